@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every target with the sanitizer preset and
+# runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+JOBS="${JOBS:-$(nproc)}"
+
+cmake --preset asan
+cmake --build --preset asan -j "$JOBS"
+
+# Private PostgreSQL server for the tests that need one (see scripts/pg-test-server.sh).
+if [ -x scripts/pg-test-server.sh ]; then
+  # shellcheck disable=SC1091
+  source scripts/pg-test-server.sh
+  trap pg_test_server_stop EXIT
+  pg_test_server_start
+fi
+
+ctest --preset asan -j "$JOBS"
