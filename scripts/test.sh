@@ -13,7 +13,7 @@ cmake --preset asan
 cmake --build --preset asan -j "$JOBS"
 
 # Private PostgreSQL server for the tests that need one (see scripts/pg-test-server.sh).
-if [ -x scripts/pg-test-server.sh ]; then
+if [ -f scripts/pg-test-server.sh ]; then
   # shellcheck disable=SC1091
   source scripts/pg-test-server.sh
   trap pg_test_server_stop EXIT
