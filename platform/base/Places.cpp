@@ -1,0 +1,130 @@
+// Program folder, per-user folder and program title.
+#include "platform/base/Places.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+struct PlacesState
+{
+    std::mutex mutex;
+    std::string programFolder; // override; empty = the executable's folder
+    std::string title;
+};
+
+PlacesState& State()
+{
+    static PlacesState s;
+    return s;
+}
+
+std::string WithTrailingSlash(std::string s)
+{
+    if (!s.empty() && s.back() != '/') s.push_back('/');
+    return s;
+}
+
+// Full path of the running executable; empty when the system does not say.
+std::string ExecutablePath()
+{
+    std::string buf(256, '\0');
+    for (;;)
+    {
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return std::string();
+        if (static_cast<size_t>(n) < buf.size())
+        {
+            buf.resize(static_cast<size_t>(n));
+            return buf;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return std::string();
+}
+
+// Creates a folder and any missing parents, readable by this user only.
+bool CreateFolderTree(const std::string& path)
+{
+    if (path.empty()) return false;
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1))
+        mkdir(path.substr(0, pos).c_str(), 0700);
+    mkdir(path.c_str(), 0700);
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+CString AfxGetProgramFolder()
+{
+    {
+        PlacesState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.programFolder.empty()) return CString(s.programFolder);
+    }
+    std::string exe = ExecutablePath();
+    size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return CString();
+    return CString(exe.substr(0, slash + 1));
+}
+
+void AfxSetProgramFolder(const char* pszFolder)
+{
+    PlacesState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.programFolder = WithTrailingSlash(pszFolder ? pszFolder : "");
+}
+
+CString AfxGetUserFolder()
+{
+    std::string folder;
+    const char* over = std::getenv(kUserFolderEnvVar);
+    if (over && *over)
+    {
+        folder = over;
+    }
+    else
+    {
+        // XDG asks that a relative XDG_CONFIG_HOME be ignored.
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        std::string base = (xdg && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.config";
+        folder = WithTrailingSlash(base) + "Brimot";
+    }
+    folder = WithTrailingSlash(folder);
+    CreateFolderTree(folder);
+    return CString(folder);
+}
+
+void AfxSetProgramTitle(const char* pszTitle)
+{
+    PlacesState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.title = pszTitle ? pszTitle : "";
+}
+
+CString GetExeTitle()
+{
+    {
+        PlacesState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.title.empty()) return CString(s.title);
+    }
+    std::string exe = ExecutablePath();
+    std::string name = exe.substr(exe.rfind('/') + 1);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return CString(name);
+}

@@ -1,0 +1,135 @@
+// The windowless application object and the current-application pointer.
+#include "platform/base/WinApp.h"
+
+#include "platform/base/Places.h"
+#include "platform/base/WaitCursor.h"
+
+#include <atomic>
+
+namespace
+{
+
+std::atomic<CWinApp*> g_pCurrentApp{nullptr};
+std::atomic<CWinAppHost*> g_pHost{nullptr};
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CWinApp, CObject)
+
+CWinAppHost* AfxSetWinAppHost(CWinAppHost* pHost)
+{
+    return g_pHost.exchange(pHost);
+}
+
+CWinAppHost* AfxGetWinAppHost()
+{
+    return g_pHost.load();
+}
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+    : m_strAppName(lpszAppName && *lpszAppName ? CString(lpszAppName) : GetExeTitle()),
+      m_strExeName(GetExeTitle()), m_strProfileName(m_strAppName)
+{
+    m_pszAppName = m_strAppName.GetString();
+    m_pszExeName = m_strExeName.GetString();
+    m_pszProfileName = m_strProfileName.GetString();
+    g_pCurrentApp.store(this);
+}
+
+CWinApp::~CWinApp()
+{
+    CWinApp* pSelf = this;
+    g_pCurrentApp.compare_exchange_strong(pSelf, nullptr);
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    m_strRegistryKey = lpszRegistryKey;
+    m_pszRegistryKey = m_strRegistryKey.GetString();
+    m_strProfileName = m_strAppName;
+    m_pszProfileName = m_strProfileName.GetString();
+}
+
+void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
+{
+    CString strKey;
+    strKey.LoadString(nIDRegistryKey);
+    SetRegistryKey(strKey.GetString());
+}
+
+CProfile CWinApp::GetProfile() const
+{
+    CString strFolder = AfxGetUserFolder();
+    if (m_pszRegistryKey && *m_pszRegistryKey)
+        return CProfile(strFolder + m_strRegistryKey + ".profile", m_strProfileName);
+    return CProfile(strFolder + m_strProfileName + ".profile", CString());
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)
+{
+    return GetProfile().GetProfileInt(lpszSection, lpszEntry, nDefault);
+}
+
+CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
+{
+    return GetProfile().GetProfileString(lpszSection, lpszEntry, lpszDefault);
+}
+
+BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, BYTE** ppData, UINT* pBytes)
+{
+    return GetProfile().GetProfileBinary(lpszSection, lpszEntry, ppData, pBytes);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
+{
+    return GetProfile().WriteProfileInt(lpszSection, lpszEntry, nValue);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
+{
+    return GetProfile().WriteProfileString(lpszSection, lpszEntry, lpszValue);
+}
+
+BOOL CWinApp::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData,
+                                 UINT nBytes)
+{
+    return GetProfile().WriteProfileBinary(lpszSection, lpszEntry, pData, nBytes);
+}
+
+void CWinApp::DoWaitCursor(int nCode)
+{
+    AfxDoWaitCursor(nCode);
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    return 0;
+}
+
+int CWinApp::Run()
+{
+    if (CWinAppHost* pHost = AfxGetWinAppHost()) return pHost->Run(*this);
+    return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (CWinAppHost* pHost = AfxGetWinAppHost()) return pHost->OnIdle(*this, lCount);
+    return FALSE;
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pCurrentApp.load();
+}
+
+CString AfxGetAppName()
+{
+    if (CWinApp* pApp = AfxGetApp()) return CString(pApp->m_pszAppName);
+    return GetExeTitle();
+}

@@ -1,0 +1,100 @@
+// CWinApp: the application object of the class library, in its windowless
+// form. It is the one current application (AfxGetApp), knows the program's
+// names, its registry key and profile, and counts the wait cursor.
+//
+// The window layer sits above this library, so it adds the main window's
+// message loop and idle processing through a hook instead of a base class:
+// it installs a CWinAppHost, and CWinApp::Run and CWinApp::OnIdle hand over
+// to it. Without a host (tools, tests) Run only calls ExitInstance. The real
+// message box is installed the same way, through AfxSetMessageBoxPresenter,
+// and the shown wait cursor through AfxSetWaitCursorHook.
+#pragma once
+
+#include "platform/base/Object.h"
+#include "platform/base/Profile.h"
+#include "platform/base/String.h"
+
+class CWnd;
+class CWinApp;
+
+// What the window layer supplies to the application.
+class CWinAppHost
+{
+public:
+    virtual ~CWinAppHost() = default;
+    // Runs the message loop until the program quits, then returns the
+    // application's ExitInstance result.
+    virtual int Run(CWinApp& app) = 0;
+    // Idle-time work (updating the main window's commands); TRUE when more
+    // idle time is wanted.
+    virtual BOOL OnIdle(CWinApp& app, LONG lCount) = 0;
+};
+
+// Installs the host and returns the previous one; the caller keeps ownership.
+CWinAppHost* AfxSetWinAppHost(CWinAppHost* pHost);
+CWinAppHost* AfxGetWinAppHost();
+
+class CWinApp : public CObject
+{
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // Becomes the current application. A null name means the program title
+    // (GetExeTitle).
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    // Stops being the current application.
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Names. They point into the application object and change only through
+    // its own members (SetRegistryKey).
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszExeName = nullptr;     // the program title
+    LPCTSTR m_pszProfileName = nullptr; // the application's part of the profile
+    LPCTSTR m_pszRegistryKey = nullptr; // null until SetRegistryKey
+
+    CWnd* m_pMainWnd = nullptr; // owned by the window layer
+
+    // Keeps the profile under the given key (the programs use "Brimot").
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    // The same, with the key taken from the string table.
+    void SetRegistryKey(UINT nIDRegistryKey);
+
+    // The profile of this application: `<per-user folder>/<key>.profile` with
+    // sections under the application's name once a registry key is set,
+    // `<per-user folder>/<profile name>.profile` before.
+    CProfile GetProfile() const;
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, BYTE** ppData, UINT* pBytes);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes);
+
+    // The counted wait cursor (WaitCursor.h).
+    void BeginWaitCursor() { DoWaitCursor(1); }
+    void EndWaitCursor() { DoWaitCursor(-1); }
+    void RestoreWaitCursor() { DoWaitCursor(0); }
+    virtual void DoWaitCursor(int nCode);
+
+    // Start-up; FALSE ends the program. The base returns TRUE.
+    virtual BOOL InitInstance();
+    // Shut-down; returns the program's exit code. The base returns 0.
+    virtual int ExitInstance();
+    // The message loop of the installed host; without one, ExitInstance.
+    virtual int Run();
+    // Idle-time work of the installed host; FALSE without one.
+    virtual BOOL OnIdle(LONG lCount);
+
+private:
+    CString m_strAppName;
+    CString m_strExeName;
+    CString m_strProfileName;
+    CString m_strRegistryKey;
+};
+
+// The current application; null when none exists.
+CWinApp* AfxGetApp();
+
+// The current application's name, or the program title when there is none.
+CString AfxGetAppName();
