@@ -35,6 +35,15 @@ using LPCVOID = const void*;
 using LPBYTE = BYTE*;
 using COLORREF = DWORD;
 using DATE = double;
+using LCID = DWORD;
+
+// Locale ids; the program formats in its own fixed forms, so these are
+// accepted and passed along, never looked up.
+#define LANG_USER_DEFAULT ((LCID)0x0400)
+#define LANG_SYSTEM_DEFAULT ((LCID)0x0800)
+#define LOCALE_USER_DEFAULT ((LCID)0x0400)
+#define LOCALE_SYSTEM_DEFAULT ((LCID)0x0800)
+#define LOCALE_NOUSEROVERRIDE ((DWORD)0x80000000)
 
 #ifndef TRUE
 #define TRUE 1
