@@ -12,6 +12,9 @@ PACKAGES=(
   libpng-dev libjpeg-dev libgif-dev libtiff-dev zlib1g-dev
   libcurl4-openssl-dev libcups2-dev libsodium-dev
   fonts-noto-cjk fonts-dejavu-core
+  opencc
+  tzdata
+  locales-all
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "platform/base/CodePage.h"
 
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 
@@ -60,19 +61,29 @@ int Decode(const unsigned char* p, size_t n, char32_t& cp)
 
 // GB18030 byte width of one code point: 1 ASCII, 2 for the GBK repertoire
 // (the two-byte area: CJK unified ideographs of the BMP before the
-// extensions, symbols, full-width forms, ...), 4 otherwise.
+// extensions, symbols, full-width forms, ...), 4 otherwise. Widths of the
+// Basic Multilingual Plane are asked of iconv once per code point and kept,
+// since byte limits are checked on every stored text.
 int GbkWidth(const unsigned char* p, int len, char32_t cp)
 {
     if (cp < 0x80)
         return 1;
-    // Ask iconv for the precise answer for characters outside the common
-    // CJK block; the block itself is always two bytes.
     if (cp >= 0x4E00 && cp <= 0x9FA5)
         return 2;
-    std::string out;
-    if (ConvertCodePageStrict("UTF-8", "GB18030", std::string(reinterpret_cast<const char*>(p), len), out))
-        return static_cast<int>(out.size());
-    return 2;
+    if (cp > 0xFFFF)
+        return 4;
+    static std::atomic<unsigned char> known[0x10000]; // 0: not asked yet
+    unsigned char w = known[cp].load(std::memory_order_relaxed);
+    if (w == 0)
+    {
+        std::string out;
+        bool ok = ConvertCodePageStrict(
+            "UTF-8", "GB18030", std::string(reinterpret_cast<const char*>(p), len), out);
+        // A character the converter cannot write counts as the widest form.
+        w = (ok && !out.empty()) ? static_cast<unsigned char>(out.size()) : 4;
+        known[cp].store(w, std::memory_order_relaxed);
+    }
+    return w;
 }
 
 std::string Convert(const char* from, const char* to, const std::string& in)

@@ -103,14 +103,17 @@ public:                                                                         
         return ar;                                                                                 \
     }
 
-template <typename T> T* AfxDynamicDownCast(CObject* p)
+// The object as a T when it is of that class or one derived from it, else
+// null (also for a null object). pClass is T's runtime class.
+template <typename T> T* AfxDynamicDownCast(const CRuntimeClass* pClass, CObject* p)
 {
-    return (p && p->IsKindOf(RUNTIME_CLASS(T))) ? static_cast<T*>(p) : nullptr;
+    return (p && p->IsKindOf(pClass)) ? static_cast<T*>(p) : nullptr;
 }
-template <typename T> const T* AfxDynamicDownCast(const CObject* p)
+template <typename T> const T* AfxDynamicDownCast(const CRuntimeClass* pClass, const CObject* p)
 {
-    return (p && p->IsKindOf(RUNTIME_CLASS(T))) ? static_cast<const T*>(p) : nullptr;
+    return (p && p->IsKindOf(pClass)) ? static_cast<const T*>(p) : nullptr;
 }
 
-#define DYNAMIC_DOWNCAST(class_name, object) AfxDynamicDownCast<class_name>(object)
+#define DYNAMIC_DOWNCAST(class_name, object)                                                       \
+    AfxDynamicDownCast<class_name>(RUNTIME_CLASS(class_name), object)
 #define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))

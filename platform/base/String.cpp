@@ -449,22 +449,3 @@ void AfxClearStringResources()
     std::lock_guard<std::mutex> lock(t.mutex);
     t.texts.clear();
 }
-
-CString operator+(const CString& a, const CString& b) { return CString(a.str() + b.str()); }
-CString operator+(const CString& a, const char* b) { return CString(a.str() + (b ? b : "")); }
-CString operator+(const char* a, const CString& b) { return CString(std::string(a ? a : "") + b.str()); }
-CString operator+(const CString& a, char b) { return CString(a.str() + b); }
-CString operator+(char a, const CString& b) { return CString(a + b.str()); }
-
-bool operator==(const CString& a, const CString& b) { return a.str() == b.str(); }
-bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-bool operator!=(const CString& a, const char* b) { return !(a == b); }
-bool operator!=(const char* a, const CString& b) { return !(a == b); }
-bool operator<(const CString& a, const CString& b) { return a.str() < b.str(); }
-bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
-bool operator>(const CString& a, const CString& b) { return b < a; }
-bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
-bool operator<=(const CString& a, const CString& b) { return !(b < a); }
-bool operator>=(const CString& a, const CString& b) { return !(a < b); }

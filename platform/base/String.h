@@ -123,8 +123,45 @@ public:
         else if constexpr (std::is_same_v<T, std::string>)
             return v.c_str();
         else
+        {
+            // Anything else would reach printf as raw bytes.
+            static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T> ||
+                              std::is_array_v<T> || std::is_null_pointer_v<T>,
+                          "Format takes numbers, pointers, CString and std::string");
             return v;
+        }
     }
+
+    // Operators are hidden friends: found only when one operand is a
+    // CString, so they cannot make comparisons of other text types (such as
+    // std::string_view == "x") ambiguous.
+    friend CString operator+(const CString& a, const CString& b)
+    {
+        return CString(a.m_str + b.m_str);
+    }
+    friend CString operator+(const CString& a, const char* b)
+    {
+        return CString(a.m_str + (b ? b : ""));
+    }
+    friend CString operator+(const char* a, const CString& b)
+    {
+        return CString(std::string(a ? a : "") + b.m_str);
+    }
+    friend CString operator+(const CString& a, char b) { return CString(a.m_str + b); }
+    friend CString operator+(char a, const CString& b) { return CString(a + b.m_str); }
+
+    friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
+    friend bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
+    friend bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
+    friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
+    friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
+    friend bool operator!=(const char* a, const CString& b) { return !(a == b); }
+    friend bool operator<(const CString& a, const CString& b) { return a.m_str < b.m_str; }
+    friend bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
+    friend bool operator>(const CString& a, const CString& b) { return b < a; }
+    friend bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
+    friend bool operator<=(const CString& a, const CString& b) { return !(b < a); }
+    friend bool operator>=(const CString& a, const CString& b) { return !(a < b); }
 
 private:
     void FormatRaw(const char* pszFormat, ...);
@@ -133,24 +170,6 @@ private:
     std::string m_str;
 };
 
-CString operator+(const CString& a, const CString& b);
-CString operator+(const CString& a, const char* b);
-CString operator+(const char* a, const CString& b);
-CString operator+(const CString& a, char b);
-CString operator+(char a, const CString& b);
-
-bool operator==(const CString& a, const CString& b);
-bool operator==(const CString& a, const char* b);
-bool operator==(const char* a, const CString& b);
-bool operator!=(const CString& a, const CString& b);
-bool operator!=(const CString& a, const char* b);
-bool operator!=(const char* a, const CString& b);
-bool operator<(const CString& a, const CString& b);
-bool operator<(const CString& a, const char* b);
-bool operator>(const CString& a, const CString& b);
-bool operator>(const CString& a, const char* b);
-bool operator<=(const CString& a, const CString& b);
-bool operator>=(const CString& a, const CString& b);
 
 // printf into a std::string in the C locale, whatever LC_NUMERIC says.
 std::string FormatCLocaleV(const char* pszFormat, va_list args);
