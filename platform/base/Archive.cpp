@@ -571,9 +571,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     catch (...)
     {
         m_nObjectSchema = nSavedSchema;
-        // Later references to the deleted object must not reach it.
-        m_loadMap[nEntry].pOb = nullptr;
-        m_loadMap[nEntry].bDead = true;
+        // The object is deleted, and with it whatever it already owned
+        // (every entry read after it): later references must reach none.
+        for (size_t i = nEntry; i < m_loadMap.size(); ++i)
+        {
+            if (m_loadMap[i].bClass) continue;
+            m_loadMap[i].pOb = nullptr;
+            m_loadMap[i].bDead = true;
+        }
         throw;
     }
     m_nObjectSchema = nSavedSchema;

@@ -601,6 +601,38 @@ TEST(ArchiveDamage, ReadingGoesOnAfterAFailedObjectButNeverReachesIt)
               (std::vector<int>{CArchiveException::genericException, CArchiveException::badIndex}));
 }
 
+TEST(ArchiveDamage, ChildrenOfAFailedObjectAreNeverReachedAgain)
+{
+    // A node that has read one child (object 4) before its second child
+    // fails: the node is deleted with the child it owns, so a later
+    // reference to object 4 must be refused, not handed out.
+    Bytes bytes = Cat({Hex("0200"), kNodeClass, Hex("00 0200"), kItemClass, Hex("07000000 00"),
+                       Hex("ffff 0100 0c00"), Ascii("CArchFailing"), Hex("adde"), Hex("0400")});
+    std::vector<std::unique_ptr<CObject>> kept;
+    std::vector<int> causes;
+    Load(bytes,
+         [&](CArchive& ar)
+         {
+             DWORD_PTR n = ar.ReadCount();
+             for (DWORD_PTR i = 0; i < n; ++i)
+             {
+                 try
+                 {
+                     CObject* p = nullptr;
+                     ar >> p;
+                     kept.emplace_back(p);
+                 }
+                 catch (const CArchiveException& e)
+                 {
+                     causes.push_back(e.m_cause);
+                 }
+             }
+         });
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(causes,
+              (std::vector<int>{CArchiveException::genericException, CArchiveException::badIndex}));
+}
+
 TEST(ArchiveDamage, EveryTruncationRaisesAnArchiveException)
 {
     auto* pRoot = new CArchNode;
