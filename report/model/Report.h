@@ -1,0 +1,121 @@
+// CReport: the root of a report template. It holds the template's own
+// database settings, the six fixed bands, the sub-bodies and the page
+// settings, and reads and writes the whole template as one archive record
+// (the ".rpt" format: exactly the bytes CReport::Serialize writes, with no
+// header and nothing after the root record).
+//
+// The main data sources are not stored: they are found while the fixed
+// bands load, in band storage order and list order, and numbered by their
+// place in that array.
+#pragma once
+
+#include "platform/base/Object.h"
+#include "platform/base/String.h"
+#include "report/model/RptDataSource.h"
+#include "report/model/RptSection.h"
+
+#include <memory>
+#include <vector>
+
+// The template's own connection settings, stored inside the report record.
+//
+// The server password is never written into a template (the field is
+// written empty) and never taken from one: a template is a file that travels,
+// and the running program's own connection serves printing.
+class CRptDBSetting : public CObject
+{
+public:
+    CRptDBSetting();
+
+    // Six texts: the first text, server name, server account, server
+    // password (always written empty, skipped when read), database, DB type.
+    void Serialize(CArchive& ar) override;
+
+    void SetServerName(const CString& str) { m_strServerName = str; }
+    void SetServerAcc(const CString& str) { m_strServerAcc = str; }
+    void SetServerPwd(const CString& str) { m_strServerPwd = str; }
+    void SetDBName(const CString& str) { m_strDBName = str; }
+    void SetDBType(const CString& str) { m_strDBType = str; }
+
+    CString m_strFirst;      // stored and loaded; nothing reads it
+    CString m_strServerName; // "Server Name": the server, or an Access file's folder
+    CString m_strServerAcc;  // "Server Account"
+    CString m_strServerPwd;  // "Server Password": in memory only
+    CString m_strDBName;     // "Database"
+    CString m_strDBType;     // "DB Type": "ACCESS" or "SQLSERVER"
+};
+
+class CReport : public CObject
+{
+    DECLARE_SERIAL(CReport)
+public:
+    CReport();
+    ~CReport() override;
+
+    CReport(const CReport&) = delete;
+    CReport& operator=(const CReport&) = delete;
+
+    // The root record: format version (written as 32), the six visible
+    // flags, mapping mode, orientation, paper size, paper length, paper width,
+    // the four margins, then form name and paper source (only in files whose
+    // version field is 32 or more), the database settings, the six bands in
+    // storage order (Report Header, Report Footer, Page Header, Page Footer,
+    // Top Main Body, Bottom Main Body) and the sub-bodies.
+    //
+    // A damaged or truncated template ends the read with the archive's
+    // exception; the caller discards the half-loaded report.
+    void Serialize(CArchive& ar) override;
+
+    CRptDBSetting& GetDBSetting() { return m_DBSetting; }
+
+    CRptDataSource* GetDataSource(int nIndex) const;
+    int GetDataSourceCount() const { return static_cast<int>(m_DataSources.size()); }
+    // Registers a main data source (the band loader and the designer's
+    // insert command); the report does not own it, its band does.
+    void AddDataSource(CRptDataSource* pSource) { m_DataSources.push_back(pSource); }
+
+    // Takes the sub-body, makes the report its owner and appends it.
+    CRptSubBody* AppendSubBody(std::unique_ptr<CRptSubBody> pSubBody);
+    const std::vector<std::unique_ptr<CRptSubBody>>& GetSubBodies() const { return m_SubBodies; }
+    int GetSubBodyCount() const { return static_cast<int>(m_SubBodies.size()); }
+
+    void SetPaperSize(short nPaperSize) { m_nPaperSize = nPaperSize; }
+    void SetOrientation(short nOrientation) { m_nOrientation = nOrientation; }
+    void SetPaperSource(short nPaperSource) { m_nPaperSource = nPaperSource; }
+    void SetMargins(int nLeft, int nTop, int nRight, int nBottom);
+    void SetFormName(const CString& strFormName) { m_strFormName = strFormName; }
+
+    CRptDBSetting m_DBSetting;
+    CRptSection m_RptHeader;
+    int m_nRptHeaderVisible = 1;
+    CRptSection m_RptFooter;
+    int m_nRptFooterVisible = 1;
+    CRptSection m_PageHeader;
+    int m_nPageHeaderVisible = 1;
+    CRptSection m_PageFooter;
+    int m_nPageFooterVisible = 1;
+    CRptSection m_TopMainBody;
+    int m_nTopMainBodyVisible = 1;
+    CRptSection m_BottomMainBody;
+    int m_nBottomMainBodyVisible = 1;
+
+    int m_nMapMode = 6;       // always the twips mode
+    short m_nOrientation = 1; // 1 portrait, 2 landscape
+    short m_nPaperSize = 9;   // printer paper code; 9 is A4
+    short m_nPaperLength = 0; // tenths of a millimetre; 0: given by the paper code
+    short m_nPaperWidth = 0;
+    int m_nLeftMargin = 0;
+    int m_nTopMargin = 0;
+    int m_nRightMargin = 0;
+    int m_nBottomMargin = 0;
+    CString m_strFormName;    // printer form name
+    short m_nPaperSource = 7; // printer paper bin; 7 is automatic selection
+
+    // Run-time state.
+    int m_nFinished = 0;  // the page routine has placed the Report Footer
+    int m_nBandWidth = 0; // handed to every band before drawing
+
+private:
+    std::vector<CRptDataSource*> m_DataSources;            // not owned: their bands own them
+    std::vector<std::unique_ptr<CRptSubBody>> m_SubBodies; // print order
+};

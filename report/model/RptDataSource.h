@@ -1,0 +1,67 @@
+// Data sources of a report template: CRptDataSource (a main data source,
+// placed in one of the report's fixed bands), CSubDataSource (the rows a
+// sub-body prints, narrowed to the main row by a link field) and
+// CRptParameter (a design-time marker with a title and a data type).
+//
+// The records hold the designed SQL text with its report-parameter tokens
+// ("{kind:prompt:name}"); the connection, the filter, the link's key value
+// and the resolved parameter lists live only in memory.
+#pragma once
+
+#include "report/model/RptCtrlObj.h"
+
+#include <vector>
+
+class CRptDataSource : public CRptCtrlObj
+{
+    DECLARE_SERIAL(CRptDataSource)
+public:
+    CRptDataSource() = default;
+
+    // Base record, SQL, kind, number.
+    void Serialize(CArchive& ar) override;
+
+    const CString& GetSQL() const { return m_strSQL; }
+    void SetSQL(const CString& strSQL) { m_strSQL = strSQL; }
+    const CString& GetFilter() const { return m_strFilter; }
+    void SetFilter(const CString& strFilter) { m_strFilter = strFilter; }
+
+    // Stored fields.
+    CString m_strSQL;  // "SQL", as designed, tokens included
+    int m_nKind = 0;   // "Data Src Type": 0 main, 1 sub
+    int m_nNumber = 0; // "Data Src": a sub data source's sub-body index
+
+    // Run-time state.
+    CString m_strFilter;               // extra condition added when the source opens
+    std::vector<CString> m_ParamKinds; // tokens resolved for a sub data source, in order
+    std::vector<CString> m_ParamPrompts;
+    std::vector<CString> m_ParamNames;
+    std::vector<CString> m_ParamValues; // the values given, as entered
+};
+
+class CSubDataSource : public CRptDataSource
+{
+    DECLARE_SERIAL(CSubDataSource)
+public:
+    CSubDataSource() = default;
+
+    // The data source record, then link field and main key field.
+    void Serialize(CArchive& ar) override;
+
+    CString m_strLinkField;    // "Field Link to Main": the sub rows' column holding the main key
+    CString m_strMainKeyField; // "Main Key Field": the main source's column it must equal
+    CString m_strKeyValue;     // run-time: the main key field's value in the current main row
+};
+
+class CRptParameter : public CRptCtrlObj
+{
+    DECLARE_SERIAL(CRptParameter)
+public:
+    CRptParameter() = default;
+
+    // Base record, title, data type.
+    void Serialize(CArchive& ar) override;
+
+    CString m_strTitle;  // "Title"
+    int m_nDataType = 2; // "DataType": 0 Number, 1 BOOL, 2 String, 3 Date, ... 9 CurDate
+};

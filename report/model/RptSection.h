@@ -1,0 +1,164 @@
+// The bands of a report template: CRptSection (a horizontal strip holding
+// report objects), CRptGroup (a header and a footer band printed around
+// every row of a sub-body) and CRptSubBody (a repeated detail body: a sub
+// data source whose rows it prints, an optional header and footer, groups
+// and a content band printed once per row).
+//
+// Coordinates are twips with y growing upward; a band's top edge is y = 0
+// and the objects inside it have y <= 0.
+#pragma once
+
+#include "platform/base/Object.h"
+#include "platform/base/String.h"
+#include "platform/win/Geometry.h"
+#include "report/model/RptCtrlObj.h"
+#include "report/model/RptDataSource.h"
+
+#include <memory>
+#include <vector>
+
+class CReport;
+class CRptSubBody;
+
+// Height of a band's caption bar on the design surface.
+constexpr int kRptCaptionHeight = 288;
+
+class CRptSection : public CObject
+{
+    DECLARE_SERIAL(CRptSection)
+public:
+    CRptSection() = default;
+    CRptSection(const CString& strName, CObject* pOwner) : m_strName(strName), m_pOwner(pOwner) {}
+    ~CRptSection() override;
+
+    CRptSection(const CRptSection&) = delete;
+    CRptSection& operator=(const CRptSection&) = delete;
+
+    // Name, visible, height, background colour, special effect, append
+    // mask, then the objects. Loading replaces the objects; every object
+    // read gets this band as owner, text objects lose their inner margins,
+    // and a data source in a band that belongs directly to a report is
+    // registered with the report. A damaged list ends the read with the
+    // archive's exception; the objects read before it stay in the band.
+    void Serialize(CArchive& ar) override;
+
+    // Takes the object, makes this band its owner and appends it (drawn
+    // last); grows the band so the object's bottom fits. Returns the object.
+    CRptCtrlObj* AddObject(std::unique_ptr<CRptCtrlObj> pObject);
+    // Deletes the object and returns 1; 0 when the band does not hold it.
+    int RemoveObject(CRptCtrlObj* pObject);
+    // The lowest object bottom (top - height), or 32767 for an empty band.
+    int GetMinBottom() const;
+
+    const std::vector<std::unique_ptr<CRptCtrlObj>>& GetObjects() const { return m_Objects; }
+
+    // The band rectangle's top-left corner: band to view coordinates.
+    CPoint GetOrigin() const { return CPoint(m_rcBand.left, m_rcBand.top); }
+    int GetDesignHeight() const { return m_nHeight + kRptCaptionHeight; }
+    // Forgets where printing stopped on every page.
+    void ResetPaging();
+
+    CObject* GetOwner() const { return m_pOwner; }
+    void SetOwner(CObject* pOwner) { m_pOwner = pOwner; }
+
+    // Stored fields.
+    CString m_strName;  // "Name", shown in the caption bar
+    int m_nVisible = 1; // stored and edited; the owner's flag decides what is drawn
+    int m_nHeight = 720;
+    COLORREF m_crBgColor = 0; // stored and edited only
+    int m_nSpecialEffect = 0; // stored and edited only
+    CString m_strAppendMask;  // stored and edited only
+
+    // Run-time state.
+    int m_nHitPart = 0;               // last hit test: 0 nothing, 1 caption, 2 body, 3 bottom edge
+    int m_nWidth = 0;                 // band width handed in by the views
+    CRect m_rcCaption;                // caption bar as last drawn
+    CRect m_rcBand;                   // band as last drawn
+    std::vector<int> m_ResumeOffsets; // per page from the first: how much was printed
+    int m_nFirstPage = -1;
+    int m_nLastPage = -1;
+
+private:
+    void LinkLoadedObject(CRptCtrlObj& object);
+
+    std::vector<std::unique_ptr<CRptCtrlObj>> m_Objects; // drawing order
+    CObject* m_pOwner = nullptr; // the report, group or sub-body embedding the band
+};
+
+class CRptGroup : public CObject
+{
+    DECLARE_SERIAL(CRptGroup)
+public:
+    CRptGroup();
+
+    // Name (never converted), header visible, footer visible, header band,
+    // footer band.
+    void Serialize(CArchive& ar) override;
+
+    // Height the group adds to every printed row.
+    int GetPrintHeight() const;
+    // Height of the group on the design surface, caption bars included.
+    int GetDesignHeight() const;
+    void ResetPaging();
+
+    CRptSubBody* GetOwner() const { return m_pOwner; }
+    void SetOwner(CRptSubBody* pOwner) { m_pOwner = pOwner; }
+
+    int m_nHeaderVisible = 1; // "Group Header Visible"
+    int m_nFooterVisible = 1; // "Group Footer Visible"
+    CString m_strName;        // "Name"
+    CRect m_rcCaption;        // run-time
+    CRptSection m_Header;
+    CRptSection m_Footer;
+    int m_nWidth = 0; // run-time
+
+private:
+    CRptSubBody* m_pOwner = nullptr;
+};
+
+class CRptSubBody : public CObject
+{
+    DECLARE_SERIAL(CRptSubBody)
+public:
+    CRptSubBody();
+    ~CRptSubBody() override;
+
+    // Caption, the sub data source's record (no tag), then, in sub-bodies
+    // stored with schema 20 and later, header visible, footer visible,
+    // header band and footer band; then the groups and the content band.
+    // An older sub-body loads with an invisible, empty header and footer.
+    void Serialize(CArchive& ar) override;
+
+    // Takes the group, makes this sub-body its owner and appends it.
+    CRptGroup* AppendGroup(std::unique_ptr<CRptGroup> pGroup);
+    const std::vector<std::unique_ptr<CRptGroup>>& GetGroups() const { return m_Groups; }
+
+    // Height on the design surface, caption bars included.
+    int GetDesignHeight() const;
+    // The groups' print heights twice plus the content band's height.
+    int GetRowHeight() const;
+    void ResetPaging();
+
+    CReport* GetOwner() const { return m_pOwner; }
+    void SetOwner(CReport* pOwner) { m_pOwner = pOwner; }
+
+    CSubDataSource m_DataSource;
+    CString m_strCaption; // "Name"
+    CRptSection m_Header;
+    int m_nHeaderVisible = 0;
+    CRptSection m_Footer;
+    int m_nFooterVisible = 0;
+    CRptSection m_Content;
+    int m_nContentVisible = 1; // not stored: every load starts visible
+
+    // Run-time state.
+    int m_nWidth = 0;
+    CRect m_rcCaption;
+    std::vector<int> m_PageStarts; // per page from the first: recordset position of its first row
+    int m_nFirstPage = -1;
+    int m_nLastPage = -1;
+
+private:
+    std::vector<std::unique_ptr<CRptGroup>> m_Groups; // printing order
+    CReport* m_pOwner = nullptr;
+};
