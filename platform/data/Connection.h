@@ -1,0 +1,82 @@
+// Connection: one session with an account database. Opened by connection
+// string ("Provider=SQLite;Data Source=<file>;"), it runs one statement per
+// call, nests transactions (savepoints inside the outermost) and reports
+// every failure as a DataError carrying the result code, the provider's
+// description and the statement.
+#pragma once
+
+#include "platform/data/DataError.h"
+#include "platform/data/Provider.h"
+
+#include <memory>
+
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing database; a missing one is an error and nothing is
+    // created. An open connection is closed first.
+    void Open(const CString& strConnection, const CString& strUser = CString(),
+              const CString& strPassword = CString());
+    // Makes a new, empty database and opens it; fails when it exists.
+    void Create(const CString& strConnection);
+    // Closes the session; an open transaction is rolled back.
+    void Close();
+
+    long GetState() const { return m_pSession ? adStateOpen : adStateClosed; }
+    bool IsOpen() const { return m_pSession != nullptr; }
+    const CString& GetConnectionString() const { return m_strConnection; }
+    CString GetProviderDescription() const;
+    SqlEngine GetEngine() const;
+
+    // Runs one statement (a single trailing ';' allowed, a text with several
+    // statements refused); rows it returns are dropped. Returns the number
+    // of rows it changed.
+    long Execute(const CString& strSql);
+    // The same with bound values for the '?' parameters of the statement.
+    long Execute(const CString& strSql, const std::vector<_variant_t>& params);
+
+    // Runs one statement and fetches all its rows (used by Recordset and
+    // Command).
+    void Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out);
+
+    // The identity value the last INSERT on this connection assigned.
+    LONGLONG GetLastIdentity();
+    // The key and identity of a table (for writing rows by key).
+    TableKeys DescribeKeys(const CString& strTable);
+
+    // Begins a transaction, nested inside the current one when there is
+    // one; returns the new level (1 for the outermost).
+    int BeginTrans();
+    // Commit or roll back the innermost level.
+    void CommitTrans();
+    void RollbackTrans();
+    int GetTransactionLevel() const { return m_nLevel; }
+
+    // Test hook: the k-th statement from now (1 = the next one), on any
+    // connection, fails with a provider error (DataErrorKind::Injected);
+    // 0 switches the hook off. Statements are the texts run by Execute,
+    // Query (recordset opens) and the recordset's writes; transaction
+    // control is not counted. The hook fires once.
+    static void FailStatementAfter(int k);
+
+private:
+    ProviderSession& Session();
+    std::string Prepare(const CString& strSql);
+    void AfterFailure();
+
+    std::unique_ptr<ProviderSession> m_pSession;
+    CString m_strConnection;
+    int m_nLevel = 0;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Splits "Key=Value;Key=Value" into the parameters (keys ignore case;
+// "Provider", "Data Source", "User ID", "Busy Timeout" in milliseconds; a
+// value may be in double quotes). A password is never read from the string.
+ConnectionParams ParseConnectionString(const CString& strConnection);

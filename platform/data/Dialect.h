@@ -1,0 +1,68 @@
+// The SQL dialect adapter: the system's SQL is written for Jet and SQL
+// Server. A text passes unchanged where the engine takes it and is rewritten
+// here, in one place, where it does not: #date# literals, 0x binary
+// literals, DELETE * FROM, TOP n, bracketed names, the functions the texts
+// use, and the table definitions (IDENTITY, CLUSTERED keys, the types and
+// declared lengths).
+//
+// The SQLite forms:
+// - A date is stored as ISO text, "YYYY-MM-DD" for a whole day, and date
+//   columns compare with the ISODATE collation, in which "2005-06-01" and
+//   "2005-06-01 00:00:00" are equal: `col <= 'YYYY-MM-DD'` includes that day
+//   and the order is chronological.
+// - Text columns are COLLATE NOCASE, and so are the results of the text
+//   functions (LTRIM(Code) = 'abc' ignores case as Code = 'abc' does); VARCHAR(n) and CHAR(n) get a
+//   CHECK on their length counted in GBK bytes (gbk_length), so a failure reads as the original
+//   "String or binary data would be truncated.".
+// - An IDENTITY column becomes INTEGER PRIMARY KEY AUTOINCREMENT; a declared
+//   key over other columns stays a named UNIQUE constraint, marked so that
+//   its violation reads as a PRIMARY KEY violation; key columns are NOT NULL.
+#pragma once
+
+#include "platform/base/String.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class SqlEngine
+{
+    Sqlite,
+};
+
+// Names the SQLite provider registers for rewritten texts.
+inline constexpr const char* kSqlDateCollation = "ISODATE";
+inline constexpr const char* kSqlGbkLengthFunction = "gbk_length";
+inline constexpr const char* kSqlLeftFunction = "left_chars";
+inline constexpr const char* kSqlRightFunction = "right_chars";
+// Stands behind a UNIQUE constraint that was declared as the PRIMARY KEY.
+inline constexpr const char* kSqlDeclaredKeyMark = "/*declared primary key*/";
+// The name of the length check of a column: prefix + column name.
+inline constexpr const char* kSqlLengthCheckPrefix = "len_";
+
+// The text as one statement without its trailing ';'. Throws DataError
+// (Refused) when the text is empty or holds several statements.
+std::string SqlSingleStatement(std::string_view sql);
+
+// Rewrites one statement for the engine. Throws DataError (Refused) for a
+// form the engine cannot take (such as an IDENTITY with a seed other than 1).
+std::string AdaptSql(std::string_view sql, SqlEngine engine);
+
+// Appends one piece of a rewritten text; a blank (bBlank: a run of blanks
+// between tokens) after a blank is dropped, so removed words leave no runs.
+void SqlAppendPiece(std::string& result, std::string_view piece, bool bBlank);
+
+// True when the statement changes the schema (CREATE, DROP, ALTER).
+bool SqlIsSchemaChange(std::string_view sql);
+
+// A key of a table as its stored definition gives it.
+struct SqlKeyConstraint
+{
+    CString name;
+    std::vector<CString> columns;
+    bool bPrimary = false; // declared as PRIMARY KEY (also when kept as UNIQUE)
+};
+
+// The named and unnamed keys (PRIMARY KEY and UNIQUE, table and column
+// level) of a CREATE TABLE text written by AdaptSql.
+std::vector<SqlKeyConstraint> SqlParseKeys(std::string_view createTableSql);

@@ -1,0 +1,12 @@
+#include "platform/data/Provider.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/sqlite/SqliteProvider.h"
+
+std::unique_ptr<ProviderSession> OpenProviderSession(const ConnectionParams& params, bool bCreate)
+{
+    if (params.provider.CompareNoCase(kSqliteProviderName) == 0)
+        return OpenSqliteSession(params, bCreate);
+    throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                    CString("Provider cannot be found: \"") + params.provider + "\".");
+}

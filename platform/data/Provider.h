@@ -1,0 +1,89 @@
+// What a database engine offers the data layer. Connection, Recordset and
+// Command speak to an engine only through ProviderSession; each engine lives
+// in its own folder (sqlite/) and is the only code that includes its
+// library's headers.
+#pragma once
+
+#include "platform/base/Variant.h"
+#include "platform/data/DataTypes.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/RowStore.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// One column of a result, as the schema declares it.
+struct ColumnInfo
+{
+    CString name;       // as the statement or the schema writes it
+    CString baseTable;  // the table it comes from; empty for an expression
+    CString baseColumn; // the column in that table
+    DataTypeEnum type = adEmpty;
+    long definedSize = 0;
+    long attributes = 0;
+};
+
+// A whole result, fetched at once: the client-side cursor walks it.
+struct RowSet
+{
+    std::vector<ColumnInfo> columns;
+    RowStore rows;
+
+    size_t RowCount() const { return rows.RowCount(); }
+};
+
+// The parts of a connection string and the credentials given beside it.
+struct ConnectionParams
+{
+    CString provider;
+    CString dataSource;
+    CString user;
+    CString password;
+    // How long a statement waits for another writer's lock, in
+    // milliseconds; 0 takes the provider's default.
+    int nBusyTimeoutMs = 0;
+};
+
+// How rows of a table are located for writing.
+struct TableKeys
+{
+    std::vector<CString> keyColumns; // the declared primary key
+    CString identityColumn;          // empty when the table has none
+};
+
+class ProviderSession
+{
+public:
+    virtual ~ProviderSession() = default;
+
+    virtual SqlEngine Engine() const = 0;
+    // Name and version of the engine, for the about box and error reports.
+    virtual CString Description() const = 0;
+
+    // Runs one statement (already adapted to the engine) with its bound
+    // values; any rows it returns are dropped. Returns the number of rows it
+    // changed. Throws DataError.
+    virtual long Execute(const std::string& sql, const std::vector<_variant_t>& params) = 0;
+    // Runs one statement and fetches all its rows. Throws DataError.
+    virtual void Query(const std::string& sql, const std::vector<_variant_t>& params,
+                       RowSet& out) = 0;
+
+    // The identity value the last INSERT of this session assigned.
+    virtual LONGLONG LastIdentity() = 0;
+    // The key and identity of a table. Throws DataError (NoTable).
+    virtual TableKeys DescribeKeys(const CString& table) = 0;
+
+    // Nested transactions; level 1 is the outermost. Throw DataError.
+    virtual void BeginTransaction(int level) = 0;
+    virtual void CommitTransaction(int level) = 0;
+    virtual void RollbackTransaction(int level) = 0;
+    // False once the engine has ended a transaction by itself (after an
+    // error that rolled the whole transaction back).
+    virtual bool IsInTransaction() const = 0;
+};
+
+// Opens a session on the provider the parameters name. bCreate makes a new,
+// empty database and fails when one exists already; without it a missing
+// database is an error and nothing is created. Throws DataError.
+std::unique_ptr<ProviderSession> OpenProviderSession(const ConnectionParams& params, bool bCreate);

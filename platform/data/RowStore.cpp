@@ -1,0 +1,305 @@
+#include "platform/data/RowStore.h"
+
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+namespace
+{
+// Rows are packed into blocks of this size; a larger row gets a block of
+// its own.
+constexpr std::uint32_t kBlockSize = 1u << 20;
+
+// Blocks of finished row stores are kept for the next fetch, so opening
+// large recordsets one after the other does not make the system hand out
+// and clear fresh memory each time. At most kPoolBlocks are kept.
+constexpr size_t kPoolBlocks = 64;
+
+struct BlockPool
+{
+    std::mutex mutex;
+    std::vector<std::unique_ptr<char[]>> blocks;
+};
+
+BlockPool& Pool()
+{
+    static BlockPool pool;
+    return pool;
+}
+
+std::unique_ptr<char[]> TakeBlock(std::uint32_t size)
+{
+    if (size == kBlockSize)
+    {
+        BlockPool& pool = Pool();
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (!pool.blocks.empty())
+        {
+            std::unique_ptr<char[]> block = std::move(pool.blocks.back());
+            pool.blocks.pop_back();
+            return block;
+        }
+    }
+    // Left uninitialised: every byte is written before it is read.
+    return std::unique_ptr<char[]>(new char[size]);
+}
+
+void GiveBlock(std::unique_ptr<char[]> block, std::uint32_t size)
+{
+    if (size != kBlockSize) return;
+    BlockPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (pool.blocks.size() < kPoolBlocks) pool.blocks.push_back(std::move(block));
+}
+
+template <typename T> const char* ReadFixed(const char* p, T& value)
+{
+    std::memcpy(&value, p, sizeof(T));
+    return p + sizeof(T);
+}
+} // namespace
+
+void RowStore::AddInt(std::int64_t n)
+{
+    if (n >= std::numeric_limits<LONG>::min() && n <= std::numeric_limits<LONG>::max())
+        AddFixed(Tag::I4, static_cast<LONG>(n));
+    else
+        AddFixed(Tag::I8, n);
+}
+
+void RowStore::AddI2(SHORT n)
+{
+    AddFixed(Tag::I2, n);
+}
+
+void RowStore::AddUI1(BYTE n)
+{
+    AddFixed(Tag::UI1, n);
+}
+
+void RowStore::AddSized(Tag tag, const void* p, size_t n)
+{
+    const std::uint32_t size = static_cast<std::uint32_t>(n);
+    m_scratch.push_back(static_cast<char>(tag));
+    m_scratch.append(reinterpret_cast<const char*>(&size), sizeof(size));
+    if (n) m_scratch.append(static_cast<const char*>(p), n);
+}
+
+void RowStore::Add(const _variant_t& v)
+{
+    switch (v.vt)
+    {
+    case VT_NULL:
+        AddNull();
+        break;
+    case VT_EMPTY:
+        m_scratch.push_back(static_cast<char>(Tag::Empty));
+        break;
+    case VT_I4:
+        AddFixed(Tag::I4, v.lVal);
+        break;
+    case VT_I8:
+        AddFixed(Tag::I8, v.llVal);
+        break;
+    case VT_I2:
+        AddI2(v.iVal);
+        break;
+    case VT_UI1:
+        AddUI1(v.bVal);
+        break;
+    case VT_BOOL:
+        AddBool(v.boolVal != 0);
+        break;
+    case VT_R8:
+        AddDouble(v.dblVal);
+        break;
+    case VT_R4:
+        AddFixed(Tag::R4, v.fltVal);
+        break;
+    case VT_DATE:
+        AddDate(v.date);
+        break;
+    case VT_CY:
+        AddFixed(Tag::Cy, v.cyVal);
+        break;
+    case VT_DECIMAL:
+        AddFixed(Tag::Decimal, v.decVal);
+        break;
+    case VT_BSTR:
+        AddText(v.bstrVal.GetString(), static_cast<size_t>(v.bstrVal.GetLength()));
+        break;
+    case VT_ARRAY | VT_UI1:
+        AddBytes(v.GetBytes().data(), v.GetBytes().size());
+        break;
+    default:
+        throw _com_error(DISP_E_BADVARTYPE);
+    }
+}
+
+RowStore::RowRef RowStore::Store()
+{
+    const std::uint32_t size = static_cast<std::uint32_t>(m_scratch.size());
+    if (m_blocks.empty() || m_used + size > m_blockSizes.back())
+    {
+        const std::uint32_t blockSize = size > kBlockSize ? size : kBlockSize;
+        m_blocks.push_back(TakeBlock(blockSize));
+        m_blockSizes.push_back(blockSize);
+        m_used = 0;
+    }
+    RowRef ref{static_cast<std::uint32_t>(m_blocks.size() - 1), m_used, size};
+    std::memcpy(m_blocks.back().get() + m_used, m_scratch.data(), size);
+    m_used += size;
+    return ref;
+}
+
+size_t RowStore::EndRow()
+{
+    m_rows.push_back(Store());
+    return m_rows.size() - 1;
+}
+
+void RowStore::EndRowReplacing(size_t nRow)
+{
+    m_rows.at(nRow) = Store();
+}
+
+RowStore::~RowStore()
+{
+    Clear();
+}
+
+void RowStore::Clear()
+{
+    m_scratch.clear();
+    for (size_t i = 0; i < m_blocks.size(); ++i)
+        GiveBlock(std::move(m_blocks[i]), m_blockSizes[i]);
+    m_blocks.clear();
+    m_blockSizes.clear();
+    m_used = 0;
+    m_rows.clear();
+}
+
+const char* RowStore::Decode(const char* p, _variant_t& v)
+{
+    const Tag tag = static_cast<Tag>(*p++);
+    v.Clear();
+    switch (tag)
+    {
+    case Tag::Null:
+        v.vt = VT_NULL;
+        return p;
+    case Tag::Empty:
+        return p;
+    case Tag::I4:
+        v.vt = VT_I4;
+        return ReadFixed(p, v.lVal);
+    case Tag::I8:
+        v.vt = VT_I8;
+        return ReadFixed(p, v.llVal);
+    case Tag::I2:
+        v.vt = VT_I2;
+        return ReadFixed(p, v.iVal);
+    case Tag::UI1:
+        v.vt = VT_UI1;
+        return ReadFixed(p, v.bVal);
+    case Tag::True:
+    case Tag::False:
+        v.vt = VT_BOOL;
+        v.boolVal = tag == Tag::True ? VARIANT_TRUE : VARIANT_FALSE;
+        return p;
+    case Tag::R8:
+        v.vt = VT_R8;
+        return ReadFixed(p, v.dblVal);
+    case Tag::R4:
+        v.vt = VT_R4;
+        return ReadFixed(p, v.fltVal);
+    case Tag::Date:
+        v.vt = VT_DATE;
+        return ReadFixed(p, v.date);
+    case Tag::Cy:
+        v.vt = VT_CY;
+        return ReadFixed(p, v.cyVal);
+    case Tag::Decimal:
+        v.vt = VT_DECIMAL;
+        return ReadFixed(p, v.decVal);
+    case Tag::Text:
+    case Tag::Bytes:
+    {
+        std::uint32_t n = 0;
+        p = ReadFixed(p, n);
+        if (tag == Tag::Text)
+        {
+            v.vt = VT_BSTR;
+            v.bstrVal.str().assign(p, n);
+        }
+        else
+            v = _variant_t::FromBytes(p, n);
+        return p + n;
+    }
+    }
+    return p;
+}
+
+const char* RowStore::Skip(const char* p)
+{
+    const Tag tag = static_cast<Tag>(*p++);
+    switch (tag)
+    {
+    case Tag::Null:
+    case Tag::Empty:
+    case Tag::True:
+    case Tag::False:
+        return p;
+    case Tag::I4:
+        return p + sizeof(LONG);
+    case Tag::I8:
+        return p + sizeof(LONGLONG);
+    case Tag::I2:
+        return p + sizeof(SHORT);
+    case Tag::UI1:
+        return p + 1;
+    case Tag::R8:
+    case Tag::Date:
+        return p + sizeof(double);
+    case Tag::R4:
+        return p + sizeof(float);
+    case Tag::Cy:
+        return p + sizeof(CY);
+    case Tag::Decimal:
+        return p + sizeof(DECIMAL);
+    case Tag::Text:
+    case Tag::Bytes:
+    {
+        std::uint32_t n = 0;
+        p = ReadFixed(p, n);
+        return p + n;
+    }
+    }
+    return p;
+}
+
+void RowStore::ReadRow(size_t nRow, std::vector<_variant_t>& out) const
+{
+    const RowRef& ref = m_rows.at(nRow);
+    const char* p = m_blocks[ref.block].get() + ref.offset;
+    const char* end = p + ref.size;
+    size_t i = 0;
+    for (; p < end; ++i)
+    {
+        if (i == out.size()) out.emplace_back();
+        p = Decode(p, out[i]);
+    }
+    out.resize(i);
+}
+
+_variant_t RowStore::Read(size_t nRow, size_t nColumn) const
+{
+    const RowRef& ref = m_rows.at(nRow);
+    const char* p = m_blocks[ref.block].get() + ref.offset;
+    const char* end = p + ref.size;
+    for (size_t i = 0; i < nColumn && p < end; ++i)
+        p = Skip(p);
+    _variant_t v;
+    if (p < end) Decode(p, v);
+    return v;
+}

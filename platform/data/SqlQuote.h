@@ -1,0 +1,21 @@
+// The one way a text value goes into SQL text: between single quotes with
+// every quote inside doubled. Names (tables, columns, databases) that come
+// from data or input are checked against a strict pattern instead.
+#pragma once
+
+#include "platform/base/String.h"
+
+#include <string>
+
+// 'text' with inner quotes doubled. A NUL byte cannot be part of a text
+// value and ends it.
+CString SqlQuote(const char* pszText);
+inline CString SqlQuote(const CString& str)
+{
+    return SqlQuote(str.GetString());
+}
+void SqlQuoteAppend(std::string& out, std::string_view text);
+
+// True when the name is a plain identifier: a letter or '_' first, then
+// letters, digits and '_', at most 128 bytes.
+bool SqlIsPlainName(const char* pszName);

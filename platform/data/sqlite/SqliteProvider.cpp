@@ -1,0 +1,656 @@
+#include "platform/data/sqlite/SqliteProvider.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/data/SqlTokenizer.h"
+#include "platform/data/sqlite/SqliteFunctions.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+#include <sys/stat.h>
+
+namespace
+{
+// How long a writer waits for another writer's lock before the statement
+// fails with a Busy error.
+constexpr int kBusyTimeoutMs = 5000;
+
+struct StmtDeleter
+{
+    void operator()(sqlite3_stmt* p) const { sqlite3_finalize(p); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+// How a column's values are read, from its declared type.
+enum class Kind
+{
+    Dynamic, // an expression: the value's own storage class decides
+    I4,
+    I2,
+    UI1,
+    I8,
+    Bool,
+    R8,
+    Date,
+    Text,
+    Bytes,
+};
+
+struct TypeRule
+{
+    const char* name;
+    Kind kind;
+    DataTypeEnum type;
+    long size; // defined size; -1: the declared length
+    long attributes;
+};
+
+constexpr long kLongSize = std::numeric_limits<LONG>::max();
+
+const TypeRule kTypeRules[] = {
+    {"INT", Kind::I4, adInteger, 4, adFldFixed},
+    {"INTEGER", Kind::I4, adInteger, 4, adFldFixed},
+    {"SMALLINT", Kind::I2, adSmallInt, 2, adFldFixed},
+    {"TINYINT", Kind::UI1, adUnsignedTinyInt, 1, adFldFixed},
+    {"BIGINT", Kind::I8, adBigInt, 8, adFldFixed},
+    {"BIT", Kind::Bool, adBoolean, 2, adFldFixed},
+    {"FLOAT", Kind::R8, adDouble, 8, adFldFixed},
+    {"REAL", Kind::R8, adDouble, 8, adFldFixed},
+    {"DOUBLE", Kind::R8, adDouble, 8, adFldFixed},
+    {"MONEY", Kind::R8, adDouble, 8, adFldFixed},
+    {"SMALLMONEY", Kind::R8, adDouble, 8, adFldFixed},
+    {"NUMERIC", Kind::R8, adDouble, 8, adFldFixed},
+    {"DECIMAL", Kind::R8, adDouble, 8, adFldFixed},
+    {"DATETIME", Kind::Date, adDBTimeStamp, 16, adFldFixed},
+    {"SMALLDATETIME", Kind::Date, adDBTimeStamp, 16, adFldFixed},
+    {"DATE", Kind::Date, adDBTimeStamp, 16, adFldFixed},
+    {"VARCHAR", Kind::Text, adVarChar, -1, 0},
+    {"NVARCHAR", Kind::Text, adVarWChar, -1, 0},
+    {"CHAR", Kind::Text, adChar, -1, adFldFixed},
+    {"NCHAR", Kind::Text, adWChar, -1, adFldFixed},
+    {"TEXT", Kind::Text, adLongVarChar, kLongSize, adFldLong},
+    {"NTEXT", Kind::Text, adLongVarWChar, kLongSize, adFldLong},
+    {"IMAGE", Kind::Bytes, adLongVarBinary, kLongSize, adFldLong},
+    {"BLOB", Kind::Bytes, adLongVarBinary, kLongSize, adFldLong},
+    {"BINARY", Kind::Bytes, adBinary, -1, adFldFixed},
+    {"VARBINARY", Kind::Bytes, adVarBinary, -1, 0},
+};
+
+// Reads "VARCHAR(25)" as the rule for VARCHAR and the length 25.
+const TypeRule* FindTypeRule(const char* pszDecl, long& length)
+{
+    length = 0;
+    if (!pszDecl) return nullptr;
+    std::string name;
+    const char* p = pszDecl;
+    while (*p && *p != '(' && *p != ' ')
+    {
+        char c = *p++;
+        name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    while (*p == ' ')
+        ++p;
+    if (*p == '(') length = std::strtol(p + 1, nullptr, 10);
+    for (const TypeRule& rule : kTypeRules)
+        if (name == rule.name) return &rule;
+    return nullptr;
+}
+
+bool FileExists(const char* pszPath)
+{
+    struct stat st;
+    return ::stat(pszPath, &st) == 0;
+}
+
+class SqliteSession final : public ProviderSession
+{
+public:
+    SqliteSession(sqlite3* db, const CString& path) : m_db(db), m_path(path) {}
+    ~SqliteSession() override { sqlite3_close_v2(m_db); }
+
+    SqlEngine Engine() const override { return SqlEngine::Sqlite; }
+    CString Description() const override { return CString("SQLite ") + sqlite3_libversion(); }
+
+    long Execute(const std::string& sql, const std::vector<_variant_t>& params) override;
+    void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out) override;
+
+    LONGLONG LastIdentity() override { return sqlite3_last_insert_rowid(m_db); }
+    TableKeys DescribeKeys(const CString& table) override;
+
+    void BeginTransaction(int level) override;
+    void CommitTransaction(int level) override;
+    void RollbackTransaction(int level) override;
+    bool IsInTransaction() const override { return sqlite3_get_autocommit(m_db) == 0; }
+
+private:
+    StmtPtr Prepare(const std::string& sql);
+    void Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& params, const std::string& sql);
+    void Control(const std::string& sql);
+    [[noreturn]] void Fail(int rc, const std::string& sql);
+    CString DuplicateKeyText(const std::string& msg, bool bRowid);
+
+    sqlite3* m_db;
+    CString m_path;
+};
+
+StmtPtr SqliteSession::Prepare(const std::string& sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()) + 1, &raw, &tail);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK) Fail(rc, sql);
+    if (!stmt)
+        throw DataError(E_FAIL, DataErrorKind::Refused, "The statement is empty.", CString(sql));
+    for (; tail && *tail; ++tail)
+        if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
+            throw DataError(E_FAIL, DataErrorKind::Refused,
+                            "The text holds several statements; run them one at a time.",
+                            CString(sql));
+    return stmt;
+}
+
+void SqliteSession::Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& params,
+                         const std::string& sql)
+{
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
+        throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                        "The number of values does not match the statement's parameters.",
+                        CString(sql));
+    int rc = SQLITE_OK;
+    for (int i = 0; i < static_cast<int>(params.size()) && rc == SQLITE_OK; ++i)
+    {
+        const _variant_t& v = params[static_cast<size_t>(i)];
+        const int n = i + 1;
+        switch (v.vt)
+        {
+        case VT_EMPTY:
+        case VT_NULL:
+            rc = sqlite3_bind_null(stmt, n);
+            break;
+        case VT_I2:
+            rc = sqlite3_bind_int(stmt, n, v.iVal);
+            break;
+        case VT_I4:
+            rc = sqlite3_bind_int(stmt, n, v.lVal);
+            break;
+        case VT_UI1:
+            rc = sqlite3_bind_int(stmt, n, v.bVal);
+            break;
+        case VT_I8:
+            rc = sqlite3_bind_int64(stmt, n, v.llVal);
+            break;
+        // A bit column holds 1 for true, as on the server.
+        case VT_BOOL:
+            rc = sqlite3_bind_int(stmt, n, v.boolVal ? 1 : 0);
+            break;
+        case VT_R4:
+            rc = sqlite3_bind_double(stmt, n, v.fltVal);
+            break;
+        case VT_R8:
+            rc = sqlite3_bind_double(stmt, n, v.dblVal);
+            break;
+        case VT_CY:
+        case VT_DECIMAL:
+            rc = sqlite3_bind_double(stmt, n, static_cast<double>(v));
+            break;
+        case VT_DATE:
+        {
+            const CString text = FormatIsoDateText(v.date);
+            if (text.IsEmpty())
+                throw DataError(DB_E_DATAOVERFLOW, DataErrorKind::Refused,
+                                "A date value is out of range.", CString(sql));
+            rc = sqlite3_bind_text(stmt, n, text.GetString(), text.GetLength(), SQLITE_TRANSIENT);
+            break;
+        }
+        case VT_BSTR:
+            rc = sqlite3_bind_text(stmt, n, v.bstrVal.GetString(), v.bstrVal.GetLength(),
+                                   SQLITE_TRANSIENT);
+            break;
+        case VT_ARRAY | VT_UI1:
+        {
+            // A 0-byte value stays apart from NULL.
+            const std::vector<BYTE>& bytes = v.GetBytes();
+            rc = bytes.empty()
+                     ? sqlite3_bind_zeroblob(stmt, n, 0)
+                     : sqlite3_bind_blob64(stmt, n, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            throw DataError(DB_E_CANTCONVERTVALUE, DataErrorKind::Refused,
+                            "A value of this type cannot be stored.", CString(sql));
+        }
+    }
+    if (rc != SQLITE_OK) Fail(rc, sql);
+}
+
+long SqliteSession::Execute(const std::string& sql, const std::vector<_variant_t>& params)
+{
+    StmtPtr stmt = Prepare(sql);
+    Bind(stmt.get(), params, sql);
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+    {
+    }
+    if (rc != SQLITE_DONE) Fail(rc, sql);
+    return sqlite3_stmt_readonly(stmt.get()) ? 0 : sqlite3_changes(m_db);
+}
+
+void SqliteSession::Query(const std::string& sql, const std::vector<_variant_t>& params,
+                          RowSet& out)
+{
+    StmtPtr stmt = Prepare(sql);
+    Bind(stmt.get(), params, sql);
+    sqlite3_stmt* st = stmt.get();
+
+    const int nCols = sqlite3_column_count(st);
+    out.columns.assign(static_cast<size_t>(nCols), ColumnInfo());
+    std::vector<Kind> kinds(static_cast<size_t>(nCols), Kind::Dynamic);
+    for (int c = 0; c < nCols; ++c)
+    {
+        ColumnInfo& col = out.columns[static_cast<size_t>(c)];
+        col.name = sqlite3_column_name(st, c);
+        const char* table = sqlite3_column_table_name(st, c);
+        const char* origin = sqlite3_column_origin_name(st, c);
+        long length = 0;
+        const TypeRule* rule = FindTypeRule(sqlite3_column_decltype(st, c), length);
+        col.attributes = adFldMayBeNull | adFldIsNullable;
+        if (table && origin)
+        {
+            col.baseTable = table;
+            col.baseColumn = origin;
+            col.attributes |= adFldUpdatable;
+            int notNull = 0, primaryKey = 0, autoInc = 0;
+            if (sqlite3_table_column_metadata(m_db, sqlite3_column_database_name(st, c), table,
+                                              origin, nullptr, nullptr, &notNull, &primaryKey,
+                                              &autoInc) == SQLITE_OK)
+            {
+                if (notNull || primaryKey) col.attributes &= ~(adFldMayBeNull | adFldIsNullable);
+                if (primaryKey) col.attributes |= adFldKeyColumn;
+                if (autoInc) col.attributes &= ~adFldUpdatable;
+            }
+        }
+        if (rule)
+        {
+            kinds[static_cast<size_t>(c)] = rule->kind;
+            col.type = rule->type;
+            col.definedSize = rule->size >= 0 ? rule->size : length;
+            col.attributes |= rule->attributes;
+        }
+    }
+
+    int rc;
+    RowStore& store = out.rows;
+    store.Clear();
+    // The first value's type of each expression column gives its type.
+    std::vector<int> firstStorage(static_cast<size_t>(nCols), SQLITE_NULL);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    {
+        store.BeginRow();
+        for (int c = 0; c < nCols; ++c)
+        {
+            const int storage = sqlite3_column_type(st, c);
+            if (storage == SQLITE_NULL)
+            {
+                store.AddNull();
+                continue;
+            }
+            const Kind kind = kinds[static_cast<size_t>(c)];
+            if (kind == Kind::Dynamic && firstStorage[static_cast<size_t>(c)] == SQLITE_NULL)
+                firstStorage[static_cast<size_t>(c)] = storage;
+            switch (storage)
+            {
+            case SQLITE_INTEGER:
+            {
+                const sqlite3_int64 n = sqlite3_column_int64(st, c);
+                if (kind == Kind::Bool)
+                    store.AddBool(n != 0);
+                else if (kind == Kind::R8)
+                    store.AddDouble(static_cast<double>(n));
+                else if (kind == Kind::Date)
+                    store.AddDate(static_cast<double>(n));
+                else if (kind == Kind::I2 && n >= -32768 && n <= 32767)
+                    store.AddI2(static_cast<SHORT>(n));
+                else if (kind == Kind::UI1 && n >= 0 && n <= 255)
+                    store.AddUI1(static_cast<BYTE>(n));
+                else if (kind == Kind::Text)
+                {
+                    const std::string text = std::to_string(n);
+                    store.AddText(text.data(), text.size());
+                }
+                else
+                    store.AddInt(n);
+                break;
+            }
+            case SQLITE_FLOAT:
+            {
+                const double d = sqlite3_column_double(st, c);
+                if (kind == Kind::Bool)
+                    store.AddBool(d != 0.0);
+                else if (kind == Kind::Date)
+                    store.AddDate(d);
+                else if (kind == Kind::Text)
+                {
+                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                    store.AddText(p, static_cast<size_t>(sqlite3_column_bytes(st, c)));
+                }
+                else
+                    store.AddDouble(d);
+                break;
+            }
+            case SQLITE_BLOB:
+                store.AddBytes(sqlite3_column_blob(st, c),
+                               static_cast<size_t>(sqlite3_column_bytes(st, c)));
+                break;
+            default: // text
+            {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                const size_t n = static_cast<size_t>(sqlite3_column_bytes(st, c));
+                DATE dt = 0;
+                if (kind == Kind::Date && ParseIsoDateText(p, dt))
+                    store.AddDate(dt);
+                else if (kind == Kind::Bytes)
+                    store.AddBytes(p, n);
+                else if (kind == Kind::Bool && (CString(p).CompareNoCase("true") == 0 ||
+                                                CString(p).CompareNoCase("false") == 0))
+                    store.AddBool(CString(p).CompareNoCase("true") == 0);
+                else
+                    store.AddText(p, n);
+                break;
+            }
+            }
+        }
+        store.EndRow();
+    }
+    if (rc != SQLITE_DONE) Fail(rc, sql);
+
+    for (int c = 0; c < nCols; ++c)
+    {
+        if (kinds[static_cast<size_t>(c)] != Kind::Dynamic) continue;
+        ColumnInfo& col = out.columns[static_cast<size_t>(c)];
+        switch (firstStorage[static_cast<size_t>(c)])
+        {
+        case SQLITE_INTEGER:
+            col.type = adInteger;
+            col.definedSize = 4;
+            break;
+        case SQLITE_FLOAT:
+            col.type = adDouble;
+            col.definedSize = 8;
+            break;
+        case SQLITE_BLOB:
+            col.type = adLongVarBinary;
+            col.definedSize = kLongSize;
+            break;
+        default:
+            col.type = adVarChar;
+            col.definedSize = 255;
+            break;
+        }
+    }
+}
+
+TableKeys SqliteSession::DescribeKeys(const CString& table)
+{
+    const std::string sql =
+        "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+    StmtPtr stmt = Prepare(sql);
+    sqlite3_bind_text(stmt.get(), 1, table.GetString(), table.GetLength(), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW)
+    {
+        if (rc != SQLITE_DONE) Fail(rc, sql);
+        throw DataError(DB_E_NOTABLE, DataErrorKind::NoTable, CString("no such table: ") + table);
+    }
+    const std::vector<SqlKeyConstraint> keys =
+        SqlParseKeys(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+    TableKeys out;
+    // The identity is the INTEGER PRIMARY KEY written for IDENTITY.
+    const std::string info = "PRAGMA table_info(" + std::string(SqlQuote(table).str()) + ")";
+    StmtPtr cols = Prepare(info);
+    int nPk = 0;
+    CString pkColumn, pkType;
+    int r;
+    while ((r = sqlite3_step(cols.get())) == SQLITE_ROW)
+    {
+        if (sqlite3_column_int(cols.get(), 5) > 0)
+        {
+            ++nPk;
+            pkColumn = reinterpret_cast<const char*>(sqlite3_column_text(cols.get(), 1));
+            pkType = reinterpret_cast<const char*>(sqlite3_column_text(cols.get(), 2));
+        }
+    }
+    if (r != SQLITE_DONE) Fail(r, info);
+    if (nPk == 1 && pkType.CompareNoCase("INTEGER") == 0) out.identityColumn = pkColumn;
+    for (const SqlKeyConstraint& key : keys)
+        if (key.bPrimary &&
+            !(key.columns.size() == 1 && key.columns[0].CompareNoCase(out.identityColumn) == 0))
+            out.keyColumns = key.columns;
+    if (out.keyColumns.empty() && !out.identityColumn.IsEmpty())
+        out.keyColumns.push_back(out.identityColumn);
+    return out;
+}
+
+void SqliteSession::Control(const std::string& sql)
+{
+    StmtPtr stmt = Prepare(sql);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_DONE) Fail(rc, sql);
+}
+
+void SqliteSession::BeginTransaction(int level)
+{
+    // The outermost transaction takes the write lock at once, so two
+    // writers wait for each other at BEGIN instead of failing half-way.
+    Control(level == 1 ? std::string("BEGIN IMMEDIATE")
+                       : "SAVEPOINT fab_level_" + std::to_string(level));
+}
+
+void SqliteSession::CommitTransaction(int level)
+{
+    Control(level == 1 ? std::string("COMMIT") : "RELEASE fab_level_" + std::to_string(level));
+}
+
+void SqliteSession::RollbackTransaction(int level)
+{
+    if (level == 1)
+    {
+        Control("ROLLBACK");
+        return;
+    }
+    const std::string name = "fab_level_" + std::to_string(level);
+    Control("ROLLBACK TO " + name);
+    Control("RELEASE " + name);
+}
+
+CString SqliteSession::DuplicateKeyText(const std::string& msg, bool bRowid)
+{
+    // msg: "UNIQUE constraint failed: Table.Col1, Table.Col2"
+    std::string table;
+    std::vector<CString> cols;
+    const size_t colon = msg.find(": ");
+    if (colon != std::string::npos)
+    {
+        std::string rest = msg.substr(colon + 2);
+        size_t start = 0;
+        while (start <= rest.size())
+        {
+            size_t comma = rest.find(", ", start);
+            const std::string part =
+                rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const size_t dot = part.find('.');
+            if (dot != std::string::npos)
+            {
+                table = part.substr(0, dot);
+                cols.emplace_back(part.substr(dot + 1));
+            }
+            if (comma == std::string::npos) break;
+            start = comma + 2;
+        }
+    }
+    CString name;
+    bool bPrimary = bRowid;
+    auto sameCols = [&](const std::vector<CString>& keyCols)
+    {
+        if (keyCols.size() != cols.size()) return false;
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (keyCols[i].CompareNoCase(cols[i]) != 0) return false;
+        return true;
+    };
+    // The stored definitions of the table and its indexes give the names.
+    sqlite3_stmt* raw = nullptr;
+    if (!table.empty() &&
+        sqlite3_prepare_v2(
+            m_db, "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE",
+            -1, &raw, nullptr) == SQLITE_OK)
+    {
+        StmtPtr stmt(raw);
+        sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(raw) == SQLITE_ROW && name.IsEmpty())
+        {
+            const char* type = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+            const char* sql = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+            if (!type || !sql) continue;
+            if (std::string(type) == "table")
+            {
+                for (const SqlKeyConstraint& key : SqlParseKeys(sql))
+                    if (sameCols(key.columns) && (!key.name.IsEmpty() || key.bPrimary))
+                    {
+                        name = key.name.IsEmpty() ? CString("PK_") + table.c_str() : key.name;
+                        bPrimary = key.bPrimary;
+                        break;
+                    }
+            }
+            else if (std::string(type) == "index")
+            {
+                // CREATE UNIQUE INDEX name ON table (cols)
+                const std::vector<SqlToken> t = TokenizeSql(sql);
+                std::vector<CString> idxCols;
+                bool inList = false;
+                for (const SqlToken& tok : t)
+                {
+                    if (tok.IsPunct('('))
+                        inList = true;
+                    else if (inList &&
+                             (tok.kind == SqlTokenKind::Word ||
+                              tok.kind == SqlTokenKind::QuotedName) &&
+                             !tok.IsWord("ASC") && !tok.IsWord("DESC") && !tok.IsWord("COLLATE"))
+                        idxCols.emplace_back(std::string(tok.text));
+                }
+                if (sameCols(idxCols))
+                {
+                    name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+                    bPrimary = false;
+                }
+            }
+        }
+    }
+    if (name.IsEmpty())
+        name = bPrimary ? CString("PK_") + table.c_str() : CString("UQ_") + table.c_str();
+    CString text;
+    text.Format("Violation of %s constraint '%s'. Cannot insert duplicate key in object '%s'.",
+                bPrimary ? "PRIMARY KEY" : "UNIQUE KEY", name, table.c_str());
+    return text;
+}
+
+void SqliteSession::Fail(int rc, const std::string& sql)
+{
+    const int ext = sqlite3_extended_errcode(m_db);
+    const std::string msg = sqlite3_errmsg(m_db);
+    const int primary = rc & 0xFF;
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw DataError(DB_E_INTEGRITYVIOLATION, DataErrorKind::DuplicateKey,
+                        DuplicateKeyText(msg, ext == SQLITE_CONSTRAINT_PRIMARYKEY), CString(sql));
+    if (ext == SQLITE_CONSTRAINT_CHECK &&
+        msg.find(std::string(": ") + kSqlLengthCheckPrefix) != std::string::npos)
+    {
+        const std::string column =
+            msg.substr(msg.find(": ") + 2 + std::strlen(kSqlLengthCheckPrefix));
+        throw DataError(DB_E_DATAOVERFLOW, DataErrorKind::Constraint,
+                        CString("String or binary data would be truncated. Column: ") +
+                            column.c_str(),
+                        CString(sql));
+    }
+    if (ext == SQLITE_CONSTRAINT_NOTNULL)
+    {
+        // "NOT NULL constraint failed: Table.Column"
+        const std::string what = msg.substr(msg.find(": ") + 2);
+        const size_t dot = what.find('.');
+        CString text;
+        text.Format("Cannot insert the value NULL into column '%s', table '%s'; column does not "
+                    "allow nulls.",
+                    what.substr(dot + 1).c_str(), what.substr(0, dot).c_str());
+        throw DataError(DB_E_INTEGRITYVIOLATION, DataErrorKind::Constraint, text, CString(sql));
+    }
+    if (primary == SQLITE_CONSTRAINT)
+        throw DataError(DB_E_INTEGRITYVIOLATION, DataErrorKind::Constraint, CString(msg),
+                        CString(sql));
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DataError(E_FAIL, DataErrorKind::Busy,
+                        CString("The account is in use by another program; try again. (") +
+                            msg.c_str() + ")",
+                        CString(sql));
+    if (primary == SQLITE_ERROR && msg.rfind("no such table", 0) == 0)
+        throw DataError(DB_E_NOTABLE, DataErrorKind::NoTable, CString(msg), CString(sql));
+    if (primary == SQLITE_ERROR)
+        throw DataError(DB_E_ERRORSINCOMMAND, DataErrorKind::Syntax, CString(msg), CString(sql));
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN || primary == SQLITE_CORRUPT)
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen, CString(msg) + ": " + m_path,
+                        CString(sql));
+    throw DataError(E_FAIL, DataErrorKind::General, CString(msg), CString(sql));
+}
+} // namespace
+
+std::unique_ptr<ProviderSession> OpenSqliteSession(const ConnectionParams& params, bool bCreate)
+{
+    const CString& path = params.dataSource;
+    if (path.IsEmpty())
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                        "The connection string names no database file.");
+    if (bCreate && FileExists(path))
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                        CString("The database file exists already: ") + path);
+    if (!bCreate && !FileExists(path))
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                        CString("The database file does not exist: ") + path);
+
+    sqlite3* db = nullptr;
+    // A connection is used by one thread at a time (the grid's find worker
+    // filters fetched rows and never touches it), so the engine need not
+    // lock around every call.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (bCreate ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path, &db, flags, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        const CString msg = db ? CString(sqlite3_errmsg(db)) : CString("out of memory");
+        sqlite3_close_v2(db);
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                        CString("Cannot open the database file ") + path + ": " + msg);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, params.nBusyTimeoutMs > 0 ? params.nBusyTimeoutMs : kBusyTimeoutMs);
+    if (RegisterSqliteFunctions(db) != SQLITE_OK)
+    {
+        const CString msg(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen, msg);
+    }
+    auto session = std::make_unique<SqliteSession>(db, path);
+    // Reading the schema tells a database from any other file.
+    RowSet probe;
+    try
+    {
+        session->Query("SELECT count(*) FROM sqlite_master", {}, probe);
+    }
+    catch (const DataError& e)
+    {
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                        CString("The file is not an account database: ") + path + " (" +
+                            e.Description() + ")");
+    }
+    return session;
+}

@@ -1,0 +1,264 @@
+// Opening, statements, transactions, bad input and the failure hook.
+#include "DataTestSupport.h"
+
+#include "platform/data/Command.h"
+#include "platform/data/SqlQuote.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+class ConnectionTest : public DataTest
+{
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        m_pConn->Execute(
+            "CREATE TABLE T (ID int IDENTITY(1,1), Code VARCHAR(10), Qty float default 0, "
+            "CONSTRAINT PK_T PRIMARY KEY(Code) )");
+    }
+    void Insert(const char* code)
+    {
+        m_pConn->Execute(CString("INSERT INTO T (Code) VALUES (") + SqlQuote(code) + ")");
+    }
+    std::vector<std::string> Codes() { return Column("SELECT Code FROM T ORDER BY Code", "Code"); }
+};
+
+TEST(ConnectionOpen, MissingFileFailsWithoutCreatingIt)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("missing.edb");
+    Connection conn;
+    try
+    {
+        conn.Open(SqliteConnectionString(path));
+        FAIL() << "opened a missing file";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Kind(), DataErrorKind::CannotOpen);
+        EXPECT_NE(e.Description().Find("missing.edb"), -1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(conn.GetState(), adStateClosed);
+}
+
+TEST(ConnectionOpen, FileThatIsNoDatabaseFailsAndStaysUnchanged)
+{
+    TempFolder folder;
+    const std::string path = folder.Path("notes.edb");
+    {
+        std::ofstream out(path);
+        out << "These are not the pages of a database, only some text of a user.\n";
+    }
+    const auto size = std::filesystem::file_size(path);
+    Connection conn;
+    try
+    {
+        conn.Open(SqliteConnectionString(path));
+        FAIL() << "opened a text file";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Kind(), DataErrorKind::CannotOpen);
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+}
+
+TEST(ConnectionOpen, CreateRefusesAnExistingFileAndOpenReopensIt)
+{
+    TempFolder folder;
+    const CString str = SqliteConnectionString(folder.Path("a.edb"));
+    {
+        Connection conn;
+        conn.Create(str);
+        conn.Execute("CREATE TABLE X (A int)");
+        EXPECT_THROW(Connection().Create(str), DataError);
+    }
+    Connection conn;
+    conn.Open(str);
+    EXPECT_EQ(conn.GetState(), adStateOpen);
+    EXPECT_EQ(conn.GetConnectionString(), str);
+    EXPECT_NE(conn.GetProviderDescription().Find("SQLite"), -1);
+    conn.Close();
+    EXPECT_EQ(conn.GetState(), adStateClosed);
+    EXPECT_THROW(conn.Execute("SELECT 1"), DataError);
+}
+
+TEST(ConnectionOpen, UnknownProviderFails)
+{
+    Connection conn;
+    EXPECT_THROW(conn.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;"), DataError);
+}
+
+TEST_F(ConnectionTest, OneStatementPerCall)
+{
+    EXPECT_EQ(m_pConn->Execute("INSERT INTO T (Code) VALUES ('A');"), 1);
+    try
+    {
+        m_pConn->Execute("INSERT INTO T (Code) VALUES ('B'); DELETE FROM T");
+        FAIL() << "ran several statements";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Kind(), DataErrorKind::Refused);
+    }
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(m_pConn->Execute("UPDATE T SET Qty = 2"), 1);
+}
+
+struct BadStatement
+{
+    const char* sql;
+    DataErrorKind kind;
+    HRESULT hr;
+};
+
+TEST_F(ConnectionTest, BadStatementsFailClearlyAndTheConnectionGoesOn)
+{
+    const BadStatement cases[] = {
+        {"SELEC * FROM T", DataErrorKind::Syntax, DB_E_ERRORSINCOMMAND},
+        {"INSERT INTO Nowhere (A) VALUES (1)", DataErrorKind::NoTable, DB_E_NOTABLE},
+        {"UPDATE T SET Missing = 1", DataErrorKind::Syntax, DB_E_ERRORSINCOMMAND},
+        {"INSERT INTO T (Code) VALUES ('12345678901')", DataErrorKind::Constraint,
+         DB_E_DATAOVERFLOW},
+    };
+    for (const BadStatement& c : cases)
+    {
+        try
+        {
+            m_pConn->Execute(c.sql);
+            ADD_FAILURE() << "no error: " << c.sql;
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), c.kind) << c.sql;
+            EXPECT_EQ(e.Error(), c.hr) << c.sql;
+            EXPECT_FALSE(e.Description().IsEmpty());
+            EXPECT_EQ(e.Statement(), c.sql);
+        }
+    }
+    EXPECT_EQ(Count("T"), 0);
+    Insert("A");
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(ConnectionTest, NestedTransactionsCommitAndRollBackToTheirLevel)
+{
+    EXPECT_EQ(m_pConn->BeginTrans(), 1);
+    Insert("A");
+    EXPECT_EQ(m_pConn->BeginTrans(), 2);
+    Insert("B");
+    EXPECT_EQ(m_pConn->BeginTrans(), 3);
+    Insert("C");
+    m_pConn->RollbackTrans(); // C goes
+    EXPECT_EQ(m_pConn->GetTransactionLevel(), 2);
+    m_pConn->CommitTrans(); // B stays with A
+    EXPECT_EQ(m_pConn->BeginTrans(), 2);
+    Insert("D");
+    m_pConn->RollbackTrans(); // D goes
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
+    m_pConn->RollbackTrans(); // everything goes
+    EXPECT_EQ(m_pConn->GetTransactionLevel(), 0);
+    EXPECT_EQ(Count("T"), 0);
+
+    m_pConn->BeginTrans();
+    Insert("E");
+    m_pConn->CommitTrans();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"E"}));
+    EXPECT_THROW(m_pConn->CommitTrans(), DataError);
+}
+
+TEST_F(ConnectionTest, FailedStatementInsideATransactionLeavesItUsable)
+{
+    m_pConn->BeginTrans();
+    Insert("A");
+    EXPECT_THROW(Insert("A"), DataError); // duplicate key
+    EXPECT_THROW(m_pConn->Execute("UPDATE Nowhere SET A = 1"), DataError);
+    EXPECT_EQ(m_pConn->GetTransactionLevel(), 1);
+    Insert("B");
+    m_pConn->CommitTrans();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(ConnectionTest, ClosingRollsBackAnOpenTransaction)
+{
+    m_pConn->BeginTrans();
+    Insert("A");
+    m_pConn->Close();
+    m_pConn->Open(SqliteConnectionString(m_folder.Path("account.edb")));
+    EXPECT_EQ(Count("T"), 0);
+}
+
+TEST_F(ConnectionTest, FailureHookFailsTheKthStatementOnly)
+{
+    Connection::FailStatementAfter(3);
+    Insert("A");
+    Insert("B");
+    try
+    {
+        Insert("C");
+        FAIL() << "the hook did not fire";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Kind(), DataErrorKind::Injected);
+        EXPECT_TRUE(FAILED(e.Error()));
+    }
+    Insert("D"); // the hook fires once
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B", "D"}));
+}
+
+TEST_F(ConnectionTest, FailureHookInsideATransactionRollsBackCleanly)
+{
+    m_pConn->BeginTrans();
+    Connection::FailStatementAfter(2);
+    Insert("A");
+    EXPECT_THROW(Insert("B"), DataError);
+    m_pConn->RollbackTrans();
+    EXPECT_EQ(Count("T"), 0);
+}
+
+TEST_F(ConnectionTest, LockedDatabaseIsAClearRetryableError)
+{
+    Connection other;
+    other.Open(SqliteConnectionString(m_folder.Path("account.edb")) + "Busy Timeout=50;");
+    m_pConn->BeginTrans();
+    Insert("A");
+    try
+    {
+        other.Execute("INSERT INTO T (Code) VALUES ('B')");
+        FAIL() << "wrote past another writer's lock";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Kind(), DataErrorKind::Busy);
+        EXPECT_NE(e.Description().Find("try again"), -1);
+    }
+    m_pConn->CommitTrans();
+    other.Execute("INSERT INTO T (Code) VALUES ('B')"); // usable once the lock is gone
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(ConnectionTest, BoundValuesNeverBecomeSql)
+{
+    const CString hostile = "x'); DROP TABLE T; --";
+    Command cmd;
+    cmd.SetActiveConnection(m_pConn);
+    cmd.SetCommandText("INSERT INTO T (Code, Qty) VALUES (?, ?)");
+    cmd.Parameters() = {_variant_t(hostile.Left(10)), _variant_t(2.5)};
+    EXPECT_EQ(cmd.Execute(), 1);
+    Insert("y'); DROP"); // quoted by the one helper: a value, not a second statement
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"x'); DROP ", "y'); DROP"}));
+    cmd.SetCommandText("SELECT Code, Qty FROM T WHERE Code = ?");
+    cmd.Parameters() = {_variant_t(hostile.Left(10))};
+    RecordsetPtr rs = cmd.ExecuteQuery();
+    ASSERT_FALSE(rs->IsEOF());
+    EXPECT_EQ(rs->GetCollect("Code"), _variant_t(hostile.Left(10)));
+    EXPECT_EQ(rs->GetCollect("Qty"), _variant_t(2.5));
+    cmd.SetCommandType(adCmdStoredProc);
+    EXPECT_THROW(cmd.Execute(), DataError);
+}
+} // namespace
