@@ -1,0 +1,133 @@
+// The language manager.
+#include "common/LanguageTable.h"
+
+#include "common/Paths.h"
+#include "platform/base/WinApp.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+const char kProfileSection[] = "Langs";
+const char kProfileEntry[] = "CurLang";
+const char kStringSection[] = "String";
+
+// A saved value below this means nothing was saved; above kMaxSavedCodePage
+// it is not a code page the programs know.
+constexpr int kMinSavedCodePage = 50;
+constexpr int kMaxSavedCodePage = 2000;
+
+} // namespace
+
+CLanguageTable::CLanguageTable() : m_strLangRoot("Langs/") {}
+
+int CLanguageTable::LocaleCodePage()
+{
+    const char* pszLocale = nullptr;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        pszLocale = std::getenv(var);
+        if (pszLocale && *pszLocale) break;
+    }
+    if (!pszLocale || std::strncmp(pszLocale, "zh", 2) != 0) return 437;
+    if (std::strncmp(pszLocale, "zh_CN", 5) == 0 || std::strncmp(pszLocale, "zh_SG", 5) == 0)
+        return 936;
+    return 950;
+}
+
+BOOL CLanguageTable::Init(LPCTSTR pszLangRoot, int nSourceCodePage, UINT nMenuResource, BOOL bWide)
+{
+    m_strLangRoot = pszLangRoot;
+    m_nSourceCodePage = nSourceCodePage;
+    m_nCurCodePage = nSourceCodePage;
+    m_nMenuResource = nMenuResource;
+    m_bWide = bWide;
+
+    int nCodePage = -1;
+    if (CWinApp* pApp = AfxGetApp())
+        nCodePage = static_cast<int>(pApp->GetProfileInt(kProfileSection, kProfileEntry, -1));
+    if (nCodePage < kMinSavedCodePage)
+        nCodePage = LocaleCodePage();
+    else if (nCodePage > kMaxSavedCodePage)
+        nCodePage = 437;
+    SetLanguage(nCodePage, FALSE);
+    return TRUE;
+}
+
+void CLanguageTable::SetLanguage(int nCodePage, BOOL bNotify, LPCTSTR pszLangFile)
+{
+    CString strSub, strFile;
+    if (nCodePage == 936)
+        strSub = "chs/", strFile = "vq_chs.ini";
+    else if (nCodePage == 950)
+        strSub = "cht/", strFile = "vq_cht.ini";
+    else
+        strSub = "eng/", strFile = "vq_eng.ini";
+
+    CString strPath = (pszLangFile && *pszLangFile)
+                          ? CString(pszLangFile)
+                          : GetProgramFolder() + m_strLangRoot + strSub + strFile;
+    if (!FileExists(strPath)) return;
+
+    int nOldCodePage = m_nCurCodePage;
+    m_nCurCodePage = nCodePage;
+    m_strLangSubFolder = strSub;
+    m_strLangFileName = strFile;
+    m_bLoaded = m_langFile.Open(strPath, m_bWide);
+
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->WriteProfileInt(kProfileSection, kProfileEntry, m_nCurCodePage);
+
+    if (bNotify && m_nCurCodePage != nOldCodePage) TranslateFrameMenu(nOldCodePage, m_nCurCodePage);
+}
+
+int CLanguageTable::TranslateFrameMenu(int nOldCodePage, int nNewCodePage)
+{
+    // The window layer supplies the main window's menu; until a main window
+    // exists there is nothing to rebuild.
+    (void)nOldCodePage;
+    (void)nNewCodePage;
+    return 0;
+}
+
+CString CLanguageTable::GetString(LPCTSTR pszText)
+{
+    CString strValue = m_langFile.GetString(kStringSection, pszText, "");
+    return strValue.IsEmpty() ? CString(pszText) : strValue;
+}
+
+CLanguageTable& GetLangTable()
+{
+    static CLanguageTable table;
+    return table;
+}
+
+CString TranslateText(LPCTSTR pszText)
+{
+    if (!pszText || !*pszText) return CString(pszText);
+    CLanguageTable& table = GetLangTable();
+    if (table.GetCurCodePage() == table.GetSourceCodePage() || !table.IsLoaded())
+        return CString(pszText);
+    return table.GetString(pszText);
+}
+
+CString GetLangPath()
+{
+    CLanguageTable& table = GetLangTable();
+    return GetProgramFolder() + table.GetLangRoot() + table.GetLangSubFolder();
+}
+
+CString GetLangFontName()
+{
+    switch (GetLangTable().GetCurCodePage())
+    {
+    case 936:
+        return "Noto Serif CJK SC"; // a Song face, as the programs were designed with
+    case 437:
+        return "DejaVu Serif";
+    default:
+        return "Noto Sans CJK TC";
+    }
+}

@@ -1,0 +1,94 @@
+// The language manager: every text a program shows passes through
+// TranslateText, which looks it up in the file of the chosen language.
+//
+// The programs' own texts are English. A language file is a settings file
+// (CIniFile, UTF-8) at
+//     <program folder><root><chs|cht|eng>/vq_<chs|cht|eng>.ini
+// whose section "String" maps the English text, exactly as the program holds
+// it (with "&" marks and "%s" placeholders), to its translation. The root is
+// "Langs/" in Fabrikon and "RptLangs/" in Tablovex.
+//
+// Languages are named by code page: 936 Simplified Chinese, 950 Traditional
+// Chinese, 437 English (any other code page uses the English files). The
+// choice is kept in the profile, section "Langs", entry "CurLang".
+//
+// There is one language table per program (GetLangTable). Only the UI
+// thread uses it.
+#pragma once
+
+#include "common/IniFile.h"
+#include "platform/base/String.h"
+
+class CLanguageTable
+{
+public:
+    // English, root "Langs/", nothing loaded.
+    CLanguageTable();
+    virtual ~CLanguageTable() = default;
+    CLanguageTable(const CLanguageTable&) = delete;
+    CLanguageTable& operator=(const CLanguageTable&) = delete;
+
+    // Stores the root, the code page of the program's own texts and the
+    // menu resource, then switches to the language saved in the profile (or,
+    // when none was saved, the one of the user's locale). The conversion
+    // tables are part of the program, so this cannot fail: returns TRUE.
+    BOOL Init(LPCTSTR pszLangRoot, int nSourceCodePage, UINT nMenuResource, BOOL bWide);
+
+    // Switches to the language of the code page when its file exists (the
+    // file built from the folders, or pszLangFile when one is given):
+    // reads the file into the translations (keys of an earlier file that the
+    // new one lacks keep their translation), saves the code page in the
+    // profile and, when the code page changed and bNotify is set, rebuilds
+    // the main window's menu (TranslateFrameMenu). A missing file changes
+    // nothing. A file that exists but cannot be read leaves every text in
+    // English while the code page changes.
+    void SetLanguage(int nCodePage, BOOL bNotify, LPCTSTR pszLangFile = nullptr);
+
+    // Rebuilds the main window's menu for the new language; the result of
+    // that rebuild, 0 when there is no main window.
+    virtual int TranslateFrameMenu(int nOldCodePage, int nNewCodePage);
+
+    // The translation of a text from section "String", or the text itself
+    // when there is no translation or it is empty.
+    CString GetString(LPCTSTR pszText);
+
+    int GetCurCodePage() const { return m_nCurCodePage; }
+    int GetSourceCodePage() const { return m_nSourceCodePage; }
+    const CString& GetLangRoot() const { return m_strLangRoot; }
+    // "chs/", "cht/" or "eng/"; empty before a language file was found.
+    const CString& GetLangSubFolder() const { return m_strLangSubFolder; }
+    const CString& GetLangFileName() const { return m_strLangFileName; }
+    UINT GetMenuResource() const { return m_nMenuResource; }
+    // Whether the last language file read could be opened.
+    BOOL IsLoaded() const { return m_bLoaded; }
+
+private:
+    // The code page of the user's locale: 936 for Simplified Chinese, 950
+    // for other Chinese, 437 otherwise.
+    static int LocaleCodePage();
+
+    int m_nSourceCodePage = 437;
+    int m_nCurCodePage = 437;
+    CString m_strLangRoot;
+    CString m_strLangSubFolder;
+    CString m_strLangFileName;
+    CIniFile m_langFile;
+    BOOL m_bLoaded = FALSE;
+    UINT m_nMenuResource = 0;
+    BOOL m_bWide = FALSE;
+};
+
+// The program's one language table.
+CLanguageTable& GetLangTable();
+
+// The translation of the text in the current language; the text itself for
+// an empty text, in the programs' own language, or when no language file
+// could be read.
+CString TranslateText(LPCTSTR pszText);
+
+// The folder of the current language with a trailing '/': program folder,
+// root and sub-folder ("…/Langs/chs/").
+CString GetLangPath();
+
+// An installed font family that suits the current language.
+CString GetLangFontName();

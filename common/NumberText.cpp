@@ -1,0 +1,72 @@
+// Display forms of numbers.
+#include "common/NumberText.h"
+
+#include "common/NumberParse.h"
+
+namespace
+{
+
+// Inserts ',' before every group of three digits left of the point (or of
+// the end), never directly behind a leading '-'.
+void GroupThousands(CString& str)
+{
+    int nStart = (!str.IsEmpty() && str[0] == '-') ? 1 : 0;
+    int nEnd = str.Find('.');
+    if (nEnd < 0) nEnd = str.GetLength();
+    for (int nPos = nEnd - 3; nPos > nStart; nPos -= 3)
+        str.Insert(nPos, ',');
+}
+
+// Cuts trailing '0' after the point, then a point with nothing behind it.
+void CutTrailingZeros(CString& str)
+{
+    if (str.Find('.') < 0) return;
+    str.TrimRight('0');
+    if (!str.IsEmpty() && str[str.GetLength() - 1] == '.') str.Truncate(str.GetLength() - 1);
+}
+
+CString FixedText(double dValue, int nDecimals)
+{
+    CString str;
+    str.Format("%0.*f", nDecimals, dValue);
+    return str;
+}
+
+} // namespace
+
+void FormatDecimalText(CString& str, int nDecimals, BOOL bKeepZeros)
+{
+    str = FixedText(ParseLeadingDouble(str), nDecimals < 0 ? 0 : nDecimals);
+    if (!bKeepZeros) CutTrailingZeros(str);
+    if (nDecimals < 2) str = FixedText(ParseLeadingDouble(str), 2);
+    if (str.Find(',') < 0) GroupThousands(str);
+}
+
+void FormatMoneyText(CString& str)
+{
+    if (!str.IsEmpty() && str[0] == '.') str = "0" + str;
+    str = FixedText(ParseLeadingDouble(str), 2);
+    GroupThousands(str);
+}
+
+void FormatNumberText(CString& str, int nDecimals, BOOL bKeepZeros)
+{
+    RemoveCommas(str);
+    str = FixedText(ParseLeadingDouble(str), nDecimals < 0 ? 6 : nDecimals);
+    GroupThousands(str);
+    // With nDecimals of 0 or more the text has exactly that many decimals,
+    // so only the six of a negative count can carry zeros to cut.
+    if (!bKeepZeros && nDecimals < 0) CutTrailingZeros(str);
+}
+
+void RemoveCommas(CString& str)
+{
+    str.Remove(',');
+}
+
+CString IntToString(int nValue)
+{
+    CString str;
+    str.Format("%d", nValue);
+    return str;
+}

@@ -1,0 +1,124 @@
+// SQL text builders and text tests.
+#include "common/SqlText.h"
+
+#include "common/NumberParse.h"
+#include "platform/base/OleDateTime.h"
+#include "platform/data/SqlQuote.h"
+
+#include <cmath>
+
+CString AddWhereClause(const CString& strSelect, const CString& strCondition)
+{
+    if (strCondition.IsEmpty()) return strSelect;
+    CString strCond = strCondition;
+    int nWhere = strCond.Find("where ");
+    if (nWhere >= 0) strCond = strCond.Mid(nWhere + 5); // keeps the blank after "where"
+
+    CString strLower = strSelect;
+    strLower.MakeLower();
+    bool bHasWhere = strLower.Find("where") >= 0;
+    int nGroup = strLower.Find("group by");
+    int nOrder = strLower.Find("order by");
+    int nAt = nGroup >= 0 ? nGroup : nOrder;
+
+    CString strResult = strSelect;
+    CString strPart;
+    if (nAt >= 0)
+    {
+        if (bHasWhere)
+            strPart.Format("AND (%s) ", strCond);
+        else
+            strPart.Format("WHERE %s ", strCond);
+        strResult.Insert(nAt, strPart);
+    }
+    else if (bHasWhere)
+        strResult.Format("%s AND (%s)", strSelect, strCond);
+    else
+        strResult.Format("%s WHERE %s", strSelect, strCond);
+    return strResult;
+}
+
+CString FormatSQLDate(const CString& strDate)
+{
+    COleDateTime dt;
+    if (!dt.ParseDateTime(strDate)) return SqlQuote(strDate);
+    bool bTimeOfDay = dt.GetHour() != 0 || dt.GetMinute() != 0 || dt.GetSecond() != 0;
+    return SqlQuote(dt.Format(bTimeOfDay ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d"));
+}
+
+void RoundValue(double& dValue, int nDecimals, int nMode)
+{
+    // Scale by an exact power of ten (dividing for negative decimals, as 0.01
+    // has no exact binary form).
+    double dPower = std::pow(10.0, nDecimals < 0 ? -nDecimals : nDecimals);
+    double dScaled = nDecimals < 0 ? dValue / dPower : dValue * dPower;
+    double dAdd = nMode == 0 ? 0.0 : nMode == 1 ? 0.5 : 0.9;
+    // Take the scaled value at the precision a double holds for certain, so
+    // a value written 2.675 counts as 267.5 and not as 267.49999999999997.
+    CString strScaled;
+    strScaled.Format("%.15g", dScaled);
+    double dRounded = std::floor(ParseLeadingDouble(strScaled) + dAdd);
+    dValue = nDecimals < 0 ? dRounded * dPower : dRounded / dPower;
+}
+
+BOOL IsNumeric(const CString& str)
+{
+    if (str.IsEmpty() || str == "-" || str == ".") return FALSE;
+    int nPoints = 0;
+    for (int i = 0; i < str.GetLength(); ++i)
+    {
+        char c = str[i];
+        if (c >= '0' && c <= '9') continue;
+        if (c == '-' && i == 0) continue;
+        if (c == '.' && ++nPoints == 1) continue;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL IsNumericGrouped(const CString& str)
+{
+    int nMinus = 0, nPoints = 0;
+    for (int i = 0; i < str.GetLength(); ++i)
+    {
+        char c = str[i];
+        if ((c >= '0' && c <= '9') || c == ',') continue;
+        if (c == '-' && ++nMinus == 1) continue;
+        if (c == '.' && ++nPoints == 1) continue;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void SplitString(const CString& str, char chSeparator, CStringArray& parts)
+{
+    parts.RemoveAll();
+    int nPos = 0;
+    while (nPos < str.GetLength())
+    {
+        int nSep = str.Find(chSeparator, nPos);
+        CString strPart;
+        if (nSep >= 0)
+        {
+            strPart = str.Mid(nPos, nSep - nPos);
+            nPos = nSep + 1;
+        }
+        else
+        {
+            strPart = str.Mid(nPos);
+            nPos = str.GetLength();
+        }
+        if (strPart.IsEmpty()) break;
+        parts.Add(strPart);
+    }
+}
+
+void JoinStrings(CString& strResult, char chSeparator, const CStringArray& parts)
+{
+    strResult.Empty();
+    for (INT_PTR i = 0; i < parts.GetSize(); ++i)
+    {
+        if (i > 0) strResult += chSeparator;
+        strResult += parts[i];
+    }
+}

@@ -1,0 +1,47 @@
+// Small text helpers for building SQL and testing texts before they go into
+// it: adding a condition to a query, date literals, rounding, number tests,
+// splitting and joining lists.
+//
+// Conditions are SQL the program itself builds; values typed by a user reach
+// SQL only through the quoting helper of the data layer (see FormatSQLDate
+// and the report parameters).
+#pragma once
+
+#include "platform/base/Collections.h"
+#include "platform/base/String.h"
+
+// The SELECT text with the condition added: "WHERE cond " (or, when the text
+// already has a where clause, "AND (cond) ") inserted before the first
+// "group by", else before the first "order by", else appended after a blank.
+// Keywords are found without regard to case; the text keeps its own case.
+// When the condition holds "where " (lower case), everything up to and
+// including that word is dropped first. An empty condition changes nothing.
+CString AddWhereClause(const CString& strSelect, const CString& strCondition);
+
+// The date text as an SQL date literal both providers accept: the ISO date
+// ('YYYY-MM-DD', or 'YYYY-MM-DD HH:MM:SS' when it has a time of day) in
+// single quotes. A text that is not a date is quoted as it is, so the
+// statement fails where it runs and nothing else is changed.
+CString FormatSQLDate(const CString& strDate);
+
+// Rounds in place to nDecimals places (negative: to tens, hundreds, ...).
+// nMode 0 cuts toward minus infinity, 1 rounds halves upward, any other mode
+// raises any part of at least a tenth of the last place. The scaled value is
+// taken at 15 significant digits first, so 1.005 rounds to 1.01 as written
+// and not to 1.00 as its binary value would.
+void RoundValue(double& dValue, int nDecimals, int nMode);
+
+// TRUE for a plain number: ASCII digits, at most one '.', at most one '-'
+// and only in front; "", "-" and "." are not numbers.
+BOOL IsNumeric(const CString& str);
+
+// TRUE when every character is a digit, ',', '-' or '.', with at most one
+// '-' (anywhere) and one '.'; the empty text passes.
+BOOL IsNumericGrouped(const CString& str);
+
+// Fills the array with the parts of the text between separators. An empty
+// part ends the split: "a;;b" gives only "a", ";a" gives nothing.
+void SplitString(const CString& str, char chSeparator, CStringArray& parts);
+
+// The elements joined by the separator; empty for an empty array.
+void JoinStrings(CString& strResult, char chSeparator, const CStringArray& parts);

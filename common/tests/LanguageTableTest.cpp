@@ -1,0 +1,223 @@
+#include "common/LanguageTable.h"
+
+#include "TestFolder.h"
+#include "platform/base/Places.h"
+#include "platform/base/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// A language table that records the menu rebuilds it is asked for.
+class CRecordingLanguageTable : public CLanguageTable
+{
+public:
+    int TranslateFrameMenu(int nOldCodePage, int nNewCodePage) override
+    {
+        calls.emplace_back(nOldCodePage, nNewCodePage);
+        return 1;
+    }
+    std::vector<std::pair<int, int>> calls;
+};
+
+// Sets (or clears) an environment variable while the object lives.
+class CScopedEnv
+{
+public:
+    CScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~CScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name.c_str(), m_old->c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// The program "Fabrikon" with the shipped language files in its program
+// folder and a profile of its own.
+class LanguageTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AfxSetProgramFolder(FAB_LANG_RESOURCES);
+        m_app.SetRegistryKey("Brimot");
+    }
+    void TearDown() override
+    {
+        // Leave the program's table in English for the other tests.
+        AfxSetProgramFolder(FAB_LANG_RESOURCES);
+        GetLangTable().SetLanguage(437, FALSE);
+        AfxSetProgramFolder(nullptr);
+    }
+
+    int SavedCodePage() { return static_cast<int>(m_app.GetProfileInt("Langs", "CurLang", -1)); }
+
+    CTestUserFolder m_user;
+    CWinApp m_app{"Fabrikon"};
+};
+
+} // namespace
+
+TEST_F(LanguageTableTest, TranslateTextFollowsTheSavedChoiceInEachLanguage)
+{
+    m_app.WriteProfileInt("Langs", "CurLang", 950);
+    CLanguageTable& table = GetLangTable();
+    EXPECT_TRUE(table.Init("Langs/", 437, 123, FALSE));
+    EXPECT_EQ(table.GetCurCodePage(), 950);
+    EXPECT_EQ(TranslateText("Continue?"), "繼續嗎?");
+    EXPECT_EQ(TranslateText("Not in the file"), "Not in the file");
+    EXPECT_EQ(TranslateText(""), "");
+    EXPECT_EQ(GetLangPath(), CString(FAB_LANG_RESOURCES) + "Langs/cht/");
+
+    table.SetLanguage(936, TRUE);
+    EXPECT_EQ(TranslateText("Continue?"), "继续吗?");
+    EXPECT_EQ(TranslateText("<<CHECK>> FAIL!"), "<<审核>> 失败!");
+    EXPECT_EQ(SavedCodePage(), 936);
+
+    table.SetLanguage(437, TRUE);
+    EXPECT_EQ(TranslateText("Continue?"), "Continue?");
+    EXPECT_EQ(SavedCodePage(), 437);
+    EXPECT_EQ(GetLangPath(), CString(FAB_LANG_RESOURCES) + "Langs/eng/");
+
+    // The next start comes back in the saved language.
+    m_app.WriteProfileInt("Langs", "CurLang", 936);
+    table.Init("Langs/", 437, 123, FALSE);
+    EXPECT_EQ(TranslateText("Checked"), "已审核");
+}
+
+TEST_F(LanguageTableTest, EnglishMakesNoLookup)
+{
+    CTestFolder program;
+    program.Write("Langs/eng/vq_eng.ini", "[String]\nContinue?=Go on?\n");
+    AfxSetProgramFolder(program.Path().c_str());
+    m_app.WriteProfileInt("Langs", "CurLang", 437);
+    GetLangTable().Init("Langs/", 437, 123, FALSE);
+    EXPECT_TRUE(GetLangTable().IsLoaded());
+    EXPECT_EQ(TranslateText("Continue?"), "Continue?");
+}
+
+TEST_F(LanguageTableTest, WithoutASavedChoiceTheLocaleDecides)
+{
+    struct
+    {
+        const char* locale;
+        int codePage;
+    } cases[] = {{"zh_TW.UTF-8", 950},
+                 {"zh_HK.UTF-8", 950},
+                 {"zh_CN.UTF-8", 936},
+                 {"de_DE.UTF-8", 437},
+                 {"C", 437}};
+    for (const auto& c : cases)
+    {
+        CScopedEnv lcAll("LC_ALL", c.locale);
+        m_app.WriteProfileString("Langs", "CurLang", nullptr);
+        CLanguageTable table;
+        table.Init("Langs/", 437, 123, FALSE);
+        EXPECT_EQ(table.GetCurCodePage(), c.codePage) << c.locale;
+        EXPECT_EQ(SavedCodePage(), c.codePage) << c.locale;
+    }
+}
+
+TEST_F(LanguageTableTest, SavedValuesOutOfRange)
+{
+    CScopedEnv lcAll("LC_ALL", "zh_CN.UTF-8");
+    struct
+    {
+        int saved;
+        int codePage;
+    } cases[] = {{2052, 437}, {49, 936}, {950, 950}, {1252, 1252}};
+    for (const auto& c : cases)
+    {
+        m_app.WriteProfileInt("Langs", "CurLang", c.saved);
+        CLanguageTable table;
+        table.Init("Langs/", 437, 123, FALSE);
+        EXPECT_EQ(table.GetCurCodePage(), c.codePage) << c.saved;
+        EXPECT_EQ(SavedCodePage(), c.codePage) << c.saved;
+    }
+    // Code page 1252 uses the English files.
+    CLanguageTable table;
+    table.SetLanguage(1252, FALSE);
+    EXPECT_EQ(table.GetLangSubFolder(), "eng/");
+    EXPECT_EQ(table.GetLangFileName(), "vq_eng.ini");
+}
+
+TEST_F(LanguageTableTest, MissingFileChangesNothing)
+{
+    CTestFolder program;
+    program.Write("Langs/chs/vq_chs.ini", "[String]\nContinue?=继续吗?\n");
+    AfxSetProgramFolder(program.Path().c_str());
+    m_app.WriteProfileInt("Langs", "CurLang", 1);
+    CScopedEnv lcAll("LC_ALL", "C");
+    CRecordingLanguageTable table;
+    table.Init("Langs/", 437, 123, FALSE); // English wanted, but no English file
+    EXPECT_EQ(table.GetCurCodePage(), 437);
+    EXPECT_EQ(table.GetLangSubFolder(), "");
+    EXPECT_EQ(SavedCodePage(), 1);
+
+    table.SetLanguage(936, TRUE);
+    table.SetLanguage(950, TRUE); // no Traditional file
+    EXPECT_EQ(table.GetCurCodePage(), 936);
+    EXPECT_EQ(table.GetString("Continue?"), "继续吗?");
+    EXPECT_EQ(SavedCodePage(), 936);
+    EXPECT_EQ(table.calls, (std::vector<std::pair<int, int>>{{437, 936}}));
+}
+
+TEST_F(LanguageTableTest, KeysOfTheEarlierFileStayUntilRestart)
+{
+    CTestFolder program;
+    program.Write("Langs/chs/vq_chs.ini", "[String]\nContinue?=继续吗?\nOnly here=只在简体\n"
+                                          "Empty=空\n");
+    program.Write("Langs/cht/vq_cht.ini", "[String]\nContinue?=繼續嗎?\nEmpty=\n");
+    AfxSetProgramFolder(program.Path().c_str());
+    CLanguageTable table;
+    table.Init("Langs/", 437, 123, FALSE);
+    table.SetLanguage(936, FALSE);
+    table.SetLanguage(950, FALSE);
+    EXPECT_EQ(table.GetString("Continue?"), "繼續嗎?");
+    EXPECT_EQ(table.GetString("Only here"), "只在简体");
+    // An empty translation leaves the English text.
+    EXPECT_EQ(table.GetString("Empty"), "Empty");
+}
+
+TEST_F(LanguageTableTest, MenuRebuiltOnlyWhenAskedAndTheLanguageChanged)
+{
+    m_app.WriteProfileInt("Langs", "CurLang", 437);
+    CRecordingLanguageTable table;
+    table.Init("Langs/", 437, 123, FALSE);
+    table.SetLanguage(437, TRUE);
+    table.SetLanguage(936, FALSE);
+    table.SetLanguage(936, TRUE);
+    table.SetLanguage(950, TRUE);
+    EXPECT_EQ(table.calls, (std::vector<std::pair<int, int>>{{936, 950}}));
+}
+
+TEST_F(LanguageTableTest, FontFacePerLanguage)
+{
+    CLanguageTable& table = GetLangTable();
+    table.Init("Langs/", 437, 123, FALSE);
+    const std::pair<int, const char*> cases[] = {
+        {936, "Noto Serif CJK SC"}, {950, "Noto Sans CJK TC"}, {437, "DejaVu Serif"}};
+    for (const auto& [codePage, face] : cases)
+    {
+        table.SetLanguage(codePage, FALSE);
+        EXPECT_EQ(GetLangFontName(), face) << codePage;
+    }
+}
