@@ -1,5 +1,7 @@
 #include "platform/base/Variant.h"
 
+#include "platform/base/OleDateTime.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,40 +22,6 @@ constexpr LONGLONG kCyScale = 10000;
 [[noreturn]] void ThrowOverflow()
 {
     throw _com_error(DISP_E_OVERFLOW);
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-LONGLONG DaysFromCivil(LONGLONG y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const LONGLONG era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<LONGLONG>(doe) - 719468;
-}
-
-void CivilFromDays(LONGLONG z, int& y, int& m, int& d)
-{
-    z += 719468;
-    const LONGLONG era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-// 1899-12-30 counted from 1970-01-01.
-const LONGLONG kOleEpochDays = DaysFromCivil(1899, 12, 30);
-
-int DaysInMonth(int y, int m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
-    return days[m - 1];
 }
 
 bool IsBlank(char c)
@@ -392,33 +360,23 @@ DECIMAL ToDecimal(const _variant_t& src)
 bool DateFromParts(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond,
                    DATE& dtOut)
 {
-    if (nYear < 100 || nYear > 9999 || nMonth < 1 || nMonth > 12 || nDay < 1 ||
-        nDay > DaysInMonth(nYear, nMonth) || nHour < 0 || nHour > 23 || nMinute < 0 ||
-        nMinute > 59 || nSecond < 0 || nSecond > 59)
-        return false;
-    const double days = static_cast<double>(DaysFromCivil(nYear, nMonth, nDay) - kOleEpochDays);
-    const double time = (nHour * 3600 + nMinute * 60 + nSecond) / 86400.0;
-    // Before the epoch the fraction still counts forward from midnight.
-    dtOut = days < 0 ? days - time : days + time;
+    const COleDateTime dt(nYear, nMonth, nDay, nHour, nMinute, nSecond);
+    if (dt.GetStatus() != COleDateTime::valid) return false;
+    dtOut = dt.m_dt;
     return true;
 }
 
 bool DateToParts(DATE dt, int& nYear, int& nMonth, int& nDay, int& nHour, int& nMinute,
                  int& nSecond)
 {
-    if (!(dt >= kMinDate && dt <= kMaxDate + 1e-9)) return false;
-    LONGLONG days = static_cast<LONGLONG>(dt); // toward zero
-    LONGLONG secs = std::llround(std::fabs(dt - static_cast<double>(days)) * 86400.0);
-    if (secs >= 86400)
-    {
-        secs -= 86400;
-        days += dt < 0 ? -1 : 1;
-    }
-    CivilFromDays(days + kOleEpochDays, nYear, nMonth, nDay);
-    if (nYear < 100 || nYear > 9999) return false;
-    nHour = static_cast<int>(secs / 3600);
-    nMinute = static_cast<int>(secs / 60 % 60);
-    nSecond = static_cast<int>(secs % 60);
+    const COleDateTime date(dt);
+    if (date.GetStatus() != COleDateTime::valid || date.GetYear() < 0) return false;
+    nYear = date.GetYear();
+    nMonth = date.GetMonth();
+    nDay = date.GetDay();
+    nHour = date.GetHour();
+    nMinute = date.GetMinute();
+    nSecond = date.GetSecond();
     return true;
 }
 
