@@ -14,7 +14,7 @@ std::atomic<CWinAppHost*> g_pHost{nullptr};
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CWinApp, CObject)
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 CWinAppHost* AfxSetWinAppHost(CWinAppHost* pHost)
 {

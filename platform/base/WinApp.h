@@ -1,6 +1,7 @@
 // CWinApp: the application object of the class library, in its windowless
 // form. It is the one current application (AfxGetApp), knows the program's
-// names, its registry key and profile, and counts the wait cursor.
+// names, its registry key and profile, and counts the wait cursor. It is a
+// command target, the last one a frame routes commands to.
 //
 // The window layer sits above this library, so it adds the main window's
 // message loop and idle processing through a hook instead of a base class:
@@ -10,6 +11,7 @@
 // and the shown wait cursor through AfxSetWaitCursorHook.
 #pragma once
 
+#include "platform/base/CmdTarget.h"
 #include "platform/base/Object.h"
 #include "platform/base/Profile.h"
 #include "platform/base/String.h"
@@ -34,7 +36,7 @@ public:
 CWinAppHost* AfxSetWinAppHost(CWinAppHost* pHost);
 CWinAppHost* AfxGetWinAppHost();
 
-class CWinApp : public CObject
+class CWinApp : public CCmdTarget
 {
     DECLARE_DYNAMIC(CWinApp)
 public:
