@@ -9,7 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev postgresql postgresql-contrib
-  libcairo2-dev libpango1.0-dev libsdl2-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev libsdl2-dev
   libpng-dev libjpeg-dev libgif-dev libtiff-dev zlib1g-dev
   libcurl4-openssl-dev libcups2-dev libsodium-dev
   fonts-noto-cjk fonts-dejavu-core

@@ -2,6 +2,7 @@
 #include "platform/host/headless/HeadlessHost.h"
 
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/GdiWindowPainter.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Timer.h"
 #include "platform/win/WindowManager.h"
@@ -9,7 +10,8 @@
 namespace
 {
 
-WindowImageWriter g_imageWriter = nullptr;
+// The drawing layer renders a window to PNG; a test may install its own.
+WindowImageWriter g_imageWriter = &WriteWindowImage;
 
 } // namespace
 
