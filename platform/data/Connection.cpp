@@ -62,6 +62,8 @@ ConnectionParams ParseConnectionString(const CString& strConnection)
             params.provider = value;
         else if (key.CompareNoCase("Data Source") == 0)
             params.dataSource = value;
+        else if (key.CompareNoCase("Initial Catalog") == 0)
+            params.database = value;
         else if (key.CompareNoCase("User ID") == 0)
             params.user = value;
         else if (key.CompareNoCase("Busy Timeout") == 0)
@@ -96,11 +98,15 @@ void Connection::Open(const CString& strConnection, const CString& strUser,
     m_pSession = OpenProviderSession(params, false);
 }
 
-void Connection::Create(const CString& strConnection)
+void Connection::Create(const CString& strConnection, const CString& strUser,
+                        const CString& strPassword)
 {
     Close();
+    ConnectionParams params = ParseConnectionString(strConnection);
+    if (!strUser.IsEmpty()) params.user = strUser;
+    params.password = strPassword;
     m_strConnection = strConnection;
-    m_pSession = OpenProviderSession(ParseConnectionString(strConnection), true);
+    m_pSession = OpenProviderSession(params, true);
 }
 
 void Connection::Close()
@@ -162,12 +168,13 @@ long Connection::Execute(const CString& strSql, const std::vector<_variant_t>& p
     }
 }
 
-void Connection::Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out)
+void Connection::Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out,
+                       RowLock lock)
 {
     const std::string sql = Prepare(strSql);
     try
     {
-        m_pSession->Query(sql, params, out);
+        m_pSession->Query(sql, params, out, lock);
     }
     catch (const DataError& e)
     {
@@ -195,14 +202,30 @@ int Connection::BeginTrans()
 void Connection::CommitTrans()
 {
     if (m_nLevel == 0) throw DataError(E_FAIL, DataErrorKind::Refused, "No transaction is active.");
-    Session().CommitTransaction(m_nLevel);
+    try
+    {
+        Session().CommitTransaction(m_nLevel);
+    }
+    catch (const DataError&)
+    {
+        AfterFailure();
+        throw;
+    }
     --m_nLevel;
 }
 
 void Connection::RollbackTrans()
 {
     if (m_nLevel == 0) throw DataError(E_FAIL, DataErrorKind::Refused, "No transaction is active.");
-    Session().RollbackTransaction(m_nLevel);
+    try
+    {
+        Session().RollbackTransaction(m_nLevel);
+    }
+    catch (const DataError&)
+    {
+        AfterFailure();
+        throw;
+    }
     --m_nLevel;
 }
 

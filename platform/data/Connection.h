@@ -1,5 +1,7 @@
 // Connection: one session with an account database. Opened by connection
-// string ("Provider=SQLite;Data Source=<file>;"), it runs one statement per
+// string ("Provider=SQLite;Data Source=<file>;" or
+// "Provider=PostgreSQL;Data Source=host[:port];Initial Catalog=<database>;"
+// with the server's user and password given beside it), it runs one statement per
 // call, nests transactions (savepoints inside the outermost) and reports
 // every failure as a DataError carrying the result code, the provider's
 // description and the statement.
@@ -23,7 +25,8 @@ public:
     void Open(const CString& strConnection, const CString& strUser = CString(),
               const CString& strPassword = CString());
     // Makes a new, empty database and opens it; fails when it exists.
-    void Create(const CString& strConnection);
+    void Create(const CString& strConnection, const CString& strUser = CString(),
+                const CString& strPassword = CString());
     // Closes the session; an open transaction is rolled back.
     void Close();
 
@@ -41,8 +44,9 @@ public:
     long Execute(const CString& strSql, const std::vector<_variant_t>& params);
 
     // Runs one statement and fetches all its rows (used by Recordset and
-    // Command).
-    void Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out);
+    // Command); RowLock::ForUpdate reads them for update.
+    void Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out,
+               RowLock lock = RowLock::None);
 
     // The identity value the last INSERT on this connection assigned.
     LONGLONG GetLastIdentity();
@@ -52,7 +56,9 @@ public:
     // Begins a transaction, nested inside the current one when there is
     // one; returns the new level (1 for the outermost).
     int BeginTrans();
-    // Commit or roll back the innermost level.
+    // Commit or roll back the innermost level. When the engine has ended
+    // the transaction by itself (a deadlock, a lost connection) the level is
+    // 0 again and both throw DataError (Refused).
     void CommitTrans();
     void RollbackTrans();
     int GetTransactionLevel() const { return m_nLevel; }
@@ -77,6 +83,7 @@ private:
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 // Splits "Key=Value;Key=Value" into the parameters (keys ignore case;
-// "Provider", "Data Source", "User ID", "Busy Timeout" in milliseconds; a
-// value may be in double quotes). A password is never read from the string.
+// "Provider", "Data Source", "Initial Catalog", "User ID", "Busy Timeout" in
+// milliseconds; a value may be in double quotes). A password is never read
+// from the string.
 ConnectionParams ParseConnectionString(const CString& strConnection);

@@ -28,7 +28,10 @@ enum class DataErrorKind
     NoTable,      // the statement names a missing table
     DuplicateKey, // a primary key or unique key would hold a value twice
     Constraint,   // another constraint (NOT NULL, length, check) refused the row
-    Busy,         // the database is locked by another writer; retrying may work
+    Busy,         // another writer holds the lock and the wait timed out; retrying may work
+    Deadlock,     // two transactions waited for each other; this one was rolled back
+                  // whole, and running it again may work
+    Disconnected, // the server closed the connection; the next statement reconnects
     CannotOpen,   // the database is missing, unreadable or not a database
     Refused,      // the layer refused the request before reaching the provider
     Injected,     // the test failure hook
@@ -44,6 +47,12 @@ public:
     // The statement text as given to the layer (never bound values).
     const CString& Statement() const { return m_strStatement; }
     bool IsDuplicateKey() const { return m_kind == DataErrorKind::DuplicateKey; }
+    // A lock time-out or a deadlock: the same work may succeed when run
+    // again (after a deadlock, from the start of its transaction).
+    bool IsRetryable() const
+    {
+        return m_kind == DataErrorKind::Busy || m_kind == DataErrorKind::Deadlock;
+    }
 
 private:
     DataErrorKind m_kind;

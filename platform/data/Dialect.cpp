@@ -5,8 +5,11 @@
 #include "platform/data/SqlQuote.h"
 #include "platform/data/SqlTokenizer.h"
 
+#include <algorithm>
+
 // Table definitions live in DialectDdl.cpp.
 std::string AdaptSqliteDdl(const std::vector<SqlToken>& tokens, std::string_view sql);
+std::string AdaptPostgresDdl(const std::vector<SqlToken>& tokens, std::string_view sql);
 
 namespace
 {
@@ -35,16 +38,21 @@ std::string DateLiteral(std::string_view token)
     return out;
 }
 
-std::string HexLiteral(std::string_view token)
+std::string HexLiteral(std::string_view token, SqlEngine engine)
 {
     std::string digits(token.substr(2));
     if (digits.size() % 2) digits.insert(0, 1, '0');
+    if (engine == SqlEngine::Postgres) return "'\\x" + digits + "'::bytea";
     return "X'" + digits + "'";
 }
 
-std::string QuotedName(std::string_view token)
+std::string QuotedName(std::string_view token, SqlEngine engine)
 {
     std::string_view name = token.substr(1, token.size() >= 2 ? token.size() - 2 : 0);
+    // On PostgreSQL a plain name stays unquoted, so it folds as the
+    // unquoted names of the table definitions do.
+    if (engine == SqlEngine::Postgres && SqlIsPlainName(std::string(name).c_str()))
+        return std::string(name);
     std::string out = "\"";
     for (char c : name)
     {
@@ -87,12 +95,114 @@ bool IsDdl(const std::vector<SqlToken>& tokens)
     return tokens[i].IsWord("CREATE") || tokens[i].IsWord("ALTER");
 }
 
-std::string AdaptSqliteDml(const std::vector<SqlToken>& tokens, std::string_view sql)
+// The words that may follow a table in a FROM clause (anything else there
+// is the table's alias).
+bool IsClauseWord(const SqlToken& t)
 {
+    static const char* const words[] = {"WHERE",  "ORDER",     "GROUP", "HAVING", "UNION",
+                                        "EXCEPT", "INTERSECT", "LIMIT", "JOIN",   "INNER",
+                                        "LEFT",   "RIGHT",     "FULL",  "CROSS",  "ON"};
+    for (const char* w : words)
+        if (t.IsWord(w)) return true;
+    return false;
+}
+
+// The words that end an ORDER BY list.
+bool EndsOrderBy(const SqlToken& t)
+{
+    static const char* const words[] = {"LIMIT",  "OFFSET",    "FOR",  "FETCH", "UNION",
+                                        "EXCEPT", "INTERSECT", "ROWS", "RANGE", "GROUPS"};
+    for (const char* w : words)
+        if (t.IsWord(w)) return true;
+    return t.IsPunct(';');
+}
+
+// master..name or master.dbo.name starting at i; returns the index of name,
+// or 0 when the tokens there are no such reference.
+size_t ServerTableAt(const std::vector<SqlToken>& t, size_t i, const char* pszName)
+{
+    if (!t[i].IsWord("MASTER") || i + 3 >= t.size() || !t[i + 1].IsPunct('.')) return 0;
+    if (t[i + 2].IsPunct('.') && t[i + 3].IsWord(pszName)) return i + 3;
+    if (i + 4 < t.size() && t[i + 2].kind == SqlTokenKind::Word && t[i + 3].IsPunct('.') &&
+        t[i + 4].IsWord(pszName))
+        return i + 4;
+    return 0;
+}
+
+// The server version query of the original engine ("SELECT alias=... FROM
+// master..spt_server_info ..."): the same column, holding this server's
+// version number.
+std::string ServerVersionQuery(const std::vector<SqlToken>& t, std::string_view sql)
+{
+    const size_t select = NextSolid(t, 0);
+    size_t k = NextSolid(t, select + 1);
+    std::string alias;
+    if (k < t.size() && t[k].kind == SqlTokenKind::Word)
+    {
+        const size_t eq = NextSolid(t, k + 1);
+        if (eq < t.size() && t[eq].IsPunct('=')) alias = std::string(t[k].text);
+    }
+    for (size_t i = k; alias.empty() && i < t.size() && !t[i].IsWord("FROM"); ++i)
+        if (t[i].IsWord("AS"))
+        {
+            const size_t a = NextSolid(t, i + 1);
+            if (a < t.size() && t[a].kind == SqlTokenKind::Word) alias = std::string(t[a].text);
+        }
+    if (alias.empty() || !t[select].IsWord("SELECT"))
+        Refuse("The server information is read as one named column.", sql);
+    return "SELECT split_part(current_setting('server_version'), ' ', 1) AS " + alias;
+}
+
+// ORDER BY items get NULLS FIRST (ascending) or NULLS LAST (descending):
+// the original engines sort NULL below every value.
+void NullsOrder(const std::vector<SqlToken>& t, std::vector<std::string>& out)
+{
+    for (size_t i = 0; i < t.size(); ++i)
+    {
+        if (!t[i].IsWord("ORDER")) continue;
+        const size_t by = NextSolid(t, i + 1);
+        if (by >= t.size() || !t[by].IsWord("BY")) continue;
+        int depth = 0;
+        size_t last = t.size();
+        bool desc = false, given = false;
+        auto finish = [&]()
+        {
+            if (last < t.size() && !given) out[last] += desc ? " NULLS LAST" : " NULLS FIRST";
+            last = t.size();
+            desc = given = false;
+        };
+        size_t r = by + 1;
+        for (; r < t.size(); ++r)
+        {
+            const SqlToken& tok = t[r];
+            if (tok.IsBlank()) continue;
+            if (tok.IsPunct('('))
+                ++depth;
+            else if (tok.IsPunct(')') && depth-- == 0)
+                break;
+            if (depth == 0 && EndsOrderBy(tok)) break;
+            if (depth == 0 && tok.IsPunct(','))
+            {
+                finish();
+                continue;
+            }
+            if (depth == 0 && tok.IsWord("NULLS")) given = true;
+            if (depth == 0) desc = tok.IsWord("DESC");
+            last = r;
+        }
+        finish();
+        i = r > i ? r - 1 : i;
+    }
+}
+
+std::string AdaptDml(const std::vector<SqlToken>& tokens, std::string_view sql, SqlEngine engine)
+{
+    const bool pg = engine == SqlEngine::Postgres;
     std::vector<std::string> out(tokens.size() + 1);
     for (size_t i = 0; i < tokens.size(); ++i)
         out[i] = std::string(tokens[i].text);
 
+    int nParameter = 0;
     for (size_t i = 0; i < tokens.size(); ++i)
     {
         const SqlToken& t = tokens[i];
@@ -102,28 +212,71 @@ std::string AdaptSqliteDml(const std::vector<SqlToken>& tokens, std::string_view
             out[i] = DateLiteral(t.text);
             break;
         case SqlTokenKind::HexLiteral:
-            out[i] = HexLiteral(t.text);
+            out[i] = HexLiteral(t.text, engine);
             break;
         case SqlTokenKind::QuotedName:
-            if (t.text[0] == '[') out[i] = QuotedName(t.text);
+            if (t.text[0] == '[') out[i] = QuotedName(t.text, engine);
+            break;
+        case SqlTokenKind::Punct:
+            if (pg && t.IsPunct('?')) out[i] = "$" + std::to_string(++nParameter);
             break;
         case SqlTokenKind::Word:
         {
             const size_t n = NextSolid(tokens, i + 1);
             const bool call = n < tokens.size() && tokens[n].IsPunct('(');
+            if (pg)
+            {
+                if (const size_t name = ServerTableAt(tokens, i, "SYSDATABASES"))
+                {
+                    // The user databases: neither templates nor the
+                    // maintenance database.
+                    out[i] = std::string("(SELECT datname::text AS name FROM pg_database WHERE NOT "
+                                         "datistemplate AND datname <> '") +
+                             kSqlServerMaintenanceDatabase + "')";
+                    for (size_t r = i + 1; r <= name; ++r)
+                        out[r].clear();
+                    const size_t next = NextSolid(tokens, name + 1);
+                    if (next >= tokens.size() || tokens[next].kind != SqlTokenKind::Word ||
+                        IsClauseWord(tokens[next]))
+                        out[i] += " AS sysdatabases";
+                    i = name;
+                    break;
+                }
+            }
             if (call && IsTextFunction(t))
             {
                 // The result of a text function compares without regard to
                 // case, as the columns do.
                 const size_t close = MatchingParen(tokens, n);
-                if (close < tokens.size()) out[close] += " COLLATE NOCASE";
+                if (close < tokens.size()) out[close] += pg ? "::citext" : " COLLATE NOCASE";
             }
             if (call && t.IsWord("ISNULL"))
-                out[i] = "IFNULL";
-            else if (call && t.IsWord("LEFT"))
+                out[i] = pg ? "COALESCE" : "IFNULL";
+            else if (call && t.IsWord("LEFT") && !pg)
                 out[i] = kSqlLeftFunction;
-            else if (call && t.IsWord("RIGHT"))
+            else if (call && t.IsWord("RIGHT") && !pg)
                 out[i] = kSqlRightFunction;
+            else if (call && pg && t.IsWord("LEN"))
+            {
+                // Characters without the trailing blanks.
+                const size_t close = MatchingParen(tokens, n);
+                if (close < tokens.size())
+                {
+                    out[i] = "length";
+                    out[n] = "(rtrim(";
+                    out[close] += ")";
+                }
+            }
+            else if (call && pg && t.IsWord("GETDATE"))
+            {
+                const size_t close = MatchingParen(tokens, n);
+                if (close < tokens.size())
+                {
+                    out[i] = "LOCALTIMESTAMP(3)";
+                    for (size_t r = i + 1; r <= close; ++r)
+                        out[r].clear();
+                }
+            }
             else if (t.IsWord("DELETE") && n < tokens.size() && tokens[n].IsPunct('*'))
             {
                 // DELETE * FROM t -> DELETE FROM t
@@ -181,11 +334,46 @@ std::string AdaptSqliteDml(const std::vector<SqlToken>& tokens, std::string_view
             break;
         }
     }
+    if (pg) NullsOrder(tokens, out);
     std::string result;
     result.reserve(sql.size() + 16);
     for (size_t i = 0; i < out.size(); ++i)
         SqlAppendPiece(result, out[i], i < tokens.size() && tokens[i].kind == SqlTokenKind::Space);
     return result;
+}
+
+// CREATE [UNIQUE] [CLUSTERED|NONCLUSTERED] INDEX name ON ...: the engine has
+// no clustered indexes, and a comment keeps the declared name of the index
+// for the texts of duplicate-key errors.
+bool AdaptPostgresIndex(const std::vector<SqlToken>& t, std::string_view sql, std::string& result)
+{
+    size_t i = NextSolid(t, 0);
+    if (i >= t.size() || !t[i].IsWord("CREATE")) return false;
+    std::vector<size_t> dropped;
+    for (i = NextSolid(t, i + 1); i < t.size() && !t[i].IsWord("INDEX"); i = NextSolid(t, i + 1))
+    {
+        if (t[i].IsWord("CLUSTERED") || t[i].IsWord("NONCLUSTERED"))
+            dropped.push_back(i);
+        else if (!t[i].IsWord("UNIQUE"))
+            return false;
+    }
+    if (i >= t.size()) return false;
+    const size_t name = NextSolid(t, i + 1);
+    if (name >= t.size()) return false;
+    std::vector<SqlToken> kept;
+    for (size_t k = 0; k < t.size(); ++k)
+        if (std::find(dropped.begin(), dropped.end(), k) == dropped.end()) kept.push_back(t[k]);
+    result = AdaptDml(kept, sql, SqlEngine::Postgres);
+    const std::string declared = t[name].kind == SqlTokenKind::QuotedName
+                                     ? std::string(t[name].text.substr(1, t[name].text.size() - 2))
+                                     : std::string(t[name].text);
+    result +=
+        "; COMMENT ON INDEX " +
+        (t[name].kind == SqlTokenKind::QuotedName ? QuotedName(t[name].text, SqlEngine::Postgres)
+                                                  : declared) +
+        " IS ";
+    SqlQuoteAppend(result, declared);
+    return true;
 }
 } // namespace
 
@@ -222,8 +410,28 @@ std::string SqlSingleStatement(std::string_view sql)
 
 std::string AdaptSql(std::string_view sql, SqlEngine engine)
 {
-    (void)engine;
     const std::vector<SqlToken> tokens = TokenizeSql(sql);
+    if (engine == SqlEngine::Postgres)
+    {
+        if (IsDdl(tokens)) return AdaptPostgresDdl(tokens, sql);
+        const SqlDatabaseCommand command = SqlParseDatabaseCommand(sql);
+        switch (command.kind)
+        {
+        case SqlDatabaseCommandKind::Use:
+            return "USE " + command.name.str();
+        case SqlDatabaseCommandKind::Create:
+            return "CREATE DATABASE " + command.name.str();
+        case SqlDatabaseCommandKind::Drop:
+            return "DROP DATABASE " + command.name.str();
+        case SqlDatabaseCommandKind::None:
+            break;
+        }
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (ServerTableAt(tokens, i, "SPT_SERVER_INFO")) return ServerVersionQuery(tokens, sql);
+        std::string index;
+        if (AdaptPostgresIndex(tokens, sql, index)) return index;
+        return AdaptDml(tokens, sql, engine);
+    }
     if (IsDdl(tokens)) return AdaptSqliteDdl(tokens, sql);
     const size_t first = NextSolid(tokens, 0);
     if (first < tokens.size() && (tokens[first].IsWord("CREATE") || tokens[first].IsWord("DROP")))
@@ -233,7 +441,41 @@ std::string AdaptSql(std::string_view sql, SqlEngine engine)
             Refuse("An SQLite account is one file: databases are not created or dropped by SQL.",
                    sql);
     }
-    return AdaptSqliteDml(tokens, sql);
+    return AdaptDml(tokens, sql, engine);
+}
+
+SqlDatabaseCommand SqlParseDatabaseCommand(std::string_view sql)
+{
+    const std::vector<SqlToken> t = TokenizeSql(sql);
+    SqlDatabaseCommand command;
+    const size_t first = NextSolid(t, 0);
+    if (first >= t.size()) return command;
+    size_t name = NextSolid(t, first + 1);
+    if (t[first].IsWord("USE"))
+        command.kind = SqlDatabaseCommandKind::Use;
+    else if ((t[first].IsWord("CREATE") || t[first].IsWord("DROP")) && name < t.size() &&
+             t[name].IsWord("DATABASE"))
+    {
+        command.kind = t[first].IsWord("CREATE") ? SqlDatabaseCommandKind::Create
+                                                 : SqlDatabaseCommandKind::Drop;
+        name = NextSolid(t, name + 1);
+    }
+    else
+        return command;
+    if (name >= t.size()) Refuse("The statement names no database.", sql);
+    const SqlToken& tok = t[name];
+    command.name = tok.kind == SqlTokenKind::QuotedName && tok.text.size() >= 2
+                       ? CString(tok.text.substr(1, tok.text.size() - 2))
+                       : CString(tok.text);
+    if ((tok.kind != SqlTokenKind::Word && tok.kind != SqlTokenKind::QuotedName) ||
+        !SqlIsPlainName(command.name))
+        Refuse("The database name is not a plain name (letters, digits and '_').", sql);
+    // Only CREATE DATABASE takes more (the original server's file clause).
+    const size_t rest = NextSolid(t, name + 1);
+    if (rest < t.size() &&
+        !(command.kind == SqlDatabaseCommandKind::Create && t[rest].IsWord("ON")))
+        Refuse("The database name is not a plain name (letters, digits and '_').", sql);
+    return command;
 }
 
 bool SqlIsSchemaChange(std::string_view sql)

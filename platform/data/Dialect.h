@@ -17,6 +17,29 @@
 // - An IDENTITY column becomes INTEGER PRIMARY KEY AUTOINCREMENT; a declared
 //   key over other columns stays a named UNIQUE constraint, marked so that
 //   its violation reads as a PRIMARY KEY violation; key columns are NOT NULL.
+//
+// The PostgreSQL forms:
+// - Tables and columns are created unquoted (so they compare without regard
+//   to case); a bracketed name becomes a plain one, or a quoted one when it
+//   is no plain identifier. '?' parameters become $1, $2, ...
+// - Text columns are citext, and so are the results of the text functions;
+//   VARCHAR(n) and CHAR(n) get a CHECK named len_<column> on their length in
+//   GBK bytes (counted through GB18030, which is GBK for every character GBK
+//   has and so never fails on a character GBK lacks).
+// - IDENTITY is an identity column filled by default (explicit values may be
+//   inserted); bit and tinyint are smallint, image and binary(n) bytea,
+//   datetime timestamp, money numeric(19,4), float double precision.
+// - The engine keeps its names in lower case, so every table definition is
+//   followed by comments that keep the declared names and types
+//   ("COMMENT ON COLUMN t.c IS 'Code VARCHAR(25)'"), from which the provider
+//   gives result columns their declared case and type; the texts written for
+//   a definition are several statements separated by ';'.
+// - ORDER BY sorts NULLs first in ascending order and last in descending
+//   order, as the original engines do.
+// - The server's database list (master..sysdatabases) and version
+//   (master..spt_server_info) come from the engine's catalogue; USE,
+//   CREATE DATABASE and DROP DATABASE are left to the provider in a plain
+//   form (see SqlParseDatabaseCommand).
 #pragma once
 
 #include "platform/base/String.h"
@@ -28,6 +51,7 @@
 enum class SqlEngine
 {
     Sqlite,
+    Postgres,
 };
 
 // Names the SQLite provider registers for rewritten texts.
@@ -39,6 +63,9 @@ inline constexpr const char* kSqlRightFunction = "right_chars";
 inline constexpr const char* kSqlDeclaredKeyMark = "/*declared primary key*/";
 // The name of the length check of a column: prefix + column name.
 inline constexpr const char* kSqlLengthCheckPrefix = "len_";
+// The PostgreSQL server's maintenance database, which "USE Master" reaches
+// and the database list leaves out with the templates.
+inline constexpr const char* kSqlServerMaintenanceDatabase = "postgres";
 
 // The text as one statement without its trailing ';'. Throws DataError
 // (Refused) when the text is empty or holds several statements.
@@ -66,3 +93,22 @@ struct SqlKeyConstraint
 // The named and unnamed keys (PRIMARY KEY and UNIQUE, table and column
 // level) of a CREATE TABLE text written by AdaptSql.
 std::vector<SqlKeyConstraint> SqlParseKeys(std::string_view createTableSql);
+
+// A statement that changes the server's current database or its databases.
+enum class SqlDatabaseCommandKind
+{
+    None,
+    Use,    // USE name
+    Create, // CREATE DATABASE name (any ON clause of the original server dropped)
+    Drop,   // DROP DATABASE name
+};
+
+struct SqlDatabaseCommand
+{
+    SqlDatabaseCommandKind kind = SqlDatabaseCommandKind::None;
+    CString name; // without brackets
+};
+
+// Recognises the three forms. Throws DataError (Refused) when the name is
+// not a plain identifier, so no other text can reach the server as a name.
+SqlDatabaseCommand SqlParseDatabaseCommand(std::string_view sql);

@@ -1,12 +1,14 @@
 // Table definitions of the dialect adapter (see Dialect.h for the forms).
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/SqlQuote.h"
 #include "platform/data/SqlTokenizer.h"
 
 #include <algorithm>
 #include <optional>
 
 std::string AdaptSqliteDdl(const std::vector<SqlToken>& tokens, std::string_view sql);
+std::string AdaptPostgresDdl(const std::vector<SqlToken>& tokens, std::string_view sql);
 
 namespace
 {
@@ -151,8 +153,11 @@ struct Column
     CString name;
     std::string nameSql;                // as written in the output
     size_t typeFirst = 0, typeLast = 0; // token indices of the type (with its arguments)
+    std::string typeName;               // the type's first word in upper case
     TypeClass typeClass = TypeClass::Other;
-    int length = -1; // declared length of a text type, -1 for none
+    size_t identityToken = 0; // the IDENTITY word
+    size_t collateToken = 0;  // the COLLATE word
+    int length = -1;          // declared length of a text type, -1 for none
     bool identity = false;
     bool columnPk = false;
     size_t pkKeyToken = 0; // the KEY of a column-level PRIMARY KEY
@@ -170,23 +175,36 @@ struct TableKey
 
 // Reads a column definition and marks the edits that do not depend on the
 // other definitions (IDENTITY and CLUSTERED removed).
+// How a name from the definition is written: on PostgreSQL unquoted when it
+// is a plain name, so it folds like every other name.
+std::string NameSql(const SqlToken& tok, SqlEngine engine)
+{
+    const CString name = PlainName(tok);
+    if (tok.kind == SqlTokenKind::QuotedName &&
+        (tok.text[0] == '[' || (engine == SqlEngine::Postgres && tok.text[0] == '"')))
+    {
+        if (engine == SqlEngine::Postgres && SqlIsPlainName(name)) return name.str();
+        return "\"" + name.str() + "\"";
+    }
+    return std::string(tok.text);
+}
+
 Column ReadColumn(const std::vector<SqlToken>& t, Range r,
-                  std::vector<std::optional<std::string>>& edit, std::string_view sql)
+                  std::vector<std::optional<std::string>>& edit, std::string_view sql,
+                  SqlEngine engine)
 {
     Column c;
     c.range = r;
     const std::vector<size_t> s = Solid(t, r);
     c.name = PlainName(t[s[0]]);
-    if (t[s[0]].kind == SqlTokenKind::QuotedName && t[s[0]].text[0] == '[')
-        c.nameSql.append(1, '"').append(c.name.str()).append(1, '"');
-    else
-        c.nameSql = std::string(t[s[0]].text);
+    c.nameSql = NameSql(t[s[0]], engine);
     if (t[s[0]].kind == SqlTokenKind::QuotedName) edit[s[0]] = c.nameSql;
     size_t k = 1;
     if (k < s.size() && t[s[k]].kind == SqlTokenKind::Word && !IsConstraintWord(t[s[k]]))
     {
         c.typeFirst = c.typeLast = s[k];
         const std::string typeName = Upper(t[s[k]].text);
+        c.typeName = typeName;
         ++k;
         while (k < s.size() && t[s[k]].kind == SqlTokenKind::Word && !IsConstraintWord(t[s[k]]))
             c.typeLast = s[k++];
@@ -217,6 +235,7 @@ Column ReadColumn(const std::vector<SqlToken>& t, Range r,
         if (tok.IsWord("IDENTITY"))
         {
             c.identity = true;
+            c.identityToken = s[k];
             edit[s[k]] = "";
             if (k + 1 < s.size() && t[s[k + 1]].IsPunct('('))
             {
@@ -243,7 +262,10 @@ Column ReadColumn(const std::vector<SqlToken>& t, Range r,
         else if (tok.IsWord("NOT") && k + 1 < s.size() && t[s[k + 1]].IsWord("NULL"))
             c.notNull = true;
         else if (tok.IsWord("COLLATE"))
+        {
             c.collate = true;
+            c.collateToken = s[k];
+        }
     }
     // Blanks left behind by removed tokens are harmless.
     return c;
@@ -317,7 +339,7 @@ std::string AdaptAlterTable(const std::vector<SqlToken>& t, std::string_view sql
     size_t e = t.size();
     while (e > b && (t[e - 1].IsBlank() || t[e - 1].IsPunct(';')))
         --e;
-    Column c = ReadColumn(t, {b, e}, edit, sql);
+    Column c = ReadColumn(t, {b, e}, edit, sql, SqlEngine::Sqlite);
     if (c.identity || c.columnPk)
         Refuse("A key or identity column cannot be added to an existing table.", sql);
     after[e - 1] += ColumnSuffix(c, false);
@@ -349,7 +371,7 @@ std::string AdaptSqliteDdl(const std::vector<SqlToken>& t, std::string_view sql)
         if (IsTableConstraint(t[s[0]]))
             keys.push_back(ReadTableKey(t, r, edit));
         else
-            columns.push_back(ReadColumn(t, r, edit, sql));
+            columns.push_back(ReadColumn(t, r, edit, sql, SqlEngine::Sqlite));
     }
 
     Column* pIdentity = nullptr;
@@ -420,6 +442,162 @@ std::string AdaptSqliteDdl(const std::vector<SqlToken>& t, std::string_view sql)
     const size_t tail = NextSolid(t, table.close + 1, t.size());
     if (tail < t.size() && t[tail].IsWord("ON")) end = table.close + 1;
     std::string out = Apply(t, edit, after, 0, end);
+    return out;
+}
+
+namespace
+{
+// The engine's type for a declared type.
+std::string PostgresType(const Column& c)
+{
+    if (c.typeClass == TypeClass::Text) return "citext";
+    const std::string& n = c.typeName;
+    if (n == "DATETIME" || n == "SMALLDATETIME" || n == "DATETIME2") return "timestamp";
+    if (n == "BIT" || n == "TINYINT") return "smallint";
+    if (n == "IMAGE" || n == "BINARY" || n == "VARBINARY" || n == "BLOB") return "bytea";
+    if (n == "MONEY") return "numeric(19,4)";
+    if (n == "SMALLMONEY") return "numeric(10,4)";
+    if (n == "FLOAT") return "double precision";
+    return std::string();
+}
+
+// The declaration as written ("VARCHAR(25)"), kept in the column's comment.
+std::string DeclaredTypeText(const std::vector<SqlToken>& t, const Column& c)
+{
+    if (!c.typeFirst) return std::string();
+    std::string out;
+    for (size_t i = c.typeFirst; i <= c.typeLast; ++i)
+        SqlAppendPiece(out, t[i].text, t[i].kind == SqlTokenKind::Space);
+    return out;
+}
+
+// The type, identity, collation and length check of one column.
+void EditPostgresColumn(const std::vector<SqlToken>& t, const Column& c,
+                        std::vector<std::optional<std::string>>& edit,
+                        std::vector<std::string>& after)
+{
+    const std::string type = PostgresType(c);
+    if (!type.empty())
+    {
+        edit[c.typeFirst] = type;
+        for (size_t i = c.typeFirst + 1; i <= c.typeLast; ++i)
+            edit[i] = "";
+    }
+    if (c.identity) edit[c.identityToken] = "GENERATED BY DEFAULT AS IDENTITY";
+    if (c.collateToken)
+    {
+        // The original server's collation names mean nothing here; citext
+        // already ignores case.
+        edit[c.collateToken] = "";
+        const size_t name = NextSolid(t, c.collateToken + 1, c.range.end);
+        if (name < c.range.end) edit[name] = "";
+    }
+    if (c.length >= 0)
+    {
+        const std::string check = std::string(kSqlLengthCheckPrefix) + c.name.str();
+        after[Solid(t, c.range).back()] +=
+            " CONSTRAINT " + (SqlIsPlainName(check.c_str()) ? check : "\"" + check + "\"") +
+            " CHECK (octet_length(convert_to(" + c.nameSql +
+            "::text, 'GB18030')) <= " + std::to_string(c.length) + ")";
+    }
+}
+
+void AppendColumnComment(std::string& out, const std::vector<SqlToken>& t,
+                         const std::string& tableSql, const Column& c)
+{
+    out += "; COMMENT ON COLUMN " + tableSql + "." + c.nameSql + " IS ";
+    std::string declared = c.name.str();
+    const std::string type = DeclaredTypeText(t, c);
+    if (!type.empty()) declared += " " + type;
+    SqlQuoteAppend(out, declared);
+}
+
+std::string AdaptPostgresAlter(const std::vector<SqlToken>& t, std::string_view sql)
+{
+    // ALTER TABLE t ADD [COLUMN] definition: the column rules apply.
+    const size_t first = NextSolid(t, 0, t.size());
+    const size_t table = NextSolid(t, NextSolid(t, first + 1, t.size()) + 1, t.size());
+    size_t i = table;
+    for (; i < t.size(); ++i)
+        if (t[i].IsWord("ADD")) break;
+    if (i == t.size() || table >= t.size()) return std::string(sql);
+    size_t b = NextSolid(t, i + 1, t.size());
+    if (b < t.size() && t[b].IsWord("COLUMN")) b = NextSolid(t, b + 1, t.size());
+    if (b >= t.size()) return std::string(sql);
+    std::vector<std::optional<std::string>> edit(t.size());
+    std::vector<std::string> after(t.size());
+    const std::string tableSql = NameSql(t[table], SqlEngine::Postgres);
+    edit[table] = tableSql;
+    size_t e = t.size();
+    while (e > b && (t[e - 1].IsBlank() || t[e - 1].IsPunct(';')))
+        --e;
+    Column c = ReadColumn(t, {b, e}, edit, sql, SqlEngine::Postgres);
+    if (c.identity || c.columnPk)
+        Refuse("A key or identity column cannot be added to an existing table.", sql);
+    EditPostgresColumn(t, c, edit, after);
+    std::string out = Apply(t, edit, after, 0, e);
+    AppendColumnComment(out, t, tableSql, c);
+    return out;
+}
+} // namespace
+
+std::string AdaptPostgresDdl(const std::vector<SqlToken>& t, std::string_view sql)
+{
+    const size_t first = NextSolid(t, 0, t.size());
+    if (t[first].IsWord("ALTER")) return AdaptPostgresAlter(t, sql);
+
+    TableText table;
+    if (!ParseTable(t, table)) return std::string(sql); // let the engine report the malformed text
+
+    std::vector<std::optional<std::string>> edit(t.size());
+    std::vector<std::string> after(t.size());
+    // The table's name is the last name before its column list.
+    size_t nameToken = 0;
+    for (size_t i = first; i < table.open; ++i)
+        if (t[i].kind == SqlTokenKind::Word || t[i].kind == SqlTokenKind::QuotedName) nameToken = i;
+    const CString tableName = PlainName(t[nameToken]);
+    const std::string tableSql = NameSql(t[nameToken], SqlEngine::Postgres);
+    edit[nameToken] = tableSql;
+
+    std::vector<Column> columns;
+    for (const Range& r : table.defs)
+    {
+        const std::vector<size_t> s = Solid(t, r);
+        if (s.empty()) Refuse("The table definition has an empty column.", sql);
+        if (IsTableConstraint(t[s[0]]))
+            ReadTableKey(t, r, edit);
+        else
+            columns.push_back(ReadColumn(t, r, edit, sql, SqlEngine::Postgres));
+    }
+    int nIdentity = 0;
+    for (const Column& c : columns)
+    {
+        nIdentity += c.identity ? 1 : 0;
+        EditPostgresColumn(t, c, edit, after);
+    }
+    if (nIdentity > 1) Refuse("A table can have only one IDENTITY column.", sql);
+
+    // A trailing "ON [PRIMARY]" (the file group) has no meaning here.
+    size_t end = t.size();
+    const size_t tail = NextSolid(t, table.close + 1, t.size());
+    if (tail < t.size() && t[tail].IsWord("ON")) end = table.close + 1;
+    while (end > 0 && (t[end - 1].IsBlank() || t[end - 1].IsPunct(';')))
+        --end;
+    std::string out = Apply(t, edit, after, 0, end);
+
+    // The declared names, which the engine folds to lower case.
+    out += "; COMMENT ON TABLE " + tableSql + " IS ";
+    SqlQuoteAppend(out, tableName.str());
+    for (const Column& c : columns)
+        AppendColumnComment(out, t, tableSql, c);
+    for (const SqlKeyConstraint& key : SqlParseKeys(sql))
+    {
+        if (key.name.IsEmpty()) continue;
+        out += "; COMMENT ON CONSTRAINT " +
+               (SqlIsPlainName(key.name) ? key.name.str() : "\"" + key.name.str() + "\"") + " ON " +
+               tableSql + " IS ";
+        SqlQuoteAppend(out, key.name.str());
+    }
     return out;
 }
 

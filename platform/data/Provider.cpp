@@ -1,12 +1,15 @@
 #include "platform/data/Provider.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/postgres/PostgresProvider.h"
 #include "platform/data/sqlite/SqliteProvider.h"
 
 std::unique_ptr<ProviderSession> OpenProviderSession(const ConnectionParams& params, bool bCreate)
 {
     if (params.provider.CompareNoCase(kSqliteProviderName) == 0)
         return OpenSqliteSession(params, bCreate);
+    if (params.provider.CompareNoCase(kPostgresProviderName) == 0)
+        return OpenPostgresSession(params, bCreate);
     throw DataError(E_FAIL, DataErrorKind::CannotOpen,
                     CString("Provider cannot be found: \"") + params.provider + "\".");
 }

@@ -1,7 +1,7 @@
 // What a database engine offers the data layer. Connection, Recordset and
 // Command speak to an engine only through ProviderSession; each engine lives
-// in its own folder (sqlite/) and is the only code that includes its
-// library's headers.
+// in its own folder (sqlite/, postgres/) and is the only code that includes
+// its library's headers.
 #pragma once
 
 #include "platform/base/Variant.h"
@@ -37,12 +37,23 @@ struct RowSet
 struct ConnectionParams
 {
     CString provider;
-    CString dataSource;
+    CString dataSource; // the SQLite file, or the server as host[:port]
+    CString database;   // the server's database ("Initial Catalog")
     CString user;
     CString password;
     // How long a statement waits for another writer's lock, in
     // milliseconds; 0 takes the provider's default.
     int nBusyTimeoutMs = 0;
+};
+
+// How a query holds the rows it reads.
+enum class RowLock
+{
+    None,
+    // Read for update: no other transaction can change the rows until this
+    // one ends, so a value read, changed and written back loses no other
+    // station's update. Meaningful inside a transaction.
+    ForUpdate,
 };
 
 // How rows of a table are located for writing.
@@ -66,8 +77,8 @@ public:
     // changed. Throws DataError.
     virtual long Execute(const std::string& sql, const std::vector<_variant_t>& params) = 0;
     // Runs one statement and fetches all its rows. Throws DataError.
-    virtual void Query(const std::string& sql, const std::vector<_variant_t>& params,
-                       RowSet& out) = 0;
+    virtual void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
+                       RowLock lock) = 0;
 
     // The identity value the last INSERT of this session assigned.
     virtual LONGLONG LastIdentity() = 0;
@@ -84,6 +95,7 @@ public:
 };
 
 // Opens a session on the provider the parameters name. bCreate makes a new,
-// empty database and fails when one exists already; without it a missing
-// database is an error and nothing is created. Throws DataError.
+// empty database (the file, or the server database the parameters name) and
+// fails when one exists already; without it a missing database is an error
+// and nothing is created. Throws DataError.
 std::unique_ptr<ProviderSession> OpenProviderSession(const ConnectionParams& params, bool bCreate);

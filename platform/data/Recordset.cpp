@@ -79,7 +79,10 @@ void Recordset::Load(const CString& strSql, const ConnectionPtr& pConnection,
         throw DataError(ADO_E_OBJECTCLOSED, DataErrorKind::Refused,
                         "Operation is not allowed when the object is closed.", strSource);
     RowSet rows;
-    pConnection->Query(strSql, params, rows);
+    // A pessimistic open reads the rows for update: another station's
+    // transaction cannot change them until this connection's transaction ends.
+    pConnection->Query(strSql, params, rows,
+                       lockType == adLockPessimistic ? RowLock::ForUpdate : RowLock::None);
     m_rows = std::move(rows);
     m_pConnection = pConnection;
     m_strSource = strSource;

@@ -33,6 +33,9 @@ public:
     // table name (adCmdTable, or adCmdUnknown with a plain name). A stored
     // procedure request fails with DataError (not supported). An open
     // recordset is closed first. On failure the recordset stays closed.
+    // adLockPessimistic reads the rows for update (RowLock::ForUpdate): open
+    // it inside a transaction, and the rows stay locked against other
+    // writers until the transaction ends.
     void Open(const CString& strSource, const ConnectionPtr& pConnection,
               CursorTypeEnum cursorType = adOpenStatic, LockTypeEnum lockType = adLockOptimistic,
               long nOptions = adCmdText);

@@ -1,6 +1,7 @@
 #include "platform/data/sqlite/SqliteProvider.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/DeclaredType.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/data/SqlTokenizer.h"
 #include "platform/data/sqlite/SqliteFunctions.h"
@@ -23,80 +24,9 @@ struct StmtDeleter
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
-// How a column's values are read, from its declared type.
-enum class Kind
-{
-    Dynamic, // an expression: the value's own storage class decides
-    I4,
-    I2,
-    UI1,
-    I8,
-    Bool,
-    R8,
-    Date,
-    Text,
-    Bytes,
-};
+using Kind = ValueKind;
 
-struct TypeRule
-{
-    const char* name;
-    Kind kind;
-    DataTypeEnum type;
-    long size; // defined size; -1: the declared length
-    long attributes;
-};
-
-constexpr long kLongSize = std::numeric_limits<LONG>::max();
-
-const TypeRule kTypeRules[] = {
-    {"INT", Kind::I4, adInteger, 4, adFldFixed},
-    {"INTEGER", Kind::I4, adInteger, 4, adFldFixed},
-    {"SMALLINT", Kind::I2, adSmallInt, 2, adFldFixed},
-    {"TINYINT", Kind::UI1, adUnsignedTinyInt, 1, adFldFixed},
-    {"BIGINT", Kind::I8, adBigInt, 8, adFldFixed},
-    {"BIT", Kind::Bool, adBoolean, 2, adFldFixed},
-    {"FLOAT", Kind::R8, adDouble, 8, adFldFixed},
-    {"REAL", Kind::R8, adDouble, 8, adFldFixed},
-    {"DOUBLE", Kind::R8, adDouble, 8, adFldFixed},
-    {"MONEY", Kind::R8, adDouble, 8, adFldFixed},
-    {"SMALLMONEY", Kind::R8, adDouble, 8, adFldFixed},
-    {"NUMERIC", Kind::R8, adDouble, 8, adFldFixed},
-    {"DECIMAL", Kind::R8, adDouble, 8, adFldFixed},
-    {"DATETIME", Kind::Date, adDBTimeStamp, 16, adFldFixed},
-    {"SMALLDATETIME", Kind::Date, adDBTimeStamp, 16, adFldFixed},
-    {"DATE", Kind::Date, adDBTimeStamp, 16, adFldFixed},
-    {"VARCHAR", Kind::Text, adVarChar, -1, 0},
-    {"NVARCHAR", Kind::Text, adVarWChar, -1, 0},
-    {"CHAR", Kind::Text, adChar, -1, adFldFixed},
-    {"NCHAR", Kind::Text, adWChar, -1, adFldFixed},
-    {"TEXT", Kind::Text, adLongVarChar, kLongSize, adFldLong},
-    {"NTEXT", Kind::Text, adLongVarWChar, kLongSize, adFldLong},
-    {"IMAGE", Kind::Bytes, adLongVarBinary, kLongSize, adFldLong},
-    {"BLOB", Kind::Bytes, adLongVarBinary, kLongSize, adFldLong},
-    {"BINARY", Kind::Bytes, adBinary, -1, adFldFixed},
-    {"VARBINARY", Kind::Bytes, adVarBinary, -1, 0},
-};
-
-// Reads "VARCHAR(25)" as the rule for VARCHAR and the length 25.
-const TypeRule* FindTypeRule(const char* pszDecl, long& length)
-{
-    length = 0;
-    if (!pszDecl) return nullptr;
-    std::string name;
-    const char* p = pszDecl;
-    while (*p && *p != '(' && *p != ' ')
-    {
-        char c = *p++;
-        name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    }
-    while (*p == ' ')
-        ++p;
-    if (*p == '(') length = std::strtol(p + 1, nullptr, 10);
-    for (const TypeRule& rule : kTypeRules)
-        if (name == rule.name) return &rule;
-    return nullptr;
-}
+constexpr long kLongSize = kLongFieldSize;
 
 bool FileExists(const char* pszPath)
 {
@@ -114,7 +44,11 @@ public:
     CString Description() const override { return CString("SQLite ") + sqlite3_libversion(); }
 
     long Execute(const std::string& sql, const std::vector<_variant_t>& params) override;
-    void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out) override;
+    // The rows are not locked one by one: a writer's transaction holds the
+    // database's write lock from its BEGIN IMMEDIATE, so reading for update
+    // inside it needs nothing more.
+    void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
+               RowLock lock) override;
 
     LONGLONG LastIdentity() override { return sqlite3_last_insert_rowid(m_db); }
     TableKeys DescribeKeys(const CString& table) override;
@@ -240,7 +174,7 @@ long SqliteSession::Execute(const std::string& sql, const std::vector<_variant_t
 }
 
 void SqliteSession::Query(const std::string& sql, const std::vector<_variant_t>& params,
-                          RowSet& out)
+                          RowSet& out, RowLock)
 {
     StmtPtr stmt = Prepare(sql);
     Bind(stmt.get(), params, sql);
@@ -255,8 +189,8 @@ void SqliteSession::Query(const std::string& sql, const std::vector<_variant_t>&
         col.name = sqlite3_column_name(st, c);
         const char* table = sqlite3_column_table_name(st, c);
         const char* origin = sqlite3_column_origin_name(st, c);
-        long length = 0;
-        const TypeRule* rule = FindTypeRule(sqlite3_column_decltype(st, c), length);
+        DeclaredType declared;
+        const bool bDeclared = LookupDeclaredType(sqlite3_column_decltype(st, c), declared);
         col.attributes = adFldMayBeNull | adFldIsNullable;
         if (table && origin)
         {
@@ -273,12 +207,12 @@ void SqliteSession::Query(const std::string& sql, const std::vector<_variant_t>&
                 if (autoInc) col.attributes &= ~adFldUpdatable;
             }
         }
-        if (rule)
+        if (bDeclared)
         {
-            kinds[static_cast<size_t>(c)] = rule->kind;
-            col.type = rule->type;
-            col.definedSize = rule->size >= 0 ? rule->size : length;
-            col.attributes |= rule->attributes;
+            kinds[static_cast<size_t>(c)] = declared.kind;
+            col.type = declared.type;
+            col.definedSize = declared.definedSize;
+            col.attributes |= declared.attributes;
         }
     }
 
@@ -644,7 +578,7 @@ std::unique_ptr<ProviderSession> OpenSqliteSession(const ConnectionParams& param
     RowSet probe;
     try
     {
-        session->Query("SELECT count(*) FROM sqlite_master", {}, probe);
+        session->Query("SELECT count(*) FROM sqlite_master", {}, probe, RowLock::None);
     }
     catch (const DataError& e)
     {

@@ -9,13 +9,16 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_pConn->Execute(
             "CREATE TABLE Tpl (ID int IDENTITY(1,1), Title VARCHAR(255), LayOut IMAGE, "
             "CONSTRAINT PK_Tpl PRIMARY KEY(Title) )");
     }
 };
 
-TEST_F(BlobTest, OneMegabyteRoundTripInChunks)
+FAB_DATA_PROVIDERS(BlobTest);
+
+TEST_P(BlobTest, OneMegabyteRoundTripInChunks)
 {
     std::vector<BYTE> data(1 << 20);
     for (size_t i = 0; i < data.size(); ++i)
@@ -47,7 +50,7 @@ TEST_F(BlobTest, OneMegabyteRoundTripInChunks)
     EXPECT_EQ(back, data);
 }
 
-TEST_F(BlobTest, ZeroBytesAreNotNull)
+TEST_P(BlobTest, ZeroBytesAreNotNull)
 {
     Recordset rs;
     rs.Open("SELECT * FROM Tpl", m_pConn);
@@ -70,7 +73,7 @@ TEST_F(BlobTest, ZeroBytesAreNotNull)
               (std::vector<std::string>{"none"}));
 }
 
-TEST_F(BlobTest, AppendChunkReplacesFirstThenAppends)
+TEST_P(BlobTest, AppendChunkReplacesFirstThenAppends)
 {
     m_pConn->Execute("INSERT INTO Tpl (Title, LayOut) VALUES ('t', 0x0102)");
     Recordset rs;

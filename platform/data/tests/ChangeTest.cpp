@@ -9,6 +9,7 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_pConn->Execute(
             "CREATE TABLE Mate (ID int IDENTITY(1,1), Code VARCHAR(25), Name VARCHAR(50), "
             "Qty float default 0, Made DATETIME, CONSTRAINT PK_Mate PRIMARY KEY(Code) )");
@@ -27,7 +28,9 @@ protected:
     }
 };
 
-TEST_F(ChangeTest, AddEditDeleteRoundTrips)
+FAB_DATA_PROVIDERS(ChangeTest);
+
+TEST_P(ChangeTest, AddEditDeleteRoundTrips)
 {
     Recordset rs;
     rs.Open("SELECT * FROM Mate ORDER BY Code", m_pConn);
@@ -60,7 +63,7 @@ TEST_F(ChangeTest, AddEditDeleteRoundTrips)
     EXPECT_EQ(rs.GetRecordCount(), 3);
 }
 
-TEST_F(ChangeTest, CancelUpdateAndNothingPending)
+TEST_P(ChangeTest, CancelUpdateAndNothingPending)
 {
     Recordset rs;
     rs.Open("SELECT * FROM Mate ORDER BY Code", m_pConn);
@@ -74,7 +77,7 @@ TEST_F(ChangeTest, CancelUpdateAndNothingPending)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Bolt", "Nut", "Washer"}));
 }
 
-TEST_F(ChangeTest, ValuesTakeTheFieldType)
+TEST_P(ChangeTest, ValuesTakeTheFieldType)
 {
     Recordset rs;
     rs.Open("SELECT * FROM Mate ORDER BY Code", m_pConn);
@@ -88,7 +91,7 @@ TEST_F(ChangeTest, ValuesTakeTheFieldType)
               (std::vector<std::string>{"2.5"}));
 }
 
-TEST_F(ChangeTest, MovingWritesThePendingChange)
+TEST_P(ChangeTest, MovingWritesThePendingChange)
 {
     Recordset rs;
     rs.Open("SELECT Code, Qty FROM Mate ORDER BY Code", m_pConn);
@@ -98,7 +101,7 @@ TEST_F(ChangeTest, MovingWritesThePendingChange)
               (std::vector<std::string>{"9.5"}));
 }
 
-TEST_F(ChangeTest, JoinWritesOnlyItsBaseTable)
+TEST_P(ChangeTest, JoinWritesOnlyItsBaseTable)
 {
     Recordset rs;
     rs.Open(
@@ -123,7 +126,7 @@ TEST_F(ChangeTest, JoinWritesOnlyItsBaseTable)
     EXPECT_EQ(Count("Mate"), 3);
 }
 
-TEST_F(ChangeTest, RowsAreLocatedByKeyNeverByPosition)
+TEST_P(ChangeTest, RowsAreLocatedByKeyNeverByPosition)
 {
     Recordset rs;
     rs.Open("SELECT Code, Name FROM Mate ORDER BY Code", m_pConn);
@@ -147,7 +150,7 @@ TEST_F(ChangeTest, RowsAreLocatedByKeyNeverByPosition)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Nut", "Mine"}));
 }
 
-TEST_F(ChangeTest, KeyChangeUsesTheKeyAsRead)
+TEST_P(ChangeTest, KeyChangeUsesTheKeyAsRead)
 {
     Recordset rs;
     rs.Open("SELECT Code, Name FROM Mate WHERE Code = 'B'", m_pConn);
@@ -157,7 +160,7 @@ TEST_F(ChangeTest, KeyChangeUsesTheKeyAsRead)
               (std::vector<std::string>{"A", "B2", "C"}));
 }
 
-TEST_F(ChangeTest, FailuresLeaveTheDatabaseAndTheRowAsTheyWere)
+TEST_P(ChangeTest, FailuresLeaveTheDatabaseAndTheRowAsTheyWere)
 {
     Recordset rs;
     rs.Open("SELECT * FROM Mate ORDER BY Code", m_pConn);
@@ -188,7 +191,7 @@ TEST_F(ChangeTest, FailuresLeaveTheDatabaseAndTheRowAsTheyWere)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Bolt", "Nut", "Washer"}));
 }
 
-TEST_F(ChangeTest, IdentityLocatesRowsOfTablesKeyedByIt)
+TEST_P(ChangeTest, IdentityLocatesRowsOfTablesKeyedByIt)
 {
     Recordset rs;
     rs.Open("SELECT * FROM InOutDtl ORDER BY ID", m_pConn);

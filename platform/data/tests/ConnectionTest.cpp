@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -15,6 +16,7 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_pConn->Execute(
             "CREATE TABLE T (ID int IDENTITY(1,1), Code VARCHAR(10), Qty float default 0, "
             "CONSTRAINT PK_T PRIMARY KEY(Code) )");
@@ -25,6 +27,8 @@ protected:
     }
     std::vector<std::string> Codes() { return Column("SELECT Code FROM T ORDER BY Code", "Code"); }
 };
+
+FAB_DATA_PROVIDERS(ConnectionTest);
 
 TEST(ConnectionOpen, MissingFileFailsWithoutCreatingIt)
 {
@@ -93,7 +97,7 @@ TEST(ConnectionOpen, UnknownProviderFails)
     EXPECT_THROW(conn.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;"), DataError);
 }
 
-TEST_F(ConnectionTest, OneStatementPerCall)
+TEST_P(ConnectionTest, OneStatementPerCall)
 {
     EXPECT_EQ(m_pConn->Execute("INSERT INTO T (Code) VALUES ('A');"), 1);
     try
@@ -116,7 +120,7 @@ struct BadStatement
     HRESULT hr;
 };
 
-TEST_F(ConnectionTest, BadStatementsFailClearlyAndTheConnectionGoesOn)
+TEST_P(ConnectionTest, BadStatementsFailClearlyAndTheConnectionGoesOn)
 {
     const BadStatement cases[] = {
         {"SELEC * FROM T", DataErrorKind::Syntax, DB_E_ERRORSINCOMMAND},
@@ -145,7 +149,7 @@ TEST_F(ConnectionTest, BadStatementsFailClearlyAndTheConnectionGoesOn)
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
 }
 
-TEST_F(ConnectionTest, NestedTransactionsCommitAndRollBackToTheirLevel)
+TEST_P(ConnectionTest, NestedTransactionsCommitAndRollBackToTheirLevel)
 {
     EXPECT_EQ(m_pConn->BeginTrans(), 1);
     Insert("A");
@@ -171,7 +175,7 @@ TEST_F(ConnectionTest, NestedTransactionsCommitAndRollBackToTheirLevel)
     EXPECT_THROW(m_pConn->CommitTrans(), DataError);
 }
 
-TEST_F(ConnectionTest, FailedStatementInsideATransactionLeavesItUsable)
+TEST_P(ConnectionTest, FailedStatementInsideATransactionLeavesItUsable)
 {
     m_pConn->BeginTrans();
     Insert("A");
@@ -183,16 +187,16 @@ TEST_F(ConnectionTest, FailedStatementInsideATransactionLeavesItUsable)
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST_F(ConnectionTest, ClosingRollsBackAnOpenTransaction)
+TEST_P(ConnectionTest, ClosingRollsBackAnOpenTransaction)
 {
     m_pConn->BeginTrans();
     Insert("A");
     m_pConn->Close();
-    m_pConn->Open(SqliteConnectionString(m_folder.Path("account.edb")));
+    Open(*m_pConn);
     EXPECT_EQ(Count("T"), 0);
 }
 
-TEST_F(ConnectionTest, FailureHookFailsTheKthStatementOnly)
+TEST_P(ConnectionTest, FailureHookFailsTheKthStatementOnly)
 {
     Connection::FailStatementAfter(3);
     Insert("A");
@@ -211,7 +215,7 @@ TEST_F(ConnectionTest, FailureHookFailsTheKthStatementOnly)
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B", "D"}));
 }
 
-TEST_F(ConnectionTest, FailureHookInsideATransactionRollsBackCleanly)
+TEST_P(ConnectionTest, FailureHookInsideATransactionRollsBackCleanly)
 {
     m_pConn->BeginTrans();
     Connection::FailStatementAfter(2);
@@ -221,28 +225,82 @@ TEST_F(ConnectionTest, FailureHookInsideATransactionRollsBackCleanly)
     EXPECT_EQ(Count("T"), 0);
 }
 
-TEST_F(ConnectionTest, LockedDatabaseIsAClearRetryableError)
+TEST_P(ConnectionTest, LockedDataIsAClearRetryableError)
 {
-    Connection other;
-    other.Open(SqliteConnectionString(m_folder.Path("account.edb")) + "Busy Timeout=50;");
-    m_pConn->BeginTrans();
     Insert("A");
+    ConnectionPtr other = OpenAnother("Busy Timeout=50;");
+    m_pConn->BeginTrans();
+    m_pConn->Execute("UPDATE T SET Qty = 1 WHERE Code = 'A'");
     try
     {
-        other.Execute("INSERT INTO T (Code) VALUES ('B')");
+        other->Execute("UPDATE T SET Qty = 2 WHERE Code = 'A'");
         FAIL() << "wrote past another writer's lock";
     }
     catch (const DataError& e)
     {
         EXPECT_EQ(e.Kind(), DataErrorKind::Busy);
+        EXPECT_TRUE(e.IsRetryable());
         EXPECT_NE(e.Description().Find("try again"), -1);
     }
     m_pConn->CommitTrans();
-    other.Execute("INSERT INTO T (Code) VALUES ('B')"); // usable once the lock is gone
-    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
+    other->Execute("UPDATE T SET Qty = Qty + 2 WHERE Code = 'A'"); // usable once the lock is gone
+    EXPECT_EQ(Column("SELECT Qty FROM T", "Qty"), (std::vector<std::string>{"3"}));
 }
 
-TEST_F(ConnectionTest, BoundValuesNeverBecomeSql)
+// Two stations add to one quantity at once: each reads the row for update,
+// adds one and writes it back inside its transaction.
+TEST_P(ConnectionTest, ReadForUpdateLosesNoUpdate)
+{
+    Insert("A");
+    constexpr int kRounds = 25;
+    auto station = [this]()
+    {
+        ConnectionPtr conn = OpenAnother();
+        for (int i = 0; i < kRounds; ++i)
+        {
+            conn->BeginTrans();
+            Recordset rs;
+            rs.Open("SELECT Code, Qty FROM T WHERE Code = 'A'", conn, adOpenStatic,
+                    adLockPessimistic);
+            const double qty = static_cast<double>(rs.GetCollect("Qty"));
+            rs.Close();
+            conn->Execute("UPDATE T SET Qty = " + CString(std::to_string(qty + 1)) +
+                          " WHERE Code = 'A'");
+            conn->CommitTrans();
+        }
+    };
+    std::thread first(station), second(station);
+    first.join();
+    second.join();
+    EXPECT_EQ(Column("SELECT Qty FROM T", "Qty"),
+              (std::vector<std::string>{std::to_string(2 * kRounds)}));
+}
+
+TEST_P(ConnectionTest, ExplicitIdentityValuesKeepTheNumberingAhead)
+{
+    m_pConn->Execute("INSERT INTO T (ID, Code) VALUES (10, 'X')");
+    Insert("Y");
+    m_pConn->Execute("INSERT INTO T (ID, Code) VALUES (5, 'Z')"); // below: changes nothing
+    Insert("W");
+    EXPECT_EQ(Column("SELECT ID FROM T ORDER BY ID", "ID"),
+              (std::vector<std::string>{"5", "10", "11", "12"}));
+    EXPECT_EQ(m_pConn->GetLastIdentity(), 12);
+}
+
+TEST_P(ConnectionTest, NullsSortBelowEveryValue)
+{
+    Insert("B");
+    m_pConn->Execute("INSERT INTO T (Code, Qty) VALUES ('N', NULL)");
+    m_pConn->Execute("INSERT INTO T (Code, Qty) VALUES ('A', -1)");
+    EXPECT_EQ(Column("SELECT Code FROM T ORDER BY Qty", "Code"),
+              (std::vector<std::string>{"N", "A", "B"}));
+    EXPECT_EQ(Column("SELECT Code FROM T ORDER BY Qty DESC, Code", "Code"),
+              (std::vector<std::string>{"B", "A", "N"}));
+    EXPECT_EQ(Column("SELECT TOP 1 Code FROM T ORDER BY Qty ASC", "Code"),
+              (std::vector<std::string>{"N"}));
+}
+
+TEST_P(ConnectionTest, BoundValuesNeverBecomeSql)
 {
     const CString hostile = "x'); DROP TABLE T; --";
     Command cmd;

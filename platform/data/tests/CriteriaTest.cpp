@@ -11,6 +11,7 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_pConn->Execute(
             "CREATE TABLE Mate (ID int IDENTITY(1,1), Code VARCHAR(25), Name VARCHAR(50), "
             "Amount float, Made DATETIME, Active bit, CONSTRAINT PK_Mate PRIMARY KEY(Code) )");
@@ -39,13 +40,15 @@ protected:
     Recordset m_rs;
 };
 
+FAB_DATA_PROVIDERS(CriteriaTest);
+
 struct CriteriaCase
 {
     const char* criteria;
     const char* codes;
 };
 
-TEST_F(CriteriaTest, GrammarAsATable)
+TEST_P(CriteriaTest, GrammarAsATable)
 {
     const CriteriaCase cases[] = {
         {"Code = 'M2'", "M2"},
@@ -79,7 +82,7 @@ TEST_F(CriteriaTest, GrammarAsATable)
         EXPECT_EQ(Filtered(c.criteria), c.codes) << c.criteria;
 }
 
-TEST_F(CriteriaTest, MalformedCriteriaFailClearly)
+TEST_P(CriteriaTest, MalformedCriteriaFailClearly)
 {
     const char* bad[] = {"()",
                          "Code",
@@ -112,7 +115,7 @@ TEST_F(CriteriaTest, MalformedCriteriaFailClearly)
     EXPECT_EQ(m_rs.GetRecordCount(), 4) << "a bad criterion leaves the filter as it was";
 }
 
-TEST_F(CriteriaTest, FilterThenClearRestoresTheRows)
+TEST_P(CriteriaTest, FilterThenClearRestoresTheRows)
 {
     m_rs.SetFilter("Amount > 0");
     EXPECT_EQ(m_rs.GetRecordCount(), 3);
@@ -131,7 +134,7 @@ TEST_F(CriteriaTest, FilterThenClearRestoresTheRows)
     m_rs.CancelUpdate();
 }
 
-TEST_F(CriteriaTest, FilterOnAWorkerThreadWithTheConnectionClosed)
+TEST_P(CriteriaTest, FilterOnAWorkerThreadWithTheConnectionClosed)
 {
     m_pConn->Close(); // filtering must not need it
     std::thread worker([this] { m_rs.SetFilter("Name LIKE '%ab%'"); });
@@ -139,7 +142,7 @@ TEST_F(CriteriaTest, FilterOnAWorkerThreadWithTheConnectionClosed)
     EXPECT_EQ(m_rs.GetRecordCount(), 2);
 }
 
-TEST_F(CriteriaTest, FindBothWaysWithTheBookmark)
+TEST_P(CriteriaTest, FindBothWaysWithTheBookmark)
 {
     m_rs.Find("Amount > 10");
     EXPECT_EQ(m_rs.GetCollect("Code"), _variant_t("M1")) << "the current row counts";

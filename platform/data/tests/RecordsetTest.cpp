@@ -10,6 +10,7 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_pConn->Execute("CREATE TABLE Typed (ID int IDENTITY(1,1), Code VARCHAR(25), Small "
                          "SMALLINT, Flag bit default 0, "
                          "Qty float default 0, Amount money, Notes text, Pic IMAGE, Rights "
@@ -23,6 +24,8 @@ protected:
     }
 };
 
+FAB_DATA_PROVIDERS(RecordsetTest);
+
 struct TypedCase
 {
     const char* field;
@@ -32,7 +35,7 @@ struct TypedCase
     _variant_t c; // row C, defaults or NULL
 };
 
-TEST_F(RecordsetTest, EveryColumnTypeReadsAsItsDeclaredType)
+TEST_P(RecordsetTest, EveryColumnTypeReadsAsItsDeclaredType)
 {
     const TypedCase cases[] = {
         {"ID", adInteger, 4, _variant_t(1), _variant_t(3)},
@@ -66,7 +69,7 @@ TEST_F(RecordsetTest, EveryColumnTypeReadsAsItsDeclaredType)
         EXPECT_EQ(rs.GetFields()[c.field].GetValue(), c.c) << c.field;
 }
 
-TEST_F(RecordsetTest, FieldInformation)
+TEST_P(RecordsetTest, FieldInformation)
 {
     Recordset rs;
     rs.Open("SELECT ID, Code, Notes, Pic FROM Typed WHERE Code = 'A'", m_pConn);
@@ -83,7 +86,7 @@ TEST_F(RecordsetTest, FieldInformation)
     EXPECT_TRUE(fields["Notes"].GetAttributes() & adFldIsNullable);
 }
 
-TEST_F(RecordsetTest, FieldsAreFoundWithoutRegardToCase)
+TEST_P(RecordsetTest, FieldsAreFoundWithoutRegardToCase)
 {
     Recordset rs;
     rs.Open("SELECT t.code, Qty AS SumOfQty FROM Typed t WHERE Code = 'A'", m_pConn);
@@ -106,7 +109,7 @@ TEST_F(RecordsetTest, FieldsAreFoundWithoutRegardToCase)
     EXPECT_THROW(rs.GetFields().GetItem(-1L), DataError);
 }
 
-TEST_F(RecordsetTest, ExpressionColumnsFollowTheirSourceOrValue)
+TEST_P(RecordsetTest, ExpressionColumnsFollowTheirSourceOrValue)
 {
     Recordset rs;
     rs.Open(
@@ -121,7 +124,7 @@ TEST_F(RecordsetTest, ExpressionColumnsFollowTheirSourceOrValue)
     EXPECT_EQ(rs.GetCollect("made"), _variant_t::FromDate(39188.5));
 }
 
-TEST_F(RecordsetTest, CursorMovesCountsAndPositions)
+TEST_P(RecordsetTest, CursorMovesCountsAndPositions)
 {
     Recordset rs;
     rs.Open("SELECT Code FROM Typed ORDER BY Code", m_pConn);
@@ -152,7 +155,7 @@ TEST_F(RecordsetTest, CursorMovesCountsAndPositions)
     EXPECT_THROW(rs.IsEOF(), DataError);
 }
 
-TEST_F(RecordsetTest, EmptyResultIsAtBothEnds)
+TEST_P(RecordsetTest, EmptyResultIsAtBothEnds)
 {
     Recordset rs;
     rs.Open("SELECT * FROM Typed WHERE 0=1", m_pConn);
@@ -164,7 +167,7 @@ TEST_F(RecordsetTest, EmptyResultIsAtBothEnds)
     EXPECT_THROW(rs.GetCollect("Code"), DataError);
 }
 
-TEST_F(RecordsetTest, RowsInsertedWhileWalkingAreNotSeen)
+TEST_P(RecordsetTest, RowsInsertedWhileWalkingAreNotSeen)
 {
     Recordset rs;
     rs.Open("SELECT Code FROM Typed ORDER BY Code", m_pConn);
@@ -176,7 +179,7 @@ TEST_F(RecordsetTest, RowsInsertedWhileWalkingAreNotSeen)
     EXPECT_EQ(Count("Typed"), 6);
 }
 
-TEST_F(RecordsetTest, OpenOptions)
+TEST_P(RecordsetTest, OpenOptions)
 {
     Recordset rs;
     rs.Open("Typed", m_pConn, adOpenKeyset, adLockOptimistic, adCmdTable);

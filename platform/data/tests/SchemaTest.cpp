@@ -4,29 +4,57 @@
 
 namespace
 {
+// The account's table definitions as the account library keeps them
+// (account/schema/account_tables.sql): every CREATE TABLE text, and the
+// form layout table text made for form code 1. Seed and comment lines are
+// left out.
+std::vector<std::string> AccountTableTexts()
+{
+    const char* dir = std::getenv("FAB_TEST_DATA");
+    const std::filesystem::path data = dir ? std::filesystem::path(dir)
+                                           : std::filesystem::path(__FILE__).parent_path().parent_path();
+    const std::filesystem::path file = data / "../../account/schema/account_tables.sql";
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("missing " + file.string());
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.starts_with("CREATE TABLE "))
+            texts.push_back(line);
+        else if (line.starts_with("@formtables "))
+        {
+            std::string text = line.substr(12);
+            for (size_t at; (at = text.find("%s")) != std::string::npos;)
+                text.replace(at, 2, "1");
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 class AccountSchema : public DataTest
 {
 protected:
     void SetUp() override
     {
         DataTest::SetUp();
-        for (const std::string& sql : FixtureLines("account_tables.sql"))
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const std::string& sql : AccountTableTexts())
             m_pConn->Execute(CString(sql));
     }
 };
 
-TEST_F(AccountSchema, EveryTableDefinitionRunsUnchanged)
+FAB_DATA_PROVIDERS(AccountSchema);
+
+TEST_P(AccountSchema, EveryTableDefinitionRunsUnchanged)
 {
-    const std::vector<std::string> texts = FixtureLines("account_tables.sql");
-    ASSERT_EQ(texts.size(), 93u); // 92 tables of fixed name and one form layout table
-    Recordset rs;
-    rs.Open(
-        "SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
-        m_pConn);
-    EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), 93);
+    const std::vector<std::string> texts = AccountTableTexts();
+    // 92 tables of fixed name, the routing templates and one form layout table
+    ASSERT_EQ(texts.size(), 94u);
+    EXPECT_EQ(TableCount(), 94);
 }
 
-TEST_F(AccountSchema, IdentityColumnsFill)
+TEST_P(AccountSchema, IdentityColumnsFill)
 {
     m_pConn->Execute("INSERT INTO Cust (Code, Name) VALUES ('C1', 'One')");
     m_pConn->Execute("INSERT INTO Cust (Code, Name) VALUES ('C2', 'Two')");
@@ -40,7 +68,7 @@ TEST_F(AccountSchema, IdentityColumnsFill)
     EXPECT_EQ(Column("SELECT SortID FROM Form_1", "SortID"), (std::vector<std::string>{"1"}));
 }
 
-TEST_F(AccountSchema, DefaultsApply)
+TEST_P(AccountSchema, DefaultsApply)
 {
     m_pConn->Execute("INSERT INTO SaleDtl (SaleCode, MateCode) VALUES ('S1', 'M1')");
     Recordset rs;
@@ -58,7 +86,7 @@ struct DuplicateCase
     const char* text;
 };
 
-TEST_F(AccountSchema, DuplicateKeysFormOneClassWithTheServerTexts)
+TEST_P(AccountSchema, DuplicateKeysFormOneClassWithTheServerTexts)
 {
     m_pConn->Execute("CREATE UNIQUE INDEX UQ_Mate_Name ON Mate (Name)");
     const DuplicateCase cases[] = {
@@ -99,7 +127,7 @@ TEST_F(AccountSchema, DuplicateKeysFormOneClassWithTheServerTexts)
     }
 }
 
-TEST_F(AccountSchema, KeyColumnsRefuseNull)
+TEST_P(AccountSchema, KeyColumnsRefuseNull)
 {
     for (const char* sql : {"INSERT INTO Cust (Name) VALUES ('no code')",
                             "INSERT INTO Sale (SaleDate) VALUES ('2007-01-01')"})
@@ -119,7 +147,7 @@ TEST_F(AccountSchema, KeyColumnsRefuseNull)
     EXPECT_EQ(Count("Cust") + Count("Sale"), 0);
 }
 
-TEST_F(AccountSchema, DeclaredLengthsCountGbkBytes)
+TEST_P(AccountSchema, DeclaredLengthsCountGbkBytes)
 {
     // Region.Name is VARCHAR(20): 10 Chinese characters fit, 11 do not,
     // 20 ASCII letters fit, 21 do not.
@@ -146,7 +174,7 @@ TEST_F(AccountSchema, DeclaredLengthsCountGbkBytes)
               (std::vector<std::string>{"一二三四五六七八九十", "12345678901234567890"}));
 }
 
-TEST_F(AccountSchema, DateOnlyLiteralCompareIncludesItsDay)
+TEST_P(AccountSchema, DateOnlyLiteralCompareIncludesItsDay)
 {
     m_pConn->Execute("INSERT INTO InOut (Code, InOutDate) VALUES ('A', '2007-04-16 00:00:00')");
     m_pConn->Execute("INSERT INTO InOut (Code, InOutDate) VALUES ('B', #2007-04-16#)");
@@ -166,7 +194,7 @@ TEST_F(AccountSchema, DateOnlyLiteralCompareIncludesItsDay)
               (std::vector<std::string>{"E", "A", "B", "C", "D"}));
 }
 
-TEST_F(AccountSchema, TextComparesIgnoreCase)
+TEST_P(AccountSchema, TextComparesIgnoreCase)
 {
     m_pConn->Execute("INSERT INTO Mate (Code, Name) VALUES ('ab01', 'Steel Bolt')");
     m_pConn->Execute("INSERT INTO Mate (Code, Name) VALUES (' AB02', 'nut')");
@@ -185,7 +213,7 @@ TEST_F(AccountSchema, TextComparesIgnoreCase)
 
 namespace
 {
-TEST_F(AccountSchema, FunctionsOfTheSystemSqlRun)
+TEST_P(AccountSchema, FunctionsOfTheSystemSqlRun)
 {
     m_pConn->Execute("INSERT INTO Mate (Code, Name) VALUES ('AB-01', '螺栓 M8  ')");
     Recordset rs;

@@ -1,0 +1,877 @@
+// The PostgreSQL session: one server connection on the current database.
+//
+// - Inside a transaction every statement runs under its own savepoint, so a
+//   statement that fails is rolled back alone and the transaction goes on, as
+//   on the engines the system was written for. A deadlock is the exception:
+//   the whole transaction is rolled back (its locks must go for the other
+//   transaction to finish) and the error says to run it again.
+// - A lost connection fails the statement with a clear error and leaves no
+//   transaction open; the next statement connects again.
+// - USE, CREATE DATABASE and DROP DATABASE are carried out here: USE opens a
+//   connection on the other database, "Master" being the maintenance
+//   database; database names are found without regard to case, as on the
+//   original server, and created in the case written.
+// - An INSERT that gives identity values itself moves the identity's
+//   sequence past them, so the next row the engine numbers does not collide.
+#include "platform/data/postgres/PostgresProvider.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/data/SqlTokenizer.h"
+#include "platform/data/postgres/PgCatalogue.h"
+#include "platform/data/postgres/PgValues.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace
+{
+// How long a statement waits for a row another transaction holds.
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kConnectTimeoutSeconds = 10;
+
+// The server and the account a session connects with.
+struct PgServer
+{
+    std::string host;
+    std::string port;
+    std::string user;
+    std::string password;
+    int nBusyTimeoutMs = kBusyTimeoutMs;
+
+    CString Address() const
+    {
+        return CString(host.empty() ? "localhost" : host.c_str()) +
+               (port.empty() ? CString() : CString(":") + port.c_str());
+    }
+};
+
+// What the server said about a failed statement.
+struct PgFailure
+{
+    std::string state; // SQLSTATE
+    std::string message;
+    std::string schema, table, column, constraint;
+    bool bLost = false; // the connection is gone
+};
+
+void IgnoreNotice(void*, const char*) {}
+
+std::string Trimmed(const char* psz)
+{
+    std::string s(psz ? psz : "");
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+// Opens a connection; returns nullptr and the reason when it fails.
+PGconn* ConnectTo(const PgServer& server, const std::string& database, std::string& error)
+{
+    const std::string options = "-c datestyle=ISO -c standard_conforming_strings=on "
+                                "-c client_min_messages=warning -c lock_timeout=" +
+                                std::to_string(server.nBusyTimeoutMs);
+    const std::string timeout = std::to_string(kConnectTimeoutSeconds);
+    std::vector<const char*> keys, values;
+    // Every value outlives the connect call.
+    auto add = [&](const char* key, const char* value)
+    {
+        if (!*value) return;
+        keys.push_back(key);
+        values.push_back(value);
+    };
+    add("host", server.host.c_str());
+    add("port", server.port.c_str());
+    add("user", server.user.c_str());
+    add("password", server.password.c_str());
+    add("dbname", database.c_str());
+    add("client_encoding", "UTF8");
+    add("options", options.c_str());
+    add("connect_timeout", timeout.c_str());
+    add("application_name", "Fabrikon");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn)
+    {
+        error = "out of memory";
+        return nullptr;
+    }
+    if (PQstatus(conn) != CONNECTION_OK)
+    {
+        error = Trimmed(PQerrorMessage(conn));
+        PQfinish(conn);
+        return nullptr;
+    }
+    PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
+    return conn;
+}
+
+bool IsSystemDatabase(const CString& name)
+{
+    return name.CompareNoCase("master") == 0 ||
+           name.CompareNoCase(kSqlServerMaintenanceDatabase) == 0 ||
+           name.CompareNoCase("template0") == 0 || name.CompareNoCase("template1") == 0;
+}
+
+// The names written in a statement, for the case of its result columns:
+// aliases after AS first, then any name the text holds.
+class WrittenNames
+{
+public:
+    explicit WrittenNames(const std::vector<SqlToken>& tokens)
+    {
+        for (size_t i = 0; i < tokens.size(); ++i)
+        {
+            const SqlToken& t = tokens[i];
+            if (t.kind != SqlTokenKind::Word && t.kind != SqlTokenKind::QuotedName) continue;
+            const CString name = Unquoted(t);
+            m_words.emplace(Key(name), name);
+            if (!t.IsWord("AS")) continue;
+            size_t a = i + 1;
+            while (a < tokens.size() && tokens[a].IsBlank())
+                ++a;
+            if (a < tokens.size() && (tokens[a].kind == SqlTokenKind::Word ||
+                                      tokens[a].kind == SqlTokenKind::QuotedName))
+                m_aliases.emplace(Key(Unquoted(tokens[a])), Unquoted(tokens[a]));
+        }
+    }
+
+    bool Alias(const CString& pgName, CString& out) const { return Find(m_aliases, pgName, out); }
+    bool Word(const CString& pgName, CString& out) const { return Find(m_words, pgName, out); }
+
+private:
+    static CString Unquoted(const SqlToken& t)
+    {
+        if (t.kind == SqlTokenKind::QuotedName && t.text.size() >= 2)
+            return CString(t.text.substr(1, t.text.size() - 2));
+        return CString(t.text);
+    }
+    static std::string Key(CString name) { return name.MakeLower().str(); }
+    static bool Find(const std::map<std::string, CString>& m, const CString& pgName, CString& out)
+    {
+        const auto it = m.find(Key(pgName));
+        if (it == m.end()) return false;
+        out = it->second;
+        return true;
+    }
+
+    std::map<std::string, CString> m_aliases;
+    std::map<std::string, CString> m_words;
+};
+
+class PostgresSession final : public ProviderSession
+{
+public:
+    PostgresSession(const PgServer& server, PGconn* conn, const std::string& database)
+        : m_server(server), m_conn(conn), m_database(database),
+          m_catalogue([this](const std::string& sql, const std::vector<std::string>& params)
+                      { return CatalogueQuery(sql, params); })
+    {
+    }
+    ~PostgresSession() override { PQfinish(m_conn); }
+
+    SqlEngine Engine() const override { return SqlEngine::Postgres; }
+    CString Description() const override;
+
+    long Execute(const std::string& sql, const std::vector<_variant_t>& params) override;
+    void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
+               RowLock lock) override;
+
+    LONGLONG LastIdentity() override;
+    TableKeys DescribeKeys(const CString& table) override;
+
+    void BeginTransaction(int level) override;
+    void CommitTransaction(int level) override;
+    void RollbackTransaction(int level) override;
+    bool IsInTransaction() const override;
+
+    // Makes a database with the text columns' extension; throws DataError.
+    void CreateDatabase(const CString& name);
+    // Connects to another database of the server in place of this one.
+    void SwitchTo(const std::string& database);
+    // The database's name as the server spells it, found without regard to
+    // case (an exact match first); empty when there is none.
+    CString FindDatabase(const CString& name);
+
+private:
+    // Running statements
+    PgResultPtr Exec(const std::string& sql, const PgParams* params, PgFailure& failure);
+    PgResultPtr Run(const std::vector<std::string>& statements, const PgParams* params,
+                    const std::string& sql);
+    void Control(const std::string& sql);
+    void EnsureConnected();
+    [[noreturn]] void Fail(const PgFailure& failure, const std::string& sql);
+    PgResultPtr CatalogueQuery(const std::string& sql, const std::vector<std::string>& params);
+
+    long RunDatabaseCommand(const SqlDatabaseCommand& command, const std::string& sql);
+    bool ExplicitIdentity(const std::vector<SqlToken>& tokens, std::string& table,
+                          std::string& identity);
+    void KeepSequenceAhead(PGresult* inserted, const std::string& table,
+                           const std::string& identity, const std::string& sql);
+    void Describe(PGresult* res, const std::vector<SqlToken>& tokens, RowSet& out,
+                  std::vector<ValueKind>& kinds);
+
+    // Error texts
+    CString DuplicateKeyText(const PgFailure& failure);
+    CString DeclaredTable(const PgFailure& failure, CString* pColumn);
+
+    PgServer m_server;
+    PGconn* m_conn;
+    std::string m_database;
+    PgCatalogue m_catalogue;
+    std::map<std::string, std::string> m_identities; // table as written -> identity column
+};
+
+CString PostgresSession::Description() const
+{
+    const char* version = PQparameterStatus(m_conn, "server_version");
+    std::string text = version ? version : "";
+    text = text.substr(0, text.find(' '));
+    return CString("PostgreSQL ") + text.c_str();
+}
+
+PgResultPtr PostgresSession::Exec(const std::string& sql, const PgParams* params,
+                                  PgFailure& failure)
+{
+    PgResultPtr res(
+        params ? PQexecParams(m_conn, sql.c_str(), params->Count(), params->Types(),
+                              params->Values(), params->Lengths(), params->Formats(), 0)
+               : PQexecParams(m_conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
+        return res;
+    PGresult* r = res.get();
+    auto field = [r](int code)
+    {
+        const char* p = r ? PQresultErrorField(r, code) : nullptr;
+        return std::string(p ? p : "");
+    };
+    failure = PgFailure();
+    failure.state = field(PG_DIAG_SQLSTATE);
+    failure.message = field(PG_DIAG_MESSAGE_PRIMARY);
+    if (failure.message.empty()) failure.message = Trimmed(PQerrorMessage(m_conn));
+    failure.schema = field(PG_DIAG_SCHEMA_NAME);
+    failure.table = field(PG_DIAG_TABLE_NAME);
+    failure.column = field(PG_DIAG_COLUMN_NAME);
+    failure.constraint = field(PG_DIAG_CONSTRAINT_NAME);
+    failure.bLost = PQstatus(m_conn) == CONNECTION_BAD;
+    return nullptr;
+}
+
+void PostgresSession::EnsureConnected()
+{
+    if (PQstatus(m_conn) != CONNECTION_BAD) return;
+    // The transaction went with the old connection; the new one starts
+    // outside any.
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw DataError(E_FAIL, DataErrorKind::Disconnected,
+                        CString("The database server ") + m_server.Address() +
+                            " cannot be reached: " + Trimmed(PQerrorMessage(m_conn)).c_str());
+}
+
+// Runs the statements as one unit: inside a transaction under one savepoint
+// (a failure rolls back just them), outside it several statements in a
+// transaction of their own. Returns the last statement's result.
+PgResultPtr PostgresSession::Run(const std::vector<std::string>& statements, const PgParams* params,
+                                 const std::string& sql)
+{
+    EnsureConnected();
+    const bool bInTransaction = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+    const bool bOwnTransaction = !bInTransaction && statements.size() > 1;
+    PgFailure failure;
+    if ((bInTransaction && !Exec("SAVEPOINT fab_statement", nullptr, failure)) ||
+        (bOwnTransaction && !Exec("BEGIN", nullptr, failure)))
+        Fail(failure, sql);
+    PgResultPtr res;
+    for (const std::string& statement : statements)
+        if (!(res = Exec(statement, statements.size() == 1 ? params : nullptr, failure))) break;
+    if (res)
+    {
+        if ((bInTransaction && Exec("RELEASE SAVEPOINT fab_statement", nullptr, failure)) ||
+            (bOwnTransaction && Exec("COMMIT", nullptr, failure)) ||
+            (!bInTransaction && !bOwnTransaction))
+            return res;
+        Fail(failure, sql);
+    }
+    if (!failure.bLost)
+    {
+        PgFailure ignored;
+        const bool bDeadlock = failure.state == "40P01" || failure.state == "40001";
+        if (bOwnTransaction || (bInTransaction && bDeadlock))
+        {
+            // The other transaction needs the locks this one holds.
+            Exec("ROLLBACK", nullptr, ignored);
+        }
+        else if (bInTransaction)
+        {
+            Exec("ROLLBACK TO SAVEPOINT fab_statement", nullptr, ignored) &&
+                Exec("RELEASE SAVEPOINT fab_statement", nullptr, ignored);
+        }
+    }
+    Fail(failure, sql);
+}
+
+void PostgresSession::Control(const std::string& sql)
+{
+    EnsureConnected();
+    PgFailure failure;
+    PgResultPtr res = Exec(sql, nullptr, failure);
+    if (!res) Fail(failure, sql);
+    // COMMIT of a transaction the server had already failed rolls it back.
+    if (sql == "COMMIT" && std::strcmp(PQcmdStatus(res.get()), "ROLLBACK") == 0)
+    {
+        throw DataError(E_FAIL, DataErrorKind::General,
+                        "The transaction could not be committed and was rolled back.",
+                        CString(sql));
+    }
+}
+
+PgResultPtr PostgresSession::CatalogueQuery(const std::string& sql,
+                                            const std::vector<std::string>& params)
+{
+    std::vector<_variant_t> values;
+    for (const std::string& p : params)
+        values.emplace_back(CString(p));
+    const PgParams bound(values, sql);
+    return Run({sql}, &bound, sql);
+}
+
+CString PostgresSession::DeclaredTable(const PgFailure& failure, CString* pColumn)
+{
+    CString table(failure.table);
+    try
+    {
+        if (const PgTable* t = m_catalogue.TableNamed(failure.table, failure.schema))
+        {
+            table = t->name;
+            if (pColumn)
+                if (const PgColumn* c = t->ColumnNamed(*pColumn)) *pColumn = c->name;
+        }
+    }
+    catch (const DataError&)
+    {
+        // The engine's names then.
+    }
+    return table;
+}
+
+CString PostgresSession::DuplicateKeyText(const PgFailure& failure)
+{
+    const CString table = DeclaredTable(failure, nullptr);
+    bool bPrimary = false;
+    CString name;
+    try
+    {
+        // The key's declared name is the comment on its constraint or index.
+        PgResultPtr r = CatalogueQuery(
+            "SELECT i.indisprimary, COALESCE(obj_description(k.oid, 'pg_constraint'), "
+            "obj_description(ic.oid, 'pg_class')) FROM pg_class ic "
+            "JOIN pg_namespace n ON n.oid = ic.relnamespace "
+            "JOIN pg_index i ON i.indexrelid = ic.oid "
+            "LEFT JOIN pg_constraint k ON k.conindid = ic.oid AND k.conrelid = i.indrelid "
+            "WHERE ic.relname = $1 AND n.nspname = $2",
+            {failure.constraint, failure.schema});
+        if (PQntuples(r.get()) > 0)
+        {
+            bPrimary = PQgetvalue(r.get(), 0, 0)[0] == 't';
+            const CString declared =
+                PQgetisnull(r.get(), 0, 1) ? CString() : CString(PQgetvalue(r.get(), 0, 1));
+            if (declared.CompareNoCase(failure.constraint.c_str()) == 0) name = declared;
+        }
+    }
+    catch (const DataError&)
+    {
+        // Named by the table then.
+    }
+    if (name.IsEmpty()) name = (bPrimary ? CString("PK_") : CString("UQ_")) + table;
+    CString text;
+    text.Format("Violation of %s constraint '%s'. Cannot insert duplicate key in object '%s'.",
+                bPrimary ? "PRIMARY KEY" : "UNIQUE KEY", name, table);
+    return text;
+}
+
+void PostgresSession::Fail(const PgFailure& f, const std::string& sql)
+{
+    const CString statement(sql);
+    const CString message(f.message);
+    const std::string cls = f.state.substr(0, 2);
+    if (f.bLost || cls == "08" || f.state == "57P01" || f.state == "57P02" || f.state == "57P03")
+    {
+        throw DataError(E_FAIL, DataErrorKind::Disconnected,
+                        "The connection to the database server was lost (" + message +
+                            "); work not yet committed was not saved. The next statement "
+                            "connects again.",
+                        statement);
+    }
+    if (f.state == "23505")
+        throw DataError(DB_E_INTEGRITYVIOLATION, DataErrorKind::DuplicateKey, DuplicateKeyText(f),
+                        statement);
+    if (f.state == "23502")
+    {
+        CString column(f.column);
+        const CString table = DeclaredTable(f, &column);
+        CString text;
+        text.Format("Cannot insert the value NULL into column '%s', table '%s'; column does not "
+                    "allow nulls.",
+                    column, table);
+        throw DataError(DB_E_INTEGRITYVIOLATION, DataErrorKind::Constraint, text, statement);
+    }
+    const size_t prefix = std::strlen(kSqlLengthCheckPrefix);
+    if ((f.state == "23514" && f.constraint.compare(0, prefix, kSqlLengthCheckPrefix) == 0) ||
+        f.state == "22001")
+    {
+        CString column(f.state == "22001" ? f.column : f.constraint.substr(prefix));
+        DeclaredTable(f, &column);
+        throw DataError(DB_E_DATAOVERFLOW, DataErrorKind::Constraint,
+                        "String or binary data would be truncated. Column: " + column, statement);
+    }
+    if (cls == "23")
+        throw DataError(DB_E_INTEGRITYVIOLATION, DataErrorKind::Constraint, message, statement);
+    if (f.state == "40P01" || f.state == "40001")
+        throw DataError(E_FAIL, DataErrorKind::Deadlock,
+                        "The transaction waited for another station's work that waited for it, "
+                        "and was rolled back; run it again. (" +
+                            message + ")",
+                        statement);
+    if (f.state == "55P03" || f.state == "57014")
+        throw DataError(E_FAIL, DataErrorKind::Busy,
+                        "The data is in use by another station; try again. (" + message + ")",
+                        statement);
+    if (f.state == "42P01")
+        throw DataError(DB_E_NOTABLE, DataErrorKind::NoTable, message, statement);
+    if (cls == "42" || f.state == "0A000")
+        throw DataError(DB_E_ERRORSINCOMMAND, DataErrorKind::Syntax, message, statement);
+    if (f.state == "3D000") throw DataError(E_FAIL, DataErrorKind::CannotOpen, message, statement);
+    if (cls == "22")
+        throw DataError(DB_E_CANTCONVERTVALUE, DataErrorKind::General, message, statement);
+    throw DataError(E_FAIL, DataErrorKind::General, message, statement);
+}
+
+// The count of $n parameters of an adapted statement.
+int ParameterCount(const std::vector<SqlToken>& tokens)
+{
+    int n = 0;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].IsPunct('$') && tokens[i + 1].kind == SqlTokenKind::Number)
+            n = std::max(n, std::atoi(std::string(tokens[i + 1].text).c_str()));
+    return n;
+}
+
+// The statements of an adapted text (a table definition is followed by its
+// comments), split at the ';' between them.
+std::vector<std::string> SplitStatements(const std::vector<SqlToken>& tokens,
+                                         const std::string& sql)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (const SqlToken& t : tokens)
+        if (t.IsPunct(';'))
+        {
+            const size_t at = static_cast<size_t>(t.text.data() - sql.data());
+            parts.push_back(sql.substr(start, at - start));
+            start = at + 1;
+        }
+    parts.push_back(sql.substr(start));
+    return parts;
+}
+
+long PostgresSession::Execute(const std::string& sql, const std::vector<_variant_t>& params)
+{
+    const std::vector<SqlToken> tokens = TokenizeSql(sql);
+    if (ParameterCount(tokens) != static_cast<int>(params.size()))
+        throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                        "The number of values does not match the statement's parameters.",
+                        CString(sql));
+    const SqlDatabaseCommand command = SqlParseDatabaseCommand(sql);
+    if (command.kind != SqlDatabaseCommandKind::None) return RunDatabaseCommand(command, sql);
+
+    const PgParams bound(params, sql);
+    std::vector<std::string> statements = SplitStatements(tokens, sql);
+    std::string table, identity;
+    const bool bExplicitIdentity =
+        statements.size() == 1 && ExplicitIdentity(tokens, table, identity);
+    if (bExplicitIdentity) statements[0] += " RETURNING " + identity;
+    PgResultPtr res = Run(statements, &bound, sql);
+    if (bExplicitIdentity) KeepSequenceAhead(res.get(), table, identity, sql);
+    if (SqlIsSchemaChange(sql))
+    {
+        m_catalogue.Clear();
+        m_identities.clear();
+    }
+    if (std::strncmp(PQcmdStatus(res.get()), "SELECT", 6) == 0) return 0;
+    return std::atol(PQcmdTuples(res.get()));
+}
+
+// True when the statement is an INSERT into a table with an identity column
+// that it may give values for (it names the column, or names no columns).
+bool PostgresSession::ExplicitIdentity(const std::vector<SqlToken>& t, std::string& table,
+                                       std::string& identity)
+{
+    auto next = [&](size_t i)
+    {
+        while (i < t.size() && t[i].IsBlank())
+            ++i;
+        return i;
+    };
+    size_t i = next(0);
+    if (i >= t.size() || !t[i].IsWord("INSERT")) return false;
+    i = next(i + 1);
+    if (i >= t.size() || !t[i].IsWord("INTO")) return false;
+    i = next(i + 1);
+    if (i >= t.size() || t[i].kind != SqlTokenKind::Word) return false;
+    table = std::string(t[i].text);
+    if (!SqlIsPlainName(table.c_str())) return false;
+
+    auto it = m_identities.find(table);
+    if (it == m_identities.end())
+    {
+        const PgTable* info = m_catalogue.TableWritten(CString(table));
+        std::string column;
+        if (info)
+            for (const PgColumn& c : info->columns)
+                if (c.bIdentity) column = c.pgName.str();
+        it = m_identities.emplace(table, column).first;
+    }
+    identity = it->second;
+    if (identity.empty()) return false;
+    i = next(i + 1);
+    if (i >= t.size() || !t[i].IsPunct('(')) return true;
+    for (++i; i < t.size() && !t[i].IsPunct(')'); ++i)
+        if (t[i].kind == SqlTokenKind::Word &&
+            CString(t[i].text).CompareNoCase(identity.c_str()) == 0)
+            return true;
+    return false;
+}
+
+void PostgresSession::KeepSequenceAhead(PGresult* inserted, const std::string& table,
+                                        const std::string& identity, const std::string& sql)
+{
+    long long highest = 0;
+    bool bAny = false;
+    for (int row = 0; row < PQntuples(inserted); ++row)
+        if (!PQgetisnull(inserted, row, 0))
+        {
+            const long long v = std::atoll(PQgetvalue(inserted, row, 0));
+            highest = bAny ? std::max(highest, v) : v;
+            bAny = true;
+        }
+    if (!bAny) return;
+    const std::vector<_variant_t> values = {_variant_t(CString(table)),
+                                            _variant_t(CString(identity)),
+                                            _variant_t(static_cast<LONGLONG>(highest))};
+    const PgParams bound(values, sql);
+    Run({"SELECT setval(pg_get_serial_sequence($1, $2), $3::bigint) WHERE $3::bigint > "
+         "COALESCE(pg_sequence_last_value(pg_get_serial_sequence($1, $2)::regclass), 0)"},
+        &bound, sql);
+}
+
+void PostgresSession::Query(const std::string& sql, const std::vector<_variant_t>& params,
+                            RowSet& out, RowLock lock)
+{
+    const std::vector<SqlToken> tokens = TokenizeSql(sql);
+    if (ParameterCount(tokens) != static_cast<int>(params.size()))
+        throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                        "The number of values does not match the statement's parameters.",
+                        CString(sql));
+    const PgParams bound(params, sql);
+    PgResultPtr res = Run({lock == RowLock::ForUpdate ? sql + " FOR UPDATE" : sql}, &bound, sql);
+    PGresult* r = res.get();
+    std::vector<ValueKind> kinds;
+    Describe(r, tokens, out, kinds);
+
+    RowStore& store = out.rows;
+    store.Clear();
+    const int nCols = PQnfields(r);
+    for (int row = 0; row < PQntuples(r); ++row)
+    {
+        store.BeginRow();
+        for (int c = 0; c < nCols; ++c)
+        {
+            if (PQgetisnull(r, row, c))
+                store.AddNull();
+            else
+                PgReadValue(store, kinds[static_cast<size_t>(c)], PQftype(r, c),
+                            PQgetvalue(r, row, c), static_cast<size_t>(PQgetlength(r, row, c)));
+        }
+        store.EndRow();
+    }
+}
+
+// The result's columns: names in the case the statement or the schema
+// writes them, types as declared.
+void PostgresSession::Describe(PGresult* r, const std::vector<SqlToken>& tokens, RowSet& out,
+                               std::vector<ValueKind>& kinds)
+{
+    const int nCols = PQnfields(r);
+    const WrittenNames written(tokens);
+    out.columns.assign(static_cast<size_t>(nCols), ColumnInfo());
+    kinds.assign(static_cast<size_t>(nCols), ValueKind::Text);
+    for (int c = 0; c < nCols; ++c)
+    {
+        ColumnInfo& col = out.columns[static_cast<size_t>(c)];
+        const CString pgName(PQfname(r, c));
+        const Oid type = PQftype(r, c);
+        const PgColumn* base = nullptr;
+        const PgTable* table = nullptr;
+        if (PQftable(r, c) != InvalidOid)
+        {
+            table = m_catalogue.Table(PQftable(r, c));
+            base = table ? table->Column(PQftablecol(r, c)) : nullptr;
+        }
+        if (!written.Alias(pgName, col.name))
+        {
+            if (base && base->pgName == pgName)
+                col.name = base->name;
+            else if (!written.Word(pgName, col.name))
+                col.name = pgName;
+        }
+
+        DeclaredType declared = PgTypeOfOid(type);
+        ValueKind kind = declared.kind;
+        col.attributes = adFldMayBeNull | adFldIsNullable;
+        if (base)
+        {
+            col.baseTable = table->name;
+            col.baseColumn = base->name;
+            col.attributes |= adFldUpdatable;
+            if (base->bNotNull || base->nKeyPosition)
+                col.attributes &= ~(adFldMayBeNull | adFldIsNullable);
+            // The identity locates rows as the key does, and the engine
+            // fills it.
+            if (base->nKeyPosition || base->bIdentity) col.attributes |= adFldKeyColumn;
+            if (base->bIdentity) col.attributes &= ~adFldUpdatable;
+            if (base->bDeclaredType)
+            {
+                // A small integer declared bit or tinyint reads as such.
+                if (type == PgType::Int2 &&
+                    (base->type.kind == ValueKind::Bool || base->type.kind == ValueKind::UI1))
+                    kind = base->type.kind;
+                declared = base->type;
+            }
+        }
+        kinds[static_cast<size_t>(c)] = kind;
+        col.type = declared.type;
+        col.definedSize = declared.definedSize;
+        col.attributes |= declared.attributes;
+    }
+}
+
+LONGLONG PostgresSession::LastIdentity()
+{
+    try
+    {
+        PgResultPtr r = Run({"SELECT lastval()"}, nullptr, "SELECT lastval()");
+        return std::atoll(PQgetvalue(r.get(), 0, 0));
+    }
+    catch (const DataError& e)
+    {
+        // No identity was filled on this connection yet.
+        if (e.Kind() == DataErrorKind::Disconnected) throw;
+        return 0;
+    }
+}
+
+TableKeys PostgresSession::DescribeKeys(const CString& table)
+{
+    const PgTable* info = m_catalogue.TableWritten(table);
+    if (!info)
+        throw DataError(DB_E_NOTABLE, DataErrorKind::NoTable, CString("no such table: ") + table);
+    TableKeys keys;
+    keys.keyColumns = info->KeyColumns();
+    keys.identityColumn = info->IdentityColumn();
+    if (keys.keyColumns.empty() && !keys.identityColumn.IsEmpty())
+        keys.keyColumns.push_back(keys.identityColumn);
+    return keys;
+}
+
+void PostgresSession::BeginTransaction(int level)
+{
+    Control(level == 1 ? std::string("BEGIN") : "SAVEPOINT fab_level_" + std::to_string(level));
+}
+
+void PostgresSession::CommitTransaction(int level)
+{
+    Control(level == 1 ? std::string("COMMIT")
+                       : "RELEASE SAVEPOINT fab_level_" + std::to_string(level));
+}
+
+void PostgresSession::RollbackTransaction(int level)
+{
+    if (level == 1)
+        Control("ROLLBACK");
+    else
+    {
+        const std::string name = "fab_level_" + std::to_string(level);
+        Control("ROLLBACK TO SAVEPOINT " + name);
+        Control("RELEASE SAVEPOINT " + name);
+    }
+}
+
+bool PostgresSession::IsInTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+CString PostgresSession::FindDatabase(const CString& name)
+{
+    PgResultPtr r = CatalogueQuery("SELECT datname FROM pg_database WHERE lower(datname) = "
+                                   "lower($1) AND NOT datistemplate ORDER BY datname = $1 DESC",
+                                   {name.str()});
+    return PQntuples(r.get()) > 0 ? CString(PQgetvalue(r.get(), 0, 0)) : CString();
+}
+
+void PostgresSession::SwitchTo(const std::string& database)
+{
+    std::string error;
+    PGconn* conn = ConnectTo(m_server, database, error);
+    if (!conn)
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                        CString("Cannot open the database ") + database.c_str() + " on " +
+                            m_server.Address() + ": " + error.c_str());
+    PQfinish(m_conn);
+    m_conn = conn;
+    m_database = database;
+    m_catalogue.Clear();
+    m_identities.clear();
+}
+
+void PostgresSession::CreateDatabase(const CString& name)
+{
+    if (IsSystemDatabase(name) || !FindDatabase(name).IsEmpty())
+        throw DataError(E_FAIL, DataErrorKind::General,
+                        "Database '" + name +
+                            "' already exists. Choose a different database name.");
+    // The name is a plain identifier (checked where the statement was read),
+    // quoted to keep the case it was written in.
+    const std::string quoted = "\"" + name.str() + "\"";
+    Control("CREATE DATABASE " + quoted + " TEMPLATE template0 ENCODING 'UTF8'");
+
+    // Text columns are citext: the extension comes with the database.
+    std::string error;
+    PGconn* conn = ConnectTo(m_server, name.str(), error);
+    if (conn)
+    {
+        PgResultPtr r(PQexec(conn, "CREATE EXTENSION IF NOT EXISTS citext"));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) error = Trimmed(PQerrorMessage(conn));
+        PQfinish(conn);
+    }
+    if (!error.empty())
+    {
+        // A database without the extension cannot hold an account.
+        PgFailure ignored;
+        Exec("DROP DATABASE " + quoted, nullptr, ignored);
+        throw DataError(E_FAIL, DataErrorKind::General,
+                        "The database " + name +
+                            " cannot be prepared for accounts (the citext extension of the "
+                            "server's contributed modules is needed): " +
+                            error.c_str());
+    }
+}
+
+long PostgresSession::RunDatabaseCommand(const SqlDatabaseCommand& command, const std::string& sql)
+{
+    const CString statement(sql);
+    if (IsInTransaction())
+        throw DataError(E_FAIL, DataErrorKind::Refused,
+                        "The database cannot be changed, created or dropped inside a transaction.",
+                        statement);
+    EnsureConnected();
+    switch (command.kind)
+    {
+    case SqlDatabaseCommandKind::Use:
+    {
+        CString target = command.name.CompareNoCase("master") == 0
+                             ? CString(kSqlServerMaintenanceDatabase)
+                             : FindDatabase(command.name);
+        if (target.IsEmpty())
+            throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                            "Database '" + command.name +
+                                "' does not exist. Make sure that the name is entered correctly.",
+                            statement);
+        SwitchTo(target.str());
+        return 0;
+    }
+    case SqlDatabaseCommandKind::Create:
+        CreateDatabase(command.name);
+        return 0;
+    case SqlDatabaseCommandKind::Drop:
+    {
+        const CString target =
+            IsSystemDatabase(command.name) ? CString() : FindDatabase(command.name);
+        if (target.IsEmpty())
+            throw DataError(E_FAIL, DataErrorKind::General,
+                            "Cannot drop the database '" + command.name +
+                                "', because it does not exist or you do not have permission.",
+                            statement);
+        Control("DROP DATABASE \"" + target.str() + "\"");
+        return 0;
+    }
+    case SqlDatabaseCommandKind::None:
+        break;
+    }
+    return 0;
+}
+
+// "host[:port]": the port is the digits after the last ':'.
+void SplitAddress(const CString& dataSource, PgServer& server)
+{
+    const std::string s = dataSource.str();
+    const size_t colon = s.rfind(':');
+    if (colon != std::string::npos && colon + 1 < s.size() &&
+        s.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+    {
+        server.host = s.substr(0, colon);
+        server.port = s.substr(colon + 1);
+    }
+    else
+        server.host = s;
+}
+} // namespace
+
+std::unique_ptr<ProviderSession> OpenPostgresSession(const ConnectionParams& params, bool bCreate)
+{
+    PgServer server;
+    SplitAddress(params.dataSource, server);
+    server.user = params.user.str();
+    server.password = params.password.str();
+    if (params.nBusyTimeoutMs > 0) server.nBusyTimeoutMs = params.nBusyTimeoutMs;
+    const CString database =
+        params.database.IsEmpty() ? CString(kSqlServerMaintenanceDatabase) : params.database;
+    if (!SqlIsPlainName(database))
+        throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                        "The database name is not a plain name (letters, digits and '_'): " +
+                            database);
+
+    std::string error;
+    const std::string first = bCreate ? kSqlServerMaintenanceDatabase : database.str();
+    PGconn* conn = ConnectTo(server, first, error);
+    if (conn)
+    {
+        auto session = std::make_unique<PostgresSession>(server, conn, first);
+        if (bCreate)
+        {
+            session->CreateDatabase(database);
+            session->SwitchTo(database.str());
+        }
+        return session;
+    }
+    // Database names are found without regard to case, as on the original
+    // server: ask the maintenance database for the name as spelt there.
+    std::string ignored;
+    if (PGconn* maintenance = ConnectTo(server, kSqlServerMaintenanceDatabase, ignored))
+    {
+        PostgresSession lookup(server, maintenance, kSqlServerMaintenanceDatabase);
+        const CString spelt = lookup.FindDatabase(database);
+        if (!spelt.IsEmpty() && spelt != database)
+            if (PGconn* found = ConnectTo(server, spelt.str(), error))
+                return std::make_unique<PostgresSession>(server, found, spelt.str());
+    }
+    throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                    "Cannot open the database " + database + " on " + server.Address() + ": " +
+                        error.c_str());
+}

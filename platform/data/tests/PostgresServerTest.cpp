@@ -1,0 +1,250 @@
+// What only a database server does: databases made, listed, used and
+// dropped by the statements account creation runs, a connection the server
+// drops, savepoints inside nested transactions, and deadlocks.
+#include "DataTestSupport.h"
+
+#include "platform/data/SqlQuote.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <functional>
+#include <thread>
+
+namespace
+{
+std::vector<std::string> DatabaseList(const ConnectionPtr& conn)
+{
+    Recordset rs;
+    rs.Open("select * from master..sysdatabases", conn, adOpenDynamic, adLockOptimistic);
+    std::vector<std::string> names;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        names.push_back(static_cast<CString>(rs.GetCollect("name")).str());
+    return names;
+}
+
+long CountOf(const ConnectionPtr& conn, const char* sql)
+{
+    Recordset rs;
+    rs.Open(sql, conn);
+    return static_cast<long>(rs.GetCollect("n"));
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+DataErrorKind KindOf(const std::function<void()>& run)
+{
+    try
+    {
+        run();
+    }
+    catch (const DataError& e)
+    {
+        return e.Kind();
+    }
+    return DataErrorKind::General;
+}
+
+TEST(PostgresServer, CreateListUseAndDropADatabaseAsAccountCreationDoes)
+{
+    const std::optional<PgTestServer> server = PgTestServerFromEnvironment();
+    FAB_REQUIRE_PG_SERVER(server);
+    const std::string name = "FabAcc_" + std::to_string(::getpid());
+    auto conn = std::make_shared<Connection>();
+    conn->Open(server->ConnectionString(), server->user.c_str(), server->password.c_str());
+    conn->Execute("USE Master");
+
+    std::vector<std::string> names = DatabaseList(conn);
+    for (const char* system : {"postgres", "template0", "template1"})
+        EXPECT_FALSE(Holds(names, system)) << system;
+    EXPECT_FALSE(Holds(names, name));
+
+    Recordset version;
+    version.Open("Select version_no=SUBSTRING(attribute_value,23,4) from Master..spt_server_info "
+                 "where attribute_id=2",
+                 conn);
+    const CString text = static_cast<CString>(version.GetCollect("version_no"));
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_TRUE(text[0] >= '1' && text[0] <= '9') << text.GetString();
+    version.Close();
+
+    conn->Execute(CString("CREATE DATABASE ") + name.c_str() + " ON Master=20");
+    EXPECT_TRUE(Holds(DatabaseList(conn), name)) << "listed in the case it was written";
+    EXPECT_THROW(conn->Execute(CString("CREATE DATABASE ") + Lower(name).c_str()), DataError)
+        << "names are compared without regard to case";
+
+    conn->Execute(CString("USE ") + Lower(name).c_str());
+    conn->Execute("CREATE TABLE Mate (Code VARCHAR(5), CONSTRAINT PK_Mate PRIMARY KEY(Code))");
+    conn->Execute("INSERT INTO Mate (Code) VALUES ('ab')");
+    EXPECT_EQ(CountOf(conn, "SELECT COUNT(*) AS n FROM Mate WHERE Code = 'AB'"), 1)
+        << "the new database has case-blind text columns";
+    EXPECT_THROW(conn->Execute(CString("DROP DATABASE ") + name.c_str()), DataError)
+        << "the database in use stays";
+
+    conn->BeginTrans();
+    EXPECT_EQ(KindOf([&] { conn->Execute("USE Master"); }), DataErrorKind::Refused);
+    conn->RollbackTrans();
+
+    conn->Execute("USE Master");
+    conn->Execute(CString("DROP DATABASE ") + Lower(name).c_str());
+    EXPECT_FALSE(Holds(DatabaseList(conn), name));
+    EXPECT_EQ(KindOf([&] { conn->Execute("DROP DATABASE postgres"); }), DataErrorKind::General);
+    EXPECT_EQ(KindOf([&] { conn->Execute("USE [x; DROP DATABASE postgres]"); }),
+              DataErrorKind::Refused);
+}
+
+TEST(PostgresServer, OpenFindsTheDatabaseWithoutRegardToCaseAndFailsClearly)
+{
+    const std::optional<PgTestServer> server = PgTestServerFromEnvironment();
+    FAB_REQUIRE_PG_SERVER(server);
+    const std::string name = UniqueTestDatabase();
+    Connection().Create(server->ConnectionString(name), server->user.c_str(),
+                        server->password.c_str());
+    {
+        Connection conn;
+        conn.Open(server->ConnectionString(Lower(name)), server->user.c_str(),
+                  server->password.c_str());
+        EXPECT_EQ(conn.GetState(), adStateOpen);
+        EXPECT_NE(conn.GetProviderDescription().Find("PostgreSQL"), -1);
+        EXPECT_THROW(Connection().Create(server->ConnectionString(name), server->user.c_str(),
+                                         server->password.c_str()),
+                     DataError)
+            << "Create refuses an existing database";
+    }
+    DropTestDatabase(*server, name);
+
+    Connection conn;
+    const CString wrong = "not-the-password-4711";
+    try
+    {
+        conn.Open(server->ConnectionString(), server->user.c_str(), wrong);
+        FAIL() << "opened with a wrong password";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Kind(), DataErrorKind::CannotOpen);
+        EXPECT_EQ(e.Description().Find(wrong), -1) << "the password is never shown";
+    }
+    EXPECT_EQ(KindOf(
+                  [&] {
+                      conn.Open(server->ConnectionString(name), server->user.c_str(),
+                                server->password.c_str());
+                  }),
+              DataErrorKind::CannotOpen)
+        << "a dropped database does not open, nor is it made";
+    EXPECT_EQ(conn.GetState(), adStateClosed);
+}
+
+// The session tests run on a fresh database of the test server.
+class PostgresSession : public DataTest
+{
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_pConn->Execute("CREATE TABLE T (ID int IDENTITY(1,1), Code VARCHAR(10), Qty float "
+                         "default 0, CONSTRAINT PK_T PRIMARY KEY(Code))");
+    }
+    void Insert(const ConnectionPtr& conn, const char* code)
+    {
+        conn->Execute(CString("INSERT INTO T (Code) VALUES (") + SqlQuote(code) + ")");
+    }
+    std::vector<std::string> Codes() { return Column("SELECT Code FROM T ORDER BY Code", "Code"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Server, PostgresSession, ::testing::Values(TestProvider::Postgres),
+                         ProviderName);
+
+TEST_P(PostgresSession, AFailedStatementRollsBackAloneAtEveryLevel)
+{
+    m_pConn->BeginTrans();
+    Insert(m_pConn, "A");
+    m_pConn->BeginTrans();
+    Insert(m_pConn, "B");
+    EXPECT_THROW(Insert(m_pConn, "b"), DataError);
+    EXPECT_THROW(m_pConn->Execute("UPDATE T SET Qty = 'many'"), DataError);
+    EXPECT_THROW(Column("SELECT Nothing FROM T", "Nothing"), DataError);
+    Insert(m_pConn, "C");
+    m_pConn->CommitTrans();
+    EXPECT_THROW(Insert(m_pConn, "c"), DataError);
+    m_pConn->CommitTrans();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_P(PostgresSession, ADroppedConnectionFailsClearlyAndTheNextStatementReconnects)
+{
+    Insert(m_pConn, "A");
+    Recordset rs;
+    rs.Open("SELECT pg_backend_pid() AS pid", m_pConn);
+    const long pid = static_cast<long>(rs.GetCollect("pid"));
+    rs.Close();
+    m_pConn->BeginTrans();
+    Insert(m_pConn, "B");
+
+    ConnectionPtr admin = OpenAnother();
+    admin->Execute(CString("SELECT pg_terminate_backend(") + CString(std::to_string(pid)) +
+                   ", 10000)");
+    try
+    {
+        Insert(m_pConn, "C");
+        FAIL() << "wrote on a connection the server closed";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Kind(), DataErrorKind::Disconnected);
+        EXPECT_NE(e.Description().Find("connection to the database server was lost"), -1)
+            << e.Description().GetString();
+    }
+    EXPECT_EQ(m_pConn->GetTransactionLevel(), 0) << "the transaction went with the connection";
+    EXPECT_THROW(m_pConn->CommitTrans(), DataError);
+    Insert(m_pConn, "D");
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "D"}));
+}
+
+TEST_P(PostgresSession, ADeadlockRollsBackOneTransactionWholeAndSaysToRunItAgain)
+{
+    Insert(m_pConn, "A");
+    Insert(m_pConn, "B");
+    ConnectionPtr one = OpenAnother(), two = OpenAnother();
+    std::atomic<int> nDeadlocks{0};
+    // Each station holds one row and then asks for the other's.
+    auto station = [&](const ConnectionPtr& conn, const char* pszOther, int qty)
+    {
+        try
+        {
+            conn->Execute("UPDATE T SET Qty = " + CString(std::to_string(qty)) +
+                          " WHERE Code = " + SqlQuote(pszOther));
+            conn->CommitTrans();
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), DataErrorKind::Deadlock) << e.Description().GetString();
+            EXPECT_TRUE(e.IsRetryable());
+            EXPECT_EQ(conn->GetTransactionLevel(), 0);
+            ++nDeadlocks;
+        }
+    };
+    one->BeginTrans();
+    one->Execute("UPDATE T SET Qty = 1 WHERE Code = 'A'");
+    two->BeginTrans();
+    two->Execute("UPDATE T SET Qty = 2 WHERE Code = 'B'");
+    std::thread other([&] { station(one, "B", 1); });
+    station(two, "A", 2);
+    other.join();
+    EXPECT_EQ(nDeadlocks.load(), 1);
+    const std::vector<std::string> qty = Column("SELECT Qty FROM T ORDER BY Code", "Qty");
+    ASSERT_EQ(qty.size(), 2u);
+    EXPECT_EQ(qty[0], qty[1]) << "only the surviving transaction's work is kept";
+}
+} // namespace
