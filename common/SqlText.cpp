@@ -2,10 +2,16 @@
 #include "common/SqlText.h"
 
 #include "common/NumberParse.h"
+#include "common/db/ADODatabase.h"
+#include "common/db/SqlExec.h"
 #include "platform/base/OleDateTime.h"
+#include "platform/base/WaitCursor.h"
+#include "platform/data/Recordset.h"
 #include "platform/data/SqlQuote.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 CString AddWhereClause(const CString& strSelect, const CString& strCondition)
 {
@@ -121,4 +127,100 @@ void JoinStrings(CString& strResult, char chSeparator, const CStringArray& parts
         if (i > 0) strResult += chSeparator;
         strResult += parts[i];
     }
+}
+
+namespace
+{
+// JoinAnd and JoinOr: strJoin is "AND" or "OR", strBracketWhen the word that
+// makes a side take brackets when both sides are there.
+CString JoinConditions(const CString& strFirst, const CString& strSecond, const CString& strWord,
+                       const char* pszJoin, const char* pszBracketWhen)
+{
+    if (strFirst.IsEmpty() && strSecond.IsEmpty()) return CString();
+    CString strA = strFirst;
+    CString strB = strSecond;
+    CString strW = strWord;
+    strA.MakeLower();
+    strB.MakeLower();
+    strW.MakeLower();
+    if (!strW.IsEmpty())
+    {
+        strB.Replace(strW, "");
+        strA.Replace(strW, "");
+    }
+    CString strResult;
+    if (!strA.IsEmpty() && !strB.IsEmpty())
+    {
+        if (strA.Find(pszBracketWhen) >= 0) strA = "(" + strA + ")";
+        if (strB.Find(pszBracketWhen) >= 0) strB = "(" + strB + ")";
+        if (strW.IsEmpty())
+            strResult.Format("%s %s %s", strA, pszJoin, strB);
+        else
+            strResult.Format("%s %s %s %s", strW, strA, pszJoin, strB);
+    }
+    else
+    {
+        const CString& strSide = strA.IsEmpty() ? strB : strA;
+        if (strW.IsEmpty())
+            strResult = strSide;
+        else
+            strResult.Format("%s %s", strW, strSide);
+    }
+    return strResult;
+}
+} // namespace
+
+CString JoinAnd(const CString& strFirst, const CString& strSecond, const CString& strWord)
+{
+    return JoinConditions(strFirst, strSecond, strWord, "AND", " or ");
+}
+
+CString JoinOr(const CString& strFirst, const CString& strSecond, const CString& strWord)
+{
+    return JoinConditions(strFirst, strSecond, strWord, "OR", " and ");
+}
+
+BOOL VQGetSQLDbList(CADODatabase& db, CStringArray& names)
+{
+    CWaitCursor wait;
+    if (!db.IsOpen()) return FALSE;
+    try
+    {
+        const ConnectionPtr& pConnection = db.GetConnection();
+        if (pConnection->GetEngine() == SqlEngine::Sqlite)
+        {
+            // An SQLite account is a file of its own; the connection reaches
+            // no server that could hold other databases.
+            names.RemoveAll();
+            return TRUE;
+        }
+        Recordset rs;
+        rs.Open("select * from master..sysdatabases", pConnection, adOpenDynamic, adLockOptimistic,
+                adCmdText);
+        names.RemoveAll();
+        static const char* const kSystemDatabases[] = {"master", "model",  "msdb",
+                                                       "pubs",   "tempdb", "Northwind"};
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const CString strName = static_cast<CString>(rs.GetCollect("name"));
+            if (std::none_of(std::begin(kSystemDatabases), std::end(kSystemDatabases),
+                             [&](const char* psz) { return strName == psz; }))
+                names.Add(strName);
+        }
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "VQGetSQLDbList", "");
+        return FALSE;
+    }
+}
+
+BOOL IsSQLDbExist(CADODatabase& db, const CString& strName)
+{
+    CStringArray names;
+    if (!db.IsOpen() || !VQGetSQLDbList(db, names)) return FALSE;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        if (names[i] == strName) return TRUE;
+    return FALSE;
 }

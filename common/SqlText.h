@@ -45,3 +45,25 @@ void SplitString(const CString& str, char chSeparator, CStringArray& parts);
 
 // The elements joined by the separator; empty for an empty array.
 void JoinStrings(CString& strResult, char chSeparator, const CStringArray& parts);
+
+// Joins two conditions with AND: both are lower-cased (values in quotes too:
+// texts compare without regard to case and names are unquoted, so the
+// condition keeps its meaning), every occurrence of the lower-cased leading
+// word (such as "where") is removed from both, and the word is put once in
+// front. When both remain, a side holding " or " is put in brackets. Both
+// empty gives the empty text; one side alone gives that side.
+CString JoinAnd(const CString& strFirst, const CString& strSecond, const CString& strWord);
+// The same with OR; a side holding " and " is put in brackets.
+CString JoinOr(const CString& strFirst, const CString& strSecond, const CString& strWord);
+
+class CADODatabase;
+
+// The user databases of the database server the connection is on (system
+// databases left out), into the array, emptied first. FALSE, the array
+// untouched, when the connection is not open; FALSE after showing the
+// provider's error when the list cannot be read. An SQLite connection
+// reaches one account file and no server: its list is empty.
+BOOL VQGetSQLDbList(CADODatabase& db, CStringArray& names);
+// TRUE when the server of the connection holds a user database of exactly
+// that name (compared case-sensitively).
+BOOL IsSQLDbExist(CADODatabase& db, const CString& strName);

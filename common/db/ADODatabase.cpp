@@ -1,0 +1,85 @@
+// The connection wrapper and its error report.
+#include "common/db/ADODatabase.h"
+
+#include "platform/base/MessageBox.h"
+
+CADODatabase::CADODatabase() : m_pConnection(std::make_shared<Connection>()) {}
+
+CADODatabase::~CADODatabase()
+{
+    Close();
+}
+
+BOOL CADODatabase::Open(LPCTSTR lpstrConnection, LPCTSTR lpstrUserID, LPCTSTR lpstrPassword,
+                        BOOL bShowErrors)
+{
+    if (IsOpen()) Close();
+    if (lpstrConnection && *lpstrConnection) m_strConnection = lpstrConnection;
+    try
+    {
+        if (!m_pConnection) _com_issue_error(E_POINTER);
+        m_pConnection->Open(m_strConnection, lpstrUserID, lpstrPassword);
+        m_bOpened = TRUE;
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        if (bShowErrors) ReportComError(e, "CADODatabase::Open", "");
+        return FALSE;
+    }
+}
+
+BOOL CADODatabase::IsOpen()
+{
+    if (!m_pConnection || !m_bOpened) return FALSE;
+    return m_pConnection->GetState() != adStateClosed;
+}
+
+void CADODatabase::Close()
+{
+    if (!IsOpen()) return;
+    try
+    {
+        m_pConnection->Close();
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CADODatabase::Close", "");
+    }
+}
+
+BOOL CADODatabase::Execute(LPCTSTR lpstrExec, BOOL bShowErrors)
+{
+    return Execute(lpstrExec, {}, bShowErrors);
+}
+
+BOOL CADODatabase::Execute(LPCTSTR lpstrExec, const std::vector<_variant_t>& params,
+                           BOOL bShowErrors)
+{
+    try
+    {
+        if (!m_pConnection) _com_issue_error(E_POINTER);
+        m_pConnection->Execute(lpstrExec, params);
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        if (bShowErrors)
+        {
+            CString strDetail;
+            strDetail.Format("lpstrExec=%s", lpstrExec);
+            ReportComError(e, "CADODatabase::Execute", strDetail);
+        }
+        return FALSE;
+    }
+}
+
+void CADODatabase::ReportComError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
+{
+    CString strMessage;
+    strMessage.Format("\n\n %s \n\n %s \n Connection = %s\n\n %s \n\n %s", e.Description(),
+                      lpszOperation, m_strConnection, lpszDetail, "");
+    m_strLastError.Format("Connection = %s\n%s", m_strConnection, strMessage);
+    m_hrLastError = e.Error();
+    AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,193 @@
+// The one-call recordset openers and the typed field readers.
+#include "common/db/OpenSet.h"
+
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/WaitCursor.h"
+
+namespace
+{
+// The error's standard text, source and description, each followed by sep.
+CString ErrorLines(const _com_error& e, const char* pszSeparator)
+{
+    return e.ErrorMessage() + pszSeparator + e.Source() + pszSeparator + e.Description() +
+           pszSeparator;
+}
+
+// Opens a recordset on the connection, the shared steps of the openers.
+RecordsetPtr OpenOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL,
+                    const std::vector<_variant_t>& params, CursorTypeEnum cursorType)
+{
+    auto pSet = std::make_shared<Recordset>();
+    if (params.empty())
+        pSet->Open(lpszSQL, pConnection, cursorType, adLockOptimistic, adCmdText);
+    else
+        pSet->Open(lpszSQL, pConnection, params, cursorType, adLockOptimistic);
+    return pSet;
+}
+
+// Reads the field of the current row for a reader: the empty value past the
+// last row, for NULL and on failure; otherwise the value changed to vt.
+template <typename T, typename Extract>
+T ReadField(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt,
+            const char* pszUnknownPrefix, T empty, Extract extract)
+{
+    try
+    {
+        CheckUnexpectedDataFailure();
+        if (!pSet) _com_issue_error(E_POINTER);
+        if (pSet->IsEOF()) return empty;
+        _variant_t value = pSet->GetCollect(lpszField);
+        if (value.IsNull()) return empty;
+        if (value.vt != vt) value.ChangeType(vt);
+        return extract(value);
+    }
+    catch (const _com_error& e)
+    {
+        if (bShowErrors)
+            AfxMessageBox(e.Source() + ";\n" + e.ErrorMessage() + ";\n" + e.Description() +
+                              "\nFieldName:" + lpszField,
+                          MB_OK);
+    }
+    catch (...)
+    {
+        AfxMessageBox(TranslateText(pszUnknownPrefix) + lpszField, MB_OK);
+    }
+    return empty;
+}
+} // namespace
+
+RecordsetPtr OpenSet(LPCTSTR lpszSQL, CADODatabase* pDB)
+{
+    return OpenSet(lpszSQL, {}, pDB);
+}
+
+RecordsetPtr OpenSet(LPCTSTR lpszSQL, const std::vector<_variant_t>& params, CADODatabase* pDB)
+{
+    if (!pDB)
+    {
+        CDBWinApp* pApp = GetDBApp();
+        if (!pApp) return nullptr;
+        pDB = &pApp->GetDatabase();
+    }
+    if (!pDB->IsOpen()) return nullptr;
+    CWaitCursor wait;
+    try
+    {
+        return OpenOn(pDB->GetConnection(), lpszSQL, params, adOpenStatic);
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "OpenSet", "");
+        return nullptr;
+    }
+}
+
+RecordsetPtr OpenSetOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL)
+{
+    CWaitCursor wait;
+    try
+    {
+        CheckUnexpectedDataFailure();
+        return OpenOn(pConnection, lpszSQL, {}, adOpenStatic);
+    }
+    catch (const _com_error& e)
+    {
+        const bool bEmpty = !lpszSQL || !*lpszSQL;
+        AfxMessageBox(ErrorLines(e, "\n") + (bEmpty ? "SQL语句为空." : lpszSQL), MB_OK);
+    }
+    catch (...)
+    {
+        AfxMessageBox(TranslateText("****Unknow Error****"), MB_OK);
+    }
+    return nullptr;
+}
+
+RecordsetPtr OpenSetDynamic(LPCTSTR lpszSQL)
+{
+    CWaitCursor wait;
+    try
+    {
+        CheckUnexpectedDataFailure();
+        CDBWinApp* pApp = GetDBApp();
+        return OpenOn(pApp ? pApp->GetConnection() : nullptr, lpszSQL, {}, adOpenDynamic);
+    }
+    catch (const _com_error& e)
+    {
+        AfxMessageBox(ErrorLines(e, "\r\n") + lpszSQL, MB_OK);
+    }
+    catch (...)
+    {
+        AfxMessageBox(TranslateText("****Unknow Error****"), MB_OK);
+    }
+    return nullptr;
+}
+
+void CloseSet(RecordsetPtr pSet)
+{
+    if (!pSet) return;
+    try
+    {
+        CheckUnexpectedDataFailure();
+        pSet->Close();
+    }
+    catch (const _com_error& e)
+    {
+        AfxMessageBox(ErrorLines(e, "\n"), MB_OK);
+    }
+    catch (...)
+    {
+        AfxMessageBox(TranslateText("****Unknow Error****"), MB_OK);
+    }
+}
+
+BOOL MoveFirstSet(RecordsetPtr pSet)
+{
+    if (!pSet) return FALSE;
+    try
+    {
+        pSet->MoveFirst();
+        return TRUE;
+    }
+    catch (const _com_error&)
+    {
+        return FALSE;
+    }
+    catch (const CException&)
+    {
+        return FALSE;
+    }
+}
+
+int GetFieldInt(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+{
+    return ReadField(pSet, lpszField, bShowErrors, VT_I4, "****Unknow Error****", 0,
+                     [](const _variant_t& v) { return static_cast<int>(v.lVal); });
+}
+
+double GetFieldDouble(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+{
+    return ReadField(pSet, lpszField, bShowErrors, VT_R8, "****Unknow Error****", 0.0,
+                     [](const _variant_t& v) { return v.dblVal; });
+}
+
+CString GetFieldString(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+{
+    return ReadField(pSet, lpszField, bShowErrors, VT_BSTR, "****Unknow Error**** ", CString(),
+                     [](const _variant_t& v) { return v.bstrVal; });
+}
+
+COleDateTime GetFieldDate(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+{
+    return ReadField(pSet, lpszField, bShowErrors, VT_DATE, "****Unknow Error**** ", COleDateTime(),
+                     [](const _variant_t& v) { return COleDateTime(v.date); });
+}
+
+BOOL GetFieldBool(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+{
+    return ReadField(pSet, lpszField, bShowErrors, VT_BOOL, "****Unknow Error**** ", FALSE,
+                     [](const _variant_t& v) { return v.boolVal != 0 ? TRUE : FALSE; });
+}

@@ -1,0 +1,155 @@
+// Statements and transactions on the program's connection.
+#include "common/db/SqlExec.h"
+
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "common/db/ADORecordset.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/WaitCursor.h"
+
+#include <atomic>
+#include <new>
+
+namespace
+{
+std::atomic<bool> g_bFailNextDataCall{false};
+
+// A string-table text; the program's English text when the table has none.
+CString StringResource(UINT nID, const char* pszEnglish)
+{
+    CString str;
+    if (!str.LoadString(nID)) str = pszEnglish;
+    return str;
+}
+
+// The message of a failed statement of ExecuteSQLOn: the statement, a blank
+// line, and the short text of a key violation or the provider's description.
+CString StatementErrorText(const CString& strSql, const CString& strDescription)
+{
+    CString strText = strSql + "\n\n";
+    if (strDescription.Find("Violation of PRIMARY KEY constraint") >= 0 ||
+        strDescription.Find("创建重复的值") >= 0)
+        strText += StringResource(IDS_DUPLICATE_CODE, "Duplicate Code, Please input code again.");
+    else if (strDescription.Find("Violation of UNIQUE KEY constraint") >= 0)
+        strText += StringResource(IDS_CODE_MUST_BE_ONLY, "Code must be ONLY!");
+    else
+        strText += strDescription;
+    return strText + "\n";
+}
+// Runs a transaction call on the application's connection: 0 without a
+// CDBWinApp, and 0 after reporting a provider error.
+template <typename Call> auto OnAppConnection(const char* pszOperation, Call call)
+{
+    using Result = decltype(call(std::declval<Connection&>()));
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return Result(0);
+    try
+    {
+        ConnectionPtr pConnection = pApp->GetConnection();
+        if (!pConnection) _com_issue_error(E_POINTER);
+        return call(*pConnection);
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, pszOperation, "");
+        return Result(0);
+    }
+}
+} // namespace
+
+void FailNextDataCallUnexpectedly(BOOL bArm)
+{
+    g_bFailNextDataCall.store(bArm != FALSE);
+}
+
+void CheckUnexpectedDataFailure()
+{
+    if (g_bFailNextDataCall.exchange(false)) throw std::bad_alloc();
+}
+
+void ReportComError(const _com_error& e, LPCTSTR /*lpszOperation*/, LPCTSTR /*lpszDetail*/)
+{
+    CString strMessage;
+    strMessage.Format("\n\n%s\n\n", e.Description());
+    AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportUnknownErrorContinue()
+{
+    AfxMessageBox(TranslateText("****Unknow Error****") + "\n" + TranslateText("Continue?"),
+                  MB_YESNO);
+}
+
+BOOL ExecuteSQL(LPCTSTR lpszSQL, BOOL bShowErrors)
+{
+    return ExecuteSQL(lpszSQL, {}, bShowErrors);
+}
+
+BOOL ExecuteSQL(LPCTSTR lpszSQL, const std::vector<_variant_t>& params, BOOL bShowErrors)
+{
+    CWaitCursor wait;
+    try
+    {
+        CheckUnexpectedDataFailure();
+        CDBWinApp* pApp = GetDBApp();
+        if (!pApp) _com_issue_error(E_POINTER);
+        return pApp->GetDatabase().Execute(lpszSQL, params, bShowErrors);
+    }
+    catch (const _com_error& e)
+    {
+        if (bShowErrors) ReportComError(e, "ExecuteSQL", "");
+    }
+    catch (...)
+    {
+        if (bShowErrors) ReportUnknownErrorContinue();
+    }
+    return FALSE;
+}
+
+BOOL ExecuteSQLOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL, BOOL bShowErrors)
+{
+    CWaitCursor wait;
+    try
+    {
+        CheckUnexpectedDataFailure();
+        if (!pConnection) _com_issue_error(E_POINTER);
+        pConnection->Execute(lpszSQL);
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        if (bShowErrors) AfxMessageBox(StatementErrorText(lpszSQL, e.Description()), MB_OK);
+    }
+    catch (...)
+    {
+        if (bShowErrors) ReportUnknownErrorContinue();
+    }
+    return FALSE;
+}
+
+long BeginTrans()
+{
+    return OnAppConnection("BeginTrans", [](Connection& c) { return long(c.BeginTrans()); });
+}
+
+HRESULT CommitTrans()
+{
+    return OnAppConnection("CommitTrans", [](Connection& c) { return (c.CommitTrans(), S_OK); });
+}
+
+HRESULT RollbackTrans()
+{
+    return OnAppConnection("RollbackTrans",
+                           [](Connection& c) { return (c.RollbackTrans(), S_OK); });
+}
+
+BOOL IsTableExist(CADODatabase& db, LPCTSTR lpszTable)
+{
+    if (!SqlIsPlainName(lpszTable)) return FALSE;
+    CString strSql;
+    strSql.Format("SELECT * FROM %s WHERE 0=1", lpszTable);
+    CADORecordset rs(db);
+    const BOOL bOpen = rs.Open(db.GetConnection(), strSql, CADORecordset::openUnknown, FALSE);
+    rs.Close();
+    return bOpen;
+}

@@ -1,0 +1,190 @@
+// Statements and transactions on the application's connection: which
+// failures show a box, the key-violation messages, unexpected failures that
+// stay failed, nesting transactions and the table test.
+#include "DbTestSupport.h"
+
+#include "platform/data/DataError.h"
+
+namespace
+{
+int g_nMostWaits = 0;
+void RecordWaits(int nCount)
+{
+    g_nMostWaits = std::max(g_nMostWaits, nCount);
+}
+
+class SqlExecTest : public AppDbTest
+{
+protected:
+    void SetUpTables() override
+    {
+        Exec("CREATE TABLE Mate (Code VARCHAR(20) NOT NULL, Name VARCHAR(40), "
+             "CONSTRAINT PK_Mate PRIMARY KEY(Code))");
+        Exec("CREATE UNIQUE INDEX IX_Mate_Name ON Mate (Name)");
+        Exec("INSERT INTO Mate (Code, Name) VALUES ('M1', 'Steel')");
+    }
+    long Rows() { return Scalar("SELECT COUNT(*) FROM Mate"); }
+};
+
+TEST_P(SqlExecTest, ExecuteSQLShowsTheWrappersBoxOnlyWhenAsked)
+{
+    g_nMostWaits = 0;
+    AFX_WAITCURSORHOOK pOld = AfxSetWaitCursorHook(RecordWaits);
+    EXPECT_TRUE(ExecuteSQL("INSERT INTO Mate (Code, Name) VALUES ('M2', 'Iron')"));
+    EXPECT_EQ(g_nMostWaits, 1);
+    EXPECT_FALSE(ExecuteSQL("INSERT INTO Nowhere (A) VALUES (1)", FALSE));
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+    EXPECT_FALSE(ExecuteSQL("INSERT INTO Nowhere (A) VALUES (1)"));
+    ASSERT_EQ(m_boxes.GetCount(), 1);
+    EXPECT_NE(m_boxes.GetLast().strText.Find("CADODatabase::Execute"), -1);
+    EXPECT_NE(m_boxes.GetLast().strText.Find("lpstrExec=INSERT INTO Nowhere (A) VALUES (1)"), -1);
+    AfxSetWaitCursorHook(pOld);
+
+    EXPECT_TRUE(ExecuteSQL("UPDATE Mate SET Name=? WHERE Code=?",
+                           {_variant_t("O'Brien steel"), _variant_t("M1")}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Mate WHERE Name=" + SqlQuote("o'brien STEEL")), 1);
+}
+
+TEST_P(SqlExecTest, AFailedStatementStaysFailedWhateverTheAnswerToContinue)
+{
+    struct Case
+    {
+        const char* name;
+        BOOL (*run)(const ConnectionPtr&, BOOL bShowErrors);
+    };
+    const Case runners[] = {
+        {"ExecuteSQL", [](const ConnectionPtr&, BOOL bShow)
+         { return ExecuteSQL("INSERT INTO Mate (Code) VALUES ('M9')", bShow); }},
+        {"ExecuteSQLOn", [](const ConnectionPtr& p, BOOL bShow)
+         { return ExecuteSQLOn(p, "INSERT INTO Mate (Code) VALUES ('M9')", bShow); }},
+    };
+    for (const Case& c : runners)
+    {
+        for (int nAnswer : {IDYES, IDNO})
+        {
+            SCOPED_TRACE(std::string(c.name) + (nAnswer == IDYES ? " Yes" : " No"));
+            m_boxes.Clear();
+            m_boxes.PushAnswer(nAnswer);
+            FailNextDataCallUnexpectedly();
+            EXPECT_FALSE(c.run(Conn(), TRUE));
+            ASSERT_EQ(m_boxes.GetCount(), 1);
+            EXPECT_EQ(m_boxes.GetLast().strText, "****Unknow Error****\nContinue?");
+            EXPECT_EQ(m_boxes.GetLast().GetButtons(), MB_YESNO);
+            EXPECT_EQ(m_boxes.GetLast().GetIcon(), 0u);
+        }
+        m_boxes.Clear();
+        FailNextDataCallUnexpectedly();
+        EXPECT_FALSE(c.run(Conn(), FALSE));
+        EXPECT_EQ(m_boxes.GetCount(), 0);
+
+        Connection::FailStatementAfter(1); // a provider error
+        EXPECT_FALSE(c.run(Conn(), FALSE));
+    }
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+}
+
+TEST_P(SqlExecTest, ExecuteSQLOnNamesKeyViolationsInShortMessages)
+{
+    struct Case
+    {
+        const char* sql;
+        const char* shown; // after the statement and a blank line; null: the description
+    };
+    const Case cases[] = {
+        {"INSERT INTO Mate (Code, Name) VALUES ('M1', 'Copper')",
+         "Duplicate Code, Please input code again."},
+        {"INSERT INTO Mate (Code, Name) VALUES ('M2', 'Steel')", "Code must be ONLY!"},
+        {"INSERT INTO Mate (Name) VALUES ('Tin')", nullptr},
+        {"INSERT INTO Nowhere (A) VALUES (1)", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sql);
+        m_boxes.Clear();
+        EXPECT_FALSE(ExecuteSQLOn(Conn(), c.sql, FALSE));
+        EXPECT_EQ(m_boxes.GetCount(), 0);
+        EXPECT_FALSE(ExecuteSQLOn(Conn(), c.sql));
+        ASSERT_EQ(m_boxes.GetCount(), 1);
+        const CMessageBoxRecord box = m_boxes.GetLast();
+        EXPECT_EQ(box.GetButtons(), MB_OK);
+        EXPECT_EQ(box.GetIcon(), 0u);
+        CString strExpected = CString(c.sql) + "\n\n";
+        if (c.shown)
+            strExpected += c.shown;
+        else
+        {
+            try
+            {
+                Conn()->Execute(c.sql);
+            }
+            catch (const DataError& e)
+            {
+                strExpected += e.Description();
+            }
+        }
+        EXPECT_EQ(box.strText, strExpected + "\n");
+    }
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_TRUE(ExecuteSQLOn(Conn(), "INSERT INTO Mate (Code, Name) VALUES ('M2', 'Tin')"));
+    EXPECT_EQ(Rows(), 2);
+}
+
+TEST_P(SqlExecTest, TransactionsNestAndActOnTheInnermostLevel)
+{
+    EXPECT_EQ(BeginTrans(), 1);
+    EXPECT_TRUE(ExecuteSQL("INSERT INTO Mate (Code) VALUES ('M2')"));
+    EXPECT_EQ(BeginTrans(), 2);
+    EXPECT_TRUE(ExecuteSQL("INSERT INTO Mate (Code) VALUES ('M3')"));
+    EXPECT_EQ(RollbackTrans(), S_OK);
+    EXPECT_FALSE(ExecuteSQL("INSERT INTO Mate (Code) VALUES ('M2')", FALSE));
+    EXPECT_EQ(Conn()->GetTransactionLevel(), 1); // a failed statement keeps the transaction
+    EXPECT_EQ(CommitTrans(), S_OK);
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Mate WHERE Code='M3'"), 0);
+
+    EXPECT_EQ(BeginTrans(), 1);
+    EXPECT_TRUE(ExecuteSQL("DELETE FROM Mate"));
+    EXPECT_EQ(RollbackTrans(), S_OK);
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+
+    EXPECT_EQ(CommitTrans(), 0); // none open: the description alone
+    ASSERT_EQ(m_boxes.GetCount(), 1);
+    EXPECT_EQ(m_boxes.GetLast().strText, "\n\nNo transaction is active.\n\n");
+    EXPECT_EQ(m_boxes.GetLast().GetIcon(), MB_ICONEXCLAMATION);
+}
+
+TEST_P(SqlExecTest, IsTableExistOpensTheTableSilently)
+{
+    Exec("CREATE TABLE Empty (A int)");
+    EXPECT_TRUE(IsTableExist(Db(), "Empty"));
+    EXPECT_TRUE(IsTableExist(Db(), "mate"));
+    EXPECT_FALSE(IsTableExist(Db(), "Missing"));
+    EXPECT_FALSE(IsTableExist(Db(), "Mate WHERE 1=1; DROP TABLE Mate"));
+    EXPECT_FALSE(IsTableExist(Db(), ""));
+    EXPECT_EQ(Rows(), 1);
+    Db().Close();
+    EXPECT_FALSE(IsTableExist(Db(), "Mate"));
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+}
+
+FAB_ON_EVERY_PROVIDER(SqlExecTest);
+
+TEST(SqlExecWithoutDBApp, NothingRunsAndTransactionsGiveZero)
+{
+    CMessageBoxScript boxes;
+    CWinApp app("Plain");
+    EXPECT_EQ(GetDBApp(), nullptr);
+    EXPECT_FALSE(IsDBOpen());
+    EXPECT_EQ(BeginTrans(), 0);
+    EXPECT_EQ(CommitTrans(), 0);
+    EXPECT_EQ(RollbackTrans(), 0);
+    EXPECT_EQ(boxes.GetCount(), 0);
+    EXPECT_FALSE(ExecuteSQL("DELETE FROM Mate", FALSE));
+    EXPECT_EQ(boxes.GetCount(), 0);
+    EXPECT_FALSE(ExecuteSQL("DELETE FROM Mate"));
+    EXPECT_EQ(boxes.GetCount(), 1);
+    EXPECT_EQ(AfxGetWaitCursorCount(), 0);
+}
+} // namespace
