@@ -1,0 +1,374 @@
+// Making a new account and testing the account version.
+#include "account/AccountCreator.h"
+
+#include "account/AccountSchema.h"
+#include "common/Blob.h"
+#include "common/LanguageTable.h"
+#include "common/Paths.h"
+#include "common/SqlText.h"
+#include "common/app/DBWinApp.h"
+#include "common/db/ADODatabase.h"
+#include "common/db/ADORecordset.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
+#include "platform/base/WaitCursor.h"
+#include "platform/data/DataError.h"
+#include "platform/data/SqlQuote.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* kServerType = "SQLSERVER";
+constexpr const char* kTemplateFile = "AccessSrc.edb";
+constexpr const char* kServerVersionQuery = "Select version_no=SUBSTRING(attribute_value,23,4) "
+                                            "from Master..spt_server_info where attribute_id=2";
+
+constexpr const char* kSuccess = "Success To Create Account %s!";
+constexpr const char* kServerDbExists =
+    "Account(%s) is Exist! Are you SURE to Overwrite the old account?";
+constexpr const char* kVersionLower = "The account version(%d) is lower than the application "
+                                      "version(%d)! You should update your account to be continue.";
+constexpr const char* kVersionHigher =
+    "The application version(%d) is lower than the account version(%d)! You should update your "
+    "application to be continue.";
+constexpr const char* kUnknownDatabaseError = "Unknown ERROR!";
+constexpr const char* kUnknownTableError = "*** 不可知的错误! ***";
+
+CString Upper(CString str)
+{
+    str.MakeUpper();
+    return str;
+}
+
+// What a creation has made so far, removed again when it fails.
+struct CMadeAccount
+{
+    CString strFile;                  // the copied account file
+    std::vector<CString> createdDirs; // folders made for it, deepest first
+    CString strDatabase;              // the new server database
+    bool bOpened = false;             // the wrapper was opened (closing what it had)
+};
+
+// The folders of the path that do not exist yet, deepest first.
+std::vector<CString> MissingFolders(const CString& strFolder)
+{
+    std::vector<CString> missing;
+    std::error_code ec;
+    for (std::filesystem::path p(strFolder.str()); !p.empty() && !std::filesystem::exists(p, ec);
+         p = p.parent_path())
+    {
+        missing.push_back(CString(p.string()));
+        if (p == p.parent_path()) break;
+    }
+    return missing;
+}
+
+void RemoveFileAndJournals(const CString& strPath)
+{
+    ::unlink(strPath);
+    for (const char* pszSuffix : {"-journal", "-wal", "-shm"})
+        ::unlink(strPath + pszSuffix);
+}
+
+// Removes what the failed creation made and closes the wrapper when the
+// creation opened it (an earlier connection it did not touch stays).
+// Failures to remove a server database are shown by the wrapper.
+void RemoveMade(CADODatabase& db, const CMadeAccount& made)
+{
+    if (!made.strDatabase.IsEmpty() && db.IsOpen())
+    {
+        // The database cannot be dropped while this session is on it.
+        if (db.Execute("USE Master", TRUE)) db.Execute("DROP DATABASE " + made.strDatabase, TRUE);
+    }
+    if (made.bOpened) db.Close();
+    if (!made.strFile.IsEmpty()) RemoveFileAndJournals(made.strFile);
+    for (const CString& strDir : made.createdDirs)
+        ::rmdir(strDir); // only when still empty
+}
+
+void ShowCantCreateFile()
+{
+    CString strText;
+    strText.Format(
+        "%s\n\n%s\n\n%s\n\n%s",
+        TranslateText("Can't create the Access DB, May be have this reason:").GetString(),
+        TranslateText("*Use invalid account name.").GetString(),
+        TranslateText("*Not complete install, the file AccessSrc.edb is lost.").GetString(),
+        TranslateText("*Have no disk space.").GetString());
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The file account: the template copied to the DB name, its folders made
+// first, and the wrapper opened on it.
+BOOL CreateFileDatabase(CADODatabase& db, const CString& strFileConnection,
+                        const CString& strServerAcc, const CString& strServerPass,
+                        const CString& strDBName, CMadeAccount& made)
+{
+    CString strFolder, strTitle, strExt;
+    SplitPath(strDBName, strFolder, strTitle, strExt);
+    if (!strFolder.IsEmpty())
+    {
+        made.createdDirs = MissingFolders(strFolder);
+        CreateFolderPath(strFolder);
+    }
+    // Anything at the path, also what this user cannot read, was there before.
+    std::error_code ec;
+    const bool bExisted =
+        std::filesystem::exists(std::filesystem::symlink_status(strDBName.str(), ec));
+    const bool bCopied =
+        std::filesystem::copy_file((GetProgramFolder() + kTemplateFile).str(), strDBName.str(),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    // A file that was there before and could not be replaced stays.
+    if (bCopied || !bExisted) made.strFile = strDBName;
+    if (!bCopied)
+    {
+        ShowCantCreateFile();
+        return FALSE;
+    }
+    // A journal of the replaced file would be taken for the new file's.
+    for (const char* pszSuffix : {"-journal", "-wal", "-shm"})
+        ::unlink(strDBName + pszSuffix);
+    made.bOpened = true;
+    return db.Open(strFileConnection, strServerAcc, strServerPass, TRUE);
+}
+
+// Whether the list holds the database name; the server finds database
+// names without regard to case, and so does this test.
+bool HoldsDatabase(const CStringArray& names, const CString& strDBName)
+{
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        if (names[i].CompareNoCase(strDBName) == 0) return true;
+    return false;
+}
+
+// The server account: the database made new on the server (an existing one
+// dropped after the user's Yes) and the wrapper switched to it.
+BOOL CreateServerDatabase(CADODatabase& db, const CString& strServerConnection,
+                          const CString& strServerAcc, const CString& strServerPass,
+                          const CString& strDBName, CMadeAccount& made)
+{
+    made.bOpened = true;
+    if (!db.Open(strServerConnection, strServerAcc, strServerPass, TRUE)) return FALSE;
+    if (!db.Execute("USE Master", TRUE)) return FALSE;
+    CStringArray databases;
+    if (!VQGetSQLDbList(db, databases)) return FALSE;
+    if (HoldsDatabase(databases, strDBName))
+    {
+        CString strAsk;
+        strAsk.Format(TranslateText(kServerDbExists), strDBName.GetString());
+        if (AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+        if (!db.Execute("DROP DATABASE " + strDBName, TRUE)) return FALSE;
+    }
+    CString strVersion;
+    {
+        CADORecordset rs(db);
+        if (!rs.Open(kServerVersionQuery, TRUE)) return FALSE;
+        rs.GetFieldValue("version_no", strVersion);
+    }
+    const CString strCreate = strVersion == "7.00" || strVersion == "2000"
+                                  ? "CREATE DATABASE " + strDBName
+                                  : "CREATE DATABASE " + strDBName + " ON Master=20";
+    if (!db.Execute(strCreate, TRUE)) return FALSE;
+    made.strDatabase = strDBName;
+    return db.Execute("USE " + strDBName, TRUE);
+}
+
+// The FormList codes as the table holds them, or FALSE when it cannot be
+// read (the recordset shows why).
+BOOL ReadFormCodes(CADODatabase& db, std::vector<CString>& codes)
+{
+    CADORecordset rs(db);
+    if (!rs.Open("Select * from FormList", TRUE)) return FALSE;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        CString strCode;
+        if (!rs.GetFieldValue("Code", strCode)) return FALSE;
+        codes.push_back(strCode);
+    }
+    return TRUE;
+}
+
+// One form layout table per FormList row; FALSE at the first that cannot be
+// made (shown).
+BOOL CreateFormTables(CADODatabase& db)
+{
+    std::vector<CString> codes;
+    if (!ReadFormCodes(db, codes)) return FALSE;
+    for (const CString& strCode : codes)
+    {
+        const CString strSql = CAccountSchema::FormLayoutTableSql(strCode);
+        if (strSql.IsEmpty())
+        {
+            db.ReportComError(DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                                        "Form code is not a plain name: " + strCode),
+                              "CAccountCreator::CreateTables", strCode);
+            return FALSE;
+        }
+        if (!db.Execute(strSql, TRUE)) return FALSE;
+    }
+    return TRUE;
+}
+
+// The version test on a connection: TRUE for this program's version.
+BOOL TestAccountVersion(const ConnectionPtr& pConnection)
+{
+    RecordsetPtr pSet = OpenSetOn(pConnection, "Select AccountVer From UserInfo");
+    if (!pSet) return FALSE;
+    const int nVersion = GetFieldInt(pSet, "AccountVer");
+    CloseSet(pSet);
+    if (nVersion == CAccountCreator::kAccountVersion) return TRUE;
+    CString strText;
+    if (nVersion < CAccountCreator::kAccountVersion)
+        strText.Format(TranslateText(kVersionLower), nVersion, CAccountCreator::kAccountVersion);
+    else
+        strText.Format(TranslateText(kVersionHigher), CAccountCreator::kAccountVersion, nVersion);
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+} // namespace
+
+BOOL CAccountCreator::CreateAccount(const CString& strDBType, const CString& strServerName,
+                                    const CString& strServerAcc, const CString& strServerPass,
+                                    const CString& strDBName, const CString& strUserName,
+                                    const CString& strUserPass, BOOL bAsk)
+{
+    CWaitCursor wait;
+    if (!CCreateMDB::CreateAccount(strDBType, strServerName, strServerAcc, strServerPass, strDBName,
+                                   strUserName, strUserPass, bAsk))
+        return FALSE;
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return FALSE;
+    if (!CreateDatabase(pApp->GetDatabase(), strDBType, strServerName, strServerAcc, strServerPass,
+                        strDBName, strUserName, strUserPass, bAsk))
+        return FALSE;
+    CString strText;
+    strText.Format(TranslateText(kSuccess), strDBName.GetString());
+    AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+BOOL CAccountCreator::CheckVersion()
+{
+    CDBWinApp* pApp = GetDBApp();
+    return pApp ? TestAccountVersion(pApp->GetConnection()) : FALSE;
+}
+
+BOOL CAccountCreator::CheckVersion(const CString& strServerName, const CString& strServerAcc,
+                                   const CString& strServerPass, const CString& strDBName,
+                                   const CString&, const CString&, const CString& strDBType)
+{
+    const ConnectionPtr pConnection =
+        OpenConnection(strDBType, strServerName, strServerAcc, strServerPass, strDBName);
+    return pConnection ? TestAccountVersion(pConnection) : FALSE;
+}
+
+BOOL CAccountCreator::CreateDatabase(CADODatabase& db, const CString& strDBType,
+                                     const CString& strServerName, const CString& strServerAcc,
+                                     const CString& strServerPass, const CString& strDBName,
+                                     const CString& strUserName, const CString& strUserPass, BOOL)
+{
+    CWaitCursor wait;
+    const bool bServer = Upper(strDBType) == kServerType;
+    CMadeAccount made;
+    try
+    {
+        BOOL bMade = FALSE;
+        if (bServer)
+            bMade = CheckDatabaseName(db, strDBName, "CAccountCreator::CreateDatabase") &&
+                    CreateServerDatabase(db, ServerConnectionString(strServerName), strServerAcc,
+                                         strServerPass, strDBName, made);
+        else
+            bMade = CreateFileDatabase(db, FileConnectionString(strDBName), strServerAcc,
+                                       strServerPass, strDBName, made);
+        if (bMade && CreateTables(db, strUserName, strUserPass)) return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CAccountCreator::CreateDatabase", strDBName);
+    }
+    catch (const CException&)
+    {
+        AfxMessageBox(TranslateText(kUnknownDatabaseError), MB_OK | MB_ICONEXCLAMATION);
+    }
+    catch (const std::exception&)
+    {
+        AfxMessageBox(TranslateText(kUnknownDatabaseError), MB_OK | MB_ICONEXCLAMATION);
+    }
+    RemoveMade(db, made);
+    return FALSE;
+}
+
+BOOL CAccountCreator::CreateTables(CADODatabase& db, const CString& strUserName,
+                                   const CString& strUserPass)
+{
+    CWaitCursor wait;
+    try
+    {
+        const CDBWinApp* pApp = GetDBApp();
+        const CAccountSeedValues seed = CAccountSeedValues::ForToday(
+            strUserName, strUserPass, pApp ? pApp->GetAppName() : CString(),
+            pApp ? pApp->GetVersionStyle() : CString());
+        for (const CAccountScriptStep& step : CAccountSchema::BuildCreationScript(seed))
+        {
+            const BOOL bDone = step.kind == CAccountScriptStep::Kind::FormTables
+                                   ? CreateFormTables(db)
+                                   : db.Execute(step.strSql, TRUE);
+            if (!bDone) return FALSE;
+        }
+        return ImportReportTemplates(db, 0) && ImportReportTemplates(db, 1) &&
+               InsertFormLayouts(db);
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CAccountCreator::CreateTables", "");
+    }
+    catch (const CException&)
+    {
+        AfxMessageBox(TranslateText(kUnknownTableError), MB_OK | MB_ICONEXCLAMATION);
+    }
+    catch (const std::exception&)
+    {
+        AfxMessageBox(TranslateText(kUnknownTableError), MB_OK | MB_ICONEXCLAMATION);
+    }
+    return FALSE;
+}
+
+BOOL CAccountCreator::ImportReportTemplates(CADODatabase& db, int nFlag)
+{
+    const CLanguageTable& lang = GetLangTable();
+    const CString strFolder = nFlag == 0 ? GetLangPath() + "Report/"
+                                         : AfxGetUserFolder() + lang.GetLangRoot() +
+                                               lang.GetLangSubFolder() + "ExtReport/";
+    const CString strTable = nFlag == 0 ? "_vqys_ReportTemplateList" : "_vqys_CustomReportList";
+    if (!db.Execute("DELETE FROM " + strTable, TRUE)) return FALSE;
+
+    CStringArray files;
+    FindFilesByExt(strFolder, "*.rpt", files, FALSE, FALSE);
+    for (INT_PTR i = 0; i < files.GetSize(); ++i)
+    {
+        CString strDir, strTitle, strExt;
+        SplitPath(files[i], strDir, strTitle, strExt);
+        if (!db.Execute("INSERT INTO " + strTable + "(Title) VALUES(" + SqlQuote(strTitle) + ")",
+                        TRUE))
+            return FALSE;
+        if (!VQSaveBLOB2DB(db, "SELECT * FROM " + strTable + " WHERE Title=" + SqlQuote(strTitle),
+                           "LayOut", files[i]))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CAccountCreator::InsertFormLayouts(CADODatabase& db)
+{
+    for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
+        if (!db.Execute(row.strInsert, TRUE)) return FALSE;
+    return TRUE;
+}

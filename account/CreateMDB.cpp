@@ -1,0 +1,330 @@
+// Connecting to an account, the employee login and its rights blocks,
+// logout and deleting an account.
+#include "account/CreateMDB.h"
+
+#include "account/Password.h"
+#include "common/LanguageTable.h"
+#include "common/Paths.h"
+#include "common/app/DBWinApp.h"
+#include "common/db/ADODatabase.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/WaitCursor.h"
+#include "platform/data/DataError.h"
+#include "platform/data/SqlQuote.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* kServerType = "SQLSERVER";
+constexpr const char* kFileType = "ACCESS";
+// The employee's login row: its code or its name is the login text.
+constexpr const char* kLoginQuery =
+    "Select Code,Name,EmplPass,Allowment,StockAllowment From Empl Where Code=? Or Name=? ";
+// The rights of the employee of a code (by code only: another employee's
+// name may equal the code).
+constexpr const char* kRightsQuery = "Select Allowment,StockAllowment From Empl Where Code=?";
+// The employee whose code this is holds every right.
+constexpr const char* kAllRightsCode = "admin";
+
+constexpr const char* kCantConnect =
+    "Can't connect to SQL Server! May be the server is closed OR the network is invalid!";
+constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
+constexpr const char* kOverwriteFile =
+    "Account(%s) is exist, Are you sure to OVERWRITE it? If you overwrite it, datas will be "
+    "delete ALL. Are you SURE to overwrite it?";
+
+CString Upper(CString str)
+{
+    str.MakeUpper();
+    return str;
+}
+
+// Copies a stored rights block into the application's block: a binary value
+// keeps its bytes, any other value gives the bytes of its text; what the
+// value does not cover (all of it for NULL) is zero.
+void LoadBlock(const _variant_t& value, BYTE* pBlock, int nSize)
+{
+    std::fill(pBlock, pBlock + nSize, BYTE(0));
+    if (value.IsNullOrEmpty()) return;
+    std::vector<BYTE> bytes;
+    if (value.vt == (VT_ARRAY | VT_UI1))
+        bytes = value.GetBytes();
+    else
+    {
+        const std::string text = static_cast<CString>(value).str();
+        bytes.assign(text.begin(), text.end());
+    }
+    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), static_cast<size_t>(nSize)), pBlock);
+}
+
+// Nobody logged in: no user and no rights.
+void ClearLogin(CDBWinApp& app)
+{
+    app.SetUserCode(CString());
+    app.SetUserName(CString());
+    std::fill_n(app.GetAllowment(), app.GetAllowmentSize(), BYTE(0));
+    std::fill_n(app.GetStockAllowment(), app.GetStockAllowmentSize(), BYTE(0));
+}
+
+void ShowMessage(LPCTSTR lpszText)
+{
+    AfxMessageBox(TranslateText(lpszText), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Reads the login row into the application object: code, name and rights.
+// Throws the data layer's error when a field cannot be read.
+void TakeLoginRow(Recordset& row, CDBWinApp& app)
+{
+    const CString strCode = static_cast<CString>(row.GetCollect("Code"));
+    const _variant_t& name = row.GetCollect("Name");
+    const CString strName = name.IsNullOrEmpty() ? CString() : static_cast<CString>(name);
+    if (strCode.CompareNoCase(kAllRightsCode) == 0)
+    {
+        std::fill_n(app.GetAllowment(), app.GetAllowmentSize(), BYTE(0xFF));
+        std::fill_n(app.GetStockAllowment(), app.GetStockAllowmentSize(), BYTE(0xFF));
+    }
+    else
+    {
+        LoadBlock(row.GetCollect("Allowment"), app.GetAllowment(), app.GetAllowmentSize());
+        LoadBlock(row.GetCollect("StockAllowment"), app.GetStockAllowment(),
+                  app.GetStockAllowmentSize());
+    }
+    app.SetUserCode(strCode);
+    app.SetUserName(strName);
+}
+
+// Looks up the login text and checks the password on the first row found.
+// FALSE after the message (or the recordset's error) when nobody matches.
+BOOL LogIn(CADODatabase& db, CDBWinApp& app, const CString& strLogin, const CString& strPassword)
+{
+    RecordsetPtr pSet = OpenSet(kLoginQuery, {_variant_t(strLogin), _variant_t(strLogin)}, &db);
+    if (!pSet) return FALSE;
+    BOOL bMatch = FALSE;
+    if (!pSet->IsEOF())
+    {
+        const _variant_t& stored = pSet->GetCollect("EmplPass");
+        bMatch =
+            !stored.IsNullOrEmpty() && VerifyPassword(static_cast<CString>(stored), strPassword);
+    }
+    if (!bMatch)
+    {
+        CloseSet(pSet);
+        ShowMessage(kWrongLogin);
+        return FALSE;
+    }
+    TakeLoginRow(*pSet, app);
+    CloseSet(pSet);
+    return TRUE;
+}
+} // namespace
+
+CString CCreateMDB::FileConnectionString(const CString& strPath)
+{
+    const std::string& path = strPath.str();
+    const bool bQuote = path.find(';') != std::string::npos ||
+                        (!path.empty() && (path.front() == ' ' || path.back() == ' '));
+    return CString("Provider=SQLite;Data Source=") + (bQuote ? "\"" + strPath + "\"" : strPath) +
+           ";";
+}
+
+CString CCreateMDB::ServerConnectionString(const CString& strServerName)
+{
+    return "Provider=PostgreSQL;Data Source=" + strServerName + ";";
+}
+
+BOOL CCreateMDB::CheckDatabaseName(CADODatabase& db, const CString& strDBName,
+                                   LPCTSTR lpszOperation)
+{
+    if (SqlIsPlainName(strDBName)) return TRUE;
+    db.ReportComError(DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                                "The database name is not a plain name (a letter or '_' first, "
+                                "then letters, digits and '_'): " +
+                                    strDBName),
+                      lpszOperation, strDBName);
+    return FALSE;
+}
+
+BOOL CCreateMDB::CreateAccount(const CString& strDBType, const CString&, const CString&,
+                               const CString&, const CString& strDBName, const CString&,
+                               const CString&, BOOL)
+{
+    if (Upper(strDBType) != kFileType || !FileExists(strDBName)) return TRUE;
+    CString strAsk;
+    strAsk.Format(TranslateText(kOverwriteFile), strDBName.GetString());
+    return AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+BOOL CCreateMDB::CheckVersion()
+{
+    return TRUE;
+}
+
+BOOL CCreateMDB::Connect(CADODatabase& db, const CString& strServerName,
+                         const CString& strServerAcc, const CString& strServerPass,
+                         const CString& strDBName, const CString& strDBType)
+{
+    const bool bServer = Upper(strDBType) == kServerType;
+    if (bServer && !CheckDatabaseName(db, strDBName, "CCreateMDB::OpenDB")) return FALSE;
+    const CString strConnection =
+        bServer ? ServerConnectionString(strServerName) : FileConnectionString(strDBName);
+    if (!db.Open(strConnection, strServerAcc, strServerPass, TRUE))
+    {
+        ShowMessage(kCantConnect);
+        return FALSE;
+    }
+    if (bServer && !db.Execute("USE " + strDBName, TRUE))
+    {
+        db.Close();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAcc,
+                        const CString& strServerPass, const CString& strDBName,
+                        const CString& strLogin, const CString& strPassword,
+                        const CString& strDBType)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return FALSE;
+    CWaitCursor wait;
+    ClearLogin(*pApp);
+    CADODatabase& db = pApp->GetDatabase();
+    if (!Connect(db, strServerName, strServerAcc, strServerPass, strDBName, strDBType))
+        return FALSE;
+    if (!CheckVersion())
+    {
+        db.Close();
+        return FALSE;
+    }
+    try
+    {
+        // A database without employees (one a report template names) opens
+        // without a login.
+        if (IsTableExist(db, "Empl") && !LogIn(db, *pApp, strLogin, strPassword))
+        {
+            db.Close();
+            return FALSE;
+        }
+    }
+    catch (const _com_error& e)
+    {
+        ClearLogin(*pApp);
+        db.Close();
+        ReportComError(e, "CCreateMDB::OpenDB", strLogin);
+        return FALSE;
+    }
+    pApp->SetDBType(Upper(strDBType));
+    pApp->SetServerName(strServerName);
+    // Kept as given: a PostgreSQL role name is case-sensitive, and the
+    // account is reconnected with it.
+    pApp->SetServerAcc(strServerAcc);
+    pApp->SetDBName(strDBName);
+    return TRUE;
+}
+
+ConnectionPtr CCreateMDB::OpenConnection(const CString& strDBType, const CString& strServerName,
+                                         const CString& strServerAcc, const CString& strServerPass,
+                                         const CString& strDBName)
+{
+    CWaitCursor wait;
+    const CString strType = Upper(strDBType);
+    auto pConnection = std::make_shared<Connection>();
+    try
+    {
+        if (strType == kServerType)
+        {
+            if (!SqlIsPlainName(strDBName))
+                throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                                "The database name is not a plain name (a letter or '_' first, "
+                                "then letters, digits and '_'): " +
+                                    strDBName);
+            pConnection->Open(ServerConnectionString(strServerName), strServerAcc, strServerPass);
+        }
+        else if (strType == kFileType)
+            pConnection->Open(FileConnectionString(strDBName), strServerAcc, strServerPass);
+    }
+    catch (const DataError& e)
+    {
+        if (e.Kind() == DataErrorKind::Refused)
+            ReportComError(e, "CCreateMDB::OpenConnection", strDBName);
+        else
+            ShowMessage(kCantConnect);
+        return nullptr;
+    }
+    if (strType == kServerType && !ExecuteSQLOn(pConnection, "USE " + strDBName, TRUE))
+        return nullptr;
+    return pConnection;
+}
+
+BOOL CCreateMDB::DeleteSQLServerDB(const CString& strServerName, const CString& strServerAcc,
+                                   const CString& strServerPass, const CString& strDBName)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return FALSE;
+    CWaitCursor wait;
+    CADODatabase& db = pApp->GetDatabase();
+    if (!CheckDatabaseName(db, strDBName, "CCreateMDB::DeleteSQLServerDB")) return FALSE;
+    if (!db.Open(ServerConnectionString(strServerName), strServerAcc, strServerPass, TRUE))
+    {
+        ShowMessage(kCantConnect);
+        return FALSE;
+    }
+    if (!db.Execute("USE Master", TRUE)) return FALSE;
+    return db.Execute("Drop Database " + strDBName, TRUE);
+}
+
+BOOL CCreateMDB::DeleteAccessDB(const CString& strPath)
+{
+    CWaitCursor wait;
+    if (::unlink(strPath) != 0) return FALSE;
+    // A journal left beside the file by an interrupted write would be taken
+    // for the journal of a new account made at the same path later.
+    for (const char* pszSuffix : {"-journal", "-wal", "-shm"})
+        ::unlink(strPath + pszSuffix);
+    return TRUE;
+}
+
+BOOL CCreateMDB::Logout()
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return TRUE;
+    pApp->GetDatabase().Close();
+    ClearLogin(*pApp);
+    pApp->SetServerName(CString());
+    pApp->SetServerAcc(CString());
+    pApp->SetServerPass(CString());
+    pApp->SetDBName(CString());
+    return TRUE;
+}
+
+BOOL ReloadUserAllowment(const CString& strUserCode)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return FALSE;
+    RecordsetPtr pSet = OpenSet(kRightsQuery, {_variant_t(strUserCode)});
+    if (!pSet) return FALSE;
+    try
+    {
+        if (!pSet->IsEOF())
+        {
+            LoadBlock(pSet->GetCollect("Allowment"), pApp->GetAllowment(),
+                      pApp->GetAllowmentSize());
+            LoadBlock(pSet->GetCollect("StockAllowment"), pApp->GetStockAllowment(),
+                      pApp->GetStockAllowmentSize());
+        }
+    }
+    catch (const _com_error& e)
+    {
+        CloseSet(pSet);
+        ReportComError(e, "ReloadUserAllowment", strUserCode);
+        return FALSE;
+    }
+    CloseSet(pSet);
+    return TRUE;
+}

@@ -1,0 +1,113 @@
+// CCreateMDB: the program's way to an account as a whole. It connects the
+// application's connection to an account and logs an employee in against the
+// account's Empl table, loads the employee's rights blocks into the
+// application object, logs out, opens a separate connection of its own and
+// deletes an account. ReloadUserAllowment reloads the logged-in employee's
+// rights after the employee's own record was saved.
+//
+// An "ACCESS" account is an SQLite file (the DB name is its path); an
+// "SQLSERVER" account is a database on a PostgreSQL server (server name
+// host[:port], server account the role). The server account and password go
+// to the connection beside its connection string, never into it.
+//
+// The login query takes the typed login text as bound values, and the
+// password is checked with VerifyPassword against the stored hash. Every
+// right goes only to the employee found and authenticated whose Code is
+// "admin" (any case, as codes compare). Logout and the start of every OpenDB
+// leave nobody logged in: user code, user name and both rights blocks are
+// cleared, so a failed login never leaves an earlier user's rights behind.
+//
+// Database names are checked to be plain names before they go into USE or
+// DROP DATABASE. The object holds no state of its own; everything is in the
+// application object.
+#pragma once
+
+#include "platform/data/Connection.h"
+
+class CADODatabase;
+class CDBWinApp;
+
+class CCreateMDB
+{
+public:
+    CCreateMDB() = default;
+    virtual ~CCreateMDB() = default;
+    CCreateMDB(const CCreateMDB&) = delete;
+    CCreateMDB& operator=(const CCreateMDB&) = delete;
+
+    // For an "ACCESS" account (any case) whose file exists, asks whether to
+    // overwrite it; No gives FALSE. Every other case gives TRUE. The account
+    // creator overrides it with the whole creation and calls this first.
+    // strUserPass is the first employee's password in its stored form.
+    virtual BOOL CreateAccount(const CString& strDBType, const CString& strServerName,
+                               const CString& strServerAcc, const CString& strServerPass,
+                               const CString& strDBName, const CString& strUserName,
+                               const CString& strUserPass, BOOL bAsk);
+    // The account-version test on the open application connection, called
+    // by OpenDB right after connecting. TRUE here; the account creator tests
+    // the version.
+    virtual BOOL CheckVersion();
+
+    // Opens the connection wrapper on the account: "SQLSERVER" (any case)
+    // opens the server and switches to the database, anything else opens the
+    // file. FALSE after the wrapper's error and "Can't connect to SQL
+    // Server! ..." when the open fails, or after the wrapper's error (the
+    // connection then closed) when the database cannot be used.
+    BOOL Connect(CADODatabase& db, const CString& strServerName, const CString& strServerAcc,
+                 const CString& strServerPass, const CString& strDBName, const CString& strDBType);
+
+    // Connects the application's connection, tests the account version and
+    // logs in the employee whose Code or Name is the login text, checking the
+    // typed password against the stored one. On success the application
+    // object holds the employee's code, name and rights blocks and the
+    // connection settings (the server password is not kept). An account
+    // without an Empl table opens without a login and with nobody logged in.
+    // A failed login shows "User name or Password is wrong! Please try
+    // again." and, like every other failure, gives FALSE with the
+    // connection closed and nobody logged in.
+    BOOL OpenDB(const CString& strServerName, const CString& strServerAcc,
+                const CString& strServerPass, const CString& strDBName, const CString& strLogin,
+                const CString& strPassword, const CString& strDBType);
+
+    // A new connection of its own, open on the account ("SQLSERVER" or
+    // "ACCESS", any case; any other type gives a connection that is not
+    // open). Empty after "Can't connect to SQL Server! ..." when the open
+    // fails, or after the error when the database cannot be used. Releasing
+    // the last reference closes it.
+    ConnectionPtr OpenConnection(const CString& strDBType, const CString& strServerName,
+                                 const CString& strServerAcc, const CString& strServerPass,
+                                 const CString& strDBName);
+
+    // Drops the server database, on the application's connection, which
+    // stays open on the server's maintenance database. FALSE (shown) when
+    // the server cannot be reached or the drop fails.
+    BOOL DeleteSQLServerDB(const CString& strServerName, const CString& strServerAcc,
+                           const CString& strServerPass, const CString& strDBName);
+    // Deletes the account file (and any journal the engine left beside it).
+    // Non-zero when the file was deleted; nothing is shown when it was not.
+    BOOL DeleteAccessDB(const CString& strPath);
+
+    // Closes the application's connection and leaves nobody logged in: both
+    // rights blocks zero; server name, account, password, DB name, user code
+    // and user name empty. The DB type stays. Returns TRUE.
+    BOOL Logout();
+
+protected:
+    // "Provider=SQLite;Data Source=<path>;", the path in double quotes when
+    // it holds a ';' or blanks at its ends.
+    static CString FileConnectionString(const CString& strPath);
+    // "Provider=PostgreSQL;Data Source=<server>;": the server's maintenance
+    // database, from where "USE <db>" reaches the account.
+    static CString ServerConnectionString(const CString& strServerName);
+    // TRUE when the database name is a plain name (letter or '_' first, then
+    // letters, digits and '_'); otherwise shows the refusal through the
+    // wrapper's error report with the operation's name and gives FALSE.
+    static BOOL CheckDatabaseName(CADODatabase& db, const CString& strDBName,
+                                  LPCTSTR lpszOperation);
+};
+
+// Reloads the rights blocks of the logged-in employee from the Empl row with
+// that code, as stored (the all-rights rule of the login is not applied); no
+// row leaves the blocks as they are. FALSE without an application object or
+// when the row cannot be read (shown); TRUE otherwise.
+BOOL ReloadUserAllowment(const CString& strUserCode);

@@ -1,0 +1,172 @@
+// Making a new account on each engine: the whole account with its first
+// employee and report templates, an existing account replaced only after
+// the user's Yes, and a creation that fails part-way leaving nothing behind.
+#include "AccountAppTest.h"
+
+#include "platform/data/SqlQuote.h"
+
+namespace
+{
+
+class CreateAccountTest : public AccountAppTest
+{
+protected:
+    std::string Success() const { return "Success To Create Account " + m_strDBName.str() + "!"; }
+    // The question asked before an existing account is replaced.
+    std::string OverwriteQuestion() const
+    {
+        return IsServer() ? "Account(" + m_strDBName.str() +
+                                ") is Exist! Are you SURE to Overwrite the old account?"
+                          : "Account(" + m_strDBName.str() +
+                                ") is exist, Are you sure to OVERWRITE it? If you overwrite it, "
+                                "datas will be delete ALL. Are you SURE to overwrite it?";
+    }
+    // Gives the test another account name, as a new folder or database.
+    void UseAnotherAccount(int n)
+    {
+        if (IsServer())
+        {
+            m_database = UniqueTestDatabase();
+            m_strDBName = m_database.c_str();
+        }
+        else
+            m_strDBName = m_files.Path("try" + std::to_string(n) + "/made/account.edb").c_str();
+    }
+};
+
+TEST_P(CreateAccountTest, MakesAWholeAccountToLogInTo)
+{
+    ASSERT_TRUE(Create("admin"));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{Success()});
+    EXPECT_TRUE(AccountExists());
+
+    // The connection is left open on the new account.
+    ASSERT_TRUE(m_app.GetDatabase().IsOpen());
+    EXPECT_EQ(Value("SELECT AccountVer FROM UserInfo"), "360");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM FormList"), "46");
+    EXPECT_NE(Value("SELECT COUNT(*) FROM Form_2"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM _vqys_ReportTemplateList"), "0");
+    const std::string stored = Value("SELECT EmplPass FROM Empl WHERE Code = 'admin'");
+    EXPECT_TRUE(VerifyPassword(stored.c_str(), kFirstPassword)) << stored;
+
+    ASSERT_TRUE(OpenDB("ADMIN", "secret-1"));
+    EXPECT_EQ(m_app.GetUserCode(), "admin");
+    EXPECT_EQ(m_app.HasStockAllowment(255, 7), 1);
+    CAccountCreator creator;
+    EXPECT_TRUE(creator.CheckVersion(m_strServer, m_strServerAcc, m_strServerPass, m_strDBName, "",
+                                     "", m_strDBType));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(CreateAccountTest, LoadsTheReportTemplatesOfTheLanguageAndOfTheUser)
+{
+    const std::string layout("RPT\0\x01\xff layout bytes", 19);
+    m_program.Write("Langs/eng/Report/Sale Order.rpt", layout);
+    m_program.Write("Langs/eng/Report/Stock's list.RPT", "second");
+    m_program.Write("Langs/eng/Report/notes.txt", "not a template");
+    m_program.Write("Langs/eng/Report/older/Nested.rpt", "not in the folder itself");
+    m_user.Folder().Write("Langs/eng/ExtReport/Mine.rpt", "my own");
+
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{Success()});
+    Recordset rs;
+    rs.Open("SELECT Title, LayOut FROM _vqys_ReportTemplateList ORDER BY Title",
+            m_app.GetConnection());
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const std::vector<BYTE>& bytes = rs.GetCollect("LayOut").GetBytes();
+        rows.emplace_back(static_cast<CString>(rs.GetCollect("Title")).str(),
+                          std::string(bytes.begin(), bytes.end()));
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"Sale Order", layout},
+                                                                      {"Stock's list", "second"}}));
+    EXPECT_EQ(Value("SELECT Title FROM _vqys_CustomReportList"), "Mine");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM _vqys_CustomReportList"), "1");
+}
+
+TEST_P(CreateAccountTest, AFailureHalfWayLeavesNothingAndSaysWhy)
+{
+    // The first statement, a form layout table, a business table or seed
+    // row and a default form layout row.
+    const int failAt[] = {1, 100, 250, 420};
+    for (int k : failAt)
+    {
+        SCOPED_TRACE("statement " + std::to_string(k));
+        UseAnotherAccount(k);
+        Connection::FailStatementAfter(k);
+        EXPECT_FALSE(Create());
+        Connection::FailStatementAfter(0);
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("CADO"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("Statement failed by the test hook."), std::string::npos)
+            << boxes[0];
+        EXPECT_FALSE(AccountExists());
+        EXPECT_FALSE(m_app.GetDatabase().IsOpen());
+        if (!IsServer())
+        {
+            EXPECT_FALSE(FileExists(m_files.Path("try" + std::to_string(k)).c_str()))
+                << "the folders made for the account are removed too";
+        }
+    }
+}
+
+TEST_P(CreateAccountTest, AnExistingAccountIsReplacedOnlyAfterYes)
+{
+    ASSERT_TRUE(Create());
+    Exec("INSERT INTO Region (Code, Name) VALUES ('zz', 'Kept')");
+    m_app.GetDatabase().Close();
+    TakeBoxes();
+
+    // No: nothing changes, also when the caller asked for no question. A
+    // server finds its databases without regard to case.
+    const CString strName = m_strDBName;
+    if (IsServer()) m_strDBName.MakeUpper();
+    m_boxes.PushAnswer(IDNO);
+    EXPECT_FALSE(Create("admin", FALSE));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{OverwriteQuestion()});
+    m_strDBName = strName;
+    ASSERT_TRUE(OpenDB("admin", kFirstPassword));
+    EXPECT_EQ(Value("SELECT Name FROM Region WHERE Code = 'zz'"), "Kept");
+    m_app.GetDatabase().Close();
+
+    m_boxes.PushAnswer(IDYES);
+    EXPECT_TRUE(Create());
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{OverwriteQuestion(), Success()}));
+    EXPECT_EQ(Value("SELECT Name FROM Region WHERE Code = 'zz'"), "<no row>");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Empl"), "1");
+}
+
+FAB_ON_BOTH_ENGINES(CreateAccountTest);
+
+class CreateFileAccountTest : public CreateAccountTest
+{
+};
+
+TEST_P(CreateFileAccountTest, APathWithSeparatorsOfTheConnectionTextNamesOneFile)
+{
+    m_strDBName = m_files.Path("a;b/acc;Provider=PostgreSQL.edb").c_str();
+    ASSERT_TRUE(Create());
+    EXPECT_TRUE(FileExists(m_strDBName));
+    ASSERT_TRUE(OpenDB("admin", kFirstPassword));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{Success()});
+}
+
+TEST_P(CreateFileAccountTest, AMissingTemplateIsReportedAndNothingIsLeft)
+{
+    std::filesystem::remove(m_program.Path("AccessSrc.edb"));
+    EXPECT_FALSE(Create());
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Can't create the Access DB, May be have this reason:\n\n"
+                                       "*Use invalid account name.\n\n"
+                                       "*Not complete install, the file AccessSrc.edb is lost.\n\n"
+                                       "*Have no disk space."});
+    EXPECT_FALSE(AccountExists());
+    EXPECT_FALSE(FileExists(m_files.Path("made").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CreateFileAccountTest, ::testing::Values(TestProvider::Sqlite),
+                         ProviderName);
+
+} // namespace

@@ -1,0 +1,308 @@
+// Logging in to an account on each engine: by code and by name, the password
+// check, the rights blocks and who gets every right, the version test before
+// the login, logout, reloading the rights, connection failures and deleting
+// an account.
+#include "AccountAppTest.h"
+
+namespace
+{
+
+constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
+constexpr const char* kCantConnect =
+    "Can't connect to SQL Server! May be the server is closed OR the network is invalid!";
+
+std::vector<BYTE> Block(std::initializer_list<BYTE> head, size_t nSize)
+{
+    std::vector<BYTE> block(head);
+    block.resize(nSize, 0);
+    return block;
+}
+
+// An account made by the creator (first employee "boss", whose seeded rights
+// are every right and no stock right) with three more employees:
+//   e01 "Clerk Wang"  rights 05 00 .., stock rights 80 01 (shorter than the block)
+//   e02 "admin"       no rights (NULL): a name is no code
+//   Admin "Keeper"    no rights stored; the code "admin" holds every right
+class LoginTest : public AccountAppTest
+{
+protected:
+    void SetUp() override
+    {
+        AccountAppTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(Create("boss"));
+        const char* insert = "INSERT INTO Empl (Code, Name, EmplPass, Allowment, StockAllowment) "
+                             "VALUES (?, ?, ?, ?, ?)";
+        const std::vector<BYTE> allow = Block({0x05}, 64);
+        const BYTE stock[] = {0x80, 0x01};
+        Exec(insert, {"e01", "Clerk Wang", EncodePassword("pw-clerk"),
+                      _variant_t::FromBytes(allow.data(), allow.size()),
+                      _variant_t::FromBytes(stock, sizeof stock)});
+        Exec(insert,
+             {"e02", "admin", EncodePassword("pw-e02"), _variant_t::Null(), _variant_t::Null()});
+        Exec(insert, {"Admin", "Keeper", EncodePassword("pw-keeper"), _variant_t::Null(),
+                      _variant_t::Null()});
+        m_app.GetDatabase().Close();
+        TakeBoxes();
+    }
+
+    std::vector<BYTE> Allowment()
+    {
+        return {m_app.GetAllowment(), m_app.GetAllowment() + m_app.GetAllowmentSize()};
+    }
+    std::vector<BYTE> StockAllowment()
+    {
+        return {m_app.GetStockAllowment(),
+                m_app.GetStockAllowment() + m_app.GetStockAllowmentSize()};
+    }
+    void ExpectNobodyLoggedIn()
+    {
+        EXPECT_EQ(m_app.GetUserCode(), "");
+        EXPECT_EQ(m_app.GetUserName(), "");
+        EXPECT_EQ(Allowment(), Block({}, 64));
+        EXPECT_EQ(StockAllowment(), Block({}, 256));
+    }
+};
+
+struct LoginCase
+{
+    const char* what;
+    const char* login;
+    const char* password;
+    const char* code = nullptr; // null: refused
+    const char* name = nullptr;
+    std::vector<BYTE> allow = {};
+    std::vector<BYTE> stock = {};
+};
+
+TEST_P(LoginTest, LogsInByCodeOrNameWithTheRightPasswordOnly)
+{
+    const std::vector<BYTE> none64 = Block({}, 64), none256 = Block({}, 256);
+    const std::vector<BYTE> all64(64, 0xFF), all256(256, 0xFF);
+    const LoginCase cases[] = {
+        {"by code", "e01", "pw-clerk", "e01", "Clerk Wang", Block({0x05}, 64),
+         Block({0x80, 0x01}, 256)},
+        {"by name, password in other case", "Clerk Wang", "PW-Clerk", "e01", "Clerk Wang",
+         Block({0x05}, 64), Block({0x80, 0x01}, 256)},
+        {"first employee", "boss", kFirstPassword, "boss", "boss", all64, none256},
+        {"named admin", "e02", "pw-e02", "e02", "admin", none64, none256},
+        {"code admin in any case", "keeper", "pw-keeper", "Admin", "Keeper", all64, all256},
+        {"wrong password", "e01", "pw-clerk ", nullptr},
+        {"another's password", "e01", "pw-e02", nullptr},
+        {"nobody", "nobody", "pw-clerk", nullptr},
+        {"empty login", "", "", nullptr},
+        {"quote in the login", "x' OR '1'='1", "x' OR '1'='1", nullptr},
+        {"quote in the login, a real password", "x' OR '1'='1", "pw-clerk", nullptr},
+    };
+    for (const LoginCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Someone is logged in before: a refused login must not leave them.
+        ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+        TakeBoxes();
+        const BOOL bOpened = OpenDB(c.login, c.password);
+        EXPECT_EQ(AfxGetWaitCursorCount(), 0);
+        if (!c.code)
+        {
+            EXPECT_FALSE(bOpened);
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kWrongLogin});
+            EXPECT_FALSE(m_app.GetDatabase().IsOpen());
+            ExpectNobodyLoggedIn();
+            continue;
+        }
+        ASSERT_TRUE(bOpened);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+        EXPECT_TRUE(m_app.GetDatabase().IsOpen());
+        EXPECT_EQ(m_app.GetUserCode(), c.code);
+        EXPECT_EQ(m_app.GetUserName(), c.name);
+        EXPECT_EQ(Allowment(), c.allow);
+        EXPECT_EQ(StockAllowment(), c.stock);
+        EXPECT_EQ(m_app.GetDBType(), m_strDBType);
+        EXPECT_EQ(m_app.GetDBName(), m_strDBName);
+        EXPECT_EQ(m_app.GetServerAcc(), m_strServerAcc);
+    }
+}
+
+TEST_P(LoginTest, RightsBitsAreReadFromTheBlocks)
+{
+    ASSERT_TRUE(OpenDB("e01", "pw-clerk"));
+    // 0x05: bits 0 and 2 of right 0; stock 0x80 0x01: bit 7 of 0, bit 0 of 1.
+    EXPECT_EQ(m_app.HasAllowment(0, 0), 1);
+    EXPECT_EQ(m_app.HasAllowment(0, 1), 0);
+    EXPECT_EQ(m_app.HasAllowment(0, 2), 1);
+    EXPECT_EQ(m_app.HasAllowment(1, 0), 0);
+    EXPECT_EQ(m_app.HasStockAllowment(0, 7), 1);
+    EXPECT_EQ(m_app.HasStockAllowment(1, 0), 1);
+    EXPECT_EQ(m_app.HasStockAllowment(2, 0), 0);
+}
+
+TEST_P(LoginTest, LogoutLeavesNobodyAndClosesTheAccount)
+{
+    ASSERT_TRUE(OpenDB("keeper", "pw-keeper"));
+    m_app.SetServerPass("server secret");
+    CAccountCreator creator;
+    EXPECT_TRUE(creator.Logout());
+    EXPECT_FALSE(m_app.GetDatabase().IsOpen());
+    ExpectNobodyLoggedIn();
+    EXPECT_EQ(m_app.GetServerName(), "");
+    EXPECT_EQ(m_app.GetServerAcc(), "");
+    EXPECT_EQ(m_app.GetServerPass(), "");
+    EXPECT_EQ(m_app.GetDBName(), "");
+    EXPECT_EQ(m_app.GetDBType(), m_strDBType);
+}
+
+TEST_P(LoginTest, ReloadTakesTheStoredRightsOfTheCode)
+{
+    ASSERT_TRUE(OpenDB("keeper", "pw-keeper"));
+    const BYTE allow[] = {0x02};
+    Exec("UPDATE Empl SET Allowment = ? WHERE Code = 'Admin'",
+         {_variant_t::FromBytes(allow, sizeof allow)});
+    // An employee whose name is the code is not taken for it.
+    Exec("UPDATE Empl SET Name = 'Admin' WHERE Code = 'e01'");
+    EXPECT_TRUE(ReloadUserAllowment("Admin"));
+    EXPECT_EQ(Allowment(), Block({0x02}, 64));
+    EXPECT_EQ(StockAllowment(), Block({}, 256));
+    // No row keeps the blocks.
+    EXPECT_TRUE(ReloadUserAllowment("gone"));
+    EXPECT_EQ(Allowment(), Block({0x02}, 64));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(LoginTest, TheVersionIsTestedInBothFormsAndBeforeTheLogin)
+{
+    CAccountCreator creator;
+    ASSERT_TRUE(OpenDB("e01", "pw-clerk"));
+    EXPECT_TRUE(creator.CheckVersion());
+    EXPECT_TRUE(creator.CheckVersion(m_strServer, m_strServerAcc, m_strServerPass, m_strDBName, "",
+                                     "", m_strDBType));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+
+    const std::string lower = "The account version(359) is lower than the application "
+                              "version(360)! You should update your account to be continue.";
+    const std::string higher = "The application version(360) is lower than the account "
+                               "version(361)! You should update your application to be continue.";
+    const std::string none = "The account version(0) is lower than the application "
+                             "version(360)! You should update your account to be continue.";
+    struct
+    {
+        const char* sql;
+        const std::string& text;
+    } cases[] = {{"UPDATE UserInfo SET AccountVer = 359", lower},
+                 {"UPDATE UserInfo SET AccountVer = 361", higher},
+                 {"DELETE FROM UserInfo", none}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(m_app.GetDatabase().IsOpen());
+        Exec(c.sql);
+        EXPECT_FALSE(creator.CheckVersion());
+        EXPECT_FALSE(creator.CheckVersion(m_strServer, m_strServerAcc, m_strServerPass, m_strDBName,
+                                          "", "", m_strDBType));
+        EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{c.text, c.text}));
+        // Opening refuses the account before anybody logs in.
+        EXPECT_FALSE(OpenDB("e01", "pw-clerk"));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.text});
+        EXPECT_FALSE(m_app.GetDatabase().IsOpen());
+        ExpectNobodyLoggedIn();
+        // A plain account object does not test the version.
+        CCreateMDB plain;
+        ASSERT_TRUE(plain.OpenDB(m_strServer, m_strServerAcc, m_strServerPass, m_strDBName, "e01",
+                                 "pw-clerk", m_strDBType));
+    }
+}
+
+TEST_P(LoginTest, AnAccountThatCannotBeReachedIsNotOpened)
+{
+    ASSERT_TRUE(OpenDB("e01", "pw-clerk"));
+    if (IsServer())
+        m_strServerPass = "wrong password";
+    else
+        m_strDBName += ".missing";
+    EXPECT_FALSE(OpenDB("e01", "pw-clerk"));
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u); // the connection's own report, then the program's
+    EXPECT_EQ(boxes[1], kCantConnect);
+    EXPECT_FALSE(m_app.GetDatabase().IsOpen());
+    ExpectNobodyLoggedIn();
+    EXPECT_FALSE(FileExists(m_strDBName)) << "opening never creates an account file";
+
+    CCreateMDB plain;
+    EXPECT_EQ(plain.OpenConnection(m_strDBType, m_strServer, m_strServerAcc, m_strServerPass,
+                                   m_strDBName),
+              nullptr);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kCantConnect});
+}
+
+TEST_P(LoginTest, DeletedAccountIsGone)
+{
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    CAccountCreator creator;
+    ASSERT_TRUE(creator.Logout());
+    ASSERT_TRUE(AccountExists());
+    if (IsServer())
+    {
+        EXPECT_TRUE(
+            creator.DeleteSQLServerDB(m_strServer, m_strServerAcc, m_strServerPass, m_strDBName));
+        EXPECT_FALSE(AccountExists());
+        // A second drop fails and leaves the connection on the server.
+        EXPECT_FALSE(
+            creator.DeleteSQLServerDB(m_strServer, m_strServerAcc, m_strServerPass, m_strDBName));
+        EXPECT_EQ(TakeBoxes().size(), 1u);
+        EXPECT_TRUE(m_app.GetDatabase().IsOpen());
+    }
+    else
+    {
+        EXPECT_TRUE(creator.DeleteAccessDB(m_strDBName));
+        EXPECT_FALSE(AccountExists());
+        EXPECT_FALSE(creator.DeleteAccessDB(m_strDBName));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    }
+    EXPECT_FALSE(OpenDB("boss", kFirstPassword));
+}
+
+FAB_ON_BOTH_ENGINES(LoginTest);
+
+TEST(CreateMDB, AnAccountWithoutEmployeesOpensWithoutALogin)
+{
+    CTestUserFolder user;
+    CTestFolder folder;
+    CDBWinApp app("Fabrikon");
+    CMessageBoxScript boxes;
+    const CString strFile = folder.Path("report-data.edb").c_str();
+    {
+        Connection conn;
+        conn.Create(CString("Provider=SQLite;Data Source=") + strFile + ";");
+        conn.Execute("CREATE TABLE Sales (Code varchar(10))");
+    }
+    app.SetUserCode("earlier");
+    app.GetAllowment()[0] = 0xFF;
+    CCreateMDB mdb;
+    EXPECT_TRUE(mdb.OpenDB("", "", "", strFile, "anyone", "anything", "access"));
+    EXPECT_TRUE(app.GetDatabase().IsOpen());
+    EXPECT_EQ(app.GetUserCode(), "");
+    EXPECT_EQ(app.HasAllowment(0, 0), 0);
+    EXPECT_EQ(app.GetDBType(), "ACCESS");
+    EXPECT_EQ(boxes.GetCount(), 0);
+}
+
+TEST(CreateMDB, ADatabaseNameThatIsNoPlainNameGoesIntoNoStatement)
+{
+    CTestUserFolder user;
+    CDBWinApp app("Fabrikon");
+    CMessageBoxScript boxes;
+    const char* bad = "acc; DROP DATABASE other";
+    CAccountCreator creator;
+    // The server is never reached: the name is refused first.
+    EXPECT_FALSE(creator.OpenDB("127.0.0.1:1", "u", "p", bad, "admin", "x", "SQLSERVER"));
+    EXPECT_FALSE(creator.DeleteSQLServerDB("127.0.0.1:1", "u", "p", bad));
+    EXPECT_FALSE(creator.CheckVersion("127.0.0.1:1", "u", "p", bad, "", "", "SQLSERVER"));
+    EXPECT_FALSE(creator.CreateAccount("SQLSERVER", "127.0.0.1:1", "u", "p", bad, "admin",
+                                       EncodePassword("x"), TRUE));
+    const std::vector<CMessageBoxRecord> log = boxes.GetLog();
+    ASSERT_EQ(log.size(), 4u);
+    for (const CMessageBoxRecord& box : log)
+        EXPECT_NE(box.strText.Find("not a plain name"), -1) << box.strText.str();
+    EXPECT_FALSE(app.GetDatabase().IsOpen());
+}
+
+} // namespace
