@@ -16,6 +16,7 @@ PACKAGES=(
   opencc
   tzdata
   locales-all
+  xvfb xdotool imagemagick
 )
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/win/Coordinates.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Paint.h"
@@ -48,17 +49,48 @@ HWND ChildParent(const winsys::WindowRecord& rec)
     return (rec.style & WS_CHILD) ? rec.parent : nullptr;
 }
 
+// The cursor of a non-client part: the sizing arrows on sizing borders,
+// else the arrow.
+LPCSTR NonClientCursor(int hit)
+{
+    switch (hit)
+    {
+    case HTLEFT:
+    case HTRIGHT:
+        return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM:
+        return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+        return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+        return IDC_SIZENESW;
+    default:
+        return IDC_ARROW;
+    }
+}
+
+// The parent may set the cursor first; otherwise the window under the
+// pointer (wParam) shows its class cursor over its client area and the
+// standard cursors over its frame. A parent asked about a child leaves the
+// child its own cursor.
 LRESULT OnSetCursor(winsys::WindowRecord& rec, WPARAM wParam, LPARAM lParam)
 {
     if (HWND parent = ChildParent(rec))
         if (SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+    if (reinterpret_cast<HWND>(wParam) != rec.hwnd) return FALSE;
     const int hit = static_cast<SHORT>(LOWORD(lParam));
-    if (hit == HTCLIENT && rec.cls && rec.cls->hCursor)
+    if (hit == HTCLIENT)
     {
+        if (!rec.cls || !rec.cls->hCursor) return FALSE;
         SetCursor(rec.cls->hCursor);
         return TRUE;
     }
-    return FALSE;
+    if (hit == HTERROR || hit == HTNOWHERE || hit == HTTRANSPARENT) return FALSE;
+    SetCursor(LoadCursor(nullptr, NonClientCursor(hit)));
+    return TRUE;
 }
 
 LRESULT OnMouseActivate(winsys::WindowRecord& rec, WPARAM wParam, LPARAM lParam)

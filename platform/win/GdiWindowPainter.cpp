@@ -12,6 +12,7 @@
 #include "platform/win/Font.h"
 #include "platform/win/WinStyles.h"
 #include "platform/win/WindowAttributes.h"
+#include "platform/win/WindowHost.h"
 #include "platform/win/WindowManager.h"
 #include "platform/win/WindowPainter.h"
 
@@ -359,5 +360,10 @@ HDC GetWindowDC(HWND hWnd)
 
 int ReleaseDC(HWND, HDC hDC)
 {
-    return DeleteDC(hDC) ? 1 : 0;
+    HWND hWnd = WindowFromDC(hDC);
+    if (!DeleteDC(hDC)) return 0;
+    // What was drawn outside painting must still reach the screen.
+    if (hWnd && IsWindow(hWnd))
+        if (IWindowHost* host = GetWindowHost()) host->TopLevelDrawn(TopLevelOf(hWnd));
+    return 1;
 }

@@ -29,11 +29,12 @@ void InjectMouseWheel(int delta, POINT screen)
     winsys::PostRawInput(raw);
 }
 
-void InjectKey(UINT vk, KeyAction action)
+void InjectKey(UINT vk, KeyAction action, KeyText text)
 {
     winsys::RawInput raw;
     raw.kind = action == KeyAction::Down ? winsys::RawKind::KeyDown : winsys::RawKind::KeyUp;
     raw.vk = vk;
+    raw.hostText = text == KeyText::FromHost;
     winsys::PostRawInput(raw);
 }
 

@@ -34,9 +34,18 @@ void InjectMouseMove(POINT screen);
 void InjectMouseButton(MouseButton button, ButtonAction action, POINT screen);
 // delta: WHEEL_DELTA per notch, positive away from the user.
 void InjectMouseWheel(int delta, POINT screen);
+// Who types the characters of a key press: TranslateMessage, by the US
+// layout; or the host, which knows the desktop's layout and sends them with
+// InjectChar right after the key.
+enum class KeyText
+{
+    Translate,
+    FromHost
+};
+
 // vk: a virtual-key code; the side-specific modifier keys (VK_LSHIFT, ...)
 // also set the shared one (VK_SHIFT).
-void InjectKey(UINT vk, KeyAction action);
+void InjectKey(UINT vk, KeyAction action, KeyText text = KeyText::Translate);
 // A typed character (Unicode code point) that no key stands for, such as
 // the text of an input method; it reaches the focus window as WM_CHAR.
 void InjectChar(UINT codePoint);

@@ -144,6 +144,7 @@ bool TranslateKeyInput(const RawInput& raw, MSG& msg)
     else
         message = sys ? WM_SYSKEYUP : WM_KEYUP;
     DWORD flags = 1;
+    if (raw.hostText) flags |= static_cast<DWORD>(kKeyHostText);
     if (alt) flags |= 1u << 29;
     if (!down)
         flags |= (1u << 30) | (1u << 31);

@@ -325,6 +325,7 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 BOOL TranslateMessage(const MSG* lpMsg)
 {
     if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)) return FALSE;
+    if (lpMsg->lParam & winsys::kKeyHostText) return TRUE;
     UINT ch = 0;
     if (!winsys::KeyToChar(static_cast<UINT>(lpMsg->wParam), ch)) return TRUE;
     MSG charMsg = *lpMsg;

@@ -6,6 +6,7 @@
 #include "platform/win/WinMessages.h"
 #include "platform/win/WinStyles.h"
 #include "platform/win/WindowInternal.h"
+#include "platform/win/WindowPos.h"
 
 #include <algorithm>
 
@@ -130,3 +131,18 @@ int DefaultHitTest(HWND hWnd, POINT pt)
 }
 
 } // namespace winsys
+
+BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle)
+{
+    if (!lpRect) return FALSE;
+    const int frame = FrameThickness(dwStyle, dwExStyle) + EdgeThickness(dwExStyle);
+    InflateRect(lpRect, frame, frame);
+    lpRect->top -= CaptionHeight(dwStyle, dwExStyle);
+    if (bMenu) lpRect->top -= GetSystemMetrics(SM_CYMENU);
+    return TRUE;
+}
+
+BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu)
+{
+    return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0);
+}

@@ -2,8 +2,10 @@
 // input, timers and painting.
 #pragma once
 
+#include "platform/win/Clipboard.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Coordinates.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/DefWindowProc.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"

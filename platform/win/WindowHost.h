@@ -8,6 +8,7 @@
 // plain wait for posted messages.
 #pragma once
 
+#include "platform/base/String.h"
 #include "platform/win/WinTypes.h"
 
 // What changed on a top-level window (TopLevelChanged).
@@ -36,6 +37,9 @@ public:
     virtual void TopLevelChanged(HWND, UINT /*HostChange bits*/) {}
     // Part of a top-level window (or one of its children) needs painting.
     virtual void TopLevelNeedsPaint(HWND) {}
+    // Something drew on a top-level window outside painting (a device
+    // context from GetDC was released).
+    virtual void TopLevelDrawn(HWND) {}
     virtual void CursorChanged(HCURSOR) {}
     virtual void CaptureChanged(HWND) {}
 
@@ -47,6 +51,12 @@ public:
     // the host's events (turning them into input) or wait for a posted
     // message, for at most timeoutMs milliseconds (INFINITE: no limit).
     virtual void WaitForEvents(DWORD timeoutMs) = 0;
+
+    // The desktop's clipboard text (UTF-8), shared with other programs. A
+    // host without a desktop answers FALSE to both, and the clipboard stays
+    // among the programs' own processes.
+    virtual BOOL SetClipboardText(const CString& /*text*/) { return FALSE; }
+    virtual BOOL GetClipboardText(CString& /*text*/) { return FALSE; }
 };
 
 // Installs the host (the caller keeps ownership) and returns the previous one.

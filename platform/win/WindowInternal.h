@@ -147,8 +147,13 @@ struct RawInput
     int button = 0; // 0 left, 1 right, 2 middle
     POINT pt{};     // screen coordinates
     int wheelDelta = 0;
-    UINT vk = 0; // virtual key, or the character's code point for Char
+    UINT vk = 0;           // virtual key, or the character's code point for Char
+    bool hostText = false; // the host sends the key's characters itself
 };
+
+// A bit of a key message's lParam (one the key data leaves unused): the
+// host sends the key's characters, so TranslateMessage adds none.
+constexpr LPARAM kKeyHostText = LPARAM{1} << 25;
 
 void PostRawInput(const RawInput& raw);
 // Queues a message ahead of everything else (the character of a key).

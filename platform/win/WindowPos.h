@@ -13,6 +13,11 @@
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
 BOOL BringWindowToTop(HWND hWnd);
+// Grows a client rectangle into the window rectangle a window of the styles
+// needs: frame, caption, client edges and (bMenu) a menu bar; scroll bars
+// are not counted.
+BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
+BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu);
 
 // Deferred positioning: the moves are collected and applied one after the
 // other, in the order given, by EndDeferWindowPos. A window given twice

@@ -2,6 +2,7 @@
 // message on, subclassing existing windows, destruction and the
 // framework's window classes.
 #include "platform/base/WinApp.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/SysColors.h"
 #include "platform/win/Wnd.h"
 
@@ -123,13 +124,14 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 
 LPCTSTR AfxWndClassName()
 {
-    return RegisterNamedClass("AfxWnd", CS_DBLCLKS, nullptr, nullptr, nullptr);
+    return RegisterNamedClass("AfxWnd", CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), nullptr,
+                              nullptr);
 }
 
 LPCTSTR AfxFrameOrViewClassName()
 {
     return RegisterNamedClass(
-        "AfxFrameOrView", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr,
+        "AfxFrameOrView", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW),
         reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1)), nullptr);
 }
 

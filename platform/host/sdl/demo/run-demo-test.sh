@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Runs windemo on a private virtual display and drives it with real X input:
+# clicks, a double click, the wheel, typed text (Chinese included), a message
+# box answered from the keyboard, and Alt+F4. Checks what the demo says it
+# received, takes screenshots, and checks that the idle program sleeps.
+#
+# Usage: run-demo-test.sh <windemo executable> <work folder>
+# Exit code 77 (skipped) when the virtual display or the input tool is missing.
+set -uo pipefail
+
+DEMO="$1"
+OUT="$2"
+rm -rf "$OUT"
+mkdir -p "$OUT/user"
+LOG="$OUT/events.log"
+
+for tool in Xvfb xdotool import identify; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+XVFB_PID=""
+DEMO_PID=""
+cleanup() {
+  [ -n "$DEMO_PID" ] && kill "$DEMO_PID" 2> /dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
+  [ -n "$DEMO_PID" ] && wait "$DEMO_PID" 2> /dev/null
+  [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
+  exec 3<&- 2> /dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- events ---"
+  cat "$LOG" 2> /dev/null
+  echo "--- demo output ---"
+  cat "$OUT/demo.out" 2> /dev/null
+  exit 1
+}
+
+# Waits up to $2 seconds for a line matching $1 in the event log.
+wait_for() {
+  local pattern="$1" limit="${2:-20}" i
+  for ((i = 0; i < limit * 10; i++)); do
+    grep -qE "$pattern" "$LOG" 2> /dev/null && return 0
+    sleep 0.1
+  done
+  fail "no event matching '$pattern' within ${limit}s"
+}
+
+# Xvfb picks a free display number itself and writes it to fd 3.
+exec 3<> <(:)
+DISPLAY_FILE="$OUT/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$DISPLAY_FILE" \
+  > "$OUT/xvfb.out" 2>&1 &
+XVFB_PID=$!
+for ((i = 0; i < 300; i++)); do
+  [ -s "$DISPLAY_FILE" ] && break
+  sleep 0.1
+done
+[ -s "$DISPLAY_FILE" ] || fail "the virtual display did not start"
+export DISPLAY=":$(head -n1 "$DISPLAY_FILE" | tr -d '[:space:]')"
+echo "display $DISPLAY"
+
+# Leaks of the desktop libraries at exit are not the program's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export FABRIKON_USER_DIR="$OUT/user"
+unset FABRIKON_HEADLESS WAYLAND_DISPLAY
+"$DEMO" --log "$LOG" --shot "$OUT/frame.png" > "$OUT/demo.out" 2>&1 &
+DEMO_PID=$!
+wait_for '^ready$' 60
+
+WIN=$(xdotool search --sync --limit 1 --name '^windemo$') || fail "no window named windemo"
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+echo "window $WIN at $X,$Y size ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" -gt 300 ] && [ "$HEIGHT" -gt 200 ] || fail "window too small"
+sleep 0.5
+
+at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)); }
+
+# The pad's client area starts 9 pixels into the frame's (8 + its border).
+at 100 100
+xdotool click 1
+wait_for '^click 91 91$'
+at 150 200
+xdotool click --repeat 2 --delay 60 1
+wait_for '^dblclick 141 191$'
+xdotool click 4
+wait_for '^wheel 120$'
+
+# The text pane: a click gives it the focus, then keys and typed text.
+at $((WIDTH * 3 / 4)) 100
+xdotool click 1
+sleep 0.3
+xdotool type --delay 60 'Hi, 5!'
+wait_for '^text Hi, 5!$'
+xdotool type --delay 100 '你好'
+wait_for '^text Hi, 5!你好$'
+xdotool key BackSpace
+wait_for '^text Hi, 5!你$'
+xdotool key F5
+wait_for '^shot$'
+[ -s "$OUT/frame.png" ] || fail "the frame image was not written"
+
+sleep 0.5
+import -window root "$OUT/screen.png" || fail "no screenshot"
+# A mark of the first click (dark red, later green) and the white text pane.
+mark=$(identify -format "%[pixel:p{$((X + 100)),$((Y + 100))}]" "$OUT/screen.png")
+pane=$(identify -format "%[pixel:p{$((X + WIDTH * 3 / 4)),$((Y + 200))}]" "$OUT/screen.png")
+echo "mark $mark, pane $pane"
+[ "$mark" != "srgb(0,0,0)" ] && [ "$pane" = "srgb(255,255,255)" ] || fail "the screen does not show the window"
+
+# Idle: the program sleeps until its caret timer; a busy loop would use a
+# whole processor.
+ticks() { awk '{print $14 + $15}' "/proc/$DEMO_PID/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks)
+sleep 2
+t1=$(ticks)
+used=$((t1 - t0))
+echo "idle: $used ticks of $((2 * hz)) in 2 s"
+[ "$used" -le $((2 * hz / 20)) ] || fail "idle program used $used ticks in 2 s"
+
+# The message box: a real window, answered with the keyboard.
+at 80 $((HEIGHT - 25))
+xdotool click 1
+wait_for '^ask$'
+# The frame's title now shows the text, so only the box bears the plain name.
+timeout 20 xdotool search --sync --onlyvisible --limit 1 --name '^windemo$' > /dev/null ||
+  fail "no message box window"
+sleep 1
+import -window root "$OUT/box.png" || fail "no screenshot of the message box"
+xdotool key n
+wait_for '^answer 7$'
+at 80 $((HEIGHT - 25))
+xdotool click 1
+sleep 1
+xdotool key Escape
+wait_for '^answer 2$'
+
+# Alt+F4 closes the frame and ends the program.
+at $((WIDTH * 3 / 4)) 100
+xdotool click 1
+xdotool key alt+F4
+wait_for '^close$'
+for ((i = 0; i < 300; i++)); do
+  kill -0 "$DEMO_PID" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$DEMO_PID" 2> /dev/null; then fail "the program did not end"; fi
+wait "$DEMO_PID"
+code=$?
+DEMO_PID=""
+[ "$code" -eq 0 ] || fail "the program ended with $code"
+grep -q '^exit$' "$LOG" || fail "the program did not reach its end"
+echo "screenshots: $OUT/screen.png $OUT/box.png"
+echo "PASS"
