@@ -1,0 +1,28 @@
+// The account's settings row (UserInfo): option flags, integer settings and
+// the current accounting period, and the test every check routine makes
+// first, that the page's date lies inside that period.
+#pragma once
+
+#include "platform/base/String.h"
+
+// 1 when the column of the settings row is non-zero; 0 for no row, NULL, or
+// a column that cannot be read (the reader shows why).
+int GetUserInfoBool(LPCTSTR lpszColumn);
+
+// Stores the column's integer value (0 for no row or NULL) and returns 1.
+int GetUserInfoInt(LPCTSTR lpszColumn, int& nValue);
+
+// The first and last day of the current accounting period as "YYYY-MM-DD".
+// With LastAccDayOfMonth 0 it is the calendar month CurAccMonth of
+// CurAccYear; with a cut-off day D it runs from the day after D of the
+// month before to day D of the month. A cut-off day past a month's end
+// stands for that month's last day.
+void GetAccPeriod(CString& strStart, CString& strEnd);
+
+// 1 when the page with Code strPageCode in the table has its date column
+// inside the current period (both ends included, the last day whole: a date
+// with a time of day on it is inside too). 0 for a failed query or
+// a missing page, silently; 0 for a page outside the period after showing
+// "Page(%s %s) is not in current AccPeriod(%s to %s)!" and the hint where
+// the period is set (both translated).
+int IsPageInAccPeriod(LPCTSTR lpszTable, LPCTSTR lpszDateField, const CString& strPageCode);

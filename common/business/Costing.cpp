@@ -1,0 +1,166 @@
+// Lot and material costing.
+#include "common/business/Costing.h"
+
+#include "common/business/MateFields.h"
+#include "common/business/RowLock.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+
+namespace
+{
+double AtLeastZero(double d)
+{
+    return d < 0 ? 0 : d;
+}
+
+// The first row's double column of the query (0 without rows); FALSE when
+// the query cannot be opened (shown).
+bool QueryDouble(const CString& strSql, LPCTSTR lpszField, double& dValue)
+{
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return false;
+    dValue = pSet->IsEOF() ? 0.0 : GetFieldDouble(pSet, lpszField);
+    CloseSet(pSet);
+    return true;
+}
+
+bool MateOnHandQty(const CString& strMateCode, double& dQty)
+{
+    return QueryDouble("Select Sum(Qty) As SumOfQty from OnHand Where MateCode=" +
+                           SqlQuote(strMateCode) + " Group By MateCode ",
+                       "SumOfQty", dQty);
+}
+
+// Steps 2 to 4 of the material's recomputation, with its lots' total known.
+int WriteMateCost(const CString& strMateCode, double dTotal)
+{
+    double dQty = 0;
+    if (!MateOnHandQty(strMateCode, dQty)) return 0;
+    RoundByQtyDot(strMateCode, &dQty, 1);
+    const double dPrice = dQty > 0 ? dTotal / dQty : 0;
+    CString strSql;
+    strSql.Format("Update Mate Set Total=%f, Price=%f Where Code=%s ", dTotal, dPrice,
+                  SqlQuote(strMateCode));
+    return ExecuteSQL(strSql) ? 1 : 0;
+}
+} // namespace
+
+int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmount)
+{
+    CWriteTransaction transaction;
+    if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
+    const CString strKey = "MateCode=" + SqlQuote(strMateCode) + " And Lot=" + SqlQuote(strLot);
+
+    double dTotal = 0;
+    if (!QueryDouble("Select * from MateLot Where " + strKey + " ", "Total", dTotal)) return 0;
+    dTotal = AtLeastZero(dTotal + dAmount);
+
+    double dQty = 0;
+    if (!QueryDouble("Select Sum(Qty) As SumOfQty from OnHand Where " + strKey +
+                         " Group By MateCode,Lot ",
+                     "SumOfQty", dQty))
+        return 0;
+    RoundByQtyDot(strMateCode, &dQty, 1);
+    const double dPrice = dQty > 0 ? dTotal / dQty : 0;
+
+    CString strSql;
+    strSql.Format("Update MateLot Set Total=%f, Price=%f Where %s ", dTotal, dPrice, strKey);
+    if (!ExecuteSQL(strSql)) return 0;
+    UpdateMateCostFromLots(strMateCode);
+    return transaction.End(TRUE);
+}
+
+int UpdateMateCostFromLots(const CString& strMateCode)
+{
+    CWriteTransaction transaction;
+    if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
+    double dTotal = 0;
+    if (!QueryDouble("Select SUM(Total) As SumOfTotal from MateLot Where MateCode=" +
+                         SqlQuote(strMateCode) + " Group By MateCode ",
+                     "SumOfTotal", dTotal))
+        return 0;
+    return transaction.End(WriteMateCost(strMateCode, AtLeastZero(dTotal)));
+}
+
+int UpdateMateTotalFromPrice(const CString& strMateCode)
+{
+    CWriteTransaction transaction;
+    if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
+    double dPrice = 0, dQty = 0;
+    if (!QueryDouble("Select Price from Mate Where Code=" + SqlQuote(strMateCode) + " ", "Price",
+                     dPrice) ||
+        !MateOnHandQty(strMateCode, dQty))
+        return 0;
+    CString strSql;
+    strSql.Format("Update Mate Set Total=%f Where Code=%s ", AtLeastZero(dPrice * dQty),
+                  SqlQuote(strMateCode));
+    return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
+}
+
+int UpdateAllMateCostsFromLots()
+{
+    RecordsetPtr pSet = OpenSet("Select MateCode, SUM(Total) As SumOfTotal from MateLot Group By "
+                                "MateCode ORDER BY MateCode ");
+    if (!pSet) return 0;
+    int nResult = 1;
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+    {
+        const CString strMateCode = GetFieldString(pSet, "MateCode");
+        const double dTotal = AtLeastZero(GetFieldDouble(pSet, "SumOfTotal"));
+        CWriteTransaction transaction;
+        if (!transaction.IsOK() || !LockMateRow(strMateCode) ||
+            !transaction.End(WriteMateCost(strMateCode, dTotal)))
+        {
+            nResult = 0;
+            break;
+        }
+    }
+    CloseSet(pSet);
+    return nResult;
+}
+
+int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty)
+{
+    CWriteTransaction transaction;
+    if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
+    const CString strKey = "MateCode=" + SqlQuote(strMateCode) + " And Lot=" + SqlQuote(strLot);
+
+    RecordsetPtr pSet = OpenSet("Select * from MateLot Where " + strKey + " ");
+    if (!pSet) return 0;
+    const double dLotTotal =
+        AtLeastZero(GetFieldDouble(pSet, "Total") + GetFieldDouble(pSet, "Price") * dQty);
+    CloseSet(pSet);
+    CString strSql;
+    strSql.Format("Update MateLot Set Total=%f Where %s ", dLotTotal, strKey);
+    if (!ExecuteSQL(strSql)) return 0;
+
+    pSet = OpenSet("Select * from Mate Where Code=" + SqlQuote(strMateCode) + " ");
+    if (!pSet) return 0;
+    const double dMateTotal =
+        AtLeastZero(GetFieldDouble(pSet, "Total") + GetFieldDouble(pSet, "Price") * dQty);
+    CloseSet(pSet);
+    strSql.Format("Update Mate Set Total=%f Where Code=%s ", dMateTotal, SqlQuote(strMateCode));
+    return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
+}
+
+int GetLotCost(const CString& strMateCode, const CString& strLot, double& dTotal, double& dPrice)
+{
+    RecordsetPtr pSet = OpenSet("Select * from MateLot Where MateCode=" + SqlQuote(strMateCode) +
+                                " And Lot=" + SqlQuote(strLot) + " ");
+    if (!pSet) return 0;
+    dTotal = GetFieldDouble(pSet, "Total");
+    dPrice = GetFieldDouble(pSet, "Price");
+    CloseSet(pSet);
+    return 1;
+}
+
+int UpdateSaleDtlCostPrice(const CString& strSaleCode, const CString& strMateCode)
+{
+    double dPrice = 0;
+    if (!GetMateDouble(strMateCode, "Price", dPrice)) return 0;
+    RoundByPriceDot(strMateCode, &dPrice, 1);
+    CString strSql;
+    strSql.Format("UPDATE SaleDtl SET CostPrice=%f WHERE SaleCode=%s AND MateCode=%s ", dPrice,
+                  SqlQuote(strSaleCode), SqlQuote(strMateCode));
+    return ExecuteSQL(strSql) ? 1 : 0;
+}

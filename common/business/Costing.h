@@ -1,0 +1,46 @@
+// Moving average cost at two levels: per lot (MateLot.Total and Price) and
+// per material (Mate.Total and Price). Goods coming in add value to the lot
+// and its price is recomputed from the lot's quantity on hand; goods going
+// out take value away at the current price. Totals never go below 0.
+//
+// The helpers that change a material's values hold its Mate row for update
+// first (see RowLock.h). They stop at the first query that cannot be opened
+// or statement that fails and return 0 (shown); a missing lot or material
+// reads as total 0 and price 0 and is no error. No lot row is ever created
+// here: a lot without a row is not costed.
+#pragma once
+
+#include "platform/base/String.h"
+
+// Adds the amount (money) to the lot's total, sets the lot's price to total
+// over the lot's on-hand quantity (rounded to the material's QtyDot; price 0
+// when that is not above 0), then recomputes the material from its lots.
+// Returns 1 when the lot was written, else 0.
+int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmount);
+
+// Sets the material's total to the sum of its lots' totals and its price to
+// that total over its on-hand quantity. Returns 1 when the update ran.
+int UpdateMateCostFromLots(const CString& strMateCode);
+
+// Sets the material's total to its price times its on-hand quantity; the
+// price stays. Returns 1 when the update ran.
+int UpdateMateTotalFromPrice(const CString& strMateCode);
+
+// UpdateMateCostFromLots for every material that has lots, in code order.
+// Returns 1 when every material was written, 0 at the first failure.
+// Materials without lots keep their values.
+int UpdateAllMateCostsFromLots();
+
+// Adds quantity times the lot's price to the lot's total and quantity times
+// the material's price to the material's total; prices stay. Returns 1 when
+// both updates ran.
+int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty);
+
+// Stores the lot's total and price (0 and 0 without a row). Returns 0 only
+// when the query cannot be opened.
+int GetLotCost(const CString& strMateCode, const CString& strLot, double& dTotal, double& dPrice);
+
+// Sets CostPrice of the sale page's lines of the material to the material's
+// price rounded to its PriceDot. Returns 0 when the material does not
+// exist, else whether the update ran.
+int UpdateSaleDtlCostPrice(const CString& strSaleCode, const CString& strMateCode);

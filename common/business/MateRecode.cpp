@@ -1,0 +1,71 @@
+// Material re-coding.
+#include "common/business/MateRecode.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/MateFields.h"
+#include "common/business/Numbering.h"
+#include "common/business/RowLock.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+
+namespace
+{
+// The tables whose MateCode column is renamed with the material.
+const char* const kMateCodeTables[] = {
+    "MateLot",         "BOM",         "InOutDtl",         "OnHand",    "PODtl",
+    "POMate",          "ProduceMate", "ProduceOrderDtl",  "PurcDtl",   "SaleDtl",
+    "StockInOutTrans", "TransTotal",  "ProduceFinishDtl", "SalePrice", "PurcPrice",
+    "WPListDtl",
+};
+const char* const kProdCodeTables[] = {"BOM", "POMate"};
+
+BOOL RenameColumn(const char* pszTable, const char* pszColumn, const CString& strOldCode,
+                  const CString& strNewCode)
+{
+    CString strSql;
+    strSql.Format("Update %s Set %s=%s Where %s=%s ", pszTable, pszColumn, SqlQuote(strNewCode),
+                  pszColumn, SqlQuote(strOldCode));
+    return ExecuteSQL(strSql);
+}
+} // namespace
+
+CString RecodeMate(const CString& strMateCode)
+{
+    RecordsetPtr pSet = OpenSet("Select * from GenNewCodeSetup Where sTableName='Mate' ");
+    if (!pSet || pSet->IsEOF())
+    {
+        CloseSet(pSet);
+        return CString();
+    }
+    const CNewCodeLayout layout = CNewCodeLayout::FromSetupRow(pSet);
+    CloseSet(pSet);
+    if (!layout.bAutoCode)
+    {
+        AfxMessageBox(TranslateText("The items is not set to AUTOCODE!"), MB_OK);
+        return CString();
+    }
+
+    CWriteTransaction transaction(CWriteTransaction::Begin::Always);
+    if (!transaction.IsOK()) return CString();
+    CString strTypeCode;
+    GetMateString(strMateCode, "TypeCode", strTypeCode);
+    const CString strNewCode =
+        GetNewCode("Mate", layout, CString(), CString(), "Code", strTypeCode);
+    if (strNewCode.IsEmpty() || !RenameMateCode(strMateCode, strNewCode)) return CString();
+    return transaction.End(TRUE) ? strNewCode : CString();
+}
+
+int RenameMateCode(const CString& strOldCode, const CString& strNewCode)
+{
+    CWriteTransaction transaction(CWriteTransaction::Begin::Always);
+    if (!transaction.IsOK()) return 0;
+    if (!ExecuteSQL("UPDATE Mate SET Code=" + SqlQuote(strNewCode) +
+                    " WHERE Code=" + SqlQuote(strOldCode) + ";"))
+        return 0;
+    for (const char* pszTable : kMateCodeTables)
+        if (!RenameColumn(pszTable, "MateCode", strOldCode, strNewCode)) return 0;
+    for (const char* pszTable : kProdCodeTables)
+        if (!RenameColumn(pszTable, "ProdCode", strOldCode, strNewCode)) return 0;
+    return transaction.End(TRUE);
+}

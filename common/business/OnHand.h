@@ -1,0 +1,39 @@
+// On-hand cells (OnHand rows, one per stock, material, lot and work
+// procedure) and the stock journal (StockInOutTrans), which only
+// PostStockTrans writes.
+//
+// A cell is found by its four texts; it is created on its first addition.
+// Work procedure "AllWP" marks ordinary stock. Nothing here begins the
+// caller's transaction: the posting routines hold one and roll it back when
+// a step fails.
+#pragma once
+
+#include "platform/base/String.h"
+
+// The column of the cell; 0 when the cell does not exist or the query
+// cannot be opened (shown).
+double GetOnHandField(const CString& strStock, const CString& strMateCode, const CString& strLot,
+                      LPCTSTR lpszColumn, const CString& strWP);
+
+// Adds the amount to the column of the cell, holding the material's row for
+// update. A missing cell is created holding the amount as given (negative
+// too); an existing one never goes below 0. Returns non-zero when the
+// statement ran; 0 when the cell could not be read or locked, or the
+// statement failed (shown).
+int AddOnHandField(const CString& strStock, const CString& strMateCode, const CString& strLot,
+                   LPCTSTR lpszColumn, double dAmount, const CString& strWP);
+
+// Writes one journal row: the quantities in and out (negated unless
+// nCheck is 1), the note after the translated "Check" or "Uncheck", and the
+// cell's Qty at the moment of the call as Balance. strDate is the page's
+// date text. Returns 1 when the insert ran, else 0 (shown).
+int PostStockTrans(const CString& strMateCode, const CString& strLot, const CString& strWP,
+                   const CString& strStock, const CString& strDate, const CString& strPageCode,
+                   const CString& strNote, double dInQty, double dOutQty, const CString& strInStock,
+                   const CString& strOutStock, int nCheck);
+
+// Adds the amount to LocateSrc of one product-request row. Returns 1 when
+// the statement ran (a missing row changes nothing), else 0 (shown).
+int AddProdRequestLocateSrc(const CString& strSaleCode, const CString& strTopProdCode,
+                            const CString& strParentMateCode, const CString& strMateCode,
+                            double dAmount);

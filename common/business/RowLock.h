@@ -1,0 +1,64 @@
+// Keeping stations apart while they change shared stock and balances.
+//
+// The helpers that read a value, change it and write it back (on-hand
+// cells, lot and material costs, material counters, partner balances) first
+// read the owning row for update: the material's Mate row, or the partner's
+// Cust or Supp row. Until the transaction ends no other station can change
+// that material's cells, lots and totals, not even cells that do not exist
+// yet. On SQLite the transaction's write lock (BEGIN IMMEDIATE) already
+// keeps every other writer out, so no row is read there.
+//
+// A lock that cannot be had in time, or a deadlock, is shown with the
+// provider's description and makes the routine fail; the caller rolls its
+// transaction back.
+#pragma once
+
+#include "platform/data/Connection.h"
+
+#include <vector>
+
+// A transaction on the application's connection around one helper's work.
+// With WhenNoneOpen it begins only when the caller has no transaction open
+// (the caller's transaction then holds the locks); with Always it begins a
+// nested one when there is a caller's transaction, so a failure undoes this
+// work alone. The destructor rolls back what was begun and not ended.
+class CWriteTransaction
+{
+public:
+    enum class Begin
+    {
+        WhenNoneOpen,
+        Always,
+    };
+
+    explicit CWriteTransaction(Begin begin = Begin::WhenNoneOpen);
+    ~CWriteTransaction();
+    CWriteTransaction(const CWriteTransaction&) = delete;
+    CWriteTransaction& operator=(const CWriteTransaction&) = delete;
+
+    // FALSE when the application has no open connection or the transaction
+    // could not begin (shown).
+    BOOL IsOK() const { return m_bOK; }
+    // Ends the transaction: commits when bResult is non-zero, else rolls
+    // back. Returns bResult, or FALSE when the commit failed (shown).
+    BOOL End(BOOL bResult);
+
+private:
+    ConnectionPtr m_pConnection; // set while a transaction begun here is open
+    BOOL m_bOK = TRUE;
+};
+
+// Reads the row of the table whose key column holds the key for update,
+// inside the caller's transaction. A missing row locks nothing and is no
+// error. Returns FALSE (shown) when the lock cannot be had or the names are
+// not plain names.
+BOOL LockRowForUpdate(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& strKey);
+
+// The material's Mate row.
+BOOL LockMateRow(const CString& strMateCode);
+// Several materials, in code order (compared as the account compares codes,
+// without regard to case), each once, so two stations locking overlapping
+// sets never wait for each other in a circle. Stops at the first failure.
+BOOL LockMateRows(std::vector<CString> mateCodes);
+// A partner's row: lpszTable is "Cust" or "Supp", keyed by Code.
+BOOL LockPartnerRow(LPCTSTR lpszTable, const CString& strCode);

@@ -1,0 +1,22 @@
+// The order in which an item passes its work procedures: the rows of
+// ProduceFinishDtl of a produce-order item, or the material's WPListDtl
+// rows, in the order they were stored (ascending ID).
+#pragma once
+
+#include "platform/base/String.h"
+
+// 1 when strWP is the WP of the last ProduceFinishDtl row of the order's
+// material and lot (all sales, top products and parents together); an item
+// without rows matches only the empty work procedure. 0 otherwise and when
+// the query does not open.
+int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, const CString& strLot,
+                     const CString& strWP);
+
+// The work procedure before strWP in the item's sequence: the produce
+// order's rows of that sale, top product, parent, material and lot, or,
+// with an empty order code, the material's WPListDtl rows. Empty for the
+// first work procedure and when the query does not open; the last one of
+// the sequence when strWP is not in it.
+CString GetPrevWP(const CString& strOrderCode, const CString& strSaleCode,
+                  const CString& strTopProdCode, const CString& strParentMateCode,
+                  const CString& strMateCode, const CString& strLot, const CString& strWP);
