@@ -2,6 +2,7 @@
 #include "common/IniFile.h"
 
 #include "common/NumberParse.h"
+#include "platform/base/File.h"
 
 #include <cerrno>
 #include <climits>
@@ -21,35 +22,6 @@ const char kNoKey[] = "Unable to locate specified value.";
 bool IsContinuationByte(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
-}
-
-// Reads the whole file; false when it cannot be opened or is not a file.
-bool ReadWholeFile(const char* pszPath, std::string& data)
-{
-    int fd = open(pszPath, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    {
-        close(fd);
-        return false;
-    }
-    data.clear();
-    char buf[65536];
-    for (;;)
-    {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-        {
-            close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return true;
 }
 
 // Splits 8-bit content into lines: LF ends a line, a CR before it is

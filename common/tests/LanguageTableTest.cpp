@@ -1,4 +1,5 @@
 #include "common/LanguageTable.h"
+#include "platform/base/tests/ScopedEnv.h"
 
 #include "TestFolder.h"
 #include "platform/base/Places.h"
@@ -25,30 +26,6 @@ public:
     std::vector<std::pair<int, int>> calls;
 };
 
-// Sets (or clears) an environment variable while the object lives.
-class CScopedEnv
-{
-public:
-    CScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~CScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 
 // The program "Fabrikon" with the shipped language files in its program
 // folder and a profile of its own.
@@ -127,7 +104,7 @@ TEST_F(LanguageTableTest, WithoutASavedChoiceTheLocaleDecides)
                  {"C", 437}};
     for (const auto& c : cases)
     {
-        CScopedEnv lcAll("LC_ALL", c.locale);
+        ScopedEnv lcAll("LC_ALL", c.locale);
         m_app.WriteProfileString("Langs", "CurLang", nullptr);
         CLanguageTable table;
         table.Init("Langs/", 437, 123, FALSE);
@@ -138,7 +115,7 @@ TEST_F(LanguageTableTest, WithoutASavedChoiceTheLocaleDecides)
 
 TEST_F(LanguageTableTest, SavedValuesOutOfRange)
 {
-    CScopedEnv lcAll("LC_ALL", "zh_CN.UTF-8");
+    ScopedEnv lcAll("LC_ALL", "zh_CN.UTF-8");
     struct
     {
         int saved;
@@ -165,7 +142,7 @@ TEST_F(LanguageTableTest, MissingFileChangesNothing)
     program.Write("Langs/chs/vq_chs.ini", "[String]\nContinue?=继续吗?\n");
     AfxSetProgramFolder(program.Path().c_str());
     m_app.WriteProfileInt("Langs", "CurLang", 1);
-    CScopedEnv lcAll("LC_ALL", "C");
+    ScopedEnv lcAll("LC_ALL", "C");
     CRecordingLanguageTable table;
     table.Init("Langs/", 437, 123, FALSE); // English wanted, but no English file
     EXPECT_EQ(table.GetCurCodePage(), 437);

@@ -526,3 +526,33 @@ void CMemFile::Abort()
 {
     FreeBlock();
 }
+
+bool ReadWholeFile(const char* pszPath, std::string& data, int* pErrno)
+{
+    data.clear();
+    auto fail = [&](int err, int fd)
+    {
+        if (fd >= 0) close(fd);
+        if (pErrno) *pErrno = err;
+        data.clear();
+        return false;
+    };
+    if (!pszPath) return fail(EINVAL, -1);
+    int fd = open(pszPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno, -1);
+    struct stat st;
+    if (fstat(fd, &st) != 0) return fail(errno, fd);
+    if (!S_ISREG(st.st_mode)) return fail(EISDIR, fd);
+    char buf[65536];
+    for (;;)
+    {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(errno, fd);
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (pErrno) *pErrno = 0;
+    return true;
+}

@@ -15,6 +15,7 @@
 #include "platform/base/String.h"
 
 #include <cstdio>
+#include <string>
 
 class CFile : public CObject
 {
@@ -186,3 +187,8 @@ private:
     bool m_bOwnsBlock = true; // false for a caller's attached block
     bool m_bFixed = false;    // a caller's block attached with nGrowBytes 0
 };
+
+// Reads a whole regular file into data. False when it cannot be opened, is
+// not a regular file or a read fails; *pErrno (when given) then holds the
+// reason (ENOENT for a missing file).
+bool ReadWholeFile(const char* pszPath, std::string& data, int* pErrno = nullptr);

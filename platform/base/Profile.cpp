@@ -2,6 +2,8 @@
 // read-change-replace cycle of every write.
 #include "platform/base/Profile.h"
 
+#include "platform/base/File.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -201,24 +203,9 @@ std::string Serialize(const Document& doc)
 // returns false so that a writer never replaces a file it could not read.
 bool ReadFile(const std::string& path, std::string& text)
 {
-    text.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    char buf[8192];
-    for (;;)
-    {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-        {
-            close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return true;
+    int err = 0;
+    if (ReadWholeFile(path.c_str(), text, &err)) return true;
+    return err == ENOENT;
 }
 
 bool WriteAll(int fd, const std::string& text)

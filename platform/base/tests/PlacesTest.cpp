@@ -1,4 +1,5 @@
 #include "platform/base/Places.h"
+#include "platform/base/tests/ScopedEnv.h"
 
 #include "TempUserFolder.h"
 
@@ -13,30 +14,6 @@
 namespace
 {
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* pszName, const char* pszValue) : m_name(pszName)
-    {
-        if (const char* old = std::getenv(pszName)) m_old = old;
-        if (pszValue)
-            setenv(pszName, pszValue, 1);
-        else
-            unsetenv(pszName);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(Places, UserFolderOverrideIsCreatedOnDemand)
 {
