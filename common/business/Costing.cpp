@@ -158,7 +158,7 @@ int UpdateSaleDtlCostPrice(const CString& strSaleCode, const CString& strMateCod
 {
     double dPrice = 0;
     if (!GetMateDouble(strMateCode, "Price", dPrice)) return 0;
-    RoundByPriceDot(strMateCode, &dPrice, 1);
+    if (!RoundByPriceDot(strMateCode, &dPrice, 1)) return 0;
     CString strSql;
     strSql.Format("UPDATE SaleDtl SET CostPrice=%f WHERE SaleCode=%s AND MateCode=%s ", dPrice,
                   SqlQuote(strSaleCode), SqlQuote(strMateCode));

@@ -20,12 +20,16 @@ BOOL OpenMateColumn(CADORecordset& rs, const CString& strMateCode, LPCTSTR lpszC
     return rs.Open(strSql, FALSE) && !rs.IsEOF();
 }
 
+// The material's decimals in lpszColumn (4 when the material does not
+// exist); -1 when the query failed, so that a read error is not taken for
+// a setting.
 int Decimals(const CString& strMateCode, LPCTSTR lpszColumn)
 {
     CADORecordset rs;
     CString strSql;
     strSql.Format("SELECT QtyDot,PriceDot FROM Mate WHERE Code=%s ", SqlQuote(strMateCode));
-    if (!rs.Open(strSql, FALSE) || rs.IsEOF()) return 4;
+    if (!rs.Open(strSql, FALSE)) return -1;
+    if (rs.IsEOF()) return 4;
     int nDecimals = 0;
     rs.GetFieldValue(lpszColumn, nDecimals, FALSE);
     return nDecimals;
@@ -41,6 +45,14 @@ void RoundToDecimals(double* pValue, int nDecimals, int nMode)
     else if (nMode != 0)
         x += 0.99;
     *pValue = std::floor(x) / f;
+}
+
+int RoundByDecimalsOf(const CString& strMateCode, LPCTSTR lpszColumn, double* pValue, int nMode)
+{
+    const int nDecimals = Decimals(strMateCode, lpszColumn);
+    if (nDecimals < 0) return 0;
+    RoundToDecimals(pValue, nDecimals, nMode);
+    return 1;
 }
 } // namespace
 
@@ -91,12 +103,12 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
     return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
 }
 
-void RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode)
+int RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode)
 {
-    RoundToDecimals(pValue, Decimals(strMateCode, "QtyDot"), nMode);
+    return RoundByDecimalsOf(strMateCode, "QtyDot", pValue, nMode);
 }
 
-void RoundByPriceDot(const CString& strMateCode, double* pValue, int nMode)
+int RoundByPriceDot(const CString& strMateCode, double* pValue, int nMode)
 {
-    RoundToDecimals(pValue, Decimals(strMateCode, "PriceDot"), nMode);
+    return RoundByDecimalsOf(strMateCode, "PriceDot", pValue, nMode);
 }

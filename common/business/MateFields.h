@@ -24,6 +24,7 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
 // Rounds the value in place to the material's QtyDot (PriceDot) decimals:
 // the column's value, 0 when NULL, 4 when the material does not exist.
 // nMode 1 rounds halves upward, 2 raises any rest of at least a hundredth
-// of the last decimal, 0 cuts toward minus infinity.
-void RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode);
-void RoundByPriceDot(const CString& strMateCode, double* pValue, int nMode);
+// of the last decimal, 0 cuts toward minus infinity. Returns 1, or 0 with
+// the value untouched when the material's decimals could not be read.
+int RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode);
+int RoundByPriceDot(const CString& strMateCode, double* pValue, int nMode);

@@ -26,7 +26,6 @@ public:
     std::vector<std::pair<int, int>> calls;
 };
 
-
 // The program "Fabrikon" with the shipped language files in its program
 // folder and a profile of its own.
 class LanguageTableTest : public ::testing::Test

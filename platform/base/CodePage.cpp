@@ -10,18 +10,17 @@ namespace
 // start one.
 int SequenceLength(unsigned char c)
 {
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return 2;
-    if (c >= 0xE0 && c <= 0xEF)
-        return 3;
-    if (c >= 0xF0 && c <= 0xF4)
-        return 4;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return 2;
+    if (c >= 0xE0 && c <= 0xEF) return 3;
+    if (c >= 0xF0 && c <= 0xF4) return 4;
     return 0;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
 
 // Decodes one code point at p (with n bytes left); returns its byte length
 // (1 for a malformed byte, which yields U+FFFD).
@@ -66,19 +65,16 @@ int Decode(const unsigned char* p, size_t n, char32_t& cp)
 // since byte limits are checked on every stored text.
 int GbkWidth(const unsigned char* p, int len, char32_t cp)
 {
-    if (cp < 0x80)
-        return 1;
-    if (cp >= 0x4E00 && cp <= 0x9FA5)
-        return 2;
-    if (cp > 0xFFFF)
-        return 4;
+    if (cp < 0x80) return 1;
+    if (cp >= 0x4E00 && cp <= 0x9FA5) return 2;
+    if (cp > 0xFFFF) return 4;
     static std::atomic<unsigned char> known[0x10000]; // 0: not asked yet
     unsigned char w = known[cp].load(std::memory_order_relaxed);
     if (w == 0)
     {
         std::string out;
-        bool ok = ConvertCodePageStrict(
-            "UTF-8", "GB18030", std::string(reinterpret_cast<const char*>(p), len), out);
+        bool ok = ConvertCodePageStrict("UTF-8", "GB18030",
+                                        std::string(reinterpret_cast<const char*>(p), len), out);
         // A character the converter cannot write counts as the widest form.
         w = (ok && !out.empty()) ? static_cast<unsigned char>(out.size()) : 4;
         known[cp].store(w, std::memory_order_relaxed);
@@ -91,8 +87,7 @@ std::string Convert(const char* from, const char* to, const std::string& in)
     std::string out;
     std::string target = std::string(to) + "//TRANSLIT";
     iconv_t cd = iconv_open(target.c_str(), from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return in;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return in;
     out.reserve(in.size() * 2 + 4);
     char* inbuf = const_cast<char*>(in.data());
     size_t inleft = in.size();
@@ -105,8 +100,7 @@ std::string Convert(const char* from, const char* to, const std::string& in)
         out.append(buffer, outbuf - buffer);
         if (rc == static_cast<size_t>(-1))
         {
-            if (errno == E2BIG)
-                continue;
+            if (errno == E2BIG) continue;
             // EILSEQ or EINVAL: replace the offending byte and go on.
             out.push_back('?');
             ++inbuf;
@@ -122,12 +116,12 @@ std::string Convert(const char* from, const char* to, const std::string& in)
 }
 } // namespace
 
-bool ConvertCodePageStrict(const char* pszFrom, const char* pszTo, const std::string& in, std::string& out)
+bool ConvertCodePageStrict(const char* pszFrom, const char* pszTo, const std::string& in,
+                           std::string& out)
 {
     out.clear();
     iconv_t cd = iconv_open(pszTo, pszFrom);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     char* inbuf = const_cast<char*>(in.data());
     size_t inleft = in.size();
     char buffer[4096];
@@ -148,20 +142,17 @@ bool ConvertCodePageStrict(const char* pszFrom, const char* pszTo, const std::st
     {
         char* outbuf = buffer;
         size_t outleft = sizeof(buffer);
-        if (iconv(cd, nullptr, nullptr, &outbuf, &outleft) == static_cast<size_t>(-1))
-            ok = false;
+        if (iconv(cd, nullptr, nullptr, &outbuf, &outleft) == static_cast<size_t>(-1)) ok = false;
         out.append(buffer, outbuf - buffer);
     }
     iconv_close(cd);
-    if (!ok)
-        out.clear();
+    if (!ok) out.clear();
     return ok;
 }
 
 int GbkByteLength(const char* pszUtf8)
 {
-    if (!pszUtf8)
-        return 0;
+    if (!pszUtf8) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(pszUtf8);
     size_t n = std::char_traits<char>::length(pszUtf8);
     int total = 0;
@@ -176,7 +167,10 @@ int GbkByteLength(const char* pszUtf8)
     return total;
 }
 
-int GbkByteLength(const CString& str) { return GbkByteLength(str.GetString()); }
+int GbkByteLength(const CString& str)
+{
+    return GbkByteLength(str.GetString());
+}
 
 int Utf8CharCount(const CString& str)
 {
@@ -193,10 +187,8 @@ int Utf8CharCount(const CString& str)
 
 int Utf8CharStart(const CString& str, int nIndex)
 {
-    if (nIndex <= 0)
-        return 0;
-    if (nIndex >= str.GetLength())
-        return str.GetLength();
+    if (nIndex <= 0) return 0;
+    if (nIndex >= str.GetLength()) return str.GetLength();
     const auto* p = reinterpret_cast<const unsigned char*>(str.GetString());
     int i = nIndex;
     // A character is at most four bytes; step back over continuation bytes.
@@ -212,10 +204,8 @@ int Utf8CharStart(const CString& str, int nIndex)
 
 CString Utf8CutBytes(const CString& str, int nBytes)
 {
-    if (nBytes <= 0)
-        return CString();
-    if (nBytes >= str.GetLength())
-        return str;
+    if (nBytes <= 0) return CString();
+    if (nBytes >= str.GetLength()) return str;
     return str.Left(Utf8CharStart(str, nBytes));
 }
 
@@ -230,8 +220,7 @@ CString CutToGbkBytes(const CString& str, int nGbkBytes)
         char32_t cp;
         int len = Decode(p + i, n - i, cp);
         int w = (cp == 0xFFFD && len == 1 && p[i] >= 0x80) ? 1 : GbkWidth(p + i, len, cp);
-        if (total + w > nGbkBytes)
-            break;
+        if (total + w > nGbkBytes) break;
         total += w;
         i += len;
     }
@@ -242,8 +231,7 @@ CString PadToGbkBytes(const CString& str, int nGbkBytes)
 {
     CString result = CutToGbkBytes(str, nGbkBytes);
     int have = GbkByteLength(result);
-    if (have < nGbkBytes)
-        result += CString(' ', nGbkBytes - have);
+    if (have < nGbkBytes) result += CString(' ', nGbkBytes - have);
     return result;
 }
 
@@ -268,14 +256,25 @@ bool IsValidUtf8(const char* psz, size_t nLength)
     {
         char32_t cp;
         int len = Decode(p + i, nLength - i, cp);
-        if (cp == 0xFFFD && len == 1 && p[i] >= 0x80)
-            return false;
+        if (cp == 0xFFFD && len == 1 && p[i] >= 0x80) return false;
         i += len;
     }
     return true;
 }
 
-std::string Utf8ToGb18030(const CString& str) { return Convert("UTF-8", "GB18030", str.str()); }
-CString Gb18030ToUtf8(const std::string& bytes) { return CString(Convert("GB18030", "UTF-8", bytes)); }
-std::string Utf8ToBig5(const CString& str) { return Convert("UTF-8", "BIG5", str.str()); }
-CString Big5ToUtf8(const std::string& bytes) { return CString(Convert("BIG5", "UTF-8", bytes)); }
+std::string Utf8ToGb18030(const CString& str)
+{
+    return Convert("UTF-8", "GB18030", str.str());
+}
+CString Gb18030ToUtf8(const std::string& bytes)
+{
+    return CString(Convert("GB18030", "UTF-8", bytes));
+}
+std::string Utf8ToBig5(const CString& str)
+{
+    return Convert("UTF-8", "BIG5", str.str());
+}
+CString Big5ToUtf8(const std::string& bytes)
+{
+    return CString(Convert("BIG5", "UTF-8", bytes));
+}

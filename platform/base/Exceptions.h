@@ -17,7 +17,8 @@ public:
 
     // Copies the message (at most nMaxError-1 bytes, never splitting a
     // character) into lpszError; FALSE when there is no message.
-    virtual BOOL GetErrorMessage(char* lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const;
+    virtual BOOL GetErrorMessage(char* lpszError, UINT nMaxError,
+                                 UINT* pnHelpContext = nullptr) const;
     virtual CString GetErrorMessage() const { return m_strMessage; }
     const char* what() const noexcept override { return m_strMessage.GetString(); }
 
@@ -107,5 +108,6 @@ public:
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowResourceException();
-[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, const char* lpszFileName = nullptr);
+[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1,
+                                        const char* lpszFileName = nullptr);
 [[noreturn]] void AfxThrowArchiveException(int cause, const char* lpszArchiveName = nullptr);

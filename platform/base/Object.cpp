@@ -25,7 +25,10 @@ const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(
                                              nullptr, nullptr};
 static const AFX_CLASSINIT _init_CObject(RUNTIME_CLASS(CObject));
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
+const CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return RUNTIME_CLASS(CObject);
+}
 
 void CObject::Serialize(CArchive&) {}
 
@@ -42,15 +45,13 @@ CObject* CRuntimeClass::CreateObject() const
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
     for (const CRuntimeClass* p = this; p; p = p->m_pBaseClass)
-        if (p == pBaseClass)
-            return true;
+        if (p == pBaseClass) return true;
     return false;
 }
 
 void AfxRegisterClass(const CRuntimeClass* pClass)
 {
-    if (!pClass || !pClass->m_lpszClassName)
-        return;
+    if (!pClass || !pClass->m_lpszClassName) return;
     ClassRegistry& reg = Registry();
     std::lock_guard<std::mutex> lock(reg.mutex);
     reg.byName[pClass->m_lpszClassName] = pClass;
@@ -58,8 +59,7 @@ void AfxRegisterClass(const CRuntimeClass* pClass)
 
 const CRuntimeClass* CRuntimeClass::FromName(const char* lpszClassName)
 {
-    if (!lpszClassName)
-        return nullptr;
+    if (!lpszClassName) return nullptr;
     ClassRegistry& reg = Registry();
     std::lock_guard<std::mutex> lock(reg.mutex);
     auto it = reg.byName.find(lpszClassName);

@@ -10,11 +10,23 @@
 
 namespace
 {
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int Clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // The C locale as a handle, so formatting can switch this thread to it
 // without touching the process locale.
@@ -39,8 +51,7 @@ StringTable& Strings()
 
 std::string FormatCLocaleV(const char* pszFormat, va_list args)
 {
-    if (!pszFormat)
-        return std::string();
+    if (!pszFormat) return std::string();
     locale_t old = uselocale(CLocale());
     char stackBuf[512];
     va_list copy;
@@ -66,14 +77,12 @@ std::string FormatCLocaleV(const char* pszFormat, va_list args)
 
 CString::CString(const char* pch, int nLength)
 {
-    if (pch && nLength > 0)
-        m_str.assign(pch, static_cast<size_t>(nLength));
+    if (pch && nLength > 0) m_str.assign(pch, static_cast<size_t>(nLength));
 }
 
 CString::CString(char ch, int nRepeat)
 {
-    if (nRepeat > 0)
-        m_str.assign(static_cast<size_t>(nRepeat), ch);
+    if (nRepeat > 0) m_str.assign(static_cast<size_t>(nRepeat), ch);
 }
 
 CString& CString::operator=(const char* psz)
@@ -96,15 +105,13 @@ CString& CString::operator=(const std::string& s)
 
 char CString::GetAt(int nIndex) const
 {
-    if (nIndex < 0 || nIndex >= GetLength())
-        return '\0';
+    if (nIndex < 0 || nIndex >= GetLength()) return '\0';
     return m_str[static_cast<size_t>(nIndex)];
 }
 
 void CString::SetAt(int nIndex, char ch)
 {
-    if (nIndex >= 0 && nIndex < GetLength())
-        m_str[static_cast<size_t>(nIndex)] = ch;
+    if (nIndex >= 0 && nIndex < GetLength()) m_str[static_cast<size_t>(nIndex)] = ch;
 }
 
 CString& CString::operator+=(const CString& s)
@@ -115,8 +122,7 @@ CString& CString::operator+=(const CString& s)
 
 CString& CString::operator+=(const char* psz)
 {
-    if (psz)
-        m_str += psz;
+    if (psz) m_str += psz;
     return *this;
 }
 
@@ -140,14 +146,15 @@ int CString::CompareNoCase(const char* psz) const
     {
         unsigned char ca = static_cast<unsigned char>(AsciiLower(*a));
         unsigned char cb = static_cast<unsigned char>(AsciiLower(*b));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        if (ca == 0)
-            return 0;
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
     }
 }
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
+CString CString::Mid(int nFirst) const
+{
+    return Mid(nFirst, GetLength());
+}
 
 CString CString::Mid(int nFirst, int nCount) const
 {
@@ -195,8 +202,7 @@ CString CString::Tokenize(const char* pszTokens, int& iStart) const
         return CString();
     }
     size_t to = m_str.find_first_of(tokens, from);
-    if (to == std::string::npos)
-        to = m_str.size();
+    if (to == std::string::npos) to = m_str.size();
     iStart = static_cast<int>(to) + 1;
     return CString(m_str.substr(from, to - from));
 }
@@ -235,8 +241,7 @@ int CString::Replace(char chOld, char chNew)
 
 int CString::Replace(const char* pszOld, const char* pszNew)
 {
-    if (!pszOld || !*pszOld)
-        return 0;
+    if (!pszOld || !*pszOld) return 0;
     const std::string from(pszOld);
     const std::string to(pszNew ? pszNew : "");
     int n = 0;
@@ -245,8 +250,7 @@ int CString::Replace(const char* pszOld, const char* pszNew)
     for (;;)
     {
         size_t hit = m_str.find(from, pos);
-        if (hit == std::string::npos)
-            break;
+        if (hit == std::string::npos) break;
         result.append(m_str, pos, hit - pos);
         result += to;
         pos = hit + from.size();
@@ -277,24 +281,31 @@ int CString::Insert(int nIndex, char ch)
 int CString::Insert(int nIndex, const char* psz)
 {
     nIndex = Clamp(nIndex, 0, GetLength());
-    if (psz)
-        m_str.insert(static_cast<size_t>(nIndex), psz);
+    if (psz) m_str.insert(static_cast<size_t>(nIndex), psz);
     return GetLength();
 }
 
 int CString::Delete(int nIndex, int nCount)
 {
-    if (nIndex < 0)
-        nIndex = 0;
+    if (nIndex < 0) nIndex = 0;
     if (nIndex < GetLength() && nCount > 0)
         m_str.erase(static_cast<size_t>(nIndex),
                     static_cast<size_t>(std::min(nCount, GetLength() - nIndex)));
     return GetLength();
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
-CString& CString::Trim(char chTarget) { return TrimRight(chTarget).TrimLeft(chTarget); }
-CString& CString::Trim(const char* pszTargets) { return TrimRight(pszTargets).TrimLeft(pszTargets); }
+CString& CString::Trim()
+{
+    return TrimRight().TrimLeft();
+}
+CString& CString::Trim(char chTarget)
+{
+    return TrimRight(chTarget).TrimLeft(chTarget);
+}
+CString& CString::Trim(const char* pszTargets)
+{
+    return TrimRight(pszTargets).TrimLeft(pszTargets);
+}
 
 CString& CString::TrimLeft()
 {
@@ -344,22 +355,19 @@ CString& CString::TrimRight(const char* pszTargets)
 
 void CString::Truncate(int nNewLength)
 {
-    if (nNewLength >= 0 && nNewLength < GetLength())
-        m_str.resize(static_cast<size_t>(nNewLength));
+    if (nNewLength >= 0 && nNewLength < GetLength()) m_str.resize(static_cast<size_t>(nNewLength));
 }
 
 int CString::Find(char ch, int nStart) const
 {
-    if (nStart < 0 || nStart >= GetLength())
-        return -1;
+    if (nStart < 0 || nStart >= GetLength()) return -1;
     size_t n = m_str.find(ch, static_cast<size_t>(nStart));
     return n == std::string::npos ? -1 : static_cast<int>(n);
 }
 
 int CString::Find(const char* pszSub, int nStart) const
 {
-    if (!pszSub || nStart < 0 || nStart > GetLength())
-        return -1;
+    if (!pszSub || nStart < 0 || nStart > GetLength()) return -1;
     size_t n = m_str.find(pszSub, static_cast<size_t>(nStart));
     return n == std::string::npos ? -1 : static_cast<int>(n);
 }
@@ -372,15 +380,20 @@ int CString::ReverseFind(char ch) const
 
 int CString::FindOneOf(const char* pszCharSet) const
 {
-    if (!pszCharSet || !*pszCharSet)
-        return -1;
+    if (!pszCharSet || !*pszCharSet) return -1;
     size_t n = m_str.find_first_of(pszCharSet);
     return n == std::string::npos ? -1 : static_cast<int>(n);
 }
 
-void CString::FormatV(const char* pszFormat, va_list args) { m_str = FormatCLocaleV(pszFormat, args); }
+void CString::FormatV(const char* pszFormat, va_list args)
+{
+    m_str = FormatCLocaleV(pszFormat, args);
+}
 
-void CString::AppendFormatV(const char* pszFormat, va_list args) { m_str += FormatCLocaleV(pszFormat, args); }
+void CString::AppendFormatV(const char* pszFormat, va_list args)
+{
+    m_str += FormatCLocaleV(pszFormat, args);
+}
 
 void CString::FormatRaw(const char* pszFormat, ...)
 {
@@ -415,12 +428,15 @@ char* CString::GetBufferSetLength(int nNewLength)
 
 void CString::ReleaseBuffer(int nNewLength)
 {
-    if (nNewLength < 0)
-        nNewLength = static_cast<int>(std::strlen(m_str.c_str()));
-    m_str.resize(static_cast<size_t>(std::min<size_t>(static_cast<size_t>(nNewLength), m_str.size())));
+    if (nNewLength < 0) nNewLength = static_cast<int>(std::strlen(m_str.c_str()));
+    m_str.resize(
+        static_cast<size_t>(std::min<size_t>(static_cast<size_t>(nNewLength), m_str.size())));
 }
 
-BOOL CString::LoadString(UINT nID) { return AfxGetStringResource(nID, *this); }
+BOOL CString::LoadString(UINT nID)
+{
+    return AfxGetStringResource(nID, *this);
+}
 
 void AfxSetStringResource(UINT nID, const char* pszText)
 {

@@ -170,7 +170,6 @@ private:
     std::string m_str;
 };
 
-
 // printf into a std::string in the C locale, whatever LC_NUMERIC says.
 std::string FormatCLocaleV(const char* pszFormat, va_list args);
 

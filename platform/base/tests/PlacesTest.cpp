@@ -14,7 +14,6 @@
 namespace
 {
 
-
 TEST(Places, UserFolderOverrideIsCreatedOnDemand)
 {
     CTempUserFolder temp;

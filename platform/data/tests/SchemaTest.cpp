@@ -11,8 +11,9 @@ namespace
 std::vector<std::string> AccountTableTexts()
 {
     const char* dir = std::getenv("FAB_TEST_DATA");
-    const std::filesystem::path data = dir ? std::filesystem::path(dir)
-                                           : std::filesystem::path(__FILE__).parent_path().parent_path();
+    const std::filesystem::path data =
+        dir ? std::filesystem::path(dir)
+            : std::filesystem::path(__FILE__).parent_path().parent_path();
     const std::filesystem::path file = data / "../../account/schema/account_tables.sql";
     std::ifstream in(file);
     if (!in) throw std::runtime_error("missing " + file.string());
