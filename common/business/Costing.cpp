@@ -36,7 +36,7 @@ int WriteMateCost(const CString& strMateCode, double dTotal)
 {
     double dQty = 0;
     if (!MateOnHandQty(strMateCode, dQty)) return 0;
-    RoundByQtyDot(strMateCode, &dQty, 1);
+    if (!RoundByQtyDot(strMateCode, &dQty, 1)) return 0;
     const double dPrice = dQty > 0 ? dTotal / dQty : 0;
     CString strSql;
     strSql.Format("Update Mate Set Total=%f, Price=%f Where Code=%s ", dTotal, dPrice,
@@ -60,13 +60,14 @@ int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmoun
                          " Group By MateCode,Lot ",
                      "SumOfQty", dQty))
         return 0;
-    RoundByQtyDot(strMateCode, &dQty, 1);
+    if (!RoundByQtyDot(strMateCode, &dQty, 1)) return 0;
     const double dPrice = dQty > 0 ? dTotal / dQty : 0;
 
     CString strSql;
     strSql.Format("Update MateLot Set Total=%f, Price=%f Where %s ", dTotal, dPrice, strKey);
     if (!ExecuteSQL(strSql)) return 0;
-    UpdateMateCostFromLots(strMateCode);
+    // A material cost that could not be recomputed would stay stale.
+    if (!UpdateMateCostFromLots(strMateCode)) return 0;
     return transaction.End(TRUE);
 }
 

@@ -15,7 +15,7 @@
 // Adds the amount (money) to the lot's total, sets the lot's price to total
 // over the lot's on-hand quantity (rounded to the material's QtyDot; price 0
 // when that is not above 0), then recomputes the material from its lots.
-// Returns 1 when the lot was written, else 0.
+// Returns 1 when the lot and the material were written, else 0.
 int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmount);
 
 // Sets the material's total to the sum of its lots' totals and its price to
