@@ -1,0 +1,200 @@
+// The common frame of the check routines.
+#include "posting/CheckFrame.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+
+namespace
+{
+struct PostingString
+{
+    UINT nID;
+    const char* pszText;
+};
+
+// The English (or original) texts are the translation keys.
+constexpr PostingString kPostingStrings[] = {
+    {IDS_PAGE_STATE_AGAIN, "Page(%s) had be %s, can't to %s it again!"},
+    {IDS_PAGE_NO_LINES, "Page(%s)'s Dtl can't be null."},
+    {IDS_PAGE_NO_OUTSTOCK, "Page(%s)'s OutStock can't be null!"},
+    {IDS_PAGE_NO_DATE, "Page(%s)'s date can't be null!"},
+    {IDS_PAGE_NOT_FOUND, "找不到Code为%s的单!"},
+    {IDS_PAGE_NOT_STATE, "Page %s has not be %s, can't be %s."},
+    {IDS_OPEN_TABLE_FAILED, "打开批次表%s时出错!"},
+};
+
+void ShowBox(const CString& strText)
+{
+    AfxMessageBox(strText, MB_OK);
+}
+} // namespace
+
+CString PostingText(UINT nID)
+{
+    for (const PostingString& s : kPostingStrings)
+        if (s.nID == nID) return TranslateText(s.pszText);
+    return CString();
+}
+
+CCheckFrame::CCheckFrame(LPCTSTR lpszTable, const CString& strPageCode, int nDirection,
+                         CheckFailText failText)
+    : m_strTable(lpszTable), m_strCode(strPageCode), m_nDirection(nDirection)
+{
+    const char* pszHead = nDirection == 1 ? "<<CHECK>> FAIL!" : "<<UNCHECK>> FAIL!";
+    m_strFailHead =
+        (failText == CheckFailText::Translated ? TranslateText(pszHead) : CString(pszHead)) + "\n";
+    m_strCheckWord = TranslateText("<<CHECK>>");
+    m_strUncheckWord = TranslateText("<<UNCHECK>>");
+}
+
+CCheckFrame::~CCheckFrame()
+{
+    for (RecordsetPtr& pSet : m_openSets)
+        CloseSet(pSet);
+}
+
+bool CCheckFrame::InPeriod(LPCTSTR lpszDateField) const
+{
+    return IsPageInAccPeriod(m_strTable, lpszDateField, m_strCode) != 0;
+}
+
+bool CCheckFrame::LoadAndTestState(CheckStateForm form)
+{
+    CString strText;
+    // The table comes from the caller's page kind; a name that is not a
+    // plain table name cannot hold the page.
+    if (SqlIsPlainName(m_strTable))
+    {
+        CString strSql;
+        strSql.Format(" Select * from %s Where Code=%s ", m_strTable.GetString(),
+                      SqlQuote(m_strCode).GetString());
+        m_pPage = Open(strSql);
+    }
+    if (!m_pPage || m_pPage->IsEOF() || m_pPage->IsBOF())
+    {
+        strText.Format(PostingText(IDS_PAGE_NOT_FOUND), m_strCode.GetString());
+        RefusePrefixed(strText);
+        return false;
+    }
+
+    const int nState = GetFieldInt(m_pPage, "Checked");
+    const CString& strCode = m_strCode;
+    if (m_nDirection == 1)
+    {
+        if (nState == 1 || nState == -1)
+        {
+            strText.Format(PostingText(IDS_PAGE_STATE_AGAIN), strCode.GetString(),
+                           (nState == 1 ? m_strCheckWord : m_strUncheckWord).GetString(),
+                           m_strCheckWord.GetString());
+            Refuse(strText);
+            return false;
+        }
+        if (nState == 2 && form == CheckStateForm::Order)
+        {
+            strText.Format(TranslateText("Page %s had been finished, can't CHECK it again!"),
+                           strCode.GetString());
+            Refuse(strText);
+            return false;
+        }
+        return true;
+    }
+
+    if (nState == -1)
+    {
+        strText.Format(PostingText(IDS_PAGE_STATE_AGAIN), strCode.GetString(),
+                       m_strUncheckWord.GetString(), m_strUncheckWord.GetString());
+        Refuse(strText);
+        return false;
+    }
+    if (nState == 2 && form == CheckStateForm::Order)
+    {
+        strText.Format(TranslateText("Page %s had been finished, can't UNCHECK it again!"),
+                       strCode.GetString());
+        Refuse(strText);
+        return false;
+    }
+    if (nState != 1)
+    {
+        strText.Format(PostingText(IDS_PAGE_NOT_STATE), strCode.GetString(),
+                       m_strCheckWord.GetString(), m_strUncheckWord.GetString());
+        Refuse(strText);
+        return false;
+    }
+    return true;
+}
+
+CString CCheckFrame::HeaderString(LPCTSTR lpszField) const
+{
+    return m_pPage ? GetFieldString(m_pPage, lpszField) : CString();
+}
+
+bool CCheckFrame::RequireHeader(LPCTSTR lpszField, LPCTSTR lpszEmptyText)
+{
+    if (!HeaderString(lpszField).IsEmpty()) return true;
+    CString strText;
+    strText.Format(lpszEmptyText, m_strCode.GetString());
+    RefusePrefixed(strText);
+    return false;
+}
+
+RecordsetPtr CCheckFrame::OpenLines(const CString& strSql, bool bRequireRows)
+{
+    RecordsetPtr pLines = Open(strSql);
+    if (pLines && (!bRequireRows || (!pLines->IsEOF() && !pLines->IsBOF()))) return pLines;
+    CString strText;
+    strText.Format(PostingText(IDS_PAGE_NO_LINES), m_strCode.GetString());
+    RefusePrefixed(strText);
+    return nullptr;
+}
+
+RecordsetPtr CCheckFrame::Open(const CString& strSql)
+{
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (pSet) m_openSets.push_back(pSet);
+    return pSet;
+}
+
+int CCheckFrame::Refuse(const CString& strText) const
+{
+    ShowBox(strText);
+    return 0;
+}
+
+int CCheckFrame::RefusePrefixed(const CString& strText) const
+{
+    ShowBox(m_strFailHead + strText);
+    return 0;
+}
+
+int CCheckFrame::FailAlone() const
+{
+    ShowBox(m_strFailHead);
+    return 0;
+}
+
+bool CCheckFrame::Mark() const
+{
+    CString strSql;
+    strSql.Format(" Update %s Set Checked=%d Where Code=%s ", m_strTable.GetString(),
+                  m_nDirection == 1 ? 1 : 0, SqlQuote(m_strCode).GetString());
+    if (ExecuteSQL(strSql)) return true;
+    FailAlone();
+    return false;
+}
+
+MateState LookupMate(const CString& strMateCode)
+{
+    CString strSql;
+    strSql.Format("Select IsVirtualMate From Mate Where Code=%s ",
+                  SqlQuote(strMateCode).GetString());
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return MateState::Failed;
+    MateState state = MateState::Missing;
+    if (!pSet->IsEOF())
+        state = GetFieldBool(pSet, "IsVirtualMate") ? MateState::Virtual : MateState::Real;
+    CloseSet(pSet);
+    return state;
+}

@@ -1,0 +1,142 @@
+// The frame every check routine runs: the routine signature, the period
+// test, the page load and state test with their messages, the header and
+// detail openers that refuse an empty page, and the marking of the page.
+//
+// A routine takes the page's header table, the page code and the direction
+// (1 check, -1 uncheck) and returns 1 when the page was posted and marked,
+// 0 when it refused or failed (after showing why). Routines begin no
+// transaction: the caller wraps each call in one, commits on 1 and rolls
+// back on 0.
+//
+//     CCheckFrame frame(lpszTable, strCode, nDirection);
+//     if (!frame.InPeriod("PurcDate") || !frame.LoadAndTestState(CheckStateForm::Order))
+//         return 0;
+//     RecordsetPtr pLines = frame.OpenLines(strSql);
+//     if (!pLines) return 0;
+//     ...
+//     return frame.Mark() ? 1 : 0;
+#pragma once
+
+#include "common/db/OpenSet.h"
+#include "platform/base/String.h"
+#include "platform/data/Recordset.h"
+
+#include <vector>
+
+using CheckRoutine = int (*)(LPCTSTR lpszTable, const CString& strPageCode, int nDirection);
+
+// Plain: check from 0 or 2, uncheck from 1. Order: check from 0, uncheck
+// from 1, a finished order (2) refused both ways with its own message.
+enum class CheckStateForm
+{
+    Plain,
+    Order
+};
+
+// Whether the failure head "<<CHECK>> FAIL!" is translated (most routines)
+// or shown as the literal English text (the purchase order).
+enum class CheckFailText
+{
+    Translated,
+    Literal
+};
+
+class CCheckFrame
+{
+public:
+    CCheckFrame(LPCTSTR lpszTable, const CString& strPageCode, int nDirection,
+                CheckFailText failText = CheckFailText::Translated);
+    // Closes every recordset the frame opened.
+    ~CCheckFrame();
+    CCheckFrame(const CCheckFrame&) = delete;
+    CCheckFrame& operator=(const CCheckFrame&) = delete;
+
+    // The page's date column lies in the current accounting period; the
+    // test shows its own messages (none for a missing page).
+    bool InPeriod(LPCTSTR lpszDateField) const;
+    // Loads the header row (refusing a missing page with the failure head
+    // and "找不到Code为%s的单!") and tests its state in the given form.
+    bool LoadAndTestState(CheckStateForm form);
+    // A column of the loaded header row as text ("" for NULL).
+    CString HeaderString(LPCTSTR lpszField) const;
+    // Refuses with the failure head and the text (formatted with the page
+    // code) when the header column is empty.
+    bool RequireHeader(LPCTSTR lpszField, LPCTSTR lpszEmptyText);
+
+    // Opens the detail lines. No recordset, or no row when bRequireRows is
+    // set, refuses with the failure head and "Page(%s)'s Dtl can't be
+    // null." (a failed open has shown the provider's error first).
+    RecordsetPtr OpenLines(const CString& strSql, bool bRequireRows = true);
+    // Any other recordset, closed with the frame; empty after a failure
+    // (shown by the opener).
+    RecordsetPtr Open(const CString& strSql);
+
+    // Shows the text alone and returns 0.
+    int Refuse(const CString& strText) const;
+    // Shows the failure head followed by the text and returns 0.
+    int RefusePrefixed(const CString& strText) const;
+    // Shows the failure head alone (after a failed write) and returns 0.
+    int FailAlone() const;
+
+    // Writes the new state (1 on check, 0 on uncheck); a failure shows the
+    // failure head alone. The last write of every routine.
+    bool Mark() const;
+
+    int Direction() const { return m_nDirection; }
+    LPCTSTR Table() const { return m_strTable; }
+    const CString& Code() const { return m_strCode; }
+    const CString& FailHead() const { return m_strFailHead; }
+
+private:
+    CString m_strTable;
+    CString m_strCode;
+    int m_nDirection;
+    CString m_strFailHead;
+    CString m_strCheckWord;
+    CString m_strUncheckWord;
+    RecordsetPtr m_pPage;
+    std::vector<RecordsetPtr> m_openSets;
+};
+
+// A recordset of one line step, closed when the step is left.
+class CScopedSet
+{
+public:
+    explicit CScopedSet(RecordsetPtr pSet) : m_pSet(std::move(pSet)) {}
+    ~CScopedSet() { CloseSet(m_pSet); }
+    CScopedSet(const CScopedSet&) = delete;
+    CScopedSet& operator=(const CScopedSet&) = delete;
+    const RecordsetPtr& Get() const { return m_pSet; }
+    explicit operator bool() const { return m_pSet != nullptr; }
+
+private:
+    RecordsetPtr m_pSet;
+};
+
+// A material's row as the line steps see it.
+enum class MateState
+{
+    Real,
+    Virtual,
+    Missing, // no Mate row: the line takes no part
+    Failed   // the query failed (shown): the routine fails
+};
+
+// Reads the material's IsVirtualMate. A failed query is not taken for a
+// missing material, so a read failure can never pass a line over silently.
+MateState LookupMate(const CString& strMateCode);
+
+// The translated string-table texts of the frame.
+CString PostingText(UINT nID);
+
+// String-table ids of the frame's texts.
+enum : UINT
+{
+    IDS_PAGE_STATE_AGAIN = 174,  // "Page(%s) had be %s, can't to %s it again!"
+    IDS_PAGE_NO_LINES = 175,     // "Page(%s)'s Dtl can't be null."
+    IDS_PAGE_NO_OUTSTOCK = 176,  // "Page(%s)'s OutStock can't be null!"
+    IDS_PAGE_NO_DATE = 177,      // "Page(%s)'s date can't be null!"
+    IDS_PAGE_NOT_FOUND = 202,    // "找不到Code为%s的单!"
+    IDS_PAGE_NOT_STATE = 203,    // "Page %s has not be %s, can't be %s."
+    IDS_OPEN_TABLE_FAILED = 218, // "打开批次表%s时出错!"
+};

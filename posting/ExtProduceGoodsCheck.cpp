@@ -1,0 +1,259 @@
+// Outsourced goods into stock and returned.
+#include "posting/ExtProduceGoodsCheck.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/Costing.h"
+#include "common/business/OnHand.h"
+#include "common/business/PageState.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/PartnerJournal.h"
+#include "posting/StockIssue.h"
+#include "posting/StockPageCell.h"
+
+namespace
+{
+// One line of an outsourcing goods page.
+struct CGoodsLine
+{
+    CString mateCode;
+    CString lot;
+    CString wp;
+    CString saleCode;
+    CString topProdCode;
+    CString parentMateCode;
+    double qty = 0;
+    double bad = 0;
+};
+
+// Reads the line; an empty lot refuses the page.
+bool ReadGoodsLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CGoodsLine& line)
+{
+    line.mateCode = GetFieldString(pLines, "MateCode");
+    line.lot = GetFieldString(pLines, "Lot");
+    line.wp = GetFieldString(pLines, "WP");
+    line.saleCode = GetFieldString(pLines, "SaleCode");
+    line.topProdCode = GetFieldString(pLines, "TopProdCode");
+    line.parentMateCode = GetFieldString(pLines, "ParentMateCode");
+    line.qty = GetFieldDouble(pLines, "Qty");
+    line.bad = GetFieldDouble(pLines, "BadQty");
+    if (!line.lot.IsEmpty()) return true;
+    CString strText;
+    strText.Format(StockPageText(IDS_LINE_NO_LOT), frame.Code().GetString());
+    frame.Refuse(strText);
+    return false;
+}
+
+// The stock and the supplier must be given.
+bool TestStocks(CCheckFrame& frame)
+{
+    return frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_STOCK)) &&
+           frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空"));
+}
+
+CString OrderLineCondition(const CString& strOrderCode, const CGoodsLine& line)
+{
+    CString strWhere;
+    strWhere.Format("MateCode=%s AND Lot=%s AND WP=%s AND ProduceOrderCode=%s AND SaleCode=%s AND "
+                    "TopProdCode=%s AND ParentMateCode=%s ",
+                    SqlQuote(line.mateCode).GetString(), SqlQuote(line.lot).GetString(),
+                    SqlQuote(line.wp).GetString(), SqlQuote(strOrderCode).GetString(),
+                    SqlQuote(line.saleCode).GetString(), SqlQuote(line.topProdCode).GetString(),
+                    SqlQuote(line.parentMateCode).GetString());
+    return strWhere;
+}
+
+// The order line's processing price; 0 (after a notice) when the order has
+// no such line. Returns false when the order lines cannot be read.
+bool ReadProcessingPrice(const CCheckFrame& frame, const CString& strOrderCode,
+                         const CGoodsLine& line, double& dPrice)
+{
+    CScopedSet row(OpenSet("SELECT ProduceOrderDtl.* FROM ProduceOrderDtl WHERE " +
+                           OrderLineCondition(strOrderCode, line)));
+    CString strText;
+    if (!row)
+    {
+        strText.Format(TranslateText("打开外协加工单细项表%s时出错!"), "ProduceOrderDtl");
+        frame.RefusePrefixed(strText);
+        return false;
+    }
+    dPrice = 0;
+    if (!row.Get()->IsEOF())
+    {
+        dPrice = GetFieldDouble(row.Get(), "Price");
+        return true;
+    }
+    strText.Format(TranslateText("外协加工单细项中没有Code为%s的物品!"), line.mateCode.GetString());
+    frame.Refuse(strText);
+    return true;
+}
+
+// Material cost of one unit of the product from its bill of materials (all
+// work procedures, waste included) at the materials' current unit cost; 0
+// without a bill. Returns false when the bill cannot be read, so the lot is
+// never valued without its materials.
+bool ReadBomCost(const CString& strProdCode, double& dCost)
+{
+    CString strSql;
+    strSql.Format("SELECT BOM.ProdCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)*Mate.Price) AS SubTotal  "
+                  "FROM BOM LEFT JOIN Mate ON BOM.MateCode = Mate.Code  GROUP BY BOM.ProdCode "
+                  "HAVING BOM.ProdCode=%s ",
+                  SqlQuote(strProdCode).GetString());
+    CScopedSet bom(OpenSet(strSql));
+    if (!bom) return false;
+    dCost = bom.Get()->IsEOF() ? 0 : GetFieldDouble(bom.Get(), "SubTotal");
+    return true;
+}
+
+// Finished goods advance the plan of the order and the sale's product
+// request. Returns false when a step failed (shown); the routine goes on
+// with the page and refuses the marking.
+bool AdvancePlan(const CCheckFrame& frame, const CString& strOrderCode, const CGoodsLine& line)
+{
+    const int d = frame.Direction();
+    CString strSql;
+    strSql.Format("SELECT POCode FROM ProduceOrder WHERE Code=%s",
+                  SqlQuote(strOrderCode).GetString());
+    CString strPOCode;
+    {
+        CScopedSet order(OpenSet(strSql));
+        if (!order) return false;
+        if (!order.Get()->IsEOF()) strPOCode = GetFieldString(order.Get(), "POCode");
+    }
+    bool bOk = true;
+    strSql.Format(
+        "UPDATE PODtl SET FinishedGood=FinishedGood+%f WHERE POCode=%s AND SaleCode=%s AND "
+        "TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
+        d * line.qty, SqlQuote(strPOCode).GetString(), SqlQuote(line.saleCode).GetString(),
+        SqlQuote(line.topProdCode).GetString(), SqlQuote(line.parentMateCode).GetString(),
+        SqlQuote(line.mateCode).GetString());
+    if (!ExecuteSQL(strSql))
+    {
+        frame.Refuse(TranslateText("Fail"));
+        bOk = false;
+    }
+    UpdatePOFinishState(strPOCode);
+    // A request that was not advanced would leave the sale's located
+    // quantity wrong once the page is marked.
+    if (!AddProdRequestLocateSrc(line.saleCode, line.topProdCode, line.parentMateCode,
+                                 line.mateCode, d * line.qty))
+        bOk = false;
+    return bOk;
+}
+
+// Posts one received line; returns 0 at a failure that ends the routine.
+// Progress failures are noted in bProgressFailed.
+int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& strOrderCode,
+                     bool& bProgressFailed)
+{
+    const int d = frame.Direction();
+    const CString strInStock = frame.HeaderString("InStock");
+    const CString strSupplier = frame.HeaderString("OutStock");
+    const CString strDate = frame.HeaderString("InOutDate");
+
+    // The receipt is not limited: an uncheck may leave the cell negative.
+    CStockCell cell;
+    if (!ReadStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, cell)) return 0;
+    if (!WriteStockCell(cell, strInStock, line.mateCode, line.lot, line.wp, "InQty",
+                        cell.dQty + d * line.qty, d * line.qty, cell.dBad + d * line.bad))
+        return 0;
+    if (!PostStockTrans(line.mateCode, line.lot, line.wp, strInStock, strDate, frame.Code(),
+                        TranslateText("ExtProduceIn"), line.qty, 0, strInStock, strSupplier, d))
+        return frame.FailAlone();
+
+    double dPrice = 0;
+    if (!ReadProcessingPrice(frame, strOrderCode, line, dPrice)) return 0;
+
+    CString strSql;
+    strSql.Format("UPDATE InOut SET SuppCode=%s WHERE InOut.Code=%s ",
+                  SqlQuote(strSupplier).GetString(), SqlQuote(frame.Code()).GetString());
+    if (!ExecuteSQL(strSql)) return 0;
+    if (!PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupplier,
+                             strDate, line.mateCode, line.lot, line.qty, dPrice, "ExtProduceIn"))
+        return 0;
+
+    double dBomCost = 0;
+    if (!ReadBomCost(line.mateCode, dBomCost)) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * (dBomCost + dPrice))) return 0;
+
+    // The line is priced at the processing charge alone.
+    strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
+                  "WP=%s AND SaleCode=%s",
+                  dPrice, SqlQuote(frame.Code()).GetString(), SqlQuote(line.mateCode).GetString(),
+                  SqlQuote(line.lot).GetString(), SqlQuote(line.wp).GetString(),
+                  SqlQuote(line.saleCode).GetString());
+    if (!ExecuteSQL(strSql)) return frame.Refuse(TranslateText("Fail"));
+
+    strSql.Format("UPDATE ProduceOrderDtl SET InFactQty=InFactQty+%f,InfactBad=InfactBad+%f WHERE ",
+                  d * line.qty, d * line.bad);
+    if (!ExecuteSQL(strSql + OrderLineCondition(strOrderCode, line)))
+    {
+        frame.Refuse(TranslateText("Fail"));
+        bProgressFailed = true;
+    }
+    UpdateProduceOrderFinishState(strOrderCode);
+    if (line.wp == "AllWP" && !AdvancePlan(frame, strOrderCode, line)) bProgressFailed = true;
+    return 1;
+}
+} // namespace
+
+int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    CString strSql;
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines || !TestStocks(frame)) return 0;
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce"))
+        return 0;
+
+    bool bProgressFailed = false;
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        CGoodsLine line;
+        if (!ReadGoodsLine(frame, pLines, line) ||
+            !PostReceivedLine(frame, line, strOrderCode, bProgressFailed))
+            return 0;
+    }
+    // Every line has been posted; a progress failure still refuses the page
+    // so that the caller rolls it back whole.
+    if (bProgressFailed) return 0;
+    UpdateProduceOrderFinishState(strOrderCode);
+    return frame.Mark() ? 1 : 0;
+}
+
+int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce"))
+        return 0;
+    CString strSql;
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines || !TestStocks(frame)) return 0;
+
+    const int d = nDirection;
+    const CString strSupplier = frame.HeaderString("InStock");
+    const CString strStock = frame.HeaderString("OutStock");
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        CGoodsLine line;
+        if (!ReadGoodsLine(frame, pLines, line)) return 0;
+        // A return raises InQty of the cell as it lowers Qty.
+        if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
+                           "InQty"))
+            return 0;
+        if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock,
+                            frame.HeaderString("InOutDate"), strPageCode,
+                            TranslateText("Produce Ret"), 0, line.qty, strSupplier, strStock, d))
+            return frame.FailAlone();
+        // The bad quantity carries no value.
+        if (!AddLotTotalAtPrice(line.mateCode, line.lot, -d * line.qty)) return 0;
+        if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+    }
+    return frame.Mark() ? 1 : 0;
+}

@@ -1,0 +1,102 @@
+// Additional material issues and material issues to outsourcing.
+#include "posting/MaterialIssueCheck.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/OnHand.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/StockIssue.h"
+#include "posting/StockPageCell.h"
+
+namespace
+{
+// How the two kinds differ.
+struct IssueKind
+{
+    const char* pszJournalNote; // note of the stock journal row
+    const char* pszOrderWord;   // the order as the source-state message names it
+    const char* pszCountColumn; // ProduceMate column counting the issue
+};
+
+constexpr IssueKind kAddMate = {"Take Material", "ProduceOrder", "AddMateQty"};
+constexpr IssueKind kExtTakeMate = {"ExtTakeMate", "ExtProduce", "TakeMateQty"};
+
+// Receiver, issuing stock and date must be given; with TakeMate_To_Produce
+// set the page must name its order, and a named order must be checked or
+// finished (in both directions).
+bool TestHeader(CCheckFrame& frame, const IssueKind& kind, CString& strOrderCode)
+{
+    if (!frame.RequireHeader("InStock", TranslateText("%s号单的车间不能为空")) ||
+        !frame.RequireHeader("OutStock", PostingText(IDS_PAGE_NO_OUTSTOCK)) ||
+        !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
+        return false;
+    strOrderCode = frame.HeaderString("PageCode");
+    if (strOrderCode.IsEmpty())
+    {
+        if (!GetUserInfoBool("TakeMate_To_Produce")) return true;
+        CString strText;
+        strText.Format(TranslateText("Page(%s)'s Produce Order can't be null!"),
+                       frame.Code().GetString());
+        frame.RefusePrefixed(strText);
+        return false;
+    }
+    return TestSourceOrderState(frame, strOrderCode, kind.pszOrderWord);
+}
+
+int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const RecordsetPtr& pLines,
+                  const CString& strOrderCode)
+{
+    const CString strMateCode = GetFieldString(pLines, "MateCode");
+    const CString strLot = GetFieldString(pLines, "Lot");
+    const CString strWP = GetFieldString(pLines, "WP");
+    const double dQty = GetFieldDouble(pLines, "Qty");
+    const double dBad = GetFieldDouble(pLines, "BadQty");
+    CString strText;
+    if (strLot.IsEmpty())
+    {
+        strText.Format(StockPageText(IDS_LINE_NO_LOT), frame.Code().GetString());
+        return frame.Refuse(strText);
+    }
+    const CString strInStock = frame.HeaderString("InStock");
+    const CString strOutStock = frame.HeaderString("OutStock");
+    const int d = frame.Direction();
+    if (!IssueFromCell(frame, strOutStock, strMateCode, strLot, strWP, dQty, dBad, "OutQty"))
+        return 0;
+    // The bad quantity is not journalled.
+    if (!PostStockTrans(strMateCode, strLot, strWP, strOutStock, frame.HeaderString("InOutDate"),
+                        frame.Code(), TranslateText(kind.pszJournalNote), 0, dQty, strInStock,
+                        strOutStock, d))
+        return frame.FailAlone();
+    // Half-finished goods under a work procedure are not on the material list.
+    if (!strOrderCode.IsEmpty() && strWP == "AllWP" &&
+        !AddProduceMateQty(frame, strOrderCode, strMateCode, kind.pszCountColumn, d * dQty))
+        return 0;
+    return PriceLineAtLotCost(frame, strMateCode, strLot, strWP);
+}
+
+int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    CString strSql;
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines) return 0;
+    CString strOrderCode;
+    if (!TestHeader(frame, kind, strOrderCode)) return 0;
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+        if (!PostIssueLine(frame, kind, pLines, strOrderCode)) return 0;
+    return frame.Mark() ? 1 : 0;
+}
+} // namespace
+
+int CheckAddMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    return CheckIssue(kAddMate, lpszTable, strPageCode, nDirection);
+}
+
+int CheckExtTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    return CheckIssue(kExtTakeMate, lpszTable, strPageCode, nDirection);
+}

@@ -1,0 +1,258 @@
+// OEM produce orders and their stock pages.
+#include "posting/OEMProduceCheck.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/Costing.h"
+#include "common/business/OnHand.h"
+#include "common/business/PageState.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/StockIssue.h"
+#include "posting/StockPageCell.h"
+
+namespace
+{
+// Registers the lot when it has no MateLot row yet. Looking first keeps a
+// duplicate insert from failing inside the caller's transaction.
+bool RegisterLot(const CString& strMateCode, const CString& strLot)
+{
+    CString strSql;
+    strSql.Format("SELECT Lot FROM MateLot WHERE MateCode=%s AND Lot=%s",
+                  SqlQuote(strMateCode).GetString(), SqlQuote(strLot).GetString());
+    bool bExists = false;
+    {
+        CScopedSet lot(OpenSet(strSql));
+        if (!lot) return false;
+        bExists = !lot.Get()->IsEOF();
+    }
+    if (bExists) return true;
+    EnsureLotRow(strMateCode, strLot);
+    return true;
+}
+
+// Shows the empty-lot text of the stock pages for the line's material.
+int RefuseLineWithoutLot(const CCheckFrame& frame, const CString& strMateCode)
+{
+    CString strText;
+    strText.Format(StockPageText(IDS_LINE_NO_LOT), strMateCode.GetString());
+    return frame.Refuse(strText);
+}
+
+CString PageLines(const CString& strPageCode)
+{
+    CString strSql;
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    return strSql;
+}
+} // namespace
+
+int CheckOEMProduce(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.LoadAndTestState(CheckStateForm::Order)) return 0;
+    CString strSql;
+    strSql.Format("Select * from ProduceOrderDtl Where ProduceOrderCode=%s ",
+                  SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines) return 0;
+    if (frame.HeaderString("WorkRoomCode").IsEmpty())
+        return frame.RefusePrefixed(TranslateText("ExtSupp can't be null!"));
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        const CString strMateCode = GetFieldString(pLines, "MateCode");
+        const CString strLot = GetFieldString(pLines, "Lot");
+        if (strLot.IsEmpty())
+        {
+            CString strText;
+            strText.Format(TranslateText("Page %s dtl's product lot can't be null!"),
+                           strPageCode.GetString());
+            return frame.Refuse(strText);
+        }
+        if (!RegisterLot(strMateCode, strLot)) return 0;
+    }
+    return frame.Mark() ? 1 : 0;
+}
+
+int CheckOEMProduceTakemate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    if (!frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_INSTOCK)) ||
+        !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
+        return 0;
+    RecordsetPtr pLines = frame.OpenLines(PageLines(strPageCode));
+    if (!pLines) return 0;
+    const CString strStock = frame.HeaderString("InStock");
+    const CString strDate = frame.HeaderString("InOutDate");
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        const CString strMateCode = GetFieldString(pLines, "MateCode");
+        const CString strLot = GetFieldString(pLines, "Lot");
+        if (strLot.IsEmpty()) return RefuseLineWithoutLot(frame, strMateCode);
+        if (!RegisterLot(strMateCode, strLot)) return 0;
+        // The customer's material is journalled into the stock from itself.
+        if (!PostStockTrans(strMateCode, strLot, GetFieldString(pLines, "WP"), strStock, strDate,
+                            strPageCode, TranslateText("OEMProduceTakemate"),
+                            GetFieldDouble(pLines, "Qty"), 0, strStock, strStock, nDirection))
+            return frame.FailAlone();
+    }
+    CString strSql;
+    strSql.Format("UPDATE %s SET Total=0 WHERE Code=%s", lpszTable,
+                  SqlQuote(strPageCode).GetString());
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    return frame.Mark() ? 1 : 0;
+}
+
+int CheckOEMProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ProduceOrder"))
+        return 0;
+    RecordsetPtr pLines = frame.OpenLines(PageLines(strPageCode));
+    if (!pLines || !frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_STOCK))) return 0;
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        if (GetFieldString(pLines, "Lot").IsEmpty())
+            return RefuseLineWithoutLot(frame, GetFieldString(pLines, "MateCode"));
+    }
+    return frame.Mark() ? 1 : 0;
+}
+
+namespace
+{
+struct COutLine
+{
+    CString mateCode;
+    CString lot;
+    CString wp;
+    CString saleCode;
+    CString topProdCode;
+    CString parentMateCode;
+    double qty = 0;
+    double bad = 0;
+};
+
+CString OrderLineCondition(const CString& strOrderCode, const COutLine& line)
+{
+    CString strWhere;
+    strWhere.Format("MateCode=%s AND Lot=%s AND WP=%s AND ProduceOrderCode=%s AND SaleCode=%s AND "
+                    "TopProdCode=%s AND ParentMateCode=%s ",
+                    SqlQuote(line.mateCode).GetString(), SqlQuote(line.lot).GetString(),
+                    SqlQuote(line.wp).GetString(), SqlQuote(strOrderCode).GetString(),
+                    SqlQuote(line.saleCode).GetString(), SqlQuote(line.topProdCode).GetString(),
+                    SqlQuote(line.parentMateCode).GetString());
+    return strWhere;
+}
+
+// The order line's price; refuses when the order has no such line.
+bool ReadOrderPrice(const CCheckFrame& frame, const CString& strOrderCode, const COutLine& line,
+                    double& dPrice)
+{
+    CScopedSet row(OpenSet("SELECT ProduceOrderDtl.* FROM ProduceOrderDtl WHERE " +
+                           OrderLineCondition(strOrderCode, line)));
+    CString strText;
+    if (!row)
+    {
+        strText.Format(TranslateText("打开OEM加工单细项表%s时出错!"), "ProduceOrderDtl");
+        frame.RefusePrefixed(strText);
+        return false;
+    }
+    if (row.Get()->IsEOF() || row.Get()->IsBOF())
+    {
+        strText.Format(TranslateText("OEM加工单细项中没有Code为%s的物品!"),
+                       line.mateCode.GetString());
+        frame.Refuse(strText);
+        return false;
+    }
+    dPrice = GetFieldDouble(row.Get(), "Price");
+    return true;
+}
+
+// Charges the customer: the balance rises by direction x amount, and the
+// journal row carries that signed amount in OutportQty.
+int ChargeCustomer(const CCheckFrame& frame, const CString& strCustCode, const CString& strDate,
+                   const COutLine& line, double dPrice)
+{
+    CString strSql;
+    strSql.Format("Select Cust.Balance From Cust Where Code=%s", SqlQuote(strCustCode).GetString());
+    double dBalance = 0;
+    {
+        CScopedSet cust(OpenSet(strSql));
+        if (!cust) return frame.FailAlone();
+        if (!cust.Get()->IsEOF()) dBalance = GetFieldDouble(cust.Get(), "Balance");
+    }
+    const double dAmount = frame.Direction() * line.qty * dPrice;
+    dBalance += dAmount;
+    strSql.Format("Update Cust Set Balance=%f Where Code=%s", dBalance,
+                  SqlQuote(strCustCode).GetString());
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    CString strNotes = TranslateText(frame.Direction() == 1 ? "Check" : "Uncheck");
+    strNotes += " ";
+    strNotes += TranslateText("OEMProduceOut");
+    strSql.Format(
+        "Insert Into RevAccTrans(MateCode, Lot, Qty, Price,  CustCode, RevDate, PageCode, "
+        "Notes, OutportQty, Balance) Values  (%s, %s, %f, %f, %s, %s, %s, %s, %f, %f) ",
+        SqlQuote(line.mateCode).GetString(), SqlQuote(line.lot).GetString(), line.qty, dPrice,
+        SqlQuote(strCustCode).GetString(), SqlQuote(strDate).GetString(),
+        SqlQuote(frame.Code()).GetString(), SqlQuote(strNotes).GetString(), dAmount, dBalance);
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    return 1;
+}
+
+int PostDeliveredLine(const CCheckFrame& frame, const COutLine& line, const CString& strOrderCode)
+{
+    const int d = frame.Direction();
+    double dPrice = 0;
+    if (!ReadOrderPrice(frame, strOrderCode, line, dPrice)) return 0;
+    if (!ChargeCustomer(frame, frame.HeaderString("CustCode"), frame.HeaderString("InOutDate"),
+                        line, dPrice))
+        return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * dPrice * line.qty)) return 0;
+    CString strSql;
+    strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
+                  "WP=%s AND SaleCode=%s",
+                  dPrice, SqlQuote(frame.Code()).GetString(), SqlQuote(line.mateCode).GetString(),
+                  SqlQuote(line.lot).GetString(), SqlQuote(line.wp).GetString(),
+                  SqlQuote(line.saleCode).GetString());
+    if (!ExecuteSQL(strSql)) return frame.Refuse(TranslateText("Fail"));
+    strSql.Format("UPDATE ProduceOrderDtl SET InFactQty=InFactQty+%f,InfactBad=InfactBad+%f WHERE ",
+                  d * line.qty, d * line.bad);
+    if (!ExecuteSQL(strSql + OrderLineCondition(strOrderCode, line)))
+        return frame.Refuse(TranslateText("Fail"));
+    // A finish-state result of 0 only means the order is still open.
+    UpdateProduceOrderFinishState(strOrderCode);
+    return 1;
+}
+} // namespace
+
+int CheckOEMProduceOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    RecordsetPtr pLines = frame.OpenLines(PageLines(strPageCode));
+    if (!pLines) return 0;
+    if (frame.HeaderString("CustCode").IsEmpty())
+        return frame.RefusePrefixed(TranslateText("CustCode can't be null"));
+    if (!frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空"))) return 0;
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "OEMProduce"))
+        return 0;
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        COutLine line;
+        line.mateCode = GetFieldString(pLines, "MateCode");
+        line.lot = GetFieldString(pLines, "Lot");
+        line.wp = GetFieldString(pLines, "WP");
+        line.saleCode = GetFieldString(pLines, "SaleCode");
+        line.topProdCode = GetFieldString(pLines, "TopProdCode");
+        line.parentMateCode = GetFieldString(pLines, "ParentMateCode");
+        line.qty = GetFieldDouble(pLines, "Qty");
+        line.bad = GetFieldDouble(pLines, "BadQty");
+        if (line.lot.IsEmpty()) return RefuseLineWithoutLot(frame, line.mateCode);
+        if (!PostDeliveredLine(frame, line, strOrderCode)) return 0;
+    }
+    UpdateProduceOrderFinishState(strOrderCode);
+    return frame.Mark() ? 1 : 0;
+}

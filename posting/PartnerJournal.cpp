@@ -1,0 +1,114 @@
+// Partner balances and the receivable and payable journals.
+#include "posting/PartnerJournal.h"
+
+#include "common/LanguageTable.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+
+namespace
+{
+const char* PartnerTable(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? "Cust" : "Supp";
+}
+
+const char* JournalTable(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? "RevAccTrans" : "PayAccTrans";
+}
+
+// The partner-code and date columns of the journal.
+const char* JournalPartnerColumns(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? "CustCode, RevDate" : "SuppCode, PayDate";
+}
+} // namespace
+
+CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord)
+{
+    return TranslateText(nDirection == 1 ? "Check" : "Uncheck") + " " + TranslateText(lpszKindWord);
+}
+
+bool ReadPartnerBalances(PartnerKind kind, const CString& strPartnerCode, double& dBalance,
+                         double& dPreBalance)
+{
+    CString strSql;
+    strSql.Format("Select %s.Balance,%s.PreBalance From %s Where Code=%s", PartnerTable(kind),
+                  PartnerTable(kind), PartnerTable(kind), SqlQuote(strPartnerCode));
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return false;
+    dBalance = GetFieldDouble(pSet, "Balance");
+    dPreBalance = GetFieldDouble(pSet, "PreBalance");
+    CloseSet(pSet);
+    return true;
+}
+
+int PostPartnerGoodsRow(const CCheckFrame& frame, PartnerKind kind, BalanceEffect effect,
+                        const CString& strPartnerCode, const CString& strDate,
+                        const CString& strMateCode, const CString& strLot, double dQty,
+                        double dPrice, LPCTSTR lpszKindWord)
+{
+    CString strSql;
+    strSql.Format("Select %s.Balance From %s Where Code=%s", PartnerTable(kind), PartnerTable(kind),
+                  SqlQuote(strPartnerCode));
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return frame.FailAlone();
+    const double dOld = GetFieldDouble(pSet, "Balance");
+    CloseSet(pSet);
+
+    const int d = frame.Direction();
+    const double dAmount = d * dQty * dPrice;
+    const double dBalance = effect == BalanceEffect::Raise ? dOld + dAmount : dOld - dAmount;
+    strSql.Format("Update %s Set Balance=%f Where Code=%s", PartnerTable(kind), dBalance,
+                  SqlQuote(strPartnerCode));
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+
+    strSql.Format("Insert Into %s(MateCode, Lot, Qty, Price,  %s, PageCode, Notes, %s, Balance) "
+                  "Values  (%s, %s, %f, %f, %s, %s, %s, %s, %f, %f) ",
+                  JournalTable(kind), JournalPartnerColumns(kind),
+                  effect == BalanceEffect::Raise ? "InportQty" : "OutportQty",
+                  SqlQuote(strMateCode), SqlQuote(strLot), dQty, dPrice, SqlQuote(strPartnerCode),
+                  SqlQuote(strDate), SqlQuote(frame.Code()),
+                  SqlQuote(PartnerNotes(d, lpszKindWord)), dAmount, dBalance);
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    return 1;
+}
+
+int PostPartnerMoneyRow(const CCheckFrame& frame, PartnerKind kind, const CString& strPartnerCode,
+                        const CString& strDate, double dBalance, double dPreBalance, double dAmount,
+                        bool bAdvance, LPCTSTR lpszKindWord)
+{
+    CString strSql;
+    strSql.Format("Update %s Set Balance=%f,PreBalance=%f Where Code=%s", PartnerTable(kind),
+                  dBalance, dPreBalance, SqlQuote(strPartnerCode));
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (bAdvance) return 1;
+
+    const int d = frame.Direction();
+    strSql.Format("Insert Into %s(%s, PageCode, Notes, OutportQty, Balance) "
+                  "Values  (%s, %s, %s, %s, %f, %f) ",
+                  JournalTable(kind), JournalPartnerColumns(kind), SqlQuote(strPartnerCode),
+                  SqlQuote(strDate), SqlQuote(frame.Code()),
+                  SqlQuote(PartnerNotes(d, lpszKindWord)), d * dAmount, dBalance);
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    return 1;
+}
+
+int SetPartnerOpeningBalance(PartnerKind kind, const CString& strPartnerCode, double dBalance)
+{
+    CString strSql;
+    strSql.Format("Update %s Set Balance=%f Where Code=%s ", PartnerTable(kind), dBalance,
+                  SqlQuote(strPartnerCode));
+    return ExecuteSQL(strSql) ? 1 : 0;
+}
+
+int InsertPartnerOpeningRow(PartnerKind kind, const CString& strPartnerCode, const CString& strDate,
+                            const CString& strPageCode, const CString& strNotes, double dBalance)
+{
+    CString strSql;
+    strSql.Format("Insert Into %s(%s, PageCode, Notes, Balance) Values  (%s, %s, %s, %s, %f) ",
+                  JournalTable(kind), JournalPartnerColumns(kind), SqlQuote(strPartnerCode),
+                  SqlQuote(strDate), SqlQuote(strPageCode), SqlQuote(strNotes), dBalance);
+    return ExecuteSQL(strSql) ? 1 : 0;
+}

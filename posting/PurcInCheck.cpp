@@ -1,0 +1,187 @@
+// Purchase receipt into stock.
+#include "posting/PurcInCheck.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
+#include "common/business/MateFields.h"
+#include "common/business/OnHand.h"
+#include "common/business/PageState.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/PartnerJournal.h"
+#include "posting/StockPageSupport.h"
+
+namespace
+{
+// The values of one receipt line.
+struct CReceiptLine
+{
+    CString strMate;
+    CString strLot;
+    CString strWP;
+    double dTotalQty = 0;
+    double dQty = 0;
+    double dViceQty = 0;
+    double dBadQty = 0;
+};
+
+CReceiptLine ReadLine(const RecordsetPtr& pLines)
+{
+    CReceiptLine line;
+    line.strMate = GetFieldString(pLines, "MateCode");
+    line.strLot = GetFieldString(pLines, "Lot");
+    line.strWP = GetFieldString(pLines, "WP");
+    line.dTotalQty = GetFieldDouble(pLines, "TotalQty");
+    line.dQty = GetFieldDouble(pLines, "Qty");
+    line.dViceQty = GetFieldDouble(pLines, "ViceQty");
+    line.dBadQty = GetFieldDouble(pLines, "BadQty");
+    return line;
+}
+
+// Rounds the good quantity to the material's decimals when the order holds
+// the material, and refuses a check over what the order still has to
+// deliver when the option asks for it. Returns false after refusing.
+bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines,
+                       const CString& strOrder, bool bNotGreater, CReceiptLine& line)
+{
+    if (!MoveFirstSet(pOrderLines)) return true;
+    for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
+    {
+        if (GetFieldString(pOrderLines, "MateCode").CompareNoCase(line.strMate) != 0) continue;
+        RoundByQtyDot(line.strMate, &line.dQty, 1);
+        double dOpen =
+            GetFieldDouble(pOrderLines, "Qty") - GetFieldDouble(pOrderLines, "PostedQty");
+        RoundByQtyDot(line.strMate, &dOpen, 1);
+        if (frame.Direction() == 1 && bNotGreater && line.dQty > dOpen)
+        {
+            CString strText;
+            strText.Format(TranslateText("Page(%s)'s item(%s) is not in the list of PurcOrder(%s),"
+                                         "Or the Qty is greater than Not post qty"),
+                           frame.Code().GetString(), line.strMate.GetString(),
+                           strOrder.GetString());
+            frame.RefusePrefixed(strText);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Advances the order line of the material and reads its price (0 when the
+// order does not hold the material). Returns false after a failure.
+bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CReceiptLine& line,
+                      double& dPrice)
+{
+    dPrice = 0;
+    CString strSql;
+    strSql.Format("Select PurcDtl.* from PurcDtl Where MateCode=%s And PurcCode=%s ",
+                  SqlQuote(line.strMate).GetString(), SqlQuote(strOrder).GetString());
+    CScopedSet order(OpenSet(strSql));
+    if (!order)
+    {
+        frame.RefusePrefixed(FormatWith(TranslateText("打开采购细项表%s时出错!"), "PurcDtl"));
+        return false;
+    }
+    if (order.Get()->IsEOF())
+    {
+        frame.Refuse(FormatWith(TranslateText("采购细项中没有Code为%s的物品!"), line.strMate));
+        return true;
+    }
+    dPrice = GetFieldDouble(order.Get(), "Price");
+    const double dPosted = GetFieldDouble(order.Get(), "PostedQty") + frame.Direction() * line.dQty;
+    strSql.Format("Update PurcDtl Set PostedQty=%f Where MateCode=%s And PurcCode=%s ", dPosted,
+                  SqlQuote(line.strMate).GetString(), SqlQuote(strOrder).GetString());
+    return ExecuteSQL(strSql) != FALSE;
+}
+} // namespace
+
+int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    const int d = nDirection;
+
+    if (!frame.RequireHeader("InStock", TranslateText("%s号单的入仓仓库不能为空"))) return 0;
+    if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
+    const CString strStock = frame.HeaderString("InStock");
+    const CString strOrder = frame.HeaderString("PageCode");
+    const bool bNotGreater = GetUserInfoBool("PurcInQtyNotGreat") != 0;
+    if (!frame.RequireHeader("PageCode", TranslateText("%s号单的采购订购单号不能为空"))) return 0;
+    const int nOrderState = GetCheckedState("Purc", strOrder);
+    if (nOrderState != 1 && nOrderState != 2)
+        return frame.Refuse(FormatWith(
+            TranslateText(
+                "Correspending purchase(%s)'s state is NOT CHECKED! You can't CHECK this page."),
+            strOrder));
+
+    CString strSql;
+    strSql.Format("Select Purc.SuppCode, Purc.CreditDays, InOut.InOutDate From InOut Left Join "
+                  "Purc On InOut.PageCode=Purc.Code Where InOut.Code=%s",
+                  SqlQuote(strPageCode).GetString());
+    RecordsetPtr pSupp = frame.Open(strSql);
+    if (!pSupp || pSupp->IsEOF()) return 0;
+    const CString strSupp = GetFieldString(pSupp, "SuppCode");
+    const int nCreditDays = GetFieldInt(pSupp, "CreditDays");
+    const COleDateTime pageDate = GetFieldDate(pSupp, "InOutDate");
+    const CString strDate = IsoDateText(pageDate);
+
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines) return 0;
+    strSql.Format("Select * from PurcDtl Where PurcCode=%s", SqlQuote(strOrder).GetString());
+    RecordsetPtr pOrderLines = frame.Open(strSql);
+    if (!pOrderLines) return 0;
+
+    double dTotal = 0;
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        CReceiptLine line = ReadLine(pLines);
+        if (line.strLot.IsEmpty())
+            return frame.Refuse(
+                FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
+        if (line.dQty + line.dViceQty + line.dBadQty > line.dTotalQty)
+            return frame.Refuse(FormatWith(
+                TranslateText("%s's TotalQty can't less than (InfactGood+ViceQty+InfactBad)."),
+                line.strMate));
+
+        RegisterLot(line.strMate, line.strLot);
+
+        if (!TestOrderQuantity(frame, pOrderLines, strOrder, bNotGreater, line)) return 0;
+        const double q = line.dQty;
+
+        if (!AddOnHandField(strStock, line.strMate, line.strLot, "Qty", d * (q + line.dViceQty),
+                            line.strWP) ||
+            !AddOnHandField(strStock, line.strMate, line.strLot, "InQty", d * q, line.strWP) ||
+            !AddOnHandField(strStock, line.strMate, line.strLot, "OnHandBad", d * line.dBadQty,
+                            line.strWP))
+            return 0;
+        if (!AddToMateField(line.strMate, "OnPurcOrder", -d * q)) return 0;
+
+        double p = 0;
+        if (!AdvanceOrderLine(frame, strOrder, line, p)) return 0;
+        strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
+                      "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
+                      p, SqlQuote(strPageCode).GetString(), SqlQuote(line.strMate).GetString(),
+                      SqlQuote(line.strLot).GetString());
+        if (!ExecuteSQL(strSql)) return 0;
+        if (!AddLotTotal(line.strMate, line.strLot, d * q * p)) return 0;
+        if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
+                            TranslateText("Purchase In"), q + line.dViceQty, 0, strStock, strStock,
+                            d))
+            return frame.FailAlone();
+        if (!PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
+                                 strDate, line.strMate, line.strLot, q, p, "PurcIn"))
+            return 0;
+        dTotal += q * p;
+    }
+
+    UpdatePurcFinishState(strOrder);
+
+    strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s, SuppCode=%s Where Code=%s ",
+                  frame.Table(), d == 1 ? 1 : 0, dTotal,
+                  SqlQuote(IsoDatePlusDays(pageDate, nCreditDays)).GetString(),
+                  SqlQuote(strSupp).GetString(), SqlQuote(strPageCode).GetString());
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    return 1;
+}

@@ -1,0 +1,66 @@
+// Purchase orders, purchase return orders and stock-up orders.
+#include "posting/PurcOrderCheck.h"
+
+#include "posting/OrderQuantity.h"
+
+int CheckPurc(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    static const COrderCheckSpec spec{
+        .pszDateField = "PurcDate",
+        .form = CheckStateForm::Order,
+        .failText = CheckFailText::Literal,
+        .bClearProdRequest = false,
+        .pszLineSql = "Select PurcDtl.*,Purc.PurcDate,Purc.SuppCode from (PurcDtl INNER JOIN Purc "
+                      "ON PurcDtl.PurcCode=Purc.Code) Where PurcDtl.PurcCode=%s ",
+        .pszTotalColumn = "OnPurcOrder",
+        .nSign = 1,
+        .history = OrderPriceHistory::Purc,
+        .pszPartnerField = "SuppCode",
+        .pszLineDateField = "PurcDate",
+        .pszHistoryNote = "PurchaseOrder",
+        .bCostPrice = false,
+        .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
+    };
+    return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
+}
+
+int CheckPurcReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    static const COrderCheckSpec spec{
+        .pszDateField = "PurcDate",
+        .form = CheckStateForm::Plain,
+        .failText = CheckFailText::Translated,
+        .bClearProdRequest = false,
+        .pszLineSql = "Select * from PurcDtl Where PurcCode=%s ",
+        .pszTotalColumn = "OnPurcOrder",
+        .nSign = -1,
+        .history = OrderPriceHistory::None,
+        .pszPartnerField = nullptr,
+        .pszLineDateField = nullptr,
+        .pszHistoryNote = nullptr,
+        .bCostPrice = false,
+        .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
+    };
+    return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
+}
+
+int CheckStockUpOrder(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    static const COrderCheckSpec spec{
+        .pszDateField = "SaleDate",
+        .form = CheckStateForm::Order,
+        .failText = CheckFailText::Translated,
+        .bClearProdRequest = true,
+        .pszLineSql = "Select SaleDtl.*,Sale.SaleDate,Sale.CustCode from (SaleDtl INNER JOIN Sale "
+                      "ON SaleDtl.SaleCode=Sale.Code) Where SaleDtl.SaleCode=%s ",
+        .pszTotalColumn = "OnSaleOrder",
+        .nSign = 1,
+        .history = OrderPriceHistory::Sale,
+        .pszPartnerField = "CustCode",
+        .pszLineDateField = "SaleDate",
+        .pszHistoryNote = "SaleOrder",
+        .bCostPrice = false,
+        .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
+    };
+    return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
+}

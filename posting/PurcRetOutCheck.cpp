@@ -1,0 +1,100 @@
+// Purchase return out of stock.
+#include "posting/PurcRetOutCheck.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
+#include "common/business/OnHand.h"
+#include "common/business/PageState.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/PartnerJournal.h"
+#include "posting/StockPageSupport.h"
+
+namespace
+{
+// The return order's price of the material. A material the order does
+// not hold refuses. Returns false after a refusal or failure.
+bool ReturnPrice(const CCheckFrame& frame, const CString& strOrder, const CString& strMate,
+                 double& dPrice)
+{
+    CString strSql;
+    strSql.Format("Select PurcDtl.* from PurcDtl Where MateCode=%s And PurcCode=%s ",
+                  SqlQuote(strMate).GetString(), SqlQuote(strOrder).GetString());
+    CScopedSet order(OpenSet(strSql));
+    if (!order)
+    {
+        frame.RefusePrefixed(FormatWith(TranslateText("打开采购细项表%s时出错!"), "PurcDtl"));
+        return false;
+    }
+    if (order.Get()->IsEOF())
+    {
+        frame.Refuse(FormatWith(TranslateText("采购细项中没有Code为%s的物品!"), strMate));
+        return false;
+    }
+    dPrice = GetFieldDouble(order.Get(), "Price");
+    return true;
+}
+} // namespace
+
+int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    const int d = nDirection;
+
+    if (!frame.RequireHeader("OutStock", PostingText(IDS_PAGE_NO_OUTSTOCK))) return 0;
+    if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
+    const CString strStock = frame.HeaderString("OutStock");
+    const CString strOrder = frame.HeaderString("PageCode");
+    if (GetUserInfoBool("PurcRetOut_To_PurcRet") &&
+        !frame.RequireHeader("PageCode", TranslateText("%s号单的采购退货单号不能为空")))
+        return 0;
+    // A page without a return order reads state 0 and stops here too.
+    const int nOrderState = GetCheckedState("Purc", strOrder);
+    if (nOrderState != 1 && nOrderState != 2)
+        return frame.Refuse(FormatWith(TranslateText("Correspending PurchaseReturn(%s)'s state is "
+                                                     "NOT CHECKED! You can't CHECK this page."),
+                                       strOrder));
+
+    CString strSql;
+    strSql.Format("Select Purc.SuppCode, InOut.InOutDate From InOut Left Join Purc On "
+                  "InOut.PageCode=Purc.Code Where InOut.Code=%s",
+                  SqlQuote(strPageCode).GetString());
+    RecordsetPtr pSupp = frame.Open(strSql);
+    if (!pSupp || pSupp->IsEOF()) return 0;
+    const CString strSupp = GetFieldString(pSupp, "SuppCode");
+    const CString strDate = IsoDateText(GetFieldDate(pSupp, "InOutDate"));
+
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines) return 0;
+
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        const CString strMate = GetFieldString(pLines, "MateCode");
+        const CString strLot = GetFieldString(pLines, "Lot");
+        const CString strWP = GetFieldString(pLines, "WP");
+        const double q = GetFieldDouble(pLines, "Qty");
+        const double b = GetFieldDouble(pLines, "BadQty");
+        if (strLot.IsEmpty())
+            return frame.Refuse(
+                FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
+        if (!TakeOutOfCell(frame, strStock, strMate, strLot, strWP, q, 0, b, false)) return 0;
+        double p = 0;
+        if (!ReturnPrice(frame, strOrder, strMate, p)) return 0;
+        if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
+                            TranslateText("Purchase Return Out"), 0, q, strStock, strStock, d))
+            return frame.FailAlone();
+        if (!PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Lower, strSupp,
+                                 strDate, strMate, strLot, q, p, "PurcRetOut"))
+            return 0;
+        if (!AddLotTotalAtPrice(strMate, strLot, -d * q)) return 0;
+    }
+
+    strSql.Format(" Update %s Set Checked=%d, SuppCode=%s Where Code=%s ", frame.Table(),
+                  d == 1 ? 1 : 0, SqlQuote(strSupp).GetString(), SqlQuote(strPageCode).GetString());
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    return 1;
+}

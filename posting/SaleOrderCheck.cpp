@@ -1,0 +1,45 @@
+// Sale orders and sale return orders.
+#include "posting/SaleOrderCheck.h"
+
+#include "posting/OrderQuantity.h"
+
+int CheckSale(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    static const COrderCheckSpec spec{
+        .pszDateField = "SaleDate",
+        .form = CheckStateForm::Order,
+        .failText = CheckFailText::Translated,
+        .bClearProdRequest = true,
+        .pszLineSql = "Select SaleDtl.*,Sale.SaleDate,Sale.CustCode from (SaleDtl INNER JOIN Sale "
+                      "ON SaleDtl.SaleCode=Sale.Code) Where SaleDtl.SaleCode=%s ",
+        .pszTotalColumn = "OnSaleOrder",
+        .nSign = 1,
+        .history = OrderPriceHistory::Sale,
+        .pszPartnerField = "CustCode",
+        .pszLineDateField = "SaleDate",
+        .pszHistoryNote = "SaleOrder",
+        .bCostPrice = true,
+        .mateOpenFailure = OrderMateOpenFailure::FailHeadWithText,
+    };
+    return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
+}
+
+int CheckSaleReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    static const COrderCheckSpec spec{
+        .pszDateField = "SaleDate",
+        .form = CheckStateForm::Plain,
+        .failText = CheckFailText::Translated,
+        .bClearProdRequest = false,
+        .pszLineSql = "Select * from SaleDtl Where SaleCode=%s ",
+        .pszTotalColumn = "OnSaleOrder",
+        .nSign = -1,
+        .history = OrderPriceHistory::None,
+        .pszPartnerField = nullptr,
+        .pszLineDateField = nullptr,
+        .pszHistoryNote = nullptr,
+        .bCostPrice = true,
+        .mateOpenFailure = OrderMateOpenFailure::FailHeadWithText,
+    };
+    return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
+}

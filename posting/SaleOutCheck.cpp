@@ -1,0 +1,174 @@
+// Delivery out of stock.
+#include "posting/SaleOutCheck.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
+#include "common/business/MateFields.h"
+#include "common/business/OnHand.h"
+#include "common/business/PageState.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/PartnerJournal.h"
+#include "posting/StockPageSupport.h"
+
+namespace
+{
+struct CDeliveryLine
+{
+    CString strMate;
+    CString strLot;
+    CString strWP;
+    double dQty = 0;
+    double dViceQty = 0;
+    double dBadQty = 0;
+};
+
+CDeliveryLine ReadLine(const RecordsetPtr& pLines)
+{
+    CDeliveryLine line;
+    line.strMate = GetFieldString(pLines, "MateCode");
+    line.strLot = GetFieldString(pLines, "Lot");
+    line.strWP = GetFieldString(pLines, "WP");
+    line.dQty = GetFieldDouble(pLines, "Qty");
+    line.dViceQty = GetFieldDouble(pLines, "ViceQty");
+    line.dBadQty = GetFieldDouble(pLines, "BadQty");
+    return line;
+}
+
+// On check: rounds the good quantity to the material's decimals when the
+// order holds the material, and refuses more than the order still has to
+// deliver when the option asks for it. Returns false after refusing.
+bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines,
+                       const CString& strOrder, bool bNotGreater, CDeliveryLine& line)
+{
+    if (frame.Direction() != 1 || !MoveFirstSet(pOrderLines)) return true;
+    for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
+    {
+        if (GetFieldString(pOrderLines, "MateCode").CompareNoCase(line.strMate) != 0) continue;
+        RoundByQtyDot(line.strMate, &line.dQty, 1);
+        double dOpen =
+            GetFieldDouble(pOrderLines, "Qty") - GetFieldDouble(pOrderLines, "PostedQty");
+        RoundByQtyDot(line.strMate, &dOpen, 1);
+        if (line.dQty > dOpen && bNotGreater)
+        {
+            CString strText;
+            strText.Format(TranslateText("Page(%s)'s item(%s) is not in the list of SaleOrder(%s),"
+                                         "Or the Qty is greater than Not post qty"),
+                           frame.Code().GetString(), line.strMate.GetString(),
+                           strOrder.GetString());
+            frame.Refuse(strText);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Advances the order line of the material and reads its price. A material
+// the order does not hold refuses. Returns false after a refusal or
+// failure.
+bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CDeliveryLine& line,
+                      double& dPrice)
+{
+    CString strSql;
+    strSql.Format("Select SaleDtl.* from SaleDtl Where MateCode=%s And SaleCode=%s ",
+                  SqlQuote(line.strMate).GetString(), SqlQuote(strOrder).GetString());
+    CScopedSet order(OpenSet(strSql));
+    if (!order)
+    {
+        frame.RefusePrefixed(TranslateText("打开销售细项表时出错!"));
+        return false;
+    }
+    if (order.Get()->IsEOF())
+    {
+        frame.Refuse(FormatWith(TranslateText("销售细项中没有Code为%s的物品!"), line.strMate));
+        return false;
+    }
+    dPrice = GetFieldDouble(order.Get(), "Price");
+    const double dPosted = GetFieldDouble(order.Get(), "PostedQty") + frame.Direction() * line.dQty;
+    strSql.Format("Update SaleDtl Set PostedQty=%f Where MateCode=%s And SaleCode=%s ", dPosted,
+                  SqlQuote(line.strMate).GetString(), SqlQuote(strOrder).GetString());
+    return ExecuteSQL(strSql) != FALSE;
+}
+} // namespace
+
+int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    const int d = nDirection;
+
+    const CString strOrder = frame.HeaderString("PageCode");
+    const bool bNotGreater = GetUserInfoBool("SaleOutQtyNotGreat") != 0;
+    if (!frame.RequireHeader("PageCode", TranslateText("%s号单的销售订购单号不能为空"))) return 0;
+    const int nOrderState = GetCheckedState("Sale", strOrder);
+    if (nOrderState != 1 && nOrderState != 2)
+        return frame.Refuse(FormatWith(
+            TranslateText(
+                "Correspending sale(%s)'s state is NOT CHECKED! You can't CHECK this page."),
+            strOrder));
+    if (!frame.RequireHeader("OutStock", PostingText(IDS_PAGE_NO_OUTSTOCK))) return 0;
+    if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
+    const CString strStock = frame.HeaderString("OutStock");
+
+    CString strSql;
+    strSql.Format("Select Sale.CustCode, Sale.CreditDays, InOut.InOutDate From InOut Left Join "
+                  "Sale On InOut.PageCode=Sale.Code Where InOut.Code=%s",
+                  SqlQuote(strPageCode).GetString());
+    RecordsetPtr pCust = frame.Open(strSql);
+    if (!pCust || pCust->IsEOF()) return 0;
+    const CString strCust = GetFieldString(pCust, "CustCode");
+    const int nCreditDays = GetFieldInt(pCust, "CreditDays");
+    const COleDateTime pageDate = GetFieldDate(pCust, "InOutDate");
+    const CString strDate = IsoDateText(pageDate);
+
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines) return 0;
+    strSql.Format("Select * from SaleDtl Where SaleCode=%s", SqlQuote(strOrder).GetString());
+    RecordsetPtr pOrderLines = frame.Open(strSql);
+    if (!pOrderLines) return 0;
+
+    double dTotal = 0;
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        CDeliveryLine line = ReadLine(pLines);
+        if (line.strLot.IsEmpty())
+            return frame.Refuse(
+                FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
+        if (!TestOrderQuantity(frame, pOrderLines, strOrder, bNotGreater, line)) return 0;
+        const double q = line.dQty;
+        if (!TakeOutOfCell(frame, strStock, line.strMate, line.strLot, line.strWP, q, line.dViceQty,
+                           line.dBadQty, !GetUserInfoBool("AllowNegativeOnHand")))
+            return 0;
+        if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty))) return 0;
+
+        double p = 0;
+        if (!AdvanceOrderLine(frame, strOrder, line, p)) return 0;
+        strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
+                      "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
+                      p, SqlQuote(strPageCode).GetString(), SqlQuote(line.strMate).GetString(),
+                      SqlQuote(line.strLot).GetString());
+        if (!ExecuteSQL(strSql)) return 0;
+        if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
+                            TranslateText("Sale Out"), 0, q + line.dViceQty, strStock, strStock, d))
+            return frame.FailAlone();
+        if (!PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Raise, strCust,
+                                 strDate, line.strMate, line.strLot, q, p, "Sale Out"))
+            return 0;
+        dTotal += q * p;
+        // The sale's top-level request for the material is served by what
+        // leaves; its result is not looked at.
+        AddProdRequestLocateSrc(strOrder, "", "", line.strMate, -d * q);
+    }
+
+    UpdateSaleFinishState(strOrder);
+
+    strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s, CustCode=%s Where Code=%s ",
+                  frame.Table(), d == 1 ? 1 : 0, dTotal,
+                  SqlQuote(IsoDatePlusDays(pageDate, nCreditDays)).GetString(),
+                  SqlQuote(strCust).GetString(), SqlQuote(strPageCode).GetString());
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    return 1;
+}

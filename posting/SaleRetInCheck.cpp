@@ -1,0 +1,101 @@
+// Sale return into stock.
+#include "posting/SaleRetInCheck.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
+#include "common/business/OnHand.h"
+#include "common/business/PageState.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/PartnerJournal.h"
+#include "posting/StockPageSupport.h"
+
+namespace
+{
+// The return order's price of the material. A material the order does not
+// hold refuses. Returns false after a refusal or failure.
+bool ReturnPrice(const CCheckFrame& frame, const CString& strOrder, const CString& strMate,
+                 double& dPrice)
+{
+    CString strSql;
+    strSql.Format("Select SaleDtl.* from SaleDtl Where MateCode=%s And SaleCode=%s ",
+                  SqlQuote(strMate).GetString(), SqlQuote(strOrder).GetString());
+    CScopedSet order(OpenSet(strSql));
+    if (!order)
+    {
+        frame.RefusePrefixed(TranslateText("打开销售细项表时出错!"));
+        return false;
+    }
+    if (order.Get()->IsEOF())
+    {
+        frame.Refuse(FormatWith(TranslateText("销售细项中没有Code为%s的物品!"), strMate));
+        return false;
+    }
+    dPrice = GetFieldDouble(order.Get(), "Price");
+    return true;
+}
+} // namespace
+
+int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    const int d = nDirection;
+
+    if (!frame.RequireHeader("InStock", TranslateText("%s号单的入仓仓库不能为空"))) return 0;
+    if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
+    const CString strStock = frame.HeaderString("InStock");
+    const CString strOrder = frame.HeaderString("PageCode");
+    if (GetUserInfoBool("SaleRetIn_To_SaleRet") &&
+        !frame.RequireHeader("PageCode", TranslateText("%s号单的销售退货单号不能为空")))
+        return 0;
+    // A page without a return order reads state 0 and stops here too.
+    const int nOrderState = GetCheckedState("Sale", strOrder);
+    if (nOrderState != 1 && nOrderState != 2)
+        return frame.Refuse(FormatWith(TranslateText("Correspending SaleReturn(%s)'s state is NOT "
+                                                     "CHECKED! You can't CHECK this page."),
+                                       strOrder));
+
+    CString strSql;
+    strSql.Format("Select Sale.CustCode, InOut.InOutDate From InOut Left Join Sale On "
+                  "InOut.PageCode=Sale.Code Where InOut.Code=%s",
+                  SqlQuote(strPageCode).GetString());
+    RecordsetPtr pCust = frame.Open(strSql);
+    if (!pCust || pCust->IsEOF()) return 0;
+    const CString strCust = GetFieldString(pCust, "CustCode");
+    const CString strDate = IsoDateText(GetFieldDate(pCust, "InOutDate"));
+
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines) return 0;
+
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        const CString strMate = GetFieldString(pLines, "MateCode");
+        const CString strLot = GetFieldString(pLines, "Lot");
+        const CString strWP = GetFieldString(pLines, "WP");
+        const double q = GetFieldDouble(pLines, "Qty");
+        const double b = GetFieldDouble(pLines, "BadQty");
+        if (strLot.IsEmpty())
+            return frame.Refuse(
+                FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
+        RegisterLot(strMate, strLot);
+        if (!PutIntoCell(frame, strStock, strMate, strLot, strWP, q, b)) return 0;
+        double p = 0;
+        if (!ReturnPrice(frame, strOrder, strMate, p)) return 0;
+        if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
+                            TranslateText("Sale Return In"), q, 0, strStock, strStock, d))
+            return frame.FailAlone();
+        if (!PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Lower, strCust,
+                                 strDate, strMate, strLot, q, p, "SaleRetIn"))
+            return 0;
+        if (!AddLotTotalAtPrice(strMate, strLot, d * q)) return 0;
+    }
+
+    strSql.Format(" Update %s Set Checked=%d, CustCode=%s Where Code=%s ", frame.Table(),
+                  d == 1 ? 1 : 0, SqlQuote(strCust).GetString(), SqlQuote(strPageCode).GetString());
+    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    return 1;
+}

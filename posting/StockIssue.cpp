@@ -1,0 +1,95 @@
+// Issue steps of the material and goods-out pages.
+#include "posting/StockIssue.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
+#include "common/business/PageState.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/StockPageCell.h"
+
+int IssueFromCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
+                  const CString& strLot, const CString& strWP, double dQty, double dBad,
+                  LPCTSTR lpszMoveColumn)
+{
+    CStockCell cell;
+    if (!ReadStockCell(frame, strStock, strMateCode, strLot, strWP, cell)) return 0;
+    const int d = frame.Direction();
+    if (!GetUserInfoBool("AllowNegativeOnHand"))
+    {
+        CString strText;
+        if (!cell.bExists)
+        {
+            strText.Format(StockPageText(IDS_NO_GOODS_IN_STOCK), strMateCode.GetString());
+            return RefuseStop(strText);
+        }
+        // Taking exactly what the cell holds is allowed.
+        if (d * dQty > cell.dQty || d * dBad > cell.dBad)
+        {
+            strText.Format(StockPageText(IDS_ONHAND_NOT_ENOUGH), strMateCode.GetString());
+            return RefuseStop(strText);
+        }
+    }
+    return WriteStockCell(cell, strStock, strMateCode, strLot, strWP, lpszMoveColumn,
+                          cell.dQty - d * dQty, d * dQty, cell.dBad - d * dBad)
+               ? 1
+               : 0;
+}
+
+int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
+                      const CString& strMateCode, LPCTSTR lpszColumn, double dAmount)
+{
+    CString strSql;
+    strSql.Format("Select * from ProduceMate Where ProduceOrderCode=%s And MateCode=%s ",
+                  SqlQuote(strOrderCode).GetString(), SqlQuote(strMateCode).GetString());
+    RecordsetPtr pRow = OpenSet(strSql);
+    if (!pRow)
+    {
+        CString strText;
+        strText.Format(StockPageText(IDS_OPEN_ONHAND_FAILED), "OnHand");
+        return frame.RefusePrefixed(strText);
+    }
+    const bool bExists = !pRow->IsEOF() && !pRow->IsBOF();
+    CloseSet(pRow);
+    if (bExists)
+        strSql.Format("Update ProduceMate Set %s=%s+%f Where ProduceOrderCode=%s And MateCode=%s ",
+                      lpszColumn, lpszColumn, dAmount, SqlQuote(strOrderCode).GetString(),
+                      SqlQuote(strMateCode).GetString());
+    else
+        strSql.Format("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, %s) VALUES(%s, %s, %f)",
+                      lpszColumn, SqlQuote(strOrderCode).GetString(),
+                      SqlQuote(strMateCode).GetString(), dAmount);
+    return ExecuteSQL(strSql) ? 1 : 0;
+}
+
+int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot,
+                       const CString& strWP)
+{
+    // A lot that cannot be read fails the line rather than pricing it at 0.
+    double dTotal = 0;
+    double dPrice = 0;
+    if (!GetLotCost(strMateCode, strLot, dTotal, dPrice)) return 0;
+    CString strSql;
+    strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
+                  "WP=%s",
+                  dPrice, SqlQuote(frame.Code()).GetString(), SqlQuote(strMateCode).GetString(),
+                  SqlQuote(strLot).GetString(), SqlQuote(strWP).GetString());
+    if (ExecuteSQL(strSql)) return 1;
+    return frame.Refuse(TranslateText("Fail"));
+}
+
+bool TestSourceOrderState(const CCheckFrame& frame, const CString& strOrderCode,
+                          const char* pszOrderWord)
+{
+    const int nState = GetCheckedState("ProduceOrder", strOrderCode);
+    if (nState == 1 || nState == 2) return true;
+    CString strFormat;
+    strFormat.Format("Correspending %s(%%s)'s state is NOT CHECKED! You can't CHECK this page.",
+                     pszOrderWord);
+    CString strText;
+    strText.Format(TranslateText(strFormat), strOrderCode.GetString());
+    frame.Refuse(strText);
+    return false;
+}

@@ -1,0 +1,37 @@
+// Line steps shared by the pages that send goods out of a stock to
+// production or to an outside supplier: the issue from the on-hand cell
+// under the negative-stock rule, the count on an order's material list
+// (ProduceMate) and the line price at the lot's unit cost.
+#pragma once
+
+#include "platform/base/String.h"
+
+class CCheckFrame;
+
+// Takes direction x qty and direction x bad out of the cell and adds
+// direction x qty to its lpszMoveColumn (OutQty, or InQty for a return).
+// While AllowNegativeOnHand is clear a missing cell or a take beyond what
+// the cell holds is refused (stop box); with it set a missing cell is
+// created holding the negative quantities. Returns 0 after a refusal or a
+// failed statement (shown).
+int IssueFromCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
+                  const CString& strLot, const CString& strWP, double dQty, double dBad,
+                  LPCTSTR lpszMoveColumn);
+
+// Adds the amount to the column (TakeMateQty, AddMateQty) of the order's
+// material row, creating the row when it is missing. Returns 0 after a
+// failed read (with the failure head) or statement (shown).
+int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
+                      const CString& strMateCode, LPCTSTR lpszColumn, double dAmount);
+
+// Writes the lot's unit cost (0 without a lot row) as the price of the
+// page's lines of the material, lot and work procedure. Returns 0 when the
+// lot cannot be read (shown) or the update failed ("Fail").
+int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot,
+                       const CString& strWP);
+
+// A page that names its order may be posted (either way) only while the
+// order is checked or finished; otherwise shows "Correspending
+// <word>(<order>)'s state is NOT CHECKED! ..." and returns false.
+bool TestSourceOrderState(const CCheckFrame& frame, const CString& strOrderCode,
+                          const char* pszOrderWord);

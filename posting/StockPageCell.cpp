@@ -1,0 +1,103 @@
+// On-hand cells of stock-page lines.
+#include "posting/StockPageCell.h"
+
+#include "common/LanguageTable.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+#include "posting/CheckFrame.h"
+
+namespace
+{
+struct StockPageString
+{
+    UINT nID;
+    const char* pszText;
+};
+
+// The English (or original) texts are the translation keys.
+constexpr StockPageString kStockPageStrings[] = {
+    {IDS_OPEN_ONHAND_FAILED, "Open onhand %s failure!"},
+    {IDS_NO_GOODS_IN_STOCK, "There is have no goods(%s) in stock, Please check it."},
+    {IDS_ONHAND_NOT_ENOUGH, "Goods(%s) on hand is not enough, Please check it."},
+    {IDS_PAGE_NO_INSTOCK, "%s号单的入仓仓库不能为空"},
+    {IDS_PAGE_NO_STOCK, "%s号单的仓库不能为空"},
+    {IDS_LINE_NO_LOT, "%s号单细项中的批次不能为空"},
+};
+} // namespace
+
+CString StockPageText(UINT nID)
+{
+    for (const StockPageString& s : kStockPageStrings)
+        if (s.nID == nID) return TranslateText(s.pszText);
+    return CString();
+}
+
+bool ReadStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
+                   const CString& strLot, const CString& strWP, CStockCell& cell)
+{
+    CString strSql;
+    strSql.Format("Select * from OnHand Where  WP=%s AND StockCode=%s And MateCode=%s And Lot=%s ",
+                  SqlQuote(strWP), SqlQuote(strStock), SqlQuote(strMateCode), SqlQuote(strLot));
+    CScopedSet set(OpenSet(strSql));
+    if (!set)
+    {
+        CString strText;
+        strText.Format(StockPageText(IDS_OPEN_ONHAND_FAILED), "OnHand");
+        frame.RefusePrefixed(strText);
+        return false;
+    }
+    cell = CStockCell();
+    if (!set.Get()->IsEOF() && !set.Get()->IsBOF())
+    {
+        cell.bExists = true;
+        cell.dQty = GetFieldDouble(set.Get(), "Qty");
+        cell.dBad = GetFieldDouble(set.Get(), "OnHandBad");
+    }
+    return true;
+}
+
+bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CString& strMateCode,
+                    const CString& strLot, const CString& strWP, LPCTSTR lpszPeriodColumn,
+                    double dNewQty, double dPeriodAdd, double dNewBad)
+{
+    CString strSql;
+    if (cell.bExists)
+    {
+        CString strPeriod;
+        if (lpszPeriodColumn)
+            strPeriod.Format("%s=%s+%f,", lpszPeriodColumn, lpszPeriodColumn, dPeriodAdd);
+        strSql.Format("Update OnHand Set Qty=%f,%sOnHandBad=%f Where StockCode=%s And MateCode=%s "
+                      "And Lot=%s AND WP=%s ",
+                      dNewQty, strPeriod, dNewBad, SqlQuote(strStock), SqlQuote(strMateCode),
+                      SqlQuote(strLot), SqlQuote(strWP));
+    }
+    else
+    {
+        CString strColumn, strValue;
+        if (lpszPeriodColumn)
+        {
+            strColumn.Format("%s,", lpszPeriodColumn);
+            strValue.Format("%f,", dPeriodAdd);
+        }
+        strSql.Format("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,%sOnHandBad) "
+                      "Values(%s,%s,%s,%s,%f,%s%f)",
+                      strColumn, SqlQuote(strStock), SqlQuote(strMateCode), SqlQuote(strLot),
+                      SqlQuote(strWP), dNewQty, strValue, dNewBad);
+    }
+    return ExecuteSQL(strSql) != FALSE;
+}
+
+void EnsureLotRow(const CString& strMateCode, const CString& strLot)
+{
+    CString strSql;
+    strSql.Format("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", SqlQuote(strMateCode),
+                  SqlQuote(strLot));
+    ExecuteSQL(strSql, FALSE);
+}
+
+int RefuseStop(const CString& strText)
+{
+    AfxMessageBox(strText, MB_OK | MB_ICONSTOP);
+    return 0;
+}

@@ -1,0 +1,50 @@
+// The on-hand cell of one stock-page line as the stock posting routines
+// (transfer, good/bad exchange, stock count, sample return, opening stock,
+// fix-in and fix-out) read and write it, and the texts they share.
+#pragma once
+
+#include "platform/base/String.h"
+
+class CCheckFrame;
+
+// Stored values of the cell (StockCode, MateCode, Lot, WP); a missing cell
+// holds 0 and 0.
+struct CStockCell
+{
+    bool bExists = false;
+    double dQty = 0;
+    double dBad = 0;
+};
+
+// Reads the cell. A query that cannot be opened refuses with the failure
+// head and "Open onhand OnHand failure!" and returns false.
+bool ReadStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
+                   const CString& strLot, const CString& strWP, CStockCell& cell);
+
+// Writes the new good and bad quantities of the cell and adds dPeriodAdd to
+// its period column (none when lpszPeriodColumn is null). A missing cell is
+// inserted with the new quantities and the period amount. Returns false when
+// the statement failed (the provider's error has been shown).
+bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CString& strMateCode,
+                    const CString& strLot, const CString& strWP, LPCTSTR lpszPeriodColumn,
+                    double dNewQty, double dPeriodAdd, double dNewBad);
+
+// Makes sure the lot has its MateLot row; an existing row (or any other
+// failure of the insert) passes silently.
+void EnsureLotRow(const CString& strMateCode, const CString& strLot);
+
+// Shows the text with the stop icon and returns 0.
+int RefuseStop(const CString& strText);
+
+// The translated string-table texts of the stock pages.
+CString StockPageText(UINT nID);
+
+enum : UINT
+{
+    IDS_OPEN_ONHAND_FAILED = 181, // "Open onhand %s failure!"
+    IDS_NO_GOODS_IN_STOCK = 182,  // "There is have no goods(%s) in stock, Please check it."
+    IDS_ONHAND_NOT_ENOUGH = 183,  // "Goods(%s) on hand is not enough, Please check it."
+    IDS_PAGE_NO_INSTOCK = 204,    // "%s号单的入仓仓库不能为空"
+    IDS_PAGE_NO_STOCK = 220,      // "%s号单的仓库不能为空"
+    IDS_LINE_NO_LOT = 238,        // "%s号单细项中的批次不能为空"
+};

@@ -1,0 +1,169 @@
+// Material issued to a workroom against its produce order, and returned.
+#include "posting/TakeMateCheck.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
+#include "common/business/MateFields.h"
+#include "common/business/OnHand.h"
+#include "common/db/SqlExec.h"
+#include "posting/CheckFrame.h"
+#include "posting/StockIssue.h"
+#include "posting/StockPageCell.h"
+
+namespace
+{
+struct CMateLine
+{
+    CString mateCode;
+    CString lot;
+    CString wp;
+    double qty = 0;
+    double bad = 0;
+};
+
+bool ReadMateLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CMateLine& line)
+{
+    line.mateCode = GetFieldString(pLines, "MateCode");
+    line.lot = GetFieldString(pLines, "Lot");
+    line.wp = GetFieldString(pLines, "WP");
+    line.qty = GetFieldDouble(pLines, "Qty");
+    line.bad = GetFieldDouble(pLines, "BadQty");
+    if (!line.lot.IsEmpty()) return true;
+    CString strText;
+    strText.Format(StockPageText(IDS_LINE_NO_LOT), line.mateCode.GetString());
+    frame.Refuse(strText);
+    return false;
+}
+
+// With TakeMate_To_Produce set the page must name its order; a named order
+// must be checked or finished, in both directions.
+bool TestSourceOrder(const CCheckFrame& frame, const CString& strOrderCode)
+{
+    if (!strOrderCode.IsEmpty()) return TestSourceOrderState(frame, strOrderCode, "ProduceOrder");
+    if (!GetUserInfoBool("TakeMate_To_Produce")) return true;
+    CString strText;
+    strText.Format(TranslateText("Page(%s)'s Produce Order can't be null!"),
+                   frame.Code().GetString());
+    frame.RefusePrefixed(strText);
+    return false;
+}
+
+// The order's ration of the material not yet taken, rounded to the
+// material's quantity decimals. A material off the list has none.
+double RemainingRation(const CString& strOrderCode, const CString& strMateCode)
+{
+    CString strSql;
+    strSql.Format("SELECT Sum(Total) As SumOfToTakeMateQty, Sum(TakeMateQty) As SumOfTakeMateQty "
+                  "FROM ProduceMate WHERE ProduceOrderCode=%s AND MateCode=%s",
+                  SqlQuote(strOrderCode).GetString(), SqlQuote(strMateCode).GetString());
+    double dRemaining = 0;
+    {
+        CScopedSet ration(OpenSet(strSql));
+        if (ration && !ration.Get()->IsEOF())
+            dRemaining = GetFieldDouble(ration.Get(), "SumOfToTakeMateQty") -
+                         GetFieldDouble(ration.Get(), "SumOfTakeMateQty");
+    }
+    RoundByQtyDot(strMateCode, &dRemaining, 1);
+    return dRemaining;
+}
+
+int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
+{
+    const int d = frame.Direction();
+    const bool bFinishedStage = !strOrderCode.IsEmpty() && line.wp == "AllWP";
+    // Only a check is held against the ration; equal passes.
+    if (d == 1 && bFinishedStage && line.qty > RemainingRation(strOrderCode, line.mateCode))
+    {
+        CString strText;
+        strText.Format(
+            TranslateText("Mate's(%s) Qty to take can't be greater than the Ration Qty!"),
+            line.mateCode.GetString());
+        return frame.Refuse(strText);
+    }
+    const CString strStock = frame.HeaderString("OutStock");
+    if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
+                       "OutQty"))
+        return 0;
+    if (!AddLotTotalAtPrice(line.mateCode, line.lot, -d * line.qty)) return 0;
+    if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
+                        frame.Code(), TranslateText("Take Material"), 0, line.qty,
+                        frame.HeaderString("InStock"), strStock, d))
+        return frame.FailAlone();
+    if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+    if (!bFinishedStage) return 1;
+    return AddProduceMateQty(frame, strOrderCode, line.mateCode, "TakeMateQty", d * line.qty);
+}
+
+int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
+{
+    const int d = frame.Direction();
+    const CString strStock = frame.HeaderString("InStock");
+    // The return is not limited: an uncheck may leave the cell negative.
+    CStockCell cell;
+    if (!ReadStockCell(frame, strStock, line.mateCode, line.lot, line.wp, cell)) return 0;
+    if (!WriteStockCell(cell, strStock, line.mateCode, line.lot, line.wp, "InQty",
+                        cell.dQty + d * line.qty, d * line.qty, cell.dBad + d * line.bad))
+        return 0;
+    if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
+                        frame.Code(), TranslateText("Return Material"), line.qty, 0, strStock,
+                        frame.HeaderString("OutStock"), d))
+        return frame.FailAlone();
+    if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+    if (strOrderCode.IsEmpty() || line.wp != "AllWP") return 1;
+    return AddProduceMateQty(frame, strOrderCode, line.mateCode, "ReturnMateQty", d * line.qty);
+}
+} // namespace
+
+int CheckTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    CString strSql;
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    if (!pLines) return 0;
+    if (!frame.RequireHeader("InStock", TranslateText("%s号单的车间不能为空")) ||
+        !frame.RequireHeader("OutStock", PostingText(IDS_PAGE_NO_OUTSTOCK)) ||
+        !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
+        return 0;
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    if (!TestSourceOrder(frame, strOrderCode)) return 0;
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        CMateLine line;
+        if (!ReadMateLine(frame, pLines, line) || !PostTakenLine(frame, line, strOrderCode))
+            return 0;
+    }
+    return frame.Mark() ? 1 : 0;
+}
+
+int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
+{
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
+    if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
+    CString strSql;
+    strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
+    // This page kind names its empty detail in its own words.
+    RecordsetPtr pLines = frame.OpenLines(strSql, false);
+    if (!pLines) return 0;
+    if (pLines->IsEOF() || pLines->IsBOF())
+    {
+        CString strText;
+        strText.Format("%s号单的细项不能为空", strPageCode.GetString());
+        return frame.RefusePrefixed(strText);
+    }
+    if (!frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_INSTOCK)) ||
+        !frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空")) ||
+        !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
+        return 0;
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    if (!TestSourceOrder(frame, strOrderCode)) return 0;
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        CMateLine line;
+        if (!ReadMateLine(frame, pLines, line) || !PostReturnedLine(frame, line, strOrderCode))
+            return 0;
+    }
+    return frame.Mark() ? 1 : 0;
+}

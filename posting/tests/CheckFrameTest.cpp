@@ -1,0 +1,185 @@
+// The frame shared by every check routine: the state tests of both forms in
+// both directions, the page load, the empty page, and the dispatch by
+// module id.
+#include "posting/CheckDispatch.h"
+#include "posting/ExtProduceGoodsCheck.h"
+#include "posting/FixCheck.h"
+#include "posting/GoodBadCheck.h"
+#include "posting/MaterialIssueCheck.h"
+#include "posting/ProduceOrderCheck.h"
+#include "posting/PurcInCheck.h"
+#include "posting/PurcRetOutCheck.h"
+#include "posting/SaleOutCheck.h"
+#include "posting/SaleRetInCheck.h"
+#include "posting/StockCountCheck.h"
+#include "posting/StockTransferCheck.h"
+#include "common/LanguageTable.h"
+#include "platform/data/Connection.h"
+#include "posting/ProducePlanCheck.h"
+#include "posting/PurcOrderCheck.h"
+#include "posting/QuoteCheck.h"
+#include "posting/SaleOrderCheck.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+class CheckFrameTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Cust("C1")
+            .Mate("M1")
+            .SaleOrder("P1", {.custCode = "C1"})
+            .SaleLine("P1", "M1", 2, 5);
+    }
+    void SetState(int nState)
+    {
+        CString strSql;
+        strSql.Format("UPDATE Sale SET Checked=%d WHERE Code='P1'", nState);
+        Exec(strSql);
+    }
+};
+
+struct StateCase
+{
+    int nState;
+    int nDirection;
+    const char* pszPlain; // message of the plain form; null: the routine goes on
+    const char* pszOrder; // message of the order form
+};
+
+constexpr const char* kAgainCheck = "Page(P1) had be <<CHECK>>, can't to <<CHECK>> it again!";
+constexpr const char* kStoppedCheck = "Page(P1) had be <<UNCHECK>>, can't to <<CHECK>> it again!";
+constexpr const char* kStoppedUncheck =
+    "Page(P1) had be <<UNCHECK>>, can't to <<UNCHECK>> it again!";
+constexpr const char* kNotChecked = "Page P1 has not be <<CHECK>>, can't be <<UNCHECK>>.";
+
+const StateCase kStateCases[] = {
+    {0, 1, nullptr, nullptr},
+    {1, 1, kAgainCheck, kAgainCheck},
+    {-1, 1, kStoppedCheck, kStoppedCheck},
+    {2, 1, nullptr, "Page P1 had been finished, can't CHECK it again!"},
+    {0, -1, kNotChecked, kNotChecked},
+    {1, -1, nullptr, nullptr},
+    {-1, -1, kStoppedUncheck, kStoppedUncheck},
+    {2, -1, kNotChecked, "Page P1 had been finished, can't UNCHECK it again!"},
+};
+
+TEST_P(CheckFrameTest, StateMatrixOfBothForms)
+{
+    // The sale return order has the plain form, the sale order the order form.
+    for (const bool bOrderForm : {false, true})
+    {
+        const CheckRoutine pfn = bOrderForm ? CheckSale : CheckSaleReturn;
+        for (const StateCase& c : kStateCases)
+        {
+            SCOPED_TRACE(::testing::Message() << (bOrderForm ? "order" : "plain") << " form, state "
+                                              << c.nState << ", direction " << c.nDirection);
+            SetState(c.nState);
+            TakeBoxes();
+            const CTableSnapshot before = SnapshotTables(Conn());
+            const char* pszMessage = bOrderForm ? c.pszOrder : c.pszPlain;
+            const int nResult = RunInTransaction(pfn, "Sale", "P1", c.nDirection);
+            if (pszMessage)
+            {
+                EXPECT_EQ(nResult, 0);
+                EXPECT_EQ(TakeBoxes(), std::vector<std::string>{pszMessage});
+                EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+            }
+            else
+            {
+                EXPECT_EQ(nResult, 1);
+                EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+                EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='P1'"),
+                          c.nDirection == 1 ? 1 : 0);
+            }
+        }
+    }
+}
+
+TEST_P(CheckFrameTest, MissingPageIsRefusedSilentlyByThePeriodTest)
+{
+    EXPECT_EQ(RunInTransaction(CheckSale, "Sale", "NONE", 1), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(CheckFrameTest, PageWithoutLines)
+{
+    Build().SaleOrder("P2", {.custCode = "C1"}).PurcOrder("Q2", {.suppCode = "C1"});
+    EXPECT_EQ(RunInTransaction(CheckSale, "Sale", "P2", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"<<CHECK>> FAIL!\nPage(P2)'s Dtl can't be null."});
+    EXPECT_EQ(RunInTransaction(CheckPurc, "Purc", "Q2", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"<<CHECK>> FAIL!\nPage(Q2)'s Dtl can't be null."});
+    EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='P2'"), 0);
+
+    // Quotes may be empty.
+    EXPECT_EQ(RunInTransaction(CheckSaleQuote, "Sale", "P2", 1), 1);
+    EXPECT_EQ(RunInTransaction(CheckSaleQuote, "Sale", "P2", -1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(CheckFrameTest, PurchaseOrderKeepsItsFailureHeadUntranslated)
+{
+    Build()
+        .PurcOrder("Q2", {.suppCode = "C1"})
+        .PurcOrder("R2", {.typeCode = "2", .suppCode = "C1"});
+    GetLangTable().SetLanguage(936, FALSE);
+    EXPECT_EQ(RunInTransaction(CheckPurc, "Purc", "Q2", 1), 0);
+    EXPECT_EQ(RunInTransaction(CheckPurcReturn, "Purc", "R2", 1), 0);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].rfind("<<CHECK>> FAIL!\n", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1].rfind("<<\xE5\xAE\xA1\xE6\xA0\xB8>> \xE5\xA4\xB1\xE8\xB4\xA5!\n", 0), 0u)
+        << boxes[1];
+}
+
+TEST_P(CheckFrameTest, PageOutsideThePeriodIsRefusedByThePeriodTest)
+{
+    Exec("UPDATE Sale SET SaleDate='2004-03-01' WHERE Code='P1'");
+    EXPECT_EQ(RunInTransaction(CheckSale, "Sale", "P1", 1), 0);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].find("is not in current AccPeriod"), std::string::npos);
+    EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='P1'"), 0);
+}
+
+TEST_P(CheckFrameTest, MarkingFailureShowsTheFailureHeadAlone)
+{
+    // The page's marking is the routine's last statement.
+    const int nStatements = ExpectRollbackAtEveryStatement(CheckSaleReturn, "Sale", "P1", 1);
+    ASSERT_GT(nStatements, 6);
+    Connection::FailStatementAfter(nStatements);
+    EXPECT_EQ(RunInTransaction(CheckSaleReturn, "Sale", "P1", 1), 0);
+    Connection::FailStatementAfter(0);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "<<CHECK>> FAIL!\n");
+}
+
+FAB_BUSINESS_PROVIDERS(CheckFrameTest);
+
+TEST(CheckDispatchTest, EveryModuleId)
+{
+    struct Entry
+    {
+        int nModuleID;
+        CheckRoutine pfn;
+    };
+    const Entry routines[] = {
+        {20, CheckPurcQuote},  {21, CheckPurc},       {22, CheckSaleQuote},
+        {23, CheckSale},       {54, CheckSale},       {36, CheckSaleReturn},
+        {52, CheckSaleReturn}, {37, CheckPurcReturn}, {51, CheckStockUpOrder},
+        {28, CheckPO},
+    };
+    for (const Entry& e : routines)
+        EXPECT_EQ(GetCheckRoutine(e.nModuleID), e.pfn) << e.nModuleID;
+    for (const int nNone : {-1, 0, 19, 38, 39, 45, 64, 1000})
+        EXPECT_EQ(GetCheckRoutine(nNone), nullptr) << nNone;
+}
+} // namespace

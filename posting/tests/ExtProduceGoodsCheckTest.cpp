@@ -1,0 +1,238 @@
+// Outsourced goods into stock and returned: stock, journal, supplier
+// charge, lot value from the bill of materials, order and plan progress,
+// the refusals, and the round-trip and rollback properties.
+#include "posting/ExtProduceGoodsCheck.h"
+#include "posting/tests/PostingHarness.h"
+#include "posting/tests/ProductionFixtures.h"
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+// The stock journal's balance is read inside the journal writer, which
+// takes an unreadable cell for 0 and goes on.
+CRoundTripExemptions JournalBalance()
+{
+    CRoundTripExemptions ex;
+    ex.columns["StockInOutTrans"] = {"Balance"};
+    return ex;
+}
+
+// The lot costing recomputes the material from its lots and takes a lot it
+// cannot read for one without value.
+CRoundTripExemptions JournalBalanceAndMaterialCost()
+{
+    CRoundTripExemptions ex = JournalBalance();
+    ex.columns["Mate"] = {"Price", "Total"};
+    return ex;
+}
+
+class ExtProduceGoodsCheckTest : public PostingTest
+{
+protected:
+    // Outsourcing order E (checked, plan P, supplier X) making M in lot L at
+    // processing price 2; M's bill of materials costs 10.3 a unit.
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Stock("S1")
+            .Supp("X")
+            .Mate("M", {.price = 0})
+            .Mate("A", {.price = 3})
+            .Mate("B", {.price = 4})
+            .Lot("M", "L", 0, 0)
+            .Row("INSERT INTO ProdRequest(SaleCode, MateCode) VALUES('S', 'M')");
+        Production()
+            .Bom("M", "A", 2, 5)
+            .Bom("M", "B", 1, 0, "W1")
+            .Plan("P")
+            .PlanLine("P", "M", {.saleCode = "S", .qty = 100})
+            .Order("E", {.typeCode = "1", .checked = 1, .poCode = "P", .supplier = "X"})
+            .OrderLine("E", "M", {.saleCode = "S", .lot = "L", .qty = 100, .price = 2})
+            .OrderLine("E", "M", {.saleCode = "S", .lot = "L", .wp = "W1", .qty = 100, .price = 1});
+    }
+    CProductionBuilder Production() { return CProductionBuilder(Build()); }
+    int In(int nDirection)
+    {
+        return RunInTransaction(CheckExtProduceIn, "InOut", "G1", nDirection);
+    }
+    int Ret(int nDirection)
+    {
+        return RunInTransaction(CheckExtProduceRet, "InOut", "R1", nDirection);
+    }
+};
+
+TEST_P(ExtProduceGoodsCheckTest, ReceiptChargesTheSupplierAndValuesTheLot)
+{
+    Production()
+        .Page("G1", "65536", "S1", "X", "E")
+        .PageLine("G1", "M", {.saleCode = "S", .lot = "L", .qty = 40, .badQty = 2});
+    ASSERT_EQ(In(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 40);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='S1'"), 40);
+    EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='S1'"), 2);
+    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check ExtProduceIn");
+    EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans"), 40);
+    EXPECT_EQ(Text("SELECT SuppCode FROM InOut WHERE Code='G1'"), "X");
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 80);
+    EXPECT_EQ(Number("SELECT Qty * Price FROM PayAccTrans WHERE Qty=40 AND Price=2"), 80);
+    EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans"), 80);
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 80);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 492, 1e-6);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 2);
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE WP='AllWP'"), 40);
+    EXPECT_EQ(Number("SELECT InfactBad FROM ProduceOrderDtl WHERE WP='AllWP'"), 2);
+    EXPECT_EQ(Number("SELECT FinishedGood FROM PODtl"), 40);
+    EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 40);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='E'"), 1);
+
+    ASSERT_EQ(In(-1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 0);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 0, 1e-6);
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE WP='AllWP'"), 0);
+    EXPECT_EQ(Number("SELECT FinishedGood FROM PODtl"), 0);
+    EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
+    EXPECT_EQ(Text("SELECT SuppCode FROM InOut WHERE Code='G1'"), "X");
+    EXPECT_EQ(TakeBoxes(), Texts{});
+}
+
+TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
+{
+    // Goods of work procedure W1 post their cell and order line only.
+    Production()
+        .Page("G1", "65536", "S1", "X", "E")
+        .PageLine("G1", "M", {.saleCode = "S", .lot = "L", .wp = "W1", .qty = 10});
+    ASSERT_EQ(In(1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='W1'"), 10);
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE WP='W1'"), 10);
+    EXPECT_EQ(Number("SELECT FinishedGood FROM PODtl"), 0);
+    EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 10);
+    ASSERT_EQ(In(-1), 1);
+
+    // A lot the order does not make comes in at price 0, after a notice.
+    Exec("UPDATE InOutDtl SET Lot='L2', WP='AllWP'");
+    ASSERT_EQ(In(1), 1);
+    EXPECT_EQ(TakeBoxes(), Texts{"外协加工单细项中没有Code为M的物品!"});
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 0);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 0);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L2'"), 10);
+
+    // Unchecking after the goods went on leaves the cell negative; the lot
+    // total stops at 0.
+    Exec("UPDATE OnHand SET Qty=4 WHERE Lot='L2'");
+    ASSERT_EQ(In(-1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L2'"), -6);
+}
+
+TEST_P(ExtProduceGoodsCheckTest, ReceiptRefusals)
+{
+    Production()
+        .Page("G1", "65536", "", "", "E")
+        .PageLine("G1", "M", {.saleCode = "S", .lot = "", .qty = 1});
+    EXPECT_EQ(In(1), 0);
+    Exec("UPDATE InOut SET InStock='S1'");
+    EXPECT_EQ(In(1), 0);
+    Exec("UPDATE InOut SET OutStock='X'");
+    Exec("UPDATE ProduceOrder SET Checked=-1");
+    EXPECT_EQ(In(1), 0);
+    Exec("UPDATE ProduceOrder SET Checked=2");
+    EXPECT_EQ(In(1), 0);
+    EXPECT_EQ(TakeBoxes(), (Texts{"<<CHECK>> FAIL!\nG1号单的仓库不能为空",
+                                  "<<CHECK>> FAIL!\nG1号单的车间不能为空",
+                                  "Correspending ExtProduce(E)'s state is NOT CHECKED! You can't "
+                                  "CHECK this page.",
+                                  "G1号单细项中的批次不能为空"}));
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+    EXPECT_EQ(Count("OnHand"), 0);
+}
+
+TEST_P(ExtProduceGoodsCheckTest, ReturnTakesGoodsAndValueOut)
+{
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    Exec("UPDATE MateLot SET Total=100, Price=5");
+    Build().OnHand("S1", "M", "L", 10);
+    Exec("UPDATE OnHand SET OnHandBad=1");
+    Production().Page("R1", "131072", "X", "S1", "E").PageLine("R1", "M", {.lot = "L", .qty = 4});
+    ASSERT_EQ(Ret(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 6);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand"), 4);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot"), 80);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 5);
+    EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
+                   "FROM StockInOutTrans"),
+              "S1 X S1 Check Produce Ret");
+    EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans"), 4);
+    EXPECT_EQ(Count("PayAccTrans"), 0);
+    EXPECT_EQ(Number("SELECT SUM(InfactQty) FROM ProduceOrderDtl"), 0);
+    ASSERT_EQ(Ret(-1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 10);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand"), 0);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot"), 100);
+
+    // The whole cell may go, not more.
+    Exec("UPDATE InOutDtl SET Qty=10, BadQty=1");
+    ASSERT_EQ(Ret(1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 0);
+    EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand"), 0);
+    ASSERT_EQ(Ret(-1), 1);
+    for (const char* pszSet : {"Qty=11, BadQty=0", "Qty=1, BadQty=2"})
+    {
+        Exec(CString("UPDATE InOutDtl SET ") + pszSet);
+        EXPECT_EQ(Ret(1), 0);
+        EXPECT_EQ(TakeBoxes(), Texts{"Goods(M) on hand is not enough, Please check it."});
+    }
+    Exec("UPDATE InOutDtl SET Qty=1, BadQty=0, Lot='L2'");
+    EXPECT_EQ(Ret(1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"There is have no goods(M) in stock, Please check it."});
+
+    // The named order must be checked or finished; without one the return
+    // posts.
+    Exec("UPDATE InOutDtl SET Lot='L'");
+    Exec("UPDATE ProduceOrder SET Checked=0");
+    EXPECT_EQ(Ret(1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Correspending ExtProduce(E)'s state is NOT CHECKED! You can't "
+                                 "CHECK this page."});
+    Exec("UPDATE InOut SET PageCode=''");
+    EXPECT_EQ(Ret(1), 1);
+}
+
+TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
+{
+    Build().OnHand("S1", "M", "L", 50).OnHand("S1", "M", "L", 0, "W1");
+    Exec("UPDATE MateLot SET Total=500, Price=10");
+    Production()
+        .Page("G1", "65536", "S1", "X", "E")
+        .PageLine("G1", "M", {.saleCode = "S", .lot = "L", .qty = 40, .badQty = 2})
+        .PageLine("G1", "M", {.saleCode = "S", .lot = "L", .wp = "W1", .qty = 5})
+        .Page("R1", "131072", "X", "S1", "E")
+        .PageLine("R1", "M", {.lot = "L", .qty = 4, .badQty = 0});
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans", "PayAccTrans"};
+    ex.columns["InOutDtl"] = {"Price"};
+    ex.columns["InOut"] = {"SuppCode"};
+    // Lot and material prices are recomputed from the totals.
+    ex.columns["MateLot"] = {"Price"};
+    ex.columns["Mate"] = {"Price", "Total"};
+    ExpectRoundTrip(CheckExtProduceIn, "InOut", "G1", ex);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1,
+                                             JournalBalanceAndMaterialCost()),
+              20);
+    ASSERT_EQ(In(1), 1);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1,
+                                             JournalBalanceAndMaterialCost()),
+              20);
+
+    ExpectRoundTrip(CheckExtProduceRet, "InOut", "R1", ex);
+    EXPECT_GT(
+        ExpectRollbackAtEveryStatement(CheckExtProduceRet, "InOut", "R1", 1, JournalBalance()), 6);
+    ASSERT_EQ(Ret(1), 1);
+    EXPECT_GT(
+        ExpectRollbackAtEveryStatement(CheckExtProduceRet, "InOut", "R1", -1, JournalBalance()), 6);
+}
+
+FAB_BUSINESS_PROVIDERS(ExtProduceGoodsCheckTest);
+} // namespace

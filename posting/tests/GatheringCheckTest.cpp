@@ -1,0 +1,183 @@
+// Customer receipts and supplier payments: the balances, the advance, the
+// money row and the allocation to goods lines, the amount test, advance
+// pages, and the round-trip and rollback properties.
+#include "posting/GatheringCheck.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+_variant_t PageDate()
+{
+    return _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt);
+}
+
+class GatheringCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        // C1 owes 500 and has an advance of 80. Receipt G1 takes 120 and uses
+        // the 80: 150 pays M/L1 and 50 pays N/L1 of delivery DO1, which
+        // holds M/L1 twice (two work procedures).
+        Build()
+            .Cust("C1", 500)
+            .Row("UPDATE Cust SET PreBalance=80")
+            .StockPage("DO1", {.typeCode = "2", .custCode = "C1"})
+            .StockLine("DO1", "M", "L1", 1)
+            .StockLine("DO1", "N", "L1", 1)
+            .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('DO1', 'M', "
+                 "'L1', 'WP2', 1)")
+            .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, CurBal, "
+                 "IsUseCurBal) VALUES('G1', ?, 'C1', 120, 80, 1)",
+                 {PageDate()})
+            .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+                 "VALUES('G1', 'DO1', 'M', 'L1', 150)")
+            .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+                 "VALUES('G1', 'DO1', 'N', 'L1', 50)");
+    }
+    int Check(int nDirection)
+    {
+        return RunInTransaction(CheckGathering, "Gathering", "G1", nDirection);
+    }
+    std::vector<std::string> Payed() { return Column("SELECT Payed FROM InOutDtl ORDER BY ID"); }
+};
+
+TEST_P(GatheringCheckTest, ReceiptUsesTheAdvanceAndPaysTheLines)
+{
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 300);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 0);
+    EXPECT_EQ(Count("RevAccTrans"), 1);
+    EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans"), 200);
+    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 300);
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check Gathering");
+    EXPECT_EQ(Text("SELECT PageCode FROM RevAccTrans"), "G1");
+    EXPECT_EQ(Text("SELECT RevDate FROM RevAccTrans").substr(0, 10), "2004-01-15");
+    // The amount goes once, to the first of the two M/L1 lines.
+    EXPECT_EQ(Payed(), (std::vector<std::string>{"150", "50", "0"}));
+    EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 1);
+
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 80);
+    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"200", "-200"}));
+    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans ORDER BY ID DESC"), 500);
+    EXPECT_EQ(Payed(), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 0);
+}
+
+struct AmountCase
+{
+    const char* pszName;
+    const char* pszSetUp;
+    int nResult;
+    const char* pszMessage;
+};
+
+TEST_P(GatheringCheckTest, AmountTestRoundsToCents)
+{
+    const AmountCase cases[] = {
+        {"advance not used", "UPDATE Gathering SET IsUseCurBal=0", 0,
+         "Sum of detail item's amount is not equal to Gathering G1 pay amount. "
+         "PayAmount:120.000000 DtlTotal:200.000000"},
+        {"rounds to the total", "UPDATE Gathering SET IsUseCurBal=0, Amount=200.004", 1, nullptr},
+        {"rounds above the total", "UPDATE Gathering SET IsUseCurBal=0, Amount=200.006", 0,
+         "Sum of detail item's amount is not equal to Gathering G1 pay amount. "
+         "PayAmount:200.010000 DtlTotal:200.000000"},
+    };
+    for (const AmountCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        Exec(c.pszSetUp);
+        const CTableSnapshot before = SnapshotTables(Conn());
+        EXPECT_EQ(Check(1), c.nResult);
+        if (c.pszMessage)
+        {
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+            EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+        }
+        Conn()->RollbackTrans();
+        TakeBoxes();
+    }
+}
+
+TEST_P(GatheringCheckTest, AnAdvanceIsNotSpentTwice)
+{
+    // A second receipt was entered against the same advance and checked
+    // first: G1's stored CurBal is stale.
+    Exec("UPDATE Cust SET PreBalance=30");
+    const CTableSnapshot before = SnapshotTables(Conn());
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{
+                  "Page(G1) uses 80.000000 of the advance, but only 30.000000 is left!"});
+    EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+    Exec("UPDATE Cust SET PreBalance=80");
+    EXPECT_EQ(Check(1), 1);
+}
+
+TEST_P(GatheringCheckTest, AdvanceReceiptOnlyRaisesTheAdvance)
+{
+    Build().Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev) "
+                "VALUES('G2', ?, 'C1', 300, 1)",
+                {PageDate()});
+    ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "G2", 1), 1);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 380);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
+    EXPECT_EQ(Count("RevAccTrans"), 0);
+    ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "G2", -1), 1);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 80);
+
+    // An advance with lines is refused.
+    Exec("UPDATE GatheringDtl SET GatheringCode='G2' WHERE MateCode='N'");
+    EXPECT_EQ(RunInTransaction(CheckGathering, "Gathering", "G2", 1), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                               "<<CHECK>> FAIL!\nPrerev Gathering Detail must be empty!(No:G2)"});
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 80);
+}
+
+TEST_P(GatheringCheckTest, PaymentToASupplier)
+{
+    Build()
+        .Supp("S1", 400)
+        .StockPage("PI1", {.suppCode = "S1"})
+        .StockLine("PI1", "M", "L1", 1)
+        .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, 'S1', 90)",
+             {PageDate()})
+        .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
+             "VALUES('P1', 'PI1', 'M', 'L1', 90)");
+    ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", 1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp"), 310);
+    EXPECT_EQ(Number("SELECT OutportQty FROM PayAccTrans"), 90);
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check Payment");
+    EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='PI1'"), 90);
+    ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", -1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp"), 400);
+    EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='PI1'"), 0);
+
+    Exec("UPDATE Payment SET Amount=80");
+    EXPECT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Sum of detail item's amount is not equal to Payment P1 pay "
+                                       "amount. PayAmount:80.000000 DtlTotal:90.000000"});
+}
+
+TEST_P(GatheringCheckTest, RoundTripAndRollback)
+{
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"RevAccTrans"};
+    ExpectRoundTrip(CheckGathering, "Gathering", "G1", ex);
+    CRoundTripExemptions absorbed;
+    absorbed.columns["RevAccTrans"] = {"ID"};
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckGathering, "Gathering", "G1", 1, absorbed), 4);
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckGathering, "Gathering", "G1", -1, absorbed), 4);
+}
+
+FAB_BUSINESS_PROVIDERS(GatheringCheckTest);
+} // namespace

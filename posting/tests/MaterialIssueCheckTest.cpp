@@ -1,0 +1,223 @@
+// Additional material issues and material issues to outsourcing: the issue
+// from the stock, the journal, the count on the order's material list, the
+// line price, the header and stock refusals, and the round-trip and
+// rollback properties.
+#include "posting/MaterialIssueCheck.h"
+#include "posting/tests/PostingHarness.h"
+#include "posting/tests/ProductionFixtures.h"
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+// The stock journal's balance is read inside the journal writer, which
+// takes an unreadable cell for 0 and goes on.
+CRoundTripExemptions JournalBalance()
+{
+    CRoundTripExemptions ex;
+    ex.columns["StockInOutTrans"] = {"Balance"};
+    return ex;
+}
+
+struct IssueKind
+{
+    const char* pszName;
+    CheckRoutine pfn;
+    const char* pszTypeCode;
+    const char* pszOrderType;
+    const char* pszCountColumn;
+    const char* pszNote;
+    const char* pszOrderWord;
+};
+
+const IssueKind kIssueKinds[] = {
+    {"additional issue", CheckAddMate, "1024", "0", "AddMateQty", "Check Take Material",
+     "ProduceOrder"},
+    {"outsourcing issue", CheckExtTakeMate, "32768", "1", "TakeMateQty", "Check ExtTakeMate",
+     "ExtProduce"},
+};
+
+class MaterialIssueCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Exec("UPDATE UserInfo SET AllowNegativeOnHand=0, TakeMate_To_Produce=0");
+        Build().Stock("W").Mate("M").Lot("M", "L1", 12, 1.5).OnHand("W", "M", "L1", 8);
+        Exec("UPDATE OnHand SET OnHandBad=1");
+    }
+    CProductionBuilder Production() { return CProductionBuilder(Build()); }
+    // An order P of the kind, checked, and a page I1 issuing the line.
+    void Page(const IssueKind& kind, const CProductionLineSpec& line, const CString& strOrder = "P")
+    {
+        Production()
+            .Order("P", {.typeCode = kind.pszOrderType, .checked = 1})
+            .Page("I1", kind.pszTypeCode, "R", "W", strOrder)
+            .PageLine("I1", "M", line);
+    }
+    int Issue(const IssueKind& kind, int nDirection)
+    {
+        return RunInTransaction(kind.pfn, "InOut", "I1", nDirection);
+    }
+    double Counted(const IssueKind& kind)
+    {
+        CString strSql;
+        strSql.Format("SELECT %s FROM ProduceMate WHERE ProduceOrderCode='P' AND MateCode='M'",
+                      kind.pszCountColumn);
+        return Number(strSql);
+    }
+    void Reset()
+    {
+        for (const char* pszTable :
+             {"InOut", "InOutDtl", "ProduceOrder", "ProduceMate", "StockInOutTrans"})
+            Exec(CString("DELETE FROM ") + pszTable);
+        Exec("UPDATE OnHand SET Qty=8, OnHandBad=1, OutQty=0");
+        TakeBoxes();
+    }
+};
+
+TEST_P(MaterialIssueCheckTest, IssueCountsOnTheOrderAndPricesAtTheLotCost)
+{
+    for (const IssueKind& kind : kIssueKinds)
+    {
+        SCOPED_TRACE(kind.pszName);
+        Page(kind, {.lot = "L1", .qty = 5, .badQty = 1});
+        CString strSql;
+        strSql.Format("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, %s) VALUES('P', 'M', 2)",
+                      kind.pszCountColumn);
+        Exec(strSql);
+        ASSERT_EQ(Issue(kind, 1), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='W'"), 3);
+        EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='W'"), 0);
+        EXPECT_EQ(Number("SELECT OutQty FROM OnHand WHERE StockCode='W'"), 5);
+        EXPECT_EQ(Count("OnHand"), 1); // the receiver's cell does not grow
+        EXPECT_EQ(Column("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || "
+                         "Notes FROM StockInOutTrans"),
+                  Texts{std::string("W R W ") + kind.pszNote});
+        EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans"), 5);
+        EXPECT_EQ(Counted(kind), 7);
+        EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 1.5);
+        EXPECT_EQ(Number("SELECT Total FROM MateLot"), 12); // costs stay
+
+        ASSERT_EQ(Issue(kind, -1), 1);
+        EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='W'"), 8);
+        EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='W'"), 1);
+        EXPECT_EQ(Counted(kind), 2);
+        EXPECT_EQ(Column("SELECT OutportQty FROM StockInOutTrans ORDER BY ID"), (Texts{"5", "-5"}));
+
+        // Without a material row the first issue creates one; half-finished
+        // goods under a work procedure are not counted.
+        Exec("DELETE FROM ProduceMate");
+        ASSERT_EQ(Issue(kind, 1), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_EQ(Counted(kind), 5);
+        ASSERT_EQ(Issue(kind, -1), 1);
+        EXPECT_EQ(Counted(kind), 0);
+        EXPECT_EQ(Count("ProduceMate"), 1);
+        Build().OnHand("W", "M", "L1", 6, "W1");
+        Exec("UPDATE InOutDtl SET WP='W1', BadQty=0");
+        ASSERT_EQ(Issue(kind, 1), 1);
+        EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='W1'"), 1);
+        EXPECT_EQ(Counted(kind), 0);
+        Reset();
+        Exec("DELETE FROM OnHand WHERE WP='W1'");
+        Exec("DELETE FROM StockInOutTrans");
+    }
+}
+
+TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
+{
+    for (const IssueKind& kind : kIssueKinds)
+    {
+        SCOPED_TRACE(kind.pszName);
+        Page(kind, {.lot = "L1", .qty = 9});
+        EXPECT_EQ(Issue(kind, 1), 0);
+        EXPECT_EQ(TakeBoxes(), Texts{"Goods(M) on hand is not enough, Please check it."});
+        Exec("UPDATE InOutDtl SET Qty=8, BadQty=2");
+        EXPECT_EQ(Issue(kind, 1), 0);
+        EXPECT_EQ(TakeBoxes(), Texts{"Goods(M) on hand is not enough, Please check it."});
+        Exec("UPDATE InOutDtl SET Lot='L9', BadQty=0");
+        EXPECT_EQ(Issue(kind, 1), 0);
+        EXPECT_EQ(TakeBoxes(), Texts{"There is have no goods(M) in stock, Please check it."});
+        EXPECT_EQ(Count("StockInOutTrans"), 0);
+
+        // With negative stock allowed the missing cell is created below 0.
+        Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+        ASSERT_EQ(Issue(kind, 1), 1);
+        EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L9'"), -8);
+        EXPECT_EQ(Number("SELECT OutQty FROM OnHand WHERE Lot='L9'"), 8);
+        EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 0); // no lot row
+        ASSERT_EQ(Issue(kind, -1), 1);
+        Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+        Exec("DELETE FROM OnHand WHERE Lot='L9'");
+
+        // The order must be checked or finished, in both directions.
+        Exec("UPDATE InOutDtl SET Lot='L1'");
+        Exec("UPDATE ProduceOrder SET Checked=0");
+        CString strText;
+        strText.Format("Correspending %s(P)'s state is NOT CHECKED! You can't CHECK this page.",
+                       kind.pszOrderWord);
+        EXPECT_EQ(Issue(kind, 1), 0);
+        EXPECT_EQ(TakeBoxes(), Texts{strText.GetString()});
+        Exec("UPDATE InOut SET Checked=1");
+        EXPECT_EQ(Issue(kind, -1), 0);
+        EXPECT_EQ(TakeBoxes(), Texts{strText.GetString()});
+        Exec("UPDATE InOut SET Checked=0");
+
+        // Without an order: refused while the option demands one.
+        Exec("UPDATE InOut SET PageCode=''");
+        Exec("UPDATE UserInfo SET TakeMate_To_Produce=1");
+        EXPECT_EQ(Issue(kind, 1), 0);
+        EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nPage(I1)'s Produce Order can't be null!"});
+        Exec("UPDATE UserInfo SET TakeMate_To_Produce=0");
+        Exec("DELETE FROM ProduceMate");
+        ASSERT_EQ(Issue(kind, 1), 1);
+        EXPECT_EQ(Count("ProduceMate"), 0);
+        ASSERT_EQ(Issue(kind, -1), 1);
+
+        // Empty header columns, in the order they are tested.
+        Exec("UPDATE InOut SET InStock='', OutStock='', InOutDate=NULL");
+        Exec("UPDATE InOutDtl SET Lot=''");
+        EXPECT_EQ(Issue(kind, 1), 0); // the period test refuses a page without date
+        TakeBoxes();
+        Exec("UPDATE InOut SET InOutDate='2004-01-15'");
+        EXPECT_EQ(Issue(kind, 1), 0);
+        Exec("UPDATE InOut SET InStock='R'");
+        EXPECT_EQ(Issue(kind, 1), 0);
+        Exec("UPDATE InOut SET OutStock='W'");
+        EXPECT_EQ(Issue(kind, 1), 0);
+        const Texts boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 3u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0].rfind("<<CHECK>> FAIL!\n", 0), 0u);
+        EXPECT_NE(boxes[0].find("I1"), std::string::npos);
+        EXPECT_EQ(boxes[1], "<<CHECK>> FAIL!\nPage(I1)'s OutStock can't be null!");
+        EXPECT_NE(boxes[2].find("I1"), std::string::npos); // the empty lot
+        EXPECT_EQ(boxes[2].find("FAIL"), std::string::npos);
+        Reset();
+    }
+}
+
+TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
+{
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans"};
+    ex.columns["InOutDtl"] = {"Price"};
+    for (const IssueKind& kind : kIssueKinds)
+    {
+        SCOPED_TRACE(kind.pszName);
+        Page(kind, {.lot = "L1", .qty = 5, .badQty = 1});
+        Production().PageLine("I1", "M", {.lot = "L1", .wp = "W1", .qty = 1});
+        Build().OnHand("W", "M", "L1", 6, "W1");
+        Exec("INSERT INTO ProduceMate(ProduceOrderCode, MateCode) VALUES('P', 'M')");
+        ExpectRoundTrip(kind.pfn, "InOut", "I1", ex);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(kind.pfn, "InOut", "I1", 1, JournalBalance()), 8);
+        ASSERT_EQ(Issue(kind, 1), 1);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(kind.pfn, "InOut", "I1", -1, JournalBalance()), 8);
+        Reset();
+        Exec("DELETE FROM OnHand WHERE WP='W1'");
+    }
+}
+
+FAB_BUSINESS_PROVIDERS(MaterialIssueCheckTest);
+} // namespace

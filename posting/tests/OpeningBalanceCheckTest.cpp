@@ -1,0 +1,159 @@
+// Opening balances of payables and receivables, and the partner journal
+// rows every goods page writes.
+#include "posting/OpeningBalanceCheck.h"
+#include "posting/PartnerJournal.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+class OpeningBalanceCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Supp("S1", 120)
+            .Cust("C1", 40)
+            .Row("INSERT INTO PayInit(Code, InitDate) VALUES('PI1', '2004-01-02')")
+            .Row("INSERT INTO PayInitDtl(PayInitCode, SuppCode, Balance) VALUES('PI1', 'S1', 500)")
+            .Row("INSERT INTO RevInit(Code, InitDate) VALUES('RI1', '2004-01-02')")
+            .Row("INSERT INTO RevInitDtl(RevInitCode, CustCode, Balance) VALUES('RI1', 'C1', 70)");
+    }
+};
+
+TEST_P(OpeningBalanceCheckTest, CheckReplacesAndUncheckRestoresTheBalance)
+{
+    ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", 1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 500);
+    EXPECT_EQ(Number("SELECT BalanceBefore FROM PayInitDtl WHERE SuppCode='S1'"), 120);
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check Pay Initial");
+    EXPECT_EQ(Text("SELECT PageCode FROM PayAccTrans"), "PI1");
+    EXPECT_EQ(Text("SELECT PayDate FROM PayAccTrans").substr(0, 10), "2004-01-02");
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 500);
+
+    // A payment booked in between is discarded by the uncheck.
+    Exec("UPDATE Supp SET Balance=450 WHERE Code='S1'");
+    ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", -1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 120);
+    EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"Check Pay Initial", "Uncheck Pay Initial"}));
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE Notes='Uncheck Pay Initial'"), 120);
+    EXPECT_EQ(Number("SELECT Checked FROM PayInit WHERE Code='PI1'"), 0);
+
+    ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 70);
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check Rev Initial");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(OpeningBalanceCheckTest, Refusals)
+{
+    Exec("UPDATE PayInit SET InitDate=NULL");
+    EXPECT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", 1), 0);
+    for (const int nState : {0, 2})
+    {
+        CString strSql;
+        strSql.Format("UPDATE RevInit SET Checked=%d", nState);
+        Exec(strSql);
+        EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", -1), 0);
+    }
+    Exec("DELETE FROM RevInitDtl");
+    Exec("UPDATE RevInit SET Checked=0");
+    EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 0);
+    // No period test: a missing page is reported by the page load.
+    EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "NONE", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"<<CHECK>> FAIL!\nPage(PI1)'s date can't be null!",
+                                        "Page RI1 has not be <<CHECK>>, can't be <<UNCHECK>>.",
+                                        "Page RI1 has not be <<CHECK>>, can't be <<UNCHECK>>.",
+                                        "<<CHECK>> FAIL!\nPage(RI1)'s Dtl can't be null.",
+                                        "<<CHECK>> FAIL!\n找不到Code为NONE的单!"}));
+    EXPECT_EQ(Count("PayAccTrans") + Count("RevAccTrans"), 0);
+}
+
+TEST_P(OpeningBalanceCheckTest, RoundTripAndRollback)
+{
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"PayAccTrans", "RevAccTrans"};
+    ex.columns["PayInitDtl"] = {"BalanceBefore"};
+    ex.columns["RevInitDtl"] = {"BalanceBefore"};
+    ExpectRoundTrip(CheckPayInit, "PayInit", "PI1", ex);
+    ExpectRoundTrip(CheckRevInit, "RevInit", "RI1", ex);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPayInit, "PayInit", "PI1", 1), 3);
+    ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 1);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckRevInit, "RevInit", "RI1", -1), 3);
+}
+
+// The goods rows of a two-line purchase receipt for a supplier with
+// balance 100, written through a frame on a page of that code.
+TEST_P(OpeningBalanceCheckTest, GoodsRowsCarryARunningBalance)
+{
+    Exec("UPDATE Supp SET Balance=100 WHERE Code='S1'");
+    for (const int d : {1, -1})
+    {
+        CCheckFrame frame("InOut", "R1", d);
+        ASSERT_EQ(PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Raise, "S1",
+                                      "2004-01-15", "A", "L1", 2, 10, "PurcIn"),
+                  1);
+        ASSERT_EQ(PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Raise, "S1",
+                                      "2004-01-15", "B", "L1", 3, 5, "PurcIn"),
+                  1);
+    }
+    EXPECT_EQ(Column("SELECT InportQty FROM PayAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"20", "15", "-20", "-15"}));
+    EXPECT_EQ(Column("SELECT Balance FROM PayAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"120", "135", "115", "100"}));
+    EXPECT_EQ(Column("SELECT Qty FROM PayAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"2", "3", "2", "3"}));
+    EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"Check PurcIn", "Check PurcIn", "Uncheck PurcIn",
+                                        "Uncheck PurcIn"}));
+    EXPECT_EQ(Number("SELECT SUM(OutportQty) FROM PayAccTrans"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 100);
+
+    // A sale return lowers the customer's balance; a missing partner is no
+    // error and its row is still written from 0.
+    CCheckFrame frame("InOut", "T1", 1);
+    ASSERT_EQ(PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Lower, "C1",
+                                  "2004-01-15", "A", "", 1, 15, "SaleRetIn"),
+              1);
+    ASSERT_EQ(PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Lower, "NOBODY",
+                                  "2004-01-15", "A", "", 1, 15, "SaleRetIn"),
+              1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 25);
+    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"15", "15"}));
+    EXPECT_EQ(Column("SELECT Balance FROM RevAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"25", "-15"}));
+    EXPECT_EQ(Number("SELECT SUM(TypeNum) FROM RevAccTrans"), 0);
+}
+
+// Money rows: both balances are written as computed; an advance page
+// writes no journal row.
+TEST_P(OpeningBalanceCheckTest, MoneyRows)
+{
+    CCheckFrame uncheck("Gathering", "G1", -1);
+    ASSERT_EQ(PostPartnerMoneyRow(uncheck, PartnerKind::Customer, "C1", "2004-01-15", 90, 5, 50,
+                                  false, "Gathering"),
+              1);
+    CCheckFrame advance("Payment", "A1", 1);
+    ASSERT_EQ(PostPartnerMoneyRow(advance, PartnerKind::Supplier, "S1", "2004-01-15", 120, 30, 30,
+                                  true, "Payment"),
+              1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 90);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust WHERE Code='C1'"), 5);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Supp WHERE Code='S1'"), 30);
+    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans"), std::vector<std::string>{"-50"});
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Uncheck Gathering");
+    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 90);
+    EXPECT_EQ(Count("PayAccTrans"), 0);
+    double dBalance = 0, dPreBalance = 0;
+    ASSERT_TRUE(ReadPartnerBalances(PartnerKind::Customer, "C1", dBalance, dPreBalance));
+    EXPECT_EQ(dBalance, 90);
+    EXPECT_EQ(dPreBalance, 5);
+}
+
+FAB_BUSINESS_PROVIDERS(OpeningBalanceCheckTest);
+} // namespace

@@ -1,0 +1,67 @@
+// Test support for the check routines: the caller that wraps a routine in a
+// transaction as the page editors and lists do, snapshots of every table of
+// the account and their comparison, and the two properties every routine
+// must have:
+//   - round trip: checking and then unchecking a page restores every
+//     stored value, except the columns and rows the routine is known to
+//     keep or rewrite (its exemptions);
+//   - rollback: a statement failure at any point of the routine makes it
+//     return 0, and the caller's rollback leaves every table as it was.
+#pragma once
+
+#include "posting/CheckFrame.h"
+#include "testing/fixtures/BusinessFixture.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// Begins a transaction on the application connection, runs the routine and
+// commits on 1, rolls back on 0 (also when the routine throws, which then
+// goes on to the test).
+int RunInTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
+                     int nDirection);
+
+// One row as (column, value text) pairs; numbers with six decimals, so a
+// value written back through "%f" compares equal.
+using CSnapshotRow = std::vector<std::pair<std::string, std::string>>;
+using CTableSnapshot = std::map<std::string, std::vector<CSnapshotRow>>;
+
+// What a round trip may change: columns compared in no row, and tables
+// whose rows may grow (journals and histories: nothing may vanish or
+// change, new rows are allowed).
+struct CRoundTripExemptions
+{
+    std::map<std::string, std::set<std::string>> columns;
+    std::set<std::string> appendOnlyTables;
+};
+
+// Every table of the account.
+CTableSnapshot SnapshotTables(const ConnectionPtr& pConnection);
+// The named tables only.
+CTableSnapshot SnapshotTables(const ConnectionPtr& pConnection, const std::vector<CString>& tables);
+
+// A readable list of differences; empty when the snapshots agree. The
+// identity column ID is never compared.
+std::string DiffSnapshots(const CTableSnapshot& before, const CTableSnapshot& after,
+                          const CRoundTripExemptions& exemptions = {});
+
+class PostingTest : public BusinessTest
+{
+protected:
+    // Checks then unchecks the page (each committed) and compares the
+    // tables before and after.
+    void ExpectRoundTrip(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
+                         const CRoundTripExemptions& exemptions);
+    // Fails the 1st, 2nd, ... statement of the routine in turn until it runs
+    // through; each failed run must return 0 and leave every table as it
+    // was (or, where the routine absorbs the failure and returns 1, exactly
+    // as an undisturbed run leaves them). Every run is rolled back again:
+    // the tables end as they were. Returns the number of statements the
+    // routine runs. absorbed names the values a known absorbed read
+    // failure may leave different from an undisturbed run.
+    int ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
+                                       const CString& strPageCode, int nDirection,
+                                       const CRoundTripExemptions& absorbed = {});
+};

@@ -1,0 +1,310 @@
+// Goods from a workroom into stock and back: stock, journal, lot value from
+// the bill of materials, order, plan and request progress, the negative-stock
+// rule of the return, the refusals, and the round-trip and rollback
+// properties.
+#include "posting/ProduceGoodsCheck.h"
+#include "posting/CheckDispatch.h"
+#include "posting/tests/PostingHarness.h"
+#include "posting/tests/ProductionFixtures.h"
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+class ProduceGoodsCheckTest : public PostingTest
+{
+protected:
+    // Produce order O (checked, plan P, workroom W) making M in lot L for
+    // sale S under top product T; a second line makes M in the same lot for
+    // another parent. M's bill of materials costs 2*1.05*3 + 1*4 = 10.3 a
+    // unit.
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Stock("S1")
+            .Stock("W")
+            .Mate("M", {.price = 0})
+            .Mate("A", {.price = 3})
+            .Mate("B", {.price = 4})
+            .Lot("M", "L", 0, 0)
+            .Row("INSERT INTO ProdRequest(SaleCode, TopProdCode, ParentMateCode, MateCode) "
+                 "VALUES('S', 'T', 'T', 'M')");
+        Production()
+            .Bom("M", "A", 2, 5)
+            .Bom("M", "B", 1, 0, "W1")
+            .Plan("P")
+            .PlanLine("P", "M",
+                      {.saleCode = "S", .topProdCode = "T", .parentMateCode = "T", .qty = 100})
+            .PlanLine("P", "M",
+                      {.saleCode = "S", .topProdCode = "T", .parentMateCode = "Q", .qty = 100})
+            .Order("O", {.checked = 1, .poCode = "P"})
+            .OrderLine("O", "M",
+                       {.saleCode = "S",
+                        .topProdCode = "T",
+                        .parentMateCode = "T",
+                        .lot = "L",
+                        .qty = 100})
+            .OrderLine("O", "M",
+                       {.saleCode = "S",
+                        .topProdCode = "T",
+                        .parentMateCode = "Q",
+                        .lot = "L",
+                        .qty = 100});
+    }
+    CProductionBuilder Production() { return CProductionBuilder(Build()); }
+    void InPage(const CProductionLineSpec& line, const CString& strOrder = "O")
+    {
+        Production().Page("I1", "2", "S1", "W", strOrder).PageLine("I1", "M", line);
+    }
+    int In(int nDirection) { return RunInTransaction(CheckProduceIn, "InOut", "I1", nDirection); }
+    int Ret(int nDirection) { return RunInTransaction(CheckProduceRet, "InOut", "R1", nDirection); }
+    double OrderIn(const char* pszParent, const char* pszColumn = "InfactQty")
+    {
+        return Number(CString("SELECT ") + pszColumn +
+                      " FROM ProduceOrderDtl WHERE ParentMateCode='" + pszParent + "'");
+    }
+    double Finished(const char* pszParent)
+    {
+        return Number(CString("SELECT FinishedGood FROM PODtl WHERE ParentMateCode='") + pszParent +
+                      "'");
+    }
+};
+
+TEST_P(ProduceGoodsCheckTest, ReceiptValuesTheLotAndAdvancesProduction)
+{
+    InPage({.saleCode = "S",
+            .topProdCode = "T",
+            .parentMateCode = "T",
+            .lot = "L",
+            .qty = 40,
+            .badQty = 2});
+    ASSERT_EQ(In(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 40);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='S1'"), 40);
+    EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='S1'"), 2);
+    EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
+                   "FROM StockInOutTrans"),
+              "S1 S1 W Check Produce In");
+    EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans"), 40);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 412, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl"), 10.3, 1e-9);
+    // Only the order and plan lines of the page line's parent move.
+    EXPECT_EQ(OrderIn("T"), 40);
+    EXPECT_EQ(OrderIn("T", "InfactBad"), 2);
+    EXPECT_EQ(OrderIn("Q"), 0);
+    EXPECT_EQ(Finished("T"), 40);
+    EXPECT_EQ(Finished("Q"), 0);
+    EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 40);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder"), 1);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut"), 1);
+
+    // Checked again is refused; the uncheck takes everything back.
+    EXPECT_EQ(In(1), 0);
+    TakeBoxes();
+    ASSERT_EQ(In(-1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 0);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='S1'"), 0);
+    EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='S1'"), 0);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 0, 1e-6);
+    EXPECT_EQ(OrderIn("T"), 0);
+    EXPECT_EQ(OrderIn("T", "InfactBad"), 0);
+    EXPECT_EQ(Finished("T"), 0);
+    EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
+    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans WHERE InportQty < 0"), "Uncheck Produce In");
+    EXPECT_EQ(TakeBoxes(), Texts{});
+}
+
+TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
+{
+    // A work-procedure stage, and the finished word in another case, move
+    // stock and value only.
+    for (const char* pszWP : {"W1", "allwp"})
+    {
+        InPage({.saleCode = "S",
+                .topProdCode = "T",
+                .parentMateCode = "T",
+                .lot = "L",
+                .wp = pszWP,
+                .qty = 10});
+        ASSERT_EQ(In(1), 1) << pszWP;
+        EXPECT_EQ(Number(CString("SELECT Qty FROM OnHand WHERE WP='") + pszWP + "'"), 10);
+        EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 103, 1e-6);
+        EXPECT_EQ(OrderIn("T"), 0);
+        EXPECT_EQ(Finished("T"), 0);
+        EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
+        ASSERT_EQ(In(-1), 1);
+        Exec("DELETE FROM InOutDtl");
+        Exec("DELETE FROM InOut");
+    }
+
+    // Without an order the request still moves; a product without a bill
+    // of materials comes in at price 0 and adds no value.
+    Exec("DELETE FROM BOM");
+    InPage({.saleCode = "S", .topProdCode = "T", .parentMateCode = "T", .lot = "L", .qty = 10}, "");
+    ASSERT_EQ(In(1), 1);
+    EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 10);
+    EXPECT_EQ(OrderIn("T"), 0);
+    EXPECT_EQ(Finished("T"), 0);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 0);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 0, 1e-6);
+
+    // Unchecking after the goods went on leaves the cell negative.
+    Exec("UPDATE OnHand SET Qty=4 WHERE WP='AllWP'");
+    ASSERT_EQ(In(-1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='AllWP'"), -6);
+}
+
+TEST_P(ProduceGoodsCheckTest, PageRefusals)
+{
+    Production().Page("I1", "2", "", "", "O");
+    EXPECT_EQ(In(1), 0);
+    Production().PageLine("I1", "M", {.lot = "", .qty = 1});
+    EXPECT_EQ(In(1), 0);
+    Exec("UPDATE InOut SET InStock='S1'");
+    EXPECT_EQ(In(1), 0);
+    Exec("UPDATE InOut SET OutStock='W'");
+    EXPECT_EQ(In(1), 0);
+    for (int nState : {0, -1})
+    {
+        Exec(nState == 0 ? "UPDATE ProduceOrder SET Checked=0"
+                         : "UPDATE ProduceOrder SET Checked=-1");
+        EXPECT_EQ(In(1), 0);
+    }
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"<<CHECK>> FAIL!\nPage(I1)'s Dtl can't be null.",
+                     "<<CHECK>> FAIL!\nI1号单的仓库不能为空",
+                     "<<CHECK>> FAIL!\nI1号单的车间不能为空", "M号单细项中的批次不能为空",
+                     "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
+                     "page.",
+                     "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
+                     "page."}));
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+    EXPECT_EQ(Count("OnHand"), 0);
+
+    // A finished page may be checked again but not unchecked; a checked page
+    // whose order was stopped cannot be unchecked.
+    Exec("UPDATE ProduceOrder SET Checked=2");
+    Exec("UPDATE InOutDtl SET Lot='L'");
+    Exec("UPDATE InOut SET Checked=2");
+    EXPECT_EQ(In(-1), 0);
+    EXPECT_EQ(In(1), 1);
+    Exec("UPDATE ProduceOrder SET Checked=-1");
+    EXPECT_EQ(In(-1), 0);
+    const Texts boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK "
+                        "this page.");
+}
+
+TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
+{
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    Exec("UPDATE MateLot SET Total=100, Price=5");
+    Build().OnHand("S1", "M", "L", 10);
+    Exec("UPDATE OnHand SET OnHandBad=1");
+    Production().Page("R1", "4", "W", "S1", "O").PageLine("R1", "M", {.lot = "L", .qty = 4});
+    ASSERT_EQ(Ret(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 6);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand"), 4);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot"), 80);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 5);
+    EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
+                   "FROM StockInOutTrans"),
+              "S1 W S1 Check Produce Ret");
+    EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans"), 4);
+    EXPECT_EQ(Number("SELECT SUM(InfactQty) FROM ProduceOrderDtl"), 0);
+    ASSERT_EQ(Ret(-1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 10);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand"), 0);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot"), 100);
+
+    // The matrix: (line, negative stock allowed) -> posted, box.
+    struct Case
+    {
+        const char* set;
+        bool allow;
+        int result;
+        const char* box;
+        double qtyAfter;
+    };
+    const Case cases[] = {
+        {"Qty=10, BadQty=1, Lot='L'", false, 1, nullptr, 0},
+        {"Qty=11, BadQty=0, Lot='L'", false, 0, "Goods(M) on hand is not enough, Please check it.",
+         10},
+        {"Qty=1, BadQty=2, Lot='L'", false, 0, "Goods(M) on hand is not enough, Please check it.",
+         10},
+        {"Qty=11, BadQty=0, Lot='L'", true, 1, nullptr, -1},
+        {"Qty=1, BadQty=0, Lot='L2'", false, 0,
+         "There is have no goods(M) in stock, Please check it.", 0},
+        {"Qty=3, BadQty=1, Lot='L2'", true, 1, nullptr, -3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.set);
+        Exec(c.allow ? "UPDATE UserInfo SET AllowNegativeOnHand=1"
+                     : "UPDATE UserInfo SET AllowNegativeOnHand=0");
+        Exec(CString("UPDATE InOutDtl SET ") + c.set);
+        EXPECT_EQ(Ret(1), c.result);
+        EXPECT_EQ(TakeBoxes(), c.box ? Texts{c.box} : Texts{});
+        const std::string strLot = Text("SELECT Lot FROM InOutDtl");
+        EXPECT_EQ(
+            Number(("SELECT COALESCE(SUM(Qty), 0) FROM OnHand WHERE Lot='" + strLot + "'").c_str()),
+            c.qtyAfter);
+        if (c.result == 1 && strLot == "L2")
+        {
+            EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE Lot='L2'"), 3);
+            EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE Lot='L2'"), -1);
+        }
+        if (c.result == 1)
+        {
+            ASSERT_EQ(Ret(-1), 1);
+        }
+    }
+}
+
+TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
+{
+    Build().OnHand("S1", "M", "L", 50).OnHand("S1", "M", "L", 0, "W1");
+    Exec("UPDATE MateLot SET Total=500, Price=10");
+    InPage({.saleCode = "S",
+            .topProdCode = "T",
+            .parentMateCode = "T",
+            .lot = "L",
+            .qty = 40,
+            .badQty = 2});
+    Production()
+        .PageLine("I1", "M", {.saleCode = "S", .lot = "L", .wp = "W1", .qty = 5})
+        .Page("R1", "4", "W", "S1", "O")
+        .PageLine("R1", "M", {.lot = "L", .qty = 4, .badQty = 0});
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans"};
+    ex.columns["InOutDtl"] = {"Price"};
+    // Lot and material prices are recomputed from the totals.
+    ex.columns["MateLot"] = {"Price"};
+    ex.columns["Mate"] = {"Price", "Total"};
+    // The stock journal's balance is read inside the journal writer, which
+    // takes an unreadable cell for 0; the costing takes a lot it cannot
+    // read for one without value.
+    CRoundTripExemptions rollback;
+    rollback.columns["StockInOutTrans"] = {"Balance"};
+    rollback.columns["Mate"] = {"Price", "Total"};
+    for (const auto& [pfn, pszCode, nMin] :
+         {std::tuple{&CheckProduceIn, "I1", 15}, std::tuple{&CheckProduceRet, "R1", 6}})
+    {
+        SCOPED_TRACE(pszCode);
+        ExpectRoundTrip(pfn, "InOut", pszCode, ex);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, 1, rollback), nMin);
+        ASSERT_EQ(RunInTransaction(pfn, "InOut", pszCode, 1), 1);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, -1, rollback), nMin);
+    }
+}
+
+FAB_BUSINESS_PROVIDERS(ProduceGoodsCheckTest);
+TEST(ProduceGoodsDispatchTest, ModuleIds)
+{
+    EXPECT_EQ(GetCheckRoutine(30), CheckProduceIn);
+    EXPECT_EQ(GetCheckRoutine(49), CheckProduceRet);
+}
+} // namespace

@@ -1,0 +1,192 @@
+// Purchase receipts into stock: the posting of a receipt line, the order
+// quantity option, the refusals that leave the account untouched, the due
+// date, and the round-trip and rollback properties.
+#include "posting/PurcInCheck.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+class PurcInCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        // Order PO1: 100 of M at 2.5, 70 received; receipt PI1 brings 30
+        // good, 5 extra and 5 bad of lot L1 out of 40 delivered.
+        Build()
+            .Stock("W1")
+            .Supp("S1")
+            .Mate("M")
+            .PurcOrder("PO1", {.checked = 1, .suppCode = "S1"})
+            .PurcLine("PO1", "M", 100, 2.5, 70)
+            .StockPage("PI1", {.typeCode = "1", .inStock = "W1"})
+            .StockLine("PI1", "M", "L1", 30)
+            .Row("UPDATE Purc SET CreditDays=30 WHERE Code='PO1'")
+            .Row("UPDATE InOut SET PageCode='PO1' WHERE Code='PI1'")
+            .Row("UPDATE InOutDtl SET TotalQty=40, ViceQty=5, BadQty=5 WHERE InOutCode='PI1'")
+            .Row("UPDATE Mate SET OnPurcOrder=100 WHERE Code='M'");
+    }
+    int Check(int nDirection) { return RunInTransaction(CheckPurcIn, "InOut", "PI1", nDirection); }
+    double Cell(const char* pszColumn)
+    {
+        CString strSql;
+        strSql.Format("SELECT %s FROM OnHand WHERE StockCode='W1' AND MateCode='M' AND Lot='L1'",
+                      pszColumn);
+        return Number(strSql);
+    }
+};
+
+// The journals grow, and the cell the receipt created stays (empty); the
+// page keeps its total, due date and supplier and the line its price; the
+// lot and material prices are recomputed from what is on hand.
+CRoundTripExemptions ReceiptExemptions()
+{
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans", "PayAccTrans", "OnHand"};
+    ex.columns["Mate"] = {"Price"};
+    ex.columns["MateLot"] = {"Price"};
+    ex.columns["InOut"] = {"Total", "LastPayDate", "SuppCode"};
+    ex.columns["InOutDtl"] = {"Price"};
+    return ex;
+}
+
+TEST_P(PurcInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
+{
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Cell("Qty"), 35);
+    EXPECT_EQ(Cell("InQty"), 30);
+    EXPECT_EQ(Cell("OnHandBad"), 5);
+    EXPECT_EQ(Number("SELECT OnPurcOrder FROM Mate WHERE Code='M'"), 70);
+    EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='PO1'"), 100);
+    EXPECT_EQ(Number("SELECT Checked FROM Purc WHERE Code='PO1'"), 2);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='PI1'"), 2.5);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M' AND Lot='L1'"), 75);
+    EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans WHERE InOutCode='PI1'"), 35);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 75);
+    EXPECT_EQ(Count("PayAccTrans"), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM PayAccTrans"), 30);
+    EXPECT_EQ(Number("SELECT Price FROM PayAccTrans"), 2.5);
+    EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans"), 75);
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 75);
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check PurcIn");
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='PI1'"), 1);
+    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='PI1'"), 75);
+    EXPECT_EQ(Text("SELECT SuppCode FROM InOut WHERE Code='PI1'"), "S1");
+    EXPECT_EQ(Text("SELECT LastPayDate FROM InOut WHERE Code='PI1'").substr(0, 10), "2004-02-14");
+
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Cell("Qty"), 0);
+    EXPECT_EQ(Cell("InQty"), 0);
+    EXPECT_EQ(Cell("OnHandBad"), 0);
+    EXPECT_EQ(Number("SELECT OnPurcOrder FROM Mate WHERE Code='M'"), 100);
+    EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='PO1'"), 70);
+    EXPECT_EQ(Number("SELECT Checked FROM Purc WHERE Code='PO1'"), 1);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M' AND Lot='L1'"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 0);
+    EXPECT_EQ(Column("SELECT Balance FROM PayAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"75", "0"}));
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='PI1'"), 0);
+    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='PI1'"), 75);
+}
+
+TEST_P(PurcInCheckTest, OptionRefusesMoreThanTheOrderStillHasToDeliver)
+{
+    Exec("UPDATE InOutDtl SET Qty=31, BadQty=4 WHERE InOutCode='PI1'");
+    Exec("UPDATE UserInfo SET PurcInQtyNotGreat=1");
+    const CTableSnapshot before = SnapshotTables(Conn());
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"<<CHECK>> FAIL!\nPage(PI1)'s item(M) is not in "
+                                       "the list of PurcOrder(PO1),Or the Qty is "
+                                       "greater than Not post qty"});
+    EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+
+    Exec("UPDATE UserInfo SET PurcInQtyNotGreat=0");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='PO1'"), 101);
+    // Unchecking is never refused by the test.
+    Exec("UPDATE UserInfo SET PurcInQtyNotGreat=1");
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='PO1'"), 70);
+}
+
+struct Refusal
+{
+    const char* pszName;
+    const char* pszSetUp;
+    const char* pszMessage;
+};
+
+const Refusal kRefusals[] = {
+    {"more than delivered", "UPDATE InOutDtl SET ViceQty=6",
+     "M's TotalQty can't less than (InfactGood+ViceQty+InfactBad)."},
+    {"empty lot", "UPDATE InOutDtl SET Lot=''", "PI1号单细项中的批次不能为空"},
+    {"no stock", "UPDATE InOut SET InStock=''", "<<CHECK>> FAIL!\nPI1号单的入仓仓库不能为空"},
+    {"no order", "UPDATE InOut SET PageCode=''", "<<CHECK>> FAIL!\nPI1号单的采购订购单号不能为空"},
+    {"order unchecked", "UPDATE Purc SET Checked=0",
+     "Correspending purchase(PO1)'s state is NOT CHECKED! You can't CHECK this page."},
+    {"order stopped", "UPDATE Purc SET Checked=-1",
+     "Correspending purchase(PO1)'s state is NOT CHECKED! You can't CHECK this page."},
+    {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(PI1)'s Dtl can't be null."},
+};
+
+TEST_P(PurcInCheckTest, RefusalsLeaveTheAccountUntouched)
+{
+    for (const Refusal& refusal : kRefusals)
+    {
+        SCOPED_TRACE(refusal.pszName);
+        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        Exec(refusal.pszSetUp);
+        const CTableSnapshot before = SnapshotTables(Conn());
+        EXPECT_EQ(CheckPurcIn("InOut", "PI1", 1), 0);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{refusal.pszMessage});
+        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+        Conn()->RollbackTrans();
+    }
+    // Equal quantities are allowed.
+    Exec("UPDATE InOutDtl SET Qty=30, ViceQty=5, BadQty=5, TotalQty=40");
+    EXPECT_EQ(Check(1), 1);
+}
+
+TEST_P(PurcInCheckTest, MaterialNotOnTheOrderPostsAtPriceZero)
+{
+    Build().Mate("X").StockLine("PI1", "X", "L2", 4);
+    Exec("UPDATE InOutDtl SET TotalQty=4, ViceQty=0, BadQty=0 WHERE MateCode='X'");
+    Exec("UPDATE Purc SET CreditDays=0");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"采购细项中没有Code为X的物品!"});
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE MateCode='X'"), 0);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='X'"), 4);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='X'"), 0);
+    EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans WHERE MateCode='X'"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 75);
+    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='PI1'"), 75);
+    // No credit: the page date itself.
+    EXPECT_EQ(Text("SELECT LastPayDate FROM InOut WHERE Code='PI1'").substr(0, 10), "2004-01-15");
+}
+
+TEST_P(PurcInCheckTest, RoundTripAndRollback)
+{
+    Build().Lot("M", "L1");
+    ExpectRoundTrip(CheckPurcIn, "InOut", "PI1", ReceiptExemptions());
+    // Absorbed failures: the order's finishing is re-evaluated without
+    // looking at its result, the lot cost does not report a failed
+    // recompute of the material's cost, and the stock journal takes a cell
+    // it cannot read (shown) as 0 for its balance. Rows inserted after a rolled-back
+    // attempt take new identities on PostgreSQL.
+    CRoundTripExemptions absorbed;
+    absorbed.columns["Purc"] = {"Checked"};
+    absorbed.columns["Mate"] = {"Price", "Total"};
+    for (const char* pszTable : {"OnHand", "StockInOutTrans", "PayAccTrans"})
+        absorbed.columns[pszTable] = {"ID"};
+    absorbed.columns["StockInOutTrans"].insert("Balance");
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcIn, "InOut", "PI1", 1, absorbed), 10);
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcIn, "InOut", "PI1", -1, absorbed), 10);
+}
+
+FAB_BUSINESS_PROVIDERS(PurcInCheckTest);
+} // namespace

@@ -1,0 +1,152 @@
+// Purchase returns out of stock: the posting of a return line, cells going
+// below zero, the refusals, and the round-trip and rollback properties.
+#include "posting/PurcRetOutCheck.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+class PurcRetOutCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        // Cell W1/M/L1 holds 10 good and 2 bad; the return order PR1 prices M
+        // at 3; page RO1 returns 4 good and 1 bad to S1 (balance 50).
+        Build()
+            .Stock("W1")
+            .Supp("S1", 50)
+            .Mate("M", {.price = 2, .total = 20})
+            .Lot("M", "L1", 20, 2)
+            .OnHand("W1", "M", "L1", 10)
+            .PurcOrder("PR1", {.checked = 1, .typeCode = "2", .suppCode = "S1"})
+            .PurcLine("PR1", "M", 4, 3)
+            .StockPage("RO1", {.typeCode = "64", .outStock = "W1"})
+            .StockLine("RO1", "M", "L1", 4)
+            .Row("UPDATE OnHand SET OnHandBad=2")
+            .Row("UPDATE InOut SET PageCode='PR1' WHERE Code='RO1'")
+            .Row("UPDATE InOutDtl SET BadQty=1 WHERE InOutCode='RO1'");
+    }
+    int Check(int nDirection)
+    {
+        return RunInTransaction(CheckPurcRetOut, "InOut", "RO1", nDirection);
+    }
+    double Cell(const char* pszColumn)
+    {
+        CString strSql;
+        strSql.Format("SELECT %s FROM OnHand WHERE StockCode='W1' AND MateCode='M' AND Lot='L1'",
+                      pszColumn);
+        return Number(strSql);
+    }
+};
+
+TEST_P(PurcRetOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
+{
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Cell("Qty"), 6);
+    EXPECT_EQ(Cell("OutQty"), 4);
+    EXPECT_EQ(Cell("OnHandBad"), 1);
+    EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans WHERE InOutCode='RO1'"), 4);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 38);
+    EXPECT_EQ(Number("SELECT Qty FROM PayAccTrans"), 4);
+    EXPECT_EQ(Number("SELECT Price FROM PayAccTrans"), 3);
+    EXPECT_EQ(Number("SELECT OutportQty FROM PayAccTrans"), 12);
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 38);
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check PurcRetOut");
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 12);
+    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 12);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RO1'"), 1);
+    EXPECT_EQ(Text("SELECT SuppCode FROM InOut WHERE Code='RO1'"), "S1");
+    EXPECT_EQ(Number("SELECT Checked FROM Purc WHERE Code='PR1'"), 1);
+
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Cell("Qty"), 10);
+    EXPECT_EQ(Cell("OutQty"), 0);
+    EXPECT_EQ(Cell("OnHandBad"), 2);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 50);
+    EXPECT_EQ(Column("SELECT OutportQty FROM PayAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"12", "-12"}));
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 20);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RO1'"), 0);
+}
+
+TEST_P(PurcRetOutCheckTest, CellsGoBelowZeroWithoutATest)
+{
+    Exec("UPDATE OnHand SET Qty=1");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Cell("Qty"), -3);
+    ASSERT_EQ(Check(-1), 1);
+    Exec("DELETE FROM OnHand");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Cell("Qty"), -4);
+    EXPECT_EQ(Cell("OutQty"), 4);
+    EXPECT_EQ(Cell("OnHandBad"), -1);
+}
+
+struct Refusal
+{
+    const char* pszName;
+    const char* pszSetUp;
+    const char* pszMessage;
+};
+
+const Refusal kRefusals[] = {
+    {"no stock", "UPDATE InOut SET OutStock=''",
+     "<<CHECK>> FAIL!\nPage(RO1)'s OutStock can't be null!"},
+    {"no return order", "UPDATE InOut SET PageCode=''",
+     "<<CHECK>> FAIL!\nRO1号单的采购退货单号不能为空"},
+    {"no return order, option clear",
+     "UPDATE InOut SET PageCode=''; UPDATE UserInfo SET PurcRetOut_To_PurcRet=0",
+     "Correspending PurchaseReturn()'s state is NOT CHECKED! You can't CHECK this page."},
+    {"order unchecked", "UPDATE Purc SET Checked=0",
+     "Correspending PurchaseReturn(PR1)'s state is NOT CHECKED! You can't CHECK this page."},
+    {"empty lot", "UPDATE InOutDtl SET Lot=''", "RO1号单细项中的批次不能为空"},
+    {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RO1)'s Dtl can't be null."},
+    // Refused after the cell has been written: the caller's rollback undoes it.
+    {"material not on the order", "UPDATE PurcDtl SET MateCode='X'",
+     "采购细项中没有Code为M的物品!"},
+};
+
+TEST_P(PurcRetOutCheckTest, RefusalsLeaveTheAccountAsItWas)
+{
+    for (const Refusal& refusal : kRefusals)
+    {
+        SCOPED_TRACE(refusal.pszName);
+        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        const std::string setUp = refusal.pszSetUp;
+        for (size_t start = 0; start < setUp.size();)
+        {
+            const size_t end = std::min(setUp.find("; ", start), setUp.size());
+            Exec(setUp.substr(start, end - start).c_str());
+            start = end + 2;
+        }
+        const CTableSnapshot before = SnapshotTables(Conn());
+        EXPECT_EQ(Check(1), 0);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{refusal.pszMessage});
+        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+        Conn()->RollbackTrans();
+    }
+}
+
+TEST_P(PurcRetOutCheckTest, RoundTripAndRollback)
+{
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans", "PayAccTrans"};
+    ex.columns["InOut"] = {"SuppCode"};
+    ExpectRoundTrip(CheckPurcRetOut, "InOut", "RO1", ex);
+
+    // Absorbed failures: the stock journal takes a cell it cannot read
+    // (shown) as 0 for its balance. Rows inserted after a rolled-back
+    // attempt take new identities on PostgreSQL.
+    CRoundTripExemptions absorbed;
+    absorbed.columns["StockInOutTrans"] = {"ID", "Balance"};
+    absorbed.columns["PayAccTrans"] = {"ID"};
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcRetOut, "InOut", "RO1", 1, absorbed), 8);
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcRetOut, "InOut", "RO1", -1, absorbed), 8);
+}
+
+FAB_BUSINESS_PROVIDERS(PurcRetOutCheckTest);
+} // namespace

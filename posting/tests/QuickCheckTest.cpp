@@ -1,0 +1,205 @@
+// Quick purchases and quick sales: goods and money in one page, cash
+// pages, the negative-stock option, the price histories, and the
+// round-trip and rollback properties.
+#include "posting/QuickCheck.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+class QuickCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build().Stock("W1").Supp("S1").Cust("C1").Mate("M", {.price = 2});
+    }
+    // Quick purchase QP1: 10 of M, lot L1, at 3 from S1 into W1.
+    void BuildPurchase()
+    {
+        Build()
+            .StockPage("QP1", {.typeCode = "8192", .suppCode = "S1", .inStock = "W1"})
+            .StockLine("QP1", "M", "L1", 10, 3);
+    }
+    // Quick sale QS1: 5 good and 1 bad of M/L1 at 7 to C1 from W1, whose
+    // cell holds exactly that; the lot is costed at 2.
+    void BuildSale()
+    {
+        Build()
+            .Lot("M", "L1", 20, 2)
+            .Row("UPDATE Mate SET Total=20")
+            .OnHand("W1", "M", "L1", 5)
+            .Row("UPDATE OnHand SET OnHandBad=1")
+            .StockPage("QS1", {.typeCode = "4096", .custCode = "C1", .outStock = "W1"})
+            .StockLine("QS1", "M", "L1", 5, 7)
+            .Row("UPDATE InOutDtl SET BadQty=1 WHERE InOutCode='QS1'")
+            .Row("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    }
+    double Cell(const char* pszColumn)
+    {
+        CString strSql;
+        strSql.Format("SELECT %s FROM OnHand WHERE StockCode='W1' AND MateCode='M' AND Lot='L1'",
+                      pszColumn);
+        return Number(strSql);
+    }
+};
+
+TEST_P(QuickCheckTest, QuickPurchaseBooksGoodsAndSupplier)
+{
+    BuildPurchase();
+    ASSERT_EQ(RunInTransaction(CheckPurcQuick, "InOut", "QP1", 1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Cell("Qty"), 10);
+    EXPECT_EQ(Cell("InQty"), 10);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M' AND Lot='L1'"), 30);
+    EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans"), 10);
+    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check Purc Quick");
+    EXPECT_EQ(Number("SELECT Balance FROM Supp"), 30);
+    EXPECT_EQ(Number("SELECT Qty FROM PayAccTrans"), 10);
+    EXPECT_EQ(Number("SELECT Price FROM PayAccTrans"), 3);
+    EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans"), 30);
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 30);
+    EXPECT_EQ(Text("SELECT Notes FROM PurcPrice"), "DirectPurchase");
+    EXPECT_EQ(Text("SELECT LastSuppCode FROM Mate"), "S1");
+    EXPECT_EQ(Number("SELECT Total FROM InOut"), 30);
+    EXPECT_EQ(Text("SELECT LastPayDate FROM InOut").substr(0, 10), "2004-01-15");
+
+    // The goods were sold meanwhile: the cell goes below zero.
+    Exec("UPDATE OnHand SET Qty=0");
+    ASSERT_EQ(RunInTransaction(CheckPurcQuick, "InOut", "QP1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), -10);
+    EXPECT_EQ(Cell("InQty"), 0);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M' AND Lot='L1'"), 0);
+    EXPECT_EQ(Column("SELECT InportQty FROM PayAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"30", "-30"}));
+    EXPECT_EQ(Number("SELECT Balance FROM Supp"), 0);
+    EXPECT_EQ(Count("PurcPrice"), 1);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut"), 0);
+}
+
+TEST_P(QuickCheckTest, CashPagesBookNoPartner)
+{
+    BuildPurchase();
+    BuildSale();
+    Exec("UPDATE InOut SET IsCashPay=1");
+    ASSERT_EQ(RunInTransaction(CheckPurcQuick, "InOut", "QP1", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckSaleQuick, "InOut", "QS1", 1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
+    EXPECT_EQ(Count("PayAccTrans") + Count("RevAccTrans"), 0);
+    EXPECT_EQ(Column("SELECT Total FROM InOut ORDER BY Code"),
+              (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(Count("StockInOutTrans"), 2);
+    EXPECT_EQ(Count("PurcPrice") + Count("SalePrice"), 2);
+}
+
+TEST_P(QuickCheckTest, QuickSaleTakesGoodsAtCostAndChargesTheCustomer)
+{
+    BuildSale();
+    ASSERT_EQ(RunInTransaction(CheckSaleQuick, "InOut", "QS1", 1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Cell("Qty"), 0);
+    EXPECT_EQ(Cell("OnHandBad"), 0);
+    EXPECT_EQ(Cell("OutQty"), 5);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot"), 10);
+    EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans"), 5);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 35);
+    EXPECT_EQ(Number("SELECT InportQty FROM RevAccTrans"), 35);
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check Sale Quick");
+    EXPECT_EQ(Text("SELECT Notes FROM SalePrice"), "DirectSale");
+    EXPECT_EQ(Number("SELECT Total FROM InOut"), 35);
+
+    ASSERT_EQ(RunInTransaction(CheckSaleQuick, "InOut", "QS1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), 5);
+    EXPECT_EQ(Cell("OnHandBad"), 1);
+    EXPECT_EQ(Cell("OutQty"), 0);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot"), 20);
+    EXPECT_EQ(Number("SELECT InportQty FROM RevAccTrans ORDER BY ID DESC"), -35);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
+}
+
+struct StockCase
+{
+    const char* pszName;
+    const char* pszSetUp;
+    const char* pszMessage;
+};
+
+TEST_P(QuickCheckTest, QuickSaleStockTests)
+{
+    BuildSale();
+    const StockCase cases[] = {
+        {"more good goods", "UPDATE InOutDtl SET Qty=6",
+         "Goods(M) on hand is not enough, Please check it."},
+        {"more bad goods", "UPDATE InOutDtl SET BadQty=2",
+         "Goods(M) on hand is not enough, Please check it."},
+        {"no cell", "DELETE FROM OnHand", "There is have no goods(M) in stock, Please check it."},
+        {"empty lot", "UPDATE InOutDtl SET Lot=''", "QS1号单细项中的批次不能为空"},
+        {"no stock", "UPDATE InOut SET OutStock=''",
+         "<<CHECK>> FAIL!\nPage(QS1)'s OutStock can't be null!"},
+    };
+    for (const StockCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        Exec(c.pszSetUp);
+        const CTableSnapshot before = SnapshotTables(Conn());
+        EXPECT_EQ(RunInTransaction(CheckSaleQuick, "InOut", "QS1", 1), 0);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+        Conn()->RollbackTrans();
+    }
+
+    // With negative stock allowed a missing cell is created.
+    Exec("DELETE FROM OnHand");
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+    ASSERT_EQ(RunInTransaction(CheckSaleQuick, "InOut", "QS1", 1), 1);
+    EXPECT_EQ(Cell("Qty"), -5);
+    EXPECT_EQ(Cell("OutQty"), 5);
+    EXPECT_EQ(Cell("OnHandBad"), -1);
+}
+
+TEST_P(QuickCheckTest, RoundTripAndRollback)
+{
+    BuildPurchase();
+    BuildSale();
+    // The journals and price histories grow, the material keeps its last
+    // purchase, the receipt's new cell stays and the page keeps its total
+    // and due date; the purchase's lot and material prices are recomputed
+    // from what is on hand.
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans", "PayAccTrans", "RevAccTrans",
+                           "PurcPrice",       "SalePrice",   "OnHand"};
+    ex.columns["Mate"] = {"LastSuppCode", "LastPurcDate", "LastPurcPrice", "Price"};
+    ex.columns["MateLot"] = {"Price"};
+    ex.columns["InOut"] = {"Total", "LastPayDate"};
+    // Absorbed failures: the lot cost does not report a failed recompute of
+    // the material's cost, and the stock journal takes a cell it cannot
+    // read (shown) as 0 for its balance. Rows inserted after a rolled-back
+    // attempt take new identities on PostgreSQL.
+    CRoundTripExemptions absorbed;
+    absorbed.columns["Mate"] = {"Price", "Total"};
+    for (const char* pszTable :
+         {"OnHand", "StockInOutTrans", "PayAccTrans", "RevAccTrans", "PurcPrice", "SalePrice"})
+        absorbed.columns[pszTable] = {"ID"};
+    absorbed.columns["StockInOutTrans"].insert("Balance");
+
+    const struct
+    {
+        CheckRoutine pfn;
+        const char* pszCode;
+    } pages[] = {{CheckPurcQuick, "QP1"}, {CheckSaleQuick, "QS1"}};
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.pszCode);
+        ExpectRoundTrip(page.pfn, "InOut", page.pszCode, ex);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(page.pfn, "InOut", page.pszCode, 1, absorbed), 8);
+        ASSERT_EQ(RunInTransaction(page.pfn, "InOut", page.pszCode, 1), 1);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(page.pfn, "InOut", page.pszCode, -1, absorbed), 8);
+        ASSERT_EQ(RunInTransaction(page.pfn, "InOut", page.pszCode, -1), 1);
+    }
+}
+
+FAB_BUSINESS_PROVIDERS(QuickCheckTest);
+} // namespace

@@ -1,0 +1,215 @@
+// Deliveries: the posting of a delivery line, the order quantity and
+// negative-stock options, the refusals, and the round-trip and rollback
+// properties.
+#include "posting/SaleOutCheck.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+class SaleOutCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        // Order SO1: 100 of M at 4, 70 delivered. Cell W1/M/L1 holds 50 good
+        // and 5 bad; lot and material are costed at 2. Delivery DO1 takes 30
+        // good, 2 extra and 1 bad.
+        Build()
+            .Stock("W1")
+            .Cust("C1")
+            .Mate("M", {.price = 2, .total = 110})
+            .Lot("M", "L1", 110, 2)
+            .OnHand("W1", "M", "L1", 50)
+            .SaleOrder("SO1", {.checked = 1, .custCode = "C1"})
+            .SaleLine("SO1", "M", 100, 4, 70)
+            .StockPage("DO1", {.typeCode = "2", .outStock = "W1"})
+            .StockLine("DO1", "M", "L1", 30)
+            .Row("UPDATE OnHand SET OnHandBad=5")
+            .Row("UPDATE InOut SET PageCode='SO1' WHERE Code='DO1'")
+            .Row("UPDATE InOutDtl SET ViceQty=2, BadQty=1 WHERE InOutCode='DO1'")
+            .Row("INSERT INTO ProdRequest(SaleCode, MateCode, LocateSrc) VALUES('SO1', 'M', 40)")
+            .Row("UPDATE UserInfo SET AllowNegativeOnHand=0, SaleOutQtyNotGreat=1");
+    }
+    int Check(int nDirection) { return RunInTransaction(CheckSaleOut, "InOut", "DO1", nDirection); }
+    double Cell(const char* pszColumn)
+    {
+        CString strSql;
+        strSql.Format("SELECT %s FROM OnHand WHERE StockCode='W1' AND MateCode='M' AND Lot='L1'",
+                      pszColumn);
+        return Number(strSql);
+    }
+};
+
+TEST_P(SaleOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
+{
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Cell("Qty"), 18);
+    EXPECT_EQ(Cell("OutQty"), 30);
+    EXPECT_EQ(Cell("OnHandBad"), 4);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 46);
+    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 46);
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 100);
+    EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='SO1'"), 2);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='DO1'"), 4);
+    EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans WHERE InOutCode='DO1'"), 32);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 120);
+    EXPECT_EQ(Count("RevAccTrans"), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM RevAccTrans"), 30);
+    EXPECT_EQ(Number("SELECT Price FROM RevAccTrans"), 4);
+    EXPECT_EQ(Number("SELECT InportQty FROM RevAccTrans"), 120);
+    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 120);
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check Sale Out");
+    EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 10);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='DO1'"), 1);
+    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='DO1'"), 120);
+    EXPECT_EQ(Text("SELECT CustCode FROM InOut WHERE Code='DO1'"), "C1");
+    EXPECT_EQ(Text("SELECT LastPayDate FROM InOut WHERE Code='DO1'").substr(0, 10), "2004-02-14");
+    EXPECT_EQ(Number("SELECT OnSaleOrder FROM Mate WHERE Code='M'"), 0);
+
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Cell("Qty"), 50);
+    EXPECT_EQ(Cell("OutQty"), 0);
+    EXPECT_EQ(Cell("OnHandBad"), 5);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 110);
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 70);
+    EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='SO1'"), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
+    EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 40);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='DO1'"), 0);
+}
+
+TEST_P(SaleOutCheckTest, OrderQuantityOption)
+{
+    Exec("UPDATE InOutDtl SET Qty=31");
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Page(DO1)'s item(M) is not in the list of "
+                                                    "SaleOrder(SO1),Or the Qty is greater than "
+                                                    "Not post qty"});
+    Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=0");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 101);
+    Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=1");
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 70);
+}
+
+struct StockCase
+{
+    const char* pszName;
+    double dQty;
+    double dViceQty;
+    int nResult;
+    double dCellAfter;
+};
+
+TEST_P(SaleOutCheckTest, StockTestWithoutNegativeStock)
+{
+    Exec("UPDATE SaleDtl SET Qty=200");
+    Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=0");
+    const StockCase cases[] = {
+        {"more than on hand", 51, 0, 0, 50},
+        {"all on hand", 50, 0, 1, 0},
+        {"extra quantity takes no part", 50, 5, 1, -5},
+    };
+    for (const StockCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Exec("UPDATE InOutDtl SET BadQty=0");
+        CString strSql;
+        strSql.Format("UPDATE InOutDtl SET Qty=%f, ViceQty=%f", c.dQty, c.dViceQty);
+        Exec(strSql);
+        EXPECT_EQ(Check(1), c.nResult);
+        EXPECT_EQ(Cell("Qty"), c.dCellAfter);
+        if (c.nResult == 1)
+            EXPECT_EQ(Check(-1), 1);
+        else
+            EXPECT_EQ(TakeBoxes(),
+                      std::vector<std::string>{"Goods(M) on hand is not enough, Please check it."});
+        TakeBoxes();
+    }
+    // Bad goods are tested too, and a missing cell refuses.
+    Exec("UPDATE InOutDtl SET Qty=1, ViceQty=0, BadQty=6");
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Goods(M) on hand is not enough, Please check it."});
+    Exec("DELETE FROM OnHand");
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"There is have no goods(M) in stock, Please check it."});
+}
+
+TEST_P(SaleOutCheckTest, NegativeStockAllowedCreatesTheCell)
+{
+    Exec("DELETE FROM OnHand");
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Cell("Qty"), -32);
+    EXPECT_EQ(Cell("OutQty"), 30);
+    EXPECT_EQ(Cell("OnHandBad"), -1);
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Cell("Qty"), 0);
+    EXPECT_EQ(Cell("OnHandBad"), 0);
+}
+
+struct Refusal
+{
+    const char* pszName;
+    const char* pszSetUp;
+    const char* pszMessage;
+};
+
+const Refusal kRefusals[] = {
+    {"empty lot", "UPDATE InOutDtl SET Lot=''", "DO1号单细项中的批次不能为空"},
+    {"no order", "UPDATE InOut SET PageCode=''", "<<CHECK>> FAIL!\nDO1号单的销售订购单号不能为空"},
+    {"order unchecked", "UPDATE Sale SET Checked=0",
+     "Correspending sale(SO1)'s state is NOT CHECKED! You can't CHECK this page."},
+    {"no stock", "UPDATE InOut SET OutStock=''",
+     "<<CHECK>> FAIL!\nPage(DO1)'s OutStock can't be null!"},
+    {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(DO1)'s Dtl can't be null."},
+    // Refused after the stock has been moved: the caller's rollback undoes it.
+    {"material not on the order", "UPDATE SaleDtl SET MateCode='X'",
+     "销售细项中没有Code为M的物品!"},
+};
+
+TEST_P(SaleOutCheckTest, RefusalsLeaveTheAccountAsItWas)
+{
+    for (const Refusal& refusal : kRefusals)
+    {
+        SCOPED_TRACE(refusal.pszName);
+        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        Exec(refusal.pszSetUp);
+        const CTableSnapshot before = SnapshotTables(Conn());
+        EXPECT_EQ(Check(1), 0);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{refusal.pszMessage});
+        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+        Conn()->RollbackTrans();
+    }
+}
+
+TEST_P(SaleOutCheckTest, RoundTripAndRollback)
+{
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans", "RevAccTrans"};
+    ex.columns["InOut"] = {"Total", "LastPayDate", "CustCode"};
+    ex.columns["InOutDtl"] = {"Price"};
+    ExpectRoundTrip(CheckSaleOut, "InOut", "DO1", ex);
+
+    // Absorbed failures: the order's finishing and the product request are
+    // not looked at, and the stock journal takes a cell it cannot read
+    // (shown) as 0 for its balance. Rows inserted after a rolled-back
+    // attempt take new identities on PostgreSQL.
+    CRoundTripExemptions absorbed;
+    absorbed.columns["Sale"] = {"Checked"};
+    absorbed.columns["ProdRequest"] = {"LocateSrc"};
+    absorbed.columns["StockInOutTrans"] = {"ID", "Balance"};
+    absorbed.columns["RevAccTrans"] = {"ID"};
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleOut, "InOut", "DO1", 1, absorbed), 10);
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleOut, "InOut", "DO1", -1, absorbed), 10);
+}
+
+FAB_BUSINESS_PROVIDERS(SaleOutCheckTest);
+} // namespace

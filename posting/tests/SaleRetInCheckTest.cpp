@@ -1,0 +1,148 @@
+// Sale returns into stock: the posting of a return line into a new cell,
+// the refusals, and the round-trip and rollback properties.
+#include "posting/SaleRetInCheck.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+class SaleRetInCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        // Return order SR1 prices M at 4; page RI1 takes back 3 good and 1
+        // bad of the new lot L9 from C1 (balance 120).
+        Build()
+            .Stock("W1")
+            .Cust("C1", 120)
+            .Mate("M", {.price = 2})
+            .SaleOrder("SR1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+            .SaleLine("SR1", "M", 3, 4)
+            .StockPage("RI1", {.typeCode = "32", .inStock = "W1"})
+            .StockLine("RI1", "M", "L9", 3)
+            .Row("UPDATE InOut SET PageCode='SR1' WHERE Code='RI1'")
+            .Row("UPDATE InOutDtl SET BadQty=1 WHERE InOutCode='RI1'");
+    }
+    int Check(int nDirection)
+    {
+        return RunInTransaction(CheckSaleRetIn, "InOut", "RI1", nDirection);
+    }
+    double Cell(const char* pszColumn)
+    {
+        CString strSql;
+        strSql.Format("SELECT %s FROM OnHand WHERE StockCode='W1' AND MateCode='M' AND Lot='L9'",
+                      pszColumn);
+        return Number(strSql);
+    }
+};
+
+TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
+{
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Count("MateLot"), 1);
+    EXPECT_EQ(Cell("Qty"), 3);
+    EXPECT_EQ(Cell("InQty"), 3);
+    EXPECT_EQ(Cell("OnHandBad"), 1);
+    EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans WHERE InOutCode='RI1'"), 3);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 108);
+    EXPECT_EQ(Number("SELECT Qty FROM RevAccTrans"), 3);
+    EXPECT_EQ(Number("SELECT Price FROM RevAccTrans"), 4);
+    EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans"), 12);
+    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 108);
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check SaleRetIn");
+    // The new lot is costed at its default price 1, the material at 2.
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L9'"), 3);
+    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 6);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RI1'"), 1);
+    EXPECT_EQ(Text("SELECT CustCode FROM InOut WHERE Code='RI1'"), "C1");
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SR1'"), 0);
+
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Count("OnHand"), 1);
+    EXPECT_EQ(Cell("Qty"), 0);
+    EXPECT_EQ(Cell("InQty"), 0);
+    EXPECT_EQ(Cell("OnHandBad"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 120);
+    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"12", "-12"}));
+    EXPECT_EQ(Count("MateLot"), 1);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RI1'"), 0);
+}
+
+TEST_P(SaleRetInCheckTest, UncheckTakesTheGoodsOutEvenWhenTheyLeftMeanwhile)
+{
+    ASSERT_EQ(Check(1), 1);
+    Exec("UPDATE OnHand SET Qty=1");
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Cell("Qty"), -2);
+}
+
+struct Refusal
+{
+    const char* pszName;
+    const char* pszSetUp;
+    const char* pszMessage;
+};
+
+const Refusal kRefusals[] = {
+    {"no stock", "UPDATE InOut SET InStock=''", "<<CHECK>> FAIL!\nRI1号单的入仓仓库不能为空"},
+    {"no return order", "UPDATE InOut SET PageCode=''",
+     "<<CHECK>> FAIL!\nRI1号单的销售退货单号不能为空"},
+    {"no return order, option clear",
+     "UPDATE InOut SET PageCode=''; UPDATE UserInfo SET SaleRetIn_To_SaleRet=0",
+     "Correspending SaleReturn()'s state is NOT CHECKED! You can't CHECK this page."},
+    {"order stopped", "UPDATE Sale SET Checked=-1",
+     "Correspending SaleReturn(SR1)'s state is NOT CHECKED! You can't CHECK this page."},
+    {"empty lot", "UPDATE InOutDtl SET Lot=''", "RI1号单细项中的批次不能为空"},
+    {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RI1)'s Dtl can't be null."},
+    // Refused after the cell has been written: the caller's rollback undoes it.
+    {"material not on the order", "UPDATE SaleDtl SET MateCode='X'",
+     "销售细项中没有Code为M的物品!"},
+};
+
+TEST_P(SaleRetInCheckTest, RefusalsLeaveTheAccountAsItWas)
+{
+    for (const Refusal& refusal : kRefusals)
+    {
+        SCOPED_TRACE(refusal.pszName);
+        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        const std::string setUp = refusal.pszSetUp;
+        for (size_t start = 0; start < setUp.size();)
+        {
+            const size_t end = std::min(setUp.find("; ", start), setUp.size());
+            Exec(setUp.substr(start, end - start).c_str());
+            start = end + 2;
+        }
+        const CTableSnapshot before = SnapshotTables(Conn());
+        EXPECT_EQ(Check(1), 0);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{refusal.pszMessage});
+        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+        Conn()->RollbackTrans();
+    }
+}
+
+TEST_P(SaleRetInCheckTest, RoundTripAndRollback)
+{
+    // The lot and the cell the check created stay; the page keeps its
+    // customer.
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans", "RevAccTrans", "MateLot", "OnHand"};
+    ex.columns["InOut"] = {"CustCode"};
+    ExpectRoundTrip(CheckSaleRetIn, "InOut", "RI1", ex);
+
+    // Absorbed failures: the stock journal takes a cell it cannot read
+    // (shown) as 0 for its balance. Rows inserted after a rolled-back
+    // attempt take new identities on PostgreSQL.
+    CRoundTripExemptions absorbed;
+    absorbed.columns["StockInOutTrans"] = {"ID", "Balance"};
+    absorbed.columns["RevAccTrans"] = {"ID"};
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleRetIn, "InOut", "RI1", 1, absorbed), 8);
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleRetIn, "InOut", "RI1", -1, absorbed), 8);
+}
+
+FAB_BUSINESS_PROVIDERS(SaleRetInCheckTest);
+} // namespace

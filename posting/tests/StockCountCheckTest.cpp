@@ -1,0 +1,239 @@
+// Stock checks, sample returns and opening stock: the cells and period
+// columns, the lot rows and lot values, the journal rows, the replaced
+// quantity of the opening stock, and the round-trip and rollback
+// properties.
+#include "common/db/SqlExec.h"
+#include "posting/StockCountCheck.h"
+#include "posting/tests/PostingHarness.h"
+
+namespace
+{
+class StockCountCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Stock("S")
+            .Cust("C1")
+            .Mate("M", {.price = 2, .total = 20})
+            .Lot("M", "L1", 20, 2)
+            .OnHand("S", "M", "L1", 10);
+    }
+    double Cell(const char* pszColumn, const char* pszLot = "L1", const char* pszWP = "AllWP")
+    {
+        CString strSql;
+        strSql.Format("SELECT %s FROM OnHand WHERE StockCode='S' AND MateCode='M' AND Lot='%s' "
+                      "AND WP='%s'",
+                      pszColumn, pszLot, pszWP);
+        return Number(strSql);
+    }
+    double LotTotal(const char* pszLot = "L1")
+    {
+        CString strSql;
+        strSql.Format("SELECT Total FROM MateLot WHERE MateCode='M' AND Lot='%s'", pszLot);
+        return Number(strSql);
+    }
+    void Page(const char* pszCode, const char* pszType, double dQty, const char* pszCust = "")
+    {
+        Build()
+            .StockPage(pszCode, {.typeCode = pszType, .custCode = pszCust, .inStock = "S"})
+            .StockLine(pszCode, "M", "L1", dQty, 3);
+    }
+    std::vector<std::string> RefusalBoxes(CheckRoutine pfn, const char* pszSetup)
+    {
+        BeginTrans();
+        Exec(pszSetup);
+        EXPECT_EQ(pfn("InOut", "K1", 1), 0);
+        RollbackTrans();
+        return TakeBoxes();
+    }
+};
+
+TEST_P(StockCountCheckTest, StockCheckAddsTheCountedDifference)
+{
+    Page("K1", "8", 3);
+    ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "K1", 1), 1);
+    EXPECT_EQ(Cell("Qty"), 13);
+    EXPECT_EQ(Cell("UseOther"), 3);
+    EXPECT_EQ(Cell("InQty"), 0);
+    EXPECT_EQ(Text("SELECT Notes || ' ' || CAST(InportQty AS int) || ' ' || CAST(Balance AS int) "
+                   "FROM StockInOutTrans"),
+              "Check Stock Check 3 13");
+    EXPECT_EQ(LotTotal(), 26);
+    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 26);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 1);
+
+    ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "K1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), 10);
+    EXPECT_EQ(Cell("UseOther"), 0);
+    EXPECT_EQ(LotTotal(), 20);
+    EXPECT_EQ(Text("SELECT Notes || ' ' || CAST(InportQty AS int) FROM StockInOutTrans "
+                   "ORDER BY ID DESC"),
+              "Uncheck Stock Check -3");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(StockCountCheckTest, StockCheckCreatesCellAndLotAndKnowsNoLimit)
+{
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    Page("K1", "8", -12);
+    Build().StockLine("K1", "M", "L5", 4);
+    ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "K1", 1), 1);
+    EXPECT_EQ(Cell("Qty"), -2);
+    EXPECT_EQ(Cell("UseOther"), -12);
+    EXPECT_EQ(Cell("Qty", "L5"), 4);
+    EXPECT_EQ(Cell("UseOther", "L5"), 4);
+    EXPECT_EQ(Count("MateLot"), 2);
+}
+
+TEST_P(StockCountCheckTest, SampleReturnWritesReceiptsAndTheCustomer)
+{
+    for (const char* pszCust : {"C1", ""})
+    {
+        SCOPED_TRACE(pszCust);
+        const CString strCode = CString("R") + pszCust;
+        Build()
+            .StockPage(strCode, {.custCode = pszCust, .inStock = "S"})
+            .StockLine(strCode, "M", "L1", 2);
+        ASSERT_EQ(RunInTransaction(CheckSampleReturnIn, "InOut", strCode, 1), 1);
+        EXPECT_EQ(Text("SELECT CustCode FROM InOut WHERE Code='" + strCode + "'"), pszCust);
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='" + strCode + "'"), 1);
+    }
+    EXPECT_EQ(Cell("Qty"), 14);
+    EXPECT_EQ(Cell("InQty"), 4);
+    EXPECT_EQ(Cell("UseOther"), 0);
+    EXPECT_EQ(Column("SELECT Notes FROM StockInOutTrans"),
+              (std::vector<std::string>{"Check Sample Return In", "Check Sample Return In"}));
+
+    // Goods issued meanwhile: the uncheck leaves a negative quantity.
+    Exec("UPDATE OnHand SET Qty=1");
+    ASSERT_EQ(RunInTransaction(CheckSampleReturnIn, "InOut", "RC1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), -1);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RC1'"), 0);
+}
+
+TEST_P(StockCountCheckTest, Refusals)
+{
+    Page("K1", "8", 3);
+    using Boxes = std::vector<std::string>;
+    EXPECT_EQ(RefusalBoxes(CheckStockCheck, "UPDATE InOut SET InStock=''"),
+              Boxes{"<<CHECK>> FAIL!\nK1号单的仓库不能为空"});
+    EXPECT_EQ(RefusalBoxes(CheckSampleReturnIn, "UPDATE InOut SET InStock=''"),
+              Boxes{"<<CHECK>> FAIL!\nK1号单的入仓仓库不能为空"});
+    EXPECT_EQ(RefusalBoxes(CheckStockInit, "UPDATE InOut SET InStock=''"),
+              Boxes{"<<CHECK>> FAIL!\nK1号单的仓库不能为空"});
+    EXPECT_EQ(RefusalBoxes(CheckStockInit, "UPDATE InOut SET InOutDate=NULL"),
+              Boxes{"<<CHECK>> FAIL!\nPage(K1)'s date can't be null!"});
+    for (CheckRoutine pfn : {CheckStockCheck, CheckSampleReturnIn, CheckStockInit})
+    {
+        EXPECT_EQ(RefusalBoxes(pfn, "DELETE FROM InOutDtl"),
+                  Boxes{"<<CHECK>> FAIL!\nPage(K1)'s Dtl can't be null."});
+        // The lot text names the material, not the page.
+        EXPECT_EQ(RefusalBoxes(pfn, "UPDATE InOutDtl SET Lot=''"),
+                  Boxes{"M号单细项中的批次不能为空"});
+    }
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+}
+
+TEST_P(StockCountCheckTest, OpeningStockReplacesAndRestoresTheQuantity)
+{
+    Exec("UPDATE OnHand SET Qty=5");
+    Page("K1", "2048", 10);
+    Build().StockLine("K1", "M", "L7", 4);
+    Exec("UPDATE InOutDtl SET BadQty=1");
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", 1), 1);
+    EXPECT_EQ(Cell("Qty"), 10);
+    EXPECT_EQ(Cell("OnHandBad"), 1);
+    EXPECT_EQ(Cell("InQty") + Cell("UseOther"), 0);
+    EXPECT_EQ(Number("SELECT QtyBefore FROM InOutDtl WHERE Lot='L1'"), 5);
+    EXPECT_EQ(Cell("Qty", "L7"), 4);
+    EXPECT_EQ(LotTotal(), 50); // 20 + 10 x 3
+    EXPECT_EQ(Count("MateLot"), 2);
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), 5);
+    EXPECT_EQ(Cell("OnHandBad"), 1); // the line's bad quantity stays
+    EXPECT_EQ(Cell("Qty", "L7"), 0); // the new cell's replaced quantity was none
+    EXPECT_EQ(LotTotal(), 20);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(StockCountCheckTest, OpeningStockLinesOfDifferentWorkProceduresKeepTheirOwnQuantity)
+{
+    Build().OnHand("S", "M", "L1", 7, "WP1");
+    Exec("UPDATE OnHand SET Qty=5 WHERE WP='AllWP'");
+    Page("K1", "2048", 10);
+    Build().Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, Price) "
+                "VALUES('K1', 'M', 'L1', 'WP1', 20, 0)");
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", 1), 1);
+    EXPECT_EQ(Cell("Qty", "L1", "WP1"), 20);
+    EXPECT_EQ(Number("SELECT QtyBefore FROM InOutDtl WHERE WP='AllWP'"), 5);
+    EXPECT_EQ(Number("SELECT QtyBefore FROM InOutDtl WHERE WP='WP1'"), 7);
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), 5);
+    EXPECT_EQ(Cell("Qty", "L1", "WP1"), 7);
+}
+
+TEST_P(StockCountCheckTest, OpeningStockIsFixedOnceTheSystemIsStarted)
+{
+    Page("K1", "2048", 10);
+    Exec("UPDATE UserInfo SET CurAccState=1");
+    for (int nDirection : {1, -1})
+    {
+        EXPECT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", nDirection), 0);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                                   "The system is started, can't check/uncheck the stockinit!"});
+    }
+    // Refused before the page is read: a missing page gets the same text.
+    EXPECT_EQ(RunInTransaction(CheckStockInit, "InOut", "NONE", 1), 0);
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_EQ(Cell("Qty"), 10);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+}
+
+TEST_P(StockCountCheckTest, RoundTripAndRollback)
+{
+    struct Kind
+    {
+        const char* pszName;
+        CheckRoutine pfn;
+        const char* pszType;
+    } kinds[] = {
+        {"stock check", CheckStockCheck, "8"},
+        {"sample return", CheckSampleReturnIn, "1"},
+        {"opening stock", CheckStockInit, "2048"},
+    };
+    Build().Lot("M", "L2", 8, 2).OnHand("S", "M", "L2", 4, "WP1");
+    Exec("UPDATE Mate SET Total=28"); // the sum of its lots
+    for (const Kind& k : kinds)
+    {
+        SCOPED_TRACE(k.pszName);
+        const CString strCode = CString("P") + k.pszType;
+        Page(strCode, k.pszType, 3, "C1");
+        Build().Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, BadQty, Price, "
+                    "QtyBefore) VALUES(?, 'M', 'L2', 'WP1', 2, 0, 2, 0)",
+                    {_variant_t(strCode.GetString())});
+        CRoundTripExemptions ex;
+        ex.appendOnlyTables = {"StockInOutTrans"};
+        ex.columns["InOutDtl"] = {"QtyBefore"};
+        ExpectRoundTrip(k.pfn, "InOut", strCode, ex);
+        // Failed reads the journal writer and the lot valuation of the
+        // opening stock take as 0 or pass over.
+        CRoundTripExemptions absorbed;
+        absorbed.columns["StockInOutTrans"] = {"Balance"};
+        absorbed.columns["MateLot"] = {"Total", "Price"};
+        absorbed.columns["Mate"] = {"Total", "Price"};
+        EXPECT_GT(ExpectRollbackAtEveryStatement(k.pfn, "InOut", strCode, 1, absorbed), 5);
+        ASSERT_EQ(RunInTransaction(k.pfn, "InOut", strCode, 1), 1);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(k.pfn, "InOut", strCode, -1, absorbed), 5);
+        ASSERT_EQ(RunInTransaction(k.pfn, "InOut", strCode, -1), 1);
+    }
+}
+
+FAB_BUSINESS_PROVIDERS(StockCountCheckTest);
+} // namespace

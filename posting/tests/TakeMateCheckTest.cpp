@@ -1,0 +1,283 @@
+// Material issued to a workroom against its produce order and returned:
+// the ration test and its rounding, the negative-stock rule, stock, lot
+// value, journal and material list, the refusals, and the round-trip and
+// rollback properties.
+#include "posting/TakeMateCheck.h"
+#include "posting/CheckDispatch.h"
+#include "posting/tests/PostingHarness.h"
+#include "posting/tests/ProductionFixtures.h"
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+const char* const kRationText = "Mate's(A) Qty to take can't be greater than the Ration Qty!";
+
+class TakeMateCheckTest : public PostingTest
+{
+protected:
+    // Produce order O (checked) with a ration of 10.006 of A (two quantity
+    // decimals); A is on hand in S1 in lots L (20, bad 1) and L2 (10), lot L
+    // valued 100 at 5.
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Stock("S1")
+            .Stock("W")
+            .Mate("A", {.qtyDot = 2, .price = 5})
+            .Mate("B")
+            .Lot("A", "L", 100, 5)
+            .Lot("A", "L2", 50, 5)
+            .OnHand("S1", "A", "L", 20)
+            .OnHand("S1", "A", "L2", 10)
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O', 'A', "
+                 "10.006)");
+        Exec("UPDATE OnHand SET OnHandBad=1 WHERE Lot='L'");
+        Exec("UPDATE UserInfo SET AllowNegativeOnHand=0, TakeMate_To_Produce=0");
+        Production().Order("O", {.checked = 1});
+    }
+    CProductionBuilder Production() { return CProductionBuilder(Build()); }
+    int Take(int nDirection) { return RunInTransaction(CheckTakeMate, "InOut", "T1", nDirection); }
+    int Back(int nDirection)
+    {
+        return RunInTransaction(CheckReturnMate, "InOut", "R1", nDirection);
+    }
+    double Cell(const char* pszLot, const char* pszColumn = "Qty")
+    {
+        return Number(CString("SELECT ") + pszColumn + " FROM OnHand WHERE Lot='" + pszLot + "'");
+    }
+};
+
+TEST_P(TakeMateCheckTest, IssueHeldAgainstTheRoundedRation)
+{
+    // The second line is tested against what the first left, rounded to
+    // two decimals: 4.006 becomes 4.01, so 4.02 is refused and 4.01 passes.
+    Production()
+        .Page("T1", "1", "W", "S1", "O")
+        .PageLine("T1", "A", {.lot = "L", .qty = 6, .badQty = 1})
+        .PageLine("T1", "A", {.lot = "L2", .qty = 4.02});
+    EXPECT_EQ(Take(1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{kRationText});
+    EXPECT_EQ(Cell("L"), 20);
+    EXPECT_EQ(Number("SELECT TakeMateQty FROM ProduceMate"), 0);
+
+    Exec("UPDATE InOutDtl SET Qty=4.01 WHERE Lot='L2'");
+    ASSERT_EQ(Take(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Cell("L"), 14);
+    EXPECT_EQ(Cell("L", "OutQty"), 6);
+    EXPECT_EQ(Cell("L", "OnHandBad"), 0);
+    EXPECT_NEAR(Cell("L2"), 5.99, 1e-9);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 70, 1e-6);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L2'"), 29.95, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE Lot='L'"), 5, 1e-9);
+    EXPECT_NEAR(Number("SELECT TakeMateQty FROM ProduceMate"), 10.01, 1e-9);
+    EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
+                   "FROM StockInOutTrans WHERE Lot='L'"),
+              "S1 W S1 Check Take Material");
+    EXPECT_NEAR(Number("SELECT SUM(OutportQty) FROM StockInOutTrans"), 10.01, 1e-9);
+
+    // Nothing is left of the ration, yet the uncheck is not held back.
+    ASSERT_EQ(Take(-1), 1);
+    EXPECT_EQ(Cell("L"), 20);
+    EXPECT_EQ(Cell("L", "OutQty"), 0);
+    EXPECT_EQ(Cell("L", "OnHandBad"), 1);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 100, 1e-6);
+    EXPECT_NEAR(Number("SELECT TakeMateQty FROM ProduceMate"), 0, 1e-9);
+    EXPECT_EQ(TakeBoxes(), Texts{});
+}
+
+TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
+{
+    // A work-procedure stage is neither held nor counted.
+    Production()
+        .Page("T1", "1", "W", "S1", "O")
+        .PageLine("T1", "A", {.lot = "L", .wp = "W1", .qty = 50});
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+    ASSERT_EQ(Take(1), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='W1'"), -50);
+    EXPECT_EQ(Number("SELECT TakeMateQty FROM ProduceMate"), 0);
+    ASSERT_EQ(Take(-1), 1);
+
+    // A material off the order's list has no ration; a zero line passes and
+    // gets a list row.
+    Exec("DELETE FROM InOutDtl");
+    Production().PageLine("T1", "B", {.lot = "L", .qty = 1});
+    EXPECT_EQ(Take(1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Mate's(B) Qty to take can't be greater than the Ration Qty!"});
+    Exec("UPDATE InOutDtl SET Qty=0");
+    ASSERT_EQ(Take(1), 1);
+    EXPECT_EQ(Count("ProduceMate"), 2);
+    ASSERT_EQ(Take(-1), 1);
+
+    // Without an order nothing is held or counted.
+    Exec("UPDATE InOut SET PageCode=''");
+    Exec("UPDATE InOutDtl SET Qty=5");
+    ASSERT_EQ(Take(1), 1);
+    EXPECT_EQ(Number("SELECT SUM(TakeMateQty) FROM ProduceMate"), 0);
+}
+
+TEST_P(TakeMateCheckTest, NegativeStockRule)
+{
+    Production().Page("T1", "1", "W", "S1", "").PageLine("T1", "A", {.lot = "L", .qty = 20});
+    struct Case
+    {
+        const char* set;
+        bool allow;
+        int result;
+        const char* box;
+        double qtyAfter;
+    };
+    const Case cases[] = {
+        {"Qty=20, BadQty=1, Lot='L'", false, 1, nullptr, 0},
+        {"Qty=21, BadQty=0, Lot='L'", false, 0, "Goods(A) on hand is not enough, Please check it.",
+         20},
+        {"Qty=1, BadQty=2, Lot='L'", false, 0, "Goods(A) on hand is not enough, Please check it.",
+         20},
+        {"Qty=21, BadQty=0, Lot='L'", true, 1, nullptr, -1},
+        {"Qty=1, BadQty=0, Lot='L3'", false, 0,
+         "There is have no goods(A) in stock, Please check it.", 0},
+        {"Qty=3, BadQty=0, Lot='L3'", true, 1, nullptr, -3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.set);
+        Exec(c.allow ? "UPDATE UserInfo SET AllowNegativeOnHand=1"
+                     : "UPDATE UserInfo SET AllowNegativeOnHand=0");
+        Exec(CString("UPDATE InOutDtl SET ") + c.set);
+        EXPECT_EQ(Take(1), c.result);
+        EXPECT_EQ(TakeBoxes(), c.box ? Texts{c.box} : Texts{});
+        const std::string strLot = Text("SELECT Lot FROM InOutDtl");
+        EXPECT_EQ(
+            Number(("SELECT COALESCE(SUM(Qty), 0) FROM OnHand WHERE Lot='" + strLot + "'").c_str()),
+            c.qtyAfter);
+        if (c.result == 1)
+        {
+            ASSERT_EQ(Take(-1), 1);
+        }
+    }
+
+    // With the option off an uncheck still needs the cell.
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    Exec("UPDATE InOutDtl SET Qty=1, BadQty=0, Lot='L2'");
+    ASSERT_EQ(Take(1), 1);
+    Exec("DELETE FROM OnHand WHERE Lot='L2'");
+    EXPECT_EQ(Take(-1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"There is have no goods(A) in stock, Please check it."});
+}
+
+TEST_P(TakeMateCheckTest, ReturnAddsStockButNoValue)
+{
+    Production()
+        .Page("R1", "3", "S1", "W", "O")
+        .PageLine("R1", "A", {.lot = "L", .qty = 3, .badQty = 1})
+        .PageLine("R1", "A", {.lot = "L4", .qty = 2});
+    ASSERT_EQ(Back(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Cell("L"), 23);
+    EXPECT_EQ(Cell("L", "InQty"), 3);
+    EXPECT_EQ(Cell("L", "OnHandBad"), 2);
+    EXPECT_EQ(Cell("L4"), 2);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 100, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE Lot='L'"), 5, 1e-9);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE Lot='L4'"), 0);
+    EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 5);
+    EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
+                   "FROM StockInOutTrans WHERE Lot='L'"),
+              "S1 S1 W Check Return Material");
+    // Unchecking after the material went on again leaves the cell negative.
+    Exec("UPDATE OnHand SET Qty=0 WHERE Lot='L4'");
+    ASSERT_EQ(Back(-1), 1);
+    EXPECT_EQ(Cell("L"), 20);
+    EXPECT_EQ(Cell("L4"), -2);
+    EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{});
+}
+
+TEST_P(TakeMateCheckTest, PageRefusals)
+{
+    Production().Page("T1", "1", "", "", "O").Page("R1", "3", "", "", "O");
+    EXPECT_EQ(Take(1), 0);
+    EXPECT_EQ(Back(1), 0);
+    Production()
+        .PageLine("T1", "A", {.lot = "", .qty = 1})
+        .PageLine("R1", "A", {.lot = "", .qty = 1});
+    EXPECT_EQ(Take(1), 0);
+    EXPECT_EQ(Back(1), 0);
+    Exec("UPDATE InOut SET InStock='W' WHERE Code='T1'");
+    Exec("UPDATE InOut SET InStock='S1' WHERE Code='R1'");
+    EXPECT_EQ(Take(1), 0);
+    EXPECT_EQ(Back(1), 0);
+    EXPECT_EQ(TakeBoxes(), (Texts{"<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null.",
+                                  "<<CHECK>> FAIL!\nR1号单的细项不能为空",
+                                  "<<CHECK>> FAIL!\nT1号单的车间不能为空",
+                                  "<<CHECK>> FAIL!\nR1号单的入仓仓库不能为空",
+                                  "<<CHECK>> FAIL!\nPage(T1)'s OutStock can't be null!",
+                                  "<<CHECK>> FAIL!\nR1号单的车间不能为空"}));
+    Exec("UPDATE InOut SET OutStock='S1' WHERE Code='T1'");
+    Exec("UPDATE InOut SET OutStock='W' WHERE Code='R1'");
+    Exec("UPDATE ProduceOrder SET Checked=0");
+    EXPECT_EQ(Take(1), 0);
+    EXPECT_EQ(Back(1), 0);
+    Exec("UPDATE InOut SET PageCode=''");
+    Exec("UPDATE UserInfo SET TakeMate_To_Produce=1");
+    EXPECT_EQ(Take(1), 0);
+    Exec("UPDATE UserInfo SET TakeMate_To_Produce=0");
+    EXPECT_EQ(Take(1), 0);
+    const char* const pszSource =
+        "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this page.";
+    EXPECT_EQ(TakeBoxes(), (Texts{pszSource, pszSource,
+                                  "<<CHECK>> FAIL!\nPage(T1)'s Produce Order can't be null!",
+                                  "A号单细项中的批次不能为空"}));
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+
+    // A finished page may be checked again but not unchecked; a checked page
+    // whose order was stopped cannot be unchecked.
+    Exec("UPDATE InOutDtl SET Lot='L'");
+    Exec("UPDATE InOut SET PageCode='O', Checked=2");
+    Exec("UPDATE ProduceOrder SET Checked=2");
+    EXPECT_EQ(Take(-1), 0);
+    EXPECT_EQ(Take(1), 1);
+    Exec("UPDATE ProduceOrder SET Checked=-1");
+    EXPECT_EQ(Take(-1), 0);
+    const Texts boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], pszSource);
+}
+
+TEST_P(TakeMateCheckTest, RoundTripAndRollback)
+{
+    Production()
+        .Page("T1", "1", "W", "S1", "O")
+        .PageLine("T1", "A", {.lot = "L", .qty = 6, .badQty = 1})
+        .PageLine("T1", "A", {.lot = "L2", .wp = "W1", .qty = 4})
+        .Page("R1", "3", "S1", "W", "O")
+        .PageLine("R1", "A", {.lot = "L", .qty = 3, .badQty = 1})
+        .PageLine("R1", "A", {.lot = "L2", .qty = 2});
+    Build().OnHand("S1", "A", "L2", 10, "W1");
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans"};
+    ex.columns["InOutDtl"] = {"Price"};
+    ex.columns["MateLot"] = {"Price"};
+    ex.columns["Mate"] = {"Price", "Total"};
+    CRoundTripExemptions rollback;
+    rollback.columns["StockInOutTrans"] = {"Balance"};
+    rollback.columns["Mate"] = {"Price", "Total"};
+    for (const auto& [pfn, pszCode, nMin] :
+         {std::tuple{&CheckTakeMate, "T1", 12}, std::tuple{&CheckReturnMate, "R1", 8}})
+    {
+        SCOPED_TRACE(pszCode);
+        ExpectRoundTrip(pfn, "InOut", pszCode, ex);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, 1, rollback), nMin);
+        ASSERT_EQ(RunInTransaction(pfn, "InOut", pszCode, 1), 1);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, -1, rollback), nMin);
+    }
+}
+
+FAB_BUSINESS_PROVIDERS(TakeMateCheckTest);
+TEST(TakeMateDispatchTest, ModuleIds)
+{
+    EXPECT_EQ(GetCheckRoutine(33), CheckTakeMate);
+    EXPECT_EQ(GetCheckRoutine(35), CheckReturnMate);
+}
+} // namespace
