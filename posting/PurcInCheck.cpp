@@ -15,36 +15,11 @@
 
 namespace
 {
-// The values of one receipt line.
-struct CReceiptLine
-{
-    CString strMate;
-    CString strLot;
-    CString strWP;
-    double dTotalQty = 0;
-    double dQty = 0;
-    double dViceQty = 0;
-    double dBadQty = 0;
-};
-
-CReceiptLine ReadLine(const RecordsetPtr& pLines)
-{
-    CReceiptLine line;
-    line.strMate = GetFieldString(pLines, "MateCode");
-    line.strLot = GetFieldString(pLines, "Lot");
-    line.strWP = GetFieldString(pLines, "WP");
-    line.dTotalQty = GetFieldDouble(pLines, "TotalQty");
-    line.dQty = GetFieldDouble(pLines, "Qty");
-    line.dViceQty = GetFieldDouble(pLines, "ViceQty");
-    line.dBadQty = GetFieldDouble(pLines, "BadQty");
-    return line;
-}
-
 // Rounds the good quantity to the material's decimals when the order holds
 // the material, and refuses a check over what the order still has to
 // deliver when the option asks for it. Returns false after refusing.
 bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines,
-                       const CString& strOrder, bool bNotGreater, CReceiptLine& line)
+                       const CString& strOrder, bool bNotGreater, CStockPageLine& line)
 {
     if (!MoveFirstSet(pOrderLines)) return true;
     for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
@@ -70,7 +45,7 @@ bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines
 
 // Advances the order line of the material and reads its price (0 when the
 // order does not hold the material). Returns false after a failure.
-bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CReceiptLine& line,
+bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CStockPageLine& line,
                       double& dPrice)
 {
     dPrice = 0;
@@ -136,7 +111,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
-        CReceiptLine line = ReadLine(pLines);
+        CStockPageLine line = ReadStockPageLine(pLines);
         if (line.strLot.IsEmpty())
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));

@@ -15,33 +15,11 @@
 
 namespace
 {
-struct CDeliveryLine
-{
-    CString strMate;
-    CString strLot;
-    CString strWP;
-    double dQty = 0;
-    double dViceQty = 0;
-    double dBadQty = 0;
-};
-
-CDeliveryLine ReadLine(const RecordsetPtr& pLines)
-{
-    CDeliveryLine line;
-    line.strMate = GetFieldString(pLines, "MateCode");
-    line.strLot = GetFieldString(pLines, "Lot");
-    line.strWP = GetFieldString(pLines, "WP");
-    line.dQty = GetFieldDouble(pLines, "Qty");
-    line.dViceQty = GetFieldDouble(pLines, "ViceQty");
-    line.dBadQty = GetFieldDouble(pLines, "BadQty");
-    return line;
-}
-
 // On check: rounds the good quantity to the material's decimals when the
 // order holds the material, and refuses more than the order still has to
 // deliver when the option asks for it. Returns false after refusing.
 bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines,
-                       const CString& strOrder, bool bNotGreater, CDeliveryLine& line)
+                       const CString& strOrder, bool bNotGreater, CStockPageLine& line)
 {
     if (frame.Direction() != 1 || !MoveFirstSet(pOrderLines)) return true;
     for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
@@ -68,7 +46,7 @@ bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines
 // Advances the order line of the material and reads its price. A material
 // the order does not hold refuses. Returns false after a refusal or
 // failure.
-bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CDeliveryLine& line,
+bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CStockPageLine& line,
                       double& dPrice)
 {
     CString strSql;
@@ -133,7 +111,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
-        CDeliveryLine line = ReadLine(pLines);
+        CStockPageLine line = ReadStockPageLine(pLines);
         if (line.strLot.IsEmpty())
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));

@@ -118,3 +118,16 @@ void RegisterLot(const CString& strMate, const CString& strLot)
                   SqlQuote(strLot).GetString());
     ExecuteSQL(strSql, FALSE);
 }
+
+CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines)
+{
+    CStockPageLine line;
+    line.strMate = GetFieldString(pLines, "MateCode");
+    line.strLot = GetFieldString(pLines, "Lot");
+    line.strWP = GetFieldString(pLines, "WP");
+    line.dTotalQty = GetFieldDouble(pLines, "TotalQty");
+    line.dQty = GetFieldDouble(pLines, "Qty");
+    line.dViceQty = GetFieldDouble(pLines, "ViceQty");
+    line.dBadQty = GetFieldDouble(pLines, "BadQty");
+    return line;
+}

@@ -5,6 +5,7 @@
 
 #include "platform/base/OleDateTime.h"
 #include "platform/base/String.h"
+#include "platform/data/Recordset.h"
 
 class CCheckFrame;
 
@@ -34,3 +35,18 @@ bool PutIntoCell(const CCheckFrame& frame, const CString& strStock, const CStrin
 // Registers the lot of a material coming in. An existing lot makes the
 // insert fail, which is not looked at: either way the lot then exists.
 void RegisterLot(const CString& strMate, const CString& strLot);
+
+// The quantities of one stock-page detail line (InOutDtl).
+struct CStockPageLine
+{
+    CString strMate;
+    CString strLot;
+    CString strWP;
+    double dTotalQty = 0;
+    double dQty = 0;
+    double dViceQty = 0;
+    double dBadQty = 0;
+};
+
+// Reads the current line of an InOutDtl recordset.
+CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines);
