@@ -90,16 +90,15 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                 "Correspending purchase(%s)'s state is NOT CHECKED! You can't CHECK this page."),
             strOrder));
 
+    CSourceOrder source;
+    if (!ReadSourceOrder(frame, strPageCode, "Purc", "SuppCode", CreditDays::Read, source))
+        return 0;
+    const CString& strSupp = source.strPartner;
+    const int nCreditDays = source.nCreditDays;
+    const COleDateTime& pageDate = source.pageDate;
+    const CString& strDate = source.strDate;
+
     CString strSql;
-    strSql.Format("Select Purc.SuppCode, Purc.CreditDays, InOut.InOutDate From InOut Left Join "
-                  "Purc On InOut.PageCode=Purc.Code Where InOut.Code=%s",
-                  SqlQuote(strPageCode).GetString());
-    RecordsetPtr pSupp = frame.Open(strSql);
-    if (!pSupp || pSupp->IsEOF()) return 0;
-    const CString strSupp = GetFieldString(pSupp, "SuppCode");
-    const int nCreditDays = GetFieldInt(pSupp, "CreditDays");
-    const COleDateTime pageDate = GetFieldDate(pSupp, "InOutDate");
-    const CString strDate = IsoDateText(pageDate);
 
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);

@@ -58,14 +58,13 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
                                                      "NOT CHECKED! You can't CHECK this page."),
                                        strOrder));
 
+    CSourceOrder source;
+    if (!ReadSourceOrder(frame, strPageCode, "Purc", "SuppCode", CreditDays::Skip, source))
+        return 0;
+    const CString& strSupp = source.strPartner;
+    const CString& strDate = source.strDate;
+
     CString strSql;
-    strSql.Format("Select Purc.SuppCode, InOut.InOutDate From InOut Left Join Purc On "
-                  "InOut.PageCode=Purc.Code Where InOut.Code=%s",
-                  SqlQuote(strPageCode).GetString());
-    RecordsetPtr pSupp = frame.Open(strSql);
-    if (!pSupp || pSupp->IsEOF()) return 0;
-    const CString strSupp = GetFieldString(pSupp, "SuppCode");
-    const CString strDate = IsoDateText(GetFieldDate(pSupp, "InOutDate"));
 
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);

@@ -90,16 +90,15 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
     const CString strStock = frame.HeaderString("OutStock");
 
+    CSourceOrder source;
+    if (!ReadSourceOrder(frame, strPageCode, "Sale", "CustCode", CreditDays::Read, source))
+        return 0;
+    const CString& strCust = source.strPartner;
+    const int nCreditDays = source.nCreditDays;
+    const COleDateTime& pageDate = source.pageDate;
+    const CString& strDate = source.strDate;
+
     CString strSql;
-    strSql.Format("Select Sale.CustCode, Sale.CreditDays, InOut.InOutDate From InOut Left Join "
-                  "Sale On InOut.PageCode=Sale.Code Where InOut.Code=%s",
-                  SqlQuote(strPageCode).GetString());
-    RecordsetPtr pCust = frame.Open(strSql);
-    if (!pCust || pCust->IsEOF()) return 0;
-    const CString strCust = GetFieldString(pCust, "CustCode");
-    const int nCreditDays = GetFieldInt(pCust, "CreditDays");
-    const COleDateTime pageDate = GetFieldDate(pCust, "InOutDate");
-    const CString strDate = IsoDateText(pageDate);
 
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);

@@ -58,14 +58,13 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
                                                      "CHECKED! You can't CHECK this page."),
                                        strOrder));
 
+    CSourceOrder source;
+    if (!ReadSourceOrder(frame, strPageCode, "Sale", "CustCode", CreditDays::Skip, source))
+        return 0;
+    const CString& strCust = source.strPartner;
+    const CString& strDate = source.strDate;
+
     CString strSql;
-    strSql.Format("Select Sale.CustCode, InOut.InOutDate From InOut Left Join Sale On "
-                  "InOut.PageCode=Sale.Code Where InOut.Code=%s",
-                  SqlQuote(strPageCode).GetString());
-    RecordsetPtr pCust = frame.Open(strSql);
-    if (!pCust || pCust->IsEOF()) return 0;
-    const CString strCust = GetFieldString(pCust, "CustCode");
-    const CString strDate = IsoDateText(GetFieldDate(pCust, "InOutDate"));
 
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);

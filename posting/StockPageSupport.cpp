@@ -131,3 +131,27 @@ CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines)
     line.dBadQty = GetFieldDouble(pLines, "BadQty");
     return line;
 }
+
+bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, LPCTSTR lpszOrderTable,
+                     LPCTSTR lpszPartnerField, CreditDays creditDays, CSourceOrder& order)
+{
+    const bool bCredit = creditDays == CreditDays::Read;
+    CString strSql;
+    if (bCredit)
+        strSql.Format("Select %s.%s, %s.CreditDays, InOut.InOutDate From InOut Left Join "
+                      "%s On InOut.PageCode=%s.Code Where InOut.Code=%s",
+                      lpszOrderTable, lpszPartnerField, lpszOrderTable, lpszOrderTable,
+                      lpszOrderTable, SqlQuote(strPageCode).GetString());
+    else
+        strSql.Format("Select %s.%s, InOut.InOutDate From InOut Left Join %s On "
+                      "InOut.PageCode=%s.Code Where InOut.Code=%s",
+                      lpszOrderTable, lpszPartnerField, lpszOrderTable, lpszOrderTable,
+                      SqlQuote(strPageCode).GetString());
+    RecordsetPtr pSet = frame.Open(strSql);
+    if (!pSet || pSet->IsEOF()) return false;
+    order.strPartner = GetFieldString(pSet, lpszPartnerField);
+    order.nCreditDays = bCredit ? GetFieldInt(pSet, "CreditDays") : 0;
+    order.pageDate = GetFieldDate(pSet, "InOutDate");
+    order.strDate = IsoDateText(order.pageDate);
+    return true;
+}

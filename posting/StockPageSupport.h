@@ -9,6 +9,8 @@
 
 class CCheckFrame;
 
+class CCheckFrame;
+
 // "YYYY-MM-DD", with " HH:MM:SS" when the value carries a time of day.
 CString IsoDateText(const COleDateTime& date);
 // The date-only ISO text of the date moved on by whole days.
@@ -50,3 +52,25 @@ struct CStockPageLine
 
 // Reads the current line of an InOutDtl recordset.
 CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines);
+
+// The order a stock page comes from, as the page's routine reads it: the
+// order's partner, its credit days (when asked for) and the page date.
+struct CSourceOrder
+{
+    CString strPartner;
+    int nCreditDays = 0;
+    COleDateTime pageDate;
+    CString strDate; // the page date as ISO text
+};
+
+enum class CreditDays
+{
+    Skip,
+    Read
+};
+
+// Reads the partner (lpszPartnerField of the order table lpszOrderTable),
+// optionally the order's credit days, and the page date through the page's
+// PageCode. False when the query failed (shown) or the page has no row.
+bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, LPCTSTR lpszOrderTable,
+                     LPCTSTR lpszPartnerField, CreditDays creditDays, CSourceOrder& order);
