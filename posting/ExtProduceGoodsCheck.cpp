@@ -13,37 +13,6 @@
 
 namespace
 {
-// One line of an outsourcing goods page.
-struct CGoodsLine
-{
-    CString mateCode;
-    CString lot;
-    CString wp;
-    CString saleCode;
-    CString topProdCode;
-    CString parentMateCode;
-    double qty = 0;
-    double bad = 0;
-};
-
-// Reads the line; an empty lot refuses the page.
-bool ReadGoodsLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CGoodsLine& line)
-{
-    line.mateCode = GetFieldString(pLines, "MateCode");
-    line.lot = GetFieldString(pLines, "Lot");
-    line.wp = GetFieldString(pLines, "WP");
-    line.saleCode = GetFieldString(pLines, "SaleCode");
-    line.topProdCode = GetFieldString(pLines, "TopProdCode");
-    line.parentMateCode = GetFieldString(pLines, "ParentMateCode");
-    line.qty = GetFieldDouble(pLines, "Qty");
-    line.bad = GetFieldDouble(pLines, "BadQty");
-    if (!line.lot.IsEmpty()) return true;
-    CString strText;
-    strText.Format(StockPageText(IDS_LINE_NO_LOT), frame.Code().GetString());
-    frame.Refuse(strText);
-    return false;
-}
-
 // The stock and the supplier must be given.
 bool TestStocks(CCheckFrame& frame)
 {
@@ -213,7 +182,7 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
-        if (!ReadGoodsLine(frame, pLines, line) ||
+        if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line) ||
             !PostReceivedLine(frame, line, strOrderCode, bProgressFailed))
             return 0;
     }
@@ -242,7 +211,7 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
-        if (!ReadGoodsLine(frame, pLines, line)) return 0;
+        if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line)) return 0;
         // A return raises InQty of the cell as it lowers Qty.
         if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                            "InQty"))

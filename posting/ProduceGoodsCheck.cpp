@@ -12,36 +12,6 @@
 
 namespace
 {
-struct CGoodsLine
-{
-    CString mateCode;
-    CString lot;
-    CString wp;
-    CString saleCode;
-    CString topProdCode;
-    CString parentMateCode;
-    double qty = 0;
-    double bad = 0;
-};
-
-// Reads the line; an empty lot refuses the page.
-bool ReadGoodsLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CGoodsLine& line)
-{
-    line.mateCode = GetFieldString(pLines, "MateCode");
-    line.lot = GetFieldString(pLines, "Lot");
-    line.wp = GetFieldString(pLines, "WP");
-    line.saleCode = GetFieldString(pLines, "SaleCode");
-    line.topProdCode = GetFieldString(pLines, "TopProdCode");
-    line.parentMateCode = GetFieldString(pLines, "ParentMateCode");
-    line.qty = GetFieldDouble(pLines, "Qty");
-    line.bad = GetFieldDouble(pLines, "BadQty");
-    if (!line.lot.IsEmpty()) return true;
-    CString strText;
-    strText.Format(StockPageText(IDS_LINE_NO_LOT), line.mateCode.GetString());
-    frame.Refuse(strText);
-    return false;
-}
-
 // The source order test, the lines and the two stocks, in that order.
 RecordsetPtr OpenPage(CCheckFrame& frame)
 {
@@ -162,7 +132,9 @@ int CheckProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
-        if (!ReadGoodsLine(frame, pLines, line) || !PostProducedLine(frame, line)) return 0;
+        if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Material, line) ||
+            !PostProducedLine(frame, line))
+            return 0;
     }
     return frame.Mark() ? 1 : 0;
 }
@@ -178,7 +150,7 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
-        if (!ReadGoodsLine(frame, pLines, line)) return 0;
+        if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Material, line)) return 0;
         // A return raises InQty of the cell as it lowers Qty.
         if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                            "InQty"))

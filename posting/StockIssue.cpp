@@ -93,3 +93,23 @@ bool TestSourceOrderState(const CCheckFrame& frame, const CString& strOrderCode,
     frame.Refuse(strText);
     return false;
 }
+
+bool ReadGoodsLine(const CCheckFrame& frame, const RecordsetPtr& pLines, EmptyLotNames names,
+                   CGoodsLine& line)
+{
+    line.mateCode = GetFieldString(pLines, "MateCode");
+    line.lot = GetFieldString(pLines, "Lot");
+    line.wp = GetFieldString(pLines, "WP");
+    line.saleCode = GetFieldString(pLines, "SaleCode");
+    line.topProdCode = GetFieldString(pLines, "TopProdCode");
+    line.parentMateCode = GetFieldString(pLines, "ParentMateCode");
+    line.qty = GetFieldDouble(pLines, "Qty");
+    line.bad = GetFieldDouble(pLines, "BadQty");
+    if (!line.lot.IsEmpty()) return true;
+    CString strText;
+    strText.Format(StockPageText(IDS_LINE_NO_LOT), names == EmptyLotNames::Page
+                                                       ? frame.Code().GetString()
+                                                       : line.mateCode.GetString());
+    frame.Refuse(strText);
+    return false;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/data/Recordset.h"
 
 class CCheckFrame;
 
@@ -35,3 +36,28 @@ int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, con
 // <word>(<order>)'s state is NOT CHECKED! ..." and returns false.
 bool TestSourceOrderState(const CCheckFrame& frame, const CString& strOrderCode,
                           const char* pszOrderWord);
+
+// One goods line of a production stock page (InOutDtl) with the order line
+// it belongs to.
+struct CGoodsLine
+{
+    CString mateCode;
+    CString lot;
+    CString wp;
+    CString saleCode;
+    CString topProdCode;
+    CString parentMateCode;
+    double qty = 0;
+    double bad = 0;
+};
+
+// Which code the empty-lot refusal names: the page kinds differ.
+enum class EmptyLotNames
+{
+    Page,
+    Material
+};
+
+// Reads the current line; an empty lot refuses the page (returns false).
+bool ReadGoodsLine(const CCheckFrame& frame, const RecordsetPtr& pLines, EmptyLotNames names,
+                   CGoodsLine& line);
