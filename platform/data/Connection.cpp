@@ -7,10 +7,13 @@
 namespace
 {
 std::atomic<int> g_nFailAfter{0};
+std::atomic<long long> g_nStatements{0};
 
-// Counts a statement for the failure hook; throws when it is the one.
+// Counts a statement for the failure hook and the statement counter; throws
+// when it is the one the hook waits for.
 void CountStatement(const CString& strSql)
 {
+    g_nStatements.fetch_add(1, std::memory_order_relaxed);
     int n = g_nFailAfter.load();
     while (n > 0 && !g_nFailAfter.compare_exchange_weak(n, n - 1))
     {
@@ -232,4 +235,9 @@ void Connection::RollbackTrans()
 void Connection::FailStatementAfter(int k)
 {
     g_nFailAfter.store(k > 0 ? k : 0);
+}
+
+long long Connection::StatementCount()
+{
+    return g_nStatements.load(std::memory_order_relaxed);
 }

@@ -70,6 +70,11 @@ public:
     // control is not counted. The hook fires once.
     static void FailStatementAfter(int k);
 
+    // Statements run so far in this process on any connection, counted as
+    // the failure hook counts them; benchmarks read it before and after a
+    // piece of work to report statements per line or per row.
+    static long long StatementCount();
+
 private:
     ProviderSession& Session();
     std::string Prepare(const CString& strSql);

@@ -215,6 +215,16 @@ TEST_P(ConnectionTest, FailureHookFailsTheKthStatementOnly)
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B", "D"}));
 }
 
+TEST_P(ConnectionTest, StatementCountCountsStatementsButNotTransactionControl)
+{
+    const long long nBefore = Connection::StatementCount();
+    m_pConn->BeginTrans();
+    Insert("A");
+    Insert("B");
+    m_pConn->CommitTrans();
+    EXPECT_EQ(Connection::StatementCount() - nBefore, 2);
+}
+
 TEST_P(ConnectionTest, FailureHookInsideATransactionRollsBackCleanly)
 {
     m_pConn->BeginTrans();
