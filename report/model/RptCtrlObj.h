@@ -12,7 +12,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/base/String.h"
-#include "platform/win/Geometry.h"
+#include "platform/win/wm/Geometry.h"
 
 class CRptSection;
 

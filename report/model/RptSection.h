@@ -10,7 +10,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/base/String.h"
-#include "platform/win/Geometry.h"
+#include "platform/win/wm/Geometry.h"
 #include "report/model/RptCtrlObj.h"
 #include "report/model/RptDataSource.h"
 

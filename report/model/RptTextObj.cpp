@@ -2,7 +2,7 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/CodePage.h"
-#include "platform/win/Color.h"
+#include "platform/win/wm/Color.h"
 #include "report/model/RptServices.h"
 
 IMPLEMENT_SERIAL(CRptTextObj, CRptCtrlObj, RPT_SERIAL_SCHEMA)

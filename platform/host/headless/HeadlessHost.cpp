@@ -2,10 +2,10 @@
 #include "platform/host/headless/HeadlessHost.h"
 
 #include "platform/host/headless/TestInput.h"
-#include "platform/win/GdiWindowPainter.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/Timer.h"
-#include "platform/win/WindowManager.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "platform/win/wm/MessageQueue.h"
+#include "platform/win/wm/Timer.h"
+#include "platform/win/wm/WindowManager.h"
 
 namespace
 {

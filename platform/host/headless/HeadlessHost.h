@@ -8,8 +8,8 @@
 // the previous host and clock.
 #pragma once
 
-#include "platform/win/Clock.h"
-#include "platform/win/WindowHost.h"
+#include "platform/win/wm/Clock.h"
+#include "platform/win/wm/WindowHost.h"
 
 #include <atomic>
 

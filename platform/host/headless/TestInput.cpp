@@ -1,10 +1,10 @@
 // Loop and input helpers for tests.
 #include "platform/host/headless/TestInput.h"
 
-#include "platform/win/Coordinates.h"
-#include "platform/win/MessageQueue.h"
-#include "platform/win/WinKeys.h"
-#include "platform/win/WinMessages.h"
+#include "platform/win/wm/Coordinates.h"
+#include "platform/win/wm/MessageQueue.h"
+#include "platform/win/wm/WinKeys.h"
+#include "platform/win/wm/WinMessages.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // test advances the clock in between.
 #pragma once
 
-#include "platform/win/HostInput.h"
-#include "platform/win/WinTypes.h"
+#include "platform/win/wm/HostInput.h"
+#include "platform/win/wm/WinTypes.h"
 
 // Modifier keys held around a key press.
 enum KeyModifier : UINT

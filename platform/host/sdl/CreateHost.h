@@ -3,7 +3,7 @@
 // under a virtual display and in tests alike.
 #pragma once
 
-#include "platform/win/WindowHost.h"
+#include "platform/win/wm/WindowHost.h"
 
 #include <memory>
 

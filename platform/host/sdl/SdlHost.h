@@ -17,8 +17,8 @@
 // clipboard's text is the desktop's.
 #pragma once
 
-#include "platform/win/WindowHost.h"
-#include "platform/win/WindowMessageBox.h"
+#include "platform/win/framework/WindowMessageBox.h"
+#include "platform/win/wm/WindowHost.h"
 
 #include <atomic>
 #include <map>

@@ -1,7 +1,7 @@
 // Desktop keys as virtual keys.
 #include "platform/host/sdl/SdlKeys.h"
 
-#include "platform/win/WinKeys.h"
+#include "platform/win/wm/WinKeys.h"
 
 namespace
 {

@@ -8,13 +8,13 @@
 #include "platform/base/Places.h"
 #include "platform/base/WinApp.h"
 #include "platform/host/sdl/CreateHost.h"
-#include "platform/win/AppLoop.h"
-#include "platform/win/Cursor.h"
-#include "platform/win/DCWindow.h"
-#include "platform/win/FrameWnd.h"
-#include "platform/win/GdiWindowPainter.h"
-#include "platform/win/WinKeys.h"
-#include "platform/win/WndMsgMap.h"
+#include "platform/win/docview/FrameWnd.h"
+#include "platform/win/framework/AppLoop.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/framework/WndMsgMap.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "platform/win/wm/Cursor.h"
+#include "platform/win/wm/WinKeys.h"
 
 #include <cstdio>
 #include <cstring>

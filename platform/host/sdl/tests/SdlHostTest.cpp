@@ -3,8 +3,8 @@
 // the desktop window, and waking the wait from another thread.
 #include "platform/host/sdl/SdlHost.h"
 
-#include "platform/win/DCApi.h"
-#include "platform/win/WinApi.h"
+#include "platform/win/gdi/DCApi.h"
+#include "platform/win/wm/WinApi.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,39 @@
+// CDocument: its list of views.
+#include "platform/win/docview/Document.h"
+
+#include "platform/win/docview/View.h"
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+CDocument::~CDocument()
+{
+    for (POSITION pos = m_viewList.GetHeadPosition(); pos;)
+        static_cast<CView*>(m_viewList.GetNext(pos))->m_pDocument = nullptr;
+}
+
+void CDocument::AddView(CView* pView)
+{
+    if (!pView || m_viewList.Find(pView)) return;
+    if (pView->m_pDocument && pView->m_pDocument != this) pView->m_pDocument->RemoveView(pView);
+    m_viewList.AddTail(pView);
+    pView->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    if (POSITION pos = m_viewList.Find(pView))
+    {
+        m_viewList.RemoveAt(pos);
+        pView->m_pDocument = nullptr;
+    }
+}
+
+POSITION CDocument::GetFirstViewPosition() const
+{
+    return m_viewList.GetHeadPosition();
+}
+
+CView* CDocument::GetNextView(POSITION& rPosition) const
+{
+    return static_cast<CView*>(m_viewList.GetNext(rPosition));
+}

@@ -1,0 +1,41 @@
+// CFrameWnd: a top-level window holding views. It routes commands in the
+// class library's order: the active view (and through it its document),
+// then the frame itself, then the application.
+#pragma once
+
+#include "platform/win/framework/Wnd.h"
+
+class CView;
+class CDocument;
+
+class CFrameWnd : public CWnd
+{
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd() = default;
+
+    // Creates the frame window (overlapped by default, at a default place).
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, DWORD dwExStyle = 0,
+                CCreateContext* pContext = nullptr);
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    // bNotify is accepted for the class library's callers; views are told
+    // about activation once views have activation handlers.
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    // The active view's document; null without an active view.
+    CDocument* GetActiveDocument() const;
+
+    BOOL IsFrameWnd() const override { return TRUE; }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // The position CreateWindow chooses for an overlapped window.
+    static const RECT rectDefault;
+
+protected:
+    // Frames are allocated with new and owned by their window.
+    void PostNcDestroy() override;
+
+    CView* m_pViewActive = nullptr;
+};

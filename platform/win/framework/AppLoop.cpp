@@ -1,0 +1,132 @@
+// The application loop, idle work and message pre-translation.
+#include "platform/win/framework/AppLoop.h"
+
+namespace
+{
+
+MSG g_msgCur{};
+// The last mouse move that counted as idle-worthy.
+UINT g_nLastMouseMessage = 0;
+POINT g_ptLastMouse{-1, -1};
+
+// The outermost window above hWnd, through parents and owners.
+HWND OutermostWindow(HWND hWnd)
+{
+    HWND hTop = hWnd;
+    for (HWND h = ::GetParent(hWnd); h; h = ::GetParent(h))
+        hTop = h;
+    return hTop;
+}
+
+} // namespace
+
+CAppLoop* AfxInstallAppLoop()
+{
+    static CAppLoop loop;
+    if (AfxGetWinAppHost() != &loop) AfxSetWinAppHost(&loop);
+    return &loop;
+}
+
+int AfxWinMain()
+{
+    AfxInstallAppLoop();
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp) return -1;
+    if (!pApp->InitInstance())
+    {
+        // A failed start may have created a main window already.
+        if (CWnd* pMainWnd = pApp->m_pMainWnd; pMainWnd && pMainWnd->m_hWnd)
+            pMainWnd->DestroyWindow();
+        return pApp->ExitInstance();
+    }
+    return pApp->Run();
+}
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->m_pMainWnd : nullptr;
+}
+
+const MSG* AfxGetCurrentMessage()
+{
+    return &g_msgCur;
+}
+
+BOOL AfxIsIdleMessage(const MSG* pMsg)
+{
+    if (!pMsg) return FALSE;
+    if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE)
+    {
+        if (pMsg->message == g_nLastMouseMessage && pMsg->pt.x == g_ptLastMouse.x &&
+            pMsg->pt.y == g_ptLastMouse.y)
+            return FALSE;
+        g_nLastMouseMessage = pMsg->message;
+        g_ptLastMouse = pMsg->pt;
+        return TRUE;
+    }
+    // Painting and the caret's blink timer change nothing worth updating.
+    return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
+}
+
+BOOL AfxPreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg->hwnd) return FALSE;
+    CWnd* pMainWnd = AfxGetMainWnd();
+    HWND hMain = pMainWnd ? pMainWnd->m_hWnd : nullptr;
+    if (CWnd::WalkPreTranslateTree(hMain, pMsg)) return TRUE;
+    // A window outside the main window (an unowned popup) still gets the
+    // main window's keys (its accelerators).
+    if (hMain && ::IsWindow(pMsg->hwnd) && OutermostWindow(pMsg->hwnd) != hMain)
+        return pMainWnd->PreTranslateMessage(pMsg);
+    return FALSE;
+}
+
+BOOL AfxPumpMessage()
+{
+    if (!::GetMessage(&g_msgCur, nullptr, 0, 0)) return FALSE;
+    if (g_msgCur.message != WM_KICKIDLE && !AfxPreTranslateMessage(&g_msgCur))
+    {
+        ::TranslateMessage(&g_msgCur);
+        ::DispatchMessage(&g_msgCur);
+    }
+    return TRUE;
+}
+
+int CAppLoop::Run(CWinApp& app)
+{
+    BOOL bIdle = TRUE;
+    LONG lIdleCount = 0;
+    MSG msg;
+    for (;;)
+    {
+        while (bIdle && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            if (!app.OnIdle(lIdleCount++)) bIdle = FALSE;
+
+        do
+        {
+            if (!AfxPumpMessage()) return app.ExitInstance();
+            if (AfxIsIdleMessage(AfxGetCurrentMessage()))
+            {
+                bIdle = TRUE;
+                lIdleCount = 0;
+            }
+        } while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+BOOL CAppLoop::OnIdle(CWinApp& app, LONG lCount)
+{
+    if (lCount <= 0)
+    {
+        CWnd* pMainWnd = app.m_pMainWnd;
+        if (pMainWnd && pMainWnd->m_hWnd && pMainWnd->IsWindowVisible())
+        {
+            pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        }
+        return TRUE;
+    }
+    CWnd::DeleteTempMap();
+    return FALSE;
+}

@@ -1,0 +1,815 @@
+// Drawing lines and shapes: the pixel writer, mix modes, inks, and the
+// shape calls. Pixels are written directly so that geometry is exact and
+// every mix mode works; curves and wide lines are rasterised by Cairo into
+// a coverage mask first, without smoothing.
+#include "platform/win/gdi/DCInternal.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace gdi
+{
+
+namespace
+{
+
+bool HatchBit(int hatch, int x, int y)
+{
+    switch (hatch)
+    {
+    case HS_HORIZONTAL:
+        return y == 0;
+    case HS_VERTICAL:
+        return x == 0;
+    case HS_FDIAGONAL:
+        return x == y;
+    case HS_BDIAGONAL:
+        return x + y == 7;
+    case HS_CROSS:
+        return x == 0 || y == 0;
+    case HS_DIAGCROSS:
+        return x == y || x + y == 7;
+    default:
+        return false;
+    }
+}
+
+int Mod(int a, int m)
+{
+    const int r = a % m;
+    return r < 0 ? r + m : r;
+}
+
+} // namespace
+
+uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst)
+{
+    const unsigned t = static_cast<unsigned>(rop2 - 1) & 0xF;
+    uint32_t r = 0;
+    if (t & 1) r |= ~pen & ~dst;
+    if (t & 2) r |= ~pen & dst;
+    if (t & 4) r |= pen & ~dst;
+    if (t & 8) r |= pen & dst;
+    return (r & 0x00FFFFFFu) | 0xFF000000u;
+}
+
+uint32_t ApplyRop3(DWORD rop, uint32_t pat, uint32_t src, uint32_t dst)
+{
+    const unsigned t = (rop >> 16) & 0xFF;
+    uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i)
+    {
+        if (!(t & (1u << i))) continue;
+        const uint32_t p = (i & 4) ? pat : ~pat;
+        const uint32_t s = (i & 2) ? src : ~src;
+        const uint32_t d = (i & 1) ? dst : ~dst;
+        r |= p & s & d;
+    }
+    return (r & 0x00FFFFFFu) | 0xFF000000u;
+}
+
+Ink SolidInk(COLORREF c)
+{
+    Ink ink;
+    ink.type = Ink::Type::Solid;
+    ink.color = c & 0xFFFFFF;
+    return ink;
+}
+
+Ink BrushInk(const DeviceContext& dc, const BrushObj* brush)
+{
+    Ink ink;
+    if (!brush || brush->style == BS_NULL) return ink;
+    ink.color = brush->Color();
+    ink.bkColor = dc.st.bkColor;
+    ink.textColor = dc.st.textColor;
+    ink.opaque = dc.st.bkMode == OPAQUE;
+    ink.origin = POINT{dc.st.brushOrg.x + dc.offset.x, dc.st.brushOrg.y + dc.offset.y};
+    switch (brush->style)
+    {
+    case BS_HATCHED:
+        ink.type = Ink::Type::Hatch;
+        ink.hatch = brush->hatch;
+        break;
+    case BS_PATTERN:
+        ink.type = brush->pattern ? Ink::Type::Pattern : Ink::Type::None;
+        ink.pattern = brush->pattern;
+        break;
+    default:
+        ink.type = Ink::Type::Solid;
+        break;
+    }
+    return ink;
+}
+
+PixelWriter::PixelWriter(DeviceContext& dc, int rop2) : m_dc(dc), m_rop2(rop2)
+{
+    if (!dc.target || cairo_surface_get_type(dc.target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    if (dc.bitmap) dc.bitmap->LoadDib();
+    cairo_surface_flush(dc.target);
+    m_data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(dc.target));
+    if (!m_data) return;
+    m_stride = cairo_image_surface_get_stride(dc.target) / 4;
+    m_bounds = RECT{0, 0, cairo_image_surface_get_width(dc.target),
+                    cairo_image_surface_get_height(dc.target)};
+    m_mono = dc.IsMono();
+    m_offset = dc.offset;
+    Region area = dc.ClipArea();
+    area.Offset(dc.offset.x, dc.offset.y);
+    area.Intersect(m_bounds);
+    m_clip = area.Rects();
+}
+
+PixelWriter::~PixelWriter()
+{
+    if (!m_data) return;
+    cairo_surface_mark_dirty(m_dc.target);
+    if (m_dc.bitmap) m_dc.bitmap->StoreDib();
+}
+
+uint32_t PixelWriter::InkAt(const Ink& ink, int x, int y, bool& paint) const
+{
+    paint = true;
+    COLORREF c = ink.color;
+    switch (ink.type)
+    {
+    case Ink::Type::None:
+        paint = false;
+        return 0;
+    case Ink::Type::Solid:
+        break;
+    case Ink::Type::Hatch:
+        if (!HatchBit(ink.hatch, Mod(x - ink.origin.x, 8), Mod(y - ink.origin.y, 8)))
+        {
+            if (!ink.opaque)
+            {
+                paint = false;
+                return 0;
+            }
+            c = ink.bkColor;
+        }
+        break;
+    case Ink::Type::Pattern:
+    {
+        const BitmapObj& p = *ink.pattern;
+        const uint32_t px = p.Pixels()[Mod(y - ink.origin.y, p.height) * p.Stride() +
+                                       Mod(x - ink.origin.x, p.width)];
+        if (p.IsMono())
+            c = (px & 0xFFFFFF) ? ink.bkColor : ink.textColor;
+        else
+            c = ToColor(px);
+        break;
+    }
+    }
+    return ToPixel(m_mono ? ToMono(c) : c);
+}
+
+void PixelWriter::Put(uint32_t& d, uint32_t p) const
+{
+    d = m_rop2 == R2_COPYPEN ? p : ApplyRop2(m_rop2, p, d);
+}
+
+void PixelWriter::Span(int y, int x1, int x2, const Ink& ink)
+{
+    if (!m_data || x1 >= x2) return;
+    for (const RECT& r : m_clip)
+    {
+        if (y < r.top || y >= r.bottom) continue;
+        const int a = std::max(x1, static_cast<int>(r.left));
+        const int b = std::min(x2, static_cast<int>(r.right));
+        uint32_t* row = m_data + static_cast<ptrdiff_t>(y) * m_stride;
+        if (ink.type == Ink::Type::Solid && m_rop2 == R2_COPYPEN)
+        {
+            bool paint;
+            const uint32_t p = InkAt(ink, 0, y, paint);
+            for (int x = a; x < b; ++x)
+                row[x] = p;
+            continue;
+        }
+        for (int x = a; x < b; ++x)
+        {
+            bool paint;
+            const uint32_t p = InkAt(ink, x, y, paint);
+            if (paint) Put(row[x], p);
+        }
+    }
+}
+
+void PixelWriter::Plot(int x, int y, COLORREF c)
+{
+    if (!m_data) return;
+    for (const RECT& r : m_clip)
+    {
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+        {
+            Put(m_data[static_cast<ptrdiff_t>(y) * m_stride + x], ToPixel(m_mono ? ToMono(c) : c));
+            return;
+        }
+    }
+}
+
+void PixelWriter::FillRect(const RECT& rc, const Ink& ink)
+{
+    if (!m_data) return;
+    const int top = std::max(rc.top, m_bounds.top), bottom = std::min(rc.bottom, m_bounds.bottom);
+    for (int y = top; y < bottom; ++y)
+        Span(y, rc.left, rc.right, ink);
+}
+
+void PixelWriter::ForEach(const RECT& rc, const std::function<void(int, int, uint32_t&)>& fn)
+{
+    if (!m_data) return;
+    for (const RECT& r : m_clip)
+    {
+        RECT part;
+        if (!IntersectRect(&part, &r, &rc)) continue;
+        for (int y = part.top; y < part.bottom; ++y)
+        {
+            uint32_t* row = m_data + static_cast<ptrdiff_t>(y) * m_stride;
+            for (int x = part.left; x < part.right; ++x)
+                fn(x, y, row[x]);
+        }
+    }
+}
+
+void PixelWriter::Mask(cairo_surface_t* mask, POINT origin, const Ink& ink)
+{
+    if (!m_data) return;
+    cairo_surface_flush(mask);
+    const unsigned char* bits = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    const RECT area{origin.x, origin.y, origin.x + cairo_image_surface_get_width(mask),
+                    origin.y + cairo_image_surface_get_height(mask)};
+    ForEach(area,
+            [&](int x, int y, uint32_t& d)
+            {
+                if (bits[(y - origin.y) * stride + (x - origin.x)] < 128) return;
+                bool paint;
+                const uint32_t p = InkAt(ink, x, y, paint);
+                if (paint) Put(d, p);
+            });
+}
+
+namespace
+{
+
+void SetupPath(cairo_t* cr, cairo_fill_rule_t rule, double strokeWidth,
+               const std::vector<double>& dashes)
+{
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, rule);
+    if (strokeWidth > 0)
+    {
+        cairo_set_line_width(cr, strokeWidth);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        if (!dashes.empty())
+        {
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+        }
+    }
+}
+
+} // namespace
+
+void PaintPath(DeviceContext& dc, const PathBuilder& path, const Ink& ink, int rop2,
+               cairo_fill_rule_t rule, double strokeWidth, const std::vector<double>& dashes)
+{
+    if (ink.type == Ink::Type::None || !dc.target) return;
+    PixelWriter w(dc, rop2);
+    if (!w.Ok())
+    {
+        // A surface without pixel access (a printed page): draw with Cairo.
+        cairo_t* cr = cairo_create(dc.target);
+        Region area = dc.ClipArea();
+        area.Offset(dc.offset.x, dc.offset.y);
+        for (const RECT& r : area.Rects())
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+        SetupPath(cr, rule, strokeWidth, dashes);
+        cairo_set_source_rgb(cr, GetRValue(ink.color) / 255.0, GetGValue(ink.color) / 255.0,
+                             GetBValue(ink.color) / 255.0);
+        path(cr);
+        strokeWidth > 0 ? cairo_stroke(cr) : cairo_fill(cr);
+        cairo_destroy(cr);
+        return;
+    }
+    // The area the path touches, on a scratch context.
+    cairo_surface_t* scratchSurface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* scratch = cairo_create(scratchSurface);
+    SetupPath(scratch, rule, strokeWidth, dashes);
+    path(scratch);
+    double x1, y1, x2, y2;
+    if (strokeWidth > 0)
+        cairo_stroke_extents(scratch, &x1, &y1, &x2, &y2);
+    else
+        cairo_fill_extents(scratch, &x1, &y1, &x2, &y2);
+    cairo_destroy(scratch);
+    cairo_surface_destroy(scratchSurface);
+    RECT box{static_cast<LONG>(std::floor(x1)) - 1, static_cast<LONG>(std::floor(y1)) - 1,
+             static_cast<LONG>(std::ceil(x2)) + 1, static_cast<LONG>(std::ceil(y2)) + 1};
+    if (!IntersectRect(&box, &box, &w.Bounds())) return;
+    cairo_surface_t* mask =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, box.right - box.left, box.bottom - box.top);
+    cairo_t* cr = cairo_create(mask);
+    cairo_translate(cr, -box.left, -box.top);
+    SetupPath(cr, rule, strokeWidth, dashes);
+    path(cr);
+    strokeWidth > 0 ? cairo_stroke(cr) : cairo_fill(cr);
+    cairo_destroy(cr);
+    w.Mask(mask, POINT{box.left, box.top}, ink);
+    cairo_surface_destroy(mask);
+}
+
+} // namespace gdi
+
+using namespace gdi;
+
+namespace
+{
+
+// On and off runs of the styled one-pixel pens.
+std::vector<int> StylePattern(int style)
+{
+    switch (style)
+    {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+// Draws one-pixel lines pixel by pixel, keeping the place in the style
+// pattern from one segment to the next.
+class CosmeticPen
+{
+public:
+    CosmeticPen(DeviceContext& dc, PixelWriter& w, const PenObj& pen)
+        : m_w(w), m_color(pen.color), m_bk(dc.st.bkColor), m_opaque(dc.st.bkMode == OPAQUE),
+          m_pattern(StylePattern(pen.Style()))
+    {
+    }
+
+    // Surface coordinates; the end point is left out unless asked for.
+    void Line(POINT a, POINT b, bool withLast)
+    {
+        int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int err = dx + dy;
+        int x = a.x, y = a.y;
+        for (;;)
+        {
+            const bool atEnd = x == b.x && y == b.y;
+            if (atEnd && !withLast) break;
+            Pixel(x, y);
+            if (atEnd) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy)
+            {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx)
+            {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+
+private:
+    void Pixel(int x, int y)
+    {
+        bool on = true;
+        if (!m_pattern.empty())
+        {
+            on = m_index % 2 == 0;
+            if (++m_run >= m_pattern[m_index])
+            {
+                m_run = 0;
+                m_index = (m_index + 1) % m_pattern.size();
+            }
+        }
+        if (on)
+            m_w.Plot(x, y, m_color);
+        else if (m_opaque)
+            m_w.Plot(x, y, m_bk);
+    }
+
+    PixelWriter& m_w;
+    COLORREF m_color;
+    COLORREF m_bk;
+    bool m_opaque;
+    std::vector<int> m_pattern;
+    size_t m_index = 0;
+    int m_run = 0;
+};
+
+POINT Surface(const DeviceContext& dc, int x, int y)
+{
+    const POINT p = ToDevice(dc.st, x, y);
+    return POINT{p.x + dc.offset.x, p.y + dc.offset.y};
+}
+
+RECT SurfaceRect(const DeviceContext& dc, int l, int t, int r, int b)
+{
+    RECT rc = ToDeviceRect(dc.st, RECT{l, t, r, b});
+    OffsetRect(&rc, dc.offset.x, dc.offset.y);
+    return rc;
+}
+
+bool HasPen(const DeviceContext& dc)
+{
+    return dc.st.pen && dc.st.pen->Style() != PS_NULL;
+}
+
+std::vector<double> WideDashes(const PenObj& pen, int width)
+{
+    std::vector<double> d;
+    // One-pixel pens keep the classic run lengths; wider ones scale them.
+    for (int run : StylePattern(pen.Style()))
+        d.push_back(width == 1 ? run : run * width / 3.0);
+    return d;
+}
+
+// Draws an open or closed line through surface points with the pen.
+void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
+{
+    if (!HasPen(dc) || pts.size() < 2) return;
+    const PenObj& pen = *dc.st.pen;
+    const int width = PenPixels(dc, pen);
+    if (width == 1)
+    {
+        PixelWriter w(dc, dc.st.rop2);
+        CosmeticPen cp(dc, w, pen);
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            cp.Line(pts[i], pts[i + 1], false);
+        if (closed) cp.Line(pts.back(), pts.front(), false);
+        return;
+    }
+    PaintPath(dc,
+              [&](cairo_t* cr)
+              {
+                  cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+                  for (size_t i = 1; i < pts.size(); ++i)
+                      cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+                  if (closed) cairo_close_path(cr);
+              },
+              SolidInk(pen.color), dc.st.rop2, CAIRO_FILL_RULE_WINDING, width, {});
+}
+
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    if (rx <= 0 || ry <= 0) return;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void RoundRectPath(cairo_t* cr, double l, double t, double r, double b, double rx, double ry)
+{
+    rx = std::min(rx, (r - l) / 2);
+    ry = std::min(ry, (b - t) / 2);
+    if (rx <= 0 || ry <= 0)
+    {
+        cairo_rectangle(cr, l, t, r - l, b - t);
+        return;
+    }
+    auto corner = [&](double cx, double cy, double a1, double a2)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, a1, a2);
+        cairo_restore(cr);
+    };
+    cairo_new_sub_path(cr);
+    corner(r - rx, t + ry, -M_PI / 2, 0);
+    corner(r - rx, b - ry, 0, M_PI / 2);
+    corner(l + rx, b - ry, M_PI / 2, M_PI);
+    corner(l + rx, t + ry, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// A closed curve given as a path through pixel centres, and the box of the
+// shape (surface coordinates): the brush fills inside, the pen draws on it.
+void DrawClosedShape(DeviceContext& dc, const RECT& /*box*/,
+                     const std::function<void(cairo_t*, double inset)>& shape)
+{
+    const Ink brush = BrushInk(dc, dc.st.brush.get());
+    if (brush.type != Ink::Type::None)
+        PaintPath(
+            dc, [&](cairo_t* cr) { shape(cr, 0.5); }, brush, dc.st.rop2, CAIRO_FILL_RULE_WINDING);
+    if (!HasPen(dc)) return;
+    const PenObj& pen = *dc.st.pen;
+    const int width = PenPixels(dc, pen);
+    const double inset = pen.Style() == PS_INSIDEFRAME ? width / 2.0 : 0.5;
+    PaintPath(
+        dc, [&](cairo_t* cr) { shape(cr, inset); }, SolidInk(pen.color), dc.st.rop2,
+        CAIRO_FILL_RULE_WINDING, width, WideDashes(pen, width));
+}
+
+} // namespace
+
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    if (lppt) *lppt = dc->st.curPos;
+    dc->st.curPos = POINT{x, y};
+    return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !lppt) return FALSE;
+    *lppt = dc->st.curPos;
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    StrokePoints(*dc, {Surface(*dc, dc->st.curPos.x, dc->st.curPos.y), Surface(*dc, x, y)}, false);
+    dc->st.curPos = POINT{x, y};
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !apt || cpt < 2) return FALSE;
+    std::vector<POINT> pts;
+    for (int i = 0; i < cpt; ++i)
+        pts.push_back(Surface(*dc, apt[i].x, apt[i].y));
+    StrokePoints(*dc, pts, false);
+    return TRUE;
+}
+
+BOOL PolylineTo(HDC hdc, const POINT* apt, int cpt)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !apt || cpt < 1) return FALSE;
+    std::vector<POINT> pts{Surface(*dc, dc->st.curPos.x, dc->st.curPos.y)};
+    for (int i = 0; i < cpt; ++i)
+        pts.push_back(Surface(*dc, apt[i].x, apt[i].y));
+    StrokePoints(*dc, pts, false);
+    dc->st.curPos = apt[cpt - 1];
+    return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !apt || cpt < 2) return FALSE;
+    std::vector<POINT> pts;
+    for (int i = 0; i < cpt; ++i)
+        pts.push_back(Surface(*dc, apt[i].x, apt[i].y));
+    const Ink brush = BrushInk(*dc, dc->st.brush.get());
+    if (brush.type != Ink::Type::None)
+        PaintPath(
+            *dc,
+            [&](cairo_t* cr)
+            {
+                cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+                for (size_t i = 1; i < pts.size(); ++i)
+                    cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+                cairo_close_path(cr);
+            },
+            brush, dc->st.rop2,
+            dc->st.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    StrokePoints(*dc, pts, true);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    const RECT rc = SurfaceRect(*dc, left, top, right, bottom);
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return TRUE;
+    const Ink brush = BrushInk(*dc, dc->st.brush.get());
+    if (!HasPen(*dc))
+    {
+        // Without a pen the rectangle loses its right and bottom edges.
+        PixelWriter w(*dc, dc->st.rop2);
+        w.FillRect(RECT{rc.left, rc.top, rc.right - 1, rc.bottom - 1}, brush);
+        return TRUE;
+    }
+    const PenObj& pen = *dc->st.pen;
+    const int width = PenPixels(*dc, pen);
+    {
+        PixelWriter w(*dc, dc->st.rop2);
+        w.FillRect(RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, brush);
+    }
+    if (width == 1)
+    {
+        if (rc.right - rc.left == 1 || rc.bottom - rc.top == 1)
+        {
+            PixelWriter w(*dc, dc->st.rop2);
+            w.FillRect(rc, SolidInk(pen.color));
+            return TRUE;
+        }
+        StrokePoints(*dc,
+                     {POINT{rc.left, rc.top}, POINT{rc.right - 1, rc.top},
+                      POINT{rc.right - 1, rc.bottom - 1}, POINT{rc.left, rc.bottom - 1}},
+                     true);
+        return TRUE;
+    }
+    const double inset = pen.Style() == PS_INSIDEFRAME ? width / 2.0 : 0.5;
+    PaintPath(
+        *dc,
+        [&](cairo_t* cr)
+        {
+            cairo_rectangle(cr, rc.left + inset, rc.top + inset, rc.right - rc.left - 2 * inset,
+                            rc.bottom - rc.top - 2 * inset);
+        },
+        SolidInk(pen.color), dc->st.rop2, CAIRO_FILL_RULE_WINDING, width, WideDashes(pen, width));
+    return TRUE;
+}
+
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    const RECT rc = SurfaceRect(*dc, left, top, right, bottom);
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return TRUE;
+    const double rx = std::fabs(width * ScaleX(dc->st)) / 2;
+    const double ry = std::fabs(height * ScaleY(dc->st)) / 2;
+    DrawClosedShape(*dc, rc,
+                    [&](cairo_t* cr, double inset)
+                    {
+                        RoundRectPath(cr, rc.left + inset, rc.top + inset, rc.right - inset,
+                                      rc.bottom - inset, rx, ry);
+                    });
+    return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    const RECT rc = SurfaceRect(*dc, left, top, right, bottom);
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return TRUE;
+    DrawClosedShape(*dc, rc,
+                    [&](cairo_t* cr, double inset)
+                    {
+                        EllipsePath(cr, (rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0,
+                                    (rc.right - rc.left) / 2.0 - inset,
+                                    (rc.bottom - rc.top) / 2.0 - inset);
+                    });
+    return TRUE;
+}
+
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
+{
+    DeviceContext* dc = LookupDC(hDC);
+    auto brush = ResolveBrush(hbr);
+    if (!dc || !lprc || !brush) return 0;
+    const RECT rc = SurfaceRect(*dc, lprc->left, lprc->top, lprc->right, lprc->bottom);
+    PixelWriter w(*dc, R2_COPYPEN);
+    if (w.Ok())
+        w.FillRect(rc, BrushInk(*dc, brush.get()));
+    else
+        PaintPath(
+            *dc,
+            [&](cairo_t* cr)
+            { cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top); },
+            BrushInk(*dc, brush.get()), R2_COPYPEN, CAIRO_FILL_RULE_WINDING);
+    return 1;
+}
+
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
+{
+    DeviceContext* dc = LookupDC(hDC);
+    auto brush = ResolveBrush(hbr);
+    if (!dc || !lprc || !brush) return 0;
+    const RECT rc = SurfaceRect(*dc, lprc->left, lprc->top, lprc->right, lprc->bottom);
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return 1;
+    const Ink ink = BrushInk(*dc, brush.get());
+    PixelWriter w(*dc, R2_COPYPEN);
+    w.FillRect(RECT{rc.left, rc.top, rc.right, rc.top + 1}, ink);
+    w.FillRect(RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, ink);
+    w.FillRect(RECT{rc.left, rc.top + 1, rc.left + 1, rc.bottom - 1}, ink);
+    w.FillRect(RECT{rc.right - 1, rc.top + 1, rc.right, rc.bottom - 1}, ink);
+    return 1;
+}
+
+BOOL InvertRect(HDC hDC, const RECT* lprc)
+{
+    DeviceContext* dc = LookupDC(hDC);
+    if (!dc || !lprc) return FALSE;
+    PixelWriter w(*dc, R2_COPYPEN);
+    w.ForEach(SurfaceRect(*dc, lprc->left, lprc->top, lprc->right, lprc->bottom),
+              [](int, int, uint32_t& p) { p ^= 0x00FFFFFFu; });
+    return TRUE;
+}
+
+namespace
+{
+
+// A region given in logical units, as surface rectangles.
+std::vector<RECT> RegionRects(const DeviceContext& dc, const Region& area)
+{
+    std::vector<RECT> out;
+    for (const RECT& r : area.Rects())
+    {
+        RECT d = ToDeviceRect(dc.st, r);
+        OffsetRect(&d, dc.offset.x, dc.offset.y);
+        out.push_back(d);
+    }
+    return out;
+}
+
+} // namespace
+
+BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    Region* area = GetRegionArea(hrgn);
+    auto brush = ResolveBrush(hbr);
+    if (!dc || !area || !brush) return FALSE;
+    PixelWriter w(*dc, R2_COPYPEN);
+    for (const RECT& r : RegionRects(*dc, *area))
+        w.FillRect(r, BrushInk(*dc, brush.get()));
+    return TRUE;
+}
+
+BOOL PaintRgn(HDC hdc, HRGN hrgn)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    return FillRgn(hdc, hrgn, dc->st.hBrush);
+}
+
+BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    Region* area = GetRegionArea(hrgn);
+    auto brush = ResolveBrush(hbr);
+    if (!dc || !area || !brush || w <= 0 || h <= 0) return FALSE;
+    // The border is what the region loses when shrunk by w and h.
+    Region inner = *area;
+    for (POINT d : {POINT{w, 0}, POINT{-w, 0}, POINT{0, h}, POINT{0, -h}})
+    {
+        Region moved = *area;
+        moved.Offset(d.x, d.y);
+        inner.Intersect(moved);
+    }
+    Region border = *area;
+    border.Subtract(inner);
+    PixelWriter pw(*dc, R2_COPYPEN);
+    for (const RECT& r : RegionRects(*dc, border))
+        pw.FillRect(r, BrushInk(*dc, brush.get()));
+    return TRUE;
+}
+
+BOOL InvertRgn(HDC hdc, HRGN hrgn)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    Region* area = GetRegionArea(hrgn);
+    if (!dc || !area) return FALSE;
+    PixelWriter w(*dc, R2_COPYPEN);
+    for (const RECT& r : RegionRects(*dc, *area))
+        w.ForEach(r, [](int, int, uint32_t& p) { p ^= 0x00FFFFFFu; });
+    return TRUE;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return CLR_INVALID;
+    const POINT p = Surface(*dc, x, y);
+    PixelWriter w(*dc, R2_COPYPEN);
+    w.Plot(p.x, p.y, color);
+    return dc->IsMono() ? ToMono(color) : (color & 0xFFFFFF);
+}
+
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color)
+{
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF result = CLR_INVALID;
+    const POINT p = Surface(*dc, x, y);
+    PixelWriter w(*dc, R2_NOP);
+    w.ForEach(RECT{p.x, p.y, p.x + 1, p.y + 1},
+              [&](int, int, uint32_t& px) { result = ToColor(px); });
+    return result;
+}

@@ -1,0 +1,363 @@
+// TextOut, ExtTextOut, DrawText and the text measurements.
+#include "platform/win/gdi/Text.h"
+
+#include "platform/win/gdi/FontInternal.h"
+#include "platform/win/gdi/RasterOps.h"
+#include "platform/win/gdi/SysColors.h"
+
+#include <cmath>
+
+using namespace gdi;
+
+namespace
+{
+
+POINT SurfacePoint(const DeviceContext& dc, int x, int y)
+{
+    const POINT p = ToDevice(dc.st, x, y);
+    return POINT{p.x + dc.offset.x, p.y + dc.offset.y};
+}
+
+RECT SurfaceRect(const DeviceContext& dc, const RECT& rc)
+{
+    RECT d = ToDeviceRect(dc.st, rc);
+    OffsetRect(&d, dc.offset.x, dc.offset.y);
+    return d;
+}
+
+double ExtraPixels(const DeviceContext& dc)
+{
+    return dc.st.charExtra * std::fabs(ScaleX(dc.st));
+}
+
+LONG ToLogicalX(const DeviceContext& dc, double px)
+{
+    return static_cast<LONG>(std::lround(px / std::fabs(ScaleX(dc.st))));
+}
+
+LONG ToLogicalY(const DeviceContext& dc, double px)
+{
+    return static_cast<LONG>(std::lround(px / std::fabs(ScaleY(dc.st))));
+}
+
+double Baseline(PangoLayout* layout)
+{
+    return pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+}
+
+// Where the layout's top-left lies from the reference point, by the text
+// alignment.
+void AlignOffsets(UINT align, PangoLayout* layout, double width, double& offX, double& offY)
+{
+    if ((align & TA_CENTER) == TA_CENTER)
+        offX = -width / 2;
+    else if (align & TA_RIGHT)
+        offX = -width;
+    else
+        offX = 0;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        offY = -Baseline(layout);
+    else if (align & TA_BOTTOM)
+        offY = -LayoutSize(layout).cy;
+    else
+        offY = 0;
+}
+
+// Splits one UTF-8 character off the front.
+std::string NextChar(const std::string& s, size_t& i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    n = std::min(n, s.size() - i);
+    std::string out = s.substr(i, n);
+    i += n;
+    return out;
+}
+
+// Removes the & prefixes; underline receives the byte range of the marked
+// character (start -1 when none).
+std::string StripPrefixes(const std::string& in, int& ulStart, int& ulEnd)
+{
+    std::string out;
+    ulStart = ulEnd = -1;
+    for (size_t i = 0; i < in.size();)
+    {
+        if (in[i] != '&')
+        {
+            out += NextChar(in, i);
+            continue;
+        }
+        ++i;
+        if (i >= in.size()) break;
+        if (in[i] == '&')
+        {
+            out += '&';
+            ++i;
+            continue;
+        }
+        ulStart = static_cast<int>(out.size());
+        out += NextChar(in, i);
+        ulEnd = static_cast<int>(out.size());
+    }
+    return out;
+}
+
+} // namespace
+
+UINT SetTextAlign(HDC hdc, UINT align)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return 0xFFFFFFFF;
+    const UINT old = dc->st.textAlign;
+    dc->st.textAlign = align;
+    return old;
+}
+
+UINT GetTextAlign(HDC hdc)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    return dc ? dc->st.textAlign : 0xFFFFFFFF;
+}
+
+int SetTextCharacterExtra(HDC hdc, int extra)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return static_cast<int>(0x80000000);
+    const int old = dc->st.charExtra;
+    dc->st.charExtra = extra;
+    return old;
+}
+
+int GetTextCharacterExtra(HDC hdc)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    return dc ? dc->st.charExtra : static_cast<int>(0x80000000);
+}
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                const int* lpDx)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    if ((options & ETO_OPAQUE) && lprect)
+    {
+        PixelWriter w(*dc, R2_COPYPEN);
+        w.FillRect(SurfaceRect(*dc, *lprect), SolidInk(dc->st.bkColor));
+    }
+    const std::string text = TextPiece(lpString, static_cast<int>(c));
+    if (text.empty()) return TRUE;
+    const RECT clip = lprect ? SurfaceRect(*dc, *lprect) : RECT{};
+    const RECT* clipPtr = (options & ETO_CLIPPED) && lprect ? &clip : nullptr;
+    const DeviceFont& font = FontForDC(*dc);
+    const bool updateCp = (dc->st.textAlign & TA_UPDATECP) != 0;
+    const POINT logical = updateCp ? dc->st.curPos : POINT{x, y};
+    const POINT ref = SurfacePoint(*dc, logical.x, logical.y);
+    const bool opaque = dc->st.bkMode == OPAQUE;
+    PangoLayout* whole = NewLayout(font, text, ExtraPixels(*dc));
+    double width = LayoutSize(whole).cx;
+    std::vector<std::string> chars;
+    if (lpDx)
+    {
+        width = 0;
+        for (size_t i = 0; i < text.size();)
+            chars.push_back(NextChar(text, i));
+        for (size_t i = 0; i < chars.size(); ++i)
+            width += lpDx[i] * ScaleX(dc->st);
+    }
+    double offX, offY;
+    AlignOffsets(dc->st.textAlign, whole, width, offX, offY);
+    if (!lpDx)
+    {
+        ShowLayout(*dc, whole, ref.x, ref.y, offX, offY, font.escapement, clipPtr, opaque);
+    }
+    else
+    {
+        double at = 0;
+        for (size_t i = 0; i < chars.size(); ++i)
+        {
+            PangoLayout* one = NewLayout(font, chars[i], 0);
+            ShowLayout(*dc, one, ref.x, ref.y, offX + at, offY, font.escapement, clipPtr, opaque);
+            g_object_unref(one);
+            at += lpDx[i] * ScaleX(dc->st);
+        }
+    }
+    g_object_unref(whole);
+    if (updateCp) dc->st.curPos.x += static_cast<LONG>(std::lround(width / ScaleX(dc->st)));
+    return TRUE;
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR lpString, int c)
+{
+    if (c < 0) return FALSE;
+    return ExtTextOut(hdc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
+}
+
+int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !lprc || !lpchText) return 0;
+    std::string text = TextPiece(lpchText, cchText);
+    int ulStart = -1, ulEnd = -1;
+    if (!(format & DT_NOPREFIX))
+    {
+        text = StripPrefixes(text, ulStart, ulEnd);
+        if (format & DT_HIDEPREFIX) ulStart = -1;
+    }
+    const bool single = (format & DT_SINGLELINE) != 0;
+    if (single)
+    {
+        std::string flat;
+        for (char ch : text)
+            if (ch != '\r' && ch != '\n') flat += ch;
+        text.swap(flat);
+    }
+    const RECT box = SurfaceRect(*dc, *lprc);
+    const int boxW = box.right - box.left, boxH = box.bottom - box.top;
+    const DeviceFont& font = FontForDC(*dc);
+    PangoLayout* layout = NewLayout(font, text, ExtraPixels(*dc));
+    if (ulStart >= 0)
+    {
+        PangoAttrList* attrs = pango_attr_list_copy(pango_layout_get_attributes(layout));
+        PangoAttribute* ul = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        ul->start_index = static_cast<guint>(ulStart);
+        ul->end_index = static_cast<guint>(ulEnd);
+        pango_attr_list_insert(attrs, ul);
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    }
+    const bool calc = (format & DT_CALCRECT) != 0;
+    const bool wrap = (format & DT_WORDBREAK) && !single;
+    const bool ellipsis = (format & DT_END_ELLIPSIS) && !calc;
+    bool widthSet = false;
+    if ((wrap || ellipsis) && boxW > 0)
+    {
+        pango_layout_set_width(layout, boxW * PANGO_SCALE);
+        widthSet = true;
+        if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        if (ellipsis)
+        {
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+            pango_layout_set_height(layout, wrap ? boxH * PANGO_SCALE : -1);
+        }
+        pango_layout_set_alignment(layout, (format & DT_CENTER)  ? PANGO_ALIGN_CENTER
+                                           : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT
+                                                                 : PANGO_ALIGN_LEFT);
+    }
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    const int textW = logical.width, textH = logical.height;
+    const LONG height = ToLogicalY(*dc, textH);
+    if (calc)
+    {
+        // The rectangle keeps its top-left corner and takes the text's size,
+        // in the direction the mapping's axes point.
+        lprc->right = lprc->left + static_cast<LONG>(std::lround(textW / ScaleX(dc->st)));
+        lprc->bottom = lprc->top + static_cast<LONG>(std::lround(textH / ScaleY(dc->st)));
+        g_object_unref(layout);
+        return height;
+    }
+    double x = box.left;
+    if (!widthSet)
+    {
+        if (format & DT_CENTER)
+            x = box.left + (boxW - textW) / 2;
+        else if (format & DT_RIGHT)
+            x = box.right - textW;
+    }
+    double y = box.top;
+    if (single && (format & DT_VCENTER))
+        y = box.top + (boxH - textH) / 2;
+    else if (single && (format & DT_BOTTOM))
+        y = box.bottom - textH;
+    ShowLayout(*dc, layout, x, y, 0, 0, 0, (format & DT_NOCLIP) ? nullptr : &box,
+               dc->st.bkMode == OPAQUE);
+    g_object_unref(layout);
+    return height;
+}
+
+BOOL GetTextExtentPoint32(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !psizl || c < 0) return FALSE;
+    PangoLayout* layout = NewLayout(FontForDC(*dc), TextPiece(lpString, c), ExtraPixels(*dc));
+    const SIZE s = LayoutSize(layout);
+    g_object_unref(layout);
+    *psizl = SIZE{ToLogicalX(*dc, s.cx), ToLogicalY(*dc, s.cy)};
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
+{
+    return GetTextExtentPoint32(hdc, lpString, c, psizl);
+}
+
+BOOL GetCharWidth32(HDC hdc, UINT iFirst, UINT iLast, int* lpBuffer)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !lpBuffer || iLast < iFirst || iLast > 0x10FFFF) return FALSE;
+    const DeviceFont& font = FontForDC(*dc);
+    for (UINT ch = iFirst; ch <= iLast; ++ch)
+    {
+        char utf8[8] = {};
+        g_unichar_to_utf8(static_cast<gunichar>(ch), utf8);
+        PangoLayout* layout = NewLayout(font, utf8, ExtraPixels(*dc));
+        lpBuffer[ch - iFirst] = ToLogicalX(*dc, LayoutSize(layout).cx);
+        g_object_unref(layout);
+    }
+    return TRUE;
+}
+
+BOOL GetCharWidth(HDC hdc, UINT iFirst, UINT iLast, int* lpBuffer)
+{
+    return GetCharWidth32(hdc, iFirst, iLast, lpBuffer);
+}
+
+namespace gdi
+{
+
+BOOL DrawStateText(HDC hdc, HBRUSH hbrFore, LPCSTR text, int len, int x, int y, int cx, int cy,
+                   UINT flags)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !text) return FALSE;
+    const int n = len > 0 ? len : -1;
+    UINT format = DT_SINGLELINE | DT_NOCLIP;
+    if ((flags & 0x000F) != DST_PREFIXTEXT) format |= DT_NOPREFIX;
+    if (flags & DSS_HIDEPREFIX) format |= DT_HIDEPREFIX;
+    if (cx == 0 || cy == 0)
+    {
+        SIZE s{0, 0};
+        RECT calc{0, 0, 0, 0};
+        ::DrawText(hdc, text, n, &calc, format | DT_CALCRECT);
+        s = SIZE{calc.right - calc.left, calc.bottom - calc.top};
+        if (cx == 0) cx = s.cx;
+        if (cy == 0) cy = s.cy;
+    }
+    const int savedMode = SetBkMode(hdc, TRANSPARENT);
+    const COLORREF savedColor = GetTextColor(hdc);
+    auto draw = [&](int dx, int dy, COLORREF color)
+    {
+        SetTextColor(hdc, color);
+        RECT rc{x + dx, y + dy, x + dx + cx, y + dy + cy};
+        ::DrawText(hdc, text, n, &rc, format);
+    };
+    if (flags & DSS_DISABLED)
+    {
+        draw(1, 1, GetSysColor(COLOR_3DHILIGHT));
+        draw(0, 0, GetSysColor(COLOR_3DSHADOW));
+    }
+    else if (flags & DSS_MONO)
+    {
+        auto brush = hbrFore ? ResolveBrush(hbrFore) : nullptr;
+        draw(0, 0, brush ? brush->Color() : savedColor);
+    }
+    else
+    {
+        draw(0, 0, savedColor);
+    }
+    SetTextColor(hdc, savedColor);
+    SetBkMode(hdc, savedMode);
+    return TRUE;
+}
+
+} // namespace gdi

@@ -1,0 +1,245 @@
+// Fonts resolved through Pango and fontconfig, text layouts, and drawing
+// them on a context's surface.
+#include "platform/win/gdi/FontInternal.h"
+
+#include "platform/base/CodePage.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace gdi
+{
+
+namespace
+{
+
+const LOGFONT& DefaultLogFont()
+{
+    static LOGFONT lf = []
+    {
+        LOGFONT f{};
+        f.lfHeight = 16;
+        f.lfWeight = FW_BOLD;
+        f.lfCharSet = GB2312_CHARSET;
+        std::strcpy(f.lfFaceName, "System");
+        return f;
+    }();
+    return lf;
+}
+
+PangoFontDescription* Describe(const LOGFONT& lf, double em)
+{
+    bool narrow = false;
+    const std::string family = MapFaceName(lf.lfFaceName, &narrow);
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, family.c_str());
+    const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<int>(lf.lfWeight, 1000);
+    pango_font_description_set_weight(d, static_cast<PangoWeight>(weight));
+    pango_font_description_set_style(d, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    if (narrow) pango_font_description_set_stretch(d, PANGO_STRETCH_CONDENSED);
+    pango_font_description_set_absolute_size(d, std::max(1.0, em) * PANGO_SCALE);
+    return d;
+}
+
+struct Metrics
+{
+    double ascent;
+    double descent;
+};
+
+Metrics MetricsOf(PangoFontDescription* d)
+{
+    PangoFontMetrics* m =
+        pango_context_get_metrics(TextContext(), d, pango_language_from_string("zh-cn"));
+    Metrics r{pango_font_metrics_get_ascent(m) / double(PANGO_SCALE),
+              pango_font_metrics_get_descent(m) / double(PANGO_SCALE)};
+    pango_font_metrics_unref(m);
+    return r;
+}
+
+int WidthOf(PangoFontDescription* d, const char* text)
+{
+    PangoLayout* l = pango_layout_new(TextContext());
+    pango_layout_set_font_description(l, d);
+    pango_layout_set_text(l, text, -1);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(l, nullptr, &logical);
+    g_object_unref(l);
+    return logical.width;
+}
+
+std::map<std::string, DeviceFont>& FontCache()
+{
+    static std::map<std::string, DeviceFont> cache;
+    return cache;
+}
+
+PangoContext* g_context = nullptr;
+
+// Gives our own font cache and context back at exit. The text libraries'
+// process-wide caches (fontconfig, the Pango font map, Cairo's static data)
+// are left alone: tearing them down races with the font map's loader thread
+// and trips Cairo's own assertions; the leak checker is told about them in
+// its suppression file instead.
+void ReleaseText()
+{
+    for (auto& entry : FontCache())
+        pango_font_description_free(entry.second.desc);
+    FontCache().clear();
+    if (g_context) g_object_unref(g_context);
+    g_context = nullptr;
+}
+
+} // namespace
+
+int FontObj::Describe(int c, LPVOID pv) const
+{
+    if (!pv) return static_cast<int>(sizeof(LOGFONT));
+    const int n = std::min(c, static_cast<int>(sizeof(LOGFONT)));
+    std::memcpy(pv, &lf, static_cast<size_t>(n));
+    return n;
+}
+
+PangoContext* TextContext()
+{
+    if (g_context) return g_context;
+    FontCache();
+    {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+        pango_cairo_context_set_font_options(c, o);
+        cairo_font_options_destroy(o);
+        pango_context_set_language(c, pango_language_from_string("zh-cn"));
+        g_context = c;
+    }
+    std::atexit(ReleaseText);
+    return g_context;
+}
+
+const LOGFONT& SelectedLogFont(const DeviceContext& dc)
+{
+    if (dc.st.font && dc.st.font->kind == Kind::Font)
+        return static_cast<const FontObj&>(*dc.st.font).lf;
+    return DefaultLogFont();
+}
+
+const DeviceFont& FontForDC(const DeviceContext& dc)
+{
+    std::map<std::string, DeviceFont>& cache = FontCache();
+    const LOGFONT& lf = SelectedLogFont(dc);
+    // The height in device pixels; the em for negative heights, the cell for
+    // positive ones.
+    const double scale = std::fabs(ScaleY(dc.st));
+    const double px = lf.lfHeight == 0 ? 16.0 * dc.dpiY / 96 : std::fabs(lf.lfHeight * scale);
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof(LOGFONT));
+    key += std::to_string(std::lround(px * 64)) + (lf.lfHeight > 0 ? "c" : "e");
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+
+    double em = px;
+    if (lf.lfHeight > 0)
+    {
+        PangoFontDescription* probe = Describe(lf, px);
+        const Metrics m = MetricsOf(probe);
+        pango_font_description_free(probe);
+        if (m.ascent + m.descent > 0) em = px * px / (m.ascent + m.descent);
+    }
+    DeviceFont f;
+    f.desc = Describe(lf, em);
+    f.em = em;
+    const Metrics m = MetricsOf(f.desc);
+    f.ascent = static_cast<int>(std::ceil(m.ascent - 0.01));
+    f.descent = static_cast<int>(std::ceil(m.descent - 0.01));
+    f.internalLeading = std::max(0, f.ascent + f.descent - static_cast<int>(std::lround(em)));
+    f.aveWidth = WidthOf(f.desc, "x");
+    f.maxWidth = std::max(WidthOf(f.desc, "W"), WidthOf(f.desc, "中"));
+    f.underline = lf.lfUnderline != 0;
+    f.strikeOut = lf.lfStrikeOut != 0;
+    f.escapement = lf.lfEscapement;
+    return cache.emplace(key, f).first->second;
+}
+
+PangoLayout* NewLayout(const DeviceFont& font, const std::string& text, double extraPx)
+{
+    PangoLayout* l = pango_layout_new(TextContext());
+    pango_layout_set_font_description(l, font.desc);
+    pango_layout_set_text(l, text.c_str(), static_cast<int>(text.size()));
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (font.underline)
+        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    if (extraPx != 0)
+        pango_attr_list_insert(
+            attrs, pango_attr_letter_spacing_new(static_cast<int>(extraPx * PANGO_SCALE)));
+    pango_layout_set_attributes(l, attrs);
+    pango_attr_list_unref(attrs);
+    return l;
+}
+
+SIZE LayoutSize(PangoLayout* layout)
+{
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    return SIZE{logical.width, logical.height};
+}
+
+std::string TextPiece(const char* text, int len)
+{
+    if (!text) return {};
+    const size_t full = std::strlen(text);
+    if (len < 0 || static_cast<size_t>(len) >= full) return std::string(text, full);
+    return Utf8CutBytes(CString(text, len), len).GetString();
+}
+
+void ShowLayout(DeviceContext& dc, PangoLayout* layout, double refX, double refY, double offX,
+                double offY, int escapement, const RECT* clip, bool opaque)
+{
+    if (!dc.target) return;
+    if (dc.bitmap) dc.bitmap->LoadDib();
+    cairo_t* cr = cairo_create(dc.target);
+    Region area = dc.ClipArea();
+    area.Offset(dc.offset.x, dc.offset.y);
+    if (clip) area.Intersect(*clip);
+    for (const RECT& r : area.Rects())
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+    cairo_translate(cr, refX, refY);
+    if (escapement % 3600) cairo_rotate(cr, -escapement * M_PI / 1800.0);
+    cairo_translate(cr, offX, offY);
+    const bool mono = dc.IsMono();
+    if (opaque)
+    {
+        const SIZE s = LayoutSize(layout);
+        const COLORREF bk = mono ? ToMono(dc.st.bkColor) : dc.st.bkColor;
+        cairo_set_source_rgb(cr, GetRValue(bk) / 255.0, GetGValue(bk) / 255.0,
+                             GetBValue(bk) / 255.0);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_rectangle(cr, 0, 0, s.cx, s.cy);
+        cairo_fill(cr);
+    }
+    const COLORREF fg = mono ? ToMono(dc.st.textColor) : dc.st.textColor;
+    cairo_set_source_rgb(cr, GetRValue(fg) / 255.0, GetGValue(fg) / 255.0, GetBValue(fg) / 255.0);
+    pango_cairo_show_layout(cr, layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(dc.target);
+    if (mono && cairo_surface_get_type(dc.target) == CAIRO_SURFACE_TYPE_IMAGE)
+    {
+        // A monochrome bitmap keeps only black and white.
+        PixelWriter w(dc, R2_COPYPEN);
+        w.ForEach(w.Bounds(), [](int, int, uint32_t& p)
+                  { p = ToMono(ToColor(p)) ? 0xFFFFFFFFu : 0xFF000000u; });
+    }
+    else if (dc.bitmap)
+    {
+        dc.bitmap->StoreDib();
+    }
+}
+
+} // namespace gdi
