@@ -183,6 +183,8 @@ TEST_F(CmdRouting, TheViewDocumentFrameAndApplicationAskedInThatOrder)
     }
     EXPECT_EQ(m_pView->GetDocument(), &m_doc);
     EXPECT_EQ(m_pFrame->GetActiveDocument(), &m_doc);
+    EXPECT_EQ(m_pView->GetParentFrame(), m_pFrame);
+    EXPECT_EQ(m_pFrame->GetParentFrame(), nullptr);
 }
 
 TEST_F(CmdRouting, AHandlerThatDeclinesPassesTheCommandOn)

@@ -16,6 +16,7 @@
 #include "platform/win/image/ImageList.h"
 #include "platform/win/image/Picture.h"
 #include "platform/win/image/ResourceImage.h"
+#include "platform/win/wm/Cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,22 @@ TEST_F(PictureResources, BitmapsByIdNameAndFile)
         static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     EXPECT_NE(hbm, nullptr);
     DeleteObject(hbm);
+}
+
+// The window system's LoadCursor reaches the program's cursors through the
+// loader the pictures install.
+TEST_F(PictureResources, ProgramCursorsLoadThroughLoadCursor)
+{
+    const Bytes cur = MakeIco(
+        {MakeIconDib(32, 32, 32, std::vector<DWORD>(1024, 0xFF000000), std::vector<int>(1024))});
+    RegisterImageResource(IMAGE_CURSOR, MAKEINTRESOURCE(140), cur.data(), cur.size());
+
+    const HCURSOR hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(140));
+    ASSERT_NE(hCursor, nullptr);
+    EXPECT_EQ(LoadCursor(nullptr, "#140"), hCursor) << "shared";
+    EXPECT_TRUE(IsIconHandle(reinterpret_cast<HICON>(hCursor)));
+    EXPECT_EQ(GetStandardCursorId(hCursor), 0u);
+    EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(141)), nullptr);
 }
 
 TEST_F(PictureResources, ImageListFromAMagentaKeyedStrip)
