@@ -1,6 +1,6 @@
 // What the drawing files share about device contexts: the record behind an
 // HDC, its mapping, its clipping, and the pixel writer every raster drawing
-// call goes through. Not for use outside platform/win.
+// call goes through. Not for use outside platform/win/gdi.
 #pragma once
 
 #include "platform/win/gdi/DCApi.h"

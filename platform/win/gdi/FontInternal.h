@@ -1,5 +1,5 @@
 // What the font and text files share: font records, fonts resolved for a
-// device context, and Pango layouts. Not for use outside platform/win.
+// device context, and Pango layouts. Not for use outside platform/win/gdi.
 #pragma once
 
 #include "platform/win/gdi/DCInternal.h"

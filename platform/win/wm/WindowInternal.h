@@ -1,7 +1,7 @@
 // What the window system's own files share: the records behind window and
 // class handles, and the calls one part makes on another (the queue forgets
 // a destroyed window, the timers die with it, moving a window invalidates
-// what it uncovers). Not for use outside platform/win.
+// what it uncovers). Not for use outside platform/win/wm.
 #pragma once
 
 #include "platform/base/String.h"
