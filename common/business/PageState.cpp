@@ -51,7 +51,7 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
     if (!rs.Open(strSql, FALSE))
     {
         AfxMessageBox(strSql, MB_OK);
-        return 0;
+        return -1;
     }
     if (!rs.IsEOF())
     {
@@ -65,14 +65,11 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
         rs.GetFieldValue("MateCode", strMateCode);
         double dOpen = 0;
         rs.GetFieldValue(kind.pszOpenName, dOpen);
-        RoundByQtyDot(strMateCode, &dOpen, 1);
-        if (dOpen > 0)
-        {
-            SetOrderState(kind, strOrderCode, 1);
-            return 0;
-        }
+        // An unrounded rest could hold a finished order open.
+        if (!RoundByQtyDot(strMateCode, &dOpen, 1)) return -1;
+        if (dOpen > 0) return SetOrderState(kind, strOrderCode, 1) ? 0 : -1;
     }
-    return SetOrderState(kind, strOrderCode, 2) ? 1 : 0;
+    return SetOrderState(kind, strOrderCode, 2) ? 1 : -1;
 }
 } // namespace
 

@@ -164,6 +164,31 @@ void PostingTest::ExpectRoundTrip(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 
+std::string PostingTest::ChangesOfRefusal(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
+                                          const CString& strPageCode, int nDirection)
+{
+    if (BeginTrans() == 0)
+    {
+        ADD_FAILURE() << "no transaction";
+        return "";
+    }
+    const CTableSnapshot before = SnapshotTables(Conn());
+    int nResult = 0;
+    try
+    {
+        nResult = pfnRoutine(lpszTable, strPageCode, nDirection);
+    }
+    catch (...)
+    {
+        RollbackTrans();
+        throw;
+    }
+    const std::string changes = DiffSnapshots(before, SnapshotTables(Conn()));
+    RollbackTrans();
+    EXPECT_EQ(nResult, 0) << "the routine was expected to refuse";
+    return changes;
+}
+
 int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
                                                 const CString& strPageCode, int nDirection,
                                                 const CRoundTripExemptions& absorbed)
