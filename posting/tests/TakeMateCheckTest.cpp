@@ -298,7 +298,6 @@ TEST_P(TakeMateCheckTest, RoundTripAndRollback)
     ex.columns["Mate"] = {"Price", "Total"};
     CRoundTripExemptions rollback;
     rollback.columns["StockInOutTrans"] = {"Balance"};
-    rollback.columns["Mate"] = {"Price", "Total"};
     for (const auto& [pfn, pszCode, nMin] :
          {std::tuple{&CheckTakeMate, "T1", 12}, std::tuple{&CheckReturnMate, "R1", 8}})
     {
