@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/MateFields.h"
+#include "common/business/RowLock.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -39,6 +40,10 @@ BOOL SetOrderState(const COrderKind& kind, const CString& strOrderCode, int nSta
 
 int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
 {
+    // Two stations posting follow-on pages of one order would each judge
+    // it by lines the other has not committed yet; under the order's lock
+    // the second one sees what the first one posted.
+    if (!LockRowForUpdate(kind.pszHeader, "Code", strOrderCode)) return -1;
     const char* d = kind.pszDetail;
     const char* h = kind.pszHeader;
     CString strSql;

@@ -1,16 +1,20 @@
 // Several stations (processes with connections of their own) posting pages
 // of one account on the server at the same time: deliveries from one cell,
 // receipts from one customer, orders holding the same materials in
-// opposite line order, and one page checked by two stations at once. No
-// update may be lost, no station may be stopped by a deadlock, and no page
-// may be posted twice.
+// opposite line order, one page checked by two stations at once, and
+// orders completed by two stations at once. No update may be lost, no
+// station may be stopped by a deadlock, and no page may be posted twice.
 #include "common/db/SqlExec.h"
 #include "posting/GatheringCheck.h"
+#include "posting/ProduceGoodsCheck.h"
 #include "posting/SaleOrderCheck.h"
 #include "posting/SaleOutCheck.h"
 #include "posting/tests/PostingHarness.h"
+#include "posting/tests/ProductionFixtures.h"
 
 #include <functional>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +29,42 @@ CString Numbered(const char* pszPrefix, int n)
     str.Format("%s%02d", pszPrefix, n);
     return str;
 }
+
+// A barrier the stations meet at before each page, so that they run the
+// same steps at the same moment; set up before the stations are forked.
+class CStationBarrier
+{
+public:
+    explicit CStationBarrier(int nStations)
+    {
+        void* p = ::mmap(nullptr, sizeof(pthread_barrier_t), PROT_READ | PROT_WRITE,
+                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return;
+        m_pBarrier = static_cast<pthread_barrier_t*>(p);
+        pthread_barrierattr_t attr;
+        pthread_barrierattr_init(&attr);
+        pthread_barrierattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+        pthread_barrier_init(m_pBarrier, &attr, static_cast<unsigned>(nStations));
+        pthread_barrierattr_destroy(&attr);
+    }
+    ~CStationBarrier()
+    {
+        if (!m_pBarrier) return;
+        pthread_barrier_destroy(m_pBarrier);
+        ::munmap(m_pBarrier, sizeof(pthread_barrier_t));
+    }
+    CStationBarrier(const CStationBarrier&) = delete;
+    CStationBarrier& operator=(const CStationBarrier&) = delete;
+
+    // Every station must call it equally often, whatever its pages gave.
+    void Wait() const
+    {
+        if (m_pBarrier) pthread_barrier_wait(m_pBarrier);
+    }
+
+private:
+    pthread_barrier_t* m_pBarrier = nullptr;
+};
 
 class StationsTest : public PostingTest
 {
@@ -158,15 +198,19 @@ TEST_P(StationsTest, OrdersHoldingTheSameMaterialsInOppositeOrderNeverDeadlock)
 TEST_P(StationsTest, APageCheckedByTwoStationsAtOnceIsPostedOnce)
 {
     BuildDeliveries(kPagesPerStation);
-    // Both stations run through the same pages; each exit status is the
-    // number of pages that station posted.
+    // Both stations run through the same pages, starting each one together;
+    // each exit status is the number of pages that station posted.
+    const CStationBarrier barrier(2);
     const std::vector<int> results = RunStations(
         2,
-        [](int)
+        [&barrier](int)
         {
             int nPosted = 0;
             for (int n = 1; n <= kPagesPerStation; ++n)
+            {
+                barrier.Wait();
                 nPosted += RunInTransaction(CheckSaleOut, "InOut", Numbered("D", n), 1);
+            }
             return nPosted;
         });
     ASSERT_EQ(results.size(), 2u);
@@ -174,6 +218,45 @@ TEST_P(StationsTest, APageCheckedByTwoStationsAtOnceIsPostedOnce)
     EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 100 - kPagesPerStation);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl"), kPagesPerStation);
     EXPECT_EQ(Count("StockInOutTrans"), kPagesPerStation);
+}
+TEST_P(StationsTest, OrdersFinishedByTwoStationsAtOnceEndFinished)
+{
+    // Produce orders O01.. each make one P1 and one P2; station 0 receives
+    // the P1 of every order, station 1 the P2, each pair of pages started
+    // together. The receipt that completes an order must see the other one.
+    Build().Stock("S1").Stock("W").Mate("P1").Mate("P2");
+    CProductionBuilder production(Build());
+    for (int n = 1; n <= kPagesPerStation; ++n)
+    {
+        const CString strOrder = Numbered("O", n);
+        production.Order(strOrder, {.checked = 1})
+            .OrderLine(strOrder, "P1", {.qty = 1})
+            .OrderLine(strOrder, "P2", {.qty = 1});
+        for (const char* pszMate : {"P1", "P2"})
+        {
+            const CString strPage = Numbered(pszMate, n);
+            production.Page(strPage, "2", "S1", "W", strOrder)
+                .PageLine(strPage, pszMate, {.qty = 1});
+        }
+    }
+    const CStationBarrier barrier(2);
+    const std::vector<int> results = RunStations(
+        2,
+        [&barrier](int nStation)
+        {
+            int nFailed = 0;
+            for (int n = 1; n <= kPagesPerStation; ++n)
+            {
+                barrier.Wait();
+                if (RunInTransaction(CheckProduceIn, "InOut",
+                                     Numbered(nStation == 0 ? "P1" : "P2", n), 1) != 1)
+                    ++nFailed;
+            }
+            return nFailed;
+        });
+    EXPECT_EQ(results, std::vector<int>(2, 0));
+    EXPECT_EQ(Column("SELECT Checked FROM ProduceOrder ORDER BY Code"),
+              std::vector<std::string>(kPagesPerStation, "2"));
 }
 } // namespace
 
