@@ -39,9 +39,10 @@ bool ReadPartnerBalances(PartnerKind kind, const CString& strPartnerCode, double
                          double& dPreBalance);
 
 // The goods row of one detail line: amount A = qty x price; the partner's
-// row is locked and its balance moves by direction x A up or down, then the row is inserted with qty and
-// price as posted and direction x A in InportQty or OutportQty. On a
-// failed write shows the frame's failure head and returns 0.
+// row is locked and its balance moves by direction x A up or down, then the
+// row is inserted with qty and price as posted and direction x A in
+// InportQty or OutportQty. On a failed write shows the frame's failure head
+// and returns 0.
 int PostPartnerGoodsRow(const CCheckFrame& frame, PartnerKind kind, BalanceEffect effect,
                         const CString& strPartnerCode, const CString& strDate,
                         const CString& strMateCode, const CString& strLot, double dQty,

@@ -89,7 +89,8 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (line.strLot.IsEmpty())
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
-        if (!TestOrderQuantity(frame, pOrderLines, OrderKind::Sale, strOrder, bNotGreater, line)) return 0;
+        if (!TestOrderQuantity(frame, pOrderLines, OrderKind::Sale, strOrder, bNotGreater, line))
+            return 0;
         const double q = line.dQty;
         if (!TakeFromStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, q,
                                line.dViceQty, line.dBadQty, "OutQty",

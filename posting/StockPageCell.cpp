@@ -90,9 +90,9 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
     return ExecuteSQL(strSql) != FALSE;
 }
 
-bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock,
-                      const CString& strMateCode, const CString& strLot, const CString& strWP,
-                      double dGood, double dBad, LPCTSTR lpszPeriodColumn)
+bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
+                      const CString& strLot, const CString& strWP, double dGood, double dBad,
+                      LPCTSTR lpszPeriodColumn)
 {
     CStockCell cell;
     if (!ReadStockCell(frame, strStock, strMateCode, strLot, strWP, cell)) return false;

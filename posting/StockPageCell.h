@@ -35,9 +35,9 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
 // (InQty, UseOther, ...) and direction x dBad into OnHandBad; a missing
 // cell is created. Nothing is tested or clamped: an uncheck may leave the
 // cell negative. Returns false after a failure (shown).
-bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock,
-                      const CString& strMateCode, const CString& strLot, const CString& strWP,
-                      double dGood, double dBad, LPCTSTR lpszPeriodColumn);
+bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
+                      const CString& strLot, const CString& strWP, double dGood, double dBad,
+                      LPCTSTR lpszPeriodColumn);
 
 // Takes direction x (dGood + dExtra) out of the cell's Qty and direction x
 // dBad out of OnHandBad, and adds direction x dGood to lpszMoveColumn

@@ -58,12 +58,12 @@ bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines
         if (frame.Direction() != 1 || !bNotGreater || !QtyExceeds(line.dQty, dOpen)) continue;
         const bool bSale = kind == OrderKind::Sale;
         CString strText;
-        strText.Format(TranslateText(bSale ? "Page(%s)'s item(%s) is not in the list of "
-                                             "SaleOrder(%s),Or the Qty is greater than Not post qty"
-                                           : "Page(%s)'s item(%s) is not in the list of "
-                                             "PurcOrder(%s),Or the Qty is greater than Not post qty"),
-                       frame.Code().GetString(), line.strMate.GetString(),
-                       strOrder.GetString());
+        strText.Format(TranslateText(bSale
+                                         ? "Page(%s)'s item(%s) is not in the list of "
+                                           "SaleOrder(%s),Or the Qty is greater than Not post qty"
+                                         : "Page(%s)'s item(%s) is not in the list of "
+                                           "PurcOrder(%s),Or the Qty is greater than Not post qty"),
+                       frame.Code().GetString(), line.strMate.GetString(), strOrder.GetString());
         if (bSale)
             frame.Refuse(strText);
         else

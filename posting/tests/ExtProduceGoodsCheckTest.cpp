@@ -209,13 +209,11 @@ TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
     ExpectRoundTrip(CheckExtProduceIn, "InOut", "G1", ex);
-    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1,
-                                             JournalBalance()),
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1, JournalBalance()),
               20);
     ASSERT_EQ(In(1), 1);
-    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1,
-                                             JournalBalance()),
-              20);
+    EXPECT_GT(
+        ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1, JournalBalance()), 20);
 
     ExpectRoundTrip(CheckExtProduceRet, "InOut", "R1", ex);
     EXPECT_GT(

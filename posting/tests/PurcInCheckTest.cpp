@@ -145,8 +145,9 @@ TEST_P(PurcInCheckTest, RefusalsLeaveTheAccountUntouched)
     }
     // Equal quantities are allowed, also when their sum in doubles lands a
     // hair above the total (0.1 + 0.2 against 0.3).
-    for (const char* pszSetUp : {"UPDATE InOutDtl SET Qty=30, ViceQty=5, BadQty=5, TotalQty=40",
-                                 "UPDATE InOutDtl SET Qty=0.1, ViceQty=0.2, BadQty=0, TotalQty=0.3"})
+    for (const char* pszSetUp :
+         {"UPDATE InOutDtl SET Qty=30, ViceQty=5, BadQty=5, TotalQty=40",
+          "UPDATE InOutDtl SET Qty=0.1, ViceQty=0.2, BadQty=0, TotalQty=0.3"})
     {
         SCOPED_TRACE(pszSetUp);
         Exec(pszSetUp);

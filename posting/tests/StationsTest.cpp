@@ -178,18 +178,18 @@ TEST_P(StationsTest, OrdersHoldingTheSameMaterialsInOppositeOrderNeverDeadlock)
         .SaleOrder("P2", {.custCode = "C1"})
         .SaleLine("P2", "M2", 2)
         .SaleLine("P2", "M1", 2);
-    const std::vector<int> results = RunStations(
-        2,
-        [](int nStation)
-        {
-            const CString strPage = nStation == 0 ? "P1" : "P2";
-            for (int i = 0; i < kRounds; ++i)
-            {
-                if (RunInTransaction(CheckSale, "Sale", strPage, 1) != 1) return 1;
-                if (RunInTransaction(CheckSale, "Sale", strPage, -1) != 1) return 2;
-            }
-            return RunInTransaction(CheckSale, "Sale", strPage, 1) == 1 ? 0 : 3;
-        });
+    const std::vector<int> results =
+        RunStations(2,
+                    [](int nStation)
+                    {
+                        const CString strPage = nStation == 0 ? "P1" : "P2";
+                        for (int i = 0; i < kRounds; ++i)
+                        {
+                            if (RunInTransaction(CheckSale, "Sale", strPage, 1) != 1) return 1;
+                            if (RunInTransaction(CheckSale, "Sale", strPage, -1) != 1) return 2;
+                        }
+                        return RunInTransaction(CheckSale, "Sale", strPage, 1) == 1 ? 0 : 3;
+                    });
     EXPECT_EQ(results, std::vector<int>(2, 0)) << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(Column("SELECT OnSaleOrder FROM Mate ORDER BY Code"),
               (std::vector<std::string>{"3", "3"}));
@@ -201,18 +201,18 @@ TEST_P(StationsTest, APageCheckedByTwoStationsAtOnceIsPostedOnce)
     // Both stations run through the same pages, starting each one together;
     // each exit status is the number of pages that station posted.
     const CStationBarrier barrier(2);
-    const std::vector<int> results = RunStations(
-        2,
-        [&barrier](int)
-        {
-            int nPosted = 0;
-            for (int n = 1; n <= kPagesPerStation; ++n)
-            {
-                barrier.Wait();
-                nPosted += RunInTransaction(CheckSaleOut, "InOut", Numbered("D", n), 1);
-            }
-            return nPosted;
-        });
+    const std::vector<int> results =
+        RunStations(2,
+                    [&barrier](int)
+                    {
+                        int nPosted = 0;
+                        for (int n = 1; n <= kPagesPerStation; ++n)
+                        {
+                            barrier.Wait();
+                            nPosted += RunInTransaction(CheckSaleOut, "InOut", Numbered("D", n), 1);
+                        }
+                        return nPosted;
+                    });
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0] + results[1], kPagesPerStation);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 100 - kPagesPerStation);
@@ -240,20 +240,20 @@ TEST_P(StationsTest, OrdersFinishedByTwoStationsAtOnceEndFinished)
         }
     }
     const CStationBarrier barrier(2);
-    const std::vector<int> results = RunStations(
-        2,
-        [&barrier](int nStation)
-        {
-            int nFailed = 0;
-            for (int n = 1; n <= kPagesPerStation; ++n)
-            {
-                barrier.Wait();
-                if (RunInTransaction(CheckProduceIn, "InOut",
-                                     Numbered(nStation == 0 ? "P1" : "P2", n), 1) != 1)
-                    ++nFailed;
-            }
-            return nFailed;
-        });
+    const std::vector<int> results =
+        RunStations(2,
+                    [&barrier](int nStation)
+                    {
+                        int nFailed = 0;
+                        for (int n = 1; n <= kPagesPerStation; ++n)
+                        {
+                            barrier.Wait();
+                            if (RunInTransaction(CheckProduceIn, "InOut",
+                                                 Numbered(nStation == 0 ? "P1" : "P2", n), 1) != 1)
+                                ++nFailed;
+                        }
+                        return nFailed;
+                    });
     EXPECT_EQ(results, std::vector<int>(2, 0));
     EXPECT_EQ(Column("SELECT Checked FROM ProduceOrder ORDER BY Code"),
               std::vector<std::string>(kPagesPerStation, "2"));
