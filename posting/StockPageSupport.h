@@ -1,6 +1,8 @@
 // Small pieces the stock-page routines share: the date texts they write
-// (ISO texts, which both providers read back as the same date) and the
-// formatting of a message with one text argument.
+// (ISO texts, which both providers read back as the same date), the
+// formatting of a message with one text argument, the reading of a page
+// line and of the source order, and the order-quantity test of receipts and
+// deliveries.
 #pragma once
 
 #include "platform/base/OleDateTime.h"
