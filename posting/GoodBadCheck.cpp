@@ -23,7 +23,7 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode));
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
 
     const CString strNote = TranslateText("GoodBad Exchange");
     const int d = nDirection;
@@ -49,7 +49,7 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         const double dToBad = d * g;
         double dGood = cell.dQty - dToBad;
         double dBad = cell.dBad + dToBad;
-        if (!bAllowNegative && dGood < 0)
+        if (!bAllowNegative && QtyExceeds(dToBad, cell.dQty))
         {
             strText.Format(TranslateText("%s(%s)'s good onhand stock is not enough!"), strMate,
                            strLot);
@@ -67,9 +67,10 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
         // Bad to good, tested on the values the first half left.
         const double dToGood = d * r;
+        const bool bBadShort = QtyExceeds(dToGood, dBad);
         dGood += dToGood;
         dBad -= dToGood;
-        if (!bAllowNegative && dBad < 0)
+        if (!bAllowNegative && bBadShort)
         {
             strText.Format(TranslateText("%s(%s)'s bad onhand stock is not enough!"), strMate,
                            strLot);

@@ -70,7 +70,8 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
         return frame.FailAlone();
     // Half-finished goods under a work procedure are not on the material list.
     if (!strOrderCode.IsEmpty() && strWP == "AllWP" &&
-        !AddProduceMateQty(frame, strOrderCode, strMateCode, kind.pszCountColumn, d * dQty))
+        !AddProduceMateQty(frame, strOrderCode, strMateCode, kind.pszCountColumn, d * dQty,
+                           MateListOpenFailure::OnHandText))
         return 0;
     return PriceLineAtLotCost(frame, strMateCode, strLot, strWP);
 }
@@ -84,7 +85,7 @@ int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageC
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines) return 0;
     CString strOrderCode;
-    if (!TestHeader(frame, kind, strOrderCode)) return 0;
+    if (!TestHeader(frame, kind, strOrderCode) || !frame.LockLineMaterials(pLines)) return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostIssueLine(frame, kind, pLines, strOrderCode)) return 0;
     return frame.Mark() ? 1 : 0;

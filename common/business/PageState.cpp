@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/MateFields.h"
+#include "common/business/RowLock.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -39,6 +40,10 @@ BOOL SetOrderState(const COrderKind& kind, const CString& strOrderCode, int nSta
 
 int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
 {
+    // Two stations posting follow-on pages of one order would each judge
+    // it by lines the other has not committed yet; under the order's lock
+    // the second one sees what the first one posted.
+    if (!LockRowForUpdate(kind.pszHeader, "Code", strOrderCode)) return -1;
     const char* d = kind.pszDetail;
     const char* h = kind.pszHeader;
     CString strSql;
@@ -51,7 +56,7 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
     if (!rs.Open(strSql, FALSE))
     {
         AfxMessageBox(strSql, MB_OK);
-        return 0;
+        return -1;
     }
     if (!rs.IsEOF())
     {
@@ -65,14 +70,11 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
         rs.GetFieldValue("MateCode", strMateCode);
         double dOpen = 0;
         rs.GetFieldValue(kind.pszOpenName, dOpen);
-        RoundByQtyDot(strMateCode, &dOpen, 1);
-        if (dOpen > 0)
-        {
-            SetOrderState(kind, strOrderCode, 1);
-            return 0;
-        }
+        // An unrounded rest could hold a finished order open.
+        if (!RoundByQtyDot(strMateCode, &dOpen, 1)) return -1;
+        if (dOpen > 0) return SetOrderState(kind, strOrderCode, 1) ? 0 : -1;
     }
-    return SetOrderState(kind, strOrderCode, 2) ? 1 : 0;
+    return SetOrderState(kind, strOrderCode, 2) ? 1 : -1;
 }
 } // namespace
 

@@ -18,15 +18,6 @@ CRoundTripExemptions JournalBalance()
     return ex;
 }
 
-// The lot costing recomputes the material from its lots and takes a lot it
-// cannot read for one without value.
-CRoundTripExemptions JournalBalanceAndMaterialCost()
-{
-    CRoundTripExemptions ex = JournalBalance();
-    ex.columns["Mate"] = {"Price", "Total"};
-    return ex;
-}
-
 class ExtProduceGoodsCheckTest : public PostingTest
 {
 protected:
@@ -218,13 +209,11 @@ TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
     ExpectRoundTrip(CheckExtProduceIn, "InOut", "G1", ex);
-    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1,
-                                             JournalBalanceAndMaterialCost()),
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1, JournalBalance()),
               20);
     ASSERT_EQ(In(1), 1);
-    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1,
-                                             JournalBalanceAndMaterialCost()),
-              20);
+    EXPECT_GT(
+        ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1, JournalBalance()), 20);
 
     ExpectRoundTrip(CheckExtProduceRet, "InOut", "R1", ex);
     EXPECT_GT(

@@ -209,7 +209,6 @@ TEST_P(OEMProduceCheckTest, RoundTripAndRollback)
     ex.columns["InOutDtl"] = {"Price"};
     CRoundTripExemptions rollback;
     rollback.columns["StockInOutTrans"] = {"Balance"};
-    rollback.columns["Mate"] = {"Price", "Total"};
     ExpectRoundTrip(CheckOEMProduce, "ProduceOrder", "O", ex);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckOEMProduce, "ProduceOrder", "O", 1, rollback), 0);
     ASSERT_EQ(Order(1), 1);

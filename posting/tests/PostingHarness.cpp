@@ -75,22 +75,28 @@ std::vector<std::string> RowTexts(const std::vector<CSnapshotRow>& rows,
     return texts;
 }
 
-} // namespace
-
-int RunInTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
-                     int nDirection)
+// Runs the routine inside the transaction just begun; an exception rolls
+// that transaction back and goes on to the test.
+int CallInOpenTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
+                          int nDirection)
 {
-    if (BeginTrans() == 0) return 0;
-    int nResult = 0;
     try
     {
-        nResult = pfnRoutine(lpszTable, strPageCode, nDirection);
+        return pfnRoutine(lpszTable, strPageCode, nDirection);
     }
     catch (...)
     {
         RollbackTrans();
         throw;
     }
+}
+} // namespace
+
+int RunInTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
+                     int nDirection)
+{
+    if (BeginTrans() == 0) return 0;
+    const int nResult = CallInOpenTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
     if (nResult != 0)
         CommitTrans();
     else
@@ -162,6 +168,22 @@ void PostingTest::ExpectRoundTrip(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
         << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn()), exemptions), "");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+std::string PostingTest::ChangesOfRefusal(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
+                                          const CString& strPageCode, int nDirection)
+{
+    if (BeginTrans() == 0)
+    {
+        ADD_FAILURE() << "no transaction";
+        return "";
+    }
+    const CTableSnapshot before = SnapshotTables(Conn());
+    const int nResult = CallInOpenTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
+    const std::string changes = DiffSnapshots(before, SnapshotTables(Conn()));
+    RollbackTrans();
+    EXPECT_EQ(nResult, 0) << "the routine was expected to refuse";
+    return changes;
 }
 
 int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR lpszTable,

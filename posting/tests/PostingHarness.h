@@ -54,6 +54,14 @@ protected:
     // tables before and after.
     void ExpectRoundTrip(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
                          const CRoundTripExemptions& exemptions);
+    // Runs the routine directly inside a transaction of the test's own and
+    // returns what it changed (as DiffSnapshots shows it) while that is
+    // still visible, then rolls the transaction back; expects 0 from the
+    // routine. A refusal that leaves the account untouched gives "". (A
+    // refusal run through RunInTransaction is compared only after its
+    // caller has already rolled back, which no routine can fail.)
+    std::string ChangesOfRefusal(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
+                                 const CString& strPageCode, int nDirection);
     // Fails the 1st, 2nd, ... statement of the routine in turn until it runs
     // through; each failed run must return 0 and leave every table as it
     // was (or, where the routine absorbs the failure and returns 1, exactly

@@ -285,11 +285,9 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
     // The stock journal's balance is read inside the journal writer, which
-    // takes an unreadable cell for 0; the costing takes a lot it cannot
-    // read for one without value.
+    // takes an unreadable cell for 0.
     CRoundTripExemptions rollback;
     rollback.columns["StockInOutTrans"] = {"Balance"};
-    rollback.columns["Mate"] = {"Price", "Total"};
     for (const auto& [pfn, pszCode, nMin] :
          {std::tuple{&CheckProduceIn, "I1", 15}, std::tuple{&CheckProduceRet, "R1", 6}})
     {
