@@ -41,6 +41,9 @@ int Utf8CharStart(const CString& str, int nIndex);
 // True when the text is well-formed UTF-8.
 bool IsValidUtf8(const char* psz, size_t nLength);
 
+// Appends the UTF-8 form of one code point (up to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // UTF-16, as the binary resource layouts (menus, dialog templates, version
 // blocks) hold their texts, from UTF-8 and back. A malformed UTF-8 byte or
 // an unpaired surrogate becomes U+FFFD.

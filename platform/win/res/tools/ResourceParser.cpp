@@ -651,15 +651,18 @@ private:
 
 } // namespace
 
-bool CompileResourceFiles(const std::vector<std::string>& files, const CompileOptions& options,
-                          CompiledSet& out, std::string& error)
+namespace
+{
+
+// Runs `compile` on a fresh compiler; on an error leaves `out` empty.
+template <class Compile>
+bool Run(const CompileOptions& options, CompiledSet& out, std::string& error, Compile compile)
 {
     out = CompiledSet{};
     try
     {
         Compiler compiler(options, out);
-        for (const std::string& file : files)
-            compiler.CompileText(file, ReadWholeFile(file, file, 1));
+        compile(compiler);
         compiler.Finish();
         return true;
     }
@@ -671,23 +674,23 @@ bool CompileResourceFiles(const std::vector<std::string>& files, const CompileOp
     }
 }
 
+} // namespace
+
+bool CompileResourceFiles(const std::vector<std::string>& files, const CompileOptions& options,
+                          CompiledSet& out, std::string& error)
+{
+    return Run(options, out, error,
+               [&](Compiler& compiler)
+               {
+                   for (const std::string& file : files)
+                       compiler.CompileText(file, ReadWholeFile(file, file, 1));
+               });
+}
+
 bool CompileResourceText(const std::string& path, const std::string& text,
                          const CompileOptions& options, CompiledSet& out, std::string& error)
 {
-    out = CompiledSet{};
-    try
-    {
-        Compiler compiler(options, out);
-        compiler.CompileText(path, text);
-        compiler.Finish();
-        return true;
-    }
-    catch (const ScriptError& e)
-    {
-        error = e.what();
-        out = CompiledSet{};
-        return false;
-    }
+    return Run(options, out, error, [&](Compiler& compiler) { compiler.CompileText(path, text); });
 }
 
 } // namespace rc
