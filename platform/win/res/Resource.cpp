@@ -131,14 +131,6 @@ void AfxRegisterResources(const AFX_RESOURCE_ENTRY* pEntries, size_t nEntries,
     }
 }
 
-void AfxClearResources()
-{
-    Registry& r = Resources();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.live.clear();
-    r.entries.clear();
-}
-
 HINSTANCE AfxGetInstanceHandle()
 {
     static const HINSTANCE hModule = reinterpret_cast<HINSTANCE>(winsys::NewHandleValue());

@@ -61,9 +61,6 @@ struct AFX_STRING_ENTRY
 // Registers a compiled set (the generated functions call this).
 void AfxRegisterResources(const AFX_RESOURCE_ENTRY* pEntries, size_t nEntries,
                           const AFX_STRING_ENTRY* pStrings, size_t nStrings);
-// Forgets every registered resource other than pictures and strings (tests);
-// handles found before no longer answer.
-void AfxClearResources();
 
 // The program's module, which holds every resource.
 HINSTANCE AfxGetInstanceHandle();

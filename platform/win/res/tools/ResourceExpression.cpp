@@ -66,15 +66,6 @@ void TokenStream::FailAt(int line, const std::string& text) const
     throw ScriptError(m_file, line, text);
 }
 
-bool TokenStream::StartsExpression() const
-{
-    const Token& t = Peek();
-    if (t.kind == TokenKind::Number) return true;
-    if (t.kind == TokenKind::Name) return t.text == "NOT" || m_defines.Find(t.text) != nullptr;
-    return t.kind == TokenKind::Punct &&
-           (t.text == "(" || t.text == "~" || t.text == "-" || t.text == "+");
-}
-
 std::uint32_t TokenStream::Expression(bool* isLong, std::uint32_t* notMask)
 {
     bool bLong = false;

@@ -147,6 +147,19 @@ private:
         return static_cast<std::int16_t>(v);
     }
 
+    // "x, y, cx, cy" in dialog units.
+    void Placement(TokenStream& ts, std::int16_t& x, std::int16_t& y, std::int16_t& cx,
+                   std::int16_t& cy)
+    {
+        x = Coordinate(ts);
+        ts.Expect(",");
+        y = Coordinate(ts);
+        ts.Expect(",");
+        cx = Coordinate(ts);
+        ts.Expect(",");
+        cy = Coordinate(ts);
+    }
+
     // A style: its bits, with NOT clearing bits of `base`.
     std::uint32_t Style(TokenStream& ts, std::uint32_t base)
     {
@@ -302,13 +315,7 @@ private:
         Dialog d;
         d.extended = extended;
         const ResName name = Name(ts);
-        d.x = Coordinate(ts);
-        ts.Expect(",");
-        d.y = Coordinate(ts);
-        ts.Expect(",");
-        d.cx = Coordinate(ts);
-        ts.Expect(",");
-        d.cy = Coordinate(ts);
+        Placement(ts, d.x, d.y, d.cx, d.cy);
         if (extended && ts.Accept(",")) d.helpId = ts.Expression();
 
         bool hasStyle = false, hasCaption = false, hasFont = false;
@@ -380,13 +387,7 @@ private:
             ts.Expect(",");
             c.style = Style(ts, kWsChild | kWsVisible);
             ts.Expect(",");
-            c.x = Coordinate(ts);
-            ts.Expect(",");
-            c.y = Coordinate(ts);
-            ts.Expect(",");
-            c.cx = Coordinate(ts);
-            ts.Expect(",");
-            c.cy = Coordinate(ts);
+            Placement(ts, c.x, c.y, c.cx, c.cy);
             if (ts.Accept(","))
             {
                 c.exStyle = ts.Expression();

@@ -107,10 +107,8 @@ public:
     [[noreturn]] void FailAt(int line, const std::string& text) const;
 
     // An expression; `isLong` tells whether a number in it had an L suffix.
-    // With `allowNot`, NOT x clears x's bits from `notMask`.
+    // With `notMask`, NOT x is allowed and adds x's bits to it.
     std::uint32_t Expression(bool* isLong = nullptr, std::uint32_t* notMask = nullptr);
-    // Whether an expression (not a string or a keyword) comes next.
-    bool StartsExpression() const;
 
 private:
     std::uint32_t Or(bool& isLong, std::uint32_t* notMask);
