@@ -1,8 +1,9 @@
-// CFrameWnd: the active view and command routing.
+// CFrameWnd: the active view, command routing and the accelerator table.
 #include "platform/win/docview/FrameWnd.h"
 
 #include "platform/base/WinApp.h"
 #include "platform/win/docview/View.h"
+#include "platform/win/res/Resource.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -36,6 +37,26 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     CWinApp* pApp = AfxGetApp();
     return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFrameWnd::LoadAccelTable(LPCTSTR lpszResourceName)
+{
+    m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(lpszResourceName, RT_ACCELERATOR),
+                                       lpszResourceName);
+    return m_hAccelTable != nullptr;
+}
+
+HACCEL CFrameWnd::GetDefaultAccelerator()
+{
+    return m_hAccelTable;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return CWnd::PreTranslateMessage(pMsg);
+    HACCEL hAccel = GetDefaultAccelerator();
+    return hAccel && AfxTranslateAccelerator(this, hAccel, pMsg);
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
