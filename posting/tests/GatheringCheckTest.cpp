@@ -2,7 +2,7 @@
 // money row and the allocation to goods lines, the amount test, advance
 // pages, and the round-trip and rollback properties.
 #include "posting/GatheringCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

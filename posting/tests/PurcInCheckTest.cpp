@@ -2,7 +2,7 @@
 // quantity option, the refusals that leave the account untouched, the due
 // date, and the round-trip and rollback properties.
 #include "posting/PurcInCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

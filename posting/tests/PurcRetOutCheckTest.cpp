@@ -1,7 +1,7 @@
 // Purchase returns out of stock: the posting of a return line, cells going
 // below zero, the refusals, and the round-trip and rollback properties.
 #include "posting/PurcRetOutCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

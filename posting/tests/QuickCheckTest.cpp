@@ -2,7 +2,7 @@
 // pages, the negative-stock option, the price histories, and the
 // round-trip and rollback properties.
 #include "posting/QuickCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // negative-stock options, the refusals, and the round-trip and rollback
 // properties.
 #include "posting/SaleOutCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Sale returns into stock: the posting of a return line into a new cell,
 // the refusals, and the round-trip and rollback properties.
 #include "posting/SaleRetInCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

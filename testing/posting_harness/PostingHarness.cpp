@@ -1,5 +1,5 @@
 // The posting test harness.
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 #include "account/AccountSchema.h"
 #include "common/db/SqlExec.h"
