@@ -168,6 +168,13 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
                                                 const CString& strPageCode, int nDirection,
                                                 const CRoundTripExemptions& absorbed)
 {
+    return ExpectRollbackAtEveryStatement(
+        [&] { return RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection); }, absorbed);
+}
+
+int PostingTest::ExpectRollbackAtEveryStatement(const std::function<int()>& run,
+                                                const CRoundTripExemptions& absorbed)
+{
     // Statements a routine may run at most; the undisturbed run is counted
     // by arming the hook this far and probing how far it got.
     constexpr int kBudget = 5000;
@@ -181,7 +188,7 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
     {
         BeginTrans();
         Connection::FailStatementAfter(kBudget);
-        const int nResult = RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
+        const int nResult = run();
         int nProbes = 0;
         for (; nProbes < kBudget; ++nProbes)
         {
@@ -226,7 +233,7 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
     {
         BeginTrans();
         Connection::FailStatementAfter(k);
-        const int nResult = RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
+        const int nResult = run();
         Connection::FailStatementAfter(0);
         TakeBoxes();
         const CTableSnapshot after = SnapshotTables(Conn(), tables);
