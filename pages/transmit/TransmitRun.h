@@ -33,8 +33,9 @@ constexpr const char* kDefaultLot = "P01";
 
 // The statements of NewestLot and SentQty. The sent quantity is summed per
 // material, source page and kind; its conditions are in WHERE, so both
-// engines find the source's pages through IX_InOut_PageCode instead of
-// summing every stock-page line first.
+// engines find the source's pages through IX_InOut_PageCode and their
+// lines of the material through IX_InOutDtl_InOutCode, instead of summing
+// every stock-page line first.
 CString NewestLotSql(const CString& strMateCode);
 CString SentQtySql(const CString& strMateCode, const CString& strSourceCode, int nTypeCode);
 

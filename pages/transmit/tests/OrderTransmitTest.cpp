@@ -311,6 +311,10 @@ TEST_P(OrderTransmitTest, SentQuantityFindsTheSourcePagesByIndex)
     for (const std::string& row : plan)
         text += row + "\n";
     EXPECT_NE(text.find("SEARCH InOut USING INDEX IX_InOut_PageCode"), std::string::npos) << text;
+    EXPECT_NE(text.find("SEARCH InOutDtl USING INDEX IX_InOutDtl_InOutCode (InOutCode=? AND "
+                        "MateCode=?)"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(text.find("SCAN"), std::string::npos) << text;
 }
 
