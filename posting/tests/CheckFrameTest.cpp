@@ -20,7 +20,7 @@
 #include "posting/PurcOrderCheck.h"
 #include "posting/QuoteCheck.h"
 #include "posting/SaleOrderCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

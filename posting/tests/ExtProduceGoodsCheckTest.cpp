@@ -2,7 +2,7 @@
 // charge, lot value from the bill of materials, order and plan progress,
 // the refusals, and the round-trip and rollback properties.
 #include "posting/ExtProduceGoodsCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace

@@ -3,7 +3,7 @@
 // progress, the refusals, and the round-trip and rollback properties.
 #include "posting/OEMProduceCheck.h"
 #include "posting/CheckDispatch.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace

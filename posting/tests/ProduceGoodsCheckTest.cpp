@@ -4,7 +4,7 @@
 // properties.
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/CheckDispatch.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace

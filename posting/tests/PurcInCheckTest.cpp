@@ -3,7 +3,7 @@
 // date, and the round-trip and rollback properties.
 #include "common/db/SqlExec.h"
 #include "posting/PurcInCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // below zero, the refusals, and the round-trip and rollback properties.
 #include "common/db/SqlExec.h"
 #include "posting/PurcRetOutCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // round-trip and rollback properties.
 #include "common/db/SqlExec.h"
 #include "posting/QuickCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // properties.
 #include "common/db/SqlExec.h"
 #include "posting/SaleOutCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // the refusals, and the round-trip and rollback properties.
 #include "common/db/SqlExec.h"
 #include "posting/SaleRetInCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

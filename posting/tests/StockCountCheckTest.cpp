@@ -4,7 +4,7 @@
 // properties.
 #include "common/db/SqlExec.h"
 #include "posting/StockCountCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "posting/GoodBadCheck.h"
 #include "posting/StockCountCheck.h"
 #include "posting/StockTransferCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

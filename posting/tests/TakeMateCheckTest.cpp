@@ -4,7 +4,7 @@
 // rollback properties.
 #include "posting/TakeMateCheck.h"
 #include "posting/CheckDispatch.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace

@@ -1,5 +1,5 @@
 // The posting test harness.
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 #include "account/AccountSchema.h"
 #include "common/db/SqlExec.h"
@@ -190,6 +190,13 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
                                                 const CString& strPageCode, int nDirection,
                                                 const CRoundTripExemptions& absorbed)
 {
+    return ExpectRollbackAtEveryStatement(
+        [&] { return RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection); }, absorbed);
+}
+
+int PostingTest::ExpectRollbackAtEveryStatement(const std::function<int()>& run,
+                                                const CRoundTripExemptions& absorbed)
+{
     // Statements a routine may run at most; the undisturbed run is counted
     // by arming the hook this far and probing how far it got.
     constexpr int kBudget = 5000;
@@ -203,7 +210,7 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
     {
         BeginTrans();
         Connection::FailStatementAfter(kBudget);
-        const int nResult = RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
+        const int nResult = run();
         int nProbes = 0;
         for (; nProbes < kBudget; ++nProbes)
         {
@@ -248,7 +255,7 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
     {
         BeginTrans();
         Connection::FailStatementAfter(k);
-        const int nResult = RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
+        const int nResult = run();
         Connection::FailStatementAfter(0);
         TakeBoxes();
         const CTableSnapshot after = SnapshotTables(Conn(), tables);

@@ -7,11 +7,14 @@
 //     keep or rewrite (its exemptions);
 //   - rollback: a statement failure at any point of the routine makes it
 //     return 0, and the caller's rollback leaves every table as it was.
+// The rollback property also takes any run of code that reports success or
+// failure, such as a routine that begins and ends its own transaction.
 #pragma once
 
 #include "posting/CheckFrame.h"
 #include "testing/fixtures/BusinessFixture.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -71,5 +74,10 @@ protected:
     // failure may leave different from an undisturbed run.
     int ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
                                        const CString& strPageCode, int nDirection,
+                                       const CRoundTripExemptions& absorbed = {});
+    // The same property for any run: non-zero is success. The run ends its
+    // own transactions (a check routine's caller, or a routine that begins
+    // and commits its own); the property nests it in one of its own.
+    int ExpectRollbackAtEveryStatement(const std::function<int()>& run,
                                        const CRoundTripExemptions& absorbed = {});
 };
