@@ -24,6 +24,7 @@ constexpr std::string_view kCommentMark = "--";
 constexpr std::string_view kSeedDirective = "@seed ";
 constexpr std::string_view kFormTablesDirective = "@formtables ";
 constexpr std::string_view kCreateTable = "CREATE TABLE ";
+constexpr std::string_view kCreateIndex = "CREATE INDEX ";
 constexpr std::string_view kSqlLine = "sql ";
 
 [[noreturn]] void BadData(const char* pszFile, std::string_view line, const char* pszWhy)
@@ -178,6 +179,16 @@ CString CreatedTableName(std::string_view line)
     return strName;
 }
 
+// The index name of a "CREATE INDEX <name> ON ..." text.
+CString CreatedIndexName(std::string_view line)
+{
+    std::string_view rest = line.substr(kCreateIndex.size());
+    const CString strName = ToCString(rest.substr(0, rest.find(' ')));
+    if (rest.find(" ON ") == std::string_view::npos || !SqlIsPlainName(strName))
+        BadData("account_tables.sql", line, "no index name");
+    return strName;
+}
+
 std::string_view FormTablesText()
 {
     for (std::string_view line : DataLines(kAccountTablesText))
@@ -311,6 +322,9 @@ std::vector<CAccountScriptStep> CAccountSchema::BuildCreationScript(const CAccou
         else if (line.starts_with(kCreateTable))
             steps.push_back(
                 {CAccountScriptStep::Kind::CreateTable, CreatedTableName(line), ToCString(line)});
+        else if (line.starts_with(kCreateIndex))
+            steps.push_back(
+                {CAccountScriptStep::Kind::CreateIndex, CreatedIndexName(line), ToCString(line)});
         else
             BadData("account_tables.sql", line, "not a statement");
     }

@@ -40,6 +40,7 @@ struct CAccountScriptStep
     enum class Kind
     {
         CreateTable, // strSql creates strName
+        CreateIndex, // strSql creates the index strName
         Insert,      // strSql inserts a seed row of group strName
         FormTables,  // one form layout table per FormList row: strSql with the code for both %s
     };
