@@ -42,11 +42,13 @@ BOOL AddPlanLines(CRequestNetting& netting)
 {
     CString strSql;
     strSql.Format("SELECT PODtl.POCode,PODtl.SaleCode,PODtl.TopProdCode,PODtl.ParentMateCode, "
-                  "PODtl.MateCode, PODtl.BeginDate, Mate.LeastQty, Sum(PODtl.Qty-PODtl.InFactQty) "
-                  "AS SumOfNotPost  FROM ((PODtl INNER JOIN PO ON PODtl.POCode = PO.Code)  INNER "
+                  "PODtl.MateCode, PODtl.BeginDate, Mate.LeastQty, Mate.QtyDot, "
+                  "Sum(PODtl.Qty-PODtl.InFactQty) AS SumOfNotPost  FROM ((PODtl INNER JOIN PO ON "
+                  "PODtl.POCode = PO.Code)  INNER "
                   "JOIN Mate ON (PODtl.MateCode=Mate.Code))  GROUP BY PODtl.ID,PODtl.POCode, "
                   "PODtl.SaleCode,PODtl.TopProdCode,PODtl.ParentMateCode, PODtl.MateCode, "
-                  "PODtl.BeginDate, PO.TypeCode, PO.Checked, PODtl.MateCode, Mate.LeastQty  "
+                  "PODtl.BeginDate, PO.TypeCode, PO.Checked, PODtl.MateCode, Mate.LeastQty, "
+                  "Mate.QtyDot  "
                   "HAVING ((PO.TypeCode)='%d' AND (PO.Checked)=%d)  ORDER BY PODtl.BeginDate, "
                   "PODtl.ID; ",
                   0, 1);
@@ -59,10 +61,10 @@ BOOL AddPlanLines(CRequestNetting& netting)
         COleDateTime date = GetFieldDate(pSet, "BeginDate");
         if (date.m_dt != 0) date -= COleDateTimeSpan(1, 0, 0, 0);
         double dQty = GetFieldDouble(pSet, "SumOfNotPost");
-        bOK = RoundByQtyDot(strMateCode, &dQty, 2) &&
-              ExpandMateRequestLine(
-                  netting, GetFieldString(pSet, "SaleCode"), GetFieldString(pSet, "POCode"),
-                  GetFieldString(pSet, "TopProdCode"), strMateCode, RequestDateText(date), dQty);
+        RoundByDecimals(&dQty, GetFieldInt(pSet, "QtyDot"), 2);
+        bOK = ExpandMateRequestLine(
+            netting, GetFieldString(pSet, "SaleCode"), GetFieldString(pSet, "POCode"),
+            GetFieldString(pSet, "TopProdCode"), strMateCode, RequestDateText(date), dQty);
     }
     CloseSet(pSet);
     return bOK;
@@ -76,5 +78,5 @@ BOOL CalcMateRequest()
     if (!table.IsOK()) return FALSE;
     if (!ExecuteSQL("Delete from MateRequest")) return table.End(FALSE);
     CRequestNetting netting(RequestTable::MateRequest);
-    return table.End(AddPlanLines(netting));
+    return table.End(netting.ReadSettings() && AddPlanLines(netting));
 }

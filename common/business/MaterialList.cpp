@@ -101,11 +101,13 @@ RebuildResult ExpandPOLine(const CString& strPOCode, const CString& strSaleCode,
         }
         double dQty =
             BomUnitQty(GetFieldDouble(pSet, "Qty"), GetFieldDouble(pSet, "WasteRate")) * dLineQty;
-        if (!RoundByQtyDot(strMateCode, &dQty, 2))
+        int nQtyDot = 0;
+        if (!ReadQtyDot(strMateCode, nQtyDot))
         {
             result = RebuildResult::Failed;
             break;
         }
+        RoundByDecimals(&dQty, nQtyDot, 2);
         if (GetFieldBool(pSet, "IsVirtualMate") || GetFieldInt(pSet, "FromType") != 0) continue;
         const CString strWhere = "(POCode=" + SqlQuote(strPOCode) +
                                  " AND SaleCode=" + SqlQuote(strSaleCode) +
@@ -172,11 +174,13 @@ RebuildResult ExpandOrderLine(const CString& strOrderCode, const COrderLine& lin
         }
         double dNeed =
             BomUnitQty(GetFieldDouble(pSet, "Qty"), GetFieldDouble(pSet, "WasteRate")) * line.dQty;
-        if (!RoundByQtyDot(strMateCode, &dNeed, 2))
+        int nQtyDot = 0;
+        if (!ReadQtyDot(strMateCode, nQtyDot))
         {
             result = RebuildResult::Failed;
             break;
         }
+        RoundByDecimals(&dNeed, nQtyDot, 2);
         if (!GetFieldBool(pSet, "IsVirtualMate"))
         {
             const CString strWhere = "ProduceOrderCode=" + SqlQuote(strOrderCode) +

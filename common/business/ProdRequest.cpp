@@ -27,6 +27,8 @@ class CProdRequestRun
 public:
     CProdRequestRun() : m_netting(RequestTable::ProdRequest) {}
 
+    BOOL ReadSettings() { return m_netting.ReadSettings(); }
+
     // Nets one request and stores it; dBefore and dAfter are the row's
     // NeedToAdd before and after it.
     BOOL AddProdRequestRow(const CString& strSaleCode, const CString& strTopProdCode,
@@ -119,10 +121,12 @@ BOOL AddRoots(CProdRequestRun& run, const CString& strSaleCode, std::vector<CRoo
             root.strRequestDate = RequestDateText(GetFieldDate(pSet, "SaleDate"));
         // Order lines are one per material, so every root row is new.
         double dBefore = 0;
+        int nQtyDot = 0;
         bOK = run.AddProdRequestRow(strSaleCode, root.strMateCode, CString(), root.strMateCode,
                                     root.strRequestDate, GetFieldDouble(pSet, "SumOfNotPost"), 0,
                                     dBefore, root.dNeedToAdd) &&
-              RoundByQtyDot(root.strMateCode, &root.dNeedToAdd, 1);
+              ReadQtyDot(root.strMateCode, nQtyDot);
+        RoundByDecimals(&root.dNeedToAdd, nQtyDot, 1);
         roots.push_back(root);
     }
     CloseSet(pSet);
@@ -142,7 +146,7 @@ BOOL CalculateMRP(const CString& strSaleCode)
 
     CProdRequestRun run;
     std::vector<CRoot> roots;
-    if (!AddRoots(run, strSaleCode, roots)) return table.End(FALSE);
+    if (!run.ReadSettings() || !AddRoots(run, strSaleCode, roots)) return table.End(FALSE);
     for (const CRoot& root : roots)
     {
         if (root.dNeedToAdd <= 0) continue;

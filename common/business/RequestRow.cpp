@@ -2,7 +2,6 @@
 #include "common/business/RequestRow.h"
 
 #include "common/SqlText.h"
-#include "common/business/AccountSettings.h"
 #include "common/business/MateFields.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -230,10 +229,18 @@ CString RequestDateText(const COleDateTime& date)
     return date.m_dt == 0 ? CString() : date.Format(VAR_DATEVALUEONLY);
 }
 
-CRequestNetting::CRequestNetting(RequestTable table) : m_table(table)
+BOOL CRequestNetting::ReadSettings()
 {
-    if (table == RequestTable::ProdRequest)
-        m_bAllowNegativeOnHand = GetUserInfoBool("AllowNegativeOnHand") != 0;
+    if (m_table != RequestTable::ProdRequest) return TRUE;
+    return ReadQuery("Select * from UserInfo", [&](const RecordsetPtr& pSet)
+                     { m_bAllowNegativeOnHand = GetFieldBool(pSet, "AllowNegativeOnHand"); });
+}
+
+BOOL ReadQtyDot(const CString& strMateCode, int& nQtyDot)
+{
+    return ReadQuery("SELECT QtyDot FROM Mate WHERE Code=" + SqlQuote(strMateCode) + " ",
+                     [&](const RecordsetPtr& pSet)
+                     { nQtyDot = pSet->IsEOF() ? 4 : GetFieldInt(pSet, "QtyDot"); });
 }
 
 BOOL CRequestNetting::AddRow(const CRequestKey& key, const CRequestNeed& need, double& dNeedBefore,

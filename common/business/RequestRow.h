@@ -51,8 +51,11 @@ CString RequestDateText(const COleDateTime& date);
 class CRequestNetting
 {
 public:
-    // Reads AllowNegativeOnHand for ProdRequest rows.
-    explicit CRequestNetting(RequestTable table);
+    explicit CRequestNetting(RequestTable table) : m_table(table) {}
+
+    // Reads the settings the rows need (AllowNegativeOnHand for ProdRequest
+    // rows). FALSE when the settings row cannot be read (shown).
+    BOOL ReadSettings();
 
     // Nets the request and stores it: a new key is inserted; a key stored
     // before adds its quantities to that row, which is netted again (its own
@@ -67,6 +70,10 @@ private:
     RequestTable m_table;
     bool m_bAllowNegativeOnHand = false;
 };
+
+// The material's QtyDot: 0 for NULL, 4 for a material that is not in Mate.
+// FALSE when it cannot be read (shown).
+BOOL ReadQtyDot(const CString& strMateCode, int& nQtyDot);
 
 // Quantity of a component per unit of product: Qty raised by WasteRate
 // percent; a rate strictly between -0.0001 and 0.0001 counts as none.
