@@ -102,12 +102,13 @@ struct CRoot
 BOOL AddRoots(CProdRequestRun& run, const CString& strSaleCode, std::vector<CRoot>& roots)
 {
     CString strSql;
-    strSql.Format("SELECT Sale.SaleDate, SaleDtl.SaleCode, SaleDtl.MateCode, SaleDtl.ShipDate,   "
-                  "Sum(SaleDtl.Qty-SaleDtl.PostedQty) AS SumOfNotPost  FROM (SaleDtl INNER JOIN "
-                  "Sale ON SaleDtl.SaleCode = Sale.Code)  GROUP BY SaleDtl.ID,SaleDtl.SaleCode, "
-                  "SaleDtl.MateCode, SaleDtl.ShipDate, Sale.SaleDate, Sale.TypeCode, Sale.Checked "
-                  " HAVING SaleDtl.SaleCode=%s AND (Sale.Checked)=%d AND ((Sale.TypeCode)='%d' OR "
-                  "((Sale.TypeCode)='%d' ))  ORDER BY SaleDtl.ShipDate, SaleDtl.ID; ",
+    // The order's lines if it is a checked sale or stock-up order; the
+    // conditions in WHERE so the lines are found through the order's key.
+    strSql.Format("SELECT Sale.SaleDate, SaleDtl.SaleCode, SaleDtl.MateCode, SaleDtl.ShipDate, "
+                  "SaleDtl.Qty-SaleDtl.PostedQty AS SumOfNotPost  FROM (SaleDtl INNER JOIN Sale "
+                  "ON SaleDtl.SaleCode = Sale.Code) WHERE SaleDtl.SaleCode=%s AND "
+                  "Sale.Checked=%d AND (Sale.TypeCode='%d' OR Sale.TypeCode='%d') ORDER BY "
+                  "SaleDtl.ShipDate, SaleDtl.ID",
                   SqlQuote(strSaleCode), 1, 1, 4);
     RecordsetPtr pSet = OpenSet(strSql);
     if (!pSet) return FALSE;
@@ -139,9 +140,14 @@ BOOL CalculateMRP(const CString& strSaleCode)
     CWaitCursor wait;
     CWorkTableRun table("ProdRequest");
     if (!table.IsOK()) return FALSE;
+    // The order's rows and those of every order that exists and is not
+    // checked, both found through the key's SaleCode rather than by reading
+    // every row of the table.
     if (!DeleteJoinedRows("ProdRequest",
                           "ProdRequest LEFT JOIN Sale ON ProdRequest.SaleCode=Sale.Code ",
-                          "ProdRequest.SaleCode=" + SqlQuote(strSaleCode) + " OR Sale.Checked<>1"))
+                          "ProdRequest.SaleCode=" + SqlQuote(strSaleCode) +
+                              " OR ProdRequest.SaleCode IN (SELECT Code FROM Sale WHERE "
+                              "Checked<>1)"))
         return table.End(FALSE);
 
     CProdRequestRun run;

@@ -21,7 +21,7 @@ template <typename Read> BOOL ReadQuery(const CString& strSql, Read read)
     return TRUE;
 }
 
-// The SumOfQty of the first row, 0 without rows, cut at 0.
+// The SumOfQty of the first row, 0 for none or NULL, cut at 0.
 BOOL ReadSumOfQty(const CString& strSql, double& dValue)
 {
     return ReadQuery(strSql, [&](const RecordsetPtr& pSet)
@@ -62,8 +62,8 @@ CString KeyCondition(RequestTable table, const CRequestKey& key)
 BOOL ReadStoredRow(RequestTable table, const CRequestKey& key, CStoredRow& row)
 {
     CString strSql;
-    strSql.Format("SELECT %s.* FROM %s WHERE %s ORDER BY %s.ID ", TableName(table),
-                  TableName(table), KeyCondition(table, key), TableName(table));
+    strSql.Format("SELECT ID, OnSaleNotPost, BomQty, LeastQty, NeedToAdd FROM %s WHERE %s ",
+                  TableName(table), KeyCondition(table, key));
     return ReadQuery(strSql,
                      [&](const RecordsetPtr& pSet)
                      {
@@ -77,7 +77,10 @@ BOOL ReadStoredRow(RequestTable table, const CRequestKey& key, CStoredRow& row)
                      });
 }
 
-// What covers the need: everything but the free stock of other rows.
+// What covers the need: everything but the free stock of other rows. The
+// conditions are in WHERE, not in a HAVING over the grouped columns: SQLite
+// does not move a HAVING term on a text column that ignores case into the
+// WHERE clause, and each row would read the whole table.
 BOOL ReadCover(RequestTable table, const CRequestKey& key, bool bCutOnHand, CNetting& n)
 {
     const CString strMate = SqlQuote(key.strMateCode);
@@ -86,8 +89,8 @@ BOOL ReadCover(RequestTable table, const CRequestKey& key, bool bCutOnHand, CNet
     CString strSql;
     strSql.Format("SELECT Mate.Code, Mate.LeastQty, Sum(OnHand.Qty) As OnHandInMainStock  FROM "
                   "Mate LEFT JOIN OnHand On (Mate.Code=OnHand.MateCode AND "
-                  "Mate.StockCode=OnHand.StockCode)  GROUP BY Mate.Code, Mate.LeastQty  HAVING "
-                  "(Mate.Code=%s); ",
+                  "Mate.StockCode=OnHand.StockCode) WHERE Mate.Code=%s GROUP BY Mate.Code, "
+                  "Mate.LeastQty",
                   strMate);
     if (!ReadQuery(strSql,
                    [&](const RecordsetPtr& pSet)
@@ -98,72 +101,56 @@ BOOL ReadCover(RequestTable table, const CRequestKey& key, bool bCutOnHand, CNet
         return FALSE;
     if (bCutOnHand) n.dOnHandInMainStock = std::max(0.0, n.dOnHandInMainStock);
 
-    strSql.Format("SELECT PODtl.MateCode, SUM(PODtl.Qty-PODtl.InFactQty) AS SumOfQty  FROM PODtl "
-                  "INNER JOIN PO ON PODtl.POCode=PO.Code  GROUP BY PODtl.MateCode,PO.Checked, "
-                  "PODtl.SaleCode  HAVING PO.Checked=%d AND PODtl.MateCode=%s AND "
-                  "PODtl.SaleCode=%s ",
+    strSql.Format("SELECT SUM(PODtl.Qty-PODtl.InFactQty) AS SumOfQty  FROM PODtl INNER JOIN PO "
+                  "ON PODtl.POCode=PO.Code WHERE PO.Checked=%d AND PODtl.MateCode=%s AND "
+                  "PODtl.SaleCode=%s",
                   1, strMate, strSale);
     if (!ReadSumOfQty(strSql, n.dOnProducePlan)) return FALSE;
 
-    strSql.Format("SELECT ProduceOrderDtl.MateCode, "
+    strSql.Format("SELECT "
                   "SUM(ProduceOrderDtl.Qty-ProduceOrderDtl.InfactQty-ProduceOrderDtl.InfactBad) "
                   "AS SumOfQty  FROM ProduceOrderDtl INNER JOIN ProduceOrder ON "
-                  "ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code  GROUP BY "
-                  "ProduceOrderDtl.MateCode,ProduceOrder.Checked, ProduceOrderDtl.SaleCode  "
-                  "HAVING ProduceOrder.Checked=%d AND ProduceOrderDtl.MateCode=%s AND "
-                  "ProduceOrderDtl.SaleCode=%s ",
+                  "ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
+                  "ProduceOrder.Checked=%d AND ProduceOrderDtl.MateCode=%s AND "
+                  "ProduceOrderDtl.SaleCode=%s",
                   1, strMate, strSale);
     if (!ReadSumOfQty(strSql, n.dOnProduce)) return FALSE;
 
     if (table == RequestTable::ProdRequest)
     {
-        strSql.Format("SELECT PODtl.MateCode, SUM(PODtl.Qty) AS SumOfQty  FROM PODtl INNER JOIN "
-                      "PO ON PODtl.POCode=PO.Code  GROUP BY PODtl.MateCode,PO.Checked, "
-                      "PODtl.SaleCode  HAVING PO.Checked=%d AND PODtl.MateCode=%s AND "
-                      "PODtl.SaleCode=%s ",
+        // Unchecked plan lines of the order; checked purchases of any order.
+        strSql.Format("SELECT SUM(PODtl.Qty) AS SumOfQty  FROM PODtl INNER JOIN PO ON "
+                      "PODtl.POCode=PO.Code WHERE PO.Checked=%d AND PODtl.MateCode=%s AND "
+                      "PODtl.SaleCode=%s",
                       0, strMate, strSale);
         if (!ReadSumOfQty(strSql, n.dNotCheckedQty)) return FALSE;
-        strSql.Format("SELECT PurcDtl.MateCode, SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty  "
-                      "FROM PurcDtl INNER JOIN Purc ON PurcDtl.PurcCode=Purc.Code  GROUP BY "
-                      "PurcDtl.MateCode,Purc.Checked  HAVING Purc.Checked=%d AND "
-                      "PurcDtl.MateCode=%s ",
+        strSql.Format("SELECT SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty  FROM PurcDtl INNER "
+                      "JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked=%d AND "
+                      "PurcDtl.MateCode=%s",
                       1, strMate);
         if (!ReadSumOfQty(strSql, n.dOnPurc)) return FALSE;
     }
     else
     {
-        strSql.Format("SELECT PurcDtl.MateCode, SUM(PurcDtl.Qty) AS SumOfQty  FROM PurcDtl INNER "
-                      "JOIN Purc ON PurcDtl.PurcCode=Purc.Code  GROUP BY "
-                      "PurcDtl.MateCode,Purc.Checked,Purc.POCode  HAVING Purc.Checked=%d AND "
-                      "PurcDtl.MateCode=%s AND Purc.POCode=%s ",
+        // Unchecked and checked purchases of the plan.
+        strSql.Format("SELECT SUM(PurcDtl.Qty) AS SumOfQty  FROM PurcDtl INNER JOIN Purc ON "
+                      "PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked=%d AND PurcDtl.MateCode=%s "
+                      "AND Purc.POCode=%s",
                       0, strMate, strPlan);
         if (!ReadSumOfQty(strSql, n.dNotCheckedQty)) return FALSE;
-        strSql.Format("SELECT PurcDtl.MateCode, SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty  "
-                      "FROM PurcDtl INNER JOIN Purc ON PurcDtl.PurcCode=Purc.Code  GROUP BY "
-                      "PurcDtl.MateCode,Purc.Checked, Purc.POCode  HAVING Purc.Checked=%d AND "
-                      "PurcDtl.MateCode=%s AND Purc.POCode=%s ",
+        strSql.Format("SELECT SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty  FROM PurcDtl INNER "
+                      "JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked=%d AND "
+                      "PurcDtl.MateCode=%s AND Purc.POCode=%s",
                       1, strMate, strPlan);
         if (!ReadSumOfQty(strSql, n.dOnPurc)) return FALSE;
     }
 
-    // One row per produce plan of the orders: all of them are still to be
-    // taken.
-    strSql.Format("SELECT ProduceMate.MateCode, Sum(ProduceMate.Total-ProduceMate.TakeMateQty) AS "
-                  "SumOfQty  FROM (ProduceMate INNER JOIN ProduceOrder ON "
-                  "ProduceMate.ProduceOrderCode = ProduceOrder.Code)  GROUP BY "
-                  "ProduceMate.MateCode, ProduceOrder.Checked, ProduceOrder.POCode  HAVING "
-                  "(ProduceOrder.Checked)=%d AND ProduceMate.MateCode=%s ",
+    // Still to be taken by every checked produce order, whatever its plan.
+    strSql.Format("SELECT Sum(ProduceMate.Total-ProduceMate.TakeMateQty) AS SumOfQty  FROM "
+                  "(ProduceMate INNER JOIN ProduceOrder ON ProduceMate.ProduceOrderCode = "
+                  "ProduceOrder.Code) WHERE ProduceOrder.Checked=%d AND ProduceMate.MateCode=%s",
                   1, strMate);
-    double dTake = 0;
-    if (!ReadQuery(strSql,
-                   [&](const RecordsetPtr& pSet)
-                   {
-                       for (; !pSet->IsEOF(); pSet->MoveNext())
-                           dTake += GetFieldDouble(pSet, "SumOfQty");
-                   }))
-        return FALSE;
-    n.dOnTakeMate = std::max(0.0, dTake);
-    return TRUE;
+    return ReadSumOfQty(strSql, n.dOnTakeMate);
 }
 
 // LocateSrc of the other rows of the material; bAny tells whether the
@@ -232,7 +219,7 @@ CString RequestDateText(const COleDateTime& date)
 BOOL CRequestNetting::ReadSettings()
 {
     if (m_table != RequestTable::ProdRequest) return TRUE;
-    return ReadQuery("Select * from UserInfo", [&](const RecordsetPtr& pSet)
+    return ReadQuery("Select AllowNegativeOnHand from UserInfo", [&](const RecordsetPtr& pSet)
                      { m_bAllowNegativeOnHand = GetFieldBool(pSet, "AllowNegativeOnHand"); });
 }
 
@@ -284,10 +271,11 @@ double BomUnitQty(double dQty, double dWasteRate)
 BOOL ReadBomNeeds(const CString& strProdCode, double dQty, std::vector<CBomNeed>& needs)
 {
     needs.clear();
-    const CString strSql = "SELECT BOM.*,Mate.QtyDot,Mate.FromType FROM BOM INNER JOIN Mate ON "
-                           "(BOM.MateCode=Mate.Code) WHERE BOM.ProdCode=" +
-                           SqlQuote(strProdCode) +
-                           " AND Mate.IsVirtualMate=0 ORDER BY BOM.MateCode, BOM.WP";
+    const CString strSql =
+        "SELECT BOM.MateCode,BOM.Qty,BOM.WasteRate,Mate.QtyDot,Mate.FromType FROM "
+        "BOM INNER JOIN Mate ON "
+        "(BOM.MateCode=Mate.Code) WHERE BOM.ProdCode=" +
+        SqlQuote(strProdCode) + " AND Mate.IsVirtualMate=0 ORDER BY BOM.MateCode, BOM.WP";
     return ReadQuery(strSql,
                      [&](const RecordsetPtr& pSet)
                      {
