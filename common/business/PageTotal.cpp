@@ -23,19 +23,9 @@ constexpr CTotalTables kPurc{"Purc", "PurcDtl", "PurcCode"};
 
 BOOL WriteTotal(const CTotalTables& tables, const CString& strCode)
 {
-    CString strSql;
-    strSql.Format("SELECT Qty*Price AS SubTotal FROM %s WHERE %s=%s ", tables.pszLines,
-                  tables.pszLink, SqlQuote(strCode));
-    RecordsetPtr pSet = OpenSet(strSql);
-    if (!pSet) return FALSE;
     double dTotal = 0;
-    for (; !pSet->IsEOF(); pSet->MoveNext())
-    {
-        double dSubTotal = GetFieldDouble(pSet, "SubTotal");
-        RoundValue(dSubTotal, 2, 1);
-        dTotal += dSubTotal;
-    }
-    CloseSet(pSet);
+    if (!SumLineAmounts(tables.pszLines, tables.pszLink, strCode, dTotal)) return FALSE;
+    CString strSql;
     strSql.Format("UPDATE %s SET Total=%f WHERE Code=%s ", tables.pszHeader, dTotal,
                   SqlQuote(strCode));
     return ExecuteSQL(strSql);
@@ -60,6 +50,25 @@ int UpdateTotals(const CTotalTables& tables, const CString& strCode)
     return transaction.End(TRUE) ? 1 : 0;
 }
 } // namespace
+
+BOOL SumLineAmounts(LPCTSTR lpszLines, LPCTSTR lpszLink, const CString& strCode, double& dTotal)
+{
+    dTotal = 0;
+    if (!SqlIsPlainName(lpszLines) || !SqlIsPlainName(lpszLink)) return FALSE;
+    CString strSql;
+    strSql.Format("SELECT Qty*Price AS SubTotal FROM %s WHERE %s=%s ", lpszLines, lpszLink,
+                  SqlQuote(strCode));
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return FALSE;
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+    {
+        double dSubTotal = GetFieldDouble(pSet, "SubTotal");
+        RoundValue(dSubTotal, 2, 1);
+        dTotal += dSubTotal;
+    }
+    CloseSet(pSet);
+    return TRUE;
+}
 
 int UpdateProduceOrderTotal(const CString& strOrderCode)
 {

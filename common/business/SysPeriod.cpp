@@ -39,62 +39,58 @@ int Finish(CWriteTransaction& transaction, BOOL bOK, const char* pszFail, const 
     return 1;
 }
 
-// The statements of the page kinds: first date, day after the last date,
-// Checked and, where the kind has one, its TypeCode.
-constexpr const char* kSale = "SELECT Code FROM Sale WHERE SaleDate>=%s AND SaleDate<%s AND "
-                              "Checked=%d AND TypeCode='%d' ";
-constexpr const char* kPlan = "SELECT Code FROM PO WHERE BeginDate>=%s AND BeginDate<%s AND "
-                              "Checked=%d ";
-constexpr const char* kGathering = "SELECT Code FROM Gathering WHERE GatheringDate>=%s AND "
-                                   "GatheringDate<%s AND Checked=%d ";
-constexpr const char* kPayment = "SELECT Code FROM Payment WHERE PaymentDate>=%s AND "
-                                 "PaymentDate<%s AND Checked=%d ";
-constexpr const char* kPurc = "SELECT Code FROM Purc WHERE PurcDate>=%s AND PurcDate<%s AND "
-                              "Checked=%d AND TypeCode='%d' ";
-constexpr const char* kInOut = "SELECT Code FROM InOut WHERE InOutDate>=%s AND InOutDate<%s AND "
-                               "Checked=%d AND TypeCode='%d' ";
-constexpr const char* kOrder = "SELECT Code FROM ProduceOrder WHERE BeginDate>=%s AND "
-                               "BeginDate<%s AND Checked=%d AND TypeCode='%d' ";
-
+// A kind of page the month end refuses to pass while one is unchecked.
 struct CPageKind
 {
-    const char* pszStatement;
-    int nTypeCode; // -1: the statement has none
+    const char* pszTable;
+    const char* pszDateColumn;
+    int nTypeCode; // -1: the table holds one kind only
     const char* pszMessage;
 };
 
 // In the order they are tested; opening stock (InOut 2048) is not among them.
 constexpr CPageKind kKinds[] = {
-    {kSale, 0, "Some SaleQuote(%s) is not checked!"},
-    {kSale, 1, "Some SaleOrder(%s) is not checked!"},
-    {kSale, 4, "Some SaleStockUpOrder(%s) is not checked!"},
-    {kSale, 2, "Some SaleReturn(%s) is not checked!"},
-    {kPlan, -1, "Some ProducePlan(%s) is not checked!"},
-    {kGathering, -1, "Some Gathering(%s) is not checked!"},
-    {kPayment, -1, "Some Payment(%s) is not checked!"},
-    {kPurc, 0, "Some PurcQuote(%s) is not checked!"},
-    {kPurc, 1, "Some PurcOrder(%s) is not checked!"},
-    {kPurc, 2, "Some PurcReturn(%s) is not checked!"},
-    {kInOut, 8192, "Some PurcQuick(%s) is not checked!"},
-    {kInOut, 1, "Some PurcIn(%s) is not checked!"},
-    {kInOut, 64, "Some PurcRetOut(%s) is not checked!"},
-    {kInOut, 4096, "Some SaleQuick(%s) is not checked!"},
-    {kInOut, 2, "Some SaleOut(%s) is not checked!"},
-    {kInOut, 32, "Some SaleRetIn(%s) is not checked!"},
-    {kInOut, 4, "Some InOut(%s) is not checked!"},
-    {kInOut, 8, "Some StockCheck(%s) is not checked!"},
-    {kInOut, 16384, "Some GoodBad(%s) is not checked!"},
-    {kInOut, 128, "Some TakeMate(%s) is not checked!"},
-    {kInOut, 1024, "Some AddMate(%s) is not checked!"},
-    {kInOut, 256, "Some ReturnMate(%s) is not checked!"},
-    {kInOut, 16, "Some ProduceIn(%s) is not checked!"},
-    {kInOut, 512, "Some ProduceRet(%s) is not checked!"},
-    {kInOut, 32768, "Some ExtTakeMate(%s) is not checked!"},
-    {kInOut, 65536, "Some ExtProduceIn(%s) is not checked!"},
-    {kInOut, 131072, "Some ExtProduceRet(%s) is not checked!"},
-    {kOrder, 0, "Some ProduceOrder(%s) is not checked!"},
-    {kOrder, 1, "Some ExtProduceOrder(%s) is not checked!"},
+    {"Sale", "SaleDate", 0, "Some SaleQuote(%s) is not checked!"},
+    {"Sale", "SaleDate", 1, "Some SaleOrder(%s) is not checked!"},
+    {"Sale", "SaleDate", 4, "Some SaleStockUpOrder(%s) is not checked!"},
+    {"Sale", "SaleDate", 2, "Some SaleReturn(%s) is not checked!"},
+    {"PO", "BeginDate", -1, "Some ProducePlan(%s) is not checked!"},
+    {"Gathering", "GatheringDate", -1, "Some Gathering(%s) is not checked!"},
+    {"Payment", "PaymentDate", -1, "Some Payment(%s) is not checked!"},
+    {"Purc", "PurcDate", 0, "Some PurcQuote(%s) is not checked!"},
+    {"Purc", "PurcDate", 1, "Some PurcOrder(%s) is not checked!"},
+    {"Purc", "PurcDate", 2, "Some PurcReturn(%s) is not checked!"},
+    {"InOut", "InOutDate", 8192, "Some PurcQuick(%s) is not checked!"},
+    {"InOut", "InOutDate", 1, "Some PurcIn(%s) is not checked!"},
+    {"InOut", "InOutDate", 64, "Some PurcRetOut(%s) is not checked!"},
+    {"InOut", "InOutDate", 4096, "Some SaleQuick(%s) is not checked!"},
+    {"InOut", "InOutDate", 2, "Some SaleOut(%s) is not checked!"},
+    {"InOut", "InOutDate", 32, "Some SaleRetIn(%s) is not checked!"},
+    {"InOut", "InOutDate", 4, "Some InOut(%s) is not checked!"},
+    {"InOut", "InOutDate", 8, "Some StockCheck(%s) is not checked!"},
+    {"InOut", "InOutDate", 16384, "Some GoodBad(%s) is not checked!"},
+    {"InOut", "InOutDate", 128, "Some TakeMate(%s) is not checked!"},
+    {"InOut", "InOutDate", 1024, "Some AddMate(%s) is not checked!"},
+    {"InOut", "InOutDate", 256, "Some ReturnMate(%s) is not checked!"},
+    {"InOut", "InOutDate", 16, "Some ProduceIn(%s) is not checked!"},
+    {"InOut", "InOutDate", 512, "Some ProduceRet(%s) is not checked!"},
+    {"InOut", "InOutDate", 32768, "Some ExtTakeMate(%s) is not checked!"},
+    {"InOut", "InOutDate", 65536, "Some ExtProduceIn(%s) is not checked!"},
+    {"InOut", "InOutDate", 131072, "Some ExtProduceRet(%s) is not checked!"},
+    {"ProduceOrder", "BeginDate", 0, "Some ProduceOrder(%s) is not checked!"},
+    {"ProduceOrder", "BeginDate", 1, "Some ExtProduceOrder(%s) is not checked!"},
 };
+
+// The unchecked pages of the kind dated from the first day up to, not
+// including, the day after the last.
+CString UncheckedPagesSql(const CPageKind& kind, const CString& strFirst, const CString& strAfter)
+{
+    CString strSql;
+    strSql.Format("SELECT Code FROM %s WHERE %s>=%s AND %s<%s AND Checked=%d ", kind.pszTable,
+                  kind.pszDateColumn, strFirst, kind.pszDateColumn, strAfter, 0);
+    if (kind.nTypeCode >= 0) strSql.AppendFormat("AND TypeCode='%d' ", kind.nTypeCode);
+    return strSql;
+}
 
 // Rolls the on-hand rows and advances the period, in the caller's
 // transaction.
@@ -178,12 +174,7 @@ int CSysPeriod::CheckUncheckedPages()
     CADORecordset rs;
     for (const CPageKind& kind : kKinds)
     {
-        CString strSql;
-        if (kind.nTypeCode < 0)
-            strSql.Format(kind.pszStatement, strFirst, strAfter, 0);
-        else
-            strSql.Format(kind.pszStatement, strFirst, strAfter, 0, kind.nTypeCode);
-        if (!rs.Open(strSql, TRUE)) return 1;
+        if (!rs.Open(UncheckedPagesSql(kind, strFirst, strAfter), TRUE)) return 1;
         if (rs.IsEOF()) continue;
         CString strCode;
         rs.GetFieldValue("Code", strCode);
