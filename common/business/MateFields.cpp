@@ -35,23 +35,11 @@ int Decimals(const CString& strMateCode, LPCTSTR lpszColumn)
     return nDecimals;
 }
 
-void RoundToDecimals(double* pValue, int nDecimals, int nMode)
-{
-    if (!pValue) return;
-    const double f = std::pow(10.0, nDecimals);
-    double x = *pValue * f;
-    if (nMode == 1)
-        x += 0.5;
-    else if (nMode != 0)
-        x += 0.99;
-    *pValue = std::floor(x) / f;
-}
-
 int RoundByDecimalsOf(const CString& strMateCode, LPCTSTR lpszColumn, double* pValue, int nMode)
 {
     const int nDecimals = Decimals(strMateCode, lpszColumn);
     if (nDecimals < 0) return 0;
-    RoundToDecimals(pValue, nDecimals, nMode);
+    RoundByDecimals(pValue, nDecimals, nMode);
     return 1;
 }
 } // namespace
@@ -101,6 +89,18 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
     strSql.Format("UPDATE Mate SET %s=%f WHERE Code=%s ", lpszColumn, dValue,
                   SqlQuote(strMateCode));
     return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
+}
+
+void RoundByDecimals(double* pValue, int nDecimals, int nMode)
+{
+    if (!pValue) return;
+    const double f = std::pow(10.0, nDecimals);
+    double x = *pValue * f;
+    if (nMode == 1)
+        x += 0.5;
+    else if (nMode != 0)
+        x += 0.99;
+    *pValue = std::floor(x) / f;
 }
 
 int RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode)

@@ -27,4 +27,7 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
 // of the last decimal, 0 cuts toward minus infinity. Returns 1, or 0 with
 // the value untouched when the material's decimals could not be read.
 int RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode);
+// The same rounding to decimals already read (a QtyDot read with the rows
+// that need it, say).
+void RoundByDecimals(double* pValue, int nDecimals, int nMode);
 int RoundByPriceDot(const CString& strMateCode, double* pValue, int nMode);
