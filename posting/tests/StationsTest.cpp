@@ -9,7 +9,7 @@
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/SaleOrderCheck.h"
 #include "posting/SaleOutCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 #include <functional>
