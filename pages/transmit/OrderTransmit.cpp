@@ -1,11 +1,14 @@
-// The purchase and sale follow-ons: one routine in four variants that
+// The purchase and sale follow-ons: one routine in six variants that
 // differ in the source tables, the filter on virtual materials, the stock
-// and partner columns, the kind made and the TotalQty column.
+// and partner columns, the kind made and the TotalQty column. Four are
+// members of CPageTransmit, two are follow-on routines of the page-kind
+// table.
 #include "pages/transmit/PageTransmit.h"
 
 #include "common/DateText.h"
 #include "common/LanguageTable.h"
 #include "common/db/OpenSet.h"
+#include "pages/transmit/TransmitRoutines.h"
 #include "pages/transmit/TransmitRun.h"
 #include "platform/data/SqlQuote.h"
 
@@ -31,6 +34,10 @@ constexpr COrderFollowOn kSaleToSaleOut{"SaleDtl",  "SaleCode", false,        "S
                                         "CustCode", "OutStock", kSaleOutType, false};
 constexpr COrderFollowOn kSaleReturnToRetIn{"SaleDtl",  "SaleCode", false,          "Sale",
                                             "CustCode", "InStock",  kSaleRetInType, false};
+constexpr COrderFollowOn kSaleToOutPages{"SaleDtl",  "SaleCode",        false, "Sale", "CustCode",
+                                         "OutStock", kSaleOutPagesType, false};
+constexpr COrderFollowOn kSaleToInPages{"SaleDtl", "SaleCode",       false, "Sale", "CustCode",
+                                        "InStock", kSaleInPagesType, false};
 
 constexpr const char* kNothingToSend = "Not Need to gernate pages or had been gernted before!";
 
@@ -139,4 +146,14 @@ BOOL CPageTransmit::SaleToSaleOut(const CString& strPageCode, CString& strOutCod
 BOOL CPageTransmit::SaleReturnToRetIn(const CString& strPageCode, CString& strOutCode)
 {
     return TransmitOrder(kSaleReturnToRetIn, strPageCode, strOutCode);
+}
+
+int SaleToOutPages(const CString& strSourceCode, CString& strNewCode)
+{
+    return TransmitOrder(kSaleToOutPages, strSourceCode, strNewCode);
+}
+
+int SaleToInPages(const CString& strSourceCode, CString& strNewCode)
+{
+    return TransmitOrder(kSaleToInPages, strSourceCode, strNewCode);
 }

@@ -39,6 +39,16 @@ bool CommitInnermost()
 }
 } // namespace
 
+void ShowCaughtError(const _com_error& e)
+{
+    AfxMessageBox(e.Source() + ";\n" + e.ErrorMessage() + ";\n" + e.Description(), MB_OK);
+}
+
+void ShowUnknownError()
+{
+    AfxMessageBox(TranslateText("*** 不可知的错误! ***"), MB_OK);
+}
+
 CString NewestLotSql(const CString& strMateCode)
 {
     return "SELECT Lot FROM MateLot WHERE MateCode=" + SqlQuote(strMateCode) + " ORDER BY id DESC";
@@ -114,16 +124,29 @@ bool CTransmitRun::WritePage(LPCTSTR lpszTable, int nTypeCode,
 {
     CString strType;
     strType.Format("%d", nTypeCode);
-    const CString strCode = GetNewCodeBySetup(lpszTable, "TypeCode", strType);
+    return TakePageCode(lpszTable, GetNewCodeBySetup(lpszTable, "TypeCode", strType)) &&
+           WriteHeader([&] { return WriteLine(buildHeader(m_strPageCode)); });
+}
+
+bool CTransmitRun::TakePageCode(LPCTSTR lpszTable, const CString& strCode)
+{
     if (strCode.IsEmpty()) return false;
-    if (!ExecuteSQL(buildHeader(strCode)))
-    {
-        CancelNewCode(lpszTable);
-        return false;
-    }
-    if (!ReleaseNewCode(lpszTable)) return false;
     m_strOutCode = strCode;
     m_strPageCode = strCode;
+    m_strCodeTable = lpszTable;
+    return true;
+}
+
+bool CTransmitRun::WriteHeader(const std::function<bool()>& writeHeader)
+{
+    if (!writeHeader())
+    {
+        GiveBackPendingCode();
+        return false;
+    }
+    const CString strTable = m_strCodeTable;
+    m_strCodeTable.Empty();
+    if (!ReleaseNewCode(strTable)) return false;
     ++m_nPages;
     return true;
 }
@@ -138,11 +161,17 @@ BOOL CTransmitRun::Finish(LPCTSTR lpszNothingMadeText)
     if (!m_bOpen) return FALSE;
     if (m_nPages == 0)
     {
+        GiveBackPendingCode();
         Rollback();
         AfxMessageBox(TranslateText(lpszNothingMadeText), MB_OK);
         return FALSE;
     }
-    if (!CommitInnermost()) return Fail();
+    return Commit();
+}
+
+BOOL CTransmitRun::Commit()
+{
+    if (!m_bOpen || !CommitInnermost()) return Fail();
     m_bOpen = false;
     return TRUE;
 }
@@ -150,8 +179,20 @@ BOOL CTransmitRun::Finish(LPCTSTR lpszNothingMadeText)
 BOOL CTransmitRun::Fail()
 {
     m_strOutCode.Empty();
-    if (m_bOpen) Rollback();
+    if (m_bOpen)
+    {
+        GiveBackPendingCode();
+        Rollback();
+    }
     return FALSE;
+}
+
+void CTransmitRun::GiveBackPendingCode()
+{
+    // The reserving station gives its number back; the run's rollback
+    // restores the counter in any case.
+    if (!m_strCodeTable.IsEmpty()) CancelNewCode(m_strCodeTable);
+    m_strCodeTable.Empty();
 }
 
 void CTransmitRun::Rollback()

@@ -24,6 +24,7 @@
 // shown the provider's error), and the routine then fails the whole run.
 #pragma once
 
+#include "platform/base/ComError.h"
 #include "platform/base/String.h"
 
 #include <functional>
@@ -38,6 +39,13 @@ constexpr const char* kDefaultLot = "P01";
 // every stock-page line first.
 CString NewestLotSql(const CString& strMateCode);
 CString SentQtySql(const CString& strMateCode, const CString& strSourceCode, int nTypeCode);
+
+// The boxes of a routine that catches what its steps throw: a provider
+// error as its source, message text and description, each followed by ";"
+// and a line break but the last; any other failure as "*** 不可知的错误!
+// ***" (translated).
+void ShowCaughtError(const _com_error& e);
+void ShowUnknownError();
 
 class CTransmitRun
 {
@@ -81,27 +89,40 @@ public:
 
     // Numbers a new page of the table and kind (numbering kind column
     // "TypeCode", the kind as decimal text) and inserts its header, the
-    // statement built from the new code. The page then takes the lines. A
-    // code that comes back empty, a refused header (the reserved number is
-    // given back) or a numbering write that fails gives false.
+    // statement built from the new code: TakePageCode, then WriteHeader.
     bool WritePage(LPCTSTR lpszTable, int nTypeCode,
                    const std::function<CString(const CString& strCode)>& buildHeader);
+    // Takes strCode, numbered for the table, as the code of the next page:
+    // the out code holds it from now on and lines go onto it. An empty code
+    // (the numbering failed, or its layout makes no codes) gives false.
+    bool TakePageCode(LPCTSTR lpszTable, const CString& strCode);
+    // Writes the header of the page whose code was taken: writeHeader adds
+    // the row and tells whether it did. Then the table's reserved number is
+    // kept and the page counts; a refused header gives the number back.
+    // false when the header is refused or the number cannot be kept.
+    bool WriteHeader(const std::function<bool()>& writeHeader);
     // Inserts one line; false when it is refused.
     bool WriteLine(const CString& strSql) const;
 
     // Ends the run: with at least one page made, commits and returns TRUE;
-    // with none, rolls back, shows the text (translated) and returns FALSE.
-    // A commit that fails gives FALSE, as a failed run.
+    // with none, gives back a code taken for no page, rolls back, shows the
+    // text (translated) and returns FALSE. A commit that fails gives FALSE,
+    // as a failed run.
     BOOL Finish(LPCTSTR lpszNothingMadeText);
-    // Ends a failed run: rolls back, empties the out code, returns FALSE.
+    // Commits the run; a commit that fails gives FALSE, as a failed run.
+    BOOL Commit();
+    // Ends a failed run: gives back a code taken for no page, rolls back,
+    // empties the out code, returns FALSE.
     BOOL Fail();
 
 private:
+    void GiveBackPendingCode();
     void Rollback();
 
     CString& m_strOutCode;
     CString m_strPageCode;
     CString m_strGroup;
+    CString m_strCodeTable; // the table of a code taken whose header is not written
     int m_nPages = 0;
     int m_nLevel = 0; // the run's transaction level
     bool m_bOpen = false;
