@@ -73,7 +73,7 @@ bool CCheckFrame::TestDirection() const
 bool CCheckFrame::InPeriod(LPCTSTR lpszDateField) const
 {
     if (!TestDirection()) return false;
-    return IsPageInAccPeriod(m_strTable, lpszDateField, m_strCode) != 0;
+    return IsPageInAccPeriod(m_options, m_strTable, lpszDateField, m_strCode) != 0;
 }
 
 bool CCheckFrame::LoadAndTestState(CheckStateForm form)
@@ -182,7 +182,7 @@ bool CCheckFrame::LockLineMaterials(const RecordsetPtr& pLines, LPCTSTR lpszMate
     if (MoveFirstSet(pLines))
         for (; !pLines->IsEOF(); pLines->MoveNext())
             mateCodes.push_back(GetFieldString(pLines, lpszMateField));
-    const bool bLocked = LockMateRows(std::move(mateCodes)) != FALSE;
+    const bool bLocked = LockMateRows(std::move(mateCodes), m_decimals) != FALSE;
     MoveFirstSet(pLines);
     return bLocked;
 }

@@ -16,6 +16,12 @@
 // order means two pages holding the same materials in any line order never
 // wait for each other in a circle.
 //
+// What cannot change while the run holds its locks is read once per run and
+// kept by the frame: the options row of the account (Options), the page
+// header (HeaderString) and the decimals of the materials (Decimals; those
+// of the line materials come with their row locks). Nothing is kept beyond
+// the run: another station may change any of it between runs.
+//
 //     CCheckFrame frame(lpszTable, strCode, nDirection);
 //     if (!frame.InPeriod("PurcDate") || !frame.LoadAndTestState(CheckStateForm::Order))
 //         return 0;
@@ -25,6 +31,8 @@
 //     return frame.Mark() ? 1 : 0;
 #pragma once
 
+#include "common/business/AccountSettings.h"
+#include "common/business/MateFields.h"
 #include "common/db/OpenSet.h"
 #include "platform/base/String.h"
 #include "platform/data/Recordset.h"
@@ -83,8 +91,14 @@ public:
     // Locks the Mate rows of the materials in the lpszMateField column of
     // every line, in code order, and moves back to the first line. Called
     // before the line pass reads any stock, cost, counter or order line of
-    // those materials. False when a lock could not be had (shown).
+    // those materials. The decimals the locks read are kept (Decimals).
+    // False when a lock could not be had (shown).
     bool LockLineMaterials(const RecordsetPtr& pLines, LPCTSTR lpszMateField = "MateCode") const;
+
+    // The options row of the account, read at the first question of the run.
+    CAccountOptions& Options() const { return m_options; }
+    // The decimals of the materials the run rounds by, each read once.
+    CMateDecimals& Decimals() const { return m_decimals; }
 
     // Shows the text alone and returns 0.
     int Refuse(const CString& strText) const;
@@ -115,6 +129,9 @@ private:
     CString m_strUncheckWord;
     RecordsetPtr m_pPage;
     std::vector<RecordsetPtr> m_openSets;
+    // What the run has read once; filled as the run goes on.
+    mutable CAccountOptions m_options;
+    mutable CMateDecimals m_decimals;
 };
 
 // A recordset of one line step, closed when the step is left.

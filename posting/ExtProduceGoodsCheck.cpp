@@ -141,7 +141,9 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
 
     double dBomCost = 0;
     if (!ReadBomCost(line.mateCode, dBomCost)) return 0;
-    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * (dBomCost + dPrice))) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * (dBomCost + dPrice),
+                     &frame.Decimals()))
+        return 0;
 
     // The line is priced at the processing charge alone.
     strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "

@@ -43,7 +43,7 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
         CStockCell cell;
         if (!ReadStockCell(frame, strStock, strMate, strLot, strWP, cell)) return 0;
-        const bool bAllowNegative = GetUserInfoBool("AllowNegativeOnHand") != 0;
+        const bool bAllowNegative = frame.Options().GetBool("AllowNegativeOnHand") != 0;
 
         // Good to bad.
         const double dToBad = d * g;
@@ -60,7 +60,7 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         cell.bExists = true;
         // The cell moves by the exact quantity; the rounded one shapes the
         // journal row and decides whether there is one.
-        RoundByQtyDot(strMate, &g, 1);
+        RoundByQtyDot(strMate, &g, 1, &frame.Decimals());
         if (g > 0 && !PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                                      strNote, 0, g, strStock, strStock, d))
             return frame.FailAlone();
@@ -78,7 +78,7 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         }
         if (!WriteStockCell(cell, strStock, strMate, strLot, strWP, "InQty", dGood, dToGood, dBad))
             return 0;
-        RoundByQtyDot(strMate, &r, 1);
+        RoundByQtyDot(strMate, &r, 1, &frame.Decimals());
         if (r > 0 && !PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                                      strNote, r, 0, strStock, strStock, d))
             return frame.FailAlone();

@@ -34,7 +34,7 @@ bool TestHeader(CCheckFrame& frame, const IssueKind& kind, CString& strOrderCode
     strOrderCode = frame.HeaderString("PageCode");
     if (strOrderCode.IsEmpty())
     {
-        if (!GetUserInfoBool("TakeMate_To_Produce")) return true;
+        if (!frame.Options().GetBool("TakeMate_To_Produce")) return true;
         CString strText;
         strText.Format(TranslateText("Page(%s)'s Produce Order can't be null!"),
                        frame.Code().GetString());

@@ -193,7 +193,7 @@ int PostDeliveredLine(const CCheckFrame& frame, const COutLine& line, const CStr
     if (!ChargeCustomer(frame, frame.HeaderString("CustCode"), frame.HeaderString("InOutDate"),
                         line, dPrice))
         return 0;
-    if (!AddLotTotal(line.mateCode, line.lot, d * dPrice * line.qty)) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * dPrice * line.qty, &frame.Decimals())) return 0;
     CString strSql;
     strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
                   "WP=%s AND SaleCode=%s",

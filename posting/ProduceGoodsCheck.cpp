@@ -109,7 +109,7 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line)
 
     double dCost = 0;
     if (!ReadBomCost(line.mateCode, dCost)) return 0;
-    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * dCost)) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * dCost, &frame.Decimals())) return 0;
     CString strSql;
     strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
                   "WP=%s AND SaleCode=%s",

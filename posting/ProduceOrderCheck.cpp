@@ -19,7 +19,7 @@ bool TestPlan(const CCheckFrame& frame, CString& strPOCode)
     CString strText;
     if (strPOCode.IsEmpty())
     {
-        if (!GetUserInfoBool("Produce_To_PO")) return true;
+        if (!frame.Options().GetBool("Produce_To_PO")) return true;
         strText.Format(TranslateText("%s号单的生产计划单号不能为空"), frame.Code().GetString());
         frame.RefusePrefixed(strText);
         return false;

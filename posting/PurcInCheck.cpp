@@ -54,7 +54,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
     const CString strStock = frame.HeaderString("InStock");
     const CString strOrder = frame.HeaderString("PageCode");
-    const bool bNotGreater = GetUserInfoBool("PurcInQtyNotGreat") != 0;
+    const bool bNotGreater = frame.Options().GetBool("PurcInQtyNotGreat") != 0;
     if (!frame.RequireHeader("PageCode", TranslateText("%s号单的采购订购单号不能为空"))) return 0;
     const int nOrderState = GetCheckedState("Purc", strOrder);
     if (nOrderState != 1 && nOrderState != 2)
@@ -117,7 +117,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                       p, SqlQuote(strPageCode).GetString(), SqlQuote(line.strMate).GetString(),
                       SqlQuote(line.strLot).GetString());
         if (!ExecuteSQL(strSql)) return 0;
-        if (!AddLotTotal(line.strMate, line.strLot, d * q * p)) return 0;
+        if (!AddLotTotal(line.strMate, line.strLot, d * q * p, &frame.Decimals())) return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
                             TranslateText("Purchase In"), q + line.dViceQty, 0, strStock, strStock,
                             d))

@@ -49,7 +49,7 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
     const CString strStock = frame.HeaderString("OutStock");
     const CString strOrder = frame.HeaderString("PageCode");
-    if (GetUserInfoBool("PurcRetOut_To_PurcRet") &&
+    if (frame.Options().GetBool("PurcRetOut_To_PurcRet") &&
         !frame.RequireHeader("PageCode", TranslateText("%s号单的采购退货单号不能为空")))
         return 0;
     // A page without a return order reads state 0 and stops here too.

@@ -76,12 +76,12 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
         {
             if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
             if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
-            if (!AddLotTotal(strMate, strLot, d * a)) return 0;
+            if (!AddLotTotal(strMate, strLot, d * a, &frame.Decimals())) return 0;
         }
         else
         {
             if (!TakeFromStockCell(frame, strStock, strMate, strLot, strWP, q, 0, b, "OutQty",
-                                   !GetUserInfoBool("AllowNegativeOnHand")))
+                                   !frame.Options().GetBool("AllowNegativeOnHand")))
                 return 0;
             if (!AddLotTotalAtPrice(strMate, strLot, -d * q)) return 0;
         }

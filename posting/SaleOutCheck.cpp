@@ -50,7 +50,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     const int d = nDirection;
 
     const CString strOrder = frame.HeaderString("PageCode");
-    const bool bNotGreater = GetUserInfoBool("SaleOutQtyNotGreat") != 0;
+    const bool bNotGreater = frame.Options().GetBool("SaleOutQtyNotGreat") != 0;
     if (!frame.RequireHeader("PageCode", TranslateText("%s号单的销售订购单号不能为空"))) return 0;
     const int nOrderState = GetCheckedState("Sale", strOrder);
     if (nOrderState != 1 && nOrderState != 2)
@@ -94,7 +94,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         const double q = line.dQty;
         if (!TakeFromStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, q,
                                line.dViceQty, line.dBadQty, "OutQty",
-                               !GetUserInfoBool("AllowNegativeOnHand")))
+                               !frame.Options().GetBool("AllowNegativeOnHand")))
             return 0;
         if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty))) return 0;
 

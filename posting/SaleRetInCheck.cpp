@@ -49,7 +49,7 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
     const CString strStock = frame.HeaderString("InStock");
     const CString strOrder = frame.HeaderString("PageCode");
-    if (GetUserInfoBool("SaleRetIn_To_SaleRet") &&
+    if (frame.Options().GetBool("SaleRetIn_To_SaleRet") &&
         !frame.RequireHeader("PageCode", TranslateText("%s号单的销售退货单号不能为空")))
         return 0;
     // A page without a return order reads state 0 and stops here too.

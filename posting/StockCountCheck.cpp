@@ -177,7 +177,7 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
 
         // The lot is valued at the line's price; a failed valuation does
         // not stop the posting.
-        AddLotTotal(strMate, strLot, dPrice * q * d);
+        AddLotTotal(strMate, strLot, dPrice * q * d, &frame.Decimals());
     }
     return frame.Mark() ? 1 : 0;
 }

@@ -14,7 +14,7 @@ int IssueFromCell(const CCheckFrame& frame, const CString& strStock, const CStri
                   const CString& strLot, const CString& strWP, double dQty, double dBad,
                   LPCTSTR lpszMoveColumn)
 {
-    const bool bTestStock = !GetUserInfoBool("AllowNegativeOnHand");
+    const bool bTestStock = !frame.Options().GetBool("AllowNegativeOnHand");
     return TakeFromStockCell(frame, strStock, strMateCode, strLot, strWP, dQty, 0, dBad,
                              lpszMoveColumn, bTestStock)
                ? 1

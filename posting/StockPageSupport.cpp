@@ -50,7 +50,8 @@ bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines
         if (GetFieldString(pOrderLines, "MateCode").CompareNoCase(line.strMate) != 0) continue;
         double dOpen =
             GetFieldDouble(pOrderLines, "Qty") - GetFieldDouble(pOrderLines, "PostedQty");
-        if (!RoundByQtyDot(line.strMate, &line.dQty, 1) || !RoundByQtyDot(line.strMate, &dOpen, 1))
+        if (!RoundByQtyDot(line.strMate, &line.dQty, 1, &frame.Decimals()) ||
+            !RoundByQtyDot(line.strMate, &dOpen, 1, &frame.Decimals()))
         {
             frame.FailAlone();
             return false;

@@ -41,7 +41,7 @@ bool ReadMateLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CMateLin
 bool TestSourceOrder(const CCheckFrame& frame, const CString& strOrderCode)
 {
     if (!strOrderCode.IsEmpty()) return TestSourceOrderState(frame, strOrderCode, "ProduceOrder");
-    if (!GetUserInfoBool("TakeMate_To_Produce")) return true;
+    if (!frame.Options().GetBool("TakeMate_To_Produce")) return true;
     CString strText;
     strText.Format(TranslateText("Page(%s)'s Produce Order can't be null!"),
                    frame.Code().GetString());
@@ -51,7 +51,8 @@ bool TestSourceOrder(const CCheckFrame& frame, const CString& strOrderCode)
 
 // The order's ration of the material not yet taken, rounded to the
 // material's quantity decimals. A material off the list has none.
-double RemainingRation(const CString& strOrderCode, const CString& strMateCode)
+double RemainingRation(const CCheckFrame& frame, const CString& strOrderCode,
+                       const CString& strMateCode)
 {
     CString strSql;
     strSql.Format("SELECT Sum(Total) As SumOfToTakeMateQty, Sum(TakeMateQty) As SumOfTakeMateQty "
@@ -64,7 +65,7 @@ double RemainingRation(const CString& strOrderCode, const CString& strMateCode)
             dRemaining = GetFieldDouble(ration.Get(), "SumOfToTakeMateQty") -
                          GetFieldDouble(ration.Get(), "SumOfTakeMateQty");
     }
-    RoundByQtyDot(strMateCode, &dRemaining, 1);
+    RoundByQtyDot(strMateCode, &dRemaining, 1, &frame.Decimals());
     return dRemaining;
 }
 
@@ -74,7 +75,7 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
     const bool bFinishedStage = !strOrderCode.IsEmpty() && line.wp == "AllWP";
     // Only a check is held against the ration; equal passes.
     if (d == 1 && bFinishedStage &&
-        QtyExceeds(line.qty, RemainingRation(strOrderCode, line.mateCode)))
+        QtyExceeds(line.qty, RemainingRation(frame, strOrderCode, line.mateCode)))
     {
         CString strText;
         strText.Format(

@@ -61,7 +61,7 @@ BOOL AddPlanLines(CRequestNetting& netting)
         COleDateTime date = GetFieldDate(pSet, "BeginDate");
         if (date.m_dt != 0) date -= COleDateTimeSpan(1, 0, 0, 0);
         double dQty = GetFieldDouble(pSet, "SumOfNotPost");
-        RoundByDecimals(&dQty, GetFieldInt(pSet, "QtyDot"), 2);
+        RoundToDecimals(&dQty, GetFieldInt(pSet, "QtyDot"), 2);
         bOK = ExpandMateRequestLine(
             netting, GetFieldString(pSet, "SaleCode"), GetFieldString(pSet, "POCode"),
             GetFieldString(pSet, "TopProdCode"), strMateCode, RequestDateText(date), dQty);

@@ -107,7 +107,7 @@ RebuildResult ExpandPOLine(const CString& strPOCode, const CString& strSaleCode,
             result = RebuildResult::Failed;
             break;
         }
-        RoundByDecimals(&dQty, nQtyDot, 2);
+        RoundToDecimals(&dQty, nQtyDot, 2);
         if (GetFieldBool(pSet, "IsVirtualMate") || GetFieldInt(pSet, "FromType") != 0) continue;
         const CString strWhere = "(POCode=" + SqlQuote(strPOCode) +
                                  " AND SaleCode=" + SqlQuote(strSaleCode) +
@@ -180,7 +180,7 @@ RebuildResult ExpandOrderLine(const CString& strOrderCode, const COrderLine& lin
             result = RebuildResult::Failed;
             break;
         }
-        RoundByDecimals(&dNeed, nQtyDot, 2);
+        RoundToDecimals(&dNeed, nQtyDot, 2);
         if (!GetFieldBool(pSet, "IsVirtualMate"))
         {
             const CString strWhere = "ProduceOrderCode=" + SqlQuote(strOrderCode) +

@@ -47,9 +47,11 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
     const char* d = kind.pszDetail;
     const char* h = kind.pszHeader;
     CString strSql;
-    strSql.Format("SELECT %s.*,(%s) AS %s,%s.Checked,%s.Code,Mate.IsVirtualMate \t\t FROM (%s "
-                  "INNER JOIN %s ON %s.%s=%s.Code) LEFT JOIN Mate ON %s.MateCode=Mate.Code \t\t "
-                  "WHERE %s.Code=%s AND Mate.IsVirtualMate=0 ",
+    // The material's decimals come with its line: every line has a Mate
+    // row, since virtual and missing materials are left out.
+    strSql.Format("SELECT %s.*,(%s) AS %s,%s.Checked,%s.Code,Mate.IsVirtualMate,Mate.QtyDot AS "
+                  "MateQtyDot \t\t FROM (%s INNER JOIN %s ON %s.%s=%s.Code) LEFT JOIN Mate ON "
+                  "%s.MateCode=Mate.Code \t\t WHERE %s.Code=%s AND Mate.IsVirtualMate=0 ",
                   d, kind.pszOpenExpr, kind.pszOpenName, h, h, d, h, d, kind.pszLinkColumn, h, d, h,
                   SqlQuote(strOrderCode));
     CADORecordset rs;
@@ -66,12 +68,12 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
     }
     for (; !rs.IsEOF(); rs.MoveNext())
     {
-        CString strMateCode;
-        rs.GetFieldValue("MateCode", strMateCode);
         double dOpen = 0;
         rs.GetFieldValue(kind.pszOpenName, dOpen);
+        _variant_t qtyDot;
+        rs.GetFieldValue("MateQtyDot", qtyDot, FALSE);
         // An unrounded rest could hold a finished order open.
-        if (!RoundByQtyDot(strMateCode, &dOpen, 1)) return -1;
+        RoundToDecimals(&dOpen, DecimalsValue(qtyDot), 1);
         if (dOpen > 0) return SetOrderState(kind, strOrderCode, 1) ? 0 : -1;
     }
     return SetOrderState(kind, strOrderCode, 2) ? 1 : -1;

@@ -62,8 +62,8 @@ public:
                                    strRequestDate, 0, need.dNeed, dBefore, dAfter))
                 return FALSE;
             // Only what this request added to the row is still to be made.
-            RoundByDecimals(&dBefore, need.nQtyDot, 1);
-            RoundByDecimals(&dAfter, need.nQtyDot, 1);
+            RoundToDecimals(&dBefore, need.nQtyDot, 1);
+            RoundToDecimals(&dAfter, need.nQtyDot, 1);
             const double dIncrease = dAfter - dBefore;
             if (dIncrease <= 0) continue;
             path.push_back(need.strMateCode);
@@ -127,7 +127,7 @@ BOOL AddRoots(CProdRequestRun& run, const CString& strSaleCode, std::vector<CRoo
                                     root.strRequestDate, GetFieldDouble(pSet, "SumOfNotPost"), 0,
                                     dBefore, root.dNeedToAdd) &&
               ReadQtyDot(root.strMateCode, nQtyDot);
-        RoundByDecimals(&root.dNeedToAdd, nQtyDot, 1);
+        RoundToDecimals(&root.dNeedToAdd, nQtyDot, 1);
         roots.push_back(root);
     }
     CloseSet(pSet);

@@ -288,7 +288,7 @@ BOOL ReadBomNeeds(const CString& strProdCode, double dQty, std::vector<CBomNeed>
                              need.dNeed = BomUnitQty(GetFieldDouble(pSet, "Qty"),
                                                      GetFieldDouble(pSet, "WasteRate")) *
                                           dQty;
-                             RoundByDecimals(&need.dNeed, need.nQtyDot, 2);
+                             RoundToDecimals(&need.dNeed, need.nQtyDot, 2);
                              needs.push_back(need);
                          }
                      });

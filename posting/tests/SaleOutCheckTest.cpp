@@ -210,6 +210,20 @@ TEST_P(SaleOutCheckTest, UncheckGivesBackWhatTheRoundedCheckTook)
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
 }
 
+TEST_P(SaleOutCheckTest, EachRunRoundsByTheDecimalsTheMaterialHasThen)
+{
+    // 29.996 is 30 with two decimals and itself with three; a run keeps the
+    // decimals it read, the next run reads them again.
+    Exec("UPDATE InOutDtl SET Qty=29.996, ViceQty=0, BadQty=0");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Cell("OutQty"), 30);
+    ASSERT_EQ(Check(-1), 1);
+    Exec("UPDATE Mate SET QtyDot=3");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_NEAR(Cell("OutQty"), 29.996, 1e-9);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
 TEST_P(SaleOutCheckTest, RoundTripAndRollback)
 {
     CRoundTripExemptions ex;
