@@ -1,12 +1,17 @@
-// CFrameWnd: the active view and command routing.
+// CFrameWnd: the active view, command routing and the menus' command state.
 #include "platform/win/docview/FrameWnd.h"
 
 #include "platform/base/WinApp.h"
 #include "platform/win/docview/View.h"
+#include "platform/win/res/MenuCmdUI.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
 
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                        const RECT& rect, CWnd* pParentWnd, DWORD dwExStyle,
@@ -47,4 +52,10 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 void CFrameWnd::PostNcDestroy()
 {
     delete this;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (!bSysMenu) AfxUpdateMenuCmdUI(pPopupMenu, this, m_bAutoMenuEnable);
 }
