@@ -81,10 +81,14 @@ void AfxUpdateMenuCmdUI(CMenu* pPopup, CCmdTarget* pTarget, BOOL bAutoMenuEnable
         const UINT nCount = pPopup->GetMenuItemCount();
         if (nCount < state.m_nIndexMax)
         {
-            state.m_nIndex -= std::min(state.m_nIndex, state.m_nIndexMax - nCount);
-            while (state.m_nIndex < nCount &&
-                   pPopup->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
-                ++state.m_nIndex;
+            // The index may go to -1 (the current item itself was deleted):
+            // the loop's step brings it back to the item that moved up.
+            int next =
+                static_cast<int>(state.m_nIndex) - static_cast<int>(state.m_nIndexMax - nCount);
+            while (next >= 0 && next < static_cast<int>(nCount) &&
+                   pPopup->GetMenuItemID(next) == state.m_nID)
+                ++next;
+            state.m_nIndex = static_cast<UINT>(next);
         }
         state.m_nIndexMax = nCount;
     }

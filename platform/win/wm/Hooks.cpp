@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <list>
+#include <vector>
 
 namespace
 {
@@ -23,6 +24,9 @@ struct HookRecord
 // list is tidied once no chain runs.
 std::list<HookRecord> g_hooks;
 int g_running = 0;
+// The hooks being called, innermost last: CallNextHookEx without a known
+// handle goes on from the innermost one.
+std::vector<std::list<HookRecord>::iterator> g_active;
 
 bool KnownKind(int kind)
 {
@@ -42,7 +46,9 @@ LRESULT CallFrom(std::list<HookRecord>::iterator it, int kind, int nCode, WPARAM
         if (it->kind == kind && !it->removed) break;
     if (it == g_hooks.end()) return 0;
     ++g_running;
+    g_active.push_back(it);
     const LRESULT result = it->proc(nCode, wParam, lParam);
+    g_active.pop_back();
     --g_running;
     Tidy();
     return result;
@@ -74,8 +80,12 @@ BOOL UnhookWindowsHookEx(HHOOK hhk)
 LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
 {
     auto it = std::find_if(g_hooks.begin(), g_hooks.end(),
-                           [&](const HookRecord& h) { return h.handle == hhk; });
-    if (!hhk || it == g_hooks.end()) return 0;
+                           [&](const HookRecord& h) { return hhk && h.handle == hhk; });
+    if (it == g_hooks.end())
+    {
+        if (g_active.empty()) return 0;
+        it = g_active.back();
+    }
     const int kind = it->kind;
     return CallFrom(std::next(it), kind, nCode, wParam, lParam);
 }

@@ -53,6 +53,8 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThread
 // FALSE when hhk is not an installed hook.
 BOOL UnhookWindowsHookEx(HHOOK hhk);
 // Calls the hook installed before hhk in its chain; 0 when there is none.
+// Called from inside a hook with a null or unknown hhk, it goes on from
+// the hook being called.
 LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
 // Offers a message of a program's modal loop to the WH_MSGFILTER hooks;
 // TRUE when one of them dealt with it.
