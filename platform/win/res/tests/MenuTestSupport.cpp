@@ -70,6 +70,14 @@ std::string Describe(UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK FrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_TIMER && hWnd == g_test->m_probeWindow)
+    {
+        // A loop the test failed to end: end it, and say so.
+        g_log.push_back("TIMEOUT");
+        ADD_FAILURE() << "a menu loop waited for input that never came";
+        EndMenu();
+        return 0;
+    }
     if (msg == WM_APP + 1)
     {
         const size_t i = static_cast<size_t>(lParam);
@@ -192,6 +200,9 @@ MenuTest::MenuTest()
     RegisterClass(&wc);
     m_probeWindow = CreateWindowEx(0, "MenuFrame", "probe", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                    nullptr, nullptr);
+    // A menu loop waiting for input that never comes moves the test's
+    // clock on to this timer instead of waiting for ever.
+    SetTimer(m_probeWindow, 1, 60000, nullptr);
 }
 
 MenuTest::~MenuTest()
@@ -223,6 +234,15 @@ std::vector<std::string> MenuTest::TakeLog()
     std::vector<std::string> out;
     out.swap(g_log);
     return out;
+}
+
+POINT PopupItemCenter(HWND hPopup, HMENU hMenu, HWND hOwner, int index)
+{
+    RECT wr{};
+    GetWindowRect(hPopup, &wr);
+    const menus::PopupLayout layout = menus::LayOutPopup(hMenu, hOwner);
+    const RECT item = layout.items.at(static_cast<size_t>(index));
+    return POINT{wr.left + (item.left + item.right) / 2, wr.top + (item.top + item.bottom) / 2};
 }
 
 POINT MenuTest::BarItemCenter(HWND hFrame, int index)

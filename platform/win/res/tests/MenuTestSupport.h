@@ -49,6 +49,7 @@ class MenuTest : public ::testing::Test
 {
 public:
     MenuHandler m_handler;
+    HWND m_probeWindow = nullptr;
 
 protected:
     MenuTest();
@@ -69,8 +70,9 @@ protected:
     BOOL SaveScreen(const RECT& area, const char* path);
 
     HeadlessHost m_host{SIZE{1024, 768}};
-    HWND m_probeWindow = nullptr;
 };
 
 // The top-level popup menu windows shown now, bottom to top.
 std::vector<HWND> OpenPopups();
+// The screen point of an item's centre in an open popup of hMenu.
+POINT PopupItemCenter(HWND hPopup, HMENU hMenu, HWND hOwner, int index);
