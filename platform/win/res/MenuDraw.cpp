@@ -59,7 +59,7 @@ void DrawRadio(HDC hdc, const RECT& box, COLORREF color)
     HBRUSH brush = CreateSolidBrush(color);
     HGDIOBJ oldBrush = SelectObject(hdc, brush);
     HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
-    Ellipse(hdc, cx - 3, cy - 3, cx + 4, cy + 4);
+    Ellipse(hdc, cx - 4, cy - 4, cx + 5, cy + 5);
     SelectObject(hdc, oldPen);
     SelectObject(hdc, oldBrush);
     DeleteObject(brush);
