@@ -76,7 +76,8 @@ std::optional<LRESULT> OwnerDraw(HWND, UINT msg, WPARAM, LPARAM lParam)
     if (dis->CtlType != ODT_MENU) return std::nullopt;
     const RECT rc = dis->rcItem;
     const bool selected = (dis->itemState & ODS_SELECTED) != 0;
-    HBRUSH picture = CreateSolidBrush(dis->itemID == kReport ? RGB(230, 120, 30) : RGB(40, 160, 80));
+    HBRUSH picture =
+        CreateSolidBrush(dis->itemID == kReport ? RGB(230, 120, 30) : RGB(40, 160, 80));
     if (dis->itemID == kRefresh)
     {
         RECT icon{rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2};
@@ -118,22 +119,24 @@ TEST_F(MenuPicture, FrameWithBarPopupAndSubmenuLooksRight)
         PressKey(VK_DOWN); // past the separators to Zoom
     PressKey(VK_RIGHT);    // its submenu, on 50%
     PressKey(VK_DOWN);     // 100%, the default item
-    Probe([&] {
-        const std::vector<HWND> popups = OpenPopups();
-        ASSERT_EQ(popups.size(), 2u);
-        EXPECT_TRUE(SaveScreen(RECT{20, 20, 820, 500}, path.c_str()));
-        // Read back: the selected submenu row in the accent colour.
-        HDC hdc = GetDC(popups[1]);
-        HMENU zoom = GetSubMenu(GetSubMenu(GetMenu(f), 2), 8);
-        RECT wr{};
-        GetWindowRect(popups[1], &wr);
-        const POINT row = PopupItemCenter(popups[1], zoom, f, 1);
-        selectedRow = GetPixel(hdc, 8, row.y - wr.top);
-        ReleaseDC(popups[1], hdc);
-        PressKey(VK_ESCAPE);
-        PressKey(VK_ESCAPE);
-        PressKey(VK_ESCAPE);
-    });
+    Probe(
+        [&]
+        {
+            const std::vector<HWND> popups = OpenPopups();
+            ASSERT_EQ(popups.size(), 2u);
+            EXPECT_TRUE(SaveScreen(RECT{20, 20, 820, 500}, path.c_str()));
+            // Read back: the selected submenu row in the accent colour.
+            HDC hdc = GetDC(popups[1]);
+            HMENU zoom = GetSubMenu(GetSubMenu(GetMenu(f), 2), 8);
+            RECT wr{};
+            GetWindowRect(popups[1], &wr);
+            const POINT row = PopupItemCenter(popups[1], zoom, f, 1);
+            selectedRow = GetPixel(hdc, 8, row.y - wr.top);
+            ReleaseDC(popups[1], hdc);
+            PressKey(VK_ESCAPE);
+            PressKey(VK_ESCAPE);
+            PressKey(VK_ESCAPE);
+        });
     RunUntilIdle();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(selectedRow, GetSysColor(COLOR_MENUHILIGHT));

@@ -4,6 +4,8 @@
 // what parameters.
 #include "MenuTestSupport.h"
 
+#include "platform/win/framework/ThreadState.h"
+#include "platform/win/framework/Wnd.h"
 #include "platform/win/res/MenuLoop.h"
 
 namespace
@@ -240,6 +242,32 @@ TEST_F(PopupMenu, WithoutReturnCmdTheOwnerGetsTheCommandAfterwards)
     RunUntilIdle();
     EXPECT_EQ(Only(TakeLog(), "COMMAND"), (std::vector<std::string>{"COMMAND 1 0 0"}));
     DestroyMenu(popup);
+}
+
+TEST_F(PopupMenu, CMenuTracksWithTheThreadsTrackingStateSetAndRestored)
+{
+    HWND f = MakeFrame("frame", nullptr);
+    CMenu menu;
+    menu.Attach(MakePopup());
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    HWND hSavedWindow = reinterpret_cast<HWND>(0x10);
+    state->m_hTrackingWindow = hSavedWindow;
+    state->m_hTrackingMenu = nullptr;
+    HWND seenWindow = nullptr;
+    HMENU seenMenu = nullptr;
+    Probe(
+        [&]
+        {
+            seenWindow = state->m_hTrackingWindow;
+            seenMenu = state->m_hTrackingMenu;
+            PressKey('A');
+        });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 100, 100, CWnd::FromHandle(f)), 1);
+    EXPECT_EQ(seenWindow, f);
+    EXPECT_EQ(seenMenu, menu.m_hMenu);
+    EXPECT_EQ(state->m_hTrackingWindow, hSavedWindow);
+    EXPECT_EQ(state->m_hTrackingMenu, nullptr);
+    state->m_hTrackingWindow = nullptr;
 }
 
 TEST_F(PopupMenu, PlacementFollowsAlignmentExclusionAndTheScreen)
