@@ -60,6 +60,23 @@ bool ItemFromFlags(UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem, MenuItem&
     return true;
 }
 
+bool InsertItem(HMENU hMenu, UINT uItem, bool byPosition, MenuItem&& item)
+{
+    if (byPosition)
+    {
+        MenuRecord* rec = Lookup(hMenu);
+        if (!rec) return false;
+        // A position past the end (-1 included) appends.
+        const size_t at = std::min<size_t>(uItem, rec->items.size());
+        rec->items.insert(rec->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+        return true;
+    }
+    ItemRef ref = FindItem(hMenu, uItem, false);
+    if (!ref) return false;
+    ref.menu->items.insert(ref.menu->items.begin() + ref.index, std::move(item));
+    return true;
+}
+
 } // namespace menus
 
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
@@ -76,19 +93,7 @@ BOOL InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, L
 {
     menus::MenuItem item;
     if (!menus::ItemFromFlags(uFlags, uIDNewItem, lpNewItem, item)) return FALSE;
-    if (uFlags & MF_BYPOSITION)
-    {
-        menus::MenuRecord* rec = menus::Lookup(hMenu);
-        if (!rec) return FALSE;
-        // A position past the end (-1 included) appends.
-        const size_t at = std::min<size_t>(uPosition, rec->items.size());
-        rec->items.insert(rec->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
-        return TRUE;
-    }
-    menus::ItemRef ref = menus::FindItem(hMenu, uPosition, false);
-    if (!ref) return FALSE;
-    ref.menu->items.insert(ref.menu->items.begin() + ref.index, std::move(item));
-    return TRUE;
+    return menus::InsertItem(hMenu, uPosition, (uFlags & MF_BYPOSITION) != 0, std::move(item));
 }
 
 BOOL ModifyMenu(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)

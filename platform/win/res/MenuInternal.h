@@ -60,6 +60,10 @@ struct ItemRef
 // submenus (depth first, in item order).
 ItemRef FindItem(HMENU hMenu, UINT uItem, bool byPosition);
 
+// Inserts before the item at a position (past the end: appends) or before
+// the item with a command; false when there is no such menu or item.
+bool InsertItem(HMENU hMenu, UINT uItem, bool byPosition, MenuItem&& item);
+
 // The item an MF_* flag set and id/text argument describe.
 bool ItemFromFlags(UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem, MenuItem& item);
 

@@ -103,18 +103,7 @@ BOOL InsertMenuItem(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFO lp
     if (!lpmi) return FALSE;
     menus::MenuItem fresh;
     if (!ApplyInfo(fresh, *lpmi)) return FALSE;
-    if (fByPosition)
-    {
-        menus::MenuRecord* rec = menus::Lookup(hmenu);
-        if (!rec) return FALSE;
-        const size_t at = std::min<size_t>(item, rec->items.size());
-        rec->items.insert(rec->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(fresh));
-        return TRUE;
-    }
-    menus::ItemRef ref = menus::FindItem(hmenu, item, false);
-    if (!ref) return FALSE;
-    ref.menu->items.insert(ref.menu->items.begin() + ref.index, std::move(fresh));
-    return TRUE;
+    return menus::InsertItem(hmenu, item, fByPosition != FALSE, std::move(fresh));
 }
 
 BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos)
