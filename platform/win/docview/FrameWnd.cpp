@@ -1,13 +1,19 @@
-// CFrameWnd: the active view, command routing and the accelerator table.
+// CFrameWnd: the active view, command routing, the accelerator table and
+// the menus' command state.
 #include "platform/win/docview/FrameWnd.h"
 
 #include "platform/base/WinApp.h"
 #include "platform/win/docview/View.h"
+#include "platform/win/res/MenuCmdUI.h"
 #include "platform/win/res/Resource.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
 
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                        const RECT& rect, CWnd* pParentWnd, DWORD dwExStyle,
@@ -68,4 +74,10 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 void CFrameWnd::PostNcDestroy()
 {
     delete this;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (!bSysMenu) AfxUpdateMenuCmdUI(pPopupMenu, this, m_bAutoMenuEnable);
 }

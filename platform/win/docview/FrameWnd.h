@@ -1,7 +1,8 @@
 // CFrameWnd: a top-level window holding views. It routes commands in the
 // class library's order: the active view (and through it its document),
-// then the frame itself, then the application; and it translates the keys
-// of its accelerator table into commands before its windows see them.
+// then the frame itself, then the application; it translates the keys of
+// its accelerator table into commands before its windows see them, and its
+// menus' items take their state from the same route when a popup opens.
 #pragma once
 
 #include "platform/win/framework/Wnd.h"
@@ -44,10 +45,20 @@ public:
     // The position CreateWindow chooses for an overlapped window.
     static const RECT rectDefault;
 
+    // Menu items whose command no target handles are disabled when their
+    // popup opens.
+    BOOL m_bAutoMenuEnable = TRUE;
+
 protected:
     // Frames are allocated with new and owned by their window.
     void PostNcDestroy() override;
 
+    // Runs the command-state pass over a popup that opens (not over the
+    // system menu).
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+
     CView* m_pViewActive = nullptr;
     HACCEL m_hAccelTable = nullptr; // a loaded table: the program's, never destroyed
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,7 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/image/Icon.h"
 #include "platform/win/image/ResourceImage.h"
+#include "platform/win/res/Menu.h"
 #include "platform/win/res/Resource.h"
 #include "platform/win/wm/Cursor.h"
 #include "resources/sample/SampleResource.h"
@@ -152,4 +153,34 @@ TEST_F(SampleResources, PicturesLoadThroughTheImageLoaders)
     EXPECT_EQ(hot.x, 5);
     EXPECT_EQ(hot.y, 7);
     DestroyCursor(hAtSize);
+}
+
+TEST_F(SampleResources, CompiledMenuLoadsWithItsPopupsStatesAndTexts)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_SAMPLE));
+    ASSERT_EQ(menu.GetMenuItemCount(), 2);
+    CString strText;
+    menu.GetMenuString(1, strText, MF_BYPOSITION);
+    EXPECT_EQ(strText, "审核(&K)");
+
+    CMenu* pFile = menu.GetSubMenu(0);
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_EQ(pFile->GetMenuItemCount(), 4);
+    EXPECT_EQ(pFile->GetMenuItemID(0), UINT(ID_SAMPLE_SAVE));
+    pFile->GetMenuString(0, strText, MF_BYPOSITION);
+    EXPECT_EQ(strText, "&Save\tCtrl+S");
+    EXPECT_TRUE(pFile->GetMenuState(1, MF_BYPOSITION) & MF_SEPARATOR);
+    CMenu* pRecent = pFile->GetSubMenu(2);
+    ASSERT_NE(pRecent, nullptr);
+    EXPECT_TRUE(pRecent->GetMenuState(ID_SAMPLE_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(menu.GetSubMenu(1)->GetMenuState(ID_SAMPLE_CHECK, MF_BYCOMMAND) & MF_CHECKED);
+
+    // Translated in place by position, as the language manager does: the
+    // popup keeps its submenu.
+    menu.ModifyMenu(0, MF_BYPOSITION | MF_STRING, 0, "文件(&F)");
+    menu.GetMenuString(0, strText, MF_BYPOSITION);
+    EXPECT_EQ(strText, "文件(&F)");
+    ASSERT_NE(menu.GetSubMenu(0), nullptr);
+    EXPECT_EQ(menu.GetSubMenu(0)->GetMenuItemCount(), 4);
 }
