@@ -468,6 +468,11 @@ MessageBoxTextTranslator SetMessageBoxTextTranslator(MessageBoxTextTranslator pf
     return g_translator.exchange(pfn);
 }
 
+CString AfxTranslateFrameworkText(LPCTSTR pszText)
+{
+    return Translate(pszText);
+}
+
 int CWindowMessageBox::Show(const CMessageBoxRequest& request)
 {
     BoxState s;

@@ -20,6 +20,10 @@
 // stay English. Returns the previous translator.
 using MessageBoxTextTranslator = CString (*)(LPCTSTR pszText);
 MessageBoxTextTranslator SetMessageBoxTextTranslator(MessageBoxTextTranslator pfn);
+// A text of the framework through the installed translator (unchanged
+// without one): the button texts, and the texts the framework shows in
+// message boxes of its own.
+CString AfxTranslateFrameworkText(LPCTSTR pszText);
 
 class CWindowMessageBox : public CMessageBoxPresenter
 {
