@@ -1,0 +1,158 @@
+// Data exchange: each type loads and saves through the control's text, a
+// text that does not read fails with the framework's message, the focus
+// on the field and the earlier members kept; OnOK ends only after a good
+// exchange.
+#include "DialogTestSupport.h"
+
+#include "platform/win/dlg/DataExchange.h"
+#include "platform/win/framework/WindowMessageBox.h"
+
+namespace
+{
+
+const char* const kForm = R"(
+DIALOG 300 0, 0, 200, 120
+STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT
+FONT 9, "宋体"
+{
+    CONTROL "", 51, "ProbeEdit", WS_TABSTOP, 4, 4, 80, 12
+    CONTROL "", 52, "ProbeEdit", WS_TABSTOP, 4, 20, 80, 12
+    CONTROL "", 53, "ProbeEdit", WS_TABSTOP, 4, 36, 80, 12
+    CONTROL "", 54, "ProbeEdit", WS_TABSTOP, 4, 52, 80, 12
+    CONTROL "", 55, "ProbeEdit", WS_TABSTOP, 4, 68, 80, 12
+    CONTROL "", 56, "ProbeEdit", WS_TABSTOP, 4, 84, 80, 12
+    CONTROL "Check", 57, "ProbeButton", 3 | WS_TABSTOP, 100, 4, 80, 12
+    CONTROL "OK", 1, "ProbeButton", 1 | WS_TABSTOP, 140, 100, 50, 14
+}
+)";
+
+class CFormDialog : public CDialog
+{
+public:
+    CString m_text = "名称";
+    int m_int = -42;
+    UINT m_uint = 4000000000u;
+    long m_long = -7;
+    double m_double = 1.25;
+    float m_float = 0.5f;
+    int m_check = 1;
+
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, 51, m_text);
+        DDX_Text(pDX, 52, m_int);
+        DDX_Text(pDX, 53, m_uint);
+        DDX_Text(pDX, 54, m_long);
+        DDX_Text(pDX, 55, m_double);
+        DDX_Text(pDX, 56, m_float);
+        DDX_Check(pDX, 57, m_check);
+    }
+};
+
+CString Text(CWnd& w, int id)
+{
+    CString s;
+    w.GetDlgItem(id)->GetWindowText(s);
+    return s;
+}
+
+CString Translated(LPCTSTR psz)
+{
+    return CString("译:") + psz;
+}
+
+} // namespace
+
+TEST_F(DialogTest, ExchangeLoadsAndSavesEveryType)
+{
+    const std::vector<BYTE> bytes = CompileTemplate(kForm);
+    CFormDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data())));
+    // OnInitDialog loaded the members.
+    EXPECT_EQ(Text(dlg, 51), "名称");
+    EXPECT_EQ(Text(dlg, 52), "-42");
+    EXPECT_EQ(Text(dlg, 53), "4000000000");
+    EXPECT_EQ(Text(dlg, 54), "-7");
+    EXPECT_EQ(Text(dlg, 55), "1.25");
+    EXPECT_EQ(Text(dlg, 56), "0.5");
+    EXPECT_EQ(dlg.IsDlgButtonChecked(57), 1u);
+
+    dlg.SetDlgItemText(51, "新");
+    dlg.SetDlgItemText(52, " 2147483647 ");
+    dlg.SetDlgItemText(53, "0");
+    dlg.SetDlgItemText(54, "-2147483648");
+    dlg.SetDlgItemText(55, "-3.5e2");
+    dlg.SetDlgItemText(56, "2.75");
+    dlg.CheckDlgButton(57, 0);
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_text, "新");
+    EXPECT_EQ(dlg.m_int, 2147483647);
+    EXPECT_EQ(dlg.m_uint, 0u);
+    EXPECT_EQ(dlg.m_long, -2147483648L);
+    EXPECT_EQ(dlg.m_double, -350.0);
+    EXPECT_EQ(dlg.m_float, 2.75f);
+    EXPECT_EQ(dlg.m_check, 0);
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, FailedExchangeShowsTheMessageAndKeepsEarlierMembers)
+{
+    SetMessageBoxTextTranslator(&Translated);
+    const std::vector<BYTE> bytes = CompileTemplate(kForm);
+    struct Case
+    {
+        int id;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {{52, "12a", "Please enter an integer."},
+                          {52, "", "Please enter an integer."},
+                          {52, "2147483648", "Please enter an integer."},
+                          {53, "-1", "Please enter a positive integer."},
+                          {53, "4294967296", "Please enter a positive integer."},
+                          {54, "1.5", "Please enter an integer."},
+                          {55, "abc", "Please enter a number."},
+                          {55, "1e999", "Please enter a number."},
+                          {56, "1e39", "Please enter a number."}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.id) + " '" + c.text + "'");
+        m_boxes.Clear();
+        CFormDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data())));
+        dlg.SetDlgItemText(51, "先");
+        dlg.SetDlgItemText(c.id, c.text);
+        dlg.GotoDlgCtrl(dlg.GetDlgItem(1));
+        ProbeLog().clear();
+        EXPECT_FALSE(dlg.UpdateData(TRUE));
+        ASSERT_EQ(m_boxes.GetCount(), 1);
+        EXPECT_EQ(m_boxes.GetLast().strText, CString("译:") + c.message);
+        EXPECT_EQ(m_boxes.GetLast().GetIcon(), static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_EQ(FocusId(), c.id);
+        EXPECT_EQ(ProbeLog(), (std::vector<std::string>{std::to_string(c.id) + ":EM_SETSEL"}));
+        EXPECT_EQ(dlg.m_text, "先"); // exchanged before the failing field
+        dlg.DestroyWindow();
+    }
+    SetMessageBoxTextTranslator(nullptr);
+}
+
+TEST_F(DialogTest, OkEndsOnlyAfterAGoodExchange)
+{
+    const std::vector<BYTE> bytes = CompileTemplate(kForm);
+    CFormDialog dlg;
+    dlg.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()));
+    bool stillOpen = false;
+    m_dialogs.Push([&](CDialog* p) {
+        p->SetDlgItemText(52, "x");
+        PressKey(VK_RETURN);
+        Pump();
+        stillOpen = p->IsModalRunning() && p->IsWindowVisible();
+        p->SetDlgItemText(52, "8");
+        PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(dlg.m_int, 8);
+    EXPECT_EQ(m_boxes.GetCount(), 1);
+}
