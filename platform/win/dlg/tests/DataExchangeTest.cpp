@@ -143,14 +143,16 @@ TEST_F(DialogTest, OkEndsOnlyAfterAGoodExchange)
     CFormDialog dlg;
     dlg.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()));
     bool stillOpen = false;
-    m_dialogs.Push([&](CDialog* p) {
-        p->SetDlgItemText(52, "x");
-        PressKey(VK_RETURN);
-        Pump();
-        stillOpen = p->IsModalRunning() && p->IsWindowVisible();
-        p->SetDlgItemText(52, "8");
-        PressKey(VK_RETURN);
-    });
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->SetDlgItemText(52, "x");
+            PressKey(VK_RETURN);
+            Pump();
+            stillOpen = p->IsModalRunning() && p->IsWindowVisible();
+            p->SetDlgItemText(52, "8");
+            PressKey(VK_RETURN);
+        });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(dlg.m_int, 8);
