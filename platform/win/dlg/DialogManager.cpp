@@ -3,6 +3,7 @@
 #include "platform/win/dlg/DialogManager.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/ListBox.h"
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiObjects.h"
@@ -263,6 +264,7 @@ LRESULT CALLBACK DialogClassProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
 
 void RegisterDialogClass()
 {
+    AfxRegisterListBoxClass();
     WNDCLASS existing{};
     if (GetClassInfo(nullptr, WC_DIALOG, &existing)) return;
     WNDCLASS wc{};
