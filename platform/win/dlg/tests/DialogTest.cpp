@@ -11,6 +11,9 @@
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
 
+#include "platform/win/ctrl/ListBox.h"
+
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -471,4 +474,32 @@ STYLE WS_POPUP | WS_VISIBLE
         EXPECT_EQ(dc.GetPixel(5, 5), tinted ? RGB(10, 200, 30) : GetSysColor(COLOR_3DFACE));
         d.DestroyWindow();
     }
+}
+
+TEST_F(DialogTest, PictureOfADialogWithAListBox)
+{
+    const std::vector<BYTE> bytes = CompileTemplate(R"(
+DIALOGEX 400 0, 0, 180, 110
+STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT
+CAPTION "选择仓库"
+FONT 9, "宋体"
+{
+    CONTROL "", 61, "ListBox", WS_BORDER | WS_TABSTOP | 0x0003, 7, 7, 110, 90
+}
+)");
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data())));
+    HWND list = ::GetDlgItem(dlg, 61);
+    for (const char* t : {"原料仓", "成品仓", "半成品仓", "Spare parts", "废品仓"})
+        ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    ::SetFocus(list);
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(::SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    dlg.UpdateWindow();
+    const std::string path = ::testing::TempDir() + "dialog_listbox.png";
+    EXPECT_TRUE(SaveWindowImage(dlg, path.c_str())) << path;
+    std::printf("picture: %s\n", path.c_str());
+    dlg.DestroyWindow();
 }
