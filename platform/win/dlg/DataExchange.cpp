@@ -121,6 +121,18 @@ void ExchangeFloat(CDataExchange* pDX, int nIDC, T& value, int nDigits, double l
     ::SetWindowText(hWnd, sz);
 }
 
+// A control state read with one message and set (through wParam) with
+// another.
+void ExchangeByMessages(CDataExchange* pDX, int nIDC, int& value, UINT getMessage,
+                        UINT setMessage)
+{
+    HWND hWnd = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        value = static_cast<int>(::SendMessage(hWnd, getMessage, 0, 0));
+    else
+        ::SendMessage(hWnd, setMessage, static_cast<WPARAM>(value), 0);
+}
+
 } // namespace
 
 void AfxInstallDataExchange()
@@ -195,11 +207,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, float& value)
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {
-    HWND hWnd = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
-        value = static_cast<int>(::SendMessage(hWnd, kBmGetCheck, 0, 0));
-    else
-        ::SendMessage(hWnd, kBmSetCheck, static_cast<WPARAM>(value), 0);
+    ExchangeByMessages(pDX, nIDC, value, kBmGetCheck, kBmSetCheck);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
@@ -211,11 +219,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
-    HWND hWnd = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessage(hWnd, kCbGetCurSel, 0, 0));
-    else
-        ::SendMessage(hWnd, kCbSetCurSel, static_cast<WPARAM>(index), 0);
+    ExchangeByMessages(pDX, nIDC, index, kCbGetCurSel, kCbSetCurSel);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
