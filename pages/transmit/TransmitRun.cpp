@@ -142,6 +142,17 @@ BOOL CTransmitRun::Finish(LPCTSTR lpszNothingMadeText)
         AfxMessageBox(TranslateText(lpszNothingMadeText), MB_OK);
         return FALSE;
     }
+    return Complete();
+}
+
+BOOL CTransmitRun::Complete()
+{
+    if (!m_bOpen) return FALSE;
+    if (m_nPages == 0)
+    {
+        Rollback();
+        return TRUE;
+    }
     if (!CommitInnermost()) return Fail();
     m_bOpen = false;
     return TRUE;

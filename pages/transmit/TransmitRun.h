@@ -93,6 +93,11 @@ public:
     // with none, rolls back, shows the text (translated) and returns FALSE.
     // A commit that fails gives FALSE, as a failed run.
     BOOL Finish(LPCTSTR lpszNothingMadeText);
+    // Ends a run that went through whether or not it made pages (a
+    // generator that adds its pages to its caller's count): commits the
+    // pages made, or rolls back when there are none, and returns TRUE. A
+    // commit that fails gives FALSE, as a failed run.
+    BOOL Complete();
     // Ends a failed run: rolls back, empties the out code, returns FALSE.
     BOOL Fail();
 
