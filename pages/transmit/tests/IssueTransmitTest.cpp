@@ -390,11 +390,13 @@ TEST_P(IssueTransmitTest, RollbackAtEveryStatement)
     OrderLine("EP3", "S1", "P1", "WELD", 5);
     OrderLine("EP3", "S2", "P1", "WELD", 3);
     EarlierLine("OLD3", 32768, "EP3", "P1", "L1", 1);
-    const std::pair<const char*, std::function<int()>> runs[] = {
-        {"outsourced issue", [&] { return ExtTakeMate("EP1"); }},
-        {"issue by work procedure", [&] { return TakeMateByWP("PT1"); }},
-        {"issue from the bill of materials", [&] { return FromBom("S1", "WELD", 0, 10); }},
-        {"work-procedure products",
+    // The outsourced issue runs with a page per material, so a failed read
+    // of the option cannot pass for its value.
+    const std::tuple<const char*, bool, std::function<int()>> runs[] = {
+        {"outsourced issue", true, [&] { return ExtTakeMate("EP1"); }},
+        {"issue by work procedure", false, [&] { return TakeMateByWP("PT1"); }},
+        {"issue from the bill of materials", false, [&] { return FromBom("S1", "WELD", 0, 10); }},
+        {"work-procedure products", false,
          [&]
          {
              CPageTransmit transmit;
@@ -402,9 +404,11 @@ TEST_P(IssueTransmitTest, RollbackAtEveryStatement)
              return transmit.ExtProduceToExtTakeWPProd("", "EP3", nPages, 1) && nPages > 0;
          }},
     };
-    for (const auto& [pszName, run] : runs)
+    for (const auto& [pszName, bOneMate, run] : runs)
     {
         SCOPED_TRACE(pszName);
+        Exec(bOneMate ? "UPDATE UserInfo SET OneMateAtTakeMate=1"
+                      : "UPDATE UserInfo SET OneMateAtTakeMate=0");
         EXPECT_GT(ExpectRollbackAtEveryStatement(run), 10);
     }
 }
