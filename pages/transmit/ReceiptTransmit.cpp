@@ -28,6 +28,53 @@ CString ReceiptHeaderSql(const CString& strCode, const COleDateTime& date,
     return strSql;
 }
 
+// The receipt of one source row: its need, added to the needs earlier rows
+// of its counted key had in this run, less what the order's pages of the
+// kind hold under the conditions of that key, rounded half up to the
+// product's decimals; the rest goes onto the page of the row's group.
+class CReceiptWalk
+{
+public:
+    CReceiptWalk(CTransmitRun& run, const CString& strOrderCode, int nTypeCode)
+        : m_run(run), m_strOrderCode(strOrderCode), m_nTypeCode(nTypeCode)
+    {
+    }
+
+    // strReceivedWhere: the conditions on the lines of the key. A new page
+    // gets the date and the out and in stocks given.
+    bool Receive(CStockPageLine& line, const CString& strCountKey, double dNeed,
+                 const CString& strReceivedWhere, const CString& strGroup, const COleDateTime& date,
+                 const CString& strOutStock, const CString& strInStock)
+    {
+        CString strSql;
+        strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
+                      "InOutDtl.InOutCode=InOut.Code WHERE InOut.PageCode=%s AND "
+                      "InOut.TypeCode='%d' AND %s",
+                      SqlQuote(m_strOrderCode), m_nTypeCode, strReceivedWhere);
+        double dReceived = 0;
+        if (!ReadSumOfQty(strSql, dReceived) ||
+            !m_run.RemainingQty(line.strMateCode, m_needs.Add(strCountKey, dNeed), dReceived,
+                                line.dQty))
+            return false;
+        if (line.dQty <= 0) return true;
+        if (m_run.StartsNewPage(strGroup) &&
+            !m_run.WritePage("InOut", m_nTypeCode,
+                             [&](const CString& strCode) {
+                                 return ReceiptHeaderSql(strCode, date, m_strOrderCode, strOutStock,
+                                                         strInStock, m_nTypeCode);
+                             }))
+            return false;
+        return WriteStockLine(m_run, m_keys, line);
+    }
+
+private:
+    CTransmitRun& m_run;
+    CString m_strOrderCode;
+    int m_nTypeCode;
+    CRunNeeds m_needs;
+    CPageLineKeys m_keys;
+};
+
 // Runs a receipt walk inside the run. A statement that fails (shown by the
 // data layer) fails the run; an error that escapes the data layer is shown
 // (a provider error with its source, text and description, anything else
@@ -72,8 +119,7 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
         {
             RecordsetPtr pRows = OpenSet(strSql);
             if (!pRows) return false;
-            CRunNeeds needs;
-            CPageLineKeys keys;
+            CReceiptWalk walk(run, strOrderCode, nTypeCode);
             for (; !pRows->IsEOF(); pRows->MoveNext())
             {
                 CStockPageLine line;
@@ -85,34 +131,17 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
                 // Each progress row is measured against its own quantity;
                 // rows of one product, lot and work procedure in one
                 // workroom meet what was received in turn.
-                const double dNeed =
-                    needs.Add(JoinKey({line.strMateCode, line.strLot, line.strWP, strWorkroom}),
-                              GetFieldDouble(pRows, "ToProduceQty"));
-                CString strReceived;
-                strReceived.Format(
-                    "SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
-                    "InOutDtl.InOutCode=InOut.Code WHERE InOut.PageCode=%s AND "
-                    "InOut.TypeCode='%d' AND InOutDtl.MateCode=%s AND InOutDtl.Lot=%s AND "
-                    "InOutDtl.WP=%s AND InOut.OutStock=%s ",
-                    SqlQuote(strOrderCode), nTypeCode, SqlQuote(line.strMateCode),
-                    SqlQuote(line.strLot), SqlQuote(line.strWP), SqlQuote(strWorkroom));
-                double dReceived = 0;
-                if (!ReadSumOfQty(strReceived, dReceived) ||
-                    !run.RemainingQty(line.strMateCode, dNeed, dReceived, line.dQty))
+                CString strWhere;
+                strWhere.Format("InOutDtl.MateCode=%s AND InOutDtl.Lot=%s AND InOutDtl.WP=%s AND "
+                                "InOut.OutStock=%s ",
+                                SqlQuote(line.strMateCode), SqlQuote(line.strLot),
+                                SqlQuote(line.strWP), SqlQuote(strWorkroom));
+                if (!walk.Receive(line,
+                                  JoinKey({line.strMateCode, line.strLot, line.strWP, strWorkroom}),
+                                  GetFieldDouble(pRows, "ToProduceQty"), strWhere,
+                                  JoinKey({strWorkroom, strStock}),
+                                  GetFieldDate(pRows, "FinishDate"), strWorkroom, strStock))
                     return false;
-                if (line.dQty <= 0) continue;
-                if (run.StartsNewPage(JoinKey({strWorkroom, strStock})))
-                {
-                    const COleDateTime finishDate = GetFieldDate(pRows, "FinishDate");
-                    if (!run.WritePage("InOut", nTypeCode,
-                                       [&](const CString& strCode) {
-                                           return ReceiptHeaderSql(strCode, finishDate,
-                                                                   strOrderCode, strWorkroom,
-                                                                   strStock, nTypeCode);
-                                       }))
-                        return false;
-                }
-                if (!WriteStockLine(run, keys, line)) return false;
             }
             CloseSet(pRows);
             return true;
@@ -140,8 +169,7 @@ BOOL CPageTransmit::OrderDtlToProduceIn(const CString& strOrderCode, CString& st
         {
             RecordsetPtr pRows = OpenSet(strSql);
             if (!pRows) return false;
-            CRunNeeds needs;
-            CPageLineKeys keys;
+            CReceiptWalk walk(run, strOrderCode, nTypeCode);
             bool bStateTested = false;
             for (; !pRows->IsEOF(); pRows->MoveNext())
             {
@@ -156,40 +184,21 @@ BOOL CPageTransmit::OrderDtlToProduceIn(const CString& strOrderCode, CString& st
                 line.strLot = GetFieldString(pRows, "Lot");
                 line.strWP = GetFieldString(pRows, "WP");
                 // Lines of one order item (lots or work procedures apart)
-                // meet what was received of it in turn.
-                const double dNeed = needs.Add(JoinKey({line.strSaleCode, line.strTopProdCode,
-                                                        line.strParentMateCode, line.strMateCode}),
-                                               GetFieldDouble(pRows, "Qty"));
-                CString strReceived;
-                strReceived.Format(
-                    "SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
-                    "InOutDtl.InOutCode=InOut.Code WHERE InOut.PageCode=%s AND "
-                    "InOut.TypeCode='%d' AND InOutDtl.SaleCode=%s AND InOutDtl.TopProdCode=%s AND "
-                    "InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s ",
-                    SqlQuote(strOrderCode), nTypeCode, SqlQuote(line.strSaleCode),
-                    SqlQuote(line.strTopProdCode), SqlQuote(line.strParentMateCode),
-                    SqlQuote(line.strMateCode));
-                double dReceived = 0;
-                if (!ReadSumOfQty(strReceived, dReceived) ||
-                    !run.RemainingQty(line.strMateCode, dNeed, dReceived, line.dQty))
+                // meet what was received of it in turn. The order makes one
+                // page, in the stock of the first product with a rest.
+                CString strWhere;
+                strWhere.Format("InOutDtl.SaleCode=%s AND InOutDtl.TopProdCode=%s AND "
+                                "InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s ",
+                                SqlQuote(line.strSaleCode), SqlQuote(line.strTopProdCode),
+                                SqlQuote(line.strParentMateCode), SqlQuote(line.strMateCode));
+                if (!walk.Receive(line,
+                                  JoinKey({line.strSaleCode, line.strTopProdCode,
+                                           line.strParentMateCode, line.strMateCode}),
+                                  GetFieldDouble(pRows, "Qty"), strWhere, "order",
+                                  GetFieldDate(pRows, "EndDate"),
+                                  GetFieldString(pRows, "WorkRoomCode"),
+                                  GetFieldString(pRows, "StockCode")))
                     return false;
-                if (line.dQty <= 0) continue;
-                // One page for the order, in the stock of the first product
-                // with something to receive.
-                if (run.StartsNewPage("order"))
-                {
-                    const COleDateTime endDate = GetFieldDate(pRows, "EndDate");
-                    const CString strWorkRoom = GetFieldString(pRows, "WorkRoomCode");
-                    const CString strStock = GetFieldString(pRows, "StockCode");
-                    if (!run.WritePage("InOut", nTypeCode,
-                                       [&](const CString& strCode) {
-                                           return ReceiptHeaderSql(strCode, endDate, strOrderCode,
-                                                                   strWorkRoom, strStock,
-                                                                   nTypeCode);
-                                       }))
-                        return false;
-                }
-                if (!WriteStockLine(run, keys, line)) return false;
             }
             CloseSet(pRows);
             return true;

@@ -184,6 +184,22 @@ TEST_P(PlanTransmitTest, PendingQuantityOfThePlansOrders)
     }
 }
 
+TEST_P(PlanTransmitTest, QuotesInCodes)
+{
+    Build()
+        .Mate("P'S", {.stockCode = "A", .fromType = 1})
+        .ProducePlan("PL'2", {.checked = 1})
+        .Row("INSERT INTO PODtl(POCode, SaleCode, MateCode, Qty, EndDate) VALUES('PL''2', "
+             "'S''1', 'P''S', 2, '2004-02-01')");
+    Bom("P'S", "", "MA", 1);
+    CString strOut;
+    int nKind = -1;
+    EXPECT_TRUE(ToOrders("PL'2", strOut, nKind));
+    EXPECT_EQ(Rows("SELECT ProduceOrder.POCode, SaleCode, MateCode, Qty FROM ProduceOrderDtl "
+                   "INNER JOIN ProduceOrder ON ProduceOrderCode=ProduceOrder.Code"),
+              std::vector<std::string>{"PL'2|S'1|P'S|2"});
+}
+
 TEST_P(PlanTransmitTest, PlanCommandTestsTheStateGoesOnAndOffersTheOrderMadeLast)
 {
     Build().ProducePlan("PL0").ProducePlanLine("PL0", "PS", 1);
@@ -460,6 +476,16 @@ TEST_P(MateRequestToPurcTest, EnquiriesAndTheOfferOfTheLastPage)
     EXPECT_EQ(m_opener.calls, std::vector<std::string>{"CPurcView|CPurcDlg|PQ0001"});
     EXPECT_EQ(PurcLines(),
               (std::vector<std::string>{"PQ0001|C1|1|2", "PQ0001|C2|1|2", "PQ0001|C3|1|2"}));
+}
+
+TEST_P(MateRequestToPurcTest, TheRebuiltRequirementStaysWhenNothingIsBought)
+{
+    Set("UPDATE Mate SET LastSuppCode='' WHERE Code IN ('C1', 'C2', 'C3')");
+    EXPECT_FALSE(ToPurchases());
+    EXPECT_EQ(TakeBoxes().back(), "Caculate result:No need to generate any purchase order!");
+    EXPECT_EQ(Column("SELECT MateCode FROM MateRequest ORDER BY MateCode"),
+              (std::vector<std::string>{"C1", "C2", "C3"}));
+    EXPECT_EQ(Count("Purc"), 1);
 }
 
 TEST_P(MateRequestToPurcTest, RollbackAtEveryStatement)

@@ -257,6 +257,24 @@ TEST_P(ReceiptTransmitTest, ListCommandsEndAtTheFirstFailureAndOfferThePageMadeL
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kNoExtProduceIn});
 }
 
+TEST_P(ReceiptTransmitTest, QuotesInCodes)
+{
+    Build()
+        .Mate("P'1", {.stockCode = "A'1"})
+        .ProduceOrder("PT'9", {.suppCode = "W0"})
+        .ProduceOrder("EP'9", {.checked = 1, .typeCode = "1", .suppCode = "X'1"});
+    Progress("PT'9", "S'1", "P'1", "L'1", "W'P", "W'1", 2, "2004-03-01");
+    OrderLine("EP'9", "S'1", "P'1", "W'P", 3, "L'1");
+    CString strMade;
+    EXPECT_TRUE(ProduceIn("PT'9", strMade));
+    EXPECT_TRUE(ExtProduceIn("EP'9", strMade));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"EPI0001|<null>|EP'9|X'1|A'1|65536",
+                                                 "PRI0001|2004-03-01|PT'9|W'1|A'1|16"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"EPI0001|S'1|P'1|L'1|W'P|3", "PRI0001||P'1|L'1|W'P|2"}));
+}
+
 TEST_P(ReceiptTransmitTest, RollbackAtEveryStatement)
 {
     // Earlier receipts of part of each source, so each received quantity
