@@ -240,11 +240,12 @@ protected:
     void Request(const CString& strSale, const CString& strMate, double dNeed,
                  const char* pszDate = "2004-02-10", int nPlanned = 0)
     {
+        // No date: a request without one.
         Build().Row(
             CString("INSERT INTO ProdRequest(SaleCode, TopProdCode, ParentMateCode, "
                     "MateCode, RequestDate, NeedToAdd, IsGenProducePlan) VALUES(?, '', '', "
-                    "?, '") +
-                pszDate + "', ?, ?)",
+                    "?, ") +
+                (pszDate ? "'" + CString(pszDate) + "'" : CString("NULL")) + ", ?, ?)",
             {_variant_t(strSale), _variant_t(strMate), _variant_t(dNeed), _variant_t(nPlanned)});
     }
     // Four made products with needs 1 to 4, one with none, one planned
@@ -322,7 +323,10 @@ TEST_P(ProdRequestToPOTest, NothingToPlanKeepsTheRequestsUnmarked)
 
 TEST_P(ProdRequestToPOTest, TheMadePlanIsOfferedWithReadRight28)
 {
+    // The request without a date ends with the plan, as the plan line's
+    // key needs a date.
     Request("", "PS", 2);
+    Request("", "PX", 1, nullptr);
     App().GetAllowment()[28] = 1;
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);
@@ -330,6 +334,11 @@ TEST_P(ProdRequestToPOTest, TheMadePlanIsOfferedWithReadRight28)
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Caculate result:Generate 1 produce plan!", kQuestion}));
     EXPECT_EQ(m_opener.calls, std::vector<std::string>{"CPOView|CPODlg|PP0001"});
+    std::vector<std::string> endDates;
+    for (const std::string& date :
+         Column("SELECT EndDate FROM PODtl WHERE POCode='PP0001' ORDER BY MateCode"))
+        endDates.push_back(date.substr(0, 10));
+    EXPECT_EQ(endDates, (std::vector<std::string>{"2004-02-10", DateTextFromToday(0).str()}));
 }
 
 TEST_P(ProdRequestToPOTest, RollbackAtEveryStatement)
