@@ -4,6 +4,7 @@
 
 #include "platform/win/wm/Coordinates.h"
 #include "platform/win/wm/MessageQueue.h"
+#include "platform/win/wm/ScrollBarInternal.h"
 #include "platform/win/wm/SystemMetrics.h"
 #include "platform/win/wm/WinKeys.h"
 #include "platform/win/wm/WinMessages.h"
@@ -96,6 +97,10 @@ bool TranslateMouseInput(const RawInput& raw, DWORD time, MSG& msg)
     default:
         break;
     }
+
+    // A pressed scroll bar takes the mouse until the button is released.
+    if (ScrollTrackingInput(raw)) return false;
+    CheckMouseTracking(raw.pt);
 
     HWND target = GetCapture();
     int hit = HTCLIENT;
