@@ -136,7 +136,7 @@ constexpr std::array<int, FAB_METRIC_MAX + 1> kStandardMetrics = {
     1,  // FAB_METRIC_FOCUSWIDTH
     1,  // FAB_METRIC_BORDERWIDTH
     0,  // FAB_METRIC_SCROLLWIDTH: the window system's
-    4,  // FAB_METRIC_SCROLLINSET
+    3,  // FAB_METRIC_SCROLLINSET
 };
 
 std::array<int, FAB_METRIC_MAX + 1>& Metrics()

@@ -108,11 +108,16 @@ void DrawArrowButton(HDC hdc, const ScrollBarLook& look, const RECT& rc, ScrollP
 
 } // namespace
 
-void DrawScrollBar(HDC hdc, const ScrollBarLook& look)
+void DrawScrollBar(HDC hdc, const ScrollBarLook& look, HBRUSH trackBrush)
 {
     if (!look.shown || IsRectEmpty(&look.bar)) return;
-    const COLORREF track = GetSysColor(COLOR_SCROLLBAR);
-    FillSolid(hdc, look.bar, track);
+    // The track a shade lighter than the theme's scroll-bar colour, so it
+    // stands out from a face of the same colour.
+    const COLORREF track = BlendSysColor(COLOR_SCROLLBAR, COLOR_WINDOW, 40);
+    if (trackBrush)
+        FillRect(hdc, &look.bar, trackBrush);
+    else
+        FillSolid(hdc, look.bar, track);
     // The track's page areas light up while pressed.
     if (look.pressed == ScrollPart::PageUp || look.pressed == ScrollPart::PageDown)
         FillSolid(hdc, look.pressed == ScrollPart::PageUp ? look.pageUp : look.pageDown,

@@ -28,5 +28,6 @@ enum class ArrowDirection
 void DrawArrowGlyph(HDC hdc, const RECT& rc, ArrowDirection direction, COLORREF color);
 
 // A scroll bar in its state; rectangles as the look gives them, in the
-// context's coordinates.
-void DrawScrollBar(HDC hdc, const ScrollBarLook& look);
+// context's coordinates. The track takes the brush when one is given (a
+// scroll-bar control's WM_CTLCOLORSCROLLBAR answer), else the theme's.
+void DrawScrollBar(HDC hdc, const ScrollBarLook& look, HBRUSH track = nullptr);
