@@ -123,7 +123,7 @@ int LineEnd(EditState& st, int pos)
 bool DeleteRange(EditState& st, int from, int to)
 {
     if (from == to) return false;
-    st.text.Select(from, to);
+    st.text.Select(from, to, false);
     st.text.Replace(CString(), CEditText::Change::Deleting);
     st.modified = true;
     AfterChange(st);

@@ -142,16 +142,20 @@ CString CEditText::Selected() const
     return m_text.Mid(SelStart(), SelEnd() - SelStart());
 }
 
-void CEditText::Select(int anchor, int caret)
+void CEditText::Select(int anchor, int caret, bool endsRun)
 {
     m_anchor = Snap(anchor);
     m_caret = Snap(caret);
-    m_run = Change::Other;
+    if (endsRun) m_run = Change::Other;
 }
 
 void CEditText::Replace(const CString& s, Change change)
 {
-    const bool continues = change != Change::Other && change == m_run && m_caret == m_runCaret;
+    // Typing goes on at the caret; deleting takes the character before or
+    // after where the last deletion left the caret.
+    const bool here = change == Change::Deleting ? m_caret == m_runCaret || m_anchor == m_runCaret
+                                                 : m_caret == m_runCaret && !HasSelection();
+    const bool continues = change != Change::Other && change == m_run && here;
     if (!continues) m_undo = State{m_text, m_anchor, m_caret};
     const int start = SelStart();
     CString text = m_text.Left(start);

@@ -51,9 +51,10 @@ public:
     int SelEnd() const { return m_anchor < m_caret ? m_caret : m_anchor; }
     bool HasSelection() const { return m_anchor != m_caret; }
     CString Selected() const;
-    // Sets the selection (both ends snapped); a selection change ends a run
-    // of typing.
-    void Select(int anchor, int caret);
+    // Sets the selection (both ends snapped). A selection made by the user
+    // ends a run of typing; one made to delete a character (endsRun false)
+    // does not.
+    void Select(int anchor, int caret, bool endsRun = true);
 
     // Replaces the selection with s and puts the caret after it.
     void Replace(const CString& s, Change change);

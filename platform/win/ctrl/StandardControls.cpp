@@ -32,6 +32,6 @@ void RegisterStandardControls()
 {
     Register(WC_EDIT, ctrl::EditWndProc, CS_DBLCLKS, IDC_IBEAM);
     Register(WC_BUTTON, ctrl::ButtonWndProc, CS_DBLCLKS, IDC_ARROW);
-    Register(WC_STATIC, ctrl::StaticWndProc, 0, IDC_ARROW);
+    Register(WC_STATIC, ctrl::StaticWndProc, CS_DBLCLKS, IDC_ARROW);
     Register(WC_SCROLLBAR, ctrl::ScrollBarWndProc, CS_DBLCLKS, IDC_ARROW);
 }
