@@ -111,9 +111,7 @@ void DrawArrowButton(HDC hdc, const ScrollBarLook& look, const RECT& rc, ScrollP
 void DrawScrollBar(HDC hdc, const ScrollBarLook& look, HBRUSH trackBrush)
 {
     if (!look.shown || IsRectEmpty(&look.bar)) return;
-    // The track a shade lighter than the theme's scroll-bar colour, so it
-    // stands out from a face of the same colour.
-    const COLORREF track = BlendSysColor(COLOR_SCROLLBAR, COLOR_WINDOW, 40);
+    const COLORREF track = GetSysColor(COLOR_SCROLLBAR);
     if (trackBrush)
         FillRect(hdc, &look.bar, trackBrush);
     else
