@@ -470,42 +470,20 @@ void OnFocus(HWND hWnd, ButtonState& st, bool gained)
 
 } // namespace
 
-LRESULT CALLBACK ButtonWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace
 {
-    if (msg == WM_NCCREATE)
-    {
-        SetStateOf(hWnd, new ButtonState);
-        return DefWindowProc(hWnd, msg, wParam, lParam);
-    }
-    ButtonState* st = ButtonOf(hWnd);
-    if (!st) return DefWindowProc(hWnd, msg, wParam, lParam);
+
+LRESULT HandleButton(HWND hWnd, ButtonState& state, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ButtonState* st = &state;
+    LRESULT common = 0;
+    if (HandleCommonMessage(hWnd, st->font, msg, wParam, lParam, common)) return common;
     switch (msg)
     {
-    case WM_NCDESTROY:
-        SetStateOf(hWnd, nullptr);
-        delete st;
-        return DefWindowProc(hWnd, msg, wParam, lParam);
     case WM_PAINT:
         Paint(hWnd, *st);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETTEXT:
-    {
-        const LRESULT done = DefWindowProc(hWnd, msg, wParam, lParam);
-        Redraw(hWnd);
-        return done;
-    }
-    case WM_SETFONT:
-        st->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam) Redraw(hWnd);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(st->font);
     case WM_ENABLE:
-    case WM_SYSCOLORCHANGE:
-    case WM_STYLECHANGED:
-    case WM_SIZE:
         Redraw(hWnd);
         return 0;
     case WM_GETDLGCODE:
@@ -585,6 +563,15 @@ LRESULT CALLBACK ButtonWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     default:
         return DefWindowProc(hWnd, msg, wParam, lParam);
     }
+}
+
+} // namespace
+
+LRESULT CALLBACK ButtonWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return StatefulProc<ButtonState>(
+        hWnd, msg, wParam, lParam, [](HWND, const CREATESTRUCT*) { return new ButtonState; },
+        HandleButton);
 }
 
 } // namespace ctrl

@@ -7,6 +7,7 @@
 #include "platform/win/wm/Clipboard.h"
 #include "platform/win/wm/DefWindowProc.h"
 #include "platform/win/wm/MessageQueue.h"
+#include "platform/win/wm/Paint.h"
 #include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WindowAttributes.h"
 #include "platform/win/wm/WindowManager.h"
@@ -25,6 +26,36 @@ void* StateOf(HWND hWnd)
 void SetStateOf(HWND hWnd, void* state)
 {
     SetWindowLongPtr(hWnd, 0, reinterpret_cast<LONG_PTR>(state));
+}
+
+bool HandleCommonMessage(HWND hWnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM lParam,
+                         LRESULT& result)
+{
+    result = 0;
+    switch (msg)
+    {
+    case WM_ERASEBKGND:
+        result = 1; // the paint fills everything
+        return true;
+    case WM_SETTEXT:
+        result = DefWindowProc(hWnd, msg, wParam, lParam);
+        InvalidateRect(hWnd, nullptr, FALSE);
+        return true;
+    case WM_SETFONT:
+        font = reinterpret_cast<HFONT>(wParam);
+        if (lParam) InvalidateRect(hWnd, nullptr, FALSE);
+        return true;
+    case WM_GETFONT:
+        result = reinterpret_cast<LRESULT>(font);
+        return true;
+    case WM_SYSCOLORCHANGE:
+    case WM_STYLECHANGED:
+    case WM_SIZE:
+        InvalidateRect(hWnd, nullptr, FALSE);
+        return true;
+    default:
+        return false;
+    }
 }
 
 HFONT FontOrDefault(HFONT hFont)

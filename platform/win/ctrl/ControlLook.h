@@ -7,6 +7,8 @@
 #include "platform/base/String.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/Font.h"
+#include "platform/win/wm/DefWindowProc.h"
+#include "platform/win/wm/WinMessages.h"
 
 namespace ctrl
 {
@@ -15,6 +17,35 @@ namespace ctrl
 // (the classes reserve room for one pointer).
 void* StateOf(HWND hWnd);
 void SetStateOf(HWND hWnd, void* state);
+
+// The window procedure of a control with a state object: make(hWnd,
+// createStruct) makes the object at WM_NCCREATE, it is freed after
+// WM_NCDESTROY, and every message between goes to handle(hWnd, state, msg,
+// wParam, lParam).
+template <typename State, typename Make, typename Handle>
+LRESULT StatefulProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, Make make, Handle handle)
+{
+    if (msg == WM_NCCREATE)
+    {
+        SetStateOf(hWnd, make(hWnd, reinterpret_cast<const CREATESTRUCT*>(lParam)));
+        return DefWindowProc(hWnd, msg, wParam, lParam);
+    }
+    auto* st = static_cast<State*>(StateOf(hWnd));
+    if (!st) return DefWindowProc(hWnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY)
+    {
+        SetStateOf(hWnd, nullptr);
+        delete st;
+        return DefWindowProc(hWnd, msg, wParam, lParam);
+    }
+    return handle(hWnd, *st, msg, wParam, lParam);
+}
+
+// What buttons and statics do alike: their font (WM_SETFONT, WM_GETFONT),
+// painting everything in WM_PAINT (no erasing), and repainting when their
+// text, size, style or the theme changes. False for other messages.
+bool HandleCommonMessage(HWND hWnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM lParam,
+                         LRESULT& result);
 
 // The font a control draws with: its own (WM_SETFONT) or the theme's.
 HFONT FontOrDefault(HFONT hFont);

@@ -14,35 +14,6 @@ namespace ctrl
 namespace
 {
 
-CString Utf8Of(UINT cp)
-{
-    char buf[4];
-    int n = 0;
-    if (cp < 0x80)
-    {
-        buf[n++] = static_cast<char>(cp);
-    }
-    else if (cp < 0x800)
-    {
-        buf[n++] = static_cast<char>(0xC0 | (cp >> 6));
-        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        buf[n++] = static_cast<char>(0xE0 | (cp >> 12));
-        buf[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        buf[n++] = static_cast<char>(0xF0 | (cp >> 18));
-        buf[n++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        buf[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return CString(buf, n);
-}
-
 // Line breaks of inserted text: every break becomes "\r\n" in a multi-line
 // edit; a single-line edit takes the text up to the first one.
 CString ShapeLineBreaks(const CString& s, bool multiLine)
@@ -131,6 +102,35 @@ bool DeleteRange(EditState& st, int from, int to)
 }
 
 } // namespace
+
+CString Utf8Of(unsigned int cp)
+{
+    char buf[4];
+    int n = 0;
+    if (cp < 0x80)
+    {
+        buf[n++] = static_cast<char>(cp);
+    }
+    else if (cp < 0x800)
+    {
+        buf[n++] = static_cast<char>(0xC0 | (cp >> 6));
+        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    else if (cp < 0x10000)
+    {
+        buf[n++] = static_cast<char>(0xE0 | (cp >> 12));
+        buf[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    else
+    {
+        buf[n++] = static_cast<char>(0xF0 | (cp >> 18));
+        buf[n++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        buf[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return CString(buf, n);
+}
 
 bool InsertText(EditState& st, CString s, CEditText::Change change, Source source)
 {

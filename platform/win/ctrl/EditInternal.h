@@ -97,6 +97,8 @@ void PaintFrame(EditState& st);
 void RedrawFrame(EditState& st);
 
 // EditInput.cpp
+// The UTF-8 form of one code point.
+CString Utf8Of(unsigned int cp);
 // Where inserted text comes from: the keyboard and the clipboard are held
 // to ES_NUMBER; code (EM_REPLACESEL) is not.
 enum class Source

@@ -175,23 +175,7 @@ void DrawRun(EditState& st, HDC hdc, const LineGeometry& g, size_t from, size_t 
             for (size_t k = i; k < j; ++k)
             {
                 dx.push_back(g.x[k + 1] - g.x[k]);
-                if (!pw) continue;
-                char utf8[8] = {};
-                int n = 0;
-                if (pw < 0x80)
-                    utf8[n++] = static_cast<char>(pw);
-                else if (pw < 0x800)
-                {
-                    utf8[n++] = static_cast<char>(0xC0 | (pw >> 6));
-                    utf8[n++] = static_cast<char>(0x80 | (pw & 0x3F));
-                }
-                else
-                {
-                    utf8[n++] = static_cast<char>(0xE0 | (pw >> 12));
-                    utf8[n++] = static_cast<char>(0x80 | ((pw >> 6) & 0x3F));
-                    utf8[n++] = static_cast<char>(0x80 | (pw & 0x3F));
-                }
-                run += CString(utf8, n);
+                if (pw) run += Utf8Of(pw);
             }
             if (!pw) run = text.Mid(g.pos[i], g.pos[j] - g.pos[i]);
             ExtTextOut(hdc, left + g.x[i], top, 0, nullptr, run.GetString(),

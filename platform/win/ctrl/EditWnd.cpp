@@ -198,32 +198,19 @@ POINT ContextMenuPoint(EditState& st, LPARAM lParam)
     return pt;
 }
 
-LRESULT OnCreate(HWND hWnd, const CREATESTRUCT* cs)
+EditState* MakeState(HWND hWnd, const CREATESTRUCT* cs)
 {
     auto* st = new EditState(hWnd);
-    SetStateOf(hWnd, st);
     SetFont(*st, nullptr);
     if (cs && cs->lpszName) st->text.SetText(cs->lpszName);
-    return TRUE;
+    return st;
 }
 
-} // namespace
-
-LRESULT CALLBACK EditWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT HandleEdit(HWND hWnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE)
-    {
-        OnCreate(hWnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
-        return DefWindowProc(hWnd, msg, wParam, lParam);
-    }
-    EditState* st = EditOf(hWnd);
-    if (!st) return DefWindowProc(hWnd, msg, wParam, lParam);
+    EditState* st = &state;
     switch (msg)
     {
-    case WM_NCDESTROY:
-        SetStateOf(hWnd, nullptr);
-        delete st;
-        return DefWindowProc(hWnd, msg, wParam, lParam);
     case WM_CREATE:
         Refresh(*st);
         return 0;
@@ -408,6 +395,13 @@ LRESULT CALLBACK EditWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(hWnd, msg, wParam, lParam);
     }
+}
+
+} // namespace
+
+LRESULT CALLBACK EditWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return StatefulProc<EditState>(hWnd, msg, wParam, lParam, MakeState, HandleEdit);
 }
 
 } // namespace ctrl

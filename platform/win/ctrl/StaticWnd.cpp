@@ -29,11 +29,6 @@ struct StaticState
     HANDLE image = nullptr; // an icon (SS_ICON) or a bitmap (SS_BITMAP)
 };
 
-StaticState* StaticOf(HWND hWnd)
-{
-    return static_cast<StaticState*>(StateOf(hWnd));
-}
-
 DWORD StyleOf(HWND hWnd)
 {
     return static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE));
@@ -207,49 +202,25 @@ LRESULT SetImage(HWND hWnd, StaticState& st, UINT kind, HANDLE image)
 
 } // namespace
 
-LRESULT CALLBACK StaticWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace
 {
-    if (msg == WM_NCCREATE)
-    {
-        SetStateOf(hWnd, new StaticState);
-        return DefWindowProc(hWnd, msg, wParam, lParam);
-    }
-    StaticState* st = StaticOf(hWnd);
-    if (!st) return DefWindowProc(hWnd, msg, wParam, lParam);
+
+LRESULT HandleStatic(HWND hWnd, StaticState& state, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    StaticState* st = &state;
+    LRESULT common = 0;
+    if (HandleCommonMessage(hWnd, st->font, msg, wParam, lParam, common)) return common;
     switch (msg)
     {
-    case WM_NCDESTROY:
-        SetStateOf(hWnd, nullptr);
-        delete st;
-        return DefWindowProc(hWnd, msg, wParam, lParam);
     case WM_PAINT:
         Paint(hWnd, *st);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_NCHITTEST:
         // Without SS_NOTIFY the pointer goes through to what lies beneath.
         if (!(StyleOf(hWnd) & SS_NOTIFY)) return HTTRANSPARENT;
         return DefWindowProc(hWnd, msg, wParam, lParam);
-    case WM_SETTEXT:
-    {
-        const LRESULT done = DefWindowProc(hWnd, msg, wParam, lParam);
-        InvalidateRect(hWnd, nullptr, TRUE);
-        return done;
-    }
-    case WM_SETFONT:
-        st->font = reinterpret_cast<HFONT>(wParam);
-        if (lParam) InvalidateRect(hWnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(st->font);
     case WM_ENABLE:
         if (StyleOf(hWnd) & SS_NOTIFY) NotifyParent(hWnd, wParam ? STN_ENABLE : STN_DISABLE);
-        InvalidateRect(hWnd, nullptr, TRUE);
-        return 0;
-    case WM_SYSCOLORCHANGE:
-    case WM_STYLECHANGED:
-    case WM_SIZE:
         InvalidateRect(hWnd, nullptr, TRUE);
         return 0;
     case WM_GETDLGCODE:
@@ -271,6 +242,15 @@ LRESULT CALLBACK StaticWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     default:
         return DefWindowProc(hWnd, msg, wParam, lParam);
     }
+}
+
+} // namespace
+
+LRESULT CALLBACK StaticWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return StatefulProc<StaticState>(
+        hWnd, msg, wParam, lParam, [](HWND, const CREATESTRUCT*) { return new StaticState; },
+        HandleStatic);
 }
 
 } // namespace ctrl

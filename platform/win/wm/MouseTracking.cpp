@@ -60,17 +60,6 @@ bool Inside(const Tracked& t, HWND under, int hit)
     return under == t.hwnd && (t.nonClient ? hit != HTCLIENT : hit == HTCLIENT);
 }
 
-WPARAM KeyFlags()
-{
-    WPARAM flags = 0;
-    if (GetKeyState(VK_LBUTTON) < 0) flags |= MK_LBUTTON;
-    if (GetKeyState(VK_RBUTTON) < 0) flags |= MK_RBUTTON;
-    if (GetKeyState(VK_MBUTTON) < 0) flags |= MK_MBUTTON;
-    if (GetKeyState(VK_SHIFT) < 0) flags |= MK_SHIFT;
-    if (GetKeyState(VK_CONTROL) < 0) flags |= MK_CONTROL;
-    return flags;
-}
-
 void OnHoverTimer(HWND, UINT, UINT_PTR id, DWORD)
 {
     auto it = std::find_if(g_tracked.begin(), g_tracked.end(),
@@ -95,7 +84,8 @@ void OnHoverTimer(HWND, UINT, UINT_PTR id, DWORD)
         {
             POINT client = pt;
             ScreenToClient(t.hwnd, &client);
-            PostMessage(t.hwnd, WM_MOUSEHOVER, KeyFlags(), MAKELPARAM(client.x, client.y));
+            PostMessage(t.hwnd, WM_MOUSEHOVER, winsys::MouseKeyFlags(),
+                        MAKELPARAM(client.x, client.y));
         }
     }
     Drop();

@@ -104,6 +104,8 @@ bool TranslateMouseInput(const RawInput& raw, DWORD time, MSG& msg);
 void ResetKeyState();
 void SetButtonState(UINT vk, bool down);
 void ResetMouseState();
+// The MK_* flags of the buttons and modifier keys held now.
+WPARAM MouseKeyFlags();
 
 // Invalidation after geometry changes, and the painting the loop does.
 void InvalidateWindowArea(HWND hWnd, const RECT* lprcClient, UINT rdwFlags);
