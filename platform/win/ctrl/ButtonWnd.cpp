@@ -169,36 +169,8 @@ CString TextOf(HWND hWnd)
     return s;
 }
 
-SIZE ImageSize(const ButtonState& st, const RECT& room)
-{
-    if (!st.image) return SIZE{0, 0};
-    if (st.imageType == IMAGE_ICON)
-    {
-        const int side = std::min<int>({32, room.right - room.left, room.bottom - room.top});
-        return SIZE{side, side};
-    }
-    BITMAP bm{};
-    GetObject(st.image, sizeof(bm), &bm);
-    return SIZE{bm.bmWidth, bm.bmHeight};
-}
-
-void DrawImage(HDC hdc, const ButtonState& st, int x, int y, SIZE size)
-{
-    if (st.imageType == IMAGE_ICON)
-    {
-        DrawIconEx(hdc, x, y, static_cast<HICON>(st.image), size.cx, size.cy, 0, nullptr,
-                   DI_NORMAL);
-        return;
-    }
-    HDC mem = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(mem, st.image);
-    BitBlt(hdc, x, y, size.cx, size.cy, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-}
-
 // The caption (or picture) in rc, placed by the BS_ alignment bits;
-// pushAlign centres what the style leaves open, as push buttons do.
+// centre centres what the style leaves open, as push buttons do.
 // Returns the bounds of what was drawn.
 RECT DrawContent(HWND hWnd, HDC hdc, const ButtonState& st, RECT rc, bool centre)
 {
@@ -209,13 +181,14 @@ RECT DrawContent(HWND hWnd, HDC hdc, const ButtonState& st, RECT rc, bool centre
     if (v == 0) v = BS_VCENTER;
     if ((style & (BS_BITMAP | BS_ICON)) && st.image)
     {
-        const SIZE size = ImageSize(st, rc);
+        const int side = std::min<int>({32, rc.right - rc.left, rc.bottom - rc.top});
+        const SIZE size = PictureSize(st.image, st.imageType, side);
         int x = rc.left, y = rc.top;
         if (h == BS_CENTER) x = (rc.left + rc.right - size.cx) / 2;
         if (h == BS_RIGHT) x = rc.right - size.cx;
         if (v == BS_VCENTER) y = (rc.top + rc.bottom - size.cy) / 2;
         if (v == BS_BOTTOM) y = rc.bottom - size.cy;
-        DrawImage(hdc, st, x, y, size);
+        DrawPicture(hdc, st.image, st.imageType, x, y, size);
         return RECT{x, y, x + size.cx, y + size.cy};
     }
     const CString text = TextOf(hWnd);
@@ -267,19 +240,12 @@ FaceState FaceOf(HWND hWnd, const ButtonState& st)
 
 void PaintOwnerDrawn(HWND hWnd, HDC hdc, const ButtonState& st)
 {
-    DRAWITEMSTRUCT dis{};
-    dis.CtlType = ODT_BUTTON;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hWnd));
-    dis.itemAction = ODA_DRAWENTIRE;
-    if (st.pushed) dis.itemState |= ODS_SELECTED;
-    if (GetFocus() == hWnd) dis.itemState |= ODS_FOCUS;
-    if (!IsWindowEnabled(hWnd)) dis.itemState |= ODS_DISABLED;
-    if (st.hot) dis.itemState |= ODS_HOTLIGHT;
-    dis.hwndItem = hWnd;
-    dis.hDC = hdc;
-    GetClientRect(hWnd, &dis.rcItem);
-    if (HWND parent = GetParent(hWnd))
-        SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    UINT state = 0;
+    if (st.pushed) state |= ODS_SELECTED;
+    if (GetFocus() == hWnd) state |= ODS_FOCUS;
+    if (!IsWindowEnabled(hWnd)) state |= ODS_DISABLED;
+    if (st.hot) state |= ODS_HOTLIGHT;
+    SendDrawItem(hWnd, hdc, ODT_BUTTON, state);
 }
 
 void PaintPush(HWND hWnd, HDC hdc, ButtonState& st, const RECT& client)
@@ -468,20 +434,14 @@ void OnFocus(HWND hWnd, ButtonState& st, bool gained)
     if (StyleOf(hWnd) & BS_NOTIFY) NotifyParent(hWnd, gained ? BN_SETFOCUS : BN_KILLFOCUS);
 }
 
-} // namespace
-
-namespace
+LRESULT HandleButton(HWND hWnd, ButtonState& st, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-
-LRESULT HandleButton(HWND hWnd, ButtonState& state, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    ButtonState* st = &state;
     LRESULT common = 0;
-    if (HandleCommonMessage(hWnd, st->font, msg, wParam, lParam, common)) return common;
+    if (HandleCommonMessage(hWnd, st.font, msg, wParam, lParam, common)) return common;
     switch (msg)
     {
     case WM_PAINT:
-        Paint(hWnd, *st);
+        Paint(hWnd, st);
         return 0;
     case WM_ENABLE:
         Redraw(hWnd);
@@ -489,53 +449,53 @@ LRESULT HandleButton(HWND hWnd, ButtonState& state, UINT msg, WPARAM wParam, LPA
     case WM_GETDLGCODE:
         return DialogCode(hWnd);
     case WM_SETFOCUS:
-        OnFocus(hWnd, *st, true);
+        OnFocus(hWnd, st, true);
         return 0;
     case WM_KILLFOCUS:
-        OnFocus(hWnd, *st, false);
+        OnFocus(hWnd, st, false);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
-        return OnMouse(hWnd, *st, msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return OnMouse(hWnd, st, msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_MOUSELEAVE:
-        st->hot = false;
+        st.hot = false;
         Redraw(hWnd);
         return 0;
     case WM_CAPTURECHANGED:
-        if (st->tracking)
+        if (st.tracking)
         {
-            st->tracking = false;
-            SetPushed(hWnd, *st, false);
+            st.tracking = false;
+            SetPushed(hWnd, st, false);
         }
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && !(lParam & (1 << 30)) && TypeOf(hWnd) != BS_GROUPBOX)
         {
-            st->spaceDown = true;
-            SetPushed(hWnd, *st, true);
+            st.spaceDown = true;
+            SetPushed(hWnd, st, true);
         }
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && st->spaceDown)
+        if (wParam == VK_SPACE && st.spaceDown)
         {
-            st->spaceDown = false;
-            SetPushed(hWnd, *st, false);
-            Clicked(hWnd, *st);
+            st.spaceDown = false;
+            SetPushed(hWnd, st, false);
+            Clicked(hWnd, st);
         }
         return 0;
     case WM_CHAR:
         return 0;
     case BM_GETCHECK:
-        return st->check;
+        return st.check;
     case BM_SETCHECK:
-        return SetCheck(hWnd, *st, wParam);
+        return SetCheck(hWnd, st, wParam);
     case BM_GETSTATE:
-        return st->check | (st->pushed ? BST_PUSHED : 0) | (GetFocus() == hWnd ? BST_FOCUS : 0) |
-               (st->hot ? BST_HOT : 0);
+        return st.check | (st.pushed ? BST_PUSHED : 0) | (GetFocus() == hWnd ? BST_FOCUS : 0) |
+               (st.hot ? BST_HOT : 0);
     case BM_SETSTATE:
-        SetPushed(hWnd, *st, wParam != 0);
+        SetPushed(hWnd, st, wParam != 0);
         return 0;
     case BM_SETSTYLE:
     {
@@ -551,15 +511,14 @@ LRESULT HandleButton(HWND hWnd, ButtonState& state, UINT msg, WPARAM wParam, LPA
         return 0;
     case BM_SETIMAGE:
     {
-        HANDLE old = st->image;
-        st->image = reinterpret_cast<HANDLE>(lParam);
-        st->imageType = static_cast<UINT>(wParam);
+        HANDLE old = st.image;
+        st.image = reinterpret_cast<HANDLE>(lParam);
+        st.imageType = static_cast<UINT>(wParam);
         Redraw(hWnd);
         return reinterpret_cast<LRESULT>(old);
     }
     case BM_GETIMAGE:
-        return static_cast<UINT>(wParam) == st->imageType ? reinterpret_cast<LRESULT>(st->image)
-                                                          : 0;
+        return static_cast<UINT>(wParam) == st.imageType ? reinterpret_cast<LRESULT>(st.image) : 0;
     default:
         return DefWindowProc(hWnd, msg, wParam, lParam);
     }

@@ -2,9 +2,15 @@
 #include "platform/win/ctrl/ControlLook.h"
 
 #include "platform/base/GlobalMemory.h"
+#include "platform/win/framework/ChildNotify.h"
+#include "platform/win/gdi/Bitmap.h"
+#include "platform/win/gdi/RasterOps.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/ThemeDraw.h"
+#include "platform/win/image/Icon.h"
+#include "platform/win/image/ResourceImage.h"
 #include "platform/win/wm/Clipboard.h"
+#include "platform/win/wm/Coordinates.h"
 #include "platform/win/wm/DefWindowProc.h"
 #include "platform/win/wm/MessageQueue.h"
 #include "platform/win/wm/Paint.h"
@@ -136,6 +142,44 @@ BOOL TakeClipboardText(HWND hWnd, CString& text)
     }
     CloseClipboard();
     return ok;
+}
+
+void SendDrawItem(HWND hWnd, HDC hdc, UINT ctlType, UINT itemState)
+{
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ctlType;
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hWnd));
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = itemState;
+    dis.hwndItem = hWnd;
+    dis.hDC = hdc;
+    GetClientRect(hWnd, &dis.rcItem);
+    if (HWND parent = GetParent(hWnd))
+        SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+SIZE PictureSize(HANDLE image, UINT imageType, int iconSide)
+{
+    if (!image) return SIZE{0, 0};
+    if (imageType != IMAGE_BITMAP) return SIZE{iconSide, iconSide};
+    BITMAP bm{};
+    if (!GetObject(image, sizeof(bm), &bm)) return SIZE{0, 0};
+    return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+void DrawPicture(HDC hdc, HANDLE image, UINT imageType, int x, int y, SIZE size)
+{
+    if (!image) return;
+    if (imageType != IMAGE_BITMAP)
+    {
+        DrawIconEx(hdc, x, y, static_cast<HICON>(image), size.cx, size.cy, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    HDC mem = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(mem, image);
+    BitBlt(hdc, x, y, size.cx, size.cy, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
 }
 
 COLORREF DrawPushFace(HDC hdc, const RECT& rc, const FaceState& face)

@@ -4,6 +4,7 @@
 // buttons drawn from the theme table.
 #pragma once
 
+#include "platform/base/GlobalMemory.h"
 #include "platform/base/String.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/Font.h"
@@ -67,6 +68,15 @@ void NotifyParent(HWND hWnd, UINT code);
 
 BOOL PutClipboardText(HWND hWnd, const CString& text);
 BOOL TakeClipboardText(HWND hWnd, CString& text);
+
+// Asks the parent to draw an owner-drawn control (WM_DRAWITEM for the
+// whole item, ODT_* type, ODS_* state).
+void SendDrawItem(HWND hWnd, HDC hdc, UINT ctlType, UINT itemState);
+
+// A picture of a button or static: a bitmap (IMAGE_BITMAP) at its own size,
+// or an icon (IMAGE_ICON) at iconSide.
+SIZE PictureSize(HANDLE image, UINT imageType, int iconSide);
+void DrawPicture(HDC hdc, HANDLE image, UINT imageType, int x, int y, SIZE size);
 
 // How a face is drawn.
 struct FaceState

@@ -206,81 +206,80 @@ EditState* MakeState(HWND hWnd, const CREATESTRUCT* cs)
     return st;
 }
 
-LRESULT HandleEdit(HWND hWnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT HandleEdit(HWND hWnd, EditState& st, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    EditState* st = &state;
     switch (msg)
     {
     case WM_CREATE:
-        Refresh(*st);
+        Refresh(st);
         return 0;
     case WM_SIZE:
     case WM_STYLECHANGED:
-        Refresh(*st);
+        Refresh(st);
         return 0;
     case WM_SETTEXT:
-        return SetText(*st, reinterpret_cast<LPCSTR>(lParam));
+        return SetText(st, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT:
-        return CopyText(*st, wParam, reinterpret_cast<LPSTR>(lParam));
+        return CopyText(st, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH:
-        return st->text.Length();
+        return st.text.Length();
     case WM_SETFONT:
-        SetFont(*st, reinterpret_cast<HFONT>(wParam));
-        if (GetFocus() == hWnd) OnFocus(*st, true);
-        Refresh(*st);
+        SetFont(st, reinterpret_cast<HFONT>(wParam));
+        if (GetFocus() == hWnd) OnFocus(st, true);
+        Refresh(st);
         if (!lParam) ValidateRect(hWnd, nullptr);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(st->font);
+        return reinterpret_cast<LRESULT>(st.font);
     case WM_PAINT:
-        Paint(*st);
+        Paint(st);
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint fills everything
     case WM_NCPAINT:
         DefWindowProc(hWnd, msg, wParam, lParam);
-        PaintFrame(*st);
+        PaintFrame(st);
         return 0;
     case WM_ENABLE:
     case WM_SYSCOLORCHANGE:
         InvalidateRect(hWnd, nullptr, FALSE);
-        RedrawFrame(*st);
+        RedrawFrame(st);
         return 0;
     case WM_SETFOCUS:
-        OnFocus(*st, true);
+        OnFocus(st, true);
         return 0;
     case WM_KILLFOCUS:
-        OnFocus(*st, false);
+        OnFocus(st, false);
         return 0;
     case WM_GETDLGCODE:
-        return DialogCode(*st, reinterpret_cast<const MSG*>(lParam));
+        return DialogCode(st, reinterpret_cast<const MSG*>(lParam));
     case WM_KEYDOWN:
-        OnKeyDown(*st, static_cast<UINT>(wParam));
+        OnKeyDown(st, static_cast<UINT>(wParam));
         return 0;
     case WM_CHAR:
-        OnChar(*st, static_cast<UINT>(wParam));
+        OnChar(st, static_cast<UINT>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
-        OnMouse(*st, msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        OnMouse(st, msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_MOUSELEAVE:
-        st->hot = false;
-        RedrawFrame(*st);
+        st.hot = false;
+        RedrawFrame(st);
         return 0;
     case WM_CAPTURECHANGED:
-        st->selecting = false;
+        st.selecting = false;
         return 0;
     case WM_CONTEXTMENU:
         // The edit's own menu; the parent does not see the message.
         if (GetFocus() != hWnd) SetFocus(hWnd);
-        ContextMenuPoint(*st, lParam);
+        ContextMenuPoint(st, lParam);
         return 0;
     case WM_MOUSEWHEEL:
-        if (!IsMultiLine(*st)) return DefWindowProc(hWnd, msg, wParam, lParam);
-        ScrollBy(*st, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, 0);
+        if (!IsMultiLine(st)) return DefWindowProc(hWnd, msg, wParam, lParam);
+        ScrollBy(st, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, 0);
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
@@ -292,106 +291,104 @@ LRESULT HandleEdit(HWND hWnd, EditState& state, UINT msg, WPARAM wParam, LPARAM 
             SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
             if (GetScrollInfo(hWnd, bar, &si)) thumb = si.nTrackPos;
         }
-        Scroll(*st, bar, LOWORD(wParam), thumb);
+        Scroll(st, bar, LOWORD(wParam), thumb);
         return 0;
     }
     case WM_CUT:
-        return Cut(*st);
+        return Cut(st);
     case WM_COPY:
-        return Copy(*st);
+        return Copy(st);
     case WM_PASTE:
-        return Paste(*st);
+        return Paste(st);
     case WM_CLEAR:
-        return Clear(*st);
+        return Clear(st);
     case WM_UNDO:
     case EM_UNDO:
-        return Undo(*st);
+        return Undo(st);
     case EM_CANUNDO:
-        return st->text.CanUndo();
+        return st.text.CanUndo();
     case EM_EMPTYUNDOBUFFER:
-        st->text.EmptyUndo();
+        st.text.EmptyUndo();
         return 0;
     case EM_GETSEL:
-        return GetSel(*st, wParam, lParam);
+        return GetSel(st, wParam, lParam);
     case EM_SETSEL:
-        SetSel(*st, static_cast<int>(wParam), static_cast<int>(lParam));
+        SetSel(st, static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
     case EM_REPLACESEL:
-        InsertText(*st, reinterpret_cast<LPCSTR>(lParam), CEditText::Change::Other,
-                   Source::Program);
+        InsertText(st, reinterpret_cast<LPCSTR>(lParam), CEditText::Change::Other, Source::Program);
         if (EditState* still = EditOf(hWnd); still && !wParam) still->text.EmptyUndo();
         return 0;
     case EM_SCROLLCARET:
-        ScrollToCaret(*st);
-        UpdateScrollBars(*st);
-        UpdateCaret(*st);
+        ScrollToCaret(st);
+        UpdateScrollBars(st);
+        UpdateCaret(st);
         InvalidateRect(hWnd, nullptr, FALSE);
         return TRUE;
     case EM_LIMITTEXT:
-        st->limit =
+        st.limit =
             wParam == 0 ? kMaxEditLimit : static_cast<int>(std::min<WPARAM>(wParam, kMaxEditLimit));
         return 0;
     case EM_GETLIMITTEXT:
-        return st->limit;
+        return st.limit;
     case EM_GETMODIFY:
-        return st->modified;
+        return st.modified;
     case EM_SETMODIFY:
-        st->modified = wParam != 0;
+        st.modified = wParam != 0;
         return 0;
     case EM_SETREADONLY:
-        SetStyleBit(*st, ES_READONLY, wParam != 0);
+        SetStyleBit(st, ES_READONLY, wParam != 0);
         InvalidateRect(hWnd, nullptr, FALSE);
-        RedrawFrame(*st);
+        RedrawFrame(st);
         return TRUE;
     case EM_SETPASSWORDCHAR:
-        st->passwordChar = static_cast<unsigned int>(wParam);
-        SetStyleBit(*st, ES_PASSWORD, wParam != 0);
-        Refresh(*st);
+        st.passwordChar = static_cast<unsigned int>(wParam);
+        SetStyleBit(st, ES_PASSWORD, wParam != 0);
+        Refresh(st);
         return 0;
     case EM_GETPASSWORDCHAR:
-        return ShownPasswordChar(*st);
+        return ShownPasswordChar(st);
     case EM_SETMARGINS:
         if (wParam & EC_LEFTMARGIN)
-            st->leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? -1 : LOWORD(lParam);
+            st.leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? -1 : LOWORD(lParam);
         if (wParam & EC_RIGHTMARGIN)
-            st->rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? -1 : HIWORD(lParam);
-        Refresh(*st);
+            st.rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? -1 : HIWORD(lParam);
+        Refresh(st);
         return 0;
     case EM_GETMARGINS:
     {
-        const RECT fmt = FormatRect(*st);
+        const RECT fmt = FormatRect(st);
         RECT client{};
         GetClientRect(hWnd, &client);
         return MAKELRESULT(fmt.left - client.left, client.right - fmt.right);
     }
     case EM_GETRECT:
-        if (auto* rc = reinterpret_cast<RECT*>(lParam)) *rc = FormatRect(*st);
+        if (auto* rc = reinterpret_cast<RECT*>(lParam)) *rc = FormatRect(st);
         return 0;
     case EM_GETLINECOUNT:
-        return static_cast<LRESULT>(st->lines.size());
+        return static_cast<LRESULT>(st.lines.size());
     case EM_LINEINDEX:
-        return LineIndex(*st, static_cast<int>(wParam));
+        return LineIndex(st, static_cast<int>(wParam));
     case EM_LINELENGTH:
-        return LineLength(*st, static_cast<int>(wParam));
+        return LineLength(st, static_cast<int>(wParam));
     case EM_LINEFROMCHAR:
-        return LineFromChar(*st, static_cast<int>(wParam));
+        return LineFromChar(st, static_cast<int>(wParam));
     case EM_GETLINE:
-        return GetLine(*st, static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam));
+        return GetLine(st, static_cast<int>(wParam), reinterpret_cast<LPSTR>(lParam));
     case EM_GETFIRSTVISIBLELINE:
-        return IsMultiLine(*st) ? st->firstLine
-                                : CharFromPoint(*st, POINT{FormatRect(*st).left, 0});
+        return IsMultiLine(st) ? st.firstLine : CharFromPoint(st, POINT{FormatRect(st).left, 0});
     case EM_LINESCROLL:
-        ScrollBy(*st, static_cast<int>(lParam), static_cast<int>(wParam) * st->metrics.aveWidth);
-        return IsMultiLine(*st);
+        ScrollBy(st, static_cast<int>(lParam), static_cast<int>(wParam) * st.metrics.aveWidth);
+        return IsMultiLine(st);
     case EM_SCROLL:
     {
-        const int moved = Scroll(*st, SB_VERT, static_cast<UINT>(wParam), 0);
+        const int moved = Scroll(st, SB_VERT, static_cast<UINT>(wParam), 0);
         return MAKELRESULT(static_cast<WORD>(moved), TRUE);
     }
     case EM_POSFROMCHAR:
-        return PosFromCharMessage(*st, static_cast<int>(wParam));
+        return PosFromCharMessage(st, static_cast<int>(wParam));
     case EM_CHARFROMPOS:
-        return CharFromPosMessage(*st, lParam);
+        return CharFromPosMessage(st, lParam);
     default:
         return DefWindowProc(hWnd, msg, wParam, lParam);
     }

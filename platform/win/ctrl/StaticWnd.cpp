@@ -87,26 +87,12 @@ void DrawCaption(HWND hWnd, HDC hdc, const RECT& client)
 
 void DrawImage(HWND hWnd, HDC hdc, const StaticState& st, const RECT& client)
 {
-    if (!st.image) return;
+    const UINT kind = TypeOf(hWnd) == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
+    const SIZE size = PictureSize(st.image, kind, GetSystemMetrics(SM_CXICON));
     const bool centre = (StyleOf(hWnd) & SS_CENTERIMAGE) != 0;
-    if (TypeOf(hWnd) == SS_ICON)
-    {
-        auto icon = static_cast<HICON>(st.image);
-        const int side = GetSystemMetrics(SM_CXICON);
-        const int x = centre ? (client.left + client.right - side) / 2 : client.left;
-        const int y = centre ? (client.top + client.bottom - side) / 2 : client.top;
-        DrawIconEx(hdc, x, y, icon, side, side, 0, nullptr, DI_NORMAL);
-        return;
-    }
-    BITMAP bm{};
-    if (!GetObject(st.image, sizeof(bm), &bm)) return;
-    const int x = centre ? (client.left + client.right - bm.bmWidth) / 2 : client.left;
-    const int y = centre ? (client.top + client.bottom - bm.bmHeight) / 2 : client.top;
-    HDC mem = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(mem, st.image);
-    BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    const int x = centre ? (client.left + client.right - size.cx) / 2 : client.left;
+    const int y = centre ? (client.top + client.bottom - size.cy) / 2 : client.top;
+    DrawPicture(hdc, st.image, kind, x, y, size);
 }
 
 // Rectangles, frames and etched lines, in the flat look: one-pixel lines
@@ -147,20 +133,6 @@ bool DrawShape(HDC hdc, UINT type, const RECT& client)
     }
 }
 
-void PaintOwnerDrawn(HWND hWnd, HDC hdc)
-{
-    DRAWITEMSTRUCT dis{};
-    dis.CtlType = ODT_STATIC;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hWnd));
-    dis.itemAction = ODA_DRAWENTIRE;
-    if (!IsWindowEnabled(hWnd)) dis.itemState |= ODS_DISABLED;
-    dis.hwndItem = hWnd;
-    dis.hDC = hdc;
-    GetClientRect(hWnd, &dis.rcItem);
-    if (HWND parent = GetParent(hWnd))
-        SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-}
-
 void Paint(HWND hWnd, StaticState& st)
 {
     PAINTSTRUCT ps;
@@ -172,7 +144,7 @@ void Paint(HWND hWnd, StaticState& st)
     const UINT type = TypeOf(hWnd);
     if (type == SS_OWNERDRAW)
     {
-        PaintOwnerDrawn(hWnd, hdc);
+        SendDrawItem(hWnd, hdc, ODT_STATIC, IsWindowEnabled(hWnd) ? 0 : ODS_DISABLED);
     }
     else if (!DrawShape(hdc, type, client))
     {
@@ -200,20 +172,14 @@ LRESULT SetImage(HWND hWnd, StaticState& st, UINT kind, HANDLE image)
     return reinterpret_cast<LRESULT>(old);
 }
 
-} // namespace
-
-namespace
+LRESULT HandleStatic(HWND hWnd, StaticState& st, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-
-LRESULT HandleStatic(HWND hWnd, StaticState& state, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    StaticState* st = &state;
     LRESULT common = 0;
-    if (HandleCommonMessage(hWnd, st->font, msg, wParam, lParam, common)) return common;
+    if (HandleCommonMessage(hWnd, st.font, msg, wParam, lParam, common)) return common;
     switch (msg)
     {
     case WM_PAINT:
-        Paint(hWnd, *st);
+        Paint(hWnd, st);
         return 0;
     case WM_NCHITTEST:
         // Without SS_NOTIFY the pointer goes through to what lies beneath.
@@ -232,13 +198,13 @@ LRESULT HandleStatic(HWND hWnd, StaticState& state, UINT msg, WPARAM wParam, LPA
         if (StyleOf(hWnd) & SS_NOTIFY) NotifyParent(hWnd, STN_DBLCLK);
         return 0;
     case STM_SETICON:
-        return SetImage(hWnd, *st, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
+        return SetImage(hWnd, st, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
     case STM_GETICON:
-        return TypeOf(hWnd) == SS_ICON ? reinterpret_cast<LRESULT>(st->image) : 0;
+        return TypeOf(hWnd) == SS_ICON ? reinterpret_cast<LRESULT>(st.image) : 0;
     case STM_SETIMAGE:
-        return SetImage(hWnd, *st, static_cast<UINT>(wParam), reinterpret_cast<HANDLE>(lParam));
+        return SetImage(hWnd, st, static_cast<UINT>(wParam), reinterpret_cast<HANDLE>(lParam));
     case STM_GETIMAGE:
-        return reinterpret_cast<LRESULT>(st->image);
+        return reinterpret_cast<LRESULT>(st.image);
     default:
         return DefWindowProc(hWnd, msg, wParam, lParam);
     }
