@@ -42,14 +42,9 @@ ButtonState* ButtonOf(HWND hWnd)
     return static_cast<ButtonState*>(StateOf(hWnd));
 }
 
-DWORD StyleOf(HWND hWnd)
-{
-    return static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE));
-}
-
 UINT TypeOf(HWND hWnd)
 {
-    return StyleOf(hWnd) & BS_TYPEMASK;
+    return WindowStyle(hWnd) & BS_TYPEMASK;
 }
 
 bool IsCheckBox(UINT type)
@@ -66,7 +61,7 @@ bool IsRadio(UINT type)
 bool DrawnAsPush(HWND hWnd)
 {
     const UINT type = TypeOf(hWnd);
-    if (IsCheckBox(type) || IsRadio(type)) return (StyleOf(hWnd) & BS_PUSHLIKE) != 0;
+    if (IsCheckBox(type) || IsRadio(type)) return (WindowStyle(hWnd) & BS_PUSHLIKE) != 0;
     return type != BS_GROUPBOX && type != BS_OWNERDRAW;
 }
 
@@ -94,10 +89,10 @@ void CheckInGroup(HWND hWnd)
     auto me = std::find(all.begin(), all.end(), hWnd);
     if (me == all.end()) return;
     auto first = me;
-    while (first != all.begin() && !(StyleOf(*first) & WS_GROUP))
+    while (first != all.begin() && !(WindowStyle(*first) & WS_GROUP))
         --first;
     auto last = me + 1;
-    while (last != all.end() && !(StyleOf(*last) & WS_GROUP))
+    while (last != all.end() && !(WindowStyle(*last) & WS_GROUP))
         ++last;
     for (auto it = first; it != last; ++it)
     {
@@ -160,21 +155,12 @@ UINT DialogCode(HWND hWnd)
     }
 }
 
-CString TextOf(HWND hWnd)
-{
-    const int n = GetWindowTextLength(hWnd);
-    CString s;
-    GetWindowText(hWnd, s.GetBuffer(n + 1), n + 1);
-    s.ReleaseBuffer();
-    return s;
-}
-
 // The caption (or picture) in rc, placed by the BS_ alignment bits;
 // centre centres what the style leaves open, as push buttons do.
 // Returns the bounds of what was drawn.
 RECT DrawContent(HWND hWnd, HDC hdc, const ButtonState& st, RECT rc, bool centre)
 {
-    const DWORD style = StyleOf(hWnd);
+    const DWORD style = WindowStyle(hWnd);
     DWORD h = style & BS_CENTER;
     DWORD v = style & BS_VCENTER;
     if (h == 0) h = centre ? BS_CENTER : BS_LEFT;
@@ -191,7 +177,7 @@ RECT DrawContent(HWND hWnd, HDC hdc, const ButtonState& st, RECT rc, bool centre
         DrawPicture(hdc, st.image, st.imageType, x, y, size);
         return RECT{x, y, x + size.cx, y + size.cy};
     }
-    const CString text = TextOf(hWnd);
+    const CString text = WindowText(hWnd);
     if (text.IsEmpty()) return RECT{0, 0, 0, 0};
     UINT format = DT_EXPANDTABS;
     format |= h == BS_CENTER ? DT_CENTER : h == BS_RIGHT ? DT_RIGHT : DT_LEFT;
@@ -272,7 +258,7 @@ void PaintCheck(HWND hWnd, HDC hdc, ButtonState& st, const RECT& client)
     const FaceState face = FaceOf(hWnd, st);
     const int size = GetThemeMetric(FAB_METRIC_CHECKSIZE);
     const int gap = GetThemeMetric(FAB_METRIC_CHECKGAP);
-    const bool boxRight = (StyleOf(hWnd) & BS_LEFTTEXT) != 0;
+    const bool boxRight = (WindowStyle(hWnd) & BS_LEFTTEXT) != 0;
     const int top = (client.top + client.bottom - size) / 2;
     RECT box{client.left, top, client.left + size, top + size};
     RECT text{client.left + size + gap, client.top, client.right, client.bottom};
@@ -297,7 +283,7 @@ void PaintCheck(HWND hWnd, HDC hdc, ButtonState& st, const RECT& client)
 
 void PaintGroupBox(HWND hWnd, HDC hdc, const RECT& client)
 {
-    const CString text = TextOf(hWnd);
+    const CString text = WindowText(hWnd);
     TEXTMETRIC tm{};
     GetTextMetrics(hdc, &tm);
     const int lineY = client.top + tm.tmHeight / 2;
@@ -309,7 +295,7 @@ void PaintGroupBox(HWND hWnd, HDC hdc, const RECT& client)
     RECT measure{0, 0, 0, 0};
     DrawText(hdc, text, text.GetLength(), &measure, DT_SINGLELINE | DT_CALCRECT);
     const int w = measure.right - measure.left + 2 * GetThemeMetric(FAB_METRIC_PADDING);
-    const DWORD align = StyleOf(hWnd) & BS_CENTER;
+    const DWORD align = WindowStyle(hWnd) & BS_CENTER;
     int left = client.left + 8;
     if (align == BS_CENTER) left = (client.left + client.right - w) / 2;
     if (align == BS_RIGHT) left = client.right - 8 - w;
@@ -376,7 +362,7 @@ LRESULT OnMouse(HWND hWnd, ButtonState& st, UINT msg, POINT pt)
     case WM_LBUTTONDBLCLK:
     {
         const UINT type = TypeOf(hWnd);
-        if ((StyleOf(hWnd) & BS_NOTIFY) || IsRadio(type) || type == BS_OWNERDRAW)
+        if ((WindowStyle(hWnd) & BS_NOTIFY) || IsRadio(type) || type == BS_OWNERDRAW)
             NotifyParent(hWnd, BN_DOUBLECLICKED);
         if (!IsWindow(hWnd)) return 0;
         [[fallthrough]];
@@ -431,7 +417,7 @@ void OnFocus(HWND hWnd, ButtonState& st, bool gained)
         st.pushed = false;
     }
     Redraw(hWnd);
-    if (StyleOf(hWnd) & BS_NOTIFY) NotifyParent(hWnd, gained ? BN_SETFOCUS : BN_KILLFOCUS);
+    if (WindowStyle(hWnd) & BS_NOTIFY) NotifyParent(hWnd, gained ? BN_SETFOCUS : BN_KILLFOCUS);
 }
 
 LRESULT HandleButton(HWND hWnd, ButtonState& st, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -499,7 +485,7 @@ LRESULT HandleButton(HWND hWnd, ButtonState& st, UINT msg, WPARAM wParam, LPARAM
         return 0;
     case BM_SETSTYLE:
     {
-        const DWORD style = (StyleOf(hWnd) & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
+        const DWORD style = (WindowStyle(hWnd) & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
         SetWindowLong(hWnd, GWL_STYLE, static_cast<LONG>(style));
         if (lParam) Redraw(hWnd);
         return 0;

@@ -16,6 +16,7 @@
 #include "platform/win/wm/Paint.h"
 #include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WindowAttributes.h"
+#include "platform/win/wm/WinStyles.h"
 #include "platform/win/wm/WindowManager.h"
 
 #include <algorithm>
@@ -62,6 +63,20 @@ bool HandleCommonMessage(HWND hWnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM
     default:
         return false;
     }
+}
+
+DWORD WindowStyle(HWND hWnd)
+{
+    return static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE));
+}
+
+CString WindowText(HWND hWnd)
+{
+    const int n = GetWindowTextLength(hWnd);
+    CString s;
+    GetWindowText(hWnd, s.GetBuffer(n + 1), n + 1);
+    s.ReleaseBuffer();
+    return s;
 }
 
 HFONT FontOrDefault(HFONT hFont)

@@ -48,6 +48,9 @@ LRESULT StatefulProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, Make mak
 bool HandleCommonMessage(HWND hWnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM lParam,
                          LRESULT& result);
 
+DWORD WindowStyle(HWND hWnd);
+CString WindowText(HWND hWnd);
+
 // The font a control draws with: its own (WM_SETFONT) or the theme's.
 HFONT FontOrDefault(HFONT hFont);
 struct FontMetrics

@@ -29,14 +29,9 @@ struct StaticState
     HANDLE image = nullptr; // an icon (SS_ICON) or a bitmap (SS_BITMAP)
 };
 
-DWORD StyleOf(HWND hWnd)
-{
-    return static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE));
-}
-
 UINT TypeOf(HWND hWnd)
 {
-    return StyleOf(hWnd) & SS_TYPEMASK;
+    return WindowStyle(hWnd) & SS_TYPEMASK;
 }
 
 bool ShowsText(UINT type)
@@ -45,18 +40,9 @@ bool ShowsText(UINT type)
            type == SS_LEFTNOWORDWRAP;
 }
 
-CString TextOf(HWND hWnd)
-{
-    const int n = GetWindowTextLength(hWnd);
-    CString s;
-    GetWindowText(hWnd, s.GetBuffer(n + 1), n + 1);
-    s.ReleaseBuffer();
-    return s;
-}
-
 void DrawCaption(HWND hWnd, HDC hdc, const RECT& client)
 {
-    const DWORD style = StyleOf(hWnd);
+    const DWORD style = WindowStyle(hWnd);
     const UINT type = style & SS_TYPEMASK;
     UINT format = DT_EXPANDTABS;
     if (type == SS_CENTER) format |= DT_CENTER | DT_WORDBREAK;
@@ -80,7 +66,7 @@ void DrawCaption(HWND hWnd, HDC hdc, const RECT& client)
         break;
     }
     if (!IsWindowEnabled(hWnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
-    const CString text = TextOf(hWnd);
+    const CString text = WindowText(hWnd);
     RECT rc = client;
     ::DrawText(hdc, text, text.GetLength(), &rc, format);
 }
@@ -89,7 +75,7 @@ void DrawImage(HWND hWnd, HDC hdc, const StaticState& st, const RECT& client)
 {
     const UINT kind = TypeOf(hWnd) == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
     const SIZE size = PictureSize(st.image, kind, GetSystemMetrics(SM_CXICON));
-    const bool centre = (StyleOf(hWnd) & SS_CENTERIMAGE) != 0;
+    const bool centre = (WindowStyle(hWnd) & SS_CENTERIMAGE) != 0;
     const int x = centre ? (client.left + client.right - size.cx) / 2 : client.left;
     const int y = centre ? (client.top + client.bottom - size.cy) / 2 : client.top;
     DrawPicture(hdc, st.image, kind, x, y, size);
@@ -155,7 +141,7 @@ void Paint(HWND hWnd, StaticState& st)
         else if (type == SS_ICON || type == SS_BITMAP)
             DrawImage(hWnd, hdc, st, client);
     }
-    if (StyleOf(hWnd) & SS_SUNKEN) FrameSolid(hdc, client, GetSysColor(COLOR_BTNSHADOW));
+    if (WindowStyle(hWnd) & SS_SUNKEN) FrameSolid(hdc, client, GetSysColor(COLOR_BTNSHADOW));
     SelectObject(hdc, oldFont);
     EndPaint(hWnd, &ps);
 }
@@ -183,19 +169,19 @@ LRESULT HandleStatic(HWND hWnd, StaticState& st, UINT msg, WPARAM wParam, LPARAM
         return 0;
     case WM_NCHITTEST:
         // Without SS_NOTIFY the pointer goes through to what lies beneath.
-        if (!(StyleOf(hWnd) & SS_NOTIFY)) return HTTRANSPARENT;
+        if (!(WindowStyle(hWnd) & SS_NOTIFY)) return HTTRANSPARENT;
         return DefWindowProc(hWnd, msg, wParam, lParam);
     case WM_ENABLE:
-        if (StyleOf(hWnd) & SS_NOTIFY) NotifyParent(hWnd, wParam ? STN_ENABLE : STN_DISABLE);
+        if (WindowStyle(hWnd) & SS_NOTIFY) NotifyParent(hWnd, wParam ? STN_ENABLE : STN_DISABLE);
         InvalidateRect(hWnd, nullptr, TRUE);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_LBUTTONDOWN:
-        if (StyleOf(hWnd) & SS_NOTIFY) NotifyParent(hWnd, STN_CLICKED);
+        if (WindowStyle(hWnd) & SS_NOTIFY) NotifyParent(hWnd, STN_CLICKED);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (StyleOf(hWnd) & SS_NOTIFY) NotifyParent(hWnd, STN_DBLCLK);
+        if (WindowStyle(hWnd) & SS_NOTIFY) NotifyParent(hWnd, STN_DBLCLK);
         return 0;
     case STM_SETICON:
         return SetImage(hWnd, st, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
