@@ -24,6 +24,7 @@ constexpr std::string_view kCommentMark = "--";
 constexpr std::string_view kSeedDirective = "@seed ";
 constexpr std::string_view kFormTablesDirective = "@formtables ";
 constexpr std::string_view kCreateTable = "CREATE TABLE ";
+constexpr std::string_view kCreateIndex = "CREATE INDEX ";
 constexpr std::string_view kSqlLine = "sql ";
 
 [[noreturn]] void BadData(const char* pszFile, std::string_view line, const char* pszWhy)
@@ -167,15 +168,22 @@ std::map<std::string_view, std::vector<CString>> BuildSeedGroups(const CAccountS
     return groups;
 }
 
-// The table name of a "CREATE TABLE <name> (" text.
-CString CreatedTableName(std::string_view line)
+// The name a "CREATE TABLE <name> (" or "CREATE INDEX <name> ON " text
+// creates: the plain name after the opening words, up to one of the end
+// characters.
+CString CreatedName(std::string_view line, std::string_view opening, const char* pszEnd)
 {
-    std::string_view rest = line.substr(kCreateTable.size());
-    const size_t end = rest.find_first_of(" (");
+    std::string_view rest = line.substr(opening.size());
+    const size_t end = rest.find_first_of(pszEnd);
     const CString strName = ToCString(rest.substr(0, end));
     if (end == std::string_view::npos || !SqlIsPlainName(strName))
-        BadData("account_tables.sql", line, "no table name");
+        BadData("account_tables.sql", line, "no name after the opening words");
     return strName;
+}
+
+CString CreatedTableName(std::string_view line)
+{
+    return CreatedName(line, kCreateTable, " (");
 }
 
 std::string_view FormTablesText()
@@ -311,6 +319,9 @@ std::vector<CAccountScriptStep> CAccountSchema::BuildCreationScript(const CAccou
         else if (line.starts_with(kCreateTable))
             steps.push_back(
                 {CAccountScriptStep::Kind::CreateTable, CreatedTableName(line), ToCString(line)});
+        else if (line.starts_with(kCreateIndex))
+            steps.push_back({CAccountScriptStep::Kind::CreateIndex,
+                             CreatedName(line, kCreateIndex, " "), ToCString(line)});
         else
             BadData("account_tables.sql", line, "not a statement");
     }

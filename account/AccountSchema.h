@@ -1,7 +1,8 @@
 // The tables of an account and the rows a new account starts with.
 //
 // Both are data compiled into the program from account/schema/: the table
-// script (one CREATE TABLE text per table in creation order, with the places
+// script (one CREATE TABLE text per table in creation order, the indexes the
+// program's queries search by after their tables, with the places
 // of the seed rows and of the form layout tables marked), the seed rows by
 // group with their insert texts, and the default form layout rows. This
 // class turns that data into statements and runs them on a new account's
@@ -40,6 +41,7 @@ struct CAccountScriptStep
     enum class Kind
     {
         CreateTable, // strSql creates strName
+        CreateIndex, // strSql creates the index strName
         Insert,      // strSql inserts a seed row of group strName
         FormTables,  // one form layout table per FormList row: strSql with the code for both %s
     };

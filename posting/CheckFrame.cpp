@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/AccountSettings.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -56,18 +57,36 @@ CCheckFrame::~CCheckFrame()
         CloseSet(pSet);
 }
 
+bool CCheckFrame::TestDirection() const
+{
+    if (m_nDirection == 1 || m_nDirection == -1) return true;
+    // Any other value would take the uncheck branch and scale every
+    // quantity by itself: a 0 would mark the page unchecked and move
+    // nothing back.
+    CString strText;
+    strText.Format(TranslateText("Page(%s) can only be checked (1) or unchecked (-1), not %d!"),
+                   m_strCode.GetString(), m_nDirection);
+    Refuse(strText);
+    return false;
+}
+
 bool CCheckFrame::InPeriod(LPCTSTR lpszDateField) const
 {
-    return IsPageInAccPeriod(m_strTable, lpszDateField, m_strCode) != 0;
+    if (!TestDirection()) return false;
+    return IsPageInAccPeriod(m_options, m_strTable, lpszDateField, m_strCode) != 0;
 }
 
 bool CCheckFrame::LoadAndTestState(CheckStateForm form)
 {
+    if (!TestDirection()) return false;
     CString strText;
     // The table comes from the caller's page kind; a name that is not a
     // plain table name cannot hold the page.
     if (SqlIsPlainName(m_strTable))
     {
+        // A second station posting the same page waits here and then sees
+        // the state the first one left.
+        if (!LockRowForUpdate(m_strTable, "Code", m_strCode)) return false;
         CString strSql;
         strSql.Format(" Select * from %s Where Code=%s ", m_strTable.GetString(),
                       SqlQuote(m_strCode).GetString());
@@ -155,6 +174,17 @@ RecordsetPtr CCheckFrame::Open(const CString& strSql)
     RecordsetPtr pSet = OpenSet(strSql);
     if (pSet) m_openSets.push_back(pSet);
     return pSet;
+}
+
+bool CCheckFrame::LockLineMaterials(const RecordsetPtr& pLines, LPCTSTR lpszMateField) const
+{
+    std::vector<CString> mateCodes;
+    if (MoveFirstSet(pLines))
+        for (; !pLines->IsEOF(); pLines->MoveNext())
+            mateCodes.push_back(GetFieldString(pLines, lpszMateField));
+    const bool bLocked = LockMateRows(std::move(mateCodes), m_decimals) != FALSE;
+    MoveFirstSet(pLines);
+    return bLocked;
 }
 
 int CCheckFrame::Refuse(const CString& strText) const

@@ -4,19 +4,35 @@
 //
 // A routine takes the page's header table, the page code and the direction
 // (1 check, -1 uncheck) and returns 1 when the page was posted and marked,
-// 0 when it refused or failed (after showing why). Routines begin no
-// transaction: the caller wraps each call in one, commits on 1 and rolls
-// back on 0.
+// 0 when it refused or failed (after showing why). Any other direction is
+// refused by the first frame step the routine runs, before anything is
+// written. Routines begin no transaction: the caller wraps each call in
+// one, commits on 1 and rolls back on 0.
+//
+// Stations sharing an account on the server are kept apart by row locks
+// held until the caller's transaction ends: the page's own row when it is
+// loaded, then the Mate rows of every line's material in code order at the
+// start of the line pass, then the partner's row. Taking them in that one
+// order means two pages holding the same materials in any line order never
+// wait for each other in a circle.
+//
+// What cannot change while the run holds its locks is read once per run and
+// kept by the frame: the options row of the account (Options), the page
+// header (HeaderString) and the decimals of the materials (Decimals; those
+// of the line materials come with their row locks). Nothing is kept beyond
+// the run: another station may change any of it between runs.
 //
 //     CCheckFrame frame(lpszTable, strCode, nDirection);
 //     if (!frame.InPeriod("PurcDate") || !frame.LoadAndTestState(CheckStateForm::Order))
 //         return 0;
 //     RecordsetPtr pLines = frame.OpenLines(strSql);
-//     if (!pLines) return 0;
+//     if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
 //     ...
 //     return frame.Mark() ? 1 : 0;
 #pragma once
 
+#include "common/business/AccountSettings.h"
+#include "common/business/MateFields.h"
 #include "common/db/OpenSet.h"
 #include "platform/base/String.h"
 #include "platform/data/Recordset.h"
@@ -52,10 +68,12 @@ public:
     CCheckFrame& operator=(const CCheckFrame&) = delete;
 
     // The page's date column lies in the current accounting period; the
-    // test shows its own messages (none for a missing page).
+    // test shows its own messages (none for a missing page). A direction
+    // other than 1 and -1 is refused first.
     bool InPeriod(LPCTSTR lpszDateField) const;
-    // Loads the header row (refusing a missing page with the failure head
-    // and "找不到Code为%s的单!") and tests its state in the given form.
+    // Locks and loads the header row (refusing a missing page with the
+    // failure head and "找不到Code为%s的单!") and tests its state in the
+    // given form. A direction other than 1 and -1 is refused first.
     bool LoadAndTestState(CheckStateForm form);
     // A column of the loaded header row as text ("" for NULL).
     CString HeaderString(LPCTSTR lpszField) const;
@@ -70,6 +88,17 @@ public:
     // Any other recordset, closed with the frame; empty after a failure
     // (shown by the opener).
     RecordsetPtr Open(const CString& strSql);
+    // Locks the Mate rows of the materials in the lpszMateField column of
+    // every line, in code order, and moves back to the first line. Called
+    // before the line pass reads any stock, cost, counter or order line of
+    // those materials. The decimals the locks read are kept (Decimals).
+    // False when a lock could not be had (shown).
+    bool LockLineMaterials(const RecordsetPtr& pLines, LPCTSTR lpszMateField = "MateCode") const;
+
+    // The options row of the account, read at the first question of the run.
+    CAccountOptions& Options() const { return m_options; }
+    // The decimals of the materials the run rounds by, each read once.
+    CMateDecimals& Decimals() const { return m_decimals; }
 
     // Shows the text alone and returns 0.
     int Refuse(const CString& strText) const;
@@ -88,6 +117,10 @@ public:
     const CString& FailHead() const { return m_strFailHead; }
 
 private:
+    // Refuses a direction other than 1 and -1 (shown); true when it is one
+    // of them.
+    bool TestDirection() const;
+
     CString m_strTable;
     CString m_strCode;
     int m_nDirection;
@@ -96,6 +129,9 @@ private:
     CString m_strUncheckWord;
     RecordsetPtr m_pPage;
     std::vector<RecordsetPtr> m_openSets;
+    // What the run has read once; filled as the run goes on.
+    mutable CAccountOptions m_options;
+    mutable CMateDecimals m_decimals;
 };
 
 // A recordset of one line step, closed when the step is left.
@@ -140,3 +176,14 @@ enum : UINT
     IDS_PAGE_NOT_STATE = 203,    // "Page %s has not be %s, can't be %s."
     IDS_OPEN_TABLE_FAILED = 218, // "打开批次表%s时出错!"
 };
+
+// Quantities are stored through "%f" with six decimals and summed in double
+// arithmetic, so two quantities within a millionth of each other are the
+// same quantity. Every test where an equal quantity passes ("no more than
+// on hand", "no more than the ration") asks this instead of comparing the
+// doubles.
+constexpr double kQtyTolerance = 1e-6;
+inline bool QtyExceeds(double dQty, double dLimit)
+{
+    return dQty > dLimit + kQtyTolerance;
+}

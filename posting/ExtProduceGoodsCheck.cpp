@@ -101,7 +101,7 @@ bool AdvancePlan(const CCheckFrame& frame, const CString& strOrderCode, const CG
         frame.Refuse(TranslateText("Fail"));
         bOk = false;
     }
-    UpdatePOFinishState(strPOCode);
+    if (UpdatePOFinishState(strPOCode) < 0) bOk = false;
     // A request that was not advanced would leave the sale's located
     // quantity wrong once the page is marked.
     if (!AddProdRequestLocateSrc(line.saleCode, line.topProdCode, line.parentMateCode,
@@ -121,10 +121,8 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     const CString strDate = frame.HeaderString("InOutDate");
 
     // The receipt is not limited: an uncheck may leave the cell negative.
-    CStockCell cell;
-    if (!ReadStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, cell)) return 0;
-    if (!WriteStockCell(cell, strInStock, line.mateCode, line.lot, line.wp, "InQty",
-                        cell.dQty + d * line.qty, d * line.qty, cell.dBad + d * line.bad))
+    if (!PutIntoStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
+                          "InQty"))
         return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strInStock, strDate, frame.Code(),
                         TranslateText("ExtProduceIn"), line.qty, 0, strInStock, strSupplier, d))
@@ -143,7 +141,9 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
 
     double dBomCost = 0;
     if (!ReadBomCost(line.mateCode, dBomCost)) return 0;
-    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * (dBomCost + dPrice))) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * (dBomCost + dPrice),
+                     &frame.Decimals()))
+        return 0;
 
     // The line is priced at the processing charge alone.
     strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
@@ -160,7 +160,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
         frame.Refuse(TranslateText("Fail"));
         bProgressFailed = true;
     }
-    UpdateProduceOrderFinishState(strOrderCode);
+    if (UpdateProduceOrderFinishState(strOrderCode) < 0) bProgressFailed = true;
     if (line.wp == "AllWP" && !AdvancePlan(frame, strOrderCode, line)) bProgressFailed = true;
     return 1;
 }
@@ -177,6 +177,10 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     const CString strOrderCode = frame.HeaderString("PageCode");
     if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce"))
         return 0;
+    // The supplier is the page's OutStock.
+    if (!frame.LockLineMaterials(pLines) ||
+        !LockPartner(PartnerKind::Supplier, frame.HeaderString("OutStock")))
+        return 0;
 
     bool bProgressFailed = false;
     for (; !pLines->IsEOF(); pLines->MoveNext())
@@ -189,7 +193,7 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     // Every line has been posted; a progress failure still refuses the page
     // so that the caller rolls it back whole.
     if (bProgressFailed) return 0;
-    UpdateProduceOrderFinishState(strOrderCode);
+    if (UpdateProduceOrderFinishState(strOrderCode) < 0) return frame.FailAlone();
     return frame.Mark() ? 1 : 0;
 }
 
@@ -203,7 +207,7 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines || !TestStocks(frame)) return 0;
+    if (!pLines || !TestStocks(frame) || !frame.LockLineMaterials(pLines)) return 0;
 
     const int d = nDirection;
     const CString strSupplier = frame.HeaderString("InStock");

@@ -2,7 +2,6 @@
 #include "posting/FixCheck.h"
 
 #include "common/LanguageTable.h"
-#include "common/business/AccountSettings.h"
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/business/PriceHistory.h"
@@ -10,6 +9,7 @@
 #include "platform/base/OleDateTime.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
+#include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
 
 namespace
@@ -17,13 +17,15 @@ namespace
 // Every cell and journal row of these pages is ordinary stock.
 const CString kAllWP("AllWP");
 
+// The page's lines, with their materials locked.
 RecordsetPtr OpenFixLines(CCheckFrame& frame)
 {
     CString strSql;
     strSql.Format("Select InOutDtl.*,InOut.InOutDate,InOut.CustCode from (InOutDtl INNER JOIN "
                   "InOut ON InOutDtl.InOutCode=InOut.Code) Where InOutDtl.InOutCode=%s ",
                   SqlQuote(frame.Code()));
-    return frame.OpenLines(strSql);
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    return pLines && frame.LockLineMaterials(pLines) ? pLines : nullptr;
 }
 
 bool LineHasLot(const CCheckFrame& frame, const CString& strMate, const CString& strLot)
@@ -59,11 +61,7 @@ int CheckFixIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!LineHasLot(frame, strMate, strLot)) return 0;
 
         // No limit: an uncheck whose goods left meanwhile goes below 0.
-        CStockCell cell;
-        if (!ReadStockCell(frame, strStock, strMate, strLot, kAllWP, cell)) return 0;
-        if (!WriteStockCell(cell, strStock, strMate, strLot, kAllWP, "InQty", cell.dQty + d * q,
-                            d * q, cell.dBad + d * b))
-            return 0;
+        if (!PutIntoStockCell(frame, strStock, strMate, strLot, kAllWP, q, b, "InQty")) return 0;
         if (!AddLotTotalAtPrice(strMate, strLot, d * q)) return 0;
         if (!PostStockTrans(strMate, strLot, kAllWP, strStock, strDate, strPageCode, strNote, q, 0,
                             strStock, strStock, d))
@@ -93,6 +91,8 @@ int CheckFixOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     const CString strStock = frame.HeaderString("OutStock");
     RecordsetPtr pLines = OpenFixLines(frame);
     if (!pLines) return 0;
+    // Every line carries the page's customer; a cash page books none.
+    if (!bCash && !LockPartner(PartnerKind::Customer, GetFieldString(pLines, "CustCode"))) return 0;
 
     const CString strNote = TranslateText("FixOut");
     const CString strPriceNote = TranslateText("DirectSale");
@@ -109,23 +109,7 @@ int CheckFixOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         const CString strDate = GetFieldString(pLines, "InOutDate");
         if (!LineHasLot(frame, strMate, strLot)) return 0;
 
-        CStockCell cell;
-        if (!ReadStockCell(frame, strStock, strMate, strLot, kAllWP, cell)) return 0;
-        const bool bAllowNegative = GetUserInfoBool("AllowNegativeOnHand") != 0;
-        CString strText;
-        if (!bAllowNegative && !cell.bExists)
-        {
-            strText.Format(StockPageText(IDS_NO_GOODS_IN_STOCK), strMate);
-            return RefuseStop(strText);
-        }
-        if (!bAllowNegative && (d * q > cell.dQty || d * b > cell.dBad))
-        {
-            strText.Format(StockPageText(IDS_ONHAND_NOT_ENOUGH), strMate);
-            return RefuseStop(strText);
-        }
-        if (!WriteStockCell(cell, strStock, strMate, strLot, kAllWP, "OutQty", cell.dQty - d * q,
-                            d * q, cell.dBad - d * b))
-            return 0;
+        if (!IssueFromCell(frame, strStock, strMate, strLot, kAllWP, q, b, "OutQty")) return 0;
         if (!AddLotTotalAtPrice(strMate, strLot, -d * q)) return 0;
         if (!PostStockTrans(strMate, strLot, kAllWP, strStock, strDate, strPageCode, strNote, 0, q,
                             strStock, strStock, d))

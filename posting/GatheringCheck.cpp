@@ -129,8 +129,10 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
     {
         // The page's stored CurBal may have been spent by another page in
         // the meantime: what it takes from the advance must still be there.
+        // A page that takes nothing from it is not held back by an advance
+        // that has gone below zero.
         const double dUsed = dTotal - dAmount;
-        if (d == 1 && Rounded2(dUsed) > Rounded2(dPreBalance))
+        if (d == 1 && Rounded2(dUsed) > 0 && Rounded2(dUsed) > Rounded2(dPreBalance))
         {
             CString strText;
             strText.Format(TranslateText("Page(%s) uses %f of the advance, but only %f is left!"),

@@ -23,7 +23,7 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode));
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
 
     const CString strNote = TranslateText("GoodBad Exchange");
     const int d = nDirection;
@@ -43,13 +43,13 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
         CStockCell cell;
         if (!ReadStockCell(frame, strStock, strMate, strLot, strWP, cell)) return 0;
-        const bool bAllowNegative = GetUserInfoBool("AllowNegativeOnHand") != 0;
+        const bool bAllowNegative = frame.Options().GetBool("AllowNegativeOnHand") != 0;
 
         // Good to bad.
         const double dToBad = d * g;
         double dGood = cell.dQty - dToBad;
         double dBad = cell.dBad + dToBad;
-        if (!bAllowNegative && dGood < 0)
+        if (!bAllowNegative && QtyExceeds(dToBad, cell.dQty))
         {
             strText.Format(TranslateText("%s(%s)'s good onhand stock is not enough!"), strMate,
                            strLot);
@@ -60,16 +60,17 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         cell.bExists = true;
         // The cell moves by the exact quantity; the rounded one shapes the
         // journal row and decides whether there is one.
-        RoundByQtyDot(strMate, &g, 1);
+        RoundByQtyDot(strMate, &g, 1, &frame.Decimals());
         if (g > 0 && !PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                                      strNote, 0, g, strStock, strStock, d))
             return frame.FailAlone();
 
         // Bad to good, tested on the values the first half left.
         const double dToGood = d * r;
+        const bool bBadShort = QtyExceeds(dToGood, dBad);
         dGood += dToGood;
         dBad -= dToGood;
-        if (!bAllowNegative && dBad < 0)
+        if (!bAllowNegative && bBadShort)
         {
             strText.Format(TranslateText("%s(%s)'s bad onhand stock is not enough!"), strMate,
                            strLot);
@@ -77,7 +78,7 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         }
         if (!WriteStockCell(cell, strStock, strMate, strLot, strWP, "InQty", dGood, dToGood, dBad))
             return 0;
-        RoundByQtyDot(strMate, &r, 1);
+        RoundByQtyDot(strMate, &r, 1, &frame.Decimals());
         if (r > 0 && !PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                                      strNote, r, 0, strStock, strStock, d))
             return frame.FailAlone();

@@ -34,7 +34,7 @@ bool TestHeader(CCheckFrame& frame, const IssueKind& kind, CString& strOrderCode
     strOrderCode = frame.HeaderString("PageCode");
     if (strOrderCode.IsEmpty())
     {
-        if (!GetUserInfoBool("TakeMate_To_Produce")) return true;
+        if (!frame.Options().GetBool("TakeMate_To_Produce")) return true;
         CString strText;
         strText.Format(TranslateText("Page(%s)'s Produce Order can't be null!"),
                        frame.Code().GetString());
@@ -70,7 +70,8 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
         return frame.FailAlone();
     // Half-finished goods under a work procedure are not on the material list.
     if (!strOrderCode.IsEmpty() && strWP == "AllWP" &&
-        !AddProduceMateQty(frame, strOrderCode, strMateCode, kind.pszCountColumn, d * dQty))
+        !AddProduceMateQty(frame, strOrderCode, strMateCode, kind.pszCountColumn, d * dQty,
+                           MateListOpenFailure::OnHandText))
         return 0;
     return PriceLineAtLotCost(frame, strMateCode, strLot, strWP);
 }
@@ -84,7 +85,7 @@ int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageC
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines) return 0;
     CString strOrderCode;
-    if (!TestHeader(frame, kind, strOrderCode)) return 0;
+    if (!TestHeader(frame, kind, strOrderCode) || !frame.LockLineMaterials(pLines)) return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostIssueLine(frame, kind, pLines, strOrderCode)) return 0;
     return frame.Mark() ? 1 : 0;

@@ -7,29 +7,12 @@
 #include "common/business/PageState.h"
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
+#include "posting/PartnerJournal.h"
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
 
 namespace
 {
-// Registers the lot when it has no MateLot row yet. Looking first keeps a
-// duplicate insert from failing inside the caller's transaction.
-bool RegisterLot(const CString& strMateCode, const CString& strLot)
-{
-    CString strSql;
-    strSql.Format("SELECT Lot FROM MateLot WHERE MateCode=%s AND Lot=%s",
-                  SqlQuote(strMateCode).GetString(), SqlQuote(strLot).GetString());
-    bool bExists = false;
-    {
-        CScopedSet lot(OpenSet(strSql));
-        if (!lot) return false;
-        bExists = !lot.Get()->IsEOF();
-    }
-    if (bExists) return true;
-    EnsureLotRow(strMateCode, strLot);
-    return true;
-}
-
 // Shows the empty-lot text of the stock pages for the line's material.
 int RefuseLineWithoutLot(const CCheckFrame& frame, const CString& strMateCode)
 {
@@ -54,7 +37,7 @@ int CheckOEMProduce(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     strSql.Format("Select * from ProduceOrderDtl Where ProduceOrderCode=%s ",
                   SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
     if (frame.HeaderString("WorkRoomCode").IsEmpty())
         return frame.RefusePrefixed(TranslateText("ExtSupp can't be null!"));
     for (; !pLines->IsEOF(); pLines->MoveNext())
@@ -68,7 +51,7 @@ int CheckOEMProduce(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
                            strPageCode.GetString());
             return frame.Refuse(strText);
         }
-        if (!RegisterLot(strMateCode, strLot)) return 0;
+        if (!RegisterLot(strMateCode, strLot)) return frame.FailAlone();
     }
     return frame.Mark() ? 1 : 0;
 }
@@ -81,7 +64,7 @@ int CheckOEMProduceTakemate(LPCTSTR lpszTable, const CString& strPageCode, int n
         !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
         return 0;
     RecordsetPtr pLines = frame.OpenLines(PageLines(strPageCode));
-    if (!pLines) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
     const CString strStock = frame.HeaderString("InStock");
     const CString strDate = frame.HeaderString("InOutDate");
     for (; !pLines->IsEOF(); pLines->MoveNext())
@@ -89,7 +72,7 @@ int CheckOEMProduceTakemate(LPCTSTR lpszTable, const CString& strPageCode, int n
         const CString strMateCode = GetFieldString(pLines, "MateCode");
         const CString strLot = GetFieldString(pLines, "Lot");
         if (strLot.IsEmpty()) return RefuseLineWithoutLot(frame, strMateCode);
-        if (!RegisterLot(strMateCode, strLot)) return 0;
+        if (!RegisterLot(strMateCode, strLot)) return frame.FailAlone();
         // The customer's material is journalled into the stock from itself.
         if (!PostStockTrans(strMateCode, strLot, GetFieldString(pLines, "WP"), strStock, strDate,
                             strPageCode, TranslateText("OEMProduceTakemate"),
@@ -175,6 +158,7 @@ bool ReadOrderPrice(const CCheckFrame& frame, const CString& strOrderCode, const
 int ChargeCustomer(const CCheckFrame& frame, const CString& strCustCode, const CString& strDate,
                    const COutLine& line, double dPrice)
 {
+    if (!LockPartner(PartnerKind::Customer, strCustCode)) return frame.FailAlone();
     CString strSql;
     strSql.Format("Select Cust.Balance From Cust Where Code=%s", SqlQuote(strCustCode).GetString());
     double dBalance = 0;
@@ -209,7 +193,7 @@ int PostDeliveredLine(const CCheckFrame& frame, const COutLine& line, const CStr
     if (!ChargeCustomer(frame, frame.HeaderString("CustCode"), frame.HeaderString("InOutDate"),
                         line, dPrice))
         return 0;
-    if (!AddLotTotal(line.mateCode, line.lot, d * dPrice * line.qty)) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * dPrice * line.qty, &frame.Decimals())) return 0;
     CString strSql;
     strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
                   "WP=%s AND SaleCode=%s",
@@ -221,8 +205,7 @@ int PostDeliveredLine(const CCheckFrame& frame, const COutLine& line, const CStr
                   d * line.qty, d * line.bad);
     if (!ExecuteSQL(strSql + OrderLineCondition(strOrderCode, line)))
         return frame.Refuse(TranslateText("Fail"));
-    // A finish-state result of 0 only means the order is still open.
-    UpdateProduceOrderFinishState(strOrderCode);
+    if (UpdateProduceOrderFinishState(strOrderCode) < 0) return frame.FailAlone();
     return 1;
 }
 } // namespace
@@ -235,6 +218,9 @@ int CheckOEMProduceOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     if (!pLines) return 0;
     if (frame.HeaderString("CustCode").IsEmpty())
         return frame.RefusePrefixed(TranslateText("CustCode can't be null"));
+    if (!frame.LockLineMaterials(pLines) ||
+        !LockPartner(PartnerKind::Customer, frame.HeaderString("CustCode")))
+        return 0;
     if (!frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空"))) return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
     if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "OEMProduce"))
@@ -253,6 +239,6 @@ int CheckOEMProduceOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
         if (line.lot.IsEmpty()) return RefuseLineWithoutLot(frame, line.mateCode);
         if (!PostDeliveredLine(frame, line, strOrderCode)) return 0;
     }
-    UpdateProduceOrderFinishState(strOrderCode);
+    if (UpdateProduceOrderFinishState(strOrderCode) < 0) return frame.FailAlone();
     return frame.Mark() ? 1 : 0;
 }

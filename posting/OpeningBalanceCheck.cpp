@@ -42,6 +42,9 @@ int RunOpeningCheck(const COpeningSpec& spec, LPCTSTR lpszTable, const CString& 
         // the balance the partner would now hold.
         double dNew = nDirection == 1 ? dOpening : dBefore;
 
+        // The balance replaced is read under the partner's lock, so a
+        // posting of another station is not lost from it.
+        if (!LockPartner(spec.kind, strPartner)) return frame.FailAlone();
         strSql.Format("Select * from %s Where Code=%s ", spec.pszPartnerTable,
                       SqlQuote(strPartner));
         CScopedSet partner(OpenSet(strSql));

@@ -74,7 +74,9 @@ int RunOrderCheck(const COrderCheckSpec& spec, LPCTSTR lpszTable, const CString&
     CString strSql;
     strSql.Format(spec.pszLineSql, SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines) return 0;
+    // The running totals are read and written back under the materials'
+    // locks.
+    if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostOrderLine(spec, frame, pLines)) return 0;
 

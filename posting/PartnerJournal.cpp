@@ -2,6 +2,7 @@
 #include "posting/PartnerJournal.h"
 
 #include "common/LanguageTable.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
@@ -30,9 +31,15 @@ CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord)
     return TranslateText(nDirection == 1 ? "Check" : "Uncheck") + " " + TranslateText(lpszKindWord);
 }
 
+bool LockPartner(PartnerKind kind, const CString& strPartnerCode)
+{
+    return LockPartnerRow(PartnerTable(kind), strPartnerCode) != FALSE;
+}
+
 bool ReadPartnerBalances(PartnerKind kind, const CString& strPartnerCode, double& dBalance,
                          double& dPreBalance)
 {
+    if (!LockPartner(kind, strPartnerCode)) return false;
     CString strSql;
     strSql.Format("Select %s.Balance,%s.PreBalance From %s Where Code=%s", PartnerTable(kind),
                   PartnerTable(kind), PartnerTable(kind), SqlQuote(strPartnerCode));
@@ -49,6 +56,7 @@ int PostPartnerGoodsRow(const CCheckFrame& frame, PartnerKind kind, BalanceEffec
                         const CString& strMateCode, const CString& strLot, double dQty,
                         double dPrice, LPCTSTR lpszKindWord)
 {
+    if (!LockPartner(kind, strPartnerCode)) return frame.FailAlone();
     CString strSql;
     strSql.Format("Select %s.Balance From %s Where Code=%s", PartnerTable(kind), PartnerTable(kind),
                   SqlQuote(strPartnerCode));

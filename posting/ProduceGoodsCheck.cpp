@@ -12,7 +12,8 @@
 
 namespace
 {
-// The source order test, the lines and the two stocks, in that order.
+// The source order test, the lines and the two stocks, in that order; then
+// the lines' materials are locked.
 RecordsetPtr OpenPage(CCheckFrame& frame)
 {
     if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain))
@@ -25,7 +26,8 @@ RecordsetPtr OpenPage(CCheckFrame& frame)
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines) return nullptr;
     if (!frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_STOCK)) ||
-        !frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空")))
+        !frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空")) ||
+        !frame.LockLineMaterials(pLines))
         return nullptr;
     return pLines;
 }
@@ -69,8 +71,7 @@ int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, con
                   d * line.qty, d * line.bad, SqlQuote(strOrderCode).GetString(),
                   SqlQuote(line.lot).GetString(), SqlQuote(line.wp).GetString());
     if (!ExecuteSQL(strSql + SaleTreeCondition(line))) return frame.Refuse(TranslateText("Fail"));
-    // A finish-state result of 0 only means the order is still open.
-    UpdateProduceOrderFinishState(strOrderCode);
+    if (UpdateProduceOrderFinishState(strOrderCode) < 0) return frame.FailAlone();
 
     strSql.Format("SELECT POCode FROM ProduceOrder WHERE Code=%s",
                   SqlQuote(strOrderCode).GetString());
@@ -84,7 +85,7 @@ int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, con
     strSql.Format("Update PODtl Set FinishedGood=FinishedGood+%f Where POCode=%s AND ",
                   d * line.qty, SqlQuote(strPOCode).GetString());
     if (!ExecuteSQL(strSql + SaleTreeCondition(line))) return frame.Refuse(TranslateText("Fail"));
-    UpdatePOFinishState(strPOCode);
+    if (UpdatePOFinishState(strPOCode) < 0) return frame.FailAlone();
     // A request left behind would misstate the sale's located quantity.
     return AddProdRequestLocateSrc(line.saleCode, line.topProdCode, line.parentMateCode,
                                    line.mateCode, d * line.qty)
@@ -98,10 +99,8 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line)
     const CString strInStock = frame.HeaderString("InStock");
 
     // The receipt is not limited: an uncheck may leave the cell negative.
-    CStockCell cell;
-    if (!ReadStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, cell)) return 0;
-    if (!WriteStockCell(cell, strInStock, line.mateCode, line.lot, line.wp, "InQty",
-                        cell.dQty + d * line.qty, d * line.qty, cell.dBad + d * line.bad))
+    if (!PutIntoStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
+                          "InQty"))
         return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strInStock,
                         frame.HeaderString("InOutDate"), frame.Code(), TranslateText("Produce In"),
@@ -110,7 +109,7 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line)
 
     double dCost = 0;
     if (!ReadBomCost(line.mateCode, dCost)) return 0;
-    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * dCost)) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * dCost, &frame.Decimals())) return 0;
     CString strSql;
     strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
                   "WP=%s AND SaleCode=%s",

@@ -7,6 +7,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
 #include "posting/ProduceFinishRows.h"
+#include "posting/StockPageCell.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ bool TestPlan(const CCheckFrame& frame, CString& strPOCode)
     CString strText;
     if (strPOCode.IsEmpty())
     {
-        if (!GetUserInfoBool("Produce_To_PO")) return true;
+        if (!frame.Options().GetBool("Produce_To_PO")) return true;
         strText.Format(TranslateText("%s号单的生产计划单号不能为空"), frame.Code().GetString());
         frame.RefusePrefixed(strText);
         return false;
@@ -58,23 +59,6 @@ bool TestNoRecordedProduction(const CCheckFrame& frame)
     return false;
 }
 
-// Gives the lot a MateLot row when it has none, so that it is costed.
-// Returns 0 when the lookup or the insert failed (shown).
-int RegisterLot(const CString& strMateCode, const CString& strLot)
-{
-    CString strSql;
-    strSql.Format("SELECT Lot FROM MateLot WHERE MateCode=%s AND Lot=%s ",
-                  SqlQuote(strMateCode).GetString(), SqlQuote(strLot).GetString());
-    RecordsetPtr pLot = OpenSet(strSql);
-    if (!pLot) return 0;
-    const bool bExists = !pLot->IsEOF();
-    CloseSet(pLot);
-    if (bExists) return 1;
-    strSql.Format("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)",
-                  SqlQuote(strMateCode).GetString(), SqlQuote(strLot).GetString());
-    return ExecuteSQL(strSql) ? 1 : 0;
-}
-
 // Reads the line's lot; an empty one refuses the order.
 bool ReadLot(const CCheckFrame& frame, const RecordsetPtr& pLines, CString& strLot)
 {
@@ -109,7 +93,7 @@ int TestNotPosted(const CCheckFrame& frame, const CString& strPOCode, const CPro
     CScopedSet plan(OpenSet(strSql));
     if (!plan) return 0;
     const double dNotPosted = plan.Get()->IsEOF() ? 0 : GetFieldDouble(plan.Get(), "NotPost");
-    if (frame.Direction() != 1 || dQty <= dNotPosted) return 1;
+    if (frame.Direction() != 1 || !QtyExceeds(dQty, dNotPosted)) return 1;
     CString strText;
     strText.Format(TranslateText("%s's qty can't greater than produce plan(%s)'s not post."),
                    line.mateCode.GetString(), strPOCode.GetString());
@@ -157,6 +141,8 @@ int CheckProduceOrder(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     CString strPOCode;
     if (!TestPlan(frame, strPOCode)) return 0;
     if (nDirection != 1 && !TestNoRecordedProduction(frame)) return 0;
+    // The plan's rest is read and advanced under the products' locks.
+    if (!frame.LockLineMaterials(pLines)) return 0;
 
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostProduceLine(frame, pLines, strPOCode, strBeginDate, strEndDate)) return 0;
@@ -175,7 +161,7 @@ int CheckExtProduce(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     if (!pLines) return 0;
     if (!frame.RequireHeader("WorkRoomCode", TranslateText("ExtSupp can't be null!"))) return 0;
     CString strPOCode;
-    if (!TestPlan(frame, strPOCode)) return 0;
+    if (!TestPlan(frame, strPOCode) || !frame.LockLineMaterials(pLines)) return 0;
 
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {

@@ -11,38 +11,11 @@
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
+#include "posting/StockPageCell.h"
 #include "posting/StockPageSupport.h"
 
 namespace
 {
-// Rounds the good quantity to the material's decimals when the order holds
-// the material, and refuses a check over what the order still has to
-// deliver when the option asks for it. Returns false after refusing.
-bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines,
-                       const CString& strOrder, bool bNotGreater, CStockPageLine& line)
-{
-    if (!MoveFirstSet(pOrderLines)) return true;
-    for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
-    {
-        if (GetFieldString(pOrderLines, "MateCode").CompareNoCase(line.strMate) != 0) continue;
-        RoundByQtyDot(line.strMate, &line.dQty, 1);
-        double dOpen =
-            GetFieldDouble(pOrderLines, "Qty") - GetFieldDouble(pOrderLines, "PostedQty");
-        RoundByQtyDot(line.strMate, &dOpen, 1);
-        if (frame.Direction() == 1 && bNotGreater && line.dQty > dOpen)
-        {
-            CString strText;
-            strText.Format(TranslateText("Page(%s)'s item(%s) is not in the list of PurcOrder(%s),"
-                                         "Or the Qty is greater than Not post qty"),
-                           frame.Code().GetString(), line.strMate.GetString(),
-                           strOrder.GetString());
-            frame.RefusePrefixed(strText);
-            return false;
-        }
-    }
-    return true;
-}
-
 // Advances the order line of the material and reads its price (0 when the
 // order does not hold the material). Returns false after a failure.
 bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CStockPageLine& line,
@@ -81,7 +54,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
     const CString strStock = frame.HeaderString("InStock");
     const CString strOrder = frame.HeaderString("PageCode");
-    const bool bNotGreater = GetUserInfoBool("PurcInQtyNotGreat") != 0;
+    const bool bNotGreater = frame.Options().GetBool("PurcInQtyNotGreat") != 0;
     if (!frame.RequireHeader("PageCode", TranslateText("%s号单的采购订购单号不能为空"))) return 0;
     const int nOrderState = GetCheckedState("Purc", strOrder);
     if (nOrderState != 1 && nOrderState != 2)
@@ -102,7 +75,10 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines) || !LockPartner(PartnerKind::Supplier, strSupp))
+        return 0;
+    // The order's lines are read under the locks, so what is still open is
+    // what other stations have left.
     strSql.Format("Select * from PurcDtl Where PurcCode=%s", SqlQuote(strOrder).GetString());
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
@@ -114,14 +90,16 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (line.strLot.IsEmpty())
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
-        if (line.dQty + line.dViceQty + line.dBadQty > line.dTotalQty)
+        if (QtyExceeds(line.dQty + line.dViceQty + line.dBadQty, line.dTotalQty))
             return frame.Refuse(FormatWith(
                 TranslateText("%s's TotalQty can't less than (InfactGood+ViceQty+InfactBad)."),
                 line.strMate));
 
-        RegisterLot(line.strMate, line.strLot);
-
-        if (!TestOrderQuantity(frame, pOrderLines, strOrder, bNotGreater, line)) return 0;
+        // The order test comes before the line's first write.
+        if (!TestOrderQuantity(frame, pOrderLines, OrderKind::Purchase, strOrder, bNotGreater,
+                               line))
+            return 0;
+        if (!RegisterLot(line.strMate, line.strLot)) return frame.FailAlone();
         const double q = line.dQty;
 
         if (!AddOnHandField(strStock, line.strMate, line.strLot, "Qty", d * (q + line.dViceQty),
@@ -139,7 +117,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                       p, SqlQuote(strPageCode).GetString(), SqlQuote(line.strMate).GetString(),
                       SqlQuote(line.strLot).GetString());
         if (!ExecuteSQL(strSql)) return 0;
-        if (!AddLotTotal(line.strMate, line.strLot, d * q * p)) return 0;
+        if (!AddLotTotal(line.strMate, line.strLot, d * q * p, &frame.Decimals())) return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
                             TranslateText("Purchase In"), q + line.dViceQty, 0, strStock, strStock,
                             d))
@@ -150,7 +128,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         dTotal += q * p;
     }
 
-    UpdatePurcFinishState(strOrder);
+    if (UpdatePurcFinishState(strOrder) < 0) return frame.FailAlone();
 
     strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s, SuppCode=%s Where Code=%s ",
                   frame.Table(), d == 1 ? 1 : 0, dTotal,

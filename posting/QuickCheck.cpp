@@ -10,6 +10,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
+#include "posting/StockPageCell.h"
 #include "posting/StockPageSupport.h"
 
 namespace
@@ -47,7 +48,11 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
                   "InOutDtl.InOutCode=InOut.Code) Where InOutDtl.InOutCode=%s ",
                   pszPartnerField, SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
+    // Every line carries the page's partner; a cash page books none.
+    if (!bCash && !LockPartner(bPurchase ? PartnerKind::Supplier : PartnerKind::Customer,
+                               GetFieldString(pLines, pszPartnerField)))
+        return 0;
 
     double dTotal = 0;
     COleDateTime pageDate;
@@ -69,14 +74,14 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
 
         if (bPurchase)
         {
-            RegisterLot(strMate, strLot);
-            if (!PutIntoCell(frame, strStock, strMate, strLot, strWP, q, b)) return 0;
-            if (!AddLotTotal(strMate, strLot, d * a)) return 0;
+            if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
+            if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
+            if (!AddLotTotal(strMate, strLot, d * a, &frame.Decimals())) return 0;
         }
         else
         {
-            if (!TakeOutOfCell(frame, strStock, strMate, strLot, strWP, q, 0, b,
-                               !GetUserInfoBool("AllowNegativeOnHand")))
+            if (!TakeFromStockCell(frame, strStock, strMate, strLot, strWP, q, 0, b, "OutQty",
+                                   !frame.Options().GetBool("AllowNegativeOnHand")))
                 return 0;
             if (!AddLotTotalAtPrice(strMate, strLot, -d * q)) return 0;
         }

@@ -4,45 +4,17 @@
 #include "common/LanguageTable.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/Costing.h"
-#include "common/business/MateFields.h"
 #include "common/business/OnHand.h"
 #include "common/business/PageState.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
+#include "posting/StockPageCell.h"
 #include "posting/StockPageSupport.h"
 
 namespace
 {
-// On check: rounds the good quantity to the material's decimals when the
-// order holds the material, and refuses more than the order still has to
-// deliver when the option asks for it. Returns false after refusing.
-bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines,
-                       const CString& strOrder, bool bNotGreater, CStockPageLine& line)
-{
-    if (frame.Direction() != 1 || !MoveFirstSet(pOrderLines)) return true;
-    for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
-    {
-        if (GetFieldString(pOrderLines, "MateCode").CompareNoCase(line.strMate) != 0) continue;
-        RoundByQtyDot(line.strMate, &line.dQty, 1);
-        double dOpen =
-            GetFieldDouble(pOrderLines, "Qty") - GetFieldDouble(pOrderLines, "PostedQty");
-        RoundByQtyDot(line.strMate, &dOpen, 1);
-        if (line.dQty > dOpen && bNotGreater)
-        {
-            CString strText;
-            strText.Format(TranslateText("Page(%s)'s item(%s) is not in the list of SaleOrder(%s),"
-                                         "Or the Qty is greater than Not post qty"),
-                           frame.Code().GetString(), line.strMate.GetString(),
-                           strOrder.GetString());
-            frame.Refuse(strText);
-            return false;
-        }
-    }
-    return true;
-}
-
 // Advances the order line of the material and reads its price. A material
 // the order does not hold refuses. Returns false after a refusal or
 // failure.
@@ -78,7 +50,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     const int d = nDirection;
 
     const CString strOrder = frame.HeaderString("PageCode");
-    const bool bNotGreater = GetUserInfoBool("SaleOutQtyNotGreat") != 0;
+    const bool bNotGreater = frame.Options().GetBool("SaleOutQtyNotGreat") != 0;
     if (!frame.RequireHeader("PageCode", TranslateText("%s号单的销售订购单号不能为空"))) return 0;
     const int nOrderState = GetCheckedState("Sale", strOrder);
     if (nOrderState != 1 && nOrderState != 2)
@@ -102,7 +74,10 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines) || !LockPartner(PartnerKind::Customer, strCust))
+        return 0;
+    // The order's lines are read under the locks, so what is still open is
+    // what other stations have left.
     strSql.Format("Select * from SaleDtl Where SaleCode=%s", SqlQuote(strOrder).GetString());
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
@@ -114,10 +89,12 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (line.strLot.IsEmpty())
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
-        if (!TestOrderQuantity(frame, pOrderLines, strOrder, bNotGreater, line)) return 0;
+        if (!TestOrderQuantity(frame, pOrderLines, OrderKind::Sale, strOrder, bNotGreater, line))
+            return 0;
         const double q = line.dQty;
-        if (!TakeOutOfCell(frame, strStock, line.strMate, line.strLot, line.strWP, q, line.dViceQty,
-                           line.dBadQty, !GetUserInfoBool("AllowNegativeOnHand")))
+        if (!TakeFromStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, q,
+                               line.dViceQty, line.dBadQty, "OutQty",
+                               !frame.Options().GetBool("AllowNegativeOnHand")))
             return 0;
         if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty))) return 0;
 
@@ -136,11 +113,12 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
             return 0;
         dTotal += q * p;
         // The sale's top-level request for the material is served by what
-        // leaves; its result is not looked at.
-        AddProdRequestLocateSrc(strOrder, "", "", line.strMate, -d * q);
+        // leaves; a request left behind would misstate what is located.
+        if (!AddProdRequestLocateSrc(strOrder, "", "", line.strMate, -d * q))
+            return frame.FailAlone();
     }
 
-    UpdateSaleFinishState(strOrder);
+    if (UpdateSaleFinishState(strOrder) < 0) return frame.FailAlone();
 
     strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s, CustCode=%s Where Code=%s ",
                   frame.Table(), d == 1 ? 1 : 0, dTotal,

@@ -10,6 +10,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
+#include "posting/StockPageCell.h"
 #include "posting/StockPageSupport.h"
 
 namespace
@@ -48,7 +49,7 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
     const CString strStock = frame.HeaderString("InStock");
     const CString strOrder = frame.HeaderString("PageCode");
-    if (GetUserInfoBool("SaleRetIn_To_SaleRet") &&
+    if (frame.Options().GetBool("SaleRetIn_To_SaleRet") &&
         !frame.RequireHeader("PageCode", TranslateText("%s号单的销售退货单号不能为空")))
         return 0;
     // A page without a return order reads state 0 and stops here too.
@@ -68,7 +69,8 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
 
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    if (!pLines) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines) || !LockPartner(PartnerKind::Customer, strCust))
+        return 0;
 
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
@@ -80,8 +82,8 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         if (strLot.IsEmpty())
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
-        RegisterLot(strMate, strLot);
-        if (!PutIntoCell(frame, strStock, strMate, strLot, strWP, q, b)) return 0;
+        if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
+        if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
         double p = 0;
         if (!ReturnPrice(frame, strOrder, strMate, p)) return 0;
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,

@@ -19,11 +19,13 @@ struct CStockInSpec
     const char* pszNote;         // the journal note
 };
 
+// The page's lines, with their materials locked.
 RecordsetPtr OpenPageLines(CCheckFrame& frame)
 {
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(frame.Code()));
-    return frame.OpenLines(strSql);
+    RecordsetPtr pLines = frame.OpenLines(strSql);
+    return pLines && frame.LockLineMaterials(pLines) ? pLines : nullptr;
 }
 
 // Refuses a line without a lot (the text names the material).
@@ -52,12 +54,8 @@ int PostStockInLines(CCheckFrame& frame, RecordsetPtr pLines, const CStockInSpec
         const double q = GetFieldDouble(pLines, "Qty");
         const double b = GetFieldDouble(pLines, "BadQty");
         if (!LineHasLot(frame, strMate, strLot)) return 0;
-        EnsureLotRow(strMate, strLot);
-
-        CStockCell cell;
-        if (!ReadStockCell(frame, strStock, strMate, strLot, strWP, cell)) return 0;
-        if (!WriteStockCell(cell, strStock, strMate, strLot, strWP, spec.pszPeriodColumn,
-                            cell.dQty + d * q, d * q, cell.dBad + d * b))
+        if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
+        if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, spec.pszPeriodColumn))
             return 0;
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, frame.Code(), strNote, q, 0,
                             strStock, strStock, d))
@@ -143,7 +141,7 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         const CString strTopProd = GetFieldString(pLines, "TopProdCode");
         const CString strParent = GetFieldString(pLines, "ParentMateCode");
         if (!LineHasLot(frame, strMate, strLot)) return 0;
-        EnsureLotRow(strMate, strLot);
+        if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
 
         // The quantities are set, not added; the bad quantity is the line's
         // on check and on uncheck alike.
@@ -179,7 +177,7 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
 
         // The lot is valued at the line's price; a failed valuation does
         // not stop the posting.
-        AddLotTotal(strMate, strLot, dPrice * q * d);
+        AddLotTotal(strMate, strLot, dPrice * q * d, &frame.Decimals());
     }
     return frame.Mark() ? 1 : 0;
 }

@@ -14,32 +14,16 @@ int IssueFromCell(const CCheckFrame& frame, const CString& strStock, const CStri
                   const CString& strLot, const CString& strWP, double dQty, double dBad,
                   LPCTSTR lpszMoveColumn)
 {
-    CStockCell cell;
-    if (!ReadStockCell(frame, strStock, strMateCode, strLot, strWP, cell)) return 0;
-    const int d = frame.Direction();
-    if (!GetUserInfoBool("AllowNegativeOnHand"))
-    {
-        CString strText;
-        if (!cell.bExists)
-        {
-            strText.Format(StockPageText(IDS_NO_GOODS_IN_STOCK), strMateCode.GetString());
-            return RefuseStop(strText);
-        }
-        // Taking exactly what the cell holds is allowed.
-        if (d * dQty > cell.dQty || d * dBad > cell.dBad)
-        {
-            strText.Format(StockPageText(IDS_ONHAND_NOT_ENOUGH), strMateCode.GetString());
-            return RefuseStop(strText);
-        }
-    }
-    return WriteStockCell(cell, strStock, strMateCode, strLot, strWP, lpszMoveColumn,
-                          cell.dQty - d * dQty, d * dQty, cell.dBad - d * dBad)
+    const bool bTestStock = !frame.Options().GetBool("AllowNegativeOnHand");
+    return TakeFromStockCell(frame, strStock, strMateCode, strLot, strWP, dQty, 0, dBad,
+                             lpszMoveColumn, bTestStock)
                ? 1
                : 0;
 }
 
 int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
-                      const CString& strMateCode, LPCTSTR lpszColumn, double dAmount)
+                      const CString& strMateCode, LPCTSTR lpszColumn, double dAmount,
+                      MateListOpenFailure openFailure)
 {
     CString strSql;
     strSql.Format("Select * from ProduceMate Where ProduceOrderCode=%s And MateCode=%s ",
@@ -47,6 +31,7 @@ int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
     RecordsetPtr pRow = OpenSet(strSql);
     if (!pRow)
     {
+        if (openFailure == MateListOpenFailure::FailHeadAlone) return frame.FailAlone();
         CString strText;
         strText.Format(StockPageText(IDS_OPEN_ONHAND_FAILED), "OnHand");
         return frame.RefusePrefixed(strText);

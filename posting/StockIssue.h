@@ -10,20 +10,28 @@
 class CCheckFrame;
 
 // Takes direction x qty and direction x bad out of the cell and adds
-// direction x qty to its lpszMoveColumn (OutQty, or InQty for a return).
-// While AllowNegativeOnHand is clear a missing cell or a take beyond what
-// the cell holds is refused (stop box); with it set a missing cell is
-// created holding the negative quantities. Returns 0 after a refusal or a
-// failed statement (shown).
+// direction x qty to its lpszMoveColumn (OutQty, or InQty for a return),
+// as TakeFromStockCell does, testing the stock while AllowNegativeOnHand
+// is clear. Returns 0 after a refusal or a failed statement (shown).
 int IssueFromCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
                   const CString& strLot, const CString& strWP, double dQty, double dBad,
                   LPCTSTR lpszMoveColumn);
 
+// How a material list that cannot be read is refused: the issue pages name
+// the cell's text, the take-material and return-material pages show the
+// failure head alone.
+enum class MateListOpenFailure
+{
+    OnHandText, // the failure head and "Open onhand OnHand failure!"
+    FailHeadAlone
+};
+
 // Adds the amount to the column (TakeMateQty, AddMateQty) of the order's
 // material row, creating the row when it is missing. Returns 0 after a
-// failed read (with the failure head) or statement (shown).
+// failed read (refused as asked) or statement (shown).
 int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
-                      const CString& strMateCode, LPCTSTR lpszColumn, double dAmount);
+                      const CString& strMateCode, LPCTSTR lpszColumn, double dAmount,
+                      MateListOpenFailure openFailure);
 
 // Writes the lot's unit cost (0 without a lot row) as the price of the
 // page's lines of the material, lot and work procedure. Returns 0 when the

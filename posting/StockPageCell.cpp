@@ -2,6 +2,7 @@
 #include "posting/StockPageCell.h"
 
 #include "common/LanguageTable.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -36,6 +37,7 @@ CString StockPageText(UINT nID)
 bool ReadStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
                    const CString& strLot, const CString& strWP, CStockCell& cell)
 {
+    if (!LockMateRow(strMateCode)) return false;
     CString strSql;
     strSql.Format("Select * from OnHand Where  WP=%s AND StockCode=%s And MateCode=%s And Lot=%s ",
                   SqlQuote(strWP), SqlQuote(strStock), SqlQuote(strMateCode), SqlQuote(strLot));
@@ -88,12 +90,62 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
     return ExecuteSQL(strSql) != FALSE;
 }
 
-void EnsureLotRow(const CString& strMateCode, const CString& strLot)
+bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
+                      const CString& strLot, const CString& strWP, double dGood, double dBad,
+                      LPCTSTR lpszPeriodColumn)
 {
+    CStockCell cell;
+    if (!ReadStockCell(frame, strStock, strMateCode, strLot, strWP, cell)) return false;
+    const int d = frame.Direction();
+    return WriteStockCell(cell, strStock, strMateCode, strLot, strWP, lpszPeriodColumn,
+                          cell.dQty + d * dGood, d * dGood, cell.dBad + d * dBad);
+}
+
+bool TakeFromStockCell(const CCheckFrame& frame, const CString& strStock,
+                       const CString& strMateCode, const CString& strLot, const CString& strWP,
+                       double dGood, double dExtra, double dBad, LPCTSTR lpszMoveColumn,
+                       bool bTestStock)
+{
+    CStockCell cell;
+    if (!ReadStockCell(frame, strStock, strMateCode, strLot, strWP, cell)) return false;
+    const int d = frame.Direction();
+    if (bTestStock)
+    {
+        CString strText;
+        if (!cell.bExists)
+        {
+            strText.Format(StockPageText(IDS_NO_GOODS_IN_STOCK), strMateCode.GetString());
+            RefuseStop(strText);
+            return false;
+        }
+        if (QtyExceeds(d * dGood, cell.dQty) || QtyExceeds(d * dBad, cell.dBad))
+        {
+            strText.Format(StockPageText(IDS_ONHAND_NOT_ENOUGH), strMateCode.GetString());
+            RefuseStop(strText);
+            return false;
+        }
+    }
+    return WriteStockCell(cell, strStock, strMateCode, strLot, strWP, lpszMoveColumn,
+                          cell.dQty - d * (dGood + dExtra), d * dGood, cell.dBad - d * dBad);
+}
+
+bool RegisterLot(const CString& strMateCode, const CString& strLot)
+{
+    // Looking first keeps an existing lot from failing the insert inside
+    // the caller's transaction; the material's row lock keeps another
+    // station from registering the same lot in between.
+    if (!LockMateRow(strMateCode)) return false;
     CString strSql;
+    strSql.Format("SELECT Lot FROM MateLot WHERE MateCode=%s AND Lot=%s ", SqlQuote(strMateCode),
+                  SqlQuote(strLot));
+    RecordsetPtr pLot = OpenSet(strSql);
+    if (!pLot) return false;
+    const bool bExists = !pLot->IsEOF();
+    CloseSet(pLot);
+    if (bExists) return true;
     strSql.Format("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", SqlQuote(strMateCode),
                   SqlQuote(strLot));
-    ExecuteSQL(strSql, FALSE);
+    return ExecuteSQL(strSql) != FALSE;
 }
 
 int RefuseStop(const CString& strText)

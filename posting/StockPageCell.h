@@ -16,8 +16,10 @@ struct CStockCell
     double dBad = 0;
 };
 
-// Reads the cell. A query that cannot be opened refuses with the failure
-// head and "Open onhand OnHand failure!" and returns false.
+// Locks the material's Mate row (the cells of a material change only under
+// that lock) and reads the cell. A query that cannot be opened refuses with
+// the failure head and "Open onhand OnHand failure!" and returns false; a
+// lock that cannot be had returns false (shown).
 bool ReadStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
                    const CString& strLot, const CString& strWP, CStockCell& cell);
 
@@ -29,9 +31,30 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
                     const CString& strLot, const CString& strWP, LPCTSTR lpszPeriodColumn,
                     double dNewQty, double dPeriodAdd, double dNewBad);
 
-// Makes sure the lot has its MateLot row; an existing row (or any other
-// failure of the insert) passes silently.
-void EnsureLotRow(const CString& strMateCode, const CString& strLot);
+// Puts direction x dGood into the cell's Qty and its period column
+// (InQty, UseOther, ...) and direction x dBad into OnHandBad; a missing
+// cell is created. Nothing is tested or clamped: an uncheck may leave the
+// cell negative. Returns false after a failure (shown).
+bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
+                      const CString& strLot, const CString& strWP, double dGood, double dBad,
+                      LPCTSTR lpszPeriodColumn);
+
+// Takes direction x (dGood + dExtra) out of the cell's Qty and direction x
+// dBad out of OnHandBad, and adds direction x dGood to lpszMoveColumn
+// (OutQty, or InQty for a return to production). With bTestStock a missing
+// cell ("There is have no goods(%s) in stock, ...") or one holding less
+// good or bad goods than taken ("Goods(%s) on hand is not enough, ...")
+// refuses with the stop icon; taking exactly what is there passes. Without
+// it a missing cell is created holding the negative amounts. Returns false
+// after a refusal or failure (shown).
+bool TakeFromStockCell(const CCheckFrame& frame, const CString& strStock,
+                       const CString& strMateCode, const CString& strLot, const CString& strWP,
+                       double dGood, double dExtra, double dBad, LPCTSTR lpszMoveColumn,
+                       bool bTestStock);
+
+// Gives the lot its MateLot row when it has none, so that it is costed. An
+// existing lot is no error; a lookup or insert that fails is (shown).
+bool RegisterLot(const CString& strMateCode, const CString& strLot);
 
 // Shows the text with the stop icon and returns 0.
 int RefuseStop(const CString& strText);

@@ -2,6 +2,7 @@
 #include "posting/StockPageSupport.h"
 
 #include "common/LanguageTable.h"
+#include "common/business/MateFields.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -27,98 +28,6 @@ CString FormatWith(const CString& strFormat, const CString& strArg)
     return strText;
 }
 
-bool TakeOutOfCell(const CCheckFrame& frame, const CString& strStock, const CString& strMate,
-                   const CString& strLot, const CString& strWP, double dGood, double dExtra,
-                   double dBad, bool bTestStock)
-{
-    CString strSql;
-    strSql.Format("Select * from OnHand Where  WP=%s AND StockCode=%s And MateCode=%s And Lot=%s ",
-                  SqlQuote(strWP).GetString(), SqlQuote(strStock).GetString(),
-                  SqlQuote(strMate).GetString(), SqlQuote(strLot).GetString());
-    CScopedSet cell(OpenSet(strSql));
-    if (!cell)
-    {
-        frame.RefusePrefixed(FormatWith(TranslateText("Open onhand %s failure!"), "OnHand"));
-        return false;
-    }
-    const int d = frame.Direction();
-    const bool bExists = !cell.Get()->IsEOF();
-    const double dCellQty = bExists ? GetFieldDouble(cell.Get(), "Qty") : 0;
-    const double dCellBad = bExists ? GetFieldDouble(cell.Get(), "OnHandBad") : 0;
-    if (bTestStock)
-    {
-        if (!bExists)
-        {
-            AfxMessageBox(FormatWith(TranslateText("There is have no goods(%s) in stock, Please "
-                                                   "check it."),
-                                     strMate),
-                          MB_OK | MB_ICONSTOP);
-            return false;
-        }
-        if (d * dGood > dCellQty || d * dBad > dCellBad)
-        {
-            AfxMessageBox(FormatWith(TranslateText("Goods(%s) on hand is not enough, Please check "
-                                                   "it."),
-                                     strMate),
-                          MB_OK | MB_ICONSTOP);
-            return false;
-        }
-    }
-    const double dNewQty = dCellQty - d * (dGood + dExtra);
-    const double dNewBad = dCellBad - d * dBad;
-    if (bExists)
-        strSql.Format("Update OnHand Set Qty=%f,OutQty=OutQty+%f,OnHandBad=%f Where StockCode=%s "
-                      "And MateCode=%s And Lot=%s AND WP=%s ",
-                      dNewQty, d * dGood, dNewBad, SqlQuote(strStock).GetString(),
-                      SqlQuote(strMate).GetString(), SqlQuote(strLot).GetString(),
-                      SqlQuote(strWP).GetString());
-    else
-        strSql.Format("INSERT INTO OnHand(Qty,OutQty,OnHandBad,StockCode,MateCode,Lot,WP) "
-                      "VALUES(%f,%f,%f,%s,%s,%s,%s)",
-                      dNewQty, d * dGood, dNewBad, SqlQuote(strStock).GetString(),
-                      SqlQuote(strMate).GetString(), SqlQuote(strLot).GetString(),
-                      SqlQuote(strWP).GetString());
-    return ExecuteSQL(strSql) != FALSE;
-}
-
-bool PutIntoCell(const CCheckFrame& frame, const CString& strStock, const CString& strMate,
-                 const CString& strLot, const CString& strWP, double dGood, double dBad)
-{
-    CString strSql;
-    strSql.Format("Select * from OnHand Where  WP=%s AND StockCode=%s And MateCode=%s And Lot=%s ",
-                  SqlQuote(strWP).GetString(), SqlQuote(strStock).GetString(),
-                  SqlQuote(strMate).GetString(), SqlQuote(strLot).GetString());
-    CScopedSet cell(OpenSet(strSql));
-    if (!cell)
-    {
-        frame.RefusePrefixed(FormatWith(TranslateText("Open onhand %s failure!"), "OnHand"));
-        return false;
-    }
-    const int d = frame.Direction();
-    if (!cell.Get()->IsEOF())
-        strSql.Format("Update OnHand Set Qty=%f,InQty=InQty+%f,OnHandBad=%f Where StockCode=%s "
-                      "And MateCode=%s And Lot=%s AND WP=%s ",
-                      GetFieldDouble(cell.Get(), "Qty") + d * dGood, d * dGood,
-                      GetFieldDouble(cell.Get(), "OnHandBad") + d * dBad,
-                      SqlQuote(strStock).GetString(), SqlQuote(strMate).GetString(),
-                      SqlQuote(strLot).GetString(), SqlQuote(strWP).GetString());
-    else
-        strSql.Format("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,InQty,OnHandBad) "
-                      "Values(%s,%s,%s,%s,%f,%f,%f)",
-                      SqlQuote(strStock).GetString(), SqlQuote(strMate).GetString(),
-                      SqlQuote(strLot).GetString(), SqlQuote(strWP).GetString(), d * dGood,
-                      d * dGood, d * dBad);
-    return ExecuteSQL(strSql) != FALSE;
-}
-
-void RegisterLot(const CString& strMate, const CString& strLot)
-{
-    CString strSql;
-    strSql.Format("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", SqlQuote(strMate).GetString(),
-                  SqlQuote(strLot).GetString());
-    ExecuteSQL(strSql, FALSE);
-}
-
 CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines)
 {
     CStockPageLine line;
@@ -130,6 +39,39 @@ CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines)
     line.dViceQty = GetFieldDouble(pLines, "ViceQty");
     line.dBadQty = GetFieldDouble(pLines, "BadQty");
     return line;
+}
+
+bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines, OrderKind kind,
+                       const CString& strOrder, bool bNotGreater, CStockPageLine& line)
+{
+    if (!MoveFirstSet(pOrderLines)) return true;
+    for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
+    {
+        if (GetFieldString(pOrderLines, "MateCode").CompareNoCase(line.strMate) != 0) continue;
+        double dOpen =
+            GetFieldDouble(pOrderLines, "Qty") - GetFieldDouble(pOrderLines, "PostedQty");
+        if (!RoundByQtyDot(line.strMate, &line.dQty, 1, &frame.Decimals()) ||
+            !RoundByQtyDot(line.strMate, &dOpen, 1, &frame.Decimals()))
+        {
+            frame.FailAlone();
+            return false;
+        }
+        if (frame.Direction() != 1 || !bNotGreater || !QtyExceeds(line.dQty, dOpen)) continue;
+        const bool bSale = kind == OrderKind::Sale;
+        CString strText;
+        strText.Format(TranslateText(bSale
+                                         ? "Page(%s)'s item(%s) is not in the list of "
+                                           "SaleOrder(%s),Or the Qty is greater than Not post qty"
+                                         : "Page(%s)'s item(%s) is not in the list of "
+                                           "PurcOrder(%s),Or the Qty is greater than Not post qty"),
+                       frame.Code().GetString(), line.strMate.GetString(), strOrder.GetString());
+        if (bSale)
+            frame.Refuse(strText);
+        else
+            frame.RefusePrefixed(strText);
+        return false;
+    }
+    return true;
 }
 
 bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, LPCTSTR lpszOrderTable,

@@ -1,13 +1,13 @@
 // Small pieces the stock-page routines share: the date texts they write
-// (ISO texts, which both providers read back as the same date) and the
-// formatting of a message with one text argument.
+// (ISO texts, which both providers read back as the same date), the
+// formatting of a message with one text argument, the reading of a page
+// line and of the source order, and the order-quantity test of receipts and
+// deliveries.
 #pragma once
 
 #include "platform/base/OleDateTime.h"
 #include "platform/base/String.h"
 #include "platform/data/Recordset.h"
-
-class CCheckFrame;
 
 class CCheckFrame;
 
@@ -17,26 +17,6 @@ CString IsoDateText(const COleDateTime& date);
 CString IsoDatePlusDays(const COleDateTime& date, int nDays);
 // The format with its one "%s" filled in.
 CString FormatWith(const CString& strFormat, const CString& strArg);
-
-// Takes dGood + dExtra (times the direction) out of the cell's Qty, dGood
-// into OutQty and dBad out of OnHandBad; a missing cell is created holding
-// the negative amounts, and nothing is clamped. With bTestStock a missing
-// cell ("There is have no goods(%s) in stock, ...") or one holding less good
-// or bad goods than dGood or dBad ("Goods(%s) on hand is not enough, ...")
-// refuses. Returns false after a refusal or failure (shown).
-bool TakeOutOfCell(const CCheckFrame& frame, const CString& strStock, const CString& strMate,
-                   const CString& strLot, const CString& strWP, double dGood, double dExtra,
-                   double dBad, bool bTestStock);
-
-// Puts dGood (times the direction) into the cell's Qty and InQty and dBad
-// into OnHandBad; a missing cell is created. Nothing is tested or clamped.
-// Returns false after a failure (shown).
-bool PutIntoCell(const CCheckFrame& frame, const CString& strStock, const CString& strMate,
-                 const CString& strLot, const CString& strWP, double dGood, double dBad);
-
-// Registers the lot of a material coming in. An existing lot makes the
-// insert fail, which is not looked at: either way the lot then exists.
-void RegisterLot(const CString& strMate, const CString& strLot);
 
 // The quantities of one stock-page detail line (InOutDtl).
 struct CStockPageLine
@@ -52,6 +32,22 @@ struct CStockPageLine
 
 // Reads the current line of an InOutDtl recordset.
 CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines);
+
+// The order kind of a receipt (purchase) or delivery (sale): the word its
+// refusal names, and whether the refusal carries the failure head.
+enum class OrderKind
+{
+    Purchase,
+    Sale
+};
+
+// Rounds the line's good quantity to the material's decimals when the lines
+// of the order strOrder (pOrderLines, with MateCode, Qty and PostedQty) hold the
+// material, in both directions so that the uncheck moves back exactly what
+// the check moved. On check, when bNotGreater, refuses more than the order
+// still has to deliver. Returns false after refusing or failing (shown).
+bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines, OrderKind kind,
+                       const CString& strOrder, bool bNotGreater, CStockPageLine& line);
 
 // The order a stock page comes from, as the page's routine reads it: the
 // order's partner, its credit days (when asked for) and the page date.

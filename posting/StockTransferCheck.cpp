@@ -2,10 +2,10 @@
 #include "posting/StockTransferCheck.h"
 
 #include "common/LanguageTable.h"
-#include "common/business/AccountSettings.h"
 #include "common/business/OnHand.h"
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
+#include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
 
 int CheckInOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
@@ -29,6 +29,7 @@ int CheckInOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     const CString strDate = frame.HeaderString("InOutDate");
     const CString strNote = TranslateText("Exchange");
     const int d = nDirection;
+    if (!frame.LockLineMaterials(pLines)) return 0;
 
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
@@ -44,31 +45,11 @@ int CheckInOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
             return frame.Refuse(strText);
         }
 
-        // Receiving cell: no limit on this side.
-        CStockCell in;
-        if (!ReadStockCell(frame, strInStock, strMate, strLot, strWP, in)) return 0;
-        if (!WriteStockCell(in, strInStock, strMate, strLot, strWP, "InQty", in.dQty + d * q, d * q,
-                            in.dBad + d * b))
-            return 0;
-
-        // Issuing cell: read after the receiving write, so a page whose two
-        // stocks are the same sees the goods it just received.
-        CStockCell out;
-        if (!ReadStockCell(frame, strOutStock, strMate, strLot, strWP, out)) return 0;
-        const bool bAllowNegative = GetUserInfoBool("AllowNegativeOnHand") != 0;
-        CString strText;
-        if (!bAllowNegative && !out.bExists)
-        {
-            strText.Format(StockPageText(IDS_NO_GOODS_IN_STOCK), strMate);
-            return RefuseStop(strText);
-        }
-        if (!bAllowNegative && (out.dQty < d * q || out.dBad < d * b))
-        {
-            strText.Format(StockPageText(IDS_ONHAND_NOT_ENOUGH), strMate);
-            return RefuseStop(strText);
-        }
-        if (!WriteStockCell(out, strOutStock, strMate, strLot, strWP, "OutQty", out.dQty - d * q,
-                            d * q, out.dBad - d * b))
+        // Receiving cell: no limit on this side. The issuing cell is read
+        // after the receiving write, so a page whose two stocks are the same
+        // sees the goods it just received.
+        if (!PutIntoStockCell(frame, strInStock, strMate, strLot, strWP, q, b, "InQty") ||
+            !IssueFromCell(frame, strOutStock, strMate, strLot, strWP, q, b, "OutQty"))
             return 0;
 
         // Both journal rows after both cells, so each row's balance is its

@@ -41,7 +41,7 @@ bool ReadMateLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CMateLin
 bool TestSourceOrder(const CCheckFrame& frame, const CString& strOrderCode)
 {
     if (!strOrderCode.IsEmpty()) return TestSourceOrderState(frame, strOrderCode, "ProduceOrder");
-    if (!GetUserInfoBool("TakeMate_To_Produce")) return true;
+    if (!frame.Options().GetBool("TakeMate_To_Produce")) return true;
     CString strText;
     strText.Format(TranslateText("Page(%s)'s Produce Order can't be null!"),
                    frame.Code().GetString());
@@ -51,7 +51,8 @@ bool TestSourceOrder(const CCheckFrame& frame, const CString& strOrderCode)
 
 // The order's ration of the material not yet taken, rounded to the
 // material's quantity decimals. A material off the list has none.
-double RemainingRation(const CString& strOrderCode, const CString& strMateCode)
+double RemainingRation(const CCheckFrame& frame, const CString& strOrderCode,
+                       const CString& strMateCode)
 {
     CString strSql;
     strSql.Format("SELECT Sum(Total) As SumOfToTakeMateQty, Sum(TakeMateQty) As SumOfTakeMateQty "
@@ -64,7 +65,7 @@ double RemainingRation(const CString& strOrderCode, const CString& strMateCode)
             dRemaining = GetFieldDouble(ration.Get(), "SumOfToTakeMateQty") -
                          GetFieldDouble(ration.Get(), "SumOfTakeMateQty");
     }
-    RoundByQtyDot(strMateCode, &dRemaining, 1);
+    RoundByQtyDot(strMateCode, &dRemaining, 1, &frame.Decimals());
     return dRemaining;
 }
 
@@ -73,7 +74,8 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
     const int d = frame.Direction();
     const bool bFinishedStage = !strOrderCode.IsEmpty() && line.wp == "AllWP";
     // Only a check is held against the ration; equal passes.
-    if (d == 1 && bFinishedStage && line.qty > RemainingRation(strOrderCode, line.mateCode))
+    if (d == 1 && bFinishedStage &&
+        QtyExceeds(line.qty, RemainingRation(frame, strOrderCode, line.mateCode)))
     {
         CString strText;
         strText.Format(
@@ -92,7 +94,8 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
         return frame.FailAlone();
     if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
     if (!bFinishedStage) return 1;
-    return AddProduceMateQty(frame, strOrderCode, line.mateCode, "TakeMateQty", d * line.qty);
+    return AddProduceMateQty(frame, strOrderCode, line.mateCode, "TakeMateQty", d * line.qty,
+                             MateListOpenFailure::FailHeadAlone);
 }
 
 int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
@@ -100,10 +103,8 @@ int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CStr
     const int d = frame.Direction();
     const CString strStock = frame.HeaderString("InStock");
     // The return is not limited: an uncheck may leave the cell negative.
-    CStockCell cell;
-    if (!ReadStockCell(frame, strStock, line.mateCode, line.lot, line.wp, cell)) return 0;
-    if (!WriteStockCell(cell, strStock, line.mateCode, line.lot, line.wp, "InQty",
-                        cell.dQty + d * line.qty, d * line.qty, cell.dBad + d * line.bad))
+    if (!PutIntoStockCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
+                          "InQty"))
         return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText("Return Material"), line.qty, 0, strStock,
@@ -111,7 +112,8 @@ int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CStr
         return frame.FailAlone();
     if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
     if (strOrderCode.IsEmpty() || line.wp != "AllWP") return 1;
-    return AddProduceMateQty(frame, strOrderCode, line.mateCode, "ReturnMateQty", d * line.qty);
+    return AddProduceMateQty(frame, strOrderCode, line.mateCode, "ReturnMateQty", d * line.qty,
+                             MateListOpenFailure::FailHeadAlone);
 }
 } // namespace
 
@@ -128,7 +130,7 @@ int CheckTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
         return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!TestSourceOrder(frame, strOrderCode)) return 0;
+    if (!TestSourceOrder(frame, strOrderCode) || !frame.LockLineMaterials(pLines)) return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;
@@ -158,7 +160,7 @@ int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
         return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!TestSourceOrder(frame, strOrderCode)) return 0;
+    if (!TestSourceOrder(frame, strOrderCode) || !frame.LockLineMaterials(pLines)) return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;

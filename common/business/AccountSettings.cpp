@@ -20,28 +20,54 @@ COleDateTime CutOffDay(int nYear, int nMonth, int nDay)
 }
 } // namespace
 
+CAccountOptions::~CAccountOptions()
+{
+    CloseSet(m_pRow);
+}
+
+const RecordsetPtr& CAccountOptions::Row()
+{
+    if (!m_pRow) m_pRow = OpenSet("Select * from UserInfo");
+    return m_pRow;
+}
+
+int CAccountOptions::GetBool(LPCTSTR lpszColumn)
+{
+    const RecordsetPtr& pRow = Row();
+    return pRow && GetFieldBool(pRow, lpszColumn) ? 1 : 0;
+}
+
+int CAccountOptions::GetInt(LPCTSTR lpszColumn, int& nValue)
+{
+    const RecordsetPtr& pRow = Row();
+    nValue = pRow ? GetFieldInt(pRow, lpszColumn) : 0;
+    return 1;
+}
+
 int GetUserInfoBool(LPCTSTR lpszColumn)
 {
-    RecordsetPtr pSet = OpenSet("Select * from UserInfo");
-    const BOOL bValue = pSet ? GetFieldBool(pSet, lpszColumn) : FALSE;
-    CloseSet(pSet);
-    return bValue ? 1 : 0;
+    CAccountOptions options;
+    return options.GetBool(lpszColumn);
 }
 
 int GetUserInfoInt(LPCTSTR lpszColumn, int& nValue)
 {
-    RecordsetPtr pSet = OpenSet("Select * from UserInfo");
-    nValue = pSet ? GetFieldInt(pSet, lpszColumn) : 0;
-    CloseSet(pSet);
-    return 1;
+    CAccountOptions options;
+    return options.GetInt(lpszColumn, nValue);
 }
 
 void GetAccPeriod(CString& strStart, CString& strEnd)
 {
+    CAccountOptions options;
+    GetAccPeriod(options, strStart, strEnd);
+}
+
+void GetAccPeriod(CAccountOptions& options, CString& strStart, CString& strEnd)
+{
     int nDay = 0, nMonth = 0, nYear = 0;
-    GetUserInfoInt("LastAccDayOfMonth", nDay);
-    GetUserInfoInt("CurAccMonth", nMonth);
-    GetUserInfoInt("CurAccYear", nYear);
+    options.GetInt("LastAccDayOfMonth", nDay);
+    options.GetInt("CurAccMonth", nMonth);
+    options.GetInt("CurAccYear", nYear);
 
     COleDateTime start, end;
     if (nDay == 0)
@@ -63,29 +89,37 @@ void GetAccPeriod(CString& strStart, CString& strEnd)
 
 int IsPageInAccPeriod(LPCTSTR lpszTable, LPCTSTR lpszDateField, const CString& strPageCode)
 {
+    CAccountOptions options;
+    return IsPageInAccPeriod(options, lpszTable, lpszDateField, strPageCode);
+}
+
+int IsPageInAccPeriod(CAccountOptions& options, LPCTSTR lpszTable, LPCTSTR lpszDateField,
+                      const CString& strPageCode)
+{
     if (!SqlIsPlainName(lpszTable) || !SqlIsPlainName(lpszDateField)) return 0;
     CString strStart, strEnd;
-    GetAccPeriod(strStart, strEnd);
+    GetAccPeriod(options, strStart, strEnd);
 
+    // The end day is included whole: a date with a time of day on it is
+    // inside, so the bound is the start of the next day. The page's date
+    // and its test come in one read of the page.
+    COleDateTime dayAfterEnd;
+    dayAfterEnd.ParseDateTime(strEnd, VAR_DATEVALUEONLY);
+    dayAfterEnd += COleDateTimeSpan(1, 0, 0, 0);
     CString strSql;
-    strSql.Format("SELECT Code,%s FROM %s WHERE Code=%s ", lpszDateField, lpszTable,
+    strSql.Format("SELECT Code,%s,CASE WHEN %s>=%s AND %s<%s THEN 1 ELSE 0 END AS InAccPeriod "
+                  "FROM %s WHERE Code=%s ",
+                  lpszDateField, lpszDateField, FormatSQLDate(strStart), lpszDateField,
+                  FormatSQLDate(dayAfterEnd.Format(VAR_DATEVALUEONLY)), lpszTable,
                   SqlQuote(strPageCode));
     CADORecordset rs;
     if (!rs.Open(strSql, FALSE)) return 0;
     if (rs.IsEOF()) return 0;
+    long nInPeriod = 0;
+    if (!rs.GetFieldValue("InAccPeriod", nInPeriod, FALSE)) return 0;
+    if (nInPeriod != 0) return 1;
     CString strPageDate;
     rs.GetFieldValue(lpszDateField, strPageDate);
-
-    // The end day is included whole: a date with a time of day on it is
-    // inside, so the bound is the start of the next day.
-    COleDateTime dayAfterEnd;
-    dayAfterEnd.ParseDateTime(strEnd, VAR_DATEVALUEONLY);
-    dayAfterEnd += COleDateTimeSpan(1, 0, 0, 0);
-    strSql.Format("SELECT Code,%s FROM %s WHERE %s>=%s AND %s<%s AND Code=%s ", lpszDateField,
-                  lpszTable, lpszDateField, FormatSQLDate(strStart), lpszDateField,
-                  FormatSQLDate(dayAfterEnd.Format(VAR_DATEVALUEONLY)), SqlQuote(strPageCode));
-    if (!rs.Open(strSql, FALSE)) return 0;
-    if (!rs.IsEOF()) return 1;
 
     CString strMessage;
     strMessage.Format(TranslateText("Page(%s %s) is not in current AccPeriod(%s to %s)!"),

@@ -4,6 +4,32 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/data/Recordset.h"
+
+// The settings row read once and kept, so that one piece of work asks the
+// account for it once however many options it tests. Keep one only while
+// the options cannot change under it (one check run, inside the caller's
+// transaction): another station may change them between runs. A read that
+// failed is not kept; the next question reads again.
+class CAccountOptions
+{
+public:
+    CAccountOptions() = default;
+    ~CAccountOptions();
+    CAccountOptions(const CAccountOptions&) = delete;
+    CAccountOptions& operator=(const CAccountOptions&) = delete;
+
+    // As GetUserInfoBool and GetUserInfoInt, from the kept row.
+    int GetBool(LPCTSTR lpszColumn);
+    int GetInt(LPCTSTR lpszColumn, int& nValue);
+
+private:
+    // The kept row, read first when there is none; empty after a failed
+    // read (shown).
+    const RecordsetPtr& Row();
+
+    RecordsetPtr m_pRow;
+};
 
 // 1 when the column of the settings row is non-zero; 0 for no row, NULL, or
 // a column that cannot be read (the reader shows why).
@@ -18,6 +44,8 @@ int GetUserInfoInt(LPCTSTR lpszColumn, int& nValue);
 // month before to day D of the month. A cut-off day past a month's end
 // stands for that month's last day.
 void GetAccPeriod(CString& strStart, CString& strEnd);
+// The same from the options row at hand.
+void GetAccPeriod(CAccountOptions& options, CString& strStart, CString& strEnd);
 
 // 1 when the page with Code strPageCode in the table has its date column
 // inside the current period (both ends included, the last day whole: a date
@@ -26,3 +54,6 @@ void GetAccPeriod(CString& strStart, CString& strEnd);
 // "Page(%s %s) is not in current AccPeriod(%s to %s)!" and the hint where
 // the period is set (both translated).
 int IsPageInAccPeriod(LPCTSTR lpszTable, LPCTSTR lpszDateField, const CString& strPageCode);
+// The same with the period taken from the options row at hand.
+int IsPageInAccPeriod(CAccountOptions& options, LPCTSTR lpszTable, LPCTSTR lpszDateField,
+                      const CString& strPageCode);

@@ -32,11 +32,11 @@ bool MateOnHandQty(const CString& strMateCode, double& dQty)
 }
 
 // Steps 2 to 4 of the material's recomputation, with its lots' total known.
-int WriteMateCost(const CString& strMateCode, double dTotal)
+int WriteMateCost(const CString& strMateCode, double dTotal, CMateDecimals* pDecimals = nullptr)
 {
     double dQty = 0;
     if (!MateOnHandQty(strMateCode, dQty)) return 0;
-    if (!RoundByQtyDot(strMateCode, &dQty, 1)) return 0;
+    if (!RoundByQtyDot(strMateCode, &dQty, 1, pDecimals)) return 0;
     const double dPrice = dQty > 0 ? dTotal / dQty : 0;
     CString strSql;
     strSql.Format("Update Mate Set Total=%f, Price=%f Where Code=%s ", dTotal, dPrice,
@@ -45,7 +45,8 @@ int WriteMateCost(const CString& strMateCode, double dTotal)
 }
 } // namespace
 
-int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmount)
+int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmount,
+                CMateDecimals* pDecimals)
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
@@ -60,18 +61,18 @@ int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmoun
                          " Group By MateCode,Lot ",
                      "SumOfQty", dQty))
         return 0;
-    if (!RoundByQtyDot(strMateCode, &dQty, 1)) return 0;
+    if (!RoundByQtyDot(strMateCode, &dQty, 1, pDecimals)) return 0;
     const double dPrice = dQty > 0 ? dTotal / dQty : 0;
 
     CString strSql;
     strSql.Format("Update MateLot Set Total=%f, Price=%f Where %s ", dTotal, dPrice, strKey);
     if (!ExecuteSQL(strSql)) return 0;
     // A material cost that could not be recomputed would stay stale.
-    if (!UpdateMateCostFromLots(strMateCode)) return 0;
+    if (!UpdateMateCostFromLots(strMateCode, pDecimals)) return 0;
     return transaction.End(TRUE);
 }
 
-int UpdateMateCostFromLots(const CString& strMateCode)
+int UpdateMateCostFromLots(const CString& strMateCode, CMateDecimals* pDecimals)
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
@@ -80,7 +81,7 @@ int UpdateMateCostFromLots(const CString& strMateCode)
                          SqlQuote(strMateCode) + " Group By MateCode ",
                      "SumOfTotal", dTotal))
         return 0;
-    return transaction.End(WriteMateCost(strMateCode, AtLeastZero(dTotal)));
+    return transaction.End(WriteMateCost(strMateCode, AtLeastZero(dTotal), pDecimals));
 }
 
 int UpdateMateTotalFromPrice(const CString& strMateCode)

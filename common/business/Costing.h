@@ -12,15 +12,20 @@
 
 #include "platform/base/String.h"
 
+class CMateDecimals;
+
 // Adds the amount (money) to the lot's total, sets the lot's price to total
 // over the lot's on-hand quantity (rounded to the material's QtyDot; price 0
 // when that is not above 0), then recomputes the material from its lots.
-// Returns 1 when the lot and the material were written, else 0.
-int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmount);
+// Returns 1 when the lot and the material were written, else 0. With
+// pDecimals the material's decimals come from those the caller's run has
+// read (see RoundByQtyDot).
+int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmount,
+                CMateDecimals* pDecimals = nullptr);
 
 // Sets the material's total to the sum of its lots' totals and its price to
 // that total over its on-hand quantity. Returns 1 when the update ran.
-int UpdateMateCostFromLots(const CString& strMateCode);
+int UpdateMateCostFromLots(const CString& strMateCode, CMateDecimals* pDecimals = nullptr);
 
 // Sets the material's total to its price times its on-hand quantity; the
 // price stays. Returns 1 when the update ran.

@@ -1,7 +1,7 @@
 // Data adjustment and contact copies.
 #include "common/business/DataAdjust.h"
 
-#include "common/SqlText.h"
+#include "common/business/PageTotal.h"
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -33,20 +33,9 @@ void RecalcTotals(const CTotalsKind& kind)
     for (; !pHeaders->IsEOF(); pHeaders->MoveNext())
     {
         const CString strCode = GetFieldString(pHeaders, "Code");
+        // Lines that cannot be read (shown) count as none.
         double dTotal = 0;
-        strSql.Format("SELECT (Qty*Price) AS SubTotal FROM %s  WHERE %s=%s ", kind.pszDetail,
-                      kind.pszLinkColumn, SqlQuote(strCode));
-        RecordsetPtr pLines = OpenSet(strSql);
-        if (pLines)
-        {
-            for (; !pLines->IsEOF(); pLines->MoveNext())
-            {
-                double dSubTotal = GetFieldDouble(pLines, "SubTotal");
-                RoundValue(dSubTotal, 2, 1);
-                dTotal += dSubTotal;
-            }
-            CloseSet(pLines);
-        }
+        SumLineAmounts(kind.pszDetail, kind.pszLinkColumn, strCode, dTotal);
         strSql.Format("UPDATE %s SET Total=%f WHERE Code=%s", kind.pszHeader, dTotal,
                       SqlQuote(strCode));
         ExecuteSQL(strSql, FALSE);

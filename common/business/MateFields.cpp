@@ -20,20 +20,49 @@ BOOL OpenMateColumn(CADORecordset& rs, const CString& strMateCode, LPCTSTR lpszC
     return rs.Open(strSql, FALSE) && !rs.IsEOF();
 }
 
-// The material's decimals in lpszColumn (4 when the material does not
-// exist); -1 when the query failed, so that a read error is not taken for
-// a setting.
-int Decimals(const CString& strMateCode, LPCTSTR lpszColumn)
+// The decimals of the material's row: 1 when read, 0 when the material
+// does not exist (outputs untouched), -1 when the query failed, so that a
+// read error is not taken for a setting.
+int ReadDecimals(const CString& strMateCode, int& nQtyDot, int& nPriceDot)
 {
     CADORecordset rs;
     CString strSql;
     strSql.Format("SELECT QtyDot,PriceDot FROM Mate WHERE Code=%s ", SqlQuote(strMateCode));
     if (!rs.Open(strSql, FALSE)) return -1;
-    if (rs.IsEOF()) return 4;
-    int nDecimals = 0;
-    rs.GetFieldValue(lpszColumn, nDecimals, FALSE);
-    return nDecimals;
+    if (rs.IsEOF()) return 0;
+    _variant_t value;
+    rs.GetFieldValue("QtyDot", value, FALSE);
+    nQtyDot = DecimalsValue(value);
+    value = _variant_t();
+    rs.GetFieldValue("PriceDot", value, FALSE);
+    nPriceDot = DecimalsValue(value);
+    return 1;
 }
+
+bool IsQtyDot(LPCTSTR lpszColumn)
+{
+    return CString(lpszColumn) == "QtyDot";
+}
+
+// The material's decimals in lpszColumn (4 when the material does not
+// exist); -1 when the query failed.
+int Decimals(const CString& strMateCode, LPCTSTR lpszColumn, CMateDecimals* pDecimals)
+{
+    if (pDecimals) return pDecimals->Get(strMateCode, lpszColumn);
+    int nQtyDot = 4, nPriceDot = 4;
+    if (ReadDecimals(strMateCode, nQtyDot, nPriceDot) < 0) return -1;
+    return IsQtyDot(lpszColumn) ? nQtyDot : nPriceDot;
+}
+
+int RoundByDecimalsOf(const CString& strMateCode, LPCTSTR lpszColumn, double* pValue, int nMode,
+                      CMateDecimals* pDecimals)
+{
+    const int nDecimals = Decimals(strMateCode, lpszColumn, pDecimals);
+    if (nDecimals < 0) return 0;
+    RoundToDecimals(pValue, nDecimals, nMode);
+    return 1;
+}
+} // namespace
 
 void RoundToDecimals(double* pValue, int nDecimals, int nMode)
 {
@@ -47,14 +76,43 @@ void RoundToDecimals(double* pValue, int nDecimals, int nMode)
     *pValue = std::floor(x) / f;
 }
 
-int RoundByDecimalsOf(const CString& strMateCode, LPCTSTR lpszColumn, double* pValue, int nMode)
+int DecimalsValue(const _variant_t& value)
 {
-    const int nDecimals = Decimals(strMateCode, lpszColumn);
-    if (nDecimals < 0) return 0;
-    RoundToDecimals(pValue, nDecimals, nMode);
-    return 1;
+    // As an integer field is read everywhere: the small integer kinds as
+    // they are, a flag as -1 or 0, anything else as 0.
+    switch (value.vt)
+    {
+    case VT_I2:
+        return value.iVal;
+    case VT_I4:
+        return value.lVal;
+    case VT_UI1:
+        return value.bVal;
+    case VT_BOOL:
+        return value.boolVal ? -1 : 0;
+    default:
+        return 0;
+    }
 }
-} // namespace
+
+int CMateDecimals::Get(const CString& strMateCode, LPCTSTR lpszColumn)
+{
+    auto it = m_entries.find(strMateCode);
+    if (it == m_entries.end())
+    {
+        int nQtyDot = 4, nPriceDot = 4;
+        const int nRead = ReadDecimals(strMateCode, nQtyDot, nPriceDot);
+        if (nRead < 0) return -1;
+        if (nRead == 0) return 4;
+        it = m_entries.emplace(strMateCode, CEntry{nQtyDot, nPriceDot}).first;
+    }
+    return IsQtyDot(lpszColumn) ? it->second.nQtyDot : it->second.nPriceDot;
+}
+
+void CMateDecimals::Keep(const CString& strMateCode, int nQtyDot, int nPriceDot)
+{
+    m_entries[strMateCode] = CEntry{nQtyDot, nPriceDot};
+}
 
 int GetMateDouble(const CString& strMateCode, LPCTSTR lpszColumn, double& dValue)
 {
@@ -103,12 +161,12 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
     return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
 }
 
-int RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode)
+int RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode, CMateDecimals* pDecimals)
 {
-    return RoundByDecimalsOf(strMateCode, "QtyDot", pValue, nMode);
+    return RoundByDecimalsOf(strMateCode, "QtyDot", pValue, nMode, pDecimals);
 }
 
-int RoundByPriceDot(const CString& strMateCode, double* pValue, int nMode)
+int RoundByPriceDot(const CString& strMateCode, double* pValue, int nMode, CMateDecimals* pDecimals)
 {
-    return RoundByDecimalsOf(strMateCode, "PriceDot", pValue, nMode);
+    return RoundByDecimalsOf(strMateCode, "PriceDot", pValue, nMode, pDecimals);
 }

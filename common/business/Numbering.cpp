@@ -270,35 +270,36 @@ CString GetNewCodeBySetup(const CString& strTable, const CString& strTypeField,
         strSql += "And " + strTypeField + "=" + SqlQuote(strTypeValue) + " ";
     CNewCodeLayout layout = CNewCodeLayout::YearMonthDefault();
     RecordsetPtr pSet = OpenSet(strSql);
-    if (pSet && !pSet->IsEOF()) layout = CNewCodeLayout::FromSetupRow(pSet);
+    if (!pSet) return CString();
+    if (!pSet->IsEOF()) layout = CNewCodeLayout::FromSetupRow(pSet);
     CloseSet(pSet);
     return GetNewCode(strTable, layout, strTypeField, strTypeValue, "Code", CString());
 }
 
-void CancelNewCode(const CString& strTable)
+BOOL CancelNewCode(const CString& strTable)
 {
     if (strTable.IsEmpty())
     {
         ShowTableNameMissing();
-        return;
+        return FALSE;
     }
     CDBWinApp* pApp = GetDBApp();
-    if (!pApp) return;
-    ExecuteSQL("Update NextNewCode Set Station='', NewKey=NewKey-1 Where TableName=" +
-               SqlQuote(strTable) + " And Station=" + SqlQuote(pApp->GetStation()) + " ");
+    if (!pApp) return FALSE;
+    return ExecuteSQL("Update NextNewCode Set Station='', NewKey=NewKey-1 Where TableName=" +
+                      SqlQuote(strTable) + " And Station=" + SqlQuote(pApp->GetStation()) + " ");
 }
 
-void ReleaseNewCode(const CString& strTable)
+BOOL ReleaseNewCode(const CString& strTable)
 {
     if (strTable.IsEmpty())
     {
         ShowTableNameMissing();
-        return;
+        return FALSE;
     }
     CDBWinApp* pApp = GetDBApp();
-    if (!pApp) return;
-    ExecuteSQL("Update NextNewCode Set Station='' Where TableName=" + SqlQuote(strTable) +
-               " And Station=" + SqlQuote(pApp->GetStation()) + " ");
+    if (!pApp) return FALSE;
+    return ExecuteSQL("Update NextNewCode Set Station='' Where TableName=" + SqlQuote(strTable) +
+                      " And Station=" + SqlQuote(pApp->GetStation()) + " ");
 }
 
 CString FormatZeroPadded(int nNumber, int nWidth)

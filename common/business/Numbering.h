@@ -72,16 +72,20 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
 
 // The next code of the table by its layout row (the row of the table, and
 // of the kind when strTypeField is given), tested against the table's Code
-// column; a table without a row gets YearMonthDefault. Result as GetNewCode.
+// column; a table without a row gets YearMonthDefault. Result as GetNewCode;
+// a layout table that cannot be read (shown) also gives the empty text, so
+// no code of the wrong layout is handed out.
 CString GetNewCodeBySetup(const CString& strTable, const CString& strTypeField,
                           const CString& strTypeValue);
 
 // Gives back every number of the table that this station holds, so the
 // same number comes again. An empty table name shows the message above.
-void CancelNewCode(const CString& strTable);
+// FALSE when the name is empty, there is no application connection or the
+// update failed (shown).
+BOOL CancelNewCode(const CString& strTable);
 // Ends every reservation of the table that this station holds; the numbers
-// stay used.
-void ReleaseNewCode(const CString& strTable);
+// stay used. FALSE as CancelNewCode.
+BOOL ReleaseNewCode(const CString& strTable);
 
 // The number in decimal with leading zeros up to nWidth digits; a longer
 // number is written whole.

@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/MateFields.h"
+#include "common/business/RowLock.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -39,19 +40,25 @@ BOOL SetOrderState(const COrderKind& kind, const CString& strOrderCode, int nSta
 
 int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
 {
+    // Two stations posting follow-on pages of one order would each judge
+    // it by lines the other has not committed yet; under the order's lock
+    // the second one sees what the first one posted.
+    if (!LockRowForUpdate(kind.pszHeader, "Code", strOrderCode)) return -1;
     const char* d = kind.pszDetail;
     const char* h = kind.pszHeader;
     CString strSql;
-    strSql.Format("SELECT %s.*,(%s) AS %s,%s.Checked,%s.Code,Mate.IsVirtualMate \t\t FROM (%s "
-                  "INNER JOIN %s ON %s.%s=%s.Code) LEFT JOIN Mate ON %s.MateCode=Mate.Code \t\t "
-                  "WHERE %s.Code=%s AND Mate.IsVirtualMate=0 ",
+    // The material's decimals come with its line: every line has a Mate
+    // row, since virtual and missing materials are left out.
+    strSql.Format("SELECT %s.*,(%s) AS %s,%s.Checked,%s.Code,Mate.IsVirtualMate,Mate.QtyDot AS "
+                  "MateQtyDot \t\t FROM (%s INNER JOIN %s ON %s.%s=%s.Code) LEFT JOIN Mate ON "
+                  "%s.MateCode=Mate.Code \t\t WHERE %s.Code=%s AND Mate.IsVirtualMate=0 ",
                   d, kind.pszOpenExpr, kind.pszOpenName, h, h, d, h, d, kind.pszLinkColumn, h, d, h,
                   SqlQuote(strOrderCode));
     CADORecordset rs;
     if (!rs.Open(strSql, FALSE))
     {
         AfxMessageBox(strSql, MB_OK);
-        return 0;
+        return -1;
     }
     if (!rs.IsEOF())
     {
@@ -61,18 +68,15 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
     }
     for (; !rs.IsEOF(); rs.MoveNext())
     {
-        CString strMateCode;
-        rs.GetFieldValue("MateCode", strMateCode);
         double dOpen = 0;
         rs.GetFieldValue(kind.pszOpenName, dOpen);
-        RoundByQtyDot(strMateCode, &dOpen, 1);
-        if (dOpen > 0)
-        {
-            SetOrderState(kind, strOrderCode, 1);
-            return 0;
-        }
+        _variant_t qtyDot;
+        rs.GetFieldValue("MateQtyDot", qtyDot, FALSE);
+        // An unrounded rest could hold a finished order open.
+        RoundToDecimals(&dOpen, DecimalsValue(qtyDot), 1);
+        if (dOpen > 0) return SetOrderState(kind, strOrderCode, 1) ? 0 : -1;
     }
-    return SetOrderState(kind, strOrderCode, 2) ? 1 : 0;
+    return SetOrderState(kind, strOrderCode, 2) ? 1 : -1;
 }
 } // namespace
 

@@ -22,10 +22,12 @@ int CanSendPage(int nState, const CString& strPageCode);
 // Re-evaluate one order: a purchase order (open: Qty - PostedQty), a sale
 // order (Qty - PostedQty), a produce plan (Qty - FinishedGood) or a produce
 // order (Qty - InFactQty - InfactBad), each line's rest rounded to its
-// material's QtyDot. An order that is not checked or finished is left
-// alone. Each returns 1 only when it set the order to finished and the
-// update ran; 0 when it set it back to checked, left it alone, or failed
-// (a query that does not open shows its statement).
+// material's QtyDot, under the order's row lock. An order that is not
+// checked or finished is left alone. Each returns 1 when it set the order
+// to finished, 0 when it set it back to checked or left it alone, and -1
+// when its query did not open (the statement is shown) or its update
+// failed (shown), so that a caller never takes a failure for an order that
+// is still open.
 int UpdatePurcFinishState(const CString& strOrderCode);
 int UpdateSaleFinishState(const CString& strOrderCode);
 int UpdatePOFinishState(const CString& strOrderCode);

@@ -2,6 +2,7 @@
 #include "common/business/RecordCopy.h"
 
 #include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
 #include "common/business/Numbering.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/OpenSet.h"
@@ -25,6 +26,43 @@ CString Lower(CString str)
 }
 } // namespace
 
+void CopyRowsAsNew(const CString& strTable, const CString& strSelect, const CopyColumnRule& rule)
+{
+    CDBWinApp* pApp = GetDBApp();
+    const ConnectionPtr pConnection = pApp ? pApp->GetConnection() : nullptr;
+    if (!pConnection) _com_issue_error(E_POINTER);
+    if (!SqlIsPlainName(strTable)) _com_issue_error(E_INVALIDARG);
+    Recordset source, target;
+    source.Open(strSelect, pConnection);
+    target.Open("Select * from " + strTable + " WHERE 0=1 ", pConnection);
+
+    Fields& fields = source.GetFields();
+    Fields& targetFields = target.GetFields();
+    for (; !source.IsEOF(); source.MoveNext())
+    {
+        target.AddNew();
+        for (long i = 0; i < fields.GetCount(); ++i)
+        {
+            const CString strName = fields[i].GetName();
+            _variant_t value;
+            bool bRead = true;
+            try
+            {
+                value = fields[i].GetValue();
+            }
+            catch (const _com_error&)
+            {
+                bRead = false;
+            }
+            if (rule(strName, i, fields, value) == CopiedColumn::Skip || !bRead ||
+                strName.CompareNoCase("ID") == 0)
+                continue;
+            targetFields[strName].PutValue(value);
+        }
+        target.Update();
+    }
+}
+
 int CopyRecordAsNew(const CString& strTable, const CString& strKeyValue,
                     const CString& strTypeValue, const CString& strKeyField,
                     const CString& strTypeField, CStringArray* pSkipFields, CString& strNewCode,
@@ -47,45 +85,30 @@ int CopyRecordAsNew(const CString& strTable, const CString& strKeyValue,
     CString strSql;
     strSql.Format("Select * from %s WHERE %s=%s ", strTable, strKeyField, SqlQuote(strKeyValue));
     if (!strOrderBy.IsEmpty()) strSql += "ORDER BY " + strOrderBy;
-    CADORecordset source, target;
-    if (!source.Open(strSql, TRUE)) return 0;
-    strSql.Format("Select * from %s WHERE 0=1 ", strTable);
-    if (!target.Open(strSql, TRUE)) return 0;
-
-    Fields& fields = source.m_pRecordset->GetFields();
-    for (; !source.IsEOF(); source.MoveNext())
+    try
     {
-        if (!target.AddNew()) return 0;
-        if (strNewCode.IsEmpty())
-        {
-            strNewCode = MakeUniqueCopyName(strTable, strKeyField, strKeyValue);
-            if (strNewCode.IsEmpty())
-                strNewCode = GetNewCodeForTable(strTable, strTypeField, strTypeValue, CString());
-        }
-        for (long i = 0; i < fields.GetCount(); ++i)
-        {
-            const CString strName = fields[i].GetName();
-            const CString strLower = Lower(strName);
-            if (skip.count(strLower) || strLower == "id") continue;
-            if (strLower == strKeyLower)
-            {
-                target.PutFieldValue(strName, strNewCode);
-                continue;
-            }
-            try
-            {
-                target.PutFieldValue(strName, fields[i].GetValue(), FALSE);
-            }
-            catch (const _com_error&)
-            {
-                // A value that cannot be read is left out.
-            }
-        }
-        if (!target.Update(TRUE))
-        {
-            target.CancelUpdate();
-            return 0;
-        }
+        CopyRowsAsNew(strTable, strSql,
+                      [&](const CString& strName, long nIndex, Fields&, _variant_t& value)
+                      {
+                          // The code is decided once, before the first row
+                          // is written.
+                          if (nIndex == 0 && strNewCode.IsEmpty())
+                          {
+                              strNewCode = MakeUniqueCopyName(strTable, strKeyField, strKeyValue);
+                              if (strNewCode.IsEmpty())
+                                  strNewCode = GetNewCodeForTable(strTable, strTypeField,
+                                                                  strTypeValue, CString());
+                          }
+                          const CString strLower = Lower(strName);
+                          if (skip.count(strLower)) return CopiedColumn::Skip;
+                          if (strLower == strKeyLower) value = _variant_t(strNewCode);
+                          return CopiedColumn::Write;
+                      });
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CopyRecordAsNew", strSql);
+        return 0;
     }
     return 1;
 }

@@ -6,12 +6,38 @@
 
 #include "platform/base/Collections.h"
 #include "platform/base/String.h"
+#include "platform/data/Field.h"
+
+#include <functional>
 
 class CWnd;
 
 // Longest copy name, in GBK bytes (the width of the code columns the copy
 // commands use).
 constexpr int kMaxCopyNameBytes = 20;
+
+// What a row copy writes into one column of the new row.
+enum class CopiedColumn
+{
+    Write, // the value: the source row's, or what the rule put in its place
+    Skip,  // nothing: the column takes its default
+};
+
+// Decides one column of a copied row. strColumn and nIndex (0 for the
+// first) name the column, source is the source row, and value holds the
+// source's value, which the rule may replace.
+using CopyColumnRule = std::function<CopiedColumn(const CString& strColumn, long nIndex,
+                                                  Fields& source, _variant_t& value)>;
+
+// The copy engine of the record and page copies: every row of strSelect (a
+// "Select * from" query on strTable) is added to strTable as a new row,
+// column by column in the query's order, as the rule decides. The rule sees
+// every column, but a column named "ID" (any case) is never written: the
+// table numbers the row, and neither is a column whose source value cannot
+// be read.
+// Provider errors (opening, a value that does not suit its column, adding
+// the row) are thrown as _com_error; the rows added before stay.
+void CopyRowsAsNew(const CString& strTable, const CString& strSelect, const CopyColumnRule& rule);
 
 // Copies every row of the table whose key column holds strKeyValue (ordered
 // by strOrderBy when given) as a new row whose key column holds strNewCode.
@@ -21,7 +47,7 @@ constexpr int kMaxCopyNameBytes = 20;
 // case; the list is lower-cased in place) keep their column default, a
 // column named "ID" (any case) is numbered by the table. Returns 1 when
 // every row was copied (also when there were none); 0 at the first failure
-// (shown), keeping the rows already written.
+// (shown), keeping the rows already written. Runs CopyRowsAsNew.
 int CopyRecordAsNew(const CString& strTable, const CString& strKeyValue,
                     const CString& strTypeValue, const CString& strKeyField,
                     const CString& strTypeField, CStringArray* pSkipFields, CString& strNewCode,

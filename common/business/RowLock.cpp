@@ -2,10 +2,12 @@
 #include "common/business/RowLock.h"
 
 #include "common/app/DBWinApp.h"
+#include "common/business/MateFields.h"
 #include "common/db/SqlExec.h"
 #include "platform/data/Recordset.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -15,6 +17,44 @@ ConnectionPtr OpenAppConnection()
     if (!pApp) return nullptr;
     ConnectionPtr pConnection = pApp->GetConnection();
     return pConnection && pConnection->IsOpen() ? pConnection : nullptr;
+}
+
+// Reads the columns of the row whose key column holds the key for update
+// and hands the row, when there is one, to onRow. On SQLite nothing is
+// read. FALSE (shown) when the read failed or a name is not plain.
+BOOL ReadRowForUpdate(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& strKey,
+                      LPCTSTR lpszColumns, const std::function<void(Recordset&)>& onRow = {})
+{
+    if (!SqlIsPlainName(lpszTable) || !SqlIsPlainName(lpszKeyField)) return FALSE;
+    ConnectionPtr pConnection = OpenAppConnection();
+    if (!pConnection) return FALSE;
+    try
+    {
+        if (pConnection->GetEngine() == SqlEngine::Sqlite) return TRUE;
+        CString strSql;
+        strSql.Format("SELECT %s FROM %s WHERE %s=?", lpszColumns, lpszTable, lpszKeyField);
+        Recordset rs;
+        rs.Open(strSql, pConnection, {_variant_t(strKey)}, adOpenStatic, adLockPessimistic);
+        if (onRow && !rs.IsEOF()) onRow(rs);
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "LockRowForUpdate", lpszTable);
+        return FALSE;
+    }
+}
+
+// The codes in lock order: sorted as the account compares codes, each once.
+std::vector<CString> LockOrder(std::vector<CString> mateCodes)
+{
+    std::sort(mateCodes.begin(), mateCodes.end(),
+              [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    mateCodes.erase(std::unique(mateCodes.begin(), mateCodes.end(),
+                                [](const CString& a, const CString& b)
+                                { return a.CompareNoCase(b) == 0; }),
+                    mateCodes.end());
+    return mateCodes;
 }
 } // namespace
 
@@ -74,23 +114,7 @@ BOOL CWriteTransaction::End(BOOL bResult)
 
 BOOL LockRowForUpdate(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& strKey)
 {
-    if (!SqlIsPlainName(lpszTable) || !SqlIsPlainName(lpszKeyField)) return FALSE;
-    ConnectionPtr pConnection = OpenAppConnection();
-    if (!pConnection) return FALSE;
-    try
-    {
-        if (pConnection->GetEngine() == SqlEngine::Sqlite) return TRUE;
-        CString strSql;
-        strSql.Format("SELECT %s FROM %s WHERE %s=?", lpszKeyField, lpszTable, lpszKeyField);
-        Recordset rs;
-        rs.Open(strSql, pConnection, {_variant_t(strKey)}, adOpenStatic, adLockPessimistic);
-        return TRUE;
-    }
-    catch (const _com_error& e)
-    {
-        ReportComError(e, "LockRowForUpdate", lpszTable);
-        return FALSE;
-    }
+    return ReadRowForUpdate(lpszTable, lpszKeyField, strKey, lpszKeyField);
 }
 
 BOOL LockMateRow(const CString& strMateCode)
@@ -100,14 +124,21 @@ BOOL LockMateRow(const CString& strMateCode)
 
 BOOL LockMateRows(std::vector<CString> mateCodes)
 {
-    std::sort(mateCodes.begin(), mateCodes.end(),
-              [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
-    mateCodes.erase(std::unique(mateCodes.begin(), mateCodes.end(),
-                                [](const CString& a, const CString& b)
-                                { return a.CompareNoCase(b) == 0; }),
-                    mateCodes.end());
-    for (const CString& strCode : mateCodes)
+    for (const CString& strCode : LockOrder(std::move(mateCodes)))
         if (!LockMateRow(strCode)) return FALSE;
+    return TRUE;
+}
+
+BOOL LockMateRows(std::vector<CString> mateCodes, CMateDecimals& decimals)
+{
+    for (const CString& strCode : LockOrder(std::move(mateCodes)))
+        if (!ReadRowForUpdate("Mate", "Code", strCode, "Code,QtyDot,PriceDot",
+                              [&](Recordset& rs)
+                              {
+                                  decimals.Keep(strCode, DecimalsValue(rs.GetCollect("QtyDot")),
+                                                DecimalsValue(rs.GetCollect("PriceDot")));
+                              }))
+            return FALSE;
     return TRUE;
 }
 

@@ -17,6 +17,8 @@
 
 #include <vector>
 
+class CMateDecimals;
+
 // A transaction on the application's connection around one helper's work.
 // With WhenNoneOpen it begins only when the caller has no transaction open
 // (the caller's transaction then holds the locks); with Always it begins a
@@ -60,5 +62,10 @@ BOOL LockMateRow(const CString& strMateCode);
 // without regard to case), each once, so two stations locking overlapping
 // sets never wait for each other in a circle. Stops at the first failure.
 BOOL LockMateRows(std::vector<CString> mateCodes);
+// The same, keeping the QtyDot and PriceDot of every row the locks read in
+// decimals: the lock's read fetches them with the row, so rounding by them
+// afterwards costs no further read. On SQLite, where no row is read,
+// nothing is kept.
+BOOL LockMateRows(std::vector<CString> mateCodes, CMateDecimals& decimals);
 // A partner's row: lpszTable is "Cust" or "Supp", keyed by Code.
 BOOL LockPartnerRow(LPCTSTR lpszTable, const CString& strCode);

@@ -262,6 +262,68 @@ bool IsValidUtf8(const char* psz, size_t nLength)
     return true;
 }
 
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80)
+        out.push_back(static_cast<char>(cp));
+    else if (cp < 0x800)
+    {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    else if (cp < 0x10000)
+    {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    else
+    {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::u16string Utf8ToUtf16(const char* psz, size_t nLength)
+{
+    std::u16string out;
+    out.reserve(nLength);
+    const auto* p = reinterpret_cast<const unsigned char*>(psz);
+    for (size_t i = 0; i < nLength;)
+    {
+        char32_t cp;
+        i += Decode(p + i, nLength - i, cp);
+        if (cp < 0x10000)
+        {
+            out.push_back(static_cast<char16_t>(cp));
+            continue;
+        }
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(const char16_t* p, size_t nUnits)
+{
+    std::string out;
+    out.reserve(nUnits);
+    for (size_t i = 0; i < nUnits; ++i)
+    {
+        char32_t cp = p[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < nUnits && p[i + 1] >= 0xDC00 &&
+            p[i + 1] <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[++i] - 0xDC00);
+        else if (cp >= 0xD800 && cp <= 0xDFFF)
+            cp = 0xFFFD;
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
 std::string Utf8ToGb18030(const CString& str)
 {
     return Convert("UTF-8", "GB18030", str.str());

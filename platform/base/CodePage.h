@@ -41,6 +41,15 @@ int Utf8CharStart(const CString& str, int nIndex);
 // True when the text is well-formed UTF-8.
 bool IsValidUtf8(const char* psz, size_t nLength);
 
+// Appends the UTF-8 form of one code point (up to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
+// UTF-16, as the binary resource layouts (menus, dialog templates, version
+// blocks) hold their texts, from UTF-8 and back. A malformed UTF-8 byte or
+// an unpaired surrogate becomes U+FFFD.
+std::u16string Utf8ToUtf16(const char* psz, size_t nLength);
+std::string Utf16ToUtf8(const char16_t* p, size_t nUnits);
+
 // Conversions through iconv. Unconvertible characters raise no error: they
 // become '?' so that stored data is never lost for a single bad character.
 // The *Strict forms return false instead.

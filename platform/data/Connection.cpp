@@ -8,6 +8,7 @@ namespace
 {
 std::atomic<int> g_nFailAfter{0};
 std::atomic<long long> g_nStatements{0};
+Connection::StatementObserver g_observer;
 
 // Counts a statement for the failure hook and the statement counter; throws
 // when it is the one the hook waits for.
@@ -160,6 +161,7 @@ long Connection::Execute(const CString& strSql)
 long Connection::Execute(const CString& strSql, const std::vector<_variant_t>& params)
 {
     const std::string sql = Prepare(strSql);
+    if (g_observer) g_observer(strSql, params);
     try
     {
         return m_pSession->Execute(sql, params);
@@ -175,6 +177,7 @@ void Connection::Query(const CString& strSql, const std::vector<_variant_t>& par
                        RowLock lock)
 {
     const std::string sql = Prepare(strSql);
+    if (g_observer) g_observer(strSql, params);
     try
     {
         m_pSession->Query(sql, params, out, lock);
@@ -240,4 +243,9 @@ void Connection::FailStatementAfter(int k)
 long long Connection::StatementCount()
 {
     return g_nStatements.load(std::memory_order_relaxed);
+}
+
+void Connection::ObserveStatements(StatementObserver observer)
+{
+    g_observer = std::move(observer);
 }

@@ -10,6 +10,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Provider.h"
 
+#include <functional>
 #include <memory>
 
 class Connection
@@ -74,6 +75,14 @@ public:
     // the failure hook counts them; benchmarks read it before and after a
     // piece of work to report statements per line or per row.
     static long long StatementCount();
+
+    // Benchmark hook: every statement counted from now on, on any
+    // connection, is also handed to the observer with the text as the
+    // caller wrote it and its bound values, before it runs; an empty
+    // function stops it. Set it while no statement runs.
+    using StatementObserver =
+        std::function<void(const CString& strSql, const std::vector<_variant_t>& params)>;
+    static void ObserveStatements(StatementObserver observer);
 
 private:
     ProviderSession& Session();

@@ -6,6 +6,7 @@
 #include "posting/FixCheck.h"
 #include "posting/GoodBadCheck.h"
 #include "posting/MaterialIssueCheck.h"
+#include "posting/OpeningBalanceCheck.h"
 #include "posting/ProduceOrderCheck.h"
 #include "posting/PurcInCheck.h"
 #include "posting/PurcRetOutCheck.h"
@@ -19,7 +20,7 @@
 #include "posting/PurcOrderCheck.h"
 #include "posting/QuoteCheck.h"
 #include "posting/SaleOrderCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {
@@ -81,23 +82,47 @@ TEST_P(CheckFrameTest, StateMatrixOfBothForms)
                                               << c.nState << ", direction " << c.nDirection);
             SetState(c.nState);
             TakeBoxes();
-            const CTableSnapshot before = SnapshotTables(Conn());
             const char* pszMessage = bOrderForm ? c.pszOrder : c.pszPlain;
-            const int nResult = RunInTransaction(pfn, "Sale", "P1", c.nDirection);
             if (pszMessage)
             {
-                EXPECT_EQ(nResult, 0);
+                EXPECT_EQ(ChangesOfRefusal(pfn, "Sale", "P1", c.nDirection), "");
                 EXPECT_EQ(TakeBoxes(), std::vector<std::string>{pszMessage});
-                EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
             }
             else
             {
-                EXPECT_EQ(nResult, 1);
+                EXPECT_EQ(RunInTransaction(pfn, "Sale", "P1", c.nDirection), 1);
                 EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
                 EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='P1'"),
                           c.nDirection == 1 ? 1 : 0);
             }
         }
+    }
+}
+
+TEST_P(CheckFrameTest, EveryRoutineRefusesADirectionOtherThanOneAndMinusOne)
+{
+    // A checked order: a 0 taken for "uncheck" would mark it unchecked and
+    // move nothing back.
+    SetState(1);
+    Exec("UPDATE Mate SET OnSaleOrder=2");
+    for (const int nDirection : {0, 2, -2})
+    {
+        SCOPED_TRACE(nDirection);
+        EXPECT_EQ(ChangesOfRefusal(CheckSale, "Sale", "P1", nDirection), "");
+        CString strText;
+        strText.Format("Page(P1) can only be checked (1) or unchecked (-1), not %d!", nDirection);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strText.str()});
+    }
+
+    // Every routine refuses it first of all, before it looks for the page.
+    std::vector<CheckRoutine> routines = {CheckPayInit, CheckRevInit, CheckStockInit};
+    for (int nModuleID = 20; nModuleID <= 63; ++nModuleID)
+        if (GetCheckRoutine(nModuleID)) routines.push_back(GetCheckRoutine(nModuleID));
+    for (const CheckRoutine pfn : routines)
+    {
+        EXPECT_EQ(pfn("InOut", "NONE", 0), 0);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                                   "Page(NONE) can only be checked (1) or unchecked (-1), not 0!"});
     }
 }
 

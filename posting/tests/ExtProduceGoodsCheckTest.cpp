@@ -2,7 +2,7 @@
 // charge, lot value from the bill of materials, order and plan progress,
 // the refusals, and the round-trip and rollback properties.
 #include "posting/ExtProduceGoodsCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -15,15 +15,6 @@ CRoundTripExemptions JournalBalance()
 {
     CRoundTripExemptions ex;
     ex.columns["StockInOutTrans"] = {"Balance"};
-    return ex;
-}
-
-// The lot costing recomputes the material from its lots and takes a lot it
-// cannot read for one without value.
-CRoundTripExemptions JournalBalanceAndMaterialCost()
-{
-    CRoundTripExemptions ex = JournalBalance();
-    ex.columns["Mate"] = {"Price", "Total"};
     return ex;
 }
 
@@ -218,13 +209,11 @@ TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
     ExpectRoundTrip(CheckExtProduceIn, "InOut", "G1", ex);
-    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1,
-                                             JournalBalanceAndMaterialCost()),
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1, JournalBalance()),
               20);
     ASSERT_EQ(In(1), 1);
-    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1,
-                                             JournalBalanceAndMaterialCost()),
-              20);
+    EXPECT_GT(
+        ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1, JournalBalance()), 20);
 
     ExpectRoundTrip(CheckExtProduceRet, "InOut", "R1", ex);
     EXPECT_GT(

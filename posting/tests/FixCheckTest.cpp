@@ -4,7 +4,7 @@
 // round-trip and rollback properties.
 #include "common/db/SqlExec.h"
 #include "posting/FixCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -1,8 +1,9 @@
 // Customer receipts and supplier payments: the balances, the advance, the
 // money row and the allocation to goods lines, the amount test, advance
 // pages, and the round-trip and rollback properties.
+#include "common/db/SqlExec.h"
 #include "posting/GatheringCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {
@@ -92,16 +93,18 @@ TEST_P(GatheringCheckTest, AmountTestRoundsToCents)
     for (const AmountCase& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        BeginTrans();
         Exec(c.pszSetUp);
-        const CTableSnapshot before = SnapshotTables(Conn());
-        EXPECT_EQ(Check(1), c.nResult);
         if (c.pszMessage)
         {
+            EXPECT_EQ(ChangesOfRefusal(CheckGathering, "Gathering", "G1", 1), "");
             EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
-            EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
         }
-        Conn()->RollbackTrans();
+        else
+        {
+            EXPECT_EQ(Check(1), c.nResult);
+        }
+        RollbackTrans();
         TakeBoxes();
     }
 }
@@ -111,14 +114,29 @@ TEST_P(GatheringCheckTest, AnAdvanceIsNotSpentTwice)
     // A second receipt was entered against the same advance and checked
     // first: G1's stored CurBal is stale.
     Exec("UPDATE Cust SET PreBalance=30");
-    const CTableSnapshot before = SnapshotTables(Conn());
-    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(ChangesOfRefusal(CheckGathering, "Gathering", "G1", 1), "");
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{
                   "Page(G1) uses 80.000000 of the advance, but only 30.000000 is left!"});
-    EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
     Exec("UPDATE Cust SET PreBalance=80");
     EXPECT_EQ(Check(1), 1);
+}
+
+TEST_P(GatheringCheckTest, AnAdvanceBelowZeroHoldsBackNoPageThatDoesNotUseIt)
+{
+    // An advance receipt was unchecked after its money had been spent.
+    Exec("UPDATE Cust SET PreBalance=-50");
+    Exec("UPDATE Gathering SET IsUseCurBal=0, CurBal=0, Amount=200");
+    ASSERT_EQ(Check(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 300);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), -50);
+    // A page that does use it is still held back.
+    ASSERT_EQ(Check(-1), 1);
+    Exec("UPDATE Gathering SET IsUseCurBal=1, CurBal=80, Amount=120");
+    EXPECT_EQ(ChangesOfRefusal(CheckGathering, "Gathering", "G1", 1), "");
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{
+                  "Page(G1) uses 80.000000 of the advance, but only -50.000000 is left!"});
 }
 
 TEST_P(GatheringCheckTest, AdvanceReceiptOnlyRaisesTheAdvance)

@@ -3,7 +3,7 @@
 // the revaluation, and the round-trip and rollback properties.
 #include "common/db/SqlExec.h"
 #include "posting/GoodBadCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // line price, the header and stock refusals, and the round-trip and
 // rollback properties.
 #include "posting/MaterialIssueCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace

@@ -3,7 +3,7 @@
 // progress, the refusals, and the round-trip and rollback properties.
 #include "posting/OEMProduceCheck.h"
 #include "posting/CheckDispatch.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -209,7 +209,6 @@ TEST_P(OEMProduceCheckTest, RoundTripAndRollback)
     ex.columns["InOutDtl"] = {"Price"};
     CRoundTripExemptions rollback;
     rollback.columns["StockInOutTrans"] = {"Balance"};
-    rollback.columns["Mate"] = {"Price", "Total"};
     ExpectRoundTrip(CheckOEMProduce, "ProduceOrder", "O", ex);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckOEMProduce, "ProduceOrder", "O", 1, rollback), 0);
     ASSERT_EQ(Order(1), 1);

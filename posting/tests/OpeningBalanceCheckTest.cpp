@@ -2,7 +2,7 @@
 // rows every goods page writes.
 #include "posting/OpeningBalanceCheck.h"
 #include "posting/PartnerJournal.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

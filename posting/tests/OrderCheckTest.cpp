@@ -4,7 +4,7 @@
 // rollback properties.
 #include "posting/PurcOrderCheck.h"
 #include "posting/SaleOrderCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

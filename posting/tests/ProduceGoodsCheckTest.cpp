@@ -4,7 +4,7 @@
 // properties.
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/CheckDispatch.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -285,11 +285,9 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
     // The stock journal's balance is read inside the journal writer, which
-    // takes an unreadable cell for 0; the costing takes a lot it cannot
-    // read for one without value.
+    // takes an unreadable cell for 0.
     CRoundTripExemptions rollback;
     rollback.columns["StockInOutTrans"] = {"Balance"};
-    rollback.columns["Mate"] = {"Price", "Total"};
     for (const auto& [pfn, pszCode, nMin] :
          {std::tuple{&CheckProduceIn, "I1", 15}, std::tuple{&CheckProduceRet, "R1", 6}})
     {

@@ -3,7 +3,7 @@
 // whose production is recorded, and the round-trip and rollback properties.
 #include "posting/ProduceFinishRows.h"
 #include "posting/ProduceOrderCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace

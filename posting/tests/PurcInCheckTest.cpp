@@ -1,8 +1,9 @@
 // Purchase receipts into stock: the posting of a receipt line, the order
 // quantity option, the refusals that leave the account untouched, the due
 // date, and the round-trip and rollback properties.
+#include "common/db/SqlExec.h"
 #include "posting/PurcInCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {
@@ -96,13 +97,11 @@ TEST_P(PurcInCheckTest, OptionRefusesMoreThanTheOrderStillHasToDeliver)
 {
     Exec("UPDATE InOutDtl SET Qty=31, BadQty=4 WHERE InOutCode='PI1'");
     Exec("UPDATE UserInfo SET PurcInQtyNotGreat=1");
-    const CTableSnapshot before = SnapshotTables(Conn());
-    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(ChangesOfRefusal(CheckPurcIn, "InOut", "PI1", 1), "");
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{"<<CHECK>> FAIL!\nPage(PI1)'s item(M) is not in "
                                        "the list of PurcOrder(PO1),Or the Qty is "
                                        "greater than Not post qty"});
-    EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
 
     Exec("UPDATE UserInfo SET PurcInQtyNotGreat=0");
     ASSERT_EQ(Check(1), 1);
@@ -138,17 +137,23 @@ TEST_P(PurcInCheckTest, RefusalsLeaveTheAccountUntouched)
     for (const Refusal& refusal : kRefusals)
     {
         SCOPED_TRACE(refusal.pszName);
-        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        BeginTrans();
         Exec(refusal.pszSetUp);
-        const CTableSnapshot before = SnapshotTables(Conn());
-        EXPECT_EQ(CheckPurcIn("InOut", "PI1", 1), 0);
+        EXPECT_EQ(ChangesOfRefusal(CheckPurcIn, "InOut", "PI1", 1), "");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{refusal.pszMessage});
-        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
-        Conn()->RollbackTrans();
+        RollbackTrans();
     }
-    // Equal quantities are allowed.
-    Exec("UPDATE InOutDtl SET Qty=30, ViceQty=5, BadQty=5, TotalQty=40");
-    EXPECT_EQ(Check(1), 1);
+    // Equal quantities are allowed, also when their sum in doubles lands a
+    // hair above the total (0.1 + 0.2 against 0.3).
+    for (const char* pszSetUp :
+         {"UPDATE InOutDtl SET Qty=30, ViceQty=5, BadQty=5, TotalQty=40",
+          "UPDATE InOutDtl SET Qty=0.1, ViceQty=0.2, BadQty=0, TotalQty=0.3"})
+    {
+        SCOPED_TRACE(pszSetUp);
+        Exec(pszSetUp);
+        EXPECT_EQ(Check(1), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_EQ(Check(-1), 1);
+    }
 }
 
 TEST_P(PurcInCheckTest, MaterialNotOnTheOrderPostsAtPriceZero)
@@ -170,19 +175,18 @@ TEST_P(PurcInCheckTest, MaterialNotOnTheOrderPostsAtPriceZero)
 
 TEST_P(PurcInCheckTest, RoundTripAndRollback)
 {
-    Build().Lot("M", "L1");
-    ExpectRoundTrip(CheckPurcIn, "InOut", "PI1", ReceiptExemptions());
-    // Absorbed failures: the order's finishing is re-evaluated without
-    // looking at its result, the lot cost does not report a failed
-    // recompute of the material's cost, and the stock journal takes a cell
-    // it cannot read (shown) as 0 for its balance. Rows inserted after a rolled-back
+    // Absorbed failures: the stock journal takes a cell it cannot read
+    // (shown) as 0 for its balance. Rows inserted after a rolled-back
     // attempt take new identities on PostgreSQL.
     CRoundTripExemptions absorbed;
-    absorbed.columns["Purc"] = {"Checked"};
-    absorbed.columns["Mate"] = {"Price", "Total"};
-    for (const char* pszTable : {"OnHand", "StockInOutTrans", "PayAccTrans"})
+    for (const char* pszTable : {"OnHand", "StockInOutTrans", "PayAccTrans", "MateLot"})
         absorbed.columns[pszTable] = {"ID"};
     absorbed.columns["StockInOutTrans"].insert("Balance");
+    // The receipt registers its new lot: a failed registration fails it.
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcIn, "InOut", "PI1", 1, absorbed), 10);
+
+    Build().Lot("M", "L1");
+    ExpectRoundTrip(CheckPurcIn, "InOut", "PI1", ReceiptExemptions());
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcIn, "InOut", "PI1", 1, absorbed), 10);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcIn, "InOut", "PI1", -1, absorbed), 10);

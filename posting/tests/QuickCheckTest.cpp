@@ -1,8 +1,9 @@
 // Quick purchases and quick sales: goods and money in one page, cash
 // pages, the negative-stock option, the price histories, and the
 // round-trip and rollback properties.
+#include "common/db/SqlExec.h"
 #include "posting/QuickCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {
@@ -142,13 +143,11 @@ TEST_P(QuickCheckTest, QuickSaleStockTests)
     for (const StockCase& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        BeginTrans();
         Exec(c.pszSetUp);
-        const CTableSnapshot before = SnapshotTables(Conn());
-        EXPECT_EQ(RunInTransaction(CheckSaleQuick, "InOut", "QS1", 1), 0);
+        EXPECT_EQ(ChangesOfRefusal(CheckSaleQuick, "InOut", "QS1", 1), "");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
-        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
-        Conn()->RollbackTrans();
+        RollbackTrans();
     }
 
     // With negative stock allowed a missing cell is created.
@@ -174,14 +173,12 @@ TEST_P(QuickCheckTest, RoundTripAndRollback)
     ex.columns["Mate"] = {"LastSuppCode", "LastPurcDate", "LastPurcPrice", "Price"};
     ex.columns["MateLot"] = {"Price"};
     ex.columns["InOut"] = {"Total", "LastPayDate"};
-    // Absorbed failures: the lot cost does not report a failed recompute of
-    // the material's cost, and the stock journal takes a cell it cannot
-    // read (shown) as 0 for its balance. Rows inserted after a rolled-back
+    // Absorbed failures: the stock journal takes a cell it cannot read
+    // (shown) as 0 for its balance. Rows inserted after a rolled-back
     // attempt take new identities on PostgreSQL.
     CRoundTripExemptions absorbed;
-    absorbed.columns["Mate"] = {"Price", "Total"};
-    for (const char* pszTable :
-         {"OnHand", "StockInOutTrans", "PayAccTrans", "RevAccTrans", "PurcPrice", "SalePrice"})
+    for (const char* pszTable : {"OnHand", "StockInOutTrans", "PayAccTrans", "RevAccTrans",
+                                 "PurcPrice", "SalePrice", "MateLot"})
         absorbed.columns[pszTable] = {"ID"};
     absorbed.columns["StockInOutTrans"].insert("Balance");
 

@@ -3,7 +3,7 @@
 // and rollback properties of each.
 #include "posting/ProducePlanCheck.h"
 #include "posting/QuoteCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {

@@ -1,8 +1,9 @@
 // Deliveries: the posting of a delivery line, the order quantity and
 // negative-stock options, the refusals, and the round-trip and rollback
 // properties.
+#include "common/db/SqlExec.h"
 #include "posting/SaleOutCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {
@@ -130,6 +131,14 @@ TEST_P(SaleOutCheckTest, StockTestWithoutNegativeStock)
                       std::vector<std::string>{"Goods(M) on hand is not enough, Please check it."});
         TakeBoxes();
     }
+    // A cell that arithmetic left a hair below the line still holds it.
+    Exec("UPDATE InOutDtl SET Qty=0.3, ViceQty=0, BadQty=0");
+    Build().Row("UPDATE OnHand SET Qty=?", {_variant_t(0.7 - 0.4)});
+    EXPECT_EQ(Check(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Cell("Qty"), 0, 1e-9);
+    ASSERT_EQ(Check(-1), 1);
+    Exec("UPDATE OnHand SET Qty=50");
+
     // Bad goods are tested too, and a missing cell refuses.
     Exec("UPDATE InOutDtl SET Qty=1, ViceQty=0, BadQty=6");
     EXPECT_EQ(Check(1), 0);
@@ -169,9 +178,6 @@ const Refusal kRefusals[] = {
     {"no stock", "UPDATE InOut SET OutStock=''",
      "<<CHECK>> FAIL!\nPage(DO1)'s OutStock can't be null!"},
     {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(DO1)'s Dtl can't be null."},
-    // Refused after the stock has been moved: the caller's rollback undoes it.
-    {"material not on the order", "UPDATE SaleDtl SET MateCode='X'",
-     "销售细项中没有Code为M的物品!"},
 };
 
 TEST_P(SaleOutCheckTest, RefusalsLeaveTheAccountAsItWas)
@@ -179,14 +185,43 @@ TEST_P(SaleOutCheckTest, RefusalsLeaveTheAccountAsItWas)
     for (const Refusal& refusal : kRefusals)
     {
         SCOPED_TRACE(refusal.pszName);
-        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        BeginTrans();
         Exec(refusal.pszSetUp);
-        const CTableSnapshot before = SnapshotTables(Conn());
-        EXPECT_EQ(Check(1), 0);
+        EXPECT_EQ(ChangesOfRefusal(CheckSaleOut, "InOut", "DO1", 1), "");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{refusal.pszMessage});
-        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
-        Conn()->RollbackTrans();
+        RollbackTrans();
     }
+    // Refused after the stock has moved: the caller's rollback undoes that.
+    Exec("UPDATE SaleDtl SET MateCode='X'");
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"销售细项中没有Code为M的物品!"});
+}
+
+TEST_P(SaleOutCheckTest, UncheckGivesBackWhatTheRoundedCheckTook)
+{
+    // 2.345 with two decimals: the check moves 2.35, and so must the uncheck.
+    Exec("UPDATE InOutDtl SET Qty=2.345, ViceQty=0, BadQty=0");
+    CRoundTripExemptions ex;
+    ex.appendOnlyTables = {"StockInOutTrans", "RevAccTrans"};
+    ex.columns["InOut"] = {"Total", "LastPayDate", "CustCode"};
+    ex.columns["InOutDtl"] = {"Price"};
+    ExpectRoundTrip(CheckSaleOut, "InOut", "DO1", ex);
+    EXPECT_EQ(Cell("Qty"), 50);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
+}
+
+TEST_P(SaleOutCheckTest, EachRunRoundsByTheDecimalsTheMaterialHasThen)
+{
+    // 29.996 is 30 with two decimals and itself with three; a run keeps the
+    // decimals it read, the next run reads them again.
+    Exec("UPDATE InOutDtl SET Qty=29.996, ViceQty=0, BadQty=0");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Cell("OutQty"), 30);
+    ASSERT_EQ(Check(-1), 1);
+    Exec("UPDATE Mate SET QtyDot=3");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_NEAR(Cell("OutQty"), 29.996, 1e-9);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 
 TEST_P(SaleOutCheckTest, RoundTripAndRollback)
@@ -197,13 +232,10 @@ TEST_P(SaleOutCheckTest, RoundTripAndRollback)
     ex.columns["InOutDtl"] = {"Price"};
     ExpectRoundTrip(CheckSaleOut, "InOut", "DO1", ex);
 
-    // Absorbed failures: the order's finishing and the product request are
-    // not looked at, and the stock journal takes a cell it cannot read
+    // Absorbed failures: the stock journal takes a cell it cannot read
     // (shown) as 0 for its balance. Rows inserted after a rolled-back
     // attempt take new identities on PostgreSQL.
     CRoundTripExemptions absorbed;
-    absorbed.columns["Sale"] = {"Checked"};
-    absorbed.columns["ProdRequest"] = {"LocateSrc"};
     absorbed.columns["StockInOutTrans"] = {"ID", "Balance"};
     absorbed.columns["RevAccTrans"] = {"ID"};
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleOut, "InOut", "DO1", 1, absorbed), 10);

@@ -1,7 +1,8 @@
 // Sale returns into stock: the posting of a return line into a new cell,
 // the refusals, and the round-trip and rollback properties.
+#include "common/db/SqlExec.h"
 #include "posting/SaleRetInCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {
@@ -98,9 +99,6 @@ const Refusal kRefusals[] = {
      "Correspending SaleReturn(SR1)'s state is NOT CHECKED! You can't CHECK this page."},
     {"empty lot", "UPDATE InOutDtl SET Lot=''", "RI1号单细项中的批次不能为空"},
     {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RI1)'s Dtl can't be null."},
-    // Refused after the cell has been written: the caller's rollback undoes it.
-    {"material not on the order", "UPDATE SaleDtl SET MateCode='X'",
-     "销售细项中没有Code为M的物品!"},
 };
 
 TEST_P(SaleRetInCheckTest, RefusalsLeaveTheAccountAsItWas)
@@ -108,7 +106,7 @@ TEST_P(SaleRetInCheckTest, RefusalsLeaveTheAccountAsItWas)
     for (const Refusal& refusal : kRefusals)
     {
         SCOPED_TRACE(refusal.pszName);
-        ASSERT_TRUE(Conn()->BeginTrans() >= 0);
+        BeginTrans();
         const std::string setUp = refusal.pszSetUp;
         for (size_t start = 0; start < setUp.size();)
         {
@@ -116,12 +114,14 @@ TEST_P(SaleRetInCheckTest, RefusalsLeaveTheAccountAsItWas)
             Exec(setUp.substr(start, end - start).c_str());
             start = end + 2;
         }
-        const CTableSnapshot before = SnapshotTables(Conn());
-        EXPECT_EQ(Check(1), 0);
+        EXPECT_EQ(ChangesOfRefusal(CheckSaleRetIn, "InOut", "RI1", 1), "");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{refusal.pszMessage});
-        EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
-        Conn()->RollbackTrans();
+        RollbackTrans();
     }
+    // Refused after the cell has been written: the caller's rollback undoes it.
+    Exec("UPDATE SaleDtl SET MateCode='X'");
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"销售细项中没有Code为M的物品!"});
 }
 
 TEST_P(SaleRetInCheckTest, RoundTripAndRollback)

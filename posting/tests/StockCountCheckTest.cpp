@@ -4,7 +4,7 @@
 // properties.
 #include "common/db/SqlExec.h"
 #include "posting/StockCountCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {
@@ -42,11 +42,13 @@ protected:
             .StockPage(pszCode, {.typeCode = pszType, .custCode = pszCust, .inStock = "S"})
             .StockLine(pszCode, "M", "L1", dQty, 3);
     }
+    // The boxes of a refused check; the refusal must leave every table as
+    // it was.
     std::vector<std::string> RefusalBoxes(CheckRoutine pfn, const char* pszSetup)
     {
         BeginTrans();
         Exec(pszSetup);
-        EXPECT_EQ(pfn("InOut", "K1", 1), 0);
+        EXPECT_EQ(ChangesOfRefusal(pfn, "InOut", "K1", 1), "") << pszSetup;
         RollbackTrans();
         return TakeBoxes();
     }
@@ -135,7 +137,6 @@ TEST_P(StockCountCheckTest, Refusals)
         EXPECT_EQ(RefusalBoxes(pfn, "UPDATE InOutDtl SET Lot=''"),
                   Boxes{"M号单细项中的批次不能为空"});
     }
-    EXPECT_EQ(Count("StockInOutTrans"), 0);
 }
 
 TEST_P(StockCountCheckTest, OpeningStockReplacesAndRestoresTheQuantity)
@@ -222,12 +223,15 @@ TEST_P(StockCountCheckTest, RoundTripAndRollback)
         ex.appendOnlyTables = {"StockInOutTrans"};
         ex.columns["InOutDtl"] = {"QtyBefore"};
         ExpectRoundTrip(k.pfn, "InOut", strCode, ex);
-        // Failed reads the journal writer and the lot valuation of the
-        // opening stock take as 0 or pass over.
+        // The journal writer takes a cell it cannot read as 0 for its
+        // balance; the opening stock passes over a failed lot valuation.
         CRoundTripExemptions absorbed;
         absorbed.columns["StockInOutTrans"] = {"Balance"};
-        absorbed.columns["MateLot"] = {"Total", "Price"};
-        absorbed.columns["Mate"] = {"Total", "Price"};
+        if (k.pfn == CheckStockInit)
+        {
+            absorbed.columns["MateLot"] = {"Total", "Price"};
+            absorbed.columns["Mate"] = {"Total", "Price"};
+        }
         EXPECT_GT(ExpectRollbackAtEveryStatement(k.pfn, "InOut", strCode, 1, absorbed), 5);
         ASSERT_EQ(RunInTransaction(k.pfn, "InOut", strCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(k.pfn, "InOut", strCode, -1, absorbed), 5);

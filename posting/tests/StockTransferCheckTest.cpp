@@ -7,7 +7,7 @@
 #include "posting/GoodBadCheck.h"
 #include "posting/StockCountCheck.h"
 #include "posting/StockTransferCheck.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 namespace
 {
@@ -107,6 +107,16 @@ TEST_P(StockTransferCheckTest, IssuingCellIsLimitedWithoutNegativeStock)
         }
     }
 
+    // An issuing cell that arithmetic left a hair below the line holds it.
+    Exec("UPDATE InOutDtl SET Qty=0.3, BadQty=0");
+    Build().Row("UPDATE OnHand SET Qty=?, OnHandBad=0 WHERE StockCode='A'",
+                {_variant_t(0.7 - 0.4)});
+    ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Cell("A", "Qty"), 0, 1e-9);
+    ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 1);
+    Exec("UPDATE InOutDtl SET Qty=4");
+
     // An uncheck whose goods left the receiving stock is not limited there;
     // a vanished cell of the issuing stock refuses it.
     Exec("UPDATE OnHand SET Qty=10, OnHandBad=0 WHERE StockCode='A'");
@@ -164,11 +174,10 @@ TEST_P(StockTransferCheckTest, HeaderAndLineRefusals)
         BeginTrans();
         for (const char* pszSql : c.setup)
             Exec(pszSql);
-        EXPECT_EQ(CheckInOut("InOut", "T1", 1), 0);
+        EXPECT_EQ(ChangesOfRefusal(CheckInOut, "InOut", "T1", 1), "");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszBox});
         RollbackTrans();
     }
-    EXPECT_EQ(Count("StockInOutTrans"), 0);
 }
 
 TEST_P(StockTransferCheckTest, RoundTripAndRollback)

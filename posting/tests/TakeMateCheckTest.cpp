@@ -4,7 +4,7 @@
 // rollback properties.
 #include "posting/TakeMateCheck.h"
 #include "posting/CheckDispatch.h"
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -245,6 +245,42 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     EXPECT_EQ(boxes[1], pszSource);
 }
 
+TEST_P(TakeMateCheckTest, UnreadableMaterialListShowsTheFailureHeadAlone)
+{
+    Production()
+        .Page("T1", "1", "W", "S1", "O")
+        .PageLine("T1", "A", {.lot = "L", .qty = 1})
+        .Page("R1", "3", "S1", "W", "O")
+        .PageLine("R1", "A", {.lot = "L", .qty = 1});
+    ASSERT_EQ(Take(1), 1);
+    // The uncheck holds nothing against the ration: the list is first read
+    // to count the material back.
+    Exec("ALTER TABLE ProduceMate RENAME TO ProduceMateGone");
+    EXPECT_EQ(Take(-1), 0);
+    Texts boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "<<UNCHECK>> FAIL!\n");
+    EXPECT_EQ(Back(1), 0);
+    boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "<<CHECK>> FAIL!\n");
+    Exec("ALTER TABLE ProduceMateGone RENAME TO ProduceMate");
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='T1'"), 1);
+}
+
+TEST_P(TakeMateCheckTest, IssueOfTheWholeRationAfterArithmetic)
+{
+    // The line's quantity came out of double arithmetic a hair above the
+    // ration it equals.
+    Production().Page("T1", "1", "W", "S1", "O");
+    Build().Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('T1', 'A', 'L', "
+                "'AllWP', ?)",
+                {_variant_t(0.1 + 0.2)});
+    Exec("UPDATE ProduceMate SET Total=0.3");
+    ASSERT_EQ(Take(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Cell("L"), 19.7, 1e-9);
+}
+
 TEST_P(TakeMateCheckTest, RoundTripAndRollback)
 {
     Production()
@@ -262,7 +298,6 @@ TEST_P(TakeMateCheckTest, RoundTripAndRollback)
     ex.columns["Mate"] = {"Price", "Total"};
     CRoundTripExemptions rollback;
     rollback.columns["StockInOutTrans"] = {"Balance"};
-    rollback.columns["Mate"] = {"Price", "Total"};
     for (const auto& [pfn, pszCode, nMin] :
          {std::tuple{&CheckTakeMate, "T1", 12}, std::tuple{&CheckReturnMate, "R1", 8}})
     {

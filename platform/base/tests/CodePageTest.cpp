@@ -196,3 +196,17 @@ TEST(CodePageTest, Big5RoundTripAndUnconvertibleCharacters)
     EXPECT_EQ(Hex(out), "A4 A4");
     EXPECT_FALSE(ConvertCodePageStrict("UTF-8", "NO-SUCH-CODE-PAGE", "a", out));
 }
+
+TEST(CodePageTest, Utf16RoundTripsAndReplacesWhatItCannotCarry)
+{
+    const std::string text = "Ab输入框😀";
+    const std::u16string wide = Utf8ToUtf16(text.data(), text.size());
+    EXPECT_EQ(wide, u"Ab输入框😀");
+    EXPECT_EQ(wide.size(), 7u); // the emoji is a surrogate pair
+    EXPECT_EQ(Utf16ToUtf8(wide.data(), wide.size()), text);
+    // An unpaired surrogate and a malformed byte become U+FFFD.
+    const char16_t lone[] = {u'a', 0xD800, u'b'};
+    EXPECT_EQ(Utf16ToUtf8(lone, 3), "a\xEF\xBF\xBD"
+                                    "b");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF", 2), u"a\uFFFD");
+}

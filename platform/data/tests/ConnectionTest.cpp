@@ -225,6 +225,20 @@ TEST_P(ConnectionTest, StatementCountCountsStatementsButNotTransactionControl)
     EXPECT_EQ(Connection::StatementCount() - nBefore, 2);
 }
 
+TEST_P(ConnectionTest, ObserverSeesEachStatementWithItsValues)
+{
+    std::vector<std::string> seen;
+    Connection::ObserveStatements(
+        [&](const CString& strSql, const std::vector<_variant_t>& params)
+        { seen.push_back(strSql.str() + " #" + std::to_string(params.size())); });
+    m_pConn->Execute("INSERT INTO T (Code) VALUES (?)", {_variant_t("A")});
+    Column("SELECT Code FROM T", "Code");
+    Connection::ObserveStatements(nullptr);
+    Insert("B");
+    EXPECT_EQ(seen, (std::vector<std::string>{"INSERT INTO T (Code) VALUES (?) #1",
+                                              "SELECT Code FROM T #0"}));
+}
+
 TEST_P(ConnectionTest, FailureHookInsideATransactionRollsBackCleanly)
 {
     m_pConn->BeginTrans();

@@ -4,6 +4,7 @@
 
 #include "platform/base/WaitCursor.h"
 #include "platform/host/sdl/SdlKeys.h"
+#include "platform/win/image/Icon.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/wm/Coordinates.h"
 #include "platform/win/wm/Cursor.h"
@@ -21,6 +22,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cairo.h>
+#include <vector>
 
 namespace
 {
@@ -161,6 +163,8 @@ CSdlHost::~CSdlHost()
     SetWindowHost(m_previousHost);
     for (auto& [id, cursor] : m_cursors)
         SDL_FreeCursor(cursor);
+    for (auto& [hCursor, cursor] : m_programCursors)
+        if (cursor) SDL_FreeCursor(cursor);
     for (auto& [hWnd, shown] : m_windows)
         SDL_DestroyWindow(shown.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -397,10 +401,18 @@ void CSdlHost::OnWaitCursor(int)
 
 void CSdlHost::ShowCursorShape()
 {
-    // Pictures of the program's own cursors are not shown yet: the arrow
-    // stands in for them.
-    UINT id = GetStandardCursorId(GetShownCursor());
-    if (id == 0) id = 32512;
+    const HCURSOR hShown = GetShownCursor();
+    UINT id = GetStandardCursorId(hShown);
+    if (id == 0)
+    {
+        if (SDL_Cursor* cursor = ProgramCursor(hShown))
+        {
+            if (SDL_GetCursor() != cursor) SDL_SetCursor(cursor);
+            return;
+        }
+        // No cursor or no picture the desktop can show: the arrow.
+        id = 32512;
+    }
     SDL_Cursor*& cursor = m_cursors[id];
     if (!cursor)
     {
@@ -410,6 +422,34 @@ void CSdlHost::ShowCursorShape()
         cursor = SDL_CreateSystemCursor(shape);
     }
     if (cursor && SDL_GetCursor() != cursor) SDL_SetCursor(cursor);
+}
+
+SDL_Cursor* CSdlHost::ProgramCursor(HCURSOR hCursor)
+{
+    if (!hCursor) return nullptr;
+    auto it = m_programCursors.find(hCursor);
+    if (it != m_programCursors.end()) return it->second;
+    SDL_Cursor*& cursor = m_programCursors[hCursor];
+    ImagePixels image;
+    POINT hot{0, 0};
+    if (!GetIconPixels(reinterpret_cast<HICON>(hCursor), image) || image.IsEmpty() ||
+        !GetCursorHotSpot(hCursor, hot))
+        return nullptr;
+    // The desktop takes straight (not premultiplied) alpha.
+    std::vector<std::uint32_t> pixels(image.pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        BYTE a, r, g, b;
+        SplitPixel(image.pixels[i], a, r, g, b);
+        pixels[i] = (static_cast<std::uint32_t>(a) << 24) | (r << 16) | (g << 8) | b;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), image.width, image.height, 32, image.Stride(), SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    cursor = SDL_CreateColorCursor(surface, std::clamp<int>(hot.x, 0, image.width - 1),
+                                   std::clamp<int>(hot.y, 0, image.height - 1));
+    SDL_FreeSurface(surface);
+    return cursor;
 }
 
 void CSdlHost::CaptureChanged(HWND hWnd)

@@ -82,11 +82,16 @@ private:
     void HandleKey(const SDL_Event& e);
     void DesktopFocusLost();
     void ShowCursorShape();
+    // The desktop cursor showing a program cursor's picture with its hot
+    // spot; null when the handle has no picture or the desktop has no
+    // coloured cursors.
+    SDL_Cursor* ProgramCursor(HCURSOR hCursor);
     static void OnWaitCursor(int nCount);
 
     std::map<HWND, Shown> m_windows;
-    std::map<UINT, SDL_Cursor*> m_cursors; // by standard cursor id
-    HWND m_applying = nullptr;             // window whose desktop change is being applied
+    std::map<UINT, SDL_Cursor*> m_cursors;           // by standard cursor id
+    std::map<HCURSOR, SDL_Cursor*> m_programCursors; // program cursors' pictures
+    HWND m_applying = nullptr;                       // window whose desktop change is being applied
     POINT m_pointer{0, 0};
     unsigned int m_wakeEvent = 0;
     std::atomic<bool> m_wakePending{false};

@@ -1,12 +1,19 @@
-// CFrameWnd: the active view and command routing.
+// CFrameWnd: the active view, command routing, the accelerator table and
+// the menus' command state.
 #include "platform/win/docview/FrameWnd.h"
 
 #include "platform/base/WinApp.h"
 #include "platform/win/docview/View.h"
+#include "platform/win/res/MenuCmdUI.h"
+#include "platform/win/res/Resource.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
 
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                        const RECT& rect, CWnd* pParentWnd, DWORD dwExStyle,
@@ -38,6 +45,26 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL CFrameWnd::LoadAccelTable(LPCTSTR lpszResourceName)
+{
+    m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(lpszResourceName, RT_ACCELERATOR),
+                                       lpszResourceName);
+    return m_hAccelTable != nullptr;
+}
+
+HACCEL CFrameWnd::GetDefaultAccelerator()
+{
+    return m_hAccelTable;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return CWnd::PreTranslateMessage(pMsg);
+    HACCEL hAccel = GetDefaultAccelerator();
+    return hAccel && AfxTranslateAccelerator(this, hAccel, pMsg);
+}
+
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass) cs.lpszClass = AfxFrameOrViewClassName();
@@ -47,4 +74,10 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 void CFrameWnd::PostNcDestroy()
 {
     delete this;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (!bSysMenu) AfxUpdateMenuCmdUI(pPopupMenu, this, m_bAutoMenuEnable);
 }

@@ -1,9 +1,12 @@
 // CFrameWnd: a top-level window holding views. It routes commands in the
 // class library's order: the active view (and through it its document),
-// then the frame itself, then the application.
+// then the frame itself, then the application; it translates the keys of
+// its accelerator table into commands before its windows see them, and its
+// menus' items take their state from the same route when a popup opens.
 #pragma once
 
 #include "platform/win/framework/Wnd.h"
+#include "platform/win/res/Accelerator.h"
 
 class CView;
 class CDocument;
@@ -26,6 +29,15 @@ public:
     // The active view's document; null without an active view.
     CDocument* GetActiveDocument() const;
 
+    // Loads the frame's accelerator table from the ACCELERATORS resource;
+    // FALSE when there is none.
+    BOOL LoadAccelTable(LPCTSTR lpszResourceName);
+    // The table whose keys the frame translates: its own.
+    virtual HACCEL GetDefaultAccelerator();
+    // Key messages for the frame or any window in it go through the table
+    // (AfxTranslateAccelerator); a translated key goes no further.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     BOOL IsFrameWnd() const override { return TRUE; }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -33,9 +45,20 @@ public:
     // The position CreateWindow chooses for an overlapped window.
     static const RECT rectDefault;
 
+    // Menu items whose command no target handles are disabled when their
+    // popup opens.
+    BOOL m_bAutoMenuEnable = TRUE;
+
 protected:
     // Frames are allocated with new and owned by their window.
     void PostNcDestroy() override;
 
+    // Runs the command-state pass over a popup that opens (not over the
+    // system menu).
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+
     CView* m_pViewActive = nullptr;
+    HACCEL m_hAccelTable = nullptr; // a loaded table: the program's, never destroyed
+
+    DECLARE_MESSAGE_MAP()
 };

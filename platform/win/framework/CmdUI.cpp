@@ -12,6 +12,23 @@ namespace
 // The button message that sets a check box's or radio button's state.
 constexpr UINT kButtonSetCheck = 0x00F1;
 
+// Records the enable state update handlers give a command, without touching
+// any menu or window.
+class CEnableStateCmdUI : public CCmdUI
+{
+public:
+    BOOL m_bEnabled = TRUE;
+
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+};
+
 } // namespace
 
 void CCmdUI::Enable(BOOL bOn)
@@ -63,4 +80,12 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         Enable(bHandler);
     }
     return bResult;
+}
+
+BOOL AfxIsCommandEnabled(CCmdTarget* pTarget, UINT nID, BOOL bDisableIfNoHndler)
+{
+    CEnableStateCmdUI state;
+    state.m_nID = nID;
+    state.DoUpdate(pTarget, bDisableIfNoHndler);
+    return state.m_bEnabled;
 }

@@ -44,6 +44,12 @@ public:
     BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 };
 
+// Whether command nID is enabled for pTarget, as its update handlers say
+// (routed like the command itself). A command no update handler decides is
+// enabled, or with bDisableIfNoHndler exactly when some target handles it.
+// Nothing on the screen changes.
+BOOL AfxIsCommandEnabled(CCmdTarget* pTarget, UINT nID, BOOL bDisableIfNoHndler);
+
 // void memberFxn(CCmdUI* pCmdUI)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) ON_UPDATE_COMMAND_UI_RANGE(id, id, memberFxn)
 

@@ -28,23 +28,6 @@ AfxDCFromHandleFn g_pfnDCFromHandle = nullptr;
 AfxMenuFromHandleFn g_pfnMenuFromHandle = nullptr;
 AfxDataExchangeFn g_pfnDataExchange = nullptr;
 
-// Records the enable state an update handler gives a command, without
-// touching any menu or window.
-class CTestCmdUI : public CCmdUI
-{
-public:
-    BOOL m_bEnabled = TRUE;
-
-    void Enable(BOOL bOn) override
-    {
-        m_bEnabled = bOn;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int) override {}
-    void SetRadio(BOOL) override {}
-    void SetText(LPCTSTR) override {}
-};
-
 // The colour type of a WM_CTLCOLOR* message; -1 for other messages.
 int CtlColorType(UINT message)
 {
@@ -222,10 +205,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         // A menu item, an accelerator or code: the command runs only while
         // its update handler (if any) leaves it enabled.
         if (nID == 0) return FALSE;
-        CTestCmdUI state;
-        state.m_nID = nID;
-        OnCmdMsg(nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr);
-        if (!state.m_bEnabled) return TRUE;
+        if (!AfxIsCommandEnabled(this, nID, FALSE)) return TRUE;
         nCode = CN_COMMAND;
     }
     else

@@ -98,9 +98,14 @@ HFONT NewFont(const LOGFONT& lf)
     return static_cast<HFONT>(AddObject(f));
 }
 
+// The user-interface and menu font: a sans face that covers Chinese, 13
+// pixels to the em at 96 dots per inch.
+constexpr int kUiFontHeight = -13;
+constexpr const char* kUiFace = "微软雅黑";
+
 const LOGFONT& UiFont()
 {
-    static const LOGFONT lf = MakeLogFont(-12, FW_NORMAL, "宋体", GB2312_CHARSET);
+    static const LOGFONT lf = MakeLogFont(kUiFontHeight, FW_NORMAL, kUiFace, GB2312_CHARSET);
     return lf;
 }
 
@@ -173,11 +178,11 @@ BOOL FillNonClientMetrics(void* pvMetrics)
     m->iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
     m->iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
     m->iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
-    m->lfCaptionFont = MakeLogFont(-12, FW_BOLD, "宋体", GB2312_CHARSET);
+    m->lfCaptionFont = MakeLogFont(kUiFontHeight, FW_BOLD, kUiFace, GB2312_CHARSET);
     m->iSmCaptionWidth = 12;
     m->iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
-    m->lfSmCaptionFont = MakeLogFont(-12, FW_NORMAL, "宋体", GB2312_CHARSET);
-    m->iMenuWidth = 18;
+    m->lfSmCaptionFont = MakeLogFont(kUiFontHeight, FW_NORMAL, kUiFace, GB2312_CHARSET);
+    m->iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
     m->iMenuHeight = GetSystemMetrics(SM_CYMENU);
     m->lfMenuFont = UiFont();
     m->lfStatusFont = UiFont();

@@ -163,15 +163,16 @@ private:
         GetWindowRect(hWnd, &wr);
         RECT rc{0, 0, wr.right - wr.left, wr.bottom - wr.top};
 
+        // Flat frames: a 1-pixel line, then the frame's face.
         if (style & WS_THICKFRAME)
         {
-            DrawEdge(hdc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
-            FillRing(hdc, rc, GetSystemMetrics(SM_CXFRAME) - 2, COLOR_ACTIVEBORDER);
+            FillRing(hdc, rc, 1, COLOR_BTNSHADOW);
+            FillRing(hdc, rc, GetSystemMetrics(SM_CXFRAME) - 1, COLOR_ACTIVEBORDER);
         }
         else if ((style & WS_DLGFRAME) || (ex & WS_EX_DLGMODALFRAME))
         {
-            DrawEdge(hdc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
-            FillRing(hdc, rc, GetSystemMetrics(SM_CXDLGFRAME) - 2, COLOR_3DFACE);
+            FillRing(hdc, rc, 1, COLOR_BTNSHADOW);
+            FillRing(hdc, rc, GetSystemMetrics(SM_CXDLGFRAME) - 1, COLOR_3DFACE);
         }
         else if (style & WS_BORDER)
         {

@@ -1,5 +1,4 @@
-// The theme table: the classic colours, their brushes, and the system
-// parameters.
+// The theme table: the colours, their brushes, and the system parameters.
 #include "platform/win/gdi/SysColors.h"
 
 #include "platform/win/gdi/GdiInternal.h"
@@ -14,43 +13,47 @@ namespace
 
 constexpr int kColorCount = FAB_COLOR_MAX + 1;
 
-constexpr std::array<COLORREF, kColorCount> kClassic = {
-    RGB(192, 192, 192), // COLOR_SCROLLBAR
-    RGB(0, 128, 128),   // COLOR_BACKGROUND
-    RGB(0, 0, 128),     // COLOR_ACTIVECAPTION
-    RGB(128, 128, 128), // COLOR_INACTIVECAPTION
-    RGB(192, 192, 192), // COLOR_MENU
+// Light faces, one accent colour for selection, focus and the active
+// caption, and mid-grey 1-pixel lines.
+constexpr COLORREF kAccent = RGB(0, 103, 192);
+
+constexpr std::array<COLORREF, kColorCount> kTheme = {
+    RGB(240, 240, 240), // COLOR_SCROLLBAR
+    RGB(45, 100, 150),  // COLOR_BACKGROUND
+    kAccent,            // COLOR_ACTIVECAPTION
+    RGB(235, 235, 235), // COLOR_INACTIVECAPTION
+    RGB(250, 250, 250), // COLOR_MENU
     RGB(255, 255, 255), // COLOR_WINDOW
-    RGB(0, 0, 0),       // COLOR_WINDOWFRAME
+    RGB(160, 160, 160), // COLOR_WINDOWFRAME
     RGB(0, 0, 0),       // COLOR_MENUTEXT
     RGB(0, 0, 0),       // COLOR_WINDOWTEXT
     RGB(255, 255, 255), // COLOR_CAPTIONTEXT
-    RGB(192, 192, 192), // COLOR_ACTIVEBORDER
-    RGB(192, 192, 192), // COLOR_INACTIVEBORDER
-    RGB(128, 128, 128), // COLOR_APPWORKSPACE
-    RGB(0, 0, 128),     // COLOR_HIGHLIGHT
+    RGB(240, 240, 240), // COLOR_ACTIVEBORDER
+    RGB(240, 240, 240), // COLOR_INACTIVEBORDER
+    RGB(204, 204, 204), // COLOR_APPWORKSPACE
+    kAccent,            // COLOR_HIGHLIGHT
     RGB(255, 255, 255), // COLOR_HIGHLIGHTTEXT
-    RGB(192, 192, 192), // COLOR_BTNFACE
-    RGB(128, 128, 128), // COLOR_BTNSHADOW
+    RGB(240, 240, 240), // COLOR_BTNFACE
+    RGB(160, 160, 160), // COLOR_BTNSHADOW
     RGB(128, 128, 128), // COLOR_GRAYTEXT
     RGB(0, 0, 0),       // COLOR_BTNTEXT
-    RGB(192, 192, 192), // COLOR_INACTIVECAPTIONTEXT
+    RGB(110, 110, 110), // COLOR_INACTIVECAPTIONTEXT
     RGB(255, 255, 255), // COLOR_BTNHIGHLIGHT
-    RGB(0, 0, 0),       // COLOR_3DDKSHADOW
-    RGB(223, 223, 223), // COLOR_3DLIGHT
+    RGB(105, 105, 105), // COLOR_3DDKSHADOW
+    RGB(227, 227, 227), // COLOR_3DLIGHT
     RGB(0, 0, 0),       // COLOR_INFOTEXT
     RGB(255, 255, 225), // COLOR_INFOBK
     RGB(181, 181, 181), // (unused index 25)
-    RGB(0, 0, 255),     // COLOR_HOTLIGHT
-    RGB(16, 132, 208),  // COLOR_GRADIENTACTIVECAPTION
-    RGB(181, 181, 181), // COLOR_GRADIENTINACTIVECAPTION
-    RGB(0, 0, 128),     // COLOR_MENUHILIGHT
-    RGB(192, 192, 192), // COLOR_MENUBAR
+    kAccent,            // COLOR_HOTLIGHT
+    kAccent,            // COLOR_GRADIENTACTIVECAPTION
+    RGB(235, 235, 235), // COLOR_GRADIENTINACTIVECAPTION
+    kAccent,            // COLOR_MENUHILIGHT
+    RGB(245, 245, 245), // COLOR_MENUBAR
 };
 
 std::array<COLORREF, kColorCount>& Colors()
 {
-    static std::array<COLORREF, kColorCount> colors = kClassic;
+    static std::array<COLORREF, kColorCount> colors = kTheme;
     return colors;
 }
 
@@ -92,7 +95,7 @@ BOOL SetSysColors(int cElements, const int* lpaElements, const COLORREF* lpaRgbV
 
 void ResetSysColors()
 {
-    Colors() = kClassic;
+    Colors() = kTheme;
 }
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT)

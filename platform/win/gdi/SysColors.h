@@ -1,7 +1,9 @@
 // The theme: system colours (GetSysColor, GetSysColorBrush) and the
-// system parameters that callers read (SystemParametersInfo). The values are
-// those of the classic desktop look the system was drawn for; the sizes of
-// borders, captions and scroll bars are in SystemMetrics.h.
+// system parameters that callers read (SystemParametersInfo), the menu and
+// user-interface fonts among them. The look is flat: light faces, one
+// accent colour for selection and focus, 1-pixel borders; the user-
+// interface font is a sans face that covers Chinese. The sizes of borders,
+// captions, menus and scroll bars are in SystemMetrics.h.
 #pragma once
 
 #include "platform/win/wm/Color.h"
@@ -55,7 +57,7 @@ HBRUSH GetSysColorBrush(int nIndex);
 // dialog use it; windows learn of it through WM_SYSCOLORCHANGE sent by the
 // caller.
 BOOL SetSysColors(int cElements, const int* lpaElements, const COLORREF* lpaRgbValues);
-// Restores the classic colours.
+// Restores the theme's colours.
 void ResetSysColors();
 
 #define SPI_GETWORKAREA 0x0030

@@ -15,6 +15,7 @@ namespace
 struct IconRecord
 {
     ImagePixels image;
+    POINT hotSpot{0, 0};
     bool shared = false;
 };
 
@@ -42,6 +43,20 @@ HICON CreateIconFromPixels(const ImagePixels& image)
     const uintptr_t value = winsys::NewHandleValue();
     Icons()[value] = std::move(record);
     return reinterpret_cast<HICON>(value);
+}
+
+HCURSOR CreateCursorFromPixels(const ImagePixels& image, POINT hotSpot)
+{
+    const HICON hIcon = CreateIconFromPixels(image);
+    if (hIcon) Icons()[reinterpret_cast<uintptr_t>(hIcon)]->hotSpot = hotSpot;
+    return reinterpret_cast<HCURSOR>(hIcon);
+}
+
+BOOL GetCursorHotSpot(HCURSOR hCursor, POINT& hotSpot)
+{
+    const IconRecord* pIcon = FindIcon(reinterpret_cast<HICON>(hCursor));
+    hotSpot = pIcon ? pIcon->hotSpot : POINT{0, 0};
+    return pIcon != nullptr;
 }
 
 BOOL GetIconPixels(HICON hIcon, ImagePixels& out)

@@ -16,6 +16,12 @@
 
 // A new icon (or cursor) showing the picture. Null for an empty picture.
 HICON CreateIconFromPixels(const ImagePixels& image);
+// A new cursor showing the picture, pointing with the pixel at hotSpot.
+// Null for an empty picture.
+HCURSOR CreateCursorFromPixels(const ImagePixels& image, POINT hotSpot);
+// The pixel a cursor points with (0, 0 for a cursor made from an icon).
+// FALSE for a handle that is not an icon or cursor.
+BOOL GetCursorHotSpot(HCURSOR hCursor, POINT& hotSpot);
 // The picture of an icon or cursor. FALSE for a handle that is not one.
 BOOL GetIconPixels(HICON hIcon, ImagePixels& out);
 // Whether the handle is a live icon or cursor.

@@ -87,6 +87,11 @@ BOOL DecodeImage(const BYTE* pData, size_t nSize, ImagePixels& out, CString* pEr
 BOOL DecodeIcon(const BYTE* pData, size_t nSize, int cx, int cy, ImagePixels& out,
                 CString* pError = nullptr);
 
+// The hot spot of the image DecodeIcon chooses for cx x cy from a cursor
+// file, in that image's pixels. FALSE (and 0, 0) for an icon file or data
+// that is not a cursor file.
+BOOL GetCursorFileHotSpot(const BYTE* pData, size_t nSize, int cx, int cy, int& x, int& y);
+
 // Reads a whole file into `bytes`. FALSE with a text when it cannot be
 // opened or read, or is larger than kMaxImageFileBytes.
 BOOL ReadImageFileBytes(const char* pszPath, std::vector<BYTE>& bytes, CString* pError = nullptr);

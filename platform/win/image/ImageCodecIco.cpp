@@ -16,6 +16,8 @@ struct IconEntry
     int cx = 0;
     int cy = 0;
     int bitCount = 0;
+    int hotX = 0; // a cursor's hot spot
+    int hotY = 0;
     DWORD size = 0;
     DWORD offset = 0;
 };
@@ -35,24 +37,34 @@ long long Rank(const IconEntry& e, int cx, int cy)
     return sizeRank * 64 + (32 - std::min(e.bitCount, 32));
 }
 
-} // namespace
-
-BOOL DecodeIcon(const BYTE* pData, size_t nSize, int cx, int cy, ImagePixels& out, CString* pError)
+// The directory entry that suits a cx x cy display best (see DecodeIcon),
+// checked against the data. -1 with a text when the file is not an icon or
+// cursor file.
+int ChooseEntry(const BYTE* pData, size_t nSize, int cx, int cy, IconEntry& best, bool& bCursor,
+                CString* pError)
 {
-    out.Clear();
     if (!pData || nSize < 6 || ReadLE16(pData) != 0 ||
         (ReadLE16(pData + 2) != 1 && ReadLE16(pData + 2) != 2))
-        return Fail(pError, "The data is not an icon file");
-    const bool bCursor = ReadLE16(pData + 2) == 2;
+    {
+        Fail(pError, "The data is not an icon file");
+        return -1;
+    }
+    bCursor = ReadLE16(pData + 2) == 2;
     const int nCount = ReadLE16(pData + 4);
-    if (nCount == 0) return Fail(pError, "The icon file holds no image");
+    if (nCount == 0)
+    {
+        Fail(pError, "The icon file holds no image");
+        return -1;
+    }
     if (nSize < 6 + 16 * static_cast<size_t>(nCount))
-        return Fail(pError, "The icon file is truncated");
+    {
+        Fail(pError, "The icon file is truncated");
+        return -1;
+    }
     if (cx <= 0) cx = 32;
     if (cy <= 0) cy = 32;
 
     int nBest = -1;
-    IconEntry best;
     for (int i = 0; i < nCount; ++i)
     {
         const BYTE* p = pData + 6 + 16 * i;
@@ -61,10 +73,15 @@ BOOL DecodeIcon(const BYTE* pData, size_t nSize, int cx, int cy, ImagePixels& ou
         e.cy = p[1] ? p[1] : 256;
         // Cursors keep the hot spot where icons keep planes and depth.
         e.bitCount = bCursor ? 0 : ReadLE16(p + 6);
+        e.hotX = bCursor ? ReadLE16(p + 4) : 0;
+        e.hotY = bCursor ? ReadLE16(p + 6) : 0;
         e.size = ReadLE32(p + 8);
         e.offset = ReadLE32(p + 12);
         if (e.offset >= nSize || e.size > nSize - e.offset || e.size < 12)
-            return Fail(pError, "The icon file is truncated");
+        {
+            Fail(pError, "The icon file is truncated");
+            return -1;
+        }
         if (e.bitCount == 0 && e.size >= 16 && memcmp(pData + e.offset, "\x89PNG", 4) != 0)
             e.bitCount = ReadLE16(pData + e.offset + 14);
         if (nBest < 0 || Rank(e, cx, cy) < Rank(best, cx, cy))
@@ -73,6 +90,17 @@ BOOL DecodeIcon(const BYTE* pData, size_t nSize, int cx, int cy, ImagePixels& ou
             best = e;
         }
     }
+    return nBest;
+}
+
+} // namespace
+
+BOOL DecodeIcon(const BYTE* pData, size_t nSize, int cx, int cy, ImagePixels& out, CString* pError)
+{
+    out.Clear();
+    IconEntry best;
+    bool bCursor = false;
+    if (ChooseEntry(pData, nSize, cx, cy, best, bCursor, pError) < 0) return FALSE;
     const BYTE* pImage = pData + best.offset;
     BOOL bOk;
     if (best.size >= 8 && !memcmp(pImage, "\x89PNG\r\n\x1A\n", 8))
@@ -81,4 +109,15 @@ BOOL DecodeIcon(const BYTE* pData, size_t nSize, int cx, int cy, ImagePixels& ou
         bOk = DecodeIconDib(pImage, best.size, out, pError);
     if (!bOk) out.Clear();
     return bOk;
+}
+
+BOOL GetCursorFileHotSpot(const BYTE* pData, size_t nSize, int cx, int cy, int& x, int& y)
+{
+    x = y = 0;
+    IconEntry best;
+    bool bCursor = false;
+    if (ChooseEntry(pData, nSize, cx, cy, best, bCursor, nullptr) < 0 || !bCursor) return FALSE;
+    x = best.hotX;
+    y = best.hotY;
+    return TRUE;
 }

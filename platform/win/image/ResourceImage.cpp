@@ -68,8 +68,18 @@ HANDLE Decode(const std::vector<BYTE>& bytes, UINT uType, int cx, int cy, UINT f
     const BOOL bOk = bIconFile ? DecodeIcon(bytes.data(), bytes.size(), cx, cy, image)
                                : DecodeImage(bytes.data(), bytes.size(), image);
     if (!bOk) return nullptr;
+    // A cursor file's hot spot moves with the picture when it is scaled.
+    int xHot = 0;
+    int yHot = 0;
+    const bool bHotSpot = uType == IMAGE_CURSOR &&
+                          GetCursorFileHotSpot(bytes.data(), bytes.size(), cx, cy, xHot, yHot);
     if (cx > 0 && cy > 0 && (cx != image.width || cy != image.height))
+    {
+        xHot = static_cast<int>(static_cast<long long>(xHot) * cx / image.width);
+        yHot = static_cast<int>(static_cast<long long>(yHot) * cy / image.height);
         image = ScaleImagePixels(image, cx, cy);
+    }
+    if (bHotSpot) return CreateCursorFromPixels(image, POINT{xHot, yHot});
     return CreateIconFromPixels(image);
 }
 

@@ -3,9 +3,10 @@
 // a name, and the loaders that make bitmaps and icons of them (LoadImage,
 // LoadBitmap, LoadIcon).
 //
-// The program's picture files are meant to be registered at start-up by
-// code the build generates from the resources folder (that step is not
-// written yet); tests register their own. A
+// The program's picture files are registered at start-up by the resource
+// sets the build generates from the resources folder (AfxRegisterResources
+// hands BITMAP, ICON and CURSOR resources here); tests may register their
+// own. A
 // resource name compares without regard to case, and "#105" names id 105.
 // There is one module, so the instance handle of the loaders is ignored.
 // Linking the registry installs the loaders that LoadCursor (for the

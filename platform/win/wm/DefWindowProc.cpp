@@ -16,6 +16,7 @@
 #include "platform/win/wm/WindowHost.h"
 #include "platform/win/wm/WindowInternal.h"
 #include "platform/win/wm/WindowManager.h"
+#include "platform/win/wm/WindowMenu.h"
 #include "platform/win/wm/WindowPainter.h"
 #include "platform/win/wm/WindowPos.h"
 
@@ -102,10 +103,28 @@ LRESULT OnMouseActivate(winsys::WindowRecord& rec, WPARAM wParam, LPARAM lParam)
     return MA_ACTIVATE;
 }
 
-LRESULT OnSysCommand(HWND hWnd, WPARAM wParam)
+// Alt, F10 and Alt with a character enter the menu of the window's
+// top-level window; Alt's presses repaint the bar so that its access keys
+// show while Alt is held.
+void SendKeyMenu(HWND hWnd, UINT ch)
+{
+    SendMessage(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(ch));
+}
+
+void RedrawMenuBarOf(HWND hWnd)
+{
+    HWND top = GetAncestor(hWnd, GA_ROOT);
+    if (GetMenu(top)) InvalidateFrame(top);
+}
+
+LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
 {
     switch (wParam & 0xFFF0)
     {
+    case SC_KEYMENU:
+    case SC_MOUSEMENU:
+        if (IMenuSystem* menus = GetMenuSystem()) menus->SysCommand(hWnd, wParam, lParam);
+        break;
     case SC_CLOSE:
         SendMessage(hWnd, WM_CLOSE, 0, 0);
         break;
@@ -187,13 +206,28 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     {
         RECT* rc = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                           : reinterpret_cast<RECT*>(lParam);
-        if (rc) *rc = winsys::DefaultClientRect(rec->style, rec->exStyle, *rc);
+        if (rc)
+        {
+            const RECT window = *rc;
+            *rc = winsys::DefaultClientRect(rec->style, rec->exStyle, window);
+            winsys::LayOutMenuBar(*rec, window, *rc);
+        }
         return 0;
     }
     case WM_NCHITTEST:
         return winsys::DefaultHitTest(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT:
         GetWindowPainter()->DrawNonClient(hWnd, GetVisibleRegion(hWnd, VisibleArea::Window));
+        if (IMenuSystem* menus = GetMenuSystem(); menus && (rec = winsys::Lookup(hWnd)))
+            if (rec->menuBar) menus->DrawBar(hWnd, GetMenu(hWnd), winsys::MenuBarRect(hWnd));
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTMENU || wParam == HTSYSMENU)
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | wParam, lParam);
+        else
+            OnNcMouse(hWnd, Msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_MENUCHAR:
         return 0;
     case WM_NCACTIVATE:
         InvalidateFrame(hWnd);
@@ -221,7 +255,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         DestroyWindow(hWnd);
         return 0;
     case WM_SYSCOMMAND:
-        return OnSysCommand(hWnd, wParam);
+        return OnSysCommand(hWnd, wParam, lParam);
     case WM_WINDOWPOSCHANGED:
         OnWindowPosChanged(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam));
         return 0;
@@ -259,8 +293,20 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYUP:
         if (wParam == VK_APPS || (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0))
             SendContextMenu(hWnd, -1, -1);
+        else if (wParam == VK_F10 && GetKeyState(VK_CONTROL) >= 0)
+            SendKeyMenu(hWnd, 0);
+        else if (wParam == VK_MENU)
+        {
+            RedrawMenuBarOf(hWnd);
+            if (winsys::MenuKeyPressedAlone()) SendKeyMenu(hWnd, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        if (wParam != VK_ESCAPE && wParam != '\t' && wParam != '\r')
+            SendKeyMenu(hWnd, static_cast<UINT>(wParam));
         return 0;
     case WM_SYSKEYDOWN:
+        if (wParam == VK_MENU && !(lParam & (1 << 30))) RedrawMenuBarOf(hWnd);
         if (wParam == VK_F4 && (lParam & (1 << 29)))
         {
             HWND top = GetAncestor(hWnd, GA_ROOT);
@@ -269,9 +315,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CANCELMODE:
         winsys::CancelScrollTracking(hWnd);
+        if (IMenuSystem* menus = GetMenuSystem()) menus->CancelMode(hWnd);
         if (GetCapture() == hWnd) ReleaseCapture();
         return 0;
-    case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
     case WM_NCMOUSEMOVE:
         OnNcMouse(hWnd, Msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

@@ -1,6 +1,8 @@
 // Queuing host input, and turning it into messages when it is taken.
 #include "platform/win/wm/HostInput.h"
 
+#include "platform/win/wm/Input.h"
+
 #include "platform/win/wm/WindowInternal.h"
 
 void InjectMouseMove(POINT screen)
@@ -36,6 +38,11 @@ void InjectKey(UINT vk, KeyAction action, KeyText text)
     raw.vk = vk;
     raw.hostText = text == KeyText::FromHost;
     winsys::PostRawInput(raw);
+}
+
+void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR)
+{
+    InjectKey(bVk, (dwFlags & KEYEVENTF_KEYUP) ? KeyAction::Up : KeyAction::Down);
 }
 
 void InjectChar(UINT codePoint)

@@ -34,6 +34,13 @@ SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int vKey);
 BOOL GetKeyboardState(BYTE* lpKeyState);
 
+// A key as a program synthesises it: queued as input, like a key of the
+// host (KEYEVENTF_KEYUP in dwFlags for the release). The scan code and the
+// extra information are not used.
+#define KEYEVENTF_EXTENDEDKEY 0x0001
+#define KEYEVENTF_KEYUP 0x0002
+void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, ULONG_PTR dwExtraInfo);
+
 BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int X, int Y);
 // The cursor shape shown over the windows; the host draws it.

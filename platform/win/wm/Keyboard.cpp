@@ -11,6 +11,9 @@ namespace
 {
 
 BYTE g_keys[256] = {};
+// Alt went down and nothing else was pressed since: its release enters the
+// menu.
+bool g_altAlone = false;
 
 bool Down(UINT vk)
 {
@@ -123,6 +126,7 @@ bool TranslateKeyInput(const RawInput& raw, MSG& msg)
     const UINT vk = raw.vk & 0xFF;
     const UINT shared = SharedKey(vk);
     const bool wasDown = Down(shared);
+    if (down && !wasDown) g_altAlone = shared == VK_MENU;
     if (down)
     {
         if (!Down(vk)) g_keys[vk] ^= 1;
@@ -154,8 +158,14 @@ bool TranslateKeyInput(const RawInput& raw, MSG& msg)
     return true;
 }
 
+bool MenuKeyPressedAlone()
+{
+    return g_altAlone;
+}
+
 void SetButtonState(UINT vk, bool down)
 {
+    if (down) g_altAlone = false;
     if (down)
         g_keys[vk] |= 0x80;
     else
@@ -164,6 +174,7 @@ void SetButtonState(UINT vk, bool down)
 
 void ResetKeyState()
 {
+    g_altAlone = false;
     std::memset(g_keys, 0, sizeof(g_keys));
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/win/wm/Clock.h"
 #include "platform/win/wm/DefWindowProc.h"
+#include "platform/win/wm/Hooks.h"
 #include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WindowHost.h"
 #include "platform/win/wm/WindowInternal.h"
@@ -75,6 +76,12 @@ bool RawMayMatch(const winsys::RawInput& raw, UINT min, UINT max)
     }
 }
 
+bool IsKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
 void Notify()
 {
     Q().wake.notify_all();
@@ -125,6 +132,9 @@ bool TakeQueued(MSG& out, HWND hWnd, UINT min, UINT max, bool remove)
         lock.unlock();
         MSG msg{};
         if (!winsys::TranslateRawInput(e.input, e.msg.time, msg)) continue;
+        if (IsKeyMessage(msg.message) &&
+            winsys::CallHooks(WH_KEYBOARD, HC_ACTION, msg.wParam, msg.lParam))
+            continue;
         msg.time = e.msg.time;
         msg.pt = e.msg.pt;
         const bool match = WindowMatches(msg.hwnd, hWnd) && InRange(msg.message, min, max);

@@ -6,6 +6,7 @@
 #include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WinStyles.h"
 #include "platform/win/wm/WindowInternal.h"
+#include "platform/win/wm/WindowMenu.h"
 #include "platform/win/wm/WindowPos.h"
 
 #include <algorithm>
@@ -66,6 +67,30 @@ RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& window)
     return rc;
 }
 
+void LayOutMenuBar(WindowRecord& rec, const RECT& window, RECT& client)
+{
+    rec.menuBar = 0;
+    IMenuSystem* menus = GetMenuSystem();
+    HMENU hMenu = GetMenu(rec.hwnd);
+    if (!menus || !hMenu || (rec.style & WS_MINIMIZE)) return;
+    const int frame = FrameThickness(rec.style, rec.exStyle);
+    const int width = std::max<int>(0, window.right - window.left - 2 * frame);
+    const int height = std::min<int>(menus->BarHeight(rec.hwnd, hMenu, width),
+                                     std::max<int>(0, client.bottom - client.top));
+    client.top += height;
+    rec.menuBar = height;
+}
+
+RECT MenuBarRect(HWND hWnd)
+{
+    WindowRecord* rec = Lookup(hWnd);
+    if (!rec || !rec->menuBar) return RECT{0, 0, 0, 0};
+    const int frame = FrameThickness(rec->style, rec->exStyle);
+    const int top = frame + CaptionHeight(rec->style, rec->exStyle);
+    const int width = rec->window.right - rec->window.left;
+    return RECT{frame, top, std::max(frame, width - frame), top + rec->menuBar};
+}
+
 int DefaultHitTest(HWND hWnd, POINT pt)
 {
     WindowRecord* rec = Lookup(hWnd);
@@ -111,6 +136,7 @@ int DefaultHitTest(HWND hWnd, POINT pt)
         }
         return HTCAPTION;
     }
+    if (rec->menuBar && pt.y < inner.top + caption + rec->menuBar) return HTMENU;
 
     // Scroll bars lie just outside the client area.
     if ((style & WS_VSCROLL) && pt.x >= cr.right &&

@@ -23,8 +23,19 @@ int GetSystemMetrics(int nIndex)
     case SM_CXHTHUMB:
         return 16;
     case SM_CYCAPTION:
-    case SM_CYMENU:
         return 19;
+    // One row of the menu bar and a bar button: the menu font's line and
+    // padding.
+    case SM_CYMENU:
+    case SM_CXMENUSIZE:
+    case SM_CYMENUSIZE:
+        return 24;
+    // The check-mark (and item-image) column of a popup menu.
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+        return 16;
+    case SM_DBCSENABLED:
+        return TRUE;
     case SM_CXBORDER:
     case SM_CYBORDER:
         return 1;

@@ -1,7 +1,7 @@
 // GetSystemMetrics: the screen size (from the host) and the fixed sizes of
-// borders, captions, scroll bars and double clicks that the non-client
-// areas and the input translation use. The sizes are those of the classic
-// desktop look the system was drawn for.
+// borders, captions, menus, scroll bars and double clicks that the
+// non-client areas, the menus and the input translation use. The menu
+// sizes fit the theme's menu font (SysColors.h).
 #pragma once
 
 #include "platform/win/wm/WinTypes.h"
@@ -25,8 +25,10 @@
 #define SM_CXFULLSCREEN 16
 #define SM_CYFULLSCREEN 17
 #define SM_CYVSCROLL 20
+#define SM_CYKANJIWINDOW 18
 #define SM_CXHSCROLL 21
 #define SM_SWAPBUTTON 23
+#define SM_DBCSENABLED 42
 #define SM_CXMIN 28
 #define SM_CYMIN 29
 #define SM_CXSIZE 30
@@ -42,9 +44,13 @@
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 #define SM_CYSMCAPTION 51
+#define SM_CXMENUSIZE 54
+#define SM_CYMENUSIZE 55
 #define SM_CXMAXIMIZED 61
 #define SM_CYMAXIMIZED 62
 #define SM_CXDRAG 68
+#define SM_CXMENUCHECK 71
+#define SM_CYMENUCHECK 72
 #define SM_CYDRAG 69
 #define SM_MOUSEWHEELPRESENT 75
 #define SM_CXFIXEDFRAME SM_CXDLGFRAME
@@ -52,6 +58,7 @@
 #define SM_CXSIZEFRAME SM_CXFRAME
 #define SM_CYSIZEFRAME SM_CYFRAME
 
+// SM_DBCSENABLED is TRUE: texts may hold double-byte (GBK) characters.
 // 0 for an index nobody uses.
 int GetSystemMetrics(int nIndex);
 // Milliseconds within which a second click counts as a double click.

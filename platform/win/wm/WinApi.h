@@ -10,6 +10,7 @@
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/DefWindowProc.h"
 #include "platform/win/wm/Geometry.h"
+#include "platform/win/wm/Hooks.h"
 #include "platform/win/wm/Input.h"
 #include "platform/win/wm/MessageQueue.h"
 #include "platform/win/wm/MouseTracking.h"
@@ -24,4 +25,5 @@
 #include "platform/win/wm/WindowAttributes.h"
 #include "platform/win/wm/WindowClass.h"
 #include "platform/win/wm/WindowManager.h"
+#include "platform/win/wm/WindowMenu.h"
 #include "platform/win/wm/WindowPos.h"

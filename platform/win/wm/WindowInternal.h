@@ -63,6 +63,7 @@ struct WindowRecord
     bool redrawOff = false; // WM_SETREDRAW FALSE: paints wait until it is on again
 
     bool destroying = false;
+    int menuBar = 0; // height of the menu bar under the caption (top-level windows with a menu)
 };
 
 // The record of a live window (the desktop included); null otherwise.
@@ -102,6 +103,9 @@ bool TranslateRawInput(const RawInput& raw, DWORD time, MSG& msg);
 bool TranslateKeyInput(const RawInput& raw, MSG& msg);
 bool TranslateMouseInput(const RawInput& raw, DWORD time, MSG& msg);
 void ResetKeyState();
+// Whether the Alt key was pressed and released (or is being released)
+// with no other key or button pressed meanwhile.
+bool MenuKeyPressedAlone();
 void SetButtonState(UINT vk, bool down);
 void ResetMouseState();
 // The MK_* flags of the buttons and modifier keys held now.
@@ -127,6 +131,9 @@ HWND WindowAtPoint(POINT screen, int* hit);
 // The default non-client layout and hit test.
 RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& window);
 int DefaultHitTest(HWND hWnd, POINT pt);
+// Makes room for the window's menu bar at the top of the client rectangle
+// computed from the window rectangle, and records the bar's height.
+void LayOutMenuBar(WindowRecord& rec, const RECT& window, RECT& client);
 
 // Activation, used by positioning and showing.
 void ActivateWindow(HWND hWnd, int how);

@@ -2,12 +2,14 @@
 #include "platform/win/wm/WindowManager.h"
 
 #include "platform/win/wm/HandleSpace.h"
+#include "platform/win/wm/Hooks.h"
 #include "platform/win/wm/MessageQueue.h"
 #include "platform/win/wm/SystemMetrics.h"
 #include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WinStyles.h"
 #include "platform/win/wm/WindowHost.h"
 #include "platform/win/wm/WindowInternal.h"
+#include "platform/win/wm/WindowMenu.h"
 #include "platform/win/wm/WindowPos.h"
 
 #include <algorithm>
@@ -138,6 +140,11 @@ void FreeWindow(HWND h)
     rec = winsys::Lookup(h);
     if (!rec) return;
     const bool topLevel = winsys::IsTopLevel(*rec);
+    // A window's menu goes with it.
+    if (IMenuSystem* menus = GetMenuSystem())
+        menus->WindowDestroyed(h, (rec->style & WS_CHILD) ? nullptr
+                                                          : reinterpret_cast<HMENU>(rec->id));
+    if (!(rec = winsys::Lookup(h))) return;
     winsys::KillWindowTimers(h);
     winsys::QueueWindowDestroyed(h);
     winsys::InputWindowDestroyed(h);
@@ -271,6 +278,15 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
 
     if (g_creationHook) g_creationHook(h, &cs);
 
+    CBT_CREATEWND cbt{&cs, HWND_TOP};
+    if (winsys::CallHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(h),
+                          reinterpret_cast<LPARAM>(&cbt)))
+    {
+        FreeWindow(h);
+        return nullptr;
+    }
+    if (!(rec = winsys::Lookup(h))) return nullptr;
+
     if (!SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)))
     {
         FreeWindow(h);
@@ -319,6 +335,8 @@ BOOL DestroyWindow(HWND hWnd)
 {
     winsys::WindowRecord* rec = winsys::Lookup(hWnd);
     if (!rec || hWnd == winsys::DesktopHandle() || rec->destroying) return FALSE;
+    if (winsys::CallHooks(WH_CBT, HCBT_DESTROYWND, reinterpret_cast<WPARAM>(hWnd), 0)) return FALSE;
+    if (!(rec = winsys::Lookup(hWnd)) || rec->destroying) return FALSE;
 
     NotifyParents(hWnd, WM_DESTROY);
 
@@ -364,6 +382,7 @@ void ShutdownWindows()
     winsys::ResetTimers();
     winsys::ResetInput();
     winsys::ResetQueue();
+    winsys::ResetHooks();
     g_cascade = 0;
 }
 

@@ -102,9 +102,10 @@ TEST_F(WindowDrawing, FramesCaptionsBackgroundsAndChildrenLandWhereTheyBelong)
     ShowWindow(top, SW_SHOW);
     UpdateWindow(top);
 
-    // The sizing frame, then the caption bar in the active caption colour.
-    EXPECT_EQ(SurfaceAt(top, 0, 0), GetSysColor(COLOR_3DLIGHT));
-    EXPECT_EQ(SurfaceAt(top, 1, 1), GetSysColor(COLOR_3DHILIGHT));
+    // The flat sizing frame (a 1-pixel line, then the border's face), then
+    // the caption bar in the active caption colour.
+    EXPECT_EQ(SurfaceAt(top, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(SurfaceAt(top, 1, 1), GetSysColor(COLOR_ACTIVEBORDER));
     EXPECT_EQ(SurfaceAt(top, 60, 6), GetSysColor(COLOR_ACTIVECAPTION));
     // The client area starts below the caption, filled with the class brush.
     POINT client{0, 0};

@@ -1,5 +1,5 @@
 // The posting test harness.
-#include "posting/tests/PostingHarness.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 #include "account/AccountSchema.h"
 #include "common/db/SqlExec.h"
@@ -75,22 +75,28 @@ std::vector<std::string> RowTexts(const std::vector<CSnapshotRow>& rows,
     return texts;
 }
 
-} // namespace
-
-int RunInTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
-                     int nDirection)
+// Runs the routine inside the transaction just begun; an exception rolls
+// that transaction back and goes on to the test.
+int CallInOpenTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
+                          int nDirection)
 {
-    if (BeginTrans() == 0) return 0;
-    int nResult = 0;
     try
     {
-        nResult = pfnRoutine(lpszTable, strPageCode, nDirection);
+        return pfnRoutine(lpszTable, strPageCode, nDirection);
     }
     catch (...)
     {
         RollbackTrans();
         throw;
     }
+}
+} // namespace
+
+int RunInTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
+                     int nDirection)
+{
+    if (BeginTrans() == 0) return 0;
+    const int nResult = CallInOpenTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
     if (nResult != 0)
         CommitTrans();
     else
@@ -164,8 +170,31 @@ void PostingTest::ExpectRoundTrip(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 
+std::string PostingTest::ChangesOfRefusal(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
+                                          const CString& strPageCode, int nDirection)
+{
+    if (BeginTrans() == 0)
+    {
+        ADD_FAILURE() << "no transaction";
+        return "";
+    }
+    const CTableSnapshot before = SnapshotTables(Conn());
+    const int nResult = CallInOpenTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
+    const std::string changes = DiffSnapshots(before, SnapshotTables(Conn()));
+    RollbackTrans();
+    EXPECT_EQ(nResult, 0) << "the routine was expected to refuse";
+    return changes;
+}
+
 int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
                                                 const CString& strPageCode, int nDirection,
+                                                const CRoundTripExemptions& absorbed)
+{
+    return ExpectRollbackAtEveryStatement(
+        [&] { return RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection); }, absorbed);
+}
+
+int PostingTest::ExpectRollbackAtEveryStatement(const std::function<int()>& run,
                                                 const CRoundTripExemptions& absorbed)
 {
     // Statements a routine may run at most; the undisturbed run is counted
@@ -181,7 +210,7 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
     {
         BeginTrans();
         Connection::FailStatementAfter(kBudget);
-        const int nResult = RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
+        const int nResult = run();
         int nProbes = 0;
         for (; nProbes < kBudget; ++nProbes)
         {
@@ -226,7 +255,7 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
     {
         BeginTrans();
         Connection::FailStatementAfter(k);
-        const int nResult = RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
+        const int nResult = run();
         Connection::FailStatementAfter(0);
         TakeBoxes();
         const CTableSnapshot after = SnapshotTables(Conn(), tables);

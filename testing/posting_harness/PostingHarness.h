@@ -7,11 +7,14 @@
 //     keep or rewrite (its exemptions);
 //   - rollback: a statement failure at any point of the routine makes it
 //     return 0, and the caller's rollback leaves every table as it was.
+// The rollback property also takes any run of code that reports success or
+// failure, such as a routine that begins and ends its own transaction.
 #pragma once
 
 #include "posting/CheckFrame.h"
 #include "testing/fixtures/BusinessFixture.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -54,6 +57,14 @@ protected:
     // tables before and after.
     void ExpectRoundTrip(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
                          const CRoundTripExemptions& exemptions);
+    // Runs the routine directly inside a transaction of the test's own and
+    // returns what it changed (as DiffSnapshots shows it) while that is
+    // still visible, then rolls the transaction back; expects 0 from the
+    // routine. A refusal that leaves the account untouched gives "". (A
+    // refusal run through RunInTransaction is compared only after its
+    // caller has already rolled back, which no routine can fail.)
+    std::string ChangesOfRefusal(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
+                                 const CString& strPageCode, int nDirection);
     // Fails the 1st, 2nd, ... statement of the routine in turn until it runs
     // through; each failed run must return 0 and leave every table as it
     // was (or, where the routine absorbs the failure and returns 1, exactly
@@ -63,5 +74,10 @@ protected:
     // failure may leave different from an undisturbed run.
     int ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
                                        const CString& strPageCode, int nDirection,
+                                       const CRoundTripExemptions& absorbed = {});
+    // The same property for any run: non-zero is success. The run ends its
+    // own transactions (a check routine's caller, or a routine that begins
+    // and commits its own); the property nests it in one of its own.
+    int ExpectRollbackAtEveryStatement(const std::function<int()>& run,
                                        const CRoundTripExemptions& absorbed = {});
 };

@@ -1,0 +1,196 @@
+// Start, unstart and month end of the accounting period.
+#include "common/business/SysPeriod.h"
+
+#include "common/LanguageTable.h"
+#include "common/SqlText.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/RowLock.h"
+#include "common/db/ADORecordset.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/OleDateTime.h"
+
+namespace
+{
+// Yes/No, stop icon, No as default.
+constexpr UINT kQuestion = MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2;
+
+bool Ask(const char* pszText)
+{
+    return AfxMessageBox(TranslateText(pszText), kQuestion) == IDYES;
+}
+
+void Notice(const char* pszText)
+{
+    AfxMessageBox(TranslateText(pszText), MB_OK);
+}
+
+// Ends the command's transaction and shows the fail notice when bOK is
+// false or the commit fails.
+int Finish(CWriteTransaction& transaction, BOOL bOK, const char* pszFail, const char* pszSuccess)
+{
+    if (!transaction.End(bOK))
+    {
+        Notice(pszFail);
+        return 0;
+    }
+    Notice(pszSuccess);
+    return 1;
+}
+
+// A kind of page the month end refuses to pass while one is unchecked.
+struct CPageKind
+{
+    const char* pszTable;
+    const char* pszDateColumn;
+    int nTypeCode; // -1: the table holds one kind only
+    const char* pszMessage;
+};
+
+// In the order they are tested; opening stock (InOut 2048) is not among them.
+constexpr CPageKind kKinds[] = {
+    {"Sale", "SaleDate", 0, "Some SaleQuote(%s) is not checked!"},
+    {"Sale", "SaleDate", 1, "Some SaleOrder(%s) is not checked!"},
+    {"Sale", "SaleDate", 4, "Some SaleStockUpOrder(%s) is not checked!"},
+    {"Sale", "SaleDate", 2, "Some SaleReturn(%s) is not checked!"},
+    {"PO", "BeginDate", -1, "Some ProducePlan(%s) is not checked!"},
+    {"Gathering", "GatheringDate", -1, "Some Gathering(%s) is not checked!"},
+    {"Payment", "PaymentDate", -1, "Some Payment(%s) is not checked!"},
+    {"Purc", "PurcDate", 0, "Some PurcQuote(%s) is not checked!"},
+    {"Purc", "PurcDate", 1, "Some PurcOrder(%s) is not checked!"},
+    {"Purc", "PurcDate", 2, "Some PurcReturn(%s) is not checked!"},
+    {"InOut", "InOutDate", 8192, "Some PurcQuick(%s) is not checked!"},
+    {"InOut", "InOutDate", 1, "Some PurcIn(%s) is not checked!"},
+    {"InOut", "InOutDate", 64, "Some PurcRetOut(%s) is not checked!"},
+    {"InOut", "InOutDate", 4096, "Some SaleQuick(%s) is not checked!"},
+    {"InOut", "InOutDate", 2, "Some SaleOut(%s) is not checked!"},
+    {"InOut", "InOutDate", 32, "Some SaleRetIn(%s) is not checked!"},
+    {"InOut", "InOutDate", 4, "Some InOut(%s) is not checked!"},
+    {"InOut", "InOutDate", 8, "Some StockCheck(%s) is not checked!"},
+    {"InOut", "InOutDate", 16384, "Some GoodBad(%s) is not checked!"},
+    {"InOut", "InOutDate", 128, "Some TakeMate(%s) is not checked!"},
+    {"InOut", "InOutDate", 1024, "Some AddMate(%s) is not checked!"},
+    {"InOut", "InOutDate", 256, "Some ReturnMate(%s) is not checked!"},
+    {"InOut", "InOutDate", 16, "Some ProduceIn(%s) is not checked!"},
+    {"InOut", "InOutDate", 512, "Some ProduceRet(%s) is not checked!"},
+    {"InOut", "InOutDate", 32768, "Some ExtTakeMate(%s) is not checked!"},
+    {"InOut", "InOutDate", 65536, "Some ExtProduceIn(%s) is not checked!"},
+    {"InOut", "InOutDate", 131072, "Some ExtProduceRet(%s) is not checked!"},
+    {"ProduceOrder", "BeginDate", 0, "Some ProduceOrder(%s) is not checked!"},
+    {"ProduceOrder", "BeginDate", 1, "Some ExtProduceOrder(%s) is not checked!"},
+};
+
+// The unchecked pages of the kind dated from the first day up to, not
+// including, the day after the last.
+CString UncheckedPagesSql(const CPageKind& kind, const CString& strFirst, const CString& strAfter)
+{
+    CString strSql;
+    strSql.Format("SELECT Code FROM %s WHERE %s>=%s AND %s<%s AND Checked=%d ", kind.pszTable,
+                  kind.pszDateColumn, strFirst, kind.pszDateColumn, strAfter, 0);
+    if (kind.nTypeCode >= 0) strSql.AppendFormat("AND TypeCode='%d' ", kind.nTypeCode);
+    return strSql;
+}
+
+// Rolls the on-hand rows and advances the period, in the caller's
+// transaction.
+BOOL RollAndAdvance()
+{
+    if (!ExecuteSQL("Update OnHand Set BalQty=Qty, BalBad=OnHandBad, InQty=0, InBad=0, UseQty=0, "
+                    "UseBad=0, UseRet=0, UseRetBad=0, UseLiaoFei=0, UseGongFei=0, UseLose=0, "
+                    "UseOther=0, GenQty=0, GenBad=0, GenLiaoFei=0, GenGongFei=0, GenLose=0, "
+                    "GenOther=0, OutQty=0, OutBad=0 "))
+        return FALSE;
+    CADORecordset rs;
+    if (!rs.Open("SELECT * FROM UserInfo", TRUE) || rs.IsEOF()) return FALSE;
+    int nMonth = 0, nYear = 0;
+    if (!rs.GetFieldValue("CurAccMonth", nMonth) || !rs.GetFieldValue("CurAccYear", nYear))
+        return FALSE;
+    rs.Close();
+    if (nMonth < 12)
+        ++nMonth;
+    else
+    {
+        nMonth = 1;
+        ++nYear;
+    }
+    CString strSql;
+    strSql.Format("Update UserInfo Set CurAccMonth=%d, CurAccYear=%d", nMonth, nYear);
+    return ExecuteSQL(strSql, FALSE);
+}
+} // namespace
+
+int CSysPeriod::SysStart()
+{
+    if (!Ask("Are you sure to Start use the system? SysStart will create the initial accounts. "
+             "You should backup the account(use 'save as') before."))
+        return 0;
+    CWriteTransaction transaction;
+    const BOOL bOK = transaction.IsOK() &&
+                     ExecuteSQL("Update OnHand Set BalQty=Qty, BalBad=OnHandBad", FALSE) &&
+                     ExecuteSQL("Update UserInfo Set CurAccState=1", FALSE);
+    return Finish(transaction, bOK, "SysStart Fail!", "SysStart Success!");
+}
+
+int CSysPeriod::SysUnstart()
+{
+    if (!Ask("Are you sure to SysUnstart the system? SysStart will delete the initial accounts. "
+             "You should backup the account(use 'save as') before."))
+        return 0;
+    CWriteTransaction transaction;
+    const BOOL bOK = transaction.IsOK() && ExecuteSQL("Update UserInfo Set CurAccState=0", FALSE);
+    return Finish(transaction, bOK, "SysUnstart Fail!", "SysUnstart Success!");
+}
+
+int CSysPeriod::SysEndMonth()
+{
+    Notice("Before to do END MONTH ACTION, you should print the current month's accounts, or "
+           "outport them to excel.");
+    if (!Ask("Are you sure to do END MONTH ACTION? it will close current month's accounts. You "
+             "should backup the account(use 'save as') before."))
+        return 0;
+    if (CheckUncheckedPages())
+    {
+        Notice("SysEndMonth Fail!");
+        return 0;
+    }
+    CWriteTransaction transaction;
+    const BOOL bOK = transaction.IsOK() && RollAndAdvance();
+    return Finish(transaction, bOK, "SysEndMonth Fail!", "SysEndMonth Success!");
+}
+
+int CSysPeriod::CheckUncheckedPages()
+{
+    CString strStart, strEnd;
+    GetAccPeriod(strStart, strEnd);
+    // The last day is included whole (a date with a time of day on it is
+    // inside), so the bound is the start of the next day.
+    COleDateTime dayAfterEnd;
+    dayAfterEnd.ParseDateTime(strEnd, VAR_DATEVALUEONLY);
+    dayAfterEnd += COleDateTimeSpan(1, 0, 0, 0);
+    const CString strFirst = FormatSQLDate(strStart);
+    const CString strAfter = FormatSQLDate(dayAfterEnd.Format(VAR_DATEVALUEONLY));
+
+    CADORecordset rs;
+    for (const CPageKind& kind : kKinds)
+    {
+        if (!rs.Open(UncheckedPagesSql(kind, strFirst, strAfter), TRUE)) return 1;
+        if (rs.IsEOF()) continue;
+        CString strCode;
+        rs.GetFieldValue("Code", strCode);
+        CString strText;
+        strText.Format(TranslateText(kind.pszMessage), strCode);
+        AfxMessageBox(strText, MB_OK);
+        return 1;
+    }
+    return 0;
+}
+
+int GetCurAccState()
+{
+    RecordsetPtr pSet = OpenSet("Select * from UserInfo");
+    if (!pSet) return 0;
+    const BOOL bState = GetFieldBool(pSet, "CurAccState", FALSE);
+    CloseSet(pSet);
+    return bState ? 1 : 0;
+}

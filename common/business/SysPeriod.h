@@ -1,0 +1,40 @@
+// The account's period state in its settings row (UserInfo): starting and
+// unstarting the system, the month end, and the state the main window reads
+// to choose its menus.
+#pragma once
+
+#include "platform/base/String.h"
+
+// The three period commands of the main window; one object per command.
+// Questions are Yes/No boxes with the stop icon and No as default; only Yes
+// goes on. Each command changes everything or nothing: its statements run
+// in one transaction, and a failure shows the command's fail notice.
+class CSysPeriod
+{
+public:
+    virtual ~CSysPeriod() = default;
+
+    // Takes the current on-hand quantities as the opening balances and marks
+    // the system started. 1 when done; 0 when declined or failed.
+    int SysStart();
+    // Marks the system not started; the balances stay. 1 when done; 0 when
+    // declined or failed.
+    int SysUnstart();
+    // After a notice and a question: refuses while a page of the period is
+    // unchecked (CheckUncheckedPages), then rolls every on-hand row (closing
+    // quantities become opening balances, period counters 0) and advances
+    // the current month, December to January of the next year. 1 when done;
+    // 0 when declined, refused or failed (the settings row that cannot be
+    // read fails it too).
+    int SysEndMonth();
+    // 1 when a page of one of the 29 kinds is unchecked (Checked 0) and dated
+    // inside the current period, both days included whole (the kind's
+    // message with the page's code has been shown), and also when one of the
+    // queries cannot be read (shown): the month end must not pass then. 0
+    // when every kind is clear.
+    int CheckUncheckedPages();
+};
+
+// 1 when the settings row's CurAccState is non-zero; 0 for 0, NULL, no row
+// or a table that cannot be read. Shows nothing of its own.
+int GetCurAccState();

@@ -1,0 +1,129 @@
+// The steps every follow-on routine shares, kept in one place: the run's
+// transaction, the lot of a new line, the quantity earlier follow-on pages
+// already took from the source, the remaining quantity, one page per group
+// of lines (a stock, a workroom), the numbering and writing of a page and
+// its lines, and the end of the run.
+//
+//     CTransmitRun run(strOutCode);
+//     if (!run.IsOpen()) return FALSE;
+//     for (each source line)
+//     {
+//         if (!run.NewestLot(strMate, strLot) || !run.SentQty(...) || ...)
+//             return run.Fail();
+//         if (dRemaining <= 0) continue;
+//         if (run.StartsNewPage(strStock) && !run.WritePage("InOut", 2, buildHeader))
+//             return run.Fail();
+//         if (!run.WriteLine(strLineSql)) return run.Fail();
+//     }
+//     return run.Finish("Not Need to gernate pages or had been gernted before!");
+//
+// The run is one transaction on the application's connection, nested in the
+// caller's when there is one (its commit then releases a savepoint and the
+// caller's rollback still removes the pages and the numbering changes).
+// Every step that runs a statement reports its failure (the data layer has
+// shown the provider's error), and the routine then fails the whole run.
+#pragma once
+
+#include "platform/base/ComError.h"
+#include "platform/base/String.h"
+
+#include <functional>
+
+// The lot a line gets when its material has no lot row.
+constexpr const char* kDefaultLot = "P01";
+
+// The statements of NewestLot and SentQty. The sent quantity is summed per
+// material, source page and kind; its conditions are in WHERE, so both
+// engines find the source's pages through IX_InOut_PageCode and their
+// lines of the material through IX_InOutDtl_InOutCode, instead of summing
+// every stock-page line first.
+CString NewestLotSql(const CString& strMateCode);
+CString SentQtySql(const CString& strMateCode, const CString& strSourceCode, int nTypeCode);
+
+// The boxes of a routine that catches what its steps throw: a provider
+// error as its source, message text and description, each followed by ";"
+// and a line break but the last; any other failure as "*** 不可知的错误!
+// ***" (translated).
+void ShowCaughtError(const _com_error& e);
+void ShowUnknownError();
+
+class CTransmitRun
+{
+public:
+    // Begins the run's transaction. strOutCode receives the code of every
+    // page as soon as its header is written; it is emptied when the run
+    // fails.
+    explicit CTransmitRun(CString& strOutCode);
+    // Rolls back a run that was neither finished nor failed (an exception
+    // went through it).
+    ~CTransmitRun();
+    CTransmitRun(const CTransmitRun&) = delete;
+    CTransmitRun& operator=(const CTransmitRun&) = delete;
+
+    // FALSE when the transaction could not begin (shown).
+    bool IsOpen() const { return m_bOpen; }
+
+    // The lot of the material's lot row made last (highest id); kDefaultLot
+    // when it has none or its lot is empty. false when the query fails.
+    bool NewestLot(const CString& strMateCode, CString& strLot) const;
+    // What the pages of kind nTypeCode made from the source page already
+    // hold of the material, checked or not; 0 without such pages. false
+    // when the query fails.
+    bool SentQty(const CString& strMateCode, const CString& strSourceCode, int nTypeCode,
+                 double& dSent) const;
+    // The ordered quantity less the quantity sent, rounded half up to the
+    // material's quantity decimals. false when the decimals cannot be read.
+    bool RemainingQty(const CString& strMateCode, double dOrdered, double dSent,
+                      double& dRemaining) const;
+    // The column of the query's first row as text; empty without a row or
+    // for NULL. false when the query fails.
+    bool ReadText(const CString& strSql, LPCTSTR lpszColumn, CString& strValue) const;
+
+    // Whether a line of this group starts a new page: when the previous
+    // line's group is empty or differs. An empty group never equals, so
+    // lines without one each start a page.
+    bool StartsNewPage(const CString& strGroup);
+    // The code of the page being filled (empty before the first).
+    const CString& PageCode() const { return m_strPageCode; }
+    int PageCount() const { return m_nPages; }
+
+    // Numbers a new page of the table and kind (numbering kind column
+    // "TypeCode", the kind as decimal text) and inserts its header, the
+    // statement built from the new code: TakePageCode, then WriteHeader.
+    bool WritePage(LPCTSTR lpszTable, int nTypeCode,
+                   const std::function<CString(const CString& strCode)>& buildHeader);
+    // Takes strCode, numbered for the table, as the code of the next page:
+    // the out code holds it from now on and lines go onto it. An empty code
+    // (the numbering failed, or its layout makes no codes) gives false.
+    bool TakePageCode(LPCTSTR lpszTable, const CString& strCode);
+    // Writes the header of the page whose code was taken: writeHeader adds
+    // the row and tells whether it did. Then the table's reserved number is
+    // kept and the page counts; a refused header gives the number back.
+    // false when the header is refused or the number cannot be kept.
+    bool WriteHeader(const std::function<bool()>& writeHeader);
+    // Inserts one line; false when it is refused.
+    bool WriteLine(const CString& strSql) const;
+
+    // Ends the run: with at least one page made, commits and returns TRUE;
+    // with none, gives back a code taken for no page, rolls back, shows the
+    // text (translated) and returns FALSE. A commit that fails gives FALSE,
+    // as a failed run.
+    BOOL Finish(LPCTSTR lpszNothingMadeText);
+    // Commits the run; a commit that fails gives FALSE, as a failed run.
+    BOOL Commit();
+    // Ends a failed run: gives back a code taken for no page, rolls back,
+    // empties the out code, returns FALSE.
+    BOOL Fail();
+
+private:
+    void GiveBackPendingCode();
+    void Rollback();
+
+    CString& m_strOutCode;
+    CString m_strPageCode;
+    CString m_strGroup;
+    CString m_strCodeTable; // the table of a code taken whose header is not written
+    int m_nPages = 0;
+    int m_nLevel = 0; // the run's transaction level
+    bool m_bOpen = false;
+};
