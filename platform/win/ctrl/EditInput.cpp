@@ -105,31 +105,9 @@ bool DeleteRange(EditState& st, int from, int to)
 
 CString Utf8Of(unsigned int cp)
 {
-    char buf[4];
-    int n = 0;
-    if (cp < 0x80)
-    {
-        buf[n++] = static_cast<char>(cp);
-    }
-    else if (cp < 0x800)
-    {
-        buf[n++] = static_cast<char>(0xC0 | (cp >> 6));
-        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        buf[n++] = static_cast<char>(0xE0 | (cp >> 12));
-        buf[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        buf[n++] = static_cast<char>(0xF0 | (cp >> 18));
-        buf[n++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        buf[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return CString(buf, n);
+    std::string s;
+    AppendUtf8(s, static_cast<char32_t>(cp));
+    return CString(std::move(s));
 }
 
 bool InsertText(EditState& st, CString s, CEditText::Change change, Source source)

@@ -20,5 +20,5 @@ std::vector<EditMenuItem> EditMenuItems(HWND hEdit);
 // Runs a chosen item; 0 (nothing chosen) does nothing.
 void RunEditMenuCommand(HWND hEdit, UINT id);
 // Shows the menu at a screen point and returns the chosen item's id, 0 when
-// none was chosen (EditContextMenu.cpp, built with the menus).
+// none was chosen.
 UINT TrackEditContextMenu(HWND hEdit, POINT screen);

@@ -487,8 +487,8 @@ void Paint(EditState& st)
     const bool focused = GetFocus() == st.hwnd;
     const bool showSel = st.text.HasSelection() && (focused || (style & ES_NOHIDESEL));
     const int selStart = st.text.SelStart(), selEnd = st.text.SelEnd();
-    const int last =
-        std::min(static_cast<int>(st.lines.size()), st.firstLine + VisibleLines(st) + 1);
+    // A multi-line edit shows whole lines only.
+    const int last = std::min(static_cast<int>(st.lines.size()), st.firstLine + VisibleLines(st));
     for (int i = IsMultiLine(st) ? st.firstLine : 0; i < last; ++i)
     {
         const EditLine& line = st.lines[static_cast<size_t>(i)];

@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/win/ctrl/ControlProcs.h"
 #include "platform/win/ctrl/EditInternal.h"
+#include "platform/win/ctrl/EditMenu.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/wm/WinApi.h"
 
@@ -273,10 +274,14 @@ LRESULT HandleEdit(HWND hWnd, EditState& st, UINT msg, WPARAM wParam, LPARAM lPa
         st.selecting = false;
         return 0;
     case WM_CONTEXTMENU:
+    {
         // The edit's own menu; the parent does not see the message.
         if (GetFocus() != hWnd) SetFocus(hWnd);
-        ContextMenuPoint(st, lParam);
+        if (!EditOf(hWnd)) return 0;
+        const POINT at = ContextMenuPoint(st, lParam);
+        RunEditMenuCommand(hWnd, TrackEditContextMenu(hWnd, at));
         return 0;
+    }
     case WM_MOUSEWHEEL:
         if (!IsMultiLine(st)) return DefWindowProc(hWnd, msg, wParam, lParam);
         ScrollBy(st, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, 0);

@@ -5,6 +5,7 @@
 #include "ControlTest.h"
 
 #include "platform/base/GlobalMemory.h"
+#include "platform/win/ctrl/EditMenu.h"
 #include "platform/win/gdi/SysColors.h"
 
 #include <cstring>
@@ -484,4 +485,58 @@ TEST_F(EditControl, ColoursComeFromTheParentAndTheTheme)
     SendMessage(e, WM_SYSCOLORCHANGE, 0, 0);
     EXPECT_EQ(PixelAt(e, 150, 12), green);
     ResetSysColors();
+}
+
+TEST_F(EditControl, TheContextMenuRunsTheEditsOwnCommands)
+{
+    HWND e = Field("hello world");
+    // Opens the menu with a right click and queues the keys that answer it
+    // before the menu's loop runs.
+    auto menu = [&](std::initializer_list<UINT> keys)
+    {
+        const POINT at = ClientToScreenPoint(e, POINT{20, 10});
+        MouseMove(at);
+        MouseDown(at, MouseButton::Right);
+        MouseUp(at, MouseButton::Right);
+        for (UINT key : keys)
+            PressKey(key);
+        RunUntilIdle();
+    };
+    menu({'A'}); // Select All
+    EXPECT_EQ(Sel(e), std::make_pair(0, 11));
+    menu({'C'}); // Copy
+    EXPECT_STREQ(Clipboard(), "hello world");
+    Press(VK_END);
+    menu({'P'}); // Paste
+    EXPECT_STREQ(TextOf(e), "hello worldhello world");
+    menu({'U'}); // Undo
+    EXPECT_STREQ(TextOf(e), "hello world");
+    SendMessage(e, EM_SETSEL, 0, 6);
+    menu({'D'}); // Delete
+    EXPECT_STREQ(TextOf(e), "world");
+    menu({'T', VK_ESCAPE}); // Cut: nothing selected, so it is grayed and the menu stays
+    EXPECT_STREQ(TextOf(e), "world");
+
+    // The keyboard's menu comes at the caret.
+    PressKey(VK_F10, ModShift);
+    PressKey('A');
+    RunUntilIdle();
+    EXPECT_EQ(Sel(e), std::make_pair(0, 5));
+
+    // What would change a read-only edit, or copy a password, is grayed.
+    auto enabled = [](HWND h)
+    {
+        std::string on;
+        for (const EditMenuItem& item : EditMenuItems(h))
+            if (item.id) on += item.enabled ? '1' : '0';
+        return on;
+    };
+    SendMessage(e, EM_SETREADONLY, TRUE, 0);
+    EXPECT_EQ(enabled(e), "001000"); // Undo Cut Copy Paste Delete SelectAll
+    SendMessage(e, EM_SETREADONLY, FALSE, 0);
+    SendMessage(e, EM_SETPASSWORDCHAR, '*', 0);
+    SendMessage(e, EM_SETSEL, 0, 2);
+    EXPECT_EQ(enabled(e), "100111");
+    for (const std::string& heard : Take()) // the parent hears the changes, not the menu
+        EXPECT_EQ(heard.rfind("Edit 101 EN_", 0), 0u) << heard;
 }

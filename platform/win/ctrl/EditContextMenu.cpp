@@ -1,9 +1,4 @@
 // Showing the edit control's context menu with the menu calls.
-//
-// Built once the menus (CreatePopupMenu, AppendMenu, TrackPopupMenu) are
-// in the window layer: rename this file to EditContextMenu.cpp and let the
-// edit's WM_CONTEXTMENU run RunEditMenuCommand(hWnd,
-// TrackEditContextMenu(hWnd, point)).
 #include "platform/win/ctrl/EditMenu.h"
 
 #include "platform/win/res/Menu.h"
@@ -21,9 +16,9 @@ UINT TrackEditContextMenu(HWND hEdit, POINT screen)
                        item.text);
     }
     // The edit runs the command itself; its parent hears nothing of the menu.
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-        menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y,
-        0, hEdit, nullptr));
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                       screen.x, screen.y, 0, hEdit, nullptr));
     DestroyMenu(menu);
     return chosen;
 }
