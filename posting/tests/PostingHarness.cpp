@@ -168,8 +168,8 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
                                                 const CString& strPageCode, int nDirection,
                                                 const CRoundTripExemptions& absorbed)
 {
-    // Statements a routine may run at most; the undisturbed run is counted
-    // by arming the hook this far and probing how far it got.
+    // Statements a routine may run at most: the hook armed this far cuts a
+    // runaway routine short.
     constexpr int kBudget = 5000;
     TakeBoxes();
     const CTableSnapshot before = SnapshotTables(Conn());
@@ -181,21 +181,12 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
     {
         BeginTrans();
         Connection::FailStatementAfter(kBudget);
+        const long long nCountBefore = Connection::StatementCount();
         const int nResult = RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
-        int nProbes = 0;
-        for (; nProbes < kBudget; ++nProbes)
-        {
-            try
-            {
-                Conn()->Execute("SELECT 1");
-            }
-            catch (const DataError&)
-            {
-                break;
-            }
-        }
+        // The statement counter counts as the hook does, so the k-th failure
+        // below lands on the routine's k-th statement.
+        nStatements = static_cast<int>(Connection::StatementCount() - nCountBefore);
         Connection::FailStatementAfter(0);
-        nStatements = kBudget - nProbes - 1;
         expected = SnapshotTables(Conn());
         RollbackTrans();
         if (nResult == 0)
