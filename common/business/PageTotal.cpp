@@ -83,7 +83,7 @@ int RecomputePurcTotal(const CString& strPageCode)
 int CopySuppContactToPurc(const CString& strPageCode, const CString& strSuppCode)
 {
     RecordsetPtr pSet = OpenSet("Select * from Supp Where Code=" + SqlQuote(strSuppCode) + " ");
-    if (!pSet) return 0;
+    if (!pSet) return -1;
     if (pSet->IsEOF())
     {
         CloseSet(pSet);
@@ -98,7 +98,7 @@ int CopySuppContactToPurc(const CString& strPageCode, const CString& strSuppCode
     pSet = OpenSet("Select SuppContact.* from SuppContact Left Join Supp On "
                    "SuppContact.SuppCode=Supp.Code Where SuppCode=" +
                    SqlQuote(strSuppCode) + " ");
-    if (!pSet) return 0;
+    if (!pSet) return -1;
     const CString strContact = GetFieldString(pSet, "ContactName");
     CloseSet(pSet);
 
@@ -108,5 +108,5 @@ int CopySuppContactToPurc(const CString& strPageCode, const CString& strSuppCode
                   SqlQuote(strContact), SqlQuote(strAddress), SqlQuote(strTel), SqlQuote(strFax),
                   SqlQuote(strShipContact), SqlQuote(strAddress), SqlQuote(strTel),
                   SqlQuote(strPageCode));
-    return ExecuteSQL(strSql) ? 1 : 0;
+    return ExecuteSQL(strSql) ? 1 : -1;
 }

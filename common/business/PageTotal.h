@@ -25,7 +25,8 @@ int RecomputePurcTotal(const CString& strPageCode);
 
 // Writes the supplier's address, telephone and fax into the purchase page,
 // its ContactName as the ship contact and the first of its contacts
-// (SuppContact; empty when it has none) as the contact. 0 and nothing
-// changed for a supplier that is not in Supp or when a query cannot be
-// read; otherwise 1 when the update ran (0 after a failure, shown).
+// (SuppContact; empty when it has none) as the contact. 1 when the update
+// ran; 0 and nothing changed for a supplier that is not in Supp; -1 when a
+// query cannot be read or the update fails (shown), so a caller can tell a
+// failure from a supplier without a row.
 int CopySuppContactToPurc(const CString& strPageCode, const CString& strSuppCode);

@@ -27,9 +27,13 @@ int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, co
     return strLast == strWP ? 1 : 0;
 }
 
-CString GetPrevWP(const CString& strOrderCode, const CString& strSaleCode,
-                  const CString& strTopProdCode, const CString& strParentMateCode,
-                  const CString& strMateCode, const CString& strLot, const CString& strWP)
+namespace
+{
+// The body of GetPrevWP and ReadPrevWP; bShowErrors shows a failed read.
+BOOL FindPrevWP(const CString& strOrderCode, const CString& strSaleCode,
+                const CString& strTopProdCode, const CString& strParentMateCode,
+                const CString& strMateCode, const CString& strLot, const CString& strWP,
+                CString& strPrevWP, BOOL bShowErrors)
 {
     CString strSql;
     if (!strOrderCode.IsEmpty())
@@ -42,13 +46,38 @@ CString GetPrevWP(const CString& strOrderCode, const CString& strSaleCode,
         strSql.Format("SELECT * FROM WPListDtl WHERE MateCode=%s ORDER BY ID",
                       SqlQuote(strMateCode));
     CADORecordset rs;
-    CString strPrevious;
-    if (!rs.Open(strSql, FALSE)) return strPrevious;
+    strPrevWP.Empty();
+    if (!rs.Open(strSql, bShowErrors)) return FALSE;
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         CString strRowWP;
-        if (!rs.GetFieldValue("WP", strRowWP) || strRowWP == strWP) break;
-        strPrevious = strRowWP;
+        if (!rs.GetFieldValue("WP", strRowWP, "", bShowErrors))
+        {
+            strPrevWP.Empty();
+            return FALSE;
+        }
+        if (strRowWP == strWP) break;
+        strPrevWP = strRowWP;
     }
-    return strPrevious;
+    return TRUE;
+}
+} // namespace
+
+CString GetPrevWP(const CString& strOrderCode, const CString& strSaleCode,
+                  const CString& strTopProdCode, const CString& strParentMateCode,
+                  const CString& strMateCode, const CString& strLot, const CString& strWP)
+{
+    CString strPrevWP;
+    FindPrevWP(strOrderCode, strSaleCode, strTopProdCode, strParentMateCode, strMateCode, strLot,
+               strWP, strPrevWP, FALSE);
+    return strPrevWP;
+}
+
+BOOL ReadPrevWP(const CString& strOrderCode, const CString& strSaleCode,
+                const CString& strTopProdCode, const CString& strParentMateCode,
+                const CString& strMateCode, const CString& strLot, const CString& strWP,
+                CString& strPrevWP)
+{
+    return FindPrevWP(strOrderCode, strSaleCode, strTopProdCode, strParentMateCode, strMateCode,
+                      strLot, strWP, strPrevWP, TRUE);
 }

@@ -20,3 +20,10 @@ int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, co
 CString GetPrevWP(const CString& strOrderCode, const CString& strSaleCode,
                   const CString& strTopProdCode, const CString& strParentMateCode,
                   const CString& strMateCode, const CString& strLot, const CString& strWP);
+// The same for a caller that must tell a failed read from the first work
+// procedure: FALSE (shown) when the sequence cannot be read, else TRUE with
+// the previous work procedure (empty for the first) in strPrevWP.
+BOOL ReadPrevWP(const CString& strOrderCode, const CString& strSaleCode,
+                const CString& strTopProdCode, const CString& strParentMateCode,
+                const CString& strMateCode, const CString& strLot, const CString& strWP,
+                CString& strPrevWP);

@@ -14,6 +14,8 @@
 
 #include "platform/base/String.h"
 
+#include <vector>
+
 // Opens a made page: the list view of its kind, then its editor on the
 // code, the editor refreshing that list when it saves. The page layer
 // supplies one; tests record the calls.
@@ -46,6 +48,21 @@ inline constexpr int kSaleOutType = 2;
 inline constexpr int kSaleRetInType = 32;
 inline constexpr int kPurcRetOutType = 64;
 
+// The pages the planning and production routines make.
+inline constexpr CMadePageView kProduceOrderView{29, "CProduceOrderView", "CProduceOrderDlg"};
+inline constexpr CMadePageView kExtProduceView{29, "CExtProduceView", "CExtProduceDlg"};
+inline constexpr CMadePageView kProducePlanView{28, "CPOView", "CPODlg"};
+inline constexpr CMadePageView kPurcOrderView{21, "CPurcView", "CPurcDlg"};
+inline constexpr CMadePageView kTakeMateView{33, "CTakeMate", "CTakeMateDlg"};
+inline constexpr CMadePageView kProduceInView{29, "CProduceInView", "CProduceInDlg"};
+inline constexpr CMadePageView kExtProduceInView{48, "CExtProduceInView", "CExtProduceInDlg"};
+
+// The kinds of the production pages (InOut.TypeCode).
+inline constexpr int kProduceInType = 16;
+inline constexpr int kTakeMateType = 128;
+inline constexpr int kExtTakeMateType = 32768;
+inline constexpr int kExtProduceInType = 65536;
+
 class CPageTransmit
 {
 public:
@@ -67,6 +84,70 @@ public:
     BOOL PurcReturnToRetOut(const CString& strPageCode, CString& strOutCode);
     BOOL SaleToSaleOut(const CString& strPageCode, CString& strOutCode);
     BOOL SaleReturnToRetIn(const CString& strPageCode, CString& strOutCode);
+
+    // Planning follow-ons.
+    //
+    // From the produce plan strPOCode, produce orders for what the plan's
+    // made lines still need beyond the orders of the plan not checked (1):
+    // the own production in one order of kind 0, the outsourced lines (made
+    // outside) in one of kind 1, or each line in an order of its own with
+    // the OneMateAtProduce option. Bought lines are skipped with a caution.
+    // The orders get their totals and material lists. strOutCode and
+    // nOutKind receive the code and kind of the order made last. TRUE when
+    // an order was made; nothing to make shows "Not Need to gernate pages
+    // or had been gernted before!".
+    BOOL POToProduceOrder(const CString& strPOCode, CString& strOutCode, int& nOutKind);
+    // From the product requests of the sale (or stock-up) order strSaleCode
+    // not planned yet, produce plans: one for the order, or one per request
+    // with the OneProdAtPO option; every request read is marked planned.
+    // Reports the count and offers the plan made last. TRUE when a plan was
+    // made.
+    BOOL ProdRequestToPO(const CString& strSaleCode);
+    // Rebuilds the material requests (kept whatever follows), then makes
+    // purchase pages of kind nKind (1 orders, 0 enquiries) for the bought
+    // materials: one per produce plan and supplier, quantities raised to
+    // the minimum batch or its multiples. Reports the count and offers the
+    // page made last. TRUE when a page was made.
+    BOOL MateRequestToPurc(int nKind);
+
+    // Production issue follow-ons. nKind 0 makes take-material pages, 1
+    // outsourced ones; any other kind is refused. The generators check the
+    // order (checked or finished), run in a transaction of their own
+    // (nested in the caller's), add the pages they wrote to nPages and
+    // return TRUE for a run that went through, made pages or not; FALSE
+    // after a refusal (shown) or a failed statement, nothing of the run
+    // kept. strPOCode is the order's plan, passed on and not used.
+    BOOL GenerateExtTakeMate(const CString& strPOCode, const CString& strOrderCode, int& nPages,
+                             int nKind);
+    BOOL GenerateTakeMateByWP(const CString& strPOCode, const CString& strOrderCode, int& nPages,
+                              int nKind, std::vector<CString>& madeCodes);
+    BOOL ExtProduceToExtTakeWPProd(const CString& strPOCode, const CString& strOrderCode,
+                                   int& nPages, int nKind);
+    BOOL GenerateTakeMateFromBom(const CString& strSaleCode, const CString& strOrderCode,
+                                 const CString& strTopProdCode, const CString& strParentMateCode,
+                                 const CString& strProdCode, const CString& strLot,
+                                 const CString& strWP, int& nPages, int nKind,
+                                 std::vector<CString>& madeCodes, double dToProduceQty);
+    // The command operations: the generator, then "Caculate result:Generate
+    // %d pages!" or "Caculate result:No need to generate any 'take
+    // material'!"; the two take-material ones then offer the page made
+    // last. TRUE when pages were made.
+    BOOL ExtProduceToExtTakeMate(const CString& strPOCode, const CString& strOrderCode, int nKind);
+    BOOL ProduceOrderToTakeMate(const CString& strPOCode, const CString& strOrderCode, int nKind);
+    BOOL WPToTakeMate(const CString& strSaleCode, const CString& strOrderCode,
+                      const CString& strTopProdCode, const CString& strParentMateCode,
+                      const CString& strProdCode, const CString& strLot, const CString& strWP,
+                      int nProduceType, double dToProduceQty);
+
+    // Production receipt follow-ons, each in its own transaction: from the
+    // order's work-procedure progress rows one produce-in page per workroom
+    // and stock run, or from an outsourcing order's lines one receipt page.
+    // nKind 0 makes kind 16, 1 kind 65536. strMadeCode receives the code of
+    // the page made last. TRUE when a page was committed; with nothing to
+    // receive shows "ProduceIn had been generated before!" (or
+    // "ExtProduceIn had been generated before!").
+    BOOL FinishToProduceIn(const CString& strOrderCode, CString& strMadeCode, int nKind);
+    BOOL OrderDtlToProduceIn(const CString& strOrderCode, CString& strMadeCode, int nKind);
 
     // After a follow-on made pages: when there is an opener and the user
     // holds the read right of the made kind, asks "Transmit Success! Turn to

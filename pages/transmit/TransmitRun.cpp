@@ -176,6 +176,18 @@ BOOL CTransmitRun::Commit()
     return TRUE;
 }
 
+BOOL CTransmitRun::Complete()
+{
+    if (!m_bOpen) return FALSE;
+    if (m_nPages == 0)
+    {
+        GiveBackPendingCode();
+        Rollback();
+        return TRUE;
+    }
+    return Commit();
+}
+
 BOOL CTransmitRun::Fail()
 {
     m_strOutCode.Empty();

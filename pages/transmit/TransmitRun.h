@@ -111,6 +111,11 @@ public:
     BOOL Finish(LPCTSTR lpszNothingMadeText);
     // Commits the run; a commit that fails gives FALSE, as a failed run.
     BOOL Commit();
+    // Ends a run that went through whether or not it made pages (a
+    // generator that adds its pages to its caller's count): commits the
+    // pages made, or rolls back when there are none, and returns TRUE. A
+    // commit that fails gives FALSE, as a failed run.
+    BOOL Complete();
     // Ends a failed run: gives back a code taken for no page, rolls back,
     // empties the out code, returns FALSE.
     BOOL Fail();

@@ -5,6 +5,7 @@
 
 #include "platform/base/Types.h"
 
+#include <compare>
 #include <cstdarg>
 #include <string>
 #include <string_view>
@@ -162,6 +163,12 @@ public:
     friend bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
     friend bool operator<=(const CString& a, const CString& b) { return !(b < a); }
     friend bool operator>=(const CString& a, const CString& b) { return !(a < b); }
+    // Without it, comparisons synthesised from <=> (std::tuple, std::pair)
+    // would convert both sides to const char* and compare addresses.
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b)
+    {
+        return a.m_str <=> b.m_str;
+    }
 
 private:
     void FormatRaw(const char* pszFormat, ...);

@@ -197,8 +197,8 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
 int PostingTest::ExpectRollbackAtEveryStatement(const std::function<int()>& run,
                                                 const CRoundTripExemptions& absorbed)
 {
-    // Statements a routine may run at most; the undisturbed run is counted
-    // by arming the hook this far and probing how far it got.
+    // Statements a routine may run at most: the hook armed this far cuts a
+    // runaway routine short.
     constexpr int kBudget = 5000;
     TakeBoxes();
     const CTableSnapshot before = SnapshotTables(Conn());
@@ -210,21 +210,12 @@ int PostingTest::ExpectRollbackAtEveryStatement(const std::function<int()>& run,
     {
         BeginTrans();
         Connection::FailStatementAfter(kBudget);
+        const long long nCountBefore = Connection::StatementCount();
         const int nResult = run();
-        int nProbes = 0;
-        for (; nProbes < kBudget; ++nProbes)
-        {
-            try
-            {
-                Conn()->Execute("SELECT 1");
-            }
-            catch (const DataError&)
-            {
-                break;
-            }
-        }
+        // The statement counter counts as the hook does, so the k-th failure
+        // below lands on the routine's k-th statement.
+        nStatements = static_cast<int>(Connection::StatementCount() - nCountBefore);
         Connection::FailStatementAfter(0);
-        nStatements = kBudget - nProbes - 1;
         expected = SnapshotTables(Conn());
         RollbackTrans();
         if (nResult == 0)

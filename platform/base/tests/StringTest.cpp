@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -229,4 +232,15 @@ TEST(CStringTest, OperatorsDoNotCaptureOtherTextTypes)
     EXPECT_TRUE(s != CString("b"));
     EXPECT_EQ("x" + s + 'y' + CString("z"), "xayz");
     EXPECT_TRUE(s < "b");
+}
+
+TEST(CStringTest, TuplesAndPairsCompareByTextNotByAddress)
+{
+    // Two texts whose buffers may lie in either order in memory.
+    const CString b("b");
+    const CString a("a");
+    EXPECT_LT(std::make_tuple(a, 1), std::make_tuple(b, 0));
+    EXPECT_GT(std::make_pair(b, 0), std::make_pair(a, 1));
+    EXPECT_EQ(std::tie(a, b), std::make_tuple(CString("a"), CString("b")));
+    EXPECT_TRUE((CString("x") <=> CString("x")) == 0);
 }

@@ -41,6 +41,12 @@ void HeadlessHost::WaitForEvents(DWORD timeoutMs)
     WaitForPostedMessage(timeoutMs);
 }
 
+void HeadlessHost::CaretChanged(HWND hWnd, const RECT* rcScreen)
+{
+    m_caretWindow = rcScreen ? hWnd : nullptr;
+    m_caret = rcScreen ? *rcScreen : RECT{0, 0, 0, 0};
+}
+
 void HeadlessHost::AdvanceTime(DWORD ms)
 {
     const ULONGLONG target = m_clock.Now() + ms;

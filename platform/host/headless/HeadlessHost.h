@@ -40,6 +40,8 @@ public:
 
     SIZE GetScreenSize() const override { return m_screen; }
     void WaitForEvents(DWORD timeoutMs) override;
+    void Beep(UINT) override { ++m_beeps; }
+    void CaretChanged(HWND hWnd, const RECT* rcScreen) override;
 
     FakeClock& Clock() { return m_clock; }
     // Moves the fake clock forward by ms, stopping at every timer that falls
@@ -47,12 +49,22 @@ public:
     // gives its WM_TIMER.
     void AdvanceTime(DWORD ms);
 
+    // MessageBeep calls so far.
+    int BeepCount() const { return m_beeps; }
+    // Where the host was last told the caret is (screen coordinates); an
+    // empty rectangle and no window when there is none.
+    RECT CaretRect() const { return m_caret; }
+    HWND CaretWindow() const { return m_caretWindow; }
+
 private:
     SIZE m_screen;
     ClockMode m_mode;
     FakeClock m_clock;
     IWindowHost* m_previousHost = nullptr;
     ITickSource* m_previousClock = nullptr;
+    int m_beeps = 0;
+    RECT m_caret{0, 0, 0, 0};
+    HWND m_caretWindow = nullptr;
 };
 
 // Writes an image of a window (non-client area included) to a PNG file.

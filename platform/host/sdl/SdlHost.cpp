@@ -647,3 +647,17 @@ BOOL CSdlHost::GetClipboardText(CString& text)
     SDL_free(p);
     return TRUE;
 }
+
+void CSdlHost::CaretChanged(HWND hWnd, const RECT* rcScreen)
+{
+    // The input method's candidate window follows the caret: SDL wants the
+    // rectangle in the desktop window's coordinates.
+    if (!rcScreen) return;
+    HWND top = GetAncestor(hWnd, GA_ROOT);
+    Shown* shown = Find(top);
+    if (!shown) return;
+    const RECT content = ContentRect(top, *shown);
+    SDL_Rect rc{rcScreen->left - content.left, rcScreen->top - content.top,
+                rcScreen->right - rcScreen->left, rcScreen->bottom - rcScreen->top};
+    SDL_SetTextInputRect(&rc);
+}

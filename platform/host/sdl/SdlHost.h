@@ -50,6 +50,7 @@ public:
     void WaitForEvents(DWORD timeoutMs) override;
     BOOL SetClipboardText(const CString& text) override;
     BOOL GetClipboardText(CString& text) override;
+    void CaretChanged(HWND hWnd, const RECT* rcScreen) override;
 
     // The desktop window showing a top-level window; null while it has none
     // (it is made when the window is first shown).

@@ -28,6 +28,9 @@
 #include "platform/win/wm/WinApi.h"
 
 class CDC;
+class CFont;
+class CBitmap;
+class CRgn;
 class CMenu;
 class CScrollBar;
 class CFrameWnd;
@@ -240,6 +243,38 @@ public:
     // A message box owned by this window.
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = 0);
 
+    // Font, caret and scrolling (WndControls.cpp).
+    // WM_SETFONT and WM_GETFONT; GetFont is null when the window has none.
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
+    void CreateSolidCaret(int nWidth, int nHeight);
+    void CreateGrayCaret(int nWidth, int nHeight);
+    void CreateCaret(CBitmap* pBitmap);
+    void ShowCaret();
+    void HideCaret();
+    static CPoint GetCaretPos();
+    static void SetCaretPos(POINT point);
+    // The window's own bars (SB_HORZ, SB_VERT), see ScrollBar.h.
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
+    void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    // Reads what nMask names into lpScrollInfo.
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+    // The largest position: nMax less the page.
+    int GetScrollLimit(int nBar);
+    // A sibling scroll-bar control standing in for the window's own bar;
+    // none here, so the window's own bars are used.
+    virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr,
+                      LPCRECT lpClipRect = nullptr);
+    int ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate,
+                       LPRECT lpRectUpdate, UINT flags);
+
     UINT m_nFlags = 0; // WF_*
 
 protected:
@@ -270,6 +305,8 @@ protected:
     afx_msg void OnCancelMode();
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMouseHover(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -446,6 +446,14 @@ void CWnd::OnMouseMove(UINT, CPoint)
 {
     Default();
 }
+void CWnd::OnMouseHover(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMouseLeave()
+{
+    Default();
+}
 void CWnd::OnLButtonDown(UINT, CPoint)
 {
     Default();

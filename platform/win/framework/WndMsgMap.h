@@ -133,6 +133,10 @@
     FAB_WM_ENTRY(WM_ENABLE, FAB_HANDLER(void (ThisClass::*)(BOOL), OnEnable);                      \
                  (pThis_->*pfn_)(static_cast<BOOL>(call_.wParam)); return TRUE;)
 #define ON_WM_MOUSEMOVE() FAB_WM_MOUSE(WM_MOUSEMOVE, OnMouseMove)
+// void OnMouseHover(UINT nFlags, CPoint point), void OnMouseLeave(): after
+// TrackMouseEvent.
+#define ON_WM_MOUSEHOVER() FAB_WM_MOUSE(WM_MOUSEHOVER, OnMouseHover)
+#define ON_WM_MOUSELEAVE() FAB_WM_VOID(WM_MOUSELEAVE, OnMouseLeave)
 #define ON_WM_LBUTTONDOWN() FAB_WM_MOUSE(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() FAB_WM_MOUSE(WM_LBUTTONUP, OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() FAB_WM_MOUSE(WM_LBUTTONDBLCLK, OnLButtonDblClk)

@@ -6,10 +6,13 @@
 #include "platform/win/gdi/Font.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
+#include "platform/win/gdi/ThemeDraw.h"
 #include "platform/win/wm/Coordinates.h"
 #include "platform/win/wm/Input.h"
 #include "platform/win/wm/Paint.h"
+#include "platform/win/wm/ScrollBar.h"
 #include "platform/win/wm/SystemMetrics.h"
+#include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WinStyles.h"
 #include "platform/win/wm/WindowAttributes.h"
 #include "platform/win/wm/WindowHost.h"
@@ -121,6 +124,26 @@ public:
         DeleteDC(hdc);
     }
 
+    HBRUSH ControlColors(HWND, HDC hdc, UINT message) override
+    {
+        int back = COLOR_3DFACE;
+        if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX)
+            back = COLOR_WINDOW;
+        else if (message == WM_CTLCOLORSCROLLBAR)
+            back = COLOR_SCROLLBAR;
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(hdc, GetSysColor(back));
+        return GetSysColorBrush(back);
+    }
+
+    void DrawCaret(HWND hWnd, const RECT& rc, bool gray) override
+    {
+        HDC hdc = GetDC(hWnd);
+        if (!hdc) return;
+        FillRect(hdc, &rc, GetSysColorBrush(gray ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        ReleaseDC(hWnd, hdc);
+    }
+
 private:
     static void FillRing(HDC hdc, RECT& rc, int thickness, int colorIndex)
     {
@@ -175,7 +198,7 @@ private:
         RECT inner = client;
         if (style & WS_VSCROLL) inner.right += GetSystemMetrics(SM_CXVSCROLL);
         if (style & WS_HSCROLL) inner.bottom += GetSystemMetrics(SM_CYHSCROLL);
-        PaintScrollBars(hdc, client, style);
+        PaintScrollBars(hWnd, hdc, client, style);
         if (ex & WS_EX_STATICEDGE)
         {
             InflateRect(&inner, 1, 1);
@@ -226,32 +249,16 @@ private:
         DeleteObject(font);
     }
 
-    static void PaintScrollBars(HDC hdc, const RECT& client, DWORD style)
+    static void PaintScrollBars(HWND hWnd, HDC hdc, const RECT& client, DWORD style)
     {
-        const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
-        HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
-        if (style & WS_VSCROLL)
+        for (int bar : {SB_VERT, SB_HORZ})
         {
-            RECT bar{client.right, client.top, client.right + cx, client.bottom};
-            FillRect(hdc, &bar, track);
-            RECT up{bar.left, bar.top, bar.right,
-                    bar.top + std::min(cx, (bar.bottom - bar.top) / 2)};
-            RECT down{bar.left, bar.bottom - (up.bottom - up.top), bar.right, bar.bottom};
-            DrawFrameControl(hdc, &up, DFC_SCROLL, DFCS_SCROLLUP);
-            DrawFrameControl(hdc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
-        }
-        if (style & WS_HSCROLL)
-        {
-            RECT bar{client.left, client.bottom, client.right, client.bottom + cy};
-            FillRect(hdc, &bar, track);
-            RECT left{bar.left, bar.top, bar.left + std::min(cy, (bar.right - bar.left) / 2),
-                      bar.bottom};
-            RECT right{bar.right - (left.right - left.left), bar.top, bar.right, bar.bottom};
-            DrawFrameControl(hdc, &left, DFC_SCROLL, DFCS_SCROLLLEFT);
-            DrawFrameControl(hdc, &right, DFC_SCROLL, DFCS_SCROLLRIGHT);
+            ScrollBarLook look;
+            if (GetScrollBarLook(hWnd, bar, &look)) DrawScrollBar(hdc, look);
         }
         if ((style & WS_VSCROLL) && (style & WS_HSCROLL))
         {
+            const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
             RECT corner{client.right, client.bottom, client.right + cx, client.bottom + cy};
             FillRect(hdc, &corner, GetSysColorBrush(COLOR_3DFACE));
         }

@@ -2,8 +2,10 @@
 #include "platform/win/gdi/SysColors.h"
 
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/wm/SystemMetrics.h"
 #include "platform/win/wm/WindowHost.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -125,4 +127,49 @@ BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT)
     default:
         return FALSE;
     }
+}
+
+namespace
+{
+
+constexpr std::array<int, FAB_METRIC_MAX + 1> kStandardMetrics = {
+    3,  // FAB_METRIC_PADDING
+    13, // FAB_METRIC_CHECKSIZE
+    5,  // FAB_METRIC_CHECKGAP
+    1,  // FAB_METRIC_FOCUSWIDTH
+    1,  // FAB_METRIC_BORDERWIDTH
+    0,  // FAB_METRIC_SCROLLWIDTH: the window system's
+    3,  // FAB_METRIC_SCROLLINSET
+};
+
+std::array<int, FAB_METRIC_MAX + 1>& Metrics()
+{
+    static std::array<int, FAB_METRIC_MAX + 1> metrics = kStandardMetrics;
+    return metrics;
+}
+
+} // namespace
+
+int GetThemeMetric(int nIndex)
+{
+    if (nIndex == FAB_METRIC_SCROLLWIDTH) return GetSystemMetrics(SM_CXVSCROLL);
+    if (nIndex < 0 || nIndex > FAB_METRIC_MAX) return 0;
+    return Metrics()[static_cast<size_t>(nIndex)];
+}
+
+BOOL SetThemeMetrics(int cElements, const int* lpaElements, const int* lpaValues)
+{
+    if (cElements < 0 || (cElements > 0 && (!lpaElements || !lpaValues))) return FALSE;
+    for (int i = 0; i < cElements; ++i)
+    {
+        const int index = lpaElements[i];
+        if (index < 0 || index > FAB_METRIC_MAX || index == FAB_METRIC_SCROLLWIDTH) continue;
+        Metrics()[static_cast<size_t>(index)] = std::max(0, lpaValues[i]);
+    }
+    return TRUE;
+}
+
+void ResetThemeMetrics()
+{
+    Metrics() = kStandardMetrics;
 }

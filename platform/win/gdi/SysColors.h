@@ -76,3 +76,22 @@ void ResetSysColors();
 // fading, keyboard cues, interface effects and flat menus answer FALSE and
 // full-window dragging TRUE. FALSE for a parameter nobody reads.
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
+
+// Control metrics of the theme, in pixels; controls read them when they
+// paint, like the colours.
+#define FAB_METRIC_PADDING 0     // between a control's frame and its text
+#define FAB_METRIC_CHECKSIZE 1   // side of a check box or radio button
+#define FAB_METRIC_CHECKGAP 2    // between a check box and its text
+#define FAB_METRIC_FOCUSWIDTH 3  // thickness of the focus ring
+#define FAB_METRIC_BORDERWIDTH 4 // thickness of control frames
+#define FAB_METRIC_SCROLLWIDTH 5 // thickness of scroll bars (SM_CXVSCROLL; read only)
+#define FAB_METRIC_SCROLLINSET 6 // space between a scroll bar's side and its thumb
+#define FAB_METRIC_MAX FAB_METRIC_SCROLLINSET
+
+// 0 for an index outside the table.
+int GetThemeMetric(int nIndex);
+// Changes metrics (the read-only ones and unknown indexes are skipped);
+// windows learn of it through WM_SYSCOLORCHANGE sent by the caller.
+BOOL SetThemeMetrics(int cElements, const int* lpaElements, const int* lpaValues);
+// Restores the metrics of the standard look.
+void ResetThemeMetrics();

@@ -6,6 +6,8 @@
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/Input.h"
 #include "platform/win/wm/MessageQueue.h"
+#include "platform/win/wm/MouseTracking.h"
+#include "platform/win/wm/ScrollBarInternal.h"
 #include "platform/win/wm/Paint.h"
 #include "platform/win/wm/WinKeys.h"
 #include "platform/win/wm/WinMessages.h"
@@ -146,6 +148,27 @@ void SendContextMenu(HWND hWnd, int x, int y)
     SendMessage(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(x, y));
 }
 
+// The window's own scroll bars under the pointer: a press tracks the bar,
+// a move lights the part under the pointer until the pointer leaves.
+void OnNcMouse(HWND hWnd, UINT msg, WPARAM hit, POINT pt)
+{
+    const int bar = hit == HTVSCROLL ? SB_VERT : hit == HTHSCROLL ? SB_HORZ : -1;
+    if (msg == WM_NCLBUTTONDOWN || msg == WM_NCLBUTTONDBLCLK)
+    {
+        if (bar >= 0) TrackScrollBar(hWnd, bar, pt);
+        return;
+    }
+    if (bar < 0)
+    {
+        winsys::ClearScrollBarHot(hWnd);
+        return;
+    }
+    SetScrollBarHot(hWnd, bar, pt);
+    SetScrollBarHot(hWnd, bar == SB_VERT ? SB_HORZ : SB_VERT, POINT{-32768, -32768});
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE | TME_NONCLIENT, hWnd, 0};
+    TrackMouseEvent(&tme);
+}
+
 void OnWindowPosChanged(HWND hWnd, const WINDOWPOS* wp)
 {
     winsys::WindowRecord* rec = winsys::Lookup(hWnd);
@@ -201,6 +224,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         if (wParam == HTMENU || wParam == HTSYSMENU)
             SendMessage(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | wParam, lParam);
+        else
+            OnNcMouse(hWnd, Msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_MENUCHAR:
         return 0;
@@ -289,8 +314,28 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_CANCELMODE:
+        winsys::CancelScrollTracking(hWnd);
         if (IMenuSystem* menus = GetMenuSystem()) menus->CancelMode(hWnd);
         if (GetCapture() == hWnd) ReleaseCapture();
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCMOUSEMOVE:
+        OnNcMouse(hWnd, Msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_NCMOUSELEAVE:
+        winsys::ClearScrollBarHot(hWnd);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(GetWindowPainter()->ControlColors(
+            reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), Msg));
+    case WM_SYSCOLORCHANGE:
+        InvalidateFrame(hWnd);
         return 0;
     case WM_CHILDACTIVATE:
     case WM_SHOWWINDOW:

@@ -21,7 +21,14 @@
 // - WM_MOUSEWHEEL and WM_CONTEXTMENU go on to the parent of a child window;
 //   WM_RBUTTONUP sends WM_CONTEXTMENU, and so do Shift+F10 and the
 //   application key (with the point -1, -1).
-// - WM_CANCELMODE releases the capture held by the window.
+// - WM_CANCELMODE ends a scroll-bar press and releases the capture held by
+//   the window.
+// - WM_NCLBUTTONDOWN on HTHSCROLL/HTVSCROLL tracks the window's scroll bar
+//   (ScrollBar.h); WM_NCMOUSEMOVE lights the bar's part under the pointer
+//   until WM_NCMOUSELEAVE.
+// - WM_CTLCOLOR* set the theme's colours of the control's kind and return
+//   its background brush (through the painter).
+// - WM_SYSCOLORCHANGE repaints the frame.
 // - WM_SYSKEYDOWN Alt+F4 closes the top-level window.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include "platform/win/wm/Input.h"
 
 #include "platform/win/wm/MessageQueue.h"
+#include "platform/win/wm/ScrollBarInternal.h"
 #include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WinStyles.h"
 #include "platform/win/wm/WindowAttributes.h"
@@ -91,6 +92,10 @@ void InputWindowHidden(HWND hWnd)
 
 void InputWindowDestroyed(HWND hWnd)
 {
+    CaretWindowDestroyed(hWnd);
+    MouseTrackingWindowDestroyed(hWnd);
+    CancelScrollTracking(hWnd);
+    ForgetScrollBars(hWnd);
     if (g_focus == hWnd) g_focus = nullptr;
     if (g_active == hWnd) g_active = nullptr;
     if (g_capture == hWnd)
@@ -105,6 +110,9 @@ void ResetInput()
     g_focus = g_active = g_capture = nullptr;
     ResetKeyState();
     ResetMouseState();
+    ResetCaret();
+    ResetMouseTracking();
+    ResetScrollBars();
 }
 
 } // namespace winsys

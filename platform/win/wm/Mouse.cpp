@@ -4,6 +4,7 @@
 
 #include "platform/win/wm/Coordinates.h"
 #include "platform/win/wm/MessageQueue.h"
+#include "platform/win/wm/ScrollBarInternal.h"
 #include "platform/win/wm/SystemMetrics.h"
 #include "platform/win/wm/WinKeys.h"
 #include "platform/win/wm/WinMessages.h"
@@ -30,17 +31,6 @@ HCURSOR g_cursor = nullptr;
 
 constexpr UINT kButtonDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
 constexpr UINT kButtonKey[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
-
-WPARAM KeyFlags()
-{
-    WPARAM flags = 0;
-    if (GetKeyState(VK_LBUTTON) < 0) flags |= MK_LBUTTON;
-    if (GetKeyState(VK_RBUTTON) < 0) flags |= MK_RBUTTON;
-    if (GetKeyState(VK_MBUTTON) < 0) flags |= MK_MBUTTON;
-    if (GetKeyState(VK_SHIFT) < 0) flags |= MK_SHIFT;
-    if (GetKeyState(VK_CONTROL) < 0) flags |= MK_CONTROL;
-    return flags;
-}
 
 // Turns a press into a double click when it repeats the last press on the
 // same window soon enough and close enough.
@@ -85,17 +75,22 @@ bool TranslateMouseInput(const RawInput& raw, DWORD time, MSG& msg)
     {
         HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
         if (!target) return false;
-        msg = MSG{target,
-                  WM_MOUSEWHEEL,
-                  MAKEWPARAM(KeyFlags(), static_cast<WORD>(static_cast<SHORT>(raw.wheelDelta))),
-                  MAKELPARAM(raw.pt.x, raw.pt.y),
-                  time,
-                  raw.pt};
+        msg =
+            MSG{target,
+                WM_MOUSEWHEEL,
+                MAKEWPARAM(MouseKeyFlags(), static_cast<WORD>(static_cast<SHORT>(raw.wheelDelta))),
+                MAKELPARAM(raw.pt.x, raw.pt.y),
+                time,
+                raw.pt};
         return true;
     }
     default:
         break;
     }
+
+    // A pressed scroll bar takes the mouse until the button is released.
+    if (ScrollTrackingInput(raw)) return false;
+    CheckMouseTracking(raw.pt);
 
     HWND target = GetCapture();
     int hit = HTCLIENT;
@@ -135,7 +130,7 @@ bool TranslateMouseInput(const RawInput& raw, DWORD time, MSG& msg)
     {
         POINT p = raw.pt;
         ScreenToClient(target, &p);
-        msg = MSG{target, message, KeyFlags(), MAKELPARAM(p.x, p.y), time, raw.pt};
+        msg = MSG{target, message, MouseKeyFlags(), MAKELPARAM(p.x, p.y), time, raw.pt};
     }
     else
     {
@@ -143,6 +138,17 @@ bool TranslateMouseInput(const RawInput& raw, DWORD time, MSG& msg)
                   time,   raw.pt};
     }
     return true;
+}
+
+WPARAM MouseKeyFlags()
+{
+    WPARAM flags = 0;
+    if (GetKeyState(VK_LBUTTON) < 0) flags |= MK_LBUTTON;
+    if (GetKeyState(VK_RBUTTON) < 0) flags |= MK_RBUTTON;
+    if (GetKeyState(VK_MBUTTON) < 0) flags |= MK_MBUTTON;
+    if (GetKeyState(VK_SHIFT) < 0) flags |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) flags |= MK_CONTROL;
+    return flags;
 }
 
 void ResetMouseState()

@@ -241,6 +241,16 @@ IWindowPainter* GetWindowPainter()
     return g_painter ? g_painter : &g_dummyPainter;
 }
 
+namespace winsys
+{
+
+Region* RegionOfHandle(HRGN hrgn)
+{
+    return hrgn && g_resolver ? g_resolver(hrgn) : nullptr;
+}
+
+} // namespace winsys
+
 RegionResolver SetRegionResolver(RegionResolver resolver)
 {
     RegionResolver old = g_resolver;
@@ -387,5 +397,6 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint) return FALSE;
     GetWindowPainter()->ReleasePaintDC(hWnd, lpPaint->hdc);
+    winsys::CaretWindowPainted(hWnd);
     return TRUE;
 }

@@ -2,6 +2,8 @@
 // input, timers and painting.
 #pragma once
 
+#include "platform/win/wm/Beep.h"
+#include "platform/win/wm/Caret.h"
 #include "platform/win/wm/Clipboard.h"
 #include "platform/win/wm/Clock.h"
 #include "platform/win/wm/Coordinates.h"
@@ -11,7 +13,9 @@
 #include "platform/win/wm/Hooks.h"
 #include "platform/win/wm/Input.h"
 #include "platform/win/wm/MessageQueue.h"
+#include "platform/win/wm/MouseTracking.h"
 #include "platform/win/wm/Paint.h"
+#include "platform/win/wm/ScrollBar.h"
 #include "platform/win/wm/SystemMetrics.h"
 #include "platform/win/wm/Timer.h"
 #include "platform/win/wm/WinKeys.h"

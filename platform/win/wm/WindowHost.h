@@ -57,6 +57,13 @@ public:
     // among the programs' own processes.
     virtual BOOL SetClipboardText(const CString& /*text*/) { return FALSE; }
     virtual BOOL GetClipboardText(CString& /*text*/) { return FALSE; }
+
+    // MessageBeep: refused input or a message box (uType as given).
+    virtual void Beep(UINT /*uType*/) {}
+    // The caret of hWnd moved to rcScreen (screen coordinates), or went
+    // away (null): where text typed through an input method goes, so the
+    // host can place the method's candidate window beside it.
+    virtual void CaretChanged(HWND /*hWnd*/, const RECT* /*rcScreen*/) {}
 };
 
 // Installs the host (the caller keeps ownership) and returns the previous one.

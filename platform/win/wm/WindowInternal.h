@@ -108,6 +108,8 @@ void ResetKeyState();
 bool MenuKeyPressedAlone();
 void SetButtonState(UINT vk, bool down);
 void ResetMouseState();
+// The MK_* flags of the buttons and modifier keys held now.
+WPARAM MouseKeyFlags();
 
 // Invalidation after geometry changes, and the painting the loop does.
 void InvalidateWindowArea(HWND hWnd, const RECT* lprcClient, UINT rdwFlags);
@@ -170,5 +172,19 @@ POINT CursorPos();
 void SetCursorPosValue(POINT pt);
 // The character a key types with the current key state; false for none.
 bool KeyToChar(UINT vk, UINT& ch);
+
+// The area behind a region handle of the drawing layer; null without one.
+Region* RegionOfHandle(HRGN hrgn);
+
+// The caret is drawn again after its window paints, and goes with it.
+void CaretWindowPainted(HWND hWnd);
+void CaretWindowDestroyed(HWND hWnd);
+void ResetCaret();
+
+// TrackMouseEvent: every mouse event is checked against the waiting
+// windows (screen point of the event).
+void CheckMouseTracking(POINT screen);
+void MouseTrackingWindowDestroyed(HWND hWnd);
+void ResetMouseTracking();
 
 } // namespace winsys

@@ -23,6 +23,13 @@ public:
     // Draws the non-client area of hWnd (borders, edges, caption, scroll
     // bars) within clip (window coordinates).
     virtual void DrawNonClient(HWND hWnd, const Region& clip) = 0;
+    // The default answer to WM_CTLCOLOR* (message): sets the theme's text
+    // and background colours of the control's kind into hdc and returns
+    // the brush of its background.
+    virtual HBRUSH ControlColors(HWND /*hWnd*/, HDC /*hdc*/, UINT /*message*/) { return nullptr; }
+    // Draws the caret over the client area of hWnd (rc in client
+    // coordinates), solid or grey; the window's next paint removes it.
+    virtual void DrawCaret(HWND /*hWnd*/, const RECT& /*rc*/, bool /*gray*/) {}
 };
 
 // Installs the painter (the caller keeps ownership; null restores the

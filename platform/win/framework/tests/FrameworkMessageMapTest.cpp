@@ -6,6 +6,7 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/Wnd.h"
+#include "platform/win/gdi/SysColors.h"
 
 #include <gtest/gtest.h>
 
@@ -310,9 +311,10 @@ TEST_F(FrameworkReflection, ReflectedColourAnswersForTheParentUnlessNull)
     EXPECT_EQ(m_parent.SendMessage(WM_CTLCOLOREDIT, 0, reinterpret_cast<LPARAM>(m_ctrl.m_hWnd)),
               reinterpret_cast<LRESULT>(hbr));
     m_ctrl.m_hbr = nullptr;
-    // A null brush leaves the colours to the parent's default (none here).
+    // A null brush leaves the colours to the parent's default: the theme's
+    // face for a static.
     EXPECT_EQ(m_parent.SendMessage(WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(m_ctrl.m_hWnd)),
-              0);
+              reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_3DFACE)));
     EXPECT_EQ(g_log, (std::vector<std::string>{"ctrl color 1", "ctrl color 6"}));
 }
 
