@@ -70,12 +70,13 @@ void Redraw(HWND hWnd)
     InvalidateRect(hWnd, nullptr, FALSE);
 }
 
-// The siblings in the order they were made: new windows go on top of the
-// z-order, so that is the z-order from the bottom up.
-std::vector<HWND> SiblingsInCreationOrder(HWND hWnd)
+// The siblings in tab order: the z-order from the top, which is the order
+// of a dialog's template (the dialog manager puts each new control below
+// the ones before it).
+std::vector<HWND> SiblingsInTabOrder(HWND hWnd)
 {
     std::vector<HWND> out;
-    for (HWND h = GetWindow(hWnd, GW_HWNDLAST); h; h = GetWindow(h, GW_HWNDPREV))
+    for (HWND h = GetWindow(hWnd, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT))
         out.push_back(h);
     return out;
 }
@@ -85,7 +86,7 @@ std::vector<HWND> SiblingsInCreationOrder(HWND hWnd)
 // with WS_GROUP up to the next one with WS_GROUP.
 void CheckInGroup(HWND hWnd)
 {
-    const std::vector<HWND> all = SiblingsInCreationOrder(hWnd);
+    const std::vector<HWND> all = SiblingsInTabOrder(hWnd);
     auto me = std::find(all.begin(), all.end(), hWnd);
     if (me == all.end()) return;
     auto first = me;

@@ -49,11 +49,19 @@ TEST_F(ButtonControl, CheckBoxesStepThroughTheirStates)
 
 TEST_F(ButtonControl, AutomaticRadioButtonsKeepOneCheckedPerGroup)
 {
-    HWND a1 = Make(WC_BUTTON, "a1", BS_AUTORADIOBUTTON | WS_GROUP, 10, 10, 100, 20, 11);
-    HWND a2 = Make(WC_BUTTON, "a2", BS_AUTORADIOBUTTON, 10, 30, 100, 20, 12);
-    HWND a3 = Make(WC_BUTTON, "a3", BS_AUTORADIOBUTTON, 10, 50, 100, 20, 13);
-    HWND b1 = Make(WC_BUTTON, "b1", BS_AUTORADIOBUTTON | WS_GROUP, 150, 10, 100, 20, 21);
-    HWND b2 = Make(WC_BUTTON, "b2", BS_AUTORADIOBUTTON, 150, 30, 100, 20, 22);
+    // Each below the ones before it, as a dialog places its controls: the
+    // groups run in tab order, the z-order from the top.
+    auto radio = [&](LPCSTR text, DWORD style, int x, int y, int id)
+    {
+        HWND h = Make(WC_BUTTON, text, BS_AUTORADIOBUTTON | style, x, y, 100, 20, id);
+        SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return h;
+    };
+    HWND a1 = radio("a1", WS_GROUP, 10, 10, 11);
+    HWND a2 = radio("a2", 0, 10, 30, 12);
+    HWND a3 = radio("a3", 0, 10, 50, 13);
+    HWND b1 = radio("b1", WS_GROUP, 150, 10, 21);
+    HWND b2 = radio("b2", 0, 150, 30, 22);
     ClickAt(a2, 5, 10);
     ClickAt(b1, 5, 10);
     EXPECT_EQ(Check(a2), 1);
