@@ -2,6 +2,7 @@
 #include "platform/win/dlg/DataExchange.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/WindowMessageBox.h"
 
 #include <cerrno>
@@ -21,10 +22,7 @@ void AfxThrowUserException()
 namespace
 {
 
-// Button, edit and combo messages the exchange sends.
-constexpr UINT kBmGetCheck = 0x00F0;
-constexpr UINT kBmSetCheck = 0x00F1;
-constexpr UINT kEmSetSel = 0x00B1;
+// Combo-box messages the exchange sends.
 constexpr UINT kCbGetCurSel = 0x0147;
 constexpr UINT kCbSetCurSel = 0x014E;
 constexpr UINT kCbSelectString = 0x014D;
@@ -123,8 +121,7 @@ void ExchangeFloat(CDataExchange* pDX, int nIDC, T& value, int nDigits, double l
 
 // A control state read with one message and set (through wParam) with
 // another.
-void ExchangeByMessages(CDataExchange* pDX, int nIDC, int& value, UINT getMessage,
-                        UINT setMessage)
+void ExchangeByMessages(CDataExchange* pDX, int nIDC, int& value, UINT getMessage, UINT setMessage)
 {
     HWND hWnd = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
@@ -166,7 +163,7 @@ void CDataExchange::Fail()
     if (m_bSaveAndValidate && m_hWndLastControl && ::IsWindow(m_hWndLastControl))
     {
         ::SetFocus(m_hWndLastControl);
-        if (m_bEditLastControl) ::SendMessage(m_hWndLastControl, kEmSetSel, 0, -1);
+        if (m_bEditLastControl) ::SendMessage(m_hWndLastControl, EM_SETSEL, 0, -1);
     }
     AfxThrowUserException();
 }
@@ -207,7 +204,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, float& value)
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {
-    ExchangeByMessages(pDX, nIDC, value, kBmGetCheck, kBmSetCheck);
+    ExchangeByMessages(pDX, nIDC, value, BM_GETCHECK, BM_SETCHECK);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)

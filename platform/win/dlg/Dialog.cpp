@@ -3,6 +3,7 @@
 #include "platform/win/dlg/Dialog.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/framework/AppLoop.h"
@@ -22,14 +23,6 @@ ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
-
-namespace
-{
-
-constexpr UINT kBmGetCheck = 0x00F0;
-constexpr UINT kBmSetCheck = 0x00F1;
-
-} // namespace
 
 CDialog::CDialog()
 {
@@ -320,18 +313,18 @@ UINT CDialog::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
 
 void CDialog::CheckDlgButton(int nIDButton, UINT nCheck)
 {
-    SendDlgItemMessage(nIDButton, kBmSetCheck, nCheck, 0);
+    SendDlgItemMessage(nIDButton, BM_SETCHECK, nCheck, 0);
 }
 
 UINT CDialog::IsDlgButtonChecked(int nIDButton) const
 {
-    return static_cast<UINT>(SendDlgItemMessage(nIDButton, kBmGetCheck, 0, 0));
+    return static_cast<UINT>(SendDlgItemMessage(nIDButton, BM_GETCHECK, 0, 0));
 }
 
 void CDialog::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
 {
     for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
-        SendDlgItemMessage(id, kBmSetCheck, id == nIDCheckButton ? 1 : 0, 0);
+        SendDlgItemMessage(id, BM_SETCHECK, id == nIDCheckButton ? 1 : 0, 0);
 }
 
 LRESULT CDialog::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) const

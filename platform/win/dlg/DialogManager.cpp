@@ -4,6 +4,7 @@
 
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ListBox.h"
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiObjects.h"
@@ -19,17 +20,6 @@
 namespace
 {
 
-// Button and edit messages the dialog manager sends.
-constexpr UINT kBmClick = 0x00F5;
-constexpr UINT kBmSetStyle = 0x00F4;
-constexpr UINT kEmSetSel = 0x00B1;
-constexpr DWORD kBsTypeMask = 0x0F;
-constexpr DWORD kBsPushButton = 0x00;
-constexpr DWORD kBsDefPushButton = 0x01;
-constexpr DWORD kBsGroupBox = 0x07;
-constexpr DWORD kBsAutoRadioButton = 0x09;
-constexpr DWORD kSsNoPrefix = 0x80;
-constexpr WORD kBnClicked = 0;
 constexpr DWORD kCreateMagic = 0x444C4731; // marks AfxDialogCreation
 
 struct AfxDialogCreation
@@ -131,9 +121,9 @@ void UpdateDefaultMark(HWND hDlg, HWND hFocus)
     {
         const UINT code = DlgCode(h);
         if ((code & DLGC_DEFPUSHBUTTON) && h != hDefault)
-            SendMessage(h, kBmSetStyle, kBsPushButton, TRUE);
+            SendMessage(h, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         else if ((code & DLGC_UNDEFPUSHBUTTON) && h == hDefault)
-            SendMessage(h, kBmSetStyle, kBsDefPushButton, TRUE);
+            SendMessage(h, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
 }
 
@@ -149,7 +139,7 @@ void SendCommand(HWND hDlg, int id)
 {
     HWND hCtl = FindControl(hDlg, id);
     if (hCtl && !IsWindowEnabled(hCtl)) return;
-    SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, kBnClicked), reinterpret_cast<LPARAM>(hCtl));
+    SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hCtl));
 }
 
 // The letter after a single '&'; 0 when none.
@@ -190,10 +180,10 @@ BOOL HandleMnemonic(HWND hDlg, HWND hFrom, UINT ch)
         const DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
         if (code & DLGC_STATIC)
         {
-            if (style & kSsNoPrefix) continue;
+            if (style & SS_NOPREFIX) continue;
         }
         const bool label =
-            (code & DLGC_STATIC) || ((code & DLGC_BUTTON) && (style & kBsTypeMask) == kBsGroupBox);
+            (code & DLGC_STATIC) || ((code & DLGC_BUTTON) && (style & BS_TYPEMASK) == BS_GROUPBOX);
         if (label)
         {
             // A label's letter goes to the control after it.
@@ -209,11 +199,11 @@ BOOL HandleMnemonic(HWND hDlg, HWND hFrom, UINT ch)
             return TRUE;
         }
         if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
-            SendMessage(h, kBmClick, 0, 0);
+            SendMessage(h, BM_CLICK, 0, 0);
         else if (code & (DLGC_BUTTON | DLGC_RADIOBUTTON))
         {
             AfxDlgSetFocus(hDlg, h);
-            SendMessage(h, kBmClick, 0, 0);
+            SendMessage(h, BM_CLICK, 0, 0);
         }
         else
             AfxDlgSetFocus(hDlg, h);
@@ -265,6 +255,7 @@ LRESULT CALLBACK DialogClassProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
 void RegisterDialogClass()
 {
     AfxRegisterListBoxClass();
+    RegisterStandardControls();
     WNDCLASS existing{};
     if (GetClassInfo(nullptr, WC_DIALOG, &existing)) return;
     WNDCLASS wc{};
@@ -355,7 +346,7 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
     {
         HWND hCancel = FindControl(hDlg, IDCANCEL);
         if (hCancel && !IsWindowEnabled(hCancel)) return 0;
-        PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, kBnClicked),
+        PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(hCancel));
         return 0;
     }
@@ -480,7 +471,7 @@ BOOL AfxInitDialogWindow(HWND hDlg, LPARAM lInitParam, BOOL bShow)
 void AfxDlgSetFocus(HWND hDlg, HWND hCtl)
 {
     if (!hCtl || !IsWindow(hCtl)) return;
-    if (DlgCode(hCtl) & DLGC_HASSETSEL) SendMessage(hCtl, kEmSetSel, 0, -1);
+    if (DlgCode(hCtl) & DLGC_HASSETSEL) SendMessage(hCtl, EM_SETSEL, 0, -1);
     SetFocus(hCtl);
     UpdateDefaultMark(hDlg, hCtl);
 }
@@ -568,8 +559,8 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
                 AfxDlgSetFocus(hDlg, hNext);
                 const UINT nextCode = DlgCode(hNext);
                 if ((nextCode & DLGC_RADIOBUTTON) &&
-                    (GetWindowLong(hNext, GWL_STYLE) & kBsTypeMask) == kBsAutoRadioButton)
-                    SendMessage(hNext, kBmClick, 0, 0);
+                    (GetWindowLong(hNext, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+                    SendMessage(hNext, BM_CLICK, 0, 0);
             }
             return TRUE;
         }

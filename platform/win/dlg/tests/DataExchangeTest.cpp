@@ -4,8 +4,11 @@
 // exchange.
 #include "DialogTestSupport.h"
 
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "platform/win/framework/WindowMessageBox.h"
+
+#include <cstring>
 
 namespace
 {
@@ -15,14 +18,14 @@ DIALOG 300 0, 0, 200, 120
 STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT
 FONT 9, "宋体"
 {
-    CONTROL "", 51, "ProbeEdit", WS_TABSTOP, 4, 4, 80, 12
-    CONTROL "", 52, "ProbeEdit", WS_TABSTOP, 4, 20, 80, 12
-    CONTROL "", 53, "ProbeEdit", WS_TABSTOP, 4, 36, 80, 12
-    CONTROL "", 54, "ProbeEdit", WS_TABSTOP, 4, 52, 80, 12
-    CONTROL "", 55, "ProbeEdit", WS_TABSTOP, 4, 68, 80, 12
-    CONTROL "", 56, "ProbeEdit", WS_TABSTOP, 4, 84, 80, 12
-    CONTROL "Check", 57, "ProbeButton", 3 | WS_TABSTOP, 100, 4, 80, 12
-    CONTROL "OK", 1, "ProbeButton", 1 | WS_TABSTOP, 140, 100, 50, 14
+    CONTROL "", 51, "Edit", WS_TABSTOP, 4, 4, 80, 12
+    CONTROL "", 52, "Edit", WS_TABSTOP, 4, 20, 80, 12
+    CONTROL "", 53, "Edit", WS_TABSTOP, 4, 36, 80, 12
+    CONTROL "", 54, "Edit", WS_TABSTOP, 4, 52, 80, 12
+    CONTROL "", 55, "Edit", WS_TABSTOP, 4, 68, 80, 12
+    CONTROL "", 56, "Edit", WS_TABSTOP, 4, 84, 80, 12
+    CONTROL "Check", 57, "Button", 3 | WS_TABSTOP, 100, 4, 80, 12
+    CONTROL "OK", 1, "Button", 1 | WS_TABSTOP, 140, 100, 50, 14
 }
 )";
 
@@ -124,13 +127,16 @@ TEST_F(DialogTest, FailedExchangeShowsTheMessageAndKeepsEarlierMembers)
         dlg.SetDlgItemText(51, "先");
         dlg.SetDlgItemText(c.id, c.text);
         dlg.GotoDlgCtrl(dlg.GetDlgItem(1));
-        ProbeLog().clear();
+        dlg.SendDlgItemMessage(c.id, EM_SETSEL, 0, 0);
         EXPECT_FALSE(dlg.UpdateData(TRUE));
         ASSERT_EQ(m_boxes.GetCount(), 1);
         EXPECT_EQ(m_boxes.GetLast().strText, CString("译:") + c.message);
         EXPECT_EQ(m_boxes.GetLast().GetIcon(), static_cast<UINT>(MB_ICONEXCLAMATION));
         EXPECT_EQ(FocusId(), c.id);
-        EXPECT_EQ(ProbeLog(), (std::vector<std::string>{std::to_string(c.id) + ":EM_SETSEL"}));
+        // The failing field's whole text is selected.
+        const DWORD sel = static_cast<DWORD>(dlg.SendDlgItemMessage(c.id, EM_GETSEL, 0, 0));
+        EXPECT_EQ(LOWORD(sel), 0);
+        EXPECT_EQ(HIWORD(sel), std::strlen(c.text));
         EXPECT_EQ(dlg.m_text, "先"); // exchanged before the failing field
         dlg.DestroyWindow();
     }

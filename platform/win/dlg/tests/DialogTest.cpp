@@ -10,8 +10,11 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
+#include "platform/win/dlg/DataExchange.h"
+#include "resources/sample/SampleResource.h"
 
 #include "platform/win/ctrl/ListBox.h"
+#include "platform/win/ctrl/StandardControls.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,16 +28,16 @@ STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT
 CAPTION "Navigation"
 FONT 9, "宋体"
 {
-    CONTROL "&Name:", 10, "ProbeStatic", 0, 4, 4, 40, 10
-    CONTROL "", 11, "ProbeEdit", WS_TABSTOP | WS_GROUP, 50, 4, 100, 12
-    CONTROL "&Apple", 21, "ProbeButton", 9 | WS_TABSTOP | WS_GROUP, 4, 20, 60, 10
-    CONTROL "&Berry", 22, "ProbeButton", 9, 4, 32, 60, 10
-    CONTROL "Cherry", 23, "ProbeButton", 9 | WS_DISABLED, 4, 44, 60, 10
-    CONTROL "Date", 24, "ProbeButton", 9, 4, 56, 60, 10
-    CONTROL "Hidden", 30, "ProbeButton", WS_TABSTOP | WS_GROUP | NOT WS_VISIBLE, 4, 70, 50, 14
-    CONTROL "&Go", 31, "ProbeButton", WS_TABSTOP, 60, 70, 50, 14
-    CONTROL "OK", 1, "ProbeButton", 1 | WS_TABSTOP, 90, 110, 50, 14
-    CONTROL "Cancel", 2, "ProbeButton", WS_TABSTOP, 145, 110, 50, 14
+    CONTROL "&Name:", 10, "Static", 0, 4, 4, 40, 10
+    CONTROL "abc", 11, "Edit", WS_TABSTOP | WS_GROUP, 50, 4, 100, 12
+    CONTROL "&Apple", 21, "Button", 9 | WS_TABSTOP | WS_GROUP, 4, 20, 60, 10
+    CONTROL "&Berry", 22, "Button", 9, 4, 32, 60, 10
+    CONTROL "Cherry", 23, "Button", 9 | WS_DISABLED, 4, 44, 60, 10
+    CONTROL "Date", 24, "Button", 9, 4, 56, 60, 10
+    CONTROL "Hidden", 30, "Button", WS_TABSTOP | WS_GROUP | NOT WS_VISIBLE, 4, 70, 50, 14
+    CONTROL "&Go", 31, "Button", WS_TABSTOP, 60, 70, 50, 14
+    CONTROL "OK", 1, "Button", 1 | WS_TABSTOP, 90, 110, 50, 14
+    CONTROL "Cancel", 2, "Button", WS_TABSTOP, 145, 110, 50, 14
 }
 )";
 
@@ -180,7 +183,7 @@ DIALOG 7 0, 0, 100, 40
 STYLE WS_POPUP | WS_CAPTION
 FONT 16, "Arial"
 {
-    CONTROL "x", 3, "ProbeStatic", 0, 10, 10, 40, 8
+    CONTROL "x", 3, "Static", 0, 10, 10, 40, 8
 }
 )");
     CDialog large;
@@ -299,9 +302,8 @@ TEST_F(DialogTest, ModelessKeyboardInterface)
     Pump();
     // WM_INITDIALOG answered TRUE: the first tab stop, its text selected.
     EXPECT_EQ(FocusId(), 11);
-    ASSERT_FALSE(ProbeLog().empty());
-    EXPECT_EQ(ProbeLog().front(), "11:EM_SETSEL");
-    ProbeLog().clear();
+    EXPECT_EQ(dlg.SendDlgItemMessage(11, EM_GETSEL, 0, 0), MAKELONG(0, 3));
+    dlg.m_log.clear();
 
     struct Step
     {
@@ -323,8 +325,7 @@ TEST_F(DialogTest, ModelessKeyboardInterface)
         EXPECT_EQ(FocusId(), s.focus) << "after key " << s.vk;
     }
     // The auto radio buttons were clicked as the arrows reached them.
-    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"11:EM_SETSEL", "22:BM_CLICK", "24:BM_CLICK",
-                                                    "21:BM_CLICK", "24:BM_CLICK"}));
+    EXPECT_EQ(dlg.m_log, (std::vector<std::string>{"cmd:22", "cmd:24", "cmd:21", "cmd:24"}));
     EXPECT_EQ(dlg.IsDlgButtonChecked(24), 1u);
     EXPECT_EQ(dlg.IsDlgButtonChecked(21), 0u);
 
@@ -360,7 +361,6 @@ TEST_F(DialogTest, ModelessKeyboardInterface)
     // Mnemonics: the static's goes to the edit after it; a push button's
     // clicks it; a radio button's focuses and clicks it. Typed letters in
     // the edit stay there.
-    ProbeLog().clear();
     dlg.GotoDlgCtrl(dlg.GetDlgItem(21));
     PressKey('N', ModAlt);
     Pump();
@@ -402,8 +402,8 @@ DIALOGEX 200 0, 0, 100, 40
 STYLE WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT
 FONT 9, "宋体"
 {
-    CONTROL "", 41, "ProbeEdit", WS_TABSTOP, 4, 4, 60, 12
-    CONTROL "P&ush", 42, "ProbeButton", WS_TABSTOP, 4, 20, 60, 12
+    CONTROL "", 41, "Edit", WS_TABSTOP, 4, 4, 60, 12
+    CONTROL "P&ush", 42, "Button", WS_TABSTOP, 4, 20, 60, 12
 }
 )");
     const std::vector<BYTE> host = CompileTemplate(R"(
@@ -411,13 +411,13 @@ DIALOGEX 201 0, 0, 200, 100
 STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT
 FONT 9, "宋体"
 {
-    CONTROL "", 11, "ProbeEdit", WS_TABSTOP, 4, 4, 60, 12
-    CONTROL "OK", 1, "ProbeButton", 1 | WS_TABSTOP, 140, 80, 50, 14
+    CONTROL "", 11, "Edit", WS_TABSTOP, 4, 4, 60, 12
+    CONTROL "OK", 1, "Button", 1 | WS_TABSTOP, 140, 80, 50, 14
 }
 )");
     CLogDialog dlg;
     ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(host.data())));
-    CDialog child;
+    CLogDialog child;
     ASSERT_TRUE(child.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(page.data()), &dlg));
     EXPECT_TRUE(child.GetExStyle() & WS_EX_CONTROLPARENT);
     EXPECT_FALSE(child.GetStyle() & WS_CAPTION);
@@ -433,10 +433,10 @@ FONT 9, "宋体"
     }
     // A mnemonic inside the page clicks its button; Esc from inside the
     // page reaches the outer dialog.
-    ProbeLog().clear();
+    child.m_log.clear();
     PressKey('U', ModAlt);
     Pump();
-    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"42:BM_CLICK"}));
+    EXPECT_EQ(child.m_log, (std::vector<std::string>{"cmd:42"}));
     dlg.m_log.clear();
     PressKey(VK_ESCAPE);
     Pump();
@@ -502,4 +502,40 @@ FONT 9, "宋体"
     EXPECT_TRUE(SaveWindowImage(dlg, path.c_str())) << path;
     std::printf("picture: %s\n", path.c_str());
     dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, SampleInputDialogRunsFromItsCompiledTemplate)
+{
+    RegisterSampleResources();
+    class CInputDialog : public CDialog
+    {
+    public:
+        CInputDialog() : CDialog(IDD_SAMPLE_INPUT) {}
+        CString m_text = "初值";
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_SAMPLE_EDIT, m_text); }
+    };
+    CInputDialog dlg;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            char cls[16] = {};
+            GetClassName(::GetDlgItem(*p, IDC_SAMPLE_EDIT), cls, sizeof(cls));
+            EXPECT_STREQ(cls, WC_EDIT);
+            GetClassName(::GetDlgItem(*p, IDOK), cls, sizeof(cls));
+            EXPECT_STREQ(cls, WC_BUTTON);
+            EXPECT_FALSE(p->GetDlgItem(IDC_SAMPLE_PROMPT)->IsWindowVisible());
+            // The edit has the focus with its loaded text selected, so
+            // typing replaces it; Enter presses the default OK button.
+            EXPECT_EQ(FocusId(), IDC_SAMPLE_EDIT);
+            CString text;
+            p->GetDlgItemText(IDC_SAMPLE_EDIT, text);
+            EXPECT_EQ(text, "初值");
+            EXPECT_EQ(p->SendDlgItemMessage(IDC_SAMPLE_EDIT, EM_GETSEL, 0, 0),
+                      MAKELONG(0, std::strlen("初值")));
+            TypeText("数量 12");
+            PressKey(VK_RETURN);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_text, "数量 12");
+    EXPECT_EQ(m_dialogs.GetLog().size(), 1u);
 }

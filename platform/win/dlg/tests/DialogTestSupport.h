@@ -1,7 +1,5 @@
-// Helpers for dialog tests: the headless host with drawing, resource
-// scripts compiled in memory, and small probe controls ("ProbeButton",
-// "ProbeEdit", "ProbeStatic") that answer WM_GETDLGCODE as their kinds do
-// and log what the dialog manager sends them.
+// Helpers for dialog tests: the headless host with drawing and resource
+// scripts compiled in memory.
 #pragma once
 
 #include "platform/base/MessageBox.h"
@@ -17,9 +15,6 @@
 
 // Compiles one resource script and returns the bytes of its first resource.
 std::vector<BYTE> CompileTemplate(const std::string& script);
-
-// What the probe controls were sent: "id:BM_CLICK", "id:EM_SETSEL".
-std::vector<std::string>& ProbeLog();
 
 class DialogTest : public ::testing::Test
 {
@@ -38,8 +33,9 @@ protected:
     CDialogScript m_dialogs;
 };
 
-// A dialog that logs the commands it gets ("OnOK", "cmd:id") and ends on
-// IDOK/IDCANCEL as the base does.
+// A dialog that logs the commands and clicks it gets ("cmd:id"; the
+// controls' other notifications are left out) and ends on IDOK/IDCANCEL as
+// the base does.
 class CLogDialog : public CDialog
 {
 public:
@@ -48,7 +44,7 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        m_log.push_back("cmd:" + std::to_string(LOWORD(wParam)));
+        if (HIWORD(wParam) == 0) m_log.push_back("cmd:" + std::to_string(LOWORD(wParam)));
         return CDialog::OnCommand(wParam, lParam);
     }
 };
