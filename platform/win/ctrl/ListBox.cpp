@@ -8,6 +8,7 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
+#include "platform/win/wm/ScrollBar.h"
 #include "platform/win/wm/WinApi.h"
 
 #include <algorithm>
@@ -45,6 +46,11 @@ struct ListState
     HFONT font = nullptr;
     std::string typed;
     ULONGLONG typedAt = 0;
+    // Made with WS_VSCROLL: the window bar follows the items (the style
+    // bit itself goes while the bar is hidden). What the bar was last set
+    // to, so that it is set only on a change.
+    bool vscroll = false;
+    SCROLLINFO bar{};
 };
 
 std::map<HWND, ListState>& Lists()
@@ -176,6 +182,74 @@ int VisibleFrom(HWND h, const ListState& s, int top)
     for (int i = top; i < Count(s) && y < cy; ++i, ++n)
         y += HeightOf(h, s, i);
     return std::max(1, n);
+}
+
+// The items wholly inside the client area from top; at least one.
+int WhollyVisibleFrom(HWND h, const ListState& s, int top)
+{
+    int y = 0;
+    int n = 0;
+    const int cy = ClientHeight(h);
+    for (int i = top; i < Count(s); ++i, ++n)
+    {
+        y += HeightOf(h, s, i);
+        if (y > cy) break;
+    }
+    return std::max(1, n);
+}
+
+// The bar shows the items as its range, the wholly visible ones as its
+// page and the top index as its position; it hides when all items fit,
+// unless LBS_DISABLENOSCROLL keeps it shown and disabled.
+void SyncScrollBar(HWND h, ListState& s, DWORD style)
+{
+    if (!s.vscroll) return;
+    SCROLLINFO si{sizeof(si),
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  std::max(0, Count(s) - 1),
+                  static_cast<UINT>(WhollyVisibleFrom(h, s, s.top)),
+                  s.top,
+                  0};
+    if (style & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+    if (Count(s) == 0) si.nPage = 1;
+    if (si.fMask == s.bar.fMask && si.nMax == s.bar.nMax && si.nPage == s.bar.nPage &&
+        si.nPos == s.bar.nPos)
+        return;
+    // Noted first: showing or hiding the bar sends this window messages
+    // that come back here.
+    s.bar = si;
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+}
+
+// The top index a scroll request asks for.
+int ScrolledTop(HWND h, const ListState& s, WPARAM wParam)
+{
+    const int page = WhollyVisibleFrom(h, s, s.top);
+    switch (LOWORD(wParam))
+    {
+    case SB_LINEUP:
+        return s.top - 1;
+    case SB_LINEDOWN:
+        return s.top + 1;
+    case SB_PAGEUP:
+        return s.top - page;
+    case SB_PAGEDOWN:
+        return s.top + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+    {
+        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        GetScrollInfo(h, SB_VERT, &si);
+        return si.nTrackPos;
+    }
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return Count(s);
+    default:
+        return s.top;
+    }
 }
 
 void EnsureVisible(HWND h, ListState& s, int index)
@@ -546,21 +620,41 @@ void OnButtonDown(HWND h, ListState& s, POINT pt, WPARAM keys, bool dbl)
     if (dbl) Notify(h, LBN_DBLCLK);
 }
 
+LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lParam);
+
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCCREATE)
     {
         ListState s;
         s.itemHeight = TextHeight(FontOf(s));
+        s.vscroll = (reinterpret_cast<const CREATESTRUCT*>(lParam)->style & WS_VSCROLL) != 0;
         Lists()[h] = s;
         return DefWindowProc(h, msg, wParam, lParam);
     }
     ListState* ps = StateOf(h);
     if (!ps) return DefWindowProc(h, msg, wParam, lParam);
-    ListState& s = *ps;
+    const LRESULT result = HandleMessage(h, *ps, msg, wParam, lParam);
+    if (ListState* after = StateOf(h)) SyncScrollBar(h, *after, StyleOf(h));
+    return result;
+}
+
+LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     const DWORD style = StyleOf(h);
     switch (msg)
     {
+    case WM_VSCROLL:
+    {
+        const int top = std::clamp(ScrolledTop(h, s, wParam), 0,
+                                   std::max(0, Count(s) - WhollyVisibleFrom(h, s, s.top)));
+        if (top != s.top)
+        {
+            s.top = top;
+            Redraw(h);
+        }
+        return 0;
+    }
     case WM_CREATE:
         if (style & LBS_OWNERDRAWFIXED) Measure(h, s, 0, 0, s.itemHeight);
         if (!(style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) && s.itemHeight > 0)

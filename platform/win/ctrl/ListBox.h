@@ -20,6 +20,11 @@
 // the last second. The list paints with the colours of WM_CTLCOLORLISTBOX
 // from its owner (the window colour by default), selected items in the
 // accent colour.
+//
+// With WS_VSCROLL the window's vertical bar shows the items (range), the
+// wholly visible ones (page) and the top index (position), and scrolls the
+// list; it hides while everything fits, unless LBS_DISABLENOSCROLL keeps
+// it shown and disabled.
 #pragma once
 
 #include "platform/win/framework/Wnd.h"

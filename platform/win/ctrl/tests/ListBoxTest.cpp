@@ -8,6 +8,7 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/wm/ScrollBar.h"
 
 #include <string>
 #include <vector>
@@ -389,4 +390,60 @@ TEST_F(ListBoxTest, ColoursFromTheOwnerAndTheAccentForSelection)
     hdc = GetDC(h);
     EXPECT_EQ(GetPixel(hdc, 140, 100), RGB(200, 220, 10));
     ReleaseDC(h, hdc);
+}
+
+TEST_F(ListBoxTest, VerticalBarFollowsTheItemsAndScrollsThem)
+{
+    const auto shown = [](HWND h) { return (GetWindowLong(h, GWL_STYLE) & WS_VSCROLL) != 0; };
+    const auto bar = [](HWND h)
+    {
+        SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(h, SB_VERT, &si);
+        return std::vector<int>{si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos};
+    };
+    HWND h = List(WS_VSCROLL, 100);
+    const int rows = static_cast<int>(SendMessage(h, LB_GETITEMHEIGHT, 0, 0));
+    RECT client{};
+    GetClientRect(h, &client);
+    const int page = client.bottom / rows;
+    ASSERT_GE(page, 2);
+    EXPECT_FALSE(shown(h)) << "nothing to scroll";
+    for (int i = 0; i < page; ++i)
+        Add(h, {"item"});
+    EXPECT_FALSE(shown(h)) << "all items fit";
+    Add(h, {"one more", "and another"});
+    const int count = page + 2;
+    EXPECT_TRUE(shown(h));
+    EXPECT_EQ(bar(h), (std::vector<int>{0, count - 1, page, 0}));
+
+    struct Step
+    {
+        WPARAM request;
+        int top;
+    };
+    const Step steps[] = {{SB_LINEDOWN, 1}, {SB_LINEDOWN, 2}, {SB_LINEDOWN, 2}, {SB_LINEUP, 1},
+                          {SB_PAGEUP, 0},   {SB_PAGEDOWN, 2}, {SB_TOP, 0},      {SB_BOTTOM, 2}};
+    for (const Step& s : steps)
+    {
+        SendMessage(h, WM_VSCROLL, s.request, 0);
+        EXPECT_EQ(SendMessage(h, LB_GETTOPINDEX, 0, 0), s.top) << "request " << s.request;
+        EXPECT_EQ(bar(h)[3], s.top);
+    }
+    SendMessage(h, LB_SETTOPINDEX, 1, 0);
+    EXPECT_EQ(bar(h)[3], 1);
+    SendMessage(h, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(shown(h));
+
+    // LBS_DISABLENOSCROLL keeps the bar shown while there is nothing to
+    // scroll.
+    HWND kept = List(WS_VSCROLL | LBS_DISABLENOSCROLL, 100);
+    Add(kept, {"a"});
+    EXPECT_TRUE(shown(kept));
+    ScrollBarLook look;
+    ASSERT_TRUE(GetScrollBarLook(kept, SB_VERT, &look));
+    EXPECT_TRUE(look.shown);
+    EXPECT_FALSE(look.enabled);
+    for (int i = 0; i < page + 1; ++i)
+        Add(kept, {"b"});
+    EXPECT_EQ(bar(kept), (std::vector<int>{0, page + 1, page, 0}));
 }
