@@ -774,4 +774,26 @@ TEST(ArchiveUse, DiskFileRoundTripAndFlushGivesBackTheReadAhead)
     }
     std::filesystem::remove_all(szDir);
 }
+
+TEST(ArchiveUse, AnEmptyBlockNeedsNoBuffer)
+{
+    // An empty vector's data() is null: reading or writing no bytes from it
+    // must not reach the copy.
+    std::vector<BYTE> none;
+    Bytes bytes = Store(
+        [&](CArchive& ar)
+        {
+            ar.Write(none.data(), 0);
+            ar << BYTE{7};
+        });
+    EXPECT_EQ(bytes, Hex("07"));
+    Load(bytes,
+         [&](CArchive& ar)
+         {
+             EXPECT_EQ(ar.Read(none.data(), 0), 0u);
+             BYTE by = 0;
+             ar >> by;
+             EXPECT_EQ(by, 7);
+         });
+}
 } // namespace archtest
