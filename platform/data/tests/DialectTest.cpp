@@ -179,6 +179,10 @@ const RewriteCase kCases[] = {
      "ALTER TABLE Mate ADD Size citext default '' CONSTRAINT len_Size CHECK "
      "(octet_length(convert_to(Size::text, 'GB18030')) <= 30); COMMENT ON COLUMN Mate.Size IS "
      "'Size VARCHAR(30)'"},
+    {"AddWithoutAColumnIsLeftToTheEngine", "ALTER TABLE Mate ADD ;", kSqlite,
+     "ALTER TABLE Mate ADD ;"},
+    {"PgAddWithoutAColumnIsLeftToTheEngine", "ALTER TABLE Mate ADD ;", kPostgres,
+     "ALTER TABLE Mate ADD ;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DialectRewrite, ::testing::ValuesIn(kCases),
@@ -191,6 +195,7 @@ TEST(DialectRefusal, FormsTheEngineCannotTakeFailClearly)
         "CREATE TABLE T (A int IDENTITY(1,1), B int IDENTITY(1,1))",
         "CREATE DATABASE Acc1",
         "SELECT TOP x * FROM t",
+        "CREATE TABLE T (Code VARCHAR(99999999999))",
     };
     for (const char* sql : refused)
     {
