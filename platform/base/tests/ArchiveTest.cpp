@@ -2,6 +2,7 @@
 // and loading of truncated and damaged archives.
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "testing/FuzzSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,10 @@
 #include <set>
 #include <unistd.h>
 #include <vector>
+
+// The archive fuzz target's body (fuzz/ArchiveFuzz.cpp, built into these
+// tests too).
+void FuzzArchive(const uint8_t* pData, size_t nSize);
 
 namespace archtest
 {
@@ -795,5 +800,10 @@ TEST(ArchiveUse, AnEmptyBlockNeedsNoBuffer)
              ar >> by;
              EXPECT_EQ(by, 7);
          });
+}
+
+TEST(ArchiveDamage, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_ARCHIVE_CORPUS_DIR, FuzzArchive), 0u);
 }
 } // namespace archtest

@@ -1,4 +1,5 @@
 #include "platform/base/Profile.h"
+#include "testing/FuzzSupport.h"
 
 #include "TempUserFolder.h"
 
@@ -11,6 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// The profile fuzz target's body (fuzz/ProfileFuzz.cpp, built into these
+// tests too).
+void FuzzProfile(const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -223,6 +228,11 @@ TEST_F(ProfileTest, TwoWritingProcessesLoseNothing)
                 i)
                 << root << " Key" << i;
     }
+}
+
+TEST_F(ProfileTest, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_PROFILE_CORPUS_DIR, FuzzProfile), 0u);
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 // The criteria grammar of Find and Filter, and bookmarks.
 #include "DataTestSupport.h"
 
+#include "testing/FuzzSupport.h"
+
 #include <thread>
+
+// The criteria fuzz target's body (fuzz/CriteriaFuzz.cpp, built into these
+// tests too).
+void FuzzCriteria(Recordset& rs, const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -170,6 +176,14 @@ TEST_P(CriteriaTest, FindBothWaysWithTheBookmark)
     EXPECT_EQ(m_rs.GetCollect("Code"), _variant_t("M5"));
     EXPECT_THROW(m_rs.SetBookmark(first), DataError);
     EXPECT_THROW(m_rs.SetBookmark(_variant_t(99.0)), DataError);
+}
+
+TEST_P(CriteriaTest, SavedFuzzInputsReplayWithoutFault)
+{
+    const size_t nFiles = fuzzsupport::ReplayCorpus(FAB_CRITERIA_CORPUS_DIR,
+                                                    [this](const uint8_t* pData, size_t nSize)
+                                                    { FuzzCriteria(m_rs, pData, nSize); });
+    EXPECT_GT(nFiles, 0u);
 }
 
 TEST(LikeMatch, Wildcards)

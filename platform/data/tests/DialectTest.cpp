@@ -2,8 +2,13 @@
 // engine gets.
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
+#include "testing/FuzzSupport.h"
 
 #include <gtest/gtest.h>
+
+// The SQL fuzz target's body (fuzz/SqlAdaptFuzz.cpp, built into these
+// tests too).
+void FuzzSqlAdapt(const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -265,5 +270,10 @@ TEST(DialectKeys, ReadsTheKeysBackFromAnAdaptedDefinition)
     EXPECT_EQ(keys[1].columns, (std::vector<CString>{"A", "B"}));
     EXPECT_EQ(keys[2].name, "UQ_T");
     EXPECT_FALSE(keys[2].bPrimary);
+}
+
+TEST(Dialect, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_SQL_CORPUS_DIR, FuzzSqlAdapt), 0u);
 }
 } // namespace
