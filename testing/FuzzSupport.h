@@ -82,3 +82,17 @@ inline std::string WriteScratchFile(const char* pszName, const void* pData, size
 }
 
 } // namespace fuzzsupport
+
+// Defines libFuzzer's entry point over a target's body in the fuzz target
+// itself (built with FAB_FUZZ_ENTRY); in the tests, which call the body,
+// it stands for nothing.
+#ifdef FAB_FUZZ_ENTRY
+#define FAB_FUZZ_TARGET(body)                                                                      \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)                      \
+    {                                                                                              \
+        body(pData, nSize);                                                                        \
+        return 0;                                                                                  \
+    }
+#else
+#define FAB_FUZZ_TARGET(body)
+#endif

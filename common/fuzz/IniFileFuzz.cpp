@@ -25,10 +25,4 @@ void FuzzIniFile(const uint8_t* pData, size_t nSize)
     }
 }
 
-#ifdef FAB_FUZZ_ENTRY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    FuzzIniFile(pData, nSize);
-    return 0;
-}
-#endif
+FAB_FUZZ_TARGET(FuzzIniFile)

@@ -10,6 +10,7 @@
 // content.
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "testing/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -142,10 +143,4 @@ void FuzzArchive(const uint8_t* pData, size_t nSize)
     ReadAll(bytes, 1);
 }
 
-#ifdef FAB_FUZZ_ENTRY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    FuzzArchive(pData, nSize);
-    return 0;
-}
-#endif
+FAB_FUZZ_TARGET(FuzzArchive)

@@ -30,10 +30,4 @@ void FuzzProfile(const uint8_t* pData, size_t nSize)
     profile.WriteProfileString("Langs", nullptr, nullptr);
 }
 
-#ifdef FAB_FUZZ_ENTRY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    FuzzProfile(pData, nSize);
-    return 0;
-}
-#endif
+FAB_FUZZ_TARGET(FuzzProfile)

@@ -8,6 +8,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/SqlTokenizer.h"
+#include "testing/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,10 +57,4 @@ void FuzzSqlAdapt(const uint8_t* pData, size_t nSize)
     }
 }
 
-#ifdef FAB_FUZZ_ENTRY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    FuzzSqlAdapt(pData, nSize);
-    return 0;
-}
-#endif
+FAB_FUZZ_TARGET(FuzzSqlAdapt)

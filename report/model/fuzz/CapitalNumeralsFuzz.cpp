@@ -3,6 +3,7 @@
 // Each gives a text; anything else (a crash, a sanitizer report, a leak) is
 // a fault.
 #include "report/model/CapitalNumerals.h"
+#include "testing/FuzzSupport.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,10 +20,4 @@ void FuzzCapitalNumerals(const uint8_t* pData, size_t nSize)
     NumberToCapital(n);
 }
 
-#ifdef FAB_FUZZ_ENTRY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    FuzzCapitalNumerals(pData, nSize);
-    return 0;
-}
-#endif
+FAB_FUZZ_TARGET(FuzzCapitalNumerals)

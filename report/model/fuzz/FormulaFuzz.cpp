@@ -4,6 +4,7 @@
 // formula gives a value or is refused (Calculate returns false); anything
 // else (a crash, a sanitizer report, a leak, a hang) is a fault.
 #include "report/model/ExprCalc.h"
+#include "testing/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +19,4 @@ void FuzzFormula(const uint8_t* pData, size_t nSize)
     calc.GetResult();
 }
 
-#ifdef FAB_FUZZ_ENTRY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    FuzzFormula(pData, nSize);
-    return 0;
-}
-#endif
+FAB_FUZZ_TARGET(FuzzFormula)

@@ -6,6 +6,7 @@
 // is refused; anything else (a crash, a sanitizer report, a leak, a buffer
 // of another size) is a fault.
 #include "platform/win/image/ImageCodec.h"
+#include "testing/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +37,4 @@ void FuzzImageDecode(const uint8_t* pData, size_t nSize)
     }
 }
 
-#ifdef FAB_FUZZ_ENTRY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    FuzzImageDecode(pData, nSize);
-    return 0;
-}
-#endif
+FAB_FUZZ_TARGET(FuzzImageDecode)

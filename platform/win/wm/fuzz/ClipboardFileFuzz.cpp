@@ -49,10 +49,4 @@ void FuzzClipboardFile(const uint8_t* pData, size_t nSize)
         unsetenv(kUserFolderEnvVar);
 }
 
-#ifdef FAB_FUZZ_ENTRY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
-    FuzzClipboardFile(pData, nSize);
-    return 0;
-}
-#endif
+FAB_FUZZ_TARGET(FuzzClipboardFile)
