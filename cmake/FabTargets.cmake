@@ -10,6 +10,15 @@
 #   through GoogleTest's own sharding, so a run does not pay a process start
 #   (and a sanitizer start-up) for every single test; a failing shard prints
 #   the names of its failing tests.
+#
+# fab_fuzzer(<name> SOURCES <files...> DEPS <targets...>
+#            [TESTS <test target> CORPUS <macro> <folder>])
+#   A libFuzzer target, built only with FAB_FUZZ (the fuzz preset). Its
+#   sources sit in fuzz/ beside the code it feeds and define the entry point
+#   only when FAB_FUZZ_ENTRY is set. With TESTS they are built into that
+#   test executable too, and <macro> names the saved inputs' folder there
+#   (tests/corpus-* beside the tests), so a replay test runs the target's
+#   body over them and a regression fails without the fuzzer.
 
 set(FAB_TEST_SHARDS 4 CACHE STRING "CTest shards per test executable")
 
@@ -45,4 +54,23 @@ function(fab_tests name)
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};FAB_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}"
       TIMEOUT 1500)
   endforeach()
+endfunction()
+
+function(fab_fuzzer name)
+  cmake_parse_arguments(ARG "" "TESTS" "SOURCES;DEPS;CORPUS" ${ARGN})
+  if(ARG_TESTS AND TARGET ${ARG_TESTS})
+    list(GET ARG_CORPUS 0 macro)
+    list(GET ARG_CORPUS 1 folder)
+    target_sources(${ARG_TESTS} PRIVATE ${ARG_SOURCES})
+    target_compile_definitions(${ARG_TESTS} PRIVATE
+      ${macro}="${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+  endif()
+  if(NOT FAB_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_definitions(${name} PRIVATE FAB_FUZZ_ENTRY)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fab_fuzzers ${name})
 endfunction()

@@ -1,4 +1,5 @@
 #include "common/IniFile.h"
+#include "testing/FuzzSupport.h"
 
 #include "TestFolder.h"
 
@@ -6,6 +7,10 @@
 
 #include <climits>
 #include <filesystem>
+
+// The settings-file fuzz target's body (fuzz/IniFileFuzz.cpp, built into
+// these tests too).
+void FuzzIniFile(const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -186,4 +191,9 @@ TEST(CIniFile, SixteenBitFilesRoundTrip)
     EXPECT_TRUE(back.Open(path.c_str(), TRUE));
     EXPECT_EQ(back.GetString("S", "K", "-"), "中");
     EXPECT_EQ(back.GetString("S", "T", "-"), "\xF0\x9F\x98\x80");
+}
+
+TEST(CIniFile, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_INI_CORPUS_DIR, FuzzIniFile), 0u);
 }

@@ -161,6 +161,7 @@ void CArchive::Abort()
 void CArchive::WriteBytes(const void* p, size_t n)
 {
     CheckStoring();
+    if (n == 0) return; // an empty block may come without a buffer
     const auto* src = static_cast<const BYTE*>(p);
     size_t nFree = m_buf.size() - m_nBufEnd;
     if (n <= nFree)
@@ -208,6 +209,7 @@ size_t CArchive::FillBuffer(size_t nWanted)
 size_t CArchive::ReadSome(void* p, size_t n)
 {
     CheckLoading();
+    if (n == 0) return 0; // an empty block may come without a buffer
     auto* dest = static_cast<BYTE*>(p);
     size_t nDone = std::min(n, m_nBufEnd - m_nBufPos);
     std::memcpy(dest, m_buf.data() + m_nBufPos, nDone);

@@ -154,11 +154,14 @@ Document Parse(const std::string& text)
     {
         size_t eol = text.find('\n', pos);
         if (eol == std::string::npos) eol = text.size();
-        std::string raw = text.substr(pos, eol - pos);
+        // A line that is not understood is written back byte for byte;
+        // its meaning is read without the CR of a CR-LF ending.
+        const std::string raw = text.substr(pos, eol - pos);
         pos = eol + 1;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string content = raw;
+        if (!content.empty() && content.back() == '\r') content.pop_back();
 
-        std::string trimmed = TrimBlanks(raw);
+        std::string trimmed = TrimBlanks(content);
         if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']')
         {
             Section s;
@@ -169,12 +172,12 @@ Document Parse(const std::string& text)
         }
         Line line;
         line.raw = raw;
-        size_t eq = raw.find('=');
+        size_t eq = content.find('=');
         if (!trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#' && eq != std::string::npos)
         {
             line.bEntry = true;
-            line.key = Unescape(TrimBlanks(raw.substr(0, eq)));
-            line.value = Unescape(raw.substr(eq + 1));
+            line.key = Unescape(TrimBlanks(content.substr(0, eq)));
+            line.value = Unescape(content.substr(eq + 1));
         }
         doc.back().lines.push_back(std::move(line));
     }

@@ -114,7 +114,9 @@ struct RowCriteria::Node
         Or,
         Clause,
     } kind = Kind::Clause;
-    std::unique_ptr<Node> left, right;
+    // And, Or: the operands of one run of the operator, so a long run adds
+    // no depth to the tree.
+    std::vector<std::unique_ptr<Node>> operands;
     // Clause
     long column = -1;
     Op op = Op::Eq;
@@ -132,9 +134,13 @@ bool RowCriteria::Node::Evaluate(const RowStore& rows, size_t nRow) const
     switch (kind)
     {
     case Kind::And:
-        return left->Evaluate(rows, nRow) && right->Evaluate(rows, nRow);
+        for (const auto& operand : operands)
+            if (!operand->Evaluate(rows, nRow)) return false;
+        return true;
     case Kind::Or:
-        return left->Evaluate(rows, nRow) || right->Evaluate(rows, nRow);
+        for (const auto& operand : operands)
+            if (operand->Evaluate(rows, nRow)) return true;
+        return false;
     case Kind::Clause:
         break;
     }
@@ -235,46 +241,37 @@ private:
 
     const SqlToken* Peek() const { return m_pos < m_tokens.size() ? &m_tokens[m_pos] : nullptr; }
 
-    NodePtr Join(RowCriteria::Node::Kind kind, NodePtr left, NodePtr right)
+    // One operand, or the run of operands joined by the operator.
+    NodePtr Run(RowCriteria::Node::Kind kind, const char* pszOperator, NodePtr (Parser::*operand)())
     {
+        NodePtr first = (this->*operand)();
+        if (!Peek() || !Peek()->IsWord(pszOperator)) return first;
         auto node = std::make_unique<RowCriteria::Node>();
         node->kind = kind;
-        node->left = std::move(left);
-        node->right = std::move(right);
-        return node;
-    }
-
-    NodePtr Or()
-    {
-        NodePtr node = And();
-        while (Peek() && Peek()->IsWord("OR"))
+        node->operands.push_back(std::move(first));
+        while (Peek() && Peek()->IsWord(pszOperator))
         {
             ++m_pos;
-            node = Join(RowCriteria::Node::Kind::Or, std::move(node), And());
+            node->operands.push_back((this->*operand)());
         }
         return node;
     }
 
-    NodePtr And()
-    {
-        NodePtr node = Factor();
-        while (Peek() && Peek()->IsWord("AND"))
-        {
-            ++m_pos;
-            node = Join(RowCriteria::Node::Kind::And, std::move(node), Factor());
-        }
-        return node;
-    }
+    NodePtr Or() { return Run(RowCriteria::Node::Kind::Or, "OR", &Parser::And); }
+    NodePtr And() { return Run(RowCriteria::Node::Kind::And, "AND", &Parser::Factor); }
 
     NodePtr Factor()
     {
         const SqlToken* t = Peek();
         if (t && t->IsPunct('('))
         {
+            // Parsing and evaluating recurse once per level.
+            if (++m_nDepth > kMaxCriteriaDepth) Fail("the parentheses are nested too deeply");
             ++m_pos;
             NodePtr node = Or();
             if (!Peek() || !Peek()->IsPunct(')')) Fail("a closing parenthesis is missing");
             ++m_pos;
+            --m_nDepth;
             return node;
         }
         return Clause();
@@ -416,6 +413,7 @@ private:
     std::vector<SqlToken> m_tokens;
     const Fields& m_fields;
     size_t m_pos = 0;
+    int m_nDepth = 0; // parentheses open at the current token
 };
 } // namespace
 

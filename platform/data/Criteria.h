@@ -3,6 +3,7 @@
 //   factor   := ( criteria ) | field op value
 //   field    := Name | [Name] | Table.Name       op := = <> < > <= >= LIKE
 //   value    := 'text' ('' inside) | #date# | number | NULL
+// Parentheses nest at most kMaxCriteriaDepth deep.
 // LIKE takes * and % for any run of characters. Texts compare without
 // regard to case; a value is compared as a number or a date when the field
 // holds one. Evaluation reads the fetched rows only, never the connection,
@@ -14,6 +15,10 @@
 #include "platform/data/RowStore.h"
 
 #include <memory>
+
+// Deepest nesting of parentheses a criterion may use: each level takes a
+// step of recursion while it is read and while it is evaluated.
+constexpr int kMaxCriteriaDepth = 100;
 
 class RowCriteria
 {

@@ -5,6 +5,7 @@
 #include "platform/data/SqlTokenizer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 std::string AdaptSqliteDdl(const std::vector<SqlToken>& tokens, std::string_view sql);
@@ -227,7 +228,12 @@ Column ReadColumn(const std::vector<SqlToken>& t, Range r,
         if (c.typeClass == TypeClass::Text && args.size() == 1 && !args[0].empty() &&
             std::all_of(args[0].begin(), args[0].end(),
                         [](char ch) { return ch >= '0' && ch <= '9'; }))
-            c.length = std::stoi(args[0]);
+        {
+            // Only digits: the one failure left is a length past the int range.
+            const char* const pEnd = args[0].data() + args[0].size();
+            if (std::from_chars(args[0].data(), pEnd, c.length).ec != std::errc())
+                Refuse("The declared length of a text column is too large.", sql);
+        }
     }
     for (; k < s.size(); ++k)
     {
@@ -339,6 +345,7 @@ std::string AdaptAlterTable(const std::vector<SqlToken>& t, std::string_view sql
     size_t e = t.size();
     while (e > b && (t[e - 1].IsBlank() || t[e - 1].IsPunct(';')))
         --e;
+    if (e == b) return std::string(sql); // no column: the engine reports it
     Column c = ReadColumn(t, {b, e}, edit, sql, SqlEngine::Sqlite);
     if (c.identity || c.columnPk)
         Refuse("A key or identity column cannot be added to an existing table.", sql);
@@ -531,6 +538,7 @@ std::string AdaptPostgresAlter(const std::vector<SqlToken>& t, std::string_view 
     size_t e = t.size();
     while (e > b && (t[e - 1].IsBlank() || t[e - 1].IsPunct(';')))
         --e;
+    if (e == b) return std::string(sql); // no column: the engine reports it
     Column c = ReadColumn(t, {b, e}, edit, sql, SqlEngine::Postgres);
     if (c.identity || c.columnPk)
         Refuse("A key or identity column cannot be added to an existing table.", sql);

@@ -2,6 +2,7 @@
 // and loading of truncated and damaged archives.
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "testing/FuzzSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,10 @@
 #include <set>
 #include <unistd.h>
 #include <vector>
+
+// The archive fuzz target's body (fuzz/ArchiveFuzz.cpp, built into these
+// tests too).
+void FuzzArchive(const uint8_t* pData, size_t nSize);
 
 namespace archtest
 {
@@ -773,5 +778,32 @@ TEST(ArchiveUse, DiskFileRoundTripAndFlushGivesBackTheReadAhead)
         EXPECT_EQ(ar.GetFile(), nullptr);
     }
     std::filesystem::remove_all(szDir);
+}
+
+TEST(ArchiveUse, AnEmptyBlockNeedsNoBuffer)
+{
+    // An empty vector's data() is null: reading or writing no bytes from it
+    // must not reach the copy.
+    std::vector<BYTE> none;
+    Bytes bytes = Store(
+        [&](CArchive& ar)
+        {
+            ar.Write(none.data(), 0);
+            ar << BYTE{7};
+        });
+    EXPECT_EQ(bytes, Hex("07"));
+    Load(bytes,
+         [&](CArchive& ar)
+         {
+             EXPECT_EQ(ar.Read(none.data(), 0), 0u);
+             BYTE by = 0;
+             ar >> by;
+             EXPECT_EQ(by, 7);
+         });
+}
+
+TEST(ArchiveDamage, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_ARCHIVE_CORPUS_DIR, FuzzArchive), 0u);
 }
 } // namespace archtest

@@ -1,4 +1,5 @@
 #include "platform/base/Profile.h"
+#include "testing/FuzzSupport.h"
 
 #include "TempUserFolder.h"
 
@@ -11,6 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// The profile fuzz target's body (fuzz/ProfileFuzz.cpp, built into these
+// tests too).
+void FuzzProfile(const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -164,6 +169,23 @@ TEST_F(ProfileTest, KeepsLinesItDoesNotUnderstand)
     EXPECT_EQ(p.GetProfileInt("Langs", "Other", 0), 1u);
 }
 
+TEST_F(ProfileTest, KeptLinesKeepEveryByteSoTheyMeanTheSameAfterARewrite)
+{
+    // With two CRs the line is no header; losing one on a rewrite would
+    // make it one and move the entries after it into another section.
+    {
+        std::ofstream out(FilePath(), std::ios::binary);
+        out << "[Fabrikon\\Langs]\n[Other]\r\r\nCurLang=936\n";
+    }
+    CProfile p = Open();
+    EXPECT_EQ(p.GetProfileInt("Langs", "CurLang", 0), 936u);
+    ASSERT_TRUE(p.WriteProfileString("Langs", "Folder", "/tmp"));
+    ASSERT_TRUE(p.WriteProfileInt("Langs", "Other", 1));
+    EXPECT_NE(FileText().find("[Other]\r\r\n"), std::string::npos);
+    EXPECT_EQ(p.GetProfileInt("Langs", "CurLang", 0), 936u);
+    EXPECT_EQ(p.GetProfileString("Langs", "Folder"), "/tmp");
+}
+
 TEST_F(ProfileTest, WriteFailsWhenTheFolderIsMissing)
 {
     CProfile p(CString(m_folder.Root() + "/no/such/folder/Brimot.profile"), CString("Fabrikon"));
@@ -223,6 +245,11 @@ TEST_F(ProfileTest, TwoWritingProcessesLoseNothing)
                 i)
                 << root << " Key" << i;
     }
+}
+
+TEST_F(ProfileTest, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_PROFILE_CORPUS_DIR, FuzzProfile), 0u);
 }
 
 } // namespace

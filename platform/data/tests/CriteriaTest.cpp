@@ -1,7 +1,13 @@
 // The criteria grammar of Find and Filter, and bookmarks.
 #include "DataTestSupport.h"
 
+#include "testing/FuzzSupport.h"
+
 #include <thread>
+
+// The criteria fuzz target's body (fuzz/CriteriaFuzz.cpp, built into these
+// tests too).
+void FuzzCriteria(Recordset& rs, const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -115,6 +121,32 @@ TEST_P(CriteriaTest, MalformedCriteriaFailClearly)
     EXPECT_EQ(m_rs.GetRecordCount(), 4) << "a bad criterion leaves the filter as it was";
 }
 
+TEST_P(CriteriaTest, NestingIsBoundedAndLongRunsStayFlat)
+{
+    auto nested = [](int n)
+    {
+        return std::string(static_cast<size_t>(n), '(') + "Code = 'M1'" +
+               std::string(static_cast<size_t>(n), ')');
+    };
+    EXPECT_EQ(Filtered(nested(kMaxCriteriaDepth).c_str()), "M1");
+    try
+    {
+        m_rs.SetFilter(nested(kMaxCriteriaDepth + 1).c_str());
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_NE(e.Description().Find("nested too deeply"), -1) << e.Description().GetString();
+    }
+
+    // A long run of one operator is read and evaluated without recursing
+    // once per operand.
+    std::string run = "Code = 'M9'";
+    for (int i = 0; i < 100000; ++i)
+        run += i % 2 ? " OR Code = 'M9'" : " OR Code = 'M8' AND Amount > 0";
+    EXPECT_EQ(Filtered((run + " OR Code = 'M2'").c_str()), "M2");
+}
+
 TEST_P(CriteriaTest, FilterThenClearRestoresTheRows)
 {
     m_rs.SetFilter("Amount > 0");
@@ -170,6 +202,14 @@ TEST_P(CriteriaTest, FindBothWaysWithTheBookmark)
     EXPECT_EQ(m_rs.GetCollect("Code"), _variant_t("M5"));
     EXPECT_THROW(m_rs.SetBookmark(first), DataError);
     EXPECT_THROW(m_rs.SetBookmark(_variant_t(99.0)), DataError);
+}
+
+TEST_P(CriteriaTest, SavedFuzzInputsReplayWithoutFault)
+{
+    const size_t nFiles = fuzzsupport::ReplayCorpus(FAB_CRITERIA_CORPUS_DIR,
+                                                    [this](const uint8_t* pData, size_t nSize)
+                                                    { FuzzCriteria(m_rs, pData, nSize); });
+    EXPECT_GT(nFiles, 0u);
 }
 
 TEST(LikeMatch, Wildcards)

@@ -2,8 +2,13 @@
 // engine gets.
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
+#include "testing/FuzzSupport.h"
 
 #include <gtest/gtest.h>
+
+// The SQL fuzz target's body (fuzz/SqlAdaptFuzz.cpp, built into these
+// tests too).
+void FuzzSqlAdapt(const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -179,6 +184,10 @@ const RewriteCase kCases[] = {
      "ALTER TABLE Mate ADD Size citext default '' CONSTRAINT len_Size CHECK "
      "(octet_length(convert_to(Size::text, 'GB18030')) <= 30); COMMENT ON COLUMN Mate.Size IS "
      "'Size VARCHAR(30)'"},
+    {"AddWithoutAColumnIsLeftToTheEngine", "ALTER TABLE Mate ADD ;", kSqlite,
+     "ALTER TABLE Mate ADD ;"},
+    {"PgAddWithoutAColumnIsLeftToTheEngine", "ALTER TABLE Mate ADD ;", kPostgres,
+     "ALTER TABLE Mate ADD ;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DialectRewrite, ::testing::ValuesIn(kCases),
@@ -191,6 +200,7 @@ TEST(DialectRefusal, FormsTheEngineCannotTakeFailClearly)
         "CREATE TABLE T (A int IDENTITY(1,1), B int IDENTITY(1,1))",
         "CREATE DATABASE Acc1",
         "SELECT TOP x * FROM t",
+        "CREATE TABLE T (Code VARCHAR(99999999999))",
     };
     for (const char* sql : refused)
     {
@@ -260,5 +270,10 @@ TEST(DialectKeys, ReadsTheKeysBackFromAnAdaptedDefinition)
     EXPECT_EQ(keys[1].columns, (std::vector<CString>{"A", "B"}));
     EXPECT_EQ(keys[2].name, "UQ_T");
     EXPECT_FALSE(keys[2].bPrimary);
+}
+
+TEST(Dialect, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_SQL_CORPUS_DIR, FuzzSqlAdapt), 0u);
 }
 } // namespace

@@ -1,8 +1,13 @@
 // Amounts, years, months and days in Chinese capital numerals.
 #include "report/model/CapitalNumerals.h"
 #include "report/model/RptServices.h"
+#include "testing/FuzzSupport.h"
 
 #include <gtest/gtest.h>
+
+// The capital-numeral fuzz target's body (fuzz/CapitalNumeralsFuzz.cpp,
+// built into these tests too).
+void FuzzCapitalNumerals(const uint8_t* pData, size_t nSize);
 
 TEST(CapitalNumerals, Amounts)
 {
@@ -75,4 +80,9 @@ TEST(CapitalNumerals, EachNumeralAndUnitIsTranslatedOnItsOwn)
     EXPECT_EQ(AmountToCapital("-1"), "<负><壹><元><整>");
     EXPECT_EQ(NumberToCapital(10), "<零><壹><拾>");
     SetRptTextServices(previous);
+}
+
+TEST(CapitalNumerals, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_NUMERALS_CORPUS_DIR, FuzzCapitalNumerals), 0u);
 }

@@ -1,12 +1,17 @@
 // The formula evaluator: precedence, unary minus, columns, syntax errors
 // and the limits that keep a formula inside its buffers.
 #include "report/model/ExprCalc.h"
+#include "testing/FuzzSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <string>
+
+// The formula fuzz target's body (fuzz/FormulaFuzz.cpp, built into these
+// tests too).
+void FuzzFormula(const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -121,4 +126,9 @@ TEST(ExprCalc, FormulasPastTheLimitsAreRefused)
     // The longest token fills the formula: 99 digits and the end mark.
     EXPECT_TRUE(CExprCalc(0, nullptr, (std::string(99, '9') + "#").c_str()).Calculate());
     EXPECT_FALSE(CExprCalc(0, nullptr, (std::string(100, '9') + "#").c_str()).Calculate());
+}
+
+TEST(ExprCalc, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_FORMULA_CORPUS_DIR, FuzzFormula), 0u);
 }

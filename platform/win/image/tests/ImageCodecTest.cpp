@@ -3,6 +3,7 @@
 #include "ImageTestSupport.h"
 
 #include "platform/win/image/ImageCodec.h"
+#include "testing/FuzzSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@
 #include <cstdlib>
 #include <random>
 #include <sys/resource.h>
+
+// The picture fuzz target's body (fuzz/ImageDecodeFuzz.cpp, built into
+// these tests too).
+void FuzzImageDecode(const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -500,6 +505,11 @@ TEST(ImageCodecHelpers, FormatByExtension)
                  {"noext", ImageFormat::Unknown}};
     for (const auto& c : cases)
         EXPECT_EQ(ImageFormatFromExtension(c.path), c.format) << c.path;
+}
+
+TEST(ImageCodecDamage, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_IMAGE_CORPUS_DIR, FuzzImageDecode), 0u);
 }
 
 } // namespace

@@ -4,12 +4,17 @@
 
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/Places.h"
+#include "testing/FuzzSupport.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The clipboard-file fuzz target's body (fuzz/ClipboardFileFuzz.cpp, built
+// into these tests too).
+void FuzzClipboardFile(const uint8_t* pData, size_t nSize);
 
 namespace
 {
@@ -193,6 +198,11 @@ TEST_F(ClipboardTest, ABrokenSharedFileIsIgnored)
     const std::string path = AfxGetUserFolder().GetString() + std::string("Clipboard.dat");
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);
     EXPECT_EQ(Get(label), "kept");
+}
+
+TEST_F(ClipboardTest, SavedFuzzInputsReplayWithoutFault)
+{
+    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_CLIPBOARD_CORPUS_DIR, FuzzClipboardFile), 0u);
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+[Tablovex\Settings]
+LastFolder=/tmp
+[Fabrikon\Settings]
+FrameWndPlacement=2c0
+[Fabrikon\Langs]
+CurLang=-1
+[]
+=
+[\x5D]
+x=y
