@@ -73,17 +73,18 @@ bool BareLine(int i, int d)
     const CString strMate = SqlQuote(MateCode(i));
     const double q = 1 + i % 7;
     CString strSql;
-    strSql.Format("Update OnHand Set Qty=Qty-%f,OutQty=OutQty+%f Where StockCode='W1' And "
+    strSql.Format("Update OnHand Set Qty=Qty-%s,OutQty=OutQty+%s Where StockCode='W1' And "
                   "MateCode=%s And Lot='L1' AND WP='AllWP' ",
-                  d * q, d * q, strMate.GetString());
+                  SqlNumber(d * q).GetString(), SqlNumber(d * q).GetString(), strMate.GetString());
     if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Update MateLot Set Total=Total-%f Where MateCode=%s And Lot='L1' ", d * q * 2,
+    strSql.Format("Update MateLot Set Total=Total-%s Where MateCode=%s And Lot='L1' ",
+                  SqlNumber(d * q * 2).GetString(), strMate.GetString());
+    if (!ExecuteSQL(strSql)) return false;
+    strSql.Format("Update Mate Set Total=Total-%s Where Code=%s ", SqlNumber(d * q * 2).GetString(),
                   strMate.GetString());
     if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Update Mate Set Total=Total-%f Where Code=%s ", d * q * 2, strMate.GetString());
-    if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Update SaleDtl Set PostedQty=PostedQty+%f Where MateCode=%s And SaleCode='SO1' ",
-                  d * q, strMate.GetString());
+    strSql.Format("Update SaleDtl Set PostedQty=PostedQty+%s Where MateCode=%s And SaleCode='SO1' ",
+                  SqlNumber(d * q).GetString(), strMate.GetString());
     if (!ExecuteSQL(strSql)) return false;
     strSql.Format("UPDATE InOutDtl SET Price=2.5 WHERE InOutDtl.InOutCode='DO1' AND "
                   "InOutDtl.MateCode=%s AND InOutDtl.Lot='L1' ",
@@ -91,16 +92,18 @@ bool BareLine(int i, int d)
     if (!ExecuteSQL(strSql)) return false;
     strSql.Format("INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InOutDate, InOutCode, "
                   "Notes, InportQty, OutportQty, Balance, InStockCode, OutStockCode) "
-                  "VALUES(%s, 'L1', 'AllWP', 'W1', '2004-01-15', 'DO1', 'Bare', 0, %f, 0, 'W1', "
+                  "VALUES(%s, 'L1', 'AllWP', 'W1', '2004-01-15', 'DO1', 'Bare', 0, %s, 0, 'W1', "
                   "'W1') ",
-                  strMate.GetString(), d * q);
+                  strMate.GetString(), SqlNumber(d * q).GetString());
     if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Update Cust Set Balance=Balance+%f Where Code='C1'", d * q * 2.5);
+    strSql.Format("Update Cust Set Balance=Balance+%s Where Code='C1'",
+                  SqlNumber(d * q * 2.5).GetString());
     if (!ExecuteSQL(strSql)) return false;
     strSql.Format("Insert Into RevAccTrans(MateCode, Lot, Qty, Price,  CustCode, RevDate, "
-                  "PageCode, Notes, InportQty, Balance) Values  (%s, 'L1', %f, 2.5, 'C1', "
-                  "'2004-01-15', 'DO1', 'Bare', %f, 0) ",
-                  strMate.GetString(), q, d * q * 2.5);
+                  "PageCode, Notes, InportQty, Balance) Values  (%s, 'L1', %s, 2.5, 'C1', "
+                  "'2004-01-15', 'DO1', 'Bare', %s, 0) ",
+                  strMate.GetString(), SqlNumber(q).GetString(),
+                  SqlNumber(d * q * 2.5).GetString());
     return ExecuteSQL(strSql) != FALSE;
 }
 

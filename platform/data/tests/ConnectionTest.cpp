@@ -310,6 +310,29 @@ TEST_P(ConnectionTest, NullsSortBelowEveryValue)
               (std::vector<std::string>{"N"}));
 }
 
+TEST(SqlNumber, WritesNegativeNumbersInParentheses)
+{
+    EXPECT_EQ(SqlNumber(2.5), "2.500000");
+    EXPECT_EQ(SqlNumber(0), "0.000000");
+    EXPECT_EQ(SqlNumber(-1), "(-1.000000)");
+    EXPECT_EQ(SqlNumber(-0.0), "(-0.000000)");
+    EXPECT_EQ(SqlNumber(-1e-9), "(-0.000000)");
+}
+
+// A negative number pasted after a minus must not turn the rest of the
+// statement into a comment (which would drop its WHERE).
+TEST_P(ConnectionTest, NegativeNumbersPastedAfterAnOperatorStayNumbers)
+{
+    Insert("A");
+    Insert("B");
+    for (double d : {-1.0, 2.5, -0.0, -4.0})
+        EXPECT_EQ(m_pConn->Execute("UPDATE T SET Qty=Qty-" + SqlNumber(d) + " WHERE Code='A'"), 1);
+    m_pConn->Execute("UPDATE T SET Qty=Qty*" + SqlNumber(-2) + "-" + SqlNumber(-1) +
+                     " WHERE Code='A'");
+    EXPECT_EQ(Column("SELECT Qty FROM T ORDER BY Code", "Qty"),
+              (std::vector<std::string>{"-4", "0"}));
+}
+
 TEST_P(ConnectionTest, BoundValuesNeverBecomeSql)
 {
     const CString hostile = "x'); DROP TABLE T; --";
