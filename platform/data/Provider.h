@@ -63,6 +63,21 @@ struct TableKeys
     CString identityColumn;          // empty when the table has none
 };
 
+// How often a statement the session prepares will run.
+enum class StatementUse
+{
+    Once,   // run once and dropped
+    Reused, // kept by the caller and run again with other values
+};
+
+// A statement a session has read (and, for Reused, may keep prepared in
+// the engine); it belongs to the session that made it and runs only there.
+class ProviderStatement
+{
+public:
+    virtual ~ProviderStatement() = default;
+};
+
 class ProviderSession
 {
 public:
@@ -72,13 +87,28 @@ public:
     // Name and version of the engine, for the about box and error reports.
     virtual CString Description() const = 0;
 
-    // Runs one statement (already adapted to the engine) with its bound
-    // values; any rows it returns are dropped. Returns the number of rows it
-    // changed. Throws DataError.
-    virtual long Execute(const std::string& sql, const std::vector<_variant_t>& params) = 0;
-    // Runs one statement and fetches all its rows. Throws DataError.
-    virtual void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
-                       RowLock lock) = 0;
+    // Reads one statement (already adapted to the engine). An engine that
+    // compiles statements on the client does it here and throws DataError
+    // for a bad one; a server compiles it at its first run.
+    virtual std::unique_ptr<ProviderStatement> Prepare(const std::string& sql,
+                                                       StatementUse use) = 0;
+    // Runs a statement with its bound values; any rows it returns are
+    // dropped. Returns the number of rows it changed. Throws DataError.
+    virtual long Execute(ProviderStatement& statement, const std::vector<_variant_t>& params) = 0;
+    // Runs a statement and fetches all its rows. Throws DataError.
+    virtual void Query(ProviderStatement& statement, const std::vector<_variant_t>& params,
+                       RowSet& out, RowLock lock) = 0;
+
+    // The same for a statement run once.
+    long Execute(const std::string& sql, const std::vector<_variant_t>& params)
+    {
+        return Execute(*Prepare(sql, StatementUse::Once), params);
+    }
+    void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
+               RowLock lock)
+    {
+        Query(*Prepare(sql, StatementUse::Once), params, out, lock);
+    }
 
     // The identity value the last INSERT of this session assigned.
     virtual LONGLONG LastIdentity() = 0;
@@ -93,6 +123,11 @@ public:
     // error that rolled the whole transaction back).
     virtual bool IsInTransaction() const = 0;
 };
+
+// Counts one exchange with a database server: a request sent and its
+// answer waited for (Connection::RoundTripCount reads the count). An engine
+// inside the process counts none.
+void CountRoundTrip();
 
 // Opens a session on the provider the parameters name. bCreate makes a new,
 // empty database (the file, or the server database the parameters name) and
