@@ -169,8 +169,10 @@ void Connection::AfterFailure()
 }
 
 // Runs one statement: run(statement, values) executes it on the session.
+// Returns the cache's entry of its shape; nullptr when it has none.
 template <class RunFn>
-void Connection::Run(const CString& strSql, const std::vector<_variant_t>& params, RunFn run)
+CachedStatement* Connection::Run(const CString& strSql, const std::vector<_variant_t>& params,
+                                 RunFn run)
 {
     ProviderSession& session = Session();
     const SqlEngine engine = session.Engine();
@@ -203,7 +205,7 @@ void Connection::Run(const CString& strSql, const std::vector<_variant_t>& param
             // A table definition or a database command: what was prepared
             // may no longer fit the schema.
             if (!shape.bReusable) m_statements.Clear();
-            return;
+            return entry;
         }
         try
         {
@@ -228,6 +230,7 @@ void Connection::Run(const CString& strSql, const std::vector<_variant_t>& param
         AfterFailure();
         throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
     }
+    return entry;
 }
 
 long Connection::Execute(const CString& strSql)
@@ -247,9 +250,19 @@ long Connection::Execute(const CString& strSql, const std::vector<_variant_t>& p
 void Connection::Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out,
                        RowLock lock)
 {
-    Run(strSql, params,
-        [&](ProviderStatement& statement, const std::vector<_variant_t>& values)
-        { m_pSession->Query(statement, values, out, lock); });
+    CachedStatement* entry =
+        Run(strSql, params,
+            [&](ProviderStatement& statement, const std::vector<_variant_t>& values)
+            { m_pSession->Query(statement, values, out, lock); });
+    if (!entry) return;
+    // The columns' names are made once per statement while its columns
+    // stay the same.
+    if (!entry->names || entry->columns != out.columns)
+    {
+        entry->columns = out.columns;
+        entry->names = MakeColumnNames(out.columns);
+    }
+    out.names = entry->names;
 }
 
 LONGLONG Connection::GetLastIdentity()

@@ -99,7 +99,7 @@ public:
 private:
     ProviderSession& Session();
     template <class RunFn>
-    void Run(const CString& strSql, const std::vector<_variant_t>& params, RunFn run);
+    CachedStatement* Run(const CString& strSql, const std::vector<_variant_t>& params, RunFn run);
     void AfterFailure();
 
     std::unique_ptr<ProviderSession> m_pSession;

@@ -81,8 +81,9 @@ std::string AdaptSql(std::string_view sql, SqlEngine engine);
 // text (the shape) and, on one connection, one prepared statement.
 struct SqlShape
 {
-    std::string statement; // the text as one statement, without its trailing ';'
-    std::string text;      // the shape: parameter markers where the lifted values stood
+    // The text given (a view of it), as one statement without its trailing ';'.
+    std::string_view statement;
+    std::string text; // the shape: parameter markers where the lifted values stood
     // The caller's values and the lifted ones, in the order of their markers.
     std::vector<_variant_t> values;
     int nLifted = 0;

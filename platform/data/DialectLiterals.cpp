@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <limits>
 
+// Dialect.cpp: where the one statement of a text ends.
+size_t SqlStatementEnd(std::string_view sql, const std::vector<SqlToken>& tokens);
+
 namespace
 {
 size_t NextSolid(const std::vector<SqlToken>& tokens, size_t i)
@@ -16,13 +19,6 @@ size_t NextSolid(const std::vector<SqlToken>& tokens, size_t i)
     while (i < tokens.size() && tokens[i].IsBlank())
         ++i;
     return i;
-}
-
-bool IsAnyWord(const SqlToken& t, std::initializer_list<const char*> words)
-{
-    for (const char* w : words)
-        if (t.IsWord(w)) return true;
-    return false;
 }
 
 bool IsAnyPunct(const SqlToken& t, std::initializer_list<const char*> puncts)
@@ -33,28 +29,97 @@ bool IsAnyPunct(const SqlToken& t, std::initializer_list<const char*> puncts)
     return false;
 }
 
-// The clause words that start a part of a statement whose literals are
-// values (conditions, assignments, inserted rows) ...
-bool StartsValueClause(const SqlToken& t)
+// What a word tells about the literals around it.
+enum WordFlag : unsigned
 {
-    return IsAnyWord(t, {"FROM", "WHERE", "ON", "HAVING", "SET", "VALUES"});
+    kValueClause = 1,   // starts a part whose literals are values: conditions,
+                        // assignments, inserted rows
+    kFormClause = 2,    // starts a part whose literals are its form: result
+                        // columns, positions, counts
+    kFormArguments = 4, // a parenthesis after it holds type arguments or a count
+    kValueAfter = 8,    // a value may follow it
+    kValueBefore = 16,  // a value may stand before it
+};
+
+struct WordEntry
+{
+    std::string_view word; // upper case
+    unsigned flags;
+};
+
+constexpr WordEntry kWords[] = {
+    {"FROM", kValueClause},
+    {"WHERE", kValueClause | kValueAfter | kValueBefore},
+    {"ON", kValueClause | kValueAfter},
+    {"HAVING", kValueClause | kValueAfter | kValueBefore},
+    {"SET", kValueClause},
+    {"VALUES", kValueClause},
+    {"SELECT", kFormClause},
+    {"FETCH", kFormClause},
+    {"ORDER", kFormClause | kValueBefore},
+    {"GROUP", kFormClause | kValueBefore},
+    {"LIMIT", kFormClause | kValueBefore},
+    {"OFFSET", kFormClause | kValueBefore},
+    {"UNION", kFormClause | kValueBefore},
+    {"EXCEPT", kFormClause | kValueBefore},
+    {"INTERSECT", kFormClause | kValueBefore},
+    {"TOP", kFormClause | kFormArguments},
+    {"AND", kValueAfter | kValueBefore},
+    {"OR", kValueAfter | kValueBefore},
+    {"WHEN", kValueAfter | kValueBefore},
+    {"THEN", kValueAfter | kValueBefore},
+    {"ELSE", kValueAfter | kValueBefore},
+    {"LIKE", kValueAfter},
+    {"BETWEEN", kValueAfter},
+    {"END", kValueBefore},
+    {"FOR", kValueBefore},
+    {"ESCAPE", kValueBefore},
+    {"VARCHAR", kFormArguments},
+    {"NVARCHAR", kFormArguments},
+    {"CHAR", kFormArguments},
+    {"NCHAR", kFormArguments},
+    {"CHARACTER", kFormArguments},
+    {"VARYING", kFormArguments},
+    {"VARBINARY", kFormArguments},
+    {"BINARY", kFormArguments},
+    {"DECIMAL", kFormArguments},
+    {"NUMERIC", kFormArguments},
+    {"FLOAT", kFormArguments},
+    {"REAL", kFormArguments},
+    {"DOUBLE", kFormArguments},
+    {"PRECISION", kFormArguments},
+    {"INT", kFormArguments},
+    {"INTEGER", kFormArguments},
+    {"BIGINT", kFormArguments},
+    {"SMALLINT", kFormArguments},
+    {"DATETIME", kFormArguments},
+    {"TIME", kFormArguments},
+    {"TIMESTAMP", kFormArguments},
+    {"INTERVAL", kFormArguments},
+    {"IDENTITY", kFormArguments},
+};
+
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// ... and those whose literals are part of the form: result columns,
-// positions, counts.
-bool StartsFormClause(const SqlToken& t)
+// Every statement's words go through here: most are names, turned away by
+// their length and first letter.
+unsigned WordFlags(const SqlToken& t)
 {
-    return IsAnyWord(t, {"SELECT", "ORDER", "GROUP", "LIMIT", "OFFSET", "TOP", "FETCH", "UNION",
-                         "EXCEPT", "INTERSECT"});
-}
-
-// A parenthesis after one of these holds type arguments or a count.
-bool OwnsFormArguments(const SqlToken& t)
-{
-    return IsAnyWord(t, {"TOP",    "VARCHAR",   "NVARCHAR", "CHAR",     "NCHAR",     "VARBINARY",
-                         "BINARY", "DECIMAL",   "NUMERIC",  "FLOAT",    "REAL",      "DATETIME",
-                         "TIME",   "TIMESTAMP", "INTERVAL", "IDENTITY", "CHARACTER", "VARYING",
-                         "DOUBLE", "PRECISION", "INT",      "INTEGER",  "BIGINT",    "SMALLINT"});
+    if (t.kind != SqlTokenKind::Word) return 0;
+    const std::string_view text = t.text;
+    const char first = Upper(text[0]);
+    for (const WordEntry& entry : kWords)
+    {
+        if (entry.word.size() != text.size() || entry.word[0] != first) continue;
+        size_t i = 1;
+        while (i < text.size() && Upper(text[i]) == entry.word[i])
+            ++i;
+        if (i == text.size()) return entry.flags;
+    }
+    return 0;
 }
 
 // The token before a value literal: an operator, a list or call, or a word
@@ -63,8 +128,7 @@ bool TakesValueAfter(const SqlToken& t)
 {
     return IsAnyPunct(t, {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "%", "(", ",",
                           "||"}) ||
-           IsAnyWord(t, {"AND", "OR", "LIKE", "BETWEEN", "WHEN", "THEN", "ELSE", "WHERE", "HAVING",
-                         "ON"});
+           (WordFlags(t) & kValueAfter);
 }
 
 // The token after a value literal.
@@ -72,9 +136,7 @@ bool TakesValueBefore(const SqlToken& t)
 {
     return IsAnyPunct(t, {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "%", ")", ",",
                           ";", "||"}) ||
-           IsAnyWord(t, {"AND", "OR", "WHEN", "THEN", "ELSE", "END", "WHERE", "ORDER", "GROUP",
-                         "HAVING", "UNION", "EXCEPT", "INTERSECT", "LIMIT", "OFFSET", "FOR",
-                         "ESCAPE"});
+           (WordFlags(t) & kValueBefore);
 }
 
 // digits[.digits][e[+-]digits], or with the point first or last.
@@ -105,23 +167,25 @@ public:
     {
     }
 
-    void Run(size_t end)
+    void Run(size_t end, std::string_view sql)
     {
         std::vector<Frame> frames(1);
         size_t nParam = 0;
         size_t prev = m_tokens.size();
+        // The text up to here is in the shape; unlifted tokens go in as runs.
+        const char* copied = sql.data();
         for (size_t i = 0; i < end; ++i)
         {
             const SqlToken& t = m_tokens[i];
             Frame& frame = frames.back();
-            bool bLifted = false;
             if (t.IsPunct('?'))
                 m_shape.values.push_back(m_params[nParam++]);
             else if (t.IsPunct('('))
             {
                 Frame child;
-                child.bDenied = frame.bDenied || !frame.bValues ||
-                                (prev < m_tokens.size() && OwnsFormArguments(m_tokens[prev]));
+                child.bDenied =
+                    frame.bDenied || !frame.bValues ||
+                    (prev < m_tokens.size() && (WordFlags(m_tokens[prev]) & kFormArguments));
                 child.bValues = true;
                 frames.push_back(child);
             }
@@ -129,16 +193,26 @@ public:
             {
                 if (frames.size() > 1) frames.pop_back();
             }
-            else if (StartsValueClause(t))
-                frame.bValues = true;
-            else if (StartsFormClause(t))
-                frame.bValues = false;
+            else if (t.kind == SqlTokenKind::Word)
+            {
+                const unsigned flags = WordFlags(t);
+                if (flags & kValueClause) frame.bValues = true;
+                if (flags & kFormClause) frame.bValues = false;
+            }
             else if ((t.kind == SqlTokenKind::String || t.kind == SqlTokenKind::Number) &&
                      !frame.bDenied && frame.bValues && Between(prev, NextSolid(m_tokens, i + 1)))
-                bLifted = Lift(t, prev);
-            if (!bLifted) m_shape.text += t.text;
+            {
+                const char* marker = Lift(t, prev);
+                if (marker)
+                {
+                    m_shape.text.append(copied, t.text.data());
+                    m_shape.text += marker;
+                    copied = t.text.data() + t.text.size();
+                }
+            }
             if (!t.IsBlank()) prev = i;
         }
+        m_shape.text.append(copied, sql.data() + sql.size());
     }
 
 private:
@@ -148,7 +222,9 @@ private:
                (next >= m_tokens.size() || TakesValueBefore(m_tokens[next]));
     }
 
-    bool Lift(const SqlToken& t, size_t prev)
+    // Takes the literal's value; returns the marker that stands for it, or
+    // nullptr when it stays in the text.
+    const char* Lift(const SqlToken& t, size_t prev)
     {
         if (t.kind == SqlTokenKind::String)
         {
@@ -171,14 +247,13 @@ private:
                     break;
                 }
             }
-            if (!bClosed) return false;
-            m_shape.text += "?";
+            if (!bClosed) return nullptr;
             m_shape.values.emplace_back(CString(std::move(value)));
             ++m_shape.nLifted;
-            return true;
+            return "?";
         }
         bool bInteger = false;
-        if (!IsPlainNumber(t.text, bInteger)) return false;
+        if (!IsPlainNumber(t.text, bInteger)) return nullptr;
         const bool bAfterMinus = m_tokens[prev].IsPunct('-');
         long long n = 0;
         const char* end = t.text.data() + t.text.size();
@@ -186,34 +261,30 @@ private:
         const bool bFits = bInteger && parsed.ec == std::errc() && parsed.ptr == end;
         if (m_engine == SqlEngine::Sqlite)
         {
-            if (bInteger && !bFits) return false; // the engine reads it as a real, or -2^63
+            if (bInteger && !bFits) return nullptr; // the engine reads it as a real, or -2^63
+            ++m_shape.nLifted;
             if (bInteger)
             {
-                m_shape.text += "?";
                 m_shape.values.push_back(_variant_t::FromI8(n));
+                return "?";
             }
-            else
-            {
-                // The engine turns the text into a number as it reads the
-                // literal; adding 0 gives no affinity, as a literal has none.
-                m_shape.text += "(?+0)";
-                m_shape.values.emplace_back(CString(std::string(t.text)));
-            }
-        }
-        else
-        {
-            const char* type = "numeric";
-            if (bInteger && bFits && n <= std::numeric_limits<std::int32_t>::max())
-                type = "int4";
-            else if (bInteger && bAfterMinus)
-                return false; // -2147483648 is an int4, -2^63 an int8: the minus is part of it
-            else if (bInteger && bFits)
-                type = "int8";
-            m_shape.text += std::string("?::") + type;
+            // The engine turns the text into a number as it reads the
+            // literal; adding 0 gives no affinity, as a literal has none.
             m_shape.values.emplace_back(CString(std::string(t.text)));
+            return "(?+0)";
         }
+        if (bInteger && bFits && n <= std::numeric_limits<std::int32_t>::max())
+            return Typed(t, "?::int4");
+        if (bInteger && bAfterMinus)
+            return nullptr; // -2147483648 is an int4, -2^63 an int8: the minus is part of it
+        return Typed(t, bInteger && bFits ? "?::int8" : "?::numeric");
+    }
+
+    const char* Typed(const SqlToken& t, const char* marker)
+    {
+        m_shape.values.emplace_back(CString(std::string(t.text)));
         ++m_shape.nLifted;
-        return true;
+        return marker;
     }
 
     const std::vector<SqlToken>& m_tokens;
@@ -227,11 +298,15 @@ SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
                          const std::vector<_variant_t>& params)
 {
     SqlShape shape;
-    shape.statement = SqlSingleStatement(sql);
-    const std::vector<SqlToken> tokens = TokenizeSql(shape.statement);
+    std::vector<SqlToken> tokens = TokenizeSql(sql);
+    const size_t end = SqlStatementEnd(sql, tokens);
+    shape.statement = sql.substr(0, end);
+    while (!tokens.empty() && static_cast<size_t>(tokens.back().text.data() - sql.data()) >= end)
+        tokens.pop_back();
     const size_t first = NextSolid(tokens, 0);
-    shape.bReusable =
-        first < tokens.size() && IsAnyWord(tokens[first], {"SELECT", "INSERT", "UPDATE", "DELETE"});
+    shape.bReusable = first < tokens.size() &&
+                      (tokens[first].IsWord("SELECT") || tokens[first].IsWord("INSERT") ||
+                       tokens[first].IsWord("UPDATE") || tokens[first].IsWord("DELETE"));
     size_t nMarkers = 0;
     bool bNumbered = false;
     for (const SqlToken& t : tokens)
@@ -242,12 +317,12 @@ SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
     }
     if (!shape.bReusable || bNumbered || nMarkers != params.size())
     {
-        shape.text = shape.statement;
+        shape.text = std::string(shape.statement);
         shape.values = params;
         return shape;
     }
     shape.text.reserve(shape.statement.size() + 16);
     shape.values.reserve(params.size() + 8);
-    Lifter(tokens, engine, params, shape).Run(tokens.size());
+    Lifter(tokens, engine, params, shape).Run(tokens.size(), shape.statement);
     return shape;
 }

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One column of a result, as the schema declares it.
@@ -22,13 +24,34 @@ struct ColumnInfo
     DataTypeEnum type = adEmpty;
     long definedSize = 0;
     long attributes = 0;
+
+    bool operator==(const ColumnInfo&) const = default;
 };
+
+// The names a result's columns are found by: each column's name (the first column of a name wins,
+// as in a join that repeats one), and "table.column" for a column of a table. Looked up without
+// regard to case and without a copy of the name.
+struct ColumnNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+};
+struct ColumnNameEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+using ColumnNames = std::unordered_map<std::string, long, ColumnNameHash, ColumnNameEqual>;
+std::shared_ptr<const ColumnNames> MakeColumnNames(const std::vector<ColumnInfo>& columns);
 
 // A whole result, fetched at once: the client-side cursor walks it.
 struct RowSet
 {
     std::vector<ColumnInfo> columns;
     RowStore rows;
+    // The columns' names, shared by the results of one statement while its
+    // columns stay the same; empty until someone makes them.
+    std::shared_ptr<const ColumnNames> names;
 
     size_t RowCount() const { return rows.RowCount(); }
 };

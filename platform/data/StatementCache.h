@@ -26,6 +26,10 @@ struct CachedStatement
     // statement runs as written, once each time.
     bool bLiteralOnly = false;
     std::unique_ptr<ProviderStatement> prepared; // made at the first run
+    // The columns of its last result and their names, shared by its
+    // results while the columns stay the same.
+    std::vector<ColumnInfo> columns;
+    std::shared_ptr<const ColumnNames> names;
 };
 
 class StatementCache

@@ -39,6 +39,13 @@ public:
     sqlite3_stmt* Get() const { return m_stmt.get(); }
     const std::string& Sql() const { return m_sql; }
 
+    // The result's columns as last described, and the statement's count of
+    // re-preparations then (a changed schema re-prepares it, and the
+    // description is read again).
+    std::vector<ColumnInfo> columns;
+    std::vector<Kind> kinds;
+    int nDescribedAt = -1;
+
 private:
     StmtPtr m_stmt;
     std::string m_sql;
@@ -97,6 +104,7 @@ private:
     void Control(const std::string& sql);
     [[noreturn]] void Fail(int rc, const std::string& sql);
     CString DuplicateKeyText(const std::string& msg, bool bRowid);
+    void Describe(SqliteStatement& statement);
 
     sqlite3* m_db;
     CString m_path;
@@ -215,21 +223,20 @@ long SqliteSession::Execute(ProviderStatement& statement, const std::vector<_var
     return sqlite3_stmt_readonly(st) ? 0 : sqlite3_changes(m_db);
 }
 
-void SqliteSession::Query(ProviderStatement& statement, const std::vector<_variant_t>& params,
-                          RowSet& out, RowLock)
+// The columns of a statement's result, by the schema's declarations, for
+// as long as the statement is not re-prepared.
+void SqliteSession::Describe(SqliteStatement& statement)
 {
-    const auto& prepared = static_cast<SqliteStatement&>(statement);
-    sqlite3_stmt* st = prepared.Get();
-    const std::string& sql = prepared.Sql();
-    ResetOnExit reset(st);
-    Bind(st, params, sql);
-
+    sqlite3_stmt* st = statement.Get();
+    const int nPrepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (statement.nDescribedAt == nPrepares) return;
     const int nCols = sqlite3_column_count(st);
-    out.columns.assign(static_cast<size_t>(nCols), ColumnInfo());
-    std::vector<Kind> kinds(static_cast<size_t>(nCols), Kind::Dynamic);
+    std::vector<ColumnInfo>& columns = statement.columns;
+    columns.assign(static_cast<size_t>(nCols), ColumnInfo());
+    statement.kinds.assign(static_cast<size_t>(nCols), Kind::Dynamic);
     for (int c = 0; c < nCols; ++c)
     {
-        ColumnInfo& col = out.columns[static_cast<size_t>(c)];
+        ColumnInfo& col = columns[static_cast<size_t>(c)];
         col.name = sqlite3_column_name(st, c);
         const char* table = sqlite3_column_table_name(st, c);
         const char* origin = sqlite3_column_origin_name(st, c);
@@ -253,19 +260,37 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
         }
         if (bDeclared)
         {
-            kinds[static_cast<size_t>(c)] = declared.kind;
+            statement.kinds[static_cast<size_t>(c)] = declared.kind;
             col.type = declared.type;
             col.definedSize = declared.definedSize;
             col.attributes |= declared.attributes;
         }
     }
+    statement.nDescribedAt = nPrepares;
+}
 
-    int rc;
+void SqliteSession::Query(ProviderStatement& statement, const std::vector<_variant_t>& params,
+                          RowSet& out, RowLock)
+{
+    auto& prepared = static_cast<SqliteStatement&>(statement);
+    sqlite3_stmt* st = prepared.Get();
+    const std::string& sql = prepared.Sql();
+    ResetOnExit reset(st);
+    Bind(st, params, sql);
+
+    // The first step re-prepares a statement whose schema changed; the
+    // description follows it.
+    int rc = sqlite3_step(st);
+    Describe(prepared);
+    out.columns = prepared.columns;
+    const std::vector<Kind>& kinds = prepared.kinds;
+    const int nCols = static_cast<int>(kinds.size());
+
     RowStore& store = out.rows;
     store.Clear();
     // The first value's type of each expression column gives its type.
     std::vector<int> firstStorage(static_cast<size_t>(nCols), SQLITE_NULL);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
     {
         store.BeginRow();
         for (int c = 0; c < nCols; ++c)
