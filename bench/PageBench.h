@@ -44,13 +44,16 @@ struct RecordedStatement
 };
 using StatementLog = std::vector<RecordedStatement>;
 
-// The statements run while run() runs.
+// The statements run while run() runs. Those that failed changed nothing
+// and are left out (a routine may try an insert and update on a duplicate
+// key; without savepoints the failure would end the bare transaction).
 inline StatementLog Record(const std::function<void()>& run)
 {
     StatementLog log;
     Connection::ObserveStatements(
-        [&log](const CString& sql, const std::vector<_variant_t>& params) {
-            log.push_back({sql, params});
+        [&log](const CString& sql, const std::vector<_variant_t>& params, bool bSucceeded)
+        {
+            if (bSucceeded) log.push_back({sql, params});
         });
     run();
     Connection::ObserveStatements(nullptr);
@@ -112,6 +115,8 @@ public:
     BareEngine& operator=(const BareEngine&) = delete;
 
     bool IsOpen() const { return m_db || (m_pg && PQstatus(m_pg) == CONNECTION_OK); }
+    // What the engine said about the statement that failed last.
+    const std::string& Failure() const { return m_failure; }
 
     struct Ready
     {
@@ -153,11 +158,7 @@ private:
         for (size_t i = 0; i < ready.statements.size(); ++i)
         {
             sqlite3_stmt* stmt = ready.statements[i];
-            if (!stmt || !Bind(stmt, ready.values[i]))
-            {
-                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-                return false;
-            }
+            if (!stmt || !Bind(stmt, ready.values[i])) return FailSqlite(stmt);
             int rc;
             const int nColumns = sqlite3_column_count(stmt);
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
@@ -166,14 +167,18 @@ private:
                         benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
                     else
                         benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+            if (rc != SQLITE_DONE) return FailSqlite(stmt);
             sqlite3_reset(stmt);
-            if (rc != SQLITE_DONE)
-            {
-                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-                return false;
-            }
         }
         return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    bool FailSqlite(sqlite3_stmt* stmt)
+    {
+        m_failure = std::string(sqlite3_errmsg(m_db)) + ": " + (stmt ? sqlite3_sql(stmt) : "");
+        if (stmt) sqlite3_reset(stmt);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
 
     static bool Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& values)
@@ -222,6 +227,8 @@ private:
                     : PQexecParams(m_pg, ready.texts[i].c_str(), static_cast<int>(pointers.size()),
                                    nullptr, pointers.data(), nullptr, nullptr, 0);
             const ExecStatusType status = PQresultStatus(r);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                m_failure = std::string(PQresultErrorMessage(r)) + ready.texts[i];
             PQclear(r);
             if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             {
@@ -234,6 +241,7 @@ private:
 
     sqlite3* m_db = nullptr;
     PGconn* m_pg = nullptr;
+    std::string m_failure;
     std::map<std::string, sqlite3_stmt*> m_prepared;
 };
 
@@ -258,7 +266,12 @@ public:
         if (!m_pAccount->IsReady()) return;
         CAccountBuilder builder(m_app.GetConnection());
         build(builder);
-        m_checkLog = Record([this] { m_bRecorded = RunChecked(m_check, m_pszPage, 1); });
+        // The first check makes rows the uncheck keeps (a lot, for one):
+        // the statements are recorded from the state every later check
+        // starts from.
+        m_bRecorded = RunChecked(m_check, m_pszPage, 1) && RunChecked(m_check, m_pszPage, -1);
+        m_checkLog =
+            Record([this] { m_bRecorded = m_bRecorded && RunChecked(m_check, m_pszPage, 1); });
         m_uncheckLog =
             Record([this] { m_bRecorded = m_bRecorded && RunChecked(m_check, m_pszPage, -1); });
         m_pBare = std::make_unique<BareEngine>(*m_pAccount);
@@ -308,12 +321,14 @@ public:
                 return state.SkipWithError("the page could not be unchecked");
             // The bare run of the same statements, from the same state.
             if (nDirection < 0 && !m_pBare->Run(other))
-                return state.SkipWithError("a bare statement failed");
+                return state.SkipWithError(
+                    ("a bare statement failed: " + m_pBare->Failure()).c_str());
             const Clock::time_point bareStart = Clock::now();
             const bool bareOk = m_pBare->Run(timed);
             bareSeconds += Seconds(bareStart);
             if (!bareOk || (nDirection > 0 && !m_pBare->Run(other)))
-                return state.SkipWithError("a bare statement failed");
+                return state.SkipWithError(
+                    ("a bare statement failed: " + m_pBare->Failure()).c_str());
             state.ResumeTiming();
         }
         const double nLines = static_cast<double>(state.iterations()) * kPageLines;

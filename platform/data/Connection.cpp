@@ -196,7 +196,6 @@ CachedStatement* Connection::Run(const CString& strSql, const std::vector<_varia
     const bool bAsWritten = !entry || entry->bLiteralOnly;
     const std::string written = bAsWritten ? AdaptSql(shape.statement, engine) : std::string();
     CountStatement(strSql);
-    if (g_observer) g_observer(strSql, params);
     try
     {
         if (bAsWritten)
@@ -205,31 +204,36 @@ CachedStatement* Connection::Run(const CString& strSql, const std::vector<_varia
             // A table definition or a database command: what was prepared
             // may no longer fit the schema.
             if (!shape.bReusable) m_statements.Clear();
-            return entry;
         }
-        try
+        else
         {
-            if (!entry->prepared)
-                entry->prepared = session.Prepare(entry->adapted, StatementUse::Reused);
-            run(*entry->prepared, shape.values);
-        }
-        catch (const DataError& e)
-        {
-            if (shape.nLifted == 0 || !MayComeFromBinding(e) ||
-                (m_nLevel > 0 && !session.IsInTransaction()))
-                throw;
-            // The written text decides; when it runs, it runs as written
-            // from now on.
-            run(*session.Prepare(AdaptSql(shape.statement, engine), StatementUse::Once), params);
-            entry->bLiteralOnly = true;
-            entry->prepared.reset();
+            try
+            {
+                if (!entry->prepared)
+                    entry->prepared = session.Prepare(entry->adapted, StatementUse::Reused);
+                run(*entry->prepared, shape.values);
+            }
+            catch (const DataError& e)
+            {
+                if (shape.nLifted == 0 || !MayComeFromBinding(e) ||
+                    (m_nLevel > 0 && !session.IsInTransaction()))
+                    throw;
+                // The written text decides; when it runs, it runs as written
+                // from now on.
+                run(*session.Prepare(AdaptSql(shape.statement, engine), StatementUse::Once),
+                    params);
+                entry->bLiteralOnly = true;
+                entry->prepared.reset();
+            }
         }
     }
     catch (const DataError& e)
     {
+        if (g_observer) g_observer(strSql, params, false);
         AfterFailure();
         throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
     }
+    if (g_observer) g_observer(strSql, params, true);
     return entry;
 }
 

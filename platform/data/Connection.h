@@ -89,11 +89,11 @@ public:
 
     // Benchmark hook: every statement run from now on (on any connection,
     // counted as the statement counter counts them) is passed with its
-    // values to the observer, so a benchmark can run the same statements
-    // bare as its baseline; an empty observer switches it off. Set it while
-    // no statement runs.
-    using StatementObserver =
-        std::function<void(const CString& strSql, const std::vector<_variant_t>& params)>;
+    // values and whether it succeeded to the observer, so a benchmark can
+    // run the same statements bare as its baseline; an empty observer
+    // switches it off. Set it while no statement runs.
+    using StatementObserver = std::function<void(
+        const CString& strSql, const std::vector<_variant_t>& params, bool bSucceeded)>;
     static void ObserveStatements(StatementObserver observer);
 
 private:

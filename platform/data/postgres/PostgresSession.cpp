@@ -316,6 +316,8 @@ private:
 
     // Error texts
     CString DuplicateKeyText(const PgFailure& failure);
+    // Forgets what was read of the schema (after it changed).
+    void ForgetSchema();
     CString DeclaredTable(const PgFailure& failure, CString* pColumn);
 
     PgServer m_server;
@@ -323,6 +325,7 @@ private:
     std::string m_database;
     PgCatalogue m_catalogue;
     std::map<std::string, std::string> m_identities; // table as written -> identity column
+    std::map<std::string, CString> m_keyTexts;       // "schema.key" -> duplicate-key text
     std::shared_ptr<PgPreparedNames> m_names = std::make_shared<PgPreparedNames>();
 };
 
@@ -498,10 +501,22 @@ CString PostgresSession::DeclaredTable(const PgFailure& failure, CString* pColum
     return table;
 }
 
+void PostgresSession::ForgetSchema()
+{
+    m_catalogue.Clear();
+    m_identities.clear();
+    m_keyTexts.clear();
+}
+
+// The text of a duplicate key, made once per key: a routine that tries an
+// insert and updates on a duplicate pays no catalogue reads for it.
 CString PostgresSession::DuplicateKeyText(const PgFailure& failure)
 {
+    const std::string key = failure.schema + "." + failure.constraint;
+    const auto known = m_keyTexts.find(key);
+    if (known != m_keyTexts.end()) return known->second;
     const CString table = DeclaredTable(failure, nullptr);
-    bool bPrimary = false;
+    bool bPrimary = false, bFound = false;
     CString name;
     try
     {
@@ -516,6 +531,7 @@ CString PostgresSession::DuplicateKeyText(const PgFailure& failure)
             {failure.constraint, failure.schema});
         if (PQntuples(r.get()) > 0)
         {
+            bFound = true;
             bPrimary = PQgetvalue(r.get(), 0, 0)[0] == 't';
             const CString declared =
                 PQgetisnull(r.get(), 0, 1) ? CString() : CString(PQgetvalue(r.get(), 0, 1));
@@ -530,6 +546,7 @@ CString PostgresSession::DuplicateKeyText(const PgFailure& failure)
     CString text;
     text.Format("Violation of %s constraint '%s'. Cannot insert duplicate key in object '%s'.",
                 bPrimary ? "PRIMARY KEY" : "UNIQUE KEY", name, table);
+    if (bFound) m_keyTexts.emplace(key, text);
     return text;
 }
 
@@ -622,11 +639,7 @@ long PostgresSession::Execute(ProviderStatement& base, const std::vector<_varian
         statement.use == StatementUse::Reused ? &statement.prepared[PgStatement::Run] : nullptr);
     if (statement.bExplicitIdentity)
         KeepSequenceAhead(res.get(), statement.table, statement.identity, sql);
-    if (statement.bSchemaChange)
-    {
-        m_catalogue.Clear();
-        m_identities.clear();
-    }
+    if (statement.bSchemaChange) ForgetSchema();
     if (std::strncmp(PQcmdStatus(res.get()), "SELECT", 6) == 0) return 0;
     return std::atol(PQcmdTuples(res.get()));
 }
@@ -866,8 +879,7 @@ void PostgresSession::SwitchTo(const std::string& database)
     m_conn = conn;
     m_database = database;
     NewConnection();
-    m_catalogue.Clear();
-    m_identities.clear();
+    ForgetSchema();
 }
 
 void PostgresSession::CreateDatabase(const CString& name)
