@@ -42,14 +42,18 @@ void BM_Delivery(benchmark::State& state, TestProvider provider, int nDirection)
 
 BENCHMARK_CAPTURE(BM_Delivery, Check_SQLite, TestProvider::Sqlite, 1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK_CAPTURE(BM_Delivery, Uncheck_SQLite, TestProvider::Sqlite, -1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK_CAPTURE(BM_Delivery, Check_PostgreSQL, TestProvider::Postgres, 1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK_CAPTURE(BM_Delivery, Uncheck_PostgreSQL, TestProvider::Postgres, -1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 } // namespace

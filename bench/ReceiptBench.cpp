@@ -37,14 +37,18 @@ void BM_Receipt(benchmark::State& state, TestProvider provider, int nDirection)
 
 BENCHMARK_CAPTURE(BM_Receipt, Check_SQLite, TestProvider::Sqlite, 1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK_CAPTURE(BM_Receipt, Uncheck_SQLite, TestProvider::Sqlite, -1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK_CAPTURE(BM_Receipt, Check_PostgreSQL, TestProvider::Postgres, 1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK_CAPTURE(BM_Receipt, Uncheck_PostgreSQL, TestProvider::Postgres, -1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2);
 } // namespace
