@@ -35,25 +35,5 @@ void BuildDelivery(CAccountBuilder& build)
     build.Row("UPDATE InOutDtl SET ViceQty=0, BadQty=0");
 }
 
-void BM_Delivery(benchmark::State& state, TestProvider provider, int nDirection)
-{
-    PageBench(provider, BuildDelivery, CheckSaleOut, "DO1").Run(state, nDirection);
-}
-
-BENCHMARK_CAPTURE(BM_Delivery, Check_SQLite, TestProvider::Sqlite, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
-BENCHMARK_CAPTURE(BM_Delivery, Uncheck_SQLite, TestProvider::Sqlite, -1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
-BENCHMARK_CAPTURE(BM_Delivery, Check_PostgreSQL, TestProvider::Postgres, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
-BENCHMARK_CAPTURE(BM_Delivery, Uncheck_PostgreSQL, TestProvider::Postgres, -1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
+const int kRegistered = RegisterPage("BM_Delivery", BuildDelivery, CheckSaleOut, "DO1");
 } // namespace

@@ -349,4 +349,25 @@ private:
     bool m_bRecorded = false;
     std::unique_ptr<BareEngine> m_pBare;
 };
+
+// Registers the check and the uncheck of a page, on SQLite and on
+// PostgreSQL, as name/Check_SQLite ... name/Uncheck_PostgreSQL.
+inline int RegisterPage(const char* pszName, void (*build)(CAccountBuilder&), CheckRoutine check,
+                        const char* pszPage)
+{
+    for (const TestProvider provider : {TestProvider::Sqlite, TestProvider::Postgres})
+        for (const int nDirection : {1, -1})
+        {
+            const std::string name = std::string(pszName) +
+                                     (nDirection > 0 ? "/Check_" : "/Uncheck_") +
+                                     (provider == TestProvider::Sqlite ? "SQLite" : "PostgreSQL");
+            benchmark::RegisterBenchmark(
+                name.c_str(), [=](benchmark::State& state)
+                { PageBench(provider, build, check, pszPage).Run(state, nDirection); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(2);
+        }
+    return 0;
+}
 } // namespace pagebench

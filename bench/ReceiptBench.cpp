@@ -30,25 +30,5 @@ void BuildReceipt(CAccountBuilder& build)
         .Row("UPDATE Mate SET OnPurcOrder=1000000");
 }
 
-void BM_Receipt(benchmark::State& state, TestProvider provider, int nDirection)
-{
-    PageBench(provider, BuildReceipt, CheckPurcIn, "PI1").Run(state, nDirection);
-}
-
-BENCHMARK_CAPTURE(BM_Receipt, Check_SQLite, TestProvider::Sqlite, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
-BENCHMARK_CAPTURE(BM_Receipt, Uncheck_SQLite, TestProvider::Sqlite, -1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
-BENCHMARK_CAPTURE(BM_Receipt, Check_PostgreSQL, TestProvider::Postgres, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
-BENCHMARK_CAPTURE(BM_Receipt, Uncheck_PostgreSQL, TestProvider::Postgres, -1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
+const int kRegistered = RegisterPage("BM_Receipt", BuildReceipt, CheckPurcIn, "PI1");
 } // namespace
