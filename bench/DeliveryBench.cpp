@@ -1,168 +1,39 @@
-// Check and uncheck of a delivery with 1,000 lines (stock out, lot cost,
-// order progress, stock journal, customer balance and journal) on an
-// SQLite account and (when the test server is configured through
-// FAB_PG_HOST ...) on a PostgreSQL account, next to a bare loop of the same
-// UPDATE and INSERT statements on the same provider. Each iteration checks
-// and unchecks in transactions of their own, as the page editor does;
-// items are delivery lines posted.
-#include "common/db/SqlExec.h"
-#include "platform/base/MessageBox.h"
+// Check and uncheck, timed apart, of a delivery with 1,000 lines (stock
+// out, lot cost, order progress, stock journal, customer balance and
+// journal) on an SQLite account and (when the test server is configured
+// through FAB_PG_HOST ...) on a PostgreSQL account, each next to the same
+// statements run bare (see PageBench.h). Items are delivery lines. Aims:
+// - SQLite: at least 3,000 lines a second, within 1.2x of the bare
+//   statements prepared through sqlite3;
+// - PostgreSQL on a local server: at least 750 lines a second, within 1.5x
+//   of the bare statements sent through libpq in one transaction without
+//   savepoints, and no more round trips per line than statements.
+#include "PageBench.h"
 #include "posting/SaleOutCheck.h"
-#include "testing/fixtures/BusinessFixture.h"
-
-#include <benchmark/benchmark.h>
 
 namespace
 {
-constexpr int kLines = 1000;
+using namespace pagebench;
 
-CString MateCode(int i)
+// The sale order, the stock and the delivery page DO1.
+void BuildDelivery(CAccountBuilder& build)
 {
-    CString strCode;
-    strCode.Format("M%04d", i);
-    return strCode;
-}
-
-// One account per provider with the sale order, the stock and the delivery.
-class BenchDelivery
-{
-public:
-    explicit BenchDelivery(TestProvider provider)
+    build.Stock("W1")
+        .Cust("C1")
+        .SaleOrder("SO1", {.checked = 1, .custCode = "C1"})
+        .StockPage("DO1", {.typeCode = "2", .outStock = "W1"})
+        .Row("UPDATE InOut SET PageCode='SO1' WHERE Code='DO1'");
+    for (int i = 0; i < kPageLines; ++i)
     {
-        m_app.SetStation("BENCH");
-        m_pAccount = std::make_unique<CFreshAccount>(provider, m_app);
-        if (!m_pAccount->IsReady()) return;
-        CAccountBuilder build(m_app.GetConnection());
-        build.Stock("W1")
-            .Cust("C1")
-            .SaleOrder("SO1", {.checked = 1, .custCode = "C1"})
-            .StockPage("DO1", {.typeCode = "2", .outStock = "W1"})
-            .Row("UPDATE InOut SET PageCode='SO1' WHERE Code='DO1'");
-        for (int i = 0; i < kLines; ++i)
-        {
-            const CString strMate = MateCode(i);
-            build.Mate(strMate, {.price = 2, .total = 2000000})
-                .Lot(strMate, "L1", 2000000, 2)
-                .OnHand("W1", strMate, "L1", 1000000)
-                .SaleLine("SO1", strMate, 1000000, 2.5)
-                .StockLine("DO1", strMate, "L1", 1 + i % 7);
-        }
-        build.Row("UPDATE InOutDtl SET ViceQty=0, BadQty=0");
+        const CString strMate = MateCode(i);
+        build.Mate(strMate, {.price = 2, .total = 2000000})
+            .Lot(strMate, "L1", 2000000, 2)
+            .OnHand("W1", strMate, "L1", 1000000)
+            .SaleLine("SO1", strMate, 1000000, 2.5)
+            .StockLine("DO1", strMate, "L1", 1 + i % 7);
     }
-    bool IsReady() const { return m_pAccount->IsReady(); }
-
-private:
-    CDBWinApp m_app;
-    std::unique_ptr<CFreshAccount> m_pAccount;
-};
-
-int RunChecked(int nDirection)
-{
-    BeginTrans();
-    const int nResult = CheckSaleOut("InOut", "DO1", nDirection);
-    if (nResult)
-        CommitTrans();
-    else
-        RollbackTrans();
-    return nResult;
+    build.Row("UPDATE InOutDtl SET ViceQty=0, BadQty=0");
 }
 
-// The writes of one delivery line without the reads and tests around them.
-bool BareLine(int i, int d)
-{
-    const CString strMate = SqlQuote(MateCode(i));
-    const double q = 1 + i % 7;
-    CString strSql;
-    strSql.Format("Update OnHand Set Qty=Qty-%f,OutQty=OutQty+%f Where StockCode='W1' And "
-                  "MateCode=%s And Lot='L1' AND WP='AllWP' ",
-                  d * q, d * q, strMate.GetString());
-    if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Update MateLot Set Total=Total-%f Where MateCode=%s And Lot='L1' ", d * q * 2,
-                  strMate.GetString());
-    if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Update Mate Set Total=Total-%f Where Code=%s ", d * q * 2, strMate.GetString());
-    if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Update SaleDtl Set PostedQty=PostedQty+%f Where MateCode=%s And SaleCode='SO1' ",
-                  d * q, strMate.GetString());
-    if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("UPDATE InOutDtl SET Price=2.5 WHERE InOutDtl.InOutCode='DO1' AND "
-                  "InOutDtl.MateCode=%s AND InOutDtl.Lot='L1' ",
-                  strMate.GetString());
-    if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InOutDate, InOutCode, "
-                  "Notes, InportQty, OutportQty, Balance, InStockCode, OutStockCode) "
-                  "VALUES(%s, 'L1', 'AllWP', 'W1', '2004-01-15', 'DO1', 'Bare', 0, %f, 0, 'W1', "
-                  "'W1') ",
-                  strMate.GetString(), d * q);
-    if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Update Cust Set Balance=Balance+%f Where Code='C1'", d * q * 2.5);
-    if (!ExecuteSQL(strSql)) return false;
-    strSql.Format("Insert Into RevAccTrans(MateCode, Lot, Qty, Price,  CustCode, RevDate, "
-                  "PageCode, Notes, InportQty, Balance) Values  (%s, 'L1', %f, 2.5, 'C1', "
-                  "'2004-01-15', 'DO1', 'Bare', %f, 0) ",
-                  strMate.GetString(), q, d * q * 2.5);
-    return ExecuteSQL(strSql) != FALSE;
-}
-
-bool RunBare(int nDirection)
-{
-    BeginTrans();
-    for (int i = 0; i < kLines; ++i)
-        if (!BareLine(i, nDirection))
-        {
-            RollbackTrans();
-            return false;
-        }
-    CommitTrans();
-    return true;
-}
-
-void BM_DeliveryCheckUncheck(benchmark::State& state, TestProvider provider)
-{
-    CMessageBoxScript boxes;
-    BenchDelivery delivery(provider);
-    if (!delivery.IsReady())
-    {
-        state.SkipWithError("no PostgreSQL test server configured");
-        return;
-    }
-    for (auto _ : state)
-    {
-        if (!RunChecked(1) || !RunChecked(-1))
-        {
-            state.SkipWithError("the delivery could not be checked");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kLines * 2);
-}
-
-void BM_DeliveryBareStatements(benchmark::State& state, TestProvider provider)
-{
-    CMessageBoxScript boxes;
-    BenchDelivery delivery(provider);
-    if (!delivery.IsReady())
-    {
-        state.SkipWithError("no PostgreSQL test server configured");
-        return;
-    }
-    for (auto _ : state)
-    {
-        if (!RunBare(1) || !RunBare(-1))
-        {
-            state.SkipWithError("a statement failed");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kLines * 2);
-}
-
-BENCHMARK_CAPTURE(BM_DeliveryCheckUncheck, SQLite, TestProvider::Sqlite)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeliveryBareStatements, SQLite, TestProvider::Sqlite)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeliveryCheckUncheck, PostgreSQL, TestProvider::Postgres)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeliveryBareStatements, PostgreSQL, TestProvider::Postgres)
-    ->Unit(benchmark::kMillisecond);
+const int kRegistered = RegisterPage("BM_Delivery", BuildDelivery, CheckSaleOut, "DO1");
 } // namespace

@@ -204,8 +204,8 @@ void BM_RequestCalculations(benchmark::State& state, CBenchSize size)
         std::vector<CRecorded> statements;
         std::vector<size_t> transactionEnds;
         Connection::ObserveStatements(
-            [&](const CString& strSql, const std::vector<_variant_t>& params) {
-                statements.push_back({strSql, params});
+            [&](const CString& strSql, const std::vector<_variant_t>& params, bool bSucceeded) {
+                if (bSucceeded) statements.push_back({strSql, params});
             });
         const long long nStart = Connection::StatementCount();
         state.ResumeTiming();

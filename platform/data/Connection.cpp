@@ -1,5 +1,7 @@
 #include "platform/data/Connection.h"
 
+#include "platform/data/SqlTokenizer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -8,6 +10,7 @@ namespace
 {
 std::atomic<int> g_nFailAfter{0};
 std::atomic<long long> g_nStatements{0};
+std::atomic<long long> g_nRoundTrips{0};
 Connection::StatementObserver g_observer;
 
 // Counts a statement for the failure hook and the statement counter; throws
@@ -22,6 +25,25 @@ void CountStatement(const CString& strSql)
     if (n == 1)
         throw DataError(E_FAIL, DataErrorKind::Injected, "Statement failed by the test hook.",
                         strSql);
+}
+
+// The number of parameter markers in an adapted text: '?' on SQLite, $n on
+// PostgreSQL.
+size_t MarkerCount(const std::string& sql, SqlEngine engine)
+{
+    const char marker = engine == SqlEngine::Postgres ? '$' : '?';
+    size_t n = 0;
+    for (const SqlToken& t : TokenizeSql(sql))
+        if (t.IsPunct(marker)) ++n;
+    return n;
+}
+
+// A failure the bound form of a statement may cause where its written text
+// would not: the text is to be tried. Locks, deadlocks, lost connections,
+// keys and constraints fail the same either way.
+bool MayComeFromBinding(const DataError& e)
+{
+    return e.Kind() == DataErrorKind::Syntax || e.Kind() == DataErrorKind::General;
 }
 
 [[noreturn]] void ThrowClosed()
@@ -115,6 +137,7 @@ void Connection::Create(const CString& strConnection, const CString& strUser,
 
 void Connection::Close()
 {
+    m_statements.Clear();
     if (!m_pSession) return;
     std::unique_ptr<ProviderSession> session = std::move(m_pSession);
     const int level = m_nLevel;
@@ -139,18 +162,79 @@ ProviderSession& Connection::Session()
     return *m_pSession;
 }
 
-std::string Connection::Prepare(const CString& strSql)
-{
-    ProviderSession& session = Session();
-    const std::string sql = AdaptSql(SqlSingleStatement(strSql.str()), session.Engine());
-    CountStatement(strSql);
-    return sql;
-}
-
 void Connection::AfterFailure()
 {
     // An engine that ended the transaction by itself leaves no level open.
     if (m_nLevel > 0 && m_pSession && !m_pSession->IsInTransaction()) m_nLevel = 0;
+}
+
+// Runs one statement: run(statement, values) executes it on the session.
+// Returns the cache's entry of its shape; nullptr when it has none.
+template <class RunFn>
+CachedStatement* Connection::Run(const CString& strSql, const std::vector<_variant_t>& params,
+                                 RunFn run)
+{
+    ProviderSession& session = Session();
+    const SqlEngine engine = session.Engine();
+    SqlShape shape = SqlLiftLiterals(strSql.str(), engine, params);
+    CachedStatement* entry = shape.bReusable ? m_statements.Find(shape.text) : nullptr;
+    if (shape.bReusable && !entry)
+    {
+        CachedStatement fresh;
+        try
+        {
+            fresh.adapted = AdaptSql(shape.text, engine);
+            fresh.bLiteralOnly = MarkerCount(fresh.adapted, engine) != shape.values.size();
+        }
+        catch (const DataError&)
+        {
+            fresh.bLiteralOnly = true; // the written text gives the error, if it has one
+        }
+        entry = &m_statements.Add(shape.text, std::move(fresh));
+    }
+    // The written text, adapted: refused forms fail here, before they count.
+    const bool bAsWritten = !entry || entry->bLiteralOnly;
+    const std::string written = bAsWritten ? AdaptSql(shape.statement, engine) : std::string();
+    CountStatement(strSql);
+    try
+    {
+        if (bAsWritten)
+        {
+            run(*session.Prepare(written, StatementUse::Once), params);
+            // A table definition or a database command: what was prepared
+            // may no longer fit the schema.
+            if (!shape.bReusable) m_statements.Clear();
+        }
+        else
+        {
+            try
+            {
+                if (!entry->prepared)
+                    entry->prepared = session.Prepare(entry->adapted, StatementUse::Reused);
+                run(*entry->prepared, shape.values);
+            }
+            catch (const DataError& e)
+            {
+                if (shape.nLifted == 0 || !MayComeFromBinding(e) ||
+                    (m_nLevel > 0 && !session.IsInTransaction()))
+                    throw;
+                // The written text decides; when it runs, it runs as written
+                // from now on.
+                run(*session.Prepare(AdaptSql(shape.statement, engine), StatementUse::Once),
+                    params);
+                entry->bLiteralOnly = true;
+                entry->prepared.reset();
+            }
+        }
+    }
+    catch (const DataError& e)
+    {
+        if (g_observer) g_observer(strSql, params, false);
+        AfterFailure();
+        throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
+    }
+    if (g_observer) g_observer(strSql, params, true);
+    return entry;
 }
 
 long Connection::Execute(const CString& strSql)
@@ -160,33 +244,29 @@ long Connection::Execute(const CString& strSql)
 
 long Connection::Execute(const CString& strSql, const std::vector<_variant_t>& params)
 {
-    const std::string sql = Prepare(strSql);
-    if (g_observer) g_observer(strSql, params);
-    try
-    {
-        return m_pSession->Execute(sql, params);
-    }
-    catch (const DataError& e)
-    {
-        AfterFailure();
-        throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
-    }
+    long nChanged = 0;
+    Run(strSql, params,
+        [&](ProviderStatement& statement, const std::vector<_variant_t>& values)
+        { nChanged = m_pSession->Execute(statement, values); });
+    return nChanged;
 }
 
 void Connection::Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out,
                        RowLock lock)
 {
-    const std::string sql = Prepare(strSql);
-    if (g_observer) g_observer(strSql, params);
-    try
+    CachedStatement* entry =
+        Run(strSql, params,
+            [&](ProviderStatement& statement, const std::vector<_variant_t>& values)
+            { m_pSession->Query(statement, values, out, lock); });
+    if (!entry) return;
+    // The columns' names are made once per statement while its columns
+    // stay the same.
+    if (!entry->names || entry->columns != out.columns)
     {
-        m_pSession->Query(sql, params, out, lock);
+        entry->columns = out.columns;
+        entry->names = MakeColumnNames(out.columns);
     }
-    catch (const DataError& e)
-    {
-        AfterFailure();
-        throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
-    }
+    out.names = entry->names;
 }
 
 LONGLONG Connection::GetLastIdentity()
@@ -245,7 +325,17 @@ long long Connection::StatementCount()
     return g_nStatements.load(std::memory_order_relaxed);
 }
 
+long long Connection::RoundTripCount()
+{
+    return g_nRoundTrips.load(std::memory_order_relaxed);
+}
+
 void Connection::ObserveStatements(StatementObserver observer)
 {
     g_observer = std::move(observer);
+}
+
+void CountRoundTrip()
+{
+    g_nRoundTrips.fetch_add(1, std::memory_order_relaxed);
 }

@@ -5,10 +5,17 @@
 // call, nests transactions (savepoints inside the outermost) and reports
 // every failure as a DataError carrying the result code, the provider's
 // description and the statement.
+//
+// Statements that differ only in their literal values share one prepared
+// statement: the literals are lifted out and bound (SqlLiftLiterals), and
+// the shape is adapted and prepared once (StatementCache). Should the bound
+// form fail where the written text might not, the text runs as written and
+// its result stands, so results and error texts are those of the text.
 #pragma once
 
 #include "platform/data/DataError.h"
 #include "platform/data/Provider.h"
+#include "platform/data/StatementCache.h"
 
 #include <functional>
 #include <memory>
@@ -75,21 +82,28 @@ public:
     // the failure hook counts them; benchmarks read it before and after a
     // piece of work to report statements per line or per row.
     static long long StatementCount();
+    // Exchanges with a database server so far in this process on any
+    // connection: statements, transaction control and the provider's own
+    // catalogue reads. An engine inside the process counts none.
+    static long long RoundTripCount();
 
-    // Benchmark hook: every statement counted from now on, on any
-    // connection, is also handed to the observer with the text as the
-    // caller wrote it and its bound values, before it runs; an empty
-    // function stops it. Set it while no statement runs.
-    using StatementObserver =
-        std::function<void(const CString& strSql, const std::vector<_variant_t>& params)>;
+    // Benchmark hook: every statement run from now on (on any connection,
+    // counted as the statement counter counts them) is passed with its
+    // values and whether it succeeded to the observer, so a benchmark can
+    // run the same statements bare as its baseline; an empty observer
+    // switches it off. Set it while no statement runs.
+    using StatementObserver = std::function<void(
+        const CString& strSql, const std::vector<_variant_t>& params, bool bSucceeded)>;
     static void ObserveStatements(StatementObserver observer);
 
 private:
     ProviderSession& Session();
-    std::string Prepare(const CString& strSql);
+    template <class RunFn>
+    CachedStatement* Run(const CString& strSql, const std::vector<_variant_t>& params, RunFn run);
     void AfterFailure();
 
     std::unique_ptr<ProviderSession> m_pSession;
+    StatementCache m_statements;
     CString m_strConnection;
     int m_nLevel = 0;
 };

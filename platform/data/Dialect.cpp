@@ -387,9 +387,10 @@ void SqlAppendPiece(std::string& result, std::string_view piece, bool bBlank)
     result += piece;
 }
 
-std::string SqlSingleStatement(std::string_view sql)
+// Where the one statement of a text ends (before its trailing ';'), given
+// the text's tokens; throws as SqlSingleStatement does.
+size_t SqlStatementEnd(std::string_view sql, const std::vector<SqlToken>& tokens)
 {
-    const std::vector<SqlToken> tokens = TokenizeSql(sql);
     size_t lastSolid = tokens.size();
     size_t semicolon = tokens.size();
     for (size_t i = 0; i < tokens.size(); ++i)
@@ -404,8 +405,12 @@ std::string SqlSingleStatement(std::string_view sql)
     }
     if (lastSolid == tokens.size()) Refuse("The statement is empty.", sql);
     const SqlToken& last = tokens[lastSolid];
-    const size_t end = static_cast<size_t>(last.text.data() - sql.data()) + last.text.size();
-    return std::string(sql.substr(0, end));
+    return static_cast<size_t>(last.text.data() - sql.data()) + last.text.size();
+}
+
+std::string SqlSingleStatement(std::string_view sql)
+{
+    return std::string(sql.substr(0, SqlStatementEnd(sql, TokenizeSql(sql))));
 }
 
 std::string AdaptSql(std::string_view sql, SqlEngine engine)

@@ -43,6 +43,7 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/base/Variant.h"
 
 #include <string>
 #include <string_view>
@@ -74,6 +75,37 @@ std::string SqlSingleStatement(std::string_view sql);
 // Rewrites one statement for the engine. Throws DataError (Refused) for a
 // form the engine cannot take (such as an IDENTITY with a seed other than 1).
 std::string AdaptSql(std::string_view sql, SqlEngine engine);
+
+// A statement with its literal values taken out of the text and bound as
+// parameters, so that statements differing only in their values share one
+// text (the shape) and, on one connection, one prepared statement.
+struct SqlShape
+{
+    // The text given (a view of it), as one statement without its trailing ';'.
+    std::string_view statement;
+    std::string text; // the shape: parameter markers where the lifted values stood
+    // The caller's values and the lifted ones, in the order of their markers.
+    std::vector<_variant_t> values;
+    int nLifted = 0;
+    // A SELECT, INSERT, UPDATE or DELETE: worth keeping prepared. Anything
+    // else (table definitions, database commands) keeps its literals.
+    bool bReusable = false;
+};
+
+// Reads one statement (refused as SqlSingleStatement refuses it) and lifts
+// the literals whose binding cannot change what the statement means: texts
+// and numbers compared, computed, assigned or inserted. Literals stay in
+// the text where their form matters: the select list (result names and
+// types), ORDER BY and GROUP BY (positions), TOP and LIMIT, type arguments
+// (VARCHAR(10)), typed forms (DATE '...'), #dates#, 0x binaries and NULL.
+// A number keeps its type: on SQLite an integer is bound as one and any
+// other number goes in as "(?+0)" with its text, which the engine converts
+// as it converts the literal; on PostgreSQL it is cast to the type the
+// literal would have (int4, int8 or numeric). params are the values of the
+// statement's own '?' markers; when their count does not match, nothing
+// is lifted.
+SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
+                         const std::vector<_variant_t>& params);
 
 // Appends one piece of a rewritten text; a blank (bBlank: a run of blanks
 // between tokens) after a blank is dropped, so removed words leave no runs.

@@ -5,14 +5,6 @@
 
 namespace
 {
-std::string LowerKey(const char* psz)
-{
-    std::string s(psz ? psz : "");
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 [[noreturn]] void ThrowNotFound(const CString& strWhat)
 {
     throw DataError(ADO_E_ITEMNOTFOUND, DataErrorKind::Refused,
@@ -95,32 +87,74 @@ long Field::GetActualSize() const
     }
 }
 
-void Fields::Reset(Recordset* pOwner, const std::vector<ColumnInfo>& columns)
+size_t ColumnNameHash::operator()(std::string_view name) const
+{
+    size_t h = 14695981039346656037ull;
+    for (char c : name)
+    {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool ColumnNameEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const ColumnNames> MakeColumnNames(const std::vector<ColumnInfo>& columns)
+{
+    auto names = std::make_shared<ColumnNames>();
+    names->reserve(columns.size() * 2);
+    for (size_t i = 0; i < columns.size(); ++i)
+        names->emplace(columns[i].name.str(), static_cast<long>(i));
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].baseTable.IsEmpty())
+            names->emplace((columns[i].baseTable + "." + columns[i].baseColumn).str(),
+                           static_cast<long>(i));
+    return names;
+}
+
+void Fields::Reset(Recordset* pOwner, const std::vector<ColumnInfo>& columns,
+                   std::shared_ptr<const ColumnNames> names)
 {
     Clear();
     m_fields.reserve(columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
-    {
         m_fields.emplace_back(pOwner, static_cast<long>(i));
-        // The first column of a name wins, as in a join that repeats one.
-        m_byName.emplace(LowerKey(columns[i].name), static_cast<long>(i));
-    }
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (!columns[i].baseTable.IsEmpty())
-            m_byName.emplace(LowerKey(columns[i].baseTable + "." + columns[i].baseColumn),
-                             static_cast<long>(i));
+    m_pNames = names ? std::move(names) : MakeColumnNames(columns);
 }
 
 void Fields::Clear()
 {
     m_fields.clear();
-    m_byName.clear();
+    m_pNames.reset();
+    m_recent = {};
 }
 
 long Fields::Find(const char* pszName) const
 {
-    const auto it = m_byName.find(LowerKey(pszName));
-    return it == m_byName.end() ? -1 : it->second;
+    if (!m_pNames || !pszName) return -1;
+    const std::string_view name(pszName);
+    // Routines read the same few fields row after row, naming them by the
+    // same literal: a name found before at this address is checked, not
+    // looked up again.
+    for (const RecentName& recent : m_recent)
+        if (recent.pszName == pszName && ColumnNameEqual()(recent.key, name)) return recent.nIndex;
+    const auto it = m_pNames->find(name);
+    if (it == m_pNames->end()) return -1;
+    m_recent[m_nNextRecent] = {pszName, it->first, it->second};
+    m_nNextRecent = (m_nNextRecent + 1) % kRecentNames;
+    return it->second;
 }
 
 Field& Fields::GetItem(long nIndex)

@@ -5,8 +5,10 @@
 
 #include "platform/data/Provider.h"
 
+#include <array>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 class Recordset;
@@ -60,9 +62,24 @@ public:
 
 private:
     friend class Recordset;
-    void Reset(Recordset* pOwner, const std::vector<ColumnInfo>& columns);
+    // names: the columns' names when the result shares them; made here
+    // when it does not.
+    void Reset(Recordset* pOwner, const std::vector<ColumnInfo>& columns,
+               std::shared_ptr<const ColumnNames> names);
     void Clear();
 
     std::vector<Field> m_fields;
-    std::unordered_map<std::string, long> m_byName; // lower-case name -> index
+    std::shared_ptr<const ColumnNames> m_pNames;
+
+    // The names found last, by the address they were given at; the key
+    // views m_pNames.
+    struct RecentName
+    {
+        const char* pszName = nullptr;
+        std::string_view key;
+        long nIndex = -1;
+    };
+    static constexpr size_t kRecentNames = 4;
+    mutable std::array<RecentName, kRecentNames> m_recent{};
+    mutable size_t m_nNextRecent = 0;
 };

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One column of a result, as the schema declares it.
@@ -22,13 +24,34 @@ struct ColumnInfo
     DataTypeEnum type = adEmpty;
     long definedSize = 0;
     long attributes = 0;
+
+    bool operator==(const ColumnInfo&) const = default;
 };
+
+// The names a result's columns are found by: each column's name (the first column of a name wins,
+// as in a join that repeats one), and "table.column" for a column of a table. Looked up without
+// regard to case and without a copy of the name.
+struct ColumnNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+};
+struct ColumnNameEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+using ColumnNames = std::unordered_map<std::string, long, ColumnNameHash, ColumnNameEqual>;
+std::shared_ptr<const ColumnNames> MakeColumnNames(const std::vector<ColumnInfo>& columns);
 
 // A whole result, fetched at once: the client-side cursor walks it.
 struct RowSet
 {
     std::vector<ColumnInfo> columns;
     RowStore rows;
+    // The columns' names, shared by the results of one statement while its
+    // columns stay the same; empty until someone makes them.
+    std::shared_ptr<const ColumnNames> names;
 
     size_t RowCount() const { return rows.RowCount(); }
 };
@@ -63,6 +86,21 @@ struct TableKeys
     CString identityColumn;          // empty when the table has none
 };
 
+// How often a statement the session prepares will run.
+enum class StatementUse
+{
+    Once,   // run once and dropped
+    Reused, // kept by the caller and run again with other values
+};
+
+// A statement a session has read (and, for Reused, may keep prepared in
+// the engine); it belongs to the session that made it and runs only there.
+class ProviderStatement
+{
+public:
+    virtual ~ProviderStatement() = default;
+};
+
 class ProviderSession
 {
 public:
@@ -72,13 +110,28 @@ public:
     // Name and version of the engine, for the about box and error reports.
     virtual CString Description() const = 0;
 
-    // Runs one statement (already adapted to the engine) with its bound
-    // values; any rows it returns are dropped. Returns the number of rows it
-    // changed. Throws DataError.
-    virtual long Execute(const std::string& sql, const std::vector<_variant_t>& params) = 0;
-    // Runs one statement and fetches all its rows. Throws DataError.
-    virtual void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
-                       RowLock lock) = 0;
+    // Reads one statement (already adapted to the engine). An engine that
+    // compiles statements on the client does it here and throws DataError
+    // for a bad one; a server compiles it at its first run.
+    virtual std::unique_ptr<ProviderStatement> Prepare(const std::string& sql,
+                                                       StatementUse use) = 0;
+    // Runs a statement with its bound values; any rows it returns are
+    // dropped. Returns the number of rows it changed. Throws DataError.
+    virtual long Execute(ProviderStatement& statement, const std::vector<_variant_t>& params) = 0;
+    // Runs a statement and fetches all its rows. Throws DataError.
+    virtual void Query(ProviderStatement& statement, const std::vector<_variant_t>& params,
+                       RowSet& out, RowLock lock) = 0;
+
+    // The same for a statement run once.
+    long Execute(const std::string& sql, const std::vector<_variant_t>& params)
+    {
+        return Execute(*Prepare(sql, StatementUse::Once), params);
+    }
+    void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
+               RowLock lock)
+    {
+        Query(*Prepare(sql, StatementUse::Once), params, out, lock);
+    }
 
     // The identity value the last INSERT of this session assigned.
     virtual LONGLONG LastIdentity() = 0;
@@ -93,6 +146,11 @@ public:
     // error that rolled the whole transaction back).
     virtual bool IsInTransaction() const = 0;
 };
+
+// Counts one exchange with a database server: a request sent and its
+// answer waited for (Connection::RoundTripCount reads the count). An engine
+// inside the process counts none.
+void CountRoundTrip();
 
 // Opens a session on the provider the parameters name. bCreate makes a new,
 // empty database (the file, or the server database the parameters name) and

@@ -88,7 +88,7 @@ void Recordset::Load(const CString& strSql, const ConnectionPtr& pConnection,
     m_strSource = strSource;
     m_cursorType = cursorType;
     m_lockType = lockType;
-    m_fields.Reset(this, m_rows.columns);
+    m_fields.Reset(this, m_rows.columns, m_rows.names);
     m_deleted.assign(m_rows.RowCount(), false);
     m_bOpen = true;
     ShowRows(nullptr);
@@ -239,12 +239,19 @@ const _variant_t& Recordset::Value(long nColumn) const
     if (m_editMode != adEditNone) return m_edit[static_cast<size_t>(nColumn)];
     if (!HasCurrentRow()) ThrowNoCurrentRecord();
     const long row = static_cast<long>(CurrentRow());
+    const size_t column = static_cast<size_t>(nColumn);
     if (m_nCurrentRow != row)
     {
-        m_rows.rows.ReadRow(static_cast<size_t>(row), m_current);
+        m_current.resize(m_rows.columns.size());
+        m_read.assign(m_rows.columns.size(), false);
         m_nCurrentRow = row;
     }
-    return m_current[static_cast<size_t>(nColumn)];
+    if (!m_read[column])
+    {
+        m_current[column] = m_rows.rows.Read(static_cast<size_t>(row), column);
+        m_read[column] = true;
+    }
+    return m_current[column];
 }
 
 // Changing rows ------------------------------------------------------------

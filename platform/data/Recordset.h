@@ -159,8 +159,10 @@ private:
     std::vector<bool> m_changed;
     std::vector<bool> m_chunkStarted;
 
-    // The current row's values, read from m_rows when the cursor got there.
+    // The current row's values, each read from m_rows when first asked for
+    // (routines read a few fields of rows of many columns).
     mutable std::vector<_variant_t> m_current;
+    mutable std::vector<bool> m_read;
     mutable long m_nCurrentRow = -1; // stored row held in m_current
 
     // Where GetChunk goes on.

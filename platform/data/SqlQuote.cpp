@@ -1,5 +1,6 @@
 #include "platform/data/SqlQuote.h"
 
+#include <cstdio>
 #include <cstring>
 
 void SqlQuoteAppend(std::string& out, std::string_view text)
@@ -19,6 +20,14 @@ CString SqlQuote(const char* pszText)
     std::string out;
     SqlQuoteAppend(out, pszText ? std::string_view(pszText) : std::string_view());
     return CString(std::move(out));
+}
+
+CString SqlNumber(double d)
+{
+    char buf[400]; // the widest double "%f" writes has 309 digits before the point
+    std::snprintf(buf, sizeof(buf), "%f", d);
+    if (buf[0] != '-') return CString(buf);
+    return CString("(") + buf + ")";
 }
 
 bool SqlIsPlainName(const char* pszName)

@@ -54,6 +54,7 @@ bool SqlToken::IsWord(const char* pszUpper) const
 std::vector<SqlToken> TokenizeSql(std::string_view s)
 {
     std::vector<SqlToken> tokens;
+    tokens.reserve(s.size() / 4 + 4);
     size_t pos = 0;
     auto push = [&](SqlTokenKind kind, size_t len)
     {

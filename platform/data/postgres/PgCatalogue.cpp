@@ -71,29 +71,39 @@ const PgTable* PgCatalogue::Table(Oid oid)
 {
     const auto it = m_tables.find(oid);
     if (it != m_tables.end()) return &it->second;
-    return Lookup("SELECT $1::oid", {std::to_string(oid)});
+    return Lookup("o " + std::to_string(oid), "SELECT $1::oid", {std::to_string(oid)});
 }
 
 const PgTable* PgCatalogue::TableWritten(const CString& name)
 {
-    return Lookup("SELECT to_regclass($1)::oid", {name.str()});
+    return Lookup("w " + name.str(), "SELECT to_regclass($1)::oid", {name.str()});
 }
 
 const PgTable* PgCatalogue::TableNamed(const std::string& pgName, const std::string& schema)
 {
-    return Lookup("SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    return Lookup("n " + schema + "." + pgName,
+                  "SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                   "WHERE c.relname = $1 AND n.nspname = $2",
                   {pgName, schema});
 }
 
-const PgTable* PgCatalogue::Lookup(const std::string& sql, const std::vector<std::string>& params)
+const PgTable* PgCatalogue::Lookup(const std::string& key, const std::string& sql,
+                                   const std::vector<std::string>& params)
 {
+    // A name found once is not asked for again; one not found may be made
+    // later by another connection, and is asked for every time.
+    const auto known = m_oids.find(key);
+    if (known != m_oids.end())
+        if (const auto it = m_tables.find(known->second); it != m_tables.end()) return &it->second;
     PgResultPtr found = m_query(sql, params);
     const char* pszOid = PQntuples(found.get()) > 0 ? Value(found.get(), 0, 0) : nullptr;
     if (!pszOid) return nullptr;
     const Oid oid = static_cast<Oid>(std::strtoul(pszOid, nullptr, 10));
-    const auto it = m_tables.find(oid);
-    if (it != m_tables.end()) return &it->second;
+    if (const auto it = m_tables.find(oid); it != m_tables.end())
+    {
+        m_oids[key] = oid;
+        return &it->second;
+    }
 
     PgResultPtr r = m_query(kTableQuery, {std::to_string(oid)});
     PGresult* res = r.get();
@@ -117,5 +127,6 @@ const PgTable* PgCatalogue::Lookup(const std::string& sql, const std::vector<std
         c.nKeyPosition = std::atoi(Value(res, row, 5));
         table.columns.push_back(c);
     }
+    m_oids[key] = oid;
     return &m_tables.emplace(oid, std::move(table)).first->second;
 }

@@ -2,8 +2,9 @@
 // database. The engine keeps names in lower case; the declared names and
 // types live in the comments the dialect adapter writes with every table
 // definition ("Code VARCHAR(25)"), and this catalogue reads them back so
-// result columns show the names and types the schema declares. Tables are
-// read once and kept until the schema changes.
+// result columns show the names and types the schema declares. Tables, and
+// the names they were found by, are read once and kept until the schema
+// changes.
 #pragma once
 
 #include "platform/base/String.h"
@@ -59,11 +60,19 @@ public:
     // A table by the engine's name and schema, as errors report them.
     const PgTable* TableNamed(const std::string& pgName, const std::string& schema);
     // Forgets everything (after a schema change).
-    void Clear() { m_tables.clear(); }
+    void Clear()
+    {
+        m_tables.clear();
+        m_oids.clear();
+    }
 
 private:
-    const PgTable* Lookup(const std::string& sql, const std::vector<std::string>& params);
+    // The table a catalogue query finds; key names the question for the
+    // names already found.
+    const PgTable* Lookup(const std::string& key, const std::string& sql,
+                          const std::vector<std::string>& params);
 
     QueryFn m_query;
     std::map<Oid, PgTable> m_tables;
+    std::map<std::string, Oid> m_oids; // names found, by question
 };

@@ -4,7 +4,14 @@
 //   statement that fails is rolled back alone and the transaction goes on, as
 //   on the engines the system was written for. A deadlock is the exception:
 //   the whole transaction is rolled back (its locks must go for the other
-//   transaction to finish) and the error says to run it again.
+//   transaction to finish) and the error says to run it again. The
+//   savepoint, the statement and the savepoint's release travel in one
+//   pipeline, so a statement that succeeds costs one round trip; only a
+//   failed one costs a second, to roll back to its savepoint.
+// - A statement kept for reuse is prepared on the server at its second run
+//   (in the same round trip) and runs by name from then on; the name is
+//   dropped on the server when the statement goes, at the next statement
+//   outside a transaction.
 // - A lost connection fails the statement with a clear error and leaves no
 //   transaction open; the next statement connects again.
 // - USE, CREATE DATABASE and DROP DATABASE are carried out here: USE opens a
@@ -19,12 +26,14 @@
 #include "platform/data/SqlQuote.h"
 #include "platform/data/SqlTokenizer.h"
 #include "platform/data/postgres/PgCatalogue.h"
+#include "platform/data/postgres/PgPipeline.h"
 #include "platform/data/postgres/PgValues.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -46,15 +55,6 @@ struct PgServer
         return CString(host.empty() ? "localhost" : host.c_str()) +
                (port.empty() ? CString() : CString(":") + port.c_str());
     }
-};
-
-// What the server said about a failed statement.
-struct PgFailure
-{
-    std::string state; // SQLSTATE
-    std::string message;
-    std::string schema, table, column, constraint;
-    bool bLost = false; // the connection is gone
 };
 
 void IgnoreNotice(void*, const char*) {}
@@ -162,6 +162,98 @@ private:
     std::map<std::string, CString> m_words;
 };
 
+// The count of $n parameters of an adapted statement.
+int ParameterCount(const std::vector<SqlToken>& tokens)
+{
+    int n = 0;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].IsPunct('$') && tokens[i + 1].kind == SqlTokenKind::Number)
+            n = std::max(n, std::atoi(std::string(tokens[i + 1].text).c_str()));
+    return n;
+}
+
+// The statements of an adapted text (a table definition is followed by its
+// comments), split at the ';' between them.
+std::vector<std::string> SplitStatements(const std::vector<SqlToken>& tokens,
+                                         const std::string& sql)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (const SqlToken& t : tokens)
+        if (t.IsPunct(';'))
+        {
+            const size_t at = static_cast<size_t>(t.text.data() - sql.data());
+            parts.push_back(sql.substr(start, at - start));
+            start = at + 1;
+        }
+    parts.push_back(sql.substr(start));
+    return parts;
+}
+
+// The names under which the session's server connection keeps statements
+// prepared; shared with the statements, which hand theirs back when they go.
+struct PgPreparedNames
+{
+    long nConnection = 0; // counts the server connections: a name lives on one
+    long nLast = 0;
+    std::vector<std::string> unused; // prepared on this connection, no longer wanted
+};
+
+// Where one form of a statement is prepared on the server.
+struct PgPrepared
+{
+    std::string name;
+    long nConnection = -1;  // the connection it is prepared on; -1: none
+    std::vector<Oid> types; // the parameter types it was prepared with
+    int nRuns = 0;
+};
+
+// A statement read once: its parameters, what kind of statement it is, and
+// per form (run, queried, queried for update) the texts the server runs and
+// where the server keeps them prepared.
+class PgStatement final : public ProviderStatement
+{
+public:
+    enum Form
+    {
+        Run,
+        Rows,
+        RowsForUpdate,
+        kForms
+    };
+
+    PgStatement(std::string text, StatementUse use, std::shared_ptr<PgPreparedNames> names)
+        : sql(std::move(text)), tokens(TokenizeSql(sql)), use(use),
+          nParameters(ParameterCount(tokens)), command(SqlParseDatabaseCommand(sql)),
+          bSchemaChange(SqlIsSchemaChange(sql)), m_names(std::move(names))
+    {
+    }
+    ~PgStatement() override
+    {
+        for (const PgPrepared& p : prepared)
+            if (p.nConnection == m_names->nConnection) m_names->unused.push_back(p.name);
+    }
+    PgStatement(const PgStatement&) = delete;
+    PgStatement& operator=(const PgStatement&) = delete;
+
+    const std::string sql;
+    const std::vector<SqlToken> tokens; // views of sql
+    const StatementUse use;
+    const int nParameters;
+    const SqlDatabaseCommand command;
+    const bool bSchemaChange;
+
+    std::vector<std::string> texts[kForms]; // made at the form's first run
+    PgPrepared prepared[kForms];
+    // An INSERT giving identity values itself (its run form returns them).
+    bool bExplicitIdentity = false;
+    std::string table, identity;
+    std::optional<WrittenNames> names; // read at the first query
+
+private:
+    std::shared_ptr<PgPreparedNames> m_names;
+};
+
 class PostgresSession final : public ProviderSession
 {
 public:
@@ -176,8 +268,14 @@ public:
     SqlEngine Engine() const override { return SqlEngine::Postgres; }
     CString Description() const override;
 
-    long Execute(const std::string& sql, const std::vector<_variant_t>& params) override;
-    void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
+    using ProviderSession::Execute;
+    using ProviderSession::Query;
+    std::unique_ptr<ProviderStatement> Prepare(const std::string& sql, StatementUse use) override
+    {
+        return std::make_unique<PgStatement>(sql, use, m_names);
+    }
+    long Execute(ProviderStatement& statement, const std::vector<_variant_t>& params) override;
+    void Query(ProviderStatement& statement, const std::vector<_variant_t>& params, RowSet& out,
                RowLock lock) override;
 
     LONGLONG LastIdentity() override;
@@ -198,9 +296,11 @@ public:
 
 private:
     // Running statements
-    PgResultPtr Exec(const std::string& sql, const PgParams* params, PgFailure& failure);
+    PgResultPtr Exec(const std::string& sql, PgFailure& failure);
     PgResultPtr Run(const std::vector<std::string>& statements, const PgParams* params,
-                    const std::string& sql);
+                    const std::string& sql, PgPrepared* prepared = nullptr);
+    void CheckParameters(const PgStatement& statement, const std::vector<_variant_t>& params);
+    void NewConnection();
     void Control(const std::string& sql);
     void EnsureConnected();
     [[noreturn]] void Fail(const PgFailure& failure, const std::string& sql);
@@ -211,11 +311,13 @@ private:
                           std::string& identity);
     void KeepSequenceAhead(PGresult* inserted, const std::string& table,
                            const std::string& identity, const std::string& sql);
-    void Describe(PGresult* res, const std::vector<SqlToken>& tokens, RowSet& out,
+    void Describe(PGresult* res, const WrittenNames& written, RowSet& out,
                   std::vector<ValueKind>& kinds);
 
     // Error texts
     CString DuplicateKeyText(const PgFailure& failure);
+    // Forgets what was read of the schema (after it changed).
+    void ForgetSchema();
     CString DeclaredTable(const PgFailure& failure, CString* pColumn);
 
     PgServer m_server;
@@ -223,6 +325,8 @@ private:
     std::string m_database;
     PgCatalogue m_catalogue;
     std::map<std::string, std::string> m_identities; // table as written -> identity column
+    std::map<std::string, CString> m_keyTexts;       // "schema.key" -> duplicate-key text
+    std::shared_ptr<PgPreparedNames> m_names = std::make_shared<PgPreparedNames>();
 };
 
 CString PostgresSession::Description() const
@@ -233,32 +337,12 @@ CString PostgresSession::Description() const
     return CString("PostgreSQL ") + text.c_str();
 }
 
-PgResultPtr PostgresSession::Exec(const std::string& sql, const PgParams* params,
-                                  PgFailure& failure)
+PgResultPtr PostgresSession::Exec(const std::string& sql, PgFailure& failure)
 {
-    PgResultPtr res(
-        params ? PQexecParams(m_conn, sql.c_str(), params->Count(), params->Types(),
-                              params->Values(), params->Lengths(), params->Formats(), 0)
-               : PQexecParams(m_conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
-    const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
-        return res;
-    PGresult* r = res.get();
-    auto field = [r](int code)
-    {
-        const char* p = r ? PQresultErrorField(r, code) : nullptr;
-        return std::string(p ? p : "");
-    };
-    failure = PgFailure();
-    failure.state = field(PG_DIAG_SQLSTATE);
-    failure.message = field(PG_DIAG_MESSAGE_PRIMARY);
-    if (failure.message.empty()) failure.message = Trimmed(PQerrorMessage(m_conn));
-    failure.schema = field(PG_DIAG_SCHEMA_NAME);
-    failure.table = field(PG_DIAG_TABLE_NAME);
-    failure.column = field(PG_DIAG_COLUMN_NAME);
-    failure.constraint = field(PG_DIAG_CONSTRAINT_NAME);
-    failure.bLost = PQstatus(m_conn) == CONNECTION_BAD;
-    return nullptr;
+    CountRoundTrip();
+    PgResultPtr res(PQexecParams(m_conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    if (PgResultFailed(m_conn, res.get(), failure)) return nullptr;
+    return res;
 }
 
 void PostgresSession::EnsureConnected()
@@ -267,36 +351,92 @@ void PostgresSession::EnsureConnected()
     // The transaction went with the old connection; the new one starts
     // outside any.
     PQreset(m_conn);
+    NewConnection();
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw DataError(E_FAIL, DataErrorKind::Disconnected,
                         CString("The database server ") + m_server.Address() +
                             " cannot be reached: " + Trimmed(PQerrorMessage(m_conn)).c_str());
 }
 
+void PostgresSession::NewConnection()
+{
+    // The server forgot the statements prepared on the old connection.
+    ++m_names->nConnection;
+    m_names->unused.clear();
+}
+
 // Runs the statements as one unit: inside a transaction under one savepoint
 // (a failure rolls back just them), outside it several statements in a
-// transaction of their own. Returns the last statement's result.
+// transaction of their own; everything in one round trip, and a second one
+// only to roll back after a failure. With prepared, a single statement runs
+// by the name it is prepared under, and is prepared at its second run.
+// Returns the last statement's result.
 PgResultPtr PostgresSession::Run(const std::vector<std::string>& statements, const PgParams* params,
-                                 const std::string& sql)
+                                 const std::string& sql, PgPrepared* prepared)
 {
     EnsureConnected();
     const bool bInTransaction = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
     const bool bOwnTransaction = !bInTransaction && statements.size() > 1;
-    PgFailure failure;
-    if ((bInTransaction && !Exec("SAVEPOINT fab_statement", nullptr, failure)) ||
-        (bOwnTransaction && !Exec("BEGIN", nullptr, failure)))
-        Fail(failure, sql);
-    PgResultPtr res;
-    for (const std::string& statement : statements)
-        if (!(res = Exec(statement, statements.size() == 1 ? params : nullptr, failure))) break;
-    if (res)
+    const bool bSingle = statements.size() == 1;
+
+    bool bByName = false, bPrepare = false;
+    if (prepared && bSingle)
     {
-        if ((bInTransaction && Exec("RELEASE SAVEPOINT fab_statement", nullptr, failure)) ||
-            (bOwnTransaction && Exec("COMMIT", nullptr, failure)) ||
-            (!bInTransaction && !bOwnTransaction))
-            return res;
-        Fail(failure, sql);
+        std::vector<Oid> types;
+        if (params) types.assign(params->Types(), params->Types() + params->Count());
+        if (prepared->nConnection == m_names->nConnection && prepared->types == types)
+            bByName = true;
+        else if (prepared->nRuns > 0)
+        {
+            // Run again: worth keeping prepared (with these parameter types).
+            if (prepared->nConnection == m_names->nConnection)
+                m_names->unused.push_back(prepared->name);
+            prepared->name = "fab_" + std::to_string(++m_names->nLast);
+            prepared->nConnection = -1;
+            prepared->types = types;
+            bByName = bPrepare = true;
+        }
+        ++prepared->nRuns;
     }
+
+    PgFailure failure;
+    bool bFailed = false;
+    PgResultPtr res;
+    {
+        PgPipeline pipe(m_conn);
+        if (!bInTransaction && !m_names->unused.empty())
+        {
+            // Names no longer wanted, in a unit of their own.
+            for (const std::string& name : m_names->unused)
+                pipe.Send("DEALLOCATE " + name);
+            pipe.Sync();
+            m_names->unused.clear();
+        }
+        // The index of this statement's first command; -1 when it could
+        // not be sent.
+        int first = bInTransaction    ? pipe.Send("SAVEPOINT fab_statement")
+                    : bOwnTransaction ? pipe.Send("BEGIN")
+                                      : -2;
+        const int preparedAt =
+            bPrepare ? pipe.SendPrepare(prepared->name, statements[0], params) : -1;
+        if (first == -2 && bPrepare) first = preparedAt;
+        int last = -1;
+        for (const std::string& statement : statements)
+        {
+            last = bByName ? pipe.SendPrepared(prepared->name, params)
+                           : pipe.Send(statement, bSingle ? params : nullptr);
+            if (first == -2) first = last;
+        }
+        if (bInTransaction)
+            pipe.Send("RELEASE SAVEPOINT fab_statement");
+        else if (bOwnTransaction)
+            pipe.Send("COMMIT");
+        pipe.Finish();
+        if (bPrepare && pipe.Succeeded(preparedAt)) prepared->nConnection = m_names->nConnection;
+        bFailed = pipe.Failed(first, failure);
+        if (!bFailed) res = pipe.Take(last);
+    }
+    if (!bFailed) return res;
     if (!failure.bLost)
     {
         PgFailure ignored;
@@ -304,12 +444,14 @@ PgResultPtr PostgresSession::Run(const std::vector<std::string>& statements, con
         if (bOwnTransaction || (bInTransaction && bDeadlock))
         {
             // The other transaction needs the locks this one holds.
-            Exec("ROLLBACK", nullptr, ignored);
+            Exec("ROLLBACK", ignored);
         }
         else if (bInTransaction)
         {
-            Exec("ROLLBACK TO SAVEPOINT fab_statement", nullptr, ignored) &&
-                Exec("RELEASE SAVEPOINT fab_statement", nullptr, ignored);
+            PgPipeline pipe(m_conn);
+            pipe.Send("ROLLBACK TO SAVEPOINT fab_statement");
+            pipe.Send("RELEASE SAVEPOINT fab_statement");
+            pipe.Finish();
         }
     }
     Fail(failure, sql);
@@ -319,7 +461,7 @@ void PostgresSession::Control(const std::string& sql)
 {
     EnsureConnected();
     PgFailure failure;
-    PgResultPtr res = Exec(sql, nullptr, failure);
+    PgResultPtr res = Exec(sql, failure);
     if (!res) Fail(failure, sql);
     // COMMIT of a transaction the server had already failed rolls it back.
     if (sql == "COMMIT" && std::strcmp(PQcmdStatus(res.get()), "ROLLBACK") == 0)
@@ -359,10 +501,22 @@ CString PostgresSession::DeclaredTable(const PgFailure& failure, CString* pColum
     return table;
 }
 
+void PostgresSession::ForgetSchema()
+{
+    m_catalogue.Clear();
+    m_identities.clear();
+    m_keyTexts.clear();
+}
+
+// The text of a duplicate key, made once per key: a routine that tries an
+// insert and updates on a duplicate pays no catalogue reads for it.
 CString PostgresSession::DuplicateKeyText(const PgFailure& failure)
 {
+    const std::string key = failure.schema + "." + failure.constraint;
+    const auto known = m_keyTexts.find(key);
+    if (known != m_keyTexts.end()) return known->second;
     const CString table = DeclaredTable(failure, nullptr);
-    bool bPrimary = false;
+    bool bPrimary = false, bFound = false;
     CString name;
     try
     {
@@ -377,6 +531,7 @@ CString PostgresSession::DuplicateKeyText(const PgFailure& failure)
             {failure.constraint, failure.schema});
         if (PQntuples(r.get()) > 0)
         {
+            bFound = true;
             bPrimary = PQgetvalue(r.get(), 0, 0)[0] == 't';
             const CString declared =
                 PQgetisnull(r.get(), 0, 1) ? CString() : CString(PQgetvalue(r.get(), 0, 1));
@@ -391,6 +546,7 @@ CString PostgresSession::DuplicateKeyText(const PgFailure& failure)
     CString text;
     text.Format("Violation of %s constraint '%s'. Cannot insert duplicate key in object '%s'.",
                 bPrimary ? "PRIMARY KEY" : "UNIQUE KEY", name, table);
+    if (bFound) m_keyTexts.emplace(key, text);
     return text;
 }
 
@@ -451,57 +607,39 @@ void PostgresSession::Fail(const PgFailure& f, const std::string& sql)
     throw DataError(E_FAIL, DataErrorKind::General, message, statement);
 }
 
-// The count of $n parameters of an adapted statement.
-int ParameterCount(const std::vector<SqlToken>& tokens)
+void PostgresSession::CheckParameters(const PgStatement& statement,
+                                      const std::vector<_variant_t>& params)
 {
-    int n = 0;
-    for (size_t i = 0; i + 1 < tokens.size(); ++i)
-        if (tokens[i].IsPunct('$') && tokens[i + 1].kind == SqlTokenKind::Number)
-            n = std::max(n, std::atoi(std::string(tokens[i + 1].text).c_str()));
-    return n;
-}
-
-// The statements of an adapted text (a table definition is followed by its
-// comments), split at the ';' between them.
-std::vector<std::string> SplitStatements(const std::vector<SqlToken>& tokens,
-                                         const std::string& sql)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (const SqlToken& t : tokens)
-        if (t.IsPunct(';'))
-        {
-            const size_t at = static_cast<size_t>(t.text.data() - sql.data());
-            parts.push_back(sql.substr(start, at - start));
-            start = at + 1;
-        }
-    parts.push_back(sql.substr(start));
-    return parts;
-}
-
-long PostgresSession::Execute(const std::string& sql, const std::vector<_variant_t>& params)
-{
-    const std::vector<SqlToken> tokens = TokenizeSql(sql);
-    if (ParameterCount(tokens) != static_cast<int>(params.size()))
+    if (statement.nParameters != static_cast<int>(params.size()))
         throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
                         "The number of values does not match the statement's parameters.",
-                        CString(sql));
-    const SqlDatabaseCommand command = SqlParseDatabaseCommand(sql);
-    if (command.kind != SqlDatabaseCommandKind::None) return RunDatabaseCommand(command, sql);
+                        CString(statement.sql));
+}
+
+long PostgresSession::Execute(ProviderStatement& base, const std::vector<_variant_t>& params)
+{
+    auto& statement = static_cast<PgStatement&>(base);
+    const std::string& sql = statement.sql;
+    CheckParameters(statement, params);
+    if (statement.command.kind != SqlDatabaseCommandKind::None)
+        return RunDatabaseCommand(statement.command, sql);
 
     const PgParams bound(params, sql);
-    std::vector<std::string> statements = SplitStatements(tokens, sql);
-    std::string table, identity;
-    const bool bExplicitIdentity =
-        statements.size() == 1 && ExplicitIdentity(tokens, table, identity);
-    if (bExplicitIdentity) statements[0] += " RETURNING " + identity;
-    PgResultPtr res = Run(statements, &bound, sql);
-    if (bExplicitIdentity) KeepSequenceAhead(res.get(), table, identity, sql);
-    if (SqlIsSchemaChange(sql))
+    std::vector<std::string>& texts = statement.texts[PgStatement::Run];
+    if (texts.empty())
     {
-        m_catalogue.Clear();
-        m_identities.clear();
+        texts = SplitStatements(statement.tokens, sql);
+        statement.bExplicitIdentity =
+            texts.size() == 1 &&
+            ExplicitIdentity(statement.tokens, statement.table, statement.identity);
+        if (statement.bExplicitIdentity) texts[0] += " RETURNING " + statement.identity;
     }
+    PgResultPtr res = Run(
+        texts, &bound, sql,
+        statement.use == StatementUse::Reused ? &statement.prepared[PgStatement::Run] : nullptr);
+    if (statement.bExplicitIdentity)
+        KeepSequenceAhead(res.get(), statement.table, statement.identity, sql);
+    if (statement.bSchemaChange) ForgetSchema();
     if (std::strncmp(PQcmdStatus(res.get()), "SELECT", 6) == 0) return 0;
     return std::atol(PQcmdTuples(res.get()));
 }
@@ -569,19 +707,24 @@ void PostgresSession::KeepSequenceAhead(PGresult* inserted, const std::string& t
         &bound, sql);
 }
 
-void PostgresSession::Query(const std::string& sql, const std::vector<_variant_t>& params,
+void PostgresSession::Query(ProviderStatement& base, const std::vector<_variant_t>& params,
                             RowSet& out, RowLock lock)
 {
-    const std::vector<SqlToken> tokens = TokenizeSql(sql);
-    if (ParameterCount(tokens) != static_cast<int>(params.size()))
-        throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
-                        "The number of values does not match the statement's parameters.",
-                        CString(sql));
+    auto& statement = static_cast<PgStatement&>(base);
+    const std::string& sql = statement.sql;
+    CheckParameters(statement, params);
     const PgParams bound(params, sql);
-    PgResultPtr res = Run({lock == RowLock::ForUpdate ? sql + " FOR UPDATE" : sql}, &bound, sql);
+    const PgStatement::Form form =
+        lock == RowLock::ForUpdate ? PgStatement::RowsForUpdate : PgStatement::Rows;
+    std::vector<std::string>& texts = statement.texts[form];
+    if (texts.empty()) texts = {form == PgStatement::RowsForUpdate ? sql + " FOR UPDATE" : sql};
+    PgResultPtr res =
+        Run(texts, &bound, sql,
+            statement.use == StatementUse::Reused ? &statement.prepared[form] : nullptr);
     PGresult* r = res.get();
+    if (!statement.names) statement.names.emplace(statement.tokens);
     std::vector<ValueKind> kinds;
-    Describe(r, tokens, out, kinds);
+    Describe(r, *statement.names, out, kinds);
 
     RowStore& store = out.rows;
     store.Clear();
@@ -603,11 +746,10 @@ void PostgresSession::Query(const std::string& sql, const std::vector<_variant_t
 
 // The result's columns: names in the case the statement or the schema
 // writes them, types as declared.
-void PostgresSession::Describe(PGresult* r, const std::vector<SqlToken>& tokens, RowSet& out,
+void PostgresSession::Describe(PGresult* r, const WrittenNames& written, RowSet& out,
                                std::vector<ValueKind>& kinds)
 {
     const int nCols = PQnfields(r);
-    const WrittenNames written(tokens);
     out.columns.assign(static_cast<size_t>(nCols), ColumnInfo());
     kinds.assign(static_cast<size_t>(nCols), ValueKind::Text);
     for (int c = 0; c < nCols; ++c)
@@ -736,8 +878,8 @@ void PostgresSession::SwitchTo(const std::string& database)
     PQfinish(m_conn);
     m_conn = conn;
     m_database = database;
-    m_catalogue.Clear();
-    m_identities.clear();
+    NewConnection();
+    ForgetSchema();
 }
 
 void PostgresSession::CreateDatabase(const CString& name)
@@ -764,7 +906,7 @@ void PostgresSession::CreateDatabase(const CString& name)
     {
         // A database without the extension cannot hold an account.
         PgFailure ignored;
-        Exec("DROP DATABASE " + quoted, nullptr, ignored);
+        Exec("DROP DATABASE " + quoted, ignored);
         throw DataError(E_FAIL, DataErrorKind::General,
                         "The database " + name +
                             " cannot be prepared for accounts (the citext extension of the "

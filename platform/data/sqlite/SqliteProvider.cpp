@@ -28,6 +28,43 @@ using Kind = ValueKind;
 
 constexpr long kLongSize = kLongFieldSize;
 
+// A statement compiled once; each run leaves it reset, so it holds no lock
+// and no read transaction between runs.
+class SqliteStatement final : public ProviderStatement
+{
+public:
+    SqliteStatement(StmtPtr stmt, std::string sql) : m_stmt(std::move(stmt)), m_sql(std::move(sql))
+    {
+    }
+    sqlite3_stmt* Get() const { return m_stmt.get(); }
+    const std::string& Sql() const { return m_sql; }
+
+    // The result's columns as last described, and the statement's count of
+    // re-preparations then (a changed schema re-prepares it, and the
+    // description is read again).
+    std::vector<ColumnInfo> columns;
+    std::vector<Kind> kinds;
+    int nDescribedAt = -1;
+
+private:
+    StmtPtr m_stmt;
+    std::string m_sql;
+};
+
+// Resets a statement when its run ends, also when it fails (after the
+// error was read).
+class ResetOnExit
+{
+public:
+    explicit ResetOnExit(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~ResetOnExit() { sqlite3_reset(m_stmt); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
 bool FileExists(const char* pszPath)
 {
     struct stat st;
@@ -43,11 +80,14 @@ public:
     SqlEngine Engine() const override { return SqlEngine::Sqlite; }
     CString Description() const override { return CString("SQLite ") + sqlite3_libversion(); }
 
-    long Execute(const std::string& sql, const std::vector<_variant_t>& params) override;
+    using ProviderSession::Execute;
+    using ProviderSession::Query;
+    std::unique_ptr<ProviderStatement> Prepare(const std::string& sql, StatementUse use) override;
+    long Execute(ProviderStatement& statement, const std::vector<_variant_t>& params) override;
     // The rows are not locked one by one: a writer's transaction holds the
     // database's write lock from its BEGIN IMMEDIATE, so reading for update
     // inside it needs nothing more.
-    void Query(const std::string& sql, const std::vector<_variant_t>& params, RowSet& out,
+    void Query(ProviderStatement& statement, const std::vector<_variant_t>& params, RowSet& out,
                RowLock lock) override;
 
     LONGLONG LastIdentity() override { return sqlite3_last_insert_rowid(m_db); }
@@ -59,22 +99,23 @@ public:
     bool IsInTransaction() const override { return sqlite3_get_autocommit(m_db) == 0; }
 
 private:
-    StmtPtr Prepare(const std::string& sql);
+    StmtPtr Compile(const std::string& sql, unsigned flags = 0);
     void Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& params, const std::string& sql);
     void Control(const std::string& sql);
     [[noreturn]] void Fail(int rc, const std::string& sql);
     CString DuplicateKeyText(const std::string& msg, bool bRowid);
+    void Describe(SqliteStatement& statement);
 
     sqlite3* m_db;
     CString m_path;
 };
 
-StmtPtr SqliteSession::Prepare(const std::string& sql)
+StmtPtr SqliteSession::Compile(const std::string& sql, unsigned flags)
 {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     const int rc =
-        sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()) + 1, &raw, &tail);
+        sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()) + 1, flags, &raw, &tail);
     StmtPtr stmt(raw);
     if (rc != SQLITE_OK) Fail(rc, sql);
     if (!stmt)
@@ -161,31 +202,41 @@ void SqliteSession::Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& para
     if (rc != SQLITE_OK) Fail(rc, sql);
 }
 
-long SqliteSession::Execute(const std::string& sql, const std::vector<_variant_t>& params)
+std::unique_ptr<ProviderStatement> SqliteSession::Prepare(const std::string& sql, StatementUse use)
 {
-    StmtPtr stmt = Prepare(sql);
-    Bind(stmt.get(), params, sql);
+    return std::make_unique<SqliteStatement>(
+        Compile(sql, use == StatementUse::Reused ? SQLITE_PREPARE_PERSISTENT : 0), sql);
+}
+
+long SqliteSession::Execute(ProviderStatement& statement, const std::vector<_variant_t>& params)
+{
+    const auto& prepared = static_cast<SqliteStatement&>(statement);
+    sqlite3_stmt* st = prepared.Get();
+    const std::string& sql = prepared.Sql();
+    ResetOnExit reset(st);
+    Bind(st, params, sql);
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
     {
     }
     if (rc != SQLITE_DONE) Fail(rc, sql);
-    return sqlite3_stmt_readonly(stmt.get()) ? 0 : sqlite3_changes(m_db);
+    return sqlite3_stmt_readonly(st) ? 0 : sqlite3_changes(m_db);
 }
 
-void SqliteSession::Query(const std::string& sql, const std::vector<_variant_t>& params,
-                          RowSet& out, RowLock)
+// The columns of a statement's result, by the schema's declarations, for
+// as long as the statement is not re-prepared.
+void SqliteSession::Describe(SqliteStatement& statement)
 {
-    StmtPtr stmt = Prepare(sql);
-    Bind(stmt.get(), params, sql);
-    sqlite3_stmt* st = stmt.get();
-
+    sqlite3_stmt* st = statement.Get();
+    const int nPrepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (statement.nDescribedAt == nPrepares) return;
     const int nCols = sqlite3_column_count(st);
-    out.columns.assign(static_cast<size_t>(nCols), ColumnInfo());
-    std::vector<Kind> kinds(static_cast<size_t>(nCols), Kind::Dynamic);
+    std::vector<ColumnInfo>& columns = statement.columns;
+    columns.assign(static_cast<size_t>(nCols), ColumnInfo());
+    statement.kinds.assign(static_cast<size_t>(nCols), Kind::Dynamic);
     for (int c = 0; c < nCols; ++c)
     {
-        ColumnInfo& col = out.columns[static_cast<size_t>(c)];
+        ColumnInfo& col = columns[static_cast<size_t>(c)];
         col.name = sqlite3_column_name(st, c);
         const char* table = sqlite3_column_table_name(st, c);
         const char* origin = sqlite3_column_origin_name(st, c);
@@ -209,19 +260,37 @@ void SqliteSession::Query(const std::string& sql, const std::vector<_variant_t>&
         }
         if (bDeclared)
         {
-            kinds[static_cast<size_t>(c)] = declared.kind;
+            statement.kinds[static_cast<size_t>(c)] = declared.kind;
             col.type = declared.type;
             col.definedSize = declared.definedSize;
             col.attributes |= declared.attributes;
         }
     }
+    statement.nDescribedAt = nPrepares;
+}
 
-    int rc;
+void SqliteSession::Query(ProviderStatement& statement, const std::vector<_variant_t>& params,
+                          RowSet& out, RowLock)
+{
+    auto& prepared = static_cast<SqliteStatement&>(statement);
+    sqlite3_stmt* st = prepared.Get();
+    const std::string& sql = prepared.Sql();
+    ResetOnExit reset(st);
+    Bind(st, params, sql);
+
+    // The first step re-prepares a statement whose schema changed; the
+    // description follows it.
+    int rc = sqlite3_step(st);
+    Describe(prepared);
+    out.columns = prepared.columns;
+    const std::vector<Kind>& kinds = prepared.kinds;
+    const int nCols = static_cast<int>(kinds.size());
+
     RowStore& store = out.rows;
     store.Clear();
     // The first value's type of each expression column gives its type.
     std::vector<int> firstStorage(static_cast<size_t>(nCols), SQLITE_NULL);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
     {
         store.BeginRow();
         for (int c = 0; c < nCols; ++c)
@@ -331,7 +400,7 @@ TableKeys SqliteSession::DescribeKeys(const CString& table)
 {
     const std::string sql =
         "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
-    StmtPtr stmt = Prepare(sql);
+    StmtPtr stmt = Compile(sql);
     sqlite3_bind_text(stmt.get(), 1, table.GetString(), table.GetLength(), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(stmt.get());
     if (rc != SQLITE_ROW)
@@ -344,7 +413,7 @@ TableKeys SqliteSession::DescribeKeys(const CString& table)
     TableKeys out;
     // The identity is the INTEGER PRIMARY KEY written for IDENTITY.
     const std::string info = "PRAGMA table_info(" + std::string(SqlQuote(table).str()) + ")";
-    StmtPtr cols = Prepare(info);
+    StmtPtr cols = Compile(info);
     int nPk = 0;
     CString pkColumn, pkType;
     int r;
@@ -370,7 +439,7 @@ TableKeys SqliteSession::DescribeKeys(const CString& table)
 
 void SqliteSession::Control(const std::string& sql)
 {
-    StmtPtr stmt = Prepare(sql);
+    StmtPtr stmt = Compile(sql);
     const int rc = sqlite3_step(stmt.get());
     if (rc != SQLITE_DONE) Fail(rc, sql);
 }

@@ -229,8 +229,11 @@ TEST_P(ConnectionTest, ObserverSeesEachStatementWithItsValues)
 {
     std::vector<std::string> seen;
     Connection::ObserveStatements(
-        [&](const CString& strSql, const std::vector<_variant_t>& params)
-        { seen.push_back(strSql.str() + " #" + std::to_string(params.size())); });
+        [&](const CString& strSql, const std::vector<_variant_t>& params, bool bSucceeded)
+        {
+            seen.push_back(strSql.str() + " #" + std::to_string(params.size()) +
+                           (bSucceeded ? "" : " failed"));
+        });
     m_pConn->Execute("INSERT INTO T (Code) VALUES (?)", {_variant_t("A")});
     Column("SELECT Code FROM T", "Code");
     Connection::ObserveStatements(nullptr);
@@ -322,6 +325,107 @@ TEST_P(ConnectionTest, NullsSortBelowEveryValue)
               (std::vector<std::string>{"B", "A", "N"}));
     EXPECT_EQ(Column("SELECT TOP 1 Code FROM T ORDER BY Qty ASC", "Code"),
               (std::vector<std::string>{"N"}));
+}
+
+// Literals are bound as parameters (statements differing only in their
+// values share one prepared statement); what the written text means stays.
+struct LiteralCase
+{
+    const char* sql; // counts rows as n
+    long nSqlite;
+    long nPostgres;
+};
+
+TEST_P(ConnectionTest, BoundLiteralsKeepWhatTheWrittenTextMeans)
+{
+    Insert("A");
+    Insert("5");
+    m_pConn->Execute("UPDATE T SET Qty = 1.5 WHERE Code = 'A'");
+    const LiteralCase cases[] = {
+        {"SELECT COUNT(*) AS n FROM T WHERE 5 / 2 = 2", 2, 2},       // integers divide as such
+        {"SELECT COUNT(*) AS n FROM T WHERE 0.1 + 0.2 = 0.3", 0, 2}, // reals, numerics
+        {"SELECT COUNT(*) AS n FROM T WHERE Qty * 2 = 3", 1, 1},
+        {"SELECT COUNT(*) AS n FROM T WHERE Qty = -(-1.5)", 1, 1},
+        {"SELECT COUNT(*) AS n FROM T WHERE Code = 'a'", 1, 1}, // case-blind text columns
+        {"SELECT COUNT(*) AS n FROM T WHERE Code LIKE 'a%'", 1, 1},
+        {"SELECT COUNT(*) AS n FROM T WHERE Code IN ('x', 'A', '5')", 2, 2},
+        {"SELECT COUNT(*) AS n FROM T WHERE Code = 'it''s' OR Code = ''", 0, 0},
+        {"SELECT COUNT(*) AS n FROM T WHERE Code = '5' AND Qty = 0", 1, 1},
+    };
+    for (int nRun = 0; nRun < 2; ++nRun) // the second run by the prepared statement
+        for (const LiteralCase& c : cases)
+            EXPECT_EQ(
+                Column(c.sql, "n"),
+                (std::vector<std::string>{std::to_string(IsPostgres() ? c.nPostgres : c.nSqlite)}))
+                << c.sql;
+
+    // A text compared with a number: the engines differ, and each keeps its
+    // own answer.
+    if (IsPostgres())
+    {
+        try
+        {
+            Column("SELECT COUNT(*) AS n FROM T WHERE Code = 5", "n");
+            ADD_FAILURE() << "compared a text column with an integer";
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), DataErrorKind::Syntax);
+            EXPECT_NE(e.Description().Find("operator does not exist"), -1)
+                << e.Description().GetString();
+        }
+    }
+    else
+        EXPECT_EQ(Column("SELECT COUNT(*) AS n FROM T WHERE Code = 5", "n"),
+                  (std::vector<std::string>{"1"}));
+
+    // Literals of the select list keep the result's names and types.
+    Recordset rs;
+    rs.Open("SELECT 'x' AS t, 2 AS i, 2.5 AS r, Qty FROM T WHERE Code = 'A'", m_pConn);
+    EXPECT_EQ(rs.GetFields().GetItem("t").GetType(), adVarChar);
+    EXPECT_EQ(rs.GetFields().GetItem("i").GetType(), adInteger);
+    EXPECT_EQ(rs.GetFields().GetItem("r").GetType(), adDouble);
+    EXPECT_EQ(rs.GetCollect("r"), _variant_t(2.5));
+}
+
+TEST_P(ConnectionTest, StatementsDifferingOnlyInValuesEachRunWithTheirOwn)
+{
+    const char* codes[] = {"A", "B", "C"};
+    for (const char* code : codes)
+        Insert(code);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_pConn->Execute("UPDATE T SET Qty = Qty + " + CString(std::to_string(i + 1)) +
+                                   ".5 WHERE Code = " + SqlQuote(codes[i])),
+                  1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Column("SELECT Qty FROM T WHERE Code = " + SqlQuote(codes[i]), "Qty"),
+                  (std::vector<std::string>{std::to_string(i + 1) + ".5"}));
+    EXPECT_EQ(m_pConn->Execute("DELETE FROM T WHERE Code = 'B'"), 1);
+    EXPECT_EQ(m_pConn->Execute("DELETE FROM T WHERE Code = 'B'"), 0);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "C"}));
+}
+
+TEST(SqlNumber, WritesNegativeNumbersInParentheses)
+{
+    EXPECT_EQ(SqlNumber(2.5), "2.500000");
+    EXPECT_EQ(SqlNumber(0), "0.000000");
+    EXPECT_EQ(SqlNumber(-1), "(-1.000000)");
+    EXPECT_EQ(SqlNumber(-0.0), "(-0.000000)");
+    EXPECT_EQ(SqlNumber(-1e-9), "(-0.000000)");
+}
+
+// A negative number pasted after a minus must not turn the rest of the
+// statement into a comment (which would drop its WHERE).
+TEST_P(ConnectionTest, NegativeNumbersPastedAfterAnOperatorStayNumbers)
+{
+    Insert("A");
+    Insert("B");
+    for (double d : {-1.0, 2.5, -0.0, -4.0})
+        EXPECT_EQ(m_pConn->Execute("UPDATE T SET Qty=Qty-" + SqlNumber(d) + " WHERE Code='A'"), 1);
+    m_pConn->Execute("UPDATE T SET Qty=Qty*" + SqlNumber(-2) + "-" + SqlNumber(-1) +
+                     " WHERE Code='A'");
+    EXPECT_EQ(Column("SELECT Qty FROM T ORDER BY Code", "Qty"),
+              (std::vector<std::string>{"-4", "0"}));
 }
 
 TEST_P(ConnectionTest, BoundValuesNeverBecomeSql)

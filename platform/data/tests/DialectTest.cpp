@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 // The SQL fuzz target's body (fuzz/SqlAdaptFuzz.cpp, built into these
 // tests too).
 void FuzzSqlAdapt(const uint8_t* pData, size_t nSize);
@@ -254,6 +257,139 @@ TEST(DialectSingleStatement, AcceptsOneTrailingSemicolonAndRefusesSeveral)
     for (const char* sql :
          {"DELETE FROM t; DROP TABLE t", "DELETE FROM t;;", ";", "  ", "SELECT 1; -- x\n SELECT 2"})
         EXPECT_THROW(SqlSingleStatement(sql), DataError) << sql;
+}
+
+struct LiftCase
+{
+    const char* name;
+    const char* input;
+    SqlEngine engine;
+    const char* shape;
+    // The bound values, "i:" integers and "s:" texts, in marker order.
+    std::vector<std::string> values;
+};
+
+void PrintTo(const LiftCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string ValueText(const _variant_t& v)
+{
+    if (v.vt == VT_I8) return "i:" + std::to_string(v.llVal);
+    if (v.vt == VT_I4) return "i:" + std::to_string(v.lVal);
+    if (v.vt == VT_BSTR) return "s:" + v.bstrVal.str();
+    return "?";
+}
+
+class DialectLift : public ::testing::TestWithParam<LiftCase>
+{
+};
+
+TEST_P(DialectLift, BindsTheValuesWhoseFormDoesNotMatter)
+{
+    const LiftCase& c = GetParam();
+    const std::vector<_variant_t> params = {_variant_t(7), _variant_t(8)};
+    const size_t nMarkers = std::count(c.input, c.input + std::strlen(c.input), '?');
+    const SqlShape shape = SqlLiftLiterals(
+        c.input, c.engine, std::vector<_variant_t>(params.begin(), params.begin() + nMarkers));
+    EXPECT_EQ(shape.text, c.shape);
+    std::vector<std::string> values;
+    for (const _variant_t& v : shape.values)
+        values.push_back(ValueText(v));
+    EXPECT_EQ(values, c.values);
+}
+
+const LiftCase kLiftCases[] = {
+    // Numbers keep the type of the literal: an integer, or the text the
+    // engine converts as it converts the literal (SQLite), cast to the
+    // literal's type (PostgreSQL). A minus stays in the text.
+    {"ValuesOfAnUpdateSqlite",
+     "UPDATE OnHand SET Qty=Qty-1.500000,OutQty=OutQty+-4 WHERE MateCode='M1' AND Lot='L''1';",
+     kSqlite,
+     "UPDATE OnHand SET Qty=Qty-(?+0),OutQty=OutQty+-? WHERE MateCode=? AND Lot=?",
+     {"s:1.500000", "i:4", "s:M1", "s:L'1"}},
+    {"ValuesOfAnUpdatePostgres",
+     "UPDATE OnHand SET Qty=Qty-1.500000,OutQty=OutQty+-4 WHERE MateCode='M1' AND Lot=''",
+     kPostgres,
+     "UPDATE OnHand SET Qty=Qty-?::numeric,OutQty=OutQty+-?::int4 WHERE MateCode=? AND Lot=?",
+     {"s:1.500000", "s:4", "s:M1", "s:"}},
+    {"WideIntegersPostgres",
+     "UPDATE T SET A=3000000000, B=B-3000000000, C=1e3",
+     kPostgres,
+     "UPDATE T SET A=?::int8, B=B-3000000000, C=?::numeric",
+     {"s:3000000000", "s:1e3"}},
+    {"IntegerBeyond64BitsSqlite",
+     "UPDATE T SET A=99999999999999999999 WHERE B=1",
+     kSqlite,
+     "UPDATE T SET A=99999999999999999999 WHERE B=?",
+     {"i:1"}},
+    {"InsertedRowsAndInLists",
+     "INSERT INTO T (A, B) VALUES ('x', 2)",
+     kSqlite,
+     "INSERT INTO T (A, B) VALUES (?, ?)",
+     {"s:x", "i:2"}},
+    {"InLists",
+     "DELETE FROM T WHERE A IN ('x', 'y') OR B BETWEEN 1 AND 2",
+     kSqlite,
+     "DELETE FROM T WHERE A IN (?, ?) OR B BETWEEN ? AND ?",
+     {"s:x", "s:y", "i:1", "i:2"}},
+    // Result names and types, positions and counts depend on the form.
+    {"SelectListOrderByAndTopStay",
+     "SELECT TOP 5 Code, 'x' AS t, Qty*2 AS q, COALESCE(A, 0) FROM T WHERE Qty > 2 ORDER BY 1",
+     kSqlite,
+     "SELECT TOP 5 Code, 'x' AS t, Qty*2 AS q, COALESCE(A, 0) FROM T WHERE Qty > ? ORDER BY 1",
+     {"i:2"}},
+    {"DerivedTableSelectListStays",
+     "SELECT * FROM (SELECT Code, 2 * Qty FROM T WHERE Qty > 1) d WHERE Code <> 'x'",
+     kSqlite,
+     "SELECT * FROM (SELECT Code, 2 * Qty FROM T WHERE Qty > ?) d WHERE Code <> ?",
+     {"i:1", "s:x"}},
+    {"InsertSelectListStays",
+     "INSERT INTO T (A, B) SELECT 'x', B FROM U WHERE C = 5 GROUP BY 2",
+     kPostgres,
+     "INSERT INTO T (A, B) SELECT 'x', B FROM U WHERE C = ?::int4 GROUP BY 2",
+     {"s:5"}},
+    {"SubqueriesLiftTheirConditions",
+     "UPDATE T SET A = (SELECT MAX(B) + 1 FROM U WHERE C = 'k') WHERE D IN (SELECT 2 FROM V)",
+     kSqlite,
+     "UPDATE T SET A = (SELECT MAX(B) + 1 FROM U WHERE C = ?) WHERE D IN (SELECT 2 FROM V)",
+     {"s:k"}},
+    // Type arguments, typed and prefixed literals, NULL, dates and binaries.
+    {"FormsThatStay",
+     "UPDATE T SET A=NULL, B=0x1F, C=#2004-01-15#, E=N'x' WHERE CAST(F AS VARCHAR(10)) = 'a' "
+     "AND G > DATE '2004-01-01' AND H LIKE 'a!%' ESCAPE '!' AND I = 'b' COLLATE NOCASE",
+     kSqlite,
+     "UPDATE T SET A=NULL, B=0x1F, C=#2004-01-15#, E=N'x' WHERE CAST(F AS VARCHAR(10)) = ? "
+     "AND G > DATE '2004-01-01' AND H LIKE ? ESCAPE '!' AND I = 'b' COLLATE NOCASE",
+     {"s:a", "s:a!%"}},
+    {"TheCallersMarkersKeepTheirPlace",
+     "SELECT A FROM T WHERE A = ? AND B = 'x' AND C = ?",
+     kPostgres,
+     "SELECT A FROM T WHERE A = ? AND B = ? AND C = ?",
+     {"i:7", "s:x", "i:8"}},
+    {"TableDefinitionsStay",
+     "CREATE TABLE T (A VARCHAR(10) DEFAULT 'x', B float DEFAULT 0)",
+     kPostgres,
+     "CREATE TABLE T (A VARCHAR(10) DEFAULT 'x', B float DEFAULT 0)",
+     {}},
+    {"UnterminatedTextStays",
+     "SELECT A FROM T WHERE B = 'x",
+     kSqlite,
+     "SELECT A FROM T WHERE B = 'x",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DialectLift, ::testing::ValuesIn(kLiftCases),
+                         [](const ::testing::TestParamInfo<LiftCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST(DialectLift, NothingIsLiftedWhenTheValuesDoNotMatchTheMarkers)
+{
+    const SqlShape shape = SqlLiftLiterals("SELECT A FROM T WHERE A = ? AND B = 'x'", kSqlite, {});
+    EXPECT_EQ(shape.text, "SELECT A FROM T WHERE A = ? AND B = 'x'");
+    EXPECT_EQ(shape.nLifted, 0);
+    EXPECT_THROW(SqlLiftLiterals("DELETE FROM t; DROP TABLE t", kSqlite, {}), DataError);
 }
 
 TEST(DialectKeys, ReadsTheKeysBackFromAnAdaptedDefinition)

@@ -4,6 +4,7 @@
 #include "DataTestSupport.h"
 
 #include "platform/data/SqlQuote.h"
+#include "platform/data/StatementCache.h"
 
 #include <algorithm>
 #include <atomic>
@@ -180,6 +181,142 @@ TEST_P(PostgresSession, AFailedStatementRollsBackAloneAtEveryLevel)
     EXPECT_THROW(Insert(m_pConn, "c"), DataError);
     m_pConn->CommitTrans();
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// The savepoint, the statement and its release travel together: one round
+// trip per statement that succeeds, one more to roll back one that fails.
+TEST_P(PostgresSession, OneRoundTripPerStatementAndOneMoreForAFailure)
+{
+    Insert(m_pConn, "A");
+    auto roundTrips = [](const std::function<void()>& run)
+    {
+        const long long nBefore = Connection::RoundTripCount();
+        run();
+        return Connection::RoundTripCount() - nBefore;
+    };
+    EXPECT_EQ(roundTrips([&] { Insert(m_pConn, "B"); }), 1) << "outside a transaction";
+    m_pConn->BeginTrans();
+    for (const char* code : {"C", "D", "E"})
+        EXPECT_EQ(roundTrips([&] { Insert(m_pConn, code); }), 1) << code;
+    EXPECT_EQ(roundTrips([&] { Column("SELECT Code FROM T WHERE Code = 'A'", "Code"); }), 1);
+    for (int nRun = 0; nRun < 2; ++nRun)
+        EXPECT_EQ(roundTrips(
+                      [&]
+                      { EXPECT_THROW(m_pConn->Execute("UPDATE T SET Qty = Nothing"), DataError); }),
+                  2);
+    // A duplicate key: its declared name is looked up the first time only.
+    auto duplicate = [&](const char* code)
+    {
+        try
+        {
+            Insert(m_pConn, code);
+            ADD_FAILURE() << "inserted a duplicate";
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Description(), "Violation of PRIMARY KEY constraint 'PK_T'. Cannot insert "
+                                       "duplicate key in object 'T'.");
+        }
+    };
+    duplicate("c");
+    EXPECT_EQ(roundTrips([&] { duplicate("d"); }), 2);
+    Insert(m_pConn, "F");
+    EXPECT_EQ(roundTrips([&] { m_pConn->CommitTrans(); }), 1);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
+
+    // A changed schema is read again.
+    m_pConn->Execute("DROP TABLE T");
+    m_pConn->Execute("CREATE TABLE T (ID int IDENTITY(1,1), Code VARCHAR(10), Qty float default 0, "
+                     "CONSTRAINT PK_Codes PRIMARY KEY(Code))");
+    Insert(m_pConn, "A");
+    try
+    {
+        Insert(m_pConn, "a");
+        ADD_FAILURE() << "inserted a duplicate";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_NE(e.Description().Find("'PK_Codes'"), -1) << e.Description().GetString();
+    }
+}
+
+// A routine changes rows line by line in the caller's transaction; a
+// statement fails half-way, and the routine's own error handling reads and
+// writes on (a note of the failure), so the caller can still decide to
+// commit.
+TEST_P(PostgresSession, AStatementFailingInARoutineLeavesTheCallersTransactionLive)
+{
+    m_pConn->Execute("CREATE TABLE Note (Line int, Text VARCHAR(100))");
+    for (const char* code : {"L1", "L2", "L3"})
+        Insert(m_pConn, code);
+    m_pConn->BeginTrans();
+    int nLine = 0;
+    for (const char* code : {"L1", "L2", "L3"})
+    {
+        ++nLine;
+        m_pConn->Execute("UPDATE T SET Qty = Qty + " + CString(std::to_string(nLine)) +
+                         " WHERE Code = " + SqlQuote(code));
+        try
+        {
+            // The journal row of line 2 collides with line 1's.
+            Insert(m_pConn, nLine == 2 ? "J1" : (std::string("J") + std::to_string(nLine)).c_str());
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), DataErrorKind::DuplicateKey);
+            EXPECT_EQ(m_pConn->GetTransactionLevel(), 1);
+            const std::vector<std::string> qty =
+                Column("SELECT Qty FROM T WHERE Code = 'L2'", "Qty");
+            m_pConn->Execute("INSERT INTO Note (Line, Text) VALUES (" +
+                             CString(std::to_string(nLine)) + ", " +
+                             SqlQuote(("L2 at " + qty.at(0)).c_str()) + ")");
+        }
+    }
+    m_pConn->CommitTrans();
+    EXPECT_EQ(Column("SELECT Qty FROM T WHERE Code LIKE 'L%' ORDER BY Code", "Qty"),
+              (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(Column("SELECT Code FROM T WHERE Code LIKE 'J%' ORDER BY Code", "Code"),
+              (std::vector<std::string>{"J1", "J3"}));
+    EXPECT_EQ(Column("SELECT Text FROM Note", "Text"), (std::vector<std::string>{"L2 at 2"}));
+}
+
+// Statements differing only in their values share one prepared statement;
+// the server keeps no more of them than the connection's cache.
+TEST_P(PostgresSession, PreparedStatementsAreSharedAndBounded)
+{
+    Insert(m_pConn, "A");
+    for (int i = 0; i < 5; ++i)
+        m_pConn->Execute("UPDATE T SET Qty = " + CString(std::to_string(i)) + " WHERE Code = 'A'");
+    EXPECT_EQ(Column("SELECT statement FROM pg_prepared_statements WHERE statement LIKE "
+                     "'UPDATE T SET Qty%'",
+                     "statement"),
+              (std::vector<std::string>{"UPDATE T SET Qty = $1::int4 WHERE Code = $2"}));
+
+    // Shapes run twice each are prepared; beyond the cache's size the
+    // least recently used ones go, and the server forgets them.
+    for (size_t i = 0; i < kStatementCacheSize + 20; ++i)
+        for (int nRun = 0; nRun < 2; ++nRun)
+            Column(("SELECT Qty AS q" + std::to_string(i) + " FROM T WHERE Code = 'A'").c_str(),
+                   ("q" + std::to_string(i)).c_str());
+    Column("SELECT Code FROM T WHERE Code = 'A'", "Code");
+    const long nKept =
+        std::stol(Column("SELECT COUNT(*) AS n FROM pg_prepared_statements", "n").at(0));
+    EXPECT_GT(nKept, 100);
+    EXPECT_LE(nKept, static_cast<long>(kStatementCacheSize));
+}
+
+// Where the bound form of a statement fails and its written text does not,
+// the written text runs (and keeps running as written).
+TEST_P(PostgresSession, TheWrittenTextDecidesWhereItsBoundFormFails)
+{
+    Insert(m_pConn, "AB");
+    m_pConn->BeginTrans();
+    for (int nRun = 0; nRun < 2; ++nRun)
+        EXPECT_EQ(Column("SELECT Code FROM T WHERE Code = concat('A', 'B')", "Code"),
+                  (std::vector<std::string>{"AB"}));
+    Insert(m_pConn, "C");
+    m_pConn->CommitTrans();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"AB", "C"}));
 }
 
 TEST_P(PostgresSession, ADroppedConnectionFailsClearlyAndTheNextStatementReconnects)

@@ -2,6 +2,8 @@
 // type of the account schema.
 #include "DataTestSupport.h"
 
+#include <cstdio>
+
 namespace
 {
 class RecordsetTest : public DataTest
@@ -107,6 +109,15 @@ TEST_P(RecordsetTest, FieldsAreFoundWithoutRegardToCase)
     }
     EXPECT_THROW(rs.GetFields().GetItem(2L), DataError);
     EXPECT_THROW(rs.GetFields().GetItem(-1L), DataError);
+
+    // A name given again at the same address is found by what it says now.
+    char name[16] = "code";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rs.GetFields().Find(name), 0);
+    std::snprintf(name, sizeof(name), "SumOfQty");
+    EXPECT_EQ(rs.GetFields().Find(name), 1);
+    std::snprintf(name, sizeof(name), "Nope");
+    EXPECT_EQ(rs.GetFields().Find(name), -1);
 }
 
 TEST_P(RecordsetTest, ExpressionColumnsFollowTheirSourceOrValue)

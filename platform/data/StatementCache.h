@@ -1,0 +1,62 @@
+// StatementCache: the statements a connection keeps ready, by shape (the
+// text with its literal values lifted out, see SqlLiftLiterals): the shape
+// adapted to the engine once, and the provider's prepared statement. It
+// holds at most kStatementCacheSize shapes; the least recently used one
+// goes first.
+#pragma once
+
+#include "platform/data/Provider.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Enough for every statement a posting routine repeats per line, and small
+// enough that the prepared statements a server keeps per connection stay a
+// few megabytes.
+inline constexpr size_t kStatementCacheSize = 256;
+
+struct CachedStatement
+{
+    std::string adapted; // the shape in the engine's form
+    // The shape does not run with bound values (its rewrite lost a marker,
+    // or its bound form failed where the written text ran): such a
+    // statement runs as written, once each time.
+    bool bLiteralOnly = false;
+    std::unique_ptr<ProviderStatement> prepared; // made at the first run
+    // The columns of its last result and their names, shared by its
+    // results while the columns stay the same.
+    std::vector<ColumnInfo> columns;
+    std::shared_ptr<const ColumnNames> names;
+};
+
+class StatementCache
+{
+public:
+    explicit StatementCache(size_t nCapacity = kStatementCacheSize)
+        : m_nCapacity(nCapacity > 0 ? nCapacity : 1)
+    {
+    }
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // The entry of a shape, now the most recently used; nullptr when there
+    // is none.
+    CachedStatement* Find(const std::string& shape);
+    // Adds the entry of a shape not held yet; the least recently used entry
+    // goes when the cache is full. The reference stays valid until that
+    // entry goes.
+    CachedStatement& Add(const std::string& shape, CachedStatement entry);
+    void Clear();
+    size_t Size() const { return m_items.size(); }
+
+private:
+    using Item = std::pair<const std::string, CachedStatement>;
+
+    std::list<Item> m_items; // most recently used first
+    // Keys view the strings of m_items.
+    std::unordered_map<std::string_view, std::list<Item>::iterator> m_index;
+    size_t m_nCapacity;
+};
