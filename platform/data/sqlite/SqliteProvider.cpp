@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
 #include <sys/stat.h>
 
 namespace
@@ -75,7 +76,11 @@ class SqliteSession final : public ProviderSession
 {
 public:
     SqliteSession(sqlite3* db, const CString& path) : m_db(db), m_path(path) {}
-    ~SqliteSession() override { sqlite3_close_v2(m_db); }
+    ~SqliteSession() override
+    {
+        m_schemaVersion.reset();
+        sqlite3_close_v2(m_db);
+    }
 
     SqlEngine Engine() const override { return SqlEngine::Sqlite; }
     CString Description() const override { return CString("SQLite ") + sqlite3_libversion(); }
@@ -106,8 +111,16 @@ private:
     CString DuplicateKeyText(const std::string& msg, bool bRowid);
     void Describe(SqliteStatement& statement);
 
+    int SchemaVersion();
+
     sqlite3* m_db;
     CString m_path;
+    // Duplicate-key texts by the engine's message, for one version of the
+    // schema: a routine that tries an insert and updates on a duplicate
+    // reads no definitions for it.
+    std::map<std::string, CString> m_keyTexts;
+    int m_nKeyTextsSchema = -1;
+    StmtPtr m_schemaVersion;
 };
 
 StmtPtr SqliteSession::Compile(const std::string& sql, unsigned flags)
@@ -469,8 +482,32 @@ void SqliteSession::RollbackTransaction(int level)
     Control("RELEASE " + name);
 }
 
+int SqliteSession::SchemaVersion()
+{
+    if (!m_schemaVersion)
+    {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &raw,
+                           nullptr);
+        m_schemaVersion.reset(raw);
+    }
+    if (!m_schemaVersion) return -1;
+    ResetOnExit reset(m_schemaVersion.get());
+    return sqlite3_step(m_schemaVersion.get()) == SQLITE_ROW
+               ? sqlite3_column_int(m_schemaVersion.get(), 0)
+               : -1;
+}
+
 CString SqliteSession::DuplicateKeyText(const std::string& msg, bool bRowid)
 {
+    const int nSchema = SchemaVersion();
+    if (nSchema != m_nKeyTextsSchema || nSchema < 0)
+    {
+        m_keyTexts.clear();
+        m_nKeyTextsSchema = nSchema;
+    }
+    const std::string key = msg + (bRowid ? " (rowid)" : "");
+    if (const auto known = m_keyTexts.find(key); known != m_keyTexts.end()) return known->second;
     // msg: "UNIQUE constraint failed: Table.Col1, Table.Col2"
     std::string table;
     std::vector<CString> cols;
@@ -556,6 +593,7 @@ CString SqliteSession::DuplicateKeyText(const std::string& msg, bool bRowid)
     CString text;
     text.Format("Violation of %s constraint '%s'. Cannot insert duplicate key in object '%s'.",
                 bPrimary ? "PRIMARY KEY" : "UNIQUE KEY", name, table.c_str());
+    m_keyTexts.emplace(key, text);
     return text;
 }
 

@@ -149,6 +149,50 @@ TEST_P(ConnectionTest, BadStatementsFailClearlyAndTheConnectionGoesOn)
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
 }
 
+// The text of a duplicate key names the key as the schema declares it now.
+TEST_P(ConnectionTest, DuplicateKeyTextsFollowTheSchema)
+{
+    auto duplicateText = [&](const char* code)
+    {
+        try
+        {
+            Insert(code);
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), DataErrorKind::DuplicateKey);
+            return e.Description().str();
+        }
+        return std::string("no error");
+    };
+    Insert("A");
+    const std::string text =
+        "Violation of PRIMARY KEY constraint 'PK_T'. Cannot insert duplicate key in object 'T'.";
+    EXPECT_EQ(duplicateText("A"), text);
+    EXPECT_EQ(duplicateText("A"), text);
+    m_pConn->Execute("DROP TABLE T");
+    m_pConn->Execute("CREATE TABLE T (ID int IDENTITY(1,1), Code VARCHAR(10), Qty float default 0, "
+                     "CONSTRAINT PK_Codes PRIMARY KEY(Code))");
+    Insert("A");
+    EXPECT_EQ(duplicateText("A"), "Violation of PRIMARY KEY constraint 'PK_Codes'. Cannot insert "
+                                  "duplicate key in object 'T'.");
+    // The same key's name on another table.
+    m_pConn->Execute("DROP TABLE T");
+    m_pConn->Execute(
+        "CREATE TABLE Items (Code VARCHAR(10), CONSTRAINT PK_Codes PRIMARY KEY(Code))");
+    m_pConn->Execute("INSERT INTO Items (Code) VALUES ('A')");
+    try
+    {
+        m_pConn->Execute("INSERT INTO Items (Code) VALUES ('A')");
+        ADD_FAILURE() << "inserted a duplicate";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Description(), "Violation of PRIMARY KEY constraint 'PK_Codes'. Cannot insert "
+                                   "duplicate key in object 'Items'.");
+    }
+}
+
 TEST_P(ConnectionTest, NestedTransactionsCommitAndRollBackToTheirLevel)
 {
     EXPECT_EQ(m_pConn->BeginTrans(), 1);

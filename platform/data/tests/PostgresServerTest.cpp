@@ -223,21 +223,6 @@ TEST_P(PostgresSession, OneRoundTripPerStatementAndOneMoreForAFailure)
     Insert(m_pConn, "F");
     EXPECT_EQ(roundTrips([&] { m_pConn->CommitTrans(); }), 1);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
-
-    // A changed schema is read again.
-    m_pConn->Execute("DROP TABLE T");
-    m_pConn->Execute("CREATE TABLE T (ID int IDENTITY(1,1), Code VARCHAR(10), Qty float default 0, "
-                     "CONSTRAINT PK_Codes PRIMARY KEY(Code))");
-    Insert(m_pConn, "A");
-    try
-    {
-        Insert(m_pConn, "a");
-        ADD_FAILURE() << "inserted a duplicate";
-    }
-    catch (const DataError& e)
-    {
-        EXPECT_NE(e.Description().Find("'PK_Codes'"), -1) << e.Description().GetString();
-    }
 }
 
 // A routine changes rows line by line in the caller's transaction; a
