@@ -9,7 +9,9 @@
 #   FAB_TEST_SHARDS). Each shard is one process running a slice of the tests
 #   through GoogleTest's own sharding, so a run does not pay a process start
 #   (and a sanitizer start-up) for every single test; a failing shard prints
-#   the names of its failing tests.
+#   the names of its failing tests. Each shard has its own user folder
+#   (FABRIKON_USER_DIR under the build tree), so shards running at once do
+#   not share the clipboard file, settings or recent lists.
 #
 # fab_fuzzer(<name> SOURCES <files...> DEPS <targets...>
 #            [TESTS <test target> CORPUS <macro> <folder>])
@@ -51,7 +53,7 @@ function(fab_tests name)
              COMMAND ${name} --gtest_brief=1
              WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
     set_tests_properties(${name}/${i} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};FAB_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};FAB_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR};FABRIKON_USER_DIR=${CMAKE_BINARY_DIR}/test-users/${name}-${i}"
       TIMEOUT 1500)
   endforeach()
 endfunction()
