@@ -1669,7 +1669,13 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, in
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
 {
     HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
-    return header ? static_cast<CHeaderCtrl*>(CWnd::FromHandle(header)) : nullptr;
+    if (!header) return nullptr;
+    // The object bound to the header when there is one; else a view of the
+    // window that is not bound to it, so that a caller may still bind its
+    // own object (SubclassWindow).
+    if (auto* bound = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header))) return bound;
+    m_headerView.m_hWnd = header;
+    return &m_headerView;
 }
 
 int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const

@@ -347,6 +347,8 @@ public:
 private:
     // The objects given to SetImageList, for GetImageList.
     CImageList* m_pImageLists[3] = {};
+    // What GetHeaderCtrl answers while no object is bound to the header.
+    mutable CHeaderCtrl m_headerView;
 
     int Int(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {

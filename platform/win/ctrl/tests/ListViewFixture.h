@@ -28,6 +28,11 @@ protected:
            [this](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT>
            {
                if (msg == WM_NOTIFY) return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+               if (msg == WM_CONTEXTMENU)
+               {
+                   m_notes.push_back("CONTEXTMENU");
+                   return 0;
+               }
                if (msg == WM_DRAWITEM)
                {
                    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
