@@ -7,6 +7,7 @@
 #include "WinTestSupport.h"
 
 #include "platform/win/ctrl/ListView.h"
+#include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/wm/WindowManager.h"
 
@@ -18,7 +19,7 @@ using Notes = std::vector<std::string>;
 
 class ListViewFixture : public WinTest
 {
-protected:
+public:
     ListViewFixture()
     {
         InstallWindowDrawing();
@@ -149,6 +150,15 @@ protected:
                     reinterpret_cast<LPARAM>(&rc));
         return ClientToScreenPoint(header,
                                    POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    }
+    // The colour of a client pixel of a window as it is on the screen.
+    static COLORREF PixelOf(HWND h, int x, int y)
+    {
+        UpdateWindow(GetAncestor(h, GA_ROOT));
+        HDC hdc = GetDC(h);
+        const COLORREF c = GetPixel(hdc, x, y);
+        ReleaseDC(h, hdc);
+        return c;
     }
     // A click far in time from the last one (no double click).
     void ClickAt(POINT screen, UINT modifier = 0, MouseButton button = MouseButton::Left)

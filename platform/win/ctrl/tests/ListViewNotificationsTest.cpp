@@ -250,8 +250,8 @@ TEST_F(ListViewNotifications, ObjectsHearThroughMapsAndReflection)
     ASSERT_TRUE(parent.CreateEx(0, AfxWndClassName(), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 400,
                                 300, nullptr, nullptr));
     CSortingList list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 310, 210), &parent,
-                            9109));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 310, 210), &parent, 9109));
     list.InsertColumn(0, "Code", LVCFMT_LEFT, 100);
     list.InsertColumn(1, "Name", LVCFMT_RIGHT, 120);
     EXPECT_EQ(list.InsertItem(0, "A"), 0);
