@@ -55,6 +55,10 @@ struct PendingClick
 
 struct ListViewState
 {
+    // The window's style, kept here as it changes (WM_STYLECHANGED): the
+    // layout reads it for every item.
+    DWORD style = 0;
+    RECT client{};
     std::vector<LvItem> items;
     std::vector<LvColumn> columns;
     HWND header = nullptr;
@@ -80,14 +84,10 @@ struct ListViewState
     bool syncing = false;
 };
 
-DWORD StyleOf(HWND h)
-{
-    return ctrl::WindowStyle(h);
-}
 
-bool IsReport(HWND h)
+bool IsReport(const ListViewState& s)
 {
-    return (StyleOf(h) & LVS_TYPEMASK) == LVS_REPORT;
+    return (s.style & LVS_TYPEMASK) == LVS_REPORT;
 }
 
 int Count(const ListViewState& s)
@@ -146,27 +146,39 @@ SIZE Spacing(const ListViewState& s)
     return SIZE{cx, cy};
 }
 
-RECT Client(HWND h)
+// The client area as of the last WM_SIZE: the layout reads it for every
+// item.
+RECT Client(const ListViewState& s)
 {
-    RECT rc;
-    GetClientRect(h, &rc);
-    return rc;
+    return s.client;
+}
+
+// Invalidates the client area unless it is wholly invalid already: a list
+// filled item by item asks for that thousands of times before it paints.
+void Redraw(HWND h, const ListViewState& s)
+{
+    RECT update{};
+    const RECT client = Client(s);
+    if (GetUpdateRect(h, &update, FALSE) && update.left <= client.left &&
+        update.top <= client.top && update.right >= client.right && update.bottom >= client.bottom)
+        return;
+    InvalidateRect(h, nullptr, TRUE);
 }
 
 int ViewHeight(HWND h, const ListViewState& s)
 {
-    return std::max(0, static_cast<int>(Client(h).bottom) - s.headerHeight);
+    return std::max(0, static_cast<int>(Client(s).bottom) - s.headerHeight);
 }
 
 int PerRow(HWND h, const ListViewState& s)
 {
-    if (IsReport(h)) return 1;
-    return std::max(1, static_cast<int>(Client(h).right) / static_cast<int>(Spacing(s).cx));
+    if (IsReport(s)) return 1;
+    return std::max(1, static_cast<int>(Client(s).right) / static_cast<int>(Spacing(s).cx));
 }
 
 int RowPixels(HWND h, const ListViewState& s)
 {
-    return IsReport(h) ? RowHeight(s) : static_cast<int>(Spacing(s).cy);
+    return IsReport(s) ? RowHeight(s) : static_cast<int>(Spacing(s).cy);
 }
 
 int RowCount(HWND h, const ListViewState& s)
@@ -205,7 +217,7 @@ int ColumnLeft(const ListViewState& s, int column)
 
 RECT Bounds(HWND h, const ListViewState& s, int item)
 {
-    if (IsReport(h))
+    if (IsReport(s))
     {
         const int rowH = RowHeight(s);
         const int y = s.headerHeight + (item - s.top) * rowH;
@@ -268,7 +280,7 @@ RECT PartRect(HWND h, const ListViewState& s, int item, int part)
 {
     const RECT bounds = Bounds(h, s, item);
     const bool full = (s.exStyle & LVS_EX_FULLROWSELECT) != 0;
-    if (IsReport(h))
+    if (IsReport(s))
     {
         switch (part)
         {
@@ -308,7 +320,7 @@ RECT PartRect(HWND h, const ListViewState& s, int item, int part)
 // Which item and part lie under a client point.
 int HitTest(HWND h, const ListViewState& s, POINT pt, UINT& flags, int& subItem)
 {
-    const RECT client = Client(h);
+    const RECT client = Client(s);
     flags = 0;
     subItem = 0;
     if (pt.y < 0) flags |= LVHT_ABOVE;
@@ -317,7 +329,7 @@ int HitTest(HWND h, const ListViewState& s, POINT pt, UINT& flags, int& subItem)
     if (pt.x >= client.right) flags |= LVHT_TORIGHT;
     if (flags) return -1;
     flags = LVHT_NOWHERE;
-    if (IsReport(h))
+    if (IsReport(s))
     {
         if (pt.y < s.headerHeight) return -1;
         const int item = s.top + (pt.y - s.headerHeight) / RowHeight(s);
@@ -411,7 +423,7 @@ void Put(ListViewState& s, Changes& changes, int i, UINT state)
 void Announce(HWND h, ListViewState& s, const Changes& changes)
 {
     if (changes.empty()) return;
-    InvalidateRect(h, nullptr, TRUE);
+    Redraw(h, s);
     std::vector<std::pair<int, std::pair<UINT, UINT>>> losing, gaining;
     for (const auto& [item, states] : changes)
     {
@@ -465,7 +477,7 @@ void SelectOnly(ListViewState& s, Changes& changes, int from, int to)
 void UserSelect(HWND h, ListViewState& s, int target, bool shift, bool ctrl, bool byKey)
 {
     if (!Valid(s, target)) return;
-    if (StyleOf(h) & LVS_SINGLESEL) shift = ctrl = false;
+    if (s.style & LVS_SINGLESEL) shift = ctrl = false;
     Changes changes;
     if (shift)
     {
@@ -514,7 +526,7 @@ void SetState(HWND h, ListViewState& s, int index, UINT state, UINT mask)
     {
         apply(index);
         if ((mask & state & LVIS_FOCUSED)) MoveFocus(s, changes, index);
-        if ((mask & state & LVIS_SELECTED) && (StyleOf(h) & LVS_SINGLESEL))
+        if ((mask & state & LVIS_SELECTED) && (s.style & LVS_SINGLESEL))
             for (int i = 0; i < Count(s); ++i)
                 if (i != index) Put(s, changes, i, At(s, i).state & ~LVIS_SELECTED);
     }
@@ -523,13 +535,19 @@ void SetState(HWND h, ListViewState& s, int index, UINT state, UINT mask)
 
 void SyncScroll(HWND h, ListViewState& s);
 
+// Repaints when the item's row (and so what follows it) is in view.
+void RedrawFrom(HWND h, const ListViewState& s, int item)
+{
+    if (RowOf(h, s, item) <= s.top + PageRows(h, s) + 1) Redraw(h, s);
+}
+
 void Layout(HWND h, ListViewState& s)
 {
-    const RECT client = Client(h);
-    const bool report = IsReport(h);
+    const RECT client = Client(s);
+    const bool report = IsReport(s);
     if (s.header)
     {
-        if (report && !(StyleOf(h) & LVS_NOCOLUMNHEADER))
+        if (report && !(s.style & LVS_NOCOLUMNHEADER))
         {
             RECT rc{-s.xOffset, 0, std::max<LONG>(client.right, TotalWidth(s) + 200),
                     client.bottom};
@@ -559,7 +577,7 @@ void ClampScroll(HWND h, ListViewState& s)
 {
     s.top = std::clamp(s.top, 0, std::max(0, RowCount(h, s) - PageRows(h, s)));
     const int maxX =
-        IsReport(h) ? std::max(0, TotalWidth(s) - static_cast<int>(Client(h).right)) : 0;
+        IsReport(s) ? std::max(0, TotalWidth(s) - static_cast<int>(Client(s).right)) : 0;
     s.xOffset = std::clamp(s.xOffset, 0, maxX);
 }
 
@@ -567,7 +585,7 @@ void ClampScroll(HWND h, ListViewState& s)
 // the columns (horizontal); they hide while everything fits.
 void SyncScroll(HWND h, ListViewState& s)
 {
-    if (s.syncing || (StyleOf(h) & LVS_NOSCROLL)) return;
+    if (s.syncing || (s.style & LVS_NOSCROLL)) return;
     s.syncing = true;
     ClampScroll(h, s);
     SCROLLINFO v{sizeof(v),
@@ -582,12 +600,12 @@ void SyncScroll(HWND h, ListViewState& s)
         s.vbar = v;
         SetScrollInfo(h, SB_VERT, &v, TRUE);
     }
-    const int total = IsReport(h) ? TotalWidth(s) : 0;
+    const int total = IsReport(s) ? TotalWidth(s) : 0;
     SCROLLINFO x{sizeof(x),
                  SIF_RANGE | SIF_PAGE | SIF_POS,
                  0,
                  std::max(0, total - 1),
-                 static_cast<UINT>(std::max<LONG>(1, Client(h).right)),
+                 static_cast<UINT>(std::max<LONG>(1, Client(s).right)),
                  s.xOffset,
                  0};
     if (x.nMax != s.hbar.nMax || x.nPage != s.hbar.nPage || x.nPos != s.hbar.nPos)
@@ -607,7 +625,7 @@ void ScrollTo(HWND h, ListViewState& s, int top, int xOffset)
     if (s.top == oldTop && s.xOffset == oldX) return;
     if (s.xOffset != oldX) Layout(h, s);
     SyncScroll(h, s);
-    InvalidateRect(h, nullptr, TRUE);
+    Redraw(h, s);
 }
 
 void EnsureVisible(HWND h, ListViewState& s, int item)
@@ -735,7 +753,7 @@ void Paint(HWND h, ListViewState& s)
     FillColor(hdc, ps.rcPaint, colors.window);
     HGDIOBJ oldFont = SelectObject(hdc, ctrl::FontOrDefault(s.font));
     SetBkMode(hdc, TRANSPARENT);
-    const bool showSel = s.focused || (StyleOf(h) & LVS_SHOWSELALWAYS);
+    const bool showSel = s.focused || (s.style & LVS_SHOWSELALWAYS);
     const int per = PerRow(h, s);
     const int rows = ViewHeight(h, s) / RowPixels(h, s) + 2;
     const int first = s.top * per;
@@ -744,7 +762,7 @@ void Paint(HWND h, ListViewState& s)
     {
         const RECT bounds = Bounds(h, s, i);
         if (bounds.bottom <= ps.rcPaint.top || bounds.top >= ps.rcPaint.bottom) continue;
-        if (IsReport(h))
+        if (IsReport(s))
             PaintReportRow(h, s, hdc, i, colors, showSel);
         else
             PaintIconCell(h, s, hdc, i, colors, showSel);
@@ -758,7 +776,7 @@ int KeyTarget(HWND h, const ListViewState& s, UINT vk, int focus)
 {
     const int per = PerRow(h, s);
     const int page = PageRows(h, s);
-    const bool report = IsReport(h);
+    const bool report = IsReport(s);
     switch (vk)
     {
     case VK_UP:
@@ -798,7 +816,7 @@ void OnKey(HWND h, ListViewState& s, UINT vk)
         if (!Valid(s, focus)) return;
         Changes changes;
         const UINT state = At(s, focus).state;
-        if (ctrl && !(StyleOf(h) & LVS_SINGLESEL))
+        if (ctrl && !(s.style & LVS_SINGLESEL))
             Put(s, changes, focus, state ^ LVIS_SELECTED);
         else if (!(state & LVIS_SELECTED))
             UserSelect(h, s, focus, false, false, true);
@@ -807,7 +825,7 @@ void OnKey(HWND h, ListViewState& s, UINT vk)
         return;
     }
     if (vk == VK_LEFT || vk == VK_RIGHT)
-        if (IsReport(h))
+        if (IsReport(s))
         {
             ScrollTo(h, s, s.top, s.xOffset + (vk == VK_LEFT ? -20 : 20));
             return;
@@ -927,7 +945,7 @@ LRESULT OnHeaderNotify(HWND h, ListViewState& s, WPARAM wParam, LPARAM lParam)
     {
     case HDN_ITEMCLICK:
     {
-        if (StyleOf(h) & LVS_NOSORTHEADER) return 0;
+        if (s.style & LVS_NOSORTHEADER) return 0;
         NMLISTVIEW click{};
         click.iItem = -1;
         click.iSubItem = nm->iItem;
@@ -940,7 +958,7 @@ LRESULT OnHeaderNotify(HWND h, ListViewState& s, WPARAM wParam, LPARAM lParam)
         {
             s.columns[static_cast<size_t>(nm->iItem)].width = std::max(0, nm->pitem->cxy);
             Layout(h, s);
-            InvalidateRect(h, nullptr, TRUE);
+            Redraw(h, s);
         }
         break;
     default:
@@ -952,11 +970,12 @@ LRESULT OnHeaderNotify(HWND h, ListViewState& s, WPARAM wParam, LPARAM lParam)
 int InsertItem(HWND h, ListViewState& s, const LVITEM& lvi)
 {
     LvItem item;
+    item.texts.reserve(std::max<size_t>(1, s.columns.size()));
     SetTextOf(item, 0, (lvi.mask & LVIF_TEXT) ? lvi.pszText : "");
     if (lvi.mask & LVIF_IMAGE) item.image = lvi.iImage;
     if (lvi.mask & LVIF_PARAM) item.data = lvi.lParam;
     if (lvi.mask & LVIF_STATE) item.state = lvi.state & lvi.stateMask;
-    const DWORD style = StyleOf(h);
+    const DWORD style = s.style;
     int index = std::clamp(lvi.iItem, 0, Count(s));
     if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
     {
@@ -977,7 +996,7 @@ int InsertItem(HWND h, ListViewState& s, const LVITEM& lvi)
     s.items.insert(s.items.begin() + index, std::move(item));
     if (s.mark >= index) ++s.mark;
     SyncScroll(h, s);
-    InvalidateRect(h, nullptr, TRUE);
+    RedrawFrom(h, s, index);
     return index;
 }
 
@@ -990,7 +1009,7 @@ BOOL DeleteItem(HWND h, ListViewState& s, int index)
     else if (s.mark > index)
         --s.mark;
     SyncScroll(h, s);
-    InvalidateRect(h, nullptr, TRUE);
+    Redraw(h, s);
     return TRUE;
 }
 
@@ -1024,7 +1043,7 @@ BOOL SetItem(HWND h, ListViewState& s, const LVITEM& lvi)
         if (lvi.mask & LVIF_IMAGE) item.image = lvi.iImage;
         if (lvi.mask & LVIF_PARAM) item.data = lvi.lParam;
     }
-    InvalidateRect(h, nullptr, TRUE);
+    Redraw(h, s);
     if ((lvi.mask & LVIF_STATE) && lvi.iSubItem == 0)
         SetState(h, s, lvi.iItem, lvi.state, lvi.stateMask);
     return TRUE;
@@ -1040,7 +1059,7 @@ int NextItem(HWND h, const ListViewState& s, int start, UINT flags)
     if (flags & LVNI_BELOW) step = per;
     if (flags & (LVNI_TOLEFT | LVNI_TORIGHT))
     {
-        if (IsReport(h)) return -1;
+        if (IsReport(s)) return -1;
         step = (flags & LVNI_TOLEFT) ? -1 : 1;
     }
     const bool directed = (flags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT)) != 0;
@@ -1076,7 +1095,7 @@ BOOL InsertColumn(HWND h, ListViewState& s, int index, const LVCOLUMN& lvc)
                     reinterpret_cast<LPARAM>(&hdi));
     }
     Layout(h, s);
-    InvalidateRect(h, nullptr, TRUE);
+    Redraw(h, s);
     return index;
 }
 
@@ -1116,7 +1135,7 @@ BOOL SetColumn(HWND h, ListViewState& s, int index, const LVCOLUMN& lvc)
         col.width = hdi.cxy;
         Layout(h, s);
     }
-    InvalidateRect(h, nullptr, TRUE);
+    Redraw(h, s);
     return TRUE;
 }
 
@@ -1158,14 +1177,14 @@ BOOL SortItems(HWND h, ListViewState& s, LPARAM context, PFNLVCOMPARE compare)
         if (sorted[i].second) s.mark = static_cast<int>(i);
         s.items[i] = std::move(sorted[i].first);
     }
-    InvalidateRect(h, nullptr, TRUE);
+    Redraw(h, s);
     return TRUE;
 }
 
 void OnScroll(HWND h, ListViewState& s, bool vertical, WPARAM wParam)
 {
     const int pos = vertical ? s.top : s.xOffset;
-    const int page = vertical ? PageRows(h, s) : static_cast<int>(Client(h).right);
+    const int page = vertical ? PageRows(h, s) : static_cast<int>(Client(s).right);
     const int line = vertical ? 1 : 20;
     int next = pos;
     switch (LOWORD(wParam))
@@ -1213,17 +1232,24 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         AfxRegisterHeaderClass();
         const DWORD headerStyle = WS_CHILD | HDS_HORZ | HDS_FULLDRAG |
-                                  ((StyleOf(h) & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+                                  ((s.style & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
         s.header =
             CreateWindowEx(0, WC_HEADER, "", headerStyle, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
         s.textHeight = ctrl::MetricsOf(s.font).height;
+        GetClientRect(h, &s.client);
         Layout(h, s);
         return 0;
     }
-    case WM_SIZE:
     case WM_STYLECHANGED:
+        if (wParam == static_cast<WPARAM>(GWL_STYLE))
+            s.style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
         Layout(h, s);
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
+        return 0;
+    case WM_SIZE:
+        GetClientRect(h, &s.client);
+        Layout(h, s);
+        Redraw(h, s);
         return 0;
     case WM_PAINT:
         Paint(h, s);
@@ -1235,7 +1261,7 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         s.textHeight = ctrl::MetricsOf(s.font).height;
         if (s.header) SendMessage(s.header, WM_SETFONT, wParam, lParam);
         Layout(h, s);
-        if (LOWORD(lParam)) InvalidateRect(h, nullptr, TRUE);
+        if (LOWORD(lParam)) Redraw(h, s);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.font);
@@ -1243,12 +1269,12 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
         s.focused = true;
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
         NotifySimple(h, NM_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         s.focused = false;
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
         NotifySimple(h, NM_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
@@ -1292,7 +1318,7 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
     {
         const int notches = static_cast<short>(HIWORD(wParam)) / 120;
-        const int rows = IsReport(h) ? 3 : 1;
+        const int rows = IsReport(s) ? 3 : 1;
         ScrollTo(h, s, s.top - notches * rows, s.xOffset);
         return 0;
     }
@@ -1327,7 +1353,7 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         s.mark = -1;
         s.top = 0;
         SyncScroll(h, s);
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
         return TRUE;
     case LVM_GETITEM:
     {
@@ -1352,7 +1378,7 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         const int i = static_cast<int>(wParam);
         if (!lvi || !Valid(s, i)) return FALSE;
         SetTextOf(At(s, i), lvi->iSubItem, lvi->pszText);
-        InvalidateRect(h, nullptr, TRUE);
+        if (RowOf(h, s, i) >= s.top) RedrawFrom(h, s, i);
         return TRUE;
     }
     case LVM_GETITEMSTATE:
@@ -1403,14 +1429,14 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case LVM_GETTOPINDEX:
-        return IsReport(h) ? s.top : 0;
+        return IsReport(s) ? s.top : 0;
     case LVM_GETCOUNTPERPAGE:
-        return IsReport(h) ? PageRows(h, s) : Count(s);
+        return IsReport(s) ? PageRows(h, s) : Count(s);
     case LVM_ARRANGE:
     case LVM_REDRAWITEMS:
     case LVM_UPDATE:
         Layout(h, s);
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
         return TRUE;
     case LVM_INSERTCOLUMN:
     {
@@ -1424,7 +1450,7 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         s.columns.erase(s.columns.begin() + c);
         if (s.header) SendMessage(s.header, HDM_DELETEITEM, wParam, 0);
         Layout(h, s);
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
         return TRUE;
     }
     case LVM_GETCOLUMN:
@@ -1476,7 +1502,7 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         HIMAGELIST old = *slot;
         *slot = reinterpret_cast<HIMAGELIST>(lParam);
         Layout(h, s);
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
         return reinterpret_cast<LRESULT>(old);
     }
     case LVM_SETICONSPACING:
@@ -1487,7 +1513,7 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         s.spacingX = cx > 0 ? cx : 0;
         s.spacingY = cy > 0 ? cy : 0;
         Layout(h, s);
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
         return MAKELONG(old.cx, old.cy);
     }
     case LVM_SETEXTENDEDLISTVIEWSTYLE:
@@ -1495,7 +1521,7 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         const DWORD old = s.exStyle;
         const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFU;
         s.exStyle = (s.exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        InvalidateRect(h, nullptr, TRUE);
+        Redraw(h, s);
         return old;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
@@ -1508,7 +1534,13 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return ctrl::StatefulProc<ListViewState>(
-        h, msg, wParam, lParam, [](HWND, const CREATESTRUCT*) { return new ListViewState; },
+        h, msg, wParam, lParam,
+        [](HWND, const CREATESTRUCT* cs)
+        {
+            auto* s = new ListViewState;
+            s->style = static_cast<DWORD>(cs->style);
+            return s;
+        },
         Handle);
 }
 
