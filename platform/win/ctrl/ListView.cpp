@@ -84,7 +84,6 @@ struct ListViewState
     bool syncing = false;
 };
 
-
 bool IsReport(const ListViewState& s)
 {
     return (s.style & LVS_TYPEMASK) == LVS_REPORT;
@@ -1126,15 +1125,11 @@ BOOL SetColumn(HWND h, ListViewState& s, int index, const LVCOLUMN& lvc)
         hdi.pszText = lvc.pszText;
     }
     // The header tells this window of the new width (HDN_ITEMCHANGED).
-    if (hdi.mask && s.header)
+    if (hdi.mask)
         SendMessage(s.header, HDM_SETITEM, static_cast<WPARAM>(index),
                     reinterpret_cast<LPARAM>(&hdi));
-    if ((lvc.mask & LVCF_WIDTH) && col.width != hdi.cxy)
-    {
-        // The parent refused the header's change; the column keeps it.
-        col.width = hdi.cxy;
-        Layout(h, s);
-    }
+    // A width the parent refused (HDN_ITEMCHANGING) stays as it was, in the
+    // header and here alike.
     Redraw(h, s);
     return TRUE;
 }
@@ -1231,8 +1226,8 @@ LRESULT Handle(HWND h, ListViewState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
     {
         AfxRegisterHeaderClass();
-        const DWORD headerStyle = WS_CHILD | HDS_HORZ | HDS_FULLDRAG |
-                                  ((s.style & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+        const DWORD headerStyle =
+            WS_CHILD | HDS_HORZ | HDS_FULLDRAG | ((s.style & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
         s.header =
             CreateWindowEx(0, WC_HEADER, "", headerStyle, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
         s.textHeight = ctrl::MetricsOf(s.font).height;

@@ -412,6 +412,9 @@ TEST_F(ListViewTest, HeaderDividerDragAndDoubleClick)
     const POINT again = DividerPoint(header, 0);
     Drag(again, POINT{again.x + 40, again.y});
     EXPECT_EQ(SendMessage(h, LVM_GETCOLUMNWIDTH, 0, 0), 130);
+    // So does the list's own width change, which goes through the header.
+    SendMessage(h, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(50, 0));
+    EXPECT_EQ(SendMessage(h, LVM_GETCOLUMNWIDTH, 0, 0), 130);
     m_onNotify = nullptr;
     TakeNotes();
 
