@@ -15,8 +15,10 @@
 #include "platform/win/wm/MessageQueue.h"
 #include "platform/win/wm/Paint.h"
 #include "platform/win/wm/WinMessages.h"
+#include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WindowAttributes.h"
 #include "platform/win/wm/WinStyles.h"
+#include "platform/win/wm/WindowClass.h"
 #include "platform/win/wm/WindowManager.h"
 
 #include <algorithm>
@@ -77,6 +79,19 @@ CString WindowText(HWND hWnd)
     GetWindowText(hWnd, s.GetBuffer(n + 1), n + 1);
     s.ReleaseBuffer();
     return s;
+}
+
+void RegisterStatefulClass(LPCSTR name, WNDPROC proc)
+{
+    WNDCLASS existing{};
+    if (GetClassInfo(nullptr, name, &existing)) return;
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
 }
 
 HFONT FontOrDefault(HFONT hFont)

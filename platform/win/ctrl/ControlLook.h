@@ -42,6 +42,10 @@ LRESULT StatefulProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, Make mak
     return handle(hWnd, *st, msg, wParam, lParam);
 }
 
+// Registers a control class once: double clicks, room for the state
+// object, the arrow cursor.
+void RegisterStatefulClass(LPCSTR name, WNDPROC proc);
+
 // What buttons and statics do alike: their font (WM_SETFONT, WM_GETFONT),
 // painting everything in WM_PAINT (no erasing), and repainting when their
 // text, size, style or the theme changes. False for other messages.

@@ -8,7 +8,6 @@
 #include "platform/win/gdi/Text.h"
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinApi.h"
-#include "platform/win/wm/WindowClass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -435,15 +434,7 @@ LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void AfxRegisterHeaderClass()
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, WC_HEADER, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &HeaderProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_HEADER;
-    RegisterClass(&wc);
+    ctrl::RegisterStatefulClass(WC_HEADER, &HeaderProc);
 }
 
 BOOL CHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)

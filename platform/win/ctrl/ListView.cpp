@@ -10,7 +10,6 @@
 #include "platform/win/gdi/Text.h"
 #include "platform/win/wm/ScrollBar.h"
 #include "platform/win/wm/WinApi.h"
-#include "platform/win/wm/WindowClass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -1548,15 +1547,7 @@ const bool g_registered = (AfxRegisterListViewClass(), true);
 void AfxRegisterListViewClass()
 {
     AfxRegisterHeaderClass();
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, WC_LISTVIEW, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &ListViewProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_LISTVIEW;
-    RegisterClass(&wc);
+    ctrl::RegisterStatefulClass(WC_LISTVIEW, &ListViewProc);
 }
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -1565,8 +1556,11 @@ BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
     return CWnd::Create(WC_LISTVIEW, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
-BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage,
-                        UINT nState, UINT nStateMask, LPARAM lParam)
+namespace
+{
+
+LVITEM MakeItem(UINT nMask, int nItem, int nSubItem, LPCTSTR lpszItem, int nImage, UINT nState,
+                UINT nStateMask, LPARAM lParam)
 {
     LVITEM lvi{};
     lvi.mask = nMask;
@@ -1577,6 +1571,16 @@ BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, i
     lvi.state = nState;
     lvi.stateMask = nStateMask;
     lvi.lParam = lParam;
+    return lvi;
+}
+
+} // namespace
+
+BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage,
+                        UINT nState, UINT nStateMask, LPARAM lParam)
+{
+    const LVITEM lvi =
+        MakeItem(nMask, nItem, nSubItem, lpszItem, nImage, nState, nStateMask, lParam);
     return SetItem(&lvi);
 }
 
@@ -1593,14 +1597,7 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
 int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, UINT nStateMask,
                           int nImage, LPARAM lParam)
 {
-    LVITEM lvi{};
-    lvi.mask = nMask;
-    lvi.iItem = nItem;
-    lvi.pszText = const_cast<LPSTR>(lpszItem);
-    lvi.state = nState;
-    lvi.stateMask = nStateMask;
-    lvi.iImage = nImage;
-    lvi.lParam = lParam;
+    const LVITEM lvi = MakeItem(nMask, nItem, 0, lpszItem, nImage, nState, nStateMask, lParam);
     return InsertItem(&lvi);
 }
 
