@@ -585,31 +585,38 @@ void SyncScroll(HWND h, ListViewState& s)
 {
     if (s.syncing || (s.style & LVS_NOSCROLL)) return;
     s.syncing = true;
-    ClampScroll(h, s);
-    SCROLLINFO v{sizeof(v),
-                 SIF_RANGE | SIF_PAGE | SIF_POS,
-                 0,
-                 std::max(0, RowCount(h, s) - 1),
-                 static_cast<UINT>(PageRows(h, s)),
-                 s.top,
-                 0};
-    if (v.nMax != s.vbar.nMax || v.nPage != s.vbar.nPage || v.nPos != s.vbar.nPos)
+    // Showing or hiding a bar changes the client area (WM_SIZE comes back
+    // here), and with it the page and the cells of a row: once more then.
+    for (int pass = 0; pass < 3; ++pass)
     {
-        s.vbar = v;
-        SetScrollInfo(h, SB_VERT, &v, TRUE);
-    }
-    const int total = IsReport(s) ? TotalWidth(s) : 0;
-    SCROLLINFO x{sizeof(x),
-                 SIF_RANGE | SIF_PAGE | SIF_POS,
-                 0,
-                 std::max(0, total - 1),
-                 static_cast<UINT>(std::max<LONG>(1, Client(s).right)),
-                 s.xOffset,
-                 0};
-    if (x.nMax != s.hbar.nMax || x.nPage != s.hbar.nPage || x.nPos != s.hbar.nPos)
-    {
-        s.hbar = x;
-        SetScrollInfo(h, SB_HORZ, &x, TRUE);
+        const RECT before = s.client;
+        ClampScroll(h, s);
+        SCROLLINFO v{sizeof(v),
+                     SIF_RANGE | SIF_PAGE | SIF_POS,
+                     0,
+                     std::max(0, RowCount(h, s) - 1),
+                     static_cast<UINT>(PageRows(h, s)),
+                     s.top,
+                     0};
+        if (v.nMax != s.vbar.nMax || v.nPage != s.vbar.nPage || v.nPos != s.vbar.nPos)
+        {
+            s.vbar = v;
+            SetScrollInfo(h, SB_VERT, &v, TRUE);
+        }
+        const int total = IsReport(s) ? TotalWidth(s) : 0;
+        SCROLLINFO x{sizeof(x),
+                     SIF_RANGE | SIF_PAGE | SIF_POS,
+                     0,
+                     std::max(0, total - 1),
+                     static_cast<UINT>(std::max<LONG>(1, Client(s).right)),
+                     s.xOffset,
+                     0};
+        if (x.nMax != s.hbar.nMax || x.nPage != s.hbar.nPage || x.nPos != s.hbar.nPos)
+        {
+            s.hbar = x;
+            SetScrollInfo(h, SB_HORZ, &x, TRUE);
+        }
+        if (EqualRect(&before, &s.client)) break;
     }
     s.syncing = false;
 }

@@ -5,6 +5,7 @@
 #include "ListViewFixture.h"
 
 #include "platform/win/wm/Cursor.h"
+#include "platform/win/wm/ScrollBar.h"
 
 #include <map>
 
@@ -254,6 +255,27 @@ TEST_F(ListViewTest, KeysScrollTheFocusIntoView)
     GetClientRect(Header(h), &header);
     EXPECT_EQ(ItemRect(h, 20 - page + 1, LVIR_BOUNDS).top, header.bottom);
     EXPECT_FALSE(SendMessage(h, LVM_ENSUREVISIBLE, 40, FALSE));
+
+    // The window bars show the rows and the columns; a wide column brings
+    // the horizontal bar, and the page shrinks by what it takes.
+    SCROLLINFO v{sizeof(v), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &v));
+    EXPECT_EQ(v.nMax, 39);
+    EXPECT_EQ(static_cast<int>(v.nPage), page);
+    EXPECT_EQ(v.nPos, 20 - page + 1);
+    EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_HSCROLL);
+    SendMessage(h, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(500, 0));
+    EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_HSCROLL);
+    const int smaller = static_cast<int>(SendMessage(h, LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_LT(smaller, page);
+    ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &v));
+    EXPECT_EQ(static_cast<int>(v.nPage), smaller);
+    // Scrolling right moves the rows and the header alike.
+    SendMessage(h, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(ItemRect(h, 20, LVIR_BOUNDS).left, -20);
+    RECT heading{};
+    GetWindowRect(Header(h), &heading);
+    EXPECT_EQ(heading.left, ClientToScreenPoint(h, POINT{-20, 0}).x);
 }
 
 TEST_F(ListViewTest, ReportHitTestsAndRectangles)
