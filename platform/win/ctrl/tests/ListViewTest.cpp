@@ -531,3 +531,29 @@ TEST_F(ListViewTest, HeaderItemsLayoutAndHitTests)
     EXPECT_TRUE(SendMessage(h, HDM_DELETEITEM, 0, 0));
     EXPECT_EQ(SendMessage(h, HDM_GETITEMCOUNT, 0, 0), 1);
 }
+
+TEST_F(ListViewTest, TypeAheadFindsChineseAndEnglishPrefixes)
+{
+    HWND h = List(LVS_REPORT);
+    Columns(h, {{"仓库 Store", 150}});
+    for (const char* t : {"北京仓库", "Beijing depot", "上海仓库", "北海"})
+        Add(h, t);
+    SetFocus(h);
+    struct Step
+    {
+        const char* typed;
+        DWORD pauseMs; // before typing
+        int selected;
+    };
+    // Characters typed within a second make one prefix, which may still
+    // match the focused item; after a pause a new search starts after it.
+    const Step steps[] = {{"北", 2000, 0}, {"海", 100, 3}, {"b", 2000, 1}, {"上", 2000, 2},
+                          {"x", 2000, 2}};
+    for (const Step& s : steps)
+    {
+        m_host.Clock().Advance(s.pauseMs);
+        TypeText(s.typed);
+        RunUntilIdle();
+        EXPECT_EQ(Selected(h), std::vector<int>{s.selected}) << s.typed;
+    }
+}
