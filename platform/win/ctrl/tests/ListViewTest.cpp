@@ -395,8 +395,11 @@ TEST_F(ListViewTest, IconLayout)
     PressKey(VK_LEFT);
     RunUntilIdle();
     EXPECT_EQ(Selected(h), (std::vector<int>{3}));
+    // The image list stays its owner's when the list goes.
     DestroyWindow(h);
-    ImageList_Destroy(icons);
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(ImageList_GetIconSize(icons, &cx, &cy));
+    EXPECT_TRUE(ImageList_Destroy(icons));
 }
 
 TEST_F(ListViewTest, HeaderDividerDragAndDoubleClick)
