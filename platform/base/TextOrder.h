@@ -20,8 +20,6 @@ int lstrcmpi(LPCSTR lpString1, LPCSTR lpString2);
 #define CSTR_LESS_THAN 1
 #define CSTR_EQUAL 2
 #define CSTR_GREATER_THAN 3
-#define LOCALE_USER_DEFAULT 0x0400
-#define LOCALE_SYSTEM_DEFAULT 0x0800
 // cchCount -1: the text ends with 0. Only NORM_IGNORECASE changes the
 // order; 0 on a bad argument.
 int CompareString(DWORD Locale, DWORD dwCmpFlags, LPCSTR lpString1, int cchCount1, LPCSTR lpString2,

@@ -163,18 +163,18 @@ void Redraw(HWND h, const ListViewState& s)
     InvalidateRect(h, nullptr, TRUE);
 }
 
-int ViewHeight(HWND h, const ListViewState& s)
+int ViewHeight(HWND /*h*/, const ListViewState& s)
 {
     return std::max(0, static_cast<int>(Client(s).bottom) - s.headerHeight);
 }
 
-int PerRow(HWND h, const ListViewState& s)
+int PerRow(HWND /*h*/, const ListViewState& s)
 {
     if (IsReport(s)) return 1;
     return std::max(1, static_cast<int>(Client(s).right) / static_cast<int>(Spacing(s).cx));
 }
 
-int RowPixels(HWND h, const ListViewState& s)
+int RowPixels(HWND /*h*/, const ListViewState& s)
 {
     return IsReport(s) ? RowHeight(s) : static_cast<int>(Spacing(s).cy);
 }

@@ -320,7 +320,10 @@ TEST_F(ListViewTest, ReportHitTestsAndRectangles)
             EXPECT_EQ(SendMessage(h, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)), c.item)
                 << c.pt.x << "," << c.pt.y << " full " << fullRow;
             EXPECT_EQ(info.flags, c.flags) << c.pt.x << "," << c.pt.y;
-            if (c.item >= 0) EXPECT_EQ(info.iSubItem, c.sub);
+            if (c.item >= 0)
+            {
+                EXPECT_EQ(info.iSubItem, c.sub);
+            }
         }
         // A click on the second column selects only with full-row selection.
         ClickAt(ClientToScreenPoint(h, POINT{150, y}));
