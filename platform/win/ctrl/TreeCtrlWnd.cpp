@@ -754,7 +754,8 @@ HWND EditLabel(HWND h, TreeState& s, Item* item)
     di.item.cchTextMax = static_cast<int>(text.size()) + 1;
     if (Notify(h, TVN_BEGINLABELEDIT, &di.hdr) != 0 || !Valid(s, item)) return nullptr;
     RECT rc = LabelRect(h, s, item);
-    const int right = std::max<int>(rc.right + 40, rc.left + 80);
+    // Room to type: to the right edge of the client area.
+    const int right = std::max<int>({rc.right + 40, rc.left + 80, Client(h).right - 4});
     s.editItem = item;
     s.edit = CreateWindowEx(0, "Edit", item->text.GetString(),
                             WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rc.left - 1, rc.top,
@@ -807,34 +808,34 @@ void EndEdit(HWND h, TreeState& s, bool cancel)
 
 // --- Painting -------------------------------------------------------
 
-struct Pens
+// Lines are one-pixel fills, so that they stay crisp.
+void VLine(HDC hdc, int x, int y0, int y1, COLORREF color)
 {
-    HPEN line = nullptr;
-    HPEN arrow = nullptr;
-};
+    FillSolid(hdc, RECT{x, y0, x + 1, y1}, color);
+}
+
+void HLine(HDC hdc, int x0, int x1, int y, COLORREF color)
+{
+    FillSolid(hdc, RECT{x0, y, x1, y + 1}, color);
+}
 
 void DrawLines(HDC hdc, const TreeState& s, const Item* item, const RowParts& p, int top,
-               int height, DWORD style)
+               int height, DWORD style, COLORREF color)
 {
     if (!(style & TVS_HASLINES) || (style & TVS_FULLROWSELECT) || !p.hasCell) return;
     const int mid = top + height / 2;
     const int cx = p.cellLeft + s.indent / 2;
     const bool isRootLevel = item->parent == &s.root;
     // Its own connector.
-    MoveToEx(hdc, cx, (item->prev || !isRootLevel) ? top : mid, nullptr);
-    LineTo(hdc, cx, item->next ? top + height : mid + 1);
-    MoveToEx(hdc, cx, mid, nullptr);
-    LineTo(hdc, p.levelLeft - 2, mid);
+    VLine(hdc, cx, (item->prev || !isRootLevel) ? top : mid, item->next ? top + height : mid + 1,
+          color);
+    HLine(hdc, cx, p.levelLeft - 2, mid, color);
     // The lines of ancestors that have later siblings pass through.
     int x = cx - s.indent;
     for (const Item* a = item->parent; a && a != &s.root; a = a->parent, x -= s.indent)
     {
         if (a->parent == &s.root && !LinesAtRoot(style)) break;
-        if (a->next)
-        {
-            MoveToEx(hdc, x, top, nullptr);
-            LineTo(hdc, x, top + height);
-        }
+        if (a->next) VLine(hdc, x, top, top + height, color);
     }
 }
 
@@ -885,10 +886,9 @@ void Paint(HWND h, TreeState& s, HDC hdc)
         SelectObject(hdc, oldFont);
         return;
     }
-    Pens pens;
-    pens.line = CreatePen(PS_SOLID, 1, BlendSysColor(COLOR_BTNSHADOW, COLOR_WINDOW, 45));
-    pens.arrow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ oldPen = SelectObject(hdc, pens.line);
+    const COLORREF lineColor = GetSysColor(COLOR_BTNSHADOW);
+    HPEN arrowPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ oldPen = SelectObject(hdc, arrowPen);
     const bool showSel = s.focused || (style & TVS_SHOWSELALWAYS);
     const SIZE img = ImageSize(s.normal);
     const SIZE stateImg = ImageSize(s.stateList);
@@ -931,11 +931,9 @@ void Paint(HWND h, TreeState& s, HDC hdc)
                 FillSolid(hdc, row, back);
             else if (back != window)
                 FillSolid(hdc, label, back);
-            SelectObject(hdc, pens.line);
-            DrawLines(hdc, s, item, p, y, height, style);
+            DrawLines(hdc, s, item, p, y, height, style, lineColor);
             if ((style & TVS_HASBUTTONS) && p.hasCell && HasChildren(item))
             {
-                SelectObject(hdc, pens.arrow);
                 DrawButton(hdc, s, item, p, y, height,
                            (style & TVS_FULLROWSELECT) ? (back != window ? back : window) : window);
             }
@@ -970,8 +968,7 @@ void Paint(HWND h, TreeState& s, HDC hdc)
         CustomDraw(h, cd, CDDS_POSTPAINT, hdc, client);
     }
     SelectObject(hdc, oldPen);
-    DeleteObject(pens.line);
-    DeleteObject(pens.arrow);
+    DeleteObject(arrowPen);
     SelectObject(hdc, oldFont);
 }
 
