@@ -1,8 +1,6 @@
 // CTreeCtrl: the class library's object for a tree view control.
 #include "platform/win/ctrl/TreeCtrl.h"
 
-#include "platform/win/ctrl/Edit.h"
-
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
@@ -113,18 +111,6 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
     HTREEITEM hItem = HitTest(&info);
     if (pFlags) *pFlags = info.flags;
     return hItem;
-}
-
-CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem)
-{
-    auto hEdit = reinterpret_cast<HWND>(SendMessage(TVM_EDITLABEL, 0, Item(hItem)));
-    return static_cast<CEdit*>(CWnd::FromHandle(hEdit));
-}
-
-CEdit* CTreeCtrl::GetEditControl() const
-{
-    auto hEdit = reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL));
-    return static_cast<CEdit*>(CWnd::FromHandle(hEdit));
 }
 
 namespace

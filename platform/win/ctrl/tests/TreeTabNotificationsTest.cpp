@@ -4,6 +4,7 @@
 // reflection, which the parent then never sees.
 #include "TreeTabTest.h"
 
+#include "platform/win/ctrl/Edit.h"
 #include "platform/win/framework/WndMsgMap.h"
 #include "platform/win/wm/HostInput.h"
 
@@ -273,6 +274,13 @@ TEST_F(TreeTabNotifications, AReflectedNotificationGoesToTheControlsOwnObject)
     EXPECT_EQ(Notes(), Log{"TVN_SELCHANGING unknown none > one-"});
     EXPECT_EQ(tree.GetSelectedItem(), first);
     EXPECT_EQ(tree.GetItemText(first), CString("one"));
+    // The label editor through the class library's calls.
+    CEdit* pEdit = tree.EditLabel(first);
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(tree.GetEditControl()->m_hWnd, pEdit->m_hWnd);
+    pEdit->SetWindowText("uno");
+    EXPECT_TRUE(tree.EndEditLabelNow(FALSE));
+    EXPECT_EQ(tree.GetEditControl(), nullptr);
     tree.DestroyWindow();
     parent.UnsubclassWindow();
 }
