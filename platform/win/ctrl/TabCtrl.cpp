@@ -488,15 +488,7 @@ const bool g_registered = (AfxRegisterTabControlClass(), true);
 
 void AfxRegisterTabControlClass()
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, kClassName, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &TabWndProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClass(&wc);
+    ctrl::RegisterCommonControlClass(kClassName, &TabWndProc);
 }
 
 BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)

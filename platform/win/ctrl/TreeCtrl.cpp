@@ -113,27 +113,9 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
     return hItem;
 }
 
-namespace
-{
-
-// Temporary image-list objects handed out by GetImageList; they do not
-// own their lists.
-CImageList* TemporaryList(HIMAGELIST himl)
-{
-    if (!himl) return nullptr;
-    static CImageList* lists = new CImageList[2];
-    static int next = 0;
-    CImageList& list = lists[next++ % 2];
-    list.Detach();
-    list.Attach(himl);
-    return &list;
-}
-
-} // namespace
-
 CImageList* CTreeCtrl::GetImageList(int nImageList) const
 {
-    return TemporaryList(reinterpret_cast<HIMAGELIST>(
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(
         SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(nImageList))));
 }
 
@@ -142,7 +124,7 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageList)
     auto old = reinterpret_cast<HIMAGELIST>(
         SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(nImageList),
                     reinterpret_cast<LPARAM>(pImageList ? pImageList->GetSafeHandle() : nullptr)));
-    return TemporaryList(old);
+    return CImageList::FromHandle(old);
 }
 
 CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)

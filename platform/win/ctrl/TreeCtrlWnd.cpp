@@ -1254,6 +1254,35 @@ Item* NextItem(HWND h, TreeState& s, Item* item, UINT code)
     }
 }
 
+// Where a scroll request (WM_VSCROLL, WM_HSCROLL) moves a position.
+int ScrolledTo(HWND h, int bar, WPARAM wParam, int pos, int line, int page, int end)
+{
+    switch (LOWORD(wParam))
+    {
+    case SB_LINEUP:
+        return pos - line;
+    case SB_LINEDOWN:
+        return pos + line;
+    case SB_PAGEUP:
+        return pos - page;
+    case SB_PAGEDOWN:
+        return pos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+    {
+        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        GetScrollInfo(h, bar, &si);
+        return si.nTrackPos;
+    }
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return end;
+    default:
+        return pos;
+    }
+}
+
 LRESULT HandleMessage(HWND h, TreeState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg)
@@ -1336,80 +1365,12 @@ LRESULT HandleMessage(HWND h, TreeState& s, UINT msg, WPARAM wParam, LPARAM lPar
     {
         FixTop(h, s);
         const int top = s.top ? RowIndex(s, s.top) : 0;
-        const int page = PageRows(h, s);
-        int row = top;
-        switch (LOWORD(wParam))
-        {
-        case SB_LINEUP:
-            row = top - 1;
-            break;
-        case SB_LINEDOWN:
-            row = top + 1;
-            break;
-        case SB_PAGEUP:
-            row = top - page;
-            break;
-        case SB_PAGEDOWN:
-            row = top + page;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-        {
-            SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(h, SB_VERT, &si);
-            row = si.nTrackPos;
-            break;
-        }
-        case SB_TOP:
-            row = 0;
-            break;
-        case SB_BOTTOM:
-            row = TotalRows(s);
-            break;
-        default:
-            break;
-        }
-        SetTopRow(h, s, row);
+        SetTopRow(h, s, ScrolledTo(h, SB_VERT, wParam, top, 1, PageRows(h, s), TotalRows(s)));
         return 0;
     }
     case WM_HSCROLL:
-    {
-        const int width = Client(h).right;
-        int x = s.xScroll;
-        switch (LOWORD(wParam))
-        {
-        case SB_LINELEFT:
-            x -= 8;
-            break;
-        case SB_LINERIGHT:
-            x += 8;
-            break;
-        case SB_PAGELEFT:
-            x -= width;
-            break;
-        case SB_PAGERIGHT:
-            x += width;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-        {
-            SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(h, SB_HORZ, &si);
-            x = si.nTrackPos;
-            break;
-        }
-        case SB_LEFT:
-            x = 0;
-            break;
-        case SB_RIGHT:
-            x = s.maxWidth;
-            break;
-        default:
-            break;
-        }
-        SetXScroll(h, s, x);
+        SetXScroll(h, s, ScrolledTo(h, SB_HORZ, wParam, s.xScroll, 8, Client(h).right, s.maxWidth));
         return 0;
-    }
     case WM_MOUSEWHEEL:
     {
         FixTop(h, s);
@@ -1591,13 +1552,5 @@ const bool g_registered = (AfxRegisterTreeViewClass(), true);
 
 void AfxRegisterTreeViewClass()
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, kClassName, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &TreeWndProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClass(&wc);
+    ctrl::RegisterCommonControlClass(kClassName, &TreeWndProc);
 }

@@ -152,6 +152,9 @@ public:
     HIMAGELIST GetSafeHandle() const { return m_hImageList; }
     BOOL Attach(HIMAGELIST hImageList);
     HIMAGELIST Detach();
+    // A temporary object for a list it does not own (null for null), good
+    // until a few more such calls have been made.
+    static CImageList* FromHandle(HIMAGELIST hImageList);
 
     int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
     COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
