@@ -572,7 +572,8 @@ Item* Insert(HWND h, TreeState& s, const TVINSERTSTRUCT* ins)
     LinkAfter(parent, after, item);
     s.live.insert(item);
     if (!s.top) s.top = item;
-    if (parent == &s.root || IsShown(s, item)) Redraw(h);
+    // A first child gives a shown parent its button.
+    if (parent == &s.root || IsShown(s, parent)) Redraw(h);
     return item;
 }
 

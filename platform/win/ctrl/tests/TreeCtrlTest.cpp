@@ -580,6 +580,20 @@ TEST_F(TreeCtrlTest, HitTestNamesEveryPart)
     EXPECT_EQ(row.left, 0);
     EXPECT_EQ(row.right, client.right);
     EXPECT_LT(label.right, client.right);
+    // A state image comes before the normal image.
+    SendMessage(tree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(images));
+    TVITEM tv{};
+    tv.mask = TVIF_HANDLE | TVIF_STATE;
+    tv.hItem = c;
+    tv.state = INDEXTOSTATEIMAGEMASK(1);
+    tv.stateMask = TVIS_STATEIMAGEMASK;
+    SendMessage(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&tv));
+    const RECT cLabel = ItemRect(tree, c);
+    TVHITTESTINFO onState{{levelLeft + 4, (cLabel.top + cLabel.bottom) / 2}, 0, nullptr};
+    SendMessage(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&onState));
+    EXPECT_EQ(onState.flags, static_cast<UINT>(TVHT_ONITEMSTATEICON));
+    EXPECT_EQ(onState.hItem, c);
+    EXPECT_EQ(cLabel.left, label.left + 16);
     // An item inside a collapsed branch has no rectangle.
     RECT hidden{};
     *reinterpret_cast<HTREEITEM*>(&hidden) = b1;
