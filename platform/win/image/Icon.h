@@ -19,6 +19,14 @@ HICON CreateIconFromPixels(const ImagePixels& image);
 // A new cursor showing the picture, pointing with the pixel at hotSpot.
 // Null for an empty picture.
 HCURSOR CreateCursorFromPixels(const ImagePixels& image, POINT hotSpot);
+// A new cursor from monochrome planes, one bit per pixel, the top row
+// first, each row padded to a whole number of 16-bit words, the leftmost
+// pixel in the highest bit: AND 1 and XOR 0 is transparent, AND 0 shows
+// the XOR bit as white (1) or black (0); AND 1 with XOR 1 (inverting the
+// screen) is shown black, as the desktop cannot invert. Null for a bad
+// size or missing planes.
+HCURSOR CreateCursor(HINSTANCE hInst, int xHotSpot, int yHotSpot, int nWidth, int nHeight,
+                     const void* pvANDPlane, const void* pvXORPlane);
 // The pixel a cursor points with (0, 0 for a cursor made from an icon).
 // FALSE for a handle that is not an icon or cursor.
 BOOL GetCursorHotSpot(HCURSOR hCursor, POINT& hotSpot);

@@ -403,6 +403,18 @@ HIMAGELIST CImageList::Detach()
     return h;
 }
 
+CImageList* CImageList::FromHandle(HIMAGELIST hImageList)
+{
+    if (!hImageList) return nullptr;
+    // Never destroyed, so that they never destroy the lists they show.
+    constexpr int kCount = 4;
+    static CImageList* objects = new CImageList[kCount];
+    static int next = 0;
+    CImageList& object = objects[next++ % kCount];
+    object.m_hImageList = hImageList;
+    return &object;
+}
+
 int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
 {
     if (!pbmImage) return -1;

@@ -11,11 +11,13 @@
 #include "platform/base/Object.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/image/ImageCodec.h"
+#include "platform/win/wm/Geometry.h"
 
 DECLARE_FAB_HANDLE(HIMAGELIST);
 
 class CBitmap;
 class CDC;
+class CWnd;
 
 // Creation flags. The colour depths are accepted and kept; images are held
 // at full colour whatever they say.
@@ -109,6 +111,27 @@ HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
 HIMAGELIST ImageList_LoadImage(HINSTANCE hi, LPCSTR lpbmp, int cx, int cGrow, COLORREF crMask,
                                UINT uType, UINT uFlags);
 
+// Dragging an image: one drag at a time. BeginDrag copies image iTrack as
+// the drag image, with its hot spot (the image point kept under the
+// pointer). DragEnter shows it at x, y of the lock window (relative to the
+// window's top-left corner; the screen for a null window) as a popup placed
+// exactly there, DragMove moves it, DragLeave hides it, DragShowNolock
+// shows or hides it without changing the lock, EndDrag ends the drag.
+// SetDragCursorImage adds a second image drawn over the drag image so that
+// its hot spot falls on the drag image's hot spot.
+BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);
+BOOL ImageList_DragEnter(HWND hwndLock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+BOOL ImageList_DragLeave(HWND hwndLock);
+void ImageList_EndDrag();
+BOOL ImageList_DragShowNolock(BOOL fShow);
+BOOL ImageList_SetDragCursorImage(HIMAGELIST himlDrag, int iDrag, int dxHotspot, int dyHotspot);
+// The list holding the drag image (owned by the drag), its position in the
+// lock window and its hot spot; null when no drag is on.
+HIMAGELIST ImageList_GetDragImage(POINT* ppt, POINT* pptHotspot);
+// The popup showing the drag image; null while it is hidden.
+HWND ImageList_GetDragWindow();
+
 class CImageList : public CObject
 {
     DECLARE_DYNCREATE(CImageList)
@@ -129,6 +152,9 @@ public:
     HIMAGELIST GetSafeHandle() const { return m_hImageList; }
     BOOL Attach(HIMAGELIST hImageList);
     HIMAGELIST Detach();
+    // A temporary object for a list it does not own (null for null), good
+    // until a few more such calls have been made.
+    static CImageList* FromHandle(HIMAGELIST hImageList);
 
     int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
     COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
@@ -153,4 +179,20 @@ public:
                       UINT fStyle = ILD_NORMAL, DWORD dwRop = 0x00CC0020 /* SRCCOPY */,
                       COLORREF rgbBack = CLR_DEFAULT, COLORREF rgbFore = CLR_DEFAULT,
                       DWORD fState = ILS_NORMAL, DWORD Frame = 0, COLORREF crEffect = CLR_DEFAULT);
+
+    // Dragging (see ImageList_BeginDrag). The forms taking a window are
+    // with the window classes.
+    BOOL BeginDrag(int nImage, CPoint ptHotSpot)
+    {
+        return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y);
+    }
+    static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+    static BOOL DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }
+    static BOOL DragLeave(CWnd* pWndLock);
+    static void EndDrag() { ImageList_EndDrag(); }
+    static BOOL DragShowNolock(BOOL bShow) { return ImageList_DragShowNolock(bShow); }
+    BOOL SetDragCursorImage(int nDrag, CPoint ptHotSpot)
+    {
+        return ImageList_SetDragCursorImage(m_hImageList, nDrag, ptHotSpot.x, ptHotSpot.y);
+    }
 };

@@ -1,0 +1,81 @@
+// CTreeView: the view's window is a tree control, the tree's calls work on
+// it, and the tree's notifications come back to the view through the frame.
+#include "platform/base/WinApp.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/docview/FrameWnd.h"
+#include "platform/win/docview/TreeView.h"
+#include "platform/win/framework/WndMsgMap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class CTestTreeView : public CTreeView
+{
+public:
+    std::vector<std::string> m_log;
+
+protected:
+    afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        const auto* nm = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
+        m_log.push_back("selchanged " + std::string(GetTreeCtrl().GetItemText(nm->itemNew.hItem)));
+        *pResult = 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestTreeView, CTreeView)
+ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+END_MESSAGE_MAP()
+
+TEST(TreeView, TheViewIsTheTreeAndHearsItsNotifications)
+{
+    HeadlessHost host;
+    CWinApp app("TreeViewTest");
+    CDocument doc;
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    app.m_pMainWnd = frame;
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    context.m_pCurrentFrame = frame;
+    auto* view = new CTestTreeView;
+    ASSERT_TRUE(view->Create(nullptr, "View", WS_VISIBLE | WS_CHILD, CRect(0, 0, 300, 200), frame,
+                             59648, &context));
+    // The style bits the view's users set after creation.
+    view->ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_FULLROWSELECT);
+    char cls[32] = {};
+    GetClassName(view->m_hWnd, cls, sizeof(cls));
+    EXPECT_STREQ(cls, WC_TREEVIEW);
+    EXPECT_EQ(view->GetDocument(), &doc);
+
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    EXPECT_EQ(tree.m_hWnd, view->m_hWnd);
+    HTREEITEM order = tree.InsertItem("Order 1001");
+    HTREEITEM line = tree.InsertItem("Line 1", order);
+    tree.Expand(order, TVE_EXPAND);
+    EXPECT_EQ(tree.GetChildItem(order), line);
+    EXPECT_EQ(tree.GetRootItem(), order);
+    RunUntilIdle();
+
+    CRect rc;
+    ASSERT_TRUE(tree.GetItemRect(line, &rc, TRUE));
+    host.Clock().Advance(1000);
+    ClickClient(view->m_hWnd, POINT{rc.CenterPoint().x, rc.CenterPoint().y});
+    RunUntilIdle();
+    EXPECT_EQ(tree.GetSelectedItem(), line);
+    EXPECT_EQ(view->m_log, std::vector<std::string>{"selchanged Line 1"});
+
+    app.m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+}
+
+} // namespace
