@@ -145,9 +145,3 @@ using LPINITCOMMONCONTROLSEX = INITCOMMONCONTROLSEX*;
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
 void InitCommonControls();
 
-namespace ctrl
-{
-// Registers a common control's class once: double clicks, the arrow
-// cursor, room for the state object in the window's extra bytes.
-void RegisterCommonControlClass(LPCSTR className, WNDPROC proc);
-} // namespace ctrl

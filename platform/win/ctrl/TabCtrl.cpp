@@ -488,7 +488,7 @@ const bool g_registered = (AfxRegisterTabControlClass(), true);
 
 void AfxRegisterTabControlClass()
 {
-    ctrl::RegisterCommonControlClass(kClassName, &TabWndProc);
+    ctrl::RegisterStatefulClass(kClassName, &TabWndProc);
 }
 
 BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)

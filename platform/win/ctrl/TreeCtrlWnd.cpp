@@ -1553,5 +1553,5 @@ const bool g_registered = (AfxRegisterTreeViewClass(), true);
 
 void AfxRegisterTreeViewClass()
 {
-    ctrl::RegisterCommonControlClass(kClassName, &TreeWndProc);
+    ctrl::RegisterStatefulClass(kClassName, &TreeWndProc);
 }
