@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -326,6 +327,20 @@ HWND SetBuddy(HWND h, UpDownState& s, HWND buddy)
     return old;
 }
 
+// The sibling made just before the control, which UDS_AUTOBUDDY takes.
+// While it is being made the control is the top sibling; a dialog keeps its
+// controls in template order, each new one moved to the bottom after it is
+// made, so there the one before is the last sibling; elsewhere it is the
+// one right below.
+HWND CreatedBefore(HWND h)
+{
+    char cls[16] = {};
+    GetClassName(GetParent(h), cls, sizeof(cls));
+    if (std::string(cls) != "#32770") return GetWindow(h, GW_HWNDNEXT);
+    HWND last = GetWindow(h, GW_HWNDLAST);
+    return last != h ? last : nullptr;
+}
+
 void EndPress(HWND h, UpDownState& s)
 {
     if (s.pressed == Arrow::None) return;
@@ -341,7 +356,7 @@ LRESULT Handle(HWND h, UpDownState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_CREATE:
-        if (StyleOf(h) & UDS_AUTOBUDDY) SetBuddy(h, s, GetWindow(h, GW_HWNDPREV));
+        if (StyleOf(h) & UDS_AUTOBUDDY) SetBuddy(h, s, CreatedBefore(h));
         return 0;
     case WM_DESTROY:
         if (s.buddy) Unlink(s.buddy);
