@@ -265,6 +265,7 @@ void ShowCurrent(HWND h, TipState& s)
     LRESULT placed = 0;
     NotifyTool(h, s.tools[static_cast<size_t>(s.current)], hdr, TTN_SHOW, &placed);
     s.shown = true;
+    SetWindowText(h, s.text); // the tip's text is its window text while it shows
     ShowWindow(h, SW_SHOWNA);
     InvalidateRect(h, nullptr, TRUE);
     SetTimer(h, kPopTimer, Delay(s, TTDT_AUTOPOP), nullptr);
