@@ -15,7 +15,8 @@ BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 
 DWORD CDateTimeCtrl::GetTime(LPSYSTEMTIME pTimeDest) const
 {
-    return static_cast<DWORD>(SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pTimeDest)));
+    return static_cast<DWORD>(
+        SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pTimeDest)));
 }
 
 DWORD CDateTimeCtrl::GetTime(CTime& timeDest) const
@@ -30,9 +31,12 @@ BOOL CDateTimeCtrl::GetTime(COleDateTime& timeDest) const
 {
     SYSTEMTIME st{};
     const DWORD result = GetTime(&st);
-    if (result == GDT_VALID) timeDest = COleDateTime(st);
-    else if (result == GDT_NONE) timeDest.SetStatus(COleDateTime::null);
-    else timeDest.SetStatus(COleDateTime::invalid);
+    if (result == GDT_VALID)
+        timeDest = COleDateTime(st);
+    else if (result == GDT_NONE)
+        timeDest.SetStatus(COleDateTime::null);
+    else
+        timeDest.SetStatus(COleDateTime::invalid);
     return TRUE;
 }
 
@@ -45,7 +49,8 @@ BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* pTimeNew)
 BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
 {
     SYSTEMTIME st{};
-    if (!pTimeNew || !pTimeNew->GetAsSystemTime(st)) return SetTime(static_cast<const SYSTEMTIME*>(nullptr));
+    if (!pTimeNew || !pTimeNew->GetAsSystemTime(st))
+        return SetTime(static_cast<const SYSTEMTIME*>(nullptr));
     return SetTime(&st);
 }
 

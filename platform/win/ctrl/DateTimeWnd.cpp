@@ -36,7 +36,7 @@ struct PickerState
 
 struct PickerLayout
 {
-    RECT check{};  // empty without DTS_SHOWNONE
+    RECT check{}; // empty without DTS_SHOWNONE
     RECT fields[3]{};
     RECT button{};
 };
@@ -83,8 +83,7 @@ void Notify(HWND h, UINT code, const NMHDR* extra = nullptr)
     HWND parent = GetParent(h);
     if (!parent) return;
     NMHDR hdr{h, static_cast<UINT_PTR>(GetDlgCtrlID(h)), code};
-    SendMessage(parent, WM_NOTIFY, hdr.idFrom,
-                reinterpret_cast<LPARAM>(extra ? extra : &hdr));
+    SendMessage(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(extra ? extra : &hdr));
 }
 
 void NotifyChange(HWND h, const PickerState& s)
@@ -130,9 +129,12 @@ int FieldValue(const SYSTEMTIME& d, int field)
 
 void SetField(SYSTEMTIME& d, int field, int value)
 {
-    if (field == Year) d.wYear = static_cast<WORD>(value);
-    else if (field == Month) d.wMonth = static_cast<WORD>(value);
-    else d.wDay = static_cast<WORD>(value);
+    if (field == Year)
+        d.wYear = static_cast<WORD>(value);
+    else if (field == Month)
+        d.wMonth = static_cast<WORD>(value);
+    else
+        d.wDay = static_cast<WORD>(value);
 }
 
 void FieldRange(const SYSTEMTIME& d, int field, int& lo, int& hi)
@@ -322,8 +324,10 @@ void Paint(HWND h, const PickerState& s)
     for (int f = Year; f <= Day; ++f)
     {
         CString value;
-        if (f == s.field && !s.typed.empty()) value = s.typed.c_str();
-        else value.Format(f == Year ? "%04d" : "%02d", FieldValue(s.date, f));
+        if (f == s.field && !s.typed.empty())
+            value = s.typed.c_str();
+        else
+            value.Format(f == Year ? "%04d" : "%02d", FieldValue(s.date, f));
         RECT fr = l.fields[f];
         const bool current = focused && f == s.field && !s.calendar;
         if (current)
@@ -347,11 +351,15 @@ void Paint(HWND h, const PickerState& s)
     RECT line{l.button.left, l.button.top, l.button.left + 1, l.button.bottom};
     FillSolid(hdc, line, GetSysColor(COLOR_BTNSHADOW));
     DrawArrowGlyph(hdc, l.button, ArrowDirection::Down,
-                   GetSysColor(!enabled ? COLOR_GRAYTEXT : open ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
+                   GetSysColor(!enabled ? COLOR_GRAYTEXT
+                               : open   ? COLOR_HIGHLIGHTTEXT
+                                        : COLOR_BTNTEXT));
     // A window without a border of its own gets the flat frame; the focus
     // shows in the accent colour.
-    if (focused) DrawFocusRing(hdc, rc);
-    else if (!(StyleOf(h) & WS_BORDER)) FrameSolid(hdc, rc, GetSysColor(COLOR_BTNSHADOW));
+    if (focused)
+        DrawFocusRing(hdc, rc);
+    else if (!(StyleOf(h) & WS_BORDER))
+        FrameSolid(hdc, rc, GetSysColor(COLOR_BTNSHADOW));
     EndPaint(h, &ps);
 }
 

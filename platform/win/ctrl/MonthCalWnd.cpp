@@ -179,10 +179,10 @@ void Paint(HWND h, const CalState& s)
     RECT header{l.prevYear.left, l.prevYear.top, l.nextYear.right, l.prevYear.bottom};
     FillSolid(hdc, header, GetSysColor(COLOR_BTNFACE));
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-    DrawTextIn(hdc, "\xC2\xAB", l.prevYear);  // «
+    DrawTextIn(hdc, "\xC2\xAB", l.prevYear);      // «
     DrawTextIn(hdc, "\xE2\x80\xB9", l.prevMonth); // ‹
     DrawTextIn(hdc, "\xE2\x80\xBA", l.nextMonth); // ›
-    DrawTextIn(hdc, "\xC2\xBB", l.nextYear);  // »
+    DrawTextIn(hdc, "\xC2\xBB", l.nextYear);      // »
     CString title;
     title.Format("%04d-%02d", s.year, s.month);
     DrawTextIn(hdc, title, l.title);
@@ -203,8 +203,10 @@ void Paint(HWND h, const CalState& s)
         RECT rc = CellRect(l, i);
         const bool marked = SameDay(day, s.marked);
         const bool inMonth = day.wMonth == s.month;
-        if (marked) FillSolid(hdc, rc, GetSysColor(COLOR_HIGHLIGHT));
-        else if (SameDay(day, s.today)) FrameSolid(hdc, rc, GetSysColor(COLOR_HIGHLIGHT));
+        if (marked)
+            FillSolid(hdc, rc, GetSysColor(COLOR_HIGHLIGHT));
+        else if (SameDay(day, s.today))
+            FrameSolid(hdc, rc, GetSysColor(COLOR_HIGHLIGHT));
         SetTextColor(hdc, marked    ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                           : inMonth ? GetSysColor(COLOR_WINDOWTEXT)
                                     : GetSysColor(COLOR_GRAYTEXT));
@@ -248,7 +250,8 @@ void Finish(CalState& s, bool taken, const SYSTEMTIME& date)
     if (s.done) return;
     s.done = true;
     SYSTEMTIME st = date;
-    SendMessage(s.owner, MonthCalDoneMessage(), taken ? TRUE : FALSE, reinterpret_cast<LPARAM>(&st));
+    SendMessage(s.owner, MonthCalDoneMessage(), taken ? TRUE : FALSE,
+                reinterpret_cast<LPARAM>(&st));
 }
 
 void StepView(HWND h, CalState& s, int months)

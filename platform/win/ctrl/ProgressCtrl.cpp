@@ -24,7 +24,8 @@ struct ProgressState
 
 int Clamp(const ProgressState& s, long long pos)
 {
-    return static_cast<int>(std::clamp<long long>(pos, std::min(s.low, s.high), std::max(s.low, s.high)));
+    return static_cast<int>(
+        std::clamp<long long>(pos, std::min(s.low, s.high), std::max(s.low, s.high)));
 }
 
 void Paint(HWND h, const ProgressState& s)
@@ -45,8 +46,10 @@ void Paint(HWND h, const ProgressState& s)
         const int length = vertical ? inner.bottom - inner.top : inner.right - inner.left;
         const int done = static_cast<int>(length * (static_cast<long long>(s.pos) - s.low) / span);
         RECT bar = inner;
-        if (vertical) bar.top = bar.bottom - done;
-        else bar.right = bar.left + done;
+        if (vertical)
+            bar.top = bar.bottom - done;
+        else
+            bar.right = bar.left + done;
         FillSolid(hdc, bar, GetSysColor(IsWindowEnabled(h) ? COLOR_HIGHLIGHT : COLOR_GRAYTEXT));
     }
     EndPaint(h, &ps);
@@ -85,7 +88,8 @@ LRESULT Handle(HWND h, ProgressState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateRect(h, nullptr, FALSE);
         return 0;
     case PBM_SETRANGE:
-        return SetRange(h, s, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return SetRange(h, s, static_cast<short>(LOWORD(lParam)),
+                        static_cast<short>(HIWORD(lParam)));
     case PBM_SETRANGE32:
         return SetRange(h, s, static_cast<int>(wParam), static_cast<int>(lParam));
     case PBM_GETRANGE:

@@ -62,8 +62,8 @@ void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy)
 {
-    return CWnd::FromHandle(reinterpret_cast<HWND>(
-        SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(pWndBuddy ? pWndBuddy->m_hWnd : nullptr))));
+    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(
+        UDM_SETBUDDY, reinterpret_cast<WPARAM>(pWndBuddy ? pWndBuddy->m_hWnd : nullptr))));
 }
 
 CWnd* CSpinButtonCtrl::GetBuddy() const

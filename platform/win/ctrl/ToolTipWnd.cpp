@@ -42,9 +42,9 @@ struct TipState
 {
     std::vector<Tool> tools;
     bool active = true;
-    int current = -1;    // the tool under the pointer
+    int current = -1; // the tool under the pointer
     bool shown = false;
-    bool clicked = false; // a click or key hid the tip of the current tool
+    bool clicked = false;             // a click or key hid the tip of the current tool
     int delays[4] = {-1, -1, -1, -1}; // by TTDT_*; -1 follows the initial delay
     int maxWidth = -1;
     HFONT font = nullptr;
@@ -101,7 +101,8 @@ int ToolAt(const TipState& s, HWND hwnd, POINT pt)
     for (size_t i = 0; i < s.tools.size(); ++i)
     {
         const Tool& t = s.tools[i];
-        if ((t.flags & TTF_IDISHWND) && reinterpret_cast<HWND>(t.id) == hwnd) return static_cast<int>(i);
+        if ((t.flags & TTF_IDISHWND) && reinterpret_cast<HWND>(t.id) == hwnd)
+            return static_cast<int>(i);
         if (!(t.flags & TTF_IDISHWND) && t.hwnd == hwnd && PtInRect(&t.rect, pt))
             return static_cast<int>(i);
     }
@@ -151,7 +152,8 @@ void NotifyTool(HWND h, const Tool& t, NMHDR& hdr, UINT code, LRESULT* result = 
     hdr.hwndFrom = h;
     hdr.idFrom = t.id;
     hdr.code = code;
-    const LRESULT r = IsWindow(t.hwnd) ? SendMessage(t.hwnd, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&hdr)) : 0;
+    const LRESULT r =
+        IsWindow(t.hwnd) ? SendMessage(t.hwnd, WM_NOTIFY, t.id, reinterpret_cast<LPARAM>(&hdr)) : 0;
     if (result) *result = r;
 }
 
@@ -171,7 +173,8 @@ CString TextOf(HWND h, TipState& s, int index)
     index = Find(s, toolHwnd, toolId);
     CString text;
     if (info.hinst && info.lpszText && IS_INTRESOURCE(info.lpszText))
-        text = ResourceText(info.hinst, static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText)));
+        text =
+            ResourceText(info.hinst, static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText)));
     else if (!info.lpszText || info.lpszText == info.szText)
         text = TextOfBuffer(info.szText, sizeof(info.szText));
     else if (info.lpszText != LPSTR_TEXTCALLBACK)
@@ -358,7 +361,8 @@ LRESULT CALLBACK WatchProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetCursorPos(&relay.pt);
         const std::set<HWND> tips = it->second.tips;
         for (HWND tip : tips)
-            if (IsWindow(tip)) SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
+            if (IsWindow(tip))
+                SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
     }
     return CallWindowProc(previous, hWnd, msg, wParam, lParam);
 }
@@ -416,8 +420,10 @@ LRESULT AddTool(HWND h, TipState& s, const TOOLINFO* ti)
     t.lParam = ti->lParam;
     StoreText(t, *ti);
     const int existing = Find(s, t.hwnd, t.id);
-    if (existing >= 0) s.tools[static_cast<size_t>(existing)] = t;
-    else s.tools.push_back(t);
+    if (existing >= 0)
+        s.tools[static_cast<size_t>(existing)] = t;
+    else
+        s.tools.push_back(t);
     if (t.flags & TTF_SUBCLASS) Watch(h, WatchedWindow(t));
     return TRUE;
 }
@@ -427,15 +433,18 @@ void DelTool(HWND h, TipState& s, const TOOLINFO* ti)
     if (!ti) return;
     const int index = Find(s, ti->hwnd, ti->uId);
     if (index < 0) return;
-    if (index == s.current) Leave(h, s);
-    else if (s.current > index) --s.current;
+    if (index == s.current)
+        Leave(h, s);
+    else if (s.current > index)
+        --s.current;
     const Tool t = s.tools[static_cast<size_t>(index)];
     s.tools.erase(s.tools.begin() + index);
     if (t.flags & TTF_SUBCLASS)
     {
         const HWND window = WatchedWindow(t);
-        const bool stillWatched = std::any_of(s.tools.begin(), s.tools.end(), [&](const Tool& o)
-                                              { return (o.flags & TTF_SUBCLASS) && WatchedWindow(o) == window; });
+        const bool stillWatched = std::any_of(
+            s.tools.begin(), s.tools.end(),
+            [&](const Tool& o) { return (o.flags & TTF_SUBCLASS) && WatchedWindow(o) == window; });
         if (!stillWatched) Unwatch(h, window);
     }
 }
@@ -464,9 +473,12 @@ void FillInfo(HWND h, TipState& s, int index, TOOLINFO* ti, size_t textSize)
     ti->hinst = t.hinst;
     ti->lParam = t.lParam;
     (void)h;
-    if (t.callback) ti->lpszText = LPSTR_TEXTCALLBACK;
-    else if (t.resourceId) ti->lpszText = reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(t.resourceId));
-    else CopyText(t.text, ti->lpszText, textSize);
+    if (t.callback)
+        ti->lpszText = LPSTR_TEXTCALLBACK;
+    else if (t.resourceId)
+        ti->lpszText = reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(t.resourceId));
+    else
+        CopyText(t.text, ti->lpszText, textSize);
 }
 
 void Paint(HWND h, const TipState& s)
@@ -510,13 +522,15 @@ LRESULT Handle(HWND h, TipState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         Leave(h, s);
         return 0;
     case WM_TIMER:
-        if (wParam == kShowTimer) ShowCurrent(h, s);
+        if (wParam == kShowTimer)
+            ShowCurrent(h, s);
         else if (wParam == kPopTimer)
         {
             Hide(h, s);
             s.clicked = s.current >= 0; // not again until the pointer moves to another tool
         }
-        else if (wParam == kLeaveTimer) CheckLeave(h, s);
+        else if (wParam == kLeaveTimer)
+            CheckLeave(h, s);
         return 0;
     case WM_DESTROY:
     {
@@ -587,7 +601,9 @@ LRESULT Handle(HWND h, TipState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         const int index = ti ? Find(s, ti->hwnd, ti->uId) : -1;
         if (index < 0 || !ti->lpszText) return 0;
         const Tool& t = s.tools[static_cast<size_t>(index)];
-        const CString text = t.callback ? CString() : t.resourceId ? ResourceText(t.hinst, t.resourceId) : t.text;
+        const CString text = t.callback     ? CString()
+                             : t.resourceId ? ResourceText(t.hinst, t.resourceId)
+                                            : t.text;
         CopyText(text, ti->lpszText, wParam ? static_cast<size_t>(wParam) : 80);
         return 0;
     }

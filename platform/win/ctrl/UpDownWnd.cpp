@@ -130,8 +130,10 @@ void Step(HWND h, UpDownState& s, Arrow arrow)
     const int lo = std::min(s.lower, s.upper), hi = std::max(s.lower, s.upper);
     if (next < lo || next > hi)
     {
-        if (!(StyleOf(h) & UDS_WRAP)) next = std::clamp<long long>(next, lo, hi);
-        else next = next < lo ? hi : lo;
+        if (!(StyleOf(h) & UDS_WRAP))
+            next = std::clamp<long long>(next, lo, hi);
+        else
+            next = next < lo ? hi : lo;
     }
     if (next == s.pos) return;
     s.pos = static_cast<int>(next);
@@ -147,14 +149,18 @@ RECT HalfRect(HWND h, Arrow arrow)
     if (StyleOf(h) & UDS_HORZ)
     {
         const int mid = (rc.left + rc.right) / 2;
-        if (arrow == Arrow::Up) rc.left = mid;
-        else rc.right = mid;
+        if (arrow == Arrow::Up)
+            rc.left = mid;
+        else
+            rc.right = mid;
     }
     else
     {
         const int mid = (rc.top + rc.bottom) / 2;
-        if (arrow == Arrow::Up) rc.bottom = mid;
-        else rc.top = mid;
+        if (arrow == Arrow::Up)
+            rc.bottom = mid;
+        else
+            rc.top = mid;
     }
     return rc;
 }
@@ -187,8 +193,9 @@ void Paint(HWND h, const UpDownState& s)
         const COLORREF glyph = !enabled ? GetSysColor(COLOR_GRAYTEXT)
                                : down   ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                         : GetSysColor(COLOR_BTNTEXT);
-        const ArrowDirection dir = horz ? (a == Arrow::Up ? ArrowDirection::Right : ArrowDirection::Left)
-                                        : (a == Arrow::Up ? ArrowDirection::Up : ArrowDirection::Down);
+        const ArrowDirection dir =
+            horz ? (a == Arrow::Up ? ArrowDirection::Right : ArrowDirection::Left)
+                 : (a == Arrow::Up ? ArrowDirection::Up : ArrowDirection::Down);
         DrawArrowGlyph(hdc, rc, dir, glyph);
     }
     EndPaint(h, &ps);
@@ -401,7 +408,8 @@ LRESULT Handle(HWND h, UpDownState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         EndPress(h, s);
         return 0;
     case WM_KEYDOWN:
-        if ((StyleOf(h) & UDS_ARROWKEYS) && IsArrowKey(wParam)) KeyDown(h, s, static_cast<UINT>(wParam));
+        if ((StyleOf(h) & UDS_ARROWKEYS) && IsArrowKey(wParam))
+            KeyDown(h, s, static_cast<UINT>(wParam));
         return 0;
     case WM_KEYUP:
         if ((StyleOf(h) & UDS_ARROWKEYS) && IsArrowKey(wParam)) KeyUp(h, s);
@@ -426,7 +434,8 @@ LRESULT Handle(HWND h, UpDownState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case UDM_SETPOS32:
     {
         const int old = s.pos;
-        const int want = msg == UDM_SETPOS ? static_cast<short>(LOWORD(lParam)) : static_cast<int>(lParam);
+        const int want =
+            msg == UDM_SETPOS ? static_cast<short>(LOWORD(lParam)) : static_cast<int>(lParam);
         s.pos = Clamp(s, want);
         WriteBuddy(h, s);
         InvalidateRect(h, nullptr, FALSE);

@@ -239,9 +239,12 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value)
     SYSTEMTIME st{};
     if (pDX->m_bSaveAndValidate)
     {
-        const LRESULT result = ::SendMessage(hWnd, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
-        if (result == GDT_VALID) value = COleDateTime(st);
-        else value.SetStatus(result == GDT_NONE ? COleDateTime::null : COleDateTime::invalid);
+        const LRESULT result =
+            ::SendMessage(hWnd, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+        if (result == GDT_VALID)
+            value = COleDateTime(st);
+        else
+            value.SetStatus(result == GDT_NONE ? COleDateTime::null : COleDateTime::invalid);
         return;
     }
     if (value.GetStatus() == COleDateTime::valid && value.GetAsSystemTime(st))

@@ -125,7 +125,8 @@ void CWnd::FilterToolTipMessage(MSG* pMsg)
     ::ScreenToClient(relay.hwnd, &local);
     relay.lParam = MAKELPARAM(local.x, local.y);
     // A move or press on the frame counts as one in the window.
-    if (pMsg->message == WM_NCMOUSEMOVE) relay.message = WM_MOUSEMOVE;
+    if (pMsg->message == WM_NCMOUSEMOVE)
+        relay.message = WM_MOUSEMOVE;
     else if (pMsg->message >= WM_NCLBUTTONDOWN && pMsg->message <= WM_NCMBUTTONDBLCLK)
         relay.message = WM_LBUTTONDOWN;
     ::SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));

@@ -8,7 +8,9 @@
 BOOL AnimateWindow(HWND hWnd, DWORD, DWORD dwFlags)
 {
     if (!IsWindow(hWnd)) return FALSE;
-    if (dwFlags & AW_HIDE) ShowWindow(hWnd, SW_HIDE);
-    else ShowWindow(hWnd, (dwFlags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNOACTIVATE);
+    if (dwFlags & AW_HIDE)
+        ShowWindow(hWnd, SW_HIDE);
+    else
+        ShowWindow(hWnd, (dwFlags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNOACTIVATE);
     return TRUE;
 }

@@ -11,11 +11,13 @@ CommonControlTest* g_common = nullptr;
 
 std::string CodeName(UINT code)
 {
-    static const std::map<UINT, std::string> names = {
-        {DTN_DATETIMECHANGE, "DTN_DATETIMECHANGE"}, {DTN_DROPDOWN, "DTN_DROPDOWN"},
-        {DTN_CLOSEUP, "DTN_CLOSEUP"},               {UDN_DELTAPOS, "UDN_DELTAPOS"},
-        {TTN_NEEDTEXT, "TTN_NEEDTEXT"},             {TTN_SHOW, "TTN_SHOW"},
-        {TTN_POP, "TTN_POP"}};
+    static const std::map<UINT, std::string> names = {{DTN_DATETIMECHANGE, "DTN_DATETIMECHANGE"},
+                                                      {DTN_DROPDOWN, "DTN_DROPDOWN"},
+                                                      {DTN_CLOSEUP, "DTN_CLOSEUP"},
+                                                      {UDN_DELTAPOS, "UDN_DELTAPOS"},
+                                                      {TTN_NEEDTEXT, "TTN_NEEDTEXT"},
+                                                      {TTN_SHOW, "TTN_SHOW"},
+                                                      {TTN_POP, "TTN_POP"}};
     auto it = names.find(code);
     return it == names.end() ? std::to_string(static_cast<int>(code)) : it->second;
 }
@@ -92,12 +94,14 @@ LRESULT CALLBACK CommonControlTest::ParentProc(HWND h, UINT msg, WPARAM wParam, 
         {
             std::string note = std::string(msg == WM_VSCROLL ? "VSCROLL " : "HSCROLL ") +
                                ScrollName(LOWORD(wParam));
-            if (LOWORD(wParam) == SB_THUMBPOSITION) note += " " + std::to_string(static_cast<short>(HIWORD(wParam)));
+            if (LOWORD(wParam) == SB_THUMBPOSITION)
+                note += " " + std::to_string(static_cast<short>(HIWORD(wParam)));
             t->m_notes.push_back(note);
             return 0;
         }
     }
-    return t ? CallWindowProc(t->m_previous, h, msg, wParam, lParam) : DefWindowProc(h, msg, wParam, lParam);
+    return t ? CallWindowProc(t->m_previous, h, msg, wParam, lParam)
+             : DefWindowProc(h, msg, wParam, lParam);
 }
 
 Log CommonControlTest::Notes()

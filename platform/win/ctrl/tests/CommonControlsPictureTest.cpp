@@ -83,14 +83,16 @@ TEST_F(CommonControlsPicture, PickerCalendarUpDownProgressAndTip)
         SCOPED_TRACE(chinese ? "Chinese" : "English");
         SetMessageBoxTextTranslator(chinese ? Chinese : nullptr);
         Make(WC_STATIC, chinese ? "开始日期:" : "Begin date:", SS_LEFT, 12, 18, 96, 20, 1);
-        HWND picker = Make(DATETIMEPICK_CLASS, "", WS_TABSTOP | DTS_SHOWNONE, 110, 14, 190, 26, 252);
+        HWND picker =
+            Make(DATETIMEPICK_CLASS, "", WS_TABSTOP | DTS_SHOWNONE, 110, 14, 190, 26, 252);
         SYSTEMTIME st = Date(2026, 12, 9);
         SendMessage(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
 
         Make(WC_STATIC, chinese ? "表头行:" : "Header row:", SS_LEFT, 370, 18, 96, 20, 2);
         HWND edit = Make(WC_EDIT, "", WS_BORDER | ES_NUMBER, 470, 14, 110, 26, 4105);
-        HWND ud = Make(UPDOWN_CLASS, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS,
-                       0, 0, 18, 26, 4114);
+        HWND ud =
+            Make(UPDOWN_CLASS, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS,
+                 0, 0, 18, 26, 4114);
         SendMessage(ud, UDM_SETRANGE32, 1, 10000);
         SendMessage(ud, UDM_SETPOS32, 0, 1);
         SetFocus(edit);
@@ -102,14 +104,15 @@ TEST_F(CommonControlsPicture, PickerCalendarUpDownProgressAndTip)
         HWND bar = Make(PROGRESS_CLASS, "", 0, 470, 60, 160, 18, 331);
         SendMessage(bar, PBM_SETPOS, 60, 0);
 
-        HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                                  m_parent, nullptr, nullptr, nullptr);
+        HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0,
+                                  0, 0, m_parent, nullptr, nullptr, nullptr);
         TOOLINFO ti{};
         ti.cbSize = sizeof(ti);
         ti.uFlags = TTF_IDISHWND;
         ti.hwnd = m_parent;
         ti.uId = reinterpret_cast<UINT_PTR>(bar);
-        ti.lpszText = const_cast<LPSTR>(chinese ? "已完成 60%，还剩 40 条记录" : "60% done, 40 records to go");
+        ti.lpszText = const_cast<LPSTR>(chinese ? "已完成 60%，还剩 40 条记录"
+                                                : "60% done, 40 records to go");
         SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
 
         // The calendar, opened from the keyboard, with a fixed today.
@@ -131,7 +134,8 @@ TEST_F(CommonControlsPicture, PickerCalendarUpDownProgressAndTip)
         Wait(GetDoubleClickTime());
         ASSERT_TRUE(IsWindowVisible(tip));
 
-        const std::string path = folder + (chinese ? "common-controls-zh.png" : "common-controls-en.png");
+        const std::string path =
+            folder + (chinese ? "common-controls-zh.png" : "common-controls-en.png");
         ASSERT_TRUE(SaveWithPopups(m_parent, {cal, tip}, path));
         std::printf("common controls picture: %s\n", path.c_str());
 

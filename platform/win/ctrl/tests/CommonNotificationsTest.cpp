@@ -38,8 +38,8 @@ TEST_F(CommonNotifications, EachTriggerTellsTheParentInOrder)
     auto clickUpper = [this](HWND h) { ClickAt(h, 5, 5); };
     auto tool = [this]
     {
-        HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                                  m_parent, nullptr, nullptr, nullptr);
+        HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0,
+                                  0, 0, m_parent, nullptr, nullptr, nullptr);
         TOOLINFO ti{};
         ti.cbSize = sizeof(ti);
         ti.uFlags = TTF_SUBCLASS;
@@ -59,7 +59,8 @@ TEST_F(CommonNotifications, EachTriggerTellsTheParentInOrder)
     };
     auto fillText = [](NMHDR* hdr) -> LRESULT
     {
-        if (hdr->code == TTN_NEEDTEXT) std::strcpy(reinterpret_cast<NMTTDISPINFO*>(hdr)->szText, "提示 Tip");
+        if (hdr->code == TTN_NEEDTEXT)
+            std::strcpy(reinterpret_cast<NMTTDISPINFO*>(hdr)->szText, "提示 Tip");
         return 0;
     };
 
@@ -130,10 +131,7 @@ TEST_F(CommonNotifications, EachTriggerTellsTheParentInOrder)
          hover,
          {"TTN_NEEDTEXT 9", "TTN_SHOW 9", "TTN_POP 9"},
          fillText},
-        {"a tip asked for an empty text shows nothing",
-         tool,
-         hover,
-         {"TTN_NEEDTEXT 9"}},
+        {"a tip asked for an empty text shows nothing", tool, hover, {"TTN_NEEDTEXT 9"}},
     };
     for (const Row& row : rows)
     {

@@ -23,7 +23,10 @@ protected:
     {
         SendMessage(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
     }
-    static HWND Calendar(HWND h) { return reinterpret_cast<HWND>(SendMessage(h, DTM_GETMONTHCAL, 0, 0)); }
+    static HWND Calendar(HWND h)
+    {
+        return reinterpret_cast<HWND>(SendMessage(h, DTM_GETMONTHCAL, 0, 0));
+    }
     // The centre of a day's cell in the open calendar: seven columns from
     // Monday under a heading, a row of weekdays.
     static POINT CellOf(HWND cal, int row, int col)
@@ -47,8 +50,8 @@ TEST_F(DatePicker, SettingKeepsTheTimeFitsTheDayAndSaysNothing)
         std::string want;
     } const cases[] = {
         {Date(2024, 3, 15), TRUE, "2024-03-15"},
-        {Date(2023, 4, 31), TRUE, "2023-04-30"},  // no 31 April: the month's last day
-        {Date(2024, 2, 30), TRUE, "2024-02-29"},  // a leap year
+        {Date(2023, 4, 31), TRUE, "2023-04-30"}, // no 31 April: the month's last day
+        {Date(2024, 2, 30), TRUE, "2024-02-29"}, // a leap year
         {Date(2023, 2, 29), TRUE, "2023-02-28"},
         {Date(2023, 13, 1), FALSE, "2023-02-28"}, // refused, unchanged
         {Date(1600, 1, 1), FALSE, "2023-02-28"},
@@ -57,7 +60,8 @@ TEST_F(DatePicker, SettingKeepsTheTimeFitsTheDayAndSaysNothing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(IsoOf(c.in));
-        EXPECT_EQ(SendMessage(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&c.in)), c.ok);
+        EXPECT_EQ(SendMessage(h, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&c.in)),
+                  c.ok);
         EXPECT_EQ(Value(h), c.want);
     }
     SYSTEMTIME withTime = Date(2024, 5, 6);
@@ -90,14 +94,16 @@ TEST_F(DatePicker, KeysEditFieldByField)
     Press(VK_UP); // month 2; the day stays inside February
     Press(VK_LEFT);
     Press(VK_DOWN); // year
-    EXPECT_EQ(Notes(), (Log{"DTN_DATETIMECHANGE 301 2024-01-01", "DTN_DATETIMECHANGE 301 2024-02-01",
-                             "DTN_DATETIMECHANGE 301 2023-02-01"}));
+    EXPECT_EQ(Notes(),
+              (Log{"DTN_DATETIMECHANGE 301 2024-01-01", "DTN_DATETIMECHANGE 301 2024-02-01",
+                   "DTN_DATETIMECHANGE 301 2023-02-01"}));
 
     Set(h, Date(2024, 1, 31));
     Press(VK_RIGHT);
     Press(VK_END); // December
     Press(VK_UP);  // wraps to January
-    EXPECT_EQ(Notes(), (Log{"DTN_DATETIMECHANGE 301 2024-12-31", "DTN_DATETIMECHANGE 301 2024-01-31"}));
+    EXPECT_EQ(Notes(),
+              (Log{"DTN_DATETIMECHANGE 301 2024-12-31", "DTN_DATETIMECHANGE 301 2024-01-31"}));
 
     // Typing: four digits of a year, then the month ("3" cannot start a
     // two-digit month), then the day; "-" skips a field.
@@ -111,7 +117,7 @@ TEST_F(DatePicker, KeysEditFieldByField)
     Type("-");
     Type("11");
     EXPECT_EQ(Value(h), "2025-11-07");
-    Type("9"); // day 9 after the month
+    Type("9");  // day 9 after the month
     Type("99"); // no day 99: nothing changes
     EXPECT_EQ(Value(h), "2025-11-09");
     Notes();
@@ -148,15 +154,16 @@ TEST_F(DatePicker, TheCalendarByKeys)
     EXPECT_TRUE(IsWindowVisible(cal));
     EXPECT_EQ(GetFocus(), h);
     Press(VK_RIGHT);
-    Press(VK_RIGHT);        // 1 February
-    Press(VK_NEXT);         // 1 March
+    Press(VK_RIGHT);         // 1 February
+    Press(VK_NEXT);          // 1 March
     Press(VK_NEXT, ModCtrl); // 1 March 2025
-    Press(VK_UP);           // a week back
+    Press(VK_UP);            // a week back
     Press(VK_RETURN);
     EXPECT_EQ(Calendar(h), nullptr);
     EXPECT_FALSE(IsWindow(cal));
     EXPECT_EQ(Value(h), "2025-02-22");
-    EXPECT_EQ(Notes(), (Log{"DTN_DROPDOWN 301", "DTN_DATETIMECHANGE 301 2025-02-22", "DTN_CLOSEUP 301"}));
+    EXPECT_EQ(Notes(),
+              (Log{"DTN_DROPDOWN 301", "DTN_DATETIMECHANGE 301 2025-02-22", "DTN_CLOSEUP 301"}));
 
     // Alt+Down opens, Escape closes without a change; Alt+Up takes the date.
     Press(VK_DOWN, ModAlt);
@@ -169,7 +176,7 @@ TEST_F(DatePicker, TheCalendarByKeys)
     Press(VK_UP, ModAlt);
     EXPECT_EQ(Value(h), "2025-02-28");
     EXPECT_EQ(Notes(), (Log{"DTN_DROPDOWN 301", "DTN_CLOSEUP 301", "DTN_DROPDOWN 301",
-                             "DTN_DATETIMECHANGE 301 2025-02-28", "DTN_CLOSEUP 301"}));
+                            "DTN_DATETIMECHANGE 301 2025-02-28", "DTN_CLOSEUP 301"}));
 
     // Taking the date it already has changes nothing.
     Press(VK_F4);
@@ -205,7 +212,8 @@ TEST_F(DatePicker, TheCalendarByMouse)
     ClickAt(cal, day.x, day.y);
     EXPECT_FALSE(IsWindow(cal));
     EXPECT_EQ(Value(h), "2027-01-06");
-    EXPECT_EQ(Notes(), (Log{"DTN_DROPDOWN 301", "DTN_DATETIMECHANGE 301 2027-01-06", "DTN_CLOSEUP 301"}));
+    EXPECT_EQ(Notes(),
+              (Log{"DTN_DROPDOWN 301", "DTN_DATETIMECHANGE 301 2027-01-06", "DTN_CLOSEUP 301"}));
 
     // « steps a year back; the today line takes today.
     ClickAt(h, pr.right - 5, 13);
@@ -233,7 +241,8 @@ TEST_F(DatePicker, TheCalendarByMouse)
 TEST_F(DatePicker, TheObjectReadsAndSetsDates)
 {
     CDateTimeCtrl picker;
-    ASSERT_TRUE(picker.Create(WS_VISIBLE | DTS_SHOWNONE, CRect(10, 10, 190, 36), CWnd::FromHandle(m_parent), 310));
+    ASSERT_TRUE(picker.Create(WS_VISIBLE | DTS_SHOWNONE, CRect(10, 10, 190, 36),
+                              CWnd::FromHandle(m_parent), 310));
     COleDateTime value(2024, 2, 29, 0, 0, 0);
     EXPECT_TRUE(picker.SetTime(value));
     COleDateTime back;

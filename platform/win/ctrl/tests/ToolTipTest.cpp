@@ -133,11 +133,14 @@ TEST_F(ToolTip, AskedTextComesFromTheBufferOrTheCallersPointer)
         MoveTo(m_parent, 30, 30);
         Wait(m_delay);
         EXPECT_EQ(Shown(), !c.want.empty());
-        if (!c.want.empty()) EXPECT_EQ(std::string(TipText().GetString()), c.want);
+        if (!c.want.empty())
+        {
+            EXPECT_EQ(std::string(TipText().GetString()), c.want);
+        }
         MoveTo(m_parent, 200, 200);
     }
-    EXPECT_EQ(Notes(), (Log{"TTN_NEEDTEXT 7", "TTN_SHOW 7", "TTN_POP 7", "TTN_NEEDTEXT 7", "TTN_SHOW 7",
-                             "TTN_POP 7", "TTN_NEEDTEXT 7"}));
+    EXPECT_EQ(Notes(), (Log{"TTN_NEEDTEXT 7", "TTN_SHOW 7", "TTN_POP 7", "TTN_NEEDTEXT 7",
+                            "TTN_SHOW 7", "TTN_POP 7", "TTN_NEEDTEXT 7"}));
 }
 
 TEST_F(ToolTip, AWindowToolByRelayedMessages)
@@ -164,7 +167,8 @@ TEST_F(ToolTip, AWindowToolByRelayedMessages)
     auto relayMove = [&](int x, int y)
     {
         MoveTo(button, x, y);
-        MSG msg{button, WM_MOUSEMOVE, 0, MAKELPARAM(x, y), 0, ClientToScreenPoint(button, POINT{x, y})};
+        MSG msg{
+            button, WM_MOUSEMOVE, 0, MAKELPARAM(x, y), 0, ClientToScreenPoint(button, POINT{x, y})};
         m_tip.RelayEvent(&msg);
     };
     relayMove(10, 10);
@@ -220,7 +224,8 @@ protected:
         if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TTN_NEEDTEXT)
         {
             auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
-            std::snprintf(info->szText, sizeof(info->szText), "控件 %d", ::GetDlgCtrlID(reinterpret_cast<HWND>(info->hdr.idFrom)));
+            std::snprintf(info->szText, sizeof(info->szText), "控件 %d",
+                          ::GetDlgCtrlID(reinterpret_cast<HWND>(info->hdr.idFrom)));
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -264,10 +269,10 @@ protected:
 TEST_F(WndToolTips, TheHitTestDrivesTheThreadsTooltip)
 {
     TipsWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, AfxWndClassName(), "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, m_parent,
-                             reinterpret_cast<HMENU>(50)));
-    HWND button = CreateWindowEx(0, WC_BUTTON, "b", WS_CHILD | WS_VISIBLE, 150, 20, 80, 30, wnd.m_hWnd,
-                                 reinterpret_cast<HMENU>(61), nullptr, nullptr);
+    ASSERT_TRUE(wnd.CreateEx(0, AfxWndClassName(), "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200,
+                             m_parent, reinterpret_cast<HMENU>(50)));
+    HWND button = CreateWindowEx(0, WC_BUTTON, "b", WS_CHILD | WS_VISIBLE, 150, 20, 80, 30,
+                                 wnd.m_hWnd, reinterpret_cast<HMENU>(61), nullptr, nullptr);
     const DWORD delay = GetDoubleClickTime();
     MoveTo(wnd.m_hWnd, 30, 30);
     Wait(delay);

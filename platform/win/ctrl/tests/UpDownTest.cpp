@@ -36,8 +36,9 @@ TEST_F(UpDown, ABuddyFollowsTheKeysInsideTheRange)
     Press(VK_UP);
     Press(VK_UP); // at the limit: asked, nothing moves
     EXPECT_EQ(TextOf(edit), "10");
-    EXPECT_EQ(Notes(), (Log{"UDN_DELTAPOS 401 9 +1", "VSCROLL SB_THUMBPOSITION 10", "VSCROLL SB_ENDSCROLL",
-                             "UDN_DELTAPOS 401 10 +1", "VSCROLL SB_ENDSCROLL"}));
+    EXPECT_EQ(Notes(),
+              (Log{"UDN_DELTAPOS 401 9 +1", "VSCROLL SB_THUMBPOSITION 10", "VSCROLL SB_ENDSCROLL",
+                   "UDN_DELTAPOS 401 10 +1", "VSCROLL SB_ENDSCROLL"}));
 
     // The buddy's own text is where the next step starts.
     SetWindowText(edit, "3");
@@ -64,8 +65,9 @@ TEST_F(UpDown, ABuddyFollowsTheKeysInsideTheRange)
     Press(VK_UP);
     EXPECT_EQ(TextOf(edit), "7");
     m_answer = nullptr;
-    EXPECT_EQ(Notes(), (Log{"UDN_DELTAPOS 401 2 +1", "VSCROLL SB_ENDSCROLL", "UDN_DELTAPOS 401 2 +1",
-                             "VSCROLL SB_THUMBPOSITION 7", "VSCROLL SB_ENDSCROLL"}));
+    EXPECT_EQ(Notes(),
+              (Log{"UDN_DELTAPOS 401 2 +1", "VSCROLL SB_ENDSCROLL", "UDN_DELTAPOS 401 2 +1",
+                   "VSCROLL SB_THUMBPOSITION 7", "VSCROLL SB_ENDSCROLL"}));
 
     // The mouse: the lower half steps down; holding it repeats.
     RECT client;
@@ -97,13 +99,14 @@ TEST_F(UpDown, WithoutABuddyOnlyItsOwnPositionMoves)
     EXPECT_EQ(Pos(ud), 49);
     EXPECT_EQ(TextOf(edit), "42");
     SendMessage(ud, UDM_SETRANGE, 0, MAKELPARAM(5, 1)); // 1 to 5
-    EXPECT_EQ(Pos(ud), 5); // kept inside the new range
+    EXPECT_EQ(Pos(ud), 5);                              // kept inside the new range
     Press(VK_UP);
     EXPECT_EQ(Pos(ud), 5);
     SendMessage(ud, UDM_SETPOS, 0, MAKELPARAM(-3, 0));
     EXPECT_EQ(Pos(ud), 1);
-    EXPECT_EQ(Notes(), (Log{"UDN_DELTAPOS 401 50 -1", "VSCROLL SB_THUMBPOSITION 49", "VSCROLL SB_ENDSCROLL",
-                             "UDN_DELTAPOS 401 5 +1", "VSCROLL SB_ENDSCROLL"}));
+    EXPECT_EQ(Notes(),
+              (Log{"UDN_DELTAPOS 401 50 -1", "VSCROLL SB_THUMBPOSITION 49", "VSCROLL SB_ENDSCROLL",
+                   "UDN_DELTAPOS 401 5 +1", "VSCROLL SB_ENDSCROLL"}));
 }
 
 TEST_F(UpDown, TheObjectSetsRangePositionAndBuddy)
@@ -111,7 +114,8 @@ TEST_F(UpDown, TheObjectSetsRangePositionAndBuddy)
     CWnd* parent = CWnd::FromHandle(m_parent);
     HWND edit = Make(WC_EDIT, "", WS_BORDER, 10, 10, 120, 24, 400);
     CSpinButtonCtrl spin;
-    ASSERT_TRUE(spin.Create(WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNLEFT, CRect(0, 0, 16, 24), parent, 401));
+    ASSERT_TRUE(spin.Create(WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNLEFT, CRect(0, 0, 16, 24),
+                            parent, 401));
     spin.SetBuddy(CWnd::FromHandle(edit));
     spin.SetRange32(1, 10000);
     spin.SetPos32(1);
@@ -150,11 +154,11 @@ TEST_F(Progress, RangePositionAndStep)
         {PBM_SETPOS, 40, 0, 0, 40},
         {PBM_SETPOS, 150, 0, 40, 100}, // kept inside the range
         {PBM_SETPOS, 0, 0, 100, 0},
-        {PBM_STEPIT, 0, 0, 0, 10},     // the default step is 10
+        {PBM_STEPIT, 0, 0, 0, 10}, // the default step is 10
         {PBM_SETSTEP, 35, 0, 10, 10},
         {PBM_STEPIT, 0, 0, 10, 45},
         {PBM_STEPIT, 0, 0, 45, 80},
-        {PBM_STEPIT, 0, 0, 80, 15},    // past the end it goes round
+        {PBM_STEPIT, 0, 0, 80, 15}, // past the end it goes round
         {PBM_DELTAPOS, static_cast<WPARAM>(-20), 0, 15, 0},
         {PBM_SETRANGE, 0, MAKELPARAM(10, 20), MAKELONG(0, 100), 10},
         {PBM_SETRANGE32, static_cast<WPARAM>(-5), 5, MAKELONG(10, 20), 5},

@@ -38,7 +38,8 @@ public:
 std::string DateOf(CWnd& dlg, int id)
 {
     SYSTEMTIME st{};
-    if (dlg.GetDlgItem(id)->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID)
+    if (dlg.GetDlgItem(id)->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) !=
+        GDT_VALID)
         return "none";
     return COleDateTime(st).Format(VAR_DATEVALUEONLY).GetString();
 }
