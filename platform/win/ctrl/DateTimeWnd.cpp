@@ -488,13 +488,5 @@ const bool g_registered = (AfxRegisterDateTimeClasses(), true);
 void AfxRegisterDateTimeClasses()
 {
     RegisterMonthCalClass();
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, DATETIMEPICK_CLASS, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DateTimeWndProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = DATETIMEPICK_CLASS;
-    RegisterClass(&wc);
+    RegisterControlClass(DATETIMEPICK_CLASS, DateTimeWndProc, CS_DBLCLKS);
 }

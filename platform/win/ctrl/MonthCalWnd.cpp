@@ -403,15 +403,7 @@ namespace ctrl
 
 void RegisterMonthCalClass()
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, MONTHCAL_CLASS, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = MonthCalWndProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = MONTHCAL_CLASS;
-    RegisterClass(&wc);
+    RegisterControlClass(MONTHCAL_CLASS, MonthCalWndProc, CS_DBLCLKS);
 }
 
 HWND CreateMonthCalPopup(HWND picker, const SYSTEMTIME& marked, HFONT font)

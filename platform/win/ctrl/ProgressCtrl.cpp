@@ -4,7 +4,6 @@
 #include "platform/win/ctrl/ControlLook.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/ThemeDraw.h"
-#include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinApi.h"
 
 #include <algorithm>
@@ -133,14 +132,7 @@ const bool g_registered = (AfxRegisterProgressClass(), true);
 
 void AfxRegisterProgressClass()
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, PROGRESS_CLASS, &existing)) return;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ProgressWndProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = PROGRESS_CLASS;
-    RegisterClass(&wc);
+    ctrl::RegisterControlClass(PROGRESS_CLASS, ProgressWndProc, 0);
 }
 
 CProgressCtrl::CProgressCtrl()

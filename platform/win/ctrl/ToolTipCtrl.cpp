@@ -16,12 +16,19 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
                           pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr);
 }
 
-void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) const
+void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect) const
 {
     ti = TOOLINFO{};
     ti.cbSize = sizeof(TOOLINFO);
     HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-    if (nIDTool == 0)
+    if (lpRect)
+    {
+        // A rectangle is always a part of pWnd itself.
+        ti.hwnd = hWnd;
+        ti.uId = nIDTool;
+        ti.rect = *lpRect;
+    }
+    else if (nIDTool == 0)
     {
         HWND parent = ::GetParent(hWnd);
         ti.hwnd = parent ? parent : hWnd;
@@ -38,15 +45,7 @@ void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) co
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool)
 {
     TOOLINFO ti;
-    FillInToolInfo(ti, pWnd, nIDTool);
-    if (lpRectTool)
-    {
-        // A rectangle is always a part of pWnd itself.
-        ti.uFlags &= ~TTF_IDISHWND;
-        ti.hwnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-        ti.uId = nIDTool;
-        ti.rect = *lpRectTool;
-    }
+    FillInToolInfo(ti, pWnd, nIDTool, lpRectTool);
     ti.lpszText = const_cast<LPSTR>(lpszText);
     return static_cast<BOOL>(SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
 }
@@ -54,14 +53,7 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UIN
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PTR nIDTool)
 {
     TOOLINFO ti;
-    FillInToolInfo(ti, pWnd, nIDTool);
-    if (lpRectTool)
-    {
-        ti.uFlags &= ~TTF_IDISHWND;
-        ti.hwnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-        ti.uId = nIDTool;
-        ti.rect = *lpRectTool;
-    }
+    FillInToolInfo(ti, pWnd, nIDTool, lpRectTool);
     ti.hinst = AfxGetResourceHandle();
     ti.lpszText = reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(nIDText));
     return static_cast<BOOL>(SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));

@@ -86,5 +86,7 @@ public:
     void Update();
 
 private:
-    void FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) const;
+    // The tool of pWnd: with a rectangle that part of it; else with id 0
+    // the whole window (its parent asked for the text), or id's tool.
+    void FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect = nullptr) const;
 };

@@ -668,12 +668,5 @@ const bool g_registered = (AfxRegisterToolTipClass(), true);
 
 void AfxRegisterToolTipClass()
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, TOOLTIPS_CLASS, &existing)) return;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ToolTipWndProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = TOOLTIPS_CLASS;
-    RegisterClass(&wc);
+    ctrl::RegisterControlClass(TOOLTIPS_CLASS, ToolTipWndProc, 0);
 }

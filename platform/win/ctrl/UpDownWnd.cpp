@@ -4,7 +4,6 @@
 #include "platform/win/ctrl/SpinButtonCtrl.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/ThemeDraw.h"
-#include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinApi.h"
 
 #include <algorithm>
@@ -474,13 +473,5 @@ const bool g_registered = (AfxRegisterUpDownClass(), true);
 
 void AfxRegisterUpDownClass()
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, UPDOWN_CLASS, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = UpDownWndProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = UPDOWN_CLASS;
-    RegisterClass(&wc);
+    ctrl::RegisterControlClass(UPDOWN_CLASS, UpDownWndProc, CS_DBLCLKS);
 }
