@@ -6,7 +6,7 @@
 namespace ctrl
 {
 
-void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style)
+void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor)
 {
     WNDCLASS existing{};
     if (GetClassInfo(nullptr, name, &existing)) return;
@@ -14,7 +14,7 @@ void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style)
     wc.style = style;
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = sizeof(void*); // the control's state object
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursor(nullptr, cursor ? cursor : IDC_ARROW);
     wc.lpszClassName = name;
     RegisterClass(&wc);
 }

@@ -20,8 +20,8 @@ void* StateOf(HWND hWnd);
 void SetStateOf(HWND hWnd, void* state);
 
 // Registers a control class once (later calls do nothing): the procedure,
-// class styles, the arrow cursor and room for the state object.
-void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style);
+// class styles, the cursor (null: the arrow) and room for the state object.
+void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor = nullptr);
 
 // The window procedure of a control with a state object: make(hWnd,
 // createStruct) makes the object at WM_NCCREATE, it is freed after
