@@ -429,7 +429,9 @@ LRESULT Handle(HWND h, PickerState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.font);
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        // While the calendar is open Enter and Escape are its keys, not the
+        // dialog's.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.calendar ? DLGC_WANTALLKEYS : 0);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         Click(h, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

@@ -351,6 +351,9 @@ LRESULT Handle(HWND h, CalState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
         Click(h, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    case WM_CANCELMODE:
+        Finish(s, false, s.marked);
+        return 0;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != h) Finish(s, false, s.marked);
         return 0;

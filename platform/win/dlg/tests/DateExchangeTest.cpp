@@ -88,3 +88,35 @@ TEST_F(DialogTest, DatePickersAndUpDownsInATemplate)
     EXPECT_EQ(text, "1");
     dlg.DestroyWindow();
 }
+
+TEST_F(DialogTest, EnterAndEscapeBelongToAnOpenCalendar)
+{
+    AfxRegisterDateTimeClasses();
+    const std::vector<BYTE> bytes = CompileTemplate(R"(
+DIALOG 302 0, 0, 200, 100
+STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT
+FONT 9, "宋体"
+{
+    CONTROL "", 4000, "SysDateTimePick32", WS_TABSTOP, 15, 21, 100, 15
+    CONTROL "OK", 1, "Button", 1 | WS_TABSTOP, 140, 80, 50, 14
+    CONTROL "Cancel", 2, "Button", WS_TABSTOP, 80, 80, 50, 14
+}
+)");
+    CLogDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data())));
+    CWnd* picker = dlg.GetDlgItem(4000);
+    picker->SetFocus();
+    for (const UINT key : {VK_ESCAPE, VK_RETURN})
+    {
+        PressKey(VK_F4);
+        Pump();
+        ASSERT_TRUE(picker->SendMessage(DTM_GETMONTHCAL));
+        PressKey(key);
+        Pump();
+        EXPECT_EQ(picker->SendMessage(DTM_GETMONTHCAL), 0);
+    }
+    EXPECT_TRUE(dlg.m_log.empty()); // neither IDOK nor IDCANCEL
+    PressKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(dlg.m_log, std::vector<std::string>{"cmd:2"});
+}
