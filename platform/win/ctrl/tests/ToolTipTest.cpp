@@ -299,3 +299,30 @@ TEST_F(WndToolTips, TheHitTestDrivesTheThreadsTooltip)
     Wait(delay);
     EXPECT_FALSE(IsWindowVisible(tip));
 }
+
+TEST_F(ToolTip, WithoutAlwaysTipOnlyWhileItsWindowIsActive)
+{
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(CWnd::FromHandle(m_parent)));
+    TOOLINFO ti{};
+    ti.cbSize = sizeof(ti);
+    ti.uFlags = TTF_SUBCLASS;
+    ti.hwnd = m_parent;
+    ti.uId = 3;
+    ti.rect = RECT{20, 20, 120, 60};
+    ti.lpszText = const_cast<LPSTR>("仅活动时 Only when active");
+    tip.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+
+    HWND other = CreateWindowEx(0, "ControlTestParent", "other", WS_POPUP | WS_VISIBLE, 700, 0, 100,
+                                100, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(other);
+    MoveTo(m_parent, 30, 30);
+    Wait(m_delay * 2);
+    EXPECT_FALSE(IsWindowVisible(tip.GetSafeHwnd()));
+    MoveTo(m_parent, 200, 200);
+    SetActiveWindow(m_parent);
+    MoveTo(m_parent, 30, 30);
+    Wait(m_delay);
+    EXPECT_TRUE(IsWindowVisible(tip.GetSafeHwnd()));
+    DestroyWindow(other);
+}
