@@ -19,6 +19,10 @@ namespace ctrl
 void* StateOf(HWND hWnd);
 void SetStateOf(HWND hWnd, void* state);
 
+// Registers a control class once (later calls do nothing): the procedure,
+// class styles, the cursor (null: the arrow) and room for the state object.
+void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor = nullptr);
+
 // The window procedure of a control with a state object: make(hWnd,
 // createStruct) makes the object at WM_NCCREATE, it is freed after
 // WM_NCDESTROY, and every message between goes to handle(hWnd, state, msg,

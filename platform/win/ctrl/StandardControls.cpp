@@ -1,6 +1,7 @@
 // Registering the standard control classes.
 #include "platform/win/ctrl/StandardControls.h"
 
+#include "platform/win/ctrl/ControlLook.h"
 #include "platform/win/ctrl/ControlProcs.h"
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinStyles.h"
@@ -8,19 +9,6 @@
 
 namespace
 {
-
-void Register(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor)
-{
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, name, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(void*); // the control's state object
-    wc.hCursor = LoadCursor(nullptr, cursor);
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
-}
 
 // Linking any control registers the classes, so that windows made by class
 // name find them.
@@ -30,8 +18,8 @@ const bool g_registered = (RegisterStandardControls(), true);
 
 void RegisterStandardControls()
 {
-    Register(WC_EDIT, ctrl::EditWndProc, CS_DBLCLKS, IDC_IBEAM);
-    Register(WC_BUTTON, ctrl::ButtonWndProc, CS_DBLCLKS, IDC_ARROW);
-    Register(WC_STATIC, ctrl::StaticWndProc, CS_DBLCLKS, IDC_ARROW);
-    Register(WC_SCROLLBAR, ctrl::ScrollBarWndProc, CS_DBLCLKS, IDC_ARROW);
+    ctrl::RegisterControlClass(WC_EDIT, ctrl::EditWndProc, CS_DBLCLKS, IDC_IBEAM);
+    ctrl::RegisterControlClass(WC_BUTTON, ctrl::ButtonWndProc, CS_DBLCLKS);
+    ctrl::RegisterControlClass(WC_STATIC, ctrl::StaticWndProc, CS_DBLCLKS);
+    ctrl::RegisterControlClass(WC_SCROLLBAR, ctrl::ScrollBarWndProc, CS_DBLCLKS);
 }

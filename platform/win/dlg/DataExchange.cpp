@@ -2,6 +2,7 @@
 #include "platform/win/dlg/DataExchange.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/DateTimeCtrl.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/WindowMessageBox.h"
 
@@ -230,4 +231,40 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     if (::SendMessage(hWnd, kCbSelectString, static_cast<WPARAM>(-1),
                       reinterpret_cast<LPARAM>(value.GetString())) < 0)
         ::SetWindowText(hWnd, value.GetString());
+}
+
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value)
+{
+    HWND hWnd = pDX->PrepareCtrl(nIDC);
+    SYSTEMTIME st{};
+    if (pDX->m_bSaveAndValidate)
+    {
+        const LRESULT result =
+            ::SendMessage(hWnd, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+        if (result == GDT_VALID)
+            value = COleDateTime(st);
+        else
+            value.SetStatus(result == GDT_NONE ? COleDateTime::null : COleDateTime::invalid);
+        return;
+    }
+    if (value.GetStatus() == COleDateTime::valid && value.GetAsSystemTime(st))
+        ::SendMessage(hWnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    else
+        ::SendMessage(hWnd, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+}
+
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value)
+{
+    HWND hWnd = pDX->PrepareCtrl(nIDC);
+    SYSTEMTIME st{};
+    if (pDX->m_bSaveAndValidate)
+    {
+        if (::SendMessage(hWnd, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID)
+            value = CTime(st);
+        return;
+    }
+    if (value.GetAsSystemTime(st))
+        ::SendMessage(hWnd, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    else
+        ::SendMessage(hWnd, DTM_SETSYSTEMTIME, GDT_NONE, 0);
 }

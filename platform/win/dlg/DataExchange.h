@@ -10,6 +10,8 @@
 #pragma once
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/OleDateTime.h"
+#include "platform/base/Time.h"
 #include "platform/win/framework/Wnd.h"
 
 // Thrown by CDataExchange::Fail; ends the exchange.
@@ -58,3 +60,8 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 // A combo box's text; loading selects the first item starting with it
 // (a drop-down keeps the text in its edit when none does).
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
+// A date picker's date. Saving: a date, or for COleDateTime status null
+// when the picker shows none (a CTime keeps its value then). Loading: a
+// value that is not valid shows no date.
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value);
+void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value);

@@ -352,6 +352,7 @@ void CDialog::CenterWindow(CWnd* pAlternateOwner)
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
+    if (CWnd::PreTranslateMessage(pMsg)) return TRUE; // tooltips
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
     return ::IsDialogMessage(m_hWnd, pMsg);
 }

@@ -36,8 +36,10 @@ class CScrollBar;
 class CFrameWnd;
 class CDataExchange;
 struct CCreateContext;
+struct TOOLINFO;
 
 // Bits of CWnd::m_nFlags.
+#define WF_TOOLTIPS 0x0001 // EnableToolTips: tips from OnToolHitTest
 #define WF_MODALLOOP 0x0008
 #define WF_CONTINUEMODAL 0x0010
 
@@ -132,6 +134,24 @@ public:
     // Offers the message to the objects of its window and each ancestor in
     // turn, the innermost first, up to hWndStop; TRUE when one consumed it.
     static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
+    // Tooltips (WndToolTips.cpp). With tips enabled, the mouse messages of
+    // this window and its children (PreTranslateMessage) ask OnToolHitTest
+    // for the tool under the pointer and drive the thread's one tooltip
+    // control (a "tooltips_class32" popup with TTS_ALWAYSTIP, which the
+    // controls layer registers; without it there are no tips). The
+    // innermost window with tips enabled takes the message.
+    BOOL EnableToolTips(BOOL bEnable = TRUE);
+    // The tool at a client point: fills pTI (hwnd, uId, uFlags, rect,
+    // lpszText) and returns a nonzero id, or returns -1. lpszText is
+    // LPSTR_TEXTCALLBACK (TTN_NEEDTEXT goes to pTI->hwnd) or a copy made
+    // with malloc, which the framework frees. The base finds the child
+    // control under the point: the child itself is the tool (TTF_IDISHWND),
+    // this window is asked for its text, and its control id is returned.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+    // Hands one queued message to the tooltip as above; PreTranslateMessage
+    // calls it, and so can a window that handles its mouse messages itself.
+    void FilterToolTipMessage(MSG* pMsg);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
