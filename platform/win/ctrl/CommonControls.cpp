@@ -1,9 +1,13 @@
 // InitCommonControlsEx and InitCommonControls.
 #include "platform/win/ctrl/CommonControls.h"
 
+#include "platform/win/ctrl/DateTimeCtrl.h"
 #include "platform/win/ctrl/Header.h"
 #include "platform/win/ctrl/ListView.h"
+#include "platform/win/ctrl/ProgressCtrl.h"
+#include "platform/win/ctrl/SpinButtonCtrl.h"
 #include "platform/win/ctrl/TabCtrl.h"
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/ctrl/TreeCtrl.h"
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
@@ -15,11 +19,15 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
     if (picce->dwICC & ICC_LISTVIEW_CLASSES) AfxRegisterListViewClass(); // and the header
     if (picce->dwICC & ICC_TREEVIEW_CLASSES) AfxRegisterTreeViewClass();
     if (picce->dwICC & ICC_TAB_CLASSES) AfxRegisterTabControlClass();
+    if (picce->dwICC & (ICC_BAR_CLASSES | ICC_TAB_CLASSES)) AfxRegisterToolTipClass();
+    if (picce->dwICC & ICC_UPDOWN_CLASS) AfxRegisterUpDownClass();
+    if (picce->dwICC & ICC_PROGRESS_CLASS) AfxRegisterProgressClass();
+    if (picce->dwICC & ICC_DATE_CLASSES) AfxRegisterDateTimeClasses();
     return TRUE;
 }
 
 void InitCommonControls()
 {
-    const INITCOMMONCONTROLSEX all{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    const INITCOMMONCONTROLSEX all{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
     InitCommonControlsEx(&all);
 }

@@ -83,15 +83,7 @@ CString WindowText(HWND hWnd)
 
 void RegisterStatefulClass(LPCSTR name, WNDPROC proc)
 {
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, name, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
+    RegisterControlClass(name, proc, CS_DBLCLKS);
 }
 
 HFONT FontOrDefault(HFONT hFont)
