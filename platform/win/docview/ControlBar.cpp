@@ -21,7 +21,7 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
-ON_WM_ERASEBKGND()
+ON_MESSAGE(WM_ERASEBKGND, OnEraseBkgnd)
 ON_WM_NCPAINT()
 ON_WM_NCCALCSIZE()
 ON_WM_LBUTTONDOWN()
@@ -273,11 +273,11 @@ void CControlBar::OnPaint()
     DoPaint(&dc);
 }
 
-BOOL CControlBar::OnEraseBkgnd(CDC* pDC)
+LRESULT CControlBar::OnEraseBkgnd(WPARAM wParam, LPARAM)
 {
     CRect rc;
     GetClientRect(&rc);
-    pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+    ::FillRect(reinterpret_cast<HDC>(wParam), &rc, ::GetSysColorBrush(COLOR_BTNFACE));
     return TRUE;
 }
 

@@ -64,7 +64,7 @@ CDockBar* CDockContext::GetDockBar(DWORD dwOverDockStyle) const
 
 void CDockContext::DrawFocusRect(BOOL bRemoveRect)
 {
-    if (m_bFullDrag || !m_pDockSite) return;
+    if (!m_pDockSite) return;
     CRect rect;
     if (!bRemoveRect)
         rect = m_dwOverDockStyle ? ((m_dwOverDockStyle & CBRS_ORIENT_HORZ) ? m_rectDragHorz
@@ -126,7 +126,7 @@ void CDockContext::StartDrag(CPoint pt)
     m_dwOverDockStyle = m_pBar->IsFloating() ? 0 : CanDock();
     m_pBar->SetCapture();
     m_pDockSite->LockWindowUpdate();
-    DrawFocusRect();
+    if (!FollowsMouse()) DrawFocusRect();
 
     // The drag's own loop: it ends with the button, Esc or the capture.
     while (m_bDragging)
@@ -177,6 +177,12 @@ void CDockContext::StartDrag(CPoint pt)
     }
 }
 
+BOOL CDockContext::FollowsMouse() const
+{
+    // Only a floating frame can move whole; a docked bar shows its outline.
+    return m_bFullDrag && m_pBar->IsFloating() && !m_dwOverDockStyle;
+}
+
 void CDockContext::Move(CPoint pt)
 {
     const CPoint delta(pt.x - m_ptLast.x, pt.y - m_ptLast.y);
@@ -186,13 +192,13 @@ void CDockContext::Move(CPoint pt)
     m_rectDragVert.OffsetRect(delta.x, delta.y);
     m_rectFrameDragHorz.OffsetRect(delta.x, delta.y);
     m_dwOverDockStyle = CanDock();
-    if (m_bFullDrag)
+    if (FollowsMouse())
     {
-        // The floating frame follows the mouse; docking waits for the drop.
-        if (m_pBar->IsFloating())
-            if (CFrameWnd* pMini = m_pBar->GetParentFrame())
-                pMini->SetWindowPos(nullptr, m_rectFrameDragHorz.left, m_rectFrameDragHorz.top, 0,
-                                    0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The floating frame itself follows the mouse.
+        DrawFocusRect(TRUE);
+        if (CFrameWnd* pMini = m_pBar->GetParentFrame())
+            pMini->SetWindowPos(nullptr, m_rectFrameDragHorz.left, m_rectFrameDragHorz.top, 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     DrawFocusRect();

@@ -4,7 +4,7 @@
 // forces floating). The rectangle is drawn by inverting a halftone pattern
 // (PATINVERT), so it shows on any background and is erased by drawing it
 // again; with the theme's full-window drag a floating bar's frame moves
-// with the mouse instead. Releasing the button docks or floats the bar;
+// with the mouse instead while it is not over a dock bar. Releasing the button docks or floats the bar;
 // Esc, the right button or losing the capture cancels.
 #pragma once
 
@@ -53,6 +53,9 @@ protected:
     // The dock bar under the rectangle that takes the bar; null to float.
     CDockBar* GetDockBar(DWORD dwOverDockStyle) const;
     DWORD CanDock();
+    // With the theme's full-window drag a floating bar's frame moves with
+    // the mouse while no dock bar would take it.
+    BOOL FollowsMouse() const;
 
     BOOL m_bRectShown = FALSE;
 };

@@ -64,7 +64,6 @@ void CFrameWnd::AddControlBar(CControlBar* pBar)
 void CFrameWnd::RemoveControlBar(CControlBar* pBar)
 {
     if (POSITION pos = m_listControlBars.Find(pBar)) m_listControlBars.RemoveAt(pos);
-    if (POSITION pos = m_listOwnBars.Find(pBar)) m_listOwnBars.RemoveAt(pos);
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID)

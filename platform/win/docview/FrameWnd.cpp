@@ -44,8 +44,7 @@ END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd()
 {
-    // The dock bars the frame made go with it; they leave the bar list as
-    // they are deleted.
+    // The dock bars the frame made go with it (their windows went first).
     while (!m_listOwnBars.IsEmpty())
         delete static_cast<CControlBar*>(m_listOwnBars.RemoveHead());
 }

@@ -241,7 +241,7 @@ public:
     void UnlockWindowUpdate();
 
     // Lays out the child bars with ids nIDFirst..nIDLast through
-    // WM_SIZEPARENT, each taking its room from the client area (or
+    // WM_SIZEPARENT, in the order they were made, each taking its room from the client area (or
     // lpRectClient), then gives the rest to the child nIDLeftOver. With
     // reposQuery nothing moves and lpRectParam gets the rest; with
     // reposExtra lpRectParam holds extra borders kept around it.

@@ -54,8 +54,12 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
     const UINT nMode = nFlag & ~reposNoPosLeftOver;
     if (nMode != reposQuery) layout.hDWP = ::BeginDeferWindowPos(8);
 
+    // Bars take their room in the order they were made: new children go
+    // on top of their siblings, so the oldest is at the bottom.
     HWND hWndLeftOver = nullptr;
-    for (HWND hChild = ::GetTopWindow(m_hWnd); hChild; hChild = ::GetNextWindow(hChild, GW_HWNDNEXT))
+    HWND hFirst = ::GetTopWindow(m_hWnd);
+    for (HWND hChild = hFirst ? ::GetWindow(hFirst, GW_HWNDLAST) : nullptr; hChild;
+         hChild = ::GetWindow(hChild, GW_HWNDPREV))
     {
         const UINT nID = static_cast<UINT>(::GetDlgCtrlID(hChild));
         if (nID == nIDLeftOver) hWndLeftOver = hChild;
