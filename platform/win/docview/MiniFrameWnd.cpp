@@ -85,10 +85,13 @@ BOOL CMiniDockFrameWnd::OnNcActivate(BOOL bActive)
     // The owner frame keeps its active look while its floating bar is
     // active, and the floating frame looks as its owner does.
     CFrameWnd* pOwner = m_wndDockBar.m_pDockSite;
-    if (pOwner && pOwner->m_hWnd)
+    if (pOwner && pOwner->m_hWnd && !m_bInNcActivate)
     {
+        // The owner's answer may come back here: once is enough.
+        m_bInNcActivate = TRUE;
         if (bActive) pOwner->m_nFlags |= WF_STAYACTIVE;
         pOwner->SendMessage(WM_NCACTIVATE, bActive || ::GetActiveWindow() == pOwner->m_hWnd);
+        m_bInNcActivate = FALSE;
     }
     return static_cast<BOOL>(CWnd::DefWindowProc(WM_NCACTIVATE, bActive, 0));
 }

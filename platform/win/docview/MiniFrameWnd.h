@@ -30,6 +30,8 @@ public:
     CDockBar m_wndDockBar;
 
 protected:
+    BOOL m_bInNcActivate = FALSE;
+
     afx_msg void OnClose();
     afx_msg BOOL OnNcActivate(BOOL bActive);
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
