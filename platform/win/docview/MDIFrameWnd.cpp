@@ -74,18 +74,19 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT, CMenu* pWindowMenu)
 HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)
 {
     if (!hMenuBar) return nullptr;
-    const int n = ::GetMenuItemCount(hMenuBar);
-    // The "Window" popup stands before the last ("Help") one.
-    for (int i = n - 2; i >= 0; --i)
-        if (HMENU hPopup = ::GetSubMenu(hMenuBar, i))
-        {
-            // A child's system menu in front of a maximised child is not it.
-            if (i == 0 && ::GetMenuItemID(hPopup, 0) >= 0xF000 &&
-                ::GetMenuItemID(hPopup, 0) != static_cast<UINT>(-1))
-                return nullptr;
-            return hPopup;
-        }
-    return nullptr;
+    // The "Window" popup stands before the last ("Help") one; a maximised
+    // child's system menu in front and its buttons behind do not count.
+    HMENU hLast = nullptr, hBeforeLast = nullptr;
+    for (int i = 0; i < ::GetMenuItemCount(hMenuBar); ++i)
+    {
+        HMENU hPopup = ::GetSubMenu(hMenuBar, i);
+        if (!hPopup) continue;
+        const UINT idFirst = ::GetMenuItemID(hPopup, 0);
+        if (i == 0 && idFirst >= 0xF000 && idFirst != static_cast<UINT>(-1)) continue;
+        hBeforeLast = hLast;
+        hLast = hPopup;
+    }
+    return hBeforeLast;
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
@@ -306,8 +307,13 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     HWND hClient = pParentWnd->m_hWndMDIClient;
     m_strTitle = lpszWindowName ? lpszWindowName : "";
     // A default place: cascaded after the children there are.
-    int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT)
+    int x = rect.left, y = rect.top, cx = 0, cy = 0;
+    if (rect.left != CW_USEDEFAULT)
+    {
+        cx = rect.right - rect.left;
+        cy = rect.bottom - rect.top;
+    }
+    else
     {
         RECT rcClient;
         ::GetClientRect(hClient, &rcClient);
