@@ -193,7 +193,8 @@ void CControlBar::DrawBorders(CDC* pDC, CRect& rect)
     const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
     const bool b3d = (m_dwStyle & CBRS_BORDER_3D) != 0;
     // A flat line in the shadow colour; with 3D a highlight line inside it.
-    auto line = [&](int x, int y, int cx, int cy, COLORREF c) { pDC->FillSolidRect(x, y, cx, cy, c); };
+    auto line = [&](int x, int y, int cx, int cy, COLORREF c)
+    { pDC->FillSolidRect(x, y, cx, cy, c); };
     if (m_dwStyle & CBRS_BORDER_TOP)
     {
         line(rect.left, rect.top, rect.Width(), 1, shadow);
@@ -263,9 +264,7 @@ void CControlBar::OnNcPaint()
     EraseNonClient();
 }
 
-void CControlBar::DoPaint(CDC*)
-{
-}
+void CControlBar::DoPaint(CDC*) {}
 
 void CControlBar::OnPaint()
 {
@@ -408,8 +407,8 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
     if (!(GetStyle() & WS_VISIBLE)) return 0;
     if (m_pDockBar && !(m_pDockBar->GetStyle() & WS_VISIBLE)) return 0;
     CWnd* pOwner = GetOwner();
-    CFrameWnd* pTarget = pOwner && pOwner->IsFrameWnd() ? reinterpret_cast<CFrameWnd*>(pOwner)
-                                                        : GetParentFrame();
+    CFrameWnd* pTarget =
+        pOwner && pOwner->IsFrameWnd() ? reinterpret_cast<CFrameWnd*>(pOwner) : GetParentFrame();
     if (pTarget) OnUpdateCmdUI(pTarget, static_cast<BOOL>(wParam));
     return 0;
 }
@@ -424,9 +423,11 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
 BOOL CDialogBar::Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID)
 {
     HRSRC hRes = ::FindResource(AfxGetResourceHandle(), lpszTemplateName, RT_DIALOG);
-    const void* pData = hRes ? ::LockResource(::LoadResource(AfxGetResourceHandle(), hRes)) : nullptr;
+    const void* pData =
+        hRes ? ::LockResource(::LoadResource(AfxGetResourceHandle(), hRes)) : nullptr;
     AfxDialogTemplate tmpl;
-    if (!pData || !AfxReadDialogTemplate(pData, tmpl, ::SizeofResource(AfxGetResourceHandle(), hRes)))
+    if (!pData ||
+        !AfxReadDialogTemplate(pData, tmpl, ::SizeofResource(AfxGetResourceHandle(), hRes)))
         return FALSE;
     m_dwStyle = nStyle & CBRS_ALL;
     // The bar is a child dialog of the frame with the bar's id, visible as

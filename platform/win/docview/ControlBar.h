@@ -82,15 +82,15 @@ public:
     int m_cxLeftBorder = 6, m_cxRightBorder = 6;
     int m_cyTopBorder = 1, m_cyBottomBorder = 1;
     int m_cxDefaultGap = 2;
-    int m_nMRUWidth = 32767; // the floating width last used
+    int m_nMRUWidth = 32767;    // the floating width last used
     BOOL m_bAutoDelete = FALSE; // PostNcDestroy deletes the object
     UINT m_nStateFlags = 0;
-    DWORD m_dwStyle = 0;     // CBRS_*
-    DWORD m_dwDockStyle = 0; // sides the bar may dock on
-    CFrameWnd* m_pDockSite = nullptr;         // the frame it belongs to
-    CDockBar* m_pDockBar = nullptr;           // the dock bar holding it
-    CDockContext* m_pDockContext = nullptr;   // owned; made by EnableDocking
-    int m_nCount = 0;                         // items on the bar
+    DWORD m_dwStyle = 0;                    // CBRS_*
+    DWORD m_dwDockStyle = 0;                // sides the bar may dock on
+    CFrameWnd* m_pDockSite = nullptr;       // the frame it belongs to
+    CDockBar* m_pDockBar = nullptr;         // the dock bar holding it
+    CDockContext* m_pDockContext = nullptr; // owned; made by EnableDocking
+    int m_nCount = 0;                       // items on the bar
 
     // Thickness of the gripper drawn on the leading edge (CBRS_GRIPPER).
     static constexpr int kGripper = 8;

@@ -58,8 +58,10 @@ int CDockBar::GetDockedVisibleCount() const
 
 void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
 {
-    if (pBar->m_pDockBar && pBar->m_pDockBar != this) pBar->m_pDockBar->RemoveControlBar(pBar);
-    else if (pBar->m_pDockBar == this) RemoveControlBar(pBar);
+    if (pBar->m_pDockBar && pBar->m_pDockBar != this)
+        pBar->m_pDockBar->RemoveControlBar(pBar);
+    else if (pBar->m_pDockBar == this)
+        RemoveControlBar(pBar);
 
     const bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
     int nPos = -1;
@@ -69,7 +71,8 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
         // its start along the row; past the rows: a new last row.
         CRect rcDrop(*lpRect);
         ScreenToClient(&rcDrop);
-        const int across = bHorz ? rcDrop.top + rcDrop.Height() / 2 : rcDrop.left + rcDrop.Width() / 2;
+        const int across =
+            bHorz ? rcDrop.top + rcDrop.Height() / 2 : rcDrop.left + rcDrop.Width() / 2;
         const int along = bHorz ? rcDrop.left : rcDrop.top;
         int rowStart = 1;
         for (int i = 1; i < static_cast<int>(m_arrBars.GetSize()); ++i)
@@ -114,8 +117,8 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
 
     if (pBar->GetParent() != this) pBar->SetParent(this);
     pBar->m_pDockBar = this;
-    DWORD dwStyle = (pBar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) |
-                    (m_dwStyle & CBRS_ALIGN_ANY);
+    DWORD dwStyle =
+        (pBar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | (m_dwStyle & CBRS_ALIGN_ANY);
     if (m_bFloating) dwStyle |= CBRS_FLOATING;
     pBar->SetBarStyle(dwStyle);
     if (lpRect && !m_bFloating)
@@ -145,7 +148,8 @@ BOOL CDockBar::RemoveControlBar(CControlBar* pBar)
 CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     const CSize sizeFixed = CControlBar::CalcFixedLayout(bStretch, bHorz);
-    HDWP hDWP = m_bLayoutQuery ? nullptr : ::BeginDeferWindowPos(static_cast<int>(m_arrBars.GetSize()));
+    HDWP hDWP =
+        m_bLayoutQuery ? nullptr : ::BeginDeferWindowPos(static_cast<int>(m_arrBars.GetSize()));
     AFX_SIZEPARENTPARAMS layout{};
     layout.hDWP = hDWP;
 
@@ -192,8 +196,8 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
         {
             pBar->m_nStateFlags &= ~delayHide;
             layout.hDWP = ::DeferWindowPos(layout.hDWP, pBar->m_hWnd, nullptr, 0, 0, 0, 0,
-                                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
-                                               SWP_NOACTIVATE | SWP_HIDEWINDOW);
+                                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                               SWP_HIDEWINDOW);
         }
         if (!pBar && nDepth)
         {
@@ -240,6 +244,4 @@ void CDockBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*)
     // No borders: the bars draw their own.
 }
 
-void CDockBar::OnNcPaint()
-{
-}
+void CDockBar::OnNcPaint() {}

@@ -39,8 +39,7 @@ HBRUSH HalftoneBrush()
 
 } // namespace
 
-CDockContext::CDockContext(CControlBar* pBar)
-    : m_pBar(pBar), m_pDockSite(pBar->GetDockingFrame())
+CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar->GetDockingFrame())
 {
 }
 
@@ -67,9 +66,9 @@ void CDockContext::DrawFocusRect(BOOL bRemoveRect)
     if (!m_pDockSite) return;
     CRect rect;
     if (!bRemoveRect)
-        rect = m_dwOverDockStyle ? ((m_dwOverDockStyle & CBRS_ORIENT_HORZ) ? m_rectDragHorz
-                                                                           : m_rectDragVert)
-                                 : m_rectFrameDragHorz;
+        rect = m_dwOverDockStyle
+                   ? ((m_dwOverDockStyle & CBRS_ORIENT_HORZ) ? m_rectDragHorz : m_rectDragVert)
+                   : m_rectFrameDragHorz;
     // Inverting twice restores the screen: erase the shown one, then draw.
     CWindowDC dc(m_pDockSite);
     CRect rcFrame;
@@ -246,8 +245,8 @@ void CDockContext::ToggleDocking()
         m_pBar->GetWindowRect(&rc);
         m_ptMRUFloatPos = rc.TopLeft();
         if (m_uMRUDockID)
-            m_pDockSite->DockControlBar(m_pBar, m_uMRUDockID,
-                                        m_rectMRUDockPos.IsRectEmpty() ? nullptr : &m_rectMRUDockPos);
+            m_pDockSite->DockControlBar(
+                m_pBar, m_uMRUDockID, m_rectMRUDockPos.IsRectEmpty() ? nullptr : &m_rectMRUDockPos);
         else
             m_pDockSite->DockControlBar(m_pBar);
     }
@@ -255,7 +254,8 @@ void CDockContext::ToggleDocking()
     {
         CRect rc;
         m_pBar->GetWindowRect(&rc);
-        if (m_pBar->m_pDockBar) m_uMRUDockID = static_cast<UINT>(m_pBar->m_pDockBar->GetDlgCtrlID());
+        if (m_pBar->m_pDockBar)
+            m_uMRUDockID = static_cast<UINT>(m_pBar->m_pDockBar->GetDlgCtrlID());
         m_rectMRUDockPos = rc;
         const CPoint pt = m_ptMRUFloatPos.x || m_ptMRUFloatPos.y ? m_ptMRUFloatPos : rc.TopLeft();
         m_pDockSite->FloatControlBar(m_pBar, pt);

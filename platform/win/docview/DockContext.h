@@ -4,8 +4,8 @@
 // forces floating). The rectangle is drawn by inverting a halftone pattern
 // (PATINVERT), so it shows on any background and is erased by drawing it
 // again; with the theme's full-window drag a floating bar's frame moves
-// with the mouse instead while it is not over a dock bar. Releasing the button docks or floats the bar;
-// Esc, the right button or losing the capture cancels.
+// with the mouse instead while it is not over a dock bar. Releasing the button docks or floats the
+// bar; Esc, the right button or losing the capture cancels.
 #pragma once
 
 #include "platform/win/wm/Geometry.h"
@@ -30,13 +30,13 @@ public:
 
     CControlBar* m_pBar;
     CFrameWnd* m_pDockSite;
-    DWORD m_dwDockStyle = 0; // the sides the bar accepts
+    DWORD m_dwDockStyle = 0;     // the sides the bar accepts
     DWORD m_dwOverDockStyle = 0; // the side under the mouse now; 0 floating
     BOOL m_bDragging = FALSE;
     BOOL m_bForceFrame = FALSE; // Ctrl held: float whatever is under the mouse
     BOOL m_bFullDrag = FALSE;   // the theme drags whole windows
     CPoint m_ptLast;
-    CRect m_rectLast;           // the rectangle on the screen now
+    CRect m_rectLast; // the rectangle on the screen now
     CRect m_rectDragHorz, m_rectDragVert, m_rectFrameDragHorz;
     // Where the bar docked last, for ToggleDocking.
     UINT m_uMRUDockID = 0;

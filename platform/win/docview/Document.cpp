@@ -54,8 +54,7 @@ BOOL CDocument::CanCloseFrame(CFrameWnd* pFrameArg)
     for (POSITION pos = GetFirstViewPosition(); pos;)
     {
         CView* pView = GetNextView(pos);
-        if (CFrameWnd* pFrame = pView->GetParentFrame(); pFrame && pFrame != pFrameArg)
-            return TRUE;
+        if (CFrameWnd* pFrame = pView->GetParentFrame(); pFrame && pFrame != pFrameArg) return TRUE;
     }
     return SaveModified();
 }

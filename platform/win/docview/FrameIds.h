@@ -81,10 +81,10 @@
 #define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP)
 
 // CalcDynamicLayout modes.
-#define LM_STRETCH 0x01   // stretch across the frame
-#define LM_HORZ 0x02      // horizontal, else vertical
-#define LM_MRUWIDTH 0x04  // the most recently used floating width
-#define LM_HORZDOCK 0x08  // docked horizontally
-#define LM_VERTDOCK 0x10  // docked vertically
-#define LM_LENGTHY 0x20   // the length given is a height
-#define LM_COMMIT 0x40    // keep the size as the floating size
+#define LM_STRETCH 0x01  // stretch across the frame
+#define LM_HORZ 0x02     // horizontal, else vertical
+#define LM_MRUWIDTH 0x04 // the most recently used floating width
+#define LM_HORZDOCK 0x08 // docked horizontally
+#define LM_VERTDOCK 0x10 // docked vertically
+#define LM_LENGTHY 0x20  // the length given is a height
+#define LM_COMMIT 0x40   // keep the size as the floating size

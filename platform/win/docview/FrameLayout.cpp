@@ -131,8 +131,8 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle)
     {
         if (!(dwDockStyle & side.dwStyle) || GetControlBar(side.nID)) continue;
         auto* pDock = new CDockBar;
-        if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE |
-                                     side.dwStyle,
+        if (!pDock->Create(this,
+                           WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | side.dwStyle,
                            side.nID))
         {
             delete pDock;
@@ -157,13 +157,14 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
 void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect)
 {
     CMiniDockFrameWnd* pOldMini = nullptr;
-    if (pBar->IsFloating())
-        pOldMini = dynamic_cast<CMiniDockFrameWnd*>(pBar->GetParentFrame());
+    if (pBar->IsFloating()) pOldMini = dynamic_cast<CMiniDockFrameWnd*>(pBar->GetParentFrame());
     pBar->m_pDockSite = this;
     AddControlBar(pBar);
     pDockBar->DockControlBar(pBar, lpRect);
-    if (pOldMini && pOldMini->m_wndDockBar.GetDockedCount() == 0) pOldMini->DestroyWindow();
-    else if (pOldMini) pOldMini->RecalcLayout();
+    if (pOldMini && pOldMini->m_wndDockBar.GetDockedCount() == 0)
+        pOldMini->DestroyWindow();
+    else if (pOldMini)
+        pOldMini->RecalcLayout();
     RecalcLayout();
 }
 
@@ -190,7 +191,8 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
         }
     CMiniDockFrameWnd* pMini = CreateFloatingFrame(dwStyle & CBRS_ALIGN_ANY);
     if (!pMini) return;
-    pMini->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pMini->SetWindowPos(nullptr, point.x, point.y, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CDockBar* pOldDock = pBar->m_pDockBar;
     CFrameWnd* pOldMini = pOldDock && pOldDock->m_bFloating ? pBar->GetParentFrame() : nullptr;
     pBar->m_pDockSite = this;
@@ -218,10 +220,18 @@ CDockBar* CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle)
         const int kGrab = 8;
         switch (side.dwStyle)
         {
-        case CBRS_ALIGN_TOP: rcDock.bottom = std::max<int>(rcDock.bottom, rcDock.top + kGrab); break;
-        case CBRS_ALIGN_BOTTOM: rcDock.top = std::min<int>(rcDock.top, rcDock.bottom - kGrab); break;
-        case CBRS_ALIGN_LEFT: rcDock.right = std::max<int>(rcDock.right, rcDock.left + kGrab); break;
-        default: rcDock.left = std::min<int>(rcDock.left, rcDock.right - kGrab); break;
+        case CBRS_ALIGN_TOP:
+            rcDock.bottom = std::max<int>(rcDock.bottom, rcDock.top + kGrab);
+            break;
+        case CBRS_ALIGN_BOTTOM:
+            rcDock.top = std::min<int>(rcDock.top, rcDock.bottom - kGrab);
+            break;
+        case CBRS_ALIGN_LEFT:
+            rcDock.right = std::max<int>(rcDock.right, rcDock.left + kGrab);
+            break;
+        default:
+            rcDock.left = std::min<int>(rcDock.left, rcDock.right - kGrab);
+            break;
         }
         CRect rcHit;
         if (rcHit.IntersectRect(&rcDock, &rect)) return pDock;

@@ -108,9 +108,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (pContext && pContext->m_pNewViewClass)
     {
         auto* pView = static_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
-        if (!pView ||
-            !pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0),
-                           this, AFX_IDW_PANE_FIRST, pContext))
+        if (!pView || !pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
+                                     CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST, pContext))
             return -1;
     }
     if (!m_hMenuDefault) m_hMenuDefault = ::GetMenu(m_hWnd);
@@ -193,8 +192,10 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName)
     // Setting the same text again would only flicker.
     CString strOld;
     GetWindowText(strOld);
-    if (strOld != strText) CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strText.GetString()));
-    if (strOld != strText && (GetStyle() & WS_CHILD)) ::SendMessage(::GetParent(m_hWnd), WM_MDIREFRESHMENU, 0, 0);
+    if (strOld != strText)
+        CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strText.GetString()));
+    if (strOld != strText && (GetStyle() & WS_CHILD))
+        ::SendMessage(::GetParent(m_hWnd), WM_MDIREFRESHMENU, 0, 0);
 }
 
 // Menus
@@ -291,8 +292,8 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     CFrameWnd* pOtherFrame =
         pWndOther ? reinterpret_cast<CFrameWnd*>(pWndOther->IsFrameWnd() ? pWndOther : nullptr)
                   : nullptr;
-    const bool bToOwnFloater = nState == WA_INACTIVE && pOtherFrame &&
-                               ::GetParent(pOtherFrame->m_hWnd) == m_hWnd;
+    const bool bToOwnFloater =
+        nState == WA_INACTIVE && pOtherFrame && ::GetParent(pOtherFrame->m_hWnd) == m_hWnd;
     if (bToOwnFloater)
     {
         m_nFlags |= WF_STAYACTIVE;
@@ -332,6 +333,8 @@ void CFrameWnd::OnClose()
 void CFrameWnd::OnAppExit()
 {
     // The main window is asked to close; its documents may still refuse.
-    if (CWnd* pMain = AfxGetMainWnd()) pMain->SendMessage(WM_CLOSE);
-    else SendMessage(WM_CLOSE);
+    if (CWnd* pMain = AfxGetMainWnd())
+        pMain->SendMessage(WM_CLOSE);
+    else
+        SendMessage(WM_CLOSE);
 }

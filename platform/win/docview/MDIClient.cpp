@@ -3,7 +3,11 @@
 // child's buttons in the frame's menu.
 #include "platform/win/docview/MDIFrameWnd.h"
 
+#include "platform/win/gdi/DCApi.h"
+#include "platform/win/gdi/Bitmap.h"
+#include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/image/Icon.h"
 #include "platform/win/res/Menu.h"
 
 #include <algorithm>
@@ -21,7 +25,8 @@ struct ClientState
     HWND hActive = nullptr;
     HMENU hDecorated = nullptr; // the frame menu carrying a maximised child's items
     HWND hDecoratedChild = nullptr;
-    bool bListed = false;       // the window menu holds the list (after a separator)
+    HBITMAP hSysGlyph = nullptr; // the picture of the child's system-menu item
+    bool bListed = false;        // the window menu holds the list (after a separator)
 };
 
 std::map<HWND, ClientState> g_clients;
@@ -53,14 +58,45 @@ void Undecorate(ClientState& st)
 {
     if (!st.hDecorated || !::IsMenu(st.hDecorated)) return;
     HMENU h = st.hDecorated;
-    if (::GetMenuItemCount(h) > 0 && ::GetSubMenu(h, 0) &&
-        st.hDecoratedChild && ::GetSubMenu(h, 0) == ::GetSystemMenu(st.hDecoratedChild, FALSE))
+    if (::GetMenuItemCount(h) > 0 && ::GetSubMenu(h, 0) && st.hDecoratedChild &&
+        ::GetSubMenu(h, 0) == ::GetSystemMenu(st.hDecoratedChild, FALSE))
         ::RemoveMenu(h, 0, MF_BYPOSITION);
     ::DeleteMenu(h, SC_MINIMIZE, MF_BYCOMMAND);
     ::DeleteMenu(h, SC_RESTORE, MF_BYCOMMAND);
     ::DeleteMenu(h, SC_CLOSE, MF_BYCOMMAND);
     st.hDecorated = nullptr;
     st.hDecoratedChild = nullptr;
+    if (st.hSysGlyph) ::DeleteObject(st.hSysGlyph);
+    st.hSysGlyph = nullptr;
+}
+
+// A small window picture for the system-menu item: the child's class
+// icon, else a page with a title strip in the theme's colours.
+HBITMAP MakeSysGlyph(HWND hChild)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hbm = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    HDC hdc = ::CreateCompatibleDC(hScreen);
+    HGDIOBJ hOld = ::SelectObject(hdc, hbm);
+    RECT all{0, 0, 16, 16};
+    ::FillRect(hdc, &all, ::GetSysColorBrush(COLOR_MENU));
+    auto hIcon = reinterpret_cast<HICON>(::GetClassLongPtr(hChild, GCLP_HICONSM));
+    if (!hIcon) hIcon = reinterpret_cast<HICON>(::GetClassLongPtr(hChild, GCLP_HICON));
+    if (hIcon)
+        ::DrawIconEx(hdc, 0, 0, hIcon, 16, 16, 0, nullptr, DI_NORMAL);
+    else
+    {
+        RECT page{2, 2, 14, 14};
+        ::FillRect(hdc, &page, ::GetSysColorBrush(COLOR_BTNSHADOW));
+        RECT inside{3, 3, 13, 13};
+        ::FillRect(hdc, &inside, ::GetSysColorBrush(COLOR_WINDOW));
+        RECT strip{3, 3, 13, 6};
+        ::FillRect(hdc, &strip, ::GetSysColorBrush(COLOR_ACTIVECAPTION));
+    }
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    ::ReleaseDC(nullptr, hScreen);
+    return hbm;
 }
 
 // A maximised child has no caption: its system menu opens from the first
@@ -74,15 +110,19 @@ void Decorate(HWND hClient, ClientState& st)
     if (st.hDecorated == hMenu && st.hDecoratedChild == hChild && bMax) return;
     Undecorate(st);
     if (!bMax || !hMenu) return;
+    st.hDecorated = hMenu;
+    st.hDecoratedChild = hChild;
     HMENU hSys = ::GetSystemMenu(hChild, FALSE);
     MENUITEMINFO mii{};
     mii.cbSize = sizeof(mii);
     if (hSys)
     {
-        mii.fMask = MIIM_SUBMENU | MIIM_STRING | MIIM_ID;
+        st.hSysGlyph = MakeSysGlyph(hChild);
+        mii.fMask = MIIM_SUBMENU | MIIM_FTYPE | MIIM_BITMAP | MIIM_ID;
+        mii.fType = MFT_BITMAP;
         mii.hSubMenu = hSys;
         mii.wID = 0;
-        mii.dwTypeData = const_cast<LPSTR>("-");
+        mii.hbmpItem = st.hSysGlyph;
         ::InsertMenuItem(hMenu, 0, TRUE, &mii);
     }
     const struct
@@ -98,7 +138,7 @@ void Decorate(HWND hClient, ClientState& st)
         MENUITEMINFO item{};
         item.cbSize = sizeof(item);
         item.fMask = MIIM_ID | MIIM_BITMAP | MIIM_FTYPE;
-        item.fType = first ? MFT_RIGHTJUSTIFY : 0;
+        item.fType = MFT_BITMAP | (first ? MFT_RIGHTJUSTIFY : 0);
         item.wID = b.id;
         item.hbmpItem = b.hbm;
         ::InsertMenuItem(hMenu, static_cast<UINT>(::GetMenuItemCount(hMenu)), TRUE, &item);
@@ -108,27 +148,34 @@ void Decorate(HWND hClient, ClientState& st)
     st.hDecoratedChild = hChild;
 }
 
+// Takes the child list, with its separator, out of the window menu.
+void RemoveList(ClientState& st)
+{
+    HMENU h = st.hWindowMenu;
+    if (!h || !::IsMenu(h)) return;
+    for (int i = ::GetMenuItemCount(h) - 1; i >= 0; --i)
+    {
+        const UINT id = ::GetMenuItemID(h, i);
+        if (id >= st.idFirst && id < st.idFirst + 0x100) ::DeleteMenu(h, i, MF_BYPOSITION);
+    }
+    if (st.bListed)
+    {
+        const int n = ::GetMenuItemCount(h);
+        if (n > 0 && (::GetMenuState(h, n - 1, MF_BYPOSITION) & MF_SEPARATOR))
+            ::DeleteMenu(h, n - 1, MF_BYPOSITION);
+    }
+    st.bListed = false;
+}
+
 void RefreshList(HWND hClient, ClientState& st)
 {
+    RemoveList(st);
     HMENU h = st.hWindowMenu;
     if (h && ::IsMenu(h))
     {
-        // Take the old list out, with its separator.
-        for (int i = ::GetMenuItemCount(h) - 1; i >= 0; --i)
-        {
-            const UINT id = ::GetMenuItemID(h, i);
-            if (id >= st.idFirst && id < st.idFirst + 0x100) ::DeleteMenu(h, i, MF_BYPOSITION);
-        }
-        if (st.bListed)
-        {
-            const int n = ::GetMenuItemCount(h);
-            if (n > 0 && (::GetMenuState(h, n - 1, MF_BYPOSITION) & MF_SEPARATOR))
-                ::DeleteMenu(h, n - 1, MF_BYPOSITION);
-            st.bListed = false;
-        }
         std::vector<HWND> kids = Children(hClient);
-        std::sort(kids.begin(), kids.end(), [](HWND a, HWND b)
-                  { return ::GetDlgCtrlID(a) < ::GetDlgCtrlID(b); });
+        std::sort(kids.begin(), kids.end(),
+                  [](HWND a, HWND b) { return ::GetDlgCtrlID(a) < ::GetDlgCtrlID(b); });
         int listed = 0;
         for (HWND k : kids)
         {
@@ -227,8 +274,8 @@ void ArrangeIcons(HWND hClient)
     const int cx = 160, cy = ::GetSystemMetrics(SM_CYMIN);
     int x = 0, y = rc.bottom - cy;
     std::vector<HWND> kids = Children(hClient);
-    std::sort(kids.begin(), kids.end(), [](HWND a, HWND b)
-              { return ::GetDlgCtrlID(a) < ::GetDlgCtrlID(b); });
+    std::sort(kids.begin(), kids.end(),
+              [](HWND a, HWND b) { return ::GetDlgCtrlID(a) < ::GetDlgCtrlID(b); });
     for (HWND h : kids)
     {
         if (!::IsIconic(h)) continue;
@@ -295,7 +342,8 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
         {
             HWND hNext = kids[1];
             Activate(hWnd, g_clients[hWnd], hNext);
-            ::SetWindowPos(hFrom, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ::SetWindowPos(hFrom, HWND_BOTTOM, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
         return 0;
     }
@@ -350,27 +398,7 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
         if (hFrameMenu && hFrameMenu != hOld)
         {
             Undecorate(st);
-            if (hWindowMenu != st.hWindowMenu)
-            {
-                // The old window menu loses its list.
-                HMENU hKeep = st.hWindowMenu;
-                std::vector<HWND> none;
-                st.hWindowMenu = hKeep;
-                const HWND hAct = st.hActive;
-                for (int i = hKeep && ::IsMenu(hKeep) ? ::GetMenuItemCount(hKeep) - 1 : -1; i >= 0; --i)
-                {
-                    const UINT id = ::GetMenuItemID(hKeep, i);
-                    if (id >= st.idFirst && id < st.idFirst + 0x100) ::DeleteMenu(hKeep, i, MF_BYPOSITION);
-                }
-                if (st.bListed && hKeep && ::IsMenu(hKeep))
-                {
-                    const int n = ::GetMenuItemCount(hKeep);
-                    if (n > 0 && (::GetMenuState(hKeep, n - 1, MF_BYPOSITION) & MF_SEPARATOR))
-                        ::DeleteMenu(hKeep, n - 1, MF_BYPOSITION);
-                }
-                st.bListed = false;
-                st.hActive = hAct;
-            }
+            if (hWindowMenu != st.hWindowMenu) RemoveList(st);
             ::SetMenu(hFrame, hFrameMenu);
         }
         if (hWindowMenu) st.hWindowMenu = hWindowMenu;

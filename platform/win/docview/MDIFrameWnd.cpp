@@ -14,7 +14,6 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
 ON_WM_CREATE()
-ON_WM_SYSCOMMAND()
 ON_COMMAND_EX(ID_WINDOW_ARRANGE, OnMDIWindowCmd)
 ON_COMMAND_EX(ID_WINDOW_CASCADE, OnMDIWindowCmd)
 ON_COMMAND_EX(ID_WINDOW_TILE_HORZ, OnMDIWindowCmd)
@@ -99,7 +98,8 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
 {
-    ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate->m_hWnd), 0);
+    ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate->m_hWnd),
+                  0);
 }
 
 void CMDIFrameWnd::MDINext()
@@ -180,8 +180,8 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     if (pDoc)
         UpdateFrameTitleForDocument(pDoc->GetTitle());
     else
-        UpdateFrameTitleForDocument(bAddToTitle && pChild && !strChild.IsEmpty() ? strChild.GetString()
-                                                                               : nullptr);
+        UpdateFrameTitleForDocument(
+            bAddToTitle && pChild && !strChild.IsEmpty() ? strChild.GetString() : nullptr);
 }
 
 void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
@@ -194,11 +194,6 @@ void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
         ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenu),
                       reinterpret_cast<LPARAM>(GetWindowMenuPopup(hMenu)));
     }
-}
-
-void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
-{
-    CFrameWnd::RecalcLayout(bNotify);
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -256,11 +251,20 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
 {
     switch (nID)
     {
-    case ID_WINDOW_ARRANGE: MDIIconArrange(); break;
-    case ID_WINDOW_CASCADE: MDICascade(); break;
-    case ID_WINDOW_TILE_HORZ: MDITile(MDITILE_HORIZONTAL); break;
-    case ID_WINDOW_TILE_VERT: MDITile(MDITILE_VERTICAL); break;
-    default: return FALSE;
+    case ID_WINDOW_ARRANGE:
+        MDIIconArrange();
+        break;
+    case ID_WINDOW_CASCADE:
+        MDICascade();
+        break;
+    case ID_WINDOW_TILE_HORZ:
+        MDITile(MDITILE_HORIZONTAL);
+        break;
+    case ID_WINDOW_TILE_VERT:
+        MDITile(MDITILE_VERTICAL);
+        break;
+    default:
+        return FALSE;
     }
     return TRUE;
 }
@@ -270,24 +274,16 @@ void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
     pCmdUI->Enable(MDIGetActive() != nullptr);
 }
 
-void CMDIFrameWnd::OnWindowNew()
-{
-}
-
 BOOL CMDIFrameWnd::OnActivateChild(UINT nID)
 {
     HWND hChild = nullptr;
     for (HWND h = ::GetTopWindow(m_hWndMDIClient); h; h = ::GetNextWindow(h, GW_HWNDNEXT))
         if (static_cast<UINT>(::GetDlgCtrlID(h)) == nID) hChild = h;
     if (!hChild) return FALSE;
-    if (::IsIconic(hChild)) ::SendMessage(m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hChild), 0);
+    if (::IsIconic(hChild))
+        ::SendMessage(m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(hChild), 0);
     ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hChild), 0);
     return TRUE;
-}
-
-void CMDIFrameWnd::OnSysCommand(UINT nID, LPARAM lParam)
-{
-    CFrameWnd::OnSysCommand(nID, lParam);
 }
 
 // CMDIChildWnd
@@ -318,7 +314,8 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         RECT rcClient;
         ::GetClientRect(hClient, &rcClient);
         const int step = ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYFRAME);
-        const int n = static_cast<int>(AfxMDIClientNextChildId(hClient) - AFX_IDM_FIRST_MDICHILD) % 8;
+        const int n =
+            static_cast<int>(AfxMDIClientNextChildId(hClient) - AFX_IDM_FIRST_MDICHILD) % 8;
         x = y = step * n;
         cx = rcClient.right * 3 / 4;
         cy = rcClient.bottom * 3 / 4;
@@ -326,8 +323,9 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     BOOL bMax = FALSE;
     pParentWnd->MDIGetActive(&bMax);
     const UINT nID = AfxMDIClientNextChildId(hClient);
-    if (!CreateEx(0, lpszClassName, lpszWindowName, (dwStyle | WS_CHILD) & ~(WS_VISIBLE | WS_MAXIMIZE), x, y,
-                  cx, cy, hClient, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), pContext))
+    if (!CreateEx(0, lpszClassName, lpszWindowName,
+                  (dwStyle | WS_CHILD) & ~(WS_VISIBLE | WS_MAXIMIZE), x, y, cx, cy, hClient,
+                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), pContext))
         return FALSE;
     if (dwStyle & WS_VISIBLE)
     {
@@ -389,8 +387,8 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     CMDIFrameWnd* pFrame = GetMDIFrame();
     CMDIChildWnd* pActive = pFrame ? pFrame->MDIGetActive(&bMax) : nullptr;
     if (nCmdShow == -1)
-        nCmdShow = bMax && pActive != this ? SW_SHOWMAXIMIZED
-                                           : (IsWindowVisible() ? -1 : SW_SHOWNORMAL);
+        nCmdShow =
+            bMax && pActive != this ? SW_SHOWMAXIMIZED : (IsWindowVisible() ? -1 : SW_SHOWNORMAL);
     if (nCmdShow != -1) ShowWindow(nCmdShow);
     MDIActivate();
     if (pFrame) pFrame->m_nIdleFlags |= idleTitle | idleMenu;
@@ -512,15 +510,24 @@ void CMDIChildWnd::OnSysCommand(UINT nID, LPARAM lParam)
     HWND hClient = ::GetParent(m_hWnd);
     switch (nID & 0xFFF0)
     {
-    case SC_MAXIMIZE: ::SendMessage(hClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_hWnd), 0); return;
-    case SC_RESTORE: ::SendMessage(hClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(m_hWnd), 0); return;
+    case SC_MAXIMIZE:
+        ::SendMessage(hClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+        return;
+    case SC_RESTORE:
+        ::SendMessage(hClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+        return;
     case SC_MINIMIZE:
         ShowWindow(SW_MINIMIZE);
         ::SendMessage(hClient, WM_MDIREFRESHMENU, 0, 0);
         return;
-    case SC_NEXTWINDOW: ::SendMessage(hClient, WM_MDINEXT, 0, 0); return;
-    case SC_PREVWINDOW: ::SendMessage(hClient, WM_MDINEXT, 0, 1); return;
-    default: CFrameWnd::OnSysCommand(nID, lParam);
+    case SC_NEXTWINDOW:
+        ::SendMessage(hClient, WM_MDINEXT, 0, 0);
+        return;
+    case SC_PREVWINDOW:
+        ::SendMessage(hClient, WM_MDINEXT, 0, 1);
+        return;
+    default:
+        CFrameWnd::OnSysCommand(nID, lParam);
     }
 }
 

@@ -76,7 +76,8 @@ void CMiniDockFrameWnd::OnClose()
     // Closing hides the bars; they can be shown again.
     for (int i = 0; i < static_cast<int>(m_wndDockBar.m_arrBars.GetSize()); ++i)
         if (CControlBar* pBar = m_wndDockBar.GetDockedControlBar(i))
-            if (CFrameWnd* pSite = pBar->GetDockingFrame()) pSite->ShowControlBar(pBar, FALSE, FALSE);
+            if (CFrameWnd* pSite = pBar->GetDockingFrame())
+                pSite->ShowControlBar(pBar, FALSE, FALSE);
     RecalcLayout();
 }
 
@@ -101,7 +102,8 @@ void CMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point)
     // Dragging the caption drags the bar (it may dock again).
     if (nHitTest == HTCAPTION)
         for (int i = 0; i < static_cast<int>(m_wndDockBar.m_arrBars.GetSize()); ++i)
-            if (CControlBar* pBar = m_wndDockBar.GetDockedControlBar(i); pBar && pBar->m_pDockContext)
+            if (CControlBar* pBar = m_wndDockBar.GetDockedControlBar(i);
+                pBar && pBar->m_pDockContext)
             {
                 ::SetActiveWindow(m_hWnd);
                 pBar->m_pDockContext->StartDrag(point);
@@ -114,7 +116,8 @@ void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point)
 {
     if (nHitTest == HTCAPTION)
         for (int i = 0; i < static_cast<int>(m_wndDockBar.m_arrBars.GetSize()); ++i)
-            if (CControlBar* pBar = m_wndDockBar.GetDockedControlBar(i); pBar && pBar->m_pDockContext)
+            if (CControlBar* pBar = m_wndDockBar.GetDockedControlBar(i);
+                pBar && pBar->m_pDockContext)
             {
                 pBar->m_pDockContext->ToggleDocking();
                 return;

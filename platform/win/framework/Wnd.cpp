@@ -163,7 +163,8 @@ CFrameWnd* CWnd::GetParentFrame() const
 
 CFrameWnd* CWnd::GetTopLevelFrame() const
 {
-    CFrameWnd* pTop = IsFrameWnd() ? reinterpret_cast<CFrameWnd*>(const_cast<CWnd*>(this)) : nullptr;
+    CFrameWnd* pTop =
+        IsFrameWnd() ? reinterpret_cast<CFrameWnd*>(const_cast<CWnd*>(this)) : nullptr;
     for (const CWnd* pWnd = this; pWnd;)
     {
         CFrameWnd* pFrame = pWnd->GetParentFrame();

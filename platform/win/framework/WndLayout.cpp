@@ -36,8 +36,8 @@ void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRe
     const int cx = lpRect->right - lpRect->left, cy = lpRect->bottom - lpRect->top;
     const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
     if (lpLayout && lpLayout->hDWP)
-        lpLayout->hDWP =
-            ::DeferWindowPos(lpLayout->hDWP, hWnd, nullptr, lpRect->left, lpRect->top, cx, cy, flags);
+        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, nullptr, lpRect->left, lpRect->top,
+                                          cx, cy, flags);
     else
         ::SetWindowPos(hWnd, nullptr, lpRect->left, lpRect->top, cx, cy, flags);
 }
@@ -62,7 +62,8 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
          hChild = ::GetWindow(hChild, GW_HWNDPREV))
     {
         const UINT nID = static_cast<UINT>(::GetDlgCtrlID(hChild));
-        if (nID == nIDLeftOver) hWndLeftOver = hChild;
+        if (nID == nIDLeftOver)
+            hWndLeftOver = hChild;
         else if (nID >= nIDFirst && nID <= nIDLast && FromHandlePermanent(hChild))
             ::SendMessage(hChild, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
     }

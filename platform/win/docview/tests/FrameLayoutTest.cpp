@@ -82,8 +82,7 @@ TEST_F(FrameLayout, BarsOnEverySideLeaveTheRestToTheView)
     EXPECT_EQ(ChildRect(*Dock(AFX_IDW_DOCKBAR_TOP)), CRect(0, 0, W, kTop));
     EXPECT_EQ(ChildRect(*Dock(AFX_IDW_DOCKBAR_BOTTOM)),
               CRect(0, H - kStatus - kBottom, W, H - kStatus));
-    EXPECT_EQ(ChildRect(*Dock(AFX_IDW_DOCKBAR_LEFT)),
-              CRect(0, kTop, kLeft, H - kStatus - kBottom));
+    EXPECT_EQ(ChildRect(*Dock(AFX_IDW_DOCKBAR_LEFT)), CRect(0, kTop, kLeft, H - kStatus - kBottom));
     EXPECT_EQ(ChildRect(*Dock(AFX_IDW_DOCKBAR_RIGHT)),
               CRect(W - kRight, kTop, W, H - kStatus - kBottom));
     EXPECT_EQ(ChildRect(m_view), CRect(kLeft, kTop, W - kRight, H - kStatus - kBottom));

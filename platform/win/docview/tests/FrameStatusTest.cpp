@@ -54,8 +54,8 @@ protected:
         RegisterFrameTestStrings();
         g_log.clear();
         m_pFrame = new CFrameWnd;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Stock", WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE |
-                                                          WS_VISIBLE,
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Stock",
+                                     WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | WS_VISIBLE,
                                      CRect(50, 50, 550, 400)));
         ASSERT_TRUE(m_status.Create(m_pFrame, WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
         m_app.m_pMainWnd = m_pFrame;

@@ -126,7 +126,8 @@ TEST_F(MDIFrame, ChildrenAreNumberedListedAndActivated)
     EXPECT_EQ(Listed(), (std::vector<std::string>{"&1 Doc1 *", "&2 Doc2"}));
     m_pFrame->MDINext();
     EXPECT_EQ(m_pFrame->MDIGetActive(), m_b);
-    EXPECT_EQ(::SendMessage(Client(), WM_MDIGETACTIVE, 0, 0), reinterpret_cast<LRESULT>(m_b->m_hWnd));
+    EXPECT_EQ(::SendMessage(Client(), WM_MDIGETACTIVE, 0, 0),
+              reinterpret_cast<LRESULT>(m_b->m_hWnd));
 
     // Commands go to the active child first.
     m_pFrame->SendMessage(WM_COMMAND, kIdChildCmd);
@@ -249,8 +250,10 @@ TEST_F(MDIFrame, RawMessagesCreateAndDestroyChildren)
     wc.lpfnWndProc = PlainProc;
     wc.lpszClassName = "PlainMDIChild";
     ::RegisterClass(&wc);
-    MDICREATESTRUCT mcs{"PlainMDIChild", "Plain", nullptr, 10, 10, 200, 150, WS_VISIBLE | WS_CAPTION, 0};
-    auto h = reinterpret_cast<HWND>(::SendMessage(Client(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    MDICREATESTRUCT mcs{"PlainMDIChild",         "Plain", nullptr, 10, 10, 200, 150,
+                        WS_VISIBLE | WS_CAPTION, 0};
+    auto h = reinterpret_cast<HWND>(
+        ::SendMessage(Client(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(::GetDlgCtrlID(h), static_cast<int>(AFX_IDM_FIRST_MDICHILD + 2));
     EXPECT_EQ(::SendMessage(Client(), WM_MDIGETACTIVE, 0, 0), reinterpret_cast<LRESULT>(h));

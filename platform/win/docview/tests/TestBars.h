@@ -6,6 +6,7 @@
 #include "platform/win/docview/ControlBar.h"
 #include "platform/win/docview/FrameWnd.h"
 #include "platform/win/gdi/DC.h"
+#include "platform/win/gdi/Text.h"
 #include "platform/win/res/Resource.h"
 
 #include <ostream>
@@ -42,6 +43,11 @@ public:
         CRect rc;
         GetClientRect(&rc);
         pDC->FillSolidRect(&rc, m_color);
+        CString strText;
+        GetWindowText(strText);
+        ::SetBkMode(pDC->m_hDC, TRANSPARENT);
+        rc.left += 4;
+        ::DrawText(pDC->m_hDC, strText, -1, &rc, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
 
     int m_nDepth;
