@@ -16,11 +16,7 @@ CWnd* CFrameWnd::GetMessageBar()
 
 void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
 {
-    rMessage.Empty();
-    CString strFull;
-    if (!strFull.LoadString(nID)) return;
-    const int nEnd = strFull.Find('\n');
-    rMessage = nEnd < 0 ? strFull : strFull.Left(nEnd);
+    rMessage = LoadFirstPart(nID);
 }
 
 void CFrameWnd::SetMessageText(LPCTSTR lpszText)

@@ -76,12 +76,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                           CCreateContext* pContext)
 {
-    CString strFull;
-    if (strFull.LoadString(nIDResource))
-    {
-        const int nEnd = strFull.Find('\n');
-        m_strTitle = nEnd < 0 ? strFull : strFull.Left(nEnd);
-    }
+    if (CString strTitle = LoadFirstPart(nIDResource); !strTitle.IsEmpty()) m_strTitle = strTitle;
     // The frame's icon comes with a class of its own.
     LPCTSTR lpszClass = nullptr;
     if (HICON hIcon = ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource)))
@@ -259,6 +254,14 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass) cs.lpszClass = AfxFrameOrViewClassName();
     return TRUE;
+}
+
+CString CFrameWnd::LoadFirstPart(UINT nID)
+{
+    CString strFull;
+    if (!strFull.LoadString(nID)) return CString();
+    const int nEnd = strFull.Find('\n');
+    return nEnd < 0 ? strFull : strFull.Left(nEnd);
 }
 
 void CFrameWnd::PostNcDestroy()

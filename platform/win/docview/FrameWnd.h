@@ -162,6 +162,8 @@ public:
     UINT m_nIDLastMessage = 0; // the prompt shown
 
 protected:
+    // The part of string nID before its first "\n"; empty when none.
+    static CString LoadFirstPart(UINT nID);
     // Frames are allocated with new and owned by their window.
     void PostNcDestroy() override;
     // The close request: the documents of the frame are asked first.

@@ -338,12 +338,7 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                              CCreateContext* pContext)
 {
-    CString strFull;
-    if (strFull.LoadString(nIDResource))
-    {
-        const int nEnd = strFull.Find('\n');
-        m_strTitle = nEnd < 0 ? strFull : strFull.Left(nEnd);
-    }
+    if (CString strTitle = LoadFirstPart(nIDResource); !strTitle.IsEmpty()) m_strTitle = strTitle;
     if (!Create(nullptr, m_strTitle, dwDefaultStyle, rectDefault,
                 dynamic_cast<CMDIFrameWnd*>(pParentWnd), pContext))
         return FALSE;

@@ -3,49 +3,21 @@
 // buttons, a tool bar docked at the top and one on the left, a floating
 // bar in its own small frame, the status bar, and two children (the
 // active one maximised).
+#include "MenuTestSupport.h"
 #include "TestBars.h"
 
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/docview/MDIFrameWnd.h"
-#include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/res/Menu.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace
 {
-
-// Every visible top-level window, bottom to top, over a plain desktop.
-BOOL SaveScreen(const RECT& area, const char* path)
-{
-    std::vector<HWND> tops;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetNextWindow(h, GW_HWNDNEXT))
-        if (IsWindowVisible(h)) tops.insert(tops.begin(), h);
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(out);
-    cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
-    cairo_paint(cr);
-    for (HWND top : tops)
-    {
-        UpdateWindow(top);
-        cairo_surface_t* surface = GetWindowSurface(top);
-        if (!surface) continue;
-        RECT wr{};
-        GetWindowRect(top, &wr);
-        cairo_set_source_surface(cr, surface, wr.left - area.left, wr.top - area.top);
-        cairo_paint(cr);
-    }
-    cairo_destroy(cr);
-    const BOOL ok = cairo_surface_write_to_png(out, path) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(out);
-    return ok;
-}
 
 HMENU BuildMenu()
 {
@@ -113,7 +85,7 @@ TEST(FramePicture, MDIFrameWithDockedAndFloatingBarsLooksRight)
 
     const std::string path = ::testing::TempDir() + "mdi-frame.png";
     std::filesystem::remove(path);
-    ASSERT_TRUE(SaveScreen(RECT{0, 0, 820, 600}, path.c_str()));
+    ASSERT_TRUE(SaveScreenImage(RECT{0, 0, 820, 600}, path.c_str()));
     EXPECT_TRUE(std::filesystem::exists(path));
     // Read back: the floating bar's colour inside its small frame.
     CRect rcFields;
