@@ -1,6 +1,7 @@
 // CDocument: its list of views.
 #include "platform/win/docview/Document.h"
 
+#include "platform/win/docview/FrameWnd.h"
 #include "platform/win/docview/View.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -36,4 +37,24 @@ POSITION CDocument::GetFirstViewPosition() const
 CView* CDocument::GetNextView(POSITION& rPosition) const
 {
     return static_cast<CView*>(m_viewList.GetNext(rPosition));
+}
+
+void CDocument::SetTitle(LPCTSTR lpszTitle)
+{
+    m_strTitle = lpszTitle ? lpszTitle : "";
+    // The frames showing the document show the new title at idle time.
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (CFrameWnd* pFrame = GetNextView(pos)->GetParentFrame())
+            pFrame->m_nIdleFlags |= CFrameWnd::idleTitle;
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrameArg)
+{
+    // Another frame still showing the document keeps it open.
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+    {
+        CView* pView = GetNextView(pos);
+        if (CFrameWnd* pFrame = pView->GetParentFrame(); pFrame && pFrame != pFrameArg) return TRUE;
+    }
+    return SaveModified();
 }

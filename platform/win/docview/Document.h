@@ -5,8 +5,11 @@
 
 #include "platform/base/CmdTarget.h"
 #include "platform/base/List.h"
+#include "platform/base/String.h"
+#include "platform/win/wm/WinTypes.h"
 
 class CView;
+class CFrameWnd;
 
 class CDocument : public CCmdTarget
 {
@@ -24,6 +27,18 @@ public:
     POSITION GetFirstViewPosition() const;
     CView* GetNextView(POSITION& rPosition) const;
 
+    // The title frames show with theirs.
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(LPCTSTR lpszTitle);
+    // The menu frames show while the document is active; null: theirs.
+    virtual HMENU GetDefaultMenu() { return nullptr; }
+    // Whether the frame may close: asks to save a modified document when
+    // the frame is its last one.
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
+    // Whether the document may be discarded; the default has nothing to save.
+    virtual BOOL SaveModified() { return TRUE; }
+
 protected:
     CPtrList m_viewList;
+    CString m_strTitle;
 };

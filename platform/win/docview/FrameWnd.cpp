@@ -1,10 +1,17 @@
-// CFrameWnd: the active view, command routing, the accelerator table and
-// the menus' command state.
+// CFrameWnd: creation from a resource, the active view, command routing,
+// the accelerator table, the menus' command state, the title and closing.
 #include "platform/win/docview/FrameWnd.h"
 
 #include "platform/base/WinApp.h"
+#include "platform/win/docview/ControlBar.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
 #include "platform/win/docview/View.h"
+#include "platform/win/framework/AppLoop.h"
+#include "platform/win/image/ResourceImage.h"
+#include "platform/win/res/Menu.h"
 #include "platform/win/res/MenuCmdUI.h"
+#include "platform/win/gdi/SysColors.h"
 #include "platform/win/res/Resource.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -12,30 +19,207 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_WM_SETFOCUS()
+ON_WM_NCACTIVATE()
+ON_WM_ACTIVATE()
 ON_WM_INITMENUPOPUP()
+ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_REBAR, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, OnUpdateControlBarMenu)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
+CFrameWnd::~CFrameWnd()
+{
+    // The dock bars the frame made go with it (their windows went first).
+    while (!m_listOwnBars.IsEmpty())
+        delete static_cast<CControlBar*>(m_listOwnBars.RemoveHead());
+}
+
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                       const RECT& rect, CWnd* pParentWnd, DWORD dwExStyle,
+                       const RECT& rect, CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle,
                        CCreateContext* pContext)
 {
+    HMENU hMenu = nullptr;
+    if (lpszMenuName)
+    {
+        hMenu = ::LoadMenu(AfxFindResourceHandle(lpszMenuName, RT_MENU), lpszMenuName);
+        if (!hMenu) return FALSE;
+    }
+    m_strTitle = lpszWindowName ? lpszWindowName : "";
     // The default rectangle leaves the size to the window system as well.
     const bool bDefault = rect.left == CW_USEDEFAULT;
     const int cx = bDefault ? CW_USEDEFAULT : rect.right - rect.left;
     const int cy = bDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
-    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
-                    pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr, pContext);
+    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
+                  pParentWnd ? pParentWnd->m_hWnd : nullptr, hMenu, pContext))
+    {
+        if (hMenu) ::DestroyMenu(hMenu);
+        return FALSE;
+    }
+    return TRUE;
 }
 
-void CFrameWnd::SetActiveView(CView* pViewNew, BOOL)
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                          CCreateContext* pContext)
 {
+    if (CString strTitle = LoadFirstPart(nIDResource); !strTitle.IsEmpty()) m_strTitle = strTitle;
+    // The frame's icon comes with a class of its own.
+    LPCTSTR lpszClass = nullptr;
+    if (HICON hIcon = ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource)))
+        lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                        reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), hIcon);
+    LPCTSTR lpszMenu = MAKEINTRESOURCE(nIDResource);
+    if (!::FindResource(AfxGetResourceHandle(), lpszMenu, RT_MENU)) lpszMenu = nullptr;
+    const CString strTitle = m_strTitle;
+    if (!Create(lpszClass, strTitle, dwDefaultStyle, rectDefault, pParentWnd, lpszMenu, 0L,
+                pContext))
+        return FALSE;
+    m_strTitle = strTitle;
+    m_hMenuDefault = ::GetMenu(m_hWnd);
+    LoadAccelTable(MAKEINTRESOURCE(nIDResource));
+    if (!pContext) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    // The view named by the creation context.
+    auto* pContext = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
+    if (pContext && pContext->m_pNewViewClass)
+    {
+        auto* pView = static_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
+        if (!pView || !pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
+                                     CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST, pContext))
+            return -1;
+    }
+    if (!m_hMenuDefault) m_hMenuDefault = ::GetMenu(m_hWnd);
+    // The status bar starts with the idle text.
+    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    m_nIdleFlags |= idleTitle | idleLayout;
+    RecalcLayout();
+    return 0;
+}
+
+void CFrameWnd::OnDestroy()
+{
+    // A menu the frame shows but did not start with belongs to someone
+    // else (a document kind): it is not destroyed with the window.
+    if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault && !(GetStyle() & WS_CHILD))
+        ::SetMenu(m_hWnd, m_hMenuDefault);
+    CWnd::OnDestroy();
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
+{
+    CView* pViewOld = m_pViewActive;
+    if (pViewNew == pViewOld) return;
+    // No view is active while the old one is told.
+    m_pViewActive = nullptr;
+    if (bNotify && pViewOld) pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
     m_pViewActive = pViewNew;
+    if (bNotify && pViewNew) pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
+    m_nIdleFlags |= idleTitle;
 }
 
-CDocument* CFrameWnd::GetActiveDocument() const
+CDocument* CFrameWnd::GetActiveDocument()
 {
-    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+    CFrameWnd* pFrame = GetActiveFrame();
+    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    return pView ? pView->GetDocument() : nullptr;
 }
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1)
+        nCmdShow = !IsWindowVisible() ? SW_SHOWNORMAL : (IsIconic() ? SW_RESTORE : -1);
+    if (nCmdShow != -1) ShowWindow(nCmdShow);
+    if (!(GetStyle() & WS_CHILD)) ::BringWindowToTop(m_hWnd);
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
+{
+    if (!GetActiveView())
+        if (CWnd* pPane = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE))
+            if (auto* pView = dynamic_cast<CView*>(pPane)) SetActiveView(pView, FALSE);
+    SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    if (bMakeVisible) ActivateFrame();
+    OnUpdateFrameTitle(TRUE);
+}
+
+// Title
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!(GetStyle() & FWS_ADDTOTITLE)) return;
+    CDocument* pDocument = GetActiveDocument();
+    if (bAddToTitle && pDocument)
+        UpdateFrameTitleForDocument(pDocument->GetTitle());
+    else
+        UpdateFrameTitleForDocument(nullptr);
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR lpszDocName)
+{
+    CString strText;
+    if (!lpszDocName || !*lpszDocName)
+        strText = m_strTitle;
+    else if (m_strTitle.IsEmpty())
+        strText = lpszDocName;
+    else if (GetStyle() & FWS_PREFIXTITLE)
+        strText = CString(lpszDocName) + " - " + m_strTitle;
+    else
+        strText = m_strTitle + " - " + lpszDocName;
+    // Setting the same text again would only flicker.
+    CString strOld;
+    GetWindowText(strOld);
+    if (strOld != strText)
+        CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strText.GetString()));
+    if (strOld != strText && (GetStyle() & WS_CHILD))
+        ::SendMessage(::GetParent(m_hWnd), WM_MDIREFRESHMENU, 0, 0);
+}
+
+// Menus
+
+void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    if (GetStyle() & WS_CHILD) return;
+    if (!hMenuAlt)
+    {
+        // The active document's menu, else the frame's own.
+        if (CDocument* pDoc = GetActiveDocument()) hMenuAlt = pDoc->GetDefaultMenu();
+        if (!hMenuAlt) hMenuAlt = m_hMenuDefault;
+    }
+    if (hMenuAlt && ::GetMenu(m_hWnd) != hMenuAlt) ::SetMenu(m_hWnd, hMenuAlt);
+}
+
+void CFrameWnd::DelayUpdateFrameMenu(HMENU hMenuAlt)
+{
+    m_hMenuAlt = hMenuAlt;
+    m_nIdleFlags |= idleMenu;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (!bSysMenu) AfxUpdateMenuCmdUI(pPopupMenu, this, m_bAutoMenuEnable);
+}
+
+// Routing and keys
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
@@ -47,6 +231,7 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::LoadAccelTable(LPCTSTR lpszResourceName)
 {
+    if (!::FindResource(AfxGetResourceHandle(), lpszResourceName, RT_ACCELERATOR)) return FALSE;
     m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(lpszResourceName, RT_ACCELERATOR),
                                        lpszResourceName);
     return m_hAccelTable != nullptr;
@@ -71,13 +256,88 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
+CString CFrameWnd::LoadFirstPart(UINT nID)
+{
+    CString strFull;
+    if (!strFull.LoadString(nID)) return CString();
+    const int nEnd = strFull.Find('\n');
+    return nEnd < 0 ? strFull : strFull.Left(nEnd);
+}
+
 void CFrameWnd::PostNcDestroy()
 {
     delete this;
 }
 
-void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+// Activation and closing
+
+void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
 {
-    CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
-    if (!bSysMenu) AfxUpdateMenuCmdUI(pPopupMenu, this, m_bAutoMenuEnable);
+    // The focus goes on to the active view.
+    if (m_pViewActive && m_pViewActive->m_hWnd)
+        m_pViewActive->SetFocus();
+    else
+        CWnd::OnSetFocus(pOldWnd);
+}
+
+BOOL CFrameWnd::OnNcActivate(BOOL bActive)
+{
+    // A frame whose floating bar is active keeps its active look.
+    if (m_nFlags & WF_STAYACTIVE) bActive = TRUE;
+    return static_cast<BOOL>(CWnd::DefWindowProc(WM_NCACTIVATE, bActive, 0));
+}
+
+void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CWnd::OnActivate(nState, pWndOther, bMinimized);
+    // While one of the frame's floating frames is active the frame looks
+    // active; it loses the look when activation leaves them all.
+    CFrameWnd* pOtherFrame =
+        pWndOther ? reinterpret_cast<CFrameWnd*>(pWndOther->IsFrameWnd() ? pWndOther : nullptr)
+                  : nullptr;
+    const bool bToOwnFloater =
+        nState == WA_INACTIVE && pOtherFrame && ::GetParent(pOtherFrame->m_hWnd) == m_hWnd;
+    if (bToOwnFloater)
+    {
+        m_nFlags |= WF_STAYACTIVE;
+        SendMessage(WM_NCACTIVATE, TRUE);
+    }
+    else if (nState != WA_INACTIVE || !(m_nFlags & WF_STAYACTIVE))
+        m_nFlags &= ~WF_STAYACTIVE;
+    else
+    {
+        m_nFlags &= ~WF_STAYACTIVE;
+        SendMessage(WM_NCACTIVATE, FALSE);
+    }
+    if (nState != WA_INACTIVE) m_nIdleFlags |= idleTitle;
+}
+
+BOOL CFrameWnd::CanCloseFrame()
+{
+    // Every document shown in this frame is asked (once).
+    CPtrList asked;
+    for (CWnd* pChild = GetTopWindow(); pChild; pChild = pChild->GetNextWindow())
+    {
+        auto* pView = dynamic_cast<CView*>(CWnd::FromHandlePermanent(pChild->m_hWnd));
+        CDocument* pDoc = pView ? pView->GetDocument() : nullptr;
+        if (!pDoc || asked.Find(pDoc)) continue;
+        asked.AddTail(pDoc);
+        if (!pDoc->CanCloseFrame(this)) return FALSE;
+    }
+    return TRUE;
+}
+
+void CFrameWnd::OnClose()
+{
+    if (!CanCloseFrame()) return;
+    DestroyWindow();
+}
+
+void CFrameWnd::OnAppExit()
+{
+    // The main window is asked to close; its documents may still refuse.
+    if (CWnd* pMain = AfxGetMainWnd())
+        pMain->SendMessage(WM_CLOSE);
+    else
+        SendMessage(WM_CLOSE);
 }

@@ -49,3 +49,10 @@ void CView::OnDestroy()
         pFrame->SetActiveView(nullptr, FALSE);
     CWnd::OnDestroy();
 }
+
+void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
+{
+    if (!bActivate || pActivateView != this) return;
+    CWnd* pTop = GetTopLevelParent();
+    if (pTop && pTop->m_hWnd == ::GetActiveWindow()) SetFocus();
+}

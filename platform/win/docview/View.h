@@ -21,6 +21,10 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    // The frame made this view active (bActivate) or another one; the
+    // active view takes the focus when its frame is active.
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+
 protected:
     // Views are allocated with new and owned by their window.
     void PostNcDestroy() override;

@@ -37,6 +37,19 @@
 #define WM_DISABLEMODAL 0x036C
 #define WM_FLOATSTATUS 0x036D
 #define WM_ACTIVATETOPLEVEL 0x036E
+#define WM_POPMESSAGESTRING 0x0375 // back to the text shown before the last WM_SETMESSAGESTRING
+
+// What WM_SIZEPARENT carries (lParam): the free area a bar takes its room
+// from, the deferred moves to add its own to (null: move at once), and with
+// bStretch whether bars stretch across the whole area. Bars that are only
+// asked for their size add it to sizeTotal instead.
+struct AFX_SIZEPARENTPARAMS
+{
+    HDWP hDWP;
+    RECT rect;
+    SIZE sizeTotal;
+    BOOL bStretch;
+};
 
 // Where a modal loop runs (wParam of WM_ENTERIDLE and WM_KICKIDLE).
 #define MSGF_DIALOGBOX 0

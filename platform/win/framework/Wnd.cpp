@@ -161,6 +161,20 @@ CFrameWnd* CWnd::GetParentFrame() const
     return nullptr;
 }
 
+CFrameWnd* CWnd::GetTopLevelFrame() const
+{
+    CFrameWnd* pTop =
+        IsFrameWnd() ? reinterpret_cast<CFrameWnd*>(const_cast<CWnd*>(this)) : nullptr;
+    for (const CWnd* pWnd = this; pWnd;)
+    {
+        CFrameWnd* pFrame = pWnd->GetParentFrame();
+        if (!pFrame) break;
+        pTop = pFrame;
+        pWnd = reinterpret_cast<CWnd*>(pFrame);
+    }
+    return pTop;
+}
+
 CWnd* CWnd::GetDlgItem(int nID) const
 {
     return FromHandle(::GetDlgItem(m_hWnd, nID));

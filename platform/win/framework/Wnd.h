@@ -42,6 +42,7 @@ struct TOOLINFO;
 #define WF_TOOLTIPS 0x0001 // EnableToolTips: tips from OnToolHitTest
 #define WF_MODALLOOP 0x0008
 #define WF_CONTINUEMODAL 0x0010
+#define WF_STAYACTIVE 0x0020 // the frame keeps its active look (a floating bar of it is active)
 
 // Options of RunModalLoop.
 #define MLF_NOIDLEMSG 0x0001  // no WM_ENTERIDLE to the parent
@@ -186,6 +187,9 @@ public:
     CWnd* GetTopLevelParent() const;
     // The nearest ancestor that is a frame; null when none.
     CFrameWnd* GetParentFrame() const;
+    // The outermost frame above this window (itself when it is a frame and
+    // nothing above it is); null when there is no frame.
+    CFrameWnd* GetTopLevelFrame() const;
     // TRUE for frame windows (CFrameWnd and the classes built on it).
     virtual BOOL IsFrameWnd() const { return FALSE; }
     CWnd* GetDlgItem(int nID) const;
@@ -249,6 +253,28 @@ public:
     void ValidateRect(LPCRECT lpRect);
     void UpdateWindow();
     BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+
+    // Only one window at a time has its updates locked: it stops painting
+    // until UnlockWindowUpdate repaints it whole. FALSE when another window
+    // holds the lock.
+    BOOL LockWindowUpdate();
+    void UnlockWindowUpdate();
+
+    // Lays out the child bars with ids nIDFirst..nIDLast through
+    // WM_SIZEPARENT, in the order they were made, each taking its room from the client area (or
+    // lpRectClient), then gives the rest to the child nIDLeftOver. With
+    // reposQuery nothing moves and lpRectParam gets the rest; with
+    // reposExtra lpRectParam holds extra borders kept around it.
+    enum RepositionFlags
+    {
+        reposDefault = 0,
+        reposQuery = 1,
+        reposExtra = 2,
+        reposNoPosLeftOver = 0x8000
+    };
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr,
+                        BOOL bStretch = TRUE);
 
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
     BOOL KillTimer(UINT_PTR nIDEvent);
@@ -391,6 +417,10 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // life. A null cursor or brush means none.
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
                             HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+
+// Moves hWnd (a child) to lpRect in its parent's client coordinates: at
+// once, or as part of lpLayout's deferred moves when it has them.
+void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
 
 // The class of plain framework windows and the class of frames and views
 // (window background), registered on first use.

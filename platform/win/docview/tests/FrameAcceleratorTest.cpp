@@ -59,6 +59,9 @@ protected:
     void SetUp() override
     {
         RegisterSampleResources();
+        // The real edit class steps aside for the stand-in while the test runs.
+        m_bHadEdit = GetClassInfo(nullptr, "Edit", &m_realEdit);
+        if (m_bHadEdit) UnregisterClass("Edit", nullptr);
         for (const char* pszClass : {"Edit", "NotAnEdit"})
         {
             WNDCLASS wc{};
@@ -82,6 +85,8 @@ protected:
         if (m_pFrame && IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
         UnregisterClass("Edit", nullptr);
         UnregisterClass("NotAnEdit", nullptr);
+        m_realEdit.lpszClassName = "Edit"; // the old name went with the old class
+        if (m_bHadEdit) RegisterClass(&m_realEdit);
     }
     static void Pump()
     {
@@ -96,6 +101,8 @@ protected:
     CAccelFrame* m_pFrame = nullptr;
     HWND m_hEdit = nullptr;
     HWND m_hList = nullptr;
+    WNDCLASS m_realEdit{};
+    BOOL m_bHadEdit = FALSE;
 };
 
 } // namespace

@@ -268,7 +268,7 @@ std::vector<HWND> OpenPopups()
     return out;
 }
 
-BOOL MenuTest::SaveScreen(const RECT& area, const char* path)
+BOOL SaveScreenImage(const RECT& area, const char* path)
 {
     std::vector<HWND> tops;
     for (HWND h = GetTopWindow(nullptr); h; h = GetNextWindow(h, GW_HWNDNEXT))
@@ -292,4 +292,9 @@ BOOL MenuTest::SaveScreen(const RECT& area, const char* path)
     const BOOL ok = cairo_surface_write_to_png(out, path) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(out);
     return ok;
+}
+
+BOOL MenuTest::SaveScreen(const RECT& area, const char* path)
+{
+    return SaveScreenImage(area, path);
 }

@@ -72,6 +72,10 @@ protected:
     HeadlessHost m_host{SIZE{1024, 768}};
 };
 
+// Writes the screen area (every visible top-level window, bottom to top,
+// over a plain desktop) to a PNG file; FALSE when it cannot.
+BOOL SaveScreenImage(const RECT& area, const char* path);
+
 // The top-level popup menu windows shown now, bottom to top.
 std::vector<HWND> OpenPopups();
 // The screen point of an item's centre in an open popup of hMenu.
