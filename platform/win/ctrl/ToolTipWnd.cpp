@@ -56,10 +56,6 @@ DWORD StyleOf(HWND h)
     return WindowStyle(h);
 }
 
-TipState* StateOfTip(HWND h)
-{
-    return static_cast<TipState*>(ctrl::StateOf(h));
-}
 
 UINT Delay(const TipState& s, int which)
 {
@@ -357,7 +353,7 @@ LRESULT CALLBACK WatchProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_MOUSEMOVE || IsButtonMessage(msg))
     {
-        MSG relay{hWnd, msg, wParam, lParam, GetMessageTime(), {}};
+        MSG relay{hWnd, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
         GetCursorPos(&relay.pt);
         const std::set<HWND> tips = it->second.tips;
         for (HWND tip : tips)

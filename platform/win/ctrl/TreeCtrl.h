@@ -32,6 +32,8 @@
 // text; the label changes when TVN_ENDLABELEDIT answers TRUE.
 #pragma once
 
+#include "platform/win/framework/ToolTipInfo.h" // LPSTR_TEXTCALLBACK
+
 #include "platform/win/ctrl/CommonControls.h"
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/image/ImageList.h"
@@ -88,7 +90,6 @@ using HTREEITEM = TreeItemHandle*;
 
 #define I_CHILDRENCALLBACK (-1)
 #define I_IMAGECALLBACK (-1)
-#define LPSTR_TEXTCALLBACK (reinterpret_cast<LPSTR>(static_cast<LONG_PTR>(-1)))
 
 struct tagTVITEM
 {

@@ -47,13 +47,6 @@ std::vector<HWND> Children(HWND hClient)
     return out;
 }
 
-HWND ChildById(HWND hClient, UINT id)
-{
-    for (HWND h : Children(hClient))
-        if (static_cast<UINT>(::GetDlgCtrlID(h)) == id) return h;
-    return nullptr;
-}
-
 void Undecorate(ClientState& st)
 {
     if (!st.hDecorated || !::IsMenu(st.hDecorated)) return;

@@ -232,7 +232,7 @@ BOOL CMDIFrameWnd::CanCloseFrame()
 {
     // Every child is asked.
     for (HWND h = ::GetTopWindow(m_hWndMDIClient); h; h = ::GetNextWindow(h, GW_HWNDNEXT))
-        if (auto* pChild = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(h)))
+        if (dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(h)))
         {
             CPtrList asked;
             for (HWND v = ::GetTopWindow(h); v; v = ::GetNextWindow(v, GW_HWNDNEXT))

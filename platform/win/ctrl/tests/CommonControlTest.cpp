@@ -39,7 +39,7 @@ std::string ScrollName(UINT code)
 
 std::string IsoOf(const SYSTEMTIME& st)
 {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof(text), "%04d-%02d-%02d", st.wYear, st.wMonth, st.wDay);
     return text;
 }
