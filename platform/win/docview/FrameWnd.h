@@ -10,6 +10,7 @@
 
 class CView;
 class CDocument;
+struct CCreateContext;
 
 class CFrameWnd : public CWnd
 {
@@ -21,6 +22,29 @@ public:
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, DWORD dwExStyle = 0,
                 CCreateContext* pContext = nullptr);
+
+    // Document and view glue (FrameDocView.cpp).
+    //
+    // Creates the frame with the menu, accelerators and title (the first
+    // part of the string) of one resource id; pContext names the view
+    // made in WM_CREATE (OnCreateClient).
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | 0x00008000L,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+    // Makes the context's view as the pane AFX_IDW_PANE_FIRST.
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // A view of the context's class with that id, joined to its document;
+    // null when it cannot be made.
+    CWnd* CreateView(CCreateContext* pContext, UINT nID);
+    // After a template filled the document: the first pane becomes the
+    // active view, and with bMakeVisible every view gets WM_INITIALUPDATE
+    // (OnInitialUpdate) and the frame is shown.
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // Shows (nCmdShow -1: SW_SHOW unless visible) and brings the frame up.
+    virtual void ActivateFrame(int nCmdShow = -1);
+    // With FWS_ADDTOTITLE: "<document title> - <frame title>".
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    // The frame's own title (the resource string's first part).
+    CString m_strTitle;
 
     CView* GetActiveView() const { return m_pViewActive; }
     // bNotify is accepted for the class library's callers; views are told
@@ -52,6 +76,12 @@ public:
 protected:
     // Frames are allocated with new and owned by their window.
     void PostNcDestroy() override;
+
+    // Makes the client (OnCreateClient) from the creation context.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // Asks the documents (CanCloseFrame; for the main window every document
+    // through SaveAllModified) and closes only when they agree.
+    afx_msg void OnClose();
 
     // Runs the command-state pass over a popup that opens (not over the
     // system menu).

@@ -5,6 +5,7 @@
 #include "platform/base/WinApp.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/docview/FrameWnd.h"
 #include "platform/win/framework/AppLoop.h"
 #include "resources/sample/SampleResource.h"
@@ -59,6 +60,9 @@ protected:
     void SetUp() override
     {
         RegisterSampleResources();
+        // The real edit class (registered when the controls are linked in)
+        // gives way to the stand-in, and comes back in TearDown.
+        UnregisterClass("Edit", nullptr);
         for (const char* pszClass : {"Edit", "NotAnEdit"})
         {
             WNDCLASS wc{};
@@ -82,6 +86,7 @@ protected:
         if (m_pFrame && IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
         UnregisterClass("Edit", nullptr);
         UnregisterClass("NotAnEdit", nullptr);
+        RegisterStandardControls();
     }
     static void Pump()
     {
