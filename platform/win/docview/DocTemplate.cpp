@@ -99,13 +99,9 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
     auto* pFrame =
         m_pFrameClass ? DYNAMIC_DOWNCAST(CFrameWnd, m_pFrameClass->CreateObject()) : nullptr;
     if (!pFrame) return nullptr;
-    // A frame that fails to load has destroyed (and deleted) itself when
-    // its window was made; one whose window never existed is deleted here.
+    // A frame that fails to load was deleted with its window.
     if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
-    {
-        if (!pFrame->m_hWnd) delete pFrame;
         return nullptr;
-    }
     return pFrame;
 }
 
