@@ -118,3 +118,19 @@ void CFrameWnd::OnClose()
     }
     DestroyWindow();
 }
+
+void CFrameWnd::OnDropFiles(HDROP hDropInfo)
+{
+    SetActiveWindow();
+    CWinApp* pApp = AfxGetApp();
+    const UINT nFiles = ::DragQueryFile(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < nFiles; ++i)
+    {
+        CString strFile;
+        const UINT nLength = ::DragQueryFile(hDropInfo, i, nullptr, 0);
+        ::DragQueryFile(hDropInfo, i, strFile.GetBuffer(static_cast<int>(nLength) + 1), nLength + 1);
+        strFile.ReleaseBuffer(static_cast<int>(nLength));
+        if (pApp) pApp->OpenDocumentFile(strFile);
+    }
+    ::DragFinish(hDropInfo);
+}

@@ -82,6 +82,9 @@ protected:
     // Asks the documents (CanCloseFrame; for the main window every document
     // through SaveAllModified) and closes only when they agree.
     afx_msg void OnClose();
+    // Opens each dropped file as a document (through the application) and
+    // comes to the front.
+    afx_msg void OnDropFiles(HDROP hDropInfo);
 
     // Runs the command-state pass over a popup that opens (not over the
     // system menu).

@@ -18,6 +18,7 @@
 #include "resources/framework/AfxRes.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -430,6 +431,99 @@ TEST_F(Documents, ProcessShellCommandOpensTheNamedFileOrFails)
     EXPECT_FALSE(m_app.ProcessShellCommand(info));
     info.m_nShellCommand = CCommandLineInfo::FileNothing;
     EXPECT_TRUE(m_app.ProcessShellCommand(info));
+}
+
+} // namespace
+
+namespace
+{
+
+// The framework messages and commands the programs rely on, each sent as
+// the program sends it, with what must follow.
+TEST_F(Documents, MessageAndCommandMatrix)
+{
+    AddSingle();
+    m_app.LoadStdProfileSettings(4);
+    WriteWholeFile(m_folder.File("m.note"), std::string("\x04memo", 5));
+    WriteWholeFile(m_folder.File("dropped.note"), std::string("\x07" "dropped", 8));
+    CCommandLineInfo info;
+    ASSERT_TRUE(m_app.ProcessShellCommand(info));
+    MainFrame()->DragAcceptFiles();
+
+    struct Row
+    {
+        const char* pszName;
+        std::function<void()> send;
+        std::function<void()> check;
+    } rows[] = {
+        {"WM_INITIALUPDATE",
+         [&]
+         {
+             g_events.clear();
+             MainFrame()->GetActiveView()->SendMessage(WM_INITIALUPDATE);
+         },
+         [&] { EXPECT_EQ(g_events, (std::vector<std::string>{"initial update", "update 0"})); }},
+        {"ID_FILE_OPEN",
+         [&]
+         {
+             AnswerFileName(m_folder.File("m.note"));
+             Command(ID_FILE_OPEN);
+         },
+         [&] { EXPECT_EQ(ActiveDoc()->m_strText, "memo"); }},
+        {"ID_FILE_SAVE",
+         [&]
+         {
+             ActiveDoc()->Edit("memo 2");
+             Command(ID_FILE_SAVE);
+         },
+         [&]
+         {
+             EXPECT_NE(ReadWholeFile(m_folder.File("m.note")).find("memo 2"), std::string::npos);
+             EXPECT_FALSE(ActiveDoc()->IsModified());
+         }},
+        {"ID_FILE_SAVE_AS",
+         [&]
+         {
+             AnswerFileName(m_folder.File("copy.note"));
+             Command(ID_FILE_SAVE_AS);
+         },
+         [&] { EXPECT_EQ(ActiveDoc()->GetPathName(), m_folder.File("copy.note")); }},
+        {"ID_FILE_NEW",
+         [&] { Command(ID_FILE_NEW); },
+         [&]
+         {
+             EXPECT_EQ(ActiveDoc()->GetTitle(), "Note");
+             EXPECT_EQ(ActiveDoc()->GetPathName(), "");
+             EXPECT_EQ(ActiveDoc()->m_strText, "");
+         }},
+        {"ID_FILE_MRU_FILE1",
+         [&] { Command(ID_FILE_MRU_FILE1); },
+         [&] { EXPECT_EQ(ActiveDoc()->GetPathName(), m_folder.File("copy.note")); }},
+        {"ID_FILE_MRU_FILE2",
+         [&] { Command(ID_FILE_MRU_FILE2); },
+         [&] { EXPECT_EQ(ActiveDoc()->GetPathName(), m_folder.File("m.note")); }},
+        {"WM_DROPFILES",
+         [&]
+         {
+             CRect rc;
+             MainFrame()->GetClientRect(&rc);
+             DropFiles(ClientToScreenPoint(MainFrame()->m_hWnd, rc.CenterPoint()),
+                       {m_folder.File("dropped.note").str()});
+             Pump();
+         },
+         [&]
+         {
+             EXPECT_EQ(ActiveDoc()->m_strText, "dropped");
+             EXPECT_EQ((*m_app.m_pRecentFileList)[0], m_folder.File("dropped.note"));
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszName);
+        row.send();
+        row.check();
+    }
+    EXPECT_EQ(m_boxes.GetCount(), 0) << m_boxes.GetLast().strText;
 }
 
 } // namespace
