@@ -65,7 +65,8 @@ void AfxSetProgramArgs(int argc, const char* const* argv)
 {
     std::lock_guard<std::mutex> lock(g_argsMutex);
     g_args.clear();
-    for (int i = 0; i < argc; ++i) g_args.emplace_back(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        g_args.emplace_back(argv[i]);
 }
 
 std::vector<CString> AfxGetProgramArgs()

@@ -152,7 +152,8 @@ CString AfxGetAppName()
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
 {
-    if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost()) pDocHost->AddDocTemplate(*this, pTemplate);
+    if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost())
+        pDocHost->AddDocTemplate(*this, pTemplate);
 }
 
 CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)

@@ -123,7 +123,7 @@ public:
     virtual BOOL OnIdle(LONG lCount);
 
     // Documents (through the document layer; without it they do nothing).
-    CDocManager* m_pDocManager = nullptr;      // made by the first AddDocTemplate
+    CDocManager* m_pDocManager = nullptr;         // made by the first AddDocTemplate
     CRecentFileList* m_pRecentFileList = nullptr; // made by LoadStdProfileSettings
     // The application owns the template from here on.
     void AddDocTemplate(CDocTemplate* pTemplate);

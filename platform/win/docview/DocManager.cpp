@@ -253,8 +253,7 @@ CDocument* CDocManager::OpenDocumentFile(LPCTSTR lpszFileName)
     return pBest->OpenDocumentFile(lpszFileName);
 }
 
-BOOL CDocManager::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog,
-                                   CDocTemplate* pTemplate)
+BOOL CDocManager::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog, CDocTemplate* pTemplate)
 {
     return AfxPromptFileName(fileName, bOpenFileDialog, pTemplate);
 }

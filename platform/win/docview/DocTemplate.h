@@ -19,11 +19,6 @@ class CDocument;
 class CFrameWnd;
 class CWnd;
 
-// Frames made by a template add the document's title to their own.
-#ifndef FWS_ADDTOTITLE
-#define FWS_ADDTOTITLE 0x00008000L
-#endif
-
 class CDocTemplate : public CCmdTarget
 {
     DECLARE_DYNAMIC(CDocTemplate)

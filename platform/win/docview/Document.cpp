@@ -106,7 +106,8 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
 void CDocument::SetTitle(LPCTSTR lpszTitle)
 {
     m_strTitle = lpszTitle ? lpszTitle : "";
-    for (CFrameWnd* pFrame : DocumentFrames(*this)) pFrame->OnUpdateFrameTitle(TRUE);
+    for (CFrameWnd* pFrame : DocumentFrames(*this))
+        pFrame->OnUpdateFrameTitle(TRUE);
 }
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
@@ -171,8 +172,8 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     // on one file system and replaces the target in one step.
     const CString strTarget = lpszPathName;
     CString strTemp;
-    strTemp.Format("%s/.%s.%d.%u.tmp", PathDirectory(strTarget).IsEmpty() ? "." :
-                   PathDirectory(strTarget).GetString(),
+    strTemp.Format("%s/.%s.%d.%u.tmp",
+                   PathDirectory(strTarget).IsEmpty() ? "." : PathDirectory(strTarget).GetString(),
                    PathFileName(strTarget).GetString(), static_cast<int>(::getpid()),
                    g_nTempCounter.fetch_add(1));
     CFile file;

@@ -26,7 +26,8 @@ void PutWord(std::vector<BYTE>& block, WORD w)
 
 void PutText(std::vector<BYTE>& block, const char* pszUtf8)
 {
-    for (char16_t ch : Utf8ToUtf16(pszUtf8, std::strlen(pszUtf8))) PutWord(block, ch);
+    for (char16_t ch : Utf8ToUtf16(pszUtf8, std::strlen(pszUtf8)))
+        PutWord(block, ch);
     PutWord(block, 0);
 }
 
@@ -39,7 +40,8 @@ template <typename T> void PutStruct(std::vector<BYTE>& block, const T& value)
 void PutItem(std::vector<BYTE>& block, DWORD style, short x, short y, short cx, short cy, WORD id,
              WORD classOrdinal, const char* pszText)
 {
-    while (block.size() % 4) block.push_back(0);
+    while (block.size() % 4)
+        block.push_back(0);
     PutStruct(block, DLGITEMTEMPLATE{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id});
     PutWord(block, 0xFFFF);
     PutWord(block, classOrdinal);

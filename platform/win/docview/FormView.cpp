@@ -26,8 +26,7 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
     HRSRC hRes = hInst ? ::FindResource(hInst, m_lpszTemplateName, RT_DIALOG) : nullptr;
     const void* pData = hRes ? ::LockResource(::LoadResource(hInst, hRes)) : nullptr;
     AfxDialogTemplate tmpl;
-    if (!pData || !AfxReadDialogTemplate(pData, tmpl, ::SizeofResource(hInst, hRes)))
-        return FALSE;
+    if (!pData || !AfxReadDialogTemplate(pData, tmpl, ::SizeofResource(hInst, hRes))) return FALSE;
     // Whatever the template says, the form is a child without a frame of
     // its own; the view's style adds the border and visibility.
     tmpl.style &= ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME |

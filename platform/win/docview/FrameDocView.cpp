@@ -92,7 +92,7 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     if (!m_hWnd) return;
     CDocument* pDoc = GetActiveDocument();
     CString strText = m_strTitle;
-    if (bAddToTitle && (GetStyle() & 0x00008000L) && pDoc)
+    if (bAddToTitle && (GetStyle() & FWS_ADDTOTITLE) && pDoc)
         strText = pDoc->GetTitle() + (m_strTitle.IsEmpty() ? CString() : " - " + m_strTitle);
     CString strOld;
     GetWindowText(strOld);
@@ -128,7 +128,8 @@ void CFrameWnd::OnDropFiles(HDROP hDropInfo)
     {
         CString strFile;
         const UINT nLength = ::DragQueryFile(hDropInfo, i, nullptr, 0);
-        ::DragQueryFile(hDropInfo, i, strFile.GetBuffer(static_cast<int>(nLength) + 1), nLength + 1);
+        ::DragQueryFile(hDropInfo, i, strFile.GetBuffer(static_cast<int>(nLength) + 1),
+                        nLength + 1);
         strFile.ReleaseBuffer(static_cast<int>(nLength));
         if (pApp) pApp->OpenDocumentFile(strFile);
     }

@@ -12,6 +12,9 @@ class CView;
 class CDocument;
 struct CCreateContext;
 
+// A frame with this style shows "<document title> - <frame title>".
+#define FWS_ADDTOTITLE 0x00008000L
+
 class CFrameWnd : public CWnd
 {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -28,7 +31,8 @@ public:
     // Creates the frame with the menu, accelerators and title (the first
     // part of the string) of one resource id; pContext names the view
     // made in WM_CREATE (OnCreateClient).
-    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | 0x00008000L,
+    virtual BOOL LoadFrame(UINT nIDResource,
+                           DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     // Makes the context's view as the pane AFX_IDW_PANE_FIRST.
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);

@@ -27,14 +27,16 @@ void CRecentFileList::Add(LPCTSTR lpszPathName)
             nFound = i;
             break;
         }
-    for (int i = nFound; i > 0; --i) m_arrNames[i] = m_arrNames[i - 1];
+    for (int i = nFound; i > 0; --i)
+        m_arrNames[i] = m_arrNames[i - 1];
     m_arrNames[0] = lpszPathName;
 }
 
 void CRecentFileList::Remove(int nIndex)
 {
     if (nIndex < 0 || nIndex >= m_nSize) return;
-    for (int i = nIndex; i + 1 < m_nSize; ++i) m_arrNames[i] = m_arrNames[i + 1];
+    for (int i = nIndex; i + 1 < m_nSize; ++i)
+        m_arrNames[i] = m_arrNames[i + 1];
     m_arrNames[m_nSize - 1].Empty();
 }
 
@@ -60,8 +62,8 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
     CString strRest = strDir.Mid(strHead.GetLength());
     while (!strRest.IsEmpty())
     {
-        const CString strTry = strHead + "..." + (strRest.IsEmpty() ? "" : "/") + strRest + "/" +
-                               strFile;
+        const CString strTry =
+            strHead + "..." + (strRest.IsEmpty() ? "" : "/") + strRest + "/" + strFile;
         if (strTry.GetLength() <= m_nMaxDisplayLength)
         {
             strName = strTry;
@@ -77,13 +79,15 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
 {
     CMenu* pMenu = pCmdUI->m_pMenu;
-    if (m_strOriginal.IsEmpty() && pMenu) pMenu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
+    if (m_strOriginal.IsEmpty() && pMenu)
+        pMenu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
     if (m_nSize == 0 || m_arrNames[0].IsEmpty())
     {
         // Items of entries that went since the menu was last filled go too.
         if (pMenu)
         {
-            for (int i = 1; i < m_nSize; ++i) pMenu->DeleteMenu(pCmdUI->m_nID + i, MF_BYCOMMAND);
+            for (int i = 1; i < m_nSize; ++i)
+                pMenu->DeleteMenu(pCmdUI->m_nID + i, MF_BYCOMMAND);
             pCmdUI->m_nIndexMax = pMenu->GetMenuItemCount();
         }
         if (!m_strOriginal.IsEmpty()) pCmdUI->SetText(m_strOriginal);
@@ -91,7 +95,8 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
         return;
     }
     if (!pMenu) return;
-    for (int i = 0; i < m_nSize; ++i) pMenu->DeleteMenu(pCmdUI->m_nID + i, MF_BYCOMMAND);
+    for (int i = 0; i < m_nSize; ++i)
+        pMenu->DeleteMenu(pCmdUI->m_nID + i, MF_BYCOMMAND);
 
     char szCurDir[4096];
     const char* pszCurDir = ::getcwd(szCurDir, sizeof(szCurDir));

@@ -20,7 +20,7 @@ struct HandleEdges
     int x;
     int y;
 };
-constexpr HandleEdges kEdges[9] = {{0, 0},  {1, 0},  {1, 1}, {0, 1},  {-1, 0},
+constexpr HandleEdges kEdges[9] = {{0, 0},  {1, 0},  {1, 1},  {0, 1},  {-1, 0},
                                    {1, -1}, {-1, 1}, {0, -1}, {-1, -1}};
 
 LONG* EdgeX(CRect& rc, int nEdge)
@@ -72,8 +72,12 @@ void CRectTracker::GetHandleRect(int nHandle, CRect* pHandleRect) const
     if (m_nStyle & resizeOutside) rc.InflateRect(nSize - 1, nSize - 1);
     nHandle = NormalizeHit(nHandle);
     const HandleEdges e = kEdges[nHandle];
-    const int x = e.x < 0 ? rc.left + (rc.Width() - nSize) / 2 : e.x == 0 ? rc.left : rc.right - nSize;
-    const int y = e.y < 0 ? rc.top + (rc.Height() - nSize) / 2 : e.y == 0 ? rc.top : rc.bottom - nSize;
+    const int x = e.x < 0    ? rc.left + (rc.Width() - nSize) / 2
+                  : e.x == 0 ? rc.left
+                             : rc.right - nSize;
+    const int y = e.y < 0    ? rc.top + (rc.Height() - nSize) / 2
+                  : e.y == 0 ? rc.top
+                             : rc.bottom - nSize;
     pHandleRect->SetRect(x, y, x + nSize, y + nSize);
 }
 
@@ -316,8 +320,7 @@ BOOL CRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pWnd
             }
             continue;
         }
-        if ((msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) ||
-            msg.message == WM_RBUTTONDOWN)
+        if ((msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_RBUTTONDOWN)
         {
             if (bMoved)
             {

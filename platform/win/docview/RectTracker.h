@@ -45,7 +45,7 @@ public:
 
     UINT m_nStyle = 0;
     CRect m_rect;
-    CSize m_sizeMin;      // the smallest the rectangle may be made (default twice a handle)
+    CSize m_sizeMin;       // the smallest the rectangle may be made (default twice a handle)
     int m_nHandleSize = 6; // pixels
 
     // The border, the hatching and the handles the style asks for.

@@ -149,8 +149,7 @@
 // void OnDropFiles(HDROP hDropInfo): the handler frees the drop (DragFinish).
 #define ON_WM_DROPFILES()                                                                          \
     FAB_WM_ENTRY(WM_DROPFILES, FAB_HANDLER(void (ThisClass::*)(HDROP), OnDropFiles);               \
-                 (pThis_->*pfn_)(reinterpret_cast<HDROP>(call_.wParam));                           \
-                 return TRUE;)
+                 (pThis_->*pfn_)(reinterpret_cast<HDROP>(call_.wParam)); return TRUE;)
 // BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt): pt in screen coordinates.
 #define ON_WM_MOUSEWHEEL()                                                                         \
     FAB_WM_ENTRY(                                                                                  \

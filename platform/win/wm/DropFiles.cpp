@@ -54,7 +54,8 @@ UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
     if (cch == 0) return 0;
     // Cut on a character boundary.
     size_t n = std::min<size_t>(name.size(), cch - 1);
-    while (n > 0 && n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
+        --n;
     std::memcpy(lpszFile, name.data(), n);
     lpszFile[n] = '\0';
     return static_cast<UINT>(n);

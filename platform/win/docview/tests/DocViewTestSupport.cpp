@@ -41,7 +41,8 @@ void RegisterTestResources(const std::string& script)
         reg.entries.push_back({res.typeId, res.typeName.empty() ? nullptr : res.typeName.c_str(),
                                res.id, res.name.empty() ? nullptr : res.name.c_str(),
                                res.bytes.data(), res.bytes.size()});
-    for (const auto& str : reg.set.strings) reg.strings.push_back({str.id, str.text.c_str()});
+    for (const auto& str : reg.set.strings)
+        reg.strings.push_back({str.id, str.text.c_str()});
     AfxRegisterResources(reg.entries.data(), reg.entries.size(), reg.strings.data(),
                          reg.strings.size());
 }

@@ -122,9 +122,8 @@ protected:
 
     void AddSingle()
     {
-        m_app.AddDocTemplate(new CSingleDocTemplate(kNoteRes, RUNTIME_CLASS(CNoteDoc),
-                                                    RUNTIME_CLASS(CFrameWnd),
-                                                    RUNTIME_CLASS(CNoteView)));
+        m_app.AddDocTemplate(new CSingleDocTemplate(
+            kNoteRes, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CNoteView)));
     }
     // Answers the next file-name question with the name and OK.
     void AnswerFileName(const CString& strName)
@@ -392,8 +391,11 @@ TEST(CommandLine, FormsOfTheCommandLine)
         {{"prog", "a.rpt"}, CCommandLineInfo::FileOpen, "a.rpt", "", TRUE},
         {{"prog", "a.rpt", "-n", "access"}, CCommandLineInfo::FileOpen, "a.rpt", "", TRUE},
         {{"prog", "/p", "a.rpt"}, CCommandLineInfo::FilePrint, "a.rpt", "", TRUE},
-        {{"prog", "-pt", "a.rpt", "Laser", "drv", "lp0"}, CCommandLineInfo::FilePrintTo, "a.rpt",
-         "Laser", TRUE},
+        {{"prog", "-pt", "a.rpt", "Laser", "drv", "lp0"},
+         CCommandLineInfo::FilePrintTo,
+         "a.rpt",
+         "Laser",
+         TRUE},
         {{"prog", "/dde"}, CCommandLineInfo::FileDDE, "", "", TRUE},
         {{"prog", "-Embedding"}, CCommandLineInfo::FileNew, "", "", FALSE},
         {{"prog", "/UNREGSERVER"}, CCommandLineInfo::AppUnregister, "", "", TRUE},
@@ -445,7 +447,9 @@ TEST_F(Documents, MessageAndCommandMatrix)
     AddSingle();
     m_app.LoadStdProfileSettings(4);
     WriteWholeFile(m_folder.File("m.note"), std::string("\x04memo", 5));
-    WriteWholeFile(m_folder.File("dropped.note"), std::string("\x07" "dropped", 8));
+    WriteWholeFile(m_folder.File("dropped.note"), std::string("\x07"
+                                                              "dropped",
+                                                              8));
     CCommandLineInfo info;
     ASSERT_TRUE(m_app.ProcessShellCommand(info));
     MainFrame()->DragAcceptFiles();
@@ -462,7 +466,9 @@ TEST_F(Documents, MessageAndCommandMatrix)
              g_events.clear();
              MainFrame()->GetActiveView()->SendMessage(WM_INITIALUPDATE);
          },
-         [&] { EXPECT_EQ(g_events, (std::vector<std::string>{"initial update", "update 0"})); }},
+         [&] {
+             EXPECT_EQ(g_events, (std::vector<std::string>{"initial update", "update 0"}));
+         }},
         {"ID_FILE_OPEN",
          [&]
          {
@@ -488,19 +494,16 @@ TEST_F(Documents, MessageAndCommandMatrix)
              Command(ID_FILE_SAVE_AS);
          },
          [&] { EXPECT_EQ(ActiveDoc()->GetPathName(), m_folder.File("copy.note")); }},
-        {"ID_FILE_NEW",
-         [&] { Command(ID_FILE_NEW); },
+        {"ID_FILE_NEW", [&] { Command(ID_FILE_NEW); },
          [&]
          {
              EXPECT_EQ(ActiveDoc()->GetTitle(), "Note");
              EXPECT_EQ(ActiveDoc()->GetPathName(), "");
              EXPECT_EQ(ActiveDoc()->m_strText, "");
          }},
-        {"ID_FILE_MRU_FILE1",
-         [&] { Command(ID_FILE_MRU_FILE1); },
+        {"ID_FILE_MRU_FILE1", [&] { Command(ID_FILE_MRU_FILE1); },
          [&] { EXPECT_EQ(ActiveDoc()->GetPathName(), m_folder.File("copy.note")); }},
-        {"ID_FILE_MRU_FILE2",
-         [&] { Command(ID_FILE_MRU_FILE2); },
+        {"ID_FILE_MRU_FILE2", [&] { Command(ID_FILE_MRU_FILE2); },
          [&] { EXPECT_EQ(ActiveDoc()->GetPathName(), m_folder.File("m.note")); }},
         {"WM_DROPFILES",
          [&]

@@ -85,14 +85,15 @@ TEST_F(Tracker, HitTestFindsHandlesInsideAndOutside)
         POINT pt;
         int nHit;
     } cases[] = {
-        {{51, 51}, CRectTracker::hitTopLeft},     {{148, 51}, CRectTracker::hitTopRight},
+        {{51, 51}, CRectTracker::hitTopLeft},       {{148, 51}, CRectTracker::hitTopRight},
         {{148, 128}, CRectTracker::hitBottomRight}, {{51, 128}, CRectTracker::hitBottomLeft},
-        {{100, 51}, CRectTracker::hitTop},        {{148, 90}, CRectTracker::hitRight},
-        {{100, 128}, CRectTracker::hitBottom},    {{51, 90}, CRectTracker::hitLeft},
-        {{100, 90}, CRectTracker::hitMiddle},     {{20, 20}, CRectTracker::hitNothing},
+        {{100, 51}, CRectTracker::hitTop},          {{148, 90}, CRectTracker::hitRight},
+        {{100, 128}, CRectTracker::hitBottom},      {{51, 90}, CRectTracker::hitLeft},
+        {{100, 90}, CRectTracker::hitMiddle},       {{20, 20}, CRectTracker::hitNothing},
         {{152, 90}, CRectTracker::hitNothing},
     };
-    for (const auto& c : cases) EXPECT_EQ(t.HitTest(CPoint(c.pt.x, c.pt.y)), c.nHit) << c.pt.x << "," << c.pt.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(t.HitTest(CPoint(c.pt.x, c.pt.y)), c.nHit) << c.pt.x << "," << c.pt.y;
     EXPECT_EQ(t.GetHandleMask(), 0xFFu);
 
     // A small rectangle keeps only its corners.
@@ -153,7 +154,7 @@ TEST_F(Tracker, EscapeCancelsAndTheCursorFollowsTheHandle)
         POINT pt;
         LPCTSTR cursor;
     } cases[] = {{{51, 51}, IDC_SIZENWSE}, {{148, 51}, IDC_SIZENESW}, {{100, 51}, IDC_SIZENS},
-                 {{51, 90}, IDC_SIZEWE},   {{100, 90}, IDC_SIZEALL}, {{10, 10}, IDC_ARROW}};
+                 {{51, 90}, IDC_SIZEWE},   {{100, 90}, IDC_SIZEALL},  {{10, 10}, IDC_ARROW}};
     for (const auto& c : cases)
     {
         MouseMove(At(c.pt.x, c.pt.y));

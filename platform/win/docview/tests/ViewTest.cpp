@@ -93,7 +93,8 @@ public:
             for (int x = 0; x < m_totalLog.cx; x += step)
             {
                 const int inset = step / 10;
-                CRect rc(x + inset, sign * (y + inset), x + step - inset, sign * (y + step - inset));
+                CRect rc(x + inset, sign * (y + inset), x + step - inset,
+                         sign * (y + step - inset));
                 if (((x + y) / step) % 2 == 0) pDC->FillRect(&rc, &blue);
                 CString strLabel;
                 strLabel.Format("%d,%d", x / step, y / step);
@@ -135,8 +136,7 @@ protected:
     template <typename T> T* OpenView(const CRuntimeClass* pViewClass)
     {
         m_app.AddDocTemplate(new CSingleDocTemplate(kFormRes, RUNTIME_CLASS(CViewDoc),
-                                                    RUNTIME_CLASS(CFrameWnd),
-                                                    pViewClass));
+                                                    RUNTIME_CLASS(CFrameWnd), pViewClass));
         m_app.OnFileNew();
         auto* pFrame = static_cast<CFrameWnd*>(m_app.m_pMainWnd);
         EXPECT_NE(pFrame, nullptr);
@@ -253,7 +253,7 @@ TEST_F(Views, FormViewInChineseTabsAndScrolls)
     {
         UINT nModifiers;
         int nExpected;
-    } steps[] = {{ModNone, 103}, {ModNone, 105}, {ModNone, 106}, {ModNone, 107},
+    } steps[] = {{ModNone, 103}, {ModNone, 105},  {ModNone, 106}, {ModNone, 107},
                  {ModNone, 101}, {ModShift, 107}, {ModShift, 106}};
     for (const auto& step : steps)
     {
