@@ -152,6 +152,28 @@ void CDocTemplate::CloseAllDocuments(BOOL)
 namespace
 {
 
+void ReportCreateFailure()
+{
+    AfxMessageBox(AfxTranslateFrameworkText("Failed to create empty document."),
+                  MB_ICONEXCLAMATION);
+}
+
+// A frame for a new document. A frame that fails must not take the
+// document with its view; the failure is reported and the document deleted.
+CFrameWnd* NewFrameFor(CDocTemplate& tmpl, CDocument* pDoc)
+{
+    const BOOL bAutoDelete = pDoc->m_bAutoDelete;
+    pDoc->m_bAutoDelete = FALSE;
+    CFrameWnd* pFrame = tmpl.CreateNewFrame(pDoc, nullptr);
+    pDoc->m_bAutoDelete = bAutoDelete;
+    if (!pFrame)
+    {
+        ReportCreateFailure();
+        delete pDoc;
+    }
+    return pFrame;
+}
+
 BOOL FillDocument(CDocTemplate& tmpl, CDocument* pDoc, LPCTSTR lpszPathName)
 {
     if (!lpszPathName)
@@ -217,24 +239,14 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
         pDoc = CreateNewDocument();
         if (!pDoc)
         {
-            AfxMessageBox(AfxTranslateFrameworkText("Failed to create empty document."),
-                          MB_ICONEXCLAMATION);
+            ReportCreateFailure();
             return nullptr;
         }
     }
     if (!pFrame)
     {
-        const BOOL bAutoDelete = pDoc->m_bAutoDelete;
-        pDoc->m_bAutoDelete = FALSE; // a frame that fails must not take the document
-        pFrame = CreateNewFrame(pDoc, nullptr);
-        pDoc->m_bAutoDelete = bAutoDelete;
-        if (!pFrame)
-        {
-            AfxMessageBox(AfxTranslateFrameworkText("Failed to create empty document."),
-                          MB_ICONEXCLAMATION);
-            delete pDoc;
-            return nullptr;
-        }
+        pFrame = NewFrameFor(*this, pDoc);
+        if (!pFrame) return nullptr;
     }
 
     const BOOL bWasModified = pDoc->IsModified();
@@ -318,21 +330,11 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeV
     CDocument* pDoc = CreateNewDocument();
     if (!pDoc)
     {
-        AfxMessageBox(AfxTranslateFrameworkText("Failed to create empty document."),
-                      MB_ICONEXCLAMATION);
+        ReportCreateFailure();
         return nullptr;
     }
-    const BOOL bAutoDelete = pDoc->m_bAutoDelete;
-    pDoc->m_bAutoDelete = FALSE;
-    CFrameWnd* pFrame = CreateNewFrame(pDoc, nullptr);
-    pDoc->m_bAutoDelete = bAutoDelete;
-    if (!pFrame)
-    {
-        AfxMessageBox(AfxTranslateFrameworkText("Failed to create empty document."),
-                      MB_ICONEXCLAMATION);
-        delete pDoc;
-        return nullptr;
-    }
+    CFrameWnd* pFrame = NewFrameFor(*this, pDoc);
+    if (!pFrame) return nullptr;
     if (!FillDocument(*this, pDoc, lpszPathName))
     {
         pFrame->DestroyWindow();
