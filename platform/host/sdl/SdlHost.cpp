@@ -552,18 +552,22 @@ void CSdlHost::Handle(const SDL_Event& e)
     }
 }
 
-// The files of a finished drop go to the window under the pointer, which
-// the desktop moved without motion events while it dragged.
+// The files of a finished drop go to the window under the pointer. The
+// desktop moves the pointer without motion events while it drags, so its
+// own idea of the pointer counts when it lies in the window; otherwise the
+// last position seen does.
 void CSdlHost::HandleDrop(unsigned int windowId)
 {
     if (m_dropFiles.empty()) return;
     POINT at = m_pointer;
     if (SDL_Window* pWindow = SDL_GetWindowFromID(windowId))
     {
-        int gx = 0, gy = 0, wx = 0, wy = 0;
+        int gx = 0, gy = 0, wx = 0, wy = 0, cx = 0, cy = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
         SDL_GetWindowPosition(pWindow, &wx, &wy);
-        at = ToScreen(windowId, gx - wx, gy - wy);
+        SDL_GetWindowSize(pWindow, &cx, &cy);
+        if (gx >= wx && gy >= wy && gx < wx + cx && gy < wy + cy)
+            at = ToScreen(windowId, gx - wx, gy - wy);
     }
     InjectDropFiles(at, m_dropFiles);
     m_dropFiles.clear();
