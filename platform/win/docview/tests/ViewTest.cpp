@@ -15,6 +15,7 @@
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/GdiObject.h"
 #include "platform/win/gdi/DCApi.h"
+#include "platform/win/gdi/Font.h"
 #include "platform/win/gdi/Text.h"
 #include "resources/framework/AfxRes.h"
 
@@ -89,6 +90,9 @@ public:
         const int step = m_nMapMode == MM_TWIPS ? 1440 : 100;
         const int sign = m_nMapMode == MM_TWIPS ? -1 : 1;
         CBrush blue(RGB(0x2F, 0x6F, 0xBF));
+        CFont font; // nine points in whatever units the mapping mode has
+        font.CreatePointFont(90, "宋体", pDC);
+        CFont* pOldFont = pDC->SelectObject(&font);
         for (int y = 0; y < std::abs(static_cast<int>(m_totalLog.cy)); y += step)
             for (int x = 0; x < m_totalLog.cx; x += step)
             {
@@ -100,6 +104,7 @@ public:
                 strLabel.Format("%d,%d", x / step, y / step);
                 pDC->TextOut(x + inset, sign * (y + inset), strLabel, strLabel.GetLength());
             }
+        pDC->SelectObject(pOldFont);
     }
 };
 IMPLEMENT_DYNCREATE(CGridView, CScrollView)
