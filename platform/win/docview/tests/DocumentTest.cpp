@@ -100,12 +100,16 @@ class CNoteApp : public CWinApp
 {
 public:
     CNoteApp() : CWinApp("NoteTest") {}
+
+protected:
+    afx_msg void OnPrintDirect() { g_events.push_back("print"); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CNoteApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, OnPrintDirect)
 END_MESSAGE_MAP()
 
 class Documents : public DialogTest
@@ -433,6 +437,16 @@ TEST_F(Documents, ProcessShellCommandOpensTheNamedFileOrFails)
     EXPECT_FALSE(m_app.ProcessShellCommand(info));
     info.m_nShellCommand = CCommandLineInfo::FileNothing;
     EXPECT_TRUE(m_app.ProcessShellCommand(info));
+
+    // Print: the file is opened and printed, and the program goes no further.
+    g_events.clear();
+    info.m_nShellCommand = CCommandLineInfo::FilePrint;
+    info.m_strFileName = m_folder.File("start.note");
+    EXPECT_FALSE(m_app.ProcessShellCommand(info));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"print"}));
+    // Nothing is registered at run time: unregistering only ends the start.
+    info.m_nShellCommand = CCommandLineInfo::AppUnregister;
+    EXPECT_FALSE(m_app.ProcessShellCommand(info));
 }
 
 } // namespace
