@@ -26,6 +26,7 @@ std::vector<std::string> g_log;
 class CAskDoc : public CDocument
 {
 public:
+    CAskDoc() { m_bAutoDelete = FALSE; } // the tests keep them on the stack
     BOOL SaveModified() override
     {
         g_log.push_back("asked " + std::string(GetTitle()));
