@@ -3,6 +3,7 @@
 #include "platform/win/dlg/DialogManager.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/ListBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/Wnd.h"
@@ -255,6 +256,7 @@ LRESULT CALLBACK DialogClassProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
 void RegisterDialogClass()
 {
     AfxRegisterListBoxClass();
+    AfxRegisterComboBoxClass();
     RegisterStandardControls();
     WNDCLASS existing{};
     if (GetClassInfo(nullptr, WC_DIALOG, &existing)) return;
