@@ -589,7 +589,8 @@ LRESULT Handle(HWND h, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     {
-        if (GetFocus() != h && GetFocus() != s.edit) SetFocus(h);
+        HWND focus = GetFocus();
+        if (focus != h && (!s.edit || focus != s.edit)) SetFocus(h);
         const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const RECT button = ButtonRect(h, s);
         if (IsDropList(h) || (!IsSimple(h) && PtInRect(&button, pt))) Toggle(h, s);

@@ -29,6 +29,8 @@
 
 #include "platform/win/framework/Wnd.h"
 
+#define WC_LISTBOX "ListBox"
+
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L
 #define LBS_NOREDRAW 0x0004L

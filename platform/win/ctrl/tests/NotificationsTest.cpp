@@ -4,6 +4,9 @@
 // tests.
 #include "ControlTest.h"
 
+#include "platform/win/ctrl/ComboBox.h"
+#include "platform/win/ctrl/ListBox.h"
+
 class Notifications : public ControlTest
 {
 };
@@ -214,4 +217,192 @@ TEST_F(Notifications, EachTriggerTellsTheParentInOrder)
         Take();
     }
     EXPECT_TRUE(focusMoved);
+}
+
+TEST_F(Notifications, ListAndComboBoxesTellTheParentInOrder)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<HWND()> setup;
+        std::function<void(HWND)> act;
+        Log want;
+    };
+    auto make = [this](LPCSTR cls, DWORD style, int id, int y = 10, int cy = 100)
+    {
+        HWND h = Make(cls, "", style, 10, y, 160, cy, id);
+        const UINT add = std::string(cls) == WC_COMBOBOX ? CB_ADDSTRING : LB_ADDSTRING;
+        for (const char* t : {"alpha", "beta", "gamma"})
+            SendMessage(h, add, 0, reinterpret_cast<LPARAM>(t));
+        return h;
+    };
+    auto itemPoint = [](HWND list, int i)
+    {
+        RECT rc{};
+        SendMessage(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
+        return ClientToScreenPoint(list, POINT{5, (rc.top + rc.bottom) / 2});
+    };
+    // The open list of a drop-down combo box.
+    auto droppedList = []
+    {
+        HWND found = nullptr;
+        EnumWindows(
+            [](HWND w, LPARAM p)
+            {
+                char cls[16] = {};
+                GetClassName(w, cls, sizeof(cls));
+                if (std::string(cls) == WC_COMBOLBOX && IsWindowVisible(w))
+                    *reinterpret_cast<HWND*>(p) = w;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
+
+    const Row rows[] = {
+        {"list box, click: LBN_SETFOCUS then LBN_SELCHANGE",
+         [&] { return make(WC_LISTBOX, LBS_NOTIFY, 801); },
+         [&](HWND l)
+         {
+             Click(itemPoint(l, 1));
+             RunUntilIdle();
+         },
+         {"ListBox 801 LBN_SETFOCUS", "ListBox 801 LBN_SELCHANGE"}},
+        {"list box without LBS_NOTIFY: the focus codes only",
+         [&] { return make(WC_LISTBOX, 0, 802); },
+         [&](HWND l)
+         {
+             Click(itemPoint(l, 1));
+             RunUntilIdle();
+             Press(VK_DOWN);
+         },
+         {"ListBox 802 LBN_SETFOCUS"}},
+        {"list box, double click: LBN_SELCHANGE, LBN_DBLCLK",
+         [&]
+         {
+             HWND l = make(WC_LISTBOX, LBS_NOTIFY, 803);
+             SetFocus(l);
+             return l;
+         },
+         [&](HWND l)
+         {
+             const POINT p = itemPoint(l, 2);
+             Click(p);
+             Click(p);
+             RunUntilIdle();
+         },
+         {"ListBox 803 LBN_SELCHANGE", "ListBox 803 LBN_DBLCLK"}},
+        {"list box, messages and focus out: LBN_KILLFOCUS only",
+         [&]
+         {
+             HWND l = make(WC_LISTBOX, LBS_NOTIFY, 804);
+             SetFocus(l);
+             return l;
+         },
+         [&](HWND l)
+         {
+             SendMessage(l, LB_SETCURSEL, 2, 0);
+             SendMessage(l, LB_DELETESTRING, 0, 0);
+             SetFocus(nullptr);
+         },
+         {"ListBox 804 LBN_KILLFOCUS"}},
+        {"drop list, mouse: CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP",
+         [&] { return make(WC_COMBOBOX, CBS_DROPDOWNLIST, 901); },
+         [&](HWND c)
+         {
+             Click(ClientToScreenPoint(c, POINT{10, 8}));
+             RunUntilIdle();
+             m_host.Clock().Advance(1000);
+             Click(itemPoint(droppedList(), 2));
+             RunUntilIdle();
+         },
+         {"ComboBox 901 CBN_SETFOCUS", "ComboBox 901 CBN_DROPDOWN", "ComboBox 901 CBN_SELCHANGE",
+          "ComboBox 901 CBN_SELENDOK", "ComboBox 901 CBN_CLOSEUP"}},
+        {"drop list, Esc: CBN_SELENDCANCEL, CBN_CLOSEUP",
+         [&]
+         {
+             HWND c = make(WC_COMBOBOX, CBS_DROPDOWNLIST, 902);
+             SetFocus(c);
+             return c;
+         },
+         [&](HWND)
+         {
+             Press(VK_F4);
+             Press(VK_ESCAPE);
+         },
+         {"ComboBox 902 CBN_DROPDOWN", "ComboBox 902 CBN_SELENDCANCEL",
+          "ComboBox 902 CBN_CLOSEUP"}},
+        {"drop-down combo, typing and leaving: CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_KILLFOCUS",
+         [&]
+         {
+             HWND c = make(WC_COMBOBOX, CBS_DROPDOWN | CBS_AUTOHSCROLL, 903);
+             SetFocus(c);
+             return c;
+         },
+         [&](HWND)
+         {
+             Type("q");
+             SetFocus(nullptr);
+         },
+         {"ComboBox 903 CBN_EDITUPDATE", "ComboBox 903 CBN_EDITCHANGE",
+          "ComboBox 903 CBN_KILLFOCUS"}},
+        {"simple combo, double click on an item: CBN_SELCHANGE, CBN_DBLCLK",
+         [&]
+         {
+             HWND c = make(WC_COMBOBOX, CBS_SIMPLE, 904);
+             SetFocus(c);
+             return c;
+         },
+         [&](HWND c)
+         {
+             const POINT p = itemPoint(GetDlgItem(c, 1000), 1);
+             Click(p);
+             Click(p);
+             RunUntilIdle();
+         },
+         {"ComboBox 904 CBN_SELCHANGE", "ComboBox 904 CBN_DBLCLK"}},
+        {"combo messages notify nobody",
+         [&] { return make(WC_COMBOBOX, CBS_DROPDOWN, 905); },
+         [&](HWND c)
+         {
+             SendMessage(c, CB_SETCURSEL, 1, 0);
+             SendMessage(c, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>("g"));
+             SetWindowText(c, "free");
+             SendMessage(c, CB_RESETCONTENT, 0, 0);
+         },
+         {}},
+        {"WM_CTLCOLORLISTBOX from a list box and an open combo list, WM_CTLCOLOREDIT for the "
+         "combo's field",
+         [&]
+         {
+             make(WC_LISTBOX, 0, 806);
+             return make(WC_COMBOBOX, CBS_DROPDOWNLIST, 906, 130, 100);
+         },
+         [&](HWND c)
+         {
+             SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+             UpdateWindow(droppedList());
+             Take();
+             m_logColors = true;
+             RedrawWindow(m_parent, nullptr, nullptr,
+                          RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+             RedrawWindow(droppedList(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+         },
+         {"CTLCOLORLISTBOX 806", "CTLCOLOREDIT 906", "CTLCOLORLISTBOX 0"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        HWND h = row.setup();
+        Take();
+        row.act(h);
+        EXPECT_EQ(Take(), row.want);
+        m_logColors = false;
+        SetFocus(nullptr);
+        while (HWND child = GetWindow(m_parent, GW_CHILD))
+            DestroyWindow(child);
+        m_host.Clock().Advance(1000);
+        Take();
+    }
 }
