@@ -126,8 +126,15 @@ RECT DropRect(HWND h, const ComboState& s)
 {
     RECT wr;
     GetWindowRect(h, &wr);
-    const int itemHeight = static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0));
-    const int height = std::max(s.dropHeight - FieldHeight(s), std::max(itemHeight, 1) + 2);
+    // As tall as asked, or less when fewer items fill it; one item at least.
+    const int count = static_cast<int>(ToList(s, LB_GETCOUNT));
+    const int first = std::max(1, static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0)));
+    int items = count ? 0 : first;
+    for (int i = 0; i < count; ++i)
+        items += static_cast<int>(ToList(s, LB_GETITEMHEIGHT, static_cast<WPARAM>(i)));
+    const int border = 2 * GetSystemMetrics(SM_CYBORDER);
+    const int height =
+        std::max(std::min(s.dropHeight - FieldHeight(s), items + border), first + border);
     return RECT{wr.left, wr.top + FieldHeight(s), wr.right, wr.top + FieldHeight(s) + height};
 }
 

@@ -227,8 +227,8 @@ TEST_F(ComboBoxTest, SortedItemsFindsAndTheEditPart)
     EXPECT_GT(wr.bottom - wr.top, field);
     SendMessage(h, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&drop));
     EXPECT_EQ(drop.top, wr.bottom);
-    EXPECT_EQ(drop.bottom - wr.top, 160);
     EXPECT_EQ(drop.right - drop.left, 150);
+    EXPECT_EQ(drop.bottom - wr.top, 160) << "as tall as the height it was made with";
     SendMessage(h, CB_SETITEMHEIGHT, -1, 30);
     GetWindowRect(h, &wr);
     EXPECT_EQ(SendMessage(h, CB_GETITEMHEIGHT, -1, 0), 30);
@@ -243,6 +243,10 @@ TEST_F(ComboBoxTest, SortedItemsFindsAndTheEditPart)
     EXPECT_EQ(Sel(list), 1);
     EXPECT_EQ(SendMessage(list, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("q")), CB_ERR);
     EXPECT_EQ(Text(list), "y");
+    // Its list drops no taller than its two items need.
+    const int rows = static_cast<int>(SendMessage(list, CB_GETITEMHEIGHT, 0, 0));
+    SendMessage(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&drop));
+    EXPECT_EQ(drop.bottom - drop.top, 2 * rows + 2);
 }
 
 TEST_F(ComboBoxTest, DropListOpensAndClosesByEveryPath)
