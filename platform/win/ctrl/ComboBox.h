@@ -7,7 +7,8 @@
 // id 1001 (CBS_AUTOHSCROLL gives it ES_AUTOHSCROLL). The window given at
 // creation becomes as tall as the selection field; the dropped list is an
 // owned popup below the field, as tall as the rest of the height the window
-// was created with, and holds the mouse while it is open.
+// was created with (or resized to) unless fewer items fill it, and holds the
+// mouse while it is open.
 //
 // The list is a list box that tells the combo box what happens in it: the
 // items, sorting (CBS_SORT), owner drawing (CBS_OWNERDRAWFIXED,

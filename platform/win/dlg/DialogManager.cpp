@@ -240,9 +240,6 @@ BOOL CreateControls(HWND hDlg, const AfxDialogTemplate& tmpl, HFONT hFont)
             if (tmpl.style & DS_NOFAILCREATE) continue;
             return FALSE;
         }
-        // New windows go on top of their siblings; the template's order is
-        // the z-order and the tab order.
-        SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     }
     return TRUE;

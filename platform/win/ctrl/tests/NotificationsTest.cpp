@@ -162,7 +162,7 @@ TEST_F(Notifications, EachTriggerTellsTheParentInOrder)
          },
          {"VSCROLL 1 ctl", "VSCROLL 8 ctl", "VSCROLL 2 ctl", "VSCROLL 8 ctl", "VSCROLL 7 ctl",
           "VSCROLL 8 ctl"}},
-        {"WM_CTLCOLOR* by kind and state, in paint order",
+        {"WM_CTLCOLOR* by kind and state, in paint order (the last made lies lowest)",
          [&]
          {
              make(WC_EDIT, "", ES_AUTOHSCROLL, 501, 10);
@@ -178,8 +178,8 @@ TEST_F(Notifications, EachTriggerTellsTheParentInOrder)
              m_logColors = true;
              RedrawWindow(m_parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
          },
-         {"CTLCOLOREDIT 501", "CTLCOLORSTATIC 502", "CTLCOLORSTATIC 503", "CTLCOLORSTATIC 504",
-          "CTLCOLORSTATIC 505", "CTLCOLORBTN 506", "CTLCOLORSCROLLBAR 507"}},
+         {"CTLCOLORSCROLLBAR 507", "CTLCOLORBTN 506", "CTLCOLORSTATIC 505", "CTLCOLORSTATIC 504",
+          "CTLCOLORSTATIC 503", "CTLCOLORSTATIC 502", "CTLCOLOREDIT 501"}},
         {"owner-drawn buttons and statics: WM_DRAWITEM with their type",
          [&]
          {
@@ -187,7 +187,7 @@ TEST_F(Notifications, EachTriggerTellsTheParentInOrder)
              return make(WC_STATIC, "", SS_OWNERDRAW, 602, 40);
          },
          [&](HWND) { RedrawWindow(m_parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); },
-         {"DRAWITEM 601 type 4 state 0", "DRAWITEM 602 type 5 state 0"}},
+         {"DRAWITEM 602 type 5 state 0", "DRAWITEM 601 type 4 state 0"}},
         {"WM_MOUSELEAVE goes to the control that tracks the pointer, not the parent",
          [&] { return make(WC_BUTTON, "b", BS_PUSHBUTTON, 701); },
          [](HWND b)
@@ -372,8 +372,8 @@ TEST_F(Notifications, ListAndComboBoxesTellTheParentInOrder)
              SendMessage(c, CB_RESETCONTENT, 0, 0);
          },
          {}},
-        {"WM_CTLCOLORLISTBOX from a list box and an open combo list, WM_CTLCOLOREDIT for the "
-         "combo's field",
+        {"WM_CTLCOLOREDIT for a combo box's field, WM_CTLCOLORLISTBOX from a list box and an "
+         "open combo list, in paint order",
          [&]
          {
              make(WC_LISTBOX, 0, 806);
@@ -389,7 +389,7 @@ TEST_F(Notifications, ListAndComboBoxesTellTheParentInOrder)
                           RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
              RedrawWindow(droppedList(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
          },
-         {"CTLCOLORLISTBOX 806", "CTLCOLOREDIT 906", "CTLCOLORLISTBOX 0"}},
+         {"CTLCOLOREDIT 906", "CTLCOLORLISTBOX 806", "CTLCOLORLISTBOX 0"}},
     };
     for (const Row& row : rows)
     {
