@@ -151,8 +151,21 @@ FONT 9, "宋体"
     ::GetWindowRect(dropped, &lr);
     EXPECT_TRUE(Overlay(path, over, lr.left - dr.left, lr.top - dr.top));
     std::printf("picture: %s\n", path.c_str());
+    // Esc and Enter close the open list, not the dialog.
     PressKey(VK_ESCAPE);
     Pump();
     EXPECT_EQ(::SendMessage(combo, CB_GETCURSEL, 0, 0), 1) << "Esc keeps the selection";
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    PressKey(VK_F4);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(::SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_FALSE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    // With the list closed, Esc is the dialog's again.
+    PressKey(VK_ESCAPE);
+    Pump();
+    EXPECT_FALSE(dlg.IsWindowVisible());
     dlg.DestroyWindow();
 }
