@@ -4,6 +4,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/win/ctrl/ComboInternal.h"
 #include "platform/win/ctrl/ControlLook.h"
+#include "platform/win/ctrl/ReflectItems.h"
 #include "platform/base/TextOrder.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/Font.h"
@@ -1146,26 +1147,6 @@ void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    switch (message)
-    {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        break;
-    case WM_COMPAREITEM:
-    {
-        const int r = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        if (pResult) *pResult = r;
-        return TRUE;
-    }
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        break;
-    default:
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    if (ctrl::ReflectItemMessage(*this, message, lParam, pResult)) return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -2,6 +2,7 @@
 // and keys and closed by every path with its notifications in order, keys
 // and type-ahead, the edit part, owner drawing with variable heights and a
 // simple combo box's list.
+#include "ControlTest.h"
 #include "WinTestSupport.h"
 
 #include "platform/win/ctrl/ComboBox.h"
@@ -127,22 +128,6 @@ protected:
     }
     static int Sel(HWND h) { return static_cast<int>(SendMessage(h, CB_GETCURSEL, 0, 0)); }
     static bool Dropped(HWND h) { return SendMessage(h, CB_GETDROPPEDSTATE, 0, 0) != 0; }
-    // The dropped list: the visible "ComboLBox" popup.
-    static HWND DroppedList()
-    {
-        HWND found = nullptr;
-        EnumWindows(
-            [](HWND w, LPARAM p)
-            {
-                char cls[32] = {};
-                GetClassName(w, cls, sizeof(cls));
-                if (std::string(cls) == WC_COMBOLBOX && IsWindowVisible(w))
-                    *reinterpret_cast<HWND*>(p) = w;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found;
-    }
     static POINT ItemPoint(HWND list, int i)
     {
         RECT rc{};
@@ -323,7 +308,7 @@ TEST_F(ComboBoxTest, DropListOpensAndClosesByEveryPath)
         r.open(c);
         RunUntilIdle();
         ASSERT_TRUE(Dropped(c));
-        HWND list = DroppedList();
+        HWND list = OpenComboList();
         ASSERT_TRUE(list);
         EXPECT_EQ(GetCapture(), list) << "the open list holds the mouse";
         RECT lr{}, cr{};
@@ -426,7 +411,7 @@ TEST_F(ComboBoxTest, OwnerDrawnVariableHeightsSortedByTheOwner)
     EXPECT_EQ(m_drawn, std::vector<std::string>{"1E"}) << "the field in the combo box's name";
     SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
     m_drawn.clear();
-    UpdateWindow(DroppedList());
+    UpdateWindow(OpenComboList());
     EXPECT_EQ(m_drawn, (std::vector<std::string>{"0", "1", "2"}));
     SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
     TakeNotes();

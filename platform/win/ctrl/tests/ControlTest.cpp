@@ -77,6 +77,19 @@ LRESULT ParentProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
+HWND OpenComboList()
+{
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM p)
+        {
+            if (ClassOf(w) == WC_COMBOLBOX && IsWindowVisible(w)) *reinterpret_cast<HWND*>(p) = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 std::string NotificationName(const char* cls, UINT code)
 {
     static const std::map<UINT, std::string> edit = {

@@ -242,23 +242,6 @@ TEST_F(Notifications, ListAndComboBoxesTellTheParentInOrder)
         SendMessage(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
         return ClientToScreenPoint(list, POINT{5, (rc.top + rc.bottom) / 2});
     };
-    // The open list of a drop-down combo box.
-    auto droppedList = []
-    {
-        HWND found = nullptr;
-        EnumWindows(
-            [](HWND w, LPARAM p)
-            {
-                char cls[16] = {};
-                GetClassName(w, cls, sizeof(cls));
-                if (std::string(cls) == WC_COMBOLBOX && IsWindowVisible(w))
-                    *reinterpret_cast<HWND*>(p) = w;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found;
-    };
-
     const Row rows[] = {
         {"list box, click: LBN_SETFOCUS then LBN_SELCHANGE",
          [&] { return make(WC_LISTBOX, LBS_NOTIFY, 801); },
@@ -313,7 +296,7 @@ TEST_F(Notifications, ListAndComboBoxesTellTheParentInOrder)
              Click(ClientToScreenPoint(c, POINT{10, 8}));
              RunUntilIdle();
              m_host.Clock().Advance(1000);
-             Click(itemPoint(droppedList(), 2));
+             Click(itemPoint(OpenComboList(), 2));
              RunUntilIdle();
          },
          {"ComboBox 901 CBN_SETFOCUS", "ComboBox 901 CBN_DROPDOWN", "ComboBox 901 CBN_SELCHANGE",
@@ -382,12 +365,12 @@ TEST_F(Notifications, ListAndComboBoxesTellTheParentInOrder)
          [&](HWND c)
          {
              SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
-             UpdateWindow(droppedList());
+             UpdateWindow(OpenComboList());
              Take();
              m_logColors = true;
              RedrawWindow(m_parent, nullptr, nullptr,
                           RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-             RedrawWindow(droppedList(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+             RedrawWindow(OpenComboList(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
          },
          {"CTLCOLOREDIT 906", "CTLCOLORLISTBOX 806", "CTLCOLORLISTBOX 0"}},
     };
