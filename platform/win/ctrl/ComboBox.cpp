@@ -12,6 +12,7 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
+#include "platform/win/gdi/ThemeDraw.h"
 #include "platform/win/wm/SystemMetrics.h"
 #include "platform/win/wm/WinApi.h"
 
@@ -316,17 +317,7 @@ void DrawButton(HWND h, HDC hdc, const ComboState& s)
     face.disabled = !IsWindowEnabled(h);
     const RECT rc = ButtonRect(h, s);
     const COLORREF arrow = ctrl::DrawPushFace(hdc, rc, face);
-    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
-    const POINT tri[3] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
-    HBRUSH brush = CreateSolidBrush(arrow);
-    HPEN pen = CreatePen(PS_SOLID, 1, arrow);
-    HGDIOBJ oldBrush = SelectObject(hdc, brush);
-    HGDIOBJ oldPen = SelectObject(hdc, pen);
-    Polygon(hdc, tri, 3);
-    SelectObject(hdc, oldBrush);
-    SelectObject(hdc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
+    DrawArrowGlyph(hdc, rc, ArrowDirection::Down, arrow);
 }
 
 // A drop list's selection field: the selected item, highlighted while the
@@ -383,8 +374,7 @@ void Paint(HWND h, ComboState& s)
         h, hdc, IsWindowEnabled(h) || IsDropList(h) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     FillRect(hdc, &field, brush);
     RECT frame{0, 0, client.right, FieldHeight(s)};
-    HBRUSH frameBrush = GetSysColorBrush(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW);
-    FrameRect(hdc, &frame, frameBrush);
+    FrameSolid(hdc, frame, GetSysColor(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
     if (!IsSimple(h)) DrawButton(h, hdc, s);
     if (IsDropList(h)) DrawField(h, hdc, s);
     SelectObject(hdc, oldFont);
