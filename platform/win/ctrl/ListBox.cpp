@@ -2,6 +2,7 @@
 #include "platform/win/ctrl/ListBox.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/ComboInternal.h"
 #include "platform/win/ctrl/ControlLook.h"
 #include "platform/win/ctrl/ReflectItems.h"
@@ -60,6 +61,9 @@ struct ListState
     SCROLLINFO hbar{};
     // The combo box this list belongs to ("ComboLBox"), else null.
     HWND combo = nullptr;
+    // A dropped list's own scroll bar is being pressed: the bar holds the
+    // mouse for that time and gives it back.
+    bool barTracking = false;
 };
 
 // Where the owner-draw messages and colours go, and in whose name: the
@@ -694,7 +698,20 @@ bool DroppedMouse(HWND h, ListState& s, UINT msg, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (!inside)
-            SendMessage(s.combo, ctrl::kComboCloseList, FALSE, 0);
+        {
+            // The list's scroll bar scrolls it; anywhere else closes it.
+            POINT screen = pt;
+            ClientToScreen(h, &screen);
+            const LPARAM at = MAKELPARAM(screen.x, screen.y);
+            const LRESULT hit = SendMessage(h, WM_NCHITTEST, 0, at);
+            if (hit == HTVSCROLL || hit == HTHSCROLL)
+            {
+                s.barTracking = true;
+                DefWindowProc(h, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), at);
+            }
+            else
+                SendMessage(s.combo, ctrl::kComboCloseList, FALSE, 0);
+        }
         else if (Count(s))
             UserMove(h, s, ItemAt(h, s, pt.y, nullptr), false, false);
         return true;
@@ -709,7 +726,14 @@ bool DroppedMouse(HWND h, ListState& s, UINT msg, LPARAM lParam)
         }
         return true;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != h)
+        if (reinterpret_cast<HWND>(lParam) == h) return true;
+        if (s.barTracking)
+        {
+            // The press on the bar is over: the open list takes the mouse back.
+            s.barTracking = false;
+            if (SendMessage(s.combo, CB_GETDROPPEDSTATE, 0, 0)) SetCapture(h);
+        }
+        else
             SendMessage(s.combo, ctrl::kComboCloseList, FALSE, 0);
         return true;
     default:

@@ -442,3 +442,28 @@ TEST_F(ComboBoxTest, SimpleComboShowsItsListAlways)
     SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
     EXPECT_FALSE(Dropped(c)) << "nothing drops";
 }
+
+TEST_F(ComboBoxTest, TheOpenListScrollsByItsBarWithoutClosing)
+{
+    HWND c = Combo(CBS_DROPDOWNLIST, 100);
+    for (int i = 0; i < 20; ++i)
+        Add(c, {("item " + std::to_string(100 + i)).c_str()});
+    SetFocus(c);
+    Press(VK_F4);
+    HWND list = OpenComboList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) << "more items than fit";
+    TakeNotes();
+    // A press on the bar's lower arrow scrolls the list; it stays open and
+    // holds the mouse again.
+    RECT wr{};
+    GetWindowRect(list, &wr);
+    ClickAt(POINT{wr.right - 4, wr.bottom - 4});
+    EXPECT_TRUE(Dropped(c));
+    EXPECT_EQ(GetCapture(), list);
+    EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+    EXPECT_TRUE(TakeNotes().empty());
+    ClickAt(ItemPoint(list, static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0))));
+    EXPECT_FALSE(Dropped(c));
+    EXPECT_GT(Sel(c), 0);
+}
