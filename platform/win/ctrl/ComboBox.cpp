@@ -603,6 +603,10 @@ LRESULT Handle(HWND h, ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         // The edit part asks its parent; the answer is the owner's.
         if (HWND parent = GetParent(h)) return SendMessage(parent, msg, wParam, lParam);
         return DefWindowProc(h, msg, wParam, lParam);
+    case WM_MOUSEWHEEL:
+        // The wheel scrolls an open list.
+        if (s.dropped) return ToList(s, msg, wParam, lParam);
+        return DefWindowProc(h, msg, wParam, lParam);
     case ctrl::kComboCloseList:
         Close(h, s, wParam != 0);
         return 0;

@@ -21,8 +21,8 @@
 //
 // Opening (a click on the button, or on a drop list's field; F4; Alt+Up or
 // Alt+Down; CB_SHOWDROPDOWN) sends CBN_DROPDOWN first. While it is open the
-// pointer highlights the item under it and the arrows move the selection
-// (CBN_SELCHANGE each). Closing accepts the highlighted item (a click on an
+// pointer highlights the item under it, the wheel and the list's scroll bar
+// scroll it, and the arrows move the selection (CBN_SELCHANGE each). Closing accepts the highlighted item (a click on an
 // item, Enter, F4, Alt+Up/Down): CBN_SELCHANGE when the selection differs
 // from what the owner was last told, CBN_SELENDOK, CBN_CLOSEUP; or cancels
 // it (a click outside the list, Esc, the focus leaving the combo box, the

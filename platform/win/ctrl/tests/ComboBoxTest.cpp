@@ -443,7 +443,7 @@ TEST_F(ComboBoxTest, SimpleComboShowsItsListAlways)
     EXPECT_FALSE(Dropped(c)) << "nothing drops";
 }
 
-TEST_F(ComboBoxTest, TheOpenListScrollsByItsBarWithoutClosing)
+TEST_F(ComboBoxTest, TheOpenListScrollsByItsBarAndTheWheelWithoutClosing)
 {
     HWND c = Combo(CBS_DROPDOWNLIST, 100);
     for (int i = 0; i < 20; ++i)
@@ -461,7 +461,13 @@ TEST_F(ComboBoxTest, TheOpenListScrollsByItsBarWithoutClosing)
     ClickAt(POINT{wr.right - 4, wr.bottom - 4});
     EXPECT_TRUE(Dropped(c));
     EXPECT_EQ(GetCapture(), list);
-    EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+    const LRESULT top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
+    EXPECT_GT(top, 0);
+    // So does the wheel.
+    Wheel(ItemPoint(list, static_cast<int>(top)), -120);
+    RunUntilIdle();
+    EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), top);
+    EXPECT_TRUE(Dropped(c));
     EXPECT_TRUE(TakeNotes().empty());
     ClickAt(ItemPoint(list, static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0))));
     EXPECT_FALSE(Dropped(c));
