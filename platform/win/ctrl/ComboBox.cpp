@@ -370,8 +370,8 @@ void Paint(HWND h, ComboState& s)
     HGDIOBJ oldFont = SelectObject(hdc, ctrl::FontOrDefault(s.font));
     const RECT client = ClientRect(h);
     RECT field{0, 0, client.right, IsSimple(h) ? client.bottom : FieldHeight(s)};
-    HBRUSH brush = ctrl::AskColors(
-        h, hdc, IsWindowEnabled(h) || IsDropList(h) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+    HBRUSH brush =
+        ctrl::AskColors(h, hdc, IsWindowEnabled(h) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     FillRect(hdc, &field, brush);
     RECT frame{0, 0, client.right, FieldHeight(s)};
     FrameSolid(hdc, frame, GetSysColor(s.focused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
