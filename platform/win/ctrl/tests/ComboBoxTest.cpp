@@ -472,4 +472,12 @@ TEST_F(ComboBoxTest, TheOpenListScrollsByItsBarAndTheWheelWithoutClosing)
     ClickAt(ItemPoint(list, static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0))));
     EXPECT_FALSE(Dropped(c));
     EXPECT_GT(Sel(c), 0);
+
+    // A window that goes while its list is open takes the list along.
+    Press(VK_F4);
+    ASSERT_TRUE(OpenComboList());
+    DestroyWindow(m_parent);
+    RunUntilIdle();
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(GetCapture(), nullptr);
 }
