@@ -42,7 +42,7 @@ void PutItem(std::vector<BYTE>& block, DWORD style, short x, short y, short cx, 
 {
     while (block.size() % 4)
         block.push_back(0);
-    PutStruct(block, DLGITEMTEMPLATE{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id});
+    PutStruct(block, DLGITEMTEMPLATE{static_cast<DWORD>(style | WS_CHILD | WS_VISIBLE), 0, x, y, cx, cy, id});
     PutWord(block, 0xFFFF);
     PutWord(block, classOrdinal);
     PutText(block, pszText);
