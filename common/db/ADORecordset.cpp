@@ -138,6 +138,43 @@ void CADORecordset::MoveNext()
     }
 }
 
+void CADORecordset::MovePrevious()
+{
+    try
+    {
+        Checked(m_pRecordset).MovePrevious();
+    }
+    catch (const _com_error&)
+    {
+        // Callers learn the position from the BOF test.
+    }
+}
+
+void CADORecordset::MoveLast()
+{
+    try
+    {
+        Checked(m_pRecordset).MoveLast();
+    }
+    catch (const _com_error&)
+    {
+        // Callers learn the position from the EOF test.
+    }
+}
+
+long CADORecordset::GetAbsolutePosition()
+{
+    try
+    {
+        return Checked(m_pRecordset).GetAbsolutePosition();
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CADORecordset::GetAbsolutePosition", "");
+        return adPosUnknown;
+    }
+}
+
 long CADORecordset::GetRecordCount() const
 {
     // The rows are fetched at open, so the count is always known.
@@ -342,6 +379,54 @@ BOOL CADORecordset::GetFieldInfo(int nIndex, CADOFieldInfo* fldInfo)
 long CADORecordset::GetFieldCount() const
 {
     return Checked(m_pRecordset).GetFields().GetCount();
+}
+
+BOOL CADORecordset::GetFieldNames(CStringArray& names)
+{
+    names.RemoveAll();
+    try
+    {
+        Fields& fields = Checked(m_pRecordset).GetFields();
+        for (long i = 0; i < fields.GetCount(); ++i)
+            names.Add(fields[i].GetName());
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        names.RemoveAll();
+        ReportComError(e, "CADORecordset::GetFieldNames", "");
+        return FALSE;
+    }
+}
+
+long CADORecordset::GetFieldActualSize(LPCTSTR lpFieldName)
+{
+    try
+    {
+        return Checked(m_pRecordset).GetFields()[lpFieldName].GetActualSize();
+    }
+    catch (const _com_error& e)
+    {
+        CString strDetail;
+        strDetail.Format("FieldName=%s", lpFieldName);
+        ReportComError(e, "CADORecordset::GetFieldActualSize", strDetail);
+        return -1;
+    }
+}
+
+_variant_t CADORecordset::GetChunk(LPCTSTR lpFieldName, long nBytes)
+{
+    try
+    {
+        return Checked(m_pRecordset).GetFields()[lpFieldName].GetChunk(nBytes);
+    }
+    catch (const _com_error& e)
+    {
+        CString strDetail;
+        strDetail.Format("FieldName=%s", lpFieldName);
+        ReportComError(e, "CADORecordset::GetChunk", strDetail);
+        return _variant_t();
+    }
 }
 
 BOOL CADORecordset::AddNew()
