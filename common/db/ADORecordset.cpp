@@ -21,6 +21,19 @@ Recordset& Checked(const RecordsetPtr& pRecordset)
     if (!pRecordset) _com_issue_error(E_POINTER);
     return *pRecordset;
 }
+
+// A move that fails leaves the position as it was; callers learn where they
+// are from the EOF and BOF tests.
+template <typename Move> void MoveSilently(const RecordsetPtr& pRecordset, Move move)
+{
+    try
+    {
+        move(Checked(pRecordset));
+    }
+    catch (const _com_error&)
+    {
+    }
+}
 } // namespace
 
 CADORecordset::CADORecordset() : m_pRecordset(NewRecordset()), m_pCmd(std::make_shared<Command>())
@@ -116,50 +129,22 @@ BOOL CADORecordset::IsBOF() const
 
 void CADORecordset::MoveFirst()
 {
-    try
-    {
-        Checked(m_pRecordset).MoveFirst();
-    }
-    catch (const _com_error&)
-    {
-        // Callers learn the position from the EOF test.
-    }
+    MoveSilently(m_pRecordset, [](Recordset& rs) { rs.MoveFirst(); });
 }
 
 void CADORecordset::MoveNext()
 {
-    try
-    {
-        Checked(m_pRecordset).MoveNext();
-    }
-    catch (const _com_error&)
-    {
-        // Callers learn the position from the EOF test.
-    }
+    MoveSilently(m_pRecordset, [](Recordset& rs) { rs.MoveNext(); });
 }
 
 void CADORecordset::MovePrevious()
 {
-    try
-    {
-        Checked(m_pRecordset).MovePrevious();
-    }
-    catch (const _com_error&)
-    {
-        // Callers learn the position from the BOF test.
-    }
+    MoveSilently(m_pRecordset, [](Recordset& rs) { rs.MovePrevious(); });
 }
 
 void CADORecordset::MoveLast()
 {
-    try
-    {
-        Checked(m_pRecordset).MoveLast();
-    }
-    catch (const _com_error&)
-    {
-        // Callers learn the position from the EOF test.
-    }
+    MoveSilently(m_pRecordset, [](Recordset& rs) { rs.MoveLast(); });
 }
 
 long CADORecordset::GetAbsolutePosition()

@@ -385,7 +385,8 @@ TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
         {"=[Qty]*", 0, 0, ""},
         // Lookups, also with an operator between two names.
         {"={max}", 0, 0, ""}, // main data source: no parameters resolved
-        {"={a-b}", 0, 0, ""},
+        {"={Qty}*{ID}", 0, 0, ""},
+        {"=0.5", 25, 0, "￥050"},
     };
     CPrintInfo print;
     print.m_nCurPage = 2;
@@ -398,6 +399,9 @@ TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(Main().GetAbsolutePosition(), 3);
+
+    // The date macro keeps its own pattern under format 14.
+    EXPECT_EQ(Text("={Date}", 14), COleDateTime::GetCurrentTime().Format("%Y/%m/%d"));
 
     // The lookup of a sub-body's parameter; a NULL date prints nothing.
     EXPECT_EQ(Text("={max}", 0, 0, 0, 1), "4");
