@@ -92,7 +92,7 @@ protected:
             .Row("INSERT INTO RptHead (Code, Name) VALUES ('H2', 'Second')")
             .Row("INSERT INTO RptLine (ID, HeadCode, Qty, Made, Note) VALUES "
                  "(1, 'H1', 1, '2006-03-05', 'a'), (2, 'H1', 2, '2006-03-06', 'b'), "
-                 "(3, 'H1', 3.5, '2006-04-01', 'c'), (4, 'H1', 4, NULL, 'd'), "
+                 "(3, 'H1', 3.5, '2006-04-01 13:45:00', 'c'), (4, 'H1', 4, NULL, 'd'), "
                  "(5, 'H2', 100, '2006-03-05', 'e')");
         m_report.SetConnection(Conn());
         TakeBoxes();
@@ -324,7 +324,7 @@ protected:
 
 TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
 {
-    Main().SetAbsolutePosition(3); // Qty 3.5, Made 2006-04-01, Note c
+    Main().SetAbsolutePosition(3); // Qty 3.5, Made 2006-04-01 13:45, Note c
     struct Case
     {
         const char* field;
