@@ -30,7 +30,12 @@ public:
 
     void Push(Answer answer) { m_answers.push_back(answer); }
     void PushText(const char* psz) { Push({true, psz}); }
-    void PushCancel() { Push({false}); }
+    void PushCancel()
+    {
+        Answer a;
+        a.bConfirm = false;
+        Push(a);
+    }
 
     bool PromptText(const CString& strPrompt, CString& strValue) override
     {
@@ -67,7 +72,12 @@ private:
     Answer Next(const char* pszKind, const CString& strPrompt)
     {
         m_asked.push_back(std::string(pszKind) + ":" + strPrompt.GetString());
-        if (m_answers.empty()) return Answer{false};
+        if (m_answers.empty())
+        {
+            Answer none;
+            none.bConfirm = false;
+            return none;
+        }
         Answer a = m_answers.front();
         m_answers.pop_front();
         return a;
