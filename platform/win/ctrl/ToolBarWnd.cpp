@@ -142,7 +142,7 @@ Button FromTB(const ToolState& s, const TBBUTTON& t)
     b.iString = t.iString;
     if (t.iString >= 0 && t.iString < static_cast<INT_PTR>(s.pool.size()))
         b.text = s.pool[static_cast<size_t>(t.iString)];
-    else if (!IS_INTRESOURCE(t.iString))
+    else if (t.iString > 0xFFFF)
         b.text = reinterpret_cast<LPCSTR>(t.iString);
     return b;
 }
@@ -250,9 +250,9 @@ void Layout(HWND h, ToolState& s)
             y += common.cy;
             ++s.rows;
             rowHasButtons = false;
-            if (IsSep(b))
+            if (IsSep(b) && b.image <= 0)
             {
-                // A separator at the start of a row takes no room.
+                // A thin separator at the start of a row takes no room.
                 b.rc = RECT{x, y, x, y + common.cy};
                 continue;
             }
@@ -285,27 +285,28 @@ void Relayout(HWND h, ToolState& s)
 
 void AutoSize(HWND h, ToolState& s)
 {
-    Layout(h, s);
     const DWORD style = WindowStyle(h);
+    HWND parent = GetParent(h);
     if (!(style & CCS_NORESIZE))
     {
-        const int cy = BarHeight(h, s);
-        HWND parent = GetParent(h);
+        // The width first (the rows depend on it), then the height.
+        RECT wr{};
+        GetWindowRect(h, &wr);
+        int x = 0, y = 0, cx = wr.right - wr.left;
+        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
         if (!(style & CCS_NOPARENTALIGN) && parent)
         {
             RECT pr{};
             GetClientRect(parent, &pr);
-            SetWindowPos(h, nullptr, 0, 0, pr.right, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            cx = pr.right;
         }
         else
-        {
-            RECT wr{};
-            GetWindowRect(h, &wr);
-            SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, cy,
-                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-        }
+            flags |= SWP_NOMOVE;
+        SetWindowPos(h, nullptr, x, y, cx, wr.bottom - wr.top, flags);
         Layout(h, s);
+        SetWindowPos(h, nullptr, x, y, cx, BarHeight(h, s), flags);
     }
+    Layout(h, s);
     InvalidateRect(h, nullptr, TRUE);
 }
 

@@ -126,8 +126,9 @@ LRESULT BarParentProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 std::string BarTest::Describe(const NMHDR* hdr)
 {
     auto it = CodeNames().find(hdr->code);
-    std::string s = std::to_string(hdr->idFrom) + " " +
-                    (it == CodeNames().end() ? std::to_string(static_cast<int>(hdr->code)) : it->second);
+    std::string s =
+        std::to_string(hdr->idFrom) + " " +
+        (it == CodeNames().end() ? std::to_string(static_cast<int>(hdr->code)) : it->second);
     switch (hdr->code)
     {
     case NM_CUSTOMDRAW:

@@ -15,7 +15,8 @@ protected:
     RECT PartRect(HWND bar, int i)
     {
         RECT rc{};
-        EXPECT_TRUE(SendMessage(bar, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc)));
+        EXPECT_TRUE(
+            SendMessage(bar, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc)));
         return rc;
     }
 };
@@ -77,10 +78,12 @@ TEST_F(StatusBarTest, TextTypesAndTheirFrames)
     SendMessage(bar, SB_SETTEXT, 2 | SBT_POPOUT, reinterpret_cast<LPARAM>("Up"));
 
     char text[64] = {};
-    EXPECT_EQ(SendMessage(bar, SB_GETTEXT, 2, reinterpret_cast<LPARAM>(text)), MAKELONG(2, SBT_POPOUT));
+    EXPECT_EQ(SendMessage(bar, SB_GETTEXT, 2, reinterpret_cast<LPARAM>(text)),
+              MAKELONG(2, SBT_POPOUT));
     EXPECT_STREQ(text, "Up");
     EXPECT_EQ(SendMessage(bar, SB_GETTEXTLENGTH, 1, 0), MAKELONG(5, SBT_NOBORDERS));
-    EXPECT_EQ(SendMessage(bar, SB_GETTEXTLENGTH, 0, 0), MAKELONG(static_cast<int>(std::strlen("就绪 Ready")), 0));
+    EXPECT_EQ(SendMessage(bar, SB_GETTEXTLENGTH, 0, 0),
+              MAKELONG(static_cast<int>(std::strlen("就绪 Ready")), 0));
     EXPECT_FALSE(SendMessage(bar, SB_SETTEXT, 3, reinterpret_cast<LPARAM>("x")));
 
     // A framed part shows its frame at the left edge, one without borders
@@ -98,7 +101,8 @@ TEST_F(StatusBarTest, TextTypesAndTheirFrames)
     EXPECT_TRUE(SendMessage(bar, SB_ISSIMPLE, 0, 0));
     EXPECT_EQ(Notes(), (Log{"5 SBN_SIMPLEMODECHANGE"}));
     SendMessage(bar, SB_SIMPLE, FALSE, 0);
-    EXPECT_EQ(SendMessage(bar, SB_GETTEXT, 2, reinterpret_cast<LPARAM>(text)), MAKELONG(2, SBT_POPOUT));
+    EXPECT_EQ(SendMessage(bar, SB_GETTEXT, 2, reinterpret_cast<LPARAM>(text)),
+              MAKELONG(2, SBT_POPOUT));
 }
 
 TEST_F(StatusBarTest, OwnerDrawnPartIsDrawnByTheParentInsideItsFrame)
@@ -130,7 +134,8 @@ TEST_F(StatusBarTest, WindowOverAPartStaysOnTopWhenThePartRepaints)
     ASSERT_NE(edit, nullptr);
     RunUntilIdle();
     const COLORREF under = PixelAt(edit, 60, 3);
-    SendMessage(bar, SB_SETTEXT, 1, reinterpret_cast<LPARAM>("一段很长的状态文字 A long status text"));
+    SendMessage(bar, SB_SETTEXT, 1,
+                reinterpret_cast<LPARAM>("一段很长的状态文字 A long status text"));
     InvalidateRect(bar, nullptr, TRUE);
     RunUntilIdle();
     EXPECT_EQ(PixelAt(edit, 60, 3), under);
