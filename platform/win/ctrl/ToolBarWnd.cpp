@@ -974,7 +974,7 @@ LRESULT Handle(HWND h, ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_CREATE:
-        Layout(h, s);
+        AutoSize(h, s); // a new bar takes its place along the parent at once
         return 0;
     case WM_NCDESTROY:
         break;
