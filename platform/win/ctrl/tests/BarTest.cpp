@@ -3,6 +3,7 @@
 
 #include "platform/win/gdi/Bitmap.h"
 #include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/ThemeDraw.h"
 #include "platform/win/wm/WindowClass.h"
 #include "platform/win/wm/WinStyles.h"
@@ -200,6 +201,16 @@ HWND BarTest::MakeBar(LPCSTR cls, DWORD style, int id, int x, int y, int cx, int
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
     RunUntilIdle();
     return h;
+}
+
+void BarTest::RegisterDialogStandIn()
+{
+    WNDCLASS wc{};
+    if (GetClassInfo(nullptr, "#32770", &wc)) return;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "#32770";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_3DFACE + 1));
+    RegisterClass(&wc);
 }
 
 COLORREF BarTest::ImageColor(int i)

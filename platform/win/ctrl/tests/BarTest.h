@@ -28,6 +28,9 @@ protected:
     // ImageColor), the corners magenta and so transparent.
     static HIMAGELIST MakeImages(int n, int px);
     static COLORREF ImageColor(int i);
+    // The dialog class comes from the dialog layer, which these tests do
+    // not link: a plain "#32770" class stands in for it.
+    static void RegisterDialogStandIn();
     // n buttons from id first, image i for button i, text "B<i>" when withText.
     static std::vector<TBBUTTON> Buttons(int n, int first, BYTE style = BTNS_BUTTON);
     // Notifications logged since the last call (commands and draw items

@@ -27,17 +27,6 @@ LRESULT CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-// The dialog class comes from the dialog layer; these tests stand in for it.
-void RegisterDialogStandIn()
-{
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, "#32770", &wc)) return;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "#32770";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_3DFACE + 1));
-    RegisterClass(&wc);
-}
-
 const char* const kTexts[] = {"剪切 Cut", "复制 Copy", "粘贴 Paste", "撤销 Undo", "打印 Print"};
 
 } // namespace
