@@ -542,7 +542,7 @@ void DrawChevron(HDC hdc, const RECT& rc)
     const int cy = (rc.top + rc.bottom) / 2;
     for (int k = 0; k < 2; ++k)
     {
-        const RECT g{rc.left + 2 + k * 4, cy - 4, rc.left + 8 + k * 4, cy + 4};
+        const RECT g{rc.left + k * 5, cy - 6, rc.left + 9 + k * 5, cy + 6};
         DrawArrowGlyph(hdc, g, ArrowDirection::Right, ink);
     }
 }

@@ -20,6 +20,7 @@ std::function<LRESULT(NMHDR*)>* g_answer = nullptr;
 std::function<void(HWND)>* g_onIdle = nullptr;
 bool* g_logCustomDraw = nullptr;
 COLORREF* g_ownerDrawColor = nullptr;
+std::function<void(const DRAWITEMSTRUCT&)>* g_drawItem = nullptr;
 
 const std::map<UINT, std::string>& CodeNames()
 {
@@ -105,7 +106,10 @@ LRESULT BarParentProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         if (ClassOf(dis->hwndItem) != STATUSCLASSNAME) break;
         g_notes.push_back("DRAWITEM " + std::to_string(dis->CtlID) + " part " +
                           std::to_string(dis->itemID) + " data " + std::to_string(dis->itemData));
-        FillSolid(dis->hDC, dis->rcItem, *g_ownerDrawColor);
+        if (*g_drawItem)
+            (*g_drawItem)(*dis);
+        else
+            FillSolid(dis->hDC, dis->rcItem, *g_ownerDrawColor);
         return TRUE;
     }
     case WM_ENTERIDLE:
@@ -185,6 +189,7 @@ BarTest::BarTest()
     g_onIdle = &m_onIdle;
     g_logCustomDraw = &m_logCustomDraw;
     g_ownerDrawColor = &m_ownerDrawColor;
+    g_drawItem = &m_drawItem;
     AfxRegisterBarControls();
     g_parentProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BarParentProc)));

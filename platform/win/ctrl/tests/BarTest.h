@@ -45,6 +45,8 @@ protected:
     std::function<void(HWND dialog)> m_onIdle;
     // Logged NM_CUSTOMDRAW stages (off by default: painting is frequent).
     bool m_logCustomDraw = false;
-    // Colour the parent fills owner-drawn status parts with.
+    // Colour the parent fills owner-drawn status parts with, unless
+    // m_drawItem draws them.
     COLORREF m_ownerDrawColor = RGB(200, 30, 30);
+    std::function<void(const DRAWITEMSTRUCT&)> m_drawItem;
 };
