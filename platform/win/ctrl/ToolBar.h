@@ -31,6 +31,11 @@
 // TBSTYLE_CUSTOMERASE, CDDS_PREPAINT, per button CDDS_ITEMPREPAINT and
 // CDDS_ITEMPOSTPAINT, CDDS_POSTPAINT.
 //
+// Tool tips: a tip window given with TB_SETTOOLTIPS gets the bar's mouse
+// messages (its relay message); what it asks the bar with WM_NOTIFY goes on
+// to the bar's parent; ToolBarGetInfoTip asks the parent for a button's tip
+// with TBN_GETINFOTIP.
+//
 // TB_CUSTOMIZE (and a double click on a CCS_ADJUSTABLE bar) runs the
 // customize dialog: a "#32770" window (the dialog class must be registered)
 // made with CreateWindowEx, holding the owner-drawn list boxes 201

@@ -34,6 +34,9 @@ constexpr int kSplitArrowWidth = 14; // the arrow part of a drop-down button
 constexpr int kWholeArrowWidth = 10; // the arrow inside a whole drop-down button
 constexpr int kDividerHeight = 2;
 constexpr int kTextGap = 4;
+// The tool-tip control's message that hands it a mouse message (lParam: the
+// MSG), so that it can show the tip of the tool under the pointer.
+constexpr UINT kRelayEvent = WM_USER + 7;
 
 struct Button
 {
@@ -467,6 +470,18 @@ void MouseMove(HWND h, ToolState& s, POINT pt)
         TrackMouseEvent(&tme);
         s.leaveTracked = true;
     }
+}
+
+// Hands a mouse message to the bar's tool tips (TB_SETTOOLTIPS).
+void RelayToTips(HWND h, const ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!s.tips || !IsWindow(s.tips)) return;
+    MSG m{};
+    m.hwnd = h;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    SendMessage(s.tips, kRelayEvent, 0, reinterpret_cast<LPARAM>(&m));
 }
 
 // ---- painting ----
@@ -1001,7 +1016,13 @@ LRESULT Handle(HWND h, ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s.font);
     case WM_MOUSEMOVE:
+        RelayToTips(h, s, msg, wParam, lParam);
         MouseMove(h, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_NOTIFY:
+        // What the bar's tool tips ask (the text of a tip) goes to the
+        // bar's parent, which knows the commands.
+        if (HWND to = NotifyTarget(h, s)) return SendMessage(to, msg, wParam, lParam);
         return 0;
     case WM_MOUSELEAVE:
         s.leaveTracked = false;
@@ -1017,9 +1038,11 @@ LRESULT Handle(HWND h, ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         MouseDown(h, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONDOWN:
+        RelayToTips(h, s, msg, wParam, lParam);
         MouseDown(h, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONUP:
+        RelayToTips(h, s, msg, wParam, lParam);
         MouseUp(h, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CAPTURECHANGED:

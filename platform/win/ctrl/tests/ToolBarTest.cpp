@@ -455,4 +455,26 @@ TEST_F(ToolBarTest, AcceleratorsTextFlagsAndButtonInfo)
               static_cast<int>(std::strlen("打开文件 Open a file")));
     EXPECT_STREQ(tip, "打开文件 Open a file");
     EXPECT_EQ(Notes(), (Log{"7 TBN_GETINFOTIP 1"}));
+
+    // A tip window gets the bar's mouse messages; what it asks goes on to
+    // the bar's parent.
+    static std::vector<UINT> relayed;
+    relayed.clear();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT
+    {
+        if (msg == WM_USER + 7) relayed.push_back(reinterpret_cast<const MSG*>(lParam)->message);
+        return DefWindowProc(h, msg, wParam, lParam);
+    };
+    wc.lpszClassName = "TipRecorder";
+    RegisterClass(&wc);
+    HWND tips = CreateWindowEx(0, "TipRecorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               nullptr, nullptr);
+    SendMessage(bar, TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(tips), 0);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(bar, TB_GETTOOLTIPS, 0, 0)), tips);
+    ClickAt(bar, ItemRect(bar, 0).left + 3, ItemRect(bar, 0).top + 3);
+    EXPECT_EQ(relayed, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    NMHDR ask{tips, 0, TTN_FIRST - 0};
+    SendMessage(bar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+    EXPECT_EQ(Clicks(Notes()), (Log{"7 NM_RELEASEDCAPTURE", "COMMAND 1", "0 -520"}));
 }
