@@ -426,6 +426,16 @@ void PushChevron(HWND h, ReBarState& s, int i, LPARAM lParamNM)
     Notify(h, s, RBN_CHEVRONPUSHED, &nm.hdr);
 }
 
+// What a mouse press hits; a press on a chevron pushes it.
+RBHITTESTINFO PressAt(HWND h, ReBarState& s, LPARAM lParam)
+{
+    RBHITTESTINFO ht{};
+    ht.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    HitTest(s, ht);
+    if (ht.flags == RBHT_CHEVRON) PushChevron(h, s, ht.iBand, 0);
+    return ht;
+}
+
 // Rebuilds the band order and the breaks from rows of band indexes.
 void ApplyRows(ReBarState& s, const std::vector<std::vector<int>>& rows)
 {
@@ -655,14 +665,7 @@ LRESULT Handle(HWND h, ReBarState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDOWN:
     {
-        RBHITTESTINFO ht{};
-        ht.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        HitTest(s, ht);
-        if (ht.flags == RBHT_CHEVRON)
-        {
-            PushChevron(h, s, ht.iBand, 0);
-            return 0;
-        }
+        const RBHITTESTINFO ht = PressAt(h, s, lParam);
         if (ht.flags != RBHT_GRABBER && ht.flags != RBHT_CAPTION) return 0;
         if (WindowStyle(h) & RBS_FIXEDORDER && ht.iBand == 0) return 0;
         NMREBAR nm = BandRecord(s.bands[static_cast<size_t>(ht.iBand)], ht.iBand);
@@ -685,14 +688,7 @@ LRESULT Handle(HWND h, ReBarState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDBLCLK:
     {
-        RBHITTESTINFO ht{};
-        ht.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        HitTest(s, ht);
-        if (ht.flags == RBHT_CHEVRON)
-        {
-            PushChevron(h, s, ht.iBand, 0);
-            return 0;
-        }
+        const RBHITTESTINFO ht = PressAt(h, s, lParam);
         if ((WindowStyle(h) & RBS_DBLCLKTOGGLE) &&
             (ht.flags == RBHT_GRABBER || ht.flags == RBHT_CAPTION))
         {

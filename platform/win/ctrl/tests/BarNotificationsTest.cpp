@@ -63,6 +63,18 @@ TEST_F(BarNotifications, EachTriggerTellsTheReceiverInOrder)
     };
     HWND other = nullptr;
     LPARAM tipData = 0;
+    // Band 1's grip dragged below the bar.
+    auto dragSecondDown = [](HWND b)
+    {
+        RECT rc{};
+        SendMessage(b, RB_GETRECT, 1, reinterpret_cast<LPARAM>(&rc));
+        const POINT from = ClientToScreenPoint(b, POINT{rc.left + 4, rc.top + 6});
+        MouseMove(from);
+        MouseDown(from);
+        MouseMove(POINT{from.x, from.y + 60});
+        MouseUp(POINT{from.x, from.y + 60});
+        RunUntilIdle();
+    };
     const Row rows[] = {
         {"a click: NM_RELEASEDCAPTURE as the capture goes, then WM_COMMAND",
          [&] { return MakeToolBar(0); },
@@ -128,33 +140,13 @@ TEST_F(BarNotifications, EachTriggerTellsTheReceiverInOrder)
          "RBN_LAYOUTCHANGED",
          [&] { return MakeReBar(); },
          [](NMHDR* h) -> LRESULT { return h->code == RBN_CHILDSIZE ? 0 : -1; },
-         [&](HWND b)
-         {
-             RECT rc{};
-             SendMessage(b, RB_GETRECT, 1, reinterpret_cast<LPARAM>(&rc));
-             const POINT from = ClientToScreenPoint(b, POINT{rc.left + 4, rc.top + 6});
-             MouseMove(from);
-             MouseDown(from);
-             MouseMove(POINT{from.x, from.y + 60});
-             MouseUp(POINT{from.x, from.y + 60});
-             RunUntilIdle();
-         },
+         dragSecondDown,
          {"9 RBN_BEGINDRAG band 1", "9 RBN_CHILDSIZE band 0", "9 RBN_CHILDSIZE band 1",
           "9 RBN_HEIGHTCHANGE", "9 RBN_ENDDRAG band 1", "9 RBN_LAYOUTCHANGED"}},
         {"a refused drag: RBN_BEGINDRAG alone",
          [&] { return MakeReBar(); },
          [](NMHDR* h) -> LRESULT { return h->code == RBN_BEGINDRAG ? 1 : -1; },
-         [&](HWND b)
-         {
-             RECT rc{};
-             SendMessage(b, RB_GETRECT, 1, reinterpret_cast<LPARAM>(&rc));
-             const POINT from = ClientToScreenPoint(b, POINT{rc.left + 4, rc.top + 6});
-             MouseMove(from);
-             MouseDown(from);
-             MouseMove(POINT{from.x, from.y + 60});
-             MouseUp(POINT{from.x, from.y + 60});
-             RunUntilIdle();
-         },
+         dragSecondDown,
          {"9 RBN_BEGINDRAG band 1"}},
         {"a tool bar in a band: its click reaches the rebar's parent",
          [&]
