@@ -23,6 +23,9 @@
 // makes the press an ordinary one). Releasing the mouse capture sends
 // NM_RELEASEDCAPTURE.
 //
+// TBSTYLE_EX_HIDECLIPPEDBUTTONS leaves out a button the right edge would
+// cut; TB_SETMAXTEXTROWS 0 shows no texts.
+//
 // Drawing: the flat look from the theme table (an accent tint and frame for
 // hot, pressed and checked buttons, grey text and image for disabled ones,
 // the disabled image made grey from the normal one when there is no

@@ -684,6 +684,8 @@ void Paint(HWND h, ToolState& s)
         {
             const Button& b = buttons[i];
             if (Hidden(b) || b.rc.right <= b.rc.left) continue;
+            if ((s.exStyle & TBSTYLE_EX_HIDECLIPPEDBUTTONS) && b.rc.right > client.right)
+                continue; // cut by the right edge: not drawn at all
             if (IsSep(b))
             {
                 DrawThinSeparator(hdc, b.rc);

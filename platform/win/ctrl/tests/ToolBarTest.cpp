@@ -157,6 +157,12 @@ TEST_F(ToolBarTest, AutosizedButtonsFitTheirTextAndRowsCanBeSet)
     EXPECT_EQ(box.bottom, ItemRect(bar, 2).bottom);
     EXPECT_EQ(box.right,
               std::max({ItemRect(bar, 0).right, ItemRect(bar, 1).right, ItemRect(bar, 2).right}));
+
+    // No text rows: the buttons lose their texts and shrink.
+    SendMessage(bar, TB_SETMAXTEXTROWS, 0, 0);
+    EXPECT_EQ(ItemRect(bar, 0).right - ItemRect(bar, 0).left,
+              ItemRect(bar, 1).right - ItemRect(bar, 1).left);
+    EXPECT_LT(ItemRect(bar, 1).right - ItemRect(bar, 1).left, w1);
     ImageList_Destroy(images);
 }
 
@@ -192,6 +198,18 @@ TEST_F(ToolBarTest, HotTrackingFollowsThePointerAndEndsWhenItLeaves)
     SendMessage(bar, TB_SETHOTITEM, 0, 0);
     EXPECT_EQ(PixelAt(bar, ItemRect(bar, 0).left + 2, ItemRect(bar, 0).top + 2),
               ctrl::ToolHotColor());
+
+    // A button cut by the right edge is drawn only without
+    // TBSTYLE_EX_HIDECLIPPEDBUTTONS.
+    RECT client{};
+    GetClientRect(bar, &client);
+    SetWindowPos(bar, nullptr, 0, 0, ItemRect(bar, 1).left + 10, client.bottom,
+                 SWP_NOZORDER | SWP_NOMOVE);
+    SendMessage(bar, TB_SETHOTITEM, 1, 0);
+    const RECT cut = ItemRect(bar, 1);
+    EXPECT_EQ(PixelAt(bar, cut.left + 2, cut.top + 2), ctrl::ToolHotColor());
+    SendMessage(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_HIDECLIPPEDBUTTONS);
+    EXPECT_EQ(PixelAt(bar, cut.left + 2, cut.top + 2), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(ToolBarTest, ClicksCommandCheckAndKeepOneOfACheckGroup)
