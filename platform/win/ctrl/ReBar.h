@@ -189,6 +189,9 @@ struct tagNMREBARCHEVRON
 };
 using NMREBARCHEVRON = tagNMREBARCHEVRON;
 
+// Registers the bar classes (as in StatusBar.h).
+void AfxRegisterBarControls();
+
 class CReBarCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CReBarCtrl)

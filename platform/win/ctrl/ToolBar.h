@@ -330,6 +330,9 @@ struct tagNMTBCUSTOMDRAW
 using NMTBCUSTOMDRAW = tagNMTBCUSTOMDRAW;
 using LPNMTBCUSTOMDRAW = NMTBCUSTOMDRAW*;
 
+// Registers the bar classes (as in StatusBar.h).
+void AfxRegisterBarControls();
+
 // The tip of button iItem (an index) for the tool bar's tool tips: asks the
 // parent with TBN_GETINFOTIP into pszText (cchTextMax bytes); the length.
 int ToolBarGetInfoTip(HWND hToolBar, int iItem, LPSTR pszText, int cchTextMax);
