@@ -21,7 +21,8 @@
 // sends TBN_DROPDOWN on the press (with TBSTYLE_EX_DRAWDDARROWS only from
 // its arrow part; the answer TBDDRET_NODEFAULT or TBDDRET_TREATPRESSED
 // makes the press an ordinary one). Releasing the mouse capture sends
-// NM_RELEASEDCAPTURE.
+// NM_RELEASEDCAPTURE. Left and Right move the hot item (HICF_ARROWKEYS),
+// round the ends.
 //
 // TBSTYLE_EX_HIDECLIPPEDBUTTONS leaves out a button the right edge would
 // cut; TB_SETMAXTEXTROWS 0 shows no texts.

@@ -12,6 +12,7 @@
 #include "platform/win/wm/Input.h"
 #include "platform/win/wm/MouseTracking.h"
 #include "platform/win/wm/Paint.h"
+#include "platform/win/wm/WinKeys.h"
 #include "platform/win/wm/WinStyles.h"
 #include "platform/win/wm/WindowManager.h"
 #include "platform/win/wm/WindowPos.h"
@@ -469,6 +470,25 @@ void MouseMove(HWND h, ToolState& s, POINT pt)
         TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, h, 0};
         TrackMouseEvent(&tme);
         s.leaveTracked = true;
+    }
+}
+
+// Left and Right move the hot item to the previous or next button that can
+// be hot, round the ends.
+void ArrowKey(HWND h, ToolState& s, int step)
+{
+    const int n = static_cast<int>(s.buttons.size());
+    if (n == 0) return;
+    int i = s.hot >= 0 ? s.hot : (step > 0 ? -1 : n);
+    for (int tries = 0; tries < n; ++tries)
+    {
+        i = (i + step + n) % n;
+        const Button& b = s.buttons[static_cast<size_t>(i)];
+        if (!IsSep(b) && !Hidden(b) && Enabled(b))
+        {
+            SetHot(h, s, i, HICF_ARROWKEYS);
+            return;
+        }
     }
 }
 
@@ -1030,6 +1050,13 @@ LRESULT Handle(HWND h, ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         s.leaveTracked = false;
         if (s.pressed < 0) SetHot(h, s, -1, HICF_MOUSE);
         return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_LEFT || wParam == VK_RIGHT)
+        {
+            ArrowKey(h, s, wParam == VK_LEFT ? -1 : 1);
+            return 0;
+        }
+        break;
     case WM_LBUTTONDBLCLK:
         if ((WindowStyle(h) & CCS_ADJUSTABLE) &&
             HitTest(s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) < 0)

@@ -194,6 +194,14 @@ TEST_F(ToolBarTest, HotTrackingFollowsThePointerAndEndsWhenItLeaves)
     EXPECT_EQ(SendMessage(bar, TB_SETHOTITEM, static_cast<WPARAM>(-1), 0), 1);
     EXPECT_EQ(Notes(), (Log{"7 TBN_HOTITEMCHANGE 0->102 0x10", "7 TBN_HOTITEMCHANGE 102->0 0x20"}));
 
+    // The arrow keys move the hot item round the ends, past the disabled one.
+    SendMessage(bar, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessage(bar, WM_KEYDOWN, VK_LEFT, 0);
+    SendMessage(bar, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(SendMessage(bar, TB_GETHOTITEM, 0, 0), 0);
+    EXPECT_EQ(Notes(), (Log{"7 TBN_HOTITEMCHANGE 0->101 0x12", "7 TBN_HOTITEMCHANGE 101->102 0x2",
+                            "7 TBN_HOTITEMCHANGE 102->101 0x2"}));
+
     // A hot button shows the theme's hot tint.
     SendMessage(bar, TB_SETHOTITEM, 0, 0);
     EXPECT_EQ(PixelAt(bar, ItemRect(bar, 0).left + 2, ItemRect(bar, 0).top + 2),
