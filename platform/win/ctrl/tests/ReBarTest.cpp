@@ -158,6 +158,15 @@ TEST_F(ReBarTest, GripsDragBandsAlongAndBetweenRows)
     EXPECT_EQ(Order(bar), (std::vector<UINT>{2, 3, 1}));
 }
 
+TEST_F(ReBarTest, AFirstBandIsLaidOutAtTheParentsWidth)
+{
+    HWND bar = MakeBar(REBARCLASSNAME, RBS_VARHEIGHT, 9);
+    AddBand(bar, 1, 50, 24, 0, 0);
+    RECT pr{};
+    GetClientRect(m_parent, &pr);
+    EXPECT_EQ(BandRect(bar, 0).right, pr.right);
+}
+
 TEST_F(ReBarTest, ACutBandShowsAChevronThatTellsTheParent)
 {
     HWND bar = MakeBar(REBARCLASSNAME, RBS_VARHEIGHT | RBS_BANDBORDERS, 9);
