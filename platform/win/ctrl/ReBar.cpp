@@ -300,19 +300,13 @@ void Layout(HWND h, ReBarState& s)
         else if (IsWindowVisible(b.child))
             ShowWindow(b.child, SW_HIDE);
     }
-    bool widthChanged = false;
     if (s.height != oldHeight)
     {
         Align(h, s);
-        RECT now{};
-        GetClientRect(h, &now);
-        widthChanged = now.right != client.right;
         NMHDR hdr{};
         Notify(h, s, RBN_HEIGHTCHANGE, &hdr);
     }
     s.inLayout = false;
-    // Taking the parent's width places the bands anew.
-    if (widthChanged) Layout(h, s);
     InvalidateRect(h, nullptr, TRUE);
 }
 
