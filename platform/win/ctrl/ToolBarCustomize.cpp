@@ -433,7 +433,14 @@ BOOL RunToolBarCustomize(HWND hBar)
 {
     WNDCLASS wc{};
     if (!GetClassInfo(nullptr, kDialogClass, &wc)) return FALSE;
-    if (g_pending) return FALSE; // one customize dialog at a time
+    static bool running = false;
+    if (running) return FALSE; // one customize dialog at a time
+    running = true;
+    struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{running};
     AfxRegisterListBoxClass();
     RegisterStandardControls();
     Customize c;

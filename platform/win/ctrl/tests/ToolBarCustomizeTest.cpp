@@ -90,6 +90,7 @@ TEST_F(ToolBarCustomizeTest, ButtonsAreAddedAndRemovedInTheDialog)
     bool helpShown = true, ownerEnabled = true;
     std::vector<LPARAM> available, current, availableAfter;
     std::string shownText;
+    LRESULT nested = -1;
     m_onIdle = [&](HWND dlg)
     {
         HWND avail = GetDlgItem(dlg, IDC_TB_AVAILABLE), cur = GetDlgItem(dlg, IDC_TB_CURRENT);
@@ -110,6 +111,7 @@ TEST_F(ToolBarCustomizeTest, ButtonsAreAddedAndRemovedInTheDialog)
         SendMessage(cur, LB_SETCURSEL, 0, 0);
         Press(dlg, IDC_TB_REMOVE);
         availableAfter = Entries(avail);
+        nested = SendMessage(m_bar, TB_CUSTOMIZE, 0, 0); // one dialog at a time
         Press(dlg, IDCANCEL);
     };
     EXPECT_TRUE(SendMessage(m_bar, TB_CUSTOMIZE, 0, 0));
@@ -117,6 +119,7 @@ TEST_F(ToolBarCustomizeTest, ButtonsAreAddedAndRemovedInTheDialog)
     g_created = nullptr;
 
     EXPECT_NE(std::find(created.begin(), created.end(), "#32770"), created.end());
+    EXPECT_EQ(nested, FALSE);
     EXPECT_FALSE(helpShown);
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(IsWindowEnabled(m_parent));
