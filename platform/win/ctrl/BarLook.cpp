@@ -1,6 +1,7 @@
 // The bar controls' shared pieces and the registration of their classes.
 #include "platform/win/ctrl/BarLook.h"
 
+#include "platform/win/ctrl/ControlLook.h"
 #include "platform/win/ctrl/ReBar.h"
 #include "platform/win/ctrl/StatusBar.h"
 #include "platform/win/ctrl/ToolBar.h"
@@ -18,19 +19,6 @@
 namespace
 {
 
-void Register(LPCSTR name, WNDPROC proc)
-{
-    WNDCLASS existing{};
-    if (GetClassInfo(nullptr, name, &existing)) return;
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(void*); // the control's state object
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterClass(&wc);
-}
-
 // Linking any bar registers the classes, so that windows made by class name
 // find them.
 const bool g_registered = (AfxRegisterBarControls(), true);
@@ -39,9 +27,9 @@ const bool g_registered = (AfxRegisterBarControls(), true);
 
 void AfxRegisterBarControls()
 {
-    Register(STATUSCLASSNAME, ctrl::StatusBarWndProc);
-    Register(TOOLBARCLASSNAME, ctrl::ToolBarWndProc);
-    Register(REBARCLASSNAME, ctrl::ReBarWndProc);
+    ctrl::RegisterStatefulClass(STATUSCLASSNAME, ctrl::StatusBarWndProc);
+    ctrl::RegisterStatefulClass(TOOLBARCLASSNAME, ctrl::ToolBarWndProc);
+    ctrl::RegisterStatefulClass(REBARCLASSNAME, ctrl::ReBarWndProc);
 }
 
 namespace ctrl

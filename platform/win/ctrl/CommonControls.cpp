@@ -5,6 +5,7 @@
 #include "platform/win/ctrl/Header.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/ctrl/ProgressCtrl.h"
+#include "platform/win/ctrl/ReBar.h"
 #include "platform/win/ctrl/SpinButtonCtrl.h"
 #include "platform/win/ctrl/TabCtrl.h"
 #include "platform/win/ctrl/ToolTipCtrl.h"
@@ -20,6 +21,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
     if (picce->dwICC & ICC_TREEVIEW_CLASSES) AfxRegisterTreeViewClass();
     if (picce->dwICC & ICC_TAB_CLASSES) AfxRegisterTabControlClass();
     if (picce->dwICC & (ICC_BAR_CLASSES | ICC_TAB_CLASSES)) AfxRegisterToolTipClass();
+    if (picce->dwICC & (ICC_BAR_CLASSES | ICC_COOL_CLASSES)) AfxRegisterBarControls();
     if (picce->dwICC & ICC_UPDOWN_CLASS) AfxRegisterUpDownClass();
     if (picce->dwICC & ICC_PROGRESS_CLASS) AfxRegisterProgressClass();
     if (picce->dwICC & ICC_DATE_CLASSES) AfxRegisterDateTimeClasses();
@@ -28,6 +30,6 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
 
 void InitCommonControls()
 {
-    const INITCOMMONCONTROLSEX all{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    const INITCOMMONCONTROLSEX all{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&all);
 }

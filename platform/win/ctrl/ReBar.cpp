@@ -310,7 +310,7 @@ void Layout(HWND h, ReBarState& s)
     InvalidateRect(h, nullptr, TRUE);
 }
 
-void SetInfo(HWND h, ReBarState& s, Band& b, const REBARBANDINFO& info)
+void SetInfo(HWND h, ReBarState& /*s*/, Band& b, const REBARBANDINFO& info)
 {
     const UINT m = info.fMask;
     if (m & RBBIM_STYLE) b.style = info.fStyle;

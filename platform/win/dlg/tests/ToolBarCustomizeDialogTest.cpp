@@ -41,7 +41,6 @@ protected:
 CCustomizeTakeOver* g_takeOver = nullptr;
 HHOOK g_hook = nullptr;
 TBBUTTON g_records[3];
-bool g_closeOnIdle = true;
 
 LRESULT CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
 {
