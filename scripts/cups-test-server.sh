@@ -40,7 +40,7 @@ CONF
   cat > "$root/cupsd.conf" <<CONF
 Listen $sock
 Browsing No
-LogLevel ${FAB_CUPS_LOGLEVEL:-warn}
+LogLevel warn
 WebInterface No
 DefaultAuthType None
 <Location />
