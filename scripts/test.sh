@@ -24,7 +24,7 @@ fi
 if [ -f scripts/cups-test-server.sh ]; then
   # shellcheck disable=SC1091
   source scripts/cups-test-server.sh
-  trap 'cups_test_server_stop; pg_test_server_stop' EXIT
+  trap 'cups_test_server_stop; pg_test_server_stop 2> /dev/null || true' EXIT
   cups_test_server_start
 fi
 
