@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include <cups/cups.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,24 @@ bool IsContinuousIntegration()
 {
     const char* ci = std::getenv("CI");
     return ci && std::string(ci) == "true";
+}
+
+NoScheduler::NoScheduler(const std::string& socket)
+{
+    const char* old = std::getenv("CUPS_SERVER");
+    m_had = old != nullptr;
+    if (old) m_old = old;
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+    cupsSetServer(nullptr);
+}
+
+NoScheduler::~NoScheduler()
+{
+    if (m_had)
+        setenv("CUPS_SERVER", m_old.c_str(), 1);
+    else
+        unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
 }
 
 namespace

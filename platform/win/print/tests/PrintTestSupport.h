@@ -64,6 +64,22 @@ inline constexpr const char* kNoCupsServer =
         }                                                                                          \
     } while (0)
 
+// Points the printer devices at a scheduler that is not there while the
+// object lives: no print queue, so no default printer, whatever the test
+// run's scheduler holds.
+class NoScheduler
+{
+public:
+    explicit NoScheduler(const std::string& socket);
+    ~NoScheduler();
+    NoScheduler(const NoScheduler&) = delete;
+    NoScheduler& operator=(const NoScheduler&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
 // A file-device queue on the test scheduler with A5 paper (18 and 36 point
 // margins), 300 dpi, writing each job to OutputFile(); removed when the
 // object goes. Ok() is false when it could not be made.

@@ -7,8 +7,6 @@
 #include "platform/win/gdi/DC.h"
 #include "platform/win/print/Printers.h"
 
-#include <cups/cups.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -311,37 +309,6 @@ TEST(PrintDocument, FailuresAndAbandonedDocumentsLeaveNoFile)
     dc.DeleteDC();
     EXPECT_TRUE(folder.Entries().empty());
 }
-
-namespace
-{
-
-// Points libcups at a scheduler that is not there while the object lives.
-class NoScheduler
-{
-public:
-    explicit NoScheduler(const std::string& socket)
-    {
-        const char* old = std::getenv("CUPS_SERVER");
-        m_had = old != nullptr;
-        if (old) m_old = old;
-        setenv("CUPS_SERVER", socket.c_str(), 1);
-        cupsSetServer(nullptr);
-    }
-    ~NoScheduler()
-    {
-        if (m_had)
-            setenv("CUPS_SERVER", m_old.c_str(), 1);
-        else
-            unsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
-
-} // namespace
 
 TEST(PrintNoPrinter, NoQueueMeansNoDefaultPrinterButPdfFilesStillPrint)
 {
