@@ -166,7 +166,7 @@ constexpr const char* kPpd = R"PPD(*PPD-Adobe: "4.3"
 
 } // namespace
 
-TestQueue::TestQueue()
+TestQueue::TestQueue(bool withDriver, const std::vector<std::string>& options)
 {
     const std::string dir = CupsTestDir();
     if (dir.empty() || m_folder.Path().empty()) return;
@@ -175,7 +175,14 @@ TestQueue::TestQueue()
     m_output = dir + "/" + m_name + ".out";
     const std::string ppd = m_folder.File("printer.ppd");
     std::ofstream(ppd) << kPpd;
-    m_ok = RunProgram({"lpadmin", "-p", m_name, "-v", "file://" + m_output, "-P", ppd, "-E"}) == 0;
+    std::vector<std::string> argv = {"lpadmin", "-p", m_name, "-v", "file://" + m_output, "-E"};
+    if (withDriver)
+        argv.insert(argv.end(), {"-P", ppd});
+    else
+        argv.insert(argv.end(), {"-m", "raw"});
+    for (const std::string& o : options)
+        argv.insert(argv.end(), {"-o", o});
+    m_ok = RunProgram(argv) == 0;
 }
 
 TestQueue::~TestQueue()

@@ -80,13 +80,15 @@ private:
     std::string m_old;
 };
 
-// A file-device queue on the test scheduler with A5 paper (18 and 36 point
-// margins), 300 dpi, writing each job to OutputFile(); removed when the
-// object goes. Ok() is false when it could not be made.
+// A file-device queue on the test scheduler writing each job to
+// OutputFile(); removed when the object goes. With the driver it has A5
+// paper (18 and 36 point margins) and 300 dpi; without it states neither
+// resolution nor margins. options are lpadmin's -o settings. Ok() is false
+// when it could not be made.
 class TestQueue
 {
 public:
-    TestQueue();
+    explicit TestQueue(bool withDriver = true, const std::vector<std::string>& options = {});
     ~TestQueue();
     TestQueue(const TestQueue&) = delete;
     TestQueue& operator=(const TestQueue&) = delete;

@@ -388,3 +388,65 @@ TEST(PrintQueue, JobReachesTheQueueWithItsPaperAndResolution)
     EXPECT_TRUE(spool.Entries().empty());
     unsetenv("TMPDIR");
 }
+
+TEST(PrintQueue, QueueDefaultsAndWhatStandsInWhenTheQueueStatesNone)
+{
+    FAB_REQUIRE_CUPS_SERVER();
+    struct Case
+    {
+        const char* name;
+        bool withDriver;
+        std::vector<std::string> options;
+        short paper, orientation;
+        int dpi, width, height; // sheet pixels as the context stands
+    } cases[] = {
+        {"driver, turned",
+         true,
+         {"orientation-requested-default=4"},
+         DMPAPER_A5,
+         DMORIENT_LANDSCAPE,
+         300,
+         Pixels(2100, 300),
+         Pixels(1480, 300)},
+        {"no driver: 600 dpi",
+         false,
+         {"media-default=iso_a3_297x420mm"},
+         DMPAPER_A3,
+         DMORIENT_PORTRAIT,
+         600,
+         Pixels(2970, 600),
+         Pixels(4200, 600)},
+        {"no driver, a user size",
+         false,
+         {"media-default=custom_120x180mm_120x180mm"},
+         DMPAPER_USER,
+         DMORIENT_PORTRAIT,
+         600,
+         Pixels(1200, 600),
+         Pixels(1800, 600)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestQueue queue(c.withDriver, c.options);
+        ASSERT_TRUE(queue.Ok());
+        HGLOBAL hDevMode = nullptr, hDevNames = nullptr;
+        ASSERT_TRUE(GetPrinterHandles(queue.Name().c_str(), &hDevMode, &hDevNames));
+        const auto* dm = static_cast<const DEVMODE*>(GlobalLock(hDevMode));
+        EXPECT_EQ(dm->dmPaperSize, c.paper);
+        EXPECT_EQ(dm->dmOrientation, c.orientation);
+        GlobalUnlock(hDevMode);
+        HDC hdc = AfxCreateDC(hDevNames, nullptr);
+        ASSERT_NE(hdc, nullptr);
+        EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSY), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALWIDTH), c.width);
+        EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALHEIGHT), c.height);
+        if (!c.withDriver)
+        {
+            EXPECT_EQ(GetDeviceCaps(hdc, PHYSICALOFFSETX), 0);
+        }
+        DeleteDC(hdc);
+        GlobalFree(hDevMode);
+        GlobalFree(hDevNames);
+    }
+}
