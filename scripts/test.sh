@@ -20,4 +20,12 @@ if [ -f scripts/pg-test-server.sh ]; then
   pg_test_server_start
 fi
 
+# Private CUPS scheduler for the printing tests (see scripts/cups-test-server.sh).
+if [ -f scripts/cups-test-server.sh ]; then
+  # shellcheck disable=SC1091
+  source scripts/cups-test-server.sh
+  trap 'cups_test_server_stop; pg_test_server_stop 2> /dev/null || true' EXIT
+  cups_test_server_start
+fi
+
 ctest --preset asan -j "$JOBS"

@@ -52,6 +52,7 @@ BOOL CDC::CreateDC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutp
 {
     if (!Attach(::CreateDC(lpszDriverName, lpszDeviceName, lpszOutput, lpInitData))) return FALSE;
     m_bOwnsDC = true;
+    m_bPrinting = ::GetDeviceCaps(m_hDC, TECHNOLOGY) == DT_RASPRINTER;
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/base/String.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiObject.h"
+#include "platform/win/gdi/PrintDoc.h"
 #include "platform/win/gdi/RasterOps.h"
 #include "platform/win/gdi/Text.h"
 
@@ -42,6 +43,20 @@ public:
     BOOL CreateCompatibleDC(CDC* pDC);
     // Deletes the context the object holds; FALSE when there is none.
     BOOL DeleteDC();
+
+    // Printed documents (PrintDoc.h).
+    int StartDoc(LPDOCINFO lpDocInfo) { return ::StartDoc(m_hDC, lpDocInfo); }
+    int StartDoc(LPCSTR lpszDocName)
+    {
+        DOCINFO di{};
+        di.cbSize = sizeof(di);
+        di.lpszDocName = lpszDocName;
+        return ::StartDoc(m_hDC, &di);
+    }
+    int StartPage() { return ::StartPage(m_hDC); }
+    int EndPage() { return ::EndPage(m_hDC); }
+    int EndDoc() { return ::EndDoc(m_hDC); }
+    int AbortDoc() { return ::AbortDoc(m_hDC); }
 
     int SaveDC() { return ::SaveDC(m_hDC); }
     BOOL RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }

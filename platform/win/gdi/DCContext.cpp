@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <strings.h>
 #include <unordered_map>
 
 namespace gdi
@@ -171,8 +172,13 @@ int PenPixels(const DeviceContext& dc, const PenObj& pen)
 
 using namespace gdi;
 
-HDC CreateDC(LPCSTR, LPCSTR, LPCSTR, const void*)
+// Printer contexts come from the printer devices (PrintDoc.cpp).
+HDC CreatePrinterFromFactory(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devMode);
+
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devMode)
 {
+    const bool display = (!driver && !device) || (driver && strcasecmp(driver, "DISPLAY") == 0);
+    if (!display) return CreatePrinterFromFactory(driver, device, output, devMode);
     auto dc = std::make_unique<DeviceContext>();
     dc->kind = DeviceKind::Info;
     const SIZE screen = GetScreenSize();

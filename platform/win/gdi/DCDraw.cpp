@@ -104,7 +104,23 @@ Ink BrushInk(const DeviceContext& dc, const BrushObj* brush)
 
 PixelWriter::PixelWriter(DeviceContext& dc, int rop2) : m_dc(dc), m_rop2(rop2)
 {
-    if (!dc.target || cairo_surface_get_type(dc.target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    if (!dc.target) return;
+    if (cairo_surface_get_type(dc.target) != CAIRO_SURFACE_TYPE_IMAGE)
+    {
+        // A printed page: paper takes ink, it cannot be read back or mixed,
+        // so every mix mode but "nothing" paints the pen's colour.
+        if (rop2 == R2_NOP) return;
+        m_cr = cairo_create(dc.target);
+        cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+        Region area = dc.ClipArea();
+        area.Offset(dc.offset.x, dc.offset.y);
+        for (const RECT& r : area.Rects())
+            cairo_rectangle(m_cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(m_cr);
+        m_offset = dc.offset;
+        m_bounds = area.GetBounds();
+        return;
+    }
     if (dc.bitmap) dc.bitmap->LoadDib();
     cairo_surface_flush(dc.target);
     m_data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(dc.target));
@@ -122,6 +138,7 @@ PixelWriter::PixelWriter(DeviceContext& dc, int rop2) : m_dc(dc), m_rop2(rop2)
 
 PixelWriter::~PixelWriter()
 {
+    if (m_cr) cairo_destroy(m_cr);
     if (!m_data) return;
     cairo_surface_mark_dirty(m_dc.target);
     if (m_dc.bitmap) m_dc.bitmap->StoreDib();
@@ -169,8 +186,29 @@ void PixelWriter::Put(uint32_t& d, uint32_t p) const
     d = m_rop2 == R2_COPYPEN ? p : ApplyRop2(m_rop2, p, d);
 }
 
+void PixelWriter::VectorFill(const Ink& ink)
+{
+    // Hatches and patterns print in their ink's colour.
+    COLORREF c = ink.color;
+    if (ink.type == Ink::Type::Pattern && ink.pattern && !ink.pattern->IsMono())
+        c = ToColor(ink.pattern->Pixels()[0]);
+    if (ink.type == Ink::Type::None)
+    {
+        cairo_new_path(m_cr);
+        return;
+    }
+    cairo_set_source_rgb(m_cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+    cairo_fill(m_cr);
+}
+
 void PixelWriter::Span(int y, int x1, int x2, const Ink& ink)
 {
+    if (m_cr && x1 < x2)
+    {
+        cairo_rectangle(m_cr, x1, y, x2 - x1, 1);
+        VectorFill(ink);
+        return;
+    }
     if (!m_data || x1 >= x2) return;
     for (const RECT& r : m_clip)
     {
@@ -197,6 +235,12 @@ void PixelWriter::Span(int y, int x1, int x2, const Ink& ink)
 
 void PixelWriter::Plot(int x, int y, COLORREF c)
 {
+    if (m_cr)
+    {
+        cairo_rectangle(m_cr, x, y, 1, 1);
+        VectorFill(SolidInk(c));
+        return;
+    }
     if (!m_data) return;
     for (const RECT& r : m_clip)
     {
@@ -210,6 +254,13 @@ void PixelWriter::Plot(int x, int y, COLORREF c)
 
 void PixelWriter::FillRect(const RECT& rc, const Ink& ink)
 {
+    if (m_cr)
+    {
+        if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+        cairo_rectangle(m_cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+        VectorFill(ink);
+        return;
+    }
     if (!m_data) return;
     const int top = std::max(rc.top, m_bounds.top), bottom = std::min(rc.bottom, m_bounds.bottom);
     for (int y = top; y < bottom; ++y)
@@ -234,6 +285,15 @@ void PixelWriter::ForEach(const RECT& rc, const std::function<void(int, int, uin
 
 void PixelWriter::Mask(cairo_surface_t* mask, POINT origin, const Ink& ink)
 {
+    if (m_cr)
+    {
+        if (ink.type == Ink::Type::None) return;
+        const COLORREF c = ink.color;
+        cairo_set_source_rgb(m_cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0,
+                             GetBValue(c) / 255.0);
+        cairo_mask_surface(m_cr, mask, origin.x, origin.y);
+        return;
+    }
     if (!m_data) return;
     cairo_surface_flush(mask);
     const unsigned char* bits = cairo_image_surface_get_data(mask);
@@ -449,6 +509,25 @@ void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
     if (width == 1)
     {
         PixelWriter w(dc, dc.st.rop2);
+        if (w.Vector())
+        {
+            // A printed page: the one-pixel line as a path, its style as
+            // dashes.
+            std::vector<double> dashes;
+            for (int run : StylePattern(pen.Style()))
+                dashes.push_back(run);
+            PaintPath(
+                dc,
+                [&](cairo_t* cr)
+                {
+                    cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+                    for (size_t i = 1; i < pts.size(); ++i)
+                        cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+                    if (closed) cairo_close_path(cr);
+                },
+                SolidInk(pen.color), dc.st.rop2, CAIRO_FILL_RULE_WINDING, 1, dashes);
+            return;
+        }
         CosmeticPen cp(dc, w, pen);
         for (size_t i = 0; i + 1 < pts.size(); ++i)
             cp.Line(pts[i], pts[i + 1], false);

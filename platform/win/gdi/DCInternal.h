@@ -5,6 +5,7 @@
 
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/PrintDoc.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +20,20 @@ enum class DeviceKind
 {
     Window, // a window's area in its top-level window's surface
     Memory, // the bitmap selected into it
-    Info    // the screen, for measuring: drawing goes nowhere
+    Info,   // the screen, for measuring: drawing goes nowhere
+    Printer // pages of a printed document, a PDF surface while one is open
+};
+
+// A printer context's document: its device, its working file and where it
+// stands.
+struct PrinterState
+{
+    std::unique_ptr<PrintTarget> target;
+    std::string file;
+    bool inDocument = false;
+    bool inPage = false;
+    std::string error;
+    ~PrinterState();
 };
 
 // Everything SaveDC saves.
@@ -77,6 +91,7 @@ struct DeviceContext
     POINT physicalOffset{0, 0};
     CDC* permanent = nullptr;
     CDC* temporary = nullptr;
+    std::unique_ptr<PrinterState> printer; // printer contexts
 
     ~DeviceContext();
     bool IsMono() const { return bitmap && bitmap->IsMono(); }
@@ -137,7 +152,10 @@ public:
     PixelWriter(const PixelWriter&) = delete;
     PixelWriter& operator=(const PixelWriter&) = delete;
 
+    // Whether the surface's pixels can be reached; a printed page's cannot,
+    // and the writer draws its spans, points and masks there with Cairo.
     bool Ok() const { return m_data != nullptr; }
+    bool Vector() const { return m_cr != nullptr; }
     // Surface coordinates; x2 is left out.
     void Span(int y, int x1, int x2, const Ink& ink);
     void Plot(int x, int y, COLORREF c);
@@ -155,7 +173,10 @@ private:
     uint32_t InkAt(const Ink& ink, int x, int y, bool& paint) const;
     void Put(uint32_t& d, uint32_t p) const;
 
+    void VectorFill(const Ink& ink);
+
     DeviceContext& m_dc;
+    cairo_t* m_cr = nullptr;
     uint32_t* m_data = nullptr;
     int m_stride = 0;
     int m_rop2;

@@ -1,0 +1,212 @@
+#include "PrintTestSupport.h"
+
+#include <cups/cups.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace printtest
+{
+
+TempFolder::TempFolder()
+{
+    std::string templ = (std::filesystem::temp_directory_path() / "fab-print-test-XXXXXX").string();
+    if (mkdtemp(templ.data())) m_path = templ;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+}
+
+std::vector<std::string> TempFolder::Entries() const
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(m_path, ec))
+        out.push_back(e.path().filename().string());
+    return out;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<PdfPage> ReadPdfPages(const std::string& path)
+{
+    const std::string pdf = ReadFile(path);
+    std::vector<PdfPage> pages;
+    if (pdf.compare(0, 5, "%PDF-") != 0) return pages;
+    static const std::regex page(
+        R"(/Type\s*/Page\b[^>]*?/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), page); it != std::sregex_iterator();
+         ++it)
+    {
+        const std::smatch& m = *it;
+        pages.push_back(
+            PdfPage{std::stod(m[3]) - std::stod(m[1]), std::stod(m[4]) - std::stod(m[2])});
+    }
+    return pages;
+}
+
+int RunProgram(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string CupsTestDir()
+{
+    const char* server = std::getenv("CUPS_SERVER");
+    const char* dir = std::getenv("FAB_CUPS_TEST_DIR");
+    if (!server || !*server || !dir || !*dir) return {};
+    return dir;
+}
+
+bool IsContinuousIntegration()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+NoScheduler::NoScheduler(const std::string& socket)
+{
+    const char* old = std::getenv("CUPS_SERVER");
+    m_had = old != nullptr;
+    if (old) m_old = old;
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+    cupsSetServer(nullptr);
+}
+
+NoScheduler::~NoScheduler()
+{
+    if (m_had)
+        setenv("CUPS_SERVER", m_old.c_str(), 1);
+    else
+        unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+}
+
+namespace
+{
+
+// A driver description for a PDF-in, file-out printer: its one filter
+// copies the document as it is.
+constexpr const char* kPpd = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "FABFILE.PPD"
+*Manufacturer: "Fabrikon"
+*Product: "(Fabrikon file printer)"
+*ModelName: "Fabrikon file printer"
+*ShortNickName: "Fabrikon file printer"
+*NickName: "Fabrikon file printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "application/pdf 0 gziptoany"
+*OpenUI *PageSize: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A5
+*PageSize A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize A5: "<</PageSize[420 595]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A5
+*PageRegion A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion A5: "<</PageSize[420 595]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A5
+*ImageableArea A4: "18 36 577 806"
+*ImageableArea A5: "18 36 402 559"
+*DefaultPaperDimension: A5
+*PaperDimension A4: "595 842"
+*PaperDimension A5: "420 595"
+*OpenUI *Resolution: PickOne
+*OrderDependency: 10 AnySetup *Resolution
+*DefaultResolution: 300dpi
+*Resolution 300dpi: "<</HWResolution[300 300]>>setpagedevice"
+*CloseUI: *Resolution
+)PPD";
+
+} // namespace
+
+TestQueue::TestQueue(bool withDriver, const std::vector<std::string>& options)
+{
+    const std::string dir = CupsTestDir();
+    if (dir.empty() || m_folder.Path().empty()) return;
+    static int serial = 0;
+    m_name = "fab-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    m_output = dir + "/" + m_name + ".out";
+    const std::string ppd = m_folder.File("printer.ppd");
+    std::ofstream(ppd) << kPpd;
+    std::vector<std::string> argv = {"lpadmin", "-p", m_name, "-v", "file://" + m_output, "-E"};
+    if (withDriver)
+        argv.insert(argv.end(), {"-P", ppd});
+    else
+        argv.insert(argv.end(), {"-m", "raw"});
+    for (const std::string& o : options)
+        argv.insert(argv.end(), {"-o", o});
+    m_ok = RunProgram(argv) == 0;
+}
+
+TestQueue::~TestQueue()
+{
+    if (!m_name.empty()) RunProgram({"lpadmin", "-x", m_name});
+    std::error_code ec;
+    if (!m_output.empty()) std::filesystem::remove(m_output, ec);
+}
+
+bool TestQueue::WaitForOutput(int seconds) const
+{
+    for (int i = 0; i < seconds * 10; ++i)
+    {
+        const std::string data = ReadFile(m_output);
+        if (data.size() > 8 && data.find("%%EOF", data.size() - 8) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+bool TestQueue::Reject() const
+{
+    return RunProgram({"cupsreject", m_name}) == 0;
+}
+
+} // namespace printtest
