@@ -22,6 +22,10 @@ cups_test_server_start() {
   local sock="$CUPS_TEST_DIR/cups.sock"
   local group=lp
   getent group lp > /dev/null || group="$(id -gn)"
+  # Run by another user than root, the scheduler's administrators are that
+  # user's group.
+  local sysgroup=root
+  [ "$(id -u)" -eq 0 ] || sysgroup="$(id -gn)"
   cat > "$root/cups-files.conf" <<CONF
 ServerRoot $root
 RequestRoot $CUPS_TEST_DIR/spool
@@ -35,7 +39,7 @@ ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 FileDevice Yes
 Group $group
-SystemGroup root
+SystemGroup $sysgroup
 CONF
   cat > "$root/cupsd.conf" <<CONF
 Listen $sock
