@@ -98,7 +98,7 @@ struct tagOFNA
 {
     DWORD lStructSize;
     HWND hwndOwner;
-    HINSTANCE hInstance;
+    HINSTANCE hInstance; // with OFN_ENABLETEMPLATEHANDLE: the child template itself
     LPCSTR lpstrFilter; // pairs of 0-ended texts, ending with an empty one
     LPSTR lpstrCustomFilter;
     DWORD nMaxCustFilter;

@@ -87,7 +87,9 @@ LRESULT CopyOut(const std::string& text, WPARAM cch, LPARAM buffer)
 CString SizeText(unsigned long long size)
 {
     CString s;
-    if (size < 1024)
+    if (size == 1)
+        s = AfxCommDlgText("1 byte");
+    else if (size < 1024)
         s.Format("%llu %s", size, static_cast<LPCTSTR>(AfxCommDlgText("bytes")));
     else if (size < 1024ull * 1024)
         s.Format("%.1f KB", static_cast<double>(size) / 1024);
@@ -168,8 +170,8 @@ bool CFileDialogBox::Run()
                               static_cast<int>(m_filters.size())) - 1;
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     if (m_ofn.Flags & OFN_ENABLESIZING) style |= WS_THICKFRAME;
-    RunBuilt(style, 320, 220);
-    return m_bChosen;
+    // A child dialog may end the dialog itself (EndDialog on its parent).
+    return RunBuilt(style, 320, 220) == IDOK;
 }
 
 BOOL CFileDialogBox::OnInitDialog()
@@ -181,7 +183,9 @@ BOOL CFileDialogBox::OnInitDialog()
 
     // The child dialog: the caller's template, or an empty one.
     BOOL made = FALSE;
-    if ((m_ofn.Flags & OFN_ENABLETEMPLATE) && m_ofn.lpTemplateName)
+    if (m_ofn.Flags & OFN_ENABLETEMPLATEHANDLE)
+        made = m_child.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(m_ofn.hInstance), this);
+    else if ((m_ofn.Flags & OFN_ENABLETEMPLATE) && m_ofn.lpTemplateName)
         made = m_child.Create(m_ofn.lpTemplateName, this);
     else
     {
@@ -255,7 +259,7 @@ void CFileDialogBox::CreateControls()
     m_list.SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL,
                        reinterpret_cast<LPARAM>(AfxGetSystemImageList()));
     m_list.SetFont(GetFont(), FALSE);
-    m_list.InsertColumn(0, AfxCommDlgText("Name"), LVCFMT_LEFT, 300);
+    m_list.InsertColumn(0, AfxCommDlgText("Name"), LVCFMT_LEFT, 270);
     m_list.InsertColumn(1, AfxCommDlgText("Size"), LVCFMT_RIGHT, 90);
     m_list.InsertColumn(2, AfxCommDlgText("Modified"), LVCFMT_LEFT, 130);
     AddControl(WC_STATIC, AfxCommDlgText("File &name:"), 0, none, stc3);
@@ -709,7 +713,6 @@ void CFileDialogBox::Accept()
     if (Notify(CDN_FILEOK) != 0) return; // the child keeps the dialog open
     RememberFolder(folder);
     if (!(m_ofn.Flags & OFN_NOCHANGEDIR)) (void)::chdir(folder.c_str());
-    m_bChosen = true;
     AfxSetCommDlgExtendedError(0);
     EndDialog(IDOK);
 }

@@ -13,7 +13,7 @@ class CFileDialogBox : public CCommonDialog
 {
 public:
     CFileDialogBox(CFileDialog& child, OPENFILENAME& ofn, bool bOpen);
-    // Runs the dialog; true when the caller's buffer got a choice.
+    // Runs the dialog; true when it ended with IDOK.
     bool Run();
 
     BOOL OnInitDialog() override;
@@ -60,7 +60,6 @@ private:
     CFileDialog& m_child;
     OPENFILENAME& m_ofn;
     bool m_bOpen;
-    bool m_bChosen = false;
     std::string m_folder;
     std::string m_defExt;
     std::vector<Entry> m_entries;
