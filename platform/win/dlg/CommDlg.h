@@ -7,6 +7,7 @@
 // texts go through the framework's translator.
 #pragma once
 
+#include "platform/base/MessageBox.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/gdi/Font.h"
 
