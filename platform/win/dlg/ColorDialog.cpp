@@ -77,8 +77,8 @@ public:
         else if (m_cc.Flags & CC_PREVENTFULLOPEN)
             AddControl(WC_BUTTON, AfxCommDlgText("&Define Custom Colors >>"),
                        WS_TABSTOP | WS_DISABLED, CRect(left, y, left + leftWidth, y + 26), COLOR_MIX);
-        y += 34;
-        m_buttonsTop = y;
+        if (!(m_cc.Flags & CC_FULLOPEN)) y += 34;
+        m_buttonsTop = std::max(y, 276); // below the custom-colour part
 
         // The custom-colour part, on the right.
         const int x0 = left + leftWidth + 16;

@@ -69,7 +69,7 @@ public:
         SetWindowText(AfxCommDlgText("Font"));
         const int w = 560;
         const bool effects = (m_cf.Flags & CF_EFFECTS) != 0;
-        const int h = effects ? 430 : 370;
+        const int h = effects ? 380 : 300;
         CRect rcWindow, rcClient;
         GetWindowRect(&rcWindow);
         GetClientRect(&rcClient);
