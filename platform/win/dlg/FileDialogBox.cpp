@@ -28,6 +28,8 @@ constexpr int kPlacesWidth = 150;
 constexpr int kButtonWidth = 90;
 constexpr int kPathButtons = 8;
 constexpr size_t kRecentFolders = 5;
+// Posted to itself when the list's selection changed.
+constexpr UINT kSelectionChanged = WM_USER + 300;
 
 // Folders chosen in this run, the latest first.
 std::vector<std::string>& RecentFolders()
@@ -374,6 +376,10 @@ LRESULT CFileDialogBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CDM_SETDEFEXT:
         m_defExt = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         return 0;
+    case kSelectionChanged:
+        m_bSelectionPending = false;
+        OnSelectionChanged();
+        return 0;
     default: break;
     }
     const LRESULT result = CCommonDialog::WindowProc(message, wParam, lParam);
@@ -567,9 +573,14 @@ BOOL CFileDialogBox::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         case LVN_ITEMCHANGED:
         {
             const auto* pLv = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            // One notice per change of the selection, however many items
+            // it touched.
             if ((pLv->uChanged & LVIF_STATE) &&
-                ((pLv->uNewState ^ pLv->uOldState) & LVIS_SELECTED))
-                OnSelectionChanged();
+                ((pLv->uNewState ^ pLv->uOldState) & LVIS_SELECTED) && !m_bSelectionPending)
+            {
+                m_bSelectionPending = true;
+                PostMessage(kSelectionChanged);
+            }
             break;
         }
         case LVN_COLUMNCLICK:

@@ -68,6 +68,7 @@ private:
     int m_sortColumn = 0;
     bool m_bSortDown = false;
     bool m_bFilling = false;
+    bool m_bSelectionPending = false;
     std::vector<std::string> m_places;
     std::vector<std::string> m_pathButtons;
     CListCtrl m_list;
