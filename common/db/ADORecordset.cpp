@@ -21,6 +21,19 @@ Recordset& Checked(const RecordsetPtr& pRecordset)
     if (!pRecordset) _com_issue_error(E_POINTER);
     return *pRecordset;
 }
+
+// A move that fails leaves the position as it was; callers learn where they
+// are from the EOF and BOF tests.
+template <typename Move> void MoveSilently(const RecordsetPtr& pRecordset, Move move)
+{
+    try
+    {
+        move(Checked(pRecordset));
+    }
+    catch (const _com_error&)
+    {
+    }
+}
 } // namespace
 
 CADORecordset::CADORecordset() : m_pRecordset(NewRecordset()), m_pCmd(std::make_shared<Command>())
@@ -116,25 +129,34 @@ BOOL CADORecordset::IsBOF() const
 
 void CADORecordset::MoveFirst()
 {
-    try
-    {
-        Checked(m_pRecordset).MoveFirst();
-    }
-    catch (const _com_error&)
-    {
-        // Callers learn the position from the EOF test.
-    }
+    MoveSilently(m_pRecordset, [](Recordset& rs) { rs.MoveFirst(); });
 }
 
 void CADORecordset::MoveNext()
 {
+    MoveSilently(m_pRecordset, [](Recordset& rs) { rs.MoveNext(); });
+}
+
+void CADORecordset::MovePrevious()
+{
+    MoveSilently(m_pRecordset, [](Recordset& rs) { rs.MovePrevious(); });
+}
+
+void CADORecordset::MoveLast()
+{
+    MoveSilently(m_pRecordset, [](Recordset& rs) { rs.MoveLast(); });
+}
+
+long CADORecordset::GetAbsolutePosition()
+{
     try
     {
-        Checked(m_pRecordset).MoveNext();
+        return Checked(m_pRecordset).GetAbsolutePosition();
     }
-    catch (const _com_error&)
+    catch (const _com_error& e)
     {
-        // Callers learn the position from the EOF test.
+        ReportComError(e, "CADORecordset::GetAbsolutePosition", "");
+        return adPosUnknown;
     }
 }
 
@@ -342,6 +364,54 @@ BOOL CADORecordset::GetFieldInfo(int nIndex, CADOFieldInfo* fldInfo)
 long CADORecordset::GetFieldCount() const
 {
     return Checked(m_pRecordset).GetFields().GetCount();
+}
+
+BOOL CADORecordset::GetFieldNames(CStringArray& names)
+{
+    names.RemoveAll();
+    try
+    {
+        Fields& fields = Checked(m_pRecordset).GetFields();
+        for (long i = 0; i < fields.GetCount(); ++i)
+            names.Add(fields[i].GetName());
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        names.RemoveAll();
+        ReportComError(e, "CADORecordset::GetFieldNames", "");
+        return FALSE;
+    }
+}
+
+long CADORecordset::GetFieldActualSize(LPCTSTR lpFieldName)
+{
+    try
+    {
+        return Checked(m_pRecordset).GetFields()[lpFieldName].GetActualSize();
+    }
+    catch (const _com_error& e)
+    {
+        CString strDetail;
+        strDetail.Format("FieldName=%s", lpFieldName);
+        ReportComError(e, "CADORecordset::GetFieldActualSize", strDetail);
+        return -1;
+    }
+}
+
+_variant_t CADORecordset::GetChunk(LPCTSTR lpFieldName, long nBytes)
+{
+    try
+    {
+        return Checked(m_pRecordset).GetFields()[lpFieldName].GetChunk(nBytes);
+    }
+    catch (const _com_error& e)
+    {
+        CString strDetail;
+        strDetail.Format("FieldName=%s", lpFieldName);
+        ReportComError(e, "CADORecordset::GetChunk", strDetail);
+        return _variant_t();
+    }
 }
 
 BOOL CADORecordset::AddNew()

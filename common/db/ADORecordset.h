@@ -3,16 +3,18 @@
 // rows (Edit/AddNew, PutFieldValue, Update, Delete), with Find and Filter.
 //
 // Failures are reported in one error box (provider description, operation,
-// detail). Close, Find, FindFirst, SetFilter and SetAbsolutePosition always
+// detail). Close, Find, FindFirst, SetFilter, SetAbsolutePosition,
+// GetAbsolutePosition, GetFieldNames, GetFieldActualSize and GetChunk always
 // report; Open, GetFieldValue, PutFieldValue, Update and Delete only when
-// asked; MoveFirst and MoveNext never. IsOpen, GetRecordCount, GetFieldInfo,
-// AddNew, CancelUpdate, IsEOF and IsBOF do not catch: the data layer's error
-// reaches the caller.
+// asked; MoveFirst, MoveNext, MovePrevious and MoveLast never. IsOpen, GetRecordCount,
+// GetFieldInfo, AddNew, CancelUpdate, IsEOF and IsBOF do not catch: the data layer's error reaches
+// the caller.
 //
 // The free readers RsFieldInt, RsFieldDouble, RsFieldString and
 // CheckStateText read a field of such a recordset in one call.
 #pragma once
 
+#include "platform/base/Collections.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/data/Command.h"
 
@@ -83,14 +85,21 @@ public:
     CString GetQuery() const { return m_strQuery; }
 
     // Position. IsEOF and IsBOF throw the data layer's error on a closed
-    // recordset. MoveFirst and MoveNext fail silently.
+    // recordset. The moves fail silently: moving on from EOF (MoveNext) or
+    // BOF (MovePrevious) leaves the position as it is.
     BOOL IsEOF() const;
     BOOL IsBOF() const;
     void MoveFirst();
     void MoveNext();
+    void MovePrevious();
+    void MoveLast();
     long GetRecordCount() const;
     // Moves to the 1-based position; nothing on an empty recordset.
     void SetAbsolutePosition(int nPosition);
+    // The 1-based position of the current row; adPosBOF, adPosEOF or
+    // adPosUnknown (no rows) otherwise, and adPosUnknown after a reported
+    // failure (a closed recordset).
+    long GetAbsolutePosition();
 
     // Field values of the current row by name. FALSE at EOF or BOF (the
     // output then untouched, except the text, which is emptied). NULL gives
@@ -114,6 +123,17 @@ public:
     // attributes; the actual size only when not at EOF.
     BOOL GetFieldInfo(int nIndex, CADOFieldInfo* fldInfo);
     long GetFieldCount() const;
+    // The field names in their order in the rows, into the array, emptied
+    // first; FALSE after a reported failure.
+    BOOL GetFieldNames(CStringArray& names);
+    // Bytes of the current row's value of the field (texts and binary
+    // values; 0 for NULL); -1 after a reported failure (no such field, no
+    // current row).
+    long GetFieldActualSize(LPCTSTR lpFieldName);
+    // The next nBytes of the field's value (fewer at its end), then NULL:
+    // binary values and long texts read in pieces. A failure is reported and
+    // gives an empty value.
+    _variant_t GetChunk(LPCTSTR lpFieldName, long nBytes);
 
     // Changing rows: Edit or AddNew, PutFieldValue, then Update (or
     // CancelUpdate). PutFieldValue with nothing begun gives FALSE.

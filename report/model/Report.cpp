@@ -1,7 +1,14 @@
 #include "report/model/Report.h"
 
+#include "account/CreateMDB.h"
+#include "common/DateText.h"
+#include "common/RptParameter.h"
+#include "common/app/DBWinApp.h"
 #include "platform/base/Archive.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/WaitCursor.h"
 #include "report/model/RptArchiveIO.h"
+#include "report/model/RptPrompter.h"
 #include "report/model/RptServices.h"
 
 IMPLEMENT_SERIAL(CReport, CObject, RPT_SERIAL_SCHEMA)
@@ -31,6 +38,26 @@ void CRptDBSetting::Serialize(CArchive& ar)
     CString strStoredPassword;
     ar >> m_strFirst >> m_strServerName >> m_strServerAcc >> strStoredPassword >> m_strDBName >>
         m_strDBType;
+}
+
+int CRptDBSetting::OpenDB()
+{
+    CWaitCursor wait;
+    CDBWinApp* pApp = GetDBApp();
+    // The template names the database and its own credentials; no employee
+    // logs in, so an account with an employee table opens as well.
+    CCreateMDB opener;
+    if (pApp && opener.Connect(pApp->GetDatabase(), m_strServerName, m_strServerAcc, m_strServerPwd,
+                               m_strDBName, m_strDBType))
+    {
+        m_pConnection = pApp->GetConnection();
+        return 1;
+    }
+    m_pConnection.reset();
+    CString strMessage;
+    strMessage.Format(RptTranslateText("FAIL To Open DB %s!"), m_strDBName.GetString());
+    AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
 }
 
 // --- CReport -----------------------------------------------------------------
@@ -111,4 +138,184 @@ void CReport::SetMargins(int nLeft, int nTop, int nRight, int nBottom)
     m_nTopMargin = nTop;
     m_nRightMargin = nRight;
     m_nBottomMargin = nBottom;
+}
+
+int CReport::Prepare()
+{
+    if (!m_DBSetting.OpenDB()) return 0;
+    return ResolveParameters();
+}
+
+void CReport::SetConnection(const ConnectionPtr& pConnection)
+{
+    m_DBSetting.SetConnection(pConnection);
+    for (CRptDataSource* pSource : m_DataSources)
+        pSource->SetConnection(pConnection);
+}
+
+void CReport::SetSubBodyFilter(int nIndex, const CString& strFilter)
+{
+    if (nIndex < 0 || nIndex >= GetSubBodyCount()) return;
+    m_SubBodies[static_cast<size_t>(nIndex)]->GetDataSource()->SetFilter(strFilter);
+}
+
+namespace
+{
+CString TokenText(const CString& strKind, const CString& strPrompt, const CString& strName)
+{
+    CString strToken;
+    strToken.Format("{%s:%s:%s}", strKind.GetString(), strPrompt.GetString(), strName.GetString());
+    return strToken;
+}
+
+// Asks for a sub data source's parameter with the prompt its kind (lower
+// case) calls for; false when the user cancelled.
+bool AskSubParameter(IRptPrompter* pPrompter, const CString& strKind, const CString& strPrompt,
+                     CString& strValue)
+{
+    if (!pPrompter) return false;
+    if (strKind == "date") return pPrompter->PromptDate(strPrompt, strValue);
+    if (strKind == "yearmonth" || strKind == "yearmonthbegin" || strKind == "yearmonthend")
+    {
+        int nYear = 0;
+        int nMonth = 0;
+        if (!pPrompter->PromptYearMonth(strPrompt, nYear, nMonth)) return false;
+        strValue.Format("%04d%02d", nYear, nMonth);
+        return true;
+    }
+    if (strKind == "year" || strKind == "yearbegin" || strKind == "yearend")
+    {
+        int nYear = 0;
+        if (!pPrompter->PromptYear(strPrompt, nYear)) return false;
+        strValue.Format("%04d", nYear);
+        return true;
+    }
+    return pPrompter->PromptText(strPrompt, strValue);
+}
+
+// The value as the replacement takes it: a year-month or a year becomes
+// the first or last day its kind (lower case) names.
+CString ConvertSubParameter(const CString& strKind, const CString& strValue)
+{
+    if (strKind == "yearmonthbegin") return YearMonthBeginText(strValue);
+    if (strKind == "yearmonthend") return YearMonthEndText(strValue);
+    if (strKind == "yearbegin") return YearBeginText(strValue);
+    if (strKind == "yearend") return YearEndText(strValue);
+    return strValue;
+}
+
+void SetBandWidths(CRptSubBody& subBody, int nWidth)
+{
+    subBody.m_nWidth = nWidth;
+    subBody.m_Header.m_nWidth = nWidth;
+    subBody.m_Content.m_nWidth = nWidth;
+    subBody.m_Footer.m_nWidth = nWidth;
+    for (const auto& pGroup : subBody.GetGroups())
+    {
+        pGroup->m_nWidth = nWidth;
+        pGroup->m_Header.m_nWidth = nWidth;
+        pGroup->m_Footer.m_nWidth = nWidth;
+    }
+}
+} // namespace
+
+int CReport::ResolveParameters()
+{
+    IRptPrompter* pPrompter = GetRptPrompter();
+    const ConnectionPtr& pConnection = m_DBSetting.GetConnection();
+
+    for (CRptDataSource* pSource : m_DataSources)
+    {
+        pSource->SetConnection(pConnection);
+        const CString strDesigned = pSource->GetSQL();
+        CString strSql = strDesigned;
+        CStringArray kinds, prompts, names;
+        ParseRptParameters(strSql, kinds, prompts, names);
+        bool bRefused = false;
+        for (INT_PTR i = 0; i < kinds.GetSize() && !bRefused; ++i)
+        {
+            CString strValue;
+            // A cancelled prompt leaves the token in the text.
+            if (!pPrompter || !pPrompter->PromptText(prompts[i], strValue)) continue;
+            bRefused = !ReplaceRptParameter(strSql, TokenText(kinds[i], prompts[i], names[i]),
+                                            kinds[i], strValue);
+        }
+        if (bRefused)
+        {
+            pSource->GetRecordset().Close();
+            continue;
+        }
+        pSource->SetSQL(strSql);
+        pSource->Open();
+        pSource->SetSQL(strDesigned);
+    }
+
+    CRptDataSource* pLinkSource = nullptr;
+    for (CRptDataSource* pSource : m_DataSources)
+    {
+        CString strLower = pSource->GetSQL();
+        strLower.MakeLower();
+        if (strLower.Find("userinfo") < 0)
+        {
+            pLinkSource = pSource;
+            break;
+        }
+    }
+
+    for (size_t j = 0; j < m_SubBodies.size(); ++j)
+    {
+        CRptSubBody& subBody = *m_SubBodies[j];
+        SetBandWidths(subBody, m_nBandWidth);
+        CSubDataSource& source = *subBody.GetDataSource();
+        source.SetConnection(pConnection);
+        source.m_nKind = 1;
+        source.m_nNumber = static_cast<int>(j);
+
+        if (pLinkSource)
+        {
+            CString strKey;
+            if (source.m_strMainKeyField.IsEmpty())
+                AfxMessageBox("子体中的'与主表的连接字段'及'主表关键字段'不能为空!");
+            else
+                pLinkSource->GetRecordset().GetFieldValue(source.m_strMainKeyField, strKey, "",
+                                                          TRUE);
+            source.SetKeyValue(strKey);
+        }
+
+        const CString strDesigned = source.GetSQL();
+        CString strSql = strDesigned;
+        CStringArray kinds, prompts, names;
+        ParseRptParameters(strSql, kinds, prompts, names);
+        std::vector<CString> values;
+        for (INT_PTR i = 0; i < kinds.GetSize(); ++i)
+        {
+            CString strKind = kinds[i];
+            strKind.MakeLower();
+            CString strValue;
+            bool bFound = false;
+            for (INT_PTR k = 0; k < i && !bFound; ++k)
+            {
+                if (names[k] != names[i]) continue;
+                strValue = values[static_cast<size_t>(k)];
+                bFound = true;
+            }
+            bool bConfirmed = bFound || AskSubParameter(pPrompter, strKind, prompts[i], strValue);
+            if (!bConfirmed) strValue.Empty();
+            values.push_back(strValue);
+            if (!bConfirmed) return 0;
+            if (!ReplaceRptParameter(strSql, TokenText(kinds[i], prompts[i], names[i]), kinds[i],
+                                     ConvertSubParameter(strKind, strValue)))
+                return 0;
+        }
+        source.m_ParamKinds.assign(kinds.GetData(), kinds.GetData() + kinds.GetSize());
+        source.m_ParamPrompts.assign(prompts.GetData(), prompts.GetData() + prompts.GetSize());
+        source.m_ParamNames.assign(names.GetData(), names.GetData() + names.GetSize());
+        source.m_ParamValues = values;
+
+        source.SetSQL(strSql);
+        int nOpened = source.Open();
+        source.SetSQL(strDesigned);
+        if (!nOpened) return 0;
+    }
+    return 1;
 }

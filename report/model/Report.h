@@ -37,12 +37,23 @@ public:
     void SetDBName(const CString& str) { m_strDBName = str; }
     void SetDBType(const CString& str) { m_strDBType = str; }
 
-    CString m_strFirst;      // stored and loaded; nothing reads it
-    CString m_strServerName; // "Server Name": the server, or an Access file's folder
-    CString m_strServerAcc;  // "Server Account"
-    CString m_strServerPwd;  // "Server Password": in memory only
-    CString m_strDBName;     // "Database"
-    CString m_strDBType;     // "DB Type": "ACCESS" or "SQLSERVER"
+    // The connection the report's data sources open on.
+    const ConnectionPtr& GetConnection() const { return m_pConnection; }
+    void SetConnection(const ConnectionPtr& pConnection) { m_pConnection = pConnection; }
+
+    // Connects the application's database to the account these settings
+    // name, with the database's own credentials and without an employee
+    // login, under the wait cursor. 1 with the connection set to the
+    // application's; 0 after "FAIL To Open DB %s!" with no connection.
+    int OpenDB();
+
+    CString m_strFirst;          // stored and loaded; nothing reads it
+    CString m_strServerName;     // "Server Name": the server, or an Access file's folder
+    CString m_strServerAcc;      // "Server Account"
+    CString m_strServerPwd;      // "Server Password": in memory only
+    CString m_strDBName;         // "Database"
+    CString m_strDBType;         // "DB Type": "ACCESS" or "SQLSERVER"
+    ConnectionPtr m_pConnection; // run-time: none until opened or set
 };
 
 class CReport : public CObject
@@ -65,6 +76,27 @@ public:
     // A damaged or truncated template ends the read with the archive's
     // exception; the caller discards the half-loaded report.
     void Serialize(CArchive& ar) override;
+
+    // Opens the template's database and resolves the report parameters of
+    // every data source (ResolveParameters); 1 on success, 0 when the
+    // database did not open or ResolveParameters gave 0.
+    virtual int Prepare();
+
+    // Asks for the report parameters of every data source through the
+    // installed prompter, puts the values into the SQL texts and opens the
+    // sources; the designed SQL texts are put back afterwards. Main data
+    // sources first (a failure to open one does not stop the loop; a value
+    // the parameter's kind refuses leaves that source closed), then every
+    // sub-body's data source, linked to the first main data source whose SQL
+    // does not mention "userinfo". 1, or 0 when a sub-body's prompt was
+    // cancelled, one of its values was refused or its source did not open.
+    int ResolveParameters();
+
+    // The connection for the settings and every main data source.
+    void SetConnection(const ConnectionPtr& pConnection);
+    // The run-time filter of the sub-body's data source; nothing for an
+    // index out of range.
+    void SetSubBodyFilter(int nIndex, const CString& strFilter);
 
     CRptDBSetting& GetDBSetting() { return m_DBSetting; }
 

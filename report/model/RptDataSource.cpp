@@ -1,6 +1,10 @@
 #include "report/model/RptDataSource.h"
 
+#include "common/SqlText.h"
 #include "platform/base/Archive.h"
+#include "platform/base/MessageBox.h"
+#include "platform/data/SqlQuote.h"
+#include "report/model/RptServices.h"
 
 IMPLEMENT_SERIAL(CRptDataSource, CRptCtrlObj, RPT_SERIAL_SCHEMA)
 IMPLEMENT_SERIAL(CSubDataSource, CRptDataSource, RPT_SERIAL_SCHEMA)
@@ -31,4 +35,56 @@ void CRptParameter::Serialize(CArchive& ar)
         ar << m_strTitle << m_nDataType;
     else
         ar >> m_strTitle >> m_nDataType;
+}
+
+int CRptDataSource::Open()
+{
+    if (!m_pConnection || m_strSQL.IsEmpty() || m_bFilterRefused) return 0;
+    try
+    {
+        CString strSql = AddWhereClause(m_strSQL, m_strFilter);
+        return m_Recordset.Open(m_pConnection, strSql, CADORecordset::openUnknown, TRUE) ? 1 : 0;
+    }
+    catch (const _com_error&)
+    {
+        m_Recordset.Close();
+        return 0;
+    }
+}
+
+void CSubDataSource::SetKeyValue(const CString& strKeyValue)
+{
+    m_strKeyValue = strKeyValue;
+    Requery();
+}
+
+namespace
+{
+// A column name, alone or after its table's name and a dot.
+bool IsColumnName(const CString& strName)
+{
+    int nDot = strName.Find('.');
+    if (nDot < 0) return SqlIsPlainName(strName);
+    return SqlIsPlainName(strName.Left(nDot)) && SqlIsPlainName(strName.Mid(nDot + 1));
+}
+} // namespace
+
+void CSubDataSource::Requery()
+{
+    if (m_strLinkField.IsEmpty()) return;
+    if (!IsColumnName(m_strLinkField))
+    {
+        // Pasting it into the condition could change the query; the rows
+        // cannot be narrowed to the main row without it, so none are shown.
+        m_bFilterRefused = true;
+        CString strMessage;
+        strMessage.Format(RptTranslateText("The link field '%s' is not a column name."),
+                          m_strLinkField.GetString());
+        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_bFilterRefused = false;
+    CString strCondition;
+    strCondition.Format(" %s=%s ", m_strLinkField.GetString(), SqlQuote(m_strKeyValue).GetString());
+    m_strFilter = JoinAnd(strCondition, m_strFilter, "");
 }

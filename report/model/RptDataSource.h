@@ -8,6 +8,7 @@
 // and the resolved parameter lists live only in memory.
 #pragma once
 
+#include "common/db/ADORecordset.h"
 #include "report/model/RptCtrlObj.h"
 
 #include <vector>
@@ -25,6 +26,16 @@ public:
     void SetSQL(const CString& strSQL) { m_strSQL = strSQL; }
     const CString& GetFilter() const { return m_strFilter; }
     void SetFilter(const CString& strFilter) { m_strFilter = strFilter; }
+    const ConnectionPtr& GetConnection() const { return m_pConnection; }
+    void SetConnection(const ConnectionPtr& pConnection) { m_pConnection = pConnection; }
+    CADORecordset& GetRecordset() { return m_Recordset; }
+
+    // Opens the rows: the SQL text with the filter added as a condition, on
+    // the connection. 1 when the recordset opened; 0 without a connection,
+    // with an empty SQL text, when the filter was refused, or when the open
+    // failed (the recordset wrapper shows the error and the recordset stays
+    // closed).
+    int Open();
 
     // Stored fields.
     CString m_strSQL;  // "SQL", as designed, tokens included
@@ -32,7 +43,10 @@ public:
     int m_nNumber = 0; // "Data Src": a sub data source's sub-body index
 
     // Run-time state.
+    ConnectionPtr m_pConnection;       // shared with the report's settings
+    CADORecordset m_Recordset;         // closed until Open
     CString m_strFilter;               // extra condition added when the source opens
+    bool m_bFilterRefused = false;     // the filter could not be built: Open gives 0
     std::vector<CString> m_ParamKinds; // tokens resolved for a sub data source, in order
     std::vector<CString> m_ParamPrompts;
     std::vector<CString> m_ParamNames;
@@ -47,6 +61,16 @@ public:
 
     // The data source record, then link field and main key field.
     void Serialize(CArchive& ar) override;
+
+    // Stores the main row's key value and adds the link condition (Requery).
+    void SetKeyValue(const CString& strKeyValue);
+    // Joins "link field = key value" to the filter already in place, so
+    // each call adds one more condition; nothing with an empty link field.
+    // The key value goes in through the quoting helper. A link field that is
+    // not a plain or table-qualified column name adds no condition: a
+    // message says why and the source is marked so that it does not open.
+    // The recordset is not opened here.
+    void Requery();
 
     CString m_strLinkField;    // "Field Link to Main": the sub rows' column holding the main key
     CString m_strMainKeyField; // "Main Key Field": the main source's column it must equal

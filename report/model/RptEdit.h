@@ -1,11 +1,20 @@
 // CRptEdit: the data field of a report, a text object whose text is
 // computed while a page is drawn from a column of a bound recordset, a page
 // macro, a report-parameter lookup or a formula, and shaped by one of the
-// field formats. This file holds its stored record; the value it shows is
-// worked out by the printing code.
+// field formats.
+//
+// Dates are written in the user's date form, ISO "YYYY-MM-DD"; numbers are
+// read and written as doubles with '.' as the decimal point.
 #pragma once
 
 #include "report/model/RptTextObj.h"
+
+class CADORecordset;
+class CRptDataSource;
+class CRptDrawInfo;
+
+// The yuan sign the cheque formats put in front of an amount.
+inline constexpr const char* kYuanSign = "￥";
 
 class CRptEdit : public CRptTextObj
 {
@@ -17,6 +26,24 @@ public:
     // field, input mask, summary, data source type and data source (no
     // schema conditions). Decimals read below -1 or above 10 become -1.
     void Serialize(CArchive& ar) override;
+
+    // The text the field shows in the context (none: the design display).
+    // On a screen the field text itself ("=..." as typed, a column name in
+    // square brackets); on a printer the computed value: a column of the
+    // bound recordset (or a summary over its rows), a page macro, a
+    // report-parameter lookup ("={name}") or a formula, shaped by the format.
+    CString GetText(CRptDrawInfo* pInfo);
+
+    // The current row's text of the column, or for summaries 1-6 the sum
+    // or average ("%f") from the group's, page's or report's first row up to
+    // the row before the current one (to the last row when the recordset
+    // stood at BOF or EOF). The recordset is put back where it was.
+    void ReadValue(CRptDrawInfo* pInfo, CADORecordset* pRecordset, CString& strValue);
+
+    // The bound data source and its recordset; none without a context or a
+    // report, or for an index out of range.
+    CRptDataSource* GetBoundDataSource(CRptDrawInfo* pInfo) const;
+    CADORecordset* GetBoundRecordset(CRptDrawInfo* pInfo) const;
 
     int m_nFormat = 2;      // "Format", index into the field formats
     int m_nDecimals = 0;    // "Decimal"

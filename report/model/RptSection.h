@@ -142,6 +142,8 @@ public:
     CReport* GetOwner() const { return m_pOwner; }
     void SetOwner(CReport* pOwner) { m_pOwner = pOwner; }
 
+    CSubDataSource* GetDataSource() { return &m_DataSource; }
+
     CSubDataSource m_DataSource;
     CString m_strCaption; // "Name"
     CRptSection m_Header;

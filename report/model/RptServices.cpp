@@ -1,5 +1,8 @@
 #include "report/model/RptServices.h"
 
+#include "common/GbToBig5.h"
+#include "common/LanguageTable.h"
+
 BOOL g_bLoadAsBig5 = FALSE;
 
 namespace
@@ -16,12 +19,14 @@ RptTextServices SetRptTextServices(const RptTextServices& services)
 
 CString RptTranslateText(const char* pszText)
 {
-    CString strText(pszText);
-    if (g_services.pfnTranslateText) return g_services.pfnTranslateText(strText);
-    return strText;
+    if (g_services.pfnTranslateText) return g_services.pfnTranslateText(CString(pszText));
+    return TranslateText(pszText);
 }
 
 void RptConvertGBToBig5(CString& strText)
 {
-    if (g_services.pfnConvertGBToBig5) g_services.pfnConvertGBToBig5(strText);
+    if (g_services.pfnConvertGBToBig5)
+        g_services.pfnConvertGBToBig5(strText);
+    else
+        ConvertGBToBig5(strText);
 }

@@ -1,9 +1,8 @@
 // The common services the report model calls by name: the translation of
-// interface texts and the Simplified-to-Traditional conversion of names read
-// from templates. The model reaches them through this small registry so that
-// it does not depend on the layer that provides them; each service defaults
-// to leaving the text unchanged until the program installs the real one at
-// start-up.
+// interface texts (the language manager's TranslateText) and the
+// Simplified-to-Traditional conversion of names read from templates
+// (ConvertGBToBig5). Both go through this small registry so that a test can
+// put its own in place; with nothing installed the common services run.
 #pragma once
 
 #include "platform/base/String.h"
@@ -13,8 +12,8 @@ using RptConvertGBToBig5Fn = void (*)(CString& strText);
 
 struct RptTextServices
 {
-    RptTranslateTextFn pfnTranslateText = nullptr;     // null: the text unchanged
-    RptConvertGBToBig5Fn pfnConvertGBToBig5 = nullptr; // null: the text unchanged
+    RptTranslateTextFn pfnTranslateText = nullptr;     // null: TranslateText
+    RptConvertGBToBig5Fn pfnConvertGBToBig5 = nullptr; // null: ConvertGBToBig5
 };
 
 // Installs the services and returns the set that was installed before.

@@ -387,6 +387,44 @@ TEST_P(ADORecordsetTest, PositionAndFieldInfo)
     EXPECT_THROW(rs.GetFieldInfo(2, &info), _com_error);
 }
 
+TEST_P(ADORecordsetTest, BackwardMovesNamesSizesAndChunks)
+{
+    CADORecordset rs(Db());
+    ASSERT_TRUE(rs.Open("SELECT Name, Code, Qty FROM Goods ORDER BY Code"));
+    CStringArray names;
+    ASSERT_TRUE(rs.GetFieldNames(names));
+    ASSERT_EQ(names.GetSize(), 3);
+    EXPECT_EQ(names[0], "Name");
+    EXPECT_EQ(names[1], "Code");
+    EXPECT_EQ(names[2], "Qty");
+
+    rs.MoveLast();
+    EXPECT_EQ(rs.GetAbsolutePosition(), 2);
+    rs.MovePrevious();
+    EXPECT_EQ(rs.GetAbsolutePosition(), 1);
+    EXPECT_EQ(rs.GetFieldActualSize("Name"), 5);
+    EXPECT_EQ(static_cast<CString>(rs.GetChunk("Name", 3)), "App");
+    EXPECT_EQ(static_cast<CString>(rs.GetChunk("Name", 3)), "le");
+    EXPECT_EQ(rs.GetChunk("Name", 3).vt, VT_NULL);
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.IsBOF());
+    EXPECT_EQ(rs.GetAbsolutePosition(), adPosBOF);
+    rs.MovePrevious(); // past BOF: silent, still at BOF
+    EXPECT_TRUE(rs.IsBOF());
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetAbsolutePosition(), adPosEOF);
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+
+    // No current row, an unknown field: reported, with the failure values.
+    EXPECT_EQ(rs.GetFieldActualSize("Name"), -1);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.GetChunk("NoSuchField", 4).vt, VT_EMPTY);
+    ASSERT_EQ(m_boxes.GetCount(), 2);
+    EXPECT_NE(m_boxes.GetLast().strText.Find("CADORecordset::GetChunk \n\n FieldName=NoSuchField"),
+              -1);
+}
+
 TEST_P(ADORecordsetTest, StateWordsOfThePageStates)
 {
     Exec("CREATE TABLE Page (ID int, Checked int)");

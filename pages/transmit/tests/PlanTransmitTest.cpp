@@ -226,7 +226,10 @@ TEST_P(PlanTransmitTest, ProducePlanRollbackAtEveryStatement)
             CString strOut = "before";
             int nKind = -1;
             const BOOL bMade = ToOrders("PL1", strOut, nKind);
-            if (!bMade) EXPECT_EQ(strOut, "");
+            if (!bMade)
+            {
+                EXPECT_EQ(strOut, "");
+            }
             return bMade;
         });
     EXPECT_GT(nStatements, 20);

@@ -293,7 +293,10 @@ TEST_P(ReceiptTransmitTest, RollbackAtEveryStatement)
          {
              CString strMade = "before";
              const BOOL bMade = ProduceIn("PT1", strMade);
-             if (!bMade) EXPECT_EQ(strMade, "");
+             if (!bMade)
+             {
+                 EXPECT_EQ(strMade, "");
+             }
              return bMade;
          }},
         {"outsourcing order",
@@ -301,7 +304,10 @@ TEST_P(ReceiptTransmitTest, RollbackAtEveryStatement)
          {
              CString strMade = "before";
              const BOOL bMade = ExtProduceIn("EP1", strMade);
-             if (!bMade) EXPECT_EQ(strMade, "");
+             if (!bMade)
+             {
+                 EXPECT_EQ(strMade, "");
+             }
              return bMade;
          }},
     };
