@@ -4,6 +4,7 @@
 
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/ListBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/DCWindow.h"
@@ -267,9 +268,11 @@ void CFileDialogBox::CreateControls()
     AddControl(WC_STATIC, AfxCommDlgText("File &name:"), 0, none, stc3);
     AddControl(WC_EDIT, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, none, edt1);
     AddControl(WC_STATIC, AfxCommDlgText("Files of &type:"), 0, none, stc2);
-    AddControl(WC_STATIC,
-               m_filters.empty() ? CString() : CString(m_filters[m_filter].description.c_str()), 0,
-               none, cmb1);
+    const RECT tall{0, 0, 10, 200};
+    HWND hTypes = AddControl(WC_COMBOBOX, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, tall, cmb1);
+    for (const Filter& f : m_filters)
+        ::SendMessage(hTypes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
+    ::SendMessage(hTypes, CB_SETCURSEL, static_cast<WPARAM>(m_filter), 0);
     if (m_bOpen && !(m_ofn.Flags & OFN_HIDEREADONLY))
     {
         AddControl(WC_BUTTON, AfxCommDlgText("Open as &read-only"), WS_TABSTOP | BS_AUTOCHECKBOX,
@@ -345,7 +348,8 @@ void CFileDialogBox::Layout()
     }
     y -= kRow + 4;
     place(stc2, left, y + 4, 106, kRow - 4);
-    place(cmb1, left + 110, y + 4, w - left - 110 - kMargin, kRow - 4);
+    // The combo box's height includes its drop-down list.
+    place(cmb1, left + 110, y, w - left - 110 - kMargin, 200);
     y -= kRow + 4;
     place(stc3, left, y + 4, 106, kRow - 4);
     place(edt1, left + 110, y, w - left - 110 - kMargin, kRow);
@@ -607,6 +611,19 @@ BOOL CFileDialogBox::OnCommand(WPARAM wParam, LPARAM lParam)
     {
         const std::string& target = m_pathButtons[static_cast<size_t>(id - IDC_FILEDLG_PATHBAR)];
         if (!target.empty()) Navigate(target);
+        return TRUE;
+    }
+    if (id == cmb1 && code == CBN_SELCHANGE)
+    {
+        const int sel = static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, cmb1), CB_GETCURSEL, 0, 0));
+        if (sel >= 0 && sel < static_cast<int>(m_filters.size()) && sel != m_filter)
+        {
+            m_filter = sel;
+            m_ofn.nFilterIndex = static_cast<DWORD>(sel + 1);
+            ReadFolder();
+            FillList();
+            Notify(CDN_TYPECHANGE);
+        }
         return TRUE;
     }
     if (id == ctl1 && code == LBN_SELCHANGE)

@@ -18,7 +18,8 @@ class CLoggingFileDialog : public CFileDialog
 {
 public:
     CLoggingFileDialog(BOOL bOpen, DWORD flags)
-        : CFileDialog(bOpen, nullptr, nullptr, flags | OFN_NOCHANGEDIR, "All|*.*||")
+        : CFileDialog(bOpen, nullptr, nullptr, flags | OFN_NOCHANGEDIR,
+                      "All files|*.*|Reports|*.rpt||")
     {
     }
     std::vector<std::string> m_log;
@@ -31,6 +32,10 @@ protected:
         m_log.push_back("FOLDERCHANGE " + std::string(static_cast<LPCTSTR>(GetFolderPath())));
     }
     void OnFileNameChange() override { m_log.push_back("SELCHANGE"); }
+    void OnTypeChange() override
+    {
+        m_log.push_back("TYPECHANGE " + std::to_string(m_ofn.nFilterIndex));
+    }
     BOOL OnFileNameOK() override
     {
         m_log.push_back("FILEOK " + std::string(static_cast<LPCTSTR>(GetPathName())));
@@ -78,6 +83,17 @@ TEST_F(DialogTest, MatrixOfFileDialogNotifications)
              Pump();
          },
          {"SELCHANGE", "SELCHANGE"}},
+        {"CDN_TYPECHANGE when another file type is chosen; the list follows",
+         [](CDialog* p, CLoggingFileDialog&)
+         {
+             ::SetFocus(::GetDlgItem(*p, cmb1));
+             PressKey(VK_DOWN);
+             Pump();
+             auto* pList = static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(*p, lst2)));
+             ASSERT_EQ(pList->GetItemCount(), 1); // only the folder: no reports here
+             PressKey(VK_ESCAPE);
+         },
+         {"TYPECHANGE 2"}},
         {"CDN_FILEOK answered nonzero keeps the dialog open",
          [](CDialog* p, CLoggingFileDialog& dlg)
          {
@@ -146,7 +162,7 @@ TEST_F(DialogTest, MatrixOfFileDialogMessages)
                  p->SendMessage(CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>("文字"));
                  char text[32] = {};
                  ::GetWindowText(::GetDlgItem(*p, id), text, sizeof(text));
-                 if (id != ctl1 && id != lst2) EXPECT_STREQ(text, "文字");
+                 if (id != ctl1 && id != lst2 && id != cmb1) EXPECT_STREQ(text, "文字");
                  p->SendMessage(CDM_HIDECONTROL, id, 0);
                  EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(*p, id)));
              }
