@@ -38,8 +38,10 @@ public:
         : CCommonDialog(cc.hwndOwner ? CWnd::FromHandle(cc.hwndOwner) : nullptr), m_cc(cc)
     {
         m_current = (cc.Flags & CC_RGBINIT) ? cc.rgbResult : RGB(0, 0, 0);
-        if (cc.lpCustColors) std::copy(cc.lpCustColors, cc.lpCustColors + 16, m_custom);
-        else std::fill(std::begin(m_custom), std::end(m_custom), RGB(255, 255, 255));
+        if (cc.lpCustColors)
+            std::copy(cc.lpCustColors, cc.lpCustColors + 16, m_custom);
+        else
+            std::fill(std::begin(m_custom), std::end(m_custom), RGB(255, 255, 255));
     }
 
     INT_PTR Run() { return RunBuilt(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 200, 150); }
@@ -60,7 +62,8 @@ public:
                        CRect(x, yy, x + kSwatch, yy + kSwatch), COLOR_BASIC_FIRST + i);
         }
         y += 6 * (kSwatch + kGap) + 6;
-        AddControl(WC_STATIC, AfxCommDlgText("&Custom colors:"), 0, CRect(left, y, 240, y + 18), -1);
+        AddControl(WC_STATIC, AfxCommDlgText("&Custom colors:"), 0, CRect(left, y, 240, y + 18),
+                   -1);
         y += 22;
         for (int i = 0; i < 16; ++i)
         {
@@ -76,7 +79,8 @@ public:
                        CRect(left, y, left + leftWidth, y + 26), COLOR_MIX);
         else if (m_cc.Flags & CC_PREVENTFULLOPEN)
             AddControl(WC_BUTTON, AfxCommDlgText("&Define Custom Colors >>"),
-                       WS_TABSTOP | WS_DISABLED, CRect(left, y, left + leftWidth, y + 26), COLOR_MIX);
+                       WS_TABSTOP | WS_DISABLED, CRect(left, y, left + leftWidth, y + 26),
+                       COLOR_MIX);
         if (!(m_cc.Flags & CC_FULLOPEN)) y += 34;
         m_buttonsTop = std::max(y, 276); // below the custom-colour part
 
@@ -89,15 +93,16 @@ public:
         for (int i = 0; i < 3; ++i)
         {
             const int yy = 144 + i * 30;
-            AddControl(WC_STATIC, AfxCommDlgText(labels[i]), 0, CRect(x0, yy + 3, x0 + 70, yy + 21), -1);
-            AddControl(WC_EDIT, "", WS_TABSTOP | WS_BORDER | ES_NUMBER, CRect(x0 + 76, yy, x0 + 140, yy + 24),
-                       COLOR_RED + i);
+            AddControl(WC_STATIC, AfxCommDlgText(labels[i]), 0, CRect(x0, yy + 3, x0 + 70, yy + 21),
+                       -1);
+            AddControl(WC_EDIT, "", WS_TABSTOP | WS_BORDER | ES_NUMBER,
+                       CRect(x0 + 76, yy, x0 + 140, yy + 24), COLOR_RED + i);
         }
         AddControl(WC_BUTTON, AfxCommDlgText("&Add to Custom Colors"), WS_TABSTOP,
                    CRect(x0, 240, x0 + 184, 266), COLOR_ADD);
         AddControl(WC_BUTTON, AfxCommDlgText("Cancel"), WS_TABSTOP, CRect(0, 0, 10, 10), IDCANCEL);
-        AddControl(WC_BUTTON, AfxCommDlgText("OK"), WS_TABSTOP | BS_DEFPUSHBUTTON, CRect(0, 0, 10, 10),
-                   IDOK);
+        AddControl(WC_BUTTON, AfxCommDlgText("OK"), WS_TABSTOP | BS_DEFPUSHBUTTON,
+                   CRect(0, 0, 10, 10), IDOK);
         SetDefID(IDOK);
         ShowFull((m_cc.Flags & CC_FULLOPEN) != 0);
         ShowCurrent();
@@ -143,7 +148,8 @@ protected:
         if (id == COLOR_ADD && code == BN_CLICKED)
         {
             m_custom[m_nextCustom] = m_current;
-            ::InvalidateRect(::GetDlgItem(m_hWnd, COLOR_CUSTOM_FIRST + m_nextCustom), nullptr, TRUE);
+            ::InvalidateRect(::GetDlgItem(m_hWnd, COLOR_CUSTOM_FIRST + m_nextCustom), nullptr,
+                             TRUE);
             m_nextCustom = (m_nextCustom + 1) % 16;
             return TRUE;
         }
@@ -151,7 +157,8 @@ protected:
         {
             int v[3];
             for (int i = 0; i < 3; ++i)
-                v[i] = std::clamp(static_cast<int>(GetDlgItemInt(COLOR_RED + i, nullptr, FALSE)), 0, 255);
+                v[i] = std::clamp(static_cast<int>(GetDlgItemInt(COLOR_RED + i, nullptr, FALSE)), 0,
+                                  255);
             m_current = RGB(v[0], v[1], v[2]);
             ::InvalidateRect(::GetDlgItem(m_hWnd, COLOR_CURRENT), nullptr, TRUE);
             return TRUE;
@@ -166,12 +173,15 @@ protected:
             const auto* pDraw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             const int id = static_cast<int>(pDraw->CtlID);
             COLORREF clr = m_current;
-            if (id >= COLOR_BASIC_FIRST && id < COLOR_BASIC_FIRST + 48) clr = kBasic[id - COLOR_BASIC_FIRST];
-            if (id >= COLOR_CUSTOM_FIRST && id < COLOR_CUSTOM_FIRST + 16) clr = m_custom[id - COLOR_CUSTOM_FIRST];
+            if (id >= COLOR_BASIC_FIRST && id < COLOR_BASIC_FIRST + 48)
+                clr = kBasic[id - COLOR_BASIC_FIRST];
+            if (id >= COLOR_CUSTOM_FIRST && id < COLOR_CUSTOM_FIRST + 16)
+                clr = m_custom[id - COLOR_CUSTOM_FIRST];
             CDC* pDC = CDC::FromHandle(pDraw->hDC);
             CRect rc(pDraw->rcItem);
             const bool focus = (pDraw->itemState & ODS_FOCUS) != 0;
-            pDC->FillSolidRect(rc, focus ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DSHADOW));
+            pDC->FillSolidRect(rc,
+                               focus ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DSHADOW));
             rc.DeflateRect(focus ? 2 : 1, focus ? 2 : 1);
             pDC->FillSolidRect(rc, clr);
             return TRUE;
@@ -184,20 +194,23 @@ private:
     {
         for (int id : {COLOR_CURRENT, COLOR_RED, COLOR_GREEN, COLOR_BLUE, COLOR_ADD})
             ::ShowWindow(::GetDlgItem(m_hWnd, id), full ? SW_SHOWNA : SW_HIDE);
-        if (HWND hMix = ::GetDlgItem(m_hWnd, COLOR_MIX)) ::EnableWindow(hMix, !full && !(m_cc.Flags & CC_PREVENTFULLOPEN));
+        if (HWND hMix = ::GetDlgItem(m_hWnd, COLOR_MIX))
+            ::EnableWindow(hMix, !full && !(m_cc.Flags & CC_PREVENTFULLOPEN));
         // The labels of the edits follow them.
         for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
         {
             CRect rc;
             ::GetWindowRect(h, &rc);
             ScreenToClient(&rc);
-            if (::GetDlgCtrlID(h) == -1 && rc.left >= m_shortWidth) ::ShowWindow(h, full ? SW_SHOWNA : SW_HIDE);
+            if (::GetDlgCtrlID(h) == -1 && rc.left >= m_shortWidth)
+                ::ShowWindow(h, full ? SW_SHOWNA : SW_HIDE);
         }
         const int width = full ? m_fullWidth : m_shortWidth;
         const int height = m_buttonsTop + 34;
-        ::SetWindowPos(::GetDlgItem(m_hWnd, IDOK), nullptr, width - 8 - 90, m_buttonsTop, 90, 26, SWP_NOZORDER);
-        ::SetWindowPos(::GetDlgItem(m_hWnd, IDCANCEL), nullptr, width - 16 - 180, m_buttonsTop, 90, 26,
+        ::SetWindowPos(::GetDlgItem(m_hWnd, IDOK), nullptr, width - 8 - 90, m_buttonsTop, 90, 26,
                        SWP_NOZORDER);
+        ::SetWindowPos(::GetDlgItem(m_hWnd, IDCANCEL), nullptr, width - 16 - 180, m_buttonsTop, 90,
+                       26, SWP_NOZORDER);
         CRect rcWindow, rcClient;
         GetWindowRect(&rcWindow);
         GetClientRect(&rcClient);

@@ -52,7 +52,7 @@ protected:
     INT_PTR RunBuilt(DWORD style, short cx, short cy);
     // Makes a child control with the dialog's font; null when it fails.
     HWND AddControl(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rc, int nID,
-                     DWORD dwExStyle = 0);
+                    DWORD dwExStyle = 0);
 
 private:
     std::vector<BYTE> m_template;

@@ -65,10 +65,10 @@ INT_PTR CCommonDialog::RunBuilt(DWORD style, short cx, short cy)
 HWND CCommonDialog::AddControl(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rc,
                                int nID, DWORD dwExStyle)
 {
-    HWND hWnd = ::CreateWindowEx(dwExStyle, lpszClass, lpszText, dwStyle | WS_CHILD | WS_VISIBLE,
-                                 rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, m_hWnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)), nullptr,
-                                 nullptr);
+    HWND hWnd =
+        ::CreateWindowEx(dwExStyle, lpszClass, lpszText, dwStyle | WS_CHILD | WS_VISIBLE, rc.left,
+                         rc.top, rc.right - rc.left, rc.bottom - rc.top, m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)), nullptr, nullptr);
     if (hWnd) ::SendMessage(hWnd, WM_SETFONT, ::SendMessage(m_hWnd, WM_GETFONT, 0, 0), FALSE);
     return hWnd;
 }

@@ -143,12 +143,23 @@ BOOL CFileDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     *pResult = 0;
     switch (pNotify->hdr.code)
     {
-    case CDN_INITDONE: OnInitDone(); return TRUE;
-    case CDN_SELCHANGE: OnFileNameChange(); return TRUE;
-    case CDN_FOLDERCHANGE: OnFolderChange(); return TRUE;
-    case CDN_TYPECHANGE: OnTypeChange(); return TRUE;
-    case CDN_FILEOK: *pResult = OnFileNameOK(); return TRUE;
-    default: return CCommonDialog::OnNotify(wParam, lParam, pResult);
+    case CDN_INITDONE:
+        OnInitDone();
+        return TRUE;
+    case CDN_SELCHANGE:
+        OnFileNameChange();
+        return TRUE;
+    case CDN_FOLDERCHANGE:
+        OnFolderChange();
+        return TRUE;
+    case CDN_TYPECHANGE:
+        OnTypeChange();
+        return TRUE;
+    case CDN_FILEOK:
+        *pResult = OnFileNameOK();
+        return TRUE;
+    default:
+        return CCommonDialog::OnNotify(wParam, lParam, pResult);
     }
 }
 

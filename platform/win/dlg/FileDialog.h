@@ -87,8 +87,8 @@
 #define lst2 1121 // the file list
 #define cmb1 1136 // file types
 #define cmb13 1148
-#define edt1 1152 // the file name box
-#define ctl1 1184 // the places
+#define edt1 1152                // the file name box
+#define ctl1 1184                // the places
 #define IDC_FILEDLG_PATHBAR 1300 // the path bar's first button; the others follow
 
 struct tagOFNA;
@@ -99,7 +99,7 @@ struct tagOFNA
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance; // with OFN_ENABLETEMPLATEHANDLE: the child template itself
-    LPCSTR lpstrFilter; // pairs of 0-ended texts, ending with an empty one
+    LPCSTR lpstrFilter;  // pairs of 0-ended texts, ending with an empty one
     LPSTR lpstrCustomFilter;
     DWORD nMaxCustFilter;
     DWORD nFilterIndex; // 1-based

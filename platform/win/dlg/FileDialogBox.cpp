@@ -55,7 +55,8 @@ std::string HomeFolder()
 
 std::string WithoutSlash(std::string path)
 {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
@@ -170,7 +171,8 @@ bool CFileDialogBox::Run()
     }
     if (!m_filters.empty())
         m_filter = std::clamp(static_cast<int>(m_ofn.nFilterIndex), 1,
-                              static_cast<int>(m_filters.size())) - 1;
+                              static_cast<int>(m_filters.size())) -
+                   1;
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     if (m_ofn.Flags & OFN_ENABLESIZING) style |= WS_THICKFRAME;
     // A child dialog may end the dialog itself (EndDialog on its parent).
@@ -269,7 +271,8 @@ void CFileDialogBox::CreateControls()
     AddControl(WC_EDIT, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, none, edt1);
     AddControl(WC_STATIC, AfxCommDlgText("Files of &type:"), 0, none, stc2);
     const RECT tall{0, 0, 10, 200};
-    HWND hTypes = AddControl(WC_COMBOBOX, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, tall, cmb1);
+    HWND hTypes =
+        AddControl(WC_COMBOBOX, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, tall, cmb1);
     for (const Filter& f : m_filters)
         ::SendMessage(hTypes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
     ::SendMessage(hTypes, CB_SETCURSEL, static_cast<WPARAM>(m_filter), 0);
@@ -363,8 +366,10 @@ LRESULT CFileDialogBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case CDM_GETSPEC: return CopyOut(static_cast<LPCTSTR>(NameText()), wParam, lParam);
-    case CDM_GETFOLDERPATH: return CopyOut(m_folder, wParam, lParam);
+    case CDM_GETSPEC:
+        return CopyOut(static_cast<LPCTSTR>(NameText()), wParam, lParam);
+    case CDM_GETFOLDERPATH:
+        return CopyOut(m_folder, wParam, lParam);
     case CDM_GETFILEPATH:
     {
         const std::vector<std::string> names = SplitNames(NameText());
@@ -384,7 +389,8 @@ LRESULT CFileDialogBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_bSelectionPending = false;
         OnSelectionChanged();
         return 0;
-    default: break;
+    default:
+        break;
     }
     const LRESULT result = CCommonDialog::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && m_list.GetSafeHwnd()) Layout();
@@ -442,7 +448,9 @@ void CFileDialogBox::ReadFolder()
             if (!Matches(e.name)) continue;
             e.size = it->file_size(ec2);
         }
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::stat(it->path().c_str(), &st) == 0) e.modified = st.st_mtime;
         m_entries.push_back(std::move(e));
     }
@@ -469,10 +477,9 @@ void CFileDialogBox::FillList()
     for (size_t i = 0; i < m_entries.size(); ++i)
     {
         const Entry& e = m_entries[i];
-        const int item = m_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, static_cast<int>(i),
-                                           e.name.c_str(), 0, 0,
-                                           AfxGetFileTypeIcon(e.name.c_str(), e.folder),
-                                           static_cast<LPARAM>(i));
+        const int item = m_list.InsertItem(
+            LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, static_cast<int>(i), e.name.c_str(), 0, 0,
+            AfxGetFileTypeIcon(e.name.c_str(), e.folder), static_cast<LPARAM>(i));
         m_list.SetItemText(item, 1, e.folder ? CString() : SizeText(e.size));
         m_list.SetItemText(item, 2, DateText(e.modified));
     }
@@ -550,7 +557,8 @@ void CFileDialogBox::OnSelectionChanged()
     else if (files.size() > 1)
     {
         std::string text;
-        for (const std::string& f : files) text += (text.empty() ? "\"" : " \"") + f + "\"";
+        for (const std::string& f : files)
+            text += (text.empty() ? "\"" : " \"") + f + "\"";
         SetDlgItemText(edt1, text.c_str());
     }
     Notify(CDN_SELCHANGE);
@@ -596,8 +604,11 @@ BOOL CFileDialogBox::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             FillList();
             break;
         }
-        case NM_DBLCLK: OpenFocusedFolder(); break;
-        default: break;
+        case NM_DBLCLK:
+            OpenFocusedFolder();
+            break;
+        default:
+            break;
         }
     }
     return CCommonDialog::OnNotify(wParam, lParam, pResult);
@@ -615,7 +626,8 @@ BOOL CFileDialogBox::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (id == cmb1 && code == CBN_SELCHANGE)
     {
-        const int sel = static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, cmb1), CB_GETCURSEL, 0, 0));
+        const int sel =
+            static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, cmb1), CB_GETCURSEL, 0, 0));
         if (sel >= 0 && sel < static_cast<int>(m_filters.size()) && sel != m_filter)
         {
             m_filter = sel;
@@ -628,7 +640,8 @@ BOOL CFileDialogBox::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (id == ctl1 && code == LBN_SELCHANGE)
     {
-        const int sel = static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, ctl1), LB_GETCURSEL, 0, 0));
+        const int sel =
+            static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, ctl1), LB_GETCURSEL, 0, 0));
         if (sel >= 0 && sel < static_cast<int>(m_places.size())) Navigate(m_places[sel]);
         return TRUE;
     }
@@ -684,8 +697,7 @@ void CFileDialogBox::Accept()
             return;
         }
         const std::string base = fs::path(path).filename().string();
-        if (!m_defExt.empty() && base.find('.') == std::string::npos &&
-            (!m_bOpen || !Exists(path)))
+        if (!m_defExt.empty() && base.find('.') == std::string::npos && (!m_bOpen || !Exists(path)))
             path += "." + m_defExt;
         folder = fs::path(path).parent_path().string();
         if (!IsFolder(folder))

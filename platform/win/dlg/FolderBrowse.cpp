@@ -95,8 +95,8 @@ public:
                       CRect(8, y, w - 8, h - 44), this, IDC_BROWSE_TREE);
         m_tree.SetFont(GetFont(), FALSE);
         m_tree.SetImageList(CImageList::FromHandle(AfxGetSystemImageList()), TVSIL_NORMAL);
-        AddControl(WC_BUTTON, AfxCommDlgText("Cancel"), WS_TABSTOP, CRect(w - 196, h - 34, w - 106, h - 8),
-                   IDCANCEL);
+        AddControl(WC_BUTTON, AfxCommDlgText("Cancel"), WS_TABSTOP,
+                   CRect(w - 196, h - 34, w - 106, h - 8), IDCANCEL);
         AddControl(WC_BUTTON, AfxCommDlgText("OK"), WS_TABSTOP | BS_DEFPUSHBUTTON,
                    CRect(w - 98, h - 34, w - 8, h - 8), IDOK);
         SetDefID(IDOK);
@@ -108,7 +108,8 @@ public:
         else
         {
             const char* home = std::getenv("HOME");
-            if (home && *home && std::string(home) != "/") AddRoot(home, static_cast<LPCTSTR>(AfxCommDlgText("Home")));
+            if (home && *home && std::string(home) != "/")
+                AddRoot(home, static_cast<LPCTSTR>(AfxCommDlgText("Home")));
             AddRoot("/", static_cast<LPCTSTR>(AfxCommDlgText("Computer")));
         }
         if (HTREEITEM first = m_tree.GetRootItem()) m_tree.SelectItem(first);
@@ -135,8 +136,8 @@ protected:
             if (pNotify->hdr.code == TVN_ITEMEXPANDING) Fill(pNotify->itemNew.hItem);
             if (pNotify->hdr.code == TVN_SELCHANGED && m_bReady && pNotify->itemNew.hItem)
             {
-                PIDLIST_ABSOLUTE pidl = ILCreateFromPath(
-                    m_paths[static_cast<size_t>(pNotify->itemNew.lParam)].c_str());
+                PIDLIST_ABSOLUTE pidl =
+                    ILCreateFromPath(m_paths[static_cast<size_t>(pNotify->itemNew.lParam)].c_str());
                 Call(BFFM_SELCHANGED, reinterpret_cast<LPARAM>(pidl));
                 ILFree(pidl);
             }
@@ -163,8 +164,11 @@ protected:
         case BFFM_ENABLEOK:
             if (CWnd* pOk = GetDlgItem(IDOK)) pOk->EnableWindow(lParam != 0);
             return 0;
-        case BFFM_SETOKTEXT: SetDlgItemText(IDOK, reinterpret_cast<LPCSTR>(lParam)); return 0;
-        default: return CCommonDialog::WindowProc(message, wParam, lParam);
+        case BFFM_SETOKTEXT:
+            SetDlgItemText(IDOK, reinterpret_cast<LPCSTR>(lParam));
+            return 0;
+        default:
+            return CCommonDialog::WindowProc(message, wParam, lParam);
         }
     }
 
@@ -188,7 +192,10 @@ private:
         return m_tree.InsertItem(&tvi);
     }
 
-    void AddRoot(const std::string& path, const std::string& label) { Insert(path, label, TVI_ROOT); }
+    void AddRoot(const std::string& path, const std::string& label)
+    {
+        Insert(path, label, TVI_ROOT);
+    }
 
     // Adds an item's subfolders once, sorted by name.
     void Fill(HTREEITEM hItem)
@@ -213,16 +220,14 @@ private:
     // Opens the tree down to the folder and selects it.
     BOOL Select(const std::string& wanted)
     {
-        const std::string target =
-            fs::path(wanted).lexically_normal().string();
+        const std::string target = fs::path(wanted).lexically_normal().string();
         // The root that holds the folder most closely.
         HTREEITEM hBest = nullptr;
         size_t bestLength = 0;
         for (HTREEITEM h = m_tree.GetRootItem(); h; h = m_tree.GetNextSiblingItem(h))
         {
             const std::string& root = m_paths[static_cast<size_t>(m_tree.GetItemData(h))];
-            const bool inside = target == root || root == "/" ||
-                                target.rfind(root + "/", 0) == 0;
+            const bool inside = target == root || root == "/" || target.rfind(root + "/", 0) == 0;
             if (inside && root.size() >= bestLength)
             {
                 hBest = h;
@@ -234,7 +239,8 @@ private:
         {
             const std::string& path = m_paths[static_cast<size_t>(m_tree.GetItemData(hItem))];
             std::string trimmed = target;
-            while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+            while (trimmed.size() > 1 && trimmed.back() == '/')
+                trimmed.pop_back();
             if (path == trimmed)
             {
                 m_tree.SelectItem(hItem);

@@ -19,7 +19,8 @@
 namespace
 {
 
-const int kSizes[] = {80, 90, 100, 105, 110, 120, 140, 160, 180, 200, 220, 240, 260, 280, 360, 480, 720};
+const int kSizes[] = {80,  90,  100, 105, 110, 120, 140, 160, 180,
+                      200, 220, 240, 260, 280, 360, 480, 720};
 
 struct NamedColour
 {
@@ -27,11 +28,11 @@ struct NamedColour
     COLORREF colour;
 };
 const NamedColour kColours[] = {
-    {"Black", RGB(0, 0, 0)},         {"Maroon", RGB(128, 0, 0)},     {"Green", RGB(0, 128, 0)},
-    {"Olive", RGB(128, 128, 0)},     {"Navy", RGB(0, 0, 128)},       {"Purple", RGB(128, 0, 128)},
-    {"Teal", RGB(0, 128, 128)},      {"Gray", RGB(128, 128, 128)},   {"Silver", RGB(192, 192, 192)},
-    {"Red", RGB(255, 0, 0)},         {"Lime", RGB(0, 255, 0)},       {"Yellow", RGB(255, 255, 0)},
-    {"Blue", RGB(0, 0, 255)},        {"Fuchsia", RGB(255, 0, 255)},  {"Aqua", RGB(0, 255, 255)},
+    {"Black", RGB(0, 0, 0)},       {"Maroon", RGB(128, 0, 0)},    {"Green", RGB(0, 128, 0)},
+    {"Olive", RGB(128, 128, 0)},   {"Navy", RGB(0, 0, 128)},      {"Purple", RGB(128, 0, 128)},
+    {"Teal", RGB(0, 128, 128)},    {"Gray", RGB(128, 128, 128)},  {"Silver", RGB(192, 192, 192)},
+    {"Red", RGB(255, 0, 0)},       {"Lime", RGB(0, 255, 0)},      {"Yellow", RGB(255, 255, 0)},
+    {"Blue", RGB(0, 0, 255)},      {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},
     {"White", RGB(255, 255, 255)},
 };
 const char* const kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
@@ -74,22 +75,24 @@ public:
         GetWindowRect(&rcWindow);
         GetClientRect(&rcClient);
         SetWindowPos(nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + w,
-                     rcWindow.Height() - rcClient.Height() + h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                     rcWindow.Height() - rcClient.Height() + h,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         AddControl(WC_STATIC, AfxCommDlgText("&Font:"), 0, CRect(8, 8, 260, 26), -1);
-        AddControl("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(8, 28, 268, 200),
-                   IDC_FONT_FACE);
+        AddControl("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
+                   CRect(8, 28, 268, 200), IDC_FONT_FACE);
         AddControl(WC_STATIC, AfxCommDlgText("Font st&yle:"), 0, CRect(276, 8, 420, 26), -1);
         AddControl("ListBox", "", WS_TABSTOP | WS_BORDER | LBS_NOTIFY, CRect(276, 28, 420, 200),
                    IDC_FONT_STYLE);
         AddControl(WC_STATIC, AfxCommDlgText("&Size:"), 0, CRect(428, 8, 552, 26), -1);
         AddControl(WC_EDIT, "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, CRect(428, 28, 552, 52),
                    IDC_FONT_SIZEEDIT);
-        AddControl("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(428, 56, 552, 200),
-                   IDC_FONT_SIZE);
+        AddControl("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
+                   CRect(428, 56, 552, 200), IDC_FONT_SIZE);
         int y = 210;
         if (effects)
         {
-            AddControl(WC_BUTTON, AfxCommDlgText("Effects"), BS_GROUPBOX, CRect(8, y, 268, y + 110), -1);
+            AddControl(WC_BUTTON, AfxCommDlgText("Effects"), BS_GROUPBOX, CRect(8, y, 268, y + 110),
+                       -1);
             AddControl(WC_BUTTON, AfxCommDlgText("Stri&keout"), WS_TABSTOP | BS_AUTOCHECKBOX,
                        CRect(18, y + 22, 258, y + 42), IDC_FONT_STRIKEOUT);
             AddControl(WC_BUTTON, AfxCommDlgText("&Underline"), WS_TABSTOP | BS_AUTOCHECKBOX,
@@ -99,21 +102,24 @@ public:
                        CRect(84, y + 72, 258, y + 102), IDC_FONT_COLOR);
             y += 120;
         }
-        AddControl(WC_BUTTON, AfxCommDlgText("Sample"), BS_GROUPBOX, CRect(276, 210, 552, y - 10), -1);
+        AddControl(WC_BUTTON, AfxCommDlgText("Sample"), BS_GROUPBOX, CRect(276, 210, 552, y - 10),
+                   -1);
         AddControl(WC_STATIC, "AaBbYyZz\n中文字体示例", SS_CENTER, CRect(286, 232, 542, y - 20),
                    IDC_FONT_SAMPLE);
-        AddControl(WC_BUTTON, AfxCommDlgText("Cancel"), WS_TABSTOP, CRect(w - 196, h - 34, w - 106, h - 8),
-                   IDCANCEL);
+        AddControl(WC_BUTTON, AfxCommDlgText("Cancel"), WS_TABSTOP,
+                   CRect(w - 196, h - 34, w - 106, h - 8), IDCANCEL);
         AddControl(WC_BUTTON, AfxCommDlgText("OK"), WS_TABSTOP | BS_DEFPUSHBUTTON,
                    CRect(w - 98, h - 34, w - 8, h - 8), IDOK);
         SetDefID(IDOK);
 
         FillFaces();
-        for (const char* style : kStyles) Send(IDC_FONT_STYLE, LB_ADDSTRING, 0, AfxCommDlgText(style));
+        for (const char* style : kStyles)
+            Send(IDC_FONT_STYLE, LB_ADDSTRING, 0, AfxCommDlgText(style));
         for (int size : kSizes)
             if (Allowed(size)) Send(IDC_FONT_SIZE, LB_ADDSTRING, 0, SizeText(size).c_str());
         if (effects)
-            for (const NamedColour& c : kColours) Send(IDC_FONT_COLOR, LB_ADDSTRING, 0, AfxCommDlgText(c.name));
+            for (const NamedColour& c : kColours)
+                Send(IDC_FONT_COLOR, LB_ADDSTRING, 0, AfxCommDlgText(c.name));
 
         // The starting choice: the caller's LOGFONT, else the user-interface
         // font at 10 points.
@@ -121,13 +127,15 @@ public:
         if ((m_cf.Flags & CF_INITTOLOGFONTSTRUCT) && m_cf.lpLogFont)
             lf = *m_cf.lpLogFont;
         else
-            std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", m_faces.empty() ? "" : m_faces[0].c_str());
+            std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s",
+                          m_faces.empty() ? "" : m_faces[0].c_str());
         m_lfIn = lf;
         int tenths = 100;
         if (lf.lfHeight != 0)
             tenths = static_cast<int>(std::lround(std::abs(lf.lfHeight) * 720.0 / Dpi()));
         SelectFace(lf.lfFaceName);
-        Send(IDC_FONT_STYLE, LB_SETCURSEL, (lf.lfWeight >= 600 ? 2 : 0) + (lf.lfItalic ? 1 : 0), nullptr);
+        Send(IDC_FONT_STYLE, LB_SETCURSEL, (lf.lfWeight >= 600 ? 2 : 0) + (lf.lfItalic ? 1 : 0),
+             nullptr);
         SetDlgItemText(IDC_FONT_SIZEEDIT, SizeText(tenths).c_str());
         Send(IDC_FONT_SIZE, LB_SELECTSTRING, static_cast<WPARAM>(-1), SizeText(tenths).c_str());
         if (effects)
@@ -154,8 +162,9 @@ public:
         {
             CString text;
             if (m_cf.Flags & CF_LIMITSIZE)
-                text.Format(static_cast<LPCTSTR>(AfxCommDlgText("Size must be between %d and %d points.")),
-                            m_cf.nSizeMin, m_cf.nSizeMax);
+                text.Format(
+                    static_cast<LPCTSTR>(AfxCommDlgText("Size must be between %d and %d points.")),
+                    m_cf.nSizeMin, m_cf.nSizeMax);
             else
                 text = AfxCommDlgText("Size must be a number.");
             AfxMessageBox(text, MB_OK | MB_ICONWARNING);
@@ -166,11 +175,10 @@ public:
         if (m_cf.lpLogFont) *m_cf.lpLogFont = lf;
         m_cf.iPointSize = tenths;
         if (m_cf.Flags & CF_EFFECTS) m_cf.rgbColors = m_colour;
-        m_cf.nFontType = static_cast<WORD>(((m_cf.Flags & CF_PRINTERFONTS) && m_cf.hDC ? PRINTER_FONTTYPE
-                                                                                          : SCREEN_FONTTYPE) |
-                                           (lf.lfWeight >= 600 ? BOLD_FONTTYPE : 0) |
-                                           (lf.lfItalic ? ITALIC_FONTTYPE : 0) |
-                                           (lf.lfWeight < 600 && !lf.lfItalic ? REGULAR_FONTTYPE : 0));
+        m_cf.nFontType = static_cast<WORD>(
+            ((m_cf.Flags & CF_PRINTERFONTS) && m_cf.hDC ? PRINTER_FONTTYPE : SCREEN_FONTTYPE) |
+            (lf.lfWeight >= 600 ? BOLD_FONTTYPE : 0) | (lf.lfItalic ? ITALIC_FONTTYPE : 0) |
+            (lf.lfWeight < 600 && !lf.lfItalic ? REGULAR_FONTTYPE : 0));
         EndDialog(IDOK);
     }
 
@@ -191,7 +199,8 @@ protected:
             const int sel = static_cast<int>(Send(IDC_FONT_COLOR, LB_GETCURSEL, 0, nullptr));
             if (sel >= 0) m_colour = kColours[sel].colour;
         }
-        if (((id == IDC_FONT_FACE || id == IDC_FONT_STYLE || id == IDC_FONT_SIZE || id == IDC_FONT_COLOR) &&
+        if (((id == IDC_FONT_FACE || id == IDC_FONT_STYLE || id == IDC_FONT_SIZE ||
+              id == IDC_FONT_COLOR) &&
              code == LBN_SELCHANGE) ||
             (id == IDC_FONT_SIZEEDIT && code == EN_CHANGE) ||
             ((id == IDC_FONT_STRIKEOUT || id == IDC_FONT_UNDERLINE) && code == BN_CLICKED))
@@ -205,7 +214,8 @@ protected:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == ::GetDlgItem(m_hWnd, IDC_FONT_SAMPLE))
+        if (message == WM_CTLCOLORSTATIC &&
+            reinterpret_cast<HWND>(lParam) == ::GetDlgItem(m_hWnd, IDC_FONT_SAMPLE))
         {
             const LRESULT brush = CCommonDialog::WindowProc(message, wParam, lParam);
             ::SetTextColor(reinterpret_cast<HDC>(wParam), m_colour);
@@ -221,7 +231,8 @@ private:
     }
     LRESULT Send(int id, UINT msg, WPARAM wParam, const CString& text)
     {
-        return ::SendMessage(::GetDlgItem(m_hWnd, id), msg, wParam, reinterpret_cast<LPARAM>(text.GetString()));
+        return ::SendMessage(::GetDlgItem(m_hWnd, id), msg, wParam,
+                             reinterpret_cast<LPARAM>(text.GetString()));
     }
 
     int Dpi() const
@@ -248,12 +259,14 @@ private:
         ::EnumFontFamiliesEx(hdc, &lf, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
         if (!m_cf.hDC) ::ReleaseDC(nullptr, hdc);
         m_faces.assign(faces.begin(), faces.end());
-        for (const std::string& face : m_faces) Send(IDC_FONT_FACE, LB_ADDSTRING, 0, face.c_str());
+        for (const std::string& face : m_faces)
+            Send(IDC_FONT_FACE, LB_ADDSTRING, 0, face.c_str());
     }
 
     void SelectFace(const char* pszFace)
     {
-        int index = static_cast<int>(Send(IDC_FONT_FACE, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), pszFace));
+        int index = static_cast<int>(
+            Send(IDC_FONT_FACE, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), pszFace));
         if (index < 0 && pszFace && *pszFace)
             index = static_cast<int>(Send(IDC_FONT_FACE, LB_INSERTSTRING, 0, pszFace));
         Send(IDC_FONT_FACE, LB_SETCURSEL, std::max(index, 0), nullptr);
@@ -274,11 +287,14 @@ private:
     {
         LOGFONT lf = m_lfIn;
         char face[LF_FACESIZE] = {};
-        const int sel = static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, IDC_FONT_FACE), LB_GETCURSEL, 0, 0));
-        if (sel >= 0) ::SendMessage(::GetDlgItem(m_hWnd, IDC_FONT_FACE), LB_GETTEXT, sel, reinterpret_cast<LPARAM>(face));
+        const int sel = static_cast<int>(
+            ::SendMessage(::GetDlgItem(m_hWnd, IDC_FONT_FACE), LB_GETCURSEL, 0, 0));
+        if (sel >= 0)
+            ::SendMessage(::GetDlgItem(m_hWnd, IDC_FONT_FACE), LB_GETTEXT, sel,
+                          reinterpret_cast<LPARAM>(face));
         std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", face);
-        const int style =
-            static_cast<int>(::SendMessage(::GetDlgItem(m_hWnd, IDC_FONT_STYLE), LB_GETCURSEL, 0, 0));
+        const int style = static_cast<int>(
+            ::SendMessage(::GetDlgItem(m_hWnd, IDC_FONT_STYLE), LB_GETCURSEL, 0, 0));
         lf.lfWeight = style >= 2 ? FW_BOLD : FW_NORMAL;
         lf.lfItalic = (style == 1 || style == 3) ? 1 : 0;
         if (m_cf.Flags & CF_EFFECTS)
@@ -307,8 +323,8 @@ private:
         const LOGFONT lf = Chosen(std::min(tenths, 360), nullptr);
         CFont font;
         font.CreateFontIndirect(&lf);
-        ::SendMessage(::GetDlgItem(m_hWnd, IDC_FONT_SAMPLE), WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()),
-                      TRUE);
+        ::SendMessage(::GetDlgItem(m_hWnd, IDC_FONT_SAMPLE), WM_SETFONT,
+                      reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
         m_sampleFont.DeleteObject();
         m_sampleFont.Attach(font.Detach());
     }

@@ -73,8 +73,9 @@ class CFontDialog : public CCommonDialog
 {
     DECLARE_DYNAMIC(CFontDialog)
 public:
-    explicit CFontDialog(LPLOGFONT lplfInitial = nullptr, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS,
-                         CDC* pdcPrinter = nullptr, CWnd* pParentWnd = nullptr);
+    explicit CFontDialog(LPLOGFONT lplfInitial = nullptr,
+                         DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS, CDC* pdcPrinter = nullptr,
+                         CWnd* pParentWnd = nullptr);
     INT_PTR DoModal() override;
 
     void GetCurrentFont(LPLOGFONT lplf) const { *lplf = m_lf; }

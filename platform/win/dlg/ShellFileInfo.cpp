@@ -58,7 +58,8 @@ ImagePixels DrawIcon16(const FileType& t)
     auto fill = [&](int x0, int y0, int x1, int y1, std::uint32_t c)
     {
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) img.At(x, y) = c;
+            for (int x = x0; x <= x1; ++x)
+                img.At(x, y) = c;
     };
     switch (t.glyph)
     {
@@ -71,7 +72,8 @@ ImagePixels DrawIcon16(const FileType& t)
         fill(3, 1, 12, 14, edge);
         fill(4, 2, 11, 13, paper);
         fill(4, 2, 11, 4, ink);
-        for (int y = 7; y <= 12; y += 2) fill(5, y, 10, y, Argb(RGB(170, 170, 170)));
+        for (int y = 7; y <= 12; y += 2)
+            fill(5, y, 10, y, Argb(RGB(170, 170, 170)));
         break;
     case Glyph::Picture:
         fill(1, 2, 14, 13, edge);
@@ -113,7 +115,8 @@ HIMAGELIST AfxGetSystemImageList()
     static HIMAGELIST himl = []
     {
         HIMAGELIST h = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 16, 4);
-        for (const FileType& t : kTypes) ImageList_AddPixels(h, DrawIcon16(t));
+        for (const FileType& t : kTypes)
+            ImageList_AddPixels(h, DrawIcon16(t));
         return h;
     }();
     return himl;
@@ -137,7 +140,9 @@ DWORD_PTR SHGetFileInfo(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFO* psfi
     DWORD attributes = dwFileAttributes;
     if (!(uFlags & SHGFI_USEFILEATTRIBUTES))
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::stat(pszPath, &st) != 0) return 0;
         folder = S_ISDIR(st.st_mode);
         attributes = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;

@@ -145,8 +145,9 @@ TEST_F(DialogTest, MatrixOfFileDialogMessages)
          [&](CDialog* p)
          {
              char buf[512];
-             EXPECT_EQ(p->SendMessage(CDM_GETFOLDERPATH, sizeof(buf), reinterpret_cast<LPARAM>(buf)),
-                       static_cast<LRESULT>(base.size() + 1));
+             EXPECT_EQ(
+                 p->SendMessage(CDM_GETFOLDERPATH, sizeof(buf), reinterpret_cast<LPARAM>(buf)),
+                 static_cast<LRESULT>(base.size() + 1));
              EXPECT_EQ(buf, base);
              p->SetDlgItemText(edt1, "a.txt");
              p->SendMessage(CDM_GETFILEPATH, sizeof(buf), reinterpret_cast<LPARAM>(buf));
@@ -284,8 +285,10 @@ TEST_F(DialogTest, MatrixOfFolderBrowserMessages)
     };
     const Row rows[] = {
         {"BFFM_SETSELECTION with a path",
-         [&](HWND h) { ::SendMessage(h, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>(target.c_str())); },
-         nullptr, {"INITIALIZED", "SELCHANGED " + target}},
+         [&](HWND h)
+         { ::SendMessage(h, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>(target.c_str())); },
+         nullptr,
+         {"INITIALIZED", "SELCHANGED " + target}},
         {"BFFM_SETSELECTION with an item list",
          [&](HWND h)
          {
@@ -293,7 +296,8 @@ TEST_F(DialogTest, MatrixOfFolderBrowserMessages)
              ::SendMessage(h, BFFM_SETSELECTION, FALSE, reinterpret_cast<LPARAM>(pidl));
              CoTaskMemFree(pidl);
          },
-         nullptr, {"INITIALIZED", "SELCHANGED " + target}},
+         nullptr,
+         {"INITIALIZED", "SELCHANGED " + target}},
         {"BFFM_ENABLEOK, BFFM_SETOKTEXT and BFFM_SETSTATUSTEXT",
          [](HWND h)
          {

@@ -33,8 +33,8 @@ int BrowseCallback(HWND hwnd, UINT uMsg, LPARAM lParam, LPARAM lpData)
     if (uMsg == BFFM_INITIALIZED)
     {
         pLog->events.push_back("init");
-        const LRESULT found =
-            ::SendMessage(hwnd, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>(pLog->start.c_str()));
+        const LRESULT found = ::SendMessage(hwnd, BFFM_SETSELECTION, TRUE,
+                                            reinterpret_cast<LPARAM>(pLog->start.c_str()));
         pLog->events.push_back(found ? "found" : "not found");
     }
     if (uMsg == BFFM_SELCHANGED)

@@ -150,8 +150,8 @@ protected:
     {
         char one[1];
         CWnd* pParent = GetParent();
-        const int specSize = static_cast<int>(
-            pParent->SendMessage(CDM_GETSPEC, 1, reinterpret_cast<LPARAM>(one)));
+        const int specSize =
+            static_cast<int>(pParent->SendMessage(CDM_GETSPEC, 1, reinterpret_cast<LPARAM>(one)));
         const int folderSize = static_cast<int>(
             pParent->SendMessage(CDM_GETFOLDERPATH, 1, reinterpret_cast<LPARAM>(one)));
         m_log.push_back("sel");
@@ -242,7 +242,8 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing)
     {
         SCOPED_TRACE(c.typed);
         CMessageBoxScript boxes;
-        for (int a : c.answers) boxes.PushAnswer(a);
+        for (int a : c.answers)
+            boxes.PushAnswer(a);
         CFileDialog dlg(FALSE, "xls", nullptr, OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
                         "Spreadsheets|*.xls||");
         dlg.m_ofn.lpstrInitialDir = folder.c_str();
@@ -282,8 +283,8 @@ TEST_F(FileDialogTest, ChosenLinkIsFollowedUnlessAskedNotTo)
             });
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.GetPathName(),
-                  (extra ? folder + "/链接.rpt" : std::filesystem::canonical(folder).string() +
-                                                       "/目标/真实.rpt")
+                  (extra ? folder + "/链接.rpt"
+                         : std::filesystem::canonical(folder).string() + "/目标/真实.rpt")
                       .c_str());
     }
 }
@@ -291,8 +292,8 @@ TEST_F(FileDialogTest, ChosenLinkIsFollowedUnlessAskedNotTo)
 TEST_F(FileDialogTest, PlainCallsTakeBothRecordSizesAndRefuseOthers)
 {
     const std::string folder = NoSlash(m_dir.Path());
-    for (const DWORD size :
-         {static_cast<DWORD>(sizeof(OPENFILENAME)), static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400)})
+    for (const DWORD size : {static_cast<DWORD>(sizeof(OPENFILENAME)),
+                             static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400)})
     {
         char file[MAX_PATH] = {};
         OPENFILENAME ofn{};
@@ -346,7 +347,8 @@ protected:
     void OnInitDone() override
     {
         m_log.push_back("initdone");
-        for (int id : {stc3, edt1, stc2, cmb1}) HideControl(id);
+        for (int id : {stc3, edt1, stc2, cmb1})
+            HideControl(id);
         SetControlText(IDOK, "选择");
     }
     void OnFolderChange() override
@@ -382,7 +384,8 @@ FONT 8, "MS Sans Serif"
     CONTROL "OK", 1003, "Button", 1 | WS_TABSTOP, 165, 2, 40, 14
 }
 )");
-    const AFX_RESOURCE_ENTRY entry{5, nullptr, 0, "IDD_TEST_FOLDERPICK", bytes.data(), bytes.size()};
+    const AFX_RESOURCE_ENTRY entry{5,           nullptr, 0, "IDD_TEST_FOLDERPICK", bytes.data(),
+                                   bytes.size()};
     AfxRegisterResources(&entry, 1, nullptr, 0);
     const std::string folder = NoSlash(m_dir.Path());
     CFolderPickDialog dlg;
@@ -453,9 +456,9 @@ TEST_F(FileDialogTest, PlacesPathBarAndRecentFolders)
         [&](CDialog* p)
         {
             HWND hPlaces = ::GetDlgItem(*p, ctl1);
-            const int index = static_cast<int>(
-                ::SendMessage(hPlaces, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                              reinterpret_cast<LPARAM>("子目录")));
+            const int index =
+                static_cast<int>(::SendMessage(hPlaces, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>("子目录")));
             ASSERT_GE(index, 0);
             ::SendMessage(hPlaces, LB_SETCURSEL, index, 0);
             p->SendMessage(WM_COMMAND, MAKEWPARAM(ctl1, LBN_SELCHANGE),
@@ -486,6 +489,51 @@ TEST_F(FileDialogTest, PictureOfTheOpenDialogWithChineseNames)
             const std::string path = ::testing::TempDir() + "file_dialog_open.png";
             EXPECT_TRUE(SaveWindowImage(*p, path.c_str())) << path;
             std::printf("picture: %s\n", path.c_str());
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(FileDialogTest, KeyboardAndSizing)
+{
+    const std::string folder = NoSlash(m_dir.Path());
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_NOCHANGEDIR | OFN_ENABLESIZING, kReportFilter);
+    dlg.m_ofn.lpstrInitialDir = folder.c_str();
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            // Tab order: name, file type, read-only, Cancel, the action
+            // button.
+            EXPECT_EQ(FocusId(), edt1);
+            std::vector<int> order;
+            for (int i = 0; i < 4; ++i)
+            {
+                PressKey(VK_TAB);
+                Pump();
+                order.push_back(FocusId());
+            }
+            EXPECT_EQ(order, (std::vector<int>{cmb1, chx1, IDCANCEL, IDOK}));
+            // Type-ahead in the list selects by the first letters.
+            ::SetFocus(::GetDlgItem(*p, lst2));
+            TypeText("报");
+            Pump();
+            CString name;
+            p->GetDlgItemText(edt1, name);
+            EXPECT_EQ(name, "报表一.rpt");
+            // A larger dialog gives the room to the list; the buttons stay
+            // at the bottom right.
+            CRect rcList, rcOk, rcClient;
+            p->GetDlgItem(lst2)->GetWindowRect(&rcList);
+            p->SetWindowPos(nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+            CRect rcBigger;
+            p->GetDlgItem(lst2)->GetWindowRect(&rcBigger);
+            EXPECT_GT(rcBigger.Width(), rcList.Width());
+            EXPECT_GT(rcBigger.Height(), rcList.Height());
+            p->GetClientRect(&rcClient);
+            p->GetDlgItem(IDOK)->GetWindowRect(&rcOk);
+            p->ScreenToClient(&rcOk);
+            EXPECT_EQ(rcOk.right, rcClient.right - 8);
+            EXPECT_EQ(rcOk.bottom, rcClient.bottom - 8);
+            PressKey(VK_ESCAPE);
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
