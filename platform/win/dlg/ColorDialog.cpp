@@ -211,12 +211,7 @@ private:
                        SWP_NOZORDER);
         ::SetWindowPos(::GetDlgItem(m_hWnd, IDCANCEL), nullptr, width - 16 - 180, m_buttonsTop, 90,
                        26, SWP_NOZORDER);
-        CRect rcWindow, rcClient;
-        GetWindowRect(&rcWindow);
-        GetClientRect(&rcClient);
-        SetWindowPos(nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + width,
-                     rcWindow.Height() - rcClient.Height() + height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetClientSize(width, height);
     }
 
     void ShowCurrent()
@@ -245,12 +240,8 @@ CColorBox* g_pRunningBox = nullptr;
 
 BOOL ChooseColor(LPCHOOSECOLOR lpcc)
 {
-    AfxSetCommDlgExtendedError(0);
-    if (!lpcc || lpcc->lStructSize != sizeof(CHOOSECOLOR))
-    {
-        AfxSetCommDlgExtendedError(CDERR_STRUCTSIZE);
+    if (!AfxCheckCommDlgStruct(lpcc, lpcc ? lpcc->lStructSize : 0, sizeof(CHOOSECOLOR)))
         return FALSE;
-    }
     CColorBox box(*lpcc);
     CColorBox* pOuter = g_pRunningBox;
     g_pRunningBox = &box;

@@ -36,6 +36,10 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult);
 // A framework text through the installed translator.
 CString AfxCommDlgText(const char* pszText);
 
+// Checks a record's size: FALSE, with CDERR_STRUCTSIZE as the extended
+// error, for a null record or another size; otherwise clears the error.
+BOOL AfxCheckCommDlgStruct(const void* pRecord, DWORD dwSize, size_t nExpected);
+
 // Builds a dialog template with no items in memory: the common dialogs
 // create their controls themselves.
 std::vector<BYTE> AfxBuildEmptyDialogTemplate(DWORD style, short cx, short cy);
@@ -51,6 +55,8 @@ protected:
     // (dialog units); the derived class makes its controls in OnInitDialog.
     INT_PTR RunBuilt(DWORD style, short cx, short cy);
     // Makes a child control with the dialog's font; null when it fails.
+    // Sizes the window so that its client area is cx x cy pixels.
+    void SetClientSize(int cx, int cy);
     HWND AddControl(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rc, int nID,
                     DWORD dwExStyle = 0);
 

@@ -22,6 +22,13 @@ void AfxSetCommDlgExtendedError(DWORD dwError)
     g_dwCommDlgError = dwError;
 }
 
+BOOL AfxCheckCommDlgStruct(const void* pRecord, DWORD dwSize, size_t nExpected)
+{
+    const bool ok = pRecord && dwSize == nExpected;
+    g_dwCommDlgError = ok ? 0 : CDERR_STRUCTSIZE;
+    return ok;
+}
+
 BOOL EndDialog(HWND hDlg, INT_PTR nResult)
 {
     auto* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hDlg));
@@ -60,6 +67,16 @@ INT_PTR CCommonDialog::RunBuilt(DWORD style, short cx, short cy)
     m_template = AfxBuildEmptyDialogTemplate(style, cx, cy);
     InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(m_template.data()), m_pParentWnd);
     return CDialog::DoModal();
+}
+
+void CCommonDialog::SetClientSize(int cx, int cy)
+{
+    CRect rcWindow, rcClient;
+    GetWindowRect(&rcWindow);
+    GetClientRect(&rcClient);
+    SetWindowPos(nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + cx,
+                 rcWindow.Height() - rcClient.Height() + cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND CCommonDialog::AddControl(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rc,

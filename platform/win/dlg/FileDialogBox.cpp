@@ -132,6 +132,16 @@ std::vector<std::string> SplitNames(const CString& text)
     return names;
 }
 
+// Refuses a missing file through the message box.
+void ShowNotFound(const std::string& name)
+{
+    CString text;
+    text.Format(static_cast<LPCTSTR>(
+                    AfxCommDlgText("%s\nFile not found.\nCheck the file name and try again.")),
+                name.c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+}
+
 } // namespace
 
 CFileDialogBox::CFileDialogBox(CFileDialog& child, OPENFILENAME& ofn, bool bOpen)
@@ -227,12 +237,7 @@ BOOL CFileDialogBox::OnInitDialog()
     SetDlgItemText(edt1, name.c_str());
 
     // Client size in pixels, whatever the template's units gave.
-    CRect rcWindow, rcClient;
-    GetWindowRect(&rcWindow);
-    GetClientRect(&rcClient);
-    SetWindowPos(nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + 680,
-                 rcWindow.Height() - rcClient.Height() + 420 + m_childHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(680, 420 + m_childHeight);
     CenterWindow();
     m_folder = WithoutSlash(fs::path(start).lexically_normal().string());
     ReadFolder();
@@ -711,11 +716,7 @@ void CFileDialogBox::Accept()
         const bool exists = Exists(path);
         if (m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !exists)
         {
-            CString text;
-            text.Format(static_cast<LPCTSTR>(AfxCommDlgText(
-                            "%s\nFile not found.\nCheck the file name and try again.")),
-                        base.c_str());
-            AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+            ShowNotFound(base);
             return;
         }
         if (!m_bOpen && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists)
@@ -741,11 +742,7 @@ void CFileDialogBox::Accept()
         for (const std::string& name : names)
             if (!Exists(Join(folder, name)))
             {
-                CString text;
-                text.Format(static_cast<LPCTSTR>(AfxCommDlgText(
-                                "%s\nFile not found.\nCheck the file name and try again.")),
-                            name.c_str());
-                AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+                ShowNotFound(name);
                 return;
             }
     }

@@ -71,14 +71,9 @@ public:
     {
         CCommonDialog::OnInitDialog();
         SetWindowText(AfxCommDlgText("Select Folder"));
-        CRect rcWindow, rcClient;
-        GetWindowRect(&rcWindow);
-        GetClientRect(&rcClient);
         const int w = 360;
         const int h = 400;
-        SetWindowPos(nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + w,
-                     rcWindow.Height() - rcClient.Height() + h,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetClientSize(w, h);
         int y = 8;
         if (m_bi.lpszTitle && *m_bi.lpszTitle)
         {

@@ -71,12 +71,7 @@ public:
         const int w = 560;
         const bool effects = (m_cf.Flags & CF_EFFECTS) != 0;
         const int h = effects ? 380 : 300;
-        CRect rcWindow, rcClient;
-        GetWindowRect(&rcWindow);
-        GetClientRect(&rcClient);
-        SetWindowPos(nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + w,
-                     rcWindow.Height() - rcClient.Height() + h,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetClientSize(w, h);
         AddControl(WC_STATIC, AfxCommDlgText("&Font:"), 0, CRect(8, 8, 260, 26), -1);
         AddControl("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
                    CRect(8, 28, 268, 200), IDC_FONT_FACE);
@@ -340,12 +335,8 @@ private:
 
 BOOL ChooseFont(LPCHOOSEFONT lpcf)
 {
-    AfxSetCommDlgExtendedError(0);
-    if (!lpcf || lpcf->lStructSize != sizeof(CHOOSEFONT))
-    {
-        AfxSetCommDlgExtendedError(CDERR_STRUCTSIZE);
+    if (!AfxCheckCommDlgStruct(lpcf, lpcf ? lpcf->lStructSize : 0, sizeof(CHOOSEFONT)))
         return FALSE;
-    }
     CFontBox box(*lpcf);
     return box.Run() == IDOK;
 }

@@ -537,3 +537,24 @@ TEST_F(FileDialogTest, KeyboardAndSizing)
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
+
+TEST_F(FileDialogTest, ChoiceChangesTheCurrentFolderUnlessAskedNotTo)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::string folder = NoSlash(m_dir.Path());
+    for (const DWORD flags : {0u, static_cast<unsigned>(OFN_NOCHANGEDIR)})
+    {
+        std::filesystem::current_path("/");
+        CFileDialog dlg(TRUE, nullptr, nullptr, flags, kReportFilter);
+        dlg.m_ofn.lpstrInitialDir = folder.c_str();
+        m_dialogs.Push(
+            [](CDialog*)
+            {
+                TypeText("子目录/内部.rpt");
+                PressKey(VK_RETURN);
+            });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(std::filesystem::current_path().string(), flags ? "/" : folder + "/子目录");
+    }
+    std::filesystem::current_path(before);
+}
