@@ -57,6 +57,9 @@ protected:
     // Makes a child control with the dialog's font; null when it fails.
     // Sizes the window so that its client area is cx x cy pixels.
     void SetClientSize(int cx, int cy);
+    // Cancel, then the default OK button, at the bottom right of a client
+    // area cx x cy.
+    void AddOkCancel(int cx, int cy);
     HWND AddControl(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rc, int nID,
                     DWORD dwExStyle = 0);
 

@@ -3,6 +3,7 @@
 #include "platform/win/dlg/CommDlg.h"
 
 #include "platform/win/ctrl/CommonControls.h"
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/WindowMessageBox.h"
 
 #include <cstring>
@@ -77,6 +78,15 @@ void CCommonDialog::SetClientSize(int cx, int cy)
     SetWindowPos(nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + cx,
                  rcWindow.Height() - rcClient.Height() + cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CCommonDialog::AddOkCancel(int cx, int cy)
+{
+    AddControl(WC_BUTTON, AfxCommDlgText("Cancel"), WS_TABSTOP,
+               CRect(cx - 196, cy - 34, cx - 106, cy - 8), IDCANCEL);
+    AddControl(WC_BUTTON, AfxCommDlgText("OK"), WS_TABSTOP | BS_DEFPUSHBUTTON,
+               CRect(cx - 98, cy - 34, cx - 8, cy - 8), IDOK);
+    SetDefID(IDOK);
 }
 
 HWND CCommonDialog::AddControl(LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyle, const RECT& rc,

@@ -90,11 +90,7 @@ public:
                       CRect(8, y, w - 8, h - 44), this, IDC_BROWSE_TREE);
         m_tree.SetFont(GetFont(), FALSE);
         m_tree.SetImageList(CImageList::FromHandle(AfxGetSystemImageList()), TVSIL_NORMAL);
-        AddControl(WC_BUTTON, AfxCommDlgText("Cancel"), WS_TABSTOP,
-                   CRect(w - 196, h - 34, w - 106, h - 8), IDCANCEL);
-        AddControl(WC_BUTTON, AfxCommDlgText("OK"), WS_TABSTOP | BS_DEFPUSHBUTTON,
-                   CRect(w - 98, h - 34, w - 8, h - 8), IDOK);
-        SetDefID(IDOK);
+        AddOkCancel(w, h);
         CenterWindow();
 
         char root[MAX_PATH];

@@ -101,11 +101,7 @@ public:
                    -1);
         AddControl(WC_STATIC, "AaBbYyZz\n中文字体示例", SS_CENTER, CRect(286, 232, 542, y - 20),
                    IDC_FONT_SAMPLE);
-        AddControl(WC_BUTTON, AfxCommDlgText("Cancel"), WS_TABSTOP,
-                   CRect(w - 196, h - 34, w - 106, h - 8), IDCANCEL);
-        AddControl(WC_BUTTON, AfxCommDlgText("OK"), WS_TABSTOP | BS_DEFPUSHBUTTON,
-                   CRect(w - 98, h - 34, w - 8, h - 8), IDOK);
-        SetDefID(IDOK);
+        AddOkCancel(w, h);
 
         FillFaces();
         for (const char* style : kStyles)
