@@ -16,9 +16,6 @@
 #define CC_ANYCOLOR 0x00000100
 
 // The controls.
-#define COLOR_HUE 703
-#define COLOR_SAT 704
-#define COLOR_LUM 705
 #define COLOR_RED 706
 #define COLOR_GREEN 707
 #define COLOR_BLUE 708

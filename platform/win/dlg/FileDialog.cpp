@@ -41,8 +41,13 @@ INT_PTR CFileDialog::DoModal()
 {
     m_ofn.Flags |= OFN_EXPLORER;
     if (m_pParentWnd && !m_ofn.hwndOwner) m_ofn.hwndOwner = m_pParentWnd->GetSafeHwnd();
+    // Made as the box's child, this dialog takes the box as its parent
+    // while it runs; the caller's parent is kept for the next run.
+    CWnd* pCallerParent = m_pParentWnd;
     CFileDialogBox box(*this, m_ofn, m_bOpenFileDialog != FALSE);
-    return box.Run() ? IDOK : IDCANCEL;
+    const bool chosen = box.Run();
+    m_pParentWnd = pCallerParent;
+    return chosen ? IDOK : IDCANCEL;
 }
 
 CString CFileDialog::GetPathName() const

@@ -1,6 +1,7 @@
 // The font dialog.
 #include "platform/win/dlg/FontDialog.h"
 
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/ListBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/gdi/DC.h"
@@ -93,8 +94,8 @@ public:
             AddControl(WC_BUTTON, AfxCommDlgText("&Underline"), WS_TABSTOP | BS_AUTOCHECKBOX,
                        CRect(18, y + 46, 258, y + 66), IDC_FONT_UNDERLINE);
             AddControl(WC_STATIC, AfxCommDlgText("&Color:"), 0, CRect(18, y + 76, 80, y + 94), -1);
-            AddControl("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
-                       CRect(84, y + 72, 258, y + 102), IDC_FONT_COLOR);
+            AddControl(WC_COMBOBOX, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                       CRect(84, y + 72, 258, y + 300), IDC_FONT_COLOR);
             y += 120;
         }
         AddControl(WC_BUTTON, AfxCommDlgText("Sample"), BS_GROUPBOX, CRect(276, 210, 552, y - 10),
@@ -110,7 +111,7 @@ public:
             if (Allowed(size)) Send(IDC_FONT_SIZE, LB_ADDSTRING, 0, SizeText(size).c_str());
         if (effects)
             for (const NamedColour& c : kColours)
-                Send(IDC_FONT_COLOR, LB_ADDSTRING, 0, AfxCommDlgText(c.name));
+                Send(IDC_FONT_COLOR, CB_ADDSTRING, 0, AfxCommDlgText(c.name));
 
         // The starting choice: the caller's LOGFONT, else the user-interface
         // font at 10 points.
@@ -136,7 +137,7 @@ public:
             int colour = 0;
             for (int i = 0; i < static_cast<int>(std::size(kColours)); ++i)
                 if (kColours[i].colour == (m_cf.rgbColors & 0xFFFFFF)) colour = i;
-            Send(IDC_FONT_COLOR, LB_SETCURSEL, colour, nullptr);
+            Send(IDC_FONT_COLOR, CB_SETCURSEL, colour, nullptr);
             m_colour = kColours[colour].colour;
             if ((m_cf.rgbColors & 0xFFFFFF) != m_colour) m_colour = m_cf.rgbColors & 0xFFFFFF;
         }
@@ -185,9 +186,9 @@ protected:
             if (sel >= 0) Send(IDC_FONT_SIZE, LB_GETTEXT, sel, text);
             SetDlgItemText(IDC_FONT_SIZEEDIT, text);
         }
-        if (id == IDC_FONT_COLOR && code == LBN_SELCHANGE)
+        if (id == IDC_FONT_COLOR && code == CBN_SELCHANGE)
         {
-            const int sel = static_cast<int>(Send(IDC_FONT_COLOR, LB_GETCURSEL, 0, nullptr));
+            const int sel = static_cast<int>(Send(IDC_FONT_COLOR, CB_GETCURSEL, 0, nullptr));
             if (sel >= 0) m_colour = kColours[sel].colour;
         }
         if (((id == IDC_FONT_FACE || id == IDC_FONT_STYLE || id == IDC_FONT_SIZE ||

@@ -217,9 +217,13 @@ TEST_F(DialogTest, FontDialogRoundTripWithAGivenContext)
             ::SetFocus(::GetDlgItem(*p, IDC_FONT_SIZEEDIT));
             p->SendDlgItemMessage(IDC_FONT_SIZEEDIT, EM_SETSEL, 0, -1);
             TypeText("10.5");
+            Pump();
             p->CheckDlgButton(IDC_FONT_UNDERLINE, BST_CHECKED);
-            p->SendDlgItemMessage(IDC_FONT_COLOR, LB_SETCURSEL, 9);
-            p->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FONT_COLOR, LBN_SELCHANGE), 0);
+            // Red from the colour box, by the keyboard: eight below maroon.
+            ::SetFocus(::GetDlgItem(*p, IDC_FONT_COLOR));
+            for (int i = 0; i < 8; ++i)
+                PressKey(VK_DOWN);
+            Pump();
             PressKey(VK_RETURN);
         });
     ASSERT_EQ(dlg.DoModal(), IDOK);

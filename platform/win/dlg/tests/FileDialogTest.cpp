@@ -536,6 +536,16 @@ TEST_F(FileDialogTest, KeyboardAndSizing)
             PressKey(VK_ESCAPE);
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    // The same object runs again, as a control that browses repeatedly
+    // keeps its dialog.
+    m_dialogs.Push(
+        [](CDialog*)
+        {
+            TypeText("b.txt");
+            PressKey(VK_RETURN);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetFileName(), "b.txt");
 }
 
 TEST_F(FileDialogTest, ChoiceChangesTheCurrentFolderUnlessAskedNotTo)
