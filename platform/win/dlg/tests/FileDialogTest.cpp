@@ -539,13 +539,15 @@ TEST_F(FileDialogTest, KeyboardAndSizing)
     // The same object runs again, as a control that browses repeatedly
     // keeps its dialog.
     m_dialogs.Push(
-        [](CDialog*)
+        [](CDialog* p)
         {
+            p->CheckDlgButton(chx1, BST_CHECKED);
             TypeText("b.txt");
             PressKey(VK_RETURN);
         });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetFileName(), "b.txt");
+    EXPECT_TRUE(dlg.GetReadOnlyPref());
 }
 
 TEST_F(FileDialogTest, ChoiceChangesTheCurrentFolderUnlessAskedNotTo)
