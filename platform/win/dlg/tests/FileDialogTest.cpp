@@ -141,7 +141,7 @@ class CUnlimitedFileDialog : public CFileDialog
 {
 public:
     using CFileDialog::CFileDialog;
-    std::string m_spec;
+    std::string m_names;
     std::string m_folder;
     std::vector<std::string> m_log;
 
@@ -150,18 +150,18 @@ protected:
     {
         char one[1];
         CWnd* pParent = GetParent();
-        const int specSize =
+        const int namesSize =
             static_cast<int>(pParent->SendMessage(CDM_GETSPEC, 1, reinterpret_cast<LPARAM>(one)));
         const int folderSize = static_cast<int>(
             pParent->SendMessage(CDM_GETFOLDERPATH, 1, reinterpret_cast<LPARAM>(one)));
         m_log.push_back("sel");
-        if (static_cast<int>(m_ofn.nMaxFile) >= specSize + folderSize) return;
-        m_spec.assign(static_cast<size_t>(specSize) + 1, '\0');
+        if (static_cast<int>(m_ofn.nMaxFile) >= namesSize + folderSize) return;
+        m_names.assign(static_cast<size_t>(namesSize) + 1, '\0');
         m_folder.assign(static_cast<size_t>(folderSize) + 1, '\0');
-        pParent->SendMessage(CDM_GETSPEC, specSize + 1, reinterpret_cast<LPARAM>(m_spec.data()));
+        pParent->SendMessage(CDM_GETSPEC, namesSize + 1, reinterpret_cast<LPARAM>(m_names.data()));
         pParent->SendMessage(CDM_GETFOLDERPATH, folderSize + 1,
                              reinterpret_cast<LPARAM>(m_folder.data()));
-        m_spec.resize(std::strlen(m_spec.c_str()));
+        m_names.resize(std::strlen(m_names.c_str()));
         m_folder.resize(std::strlen(m_folder.c_str()));
     }
 };
@@ -198,7 +198,7 @@ TEST_F(FileDialogTest, MultipleSelectionPastTheBufferReportsBufferTooSmall)
     std::memcpy(&need, small.m_ofn.lpstrFile, sizeof(need));
     EXPECT_GT(need, MAX_PATH);
     EXPECT_EQ(small.m_folder, folder);
-    EXPECT_EQ(std::count(small.m_spec.begin(), small.m_spec.end(), '"'), 80);
+    EXPECT_EQ(std::count(small.m_names.begin(), small.m_names.end(), '"'), 80);
     EXPECT_FALSE(small.m_log.empty());
 
     // A buffer of the caller's own that is large enough: every path.
