@@ -163,7 +163,10 @@ TEST_F(DialogTest, MatrixOfFileDialogMessages)
                  p->SendMessage(CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>("文字"));
                  char text[32] = {};
                  ::GetWindowText(::GetDlgItem(*p, id), text, sizeof(text));
-                 if (id != ctl1 && id != lst2 && id != cmb1) EXPECT_STREQ(text, "文字");
+                 if (id != ctl1 && id != lst2 && id != cmb1)
+                 {
+                     EXPECT_STREQ(text, "文字");
+                 }
                  p->SendMessage(CDM_HIDECONTROL, id, 0);
                  EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(*p, id)));
              }
