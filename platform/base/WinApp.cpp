@@ -1,6 +1,7 @@
 // The windowless application object and the current-application pointer.
 #include "platform/base/WinApp.h"
 
+#include "platform/base/CommandLineInfo.h"
 #include "platform/base/Places.h"
 #include "platform/base/WaitCursor.h"
 
@@ -11,6 +12,7 @@ namespace
 
 std::atomic<CWinApp*> g_pCurrentApp{nullptr};
 std::atomic<CWinAppHost*> g_pHost{nullptr};
+std::atomic<CWinAppDocHost*> g_pDocHost{nullptr};
 
 } // namespace
 
@@ -26,6 +28,16 @@ CWinAppHost* AfxGetWinAppHost()
     return g_pHost.load();
 }
 
+CWinAppDocHost* AfxSetWinAppDocHost(CWinAppDocHost* pHost)
+{
+    return g_pDocHost.exchange(pHost);
+}
+
+CWinAppDocHost* AfxGetWinAppDocHost()
+{
+    return g_pDocHost.load();
+}
+
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_strAppName(lpszAppName && *lpszAppName ? CString(lpszAppName) : GetExeTitle()),
       m_strExeName(GetExeTitle()), m_strProfileName(m_strAppName)
@@ -38,6 +50,9 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
+        pDocHost && (m_pDocManager || m_pRecentFileList))
+        pDocHost->ReleaseApp(*this);
     CWinApp* pSelf = this;
     g_pCurrentApp.compare_exchange_strong(pSelf, nullptr);
 }
@@ -108,6 +123,7 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    SaveStdProfileSettings();
     return 0;
 }
 
@@ -132,4 +148,86 @@ CString AfxGetAppName()
 {
     if (CWinApp* pApp = AfxGetApp()) return CString(pApp->m_pszAppName);
     return GetExeTitle();
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost())
+        pDocHost->AddDocTemplate(*this, pTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
+    return pDocHost ? pDocHost->OpenDocumentFile(*this, lpszFileName) : nullptr;
+}
+
+void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
+{
+    if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost())
+        pDocHost->AddToRecentFileList(*this, lpszPathName);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost())
+        pDocHost->LoadRecentFileList(*this, nMaxMRU);
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
+    if (pDocHost && m_pRecentFileList) pDocHost->SaveRecentFileList(*this);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    const std::vector<CString> args = AfxGetProgramArgs();
+    for (size_t i = 1; i < args.size(); ++i)
+    {
+        const char* psz = args[i].GetString();
+        const BOOL bFlag = psz[0] == '-' || psz[0] == '/';
+        rCmdInfo.ParseParam(bFlag ? psz + 1 : psz, bFlag, i + 1 == args.size());
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
+    return pDocHost ? pDocHost->ProcessShellCommand(*this, rCmdInfo) : FALSE;
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
+    return pDocHost && m_pDocManager ? pDocHost->SaveAllModified(*this) : TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession)
+{
+    CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
+    if (pDocHost && m_pDocManager) pDocHost->CloseAllDocuments(*this, bEndSession);
+}
+
+int CWinApp::GetOpenDocumentCount()
+{
+    CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
+    return pDocHost && m_pDocManager ? pDocHost->GetOpenDocumentCount(*this) : 0;
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
+    return pDocHost && pDocHost->OnCmdMsg(*this, nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost()) pDocHost->OnFileNew(*this);
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost()) pDocHost->OnFileOpen(*this);
 }

@@ -8,7 +8,9 @@
 // it installs a CWinAppHost, and CWinApp::Run and CWinApp::OnIdle hand over
 // to it. Without a host (tools, tests) Run only calls ExitInstance. The real
 // message box is installed the same way, through AfxSetMessageBoxPresenter,
-// and the shown wait cursor through AfxSetWaitCursorHook.
+// and the shown wait cursor through AfxSetWaitCursorHook. The document layer
+// installs a CWinAppDocHost the same way: document templates, File New and
+// Open, the recent-file list and the shell command go to it.
 #pragma once
 
 #include "platform/base/CmdTarget.h"
@@ -18,6 +20,11 @@
 
 class CWnd;
 class CWinApp;
+class CDocTemplate;
+class CDocument;
+class CDocManager;
+class CRecentFileList;
+class CCommandLineInfo;
 
 // What the window layer supplies to the application.
 class CWinAppHost
@@ -35,6 +42,33 @@ public:
 // Installs the host and returns the previous one; the caller keeps ownership.
 CWinAppHost* AfxSetWinAppHost(CWinAppHost* pHost);
 CWinAppHost* AfxGetWinAppHost();
+
+// What the document layer supplies to the application: it keeps the
+// application's document manager (m_pDocManager) and recent-file list
+// (m_pRecentFileList) and frees them in ReleaseApp.
+class CWinAppDocHost
+{
+public:
+    virtual ~CWinAppDocHost() = default;
+    virtual void AddDocTemplate(CWinApp& app, CDocTemplate* pTemplate) = 0;
+    virtual CDocument* OpenDocumentFile(CWinApp& app, LPCTSTR lpszFileName) = 0;
+    virtual void OnFileNew(CWinApp& app) = 0;
+    virtual void OnFileOpen(CWinApp& app) = 0;
+    virtual BOOL ProcessShellCommand(CWinApp& app, CCommandLineInfo& rCmdInfo) = 0;
+    virtual void LoadRecentFileList(CWinApp& app, UINT nMaxMRU) = 0;
+    virtual void SaveRecentFileList(CWinApp& app) = 0;
+    virtual void AddToRecentFileList(CWinApp& app, LPCTSTR lpszPathName) = 0;
+    // The application's own commands (the recent files).
+    virtual BOOL OnCmdMsg(CWinApp& app, UINT nID, int nCode, void* pExtra,
+                          AFX_CMDHANDLERINFO* pHandlerInfo) = 0;
+    virtual BOOL SaveAllModified(CWinApp& app) = 0;
+    virtual void CloseAllDocuments(CWinApp& app, BOOL bEndSession) = 0;
+    virtual int GetOpenDocumentCount(CWinApp& app) = 0;
+    virtual void ReleaseApp(CWinApp& app) = 0;
+};
+
+CWinAppDocHost* AfxSetWinAppDocHost(CWinAppDocHost* pHost);
+CWinAppDocHost* AfxGetWinAppDocHost();
 
 class CWinApp : public CCmdTarget
 {
@@ -87,6 +121,42 @@ public:
     virtual int Run();
     // Idle-time work of the installed host; FALSE without one.
     virtual BOOL OnIdle(LONG lCount);
+
+    // Documents (through the document layer; without it they do nothing).
+    CDocManager* m_pDocManager = nullptr;         // made by the first AddDocTemplate
+    CRecentFileList* m_pRecentFileList = nullptr; // made by LoadStdProfileSettings
+    // The application owns the template from here on.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    // Opens the file in the template that takes its extension (an open
+    // document of that path is activated instead); null on failure.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    // Reads nMaxMRU recent files (0: none) from the profile section
+    // "Recent File List"; ExitInstance writes them back.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    // Reads the program's arguments (AfxGetProgramArgs) into rCmdInfo.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // New (through ID_FILE_NEW on the command route), open, or nothing;
+    // FALSE when it failed or no main window came of a new document.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // The programs are registered with the desktop by the file they ship
+    // with; there is no DDE and no separate 3-D look.
+    void EnableShellOpen() {}
+    void RegisterShellFileTypes(BOOL bCompat = FALSE) { (void)bCompat; }
+    void UnregisterShellFileTypes() {}
+    BOOL Enable3dControls() { return TRUE; }
+    // Asks every modified document (SaveModified); FALSE when one refused.
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    int GetOpenDocumentCount();
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // File New: a new document of the (first) template. File Open: asks for
+    // a file name, then opens it. Programs list them in their message maps.
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
 
 private:
     CString m_strAppName;

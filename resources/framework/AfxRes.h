@@ -39,3 +39,13 @@
 // Registers the framework's own resources (strings and dialogs); each
 // program's resource set calls it first.
 void RegisterFrameworkResources();
+
+// The recent files' commands (the first is the menu's placeholder item).
+#define ID_FILE_MRU_FILE1 0xE110
+#define ID_FILE_MRU_FILE2 0xE111
+#define ID_FILE_MRU_FILE3 0xE112
+#define ID_FILE_MRU_FILE4 0xE113
+#define ID_FILE_MRU_FILE16 0xE11F
+
+// The id of a frame's first (main) view.
+#define AFX_IDW_PANE_FIRST 0xE900

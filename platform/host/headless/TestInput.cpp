@@ -2,6 +2,7 @@
 #include "platform/host/headless/TestInput.h"
 
 #include "platform/win/wm/Coordinates.h"
+#include "platform/win/wm/DropFiles.h"
 #include "platform/win/wm/MessageQueue.h"
 #include "platform/win/wm/WinKeys.h"
 #include "platform/win/wm/WinMessages.h"
@@ -149,6 +150,11 @@ void ClickClient(HWND hWnd, POINT client, MouseButton button)
 void Wheel(POINT screen, int delta)
 {
     InjectMouseWheel(delta, screen);
+}
+
+void DropFiles(POINT screen, const std::vector<std::string>& files)
+{
+    InjectDropFiles(screen, files);
 }
 
 void PressKey(UINT vk, UINT modifiers)

@@ -8,6 +8,9 @@
 #include "platform/win/wm/HostInput.h"
 #include "platform/win/wm/WinTypes.h"
 
+#include <string>
+#include <vector>
+
 // Modifier keys held around a key press.
 enum KeyModifier : UINT
 {
@@ -35,6 +38,9 @@ void Click(POINT screen, MouseButton button = MouseButton::Left);
 // Click at a point of a window's client area.
 void ClickClient(HWND hWnd, POINT client, MouseButton button = MouseButton::Left);
 void Wheel(POINT screen, int delta);
+// Lets files (UTF-8 paths) go at a screen point, as a drop from the
+// desktop does.
+void DropFiles(POINT screen, const std::vector<std::string>& files);
 
 // Presses and releases a key with modifiers held.
 void PressKey(UINT vk, UINT modifiers = ModNone);

@@ -8,6 +8,7 @@
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/wm/Coordinates.h"
 #include "platform/win/wm/Cursor.h"
+#include "platform/win/wm/DropFiles.h"
 #include "platform/win/wm/HostInput.h"
 #include "platform/win/wm/Input.h"
 #include "platform/win/wm/MessageQueue.h"
@@ -531,10 +532,45 @@ void CSdlHost::Handle(const SDL_Event& e)
     case SDL_TEXTINPUT:
         DecodeUtf8(e.text.text, [](UINT cp) { InjectChar(cp); });
         break;
+    case SDL_DROPBEGIN:
+        m_dropFiles.clear();
+        break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+        if (e.drop.file)
+        {
+            if (e.type == SDL_DROPFILE) m_dropFiles.emplace_back(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        break;
+    case SDL_DROPCOMPLETE:
+        HandleDrop(e.drop.windowID);
+        break;
     default:
         if (e.type == m_wakeEvent) m_wakePending = false;
         break;
     }
+}
+
+// The files of a finished drop go to the window under the pointer. The
+// desktop moves the pointer without motion events while it drags, so its
+// own idea of the pointer counts when it lies in the window; otherwise the
+// last position seen does.
+void CSdlHost::HandleDrop(unsigned int windowId)
+{
+    if (m_dropFiles.empty()) return;
+    POINT at = m_pointer;
+    if (SDL_Window* pWindow = SDL_GetWindowFromID(windowId))
+    {
+        int gx = 0, gy = 0, wx = 0, wy = 0, cx = 0, cy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(pWindow, &wx, &wy);
+        SDL_GetWindowSize(pWindow, &cx, &cy);
+        if (gx >= wx && gy >= wy && gx < wx + cx && gy < wy + cy)
+            at = ToScreen(windowId, gx - wx, gy - wy);
+    }
+    InjectDropFiles(at, m_dropFiles);
+    m_dropFiles.clear();
 }
 
 void CSdlHost::HandleKey(const SDL_Event& e)

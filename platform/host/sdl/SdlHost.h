@@ -23,6 +23,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -74,6 +76,7 @@ private:
     void Present(HWND hWnd, Shown& shown);
     RECT ContentRect(HWND hWnd, const Shown& shown) const;
     POINT ToScreen(unsigned int windowId, int x, int y) const;
+    void HandleDrop(unsigned int windowId);
     void PushGeometry(HWND hWnd, Shown& shown);
     void TakeDesktopGeometry(HWND hWnd);
     void Activate(Shown& shown);
@@ -93,6 +96,7 @@ private:
     std::map<HCURSOR, SDL_Cursor*> m_programCursors; // program cursors' pictures
     HWND m_applying = nullptr;                       // window whose desktop change is being applied
     POINT m_pointer{0, 0};
+    std::vector<std::string> m_dropFiles; // the files of the drop in progress
     unsigned int m_wakeEvent = 0;
     std::atomic<bool> m_wakePending{false};
     std::atomic<bool> m_running{false};

@@ -325,7 +325,9 @@ void Paint(HWND hWnd, ButtonState& st)
     {
         const bool push = DrawnAsPush(hWnd);
         HBRUSH brush = AskColors(hWnd, hdc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-        FillRect(hdc, &client, brush);
+        // A group box leaves its inside to the parent and to the controls
+        // it holds, which lie under it.
+        if (type != BS_GROUPBOX) FillRect(hdc, &client, brush);
         HGDIOBJ oldBrush = SelectObject(hdc, brush);
         if (push)
             PaintPush(hWnd, hdc, st, client);
@@ -433,6 +435,10 @@ LRESULT HandleButton(HWND hWnd, ButtonState& st, UINT msg, WPARAM wParam, LPARAM
     case WM_ENABLE:
         Redraw(hWnd);
         return 0;
+    case WM_NCHITTEST:
+        // The pointer goes through a group box to the controls inside.
+        if (TypeOf(hWnd) == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(hWnd, msg, wParam, lParam);
     case WM_GETDLGCODE:
         return DialogCode(hWnd);
     case WM_SETFOCUS:

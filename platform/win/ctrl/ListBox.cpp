@@ -2,6 +2,10 @@
 #include "platform/win/ctrl/ListBox.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/win/ctrl/ComboBox.h"
+#include "platform/win/ctrl/ComboInternal.h"
+#include "platform/win/ctrl/ControlLook.h"
+#include "platform/win/ctrl/ReflectItems.h"
 #include "platform/base/TextOrder.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/Font.h"
@@ -13,7 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -51,18 +54,44 @@ struct ListState
     // to, so that it is set only on a change.
     bool vscroll = false;
     SCROLLINFO bar{};
+    // Made with WS_HSCROLL: the window bar shows the horizontal extent and
+    // scrolls the items by left pixels.
+    bool hscroll = false;
+    int left = 0;
+    SCROLLINFO hbar{};
+    // The combo box this list belongs to ("ComboLBox"), else null.
+    HWND combo = nullptr;
+    // A dropped list's own scroll bar is being pressed: the bar holds the
+    // mouse for that time and gives it back.
+    bool barTracking = false;
 };
 
-std::map<HWND, ListState>& Lists()
+// Where the owner-draw messages and colours go, and in whose name: the
+// parent, or for a combo box's list the combo box's parent.
+HWND OwnerOf(HWND h, const ListState& s)
 {
-    static std::map<HWND, ListState> lists;
-    return lists;
+    return GetParent(s.combo ? s.combo : h);
 }
 
-ListState* StateOf(HWND h)
+UINT CtlTypeOf(const ListState& s)
 {
-    auto it = Lists().find(h);
-    return it == Lists().end() ? nullptr : &it->second;
+    return s.combo ? ODT_COMBOBOX : ODT_LISTBOX;
+}
+
+HWND ItemWindow(HWND h, const ListState& s)
+{
+    return s.combo ? s.combo : h;
+}
+
+UINT CtlIdOf(HWND h, const ListState& s)
+{
+    return static_cast<UINT>(GetDlgCtrlID(ItemWindow(h, s)));
+}
+
+// A dropped combo list: a popup shown while its combo box is open.
+bool Dropped(HWND h, const ListState& s)
+{
+    return s.combo && (GetWindowLong(h, GWL_STYLE) & WS_POPUP) && IsWindowVisible(h);
 }
 
 DWORD StyleOf(HWND h)
@@ -109,8 +138,14 @@ int ClientHeight(HWND h)
     return rc.bottom - rc.top;
 }
 
-void Notify(HWND h, int code)
+void Notify(HWND h, const ListState& s, int code)
 {
+    if (s.combo)
+    {
+        SendMessage(s.combo, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code),
+                    reinterpret_cast<LPARAM>(h));
+        return;
+    }
     if (code != LBN_SETFOCUS && code != LBN_KILLFOCUS && !(StyleOf(h) & LBS_NOTIFY)) return;
     HWND parent = GetParent(h);
     if (parent)
@@ -137,12 +172,12 @@ int TextHeight(HFONT font)
 void Measure(HWND h, ListState& s, int index, ULONG_PTR data, int& height)
 {
     MEASUREITEMSTRUCT mis{};
-    mis.CtlType = ODT_LISTBOX;
-    mis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+    mis.CtlType = CtlTypeOf(s);
+    mis.CtlID = CtlIdOf(h, s);
     mis.itemID = static_cast<UINT>(index);
     mis.itemHeight = static_cast<UINT>(s.itemHeight);
     mis.itemData = data;
-    SendMessage(GetParent(h), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+    SendMessage(OwnerOf(h, s), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
     height = static_cast<int>(mis.itemHeight);
 }
 
@@ -150,28 +185,28 @@ void SendDeleteItem(HWND h, const ListState& s, int index)
 {
     if (!OwnerDraw(StyleOf(h))) return;
     DELETEITEMSTRUCT dis{};
-    dis.CtlType = ODT_LISTBOX;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+    dis.CtlType = CtlTypeOf(s);
+    dis.CtlID = CtlIdOf(h, s);
     dis.itemID = static_cast<UINT>(index);
-    dis.hwndItem = h;
+    dis.hwndItem = ItemWindow(h, s);
     dis.itemData = s.items[static_cast<size_t>(index)].data;
-    SendMessage(GetParent(h), WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    SendMessage(OwnerOf(h, s), WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
 // Order of two items for LBS_SORT.
-int CompareItems(HWND h, const Item& a, int aIndex, const Item& b, int bIndex)
+int CompareItems(HWND h, const ListState& s, const Item& a, int aIndex, const Item& b, int bIndex)
 {
     if (HasStrings(StyleOf(h))) return AfxCompareText(a.text.GetString(), b.text.GetString(), true);
     COMPAREITEMSTRUCT cis{};
-    cis.CtlType = ODT_LISTBOX;
-    cis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
-    cis.hwndItem = h;
+    cis.CtlType = CtlTypeOf(s);
+    cis.CtlID = CtlIdOf(h, s);
+    cis.hwndItem = ItemWindow(h, s);
     cis.itemID1 = static_cast<UINT>(aIndex);
     cis.itemData1 = a.data;
     cis.itemID2 = static_cast<UINT>(bIndex);
     cis.itemData2 = b.data;
     return static_cast<int>(
-        SendMessage(GetParent(h), WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis)));
+        SendMessage(OwnerOf(h, s), WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis)));
 }
 
 int VisibleFrom(HWND h, const ListState& s, int top)
@@ -220,6 +255,29 @@ void SyncScrollBar(HWND h, ListState& s, DWORD style)
     // that come back here.
     s.bar = si;
     SetScrollInfo(h, SB_VERT, &si, TRUE);
+}
+
+// With WS_HSCROLL the bar shows the horizontal extent as its range, the
+// client width as its page and the scrolled pixels as its position; it
+// hides while the extent fits, unless LBS_DISABLENOSCROLL keeps it.
+void SyncHorzBar(HWND h, ListState& s, DWORD style)
+{
+    if (!s.hscroll) return;
+    RECT rc;
+    GetClientRect(h, &rc);
+    SCROLLINFO si{sizeof(si),
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  std::max(0, s.extent - 1),
+                  static_cast<UINT>(std::max<LONG>(1, rc.right)),
+                  s.left,
+                  0};
+    if (style & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+    if (si.fMask == s.hbar.fMask && si.nMax == s.hbar.nMax && si.nPage == s.hbar.nPage &&
+        si.nPos == s.hbar.nPos)
+        return;
+    s.hbar = si;
+    SetScrollInfo(h, SB_HORZ, &si, TRUE);
 }
 
 // The top index a scroll request asks for.
@@ -288,7 +346,7 @@ int Insert(HWND h, ListState& s, int index, const char* text, ULONG_PTR data, bo
     {
         index = Count(s);
         for (int i = 0; i < Count(s); ++i)
-            if (CompareItems(h, item, -1, s.items[static_cast<size_t>(i)], i) < 0)
+            if (CompareItems(h, s, item, -1, s.items[static_cast<size_t>(i)], i) < 0)
             {
                 index = i;
                 break;
@@ -458,7 +516,8 @@ RECT ItemRect(HWND h, const ListState& s, int index)
     else
         for (int i = index; i < s.top; ++i)
             y -= HeightOf(h, s, i);
-    return RECT{0, y, std::max<LONG>(client.right, s.extent), y + HeightOf(h, s, index)};
+    return RECT{-s.left, y, std::max<LONG>(client.right, s.extent) - s.left,
+                y + HeightOf(h, s, index)};
 }
 
 void Paint(HWND h, ListState& s)
@@ -467,7 +526,7 @@ void Paint(HWND h, ListState& s)
     HDC hdc = BeginPaint(h, &ps);
     if (!hdc) return;
     const DWORD style = StyleOf(h);
-    HWND parent = GetParent(h);
+    HWND parent = OwnerOf(h, s);
     auto brush = reinterpret_cast<HBRUSH>(parent ? SendMessage(parent, WM_CTLCOLORLISTBOX,
                                                                reinterpret_cast<WPARAM>(hdc),
                                                                reinterpret_cast<LPARAM>(h))
@@ -493,13 +552,13 @@ void Paint(HWND h, ListState& s)
         if (OwnerDraw(style))
         {
             DRAWITEMSTRUCT dis{};
-            dis.CtlType = ODT_LISTBOX;
-            dis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+            dis.CtlType = CtlTypeOf(s);
+            dis.CtlID = CtlIdOf(h, s);
             dis.itemID = static_cast<UINT>(i);
             dis.itemAction = ODA_DRAWENTIRE;
             dis.itemState = (item.selected ? ODS_SELECTED : 0) | (focusItem ? ODS_FOCUS : 0) |
                             (enabled ? 0 : ODS_DISABLED);
-            dis.hwndItem = h;
+            dis.hwndItem = ItemWindow(h, s);
             dis.hDC = hdc;
             dis.rcItem = rc;
             dis.itemData = item.data;
@@ -565,14 +624,14 @@ void OnKey(HWND h, ListState& s, UINT vk)
             item.selected = !item.selected;
             s.anchor = s.caret;
             Redraw(h);
-            Notify(h, LBN_SELCHANGE);
+            Notify(h, s, LBN_SELCHANGE);
         }
         return;
     default:
         return;
     }
     if (caret < 0 && vk != VK_HOME && vk != VK_END) target = 0;
-    if (UserMove(h, s, target, shift, ctrl)) Notify(h, LBN_SELCHANGE);
+    if (UserMove(h, s, target, shift, ctrl)) Notify(h, s, LBN_SELCHANGE);
 }
 
 void OnChar(HWND h, ListState& s, UINT ch)
@@ -587,12 +646,14 @@ void OnChar(HWND h, ListState& s, UINT ch)
     // A repeated first letter steps through the items with that letter.
     const int start = s.typed.size() == add.size() ? s.caret : s.caret - 1;
     const int found = Find(h, s, start, reinterpret_cast<LPARAM>(s.typed.c_str()), false);
-    if (found >= 0 && UserMove(h, s, found, false, false)) Notify(h, LBN_SELCHANGE);
+    if (found >= 0 && UserMove(h, s, found, false, false)) Notify(h, s, LBN_SELCHANGE);
 }
 
 void OnButtonDown(HWND h, ListState& s, POINT pt, WPARAM keys, bool dbl)
 {
-    if (GetFocus() != h) SetFocus(h);
+    // A combo box's list leaves the focus with its combo box.
+    HWND focusTarget = s.combo ? s.combo : h;
+    if (GetFocus() != focusTarget && !IsChild(focusTarget, GetFocus())) SetFocus(focusTarget);
     if (!Count(s)) return;
     bool outside = false;
     const int index = ItemAt(h, s, pt.y, &outside);
@@ -616,27 +677,97 @@ void OnButtonDown(HWND h, ListState& s, POINT pt, WPARAM keys, bool dbl)
     }
     else
         changed = UserMove(h, s, index, (keys & MK_SHIFT) != 0, false);
-    if (changed && !dbl) Notify(h, LBN_SELCHANGE);
-    if (dbl) Notify(h, LBN_DBLCLK);
+    if (changed && !dbl) Notify(h, s, LBN_SELCHANGE);
+    if (dbl) Notify(h, s, LBN_DBLCLK);
+}
+
+// The mouse over a dropped combo list, which holds the mouse: the pointer
+// highlights the item under it, a click on an item accepts it, a click
+// outside the list cancels. False for other messages.
+bool DroppedMouse(HWND h, ListState& s, UINT msg, LPARAM lParam)
+{
+    RECT client;
+    GetClientRect(h, &client);
+    const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const bool inside = PtInRect(&client, pt) != FALSE;
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        if (inside && Count(s)) UserMove(h, s, ItemAt(h, s, pt.y, nullptr), false, false);
+        return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (!inside)
+        {
+            // The list's scroll bar scrolls it; anywhere else closes it.
+            POINT screen = pt;
+            ClientToScreen(h, &screen);
+            const LPARAM at = MAKELPARAM(screen.x, screen.y);
+            const LRESULT hit = SendMessage(h, WM_NCHITTEST, 0, at);
+            if (hit == HTVSCROLL || hit == HTHSCROLL)
+            {
+                s.barTracking = true;
+                DefWindowProc(h, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), at);
+            }
+            else
+                SendMessage(s.combo, ctrl::kComboCloseList, FALSE, 0);
+        }
+        else if (Count(s))
+            UserMove(h, s, ItemAt(h, s, pt.y, nullptr), false, false);
+        return true;
+    case WM_LBUTTONUP:
+        // The release of the click that opened the list lands outside it.
+        if (inside)
+        {
+            bool past = false;
+            const int i = Count(s) ? ItemAt(h, s, pt.y, &past) : -1;
+            if (i >= 0 && !past) UserMove(h, s, i, false, false);
+            SendMessage(s.combo, ctrl::kComboCloseList, i >= 0 && !past, 0);
+        }
+        return true;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) == h) return true;
+        if (s.barTracking)
+        {
+            // The press on the bar is over: the open list takes the mouse back.
+            s.barTracking = false;
+            if (SendMessage(s.combo, CB_GETDROPPEDSTATE, 0, 0)) SetCapture(h);
+        }
+        else
+            SendMessage(s.combo, ctrl::kComboCloseList, FALSE, 0);
+        return true;
+    default:
+        return false;
+    }
 }
 
 LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lParam);
 
+ListState* MakeState(HWND, const CREATESTRUCT* cs)
+{
+    auto* s = new ListState;
+    s->itemHeight = TextHeight(FontOf(*s));
+    s->vscroll = (cs->style & WS_VSCROLL) != 0;
+    s->hscroll = (cs->style & WS_HSCROLL) != 0;
+    return s;
+}
+
+LRESULT Handle(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (Dropped(h, s) && DroppedMouse(h, s, msg, lParam)) return 0;
+    const LRESULT result = HandleMessage(h, s, msg, wParam, lParam);
+    // The message may have destroyed the window and its state.
+    if (auto* after = static_cast<ListState*>(ctrl::StateOf(h)))
+    {
+        SyncScrollBar(h, *after, StyleOf(h));
+        SyncHorzBar(h, *after, StyleOf(h));
+    }
+    return result;
+}
+
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE)
-    {
-        ListState s;
-        s.itemHeight = TextHeight(FontOf(s));
-        s.vscroll = (reinterpret_cast<const CREATESTRUCT*>(lParam)->style & WS_VSCROLL) != 0;
-        Lists()[h] = s;
-        return DefWindowProc(h, msg, wParam, lParam);
-    }
-    ListState* ps = StateOf(h);
-    if (!ps) return DefWindowProc(h, msg, wParam, lParam);
-    const LRESULT result = HandleMessage(h, *ps, msg, wParam, lParam);
-    if (ListState* after = StateOf(h)) SyncScrollBar(h, *after, StyleOf(h));
-    return result;
+    return ctrl::StatefulProc<ListState>(h, msg, wParam, lParam, MakeState, Handle);
 }
 
 LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -655,6 +786,55 @@ LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lPar
         }
         return 0;
     }
+    case WM_HSCROLL:
+    {
+        RECT rc;
+        GetClientRect(h, &rc);
+        int left = s.left;
+        switch (LOWORD(wParam))
+        {
+        case SB_LINEUP:
+            left -= s.itemHeight;
+            break;
+        case SB_LINEDOWN:
+            left += s.itemHeight;
+            break;
+        case SB_PAGEUP:
+            left -= rc.right;
+            break;
+        case SB_PAGEDOWN:
+            left += rc.right;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+        {
+            SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            GetScrollInfo(h, SB_HORZ, &si);
+            left = si.nTrackPos;
+            break;
+        }
+        case SB_TOP:
+            left = 0;
+            break;
+        case SB_BOTTOM:
+            left = s.extent;
+            break;
+        default:
+            break;
+        }
+        left = std::clamp(left, 0, std::max(0, s.extent - static_cast<int>(rc.right)));
+        if (left != s.left)
+        {
+            s.left = left;
+            Redraw(h);
+        }
+        return 0;
+    }
+    case WM_MOUSEACTIVATE:
+        // A dropped combo list never takes the activation from the window
+        // that holds its combo box.
+        if (s.combo && (style & WS_POPUP)) return MA_NOACTIVATE;
+        return DefWindowProc(h, msg, wParam, lParam);
     case WM_CREATE:
         if (style & LBS_OWNERDRAWFIXED) Measure(h, s, 0, 0, s.itemHeight);
         if (!(style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) && s.itemHeight > 0)
@@ -672,9 +852,6 @@ LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lPar
             SendDeleteItem(h, s, i);
         s.items.clear();
         return 0;
-    case WM_NCDESTROY:
-        Lists().erase(h);
-        return DefWindowProc(h, msg, wParam, lParam);
     case WM_SETFONT:
         s.font = reinterpret_cast<HFONT>(wParam);
         if (!OwnerDraw(style)) s.itemHeight = TextHeight(FontOf(s));
@@ -692,12 +869,12 @@ LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_SETFOCUS:
         s.focused = true;
         Redraw(h);
-        Notify(h, LBN_SETFOCUS);
+        Notify(h, s, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         s.focused = false;
         Redraw(h);
-        Notify(h, LBN_KILLFOCUS);
+        Notify(h, s, LBN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
         OnKey(h, s, static_cast<UINT>(wParam));
@@ -915,8 +1092,14 @@ LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lPar
     case LB_GETHORIZONTALEXTENT:
         return s.extent;
     case LB_SETHORIZONTALEXTENT:
-        s.extent = static_cast<int>(wParam);
+    {
+        s.extent = std::max(0, static_cast<int>(wParam));
+        RECT rc;
+        GetClientRect(h, &rc);
+        s.left = std::clamp(s.left, 0, std::max(0, s.extent - static_cast<int>(rc.right)));
+        Redraw(h);
         return 0;
+    }
     case LB_INITSTORAGE:
         s.items.reserve(s.items.size() + wParam);
         return static_cast<LRESULT>(s.items.capacity());
@@ -927,6 +1110,16 @@ LRESULT HandleMessage(HWND h, ListState& s, UINT msg, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
+LRESULT ctrl::ComboListWndProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = ListBoxProc(h, msg, wParam, lParam);
+    if (msg == WM_NCCREATE)
+        if (auto* s = static_cast<ListState*>(ctrl::StateOf(h)))
+            s->combo =
+                static_cast<HWND>(reinterpret_cast<const CREATESTRUCT*>(lParam)->lpCreateParams);
+    return result;
+}
+
 void AfxRegisterListBoxClass()
 {
     WNDCLASS existing{};
@@ -934,6 +1127,7 @@ void AfxRegisterListBoxClass()
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS | CS_PARENTDC;
     wc.lpfnWndProc = &ListBoxProc;
+    wc.cbWndExtra = sizeof(void*); // the list's state object
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
     RegisterClass(&wc);
@@ -977,26 +1171,6 @@ void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    switch (message)
-    {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        break;
-    case WM_COMPAREITEM:
-    {
-        const int r = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        if (pResult) *pResult = r;
-        return TRUE;
-    }
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        break;
-    default:
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    if (ctrl::ReflectItemMessage(*this, message, lParam, pResult)) return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

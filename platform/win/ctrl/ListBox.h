@@ -24,10 +24,17 @@
 // With WS_VSCROLL the window's vertical bar shows the items (range), the
 // wholly visible ones (page) and the top index (position), and scrolls the
 // list; it hides while everything fits, unless LBS_DISABLENOSCROLL keeps
-// it shown and disabled.
+// it shown and disabled. With WS_HSCROLL the horizontal bar does the same
+// for the horizontal extent (LB_SETHORIZONTALEXTENT) against the client
+// width and scrolls the items sideways.
+//
+// A combo box's list (class "ComboLBox", ComboBox.h) is this control
+// speaking for its combo box.
 #pragma once
 
 #include "platform/win/framework/Wnd.h"
+
+#define WC_LISTBOX "ListBox"
 
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L

@@ -333,18 +333,11 @@ HWND SetBuddy(HWND h, UpDownState& s, HWND buddy)
     return old;
 }
 
-// The sibling made just before the control, which UDS_AUTOBUDDY takes.
-// While it is being made the control is the top sibling; a dialog keeps its
-// controls in template order, each new one moved to the bottom after it is
-// made, so there the one before is the last sibling; elsewhere it is the
-// one right below.
+// The sibling made just before the control, which UDS_AUTOBUDDY takes: new
+// children go below their siblings, so it is the one right above.
 HWND CreatedBefore(HWND h)
 {
-    char cls[16] = {};
-    GetClassName(GetParent(h), cls, sizeof(cls));
-    if (std::string(cls) != "#32770") return GetWindow(h, GW_HWNDNEXT);
-    HWND last = GetWindow(h, GW_HWNDLAST);
-    return last != h ? last : nullptr;
+    return GetWindow(h, GW_HWNDPREV);
 }
 
 void EndPress(HWND h, UpDownState& s)

@@ -2,6 +2,7 @@
 #include "platform/win/dlg/DataExchange.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/DateTimeCtrl.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/WindowMessageBox.h"
@@ -22,11 +23,6 @@ void AfxThrowUserException()
 
 namespace
 {
-
-// Combo-box messages the exchange sends.
-constexpr UINT kCbGetCurSel = 0x0147;
-constexpr UINT kCbSetCurSel = 0x014E;
-constexpr UINT kCbSelectString = 0x014D;
 
 BOOL RunExchange(CWnd* pWnd, BOOL bSaveAndValidate)
 {
@@ -217,7 +213,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
-    ExchangeByMessages(pDX, nIDC, index, kCbGetCurSel, kCbSetCurSel);
+    ExchangeByMessages(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
@@ -228,7 +224,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
         value = ControlText(hWnd);
         return;
     }
-    if (::SendMessage(hWnd, kCbSelectString, static_cast<WPARAM>(-1),
+    if (::SendMessage(hWnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                       reinterpret_cast<LPARAM>(value.GetString())) < 0)
         ::SetWindowText(hWnd, value.GetString());
 }

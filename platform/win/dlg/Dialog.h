@@ -97,10 +97,12 @@ protected:
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+    // Makes a modeless dialog from a template already read.
+    BOOL CreateFromTemplate(const AfxDialogTemplate& tmpl, CWnd* pParentWnd);
+
 private:
     // Reads the template named by the members; FALSE when there is none.
     BOOL LoadTemplate(AfxDialogTemplate& tmpl) const;
-    BOOL CreateFromTemplate(const AfxDialogTemplate& tmpl, CWnd* pParentWnd);
 
     bool m_bModal = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/win/dlg/DialogSkin.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/ListBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/Wnd.h"
@@ -252,9 +253,6 @@ BOOL CreateControls(HWND hDlg, const AfxDialogTemplate& tmpl, HFONT hFont)
             if (tmpl.style & DS_NOFAILCREATE) continue;
             return FALSE;
         }
-        // New windows go on top of their siblings; the template's order is
-        // the z-order and the tab order.
-        SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     }
     return TRUE;
@@ -268,6 +266,7 @@ LRESULT CALLBACK DialogClassProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
 void RegisterDialogClass()
 {
     AfxRegisterListBoxClass();
+    AfxRegisterComboBoxClass();
     RegisterStandardControls();
     WNDCLASS existing{};
     if (GetClassInfo(nullptr, WC_DIALOG, &existing)) return;

@@ -5,6 +5,10 @@
 // control-bar styles and layout modes.
 #pragma once
 
+// The framework resource ids (the idle text, the first pane, exit, pane
+// switching) are the resource set's own.
+#include "resources/framework/AfxRes.h"
+
 // Window ids. Bars take ids from the control-bar range; the first pane (a
 // view, the MDI client) is what the frame's layout gives the room left.
 #define AFX_IDW_CONTROLBAR_FIRST 0xE800
@@ -20,7 +24,6 @@
 #define AFX_IDW_DOCKBAR_RIGHT 0xE81D
 #define AFX_IDW_DOCKBAR_BOTTOM 0xE81E
 #define AFX_IDW_DOCKBAR_FLOAT 0xE81F
-#define AFX_IDW_PANE_FIRST 0xE900
 #define AFX_IDW_PANE_LAST 0xE9FF
 // MDI children get ids from here up; the window menu lists them under the
 // same ids.
@@ -36,14 +39,10 @@
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
 #define ID_WINDOW_TILE_VERT 0xE134
-#define ID_APP_EXIT 0xE141
-#define ID_NEXT_PANE 0xE150
-#define ID_PREV_PANE 0xE151
 
 // Strings: the frame's title is the first part of the frame resource's
 // string; the status bar shows the idle text when no prompt is up.
 #define AFX_IDS_APP_TITLE 0xE000
-#define AFX_IDS_IDLEMESSAGE 0xE001
 
 // Frame styles (window style bits a frame reads).
 #define FWS_ADDTOTITLE 0x00008000L  // the title shows the active document's

@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_CLOSE()
+ON_WM_DROPFILES()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
@@ -99,14 +100,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     // The view named by the creation context.
-    auto* pContext = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
-    if (pContext && pContext->m_pNewViewClass)
-    {
-        auto* pView = static_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
-        if (!pView || !pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
-                                     CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST, pContext))
-            return -1;
-    }
+    if (!OnCreateClient(lpCreateStruct, static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
+        return -1;
     if (!m_hMenuDefault) m_hMenuDefault = ::GetMenu(m_hWnd);
     // The status bar starts with the idle text.
     PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
@@ -153,11 +148,20 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
 
 void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
 {
+    // The first pane becomes the active view; with bMakeVisible the views
+    // get their first update and the frame is shown.
+    CView* pView = nullptr;
     if (!GetActiveView())
-        if (CWnd* pPane = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE))
-            if (auto* pView = dynamic_cast<CView*>(pPane)) SetActiveView(pView, FALSE);
-    SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
-    if (bMakeVisible) ActivateFrame();
+    {
+        pView = dynamic_cast<CView*>(GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
+        if (pView) SetActiveView(pView, FALSE);
+    }
+    if (bMakeVisible)
+    {
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+        if (pView) pView->OnActivateView(TRUE, pView, pView);
+        ActivateFrame();
+    }
     OnUpdateFrameTitle(TRUE);
 }
 
@@ -330,6 +334,19 @@ BOOL CFrameWnd::CanCloseFrame()
 void CFrameWnd::OnClose()
 {
     if (!CanCloseFrame()) return;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && pApp->m_pMainWnd == this)
+    {
+        // The main window takes every document with it.
+        if (!pApp->SaveAllModified()) return;
+        const HWND hWnd = m_hWnd;
+        pApp->CloseAllDocuments(FALSE);
+        if (!::IsWindow(hWnd)) return; // closing the documents closed (and deleted) the frame
+    }
+    else if (CDocument* pDoc = GetActiveDocument())
+    {
+        pDoc->PreCloseFrame(this);
+    }
     DestroyWindow();
 }
 

@@ -19,7 +19,8 @@
 //
 // Files: FrameWnd.cpp (creation, routing, views, title, closing),
 // FrameLayout.cpp (bars, layout, docking, idle work), FrameStatus.cpp
-// (status texts).
+// (status texts), FrameDocView.cpp (the view made from the creation
+// context, dropped files).
 #pragma once
 
 #include "platform/base/List.h"
@@ -55,6 +56,11 @@ public:
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
     // Views.
+    // Makes the context's view as the pane AFX_IDW_PANE_FIRST.
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // A view of the context's class with that id, joined to its document;
+    // null when it cannot be made.
+    CWnd* CreateView(CCreateContext* pContext, UINT nID);
     CView* GetActiveView() const { return m_pViewActive; }
     // Makes pViewNew the active view; with bNotify the old and the new view
     // are told (OnActivateView).
@@ -171,7 +177,12 @@ protected:
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
+    // Asks the documents (CanCloseFrame; for the main window every document
+    // through SaveAllModified) and closes only when they agree.
     afx_msg void OnClose();
+    // Opens each dropped file as a document (through the application) and
+    // comes to the front.
+    afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSetFocus(CWnd* pOldWnd);

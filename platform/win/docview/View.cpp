@@ -1,16 +1,21 @@
-// CView: command routing to the document, and joining the document and
-// the frame.
+// CView: command routing to the document, joining the document and the
+// frame, painting through OnDraw and the first update.
 #include "platform/win/docview/View.h"
 
 #include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/FrameWnd.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/framework/FrameworkMessages.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_MOUSEACTIVATE()
+ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 
 CView::~CView()
@@ -35,6 +40,28 @@ void CView::PostNcDestroy()
     delete this;
 }
 
+void CView::OnDraw(CDC*) {}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    Invalidate(TRUE);
+}
+
+void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
+{
+    if (!bActivate || pActivateView != this) return;
+    CFrameWnd* pFrame = GetParentFrame();
+    CWnd* pTop = GetTopLevelParent();
+    if (pFrame && pTop && ::GetActiveWindow() == pTop->m_hWnd) SetFocus();
+}
+
 int CView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -50,9 +77,24 @@ void CView::OnDestroy()
     CWnd::OnDestroy();
 }
 
-void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
+void CView::OnPaint()
 {
-    if (!bActivate || pActivateView != this) return;
-    CWnd* pTop = GetTopLevelParent();
-    if (pTop && pTop->m_hWnd == ::GetActiveWindow()) SetFocus();
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM)
+{
+    OnInitialUpdate();
+    return 0;
+}
+
+int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    const int nResult = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT) return nResult;
+    if (CFrameWnd* pFrame = GetParentFrame(); pFrame && pFrame->GetActiveView() != this)
+        pFrame->SetActiveView(this);
+    return nResult;
 }

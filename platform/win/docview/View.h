@@ -1,10 +1,20 @@
 // CView: a window that shows a document inside a frame. Commands it does
-// not handle itself go on to its document.
+// not handle itself go on to its document. It paints through OnDraw after
+// OnPrepareDC has set up the context, gets WM_INITIALUPDATE once its
+// document is ready (OnInitialUpdate, which by default is an OnUpdate that
+// repaints), and becomes its frame's active view when clicked. Views are
+// made in the class "AfxFrameOrView42".
 #pragma once
 
 #include "platform/win/framework/Wnd.h"
 
 class CDocument;
+class CDC;
+class CFrameWnd;
+struct CPrintInfo;
+
+// The style a frame gives the views it makes.
+#define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
 
 class CView : public CWnd
 {
@@ -21,8 +31,17 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
-    // The frame made this view active (bActivate) or another one; the
-    // active view takes the focus when its frame is active.
+    // Draws the document; the base draws nothing.
+    virtual void OnDraw(CDC* pDC);
+    // Sets up the context before OnDraw (mapping mode, origin); the base
+    // leaves it as it is.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+    // Once the document is filled: OnUpdate(nullptr, 0, nullptr).
+    virtual void OnInitialUpdate();
+    // The document changed (UpdateAllViews); the base repaints the view.
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    // The frame's active view changes; the view that becomes active takes
+    // the focus when its frame is active.
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
 
 protected:
@@ -33,6 +52,10 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // Stops being its frame's active view.
     afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnInitialUpdateMessage(WPARAM wParam, LPARAM lParam);
+    // A click makes the view its frame's active view.
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
 
     CDocument* m_pDocument = nullptr;
     friend class CDocument;

@@ -229,6 +229,8 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
+    // Whether files dropped from the desktop come as WM_DROPFILES.
+    void DragAcceptFiles(BOOL bAccept = TRUE) { ::DragAcceptFiles(m_hWnd, bAccept); }
     BOOL ShowWindow(int nCmdShow);
     BOOL IsIconic() const;
     BOOL IsZoomed() const;

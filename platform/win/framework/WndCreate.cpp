@@ -131,7 +131,7 @@ LPCTSTR AfxWndClassName()
 LPCTSTR AfxFrameOrViewClassName()
 {
     return RegisterNamedClass(
-        "AfxFrameOrView", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW),
+        "AfxFrameOrView42", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW),
         reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1)), nullptr);
 }
 

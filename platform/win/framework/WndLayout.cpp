@@ -55,11 +55,9 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
     if (nMode != reposQuery) layout.hDWP = ::BeginDeferWindowPos(8);
 
     // Bars take their room in the order they were made: new children go
-    // on top of their siblings, so the oldest is at the bottom.
+    // below their siblings, so the oldest is at the top.
     HWND hWndLeftOver = nullptr;
-    HWND hFirst = ::GetTopWindow(m_hWnd);
-    for (HWND hChild = hFirst ? ::GetWindow(hFirst, GW_HWNDLAST) : nullptr; hChild;
-         hChild = ::GetWindow(hChild, GW_HWNDPREV))
+    for (HWND hChild = ::GetTopWindow(m_hWnd); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
     {
         const UINT nID = static_cast<UINT>(::GetDlgCtrlID(hChild));
         if (nID == nIDLeftOver)

@@ -146,6 +146,10 @@
 #define ON_WM_MBUTTONDOWN() FAB_WM_MOUSE(WM_MBUTTONDOWN, OnMButtonDown)
 #define ON_WM_MBUTTONUP() FAB_WM_MOUSE(WM_MBUTTONUP, OnMButtonUp)
 #define ON_WM_MBUTTONDBLCLK() FAB_WM_MOUSE(WM_MBUTTONDBLCLK, OnMButtonDblClk)
+// void OnDropFiles(HDROP hDropInfo): the handler frees the drop (DragFinish).
+#define ON_WM_DROPFILES()                                                                          \
+    FAB_WM_ENTRY(WM_DROPFILES, FAB_HANDLER(void (ThisClass::*)(HDROP), OnDropFiles);               \
+                 (pThis_->*pfn_)(reinterpret_cast<HDROP>(call_.wParam)); return TRUE;)
 // BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt): pt in screen coordinates.
 #define ON_WM_MOUSEWHEEL()                                                                         \
     FAB_WM_ENTRY(                                                                                  \

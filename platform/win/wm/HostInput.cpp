@@ -64,6 +64,8 @@ bool TranslateRawInput(const RawInput& raw, DWORD time, MSG& msg)
     case RawKind::KeyUp:
     case RawKind::Char:
         return TranslateKeyInput(raw, msg);
+    case RawKind::DropFiles:
+        return TranslateDropInput(raw, time, msg);
     default:
         return TranslateMouseInput(raw, time, msg);
     }

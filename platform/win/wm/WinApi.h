@@ -9,6 +9,7 @@
 #include "platform/win/wm/Coordinates.h"
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/DefWindowProc.h"
+#include "platform/win/wm/DropFiles.h"
 #include "platform/win/wm/Geometry.h"
 #include "platform/win/wm/Hooks.h"
 #include "platform/win/wm/Input.h"

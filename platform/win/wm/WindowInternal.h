@@ -102,6 +102,8 @@ struct RawInput;
 bool TranslateRawInput(const RawInput& raw, DWORD time, MSG& msg);
 bool TranslateKeyInput(const RawInput& raw, MSG& msg);
 bool TranslateMouseInput(const RawInput& raw, DWORD time, MSG& msg);
+// WM_DROPFILES for the accepting window under the drop point (DropFiles.cpp).
+bool TranslateDropInput(const RawInput& raw, DWORD time, MSG& msg);
 void ResetKeyState();
 // Whether the Alt key was pressed and released (or is being released)
 // with no other key or button pressed meanwhile.
@@ -147,7 +149,8 @@ enum class RawKind
     MouseWheel,
     KeyDown,
     KeyUp,
-    Char
+    Char,
+    DropFiles
 };
 
 struct RawInput
@@ -158,6 +161,7 @@ struct RawInput
     int wheelDelta = 0;
     UINT vk = 0;           // virtual key, or the character's code point for Char
     bool hostText = false; // the host sends the key's characters itself
+    void* drop = nullptr;  // DropFiles: the drop (an HDROP) it carries
 };
 
 // A bit of a key message's lParam (one the key data leaves unused): the

@@ -271,7 +271,12 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
     cs.cy = rec->window.bottom - rec->window.top;
     Table()[h] = std::move(owned);
     ++cls->windowCount;
-    InsertAtTop(*parentRec, h);
+    // A child goes below its siblings, so that their order is the order
+    // they were made in (a dialog's tab order); a top-level window on top.
+    if (child)
+        parentRec->children.push_back(h);
+    else
+        InsertAtTop(*parentRec, h);
     winsys::QueueWindowCreated(h);
     if (!child)
         if (IWindowHost* host = GetWindowHost()) host->TopLevelCreated(h);

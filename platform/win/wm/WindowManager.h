@@ -15,7 +15,9 @@
 // is the parent and hMenu the control id; for any other window hWndParent
 // is the owner (its top-level ancestor is taken) and hMenu its menu. Null
 // when the class is unknown, a child has no parent, WM_NCCREATE answers
-// FALSE or WM_CREATE answers -1.
+// FALSE or WM_CREATE answers -1. A new child goes below its siblings, so
+// that the z-order from the top is the order they were made in (the tab
+// order of a dialog's controls); a new top-level window goes on top.
 HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
                     int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                     HINSTANCE hInstance, LPVOID lpParam);

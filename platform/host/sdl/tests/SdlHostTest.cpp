@@ -38,6 +38,18 @@ LRESULT CALLBACK RecordProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         g_log.push_back("close");
         break;
+    case WM_DROPFILES:
+    {
+        auto hDrop = reinterpret_cast<HDROP>(wParam);
+        char name[256];
+        DragQueryFile(hDrop, 0, name, sizeof(name));
+        POINT pt{};
+        DragQueryPoint(hDrop, &pt);
+        g_log.push_back("drop " + std::to_string(DragQueryFile(hDrop, 0xFFFFFFFF, nullptr, 0)) +
+                        " " + name + " " + std::to_string(pt.x) + " " + std::to_string(pt.y));
+        DragFinish(hDrop);
+        return 0;
+    }
     case WM_PAINT:
     {
         PAINTSTRUCT ps;
@@ -185,6 +197,33 @@ TEST_F(SdlHostTest, MouseAndCloseEventsBecomeMessages)
     Events();
     EXPECT_EQ(g_log, (std::vector<std::string>{"down 30 40", "close"}));
     EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(SdlHostTest, DroppedFilesReachTheAcceptingWindow)
+{
+    HWND h = MakeFrame();
+    DragAcceptFiles(h, TRUE);
+    const Uint32 id = SDL_GetWindowID(m_host->GetSdlWindow(h));
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = id;
+    e.motion.x = 30;
+    e.motion.y = 40;
+    Push(e);
+    for (const char* file : {"/tmp/一.rpt", "/tmp/two.rpt"})
+    {
+        e = SDL_Event{};
+        e.type = SDL_DROPFILE;
+        e.drop.windowID = id;
+        e.drop.file = SDL_strdup(file);
+        Push(e);
+    }
+    e = SDL_Event{};
+    e.type = SDL_DROPCOMPLETE;
+    e.drop.windowID = id;
+    Push(e);
+    Events();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"drop 2 /tmp/一.rpt 30 40"}));
 }
 
 TEST_F(SdlHostTest, KeyWithTextTypesTheDesktopsCharacter)

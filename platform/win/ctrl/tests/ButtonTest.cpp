@@ -49,14 +49,10 @@ TEST_F(ButtonControl, CheckBoxesStepThroughTheirStates)
 
 TEST_F(ButtonControl, AutomaticRadioButtonsKeepOneCheckedPerGroup)
 {
-    // Each below the ones before it, as a dialog places its controls: the
-    // groups run in tab order, the z-order from the top.
+    // Each below the ones before it, as children are made: the groups run
+    // in creation order, the z-order from the top.
     auto radio = [&](LPCSTR text, DWORD style, int x, int y, int id)
-    {
-        HWND h = Make(WC_BUTTON, text, BS_AUTORADIOBUTTON | style, x, y, 100, 20, id);
-        SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return h;
-    };
+    { return Make(WC_BUTTON, text, BS_AUTORADIOBUTTON | style, x, y, 100, 20, id); };
     HWND a1 = radio("a1", WS_GROUP, 10, 10, 11);
     HWND a2 = radio("a2", 0, 10, 30, 12);
     HWND a3 = radio("a3", 0, 10, 50, 13);

@@ -4,13 +4,18 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/Button.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/Edit.h"
+#include "platform/win/ctrl/ListBox.h"
 #include "platform/win/ctrl/ScrollBarCtrl.h"
 #include "platform/win/ctrl/Static.h"
 #include "platform/win/image/Icon.h"
 #include "platform/win/image/ResourceImage.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -25,6 +30,33 @@ public:
     }
     int m_draws = 0;
     UINT m_state = 0;
+};
+
+// An owner-drawn list or combo box object that notes the reflected
+// messages: "measure:<item>", "draw:<item>", "compare", "delete:<data>".
+template <typename Base> class CNotedItems : public Base
+{
+public:
+    std::vector<std::string> m_notes;
+
+    void MeasureItem(LPMEASUREITEMSTRUCT p) override
+    {
+        m_notes.push_back("measure:" + std::to_string(static_cast<int>(p->itemID)));
+        p->itemHeight = 20;
+    }
+    void DrawItem(LPDRAWITEMSTRUCT p) override
+    {
+        m_notes.push_back("draw:" + std::to_string(static_cast<int>(p->itemID)));
+    }
+    int CompareItem(LPCOMPAREITEMSTRUCT p) override
+    {
+        m_notes.push_back("compare");
+        return p->itemData1 < p->itemData2 ? -1 : 1;
+    }
+    void DeleteItem(LPDELETEITEMSTRUCT p) override
+    {
+        m_notes.push_back("delete:" + std::to_string(p->itemData));
+    }
 };
 
 class CScrolledParent : public CWnd
@@ -99,6 +131,29 @@ TEST_F(ControlObjects, OwnerDrawingComesBackToTheButtonObject)
     EXPECT_EQ(button.m_draws, 2);
     EXPECT_EQ(button.m_state & ODS_SELECTED, static_cast<UINT>(ODS_SELECTED));
     EXPECT_EQ(button.GetState() & BST_PUSHED, static_cast<UINT>(BST_PUSHED));
+}
+
+TEST_F(ControlObjects, OwnerDrawnItemsComeBackToTheListAndComboObjects)
+{
+    CNotedItems<CComboBox> combo;
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT,
+                     CRect(10, 10, 160, 120), &m_parent, 6));
+    combo.SendMessage(CB_ADDSTRING, 0, 7);
+    combo.SendMessage(CB_ADDSTRING, 0, 3);
+    EXPECT_EQ(combo.GetItemData(0), 3u) << "sorted by the object's CompareItem";
+    combo.SetCurSel(0);
+    combo.UpdateWindow();
+    combo.ResetContent();
+    EXPECT_EQ(combo.m_notes, (std::vector<std::string>{"measure:-1", "measure:0", "compare",
+                                                       "draw:0", "delete:3", "delete:7"}));
+
+    CNotedItems<CListBox> list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWVARIABLE, CRect(200, 10, 300, 120),
+                            &m_parent, 7));
+    list.SendMessage(LB_ADDSTRING, 0, 5);
+    list.DeleteString(0);
+    EXPECT_EQ(list.m_notes, (std::vector<std::string>{"measure:0", "delete:5"}));
 }
 
 TEST_F(ControlObjects, TheParentGetsTheScrollBarObject)

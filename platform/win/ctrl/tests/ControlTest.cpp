@@ -1,6 +1,9 @@
 // The controls' test fixture.
 #include "ControlTest.h"
 
+#include "platform/win/ctrl/ComboBox.h"
+#include "platform/win/ctrl/ListBox.h"
+
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/gdi/SysColors.h"
 
@@ -51,6 +54,7 @@ LRESULT ParentProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORLISTBOX:
     {
         if (*g_logColors)
         {
@@ -58,7 +62,8 @@ LRESULT ParentProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 {WM_CTLCOLOREDIT, "CTLCOLOREDIT"},
                 {WM_CTLCOLORSTATIC, "CTLCOLORSTATIC"},
                 {WM_CTLCOLORBTN, "CTLCOLORBTN"},
-                {WM_CTLCOLORSCROLLBAR, "CTLCOLORSCROLLBAR"}};
+                {WM_CTLCOLORSCROLLBAR, "CTLCOLORSCROLLBAR"},
+                {WM_CTLCOLORLISTBOX, "CTLCOLORLISTBOX"}};
             g_log.push_back(names.at(msg) + " " +
                             std::to_string(GetDlgCtrlID(reinterpret_cast<HWND>(lParam))));
         }
@@ -71,6 +76,19 @@ LRESULT ParentProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+HWND OpenComboList()
+{
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM p)
+        {
+            if (ClassOf(w) == WC_COMBOLBOX && IsWindowVisible(w)) *reinterpret_cast<HWND*>(p) = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 std::string NotificationName(const char* cls, UINT code)
 {
@@ -85,8 +103,23 @@ std::string NotificationName(const char* cls, UINT code)
                                                      {STN_DBLCLK, "STN_DBLCLK"},
                                                      {STN_ENABLE, "STN_ENABLE"},
                                                      {STN_DISABLE, "STN_DISABLE"}};
+    static const std::map<UINT, std::string> list = {{LBN_SELCHANGE, "LBN_SELCHANGE"},
+                                                     {LBN_DBLCLK, "LBN_DBLCLK"},
+                                                     {LBN_SELCANCEL, "LBN_SELCANCEL"},
+                                                     {LBN_SETFOCUS, "LBN_SETFOCUS"},
+                                                     {LBN_KILLFOCUS, "LBN_KILLFOCUS"}};
+    static const std::map<UINT, std::string> combo = {
+        {CBN_SELCHANGE, "CBN_SELCHANGE"},   {CBN_DBLCLK, "CBN_DBLCLK"},
+        {CBN_SETFOCUS, "CBN_SETFOCUS"},     {CBN_KILLFOCUS, "CBN_KILLFOCUS"},
+        {CBN_EDITCHANGE, "CBN_EDITCHANGE"}, {CBN_EDITUPDATE, "CBN_EDITUPDATE"},
+        {CBN_DROPDOWN, "CBN_DROPDOWN"},     {CBN_CLOSEUP, "CBN_CLOSEUP"},
+        {CBN_SELENDOK, "CBN_SELENDOK"},     {CBN_SELENDCANCEL, "CBN_SELENDCANCEL"}};
     const std::string c = cls;
-    const auto& names = c == "Edit" ? edit : c == "Button" ? button : stat;
+    const auto& names = c == "Edit"       ? edit
+                        : c == "Button"   ? button
+                        : c == "ListBox"  ? list
+                        : c == "ComboBox" ? combo
+                                          : stat;
     auto it = names.find(code);
     return it == names.end() ? std::to_string(code) : it->second;
 }
@@ -100,6 +133,7 @@ ControlTest::ControlTest()
     g_onCommand = &m_onCommand;
     InstallWindowDrawing();
     RegisterStandardControls();
+    AfxRegisterComboBoxClass();
     WNDCLASS wc{};
     if (!GetClassInfo(nullptr, "ControlTestParent", &wc))
     {

@@ -47,5 +47,9 @@ protected:
     std::function<void(UINT code, HWND from)> m_onCommand;
 };
 
+// The open list of a drop-down combo box (the visible "ComboLBox" popup);
+// null while none is open.
+HWND OpenComboList();
+
 // The name of a notification code for a control class.
 std::string NotificationName(const char* cls, UINT code);

@@ -447,3 +447,52 @@ TEST_F(ListBoxTest, VerticalBarFollowsTheItemsAndScrollsThem)
         Add(kept, {"b"});
     EXPECT_EQ(bar(kept), (std::vector<int>{0, page + 1, page, 0}));
 }
+
+TEST_F(ListBoxTest, HorizontalExtentGivesABarThatScrollsTheItems)
+{
+    const auto shown = [](HWND h) { return (GetWindowLong(h, GWL_STYLE) & WS_HSCROLL) != 0; };
+    const auto bar = [](HWND h)
+    {
+        SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(h, SB_HORZ, &si);
+        return std::vector<int>{si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos};
+    };
+    const auto left = [](HWND h)
+    {
+        RECT rc{};
+        SendMessage(h, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rc));
+        return static_cast<int>(rc.left);
+    };
+    HWND h = List(WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 100);
+    Add(h, {"a long line that runs past the right edge"});
+    EXPECT_FALSE(shown(h)) << "no extent, no bar";
+    SendMessage(h, LB_SETHORIZONTALEXTENT, 400, 0);
+    EXPECT_EQ(SendMessage(h, LB_GETHORIZONTALEXTENT, 0, 0), 400);
+    ASSERT_TRUE(shown(h));
+    RECT client{};
+    GetClientRect(h, &client);
+    const int page = client.right;
+    EXPECT_EQ(bar(h), (std::vector<int>{0, 399, page, 0}));
+
+    SendMessage(h, WM_HSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(bar(h)[3], page);
+    EXPECT_EQ(left(h), -page) << "the items move with the bar";
+    SendMessage(h, WM_HSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(bar(h)[3], 400 - page) << "no further than the extent";
+    SendMessage(h, WM_HSCROLL, SB_TOP, 0);
+    EXPECT_EQ(left(h), 0);
+
+    // A smaller extent brings the items back and hides the bar.
+    SendMessage(h, WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessage(h, LB_SETHORIZONTALEXTENT, 50, 0);
+    EXPECT_EQ(left(h), 0);
+    EXPECT_FALSE(shown(h));
+
+    // LBS_DISABLENOSCROLL keeps it shown and disabled.
+    HWND kept = List(WS_HSCROLL | LBS_DISABLENOSCROLL, 100);
+    SendMessage(kept, LB_SETHORIZONTALEXTENT, 20, 0);
+    ScrollBarLook look;
+    ASSERT_TRUE(GetScrollBarLook(kept, SB_HORZ, &look));
+    EXPECT_TRUE(look.shown);
+    EXPECT_FALSE(look.enabled);
+}

@@ -4,6 +4,9 @@
 // tests.
 #include "ControlTest.h"
 
+#include "platform/win/ctrl/ComboBox.h"
+#include "platform/win/ctrl/ListBox.h"
+
 class Notifications : public ControlTest
 {
 };
@@ -159,7 +162,7 @@ TEST_F(Notifications, EachTriggerTellsTheParentInOrder)
          },
          {"VSCROLL 1 ctl", "VSCROLL 8 ctl", "VSCROLL 2 ctl", "VSCROLL 8 ctl", "VSCROLL 7 ctl",
           "VSCROLL 8 ctl"}},
-        {"WM_CTLCOLOR* by kind and state, in paint order",
+        {"WM_CTLCOLOR* by kind and state, in paint order (the last made lies lowest)",
          [&]
          {
              make(WC_EDIT, "", ES_AUTOHSCROLL, 501, 10);
@@ -175,8 +178,8 @@ TEST_F(Notifications, EachTriggerTellsTheParentInOrder)
              m_logColors = true;
              RedrawWindow(m_parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
          },
-         {"CTLCOLOREDIT 501", "CTLCOLORSTATIC 502", "CTLCOLORSTATIC 503", "CTLCOLORSTATIC 504",
-          "CTLCOLORSTATIC 505", "CTLCOLORBTN 506", "CTLCOLORSCROLLBAR 507"}},
+         {"CTLCOLORSCROLLBAR 507", "CTLCOLORBTN 506", "CTLCOLORSTATIC 505", "CTLCOLORSTATIC 504",
+          "CTLCOLORSTATIC 503", "CTLCOLORSTATIC 502", "CTLCOLOREDIT 501"}},
         {"owner-drawn buttons and statics: WM_DRAWITEM with their type",
          [&]
          {
@@ -184,7 +187,7 @@ TEST_F(Notifications, EachTriggerTellsTheParentInOrder)
              return make(WC_STATIC, "", SS_OWNERDRAW, 602, 40);
          },
          [&](HWND) { RedrawWindow(m_parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); },
-         {"DRAWITEM 601 type 4 state 0", "DRAWITEM 602 type 5 state 0"}},
+         {"DRAWITEM 602 type 5 state 0", "DRAWITEM 601 type 4 state 0"}},
         {"WM_MOUSELEAVE goes to the control that tracks the pointer, not the parent",
          [&] { return make(WC_BUTTON, "b", BS_PUSHBUTTON, 701); },
          [](HWND b)
@@ -214,4 +217,175 @@ TEST_F(Notifications, EachTriggerTellsTheParentInOrder)
         Take();
     }
     EXPECT_TRUE(focusMoved);
+}
+
+TEST_F(Notifications, ListAndComboBoxesTellTheParentInOrder)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<HWND()> setup;
+        std::function<void(HWND)> act;
+        Log want;
+    };
+    auto make = [this](LPCSTR cls, DWORD style, int id, int y = 10, int cy = 100)
+    {
+        HWND h = Make(cls, "", style, 10, y, 160, cy, id);
+        const UINT add = std::string(cls) == WC_COMBOBOX ? CB_ADDSTRING : LB_ADDSTRING;
+        for (const char* t : {"alpha", "beta", "gamma"})
+            SendMessage(h, add, 0, reinterpret_cast<LPARAM>(t));
+        return h;
+    };
+    auto itemPoint = [](HWND list, int i)
+    {
+        RECT rc{};
+        SendMessage(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
+        return ClientToScreenPoint(list, POINT{5, (rc.top + rc.bottom) / 2});
+    };
+    const Row rows[] = {
+        {"list box, click: LBN_SETFOCUS then LBN_SELCHANGE",
+         [&] { return make(WC_LISTBOX, LBS_NOTIFY, 801); },
+         [&](HWND l)
+         {
+             Click(itemPoint(l, 1));
+             RunUntilIdle();
+         },
+         {"ListBox 801 LBN_SETFOCUS", "ListBox 801 LBN_SELCHANGE"}},
+        {"list box without LBS_NOTIFY: the focus codes only",
+         [&] { return make(WC_LISTBOX, 0, 802); },
+         [&](HWND l)
+         {
+             Click(itemPoint(l, 1));
+             RunUntilIdle();
+             Press(VK_DOWN);
+         },
+         {"ListBox 802 LBN_SETFOCUS"}},
+        {"list box, double click: LBN_SELCHANGE, LBN_DBLCLK",
+         [&]
+         {
+             HWND l = make(WC_LISTBOX, LBS_NOTIFY, 803);
+             SetFocus(l);
+             return l;
+         },
+         [&](HWND l)
+         {
+             const POINT p = itemPoint(l, 2);
+             Click(p);
+             Click(p);
+             RunUntilIdle();
+         },
+         {"ListBox 803 LBN_SELCHANGE", "ListBox 803 LBN_DBLCLK"}},
+        {"list box, messages and focus out: LBN_KILLFOCUS only",
+         [&]
+         {
+             HWND l = make(WC_LISTBOX, LBS_NOTIFY, 804);
+             SetFocus(l);
+             return l;
+         },
+         [&](HWND l)
+         {
+             SendMessage(l, LB_SETCURSEL, 2, 0);
+             SendMessage(l, LB_DELETESTRING, 0, 0);
+             SetFocus(nullptr);
+         },
+         {"ListBox 804 LBN_KILLFOCUS"}},
+        {"drop list, mouse: CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP",
+         [&] { return make(WC_COMBOBOX, CBS_DROPDOWNLIST, 901); },
+         [&](HWND c)
+         {
+             Click(ClientToScreenPoint(c, POINT{10, 8}));
+             RunUntilIdle();
+             m_host.Clock().Advance(1000);
+             Click(itemPoint(OpenComboList(), 2));
+             RunUntilIdle();
+         },
+         {"ComboBox 901 CBN_SETFOCUS", "ComboBox 901 CBN_DROPDOWN", "ComboBox 901 CBN_SELCHANGE",
+          "ComboBox 901 CBN_SELENDOK", "ComboBox 901 CBN_CLOSEUP"}},
+        {"drop list, Esc: CBN_SELENDCANCEL, CBN_CLOSEUP",
+         [&]
+         {
+             HWND c = make(WC_COMBOBOX, CBS_DROPDOWNLIST, 902);
+             SetFocus(c);
+             return c;
+         },
+         [&](HWND)
+         {
+             Press(VK_F4);
+             Press(VK_ESCAPE);
+         },
+         {"ComboBox 902 CBN_DROPDOWN", "ComboBox 902 CBN_SELENDCANCEL",
+          "ComboBox 902 CBN_CLOSEUP"}},
+        {"drop-down combo, typing and leaving: CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_KILLFOCUS",
+         [&]
+         {
+             HWND c = make(WC_COMBOBOX, CBS_DROPDOWN | CBS_AUTOHSCROLL, 903);
+             SetFocus(c);
+             return c;
+         },
+         [&](HWND)
+         {
+             Type("q");
+             SetFocus(nullptr);
+         },
+         {"ComboBox 903 CBN_EDITUPDATE", "ComboBox 903 CBN_EDITCHANGE",
+          "ComboBox 903 CBN_KILLFOCUS"}},
+        {"simple combo, double click on an item: CBN_SELCHANGE, CBN_DBLCLK",
+         [&]
+         {
+             HWND c = make(WC_COMBOBOX, CBS_SIMPLE, 904);
+             SetFocus(c);
+             return c;
+         },
+         [&](HWND c)
+         {
+             const POINT p = itemPoint(GetDlgItem(c, 1000), 1);
+             Click(p);
+             Click(p);
+             RunUntilIdle();
+         },
+         {"ComboBox 904 CBN_SELCHANGE", "ComboBox 904 CBN_DBLCLK"}},
+        {"combo messages notify nobody",
+         [&] { return make(WC_COMBOBOX, CBS_DROPDOWN, 905); },
+         [&](HWND c)
+         {
+             SendMessage(c, CB_SETCURSEL, 1, 0);
+             SendMessage(c, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>("g"));
+             SetWindowText(c, "free");
+             SendMessage(c, CB_RESETCONTENT, 0, 0);
+         },
+         {}},
+        {"WM_CTLCOLOREDIT for a combo box's field, WM_CTLCOLORLISTBOX from a list box and an "
+         "open combo list, in paint order",
+         [&]
+         {
+             make(WC_LISTBOX, 0, 806);
+             return make(WC_COMBOBOX, CBS_DROPDOWNLIST, 906, 130, 100);
+         },
+         [&](HWND c)
+         {
+             SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+             UpdateWindow(OpenComboList());
+             Take();
+             m_logColors = true;
+             RedrawWindow(m_parent, nullptr, nullptr,
+                          RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+             RedrawWindow(OpenComboList(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+         },
+         {"CTLCOLOREDIT 906", "CTLCOLORLISTBOX 806", "CTLCOLORLISTBOX 0"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        HWND h = row.setup();
+        Take();
+        row.act(h);
+        EXPECT_EQ(Take(), row.want);
+        m_logColors = false;
+        SetFocus(nullptr);
+        while (HWND child = GetWindow(m_parent, GW_CHILD))
+            DestroyWindow(child);
+        m_host.Clock().Advance(1000);
+        Take();
+    }
 }

@@ -4,6 +4,7 @@
 // exchange.
 #include "DialogTestSupport.h"
 
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "platform/win/framework/WindowMessageBox.h"
@@ -163,4 +164,74 @@ TEST_F(DialogTest, OkEndsOnlyAfterAGoodExchange)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(dlg.m_int, 8);
     EXPECT_EQ(m_boxes.GetCount(), 1);
+}
+
+TEST_F(DialogTest, ComboExchangeByIndexStringAndText)
+{
+    const std::vector<BYTE> bytes = CompileTemplate(R"(
+DIALOG 301 0, 0, 200, 120
+STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT
+FONT 9, "宋体"
+{
+    CONTROL "", 61, "ComboBox", 0x0003 | 0x0100 | WS_VSCROLL | WS_TABSTOP, 4, 4, 80, 60
+    CONTROL "", 62, "ComboBox", 0x0002 | WS_VSCROLL | WS_TABSTOP, 4, 20, 80, 60
+    CONTROL "", 63, "ComboBox", 0x0002 | WS_VSCROLL | WS_TABSTOP, 4, 36, 80, 60
+    CONTROL "OK", 1, "Button", 1 | WS_TABSTOP, 140, 100, 50, 14
+}
+)");
+    class CComboForm : public CDialog
+    {
+    public:
+        int m_index = 2;
+        CString m_string = "成";
+        int m_count = 12;
+
+        BOOL OnInitDialog() override
+        {
+            for (int id : {61, 62})
+                for (const char* t : {"原料仓", "成品仓", "半成品仓"})
+                    SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+            return CDialog::OnInitDialog();
+        }
+        void DoDataExchange(CDataExchange* pDX) override
+        {
+            DDX_CBIndex(pDX, 61, m_index);
+            DDX_CBString(pDX, 62, m_string);
+            DDX_Text(pDX, 63, m_count);
+        }
+    };
+    CComboForm dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data())));
+    // Sorted by pinyin: 半成品仓, 成品仓, 原料仓.
+    EXPECT_EQ(Text(dlg, 61), "原料仓");
+    EXPECT_EQ(dlg.SendDlgItemMessage(61, CB_GETCURSEL), 2);
+    EXPECT_EQ(Text(dlg, 62), "成品仓") << "a string selects the first item it starts";
+    EXPECT_EQ(Text(dlg, 63), "12");
+
+    dlg.SendDlgItemMessage(61, CB_SETCURSEL, 0);
+    dlg.SetDlgItemText(62, "别处"); // typed, in no item
+    dlg.SetDlgItemText(63, " 7 ");
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_index, 0);
+    EXPECT_EQ(dlg.m_string, "别处");
+    EXPECT_EQ(dlg.m_count, 7);
+
+    // Loading a string no item starts puts it into the edit part as it is;
+    // index -1 selects nothing.
+    dlg.m_string = "别处";
+    dlg.m_index = -1;
+    dlg.UpdateData(FALSE);
+    EXPECT_EQ(Text(dlg, 62), "别处");
+    EXPECT_EQ(dlg.SendDlgItemMessage(61, CB_GETCURSEL), -1);
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_index, -1);
+
+    // A number typed wrong in a combo's edit fails like an edit.
+    dlg.SetDlgItemText(63, "七");
+    EXPECT_FALSE(dlg.UpdateData(TRUE));
+    ASSERT_EQ(m_boxes.GetCount(), 1);
+    EXPECT_EQ(m_boxes.GetLast().strText, "Please enter an integer.");
+    EXPECT_EQ(::GetParent(::GetFocus()), dlg.GetDlgItem(63)->GetSafeHwnd())
+        << "the focus is in the combo box's edit";
+    dlg.DestroyWindow();
 }

@@ -136,6 +136,7 @@ protected:
         ASSERT_TRUE(m_pFrame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
         m_app.m_pMainWnd = m_pFrame;
         CCreateContext context;
+        m_doc.m_bAutoDelete = FALSE; // the fixture owns it
         context.m_pCurrentDoc = &m_doc;
         context.m_pCurrentFrame = m_pFrame;
         m_pView = new CTestView;

@@ -170,6 +170,8 @@ TEST(FrameBars, TheActiveDocumentsMenuComesAtTheNextIdlePass)
     EXPECT_NE(pFrame->GetDefaultAccelerator(), nullptr);
 
     CMenuDoc doc;
+
+    doc.m_bAutoDelete = FALSE; // on the stack
     doc.m_hMenu = ::CreateMenu();
     ::AppendMenu(doc.m_hMenu, MF_STRING, 1, "&Report");
     CCreateContext context;

@@ -26,6 +26,7 @@ std::vector<std::string> g_log;
 class CAskDoc : public CDocument
 {
 public:
+    CAskDoc() { m_bAutoDelete = FALSE; } // the tests keep them on the stack
     BOOL SaveModified() override
     {
         g_log.push_back("asked " + std::string(GetTitle()));
@@ -201,7 +202,7 @@ TEST_F(FrameStatus, ClosingAsksEachDocumentOnceAndStopsOnRefusal)
     parts.m_bAllow = FALSE;
     m_pFrame->SendMessage(WM_CLOSE);
     ASSERT_TRUE(::IsWindow(m_pFrame->m_hWnd));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"asked parts"})); // the newest pane first
+    EXPECT_EQ(g_log, (std::vector<std::string>{"asked orders", "asked parts"})); // in pane order
 
     // ID_APP_EXIT closes the main window once the documents agree; the
     // document with two views is asked once.
@@ -210,7 +211,7 @@ TEST_F(FrameStatus, ClosingAsksEachDocumentOnceAndStopsOnRefusal)
     const HWND hFrame = m_pFrame->m_hWnd;
     m_pFrame->SendMessage(WM_COMMAND, ID_APP_EXIT);
     EXPECT_FALSE(::IsWindow(hFrame));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"asked parts", "asked orders"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"asked orders", "asked parts"}));
     m_pFrame = nullptr;
 }
 

@@ -41,6 +41,7 @@ TEST(TreeView, TheViewIsTheTreeAndHearsItsNotifications)
     HeadlessHost host;
     CWinApp app("TreeViewTest");
     CDocument doc;
+    doc.m_bAutoDelete = FALSE; // on the stack
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
     app.m_pMainWnd = frame;

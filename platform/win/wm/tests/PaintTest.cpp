@@ -110,8 +110,9 @@ TEST_F(Painting, ClassBrushErasesTheBackground)
 TEST_F(Painting, ParentPaintsFirstThenChildrenFromTheBottomUp)
 {
     HWND top = Make("top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
-    HWND lower = Make("lower", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 100, 100, top);
+    // Each child made goes below the ones before it.
     HWND upper = Make("upper", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 60, 60, 100, 100, top);
+    HWND lower = Make("lower", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 100, 100, top);
     HWND loose =
         Make("loose", WS_CHILD | WS_VISIBLE, 150, 10, 100, 100, top); // no sibling clipping
     SetWindowPos(loose, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

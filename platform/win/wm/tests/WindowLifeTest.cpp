@@ -60,8 +60,8 @@ TEST_F(WindowLife, ParentIsDestroyedAroundItsChildrenAndOwnedWindowsGoFirst)
     Watch({WM_DESTROY, WM_NCDESTROY});
     EXPECT_TRUE(DestroyWindow(top));
     EXPECT_EQ(TakeLog(),
-              (Log{"owned:DESTROY", "owned:NCDESTROY", "top:DESTROY", "b:DESTROY", "a:DESTROY",
-                   "a1:DESTROY", "b:NCDESTROY", "a1:NCDESTROY", "a:NCDESTROY", "top:NCDESTROY"}));
+              (Log{"owned:DESTROY", "owned:NCDESTROY", "top:DESTROY", "a:DESTROY", "a1:DESTROY",
+                   "b:DESTROY", "a1:NCDESTROY", "a:NCDESTROY", "b:NCDESTROY", "top:NCDESTROY"}));
     EXPECT_TRUE(childrenAliveInDestroy);
     for (HWND h : {top, a, a1, b, owned})
         EXPECT_FALSE(IsWindow(h));
@@ -91,28 +91,35 @@ TEST_F(WindowLife, TreeWalksAndZOrder)
     HWND first = Make("first", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top);
     HWND second = Make("second", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, top);
     HWND inner = Make("inner", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, second);
-    // New windows go on top.
-    EXPECT_EQ(GetWindow(top, GW_CHILD), second);
-    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), first);
-    EXPECT_EQ(GetWindow(first, GW_HWNDPREV), second);
-    EXPECT_EQ(GetWindow(first, GW_HWNDLAST), first);
+    // A new child goes below its siblings: the z-order from the top is the
+    // order they were made in.
+    EXPECT_EQ(GetWindow(top, GW_CHILD), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDPREV), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDLAST), second);
     EXPECT_EQ(GetParent(inner), second);
     EXPECT_TRUE(IsChild(top, inner));
     EXPECT_FALSE(IsChild(first, inner));
     EXPECT_EQ(GetAncestor(inner, GA_ROOT), top);
     EXPECT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow());
 
-    SetWindowPos(second, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(first, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetTopWindow(top), second);
+    SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(GetTopWindow(top), first);
-    SetWindowPos(second, first, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // just below first
-    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    SetWindowPos(first, second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // just below second
+    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), first);
+
+    // A new top-level window goes on top of the others.
+    HWND later = Make("later", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    EXPECT_EQ(GetTopWindow(nullptr), later);
 }
 
 TEST_F(WindowLife, WindowFromPointFollowsZOrderVisibilityAndState)
 {
     HWND top = Make("top", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300);
-    HWND lower = Make("lower", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top);
     HWND upper = Make("upper", WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, top);
+    HWND lower = Make("lower", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top); // made later: below
     const POINT overlap{100 + 75, 100 + 75};
     EXPECT_EQ(WindowFromPoint(overlap), upper);
     EXPECT_EQ(WindowFromPoint(POINT{110, 110}), lower);
