@@ -5,6 +5,7 @@
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
 #include "common/win/LanguageWin.h"
+#include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "resources/common/CommonResource.h"

@@ -11,6 +11,7 @@
 // whole number gets the data exchange's message and nothing is saved.
 #pragma once
 
+#include "platform/base/Collections.h"
 #include "platform/win/ctrl/Button.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/Static.h"
