@@ -245,6 +245,26 @@ TEST_P(GenNewCodeSetupDlgTest, EmptyTableGivesAnEmptyListAndNoStatement)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The dialog drawn headless, to be looked at: English, then Simplified
+// Chinese.
+TEST_P(GenNewCodeSetupDlgTest, DrawnInEnglishAndSimplifiedChinese)
+{
+    for (const auto& [nCodePage, pszName] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        const std::string path = ::testing::TempDir() + "gennewcodesetup-" + pszName + "-" +
+                                 ProviderName({GetParam(), 0}) + ".png";
+        bool bWritten = false;
+        Run(
+            [&](CGenNewCodeSetupDlg& dlg)
+            {
+                dlg.UpdateWindow();
+                bWritten = WriteWindowImage(dlg.m_hWnd, path.c_str()) != FALSE;
+            });
+        EXPECT_TRUE(bWritten) << path;
+    }
+}
+
 FAB_BUSINESS_PROVIDERS(GenNewCodeSetupDlgTest);
 
 } // namespace

@@ -4,7 +4,11 @@
 #include "CommonWinTestSupport.h"
 
 #include "common/IniFile.h"
+#include "MenuTestSupport.h"
+#include "common/win/GenNewCodeSetupDlg.h"
 #include "common/win/Skin.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/docview/FrameWnd.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/gdi/DCApi.h"
@@ -205,6 +209,36 @@ TEST_F(SkinTest, DialogsOpenedAfterwardsShowTheDialogColours)
     EXPECT_EQ(PixelOf(plain.m_hWnd, 2, 2), m_themeFace);
     for (CDialog* p : {&before, &after, &plain})
         p->DestroyWindow();
+}
+
+// A frame with the numbering setup dialog over it, drawn headless to be
+// looked at: first unskinned, then with the built-in skin.
+TEST_F(SkinTest, FrameWithADialogUnskinnedAndWithTheBuiltInSkin)
+{
+    AfxSetProgramFolder(FAB_LANG_RESOURCES);
+    m_main.ShowWindow(SW_HIDE);
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(10, 10, 1010, 758), nullptr, MAKEINTRESOURCE(IDR_SAMPLE)));
+    m_app.m_pMainWnd = pFrame;
+    for (int nSkin : {0, 1})
+    {
+        ApplySkinSetting(pFrame->m_hWnd, nSkin);
+        CGenNewCodeSetupDlg dlg(pFrame);
+        ASSERT_TRUE(dlg.Create(CGenNewCodeSetupDlg::IDD, pFrame));
+        dlg.SetWindowPos(nullptr, 250, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dlg.ShowWindow(SW_SHOW);
+        RunUntilIdle();
+        const std::string path =
+            ::testing::TempDir() + "frame-with-dialog-skin" + std::to_string(nSkin) + ".png";
+        EXPECT_TRUE(SaveScreenImage(RECT{0, 0, 1024, 768}, path.c_str())) << path;
+        if (nSkin == 1)
+            EXPECT_EQ(PixelOf(dlg.m_hWnd, 2, 2), RGB(0xD4, 0xDE, 0xE8))
+                << "the built-in dialog face";
+        dlg.DestroyWindow();
+    }
+    m_app.m_pMainWnd = nullptr;
+    pFrame->DestroyWindow();
 }
 
 TEST(SkinParse, ReadsSectionsKeysAndColours)
