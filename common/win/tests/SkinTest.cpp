@@ -232,9 +232,8 @@ TEST_F(SkinTest, FrameWithADialogUnskinnedAndWithTheBuiltInSkin)
         const std::string path =
             ::testing::TempDir() + "frame-with-dialog-skin" + std::to_string(nSkin) + ".png";
         EXPECT_TRUE(SaveScreenImage(RECT{0, 0, 1024, 768}, path.c_str())) << path;
-        if (nSkin == 1)
-            EXPECT_EQ(PixelOf(dlg.m_hWnd, 2, 2), RGB(0xD4, 0xDE, 0xE8))
-                << "the built-in dialog face";
+        const COLORREF face = nSkin == 1 ? RGB(0xD4, 0xDE, 0xE8) : m_themeFace;
+        EXPECT_EQ(PixelOf(dlg.m_hWnd, 2, 2), face) << "the dialog face";
         dlg.DestroyWindow();
     }
     m_app.m_pMainWnd = nullptr;
