@@ -11,6 +11,7 @@
 #include "platform/win/wm/WinApi.h"
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -143,16 +144,12 @@ void InstallLanguageWindowHooks()
 
 CMenuBarFrameHook SetMenuBarFrameHook(const CMenuBarFrameHook& hook)
 {
-    CMenuBarFrameHook old = g_menuBarHook;
-    g_menuBarHook = hook;
-    return old;
+    return std::exchange(g_menuBarHook, hook);
 }
 
 MenuItemChanger SetMenuItemChanger(MenuItemChanger pfn)
 {
-    MenuItemChanger old = g_changeItem;
-    g_changeItem = pfn;
-    return old;
+    return std::exchange(g_changeItem, pfn);
 }
 
 void TranslateDialog(CWnd* pWnd)
