@@ -185,7 +185,10 @@ TEST_P(GenNewCodeSetupDlgTest, RefusedTextsSaveNothing)
         EXPECT_EQ(FirstRow(), before) << "nothing saved";
         const std::vector<std::string> boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        if (c.pszBox) EXPECT_EQ(boxes[0], c.pszBox);
+        if (c.pszBox)
+        {
+            EXPECT_EQ(boxes[0], c.pszBox);
+        }
     }
 }
 

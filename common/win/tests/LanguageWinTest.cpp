@@ -168,7 +168,10 @@ TEST_F(LanguageWinTest, PlainFrameMenuForEachPairOfCodePages)
         EXPECT_EQ(pFrame->m_hMenuDefault, hAfter) << "window menu and default menu agree";
         EXPECT_EQ(ItemText(hAfter, 0), c.pszFile);
         EXPECT_EQ(hAfter != hBefore, c.bNewMenu);
-        if (c.bNewMenu) EXPECT_FALSE(IsMenu(hBefore)) << "the replaced menu is destroyed";
+        if (c.bNewMenu)
+        {
+            EXPECT_FALSE(IsMenu(hBefore)) << "the replaced menu is destroyed";
+        }
         pFrame->DestroyWindow();
         m_app.m_pMainWnd = nullptr;
     }
