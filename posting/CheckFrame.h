@@ -14,7 +14,10 @@
 // loaded, then the Mate rows of every line's material in code order at the
 // start of the line pass, then the partner's row. Taking them in that one
 // order means two pages holding the same materials in any line order never
-// wait for each other in a circle.
+// wait for each other in a circle. The frame remembers the rows it and the
+// helpers it calls have locked (CHeldRowLocks), so a helper that locks a
+// material's or partner's row before changing it sends no second read for
+// a row the run already holds.
 //
 // What cannot change while the run holds its locks is read once per run and
 // kept by the frame: the options row of the account (Options), the page
@@ -33,6 +36,7 @@
 
 #include "common/business/AccountSettings.h"
 #include "common/business/MateFields.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "platform/base/String.h"
 #include "platform/data/Recordset.h"
@@ -121,6 +125,8 @@ private:
     // of them.
     bool TestDirection() const;
 
+    // First, so the rows the run locks are remembered from the start.
+    CHeldRowLocks m_heldLocks;
     CString m_strTable;
     CString m_strCode;
     int m_nDirection;

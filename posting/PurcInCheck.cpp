@@ -82,6 +82,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     strSql.Format("Select * from PurcDtl Where PurcCode=%s", SqlQuote(strOrder).GetString());
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
+    const COrderLines orderLines(pOrderLines);
 
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
@@ -96,8 +97,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                 line.strMate));
 
         // The order test comes before the line's first write.
-        if (!TestOrderQuantity(frame, pOrderLines, OrderKind::Purchase, strOrder, bNotGreater,
-                               line))
+        if (!TestOrderQuantity(frame, orderLines, OrderKind::Purchase, strOrder, bNotGreater, line))
             return 0;
         if (!RegisterLot(line.strMate, line.strLot)) return frame.FailAlone();
         const double q = line.dQty;

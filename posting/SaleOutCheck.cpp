@@ -81,6 +81,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     strSql.Format("Select * from SaleDtl Where SaleCode=%s", SqlQuote(strOrder).GetString());
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
+    const COrderLines orderLines(pOrderLines);
 
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
@@ -89,7 +90,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (line.strLot.IsEmpty())
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
-        if (!TestOrderQuantity(frame, pOrderLines, OrderKind::Sale, strOrder, bNotGreater, line))
+        if (!TestOrderQuantity(frame, orderLines, OrderKind::Sale, strOrder, bNotGreater, line))
             return 0;
         const double q = line.dQty;
         if (!TakeFromStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, q,

@@ -41,15 +41,37 @@ CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines)
     return line;
 }
 
-bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines, OrderKind kind,
+namespace
+{
+// The key a material code is found by: equal keys for codes equal without
+// regard to case.
+std::string MateKey(const CString& strMate)
+{
+    CString strKey = strMate;
+    return strKey.MakeLower().str();
+}
+} // namespace
+
+COrderLines::COrderLines(const RecordsetPtr& pOrderLines)
+{
+    for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
+        m_byMate[MateKey(GetFieldString(pOrderLines, "MateCode"))].push_back(
+            {GetFieldDouble(pOrderLines, "Qty"), GetFieldDouble(pOrderLines, "PostedQty")});
+}
+
+const std::vector<COrderLines::CLine>& COrderLines::Find(const CString& strMate) const
+{
+    static const std::vector<CLine> kNone;
+    const auto it = m_byMate.find(MateKey(strMate));
+    return it == m_byMate.end() ? kNone : it->second;
+}
+
+bool TestOrderQuantity(const CCheckFrame& frame, const COrderLines& orderLines, OrderKind kind,
                        const CString& strOrder, bool bNotGreater, CStockPageLine& line)
 {
-    if (!MoveFirstSet(pOrderLines)) return true;
-    for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
+    for (const COrderLines::CLine& orderLine : orderLines.Find(line.strMate))
     {
-        if (GetFieldString(pOrderLines, "MateCode").CompareNoCase(line.strMate) != 0) continue;
-        double dOpen =
-            GetFieldDouble(pOrderLines, "Qty") - GetFieldDouble(pOrderLines, "PostedQty");
+        double dOpen = orderLine.dQty - orderLine.dPostedQty;
         if (!RoundByQtyDot(line.strMate, &line.dQty, 1, &frame.Decimals()) ||
             !RoundByQtyDot(line.strMate, &dOpen, 1, &frame.Decimals()))
         {

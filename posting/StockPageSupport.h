@@ -9,6 +9,10 @@
 #include "platform/base/String.h"
 #include "platform/data/Recordset.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 class CCheckFrame;
 
 // "YYYY-MM-DD", with " HH:MM:SS" when the value carries a time of day.
@@ -41,12 +45,35 @@ enum class OrderKind
     Sale
 };
 
+// The lines of a page's source order, read once per run and found by
+// material (compared without regard to case, as the account compares
+// codes): the ordered and posted quantities of every line holding the
+// material, in the order the lines were read.
+class COrderLines
+{
+public:
+    struct CLine
+    {
+        double dQty = 0;
+        double dPostedQty = 0;
+    };
+
+    // Reads MateCode, Qty and PostedQty of the recordset's lines from the
+    // current one to the end.
+    explicit COrderLines(const RecordsetPtr& pOrderLines);
+    // The lines holding the material (none when the order does not hold it).
+    const std::vector<CLine>& Find(const CString& strMate) const;
+
+private:
+    std::unordered_map<std::string, std::vector<CLine>> m_byMate;
+};
+
 // Rounds the line's good quantity to the material's decimals when the lines
-// of the order strOrder (pOrderLines, with MateCode, Qty and PostedQty) hold the
-// material, in both directions so that the uncheck moves back exactly what
-// the check moved. On check, when bNotGreater, refuses more than the order
-// still has to deliver. Returns false after refusing or failing (shown).
-bool TestOrderQuantity(const CCheckFrame& frame, const RecordsetPtr& pOrderLines, OrderKind kind,
+// of the order strOrder hold the material, in both directions so that the
+// uncheck moves back exactly what the check moved. On check, when
+// bNotGreater, refuses more than the order still has to deliver. Returns
+// false after refusing or failing (shown).
+bool TestOrderQuantity(const CCheckFrame& frame, const COrderLines& orderLines, OrderKind kind,
                        const CString& strOrder, bool bNotGreater, CStockPageLine& line);
 
 // The order a stock page comes from, as the page's routine reads it: the

@@ -19,9 +19,21 @@ ConnectionPtr OpenAppConnection()
     return pConnection && pConnection->IsOpen() ? pConnection : nullptr;
 }
 
+thread_local CHeldRowLocks* t_pHeldRowLocks = nullptr;
+
+// The name a held row is remembered by: codes equal without regard to case
+// name the same row, as the account compares codes.
+std::string HeldRowName(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& strKey)
+{
+    CString strName;
+    strName.Format("%s\n%s\n%s", lpszTable, lpszKeyField, strKey.GetString());
+    return strName.MakeLower().str();
+}
+
 // Reads the columns of the row whose key column holds the key for update
 // and hands the row, when there is one, to onRow. On SQLite nothing is
-// read. FALSE (shown) when the read failed or a name is not plain.
+// read; a row the current run holds already is not read again (onRow is
+// not called). FALSE (shown) when the read failed or a name is not plain.
 BOOL ReadRowForUpdate(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& strKey,
                       LPCTSTR lpszColumns, const std::function<void(Recordset&)>& onRow = {})
 {
@@ -31,11 +43,15 @@ BOOL ReadRowForUpdate(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& st
     try
     {
         if (pConnection->GetEngine() == SqlEngine::Sqlite) return TRUE;
+        CHeldRowLocks* pHeld = CHeldRowLocks::Current();
+        if (pHeld && pHeld->Holds(*pConnection, lpszTable, lpszKeyField, strKey)) return TRUE;
         CString strSql;
         strSql.Format("SELECT %s FROM %s WHERE %s=?", lpszColumns, lpszTable, lpszKeyField);
         Recordset rs;
         rs.Open(strSql, pConnection, {_variant_t(strKey)}, adOpenStatic, adLockPessimistic);
-        if (onRow && !rs.IsEOF()) onRow(rs);
+        if (rs.IsEOF()) return TRUE;
+        if (pHeld) pHeld->Keep(*pConnection, lpszTable, lpszKeyField, strKey);
+        if (onRow) onRow(rs);
         return TRUE;
     }
     catch (const _com_error& e)
@@ -57,6 +73,47 @@ std::vector<CString> LockOrder(std::vector<CString> mateCodes)
     return mateCodes;
 }
 } // namespace
+
+CHeldRowLocks::CHeldRowLocks() : m_pOuter(t_pHeldRowLocks)
+{
+    t_pHeldRowLocks = this;
+    ConnectionPtr pConnection = OpenAppConnection();
+    // Outside a transaction a lock ends with its statement: nothing is held.
+    if (!pConnection || pConnection->GetTransactionLevel() == 0) return;
+    m_pConnection = pConnection.get();
+    m_nLevel = pConnection->GetTransactionLevel();
+    m_nTransaction = pConnection->GetTransactionNumber();
+}
+
+CHeldRowLocks::~CHeldRowLocks()
+{
+    t_pHeldRowLocks = m_pOuter;
+}
+
+CHeldRowLocks* CHeldRowLocks::Current()
+{
+    return t_pHeldRowLocks;
+}
+
+bool CHeldRowLocks::SameTransaction(const Connection& connection) const
+{
+    return m_pConnection == &connection && connection.GetTransactionNumber() == m_nTransaction &&
+           connection.GetTransactionLevel() >= m_nLevel;
+}
+
+bool CHeldRowLocks::Holds(const Connection& connection, LPCTSTR lpszTable, LPCTSTR lpszKeyField,
+                          const CString& strKey) const
+{
+    return SameTransaction(connection) &&
+           m_rows.count(HeldRowName(lpszTable, lpszKeyField, strKey)) != 0;
+}
+
+void CHeldRowLocks::Keep(const Connection& connection, LPCTSTR lpszTable, LPCTSTR lpszKeyField,
+                         const CString& strKey)
+{
+    if (SameTransaction(connection) && connection.GetTransactionLevel() == m_nLevel)
+        m_rows.insert(HeldRowName(lpszTable, lpszKeyField, strKey));
+}
 
 CWriteTransaction::CWriteTransaction(Begin begin)
 {

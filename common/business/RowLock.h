@@ -15,6 +15,8 @@
 
 #include "platform/data/Connection.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 class CMateDecimals;
@@ -50,9 +52,45 @@ private:
     BOOL m_bOK = TRUE;
 };
 
+// The rows one run of a routine holds for update. While one lives, every
+// row the lock helpers below find and lock in the transaction that was open
+// when it was made (not in one nested inside) is remembered, and a helper
+// asked for such a row again while that transaction is still open reads
+// nothing: the lock is held until the transaction ends. A lock taken in a
+// nested transaction is not remembered, since rolling that one back would
+// release it. Runs may nest; the innermost is the one asked.
+class CHeldRowLocks
+{
+public:
+    CHeldRowLocks();
+    ~CHeldRowLocks();
+    CHeldRowLocks(const CHeldRowLocks&) = delete;
+    CHeldRowLocks& operator=(const CHeldRowLocks&) = delete;
+
+    // The innermost living run's rows; nullptr when none lives.
+    static CHeldRowLocks* Current();
+    // Whether the row is known to be held on the connection.
+    bool Holds(const Connection& connection, LPCTSTR lpszTable, LPCTSTR lpszKeyField,
+               const CString& strKey) const;
+    // Remembers a row just locked on the connection (when that is the
+    // transaction the run began in).
+    void Keep(const Connection& connection, LPCTSTR lpszTable, LPCTSTR lpszKeyField,
+              const CString& strKey);
+
+private:
+    bool SameTransaction(const Connection& connection) const;
+
+    CHeldRowLocks* m_pOuter;
+    const Connection* m_pConnection = nullptr;
+    int m_nLevel = 0;
+    long long m_nTransaction = 0;
+    std::set<std::string> m_rows;
+};
+
 // Reads the row of the table whose key column holds the key for update,
 // inside the caller's transaction. A missing row locks nothing and is no
-// error. Returns FALSE (shown) when the lock cannot be had or the names are
+// error. A row the current run already holds (CHeldRowLocks) is not read
+// again. Returns FALSE (shown) when the lock cannot be had or the names are
 // not plain names.
 BOOL LockRowForUpdate(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& strKey);
 

@@ -282,6 +282,7 @@ TableKeys Connection::DescribeKeys(const CString& strTable)
 int Connection::BeginTrans()
 {
     Session().BeginTransaction(m_nLevel + 1);
+    if (m_nLevel == 0) ++m_nTransactionNumber;
     return ++m_nLevel;
 }
 

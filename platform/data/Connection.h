@@ -70,6 +70,10 @@ public:
     void CommitTrans();
     void RollbackTrans();
     int GetTransactionLevel() const { return m_nLevel; }
+    // Counts the outermost transactions begun on this connection: two
+    // readings are equal only within one and the same outermost
+    // transaction (while it stays open).
+    long long GetTransactionNumber() const { return m_nTransactionNumber; }
 
     // Test hook: the k-th statement from now (1 = the next one), on any
     // connection, fails with a provider error (DataErrorKind::Injected);
@@ -106,6 +110,7 @@ private:
     StatementCache m_statements;
     CString m_strConnection;
     int m_nLevel = 0;
+    long long m_nTransactionNumber = 0;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

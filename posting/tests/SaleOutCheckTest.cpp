@@ -89,6 +89,13 @@ TEST_P(SaleOutCheckTest, OrderQuantityOption)
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Page(DO1)'s item(M) is not in the list of "
                                                     "SaleOrder(SO1),Or the Qty is greater than "
                                                     "Not post qty"});
+    // The order's line is found whatever the case of the page line's code.
+    Exec("UPDATE InOutDtl SET MateCode='m'");
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Page(DO1)'s item(m) is not in the list of "
+                                                    "SaleOrder(SO1),Or the Qty is greater than "
+                                                    "Not post qty"});
+    Exec("UPDATE InOutDtl SET MateCode='M'");
     Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=0");
     ASSERT_EQ(Check(1), 1);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 101);
