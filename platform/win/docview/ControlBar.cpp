@@ -3,6 +3,7 @@
 // CDialogBar.
 #include "platform/win/docview/ControlBar.h"
 
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/docview/DockBar.h"
 #include "platform/win/docview/DockContext.h"
@@ -92,7 +93,11 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     else if (auto* pDock = dynamic_cast<CDockBar*>(pParent); pDock && pDock->m_pDockSite)
         m_pDockSite = pDock->m_pDockSite;
     if (m_pDockSite) m_pDockSite->AddControlBar(this);
-    if (m_dwStyle & CBRS_TOOLTIPS) EnableToolTips();
+    if (m_dwStyle & CBRS_TOOLTIPS)
+    {
+        AfxRegisterToolTipClass(); // the thread's tooltip is made on demand
+        EnableToolTips();
+    }
     return 0;
 }
 

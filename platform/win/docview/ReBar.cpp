@@ -34,8 +34,10 @@ BOOL CReBar::PreCreateWindow(CREATESTRUCT& cs)
 
 CReBarCtrl& CReBar::GetReBarCtrl() const
 {
-    // The bar is the control's window; CReBarCtrl adds no data to CWnd.
-    return *reinterpret_cast<CReBarCtrl*>(const_cast<CReBar*>(this));
+    // A second object on the bar's window, outside the map of windows'
+    // objects: it neither owns nor destroys the window.
+    m_wndCtrl.m_hWnd = m_hWnd;
+    return m_wndCtrl;
 }
 
 BOOL CReBar::AddBar(CWnd* pBar, LPCTSTR pszText, CBitmap* pbmp, DWORD dwStyle)
@@ -122,11 +124,13 @@ CSize CReBar::CalcDynamicLayout(int, DWORD dwMode)
 
 BOOL CReBar::OnHeightChange(NMHDR*, LRESULT* pResult)
 {
-    // Lay the frame out now, or, inside its layout, at the next idle pass.
+    // The frame lays itself out once the rebar has finished its own layout
+    // (which told of the change): through the frame's idle work, asked
+    // for at once rather than at the application's next idle time.
     if (CFrameWnd* pFrame = GetParentFrame())
     {
         pFrame->DelayRecalcLayout();
-        pFrame->RecalcLayout();
+        pFrame->PostMessage(WM_IDLEUPDATECMDUI, TRUE);
     }
     if (pResult) *pResult = 0;
     return FALSE; // the frame still hears of it

@@ -51,5 +51,7 @@ protected:
 
     DWORD m_dwCtrlStyle = 0;
 
+    mutable CReBarCtrl m_wndCtrl; // the control's operations on the bar's window
+
     DECLARE_MESSAGE_MAP()
 };

@@ -89,8 +89,10 @@ BOOL CStatusBar::PreCreateWindow(CREATESTRUCT& cs)
 
 CStatusBarCtrl& CStatusBar::GetStatusBarCtrl() const
 {
-    // The bar is the control's window; CStatusBarCtrl adds no data to CWnd.
-    return *reinterpret_cast<CStatusBarCtrl*>(const_cast<CStatusBar*>(this));
+    // A second object on the bar's window, outside the map of windows'
+    // objects: it neither owns nor destroys the window.
+    m_wndCtrl.m_hWnd = m_hWnd;
+    return m_wndCtrl;
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)

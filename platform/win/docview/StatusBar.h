@@ -99,5 +99,7 @@ protected:
     std::vector<Pane> m_panes;
     DWORD m_dwCtrlStyle = 0;
 
+    mutable CStatusBarCtrl m_wndCtrl; // the control's operations on the bar's window
+
     DECLARE_MESSAGE_MAP()
 };

@@ -112,8 +112,10 @@ BOOL CToolBar::PreCreateWindow(CREATESTRUCT& cs)
 
 CToolBarCtrl& CToolBar::GetToolBarCtrl() const
 {
-    // The bar is the control's window; CToolBarCtrl adds no data to CWnd.
-    return *reinterpret_cast<CToolBarCtrl*>(const_cast<CToolBar*>(this));
+    // A second object on the bar's window, outside the map of windows'
+    // objects: it neither owns nor destroys the window.
+    m_wndCtrl.m_hWnd = m_hWnd;
+    return m_wndCtrl;
 }
 
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
@@ -169,6 +171,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         b = TBBUTTON{};
         b.iString = -1;
         const UINT nID = lpIDArray ? lpIDArray[i] : 0;
+        b.fsState = TBSTATE_ENABLED;
         if (nID == 0)
         {
             b.fsStyle = BTNS_SEP;
@@ -176,7 +179,6 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         }
         b.idCommand = static_cast<int>(nID);
         b.iBitmap = iImage++;
-        b.fsState = TBSTATE_ENABLED;
         b.fsStyle = BTNS_BUTTON;
     }
     m_nCount = nIDCount;

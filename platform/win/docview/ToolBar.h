@@ -99,5 +99,7 @@ protected:
     DWORD m_dwCtrlStyle = 0;
     HIMAGELIST m_hImageList = nullptr; // loaded by LoadBitmap, owned
 
+    mutable CToolBarCtrl m_wndCtrl; // the control's operations on the bar's window
+
     DECLARE_MESSAGE_MAP()
 };
