@@ -26,8 +26,9 @@ END_MESSAGE_MAP()
 namespace
 {
 
-// Room around a pane's text: its frame and a little air on each side.
-constexpr int kPanePadding = 6;
+// Room around a pane's text: the control's frame (a pixel) and the inset
+// it draws text at (4 pixels) on each side, with a pixel to spare.
+constexpr int kPanePadding = 12;
 
 // A pane as an idle update sees it.
 class CStatusCmdUI : public CCmdUI

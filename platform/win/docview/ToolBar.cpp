@@ -147,9 +147,11 @@ BOOL CToolBar::LoadToolBar(LPCTSTR lpszResourceName)
 
 BOOL CToolBar::LoadBitmap(LPCTSTR lpszResourceName)
 {
+    // Transparent pixels stay transparent; in a bitmap without them magenta
+    // is the key colour, as in the program's bar bitmaps.
     HIMAGELIST hList =
         ImageList_LoadImage(AfxFindResourceHandle(lpszResourceName, RT_BITMAP), lpszResourceName,
-                            m_sizeImage.cx, 1, CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+                            m_sizeImage.cx, 1, RGB(255, 0, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION);
     if (!hList) return FALSE;
     if (m_hWnd) GetToolBarCtrl().SetImageList(hList);
     if (m_hImageList) ImageList_Destroy(m_hImageList);
