@@ -4,19 +4,14 @@
 // WM_POPMESSAGESTRING back to the idle text, and TTN_NEEDTEXT from the
 // thread's tooltip with the tool's id, its flags and the frame's answer -
 // for a docked bar, a floating one and a bar in a rebar.
-#include "TestBars.h"
+#include "ControlBarTest.h"
 
-#include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/docview/ReBar.h"
 #include "platform/win/docview/StatusBar.h"
 #include "platform/win/docview/ToolBar.h"
-#include "platform/win/framework/AppLoop.h"
-#include "resources/sample/SampleResource.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -58,27 +53,15 @@ protected:
     }
 };
 
-class BarNotifications : public ::testing::Test
+class BarNotifications : public FrameWithBarsTest<CLogFrame>
 {
 protected:
     void SetUp() override
     {
-        RegisterSampleResources();
-        RegisterFrameTestStrings();
-        m_pFrame = new CLogFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 640, 420)));
-        m_pView = new CWnd;
-        ASSERT_TRUE(m_pView->Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 1, 1), m_pFrame,
-                                    AFX_IDW_PANE_FIRST));
+        FrameWithBarsTest::SetUp();
         ASSERT_TRUE(m_status.Create(m_pFrame));
         const UINT ids[] = {ID_SEPARATOR};
         m_status.SetIndicators(ids, 1);
-    }
-    void TearDown() override
-    {
-        if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-        delete m_pView;
     }
     BOOL MakeBar(CToolBar& bar, CWnd* pParent)
     {
@@ -153,19 +136,16 @@ protected:
              },
              {"pop " + idle, "set " + idle}},
         };
-        Pump(); // what creating the windows left in the queue
+        PumpMessages(); // what creating the windows left in the queue
         for (const Step& step : steps)
         {
             m_pFrame->m_log.clear();
             step.act();
-            Pump();
+            PumpMessages();
             EXPECT_EQ(m_pFrame->m_log, step.want) << step.what;
         }
     }
 
-    HeadlessHost m_host;
-    CLogFrame* m_pFrame = nullptr;
-    CWnd* m_pView = nullptr;
     CStatusBar m_status;
     CComboBox m_combo;
 };

@@ -6,7 +6,7 @@
 // owner-drawn pane and the lock-key indicators, in Chinese and English;
 // with a few pixels checked.
 #include "MenuTestSupport.h"
-#include "TestBars.h"
+#include "ControlBarTest.h"
 
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
@@ -15,7 +15,6 @@
 #include "platform/win/docview/ReBar.h"
 #include "platform/win/docview/StatusBar.h"
 #include "platform/win/docview/ToolBar.h"
-#include "platform/win/framework/AppLoop.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
 #include "resources/sample/SampleResource.h"
@@ -74,17 +73,6 @@ public:
     }
 };
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        if (!AfxPreTranslateMessage(&msg))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-}
-
 TEST(ControlBarsPicture, ReBarWithA24PixelToolBarStatusBarAndTip)
 {
     HeadlessHost host{SIZE{1024, 768}};
@@ -137,7 +125,7 @@ TEST(ControlBarsPicture, ReBarWithA24PixelToolBarStatusBarAndTip)
     pFrame->SetActiveWindow();
     pFrame->SetFocus();
     if (!(::GetKeyState(VK_CAPITAL) & 1)) PressKey(VK_CAPITAL);
-    Pump();
+    PumpMessages();
     pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     ASSERT_EQ(status.GetStatusBarCtrl().GetText(2), "CAP");
@@ -146,9 +134,9 @@ TEST(ControlBarsPicture, ReBarWithA24PixelToolBarStatusBarAndTip)
     CRect rcNew;
     bar.GetItemRect(0, &rcNew);
     MouseMove(ClientToScreenPoint(bar.m_hWnd, rcNew.CenterPoint()));
-    Pump();
+    PumpMessages();
     host.AdvanceTime(::GetDoubleClickTime() + 10);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(bar.GetToolBarCtrl().GetHotItem(), 0);
     EXPECT_EQ(status.GetPaneText(0), "新建单据 Create a new document");
     EXPECT_FALSE(bar.GetToolBarCtrl().IsButtonEnabled(ID_EDIT_COPY));

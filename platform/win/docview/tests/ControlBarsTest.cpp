@@ -4,12 +4,10 @@
 // resources docked on two sides and floated, its buttons' state from the
 // frame's handlers, a combo box in a separator; a rebar holding the tool
 // bar at the top of a frame; fly-by prompts and tips of a bar's buttons.
-#include "TestBars.h"
+#include "ControlBarTest.h"
 
-#include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/ComboBox.h"
-#include "platform/win/framework/AppLoop.h"
 #include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/docview/ReBar.h"
 #include "platform/win/docview/StatusBar.h"
@@ -17,9 +15,6 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/wm/SystemMetrics.h"
-#include "resources/sample/SampleResource.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -72,25 +67,9 @@ public:
     ~COwnerDrawStatusBar() override { ::DeleteObject(m_hBrush); }
 };
 
-class ControlBars : public ::testing::Test
+class ControlBars : public FrameWithBarsTest<CBarsFrame>
 {
 protected:
-    void SetUp() override
-    {
-        RegisterSampleResources();
-        RegisterFrameTestStrings();
-        m_pFrame = new CBarsFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 640, 420)));
-        m_pView = new CWnd;
-        ASSERT_TRUE(m_pView->Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 1, 1), m_pFrame,
-                                    AFX_IDW_PANE_FIRST));
-    }
-    void TearDown() override
-    {
-        if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-        delete m_pView;
-    }
     // The application's idle pass over the frame and its windows.
     void Idle()
     {
@@ -113,27 +92,11 @@ protected:
     {
         return bar.GetStatusBarCtrl().GetText(i, pType);
     }
-    // The application's loop: messages go through PreTranslateMessage
-    // (tips, fly-by prompts) before they are dispatched.
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (!AfxPreTranslateMessage(&msg))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-    }
     static void MoveTo(HWND hWnd, POINT pt)
     {
         MouseMove(ClientToScreenPoint(hWnd, pt));
-        Pump();
+        PumpMessages();
     }
-
-    HeadlessHost m_host;
-    CBarsFrame* m_pFrame = nullptr;
-    CWnd* m_pView = nullptr;
 };
 
 TEST_F(ControlBars, StatusPanesStretchKeepTheirStylesAndTakeTheFramesText)
@@ -439,7 +402,7 @@ TEST_F(ControlBars, FlyByPromptsInTheStatusBarAndTipsOnTheFakeClock)
     EXPECT_EQ(status.GetPaneText(0), "Save the record");
     // The tip after the delay: the part after "\n".
     m_host.AdvanceTime(::GetDoubleClickTime() + 10);
-    Pump();
+    PumpMessages();
     HWND hTip = nullptr;
     for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT))
     {
@@ -461,7 +424,7 @@ TEST_F(ControlBars, FlyByPromptsInTheStatusBarAndTipsOnTheFakeClock)
     MoveTo(bar.m_hWnd, ItemRect(bar, 2).CenterPoint());
     EXPECT_EQ(status.GetPaneText(0), "");
     m_host.AdvanceTime(::GetDoubleClickTime() + 10);
-    Pump();
+    PumpMessages();
     EXPECT_FALSE(::IsWindowVisible(hTip));
     // Back to the first button, then off the bar into the view.
     MoveTo(bar.m_hWnd, ItemRect(bar, 0).CenterPoint());
