@@ -19,7 +19,7 @@
 //
 // Files: FrameWnd.cpp (creation, routing, views, title, closing),
 // FrameLayout.cpp (bars, layout, docking, idle work), FrameStatus.cpp
-// (status texts), FrameDocView.cpp (the view made from the creation
+// (status texts, lock-key indicators, bar tips), FrameDocView.cpp (the view made from the creation
 // context, dropped files).
 #pragma once
 

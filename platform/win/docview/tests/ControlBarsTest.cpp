@@ -147,8 +147,8 @@ TEST_F(ControlBars, StatusPanesStretchKeepTheirStylesAndTakeTheFramesText)
     // A fixed first pane hands the stretch to the pane that asks for it.
     bar.SetPaneInfo(0, ID_SEPARATOR, SBPS_NORMAL, 120);
     bar.SetPaneInfo(1, ID_INDICATOR_CAPS, SBPS_STRETCH | SBPS_POPOUT, cxCaps);
-    EXPECT_EQ(ItemRect(bar, 0).Width(), ItemRect(bar, 0).Width());
-    EXPECT_LT(ItemRect(bar, 0).right, 200);
+    EXPECT_GT(ItemRect(bar, 0).Width(), 120);
+    EXPECT_LT(ItemRect(bar, 0).Width(), 140);
     EXPECT_EQ(ItemRect(bar, 2).Width(), cxNum);
     EXPECT_EQ(ItemRect(bar, 2).right, rcBarClient.right - ::GetSystemMetrics(SM_CXVSCROLL));
     ShownText(bar, 0, &nType);
