@@ -7,6 +7,12 @@
 // Strings.
 #define AFX_IDS_IDLEMESSAGE 0xE001
 
+// Status-bar indicators of the lock keys (their strings are what the
+// panes show while the key is on).
+#define ID_INDICATOR_CAPS 0xE701
+#define ID_INDICATOR_NUM 0xE702
+#define ID_INDICATOR_SCRL 0xE703
+
 // File commands.
 #define ID_FILE_NEW 0xE100
 #define ID_FILE_OPEN 0xE101

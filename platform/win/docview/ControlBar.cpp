@@ -3,6 +3,7 @@
 // CDialogBar.
 #include "platform/win/docview/ControlBar.h"
 
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/docview/DockBar.h"
 #include "platform/win/docview/DockContext.h"
@@ -12,7 +13,12 @@
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/res/Resource.h"
 
+#include "platform/win/framework/ToolTipInfo.h"
+#include "platform/win/wm/Input.h"
+#include "platform/win/wm/MouseTracking.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
@@ -87,6 +93,11 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     else if (auto* pDock = dynamic_cast<CDockBar*>(pParent); pDock && pDock->m_pDockSite)
         m_pDockSite = pDock->m_pDockSite;
     if (m_pDockSite) m_pDockSite->AddControlBar(this);
+    if (m_dwStyle & CBRS_TOOLTIPS)
+    {
+        AfxRegisterToolTipClass(); // the thread's tooltip is made on demand
+        EnableToolTips();
+    }
     return 0;
 }
 
@@ -103,6 +114,52 @@ void CControlBar::OnDestroy()
         m_pDockSite = nullptr;
     }
     CWnd::OnDestroy();
+}
+
+BOOL CControlBar::PreTranslateMessage(MSG* pMsg)
+{
+    if ((m_dwStyle & CBRS_FLYBY) && pMsg && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+    {
+        if (pMsg->message == WM_MOUSEMOVE)
+        {
+            CPoint point(pMsg->pt);
+            ScreenToClient(&point);
+            TOOLINFO ti{};
+            ti.cbSize = sizeof(ti);
+            INT_PTR nHit = OnToolHitTest(point, &ti);
+            if (ti.lpszText && ti.lpszText != LPSTR_TEXTCALLBACK && !IS_INTRESOURCE(ti.lpszText))
+                std::free(ti.lpszText);
+            if (nHit != -1 && (nHit == 0 || nHit > 0xFFFF)) nHit = -1;
+            UpdateFlyBy(nHit);
+            // Told when the pointer leaves, to bring the idle text back.
+            TRACKMOUSEEVENT tme{};
+            tme.cbSize = sizeof(tme);
+            tme.dwFlags = TME_LEAVE;
+            tme.hwndTrack = pMsg->hwnd;
+            ::TrackMouseEvent(&tme);
+        }
+        else if (pMsg->message == WM_MOUSELEAVE)
+        {
+            // Leaving for one of the bar's own windows is not leaving the bar.
+            POINT pt{};
+            ::GetCursorPos(&pt);
+            HWND hUnder = ::WindowFromPoint(pt);
+            if (hUnder != m_hWnd && !::IsChild(m_hWnd, hUnder)) UpdateFlyBy(-1);
+        }
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CControlBar::UpdateFlyBy(INT_PTR nHit)
+{
+    if (nHit == m_nFlyByHit) return;
+    m_nFlyByHit = nHit;
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (!pFrame) return;
+    if (nHit != -1)
+        pFrame->SendMessage(WM_SETMESSAGESTRING, static_cast<WPARAM>(nHit));
+    else
+        pFrame->SendMessage(WM_POPMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }
 
 void CControlBar::SetBarStyle(DWORD dwStyle)

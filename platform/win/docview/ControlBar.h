@@ -9,6 +9,11 @@
 // route. Showing and hiding can wait for the next layout (DelayShow), so
 // several changes cost one layout.
 //
+// With CBRS_TOOLTIPS the bar's items show tips (OnToolHitTest names the
+// command, the frame gives the text); with CBRS_FLYBY the item under the
+// pointer shows its command's prompt in the status bar, and the idle text
+// comes back when the pointer leaves the items.
+//
 // CDialogBar: a bar made from a dialog template, whose controls' commands
 // go to the frame.
 #pragma once
@@ -91,13 +96,19 @@ public:
     CDockBar* m_pDockBar = nullptr;         // the dock bar holding it
     CDockContext* m_pDockContext = nullptr; // owned; made by EnableDocking
     int m_nCount = 0;                       // items on the bar
+    INT_PTR m_nFlyByHit = -1;               // the item whose prompt shows (fly-by)
 
     // Thickness of the gripper drawn on the leading edge (CBRS_GRIPPER).
     static constexpr int kGripper = 8;
 
+    // Fly-by prompts from the pointer's moves over the bar.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;
+    // Shows the prompt of the item at the pointer (-1: none) in the status bar.
+    void UpdateFlyBy(INT_PTR nHit);
     // Commands and notifications from the bar's controls go on to the
     // bar's owner (its frame) when the bar itself does not take them.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

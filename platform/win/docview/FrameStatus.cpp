@@ -1,9 +1,12 @@
 // CFrameWnd: status texts in pane 0 of the frame's status bar - prompts of
 // menu items, texts and string ids sent with WM_SETMESSAGESTRING, and the
-// idle text.
+// idle text; the lock-key indicators and the tips of bars.
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/docview/ControlBar.h"
 #include "platform/win/docview/FrameWnd.h"
 #include "platform/win/res/Menu.h"
+#include "platform/win/wm/Input.h"
+#include "platform/win/wm/WinKeys.h"
 
 CWnd* CFrameWnd::GetMessageBar()
 {
@@ -84,4 +87,41 @@ LRESULT CFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam)
     pFrame->m_nIDTracking = nTracking;
     if (nTracking != pFrame->m_nIDLastMessage) pFrame->SetMessageText(nTracking);
     return 0;
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    UINT nVK = VK_CAPITAL;
+    if (pCmdUI->m_nID == ID_INDICATOR_NUM)
+        nVK = VK_NUMLOCK;
+    else if (pCmdUI->m_nID == ID_INDICATOR_SCRL)
+        nVK = VK_SCROLL;
+    pCmdUI->Enable((::GetKeyState(static_cast<int>(nVK)) & 1) != 0);
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* pInfo = reinterpret_cast<NMTTDISPINFO*>(pNMHDR);
+    UINT_PTR nID = pNMHDR->idFrom;
+    if (pInfo->uFlags & TTF_IDISHWND)
+        nID = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(nID)));
+    // The tip is the second part of the command's string: after the first
+    // "\n", up to the next one. The frame keeps the text, so a tip longer
+    // than the notification's own buffer is shown whole.
+    m_strToolTip.Empty();
+    CString strFull;
+    if (nID && nID <= 0xFFFF && strFull.LoadString(static_cast<UINT>(nID)))
+    {
+        const int nStart = strFull.Find('\n');
+        if (nStart >= 0)
+        {
+            const int nEnd = strFull.Find('\n', nStart + 1);
+            m_strToolTip =
+                nEnd < 0 ? strFull.Mid(nStart + 1) : strFull.Mid(nStart + 1, nEnd - nStart - 1);
+        }
+    }
+    pInfo->szText[0] = '\0';
+    pInfo->lpszText = const_cast<LPSTR>(m_strToolTip.GetString());
+    if (pResult) *pResult = 0;
+    return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "platform/win/docview/FrameWnd.h"
 
 #include "platform/base/WinApp.h"
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/docview/ControlBar.h"
 #include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
@@ -41,6 +42,10 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
 ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
 ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, OnUpdateControlBarMenu)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd()
@@ -100,7 +105,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     // The view named by the creation context.
-    if (!OnCreateClient(lpCreateStruct, static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
+    if (!OnCreateClient(lpCreateStruct,
+                        static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
         return -1;
     if (!m_hMenuDefault) m_hMenuDefault = ::GetMenu(m_hWnd);
     // The status bar starts with the idle text.

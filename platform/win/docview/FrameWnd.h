@@ -19,7 +19,7 @@
 //
 // Files: FrameWnd.cpp (creation, routing, views, title, closing),
 // FrameLayout.cpp (bars, layout, docking, idle work), FrameStatus.cpp
-// (status texts), FrameDocView.cpp (the view made from the creation
+// (status texts, lock-key indicators, bar tips), FrameDocView.cpp (the view made from the creation
 // context, dropped files).
 #pragma once
 
@@ -199,6 +199,11 @@ protected:
     afx_msg BOOL OnBarCheck(UINT nID);
     afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     afx_msg void OnAppExit();
+    // A lock-key indicator pane shows its text while the key is on.
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    // The tip of a bar's button or control: the part of its command's
+    // string after the first "\n".
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
 
     // The idle pass of this frame: menu, title and layout marked for it.
     void DoIdleWork();
@@ -210,6 +215,7 @@ protected:
     HMENU m_hMenuAlt = nullptr; // the menu DelayUpdateFrameMenu asked for
     UINT m_nIDPrevious = 0;     // the prompt before the last WM_SETMESSAGESTRING
     CPtrList m_listOwnBars;     // dock bars the frame made (owned)
+    CString m_strToolTip;       // the tip text last handed to a tooltip
 
     DECLARE_MESSAGE_MAP()
 };

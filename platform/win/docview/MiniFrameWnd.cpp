@@ -34,8 +34,10 @@ BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
         DestroyWindow();
         return FALSE;
     }
-    // The dock bar belongs to the main frame, not to this one.
+    // The dock bar belongs to the main frame, not to this one; so do the
+    // commands of the bars floating in it.
     RemoveControlBar(&m_wndDockBar);
+    m_wndDockBar.SetOwner(pParent);
     return TRUE;
 }
 
