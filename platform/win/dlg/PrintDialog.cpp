@@ -97,8 +97,8 @@ std::vector<BYTE> WriteTemplate(const AfxDialogTemplate& t)
     return out;
 }
 
-const short kPapers[] = {DMPAPER_A4,     DMPAPER_A3,    DMPAPER_A5,   DMPAPER_B4,
-                         DMPAPER_B5,     DMPAPER_LETTER, DMPAPER_LEGAL};
+const short kPapers[] = {DMPAPER_A4, DMPAPER_A3,     DMPAPER_A5,   DMPAPER_B4,
+                         DMPAPER_B5, DMPAPER_LETTER, DMPAPER_LEGAL};
 
 struct Source
 {
@@ -236,8 +236,7 @@ bool ReplaceBlocks(HGLOBAL& hDevMode, HGLOBAL& hDevNames, const DEVMODE& dm,
     std::string def;
     const bool isDefault = print::DefaultPrinterName(def) && def == device;
     HGLOBAL newMode = print::NewDevModeBlock(dm);
-    HGLOBAL newNames =
-        print::NewDevNamesBlock(print::kPrinterDriver, device, output, isDefault);
+    HGLOBAL newNames = print::NewDevNamesBlock(print::kPrinterDriver, device, output, isDefault);
     if (!newMode || !newNames)
     {
         GlobalFree(newMode);
@@ -262,8 +261,7 @@ void ShowError(CWnd* pWnd, int nID, const char* text)
 // ---------------------------------------------------------------------------
 // CPrintDialog
 
-CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
-    : m_pd(m_pdActual)
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : m_pd(m_pdActual)
 {
     m_pParentWnd = pParentWnd;
     m_pd.lStructSize = sizeof(m_pd);
@@ -281,8 +279,9 @@ INT_PTR CPrintDialog::DoModal()
     auto& items = m_template.items;
     items.push_back(Item(WC_BUTTON, "Printer", BS_GROUPBOX, -1, {5, 4, 277, 62}));
     items.push_back(Item(WC_STATIC, "&Name:", SS_LEFT, -1, {12, 18, 48, 28}));
-    items.push_back(Item(WC_COMBOBOX, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-                         IDC_PRINT_PRINTER, {52, 16, 270, 120}));
+    items.push_back(Item(WC_COMBOBOX, nullptr,
+                         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, IDC_PRINT_PRINTER,
+                         {52, 16, 270, 120}));
     items.push_back(Item(WC_STATIC, "Status:", SS_LEFT, -1, {12, 32, 48, 42}));
     items.push_back(Item(WC_STATIC, nullptr, SS_LEFT, IDC_PRINT_STATUS, {52, 32, 270, 42}));
     if (!(m_pd.Flags & PD_HIDEPRINTTOFILE) && !setup)
@@ -302,8 +301,8 @@ INT_PTR CPrintDialog::DoModal()
         items.push_back(Item(WC_BUTTON, "Print range", BS_GROUPBOX, -1, {5, 66, 150, 144}));
         items.push_back(Item(WC_BUTTON, "&All", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
                              IDC_PRINT_ALL, {12, 80, 100, 92}));
-        items.push_back(Item(WC_BUTTON, "Pa&ges", BS_AUTORADIOBUTTON, IDC_PRINT_PAGES,
-                             {12, 98, 50, 110}));
+        items.push_back(
+            Item(WC_BUTTON, "Pa&ges", BS_AUTORADIOBUTTON, IDC_PRINT_PAGES, {12, 98, 50, 110}));
         items.push_back(Item(WC_BUTTON, "&Selection", BS_AUTORADIOBUTTON, IDC_PRINT_SELECTION,
                              {12, 116, 100, 128}));
         items.push_back(Item(WC_STATIC, "&from:", SS_LEFT, -1, {52, 100, 72, 110}));
@@ -316,13 +315,13 @@ INT_PTR CPrintDialog::DoModal()
         items.push_back(Item(WC_STATIC, "Number of &copies:", SS_LEFT, -1, {163, 82, 232, 92}));
         items.push_back(Item(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER,
                              IDC_PRINT_COPIES, {234, 80, 270, 92}));
-        items.push_back(Item(WC_BUTTON, "C&ollate", BS_AUTOCHECKBOX | WS_TABSTOP,
-                             IDC_PRINT_COLLATE, {163, 100, 270, 112}));
+        items.push_back(Item(WC_BUTTON, "C&ollate", BS_AUTOCHECKBOX | WS_TABSTOP, IDC_PRINT_COLLATE,
+                             {163, 100, 270, 112}));
     }
     items.push_back(Item(WC_BUTTON, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK,
                          {170, 152, 220, 166}));
-    items.push_back(Item(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL,
-                         {226, 152, 276, 166}));
+    items.push_back(
+        Item(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {226, 152, 276, 166}));
     m_templateBytes = WriteTemplate(m_template);
     m_lpDialogTemplate = reinterpret_cast<LPCDLGTEMPLATE>(m_templateBytes.data());
     const INT_PTR result = CDialog::DoModal();
@@ -424,7 +423,8 @@ BOOL CPrintDialog::OnInitDialog()
         SetDlgItemInt(IDC_PRINT_COPIES, static_cast<UINT>(std::max(1, GetCopies())), FALSE);
         CheckDlgButton(IDC_PRINT_COLLATE, PrintCollate() ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(IDC_PRINT_TOFILE, PrintToFile() ? BST_CHECKED : BST_UNCHECKED);
-        if (m_pd.Flags & PD_DISABLEPRINTTOFILE) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_PRINT_TOFILE), FALSE);
+        if (m_pd.Flags & PD_DISABLEPRINTTOFILE)
+            ::EnableWindow(::GetDlgItem(m_hWnd, IDC_PRINT_TOFILE), FALSE);
         const bool pages = !(m_pd.Flags & PD_NOPAGENUMS);
         const bool selection = !(m_pd.Flags & PD_NOSELECTION);
         CheckRadioButton(IDC_PRINT_ALL, IDC_PRINT_PAGES,
@@ -633,8 +633,8 @@ INT_PTR CPageSetupDialog::DoModal()
                          {5, 130, 65, 144}));
     items.push_back(Item(WC_BUTTON, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK,
                          {150, 130, 200, 144}));
-    items.push_back(Item(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL,
-                         {206, 130, 256, 144}));
+    items.push_back(
+        Item(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {206, 130, 256, 144}));
     m_templateBytes = WriteTemplate(m_template);
     m_lpDialogTemplate = reinterpret_cast<LPCDLGTEMPLATE>(m_templateBytes.data());
     return CDialog::DoModal();

@@ -88,27 +88,27 @@ using LPPAGESETUPDLG = PAGESETUPDLG*;
 #define PSD_RETURNDEFAULT 0x00000400
 
 // The dialogs' controls, by their usual numbers.
-#define IDC_PRINT_PRINTER 1139    // printer list
-#define IDC_PRINT_COPIES 1154     // number of copies
-#define IDC_PRINT_ALL 1056        // range: all pages
-#define IDC_PRINT_SELECTION 1057  // range: the selection
-#define IDC_PRINT_PAGES 1058      // range: pages from-to
+#define IDC_PRINT_PRINTER 1139   // printer list
+#define IDC_PRINT_COPIES 1154    // number of copies
+#define IDC_PRINT_ALL 1056       // range: all pages
+#define IDC_PRINT_SELECTION 1057 // range: the selection
+#define IDC_PRINT_PAGES 1058     // range: pages from-to
 #define IDC_PRINT_FROM 1152
 #define IDC_PRINT_TO 1153
 #define IDC_PRINT_TOFILE 1040
 #define IDC_PRINT_COLLATE 1041
-#define IDC_PRINT_FILENAME 1159   // the PDF file written
-#define IDC_PRINT_STATUS 1093     // the printer's paper and resolution
-#define IDC_PAGE_PAPER 1137       // paper list
-#define IDC_PAGE_SOURCE 1138      // paper source list
+#define IDC_PRINT_FILENAME 1159 // the PDF file written
+#define IDC_PRINT_STATUS 1093   // the printer's paper and resolution
+#define IDC_PAGE_PAPER 1137     // paper list
+#define IDC_PAGE_SOURCE 1138    // paper source list
 #define IDC_PAGE_PORTRAIT 1056
 #define IDC_PAGE_LANDSCAPE 1057
 #define IDC_PAGE_LEFT 1155
 #define IDC_PAGE_TOP 1156
 #define IDC_PAGE_RIGHT 1157
 #define IDC_PAGE_BOTTOM 1158
-#define IDC_PAGE_UNIT 1090        // the margins' unit
-#define IDC_PAGE_PRINTER 1026     // "Printer..." button
+#define IDC_PAGE_UNIT 1090    // the margins' unit
+#define IDC_PAGE_PRINTER 1026 // "Printer..." button
 
 class CPrintDialog : public CDialog
 {

@@ -30,7 +30,8 @@ constexpr int kGap = 12;
 CFrameWnd* PreviewFrameOf(CView* pView)
 {
     CWnd* pMain = AfxGetMainWnd();
-    if (pMain && pMain->IsFrameWnd() && pMain->IsChild(pView)) return static_cast<CFrameWnd*>(pMain);
+    if (pMain && pMain->IsFrameWnd() && pMain->IsChild(pView))
+        return static_cast<CFrameWnd*>(pMain);
     return pView->GetParentFrame();
 }
 
@@ -82,8 +83,8 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 // ---------------------------------------------------------------------------
 // Starting and ending
 
-BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, const CRuntimeClass* pPreviewViewClass,
-                           CPrintPreviewState* pState)
+BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView,
+                           const CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState)
 {
     if (!pPrintView || !pState || !pPreviewViewClass ||
         !pPreviewViewClass->IsDerivedFrom(RUNTIME_CLASS(CPreviewView)))
@@ -217,10 +218,10 @@ BOOL CPreviewView::SetPrintView(CView* pPrintView)
     PrinterMetrics metrics;
     metrics.dpiX = m_dcPrint.GetDeviceCaps(LOGPIXELSX);
     metrics.dpiY = m_dcPrint.GetDeviceCaps(LOGPIXELSY);
-    metrics.physical = SIZE{m_dcPrint.GetDeviceCaps(PHYSICALWIDTH),
-                            m_dcPrint.GetDeviceCaps(PHYSICALHEIGHT)};
-    metrics.offset = POINT{m_dcPrint.GetDeviceCaps(PHYSICALOFFSETX),
-                           m_dcPrint.GetDeviceCaps(PHYSICALOFFSETY)};
+    metrics.physical =
+        SIZE{m_dcPrint.GetDeviceCaps(PHYSICALWIDTH), m_dcPrint.GetDeviceCaps(PHYSICALHEIGHT)};
+    metrics.offset =
+        POINT{m_dcPrint.GetDeviceCaps(PHYSICALOFFSETX), m_dcPrint.GetDeviceCaps(PHYSICALOFFSETY)};
     metrics.printable = SIZE{m_dcPrint.GetDeviceCaps(HORZRES), m_dcPrint.GetDeviceCaps(VERTRES)};
     HDC hRecorder = CreatePageRecorder(metrics);
     if (!hRecorder) return FALSE;
@@ -324,8 +325,8 @@ void CPreviewView::OnDraw(CDC* pDC)
         // A shadow, the paper's edge, then the page.
         pDC->FillSolidRect(rcPage.left + 3, rcPage.top + 3, rcPage.Width(), rcPage.Height(),
                            RGB(64, 64, 64));
-        pDC->FillSolidRect(rcPage.left - 1, rcPage.top - 1, rcPage.Width() + 2,
-                           rcPage.Height() + 2, RGB(0, 0, 0));
+        pDC->FillSolidRect(rcPage.left - 1, rcPage.top - 1, rcPage.Width() + 2, rcPage.Height() + 2,
+                           RGB(0, 0, 0));
         CRect rcDevice = rcPage;
         pDC->LPtoDP(&rcDevice);
         if (RecordPage(page))
@@ -444,8 +445,7 @@ void CPreviewView::OnUpdateNumPageChange(CCmdUI* pCmdUI)
 
 void CPreviewView::OnUpdateNextPage(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pPreviewInfo &&
-                   m_nCurrentPage + m_nPages - 1 < m_pPreviewInfo->GetMaxPage());
+    pCmdUI->Enable(m_pPreviewInfo && m_nCurrentPage + m_nPages - 1 < m_pPreviewInfo->GetMaxPage());
 }
 
 void CPreviewView::OnUpdatePrevPage(CCmdUI* pCmdUI)

@@ -22,10 +22,10 @@ class CFrameWnd;
 // What the frame put aside for the preview, to put it back after.
 struct CPrintPreviewState
 {
-    HMENU hMenu = nullptr;         // the frame's menu
+    HMENU hMenu = nullptr; // the frame's menu
     CView* pViewActiveOld = nullptr;
-    HWND hWndMainPane = nullptr;   // the pane the preview stands in for
-    CPtrList hiddenBars;           // the bars that were visible
+    HWND hWndMainPane = nullptr; // the pane the preview stands in for
+    CPtrList hiddenBars;         // the bars that were visible
     BOOL (*lpfnCloseProc)(CFrameWnd* pFrameWnd) = nullptr;
 };
 

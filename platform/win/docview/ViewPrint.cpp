@@ -104,8 +104,10 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     pd.nFromPage = pd.nMinPage;
     pd.nToPage = pd.nMaxPage;
     if (pd.nMinPage > pd.nMaxPage) pd.nMaxPage = pd.nMinPage;
-    if (pd.nMinPage == pd.nMaxPage) pd.Flags |= PD_NOPAGENUMS;
-    else pd.Flags &= ~PD_NOPAGENUMS;
+    if (pd.nMinPage == pd.nMaxPage)
+        pd.Flags |= PD_NOPAGENUMS;
+    else
+        pd.Flags &= ~PD_NOPAGENUMS;
 
     CWinApp* pApp = AfxGetApp();
     bool chosen = false;
@@ -175,8 +177,10 @@ void CView::OnFilePrint()
     // The job is named after the document (or the frame), 31 characters
     // at most; a chosen file is where it goes.
     CString title;
-    if (CDocument* pDoc = GetDocument()) title = pDoc->GetTitle();
-    else if (CFrameWnd* pFrame = GetParentFrame()) pFrame->GetWindowText(title);
+    if (CDocument* pDoc = GetDocument())
+        title = pDoc->GetTitle();
+    else if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->GetWindowText(title);
     if (title.GetLength() > 31) title = title.Left(31);
     const CString output = pPD->GetPortName();
     DOCINFO di{};
