@@ -49,7 +49,10 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
         for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;)
         {
             auto* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
-            if (pBar->GetDlgCtrlID() == AFX_IDW_PREVIEW_BAR || !pBar->IsWindowVisible()) continue;
+            // The status bar stays: it names the pages shown.
+            const int id = pBar->GetDlgCtrlID();
+            if (id == AFX_IDW_PREVIEW_BAR || id == AFX_IDW_STATUS_BAR || !pBar->IsWindowVisible())
+                continue;
             pState->hiddenBars.AddTail(pBar);
             ShowControlBar(pBar, FALSE, FALSE);
         }

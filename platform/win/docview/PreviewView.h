@@ -1,5 +1,6 @@
 // Print preview. CView::DoPrintPreview puts the frame into preview mode
-// (CFrameWnd::OnSetPreviewMode: menu, bars and the main pane put aside)
+// (CFrameWnd::OnSetPreviewMode: menu, bars but the status bar, and the
+// main pane put aside)
 // and shows a CPreviewView in the main pane's place under a tool bar made
 // from a dialog template. The preview view draws each page as printing
 // does (the print view's OnPrepareDC and OnPrint) into a context with the
