@@ -189,7 +189,12 @@ TEST_F(PrintDialogs, WithoutAQueueThereIsNoDefaultPrinter)
     EXPECT_EQ(dlg.m_pd.hDevMode, nullptr);
 }
 
-TEST_F(PrintDialogs, QueuesAreOfferedBeforeThePdfPrinter)
+// With the test run's scheduler and a queue of its own.
+class PrintDialogsWithQueue : public DialogTest
+{
+};
+
+TEST_F(PrintDialogsWithQueue, QueuesAreOfferedBeforeThePdfPrinter)
 {
     FAB_REQUIRE_CUPS_SERVER();
     printtest::TestQueue queue;

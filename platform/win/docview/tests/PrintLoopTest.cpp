@@ -411,8 +411,14 @@ TEST_F(PrintLoop, PreviewCommandsPagingZoomAndTheFrameRestored)
         EXPECT_EQ(text, s.status);
         // Zooming in makes the page bigger, out smaller.
         const int now = pPreview->GetPageRect(0).Width();
-        if (s.zoom > zoomBefore) EXPECT_GT(now, width);
-        if (s.zoom < zoomBefore) EXPECT_LT(now, width);
+        if (s.zoom > zoomBefore)
+        {
+            EXPECT_GT(now, width);
+        }
+        if (s.zoom < zoomBefore)
+        {
+            EXPECT_LT(now, width);
+        }
         width = now;
     }
     // Buttons follow the state at the idle pass: at the first pages there
