@@ -28,13 +28,7 @@ CString Tr(const char* text)
 
 AfxDialogItem Item(const char* cls, const char* text, DWORD style, int id, RECT rc)
 {
-    AfxDialogItem item;
-    item.cls = cls;
-    item.text = text ? Tr(text).GetString() : "";
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.id = id;
-    item.rc = rc;
-    return item;
+    return AfxFrameworkDialogItem(cls, text, style, id, rc);
 }
 
 AfxDialogTemplate NewTemplate(const char* caption, short cx, short cy)
@@ -47,54 +41,6 @@ AfxDialogTemplate NewTemplate(const char* caption, short cx, short cy)
     t.points = 9;
     t.face = "MS Shell Dlg";
     return t;
-}
-
-// The template in the binary form dialogs are made from.
-std::vector<BYTE> WriteTemplate(const AfxDialogTemplate& t)
-{
-    std::vector<BYTE> out;
-    auto word = [&](WORD w)
-    {
-        out.push_back(static_cast<BYTE>(w & 0xFF));
-        out.push_back(static_cast<BYTE>(w >> 8));
-    };
-    auto dword = [&](DWORD d)
-    {
-        word(static_cast<WORD>(d & 0xFFFF));
-        word(static_cast<WORD>(d >> 16));
-    };
-    auto text = [&](const std::string& s)
-    {
-        for (char16_t c : Utf8ToUtf16(s.c_str(), s.size()))
-            word(static_cast<WORD>(c));
-        word(0);
-    };
-    dword(t.style);
-    dword(t.exStyle);
-    word(static_cast<WORD>(t.items.size()));
-    for (short v : {t.x, t.y, t.cx, t.cy})
-        word(static_cast<WORD>(v));
-    word(0); // no menu
-    word(0); // the dialog class
-    text(t.caption);
-    word(t.points);
-    text(t.face);
-    for (const AfxDialogItem& item : t.items)
-    {
-        while (out.size() % 4)
-            out.push_back(0);
-        dword(item.style);
-        dword(item.exStyle);
-        word(static_cast<WORD>(item.rc.left));
-        word(static_cast<WORD>(item.rc.top));
-        word(static_cast<WORD>(item.rc.right - item.rc.left));
-        word(static_cast<WORD>(item.rc.bottom - item.rc.top));
-        word(static_cast<WORD>(item.id));
-        text(item.cls);
-        text(item.text);
-        word(0);
-    }
-    return out;
 }
 
 const short kPapers[] = {DMPAPER_A4, DMPAPER_A3,     DMPAPER_A5,   DMPAPER_B4,
@@ -322,7 +268,7 @@ INT_PTR CPrintDialog::DoModal()
                          {170, 152, 220, 166}));
     items.push_back(
         Item(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {226, 152, 276, 166}));
-    m_templateBytes = WriteTemplate(m_template);
+    m_templateBytes = AfxWriteDialogTemplate(m_template);
     m_lpDialogTemplate = reinterpret_cast<LPCDLGTEMPLATE>(m_templateBytes.data());
     const INT_PTR result = CDialog::DoModal();
     if (result == IDOK && (m_pd.Flags & PD_RETURNDC)) CreatePrinterDC();
@@ -635,7 +581,7 @@ INT_PTR CPageSetupDialog::DoModal()
                          {150, 130, 200, 144}));
     items.push_back(
         Item(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {206, 130, 256, 144}));
-    m_templateBytes = WriteTemplate(m_template);
+    m_templateBytes = AfxWriteDialogTemplate(m_template);
     m_lpDialogTemplate = reinterpret_cast<LPCDLGTEMPLATE>(m_templateBytes.data());
     return CDialog::DoModal();
 }

@@ -35,6 +35,23 @@ bool CloseSurface(DeviceContext& dc)
     return ok;
 }
 
+// A context answering as a printer with these metrics, its device origin
+// at the printable area's corner.
+std::unique_ptr<DeviceContext> NewPrinterLikeDC(const PrinterMetrics& m)
+{
+    auto dc = std::make_unique<DeviceContext>();
+    dc->kind = DeviceKind::Printer;
+    dc->technology = DT_RASPRINTER;
+    dc->dpiX = m.dpiX;
+    dc->dpiY = m.dpiY;
+    dc->deviceSize = m.printable;
+    dc->physicalSize = m.physical;
+    dc->physicalOffset = m.offset;
+    dc->offset = m.offset;
+    dc->visible = Region(RECT{0, 0, m.printable.cx, m.printable.cy});
+    return dc;
+}
+
 void Abandon(DeviceContext& dc)
 {
     PrinterState& p = *dc.printer;
@@ -73,16 +90,7 @@ HDC CreatePrinterContext(std::unique_ptr<PrintTarget> target, const PrinterMetri
 {
     if (!target || m.dpiX <= 0 || m.dpiY <= 0 || m.printable.cx <= 0 || m.printable.cy <= 0)
         return nullptr;
-    auto dc = std::make_unique<DeviceContext>();
-    dc->kind = DeviceKind::Printer;
-    dc->technology = DT_RASPRINTER;
-    dc->dpiX = m.dpiX;
-    dc->dpiY = m.dpiY;
-    dc->deviceSize = m.printable;
-    dc->physicalSize = m.physical;
-    dc->physicalOffset = m.offset;
-    dc->offset = m.offset;
-    dc->visible = Region(RECT{0, 0, m.printable.cx, m.printable.cy});
+    auto dc = NewPrinterLikeDC(m);
     dc->printer = std::make_unique<PrinterState>();
     dc->printer->target = std::move(target);
     return AddDC(std::move(dc));
@@ -203,16 +211,7 @@ HDC CreatePageRecorder(const PrinterMetrics& m)
     if (m.dpiX <= 0 || m.dpiY <= 0 || m.printable.cx <= 0 || m.printable.cy <= 0 ||
         m.physical.cx <= 0 || m.physical.cy <= 0)
         return nullptr;
-    auto dc = std::make_unique<DeviceContext>();
-    dc->kind = DeviceKind::Printer;
-    dc->technology = DT_RASPRINTER;
-    dc->dpiX = m.dpiX;
-    dc->dpiY = m.dpiY;
-    dc->deviceSize = m.printable;
-    dc->physicalSize = m.physical;
-    dc->physicalOffset = m.offset;
-    dc->offset = m.offset;
-    dc->visible = Region(RECT{0, 0, m.printable.cx, m.printable.cy});
+    auto dc = NewPrinterLikeDC(m);
     NewRecording(*dc);
     return AddDC(std::move(dc));
 }

@@ -26,24 +26,6 @@ protected:
     printtest::TempFolder m_folder;
 };
 
-// Types into a control as the user does: focus, select all, type.
-void TypeInto(CDialog* pDlg, int nID, const char* text)
-{
-    pDlg->GotoDlgCtrl(pDlg->GetDlgItem(nID));
-    pDlg->SendDlgItemMessage(nID, EM_SETSEL, 0, -1);
-    TypeText(text);
-    RunUntilIdle();
-}
-
-void ClickItem(CDialog* pDlg, int nID)
-{
-    HWND h = ::GetDlgItem(pDlg->GetSafeHwnd(), nID);
-    RECT rc;
-    ::GetClientRect(h, &rc);
-    ClickClient(h, POINT{4, rc.bottom / 2});
-    RunUntilIdle();
-}
-
 // Chooses a list item by its text, with the notification a choice sends.
 void ChooseItem(CDialog* pDlg, int nID, const char* text)
 {
@@ -92,18 +74,18 @@ TEST_F(PrintDialogs, PrintChoicesGoIntoDevModeAndTheRange)
             printers = ListItems(p, IDC_PRINT_PRINTER);
             // Without a file name the PDF printer refuses; so do 0 copies
             // and a range past the document.
-            ClickItem(p, IDOK);
-            TypeInto(p, IDC_PRINT_FILENAME, file.c_str());
-            TypeInto(p, IDC_PRINT_COPIES, "0");
-            ClickItem(p, IDOK);
-            TypeInto(p, IDC_PRINT_COPIES, "3");
-            ClickItem(p, IDC_PRINT_PAGES);
-            TypeInto(p, IDC_PRINT_FROM, "2");
-            TypeInto(p, IDC_PRINT_TO, "12");
-            ClickItem(p, IDOK);
-            TypeInto(p, IDC_PRINT_TO, "4");
-            ClickItem(p, IDC_PRINT_COLLATE);
-            ClickItem(p, IDOK);
+            ClickDialogItem(p, IDOK);
+            TypeIntoItem(p, IDC_PRINT_FILENAME, file.c_str());
+            TypeIntoItem(p, IDC_PRINT_COPIES, "0");
+            ClickDialogItem(p, IDOK);
+            TypeIntoItem(p, IDC_PRINT_COPIES, "3");
+            ClickDialogItem(p, IDC_PRINT_PAGES);
+            TypeIntoItem(p, IDC_PRINT_FROM, "2");
+            TypeIntoItem(p, IDC_PRINT_TO, "12");
+            ClickDialogItem(p, IDOK);
+            TypeIntoItem(p, IDC_PRINT_TO, "4");
+            ClickDialogItem(p, IDC_PRINT_COLLATE);
+            ClickDialogItem(p, IDOK);
         });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(printers, std::vector<std::string>{print::kPdfPrinterName});
@@ -156,8 +138,8 @@ TEST_F(PrintDialogs, PrintSetupChoosesPaperOrientationAndSource)
             p->GetDlgItemText(IDC_PAGE_PAPER, shownPaper);
             ChooseItem(p, IDC_PAGE_PAPER, "A5 (148 x 210 mm)");
             ChooseItem(p, IDC_PAGE_SOURCE, "Manual feed");
-            ClickItem(p, IDC_PAGE_LANDSCAPE);
-            ClickItem(p, IDOK);
+            ClickDialogItem(p, IDC_PAGE_LANDSCAPE);
+            ClickDialogItem(p, IDOK);
         });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(m_dialogs.GetLast().strCaption, "Print Setup");
@@ -209,7 +191,7 @@ TEST_F(PrintDialogsWithQueue, QueuesAreOfferedBeforeThePdfPrinter)
         {
             printers = ListItems(p, IDC_PRINT_PRINTER);
             p->GetDlgItemText(IDC_PRINT_STATUS, status);
-            ClickItem(p, IDOK);
+            ClickDialogItem(p, IDOK);
         });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     ASSERT_EQ(printers.size(), 2u);
@@ -263,10 +245,10 @@ TEST_F(PrintDialogs, PageSetupMarginsAndPaperInEitherUnit)
             {
                 p->GetDlgItemText(IDC_PAGE_LEFT, shown);
                 printerEnabled = ::IsWindowEnabled(::GetDlgItem(p->m_hWnd, IDC_PAGE_PRINTER));
-                TypeInto(p, IDC_PAGE_LEFT, c.typed);
+                TypeIntoItem(p, IDC_PAGE_LEFT, c.typed);
                 ChooseItem(p, IDC_PAGE_PAPER, "A5 (148 x 210 mm)");
-                ClickItem(p, IDC_PAGE_LANDSCAPE);
-                ClickItem(p, IDOK);
+                ClickDialogItem(p, IDC_PAGE_LANDSCAPE);
+                ClickDialogItem(p, IDOK);
             });
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(shown, c.shown);
@@ -296,15 +278,15 @@ TEST_F(PrintDialogs, PageSetupWritesTheCallersDevModeAndRefusesBadMargins)
     m_dialogs.Push(
         [&](CDialog* p)
         {
-            TypeInto(p, IDC_PAGE_LEFT, "abc");
-            ClickItem(p, IDOK);
-            TypeInto(p, IDC_PAGE_LEFT, "150");
-            TypeInto(p, IDC_PAGE_RIGHT, "70");
-            ClickItem(p, IDOK); // 150 + 70 mm leave nothing of 210
-            TypeInto(p, IDC_PAGE_RIGHT, "10");
+            TypeIntoItem(p, IDC_PAGE_LEFT, "abc");
+            ClickDialogItem(p, IDOK);
+            TypeIntoItem(p, IDC_PAGE_LEFT, "150");
+            TypeIntoItem(p, IDC_PAGE_RIGHT, "70");
+            ClickDialogItem(p, IDOK); // 150 + 70 mm leave nothing of 210
+            TypeIntoItem(p, IDC_PAGE_RIGHT, "10");
             ChooseItem(p, IDC_PAGE_PAPER, "B5 (182 x 257 mm)");
             ChooseItem(p, IDC_PAGE_SOURCE, "Lower tray");
-            ClickItem(p, IDOK);
+            ClickDialogItem(p, IDOK);
         });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     const auto boxes = m_boxes.GetLog();
@@ -332,8 +314,8 @@ TEST_F(PrintDialogs, PicturesOfThePrintAndPageSetupDialogs)
     m_dialogs.Push(
         [&](CDialog* p)
         {
-            TypeInto(p, IDC_PRINT_FILENAME, "/home/user/生产计划.pdf");
-            ClickItem(p, IDC_PRINT_PAGES);
+            TypeIntoItem(p, IDC_PRINT_FILENAME, "/home/user/生产计划.pdf");
+            ClickDialogItem(p, IDC_PRINT_PAGES);
             CRect rc;
             p->GetWindowRect(&rc);
             EXPECT_TRUE(SaveScreenImage(rc, printPng.c_str()));

@@ -135,23 +135,6 @@ ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-void TypeInto(CDialog* pDlg, int nID, const char* text)
-{
-    pDlg->GotoDlgCtrl(pDlg->GetDlgItem(nID));
-    pDlg->SendDlgItemMessage(nID, EM_SETSEL, 0, -1);
-    TypeText(text);
-    RunUntilIdle();
-}
-
-void ClickItem(CDialog* pDlg, int nID)
-{
-    HWND h = ::GetDlgItem(pDlg->GetSafeHwnd(), nID);
-    RECT rc;
-    ::GetClientRect(h, &rc);
-    ClickClient(h, POINT{4, rc.bottom / 2});
-    RunUntilIdle();
-}
-
 class PrintLoop : public DialogTest
 {
 protected:
@@ -182,14 +165,14 @@ protected:
         m_dialogs.Push(
             [=](CDialog* p)
             {
-                TypeInto(p, IDC_PRINT_FILENAME, path.c_str());
+                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
                 if (from)
                 {
-                    ClickItem(p, IDC_PRINT_PAGES);
-                    TypeInto(p, IDC_PRINT_FROM, from);
-                    TypeInto(p, IDC_PRINT_TO, to);
+                    ClickDialogItem(p, IDC_PRINT_PAGES);
+                    TypeIntoItem(p, IDC_PRINT_FROM, from);
+                    TypeIntoItem(p, IDC_PRINT_TO, to);
                 }
-                ClickItem(p, IDOK);
+                ClickDialogItem(p, IDOK);
             });
     }
 
@@ -325,8 +308,8 @@ TEST_F(PrintLoop, PrintSetupBecomesTheApplicationsPrinter)
             const auto i = ::SendMessage(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                          reinterpret_cast<LPARAM>("A3 (297 x 420 mm)"));
             ::SendMessage(h, CB_SETCURSEL, i, 0);
-            ClickItem(p, IDC_PAGE_LANDSCAPE);
-            ClickItem(p, IDOK);
+            ClickDialogItem(p, IDC_PAGE_LANDSCAPE);
+            ClickDialogItem(p, IDOK);
         });
     m_app.OnFilePrintSetup();
     EXPECT_EQ(m_dialogs.GetLast().strCaption, "Print Setup");
