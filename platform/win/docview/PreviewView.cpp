@@ -113,7 +113,6 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView,
         pChild->GetWindowText(text);
         if (!text.IsEmpty()) pChild->SetWindowText(AfxTranslateFrameworkText(text));
     }
-    pView->m_pToolBar = pBar;
     pView->m_pOrigView = this;
 
     CRect rc;
@@ -134,6 +133,8 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView,
         pFrame->OnSetPreviewMode(FALSE, pState);
         return FALSE;
     }
+    // From here the preview owns its tool bar and the state.
+    pView->m_pToolBar = pBar;
     pView->m_pPreviewState = pState;
     pFrame->SetActiveView(pView);
     pFrame->RecalcLayout();

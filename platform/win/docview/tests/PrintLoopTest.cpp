@@ -13,6 +13,7 @@
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/dlg/PrintDialog.h"
+#include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/DocTemplate.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/FrameWnd.h"
@@ -135,10 +136,11 @@ ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-class PrintLoop : public DialogTest
+// A frame with the stock view; the printers are the test run's.
+class PrintLoopWithQueues : public DialogTest
 {
 protected:
-    PrintLoop()
+    PrintLoopWithQueues()
     {
         static const bool registered = (RegisterFrameworkResources(), true);
         (void)registered;
@@ -155,7 +157,7 @@ protected:
         m_pFrame->RecalcLayout();
         RunUntilIdle();
     }
-    ~PrintLoop() override { m_app.CloseAllDocuments(TRUE); }
+    ~PrintLoopWithQueues() override { m_app.CloseAllDocuments(TRUE); }
 
     // The print dialog's answer: the PDF printer writing to path, with the
     // pages from-to when given.
@@ -182,11 +184,17 @@ protected:
         RunUntilIdle();
     }
 
-    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
     printtest::TempFolder m_folder;
     CWinApp m_app{"PrintLoopTest"};
     CFrameWnd* m_pFrame = nullptr;
     CStockView* m_pView = nullptr;
+};
+
+// Without any print queue, whatever the test run's scheduler holds.
+class PrintLoop : public PrintLoopWithQueues
+{
+protected:
+    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
 };
 
 std::string Line(const char* what, UINT page, const char* dc, int preview = 0, int direct = 0)
@@ -452,4 +460,70 @@ TEST_F(PrintLoop, PictureOfAPreviewOfTwoPages)
     CClientDC dc(pPreview);
     EXPECT_EQ(dc.GetPixel(page.left + page.Width() / 2, page.bottom - 5), RGB(255, 255, 255));
     Command(AFX_ID_PREVIEW_CLOSE);
+}
+
+TEST_F(PrintLoop, AJobOfUnknownLengthPrintsItsFirstPageOnly)
+{
+    CStockView::s_nPages = 0xffff;
+    const std::string path = m_folder.File("open-ended.pdf");
+    AnswerPrintDialog(path);
+    Command(ID_FILE_PRINT);
+    EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
+}
+
+// A view that cannot prepare printing.
+class CRefusingView : public CStockView
+{
+    DECLARE_DYNCREATE(CRefusingView)
+public:
+    BOOL OnPreparePrinting(CPrintInfo*) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(CRefusingView, CStockView)
+
+TEST_F(PrintLoop, APreviewThatCannotStartSaysSoAndLeavesTheFrameAsItWas)
+{
+    auto* pState = new CPrintPreviewState;
+    CRefusingView* pRefusing = nullptr;
+    {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CRefusingView);
+        context.m_pCurrentDoc = m_pView->GetDocument();
+        pRefusing = static_cast<CRefusingView*>(m_pFrame->CreateView(&context, 0x7001));
+    }
+    ASSERT_NE(pRefusing, nullptr);
+    HMENU hMenu = ::GetMenu(m_pFrame->m_hWnd);
+    EXPECT_FALSE(pRefusing->DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, pRefusing,
+                                           RUNTIME_CLASS(CPreviewView), pState));
+    delete pState;
+    EXPECT_EQ(::GetMenu(m_pFrame->m_hWnd), hMenu);
+    EXPECT_TRUE(m_pView->IsWindowVisible());
+    EXPECT_EQ(m_pView->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
+    // The preview command shows the framework's prompt.
+    pRefusing->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_EQ(m_boxes.GetLog().size(), 1u);
+    EXPECT_EQ(m_boxes.GetLog()[0].strText, "Command failed.");
+    pRefusing->DestroyWindow();
+}
+
+TEST_F(PrintLoopWithQueues, PrintToAQueueFromTheCommandLine)
+{
+    FAB_REQUIRE_CUPS_SERVER();
+    printtest::TestQueue queue;
+    ASSERT_TRUE(queue.Ok());
+    WriteWholeFile(m_folder.File("stock.stk").c_str(), "");
+    CCommandLineInfo info;
+    info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+    info.m_strFileName = m_folder.File("stock.stk").c_str();
+    info.m_strPrinterName = queue.Name().c_str();
+    info.m_strDriverName = print::kPrinterDriver;
+    EXPECT_FALSE(m_app.ProcessShellCommand(info)); // printed, and the program ends
+    EXPECT_TRUE(m_dialogs.GetLog().empty());
+    EXPECT_TRUE(m_boxes.GetLog().empty());
+    ASSERT_TRUE(queue.WaitForOutput());
+    // The queue's paper: A5 at 300 dpi.
+    const auto pages = printtest::ReadPdfPages(queue.OutputFile());
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NEAR(pages[0].width, 419.5, 1.0);
+    EXPECT_NEAR(pages[0].height, 595.3, 1.0);
 }
