@@ -233,9 +233,13 @@ INT_PTR CPrintDialog::DoModal()
     if (!(m_pd.Flags & PD_HIDEPRINTTOFILE) && !setup)
         items.push_back(Item(WC_BUTTON, "Print to fi&le", BS_AUTOCHECKBOX | WS_TABSTOP,
                              IDC_PRINT_TOFILE, {12, 46, 92, 58}));
-    items.push_back(Item(WC_STATIC, "&File name:", SS_LEFT, -1, {96, 48, 140, 58}));
-    items.push_back(Item(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
-                         IDC_PRINT_FILENAME, {142, 46, 270, 58}));
+    // Setup chooses a printer, never a file.
+    if (!setup)
+    {
+        items.push_back(Item(WC_STATIC, "&File name:", SS_LEFT, -1, {96, 48, 140, 58}));
+        items.push_back(Item(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+                             IDC_PRINT_FILENAME, {142, 46, 270, 58}));
+    }
     if (setup)
     {
         items.push_back(Item(WC_BUTTON, "Paper", BS_GROUPBOX, -1, {5, 66, 190, 122}));
