@@ -483,8 +483,8 @@ void CPrintDialog::OnOK()
             range = PD_SELECTION;
     }
 
-    const std::string from_ = DeviceOf(m_pd.hDevNames);
-    const bool same = from_ == name || (from_.empty() && pdf);
+    const std::string fromDevice = DeviceOf(m_pd.hDevNames);
+    const bool same = fromDevice == name || (fromDevice.empty() && pdf);
     print::PrinterSettings s = SettingsOf(name, same ? m_pd.hDevMode : nullptr);
     if (setup) ReadPaperCombos(this, s);
     DEVMODE dm = print::MakeDevMode(s);

@@ -113,7 +113,6 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView,
         pChild->GetWindowText(text);
         if (!text.IsEmpty()) pChild->SetWindowText(AfxTranslateFrameworkText(text));
     }
-    pView->m_pOrigView = this;
 
     CRect rc;
     pFrame->GetClientRect(&rc);
@@ -138,7 +137,7 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView,
     pView->m_pPreviewState = pState;
     pFrame->SetActiveView(pView);
     pFrame->RecalcLayout();
-    pView->SetCurrentPage(pView->GetPrintInfo()->GetFromPage(), TRUE);
+    pView->SetCurrentPage(pView->GetPrintInfo()->GetFromPage());
     pView->UpdateWindow();
     return TRUE;
 }
@@ -288,12 +287,6 @@ void CPreviewView::UpdateLayout()
     Invalidate(TRUE);
 }
 
-void CPreviewView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
-{
-    // The window's own context; the pages get the print view's.
-    CScrollView::OnPrepareDC(pDC, pInfo);
-}
-
 BOOL CPreviewView::RecordPage(UINT nPage)
 {
     CPrintInfo& info = *m_pPreviewInfo;
@@ -351,11 +344,6 @@ void CPreviewView::OnSize(UINT nType, int cx, int cy)
     if (m_pPreviewInfo && cx > 0 && cy > 0) UpdateLayout();
 }
 
-void CPreviewView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
-{
-    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
-}
-
 CString CPreviewView::GetPageDescription() const
 {
     // "Page %u\nPages %u-%u\n": the first part for one page, the second
@@ -380,7 +368,7 @@ void CPreviewView::ShowPageText()
         pFrame->SetMessageText(GetPageDescription());
 }
 
-void CPreviewView::SetCurrentPage(UINT nPage, BOOL)
+void CPreviewView::SetCurrentPage(UINT nPage)
 {
     const UINT minPage = m_pPreviewInfo->GetMinPage();
     UINT maxPage = m_pPreviewInfo->GetMaxPage();
@@ -404,17 +392,17 @@ void CPreviewView::OnNumPageChange()
 {
     m_nPages = m_nPages == 1 ? 2 : 1;
     m_pPreviewInfo->m_nNumPreviewPages = m_nPages;
-    SetCurrentPage(m_nCurrentPage, TRUE);
+    SetCurrentPage(m_nCurrentPage);
 }
 
 void CPreviewView::OnNextPage()
 {
-    SetCurrentPage(m_nCurrentPage + 1, TRUE);
+    SetCurrentPage(m_nCurrentPage + 1);
 }
 
 void CPreviewView::OnPrevPage()
 {
-    if (m_nCurrentPage > 1) SetCurrentPage(m_nCurrentPage - 1, TRUE);
+    if (m_nCurrentPage > 1) SetCurrentPage(m_nCurrentPage - 1);
 }
 
 void CPreviewView::OnPreviewPrint()

@@ -55,18 +55,15 @@ public:
     // The device rectangle page i of the shown ones (0 or 1) takes.
     CRect GetPageRect(UINT nIndex) const;
     // Shows the page (clamped into the document's pages).
-    void SetCurrentPage(UINT nPage, BOOL bClearRatios);
+    void SetCurrentPage(UINT nPage);
     // The page the status bar names: "Page n" or "Pages n-m".
     CString GetPageDescription() const;
 
     CPrintPreviewState* m_pPreviewState = nullptr; // owned from DoPrintPreview on
     CDialogBar* m_pToolBar = nullptr;              // owned
-    CView* m_pOrigView = nullptr;                  // the view the preview was started from
 
 protected:
     void OnDraw(CDC* pDC) override;
-    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
-    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     afx_msg void OnPreviewClose();
     afx_msg void OnNumPageChange();
