@@ -304,7 +304,7 @@ TEST_F(PrintDialogs, PageSetupWritesTheCallersDevModeAndRefusesBadMargins)
     GlobalFree(dlg.m_psd.hDevNames);
 }
 
-TEST_F(PrintDialogs, PicturesOfThePrintAndPageSetupDialogs)
+TEST_F(PrintDialogs, PicturesOfThePrintPageSetupAndPrintSetupDialogs)
 {
     const std::string printPng = ::testing::TempDir() + "print-dialog.png";
     const std::string setupPng = ::testing::TempDir() + "page-setup-dialog.png";
@@ -331,6 +331,17 @@ TEST_F(PrintDialogs, PicturesOfThePrintAndPageSetupDialogs)
             EXPECT_TRUE(SaveScreenImage(rc, setupPng.c_str()));
         });
     EXPECT_EQ(setup.DoModal(), IDCANCEL);
+    const std::string printSetupPng = ::testing::TempDir() + "print-setup-dialog.png";
+    CPrintDialog printSetup(TRUE);
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            CRect rc;
+            p->GetWindowRect(&rc);
+            EXPECT_TRUE(SaveScreenImage(rc, printSetupPng.c_str()));
+        });
+    EXPECT_EQ(printSetup.DoModal(), IDCANCEL);
+    EXPECT_TRUE(std::filesystem::exists(printSetupPng));
     EXPECT_TRUE(std::filesystem::exists(printPng));
     EXPECT_TRUE(std::filesystem::exists(setupPng));
 }
