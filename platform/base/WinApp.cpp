@@ -38,6 +38,43 @@ CWinAppDocHost* AfxGetWinAppDocHost()
     return g_pDocHost.load();
 }
 
+namespace
+{
+std::atomic<CWinAppPrintHost*> g_pPrintHost{nullptr};
+}
+
+CWinAppPrintHost* AfxSetWinAppPrintHost(CWinAppPrintHost* pHost)
+{
+    return g_pPrintHost.exchange(pHost);
+}
+
+CWinAppPrintHost* AfxGetWinAppPrintHost()
+{
+    return g_pPrintHost.load();
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg)
+{
+    CWinAppPrintHost* pHost = AfxGetWinAppPrintHost();
+    return pHost && pPrintDlg && pHost->GetPrinterDeviceDefaults(*this, pPrintDlg);
+}
+
+void CWinApp::SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld)
+{
+    if (bFreeOld)
+    {
+        if (m_hDevNames != hDevNames) GlobalFree(m_hDevNames);
+        if (m_hDevMode != hDevMode) GlobalFree(m_hDevMode);
+    }
+    m_hDevNames = hDevNames;
+    m_hDevMode = hDevMode;
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    if (CWinAppPrintHost* pHost = AfxGetWinAppPrintHost()) pHost->OnFilePrintSetup(*this);
+}
+
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_strAppName(lpszAppName && *lpszAppName ? CString(lpszAppName) : GetExeTitle()),
       m_strExeName(GetExeTitle()), m_strProfileName(m_strAppName)
@@ -53,6 +90,8 @@ CWinApp::~CWinApp()
     if (CWinAppDocHost* pDocHost = AfxGetWinAppDocHost();
         pDocHost && (m_pDocManager || m_pRecentFileList))
         pDocHost->ReleaseApp(*this);
+    GlobalFree(m_hDevMode);
+    GlobalFree(m_hDevNames);
     CWinApp* pSelf = this;
     g_pCurrentApp.compare_exchange_strong(pSelf, nullptr);
 }

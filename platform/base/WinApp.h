@@ -14,6 +14,7 @@
 #pragma once
 
 #include "platform/base/CmdTarget.h"
+#include "platform/base/GlobalMemory.h"
 #include "platform/base/Object.h"
 #include "platform/base/Profile.h"
 #include "platform/base/String.h"
@@ -23,6 +24,7 @@ class CWinApp;
 class CDocTemplate;
 class CDocument;
 class CDocManager;
+struct PRINTDLG;
 class CRecentFileList;
 class CCommandLineInfo;
 
@@ -69,6 +71,22 @@ public:
 
 CWinAppDocHost* AfxSetWinAppDocHost(CWinAppDocHost* pHost);
 CWinAppDocHost* AfxGetWinAppDocHost();
+
+// What the printing layer supplies to the application: its printer (the
+// DEVMODE and DEVNAMES blocks it keeps in m_hDevMode and m_hDevNames) and
+// the print-setup dialog.
+class CWinAppPrintHost
+{
+public:
+    virtual ~CWinAppPrintHost() = default;
+    // The application's printer into the dialog's blocks, the default
+    // printer taken first when it has none; FALSE without any printer.
+    virtual BOOL GetPrinterDeviceDefaults(CWinApp& app, PRINTDLG* pPrintDlg) = 0;
+    virtual void OnFilePrintSetup(CWinApp& app) = 0;
+};
+
+CWinAppPrintHost* AfxSetWinAppPrintHost(CWinAppPrintHost* pHost);
+CWinAppPrintHost* AfxGetWinAppPrintHost();
 
 class CWinApp : public CCmdTarget
 {
@@ -157,6 +175,21 @@ public:
     // a file name, then opens it. Programs list them in their message maps.
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
+
+    // The application's printer, as DEVMODE and DEVNAMES blocks it owns;
+    // both null until a printer is chosen or the defaults are asked for.
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+    // The printer's blocks into the dialog (the application keeps owning
+    // them); FALSE when there is no printer at all (no print queue and
+    // none chosen).
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // Makes the blocks the application's printer; the old ones are freed
+    // with bFreeOld.
+    void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld = TRUE);
+    // File Print Setup (57606): the print-setup dialog over the
+    // application's printer; OK makes its choice the application's.
+    afx_msg void OnFilePrintSetup();
 
 private:
     CString m_strAppName;

@@ -6,6 +6,23 @@
 
 // Strings.
 #define AFX_IDS_IDLEMESSAGE 0xE001
+#define AFX_IDS_ONEPAGE 0xEF01 // the preview's page-count button
+#define AFX_IDS_TWOPAGE 0xEF02
+// Prompts.
+#define AFX_IDP_FAILED_TO_START_PRINT 0xF106 // a print job that cannot start or finish
+#define AFX_IDP_COMMAND_FAILURE 0xF109       // a command that failed (a preview that cannot start)
+
+// The print preview's tool bar (a dialog bar) and its buttons.
+#define AFX_IDD_PREVIEW_TOOLBAR 30723
+#define AFX_ID_PREVIEW_CLOSE 0xE300
+#define AFX_ID_PREVIEW_NUMPAGE 0xE301
+#define AFX_ID_PREVIEW_NEXT 0xE302
+#define AFX_ID_PREVIEW_PREV 0xE303
+#define AFX_ID_PREVIEW_PRINT 0xE304
+#define AFX_ID_PREVIEW_ZOOMIN 0xE305
+#define AFX_ID_PREVIEW_ZOOMOUT 0xE306
+// A button the framework shows and programs answer (pages saved as pictures).
+#define AFX_ID_PREVIEW_SAVEAS 0xE307
 
 // Status-bar indicators of the lock keys (their strings are what the
 // panes show while the key is on).

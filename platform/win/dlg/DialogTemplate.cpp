@@ -7,6 +7,8 @@
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
+#include "platform/win/wm/WinStyles.h"
+#include "platform/win/framework/WindowMessageBox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -239,4 +241,63 @@ SIZE AfxGetFontBaseUnits(HFONT hFont)
     SelectObject(hdc, old);
     DeleteDC(hdc);
     return SIZE{(letters.cx / 26 + 1) / 2, tm.tmHeight};
+}
+
+std::vector<BYTE> AfxWriteDialogTemplate(const AfxDialogTemplate& t)
+{
+    std::vector<BYTE> out;
+    auto word = [&](WORD w)
+    {
+        out.push_back(static_cast<BYTE>(w & 0xFF));
+        out.push_back(static_cast<BYTE>(w >> 8));
+    };
+    auto dword = [&](DWORD d)
+    {
+        word(static_cast<WORD>(d & 0xFFFF));
+        word(static_cast<WORD>(d >> 16));
+    };
+    auto text = [&](const std::string& s)
+    {
+        for (char16_t c : Utf8ToUtf16(s.c_str(), s.size()))
+            word(static_cast<WORD>(c));
+        word(0);
+    };
+    dword(t.style);
+    dword(t.exStyle);
+    word(static_cast<WORD>(t.items.size()));
+    for (short v : {t.x, t.y, t.cx, t.cy})
+        word(static_cast<WORD>(v));
+    word(0); // no menu
+    word(0); // the dialog class
+    text(t.caption);
+    word(t.points);
+    text(t.face);
+    for (const AfxDialogItem& item : t.items)
+    {
+        while (out.size() % 4)
+            out.push_back(0);
+        dword(item.style);
+        dword(item.exStyle);
+        word(static_cast<WORD>(item.rc.left));
+        word(static_cast<WORD>(item.rc.top));
+        word(static_cast<WORD>(item.rc.right - item.rc.left));
+        word(static_cast<WORD>(item.rc.bottom - item.rc.top));
+        word(static_cast<WORD>(item.id));
+        text(item.cls);
+        text(item.text);
+        word(0);
+    }
+    return out;
+}
+
+AfxDialogItem AfxFrameworkDialogItem(const char* cls, const char* text, DWORD style, int id,
+                                     RECT rc)
+{
+    AfxDialogItem item;
+    item.cls = cls;
+    item.text = text ? AfxTranslateFrameworkText(text).GetString() : "";
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.id = id;
+    item.rc = rc;
+    return item;
 }

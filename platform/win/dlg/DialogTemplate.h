@@ -106,6 +106,15 @@ struct AfxDialogTemplate
 // reading and a template that runs past it is refused.
 BOOL AfxReadDialogTemplate(const void* pTemplate, AfxDialogTemplate& out, size_t nSize = 0);
 
+// The template in the binary (non-extended) form dialogs are made from,
+// for dialogs that build their template in code.
+std::vector<BYTE> AfxWriteDialogTemplate(const AfxDialogTemplate& tmpl);
+
+// A visible child item whose text (none when null) is the framework's own,
+// shown through the framework translator.
+AfxDialogItem AfxFrameworkDialogItem(const char* cls, const char* text, DWORD style, int id,
+                                     RECT rc);
+
 // The font a dialog of this template gets: with DS_SETFONT the face and
 // size it names, except that a face of 9 points or less becomes the theme's
 // user-interface face (which covers Chinese) at no less than its size;

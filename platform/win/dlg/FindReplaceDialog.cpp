@@ -52,13 +52,7 @@ LRESULT CALLBACK DestroyHook(int nCode, WPARAM wParam, LPARAM lParam)
 
 AfxDialogItem Item(const char* cls, const char* text, DWORD style, int id, RECT rc)
 {
-    AfxDialogItem item;
-    item.cls = cls;
-    item.text = text ? AfxTranslateFrameworkText(text).GetString() : "";
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.id = id;
-    item.rc = rc;
-    return item;
+    return AfxFrameworkDialogItem(cls, text, style, id, rc);
 }
 
 AfxDialogTemplate FindTemplate()

@@ -13,6 +13,7 @@
 #include "platform/win/docview/View.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/WindowMessageBox.h"
+#include "platform/win/print/Printers.h"
 #include "resources/framework/AfxRes.h"
 
 namespace
@@ -65,6 +66,18 @@ public:
         case CCommandLineInfo::FilePrintTo:
         {
             // Print the file and stop: the program has nothing more to do.
+            // "Print to" names the printer, which becomes the application's;
+            // one that does not exist stops with the print prompt.
+            if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo)
+            {
+                HGLOBAL hDevMode = nullptr, hDevNames = nullptr;
+                if (!GetPrinterHandles(rCmdInfo.m_strPrinterName, &hDevMode, &hDevNames))
+                {
+                    AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+                    return FALSE;
+                }
+                app.SelectPrinter(hDevNames, hDevMode);
+            }
             CDocument* pDoc = app.OpenDocumentFile(rCmdInfo.m_strFileName);
             if (!pDoc) return FALSE;
             if (CFrameWnd* pFrame = FirstFrame(pDoc))

@@ -34,6 +34,7 @@ class CDocument;
 class CControlBar;
 class CDockBar;
 class CMiniDockFrameWnd;
+struct CPrintPreviewState;
 
 class CFrameWnd : public CWnd
 {
@@ -148,6 +149,11 @@ public:
 
     // The position CreateWindow chooses for an overlapped window.
     static const RECT rectDefault;
+
+    // Print preview (PreviewView.cpp): with bPreview the menu, the visible
+    // bars and the main pane are put aside into pState; without it they
+    // are put back.
+    virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
 
     // Menu items whose command no target handles are disabled when their
     // popup opens.

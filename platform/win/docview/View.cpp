@@ -5,6 +5,8 @@
 #include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/FrameWnd.h"
+#include "platform/win/docview/PrintInfo.h"
+#include "platform/win/gdi/DC.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/framework/FrameworkMessages.h"
 
@@ -25,12 +27,17 @@ CView::~CView()
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // The command being carried out, for handlers shared by several ids.
+    if (nCode == CN_COMMAND && !pHandlerInfo) m_nCommandID = nID;
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+void AfxInstallPrintHost();
+
 BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
 {
+    AfxInstallPrintHost(); // links the application's printer in with the first view
     if (!cs.lpszClass) cs.lpszClass = AfxFrameOrViewClassName();
     return TRUE;
 }
@@ -42,7 +49,13 @@ void CView::PostNcDestroy()
 
 void CView::OnDraw(CDC*) {}
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    // A job whose length nobody set prints its first page only, unless
+    // the view keeps it going.
+    if (pInfo && pDC && pDC->IsPrinting())
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xffff || pInfo->m_nCurPage == 1;
+}
 
 void CView::OnInitialUpdate()
 {

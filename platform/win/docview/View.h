@@ -11,7 +11,9 @@
 class CDocument;
 class CDC;
 class CFrameWnd;
-struct CPrintInfo;
+class CPrintInfo;
+class CPreviewView;
+struct CPrintPreviewState;
 
 // The style a frame gives the views it makes.
 #define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
@@ -44,6 +46,37 @@ public:
     // the focus when its frame is active.
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
 
+    // Printing (ViewPrint.cpp). OnFilePrint runs the print loop: it asks
+    // OnPreparePrinting (the base: DoPreparePrinting), starts the job,
+    // calls OnBeginPrinting, then per page OnPrepareDC, StartPage,
+    // OnPrepareDC again, OnPrint and EndPage, and OnEndPrinting at the end.
+    // Views list it in their maps for ID_FILE_PRINT and
+    // ID_FILE_PRINT_DIRECT (the latter prints on the application's printer
+    // without the print dialog).
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    // The print dialog (or for a preview or a direct print the
+    // application's printer) and the printer context in pInfo->m_pPD;
+    // FALSE when cancelled or when there is no printer.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Draws one page; the base calls OnDraw.
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    afx_msg void OnFilePrint();
+
+    // Print preview (PreviewView.cpp): the frame shows a preview view of
+    // class pPreviewViewClass (a CPreviewView) standing in for pPrintView,
+    // with the tool bar dialog nIDResource; FALSE when it cannot start (the
+    // caller keeps pState then, else the preview frees it at its end).
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, const CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
+    // The preview ends: the base ends the printing (OnEndPrinting) and
+    // puts the frame back as it was.
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+    // ID_FILE_PRINT_PREVIEW: DoPrintPreview with the framework's tool bar
+    // and CPreviewView; the prompt AFX_IDP_COMMAND_FAILURE when it fails.
+    afx_msg void OnFilePrintPreview();
+
 protected:
     // Views are allocated with new and owned by their window.
     void PostNcDestroy() override;
@@ -58,6 +91,7 @@ protected:
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
 
     CDocument* m_pDocument = nullptr;
+    UINT m_nCommandID = 0; // the last command the view's route carried out
     friend class CDocument;
 
     DECLARE_MESSAGE_MAP()

@@ -35,6 +35,23 @@ bool CloseSurface(DeviceContext& dc)
     return ok;
 }
 
+// A context answering as a printer with these metrics, its device origin
+// at the printable area's corner.
+std::unique_ptr<DeviceContext> NewPrinterLikeDC(const PrinterMetrics& m)
+{
+    auto dc = std::make_unique<DeviceContext>();
+    dc->kind = DeviceKind::Printer;
+    dc->technology = DT_RASPRINTER;
+    dc->dpiX = m.dpiX;
+    dc->dpiY = m.dpiY;
+    dc->deviceSize = m.printable;
+    dc->physicalSize = m.physical;
+    dc->physicalOffset = m.offset;
+    dc->offset = m.offset;
+    dc->visible = Region(RECT{0, 0, m.printable.cx, m.printable.cy});
+    return dc;
+}
+
 void Abandon(DeviceContext& dc)
 {
     PrinterState& p = *dc.printer;
@@ -73,16 +90,7 @@ HDC CreatePrinterContext(std::unique_ptr<PrintTarget> target, const PrinterMetri
 {
     if (!target || m.dpiX <= 0 || m.dpiY <= 0 || m.printable.cx <= 0 || m.printable.cy <= 0)
         return nullptr;
-    auto dc = std::make_unique<DeviceContext>();
-    dc->kind = DeviceKind::Printer;
-    dc->technology = DT_RASPRINTER;
-    dc->dpiX = m.dpiX;
-    dc->dpiY = m.dpiY;
-    dc->deviceSize = m.printable;
-    dc->physicalSize = m.physical;
-    dc->physicalOffset = m.offset;
-    dc->offset = m.offset;
-    dc->visible = Region(RECT{0, 0, m.printable.cx, m.printable.cy});
+    auto dc = NewPrinterLikeDC(m);
     dc->printer = std::make_unique<PrinterState>();
     dc->printer->target = std::move(target);
     return AddDC(std::move(dc));
@@ -173,4 +181,77 @@ int AbortDoc(HDC hdc)
     if (!dc || !dc->printer->inDocument) return SP_ERROR;
     Abandon(*dc);
     return 1;
+}
+
+namespace
+{
+
+// A recorder: a printer-like context without a document.
+DeviceContext* RecorderDC(HDC hdc)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    return dc && dc->kind == DeviceKind::Printer && !dc->printer ? dc : nullptr;
+}
+
+void NewRecording(DeviceContext& dc)
+{
+    // The sheet in device pixels; the context's origin is the printable
+    // area's corner on it.
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(dc.physicalSize.cx),
+                                    static_cast<double>(dc.physicalSize.cy)};
+    cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    SetDCTarget(dc, surface);
+    cairo_surface_destroy(surface);
+}
+
+} // namespace
+
+HDC CreatePageRecorder(const PrinterMetrics& m)
+{
+    if (m.dpiX <= 0 || m.dpiY <= 0 || m.printable.cx <= 0 || m.printable.cy <= 0 ||
+        m.physical.cx <= 0 || m.physical.cy <= 0)
+        return nullptr;
+    auto dc = NewPrinterLikeDC(m);
+    NewRecording(*dc);
+    return AddDC(std::move(dc));
+}
+
+BOOL ResetPageRecorder(HDC hdcRecorder)
+{
+    DeviceContext* dc = RecorderDC(hdcRecorder);
+    if (!dc) return FALSE;
+    NewRecording(*dc);
+    return TRUE;
+}
+
+BOOL PlayPageRecorder(HDC hdcRecorder, HDC hdcDest, const RECT& rcDest)
+{
+    DeviceContext* src = RecorderDC(hdcRecorder);
+    DeviceContext* dest = LookupDC(hdcDest);
+    if (!src || !dest || !dest->target || rcDest.right <= rcDest.left ||
+        rcDest.bottom <= rcDest.top)
+        return FALSE;
+    if (dest->bitmap) dest->bitmap->LoadDib();
+    cairo_surface_flush(dest->target);
+    cairo_t* cr = cairo_create(dest->target);
+    Region area = dest->ClipArea();
+    area.Offset(dest->offset.x, dest->offset.y);
+    for (const RECT& r : area.Rects())
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+    const double w = rcDest.right - rcDest.left;
+    const double h = rcDest.bottom - rcDest.top;
+    cairo_translate(cr, rcDest.left + dest->offset.x, rcDest.top + dest->offset.y);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, w / src->physicalSize.cx, h / src->physicalSize.cy);
+    cairo_set_source_surface(cr, src->target, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(dest->target);
+    if (dest->bitmap) dest->bitmap->StoreDib();
+    return TRUE;
 }

@@ -77,3 +77,14 @@ using PrinterContextFactory = HDC (*)(LPCSTR driver, LPCSTR device, LPCSTR outpu
                                       const void* devMode);
 // Installs the factory; returns the one before.
 PrinterContextFactory SetPrinterContextFactory(PrinterContextFactory factory);
+
+// A context with a printer's metrics that records one page instead of
+// printing it, for print previews: it answers GetDeviceCaps as the printer
+// does (TECHNOLOGY DT_RASPRINTER, so CDC::IsPrinting is TRUE) and keeps
+// every drawing call as vectors. StartDoc and the page calls fail on it.
+HDC CreatePageRecorder(const PrinterMetrics& metrics);
+// Forgets what the recorder drew (the next page starts blank).
+BOOL ResetPageRecorder(HDC hdcRecorder);
+// Paints the recorded sheet into the device rectangle rcDest of hdcDest,
+// scaled to fill it, over white paper; the rest of hdcDest is untouched.
+BOOL PlayPageRecorder(HDC hdcRecorder, HDC hdcDest, const RECT& rcDest);

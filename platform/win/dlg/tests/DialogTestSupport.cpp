@@ -1,5 +1,6 @@
 #include "DialogTestSupport.h"
 
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/res/tools/ResourceCompiler.h"
@@ -40,4 +41,21 @@ int DialogTest::FocusId()
 {
     HWND h = GetFocus();
     return h ? GetDlgCtrlID(h) : 0;
+}
+
+void TypeIntoItem(CDialog* pDlg, int nID, const char* pszUtf8)
+{
+    pDlg->GotoDlgCtrl(pDlg->GetDlgItem(nID));
+    pDlg->SendDlgItemMessage(nID, EM_SETSEL, 0, -1);
+    TypeText(pszUtf8);
+    RunUntilIdle();
+}
+
+void ClickDialogItem(CDialog* pDlg, int nID)
+{
+    HWND h = ::GetDlgItem(pDlg->GetSafeHwnd(), nID);
+    RECT rc;
+    ::GetClientRect(h, &rc);
+    ClickClient(h, POINT{4, rc.bottom / 2});
+    RunUntilIdle();
 }

@@ -16,6 +16,12 @@
 // Compiles one resource script and returns the bytes of its first resource.
 std::vector<BYTE> CompileTemplate(const std::string& script);
 
+// Types into a dialog's control as the user does: focus, select all, type;
+// then delivers what that queued.
+void TypeIntoItem(CDialog* pDlg, int nID, const char* pszUtf8);
+// Clicks a dialog's control near its left edge (a button's box or text).
+void ClickDialogItem(CDialog* pDlg, int nID);
+
 class DialogTest : public ::testing::Test
 {
 protected:
