@@ -112,11 +112,20 @@ void CRptCtrlObj::DrawFrame(CRptDrawInfo* pInfo, int nLeft, int nTop, int nRight
     int nStyle = PS_SOLID;
     switch (m_nFrameType)
     {
-    case 2: nStyle = PS_DASH; break;
-    case 3: nStyle = PS_DOT; break;
-    case 4: nStyle = PS_DASHDOT; break;
-    case 5: nStyle = PS_DASHDOTDOT; break;
-    default: break;
+    case 2:
+        nStyle = PS_DASH;
+        break;
+    case 3:
+        nStyle = PS_DOT;
+        break;
+    case 4:
+        nStyle = PS_DASHDOT;
+        break;
+    case 5:
+        nStyle = PS_DASHDOTDOT;
+        break;
+    default:
+        break;
     }
     CPen pen;
     if (!pen.CreatePen(nStyle, m_nFrameWidth, m_crFrameColor) || !m_pOwner) return;

@@ -59,8 +59,7 @@ void CRptEdit::DrawTextIn(CRptDrawInfo* pInfo, CRect& rc, UINT nFlags)
     CString strText = GetText(pInfo);
     if (m_nVertEnlarge && pInfo->IsPrinting())
     {
-        pDC->DrawText(strText, &rc,
-                      nFlags | DT_WORDBREAK | DT_NOCLIP | DT_CALCRECT | DT_NOPREFIX);
+        pDC->DrawText(strText, &rc, nFlags | DT_WORDBREAK | DT_NOCLIP | DT_CALCRECT | DT_NOPREFIX);
         DrawFrame(pInfo, m_nLeft, rc.top - pInfo->m_nCursor, m_nLeft + m_nWidth,
                   rc.bottom - pInfo->m_nCursor);
         DrawAlignedText(pDC, strText, rc, m_nAlignMode, 1);

@@ -60,8 +60,7 @@ int CRptOption::Draw(CRptDrawInfo* pInfo)
     const Placement p = Place(*this, pInfo);
     pDC->Ellipse(p.cx - p.h, p.cy + p.h, p.cx + p.h, p.cy - p.h);
     CBrush* pOldBrush = nullptr;
-    if (m_nValue == 0)
-        pOldBrush = static_cast<CBrush*>(pDC->SelectStockObject(BLACK_BRUSH));
+    if (m_nValue == 0) pOldBrush = static_cast<CBrush*>(pDC->SelectStockObject(BLACK_BRUSH));
     const int k = p.h / 2;
     pDC->Ellipse(p.cx - k, p.cy + k, p.cx + k, p.cy - k);
     if (pOldBrush) pDC->SelectObject(pOldBrush);
@@ -128,7 +127,8 @@ int CRptImage::Draw(CRptDrawInfo* pInfo)
 
 bool CRptImage::LoadFromField(CRptDrawInfo* pInfo)
 {
-    CRptDataSource* pSource = pInfo ? pInfo->GetBoundDataSource(m_nDataSrcType, m_nDataSrc) : nullptr;
+    CRptDataSource* pSource =
+        pInfo ? pInfo->GetBoundDataSource(m_nDataSrcType, m_nDataSrc) : nullptr;
     if (!pSource || m_strField.IsEmpty()) return false;
     CADORecordset& rs = pSource->GetRecordset();
     try

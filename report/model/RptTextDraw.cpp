@@ -225,8 +225,8 @@ void CRptTextObj::SetCharFormat(const CHARFORMAT& cf)
     if (cf.dwMask & CFM_BOLD) m_nBold = cf.dwEffects & CFE_BOLD;
     if (cf.dwMask & CFM_COLOR) m_crTextColor = cf.crTextColor;
     if (cf.dwMask & CFM_FACE)
-        m_strFontName = CString(cf.szFaceName, static_cast<int>(strnlen(
-                                                   cf.szFaceName, sizeof(cf.szFaceName))));
+        m_strFontName =
+            CString(cf.szFaceName, static_cast<int>(strnlen(cf.szFaceName, sizeof(cf.szFaceName))));
     if (cf.dwMask & CFM_ITALIC) m_nItalic = cf.dwEffects & CFE_ITALIC;
     if (cf.dwMask & CFM_SIZE) m_nFontSize = cf.yHeight / 20;
     if (cf.dwMask & CFM_STRIKEOUT) m_nStrikeOut = cf.dwEffects & CFE_STRIKEOUT;
