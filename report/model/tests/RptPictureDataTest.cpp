@@ -43,7 +43,8 @@ protected:
         Exec("CREATE TABLE RptPic (ID int NOT NULL, Pic image, "
              "CONSTRAINT PK_RptPic PRIMARY KEY(ID))");
         Build()
-            .Row(CString(("INSERT INTO RptPic (ID, Pic) VALUES (1, " + PictureLiteral() + ")").c_str()))
+            .Row(CString(
+                ("INSERT INTO RptPic (ID, Pic) VALUES (1, " + PictureLiteral() + ")").c_str()))
             .Row("INSERT INTO RptPic (ID, Pic) VALUES (2, NULL)")
             .Row("INSERT INTO RptPic (ID, Pic) VALUES (3, 0x01020304)");
         m_report.SetConnection(Conn());
