@@ -9,12 +9,12 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/gdi/Bitmap.h"
 #include "platform/win/gdi/tests/GdiTestSupport.h"
-#include "platform/win/image/ImageCodec.h"
 #include "report/model/Report.h"
 #include "report/model/RptDataSource.h"
 #include "report/model/RptDrawInfo.h"
 #include "report/model/RptEdit.h"
 #include "report/model/RptShapes.h"
+#include "RptTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -569,13 +569,7 @@ protected:
         m_folder = fs::temp_directory_path() /
                    ("rpt-draw-" + std::to_string(::getpid()) + "-" + std::to_string(s_nNext++));
         fs::create_directories(m_folder);
-        ImagePixels image;
-        image.width = 2;
-        image.height = 2;
-        image.pixels = {
-            MakePremultipliedPixel(255, 255, 0, 0), MakePremultipliedPixel(255, 255, 0, 0),
-            MakePremultipliedPixel(255, 0, 0, 255), MakePremultipliedPixel(255, 0, 0, 255)};
-        m_bmp = EncodeBmp(image);
+        m_bmp = RedOverBlueBmp();
         Write("pic.bmp", m_bmp);
     }
     ~RptPictureFileTest() override

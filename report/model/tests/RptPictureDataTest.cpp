@@ -4,27 +4,21 @@
 #include "testing/fixtures/BusinessFixture.h"
 
 #include "platform/win/gdi/tests/GdiTestSupport.h"
-#include "platform/win/image/ImageCodec.h"
 #include "report/model/Report.h"
 #include "report/model/RptDataSource.h"
 #include "report/model/RptDrawInfo.h"
 #include "report/model/RptShapes.h"
+#include "RptTestUtil.h"
 
 #include <cstdio>
 
 namespace
 {
-// A 2 x 2 picture, red above blue, as a binary literal.
+// The red-over-blue picture as a binary literal.
 std::string PictureLiteral()
 {
-    ImagePixels image;
-    image.width = 2;
-    image.height = 2;
-    const std::uint32_t red = MakePremultipliedPixel(255, 255, 0, 0);
-    const std::uint32_t blue = MakePremultipliedPixel(255, 0, 0, 255);
-    image.pixels = {red, red, blue, blue};
     std::string literal = "0x";
-    for (BYTE b : EncodeBmp(image))
+    for (BYTE b : RedOverBlueBmp())
     {
         char hex[3];
         std::snprintf(hex, sizeof(hex), "%02X", b);
