@@ -127,6 +127,7 @@ void Recordset::ShowRows(const RowCriteria* pCriteria)
             m_view.push_back(r);
     m_nPos = m_view.empty() ? -1 : 0;
     m_bCurrentDeleted = false;
+    m_nChunkColumn = -1;
 }
 
 bool Recordset::IsEOF() const
@@ -164,6 +165,7 @@ void Recordset::MoveFirst()
     EndPendingEdit();
     m_nPos = m_view.empty() ? -1 : 0;
     m_bCurrentDeleted = false;
+    m_nChunkColumn = -1;
 }
 
 void Recordset::MoveLast()
@@ -172,6 +174,7 @@ void Recordset::MoveLast()
     EndPendingEdit();
     m_nPos = static_cast<long>(m_view.size()) - 1;
     m_bCurrentDeleted = false;
+    m_nChunkColumn = -1;
 }
 
 void Recordset::MoveNext()
@@ -186,6 +189,7 @@ void Recordset::MoveNext()
     }
     if (IsEOF()) ThrowNoCurrentRecord();
     ++m_nPos;
+    m_nChunkColumn = -1;
 }
 
 void Recordset::MovePrevious()
@@ -194,6 +198,7 @@ void Recordset::MovePrevious()
     EndPendingEdit();
     if (!m_bCurrentDeleted && IsBOF()) ThrowNoCurrentRecord();
     m_bCurrentDeleted = false;
+    m_nChunkColumn = -1;
     --m_nPos;
 }
 
@@ -221,6 +226,7 @@ void Recordset::SetAbsolutePosition(long nPosition)
     EndPendingEdit();
     m_nPos = nPosition - 1;
     m_bCurrentDeleted = false;
+    m_nChunkColumn = -1;
 }
 
 Fields& Recordset::GetFields()
@@ -654,6 +660,7 @@ void Recordset::Find(const CString& strCriteria, long nSkip, SearchDirectionEnum
     if (m_bCurrentDeleted && direction == adSearchBackward) --pos;
     pos += direction == adSearchForward ? nSkip : -nSkip;
     m_bCurrentDeleted = false;
+    m_nChunkColumn = -1;
     if (direction == adSearchForward)
     {
         for (pos = std::max(pos, 0L); pos < size; ++pos)
@@ -712,4 +719,5 @@ void Recordset::SetBookmark(const _variant_t& bookmark)
     EndPendingEdit();
     m_nPos = static_cast<long>(it - m_view.begin());
     m_bCurrentDeleted = false;
+    m_nChunkColumn = -1;
 }

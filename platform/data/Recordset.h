@@ -165,7 +165,7 @@ private:
     mutable std::vector<bool> m_read;
     mutable long m_nCurrentRow = -1; // stored row held in m_current
 
-    // Where GetChunk goes on.
+    // Where GetChunk goes on; every move starts it again at the first byte.
     long m_nChunkColumn = -1;
     long m_nChunkRow = -1;
     size_t m_nChunkOffset = 0;

@@ -14,6 +14,7 @@
 #include "platform/base/String.h"
 #include "platform/win/wm/Geometry.h"
 
+class CRptDrawInfo;
 class CRptSection;
 
 // The schema every report class is stored with.
@@ -35,6 +36,20 @@ public:
     // effect, frame type, frame colour, frame width, append mask. Every
     // stored schema has all eleven fields.
     void Serialize(CArchive& ar) override;
+
+    // Draws the object: records the drawn rectangle, then (unless a printer
+    // context hides an invisible object, or the pages are being counted)
+    // draws the frame and the selection marks. 1 when drawn, 0 when skipped.
+    virtual int Draw(CRptDrawInfo* pInfo);
+    // Draws the frame around the rectangle (band coordinates; all zero: the
+    // drawn rectangle) offset by the band's origin, with the frame's pen and
+    // the context's brush. Frame type 0 draws nothing, as does an object
+    // without a band.
+    virtual void DrawFrame(CRptDrawInfo* pInfo, int nLeft = 0, int nTop = 0, int nRight = 0,
+                           int nBottom = 0);
+    // Design view only (not on a printer, a report without data): four
+    // 40 x 40 squares straddling the corners of a selected object.
+    void DrawSelectionMarks(CRptDrawInfo* pInfo);
 
     // (left, top, left + width, top - height) in band coordinates.
     CRect GetRect() const;

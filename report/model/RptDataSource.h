@@ -21,6 +21,11 @@ public:
 
     // Base record, SQL, kind, number.
     void Serialize(CArchive& ar) override;
+    // The base drawing, then on screen the label "MDS"; nothing on paper.
+    int Draw(CRptDrawInfo* pInfo) override;
+    // The base frame, on screen only.
+    void DrawFrame(CRptDrawInfo* pInfo, int nLeft = 0, int nTop = 0, int nRight = 0,
+                   int nBottom = 0) override;
 
     const CString& GetSQL() const { return m_strSQL; }
     void SetSQL(const CString& strSQL) { m_strSQL = strSQL; }
@@ -85,6 +90,11 @@ public:
 
     // Base record, title, data type.
     void Serialize(CArchive& ar) override;
+    // The base drawing, then on screen the label "Para"; nothing on paper.
+    int Draw(CRptDrawInfo* pInfo) override;
+    // The base frame, on screen only.
+    void DrawFrame(CRptDrawInfo* pInfo, int nLeft = 0, int nTop = 0, int nRight = 0,
+                   int nBottom = 0) override;
 
     CString m_strTitle;  // "Title"
     int m_nDataType = 2; // "DataType": 0 Number, 1 BOOL, 2 String, 3 Date, ... 9 CurDate

@@ -10,6 +10,7 @@ class CDC;
 class CObject;
 class CPrintInfo;
 class CReport;
+class CRptDataSource;
 
 class CRptDrawInfo
 {
@@ -23,6 +24,10 @@ public:
     BOOL HasNoData() const;
     // True when drawing goes to a printer or preview context.
     BOOL IsPrinting() const;
+    // The data source an object binds to: for type 0 the report's data
+    // source number nIndex, for type 1 the sub data source of sub-body
+    // number nIndex; none without a report or for an index out of range.
+    CRptDataSource* GetBoundDataSource(int nType, int nIndex) const;
 
     CDC* m_pDC = nullptr;               // where to draw
     CPrintInfo* m_pInfo = nullptr;      // none in design drawing

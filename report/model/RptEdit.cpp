@@ -45,12 +45,7 @@ void CRptEdit::Serialize(CArchive& ar)
 
 CRptDataSource* CRptEdit::GetBoundDataSource(CRptDrawInfo* pInfo) const
 {
-    if (!pInfo || !pInfo->m_pReport) return nullptr;
-    CReport& report = *pInfo->m_pReport;
-    if (m_nDataSrcType == 0) return report.GetDataSource(m_nDataSrc);
-    if (m_nDataSrcType == 1 && m_nDataSrc >= 0 && m_nDataSrc < report.GetSubBodyCount())
-        return report.GetSubBodies()[static_cast<size_t>(m_nDataSrc)]->GetDataSource();
-    return nullptr;
+    return pInfo ? pInfo->GetBoundDataSource(m_nDataSrcType, m_nDataSrc) : nullptr;
 }
 
 CADORecordset* CRptEdit::GetBoundRecordset(CRptDrawInfo* pInfo) const

@@ -16,6 +16,12 @@ class CRptDrawInfo;
 // The yuan sign the cheque formats put in front of an amount.
 inline constexpr const char* kYuanSign = "￥";
 
+// Draws the text's characters one by one with nGap logical units between
+// them, starting where the horizontal flag (DT_RIGHT, DT_CENTER or none)
+// puts the whole spaced run; a leading yuan sign is drawn first. The
+// rectangle ends as the last character's.
+void DrawSpacedText(CDC* pDC, const CString& strText, CRect& rc, UINT nFlags, int nGap);
+
 class CRptEdit : public CRptTextObj
 {
     DECLARE_SERIAL(CRptEdit)
@@ -32,7 +38,17 @@ public:
     // square brackets); on a printer the computed value: a column of the
     // bound recordset (or a summary over its rows), a page macro, a
     // report-parameter lookup ("={name}") or a formula, shaped by the format.
-    CString GetText(CRptDrawInfo* pInfo);
+    CString GetText(CRptDrawInfo* pInfo) override;
+
+    // Printing a field that grows with its text: the text's height becomes
+    // the field's, and the frame is drawn around it. Otherwise a field with a
+    // character spacing draws its characters with that gap, and any other
+    // one its text by the align mode (wrapped when it grows).
+    void DrawTextIn(CRptDrawInfo* pInfo, CRect& rc, UINT nFlags) override;
+    // The base frame; a field that grows on a printer draws no frame from
+    // Draw (the all-zero rectangle): DrawTextIn draws it around the text.
+    void DrawFrame(CRptDrawInfo* pInfo, int nLeft = 0, int nTop = 0, int nRight = 0,
+                   int nBottom = 0) override;
 
     // The current row's text of the column, or for summaries 1-6 the sum
     // or average ("%f") from the group's, page's or report's first row up to

@@ -3,6 +3,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
+#include "common/Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -92,6 +93,34 @@ void CRptImage::Serialize(CArchive& ar)
     ar >> m_strImageFile;
     if (nSchema >= kSchemaImageField) ar >> m_strField >> m_nDataSrcType >> m_nDataSrc;
     m_strTemplateFolder = ArchiveFolder(ar);
+    if (!m_strImageFile.IsEmpty()) LoadImageFile(ResolveImagePath());
+}
+
+CString CRptImage::ResolveImagePath() const
+{
+    if (LastSeparator(m_strImageFile) >= 0) return m_strImageFile;
+    CString strFolder = m_strTemplateFolder.IsEmpty() ? GetProgramFolder() : m_strTemplateFolder;
+    return strFolder + m_strImageFile;
+}
+
+BOOL CRptImage::LoadImageFile(const CString& strPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path path(strPath.str());
+    // A missing file goes on to the picture's own loader, which reports it;
+    // anything that is there but is no regular file, or is too large, is
+    // refused without being opened.
+    if (fs::exists(path, ec))
+    {
+        if (!fs::is_regular_file(path, ec) ||
+            static_cast<long long>(fs::file_size(path, ec)) > kRptMaxPictureBytes || ec)
+        {
+            m_Picture.Free();
+            return FALSE;
+        }
+    }
+    return m_Picture.Load(strPath);
 }
 
 void CRptImage::StoreImageBesideTemplate(const CString& strTemplateFolder)

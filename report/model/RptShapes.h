@@ -5,7 +5,11 @@
 // template or from a column of raw bytes.
 #pragma once
 
+#include "platform/win/image/Picture.h"
 #include "report/model/RptCtrlObj.h"
+
+// The largest picture file or column value a template's picture reads.
+inline constexpr long long kRptMaxPictureBytes = 32LL * 1024 * 1024;
 
 class CRptCheck : public CRptCtrlObj
 {
@@ -15,6 +19,8 @@ public:
 
     // Base record, data source type, data source, field.
     void Serialize(CArchive& ar) override;
+    // The frame, then a square box in the middle of the object, ticked.
+    int Draw(CRptDrawInfo* pInfo) override;
 
     CString m_strField;     // "Field", a column name
     int m_nDataSrcType = 0; // 0 main, 1 sub
@@ -30,6 +36,9 @@ public:
 
     // Base record, data source type, data source, value, field.
     void Serialize(CArchive& ar) override;
+    // The frame, then a round button in the middle of the object, with a
+    // black dot of half its diameter when the value is 0.
+    int Draw(CRptDrawInfo* pInfo) override;
 
     CString m_strField;
     int m_nDataSrcType = 0;
@@ -45,6 +54,11 @@ public:
 
     // Base record, type.
     void Serialize(CArchive& ar) override;
+    // Keeps a horizontal line 20 high and a vertical one 20 wide (the longer
+    // side becomes the line's length), then draws it along the top edge, the
+    // left edge or the diagonal with the context's pen. Drawn in the design
+    // view also when hidden.
+    int Draw(CRptDrawInfo* pInfo) override;
 
     int m_nType = 0; // 0 horizontal, 1 vertical, 2 top-left to bottom-right
 };
@@ -62,6 +76,9 @@ class CRptEllipse : public CRptCtrlObj
     DECLARE_SERIAL(CRptEllipse)
 public:
     CRptEllipse() = default;
+
+    // The frame, then the ellipse over the rectangle.
+    int Draw(CRptDrawInfo* pInfo) override;
 };
 
 class CRptImage : public CRptCtrlObj
@@ -79,7 +96,28 @@ public:
     // a message box), and only its bare name is stored. Writing into memory
     // keeps the name. Reading remembers the folder of the template's file,
     // where a bare picture name is looked for.
+    //
+    // A non-empty picture name is loaded after reading: a bare name from the
+    // template's folder (the program folder for a template read from
+    // memory). Only a regular file of at most kRptMaxPictureBytes is read.
     void Serialize(CArchive& ar) override;
+    // The frame, then the picture stretched into the object's rectangle
+    // (moved by the context's picture offset), or a crossed placeholder when
+    // there is none. Without an image file the picture is read from the
+    // bound column first.
+    int Draw(CRptDrawInfo* pInfo) override;
+    // Loads the picture from the bound column of the current row: false
+    // without a bound recordset or column name; an empty value frees the
+    // picture, one over kRptMaxPictureBytes is not read (and frees it too).
+    // Bytes that are no picture are reported. True after any attempt.
+    bool LoadFromField(CRptDrawInfo* pInfo);
+    // Loads the picture from a file by the rules above; false when refused
+    // or not loaded.
+    BOOL LoadImageFile(const CString& strPath);
+    // The path a stored picture name stands for.
+    CString ResolveImagePath() const;
+
+    CPicture& GetPicture() { return m_Picture; }
 
     CString m_strImageFile; // "Image File"
     int m_nEmbedMode = 1;   // not stored
@@ -94,5 +132,6 @@ public:
     CString m_strTemplateFolder;
 
 private:
+    CPicture m_Picture;
     void StoreImageBesideTemplate(const CString& strTemplateFolder);
 };

@@ -48,6 +48,12 @@ TEST_P(BlobTest, OneMegabyteRoundTripInChunks)
         back.insert(back.end(), chunk.GetBytes().begin(), chunk.GetBytes().end());
     }
     EXPECT_EQ(back, data);
+    // Any move starts the reading again, also back to the same row.
+    rs.MoveFirst();
+    EXPECT_EQ(f.GetChunk(4).GetBytes(), std::vector<BYTE>(data.begin(), data.begin() + 4));
+    rs.MoveNext();
+    rs.SetAbsolutePosition(1);
+    EXPECT_EQ(f.GetChunk(4).GetBytes(), std::vector<BYTE>(data.begin(), data.begin() + 4));
 }
 
 TEST_P(BlobTest, ZeroBytesAreNotNull)

@@ -246,7 +246,10 @@ int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     const int textW = logical.width, textH = logical.height;
-    const LONG height = ToLogicalY(*dc, textH);
+    // The height in logical units with the sign of the mapping's y axis:
+    // negative where y grows upward (the twips and metric mappings), as the
+    // measured rectangle's bottom - top.
+    const LONG height = static_cast<LONG>(std::lround(textH / ScaleY(dc->st)));
     if (calc)
     {
         // The rectangle keeps its top-left corner and takes the text's size,

@@ -9,7 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <cstddef>
+#include <unordered_map>
 
 namespace gdi
 {
@@ -72,10 +73,22 @@ int WidthOf(PangoFontDescription* d, const char* text)
     return logical.width;
 }
 
-std::map<std::string, DeviceFont>& FontCache()
+std::unordered_map<std::string, DeviceFont>& FontCache()
 {
-    static std::map<std::string, DeviceFont> cache;
+    static std::unordered_map<std::string, DeviceFont> cache;
     return cache;
+}
+
+// The cache key of a font description: every field of the LOGFONT, the face
+// name only up to its terminator, so that two records naming the same face
+// share one entry whatever bytes follow the name.
+std::string FontKey(const LOGFONT& lf)
+{
+    constexpr size_t kFieldBytes = offsetof(LOGFONT, lfFaceName);
+    std::string key(reinterpret_cast<const char*>(&lf), kFieldBytes);
+    key.append(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    key += '\0';
+    return key;
 }
 
 PangoContext* g_context = nullptr;
@@ -132,13 +145,13 @@ const LOGFONT& SelectedLogFont(const DeviceContext& dc)
 
 const DeviceFont& FontForDC(const DeviceContext& dc)
 {
-    std::map<std::string, DeviceFont>& cache = FontCache();
+    std::unordered_map<std::string, DeviceFont>& cache = FontCache();
     const LOGFONT& lf = SelectedLogFont(dc);
     // The height in device pixels; the em for negative heights, the cell for
     // positive ones.
     const double scale = std::fabs(ScaleY(dc.st));
     const double px = lf.lfHeight == 0 ? 16.0 * dc.dpiY / 96 : std::fabs(lf.lfHeight * scale);
-    std::string key(reinterpret_cast<const char*>(&lf), sizeof(LOGFONT));
+    std::string key = FontKey(lf);
     key += std::to_string(std::lround(px * 64)) + (lf.lfHeight > 0 ? "c" : "e");
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "platform/win/image/ImageCodec.h"
 
 #include <cstring>
 #include <functional>
@@ -93,3 +94,15 @@ private:
 
     Bytes m_bytes;
 };
+
+// A 2 x 2 picture, red above blue, as the bytes of a BMP file.
+inline Bytes RedOverBlueBmp()
+{
+    ImagePixels image;
+    image.width = 2;
+    image.height = 2;
+    const std::uint32_t red = MakePremultipliedPixel(255, 255, 0, 0);
+    const std::uint32_t blue = MakePremultipliedPixel(255, 0, 0, 255);
+    image.pixels = {red, red, blue, blue};
+    return EncodeBmp(image);
+}

@@ -218,11 +218,15 @@ TEST_F(Text, HeightInTwipsMatchesThePointSize)
         GetTextExtentPoint32(canvas.hdc, "中文", 6, &ext);
         EXPECT_GT(ext.cx, 0);
         EXPECT_NEAR(ext.cy, tm.tmHeight, 30);
-        // DrawText measures downwards: the bottom lies below the top.
+        // DrawText measures downwards: the bottom lies below the top, and
+        // the height it returns carries the same sign.
         RECT rc{0, 0, 0, 0};
-        DrawText(canvas.hdc, "中文", -1, &rc, DT_CALCRECT | DT_SINGLELINE);
+        const int h = DrawText(canvas.hdc, "中文", -1, &rc, DT_CALCRECT | DT_SINGLELINE);
         EXPECT_LT(rc.bottom, 0);
         EXPECT_NEAR(-rc.bottom, ext.cy, 15);
+        EXPECT_EQ(h, rc.bottom - rc.top);
+        RECT box{0, 0, 4000, -4000};
+        EXPECT_EQ(DrawText(canvas.hdc, "a\nb", -1, &box, DT_WORDBREAK | DT_NOCLIP), 2 * h);
     }
     // A positive height is the cell: ascent plus descent.
     SetMapMode(canvas.hdc, MM_TEXT);

@@ -1,0 +1,55 @@
+// Data sources and report parameters on the design surface: a frame and an
+// underlined bold label, "MDS" or "Para"; on paper they are invisible.
+#include "report/model/RptDataSource.h"
+
+#include "platform/win/gdi/DC.h"
+#include "report/model/RptDrawInfo.h"
+
+#include <cstring>
+
+namespace
+{
+void DrawMarkerLabel(CRptCtrlObj& obj, CRptDrawInfo* pInfo, const char* pszLabel)
+{
+    if (!pInfo || !pInfo->m_pDC || pInfo->IsPrinting()) return;
+    CDC* pDC = pInfo->m_pDC;
+    CRect rc = obj.GetRect();
+    rc.OffsetRect(pInfo->m_nXOrigin, pInfo->m_nCursor);
+    LOGFONT lf{};
+    lf.lfHeight = -200;
+    lf.lfWeight = FW_BOLD;
+    lf.lfUnderline = 1;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::strcpy(lf.lfFaceName, "宋体");
+    CFont font;
+    CFont* pOldFont = font.CreateFontIndirect(&lf) ? pDC->SelectObject(&font) : nullptr;
+    int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    pDC->DrawText(pszLabel, -1, &rc, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    pDC->SetBkMode(nOldMode);
+    if (pOldFont) pDC->SelectObject(pOldFont);
+}
+} // namespace
+
+int CRptDataSource::Draw(CRptDrawInfo* pInfo)
+{
+    int nDrawn = CRptCtrlObj::Draw(pInfo);
+    if (nDrawn) DrawMarkerLabel(*this, pInfo, "MDS");
+    return nDrawn;
+}
+
+void CRptDataSource::DrawFrame(CRptDrawInfo* pInfo, int nLeft, int nTop, int nRight, int nBottom)
+{
+    if (pInfo && !pInfo->IsPrinting()) CRptCtrlObj::DrawFrame(pInfo, nLeft, nTop, nRight, nBottom);
+}
+
+int CRptParameter::Draw(CRptDrawInfo* pInfo)
+{
+    int nDrawn = CRptCtrlObj::Draw(pInfo);
+    if (nDrawn) DrawMarkerLabel(*this, pInfo, "Para");
+    return nDrawn;
+}
+
+void CRptParameter::DrawFrame(CRptDrawInfo* pInfo, int nLeft, int nTop, int nRight, int nBottom)
+{
+    if (pInfo && !pInfo->IsPrinting()) CRptCtrlObj::DrawFrame(pInfo, nLeft, nTop, nRight, nBottom);
+}
