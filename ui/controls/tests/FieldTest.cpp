@@ -12,13 +12,12 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_FIELDCHANGED, OnFieldChanged)
 ON_MESSAGE(WM_CHECKCODEUNIQUE, OnCheckCodeUnique)
+ON_CONTROL_RANGE(BN_CLICKED, 1, 0xFFFF, OnClicked)
+ON_CONTROL_RANGE(BN_KILLFOCUS, 1, 0xFFFF, OnButtonKillFocus)
+ON_CONTROL_RANGE(EN_CHANGE, 1, 0xFFFF, OnEditChange)
+ON_CONTROL_RANGE(EN_UPDATE, 1, 0xFFFF, OnEditUpdate)
+ON_CONTROL_RANGE(EN_KILLFOCUS, 1, 0xFFFF, OnEditKillFocus)
 END_MESSAGE_MAP()
-
-BOOL CFormWnd::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    m_commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-    return CWnd::OnCommand(wParam, lParam);
-}
 
 void CFormWnd::OnPaint()
 {

@@ -7,6 +7,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/wm/Color.h"
 
@@ -28,13 +29,19 @@ class CFormWnd : public CWnd
 {
 public:
     std::vector<FieldPost> m_posts;
-    std::vector<std::pair<int, int>> m_commands; // (id, notification code)
-    std::vector<CRect> m_paints;                 // the update rectangle of each paint
+    // (id, notification code) of the notifications that reached the form
+    // (those its controls did not keep for themselves).
+    std::vector<std::pair<int, int>> m_commands;
+    std::vector<CRect> m_paints; // the update rectangle of each paint
     COLORREF m_crFace = RGB(250, 225, 140);
     bool m_bHatched = false;
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnClicked(UINT nID) { m_commands.emplace_back(nID, BN_CLICKED); }
+    afx_msg void OnButtonKillFocus(UINT nID) { m_commands.emplace_back(nID, BN_KILLFOCUS); }
+    afx_msg void OnEditChange(UINT nID) { m_commands.emplace_back(nID, EN_CHANGE); }
+    afx_msg void OnEditUpdate(UINT nID) { m_commands.emplace_back(nID, EN_UPDATE); }
+    afx_msg void OnEditKillFocus(UINT nID) { m_commands.emplace_back(nID, EN_KILLFOCUS); }
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     afx_msg LRESULT OnFieldChanged(WPARAM wParam, LPARAM lParam);
