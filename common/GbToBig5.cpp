@@ -8,11 +8,7 @@
 namespace
 {
 
-struct CharPair
-{
-    char32_t simplified;
-    char32_t traditional;
-};
+using CharPair = CGbToBig5Pair;
 
 // Sorted by the simplified character.
 constexpr CharPair kTable[] = {
@@ -99,6 +95,11 @@ char32_t GbToBig5Char(char32_t ch)
         std::lower_bound(std::begin(kTable), std::end(kTable), ch,
                          [](const CharPair& pair, char32_t c) { return pair.simplified < c; });
     return (it != std::end(kTable) && it->simplified == ch) ? it->traditional : ch;
+}
+
+std::span<const CGbToBig5Pair> GetGbToBig5Pairs()
+{
+    return std::span<const CGbToBig5Pair>(kTable);
 }
 
 void ConvertGBToBig5(char* psz)

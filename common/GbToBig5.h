@@ -11,9 +11,21 @@
 
 #include "platform/base/String.h"
 
+#include <span>
+
 // Converts the text in place; its length in bytes does not change.
 void ConvertGBToBig5(CString& str);
 void ConvertGBToBig5(char* psz);
 
 // The Traditional form of one character, or the character itself.
 char32_t GbToBig5Char(char32_t ch);
+
+// One entry of the conversion table.
+struct CGbToBig5Pair
+{
+    char32_t simplified;
+    char32_t traditional;
+};
+
+// The whole table, sorted by the simplified character.
+std::span<const CGbToBig5Pair> GetGbToBig5Pairs();

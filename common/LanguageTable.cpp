@@ -19,6 +19,8 @@ const char kStringSection[] = "String";
 constexpr int kMinSavedCodePage = 50;
 constexpr int kMaxSavedCodePage = 2000;
 
+CLanguageWindowHooks g_windowHooks;
+
 } // namespace
 
 CLanguageTable::CLanguageTable() : m_strLangRoot("Langs/") {}
@@ -44,6 +46,7 @@ BOOL CLanguageTable::Init(LPCTSTR pszLangRoot, int nSourceCodePage, UINT nMenuRe
     m_nCurCodePage = nSourceCodePage;
     m_nMenuResource = nMenuResource;
     m_bWide = bWide;
+    if (g_windowHooks.pfnOnInit) g_windowHooks.pfnOnInit();
 
     int nCodePage = -1;
     if (CWinApp* pApp = AfxGetApp())
@@ -85,11 +88,13 @@ void CLanguageTable::SetLanguage(int nCodePage, BOOL bNotify, LPCTSTR pszLangFil
 
 int CLanguageTable::TranslateFrameMenu(int nOldCodePage, int nNewCodePage)
 {
-    // The window layer supplies the main window's menu; until a main window
-    // exists there is nothing to rebuild.
-    (void)nOldCodePage;
-    (void)nNewCodePage;
-    return 0;
+    if (!g_windowHooks.pfnTranslateFrameMenu) return 0;
+    return g_windowHooks.pfnTranslateFrameMenu(*this, nOldCodePage, nNewCodePage);
+}
+
+void CLanguageTable::SetWindowHooks(const CLanguageWindowHooks& hooks)
+{
+    g_windowHooks = hooks;
 }
 
 CString CLanguageTable::GetString(LPCTSTR pszText)

@@ -16,8 +16,28 @@
 // thread uses it.
 #pragma once
 
+#include "common/GbToBig5.h"
 #include "common/IniFile.h"
 #include "platform/base/String.h"
+
+// The window layer's menu handle (the same declaration as its own), so that
+// this windowless library can name menus without linking windows.
+struct HMENU__;
+using HMENU = HMENU__*;
+
+class CLanguageTable;
+
+// The window half of the language manager. This library has no windows;
+// common/win installs these (InstallLanguageWindowHooks) before Init.
+struct CLanguageWindowHooks
+{
+    // Called by Init once the table holds its arguments: puts TranslateText
+    // behind the framework's own texts (message box buttons and the like).
+    void (*pfnOnInit)() = nullptr;
+    // Rebuilds the main window's menu; its result is TranslateFrameMenu's.
+    int (*pfnTranslateFrameMenu)(CLanguageTable& table, int nOldCodePage,
+                                 int nNewCodePage) = nullptr;
+};
 
 class CLanguageTable
 {
@@ -44,9 +64,20 @@ public:
     // English while the code page changes.
     void SetLanguage(int nCodePage, BOOL bNotify, LPCTSTR pszLangFile = nullptr);
 
-    // Rebuilds the main window's menu for the new language; the result of
-    // that rebuild, 0 when there is no main window.
+    // Rebuilds the main window's menu for the new language through the
+    // window half; the result of that rebuild, 0 when there is no main
+    // window or no window half.
     virtual int TranslateFrameMenu(int nOldCodePage, int nNewCodePage);
+
+    // Translates every item of the menu and of its submenus in place (a
+    // separator or an item without text is left alone); an item whose
+    // translation differs becomes a text item with the same command and its
+    // submenu. FALSE when an item cannot be changed: the translation stops
+    // there. Defined in common/win, which the callers with menus link.
+    BOOL TranslateMenu(HMENU hMenu);
+
+    // Installs the window half; every member null removes it.
+    static void SetWindowHooks(const CLanguageWindowHooks& hooks);
 
     // The translation of a text from section "String", or the text itself
     // when there is no translation or it is empty.
@@ -58,6 +89,8 @@ public:
     // "chs/", "cht/" or "eng/"; empty before a language file was found.
     const CString& GetLangSubFolder() const { return m_strLangSubFolder; }
     const CString& GetLangFileName() const { return m_strLangFileName; }
+    // The Simplified-to-Traditional character table of ConvertGBToBig5.
+    std::span<const CGbToBig5Pair> GetGBToBig5Table() const { return GetGbToBig5Pairs(); }
     UINT GetMenuResource() const { return m_nMenuResource; }
     // Whether the last language file read could be opened.
     BOOL IsLoaded() const { return m_bLoaded; }

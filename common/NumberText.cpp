@@ -70,3 +70,10 @@ CString IntToString(int nValue)
     str.Format("%d", nValue);
     return str;
 }
+
+CString LongToString(long nValue)
+{
+    CString str;
+    str.Format("%ld", nValue);
+    return str;
+}

@@ -31,3 +31,4 @@ void RemoveCommas(CString& str);
 
 // The decimal text of the number.
 CString IntToString(int nValue);
+CString LongToString(long nValue);

@@ -129,6 +129,13 @@ void JoinStrings(CString& strResult, char chSeparator, const CStringArray& parts
     }
 }
 
+BOOL IsStringInArray(const CStringArray& strings, const CString& str)
+{
+    for (INT_PTR i = 0; i < strings.GetSize(); ++i)
+        if (strings[i] == str) return TRUE;
+    return FALSE;
+}
+
 namespace
 {
 // JoinAnd and JoinOr: strJoin is "AND" or "OR", strBracketWhen the word that

@@ -46,6 +46,10 @@ void SplitString(const CString& str, char chSeparator, CStringArray& parts);
 // The elements joined by the separator; empty for an empty array.
 void JoinStrings(CString& strResult, char chSeparator, const CStringArray& parts);
 
+// TRUE when an element equals the text exactly (case-sensitive); FALSE for
+// an empty array.
+BOOL IsStringInArray(const CStringArray& strings, const CString& str);
+
 // Joins two conditions with AND: both are lower-cased (values in quotes too:
 // texts compare without regard to case and names are unquoted, so the
 // condition keeps its meaning), every occurrence of the lower-cased leading

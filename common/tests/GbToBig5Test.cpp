@@ -1,4 +1,5 @@
 #include "common/GbToBig5.h"
+#include "common/LanguageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +36,14 @@ TEST(GbToBig5, BufferFormAndSingleCharacters)
     EXPECT_EQ(GbToBig5Char(U'国'), U'國');
     EXPECT_EQ(GbToBig5Char(U'中'), U'中');
     EXPECT_EQ(GbToBig5Char(U'A'), U'A');
+}
+
+TEST(GbToBig5, TheLanguageTableHandsOutTheSortedTable)
+{
+    const auto table = GetLangTable().GetGBToBig5Table();
+    ASSERT_GT(table.size(), 2000u);
+    for (size_t i = 1; i < table.size(); ++i)
+        ASSERT_LT(table[i - 1].simplified, table[i].simplified);
+    for (const CGbToBig5Pair& pair : table)
+        ASSERT_EQ(GbToBig5Char(pair.simplified), pair.traditional);
 }

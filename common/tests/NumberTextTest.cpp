@@ -91,4 +91,5 @@ TEST(NumberText, RemoveCommasAndIntToString)
     RemoveCommas(s);
     EXPECT_EQ(s, "1234567.5");
     EXPECT_EQ(IntToString(-42), "-42");
+    EXPECT_EQ(LongToString(-2147483648L), "-2147483648");
 }

@@ -123,3 +123,14 @@ TEST(SqlText, JoinStrings)
     JoinStrings(s, ',', parts);
     EXPECT_EQ(s, "a,,c");
 }
+
+TEST(SqlText, IsStringInArrayComparesExactly)
+{
+    CStringArray names;
+    EXPECT_FALSE(IsStringInArray(names, ""));
+    names.Add("master");
+    names.Add("Sales");
+    EXPECT_TRUE(IsStringInArray(names, "Sales"));
+    EXPECT_FALSE(IsStringInArray(names, "sales")) << "case counts";
+    EXPECT_FALSE(IsStringInArray(names, "Sale"));
+}

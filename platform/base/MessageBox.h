@@ -50,6 +50,11 @@ class CWnd;
 #define MB_DEFMASK 0x00000F00u
 #define MB_MODEMASK 0x00003000u
 
+// Primary language of a language id (the low 10 bits).
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define PRIMARYLANGID(lgid) (static_cast<WORD>(lgid) & 0x3FF)
+
 // Answers
 #define IDOK 1
 #define IDCANCEL 2
@@ -69,6 +74,10 @@ struct CMessageBoxRequest
     UINT nType = MB_OK;
     UINT nIDHelp = 0;
     CWnd* pOwner = nullptr; // null: the application's main window, if any
+    // The language of the buttons, a language id whose low 10 bits are the
+    // primary language: 0 for the program's current language; English
+    // (LANG_ENGLISH) keeps the English button texts whatever the language.
+    WORD wLanguageId = 0;
 
     UINT GetButtons() const { return nType & MB_TYPEMASK; }
     UINT GetIcon() const { return nType & MB_ICONMASK; }

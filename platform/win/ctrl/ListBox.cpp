@@ -643,8 +643,13 @@ void OnChar(HWND h, ListState& s, UINT ch)
     std::string add;
     AppendUtf8(add, static_cast<char32_t>(ch));
     s.typed += add;
-    // A repeated first letter steps through the items with that letter.
-    const int start = s.typed.size() == add.size() ? s.caret : s.caret - 1;
+    // A repeated first letter steps through the items with that letter;
+    // other letters extend the prefix, which the caret item may still match.
+    bool repeated = true;
+    for (size_t i = 0; i < s.typed.size(); i += add.size())
+        repeated = repeated && s.typed.compare(i, add.size(), add) == 0;
+    if (repeated) s.typed = add;
+    const int start = repeated ? s.caret : s.caret - 1;
     const int found = Find(h, s, start, reinterpret_cast<LPARAM>(s.typed.c_str()), false);
     if (found >= 0 && UserMove(h, s, found, false, false)) Notify(h, s, LBN_SELCHANGE);
 }

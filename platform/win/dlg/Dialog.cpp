@@ -59,8 +59,11 @@ BOOL CDialog::LoadTemplate(AfxDialogTemplate& tmpl) const
     {
         HRSRC hRes = FindResource(AfxGetResourceHandle(), m_lpszTemplateName, RT_DIALOG);
         if (!hRes) return FALSE;
+        // An empty resource is no template (a bound of 0 would mean "no bound").
+        const DWORD cb = SizeofResource(AfxGetResourceHandle(), hRes);
+        if (cb == 0) return FALSE;
         const void* p = LockResource(LoadResource(AfxGetResourceHandle(), hRes));
-        return AfxReadDialogTemplate(p, tmpl, SizeofResource(AfxGetResourceHandle(), hRes));
+        return AfxReadDialogTemplate(p, tmpl, cb);
     }
     if (m_hDialogTemplate)
     {

@@ -1,6 +1,7 @@
 // The dialog window class, dialogs made from templates, and the keyboard
 // interface of dialogs.
 #include "platform/win/dlg/DialogManager.h"
+#include "platform/win/dlg/DialogSkin.h"
 
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ComboBox.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace
@@ -38,7 +40,18 @@ struct DialogState
     SIZE units{};
     int defId = 0;
     HWND hFocusSave = nullptr;
+    // The dialog skin set when the dialog was made, with its own brushes.
+    bool skinned = false;
+    AfxDialogSkin skin;
+    HBRUSH hbrFace = nullptr;
+    HBRUSH hbrControlBk = nullptr;
 };
+
+std::optional<AfxDialogSkin>& CurrentSkin()
+{
+    static std::optional<AfxDialogSkin> skin;
+    return skin;
+}
 
 std::map<HWND, DialogState>& Dialogs()
 {
@@ -267,6 +280,22 @@ void RegisterDialogClass()
 
 } // namespace
 
+void AfxSetDialogSkin(const AfxDialogSkin* pSkin)
+{
+    if (pSkin)
+        CurrentSkin() = *pSkin;
+    else
+        CurrentSkin().reset();
+}
+
+BOOL AfxGetDialogSkin(AfxDialogSkin* pSkin)
+{
+    const auto& skin = CurrentSkin();
+    if (!skin) return FALSE;
+    if (pSkin) *pSkin = *skin;
+    return TRUE;
+}
+
 LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
@@ -290,6 +319,13 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
             s.ownsFont = true;
             s.units = AfxGetFontBaseUnits(s.hFont);
         }
+        if (const auto& skin = CurrentSkin())
+        {
+            s.skinned = true;
+            s.skin = *skin;
+            s.hbrFace = CreateSolidBrush(skin->crFace);
+            s.hbrControlBk = CreateSolidBrush(skin->crControlBk);
+        }
         Dialogs()[hDlg] = s;
         return DefWindowProc(hDlg, message, wParam, lParam);
     }
@@ -312,6 +348,8 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
         if (DialogState* s = StateOf(hDlg))
         {
             if (s->ownsFont && s->hFont) DeleteObject(s->hFont);
+            if (s->hbrFace) DeleteObject(s->hbrFace);
+            if (s->hbrControlBk) DeleteObject(s->hbrControlBk);
             Dialogs().erase(hDlg);
         }
         return DefWindowProc(hDlg, message, wParam, lParam);
@@ -332,11 +370,27 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
         FillRect(hdc, &rc, hbr);
         return 1;
     }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    {
+        const DialogState* s = StateOf(hDlg);
+        if (!s || !s->skinned) return DefWindowProc(hDlg, message, wParam, lParam);
+        HDC hdc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(hdc, s->skin.crControlBk);
+        SetTextColor(hdc, s->skin.crText);
+        return reinterpret_cast<LRESULT>(s->hbrControlBk);
+    }
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     {
         HDC hdc = reinterpret_cast<HDC>(wParam);
+        if (const DialogState* s = StateOf(hDlg); s && s->skinned)
+        {
+            SetBkColor(hdc, s->skin.crFace);
+            SetTextColor(hdc, s->skin.crText);
+            return reinterpret_cast<LRESULT>(s->hbrFace);
+        }
         SetBkColor(hdc, GetSysColor(COLOR_3DFACE));
         SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_3DFACE));

@@ -2,7 +2,9 @@
 // child frames inside it.
 #include "platform/win/docview/MDIFrameWnd.h"
 
+#include "platform/base/MessageBox.h"
 #include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/DocTemplate.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/View.h"
 #include "platform/win/framework/AppLoop.h"
@@ -23,6 +25,7 @@ ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, OnUpdateMDIWindowCmd)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, OnUpdateMDIWindowCmd)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, OnUpdateMDIWindowCmd)
 ON_COMMAND_EX_RANGE(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 0xFF, OnActivateChild)
+ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
@@ -36,6 +39,23 @@ ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivateMsg)
 END_MESSAGE_MAP()
 
 // CMDIFrameWnd
+
+void CMDIFrameWnd::OnWindowNew()
+{
+    // Another child frame on the active child's document, made by the
+    // document's template; nothing without an active document.
+    CMDIChildWnd* pActive = MDIGetActive();
+    CDocument* pDoc = pActive ? pActive->GetActiveDocument() : nullptr;
+    CDocTemplate* pTemplate = pDoc ? pDoc->GetDocTemplate() : nullptr;
+    if (!pTemplate)
+    {
+        ::MessageBeep(MB_OK);
+        return;
+    }
+    CFrameWnd* pFrame = pTemplate->CreateNewFrame(pDoc, pActive);
+    if (!pFrame) return; // the template reported the failure
+    pTemplate->InitialUpdateFrame(pFrame, pDoc);
+}
 
 BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                              CCreateContext* pContext)

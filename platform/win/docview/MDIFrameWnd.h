@@ -86,6 +86,8 @@ protected:
     afx_msg BOOL OnMDIWindowCmd(UINT nID);
     afx_msg void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
     afx_msg BOOL OnActivateChild(UINT nID);
+    // ID_WINDOW_NEW: another child frame showing the active document.
+    afx_msg void OnWindowNew();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -477,8 +477,12 @@ int CWindowMessageBox::Show(const CMessageBoxRequest& request)
 {
     BoxState s;
     s.request = request;
+    const bool english = PRIMARYLANGID(request.wLanguageId) == LANG_ENGLISH;
     for (int answer : request.GetButtonAnswers())
-        s.buttons.push_back(Button{answer, Translate(ButtonText(answer)), RECT{}});
+    {
+        const char* pszText = ButtonText(answer);
+        s.buttons.push_back(Button{answer, english ? CString(pszText) : Translate(pszText), RECT{}});
+    }
     const int defaultAnswer = request.GetDefaultAnswer();
     for (size_t i = 0; i < s.buttons.size(); ++i)
         if (s.buttons[i].answer == defaultAnswer) s.focus = static_cast<int>(i);

@@ -17,7 +17,8 @@
 
 // Turns the English texts of the buttons ("OK", "&Yes", ...) into the
 // current language. The language layer installs it; without one the texts
-// stay English. Returns the previous translator.
+// stay English, and so they do for a box asked in English
+// (CMessageBoxRequest::wLanguageId). Returns the previous translator.
 using MessageBoxTextTranslator = CString (*)(LPCTSTR pszText);
 MessageBoxTextTranslator SetMessageBoxTextTranslator(MessageBoxTextTranslator pfn);
 // A text of the framework through the installed translator (unchanged

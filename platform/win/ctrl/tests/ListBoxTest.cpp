@@ -353,6 +353,14 @@ TEST_F(ListBoxTest, TypeAheadAndTopIndex)
     TypeText("北");
     RunUntilIdle();
     EXPECT_EQ(SendMessage(h, LB_GETCURSEL, 0, 0), 11); // Chinese after the letters
+    // The same letter typed again steps through the items it starts.
+    m_host.AdvanceTime(1500);
+    for (int expected : {1, 2, 1})
+    {
+        TypeText("b");
+        RunUntilIdle();
+        EXPECT_EQ(SendMessage(h, LB_GETCURSEL, 0, 0), expected);
+    }
     // The caret stays visible; the top index follows.
     PressKey(VK_HOME);
     PressKey(VK_END);

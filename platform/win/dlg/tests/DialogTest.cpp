@@ -11,6 +11,7 @@
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
 #include "platform/win/dlg/DataExchange.h"
+#include "platform/win/res/Resource.h"
 #include "resources/sample/SampleResource.h"
 
 #include "platform/win/ctrl/ListBox.h"
@@ -141,6 +142,15 @@ FONT 9, "宋体", 700, 1, 134
 
     EXPECT_FALSE(AfxReadDialogTemplate(ex.data(), t, ex.size() - 6));
     EXPECT_FALSE(AfxReadDialogTemplate(nullptr, t));
+}
+
+TEST_F(DialogTest, AnEmptyTemplateResourceIsNoTemplate)
+{
+    static const BYTE kNothing[1] = {0};
+    const AFX_RESOURCE_ENTRY entry{5, nullptr, 0, "IDD_TEST_EMPTY", kNothing, 0};
+    AfxRegisterResources(&entry, 1, nullptr, 0);
+    CDialog dlg("IDD_TEST_EMPTY");
+    EXPECT_EQ(dlg.DoModal(), -1);
 }
 
 TEST_F(DialogTest, InMemoryTemplateGetsExactPixelsOfTheThemeFont)

@@ -11,6 +11,7 @@
 #include "platform/win/docview/DocTemplate.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/FrameWnd.h"
+#include "platform/win/docview/MDIFrameWnd.h"
 #include "platform/win/docview/RecentFileList.h"
 #include "platform/win/docview/View.h"
 #include "platform/win/framework/FrameworkMessages.h"
@@ -379,6 +380,36 @@ TEST_F(Documents, MultiDocTemplateNumbersUntitledDocumentsAndSharesOpenOnes)
     CFrameWnd* pFrame = pSecond->GetNextView(pos)->GetParentFrame();
     pFrame->SendMessage(WM_CLOSE);
     EXPECT_EQ(m_app.GetOpenDocumentCount(), 2);
+}
+
+TEST_F(Documents, NewWindowShowsTheActiveDocumentInAnotherChild)
+{
+    auto* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                                nullptr, nullptr));
+    m_app.m_pMainWnd = pMain;
+    auto* pTemplate = new CMultiDocTemplate(kReportRes, RUNTIME_CLASS(CNoteDoc),
+                                            RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CNoteView));
+    m_app.AddDocTemplate(pTemplate);
+    pMain->SendMessage(WM_COMMAND, ID_WINDOW_NEW); // no document yet: nothing
+    CDocument* pDoc = pTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(pDoc, nullptr);
+
+    pMain->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+    std::vector<CFrameWnd*> frames;
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos;)
+        frames.push_back(pDoc->GetNextView(pos)->GetParentFrame());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_EQ(pMain->MDIGetActive(), frames[1]);
+
+    // Closing one of the two frames keeps the document open.
+    frames[1]->SendMessage(WM_CLOSE);
+    EXPECT_EQ(m_app.GetOpenDocumentCount(), 1);
+    frames[0]->SendMessage(WM_CLOSE);
+    EXPECT_EQ(m_app.GetOpenDocumentCount(), 0);
+    m_app.m_pMainWnd = nullptr;
+    pMain->DestroyWindow();
 }
 
 TEST(CommandLine, FormsOfTheCommandLine)

@@ -187,3 +187,21 @@ TEST_F(WindowMessageBoxTest, DrawsIconTextAndButtons)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(WindowMessageBoxTest, ABoxAskedInEnglishKeepsTheEnglishButtons)
+{
+    SetMessageBoxTextTranslator([](LPCTSTR psz) -> CString
+                                { return CString(psz) == "&No" ? "Non (&X)" : psz; });
+    InjectKey('N', KeyAction::Down);
+    InjectKey('N', KeyAction::Up);
+    CMessageBoxRequest request;
+    request.strText = "English";
+    request.nType = MB_YESNO;
+    request.wLanguageId = LANG_ENGLISH;
+    EXPECT_EQ(CWindowMessageBox().Show(request), IDNO) << "N is still the No button's key";
+}
+
+} // namespace
