@@ -21,36 +21,22 @@ BOOL CDateTimeMC::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
 
 BOOL CDateTimeMC::SetTime(const SYSTEMTIME* pTimeNew)
 {
-    return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, pTimeNew ? GDT_VALID : GDT_NONE,
-                                         reinterpret_cast<LPARAM>(pTimeNew)));
+    return SetDateTimePickerTime(m_hWnd, pTimeNew);
 }
 
 BOOL CDateTimeMC::SetTime(const CTime* pTimeNew)
 {
-    SYSTEMTIME st{};
-    if (!pTimeNew || !pTimeNew->GetAsSystemTime(st))
-        return SetTime(static_cast<SYSTEMTIME*>(nullptr));
-    return SetTime(&st);
+    return SetDateTimePickerTime(m_hWnd, pTimeNew);
 }
 
 BOOL CDateTimeMC::SetTimeOle(const COleDateTime& timeNew)
 {
-    SYSTEMTIME st{};
-    if (timeNew.GetStatus() != COleDateTime::valid || !timeNew.GetAsSystemTime(st))
-        return SetTime(static_cast<SYSTEMTIME*>(nullptr));
-    return SetTime(&st);
+    return SetDateTimePickerTime(m_hWnd, timeNew);
 }
 
 BOOL CDateTimeMC::GetTime(COleDateTime& timeDest) const
 {
-    SYSTEMTIME st{};
-    const LRESULT result = SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
-    if (result == GDT_VALID)
-        timeDest = COleDateTime(st);
-    else if (result == GDT_NONE)
-        timeDest.SetStatus(COleDateTime::null);
-    else
-        timeDest.SetStatus(COleDateTime::invalid);
+    GetDateTimePickerTime(m_hWnd, timeDest);
     return TRUE;
 }
 
@@ -74,5 +60,5 @@ void CDateTimeMC::SetDateTextParse(LPCTSTR lpszText)
     if (lpszText && *lpszText && date.ParseDateTime(lpszText, VAR_DATEVALUEONLY))
         SetTimeOle(date);
     else
-        SetTime(static_cast<SYSTEMTIME*>(nullptr));
+        SetTime(static_cast<const SYSTEMTIME*>(nullptr));
 }

@@ -3,6 +3,7 @@
 #include "ui/controls/MyComboBox.h"
 
 #include "platform/win/ctrl/ComboBox.h"
+#include "platform/win/ctrl/ReflectItems.h"
 
 IMPLEMENT_DYNCREATE(CMyComboBox, CWnd)
 
@@ -34,24 +35,6 @@ void CMyComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CMyComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    LRESULT result = TRUE;
-    switch (message)
-    {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        break;
-    case WM_COMPAREITEM:
-        result = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        break;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        break;
-    default:
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult) *pResult = result;
-    return TRUE;
+    if (ctrl::ReflectItemMessage(*this, message, lParam, pResult)) return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -1,25 +1,13 @@
-// CPrintButton and CPrintCheck.
+// CPrintButton and CPrintCheck, on what they share in CFieldButton.
 #include "ui/controls/PrintButton.h"
 
 #include "platform/base/Archive.h"
 
-namespace
-{
+IMPLEMENT_DYNAMIC(CFieldButton, CMyButton)
+IMPLEMENT_SERIAL(CPrintButton, CFieldButton, 1)
+IMPLEMENT_SERIAL(CPrintCheck, CFieldButton, 1)
 
-void ApplyBorderStyle(CREATESTRUCT& cs, int nBorderType)
-{
-    if (nBorderType == FieldBorderBox)
-        cs.style |= WS_BORDER;
-    else
-        cs.style &= ~WS_BORDER;
-}
-
-} // namespace
-
-IMPLEMENT_SERIAL(CPrintButton, CMyButton, 1)
-IMPLEMENT_SERIAL(CPrintCheck, CMyButton, 1)
-
-BEGIN_MESSAGE_MAP(CPrintButton, CMyButton)
+BEGIN_MESSAGE_MAP(CFieldButton, CMyButton)
 ON_WM_CTLCOLOR_REFLECT()
 ON_WM_ERASEBKGND()
 ON_WM_PAINT()
@@ -27,98 +15,56 @@ ON_WM_LBUTTONDOWN()
 ON_CONTROL_REFLECT(BN_KILLFOCUS, OnKillFocusReflect)
 END_MESSAGE_MAP()
 
-CPrintButton::CPrintButton() = default;
-
-CPrintButton::~CPrintButton()
+CFieldButton::~CFieldButton()
 {
     m_brBack.DeleteObject();
 }
 
-BOOL CPrintButton::PreCreateWindow(CREATESTRUCT& cs)
+BOOL CFieldButton::PreCreateWindow(CREATESTRUCT& cs)
 {
-    ApplyBorderStyle(cs, m_nBorderType);
+    if (m_nBorderType == FieldBorderBox)
+        cs.style |= WS_BORDER;
+    else
+        cs.style &= ~WS_BORDER;
     return CMyButton::PreCreateWindow(cs);
 }
 
-HBRUSH CPrintButton::CtlColor(CDC* pDC, UINT)
+HBRUSH CFieldButton::CtlColor(CDC* pDC, UINT)
 {
     return FieldCtlColor(pDC, m_brBack, m_crText, m_crBack);
 }
 
-BOOL CPrintButton::OnEraseBkgnd(CDC* pDC)
+BOOL CFieldButton::OnEraseBkgnd(CDC* pDC)
 {
     if (m_nBorderType == FieldBorderLine) DrawFieldBottomLine(this, pDC);
     if (m_crBack == CLR_NONE) return TRUE;
     return CMyButton::OnEraseBkgnd(pDC);
 }
 
-void CPrintButton::OnPaint()
+void CFieldButton::OnPaint()
 {
     CMyButton::OnPaint();
     if (m_nBorderType == FieldBorderLine) RedrawFieldBottomLine(this);
 }
 
-void CPrintButton::OnLButtonDown(UINT nFlags, CPoint point)
+void CFieldButton::OnLButtonDown(UINT nFlags, CPoint point)
 {
     InvalidateInAncestors(this);
     CMyButton::OnLButtonDown(nFlags, point);
 }
 
-void CPrintButton::OnKillFocusReflect()
+void CFieldButton::OnKillFocusReflect()
 {
     InvalidateInAncestors(this);
 }
 
-BEGIN_MESSAGE_MAP(CPrintCheck, CMyButton)
-ON_WM_CTLCOLOR_REFLECT()
-ON_WM_ERASEBKGND()
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
-ON_CONTROL_REFLECT(BN_KILLFOCUS, OnKillFocusReflect)
+CPrintButton::CPrintButton() = default;
+
+BEGIN_MESSAGE_MAP(CPrintCheck, CFieldButton)
 ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
 END_MESSAGE_MAP()
 
 CPrintCheck::CPrintCheck() = default;
-
-CPrintCheck::~CPrintCheck()
-{
-    m_brBack.DeleteObject();
-}
-
-BOOL CPrintCheck::PreCreateWindow(CREATESTRUCT& cs)
-{
-    ApplyBorderStyle(cs, m_nBorderType);
-    return CMyButton::PreCreateWindow(cs);
-}
-
-HBRUSH CPrintCheck::CtlColor(CDC* pDC, UINT)
-{
-    return FieldCtlColor(pDC, m_brBack, m_crText, m_crBack);
-}
-
-BOOL CPrintCheck::OnEraseBkgnd(CDC* pDC)
-{
-    if (m_nBorderType == FieldBorderLine) DrawFieldBottomLine(this, pDC);
-    if (m_crBack == CLR_NONE) return TRUE;
-    return CMyButton::OnEraseBkgnd(pDC);
-}
-
-void CPrintCheck::OnPaint()
-{
-    CMyButton::OnPaint();
-    if (m_nBorderType == FieldBorderLine) RedrawFieldBottomLine(this);
-}
-
-void CPrintCheck::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    InvalidateInAncestors(this);
-    CMyButton::OnLButtonDown(nFlags, point);
-}
-
-void CPrintCheck::OnKillFocusReflect()
-{
-    InvalidateInAncestors(this);
-}
 
 void CPrintCheck::OnClicked()
 {

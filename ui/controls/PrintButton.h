@@ -14,18 +14,20 @@
 #include "ui/controls/FieldLook.h"
 #include "ui/controls/MyButton.h"
 
-class CPrintButton : public CMyButton
+// What the form button and check box share: colours, border type, the bottom
+// line and the repaint beneath them.
+class CFieldButton : public CMyButton
 {
-    DECLARE_SERIAL(CPrintButton)
+    DECLARE_DYNAMIC(CFieldButton)
 public:
-    CPrintButton();
-    ~CPrintButton() override;
+    ~CFieldButton() override;
 
     COLORREF m_crText = RGB(0, 0, 0);
     COLORREF m_crBack = CLR_NONE;
     int m_nBorderType = FieldBorderNone;
 
 protected:
+    CFieldButton() = default;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
@@ -38,28 +40,22 @@ protected:
     CBrush m_brBack;
 };
 
-class CPrintCheck : public CMyButton
+class CPrintButton : public CFieldButton
+{
+    DECLARE_SERIAL(CPrintButton)
+public:
+    CPrintButton();
+};
+
+class CPrintCheck : public CFieldButton
 {
     DECLARE_SERIAL(CPrintCheck)
 public:
     CPrintCheck();
-    ~CPrintCheck() override;
 
     BOOL m_bModified = FALSE; // set by each click; the form clears it
-    COLORREF m_crText = RGB(0, 0, 0);
-    COLORREF m_crBack = CLR_NONE;
-    int m_nBorderType = FieldBorderNone;
 
 protected:
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-
-    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnPaint();
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnKillFocusReflect();
     afx_msg void OnClicked();
     DECLARE_MESSAGE_MAP()
-
-    CBrush m_brBack;
 };
