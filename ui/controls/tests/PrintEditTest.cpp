@@ -299,3 +299,51 @@ TEST_F(PrintEdit, ATransparentEditHasItsParentRepaintBeneathIt)
     Type("b");
     EXPECT_TRUE(m_form.m_paints.empty());
 }
+
+namespace
+{
+
+// Shows whether a repaint of the transparent background is pending.
+class CProbeEdit : public CPrintEdit
+{
+public:
+    CProbeEdit() : CPrintEdit(FieldBorderNone, 0, CLR_NONE) {}
+    BOOL Pending() const { return m_bRepaintPending; }
+    void ClearPending() { m_bRepaintPending = FALSE; }
+};
+
+} // namespace
+
+TEST_F(PrintEdit, ArrowKeysMarkARepaintOnlyWhenTheTextMayScroll)
+{
+    CProbeEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 34), &m_form, 1));
+    CString strLong;
+    for (int i = 0; i < 6; ++i)
+        strLong += "0123456789";
+    struct Case
+    {
+        const char* text;
+        int selStart, selEnd;
+        UINT key;
+        BOOL pending;
+    };
+    const Case cases[] = {
+        {"abc", 2, 2, VK_LEFT, FALSE},    // short text, caret inside: no scrolling
+        {"abc", 1, 1, VK_RIGHT, FALSE},   //
+        {"abc", 0, 3, VK_LEFT, TRUE},     // a selection collapses
+        {strLong, 60, 60, VK_LEFT, TRUE}, // at the right edge of a scrolled text
+        {"abc", 2, 2, VK_HOME, TRUE},     // any other key
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.text << " " << c.selStart << " " << c.key);
+        edit.SetWindowText(c.text);
+        edit.SetFocus();
+        edit.SendMessage(EM_SETSEL, c.selStart, c.selEnd);
+        RunUntilIdle();
+        edit.ClearPending();
+        Press(c.key);
+        EXPECT_EQ(edit.Pending(), c.pending);
+    }
+}
