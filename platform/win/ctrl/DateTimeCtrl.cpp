@@ -29,40 +29,60 @@ DWORD CDateTimeCtrl::GetTime(CTime& timeDest) const
 
 BOOL CDateTimeCtrl::GetTime(COleDateTime& timeDest) const
 {
+    GetDateTimePickerTime(m_hWnd, timeDest);
+    return TRUE;
+}
+
+BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* pTimeNew)
+{
+    return SetDateTimePickerTime(m_hWnd, pTimeNew);
+}
+
+BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
+{
+    return SetDateTimePickerTime(m_hWnd, pTimeNew);
+}
+
+BOOL CDateTimeCtrl::SetTime(const COleDateTime& timeNew)
+{
+    return SetDateTimePickerTime(m_hWnd, timeNew);
+}
+
+CWnd* CDateTimeCtrl::GetMonthCalCtrl() const
+{
+    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(DTM_GETMONTHCAL)));
+}
+
+void GetDateTimePickerTime(HWND hWnd, COleDateTime& timeDest)
+{
     SYSTEMTIME st{};
-    const DWORD result = GetTime(&st);
+    const LRESULT result = ::SendMessage(hWnd, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
     if (result == GDT_VALID)
         timeDest = COleDateTime(st);
     else if (result == GDT_NONE)
         timeDest.SetStatus(COleDateTime::null);
     else
         timeDest.SetStatus(COleDateTime::invalid);
-    return TRUE;
 }
 
-BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* pTimeNew)
+BOOL SetDateTimePickerTime(HWND hWnd, const SYSTEMTIME* pTimeNew)
 {
-    return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, pTimeNew ? GDT_VALID : GDT_NONE,
-                                         reinterpret_cast<LPARAM>(pTimeNew)));
+    return static_cast<BOOL>(::SendMessage(hWnd, DTM_SETSYSTEMTIME, pTimeNew ? GDT_VALID : GDT_NONE,
+                                           reinterpret_cast<LPARAM>(pTimeNew)));
 }
 
-BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
+BOOL SetDateTimePickerTime(HWND hWnd, const CTime* pTimeNew)
 {
     SYSTEMTIME st{};
     if (!pTimeNew || !pTimeNew->GetAsSystemTime(st))
-        return SetTime(static_cast<const SYSTEMTIME*>(nullptr));
-    return SetTime(&st);
+        return SetDateTimePickerTime(hWnd, static_cast<const SYSTEMTIME*>(nullptr));
+    return SetDateTimePickerTime(hWnd, &st);
 }
 
-BOOL CDateTimeCtrl::SetTime(const COleDateTime& timeNew)
+BOOL SetDateTimePickerTime(HWND hWnd, const COleDateTime& timeNew)
 {
     SYSTEMTIME st{};
     if (timeNew.GetStatus() != COleDateTime::valid || !timeNew.GetAsSystemTime(st))
-        return SetTime(static_cast<const SYSTEMTIME*>(nullptr));
-    return SetTime(&st);
-}
-
-CWnd* CDateTimeCtrl::GetMonthCalCtrl() const
-{
-    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(DTM_GETMONTHCAL)));
+        return SetDateTimePickerTime(hWnd, static_cast<const SYSTEMTIME*>(nullptr));
+    return SetDateTimePickerTime(hWnd, &st);
 }

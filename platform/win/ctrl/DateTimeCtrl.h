@@ -106,6 +106,16 @@ public:
     void CloseMonthCal() { SendMessage(DTM_CLOSEMONTHCAL); }
 };
 
+// CDateTimeCtrl's date calls on any picker window, for other objects over
+// one. GetDateTimePickerTime gives a valid date, status null when there is
+// none and status invalid for any other answer. The setters clear the date
+// (GDT_NONE) for a null pointer, a value that is not valid or one that does
+// not convert; each returns the picker's answer.
+void GetDateTimePickerTime(HWND hWnd, COleDateTime& timeDest);
+BOOL SetDateTimePickerTime(HWND hWnd, const SYSTEMTIME* pTimeNew);
+BOOL SetDateTimePickerTime(HWND hWnd, const CTime* pTimeNew);
+BOOL SetDateTimePickerTime(HWND hWnd, const COleDateTime& timeNew);
+
 namespace ctrl
 {
 // 0 = Sunday.

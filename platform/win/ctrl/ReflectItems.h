@@ -1,5 +1,6 @@
 // What the list box and combo box objects share: the owner-draw messages
-// their owner reflects to them. Not for use outside platform/win/ctrl.
+// their owner reflects to them. Objects of other layers over these controls
+// (the combo-box wrappers of ui/) hand them on the same way.
 #pragma once
 
 #include "platform/win/framework/ChildNotify.h"

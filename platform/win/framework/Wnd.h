@@ -435,7 +435,9 @@ UINT RegisterWindowMessage(LPCSTR lpString);
 
 // The objects handed to handlers for device-context and menu handles come
 // from the drawing and menu layers (their FromHandle); each installs its
-// function here and gets the previous one back. Until then handlers get null.
+// function here and gets the previous one back. Device contexts come from
+// CDC::FromHandle from the start; menus are null until the menu layer
+// installs its function.
 using AfxDCFromHandleFn = CDC* (*)(HDC hDC);
 using AfxMenuFromHandleFn = CMenu* (*)(HMENU hMenu);
 AfxDCFromHandleFn AfxSetDCFromHandle(AfxDCFromHandleFn pfn);

@@ -5,6 +5,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/WinApp.h"
 #include "platform/win/framework/Wnd.h"
+#include "platform/win/gdi/DC.h"
 
 #include <cstring>
 #include <deque>
@@ -24,7 +25,8 @@ MSG g_lastSentMsg{};
 // The window whose control notifications are ignored while UpdateData runs.
 HWND g_hLockoutNotifyWindow = nullptr;
 
-AfxDCFromHandleFn g_pfnDCFromHandle = nullptr;
+// The drawing layer lies below the framework, so its own objects serve at once.
+AfxDCFromHandleFn g_pfnDCFromHandle = &CDC::FromHandle;
 AfxMenuFromHandleFn g_pfnMenuFromHandle = nullptr;
 AfxDataExchangeFn g_pfnDataExchange = nullptr;
 
