@@ -471,7 +471,10 @@ TEST_F(RptDrawTest, SpacedTextDrawsWholeCharacters)
         {
             EXPECT_EQ(m_dc.calls[i].text, c.units[i]) << c.text;
             EXPECT_EQ(m_dc.calls[i].flags & (DT_RIGHT | DT_CENTER), 0u) << c.text;
-            if (i > 0) EXPECT_EQ(m_dc.calls[i].rc.left, m_dc.calls[i - 1].rc.right + nGap);
+            if (i > 0)
+            {
+                EXPECT_EQ(m_dc.calls[i].rc.left, m_dc.calls[i - 1].rc.right + nGap);
+            }
         }
         EXPECT_EQ(rc, m_dc.calls.back().rc) << c.text;
     }
