@@ -76,10 +76,10 @@ struct ToolState
     UINT dtFlags = 0;
     int indent = 0;
     int rowHeight = 0;
-    HWND notify = nullptr; // TB_SETPARENT
-    HWND tips = nullptr;   // TB_SETTOOLTIPS, or ownTips
-    HWND ownTips = nullptr; // made for TBSTYLE_TOOLTIPS, destroyed with the bar
-    std::vector<int> toolIds; // the command ids of ownTips' tools
+    HWND notify = nullptr;     // TB_SETPARENT
+    HWND tips = nullptr;       // TB_SETTOOLTIPS, or ownTips
+    HWND ownTips = nullptr;    // made for TBSTYLE_TOOLTIPS, destroyed with the bar
+    std::vector<int> toolIds;  // the command ids of ownTips' tools
     std::vector<char> infoTip; // the last tip the parent gave with TBN_GETINFOTIP
     HFONT font = nullptr;
 };
