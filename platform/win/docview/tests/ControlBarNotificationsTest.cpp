@@ -246,6 +246,10 @@ TEST_F(BarNotifications, ABarWithTipsOfItsOwnShowsOneTipPerButton)
     m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
     RunSteps(bar);
     EXPECT_EQ(TipsShownOn(bar, 0), (std::vector<std::string>{"Save (Ctrl+S)"}));
+    // Floating, its tips show while the main frame is active.
+    m_pFrame->FloatControlBar(&bar, CPoint(200, 300));
+    ASSERT_TRUE(bar.IsFloating());
+    EXPECT_EQ(TipsShownOn(bar, 0), (std::vector<std::string>{"Save (Ctrl+S)"}));
 }
 
 TEST_F(BarNotifications, ABarsOwnTipsAskTheBarForAnInfoTipFirst)
