@@ -69,6 +69,18 @@ Log Clicks(Log notes)
     return notes;
 }
 
+// The parent's answer that gives every button the same info tip.
+std::function<LRESULT(NMHDR*)> InfoTip(const char* text)
+{
+    return [text](NMHDR* hdr) -> LRESULT
+    {
+        if (hdr->code != TBN_GETINFOTIP) return -1;
+        auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(hdr);
+        std::strncpy(tip->pszText, text, static_cast<size_t>(tip->cchTextMax) - 1);
+        return 0;
+    };
+}
+
 } // namespace
 
 TEST_F(ToolBarTest, ButtonsAreAddedWrappedAndTheBarSizesItself)
@@ -470,14 +482,7 @@ TEST_F(ToolBarTest, AcceleratorsTextFlagsAndButtonInfo)
     EXPECT_EQ(SendMessage(bar, TB_GETBUTTONINFO, 2, reinterpret_cast<LPARAM>(&read)), -1);
 
     // The tip of a button comes from the parent.
-    m_answer = [](NMHDR* hdr) -> LRESULT
-    {
-        if (hdr->code != TBN_GETINFOTIP) return -1;
-        auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(hdr);
-        std::strncpy(tip->pszText, "打开文件 Open a file",
-                     static_cast<size_t>(tip->cchTextMax) - 1);
-        return 0;
-    };
+    m_answer = InfoTip("打开文件 Open a file");
     char tip[80] = {};
     EXPECT_EQ(ToolBarGetInfoTip(bar, 0, tip, sizeof(tip)),
               static_cast<int>(std::strlen("打开文件 Open a file")));
@@ -614,14 +619,7 @@ TEST_F(ToolBarTips, TheStyleMakesATipThatShowsTheParentsTextAfterTheDelay)
     EXPECT_EQ(Clicks(Notes()), (Log{"7 TBN_GETINFOTIP 102", "102 TTN_NEEDTEXT", "102 TTN_SHOW"}));
 
     // An info tip, when the parent gives one, is the text.
-    m_answer = [](NMHDR* hdr) -> LRESULT
-    {
-        if (hdr->code != TBN_GETINFOTIP) return -1;
-        auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(hdr);
-        std::strncpy(tip->pszText, "新建一张生产领料单 New requisition",
-                     static_cast<size_t>(tip->cchTextMax) - 1);
-        return 0;
-    };
+    m_answer = InfoTip("新建一张生产领料单 New requisition");
     EXPECT_EQ(TipAt(bar, Centre(ItemRect(bar, 0))), "新建一张生产领料单 New requisition");
     EXPECT_EQ(Clicks(Notes()), (Log{"102 TTN_POP", "7 TBN_GETINFOTIP 101", "101 TTN_SHOW"}));
 }
