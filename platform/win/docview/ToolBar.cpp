@@ -2,8 +2,8 @@
 // and separators holding controls, the row or column layout, the idle
 // update and the hit test for tips and fly-by prompts.
 #include "platform/win/docview/ToolBar.h"
-#include "platform/win/ctrl/ToolTipCtrl.h"
 
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/docview/FrameWnd.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/DCWindow.h"
