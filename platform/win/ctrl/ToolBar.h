@@ -35,10 +35,17 @@
 // TBSTYLE_CUSTOMERASE, CDDS_PREPAINT, per button CDDS_ITEMPREPAINT and
 // CDDS_ITEMPOSTPAINT, CDDS_POSTPAINT.
 //
-// Tool tips: a tip window given with TB_SETTOOLTIPS gets the bar's mouse
-// messages (its relay message); what it asks the bar with WM_NOTIFY goes on
-// to the bar's parent; ToolBarGetInfoTip asks the parent for a button's tip
-// with TBN_GETINFOTIP.
+// Tool tips: with TBSTYLE_TOOLTIPS the bar makes its own tip window when it
+// is created (TB_GETTOOLTIPS; destroyed with the bar) and keeps in it one
+// tool per shown button that is not a separator: the command id, the
+// button's rectangle, LPSTR_TEXTCALLBACK, following every change and
+// layout. TB_SETTOOLTIPS puts another tip window in its place. The tip
+// window gets the bar's mouse messages (TTM_RELAYEVENT). When it asks for a
+// button's text (TTN_NEEDTEXT, idFrom the command id) the bar asks its
+// parent with TBN_GETINFOTIP first and, when that gives no text, passes the
+// TTN_NEEDTEXT on to the parent; whatever else the tip window tells the bar
+// goes on to the parent too. ToolBarGetInfoTip asks the parent for a
+// button's tip with TBN_GETINFOTIP.
 //
 // TB_CUSTOMIZE (and a double click on a CCS_ADJUSTABLE bar) runs the
 // customize dialog: a "#32770" window (the dialog class must be registered)

@@ -4,6 +4,7 @@
 #include "platform/win/ctrl/ControlLook.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/ctrl/ToolBar.h"
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/gdi/Bitmap.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
@@ -35,9 +36,8 @@ constexpr int kSplitArrowWidth = 14; // the arrow part of a drop-down button
 constexpr int kWholeArrowWidth = 10; // the arrow inside a whole drop-down button
 constexpr int kDividerHeight = 2;
 constexpr int kTextGap = 4;
-// The tool-tip control's message that hands it a mouse message (lParam: the
-// MSG), so that it can show the tip of the tool under the pointer.
-constexpr UINT kRelayEvent = WM_USER + 7;
+// The room a parent gets for a button's tip (TBN_GETINFOTIP).
+constexpr int kInfoTipSize = 1024;
 
 struct Button
 {
@@ -76,8 +76,11 @@ struct ToolState
     UINT dtFlags = 0;
     int indent = 0;
     int rowHeight = 0;
-    HWND notify = nullptr; // TB_SETPARENT
-    HWND tips = nullptr;   // TB_SETTOOLTIPS
+    HWND notify = nullptr;     // TB_SETPARENT
+    HWND tips = nullptr;       // TB_SETTOOLTIPS, or ownTips
+    HWND ownTips = nullptr;    // made for TBSTYLE_TOOLTIPS, destroyed with the bar
+    std::vector<int> toolIds;  // the command ids of ownTips' tools
+    std::vector<char> infoTip; // the last tip the parent gave with TBN_GETINFOTIP
     HFONT font = nullptr;
 };
 
@@ -204,6 +207,38 @@ SIZE FaceSize(HWND h, const ToolState& s, int textWidth, bool anyText)
     return sz;
 }
 
+// The bar's own tips hold one tool per shown button that is not a
+// separator: its command id, its rectangle, the text asked for each time.
+void SyncTools(HWND h, ToolState& s)
+{
+    if (!s.ownTips || !IsWindow(s.ownTips)) return;
+    std::vector<int> ids;
+    for (const Button& b : s.buttons)
+    {
+        if (IsSep(b) || Hidden(b)) continue;
+        TOOLINFO ti{};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = h;
+        ti.uId = static_cast<UINT_PTR>(b.id);
+        ti.rect = b.rc;
+        ti.lpszText = LPSTR_TEXTCALLBACK;
+        // A tool the tip has already is changed in place, so a tip being
+        // shown stays.
+        SendMessage(s.ownTips, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+        ids.push_back(b.id);
+    }
+    for (int id : s.toolIds)
+    {
+        if (std::find(ids.begin(), ids.end(), id) != ids.end()) continue;
+        TOOLINFO ti{};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = h;
+        ti.uId = static_cast<UINT_PTR>(id);
+        SendMessage(s.ownTips, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+    s.toolIds = std::move(ids);
+}
+
 void Layout(HWND h, ToolState& s)
 {
     // The common size: the widest text of the buttons that are not sized
@@ -273,6 +308,7 @@ void Layout(HWND h, ToolState& s)
         }
     }
     if (!rowHasButtons && s.rows > 1) --s.rows;
+    SyncTools(h, s);
 }
 
 int BarHeight(HWND h, const ToolState& s)
@@ -501,7 +537,59 @@ void RelayToTips(HWND h, const ToolState& s, UINT msg, WPARAM wParam, LPARAM lPa
     m.message = msg;
     m.wParam = wParam;
     m.lParam = lParam;
-    SendMessage(s.tips, kRelayEvent, 0, reinterpret_cast<LPARAM>(&m));
+    SendMessage(s.tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+}
+
+// TBSTYLE_TOOLTIPS: the bar's own tip window, owned by the bar's top-level
+// window (a popup cannot belong to a child).
+void MakeTips(HWND h, ToolState& s)
+{
+    AfxRegisterToolTipClass();
+    s.ownTips = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP, 0, 0, 0, 0,
+                               GetAncestor(h, GA_ROOT), nullptr, nullptr, nullptr);
+    s.tips = s.ownTips;
+}
+
+int GetInfoTip(HWND hToolBar, int iItem, LPSTR pszText, int cchTextMax)
+{
+    if (!pszText || cchTextMax <= 0) return 0;
+    pszText[0] = '\0';
+    ToolState* s = StateOfBar(hToolBar);
+    if (!s || !Valid(*s, iItem)) return 0;
+    const Button& b = s->buttons[static_cast<size_t>(iItem)];
+    NMTBGETINFOTIP nm{};
+    nm.pszText = pszText;
+    nm.cchTextMax = cchTextMax;
+    nm.iItem = b.id;
+    nm.lParam = static_cast<LPARAM>(b.data);
+    Notify(hToolBar, *s, TBN_GETINFOTIP, &nm.hdr);
+    pszText[cchTextMax - 1] = '\0';
+    return static_cast<int>(std::strlen(pszText));
+}
+
+// The text of a button's tip, which the bar's tips ask the bar for: the
+// parent's TBN_GETINFOTIP answer, or when that is empty, the parent's own
+// answer to the tip's TTN_NEEDTEXT (idFrom is the command id).
+LRESULT TipText(HWND h, WPARAM wParam, NMTTDISPINFO* info)
+{
+    ToolState* s = StateOfBar(h);
+    const int i = s ? IndexOfId(*s, static_cast<int>(info->hdr.idFrom)) : -1;
+    if (i >= 0 && !IsSep(s->buttons[static_cast<size_t>(i)]))
+    {
+        std::vector<char> text(kInfoTipSize, '\0');
+        const int n = GetInfoTip(h, i, text.data(), kInfoTipSize);
+        s = StateOfBar(h); // the parent may have destroyed the bar meanwhile
+        if (!s) return 0;
+        if (n > 0)
+        {
+            // Kept by the bar: the tip reads it after this answer.
+            s->infoTip = std::move(text);
+            info->lpszText = s->infoTip.data();
+            return 0;
+        }
+    }
+    HWND to = s ? NotifyTarget(h, *s) : nullptr;
+    return to ? SendMessage(to, WM_NOTIFY, wParam, reinterpret_cast<LPARAM>(info)) : 0;
 }
 
 // ---- painting ----
@@ -1011,6 +1099,7 @@ LRESULT Handle(HWND h, ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_CREATE:
+        if (WindowStyle(h) & TBSTYLE_TOOLTIPS) MakeTips(h, s);
         AutoSize(h, s); // a new bar takes its place along the parent at once
         return 0;
     case WM_NCDESTROY:
@@ -1018,6 +1107,12 @@ LRESULT Handle(HWND h, ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         if (s.ownImages) ImageList_Destroy(s.ownImages);
         s.ownImages = nullptr;
+        // The tip window the bar made goes with it; one given with
+        // TB_SETTOOLTIPS stays its giver's.
+        if (s.tips == s.ownTips) s.tips = nullptr;
+        if (s.ownTips && IsWindow(s.ownTips)) DestroyWindow(s.ownTips);
+        s.ownTips = nullptr;
+        s.toolIds.clear();
         return 0;
     case WM_SIZE:
         Relayout(h, s);
@@ -1042,10 +1137,15 @@ LRESULT Handle(HWND h, ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         MouseMove(h, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_NOTIFY:
+    {
         // What the bar's tool tips ask (the text of a tip) goes to the
         // bar's parent, which knows the commands.
+        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+        if (hdr && s.tips && hdr->hwndFrom == s.tips && hdr->code == TTN_NEEDTEXT)
+            return TipText(h, wParam, reinterpret_cast<NMTTDISPINFO*>(lParam));
         if (HWND to = NotifyTarget(h, s)) return SendMessage(to, msg, wParam, lParam);
         return 0;
+    }
     case WM_MOUSELEAVE:
         s.leaveTracked = false;
         if (s.pressed < 0) SetHot(h, s, -1, HICF_MOUSE);
@@ -1131,6 +1231,7 @@ LRESULT Handle(HWND h, ToolState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case TB_SETCMDID:
         if (!Valid(s, static_cast<int>(wParam))) return FALSE;
         s.buttons[wParam].id = static_cast<int>(lParam);
+        SyncTools(h, s);
         return TRUE;
     case TB_ENABLEBUTTON:
     case TB_CHECKBUTTON:
@@ -1315,23 +1416,6 @@ LRESULT ToolBarWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return StatefulProc<ToolState>(
         hWnd, msg, wParam, lParam, [](HWND, const CREATESTRUCT*) { return new ToolState; },
         &Handle);
-}
-
-static int GetInfoTip(HWND hToolBar, int iItem, LPSTR pszText, int cchTextMax)
-{
-    if (!pszText || cchTextMax <= 0) return 0;
-    pszText[0] = '\0';
-    auto* s = static_cast<ToolState*>(StateOf(hToolBar));
-    if (!s || !Valid(*s, iItem)) return 0;
-    const Button& b = s->buttons[static_cast<size_t>(iItem)];
-    NMTBGETINFOTIP nm{};
-    nm.pszText = pszText;
-    nm.cchTextMax = cchTextMax;
-    nm.iItem = b.id;
-    nm.lParam = static_cast<LPARAM>(b.data);
-    Notify(hToolBar, *s, TBN_GETINFOTIP, &nm.hdr);
-    pszText[cchTextMax - 1] = '\0';
-    return static_cast<int>(std::strlen(pszText));
 }
 
 } // namespace ctrl

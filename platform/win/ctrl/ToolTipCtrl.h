@@ -10,7 +10,8 @@
 // delay (ten times the initial delay unless TTDT_AUTOPOP sets it). Moving
 // from a shown tip to another tool shows that one after the shorter
 // reshow delay. Without TTS_ALWAYSTIP tips show only while the tool's top-
-// level window is active; TTM_ACTIVATE(FALSE) stops them altogether.
+// level window, or a window owning it (the frame of a floating tool
+// window), is active; TTM_ACTIVATE(FALSE) stops them altogether.
 //
 // The text is the tool's own, a string resource, or with
 // LPSTR_TEXTCALLBACK asked for each time through TTN_NEEDTEXT: WM_NOTIFY to

@@ -56,7 +56,6 @@ DWORD StyleOf(HWND h)
     return WindowStyle(h);
 }
 
-
 UINT Delay(const TipState& s, int which)
 {
     if (which >= 0 && which < 4 && s.delays[which] >= 0) return static_cast<UINT>(s.delays[which]);
@@ -234,10 +233,15 @@ void Leave(HWND h, TipState& s)
     KillTimer(h, kLeaveTimer);
 }
 
+// The tool's top-level window is active, or a window that owns it (a
+// floating tool window counts as active while its frame is).
 bool ToolWindowActive(const Tool& t)
 {
-    HWND root = GetAncestor(WatchedWindow(t), GA_ROOT);
-    return root && GetActiveWindow() == root;
+    HWND active = GetActiveWindow();
+    if (!active) return false;
+    for (HWND w = GetAncestor(WatchedWindow(t), GA_ROOT); w; w = GetWindow(w, GW_OWNER))
+        if (w == active) return true;
+    return false;
 }
 
 void ShowCurrent(HWND h, TipState& s)

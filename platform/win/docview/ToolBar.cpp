@@ -3,6 +3,7 @@
 // update and the hit test for tips and fly-by prompts.
 #include "platform/win/docview/ToolBar.h"
 
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/docview/FrameWnd.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/DCWindow.h"
@@ -337,6 +338,31 @@ INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
         pTI->lpszText = LPSTR_TEXTCALLBACK;
     }
     return b.idCommand;
+}
+
+BOOL CToolBar::PreTranslateMessage(MSG* pMsg)
+{
+    const bool bOwnTips = pMsg && pMsg->hwnd == m_hWnd && (m_nFlags & WF_TOOLTIPS) &&
+                          GetToolBarCtrl().GetToolTipsWnd() != nullptr;
+    if (!bOwnTips) return CControlBar::PreTranslateMessage(pMsg);
+    // The bar's own messages skip the frame's tips for once; the windows on
+    // the bar keep them.
+    m_nFlags &= ~WF_TOOLTIPS;
+    const BOOL bDone = CControlBar::PreTranslateMessage(pMsg);
+    m_nFlags |= WF_TOOLTIPS;
+    return bDone;
+}
+
+LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && m_hWnd)
+    {
+        const auto* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHdr && pHdr->code == TTN_NEEDTEXT && pHdr->hwndFrom &&
+            pHdr->hwndFrom == GetToolBarCtrl().GetToolTipsWnd())
+            return DefWindowProc(message, wParam, lParam);
+    }
+    return CControlBar::WindowProc(message, wParam, lParam);
 }
 
 void CToolBar::OnPaint()

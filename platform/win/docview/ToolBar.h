@@ -79,12 +79,20 @@ public:
     // A button: its command, its rectangle, the text asked from the frame;
     // a control on the bar as the base finds it.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // With tips of its own (TBSTYLE_TOOLTIPS) the control shows the buttons'
+    // tips; the frame's tips (CBRS_TOOLTIPS) are then left to the windows on
+    // the bar, so that a button never has two. Fly-by prompts go on as before.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     CSize m_sizeButton{23, 22};
     CSize m_sizeImage{16, 15};
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The control's own tips ask the control for a button's text, which asks
+    // the parent (TBN_GETINFOTIP, then TTN_NEEDTEXT); everything else the
+    // bar is told goes to its owner as for every bar.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Lays the buttons out in one row (bHorz) or one column; the size.
     CSize CalcLayout(BOOL bHorz, BOOL bStretch);
     bool GetButton(int nIndex, TBBUTTON& button) const;

@@ -1,6 +1,7 @@
 // The bar controls' test fixture.
 #include "BarTest.h"
 
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/gdi/Bitmap.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/SysColors.h"
@@ -47,7 +48,10 @@ const std::map<UINT, std::string>& CodeNames()
         {RBN_DELETEDBAND, "RBN_DELETEDBAND"},
         {RBN_CHILDSIZE, "RBN_CHILDSIZE"},
         {RBN_CHEVRONPUSHED, "RBN_CHEVRONPUSHED"},
-        {SBN_SIMPLEMODECHANGE, "SBN_SIMPLEMODECHANGE"}};
+        {SBN_SIMPLEMODECHANGE, "SBN_SIMPLEMODECHANGE"},
+        {TTN_NEEDTEXT, "TTN_NEEDTEXT"},
+        {TTN_SHOW, "TTN_SHOW"},
+        {TTN_POP, "TTN_POP"}};
     return names;
 }
 

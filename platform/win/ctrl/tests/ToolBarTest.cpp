@@ -3,11 +3,13 @@
 #include "BarTest.h"
 
 #include "platform/win/ctrl/BarLook.h"
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/Text.h"
 #include "platform/win/gdi/ThemeDraw.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 class ToolBarTest : public BarTest
@@ -65,6 +67,18 @@ Log Clicks(Log notes)
                                { return n.find("TBN_HOTITEMCHANGE") != std::string::npos; }),
                 notes.end());
     return notes;
+}
+
+// The parent's answer that gives every button the same info tip.
+std::function<LRESULT(NMHDR*)> InfoTip(const char* text)
+{
+    return [text](NMHDR* hdr) -> LRESULT
+    {
+        if (hdr->code != TBN_GETINFOTIP) return -1;
+        auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(hdr);
+        std::strncpy(tip->pszText, text, static_cast<size_t>(tip->cchTextMax) - 1);
+        return 0;
+    };
 }
 
 } // namespace
@@ -468,14 +482,7 @@ TEST_F(ToolBarTest, AcceleratorsTextFlagsAndButtonInfo)
     EXPECT_EQ(SendMessage(bar, TB_GETBUTTONINFO, 2, reinterpret_cast<LPARAM>(&read)), -1);
 
     // The tip of a button comes from the parent.
-    m_answer = [](NMHDR* hdr) -> LRESULT
-    {
-        if (hdr->code != TBN_GETINFOTIP) return -1;
-        auto* tip = reinterpret_cast<NMTBGETINFOTIP*>(hdr);
-        std::strncpy(tip->pszText, "打开文件 Open a file",
-                     static_cast<size_t>(tip->cchTextMax) - 1);
-        return 0;
-    };
+    m_answer = InfoTip("打开文件 Open a file");
     char tip[80] = {};
     EXPECT_EQ(ToolBarGetInfoTip(bar, 0, tip, sizeof(tip)),
               static_cast<int>(std::strlen("打开文件 Open a file")));
@@ -502,5 +509,185 @@ TEST_F(ToolBarTest, AcceleratorsTextFlagsAndButtonInfo)
     EXPECT_EQ(relayed, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
     NMHDR ask{tips, 0, TTN_FIRST - 0};
     SendMessage(bar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
-    EXPECT_EQ(Clicks(Notes()), (Log{"7 NM_RELEASEDCAPTURE", "COMMAND 1", "0 -520"}));
+    EXPECT_EQ(Clicks(Notes()), (Log{"7 NM_RELEASEDCAPTURE", "COMMAND 1", "0 TTN_NEEDTEXT"}));
+}
+
+namespace
+{
+
+// The tip windows there are; only the shown ones with onlyShown.
+std::vector<HWND> TipWindows(bool onlyShown)
+{
+    struct Found
+    {
+        bool onlyShown;
+        std::vector<HWND> tips;
+    } found{onlyShown, {}};
+    EnumWindows(
+        [](HWND h, LPARAM lParam) -> BOOL
+        {
+            auto* f = reinterpret_cast<Found*>(lParam);
+            char cls[32] = {};
+            GetClassName(h, cls, sizeof(cls));
+            if (std::strcmp(cls, TOOLTIPS_CLASS) == 0 && (!f->onlyShown || IsWindowVisible(h)))
+                f->tips.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.tips;
+}
+
+std::array<LONG, 4> Box(const RECT& rc)
+{
+    return {rc.left, rc.top, rc.right, rc.bottom};
+}
+
+HWND TipsOf(HWND bar)
+{
+    return reinterpret_cast<HWND>(SendMessage(bar, TB_GETTOOLTIPS, 0, 0));
+}
+
+RECT ToolRect(HWND bar, UINT_PTR id)
+{
+    TOOLINFO ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = bar;
+    ti.uId = id;
+    if (!SendMessage(TipsOf(bar), TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&ti)))
+        return RECT{-1, -1, -1, -1};
+    return ti.rect;
+}
+
+} // namespace
+
+class ToolBarTips : public ToolBarTest
+{
+protected:
+    // The parent's tips by command id, into the tip's 80-byte buffer.
+    void AnswerTips()
+    {
+        m_answer = [](NMHDR* hdr) -> LRESULT
+        {
+            if (hdr->code != TTN_NEEDTEXT) return -1;
+            const char* text = hdr->idFrom == 100   ? "保存 Save"
+                               : hdr->idFrom == 101 ? "新建 New"
+                               : hdr->idFrom == 102 ? "打开文件 Open a file"
+                                                    : "";
+            std::strcpy(reinterpret_cast<NMTTDISPINFO*>(hdr)->szText, text);
+            return 0;
+        };
+    }
+    // Takes the pointer off the bar long enough for a tip to go, rests it
+    // on a client point of the bar for the tip's delay; the text of the tip
+    // shown then, "" when none shows.
+    std::string TipAt(HWND bar, POINT pt)
+    {
+        MoveTo(m_parent, POINT{600, 400});
+        m_host.AdvanceTime(200);
+        MoveTo(bar, pt);
+        m_host.AdvanceTime(Delay(bar));
+        const std::vector<HWND> shown = TipWindows(true);
+        return shown.size() == 1 ? std::string(TextOf(shown[0]).GetString())
+               : shown.empty()   ? ""
+                                 : "several tips";
+    }
+    static DWORD Delay(HWND bar)
+    {
+        return static_cast<DWORD>(SendMessage(TipsOf(bar), TTM_GETDELAYTIME, TTDT_INITIAL, 0));
+    }
+};
+
+TEST_F(ToolBarTips, TheStyleMakesATipThatShowsTheParentsTextAfterTheDelay)
+{
+    HWND bar = MakeToolBar(3, TBSTYLE_TOOLTIPS);
+    HWND tips = TipsOf(bar);
+    ASSERT_TRUE(IsWindow(tips));
+    EXPECT_EQ(TipWindows(false), (std::vector<HWND>{tips}));
+    EXPECT_EQ(SendMessage(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
+    EXPECT_EQ(Box(ToolRect(bar, 102)), Box(ItemRect(bar, 1)));
+    AnswerTips();
+    Notes();
+
+    MoveTo(bar, Centre(ItemRect(bar, 1)));
+    m_host.AdvanceTime(Delay(bar) - 1);
+    EXPECT_FALSE(IsWindowVisible(tips));
+    m_host.AdvanceTime(1);
+    ASSERT_TRUE(IsWindowVisible(tips));
+    EXPECT_EQ(TextOf(tips), "打开文件 Open a file");
+    // The bar asks for an info tip first; given none, the tip's own request
+    // reaches the parent with the command id.
+    EXPECT_EQ(Clicks(Notes()), (Log{"7 TBN_GETINFOTIP 102", "102 TTN_NEEDTEXT", "102 TTN_SHOW"}));
+
+    // An info tip, when the parent gives one, is the text.
+    m_answer = InfoTip("新建一张生产领料单 New requisition");
+    EXPECT_EQ(TipAt(bar, Centre(ItemRect(bar, 0))), "新建一张生产领料单 New requisition");
+    EXPECT_EQ(Clicks(Notes()), (Log{"102 TTN_POP", "7 TBN_GETINFOTIP 101", "101 TTN_SHOW"}));
+}
+
+TEST_F(ToolBarTips, ToolsFollowTheButtonsAndSeparatorsHaveNone)
+{
+    HWND bar = MakeToolBar(2, TBSTYLE_TOOLTIPS);
+    HWND tips = TipsOf(bar);
+    AnswerTips();
+    const RECT was = ToolRect(bar, 102);
+
+    // A button inserted before the others: the tools move with their
+    // buttons, and the new one has its own.
+    TBBUTTON first{5, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+    SendMessage(bar, TB_INSERTBUTTON, 0, reinterpret_cast<LPARAM>(&first));
+    EXPECT_EQ(SendMessage(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
+    EXPECT_NE(Box(was), Box(ToolRect(bar, 102)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Box(ToolRect(bar, static_cast<UINT_PTR>(100 + i))), Box(ItemRect(bar, i))) << i;
+    EXPECT_EQ(TipAt(bar, Centre(ItemRect(bar, 2))), "打开文件 Open a file");
+    EXPECT_EQ(TipAt(bar, Centre(ItemRect(bar, 0))), "保存 Save");
+
+    // Separators, thin and wide, get no tool and show no tip.
+    TBBUTTON seps[] = {{0, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1},
+                       {60, 110, TBSTATE_ENABLED, BTNS_SEP, {}, 0, -1}};
+    SendMessage(bar, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(seps));
+    EXPECT_EQ(SendMessage(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
+    EXPECT_EQ(TipAt(bar, Centre(ItemRect(bar, 4))), "");
+
+    // A hidden button loses its tool and gets it back when shown; a
+    // deleted or moved one likewise.
+    SendMessage(bar, TB_HIDEBUTTON, 101, TRUE);
+    EXPECT_EQ(ToolRect(bar, 101).left, -1);
+    EXPECT_EQ(Box(ToolRect(bar, 102)), Box(ItemRect(bar, 2)));
+    SendMessage(bar, TB_HIDEBUTTON, 101, FALSE);
+    EXPECT_EQ(Box(ToolRect(bar, 101)), Box(ItemRect(bar, 1)));
+    SendMessage(bar, TB_DELETEBUTTON, 0, 0);
+    EXPECT_EQ(ToolRect(bar, 100).left, -1);
+    SendMessage(bar, TB_MOVEBUTTON, 0, 1);
+    EXPECT_EQ(Box(ToolRect(bar, 101)), Box(ItemRect(bar, 1)));
+    EXPECT_EQ(SendMessage(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
+    EXPECT_EQ(TipAt(bar, Centre(ItemRect(bar, 0))), "打开文件 Open a file");
+
+    // TB_SETTOOLTIPS puts another tip in its place: the bar's mouse goes to
+    // that one. The bar's own tip goes with the bar; the given one stays.
+    HWND other = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0,
+                                0, 0, m_parent, nullptr, nullptr, nullptr);
+    SendMessage(bar, TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(other), 0);
+    EXPECT_EQ(TipsOf(bar), other);
+    EXPECT_EQ(TipAt(bar, Centre(ItemRect(bar, 0))), "");
+    DestroyWindow(bar);
+    EXPECT_FALSE(IsWindow(tips));
+    EXPECT_TRUE(IsWindow(other));
+}
+
+TEST_F(ToolBarTips, ABarWithoutTheStyleMakesNoTipAndTheTipGoesWithItsBar)
+{
+    HWND plain = MakeToolBar(2);
+    EXPECT_EQ(TipsOf(plain), nullptr);
+    EXPECT_TRUE(TipWindows(false).empty());
+    MoveTo(plain, Centre(ItemRect(plain, 0)));
+    m_host.AdvanceTime(GetDoubleClickTime() * 2);
+    EXPECT_TRUE(TipWindows(false).empty());
+
+    HWND bar = MakeBar(TOOLBARCLASSNAME, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, 8);
+    HWND tips = TipsOf(bar);
+    EXPECT_EQ(TipWindows(false), (std::vector<HWND>{tips}));
+    DestroyWindow(bar);
+    EXPECT_FALSE(IsWindow(tips));
+    EXPECT_TRUE(TipWindows(false).empty());
 }

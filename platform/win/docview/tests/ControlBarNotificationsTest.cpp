@@ -3,7 +3,8 @@
 // WM_SETMESSAGESTRING with the item's command (the prompt shown),
 // WM_POPMESSAGESTRING back to the idle text, and TTN_NEEDTEXT from the
 // thread's tooltip with the tool's id, its flags and the frame's answer -
-// for a docked bar, a floating one and a bar in a rebar.
+// for a docked bar, a floating one and a bar in a rebar; and a bar whose
+// control makes tips of its own as well.
 #include "ControlBarTest.h"
 
 #include "platform/host/headless/TestInput.h"
@@ -13,6 +14,7 @@
 #include "platform/win/docview/StatusBar.h"
 #include "platform/win/docview/ToolBar.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,9 +65,9 @@ protected:
         const UINT ids[] = {ID_SEPARATOR};
         m_status.SetIndicators(ids, 1);
     }
-    BOOL MakeBar(CToolBar& bar, CWnd* pParent)
+    BOOL MakeBar(CToolBar& bar, CWnd* pParent, DWORD dwCtrlStyle = TBSTYLE_FLAT)
     {
-        if (!bar.CreateEx(pParent, TBSTYLE_FLAT,
+        if (!bar.CreateEx(pParent, dwCtrlStyle,
                           WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY))
             return FALSE;
         const UINT ids[] = {ID_SAMPLE_SAVE, ID_SEPARATOR, ID_SAMPLE_CHECK, ID_SEPARATOR};
@@ -146,9 +148,58 @@ protected:
         }
     }
 
+    // Rests the pointer on button i; the texts of the tips shown then.
+    std::vector<std::string> TipsShownOn(CToolBar& bar, int i)
+    {
+        MouseMove(ClientToScreenPoint(m_pView->m_hWnd, POINT{200, 150}));
+        PumpMessages();
+        m_host.AdvanceTime(200); // the tips see the pointer leave
+        CRect rc;
+        bar.GetItemRect(i, &rc);
+        MouseMove(ClientToScreenPoint(bar.m_hWnd, rc.CenterPoint()));
+        PumpMessages();
+        m_host.AdvanceTime(::GetDoubleClickTime() + 10);
+        PumpMessages();
+        std::vector<std::string> texts;
+        ::EnumWindows(
+            [](HWND h, LPARAM lParam) -> BOOL
+            {
+                char szClass[32] = {};
+                ::GetClassName(h, szClass, sizeof(szClass));
+                if (std::string(szClass) == TOOLTIPS_CLASS && ::IsWindowVisible(h))
+                {
+                    char szText[128] = {};
+                    ::GetWindowText(h, szText, sizeof(szText));
+                    reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(szText);
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&texts));
+        return texts;
+    }
+
     CStatusBar m_status;
     CComboBox m_combo;
 };
+
+// A bar that gives a button's tip itself, as the control asks its parent.
+class CInfoTipBar : public CToolBar
+{
+protected:
+    void OnGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        auto* pTip = reinterpret_cast<NMTBGETINFOTIP*>(pNMHDR);
+        if (pTip->iItem == static_cast<int>(ID_SAMPLE_CHECK))
+            std::strncpy(pTip->pszText, "核对单据 Check the sheet",
+                         static_cast<size_t>(pTip->cchTextMax) - 1);
+        *pResult = 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CInfoTipBar, CToolBar)
+ON_NOTIFY_REFLECT(TBN_GETINFOTIP, OnGetInfoTip)
+END_MESSAGE_MAP()
 
 TEST_F(BarNotifications, ADockedBarsFlyByAndTipsReachTheFrame)
 {
@@ -180,6 +231,42 @@ TEST_F(BarNotifications, ABarInARebarTellsTheFrameTheSame)
     ASSERT_TRUE(rebar.AddBar(&bar));
     m_pFrame->RecalcLayout();
     RunSteps(bar);
+}
+
+TEST_F(BarNotifications, ABarWithTipsOfItsOwnShowsOneTipPerButton)
+{
+    // The control's tips (TBSTYLE_TOOLTIPS) and the frame's (CBRS_TOOLTIPS):
+    // the frame is asked once per rest and one tip shows, the control's;
+    // the combo box on the bar keeps the frame's.
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CToolBar bar;
+    ASSERT_TRUE(MakeBar(bar, m_pFrame, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS));
+    ASSERT_NE(bar.GetToolBarCtrl().GetToolTipsWnd(), nullptr);
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    RunSteps(bar);
+    EXPECT_EQ(TipsShownOn(bar, 0), (std::vector<std::string>{"Save (Ctrl+S)"}));
+    // Floating, its tips show while the main frame is active.
+    m_pFrame->FloatControlBar(&bar, CPoint(200, 300));
+    ASSERT_TRUE(bar.IsFloating());
+    EXPECT_EQ(TipsShownOn(bar, 0), (std::vector<std::string>{"Save (Ctrl+S)"}));
+}
+
+TEST_F(BarNotifications, ABarsOwnTipsAskTheBarForAnInfoTipFirst)
+{
+    CInfoTipBar bar;
+    ASSERT_TRUE(MakeBar(bar, m_pFrame, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS));
+    m_pFrame->RecalcLayout();
+    PumpMessages();
+    m_pFrame->m_log.clear();
+    EXPECT_EQ(TipsShownOn(bar, 2), (std::vector<std::string>{"核对单据 Check the sheet"}));
+    EXPECT_EQ(TipsShownOn(bar, 0), (std::vector<std::string>{"Save (Ctrl+S)"}));
+    // The frame was asked only for the tip the bar did not give.
+    std::vector<std::string> asked;
+    for (const std::string& line : m_pFrame->m_log)
+        if (line.rfind("TTN_NEEDTEXT", 0) == 0) asked.push_back(line);
+    EXPECT_EQ(asked, (std::vector<std::string>{"TTN_NEEDTEXT " + std::to_string(ID_SAMPLE_SAVE) +
+                                               " from tooltips_class32 -> \"Save (Ctrl+S)\""}));
 }
 
 } // namespace
