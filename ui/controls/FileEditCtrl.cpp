@@ -81,8 +81,7 @@ BOOL CFileEditCtrl::Create(DWORD dwFlags, DWORD dwExStyle, LPCTSTR lpszText, DWO
         DestroyWindow();
         return FALSE;
     }
-    if (pParentWnd)
-        SendMessage(WM_SETFONT, pParentWnd->SendMessage(WM_GETFONT), TRUE);
+    if (pParentWnd) SendMessage(WM_SETFONT, pParentWnd->SendMessage(WM_GETFONT), TRUE);
     ::DragAcceptFiles(m_hWnd, TRUE);
     return TRUE;
 }
@@ -485,7 +484,8 @@ void CFileEditCtrl::SetFlat(bool bFlat)
         if (CWnd* pParent = GetParent())
         {
             pParent->ScreenToClient(&rc);
-            ::RedrawWindow(pParent->m_hWnd, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            ::RedrawWindow(pParent->m_hWnd, &rc, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         }
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     }
@@ -560,9 +560,8 @@ void CFileEditCtrl::DrawButton(int nState)
     {
         if (nState != FEC_BUTTON_DOWN && flat && (m_dwFlags & FEC_GRAYSCALE))
         {
-            const int grey = (30 * GetRValue(crDots) + 59 * GetGValue(crDots) +
-                              11 * GetBValue(crDots)) /
-                             100;
+            const int grey =
+                (30 * GetRValue(crDots) + 59 * GetGValue(crDots) + 11 * GetBValue(crDots)) / 100;
             crDots = RGB(grey, grey, grey);
         }
         dots(crDots, offset);
@@ -625,7 +624,17 @@ LRESULT CFileEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (!m_bFlatShown)
             CEdit::WindowProc(message, wParam, lParam);
-        else if ((GetStyle() & WS_DISABLED) || (GetStyle() & ES_READONLY))
+        else
+        {
+            // Flat: the frame takes the window colour instead of the border.
+            CRect rcWindow;
+            GetWindowRect(&rcWindow);
+            rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
+            HDC hDC = ::GetWindowDC(m_hWnd);
+            ::FrameRect(hDC, &rcWindow, ::GetSysColorBrush(COLOR_WINDOW));
+            ::ReleaseDC(m_hWnd, hDC);
+        }
+        if (m_bFlatShown && ((GetStyle() & WS_DISABLED) || (GetStyle() & ES_READONLY)))
         {
             CRect rcWindow, rcClient;
             GetWindowRect(&rcWindow);

@@ -50,12 +50,12 @@ CString CHistoryCombo::CurrentKey() const
 CString CHistoryCombo::LoadFromProfile(LPCTSTR lpszSection, LPCTSTR lpszKeyPrefix,
                                        BOOL bSaveRestoreLastCurrent, LPCTSTR lpszKeyCurItem)
 {
-    if (!lpszSection || !*lpszSection || !lpszKeyPrefix) return CString();
+    CWinApp* pApp = AfxGetApp();
+    if (!lpszSection || !*lpszSection || !lpszKeyPrefix || !pApp) return CString();
     m_strSection = lpszSection;
     m_strKeyPrefix = lpszKeyPrefix;
     m_bSaveRestoreLastCurrent = bSaveRestoreLastCurrent;
     m_strKeyCurItem = lpszKeyCurItem ? lpszKeyCurItem : "";
-    CWinApp* pApp = AfxGetApp();
     CString last;
     for (int read = 0; read < m_nMaxHistoryItems; ++read)
     {
@@ -101,8 +101,8 @@ void CHistoryCombo::SetHistoryLimit(int nMaxItems)
 
 void CHistoryCombo::SaveToProfile(BOOL bAddCurrentItemToHistory)
 {
-    if (m_strSection.IsEmpty()) return;
     CWinApp* pApp = AfxGetApp();
+    if (m_strSection.IsEmpty() || !pApp) return;
     if (bAddCurrentItemToHistory)
     {
         CString current;
@@ -136,10 +136,9 @@ BOOL CHistoryCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
     {
         CRect rc;
         GetWindowRect(&rc);
-        const int height = rc.Height() + m_nDropItems * GetItemHeight(0) +
-                           2 * ::GetSystemMetrics(SM_CXBORDER);
-        SetWindowPos(nullptr, 0, 0, rc.Width(), height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const int height =
+            rc.Height() + m_nDropItems * GetItemHeight(0) + 2 * ::GetSystemMetrics(SM_CXBORDER);
+        SetWindowPos(nullptr, 0, 0, rc.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return FALSE; // the parent still hears of it
     }
     return CComboBox::OnChildNotify(message, wParam, lParam, pResult);

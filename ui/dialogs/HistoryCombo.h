@@ -14,8 +14,7 @@ public:
     // item; returns the last text read. An empty section or a null prefix
     // loads nothing.
     CString LoadFromProfile(LPCTSTR lpszSection, LPCTSTR lpszKeyPrefix,
-                            BOOL bSaveRestoreLastCurrent = TRUE,
-                            LPCTSTR lpszKeyCurItem = nullptr);
+                            BOOL bSaveRestoreLastCurrent = TRUE, LPCTSTR lpszKeyCurItem = nullptr);
     // Writes the history, deleting the keys past its end; with bAddCurrent
     // the current text is added first.
     void SaveToProfile(BOOL bAddCurrentItemToHistory = TRUE);

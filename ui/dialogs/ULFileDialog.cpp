@@ -1,8 +1,6 @@
 // CULFileDialog.
 #include "ui/dialogs/ULFileDialog.h"
 
-#include "platform/base/MessageBox.h"
-#include "platform/win/ctrl/ListView.h"
 #include "platform/win/wm/WinApi.h"
 
 #include <cstring>
@@ -59,27 +57,6 @@ void CULFileDialog::OnFileNameChange()
     else
         FreeBuffers();
     CFileDialog::OnFileNameChange();
-}
-
-BOOL CULFileDialog::OnFileNameOK()
-{
-    // A name with a double quote cannot travel in the quoted list of a
-    // multiple selection: such a selection is refused, not split wrongly.
-    if (m_ofn.Flags & OFN_ALLOWMULTISELECT)
-    {
-        auto* pList = static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(*GetParent(), lst2)));
-        if (pList && pList->GetSelectedCount() > 1)
-            for (int i = pList->GetNextItem(-1, LVNI_SELECTED); i >= 0;
-                 i = pList->GetNextItem(i, LVNI_SELECTED))
-                if (pList->GetItemText(i, 0).Find('"') >= 0)
-                {
-                    AfxMessageBox("A file name with a double quote (\") cannot be chosen together "
-                                  "with other files. Choose it on its own.",
-                                  MB_ICONEXCLAMATION);
-                    return TRUE;
-                }
-    }
-    return CFileDialog::OnFileNameOK();
 }
 
 LPCTSTR CULFileDialog::GetFileBuffer()

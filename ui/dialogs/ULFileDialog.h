@@ -28,7 +28,6 @@ public:
 
 protected:
     void OnFileNameChange() override;
-    BOOL OnFileNameOK() override;
 
 private:
     void FreeBuffers();

@@ -42,10 +42,10 @@ std::vector<BYTE> FolderTemplate()
     };
     t.items.push_back(
         item("Static", "Folder &name:", SS_CENTERIMAGE, IDC_XFOLDER_LABEL, {13, 3, 56, 11}));
-    t.items.push_back(item("ComboBox", "",
-                           CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL | WS_VSCROLL |
-                               WS_TABSTOP,
-                           IDC_XFOLDER_COMBO, {58, 1, 161, 131}));
+    t.items.push_back(
+        item("ComboBox", "",
+             CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL | WS_VSCROLL | WS_TABSTOP,
+             IDC_XFOLDER_COMBO, {58, 1, 161, 131}));
     t.items.push_back(
         item("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDC_XFOLDER_OK, {165, 2, 205, 16}));
     return AfxWriteDialogTemplate(t);
