@@ -105,10 +105,59 @@ void CXFolderDialog::HideStandardControls()
         }
 }
 
+void CXFolderDialog::Layout()
+{
+    CWnd* pParent = GetParent();
+    CWnd* pCancel = pParent ? pParent->GetDlgItem(IDCANCEL) : nullptr;
+    CWnd* pLabel = GetDlgItem(IDC_XFOLDER_LABEL);
+    CWnd* pCombo = GetDlgItem(IDC_XFOLDER_COMBO);
+    CWnd* pOk = GetDlgItem(IDC_XFOLDER_OK);
+    if (!pCancel || !pLabel || !pCombo || !pOk) return;
+    CRect rcCancel, rcLabel, rcCombo, rcOk;
+    pCancel->GetWindowRect(&rcCancel);
+    ScreenToClient(&rcCancel);
+    pLabel->GetWindowRect(&rcLabel);
+    ScreenToClient(&rcLabel);
+    pCombo->GetWindowRect(&rcCombo);
+    ScreenToClient(&rcCombo);
+    pOk->GetWindowRect(&rcOk);
+    ScreenToClient(&rcOk);
+    // The label's left edge, given in the common dialog's coordinates.
+    CPoint left(m_nLabelLeft, 0);
+    pParent->ClientToScreen(&left);
+    ScreenToClient(&left);
+    const int top = rcOk.top;
+    pOk->SetWindowPos(nullptr, rcCancel.left, top, rcCancel.Width(), rcCancel.Height(),
+                      SWP_NOZORDER | SWP_NOACTIVATE);
+    pLabel->SetWindowPos(nullptr, left.x, top + 2, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int comboLeft = left.x + rcLabel.Width() + 2;
+    pCombo->SetWindowPos(nullptr, comboLeft, top, rcCancel.left - 6 - comboLeft,
+                         rcCombo.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CXFolderDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CFileDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE) Layout();
+    return result;
+}
+
 void CXFolderDialog::OnInitDone()
 {
     CFileDialog::OnInitDone();
+    // The common dialog has laid out its controls by now: the folder label
+    // takes the name label's left edge.
+    if (CWnd* pParent = GetParent())
+        if (CWnd* pLabel = pParent->GetDlgItem(stc3))
+        {
+            CRect rc;
+            pLabel->GetWindowRect(&rc);
+            pParent->ScreenToClient(&rc);
+            m_nLabelLeft = rc.left;
+        }
     HideStandardControls();
+    Layout();
     GetDlgItem(IDC_XFOLDER_COMBO)->SetFocus();
 }
 

@@ -36,15 +36,20 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnFileNameOK() override;
     void OnOK() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // Accepts the combo's text when it is an existing folder.
     bool Accept();
     void HideStandardControls();
+    // The label, the combo and the OK button under the list: the label at
+    // the name label's left edge, OK in line with Cancel.
+    void Layout();
 
     CHistoryCombo m_cmbFolder;
     CString m_strTitle;
     CString m_strInitialFolder;
     CString m_strPath;
+    int m_nLabelLeft = 60; // the folder label's left, in the common dialog
     std::vector<BYTE> m_template;
 };
