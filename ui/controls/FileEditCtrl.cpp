@@ -68,6 +68,7 @@ CFileEditCtrl::~CFileEditCtrl()
     m_paths.clear();
     delete m_pBrowseInfo;
     delete m_pFileDialog;
+    delete m_pToolTip;
     // The window, when it is still there, goes with the object.
     if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
 }
@@ -574,6 +575,44 @@ void CFileEditCtrl::DrawButton(int nState)
     ::ReleaseDC(m_hWnd, hWindowDC);
 }
 
+// The button's tool lies outside the client area: its rectangle is given
+// in client coordinates all the same.
+void CFileEditCtrl::UpdateToolRects()
+{
+    if (!m_pToolTip || !m_pToolTip->m_hWnd) return;
+    CRect rcWindow, rcClient;
+    GetWindowRect(&rcWindow);
+    GetClientRect(&rcClient);
+    CPoint origin(0, 0);
+    ClientToScreen(&origin);
+    CRect rcButton = m_rcButton;
+    rcButton.OffsetRect(rcWindow.left - origin.x, rcWindow.top - origin.y);
+    m_pToolTip->SetToolRect(this, 1, &rcButton);
+    m_pToolTip->SetToolRect(this, 2, &rcClient);
+}
+
+BOOL CFileEditCtrl::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_dwFlags & (FEC_BUTTONTIP | FEC_CLIENTTIP))
+    {
+        if (!m_pToolTip)
+        {
+            m_pToolTip = new CToolTipCtrl;
+            if (m_pToolTip->Create(this))
+            {
+                m_pToolTip->Activate(TRUE);
+                m_pToolTip->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+                const CRect none(0, 0, 1, 1);
+                m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, &none, 1);
+                m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, &none, 2);
+                UpdateToolRects();
+            }
+        }
+        if (m_pToolTip->m_hWnd) m_pToolTip->RelayEvent(pMsg);
+    }
+    return CEdit::PreTranslateMessage(pMsg);
+}
+
 void CFileEditCtrl::PostNcDestroy()
 {
     CEdit::PostNcDestroy();
@@ -769,11 +808,28 @@ LRESULT CFileEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
         const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
         RecalcFrame();
+        UpdateToolRects();
         return result;
     }
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_NOTIFY:
+    {
+        auto* pInfo = reinterpret_cast<NMTTDISPINFO*>(lParam);
+        if (pInfo && pInfo->hdr.code == TTN_NEEDTEXT && m_pToolTip &&
+            pInfo->hdr.hwndFrom == m_pToolTip->m_hWnd)
+        {
+            pInfo->szText[0] = '\0';
+            pInfo->lpszText = pInfo->szText;
+            if (pInfo->hdr.idFrom == 1 && (m_dwFlags & FEC_BUTTONTIP))
+                std::snprintf(pInfo->szText, sizeof(pInfo->szText), "Browse");
+            else if (pInfo->hdr.idFrom == 2 && (m_dwFlags & FEC_CLIENTTIP))
+                pInfo->lpszText = const_cast<LPSTR>(m_strClientTip.GetString());
+            return TRUE;
+        }
+        break;
+    }
     default:
         break;
     }

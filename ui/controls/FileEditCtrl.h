@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/win/ctrl/Edit.h"
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/dlg/FileDialog.h"
 #include "platform/win/dlg/FolderBrowse.h"
 
@@ -95,6 +96,13 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
+    // With either tip flag: makes the tool tip once and relays every
+    // message to it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+public:
+    // The tool tip; null until the first message was relayed.
+    CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 private:
     static int BrowseCallback(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
@@ -110,6 +118,7 @@ private:
     void SetFlat(bool bFlat);
     void OnDropFiles(HDROP hDrop);
     void RecalcFrame();
+    void UpdateToolRects();
 
     BOOL m_bAutoDelete;
     int m_nButtonSide = -1;
@@ -128,4 +137,5 @@ private:
     std::string m_parsedText;
     bool m_bFlatShown = false;
     bool m_bHover = false;
+    CToolTipCtrl* m_pToolTip = nullptr;
 };

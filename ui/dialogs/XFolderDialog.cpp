@@ -132,8 +132,8 @@ void CXFolderDialog::Layout()
     pLabel->SetWindowPos(nullptr, left.x, top + 2, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const int comboLeft = left.x + rcLabel.Width() + 2;
-    pCombo->SetWindowPos(nullptr, comboLeft, top, rcCancel.left - 6 - comboLeft,
-                         rcCombo.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    pCombo->SetWindowPos(nullptr, comboLeft, top, rcCancel.left - 6 - comboLeft, rcCombo.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CXFolderDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

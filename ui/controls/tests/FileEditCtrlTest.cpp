@@ -5,6 +5,7 @@
 
 #include "common/tests/TestFolder.h"
 #include "platform/win/dlg/DialogRun.h"
+#include "platform/win/framework/AppLoop.h"
 #include "ui/controls/FileEditCtrl.h"
 
 #include <cstdio>
@@ -62,6 +63,15 @@ protected:
     CFecParent m_parent;
     CDialogScript m_dialogs;
 };
+
+// Delivers the queued messages through the framework's pre-translation, as
+// the application's loop does.
+void PumpThroughFramework()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        if (!AfxPumpMessage()) break;
+}
 
 } // namespace
 
@@ -234,6 +244,20 @@ TEST_F(FileEditTest, DroppedFilesShareTheFirstFolder)
     DropFiles(rc.CenterPoint(), {"/data/first.txt", "/data/b"});
     RunUntilIdle();
     EXPECT_EQ(TextOf(*single), "/data/first.txt");
+
+    // A dropped link shows its target unless links are kept.
+    CTestFolder dir;
+    dir.Write("target/real.rpt", "x");
+    std::filesystem::create_symlink(dir.Path("target/real.rpt"), dir.Path("link.rpt"));
+    const std::string real = std::filesystem::canonical(dir.Path("target/real.rpt")).string();
+    for (const DWORD extra : {0u, static_cast<unsigned>(FEC_NODEREFERENCELINKS)})
+    {
+        single.reset();
+        single = Make(FEC_FILE | extra);
+        DropFiles(rc.CenterPoint(), {dir.Path("link.rpt")});
+        RunUntilIdle();
+        EXPECT_EQ(TextOf(*single), (extra ? dir.Path("link.rpt") : real).c_str());
+    }
 }
 
 TEST_F(FileEditTest, PicturesOfTheButton)
@@ -279,4 +303,37 @@ TEST_F(FileEditTest, PicturesOfTheButton)
         fec->DestroyWindow();
     }
     EXPECT_TRUE(m_dialogs.GetLog().empty());
+}
+
+TEST_F(FileEditTest, TipsAnswerForTheButtonAndTheText)
+{
+    auto fec = Make(FEC_FILE | FEC_BUTTONTIP | FEC_CLIENTTIP);
+    fec->SetClientTipText("成品仓库的文件");
+    CRect rc;
+    fec->GetWindowRect(&rc);
+    MouseMove(rc.CenterPoint());
+    PumpThroughFramework();
+    ASSERT_NE(fec->GetToolTip(), nullptr);
+    EXPECT_EQ(fec->GetToolTip()->GetToolCount(), 2);
+    // The tip asks the control for each tool's text.
+    auto ask = [&](UINT_PTR id)
+    {
+        NMTTDISPINFO info{};
+        info.hdr.hwndFrom = fec->GetToolTip()->m_hWnd;
+        info.hdr.idFrom = id;
+        info.hdr.code = TTN_NEEDTEXT;
+        info.lpszText = info.szText;
+        fec->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&info));
+        return std::string(info.lpszText);
+    };
+    EXPECT_EQ(ask(1), "Browse");
+    EXPECT_EQ(ask(2), "成品仓库的文件");
+    EXPECT_TRUE(fec->ModifyFlags(FEC_BUTTONTIP, 0));
+    EXPECT_EQ(ask(1), "");
+    // Without the flags no tip is made.
+    fec.reset();
+    auto plain = Make(FEC_FILE);
+    MouseMove(POINT{rc.left + 3, rc.top + 3});
+    PumpThroughFramework();
+    EXPECT_EQ(plain->GetToolTip(), nullptr);
 }
