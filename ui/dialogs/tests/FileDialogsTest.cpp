@@ -37,6 +37,26 @@ void Pump()
         if (!AfxPumpMessage()) break;
 }
 
+// Writes count files named by the pattern with their number.
+void WriteNumbered(const CTestFolder& dir, const char* pattern, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        char name[64];
+        std::snprintf(name, sizeof(name), pattern, i);
+        dir.Write(name, "x");
+    }
+}
+
+// Selects every file of the dialog's list, as Home and Shift+End do.
+void SelectAll(CDialog* p)
+{
+    ::SetFocus(::GetDlgItem(*p, lst2));
+    PressKey(VK_HOME);
+    PressKey(VK_END, ModShift);
+    Pump();
+}
+
 CString Profile(const char* key)
 {
     return AfxGetApp()->GetProfileString("FolderHistory", key);
@@ -146,12 +166,7 @@ TEST_F(FileDialogsTest, ChoosingFromTheComboNavigatesWithoutClosing)
 
 TEST_F(FileDialogsTest, HistoryKeepsFiftyAndDeletesTheKeyPushedOut)
 {
-    for (int i = 0; i < 51; ++i)
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "f%02d/x", i);
-        m_dir.Write(name, "1");
-    }
+    WriteNumbered(m_dir, "f%02d/x", 51);
     CWnd parent;
     parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr);
     auto makeCombo = [&](CHistoryCombo& combo)
@@ -228,22 +243,14 @@ TEST_F(FileDialogsTest, PictureOfTheFolderPicker)
 
 TEST_F(FileDialogsTest, UnlimitedSelection)
 {
-    for (int i = 0; i < 300; ++i)
-    {
-        char name[64];
-        std::snprintf(name, sizeof(name), "月度报表-第%03d号.rpt", i);
-        m_dir.Write(name, "x");
-    }
+    WriteNumbered(m_dir, "月度报表-第%03d号.rpt", 300);
     m_dir.Write("单个.rpt", "x");
     const std::string folder = NoSlash(m_dir.Path());
     const DWORD flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     const char* filter = "Report files(*.rpt)|*.rpt|All files(*.*)|*.*||";
     auto selectAll = [](CDialog* p)
     {
-        ::SetFocus(::GetDlgItem(*p, lst2));
-        PressKey(VK_HOME);
-        PressKey(VK_END, ModShift);
-        Pump();
+        SelectAll(p);
         PressKey(VK_RETURN);
     };
 
@@ -282,10 +289,7 @@ TEST_F(FileDialogsTest, UnlimitedSelection)
     m_dialogs.Push(
         [](CDialog* p)
         {
-            ::SetFocus(::GetDlgItem(*p, lst2));
-            PressKey(VK_HOME);
-            PressKey(VK_END, ModShift);
-            Pump();
+            SelectAll(p);
             p->SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
@@ -303,10 +307,7 @@ TEST_F(FileDialogsTest, NameWithAQuoteIsRefusedInAMultipleSelection)
     m_dialogs.Push(
         [](CDialog* p)
         {
-            ::SetFocus(::GetDlgItem(*p, lst2));
-            PressKey(VK_HOME);
-            PressKey(VK_END, ModShift);
-            Pump();
+            SelectAll(p);
             PressKey(VK_RETURN);
             Pump();
             EXPECT_TRUE(p->IsModalRunning());
