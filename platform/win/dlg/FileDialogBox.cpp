@@ -688,8 +688,26 @@ void CFileDialogBox::OnCancel()
 
 void CFileDialogBox::Accept()
 {
-    std::vector<std::string> names = SplitNames(NameText());
+    const CString nameText = NameText();
+    std::vector<std::string> names = SplitNames(nameText);
     if (names.empty()) return;
+    // A name with a double quote cannot travel in the quoted list of a
+    // multiple selection: the text no longer reads back as the names it
+    // was made of, so the selection is refused rather than split wrongly.
+    if (nameText.GetLength() > 0 && nameText[0] == '"' && names.size() > 1)
+    {
+        std::string rejoined;
+        for (const std::string& n : names)
+            rejoined += (rejoined.empty() ? "\"" : " \"") + n + "\"";
+        if (rejoined != static_cast<LPCTSTR>(nameText))
+        {
+            AfxMessageBox(AfxCommDlgText("A file whose name contains a double quote (\") "
+                                         "cannot be chosen together with other files.\n"
+                                         "Choose it on its own."),
+                          MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
     if (names.size() > 1 && !(m_ofn.Flags & OFN_ALLOWMULTISELECT)) names.resize(1);
     std::string folder = m_folder;
     if (names.size() == 1)
