@@ -2,8 +2,7 @@
 
 #include "common/DateText.h"
 #include "common/win/LanguageWin.h"
-#include "platform/win/ctrl/ComboBox.h"
-#include "platform/win/ctrl/DateTimeCtrl.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "resources/ui/UiResource.h"
 
@@ -31,6 +30,9 @@ CTextInputDialog::CTextInputDialog(CWnd* pParent) : CDialog(IDD_TEXTINPUT, pPare
 void CTextInputDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_INPUT_PROMPT, m_stPrompt);
+    DDX_Control(pDX, IDOK, m_btnOK);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
     DDX_Text(pDX, IDC_INPUT_EDIT, m_strText);
 }
 
@@ -41,7 +43,7 @@ BOOL CTextInputDialog::OnInitDialog()
     SetDlgItemText(IDC_INPUT_EDIT, m_strText);
     ShowPromptAndTranslate(*this, m_strPrompt);
     FocusOn(*this, IDC_INPUT_EDIT);
-    return TRUE;
+    return FALSE; // the focus was set above: keep it there
 }
 
 // The year-month dialog.
@@ -54,6 +56,13 @@ CYearMonthInputDialog::CYearMonthInputDialog(CWnd* pParent)
 void CYearMonthInputDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_INPUT_PROMPT, m_stPrompt);
+    DDX_Control(pDX, IDOK, m_btnOK);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    DDX_Control(pDX, IDC_INPUT_YEAR_LABEL, m_stYear);
+    DDX_Control(pDX, IDC_INPUT_MONTH_LABEL, m_stMonth);
+    DDX_Control(pDX, IDC_INPUT_YEAR, m_cbYear);
+    DDX_Control(pDX, IDC_INPUT_MONTH, m_cbMonth);
     DDX_Text(pDX, IDC_INPUT_YEAR, m_nYear);
     DDX_Text(pDX, IDC_INPUT_MONTH, m_nMonth);
 }
@@ -62,15 +71,14 @@ BOOL CYearMonthInputDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     ShowPromptAndTranslate(*this, m_strPrompt);
-    if (auto* pMonths = static_cast<CComboBox*>(GetDlgItem(IDC_INPUT_MONTH)))
-        for (int nMonth = 1; nMonth <= 12; ++nMonth)
-        {
-            CString str;
-            str.Format("%2d", nMonth);
-            pMonths->AddString(str);
-        }
+    for (int nMonth = 1; nMonth <= 12; ++nMonth)
+    {
+        CString str;
+        str.Format("%2d", nMonth);
+        m_cbMonth.AddString(str);
+    }
     FocusOn(*this, IDC_INPUT_YEAR);
-    return TRUE;
+    return FALSE; // the focus was set above: keep it there
 }
 
 CString CYearMonthInputDialog::GetValue() const
@@ -87,6 +95,10 @@ CYearInputDialog::CYearInputDialog(CWnd* pParent) : CDialog(IDD_YEARINPUT, pPare
 void CYearInputDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_INPUT_PROMPT, m_stPrompt);
+    DDX_Control(pDX, IDC_INPUT_YEAR_LABEL, m_stYear);
+    DDX_Control(pDX, IDOK, m_btnOK);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
     DDX_Text(pDX, IDC_INPUT_YEAR, m_nYear);
 }
 
@@ -95,7 +107,7 @@ BOOL CYearInputDialog::OnInitDialog()
     CDialog::OnInitDialog();
     ShowPromptAndTranslate(*this, m_strPrompt);
     FocusOn(*this, IDC_INPUT_YEAR);
-    return TRUE;
+    return FALSE; // the focus was set above: keep it there
 }
 
 CString CYearInputDialog::GetValue() const
@@ -119,6 +131,12 @@ CDateInputDialog::CDateInputDialog(CWnd* pParent)
 void CDateInputDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_INPUT_PROMPT, m_stPrompt);
+    DDX_Control(pDX, IDOK, m_btnOK);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    for (int i = 0; i < 5; ++i)
+        DDX_Control(pDX, IDC_INPUT_TODAY + i, m_btnQuick[i]);
+    DDX_Control(pDX, IDC_INPUT_DATE, m_dtPicker);
     DDX_DateTimeCtrl(pDX, IDC_INPUT_DATE, m_date);
 }
 
@@ -127,7 +145,7 @@ BOOL CDateInputDialog::OnInitDialog()
     CDialog::OnInitDialog();
     ShowPromptAndTranslate(*this, m_strPrompt);
     FocusOn(*this, IDC_INPUT_DATE);
-    return TRUE;
+    return FALSE; // the focus was set above: keep it there
 }
 
 CString CDateInputDialog::GetValue() const
@@ -159,7 +177,5 @@ COleDateTime CDateInputDialog::QuickDate(UINT nID, const COleDateTime& today)
 
 void CDateInputDialog::OnQuickDate(UINT nID)
 {
-    const COleDateTime date = QuickDate(nID, COleDateTime::GetCurrentTime());
-    if (auto* pPicker = static_cast<CDateTimeCtrl*>(GetDlgItem(IDC_INPUT_DATE)))
-        pPicker->SetTime(date);
+    m_dtPicker.SetTime(QuickDate(nID, COleDateTime::GetCurrentTime()));
 }

@@ -3,9 +3,17 @@
 // (3047). The caller sets the prompt, runs DoModal and takes the value on
 // IDOK. The captions and labels of the templates are keys of the language
 // files; TranslateDialog turns them into the chosen language at start.
+// Each start puts the focus on the value's control itself and returns
+// FALSE, so the dialog does not move it on to its first tab stop (the OK
+// button in the year and date templates). The statics and buttons are
+// members so that the dialog translation finds them by their class.
 #pragma once
 
 #include "platform/base/OleDateTime.h"
+#include "platform/win/ctrl/Button.h"
+#include "platform/win/ctrl/ComboBox.h"
+#include "platform/win/ctrl/DateTimeCtrl.h"
+#include "platform/win/ctrl/Static.h"
 #include "platform/win/dlg/Dialog.h"
 
 class CTextInputDialog : public CDialog
@@ -24,7 +32,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
+    CStatic m_stPrompt;
     CString m_strText;
+    CButton m_btnOK;
+    CButton m_btnCancel;
     CString m_strPrompt;
 };
 
@@ -45,6 +56,13 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
+    CStatic m_stPrompt;
+    CButton m_btnOK;
+    CButton m_btnCancel;
+    CStatic m_stYear;
+    CStatic m_stMonth;
+    CComboBox m_cbYear;
+    CComboBox m_cbMonth;
     CString m_strPrompt;
 };
 
@@ -64,6 +82,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
+    CStatic m_stPrompt;
+    CStatic m_stYear;
+    CButton m_btnOK;
+    CButton m_btnCancel;
     CString m_strPrompt;
 };
 
@@ -91,5 +113,10 @@ protected:
     afx_msg void OnQuickDate(UINT nID);
     DECLARE_MESSAGE_MAP()
 
+    CStatic m_stPrompt;
+    CButton m_btnOK;
+    CButton m_btnCancel;
+    CButton m_btnQuick[5];
+    CDateTimeCtrl m_dtPicker;
     CString m_strPrompt;
 };

@@ -3,6 +3,9 @@
 // m_bHideText. On OK m_strValue holds the text typed.
 #pragma once
 
+#include "platform/win/ctrl/Button.h"
+#include "platform/win/ctrl/Edit.h"
+#include "platform/win/ctrl/Static.h"
 #include "platform/win/dlg/Dialog.h"
 
 class CInputBoxDlg : public CDialog
@@ -12,7 +15,11 @@ public:
 
     BOOL OnInitDialog() override;
 
+    CStatic m_stPrompt;
+    CEdit m_edValue;
     CString m_strValue;
+    CButton m_btnOK;
+    CButton m_btnCancel;
     CString m_strPrompt;
     BOOL m_bHideText = TRUE;
 
