@@ -48,8 +48,7 @@ BOOL CTextInputDialog::OnInitDialog()
 
 // The year-month dialog.
 
-CYearMonthInputDialog::CYearMonthInputDialog(CWnd* pParent)
-    : CDialog(IDD_YEARMONTHINPUT, pParent)
+CYearMonthInputDialog::CYearMonthInputDialog(CWnd* pParent) : CDialog(IDD_YEARMONTHINPUT, pParent)
 {
 }
 

@@ -137,9 +137,8 @@ TEST_F(EBBaseDialogTest, DialogHasTheHeaderSizeInDialogUnits)
 
 TEST_F(EBBaseDialogTest, FaceFollowsTheLanguageCodePage)
 {
-    for (const auto& [nCodePage, pszFace] :
-         {std::pair{950, "新細明體(CHINESE_BIG5)"}, std::pair{936, "system"},
-          std::pair{437, "system"}})
+    for (const auto& [nCodePage, pszFace] : {std::pair{950, "新細明體(CHINESE_BIG5)"},
+                                             std::pair{936, "system"}, std::pair{437, "system"}})
     {
         GetLangTable().SetLanguage(nCodePage, FALSE);
         CNameDialog dlg(false);

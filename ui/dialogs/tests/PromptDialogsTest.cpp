@@ -119,7 +119,9 @@ TEST_F(PromptDialogsTest, DateDialogUnchangedGivesTodayAndQuickButtonsSetThePick
     ASSERT_EQ(dlg.DoModal(), IDOK);
     // Run just before midnight the dialog may see tomorrow.
     if (COleDateTime::GetCurrentTime().Format("%Y-%m-%d") == today)
+    {
         EXPECT_STREQ(dlg.GetValue(), today);
+    }
 
     CDateInputDialog quick;
     m_dialogs.Push(
@@ -164,8 +166,8 @@ TEST_F(PromptDialogsTest, DrawnInEnglishAndSimplifiedChinese)
 {
     for (const auto& [nCodePage, pszName] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
-        const std::string file = std::string(FAB_LANG_RESOURCES "Langs/") + pszName + "/vq_" +
-                                 pszName + ".ini";
+        const std::string file =
+            std::string(FAB_LANG_RESOURCES "Langs/") + pszName + "/vq_" + pszName + ".ini";
         GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
         const std::string suffix = std::string("-") + pszName;
         auto draw = [&](const char* pszDialog)

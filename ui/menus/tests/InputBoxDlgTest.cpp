@@ -58,10 +58,12 @@ TEST_F(InputBoxDlgTest, TextIsHiddenUnlessTheOwnerClearsHideText)
 
     CInputBoxDlg dlg;
     dlg.m_strValue = "kept";
-    m_dialogs.Push([&](CDialog* p) {
-        p->SetDlgItemText(IDC_INPUT_EDIT, "typed");
-        Click(*p, IDCANCEL);
-    });
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->SetDlgItemText(IDC_INPUT_EDIT, "typed");
+            Click(*p, IDCANCEL);
+        });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_STREQ(dlg.m_strValue, "kept");
 }
@@ -72,8 +74,8 @@ TEST_F(InputBoxDlgTest, DrawnInEnglishAndSimplifiedChinese)
 {
     for (const auto& [nCodePage, pszName] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
-        const std::string file = std::string(FAB_LANG_RESOURCES "Langs/") + pszName + "/vq_" +
-                                 pszName + ".ini";
+        const std::string file =
+            std::string(FAB_LANG_RESOURCES "Langs/") + pszName + "/vq_" + pszName + ".ini";
         GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
         CInputBoxDlg dlg;
         dlg.m_strPrompt = "请输入SQLServer管理员(sa)的密码：";
