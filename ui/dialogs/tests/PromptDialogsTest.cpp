@@ -166,9 +166,7 @@ TEST_F(PromptDialogsTest, DrawnInEnglishAndSimplifiedChinese)
 {
     for (const auto& [nCodePage, pszName] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
-        const std::string file =
-            std::string(FAB_LANG_RESOURCES "Langs/") + pszName + "/vq_" + pszName + ".ini";
-        GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
+        UseLanguage(nCodePage, pszName);
         const std::string suffix = std::string("-") + pszName;
         auto draw = [&](const char* pszDialog)
         {

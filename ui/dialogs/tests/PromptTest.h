@@ -62,6 +62,14 @@ protected:
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
                         pButton ? reinterpret_cast<LPARAM>(pButton->m_hWnd) : 0);
     }
+    // Switches to the language of the code page with the shipped file of
+    // that language folder ("eng", "chs").
+    static void UseLanguage(int nCodePage, const char* pszFolder)
+    {
+        const std::string file =
+            std::string(FAB_LANG_RESOURCES "Langs/") + pszFolder + "/vq_" + pszFolder + ".ini";
+        GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
+    }
     // Draws the running dialog to a PNG in the test's temporary folder.
     static bool Draw(CDialog& dlg, const std::string& name)
     {

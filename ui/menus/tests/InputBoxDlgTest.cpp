@@ -74,9 +74,7 @@ TEST_F(InputBoxDlgTest, DrawnInEnglishAndSimplifiedChinese)
 {
     for (const auto& [nCodePage, pszName] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
-        const std::string file =
-            std::string(FAB_LANG_RESOURCES "Langs/") + pszName + "/vq_" + pszName + ".ini";
-        GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
+        UseLanguage(nCodePage, pszName);
         CInputBoxDlg dlg;
         dlg.m_strPrompt = "请输入SQLServer管理员(sa)的密码：";
         dlg.m_strValue = "visible text";
