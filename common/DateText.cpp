@@ -67,16 +67,25 @@ void PadDateText(CString& str)
 
 void GetThisMonthRange(CTime& first, CTime& last)
 {
-    CTime now = CTime::GetCurrentTime();
-    int nYear = now.GetYear();
-    int nMonth = now.GetMonth();
+    GetThisMonthRange(CTime::GetCurrentTime(), first, last);
+}
+
+void GetThisMonthRange(const CTime& today, CTime& first, CTime& last)
+{
+    int nYear = today.GetYear();
+    int nMonth = today.GetMonth();
     first = CTime(nYear, nMonth, 1, 0, 0, 0);
     last = CTime(nYear, nMonth, DaysInMonth(nYear, nMonth), 0, 0, 0);
 }
 
 void GetThisYearRange(CTime& first, CTime& last)
 {
-    int nYear = CTime::GetCurrentTime().GetYear();
+    GetThisYearRange(CTime::GetCurrentTime(), first, last);
+}
+
+void GetThisYearRange(const CTime& today, CTime& first, CTime& last)
+{
+    int nYear = today.GetYear();
     first = CTime(nYear, 1, 1, 0, 0, 0);
     last = CTime(nYear, 12, 31, 0, 0, 0);
 }

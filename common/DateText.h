@@ -18,6 +18,9 @@ void PadDateText(CString& str);
 void GetThisMonthRange(CTime& first, CTime& last);
 // Midnight of 1 January and of 31 December of the current year.
 void GetThisYearRange(CTime& first, CTime& last);
+// The same ranges around the given day instead of the clock's.
+void GetThisMonthRange(const CTime& today, CTime& first, CTime& last);
+void GetThisYearRange(const CTime& today, CTime& first, CTime& last);
 
 // From a year-month text of six digits ("200702"): the first and the last
 // day of that month as date texts ("2007-02-01", "2007-02-28"). Any other

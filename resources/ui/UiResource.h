@@ -1,0 +1,31 @@
+// Ids of the UI resource set: the input box and the prompt dialogs.
+#pragma once
+
+#include "resources/common/CommonResource.h"
+
+// The input box (a line of text, hidden by default).
+#define IDD_INPUTBOX 3045
+// The prompt dialogs: a text, a date, a year and month, a year.
+#define IDD_TEXTINPUT 3046
+#define IDD_DATEINPUT 3047
+#define IDD_YEARMONTHINPUT 3048
+#define IDD_YEARINPUT 3049
+
+// Controls of these dialogs.
+#define IDC_INPUT_EDIT 3046
+#define IDC_INPUT_PROMPT 3047
+#define IDC_INPUT_DATE 4000
+#define IDC_INPUT_TODAY 4001
+#define IDC_INPUT_MONTHFIRST 4002
+#define IDC_INPUT_MONTHLAST 4003
+#define IDC_INPUT_YEARFIRST 4004
+#define IDC_INPUT_YEARLAST 4005
+#define IDC_INPUT_YEAR_LABEL 4002
+#define IDC_INPUT_MONTH_LABEL 4003
+#define IDC_INPUT_YEAR 4004
+#define IDC_INPUT_MONTH 4005
+#define IDC_INPUT_YEAR_SPIN 4006
+#define IDC_INPUT_MONTH_SPIN 4007
+
+// Registers the UI set (after the common set).
+void RegisterUiResources();
