@@ -84,6 +84,8 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     if (!pOrderLines) return 0;
     const COrderLines orderLines(pOrderLines);
 
+    CPartnerGoodsJournal journal(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
+                                 strDate, "PurcIn");
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
@@ -102,8 +104,11 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!RegisterLot(line.strMate, line.strLot)) return frame.FailAlone();
         const double q = line.dQty;
 
+        // The cell's Qty as written here is the journal's balance: nothing
+        // else in the line writes it.
+        double dCellQty = 0;
         if (!AddOnHandField(strStock, line.strMate, line.strLot, "Qty", d * (q + line.dViceQty),
-                            line.strWP) ||
+                            line.strWP, &dCellQty) ||
             !AddOnHandField(strStock, line.strMate, line.strLot, "InQty", d * q, line.strWP) ||
             !AddOnHandField(strStock, line.strMate, line.strLot, "OnHandBad", d * line.dBadQty,
                             line.strWP))
@@ -120,14 +125,13 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!AddLotTotal(line.strMate, line.strLot, d * q * p, &frame.Decimals())) return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
                             TranslateText("Purchase In"), q + line.dViceQty, 0, strStock, strStock,
-                            d))
+                            d, &dCellQty))
             return frame.FailAlone();
-        if (!PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
-                                 strDate, line.strMate, line.strLot, q, p, "PurcIn"))
-            return 0;
+        if (!journal.Post(line.strMate, line.strLot, q, p)) return 0;
         dTotal += q * p;
     }
 
+    if (!journal.Finish()) return 0;
     if (UpdatePurcFinishState(strOrder) < 0) return frame.FailAlone();
 
     strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s, SuppCode=%s Where Code=%s ",

@@ -83,6 +83,8 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     if (!pOrderLines) return 0;
     const COrderLines orderLines(pOrderLines);
 
+    CPartnerGoodsJournal journal(frame, PartnerKind::Customer, BalanceEffect::Raise, strCust,
+                                 strDate, "Sale Out");
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
@@ -93,9 +95,12 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!TestOrderQuantity(frame, orderLines, OrderKind::Sale, strOrder, bNotGreater, line))
             return 0;
         const double q = line.dQty;
+        // Nothing else in the line writes the cell, so what was written is
+        // the journal's balance.
+        double dCellQty = 0;
         if (!TakeFromStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, q,
                                line.dViceQty, line.dBadQty, "OutQty",
-                               !frame.Options().GetBool("AllowNegativeOnHand")))
+                               !frame.Options().GetBool("AllowNegativeOnHand"), &dCellQty))
             return 0;
         if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty))) return 0;
 
@@ -107,11 +112,10 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                       SqlQuote(line.strLot).GetString());
         if (!ExecuteSQL(strSql)) return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
-                            TranslateText("Sale Out"), 0, q + line.dViceQty, strStock, strStock, d))
+                            TranslateText("Sale Out"), 0, q + line.dViceQty, strStock, strStock, d,
+                            &dCellQty))
             return frame.FailAlone();
-        if (!PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Raise, strCust,
-                                 strDate, line.strMate, line.strLot, q, p, "Sale Out"))
-            return 0;
+        if (!journal.Post(line.strMate, line.strLot, q, p)) return 0;
         dTotal += q * p;
         // The sale's top-level request for the material is served by what
         // leaves; a request left behind would misstate what is located.
@@ -119,6 +123,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
             return frame.FailAlone();
     }
 
+    if (!journal.Finish()) return 0;
     if (UpdateSaleFinishState(strOrder) < 0) return frame.FailAlone();
 
     strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s, CustCode=%s Where Code=%s ",
