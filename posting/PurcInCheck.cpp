@@ -18,10 +18,24 @@ namespace
 {
 // Advances the order line of the material and reads its price (0 when the
 // order does not hold the material). Returns false after a failure.
-bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CStockPageLine& line,
-                      double& dPrice)
+bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const CString& strOrder,
+                      const CStockPageLine& line, double& dPrice)
 {
     dPrice = 0;
+    const CString strMissing = TranslateText("采购细项中没有Code为%s的物品!");
+    if (orderLines.KnowsPosting(line.strMate))
+    {
+        COrderLines::CPosting* pPosting = orderLines.Posting(line.strMate);
+        if (!pPosting)
+        {
+            frame.Refuse(FormatWith(strMissing, line.strMate));
+            return true;
+        }
+        dPrice = pPosting->dPrice;
+        return AdvanceKnownOrderLine(frame.Direction(), *pPosting, OrderKind::Purchase, strOrder,
+                                     line);
+    }
+    orderLines.ForgetPostings();
     CString strSql;
     strSql.Format("Select PurcDtl.* from PurcDtl Where MateCode=%s And PurcCode=%s ",
                   SqlQuote(line.strMate).GetString(), SqlQuote(strOrder).GetString());
@@ -33,7 +47,7 @@ bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const C
     }
     if (order.Get()->IsEOF())
     {
-        frame.Refuse(FormatWith(TranslateText("采购细项中没有Code为%s的物品!"), line.strMate));
+        frame.Refuse(FormatWith(strMissing, line.strMate));
         return true;
     }
     dPrice = GetFieldDouble(order.Get(), "Price");
@@ -82,7 +96,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     strSql.Format("Select * from PurcDtl Where PurcCode=%s", SqlQuote(strOrder).GetString());
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
-    const COrderLines orderLines(pOrderLines);
+    COrderLines orderLines(pOrderLines);
 
     CPartnerGoodsJournal journal(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
                                  strDate, "PurcIn");
@@ -116,7 +130,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!AddToMateField(line.strMate, "OnPurcOrder", -d * q)) return 0;
 
         double p = 0;
-        if (!AdvanceOrderLine(frame, strOrder, line, p)) return 0;
+        if (!AdvanceOrderLine(frame, orderLines, strOrder, line, p)) return 0;
         strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
                       "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
                       p, SqlQuote(strPageCode).GetString(), SqlQuote(line.strMate).GetString(),
