@@ -56,30 +56,58 @@ int PostPartnerGoodsRow(const CCheckFrame& frame, PartnerKind kind, BalanceEffec
                         const CString& strMateCode, const CString& strLot, double dQty,
                         double dPrice, LPCTSTR lpszKindWord)
 {
-    if (!LockPartner(kind, strPartnerCode)) return frame.FailAlone();
+    CPartnerGoodsJournal journal(frame, kind, effect, strPartnerCode, strDate, lpszKindWord);
+    return journal.Post(strMateCode, strLot, dQty, dPrice) && journal.Finish();
+}
+
+CPartnerGoodsJournal::CPartnerGoodsJournal(const CCheckFrame& frame, PartnerKind kind,
+                                           BalanceEffect effect, const CString& strPartnerCode,
+                                           const CString& strDate, LPCTSTR lpszKindWord)
+    : m_frame(frame), m_kind(kind), m_effect(effect), m_strPartnerCode(strPartnerCode),
+      m_strDate(strDate), m_strNotes(PartnerNotes(frame.Direction(), lpszKindWord))
+{
+}
+
+int CPartnerGoodsJournal::Post(const CString& strMateCode, const CString& strLot, double dQty,
+                               double dPrice)
+{
     CString strSql;
-    strSql.Format("Select %s.Balance From %s Where Code=%s", PartnerTable(kind), PartnerTable(kind),
-                  SqlQuote(strPartnerCode));
-    RecordsetPtr pSet = OpenSet(strSql);
-    if (!pSet) return frame.FailAlone();
-    const double dOld = GetFieldDouble(pSet, "Balance");
-    CloseSet(pSet);
+    if (!m_bRead)
+    {
+        if (!LockPartner(m_kind, m_strPartnerCode)) return m_frame.FailAlone();
+        strSql.Format("Select %s.Balance From %s Where Code=%s", PartnerTable(m_kind),
+                      PartnerTable(m_kind), SqlQuote(m_strPartnerCode));
+        RecordsetPtr pSet = OpenSet(strSql);
+        if (!pSet) return m_frame.FailAlone();
+        m_dBalance = GetFieldDouble(pSet, "Balance");
+        CloseSet(pSet);
+        m_bRead = true;
+    }
 
-    const int d = frame.Direction();
-    const double dAmount = d * dQty * dPrice;
-    const double dBalance = effect == BalanceEffect::Raise ? dOld + dAmount : dOld - dAmount;
-    strSql.Format("Update %s Set Balance=%f Where Code=%s", PartnerTable(kind), dBalance,
-                  SqlQuote(strPartnerCode));
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
-
+    const double dAmount = m_frame.Direction() * dQty * dPrice;
+    const double dBalance =
+        m_effect == BalanceEffect::Raise ? m_dBalance + dAmount : m_dBalance - dAmount;
     strSql.Format("Insert Into %s(MateCode, Lot, Qty, Price,  %s, PageCode, Notes, %s, Balance) "
                   "Values  (%s, %s, %f, %f, %s, %s, %s, %s, %f, %f) ",
-                  JournalTable(kind), JournalPartnerColumns(kind),
-                  effect == BalanceEffect::Raise ? "InportQty" : "OutportQty",
-                  SqlQuote(strMateCode), SqlQuote(strLot), dQty, dPrice, SqlQuote(strPartnerCode),
-                  SqlQuote(strDate), SqlQuote(frame.Code()),
-                  SqlQuote(PartnerNotes(d, lpszKindWord)), dAmount, dBalance);
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+                  JournalTable(m_kind), JournalPartnerColumns(m_kind),
+                  m_effect == BalanceEffect::Raise ? "InportQty" : "OutportQty",
+                  SqlQuote(strMateCode), SqlQuote(strLot), dQty, dPrice, SqlQuote(m_strPartnerCode),
+                  SqlQuote(m_strDate), SqlQuote(m_frame.Code()), SqlQuote(m_strNotes), dAmount,
+                  dBalance);
+    if (!ExecuteSQL(strSql)) return m_frame.FailAlone();
+    // The next line starts from the balance as the partner's row would
+    // hold it.
+    m_dBalance = FloatAsWritten(dBalance);
+    return 1;
+}
+
+int CPartnerGoodsJournal::Finish()
+{
+    if (!m_bRead) return 1;
+    CString strSql;
+    strSql.Format("Update %s Set Balance=%f Where Code=%s", PartnerTable(m_kind), m_dBalance,
+                  SqlQuote(m_strPartnerCode));
+    if (!ExecuteSQL(strSql)) return m_frame.FailAlone();
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // Customer and supplier balances (Cust.Balance, Supp.Balance and their
 // PreBalance) and their journals RevAccTrans and PayAccTrans: one row per
-// change, carrying the partner's balance right after it. The balance is
-// always written before its journal row. A partner code without a row is
+// change, carrying the partner's balance right after it. A routine writes
+// the balance before its journal row, or, posting a page's goods lines,
+// once after the page's rows (nothing reads it in between). A partner code without a row is
 // no error: its balance reads as 0, the update changes nothing and the row
 // is still written. Every reader of a balance that writes it back first
 // locks the partner's row (held until the caller's transaction ends), so
@@ -47,6 +48,35 @@ int PostPartnerGoodsRow(const CCheckFrame& frame, PartnerKind kind, BalanceEffec
                         const CString& strPartnerCode, const CString& strDate,
                         const CString& strMateCode, const CString& strLot, double dQty,
                         double dPrice, LPCTSTR lpszKindWord);
+
+// The goods rows of a page's lines for one partner, as PostPartnerGoodsRow
+// writes them line by line, with one lock and read of the balance before
+// the first row and one write of the final balance after the last. The
+// running balance moves as the rows would read it back. A failure leaves
+// the balance unwritten; the routine's transaction is rolled back then.
+class CPartnerGoodsJournal
+{
+public:
+    CPartnerGoodsJournal(const CCheckFrame& frame, PartnerKind kind, BalanceEffect effect,
+                         const CString& strPartnerCode, const CString& strDate,
+                         LPCTSTR lpszKindWord);
+
+    // One line's row; on a failed read or write shows the frame's failure
+    // head and returns 0.
+    int Post(const CString& strMateCode, const CString& strLot, double dQty, double dPrice);
+    // Writes the balance when a row was posted; failures as above.
+    int Finish();
+
+private:
+    const CCheckFrame& m_frame;
+    PartnerKind m_kind;
+    BalanceEffect m_effect;
+    CString m_strPartnerCode;
+    CString m_strDate;
+    CString m_strNotes;
+    bool m_bRead = false;
+    double m_dBalance = 0;
+};
 
 // The money row of a receipt or payment page: writes both balances as
 // computed by the routine and, unless bAdvance, inserts the row with

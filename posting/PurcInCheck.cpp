@@ -18,10 +18,24 @@ namespace
 {
 // Advances the order line of the material and reads its price (0 when the
 // order does not hold the material). Returns false after a failure.
-bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CStockPageLine& line,
-                      double& dPrice)
+bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const CString& strOrder,
+                      const CStockPageLine& line, double& dPrice)
 {
     dPrice = 0;
+    const CString strMissing = TranslateText("采购细项中没有Code为%s的物品!");
+    if (orderLines.KnowsPosting(line.strMate))
+    {
+        COrderLines::CPosting* pPosting = orderLines.Posting(line.strMate);
+        if (!pPosting)
+        {
+            frame.Refuse(FormatWith(strMissing, line.strMate));
+            return true;
+        }
+        dPrice = pPosting->dPrice;
+        return AdvanceKnownOrderLine(frame.Direction(), *pPosting, OrderKind::Purchase, strOrder,
+                                     line);
+    }
+    orderLines.ForgetPostings();
     CString strSql;
     strSql.Format("Select PurcDtl.* from PurcDtl Where MateCode=%s And PurcCode=%s ",
                   SqlQuote(line.strMate).GetString(), SqlQuote(strOrder).GetString());
@@ -33,7 +47,7 @@ bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const C
     }
     if (order.Get()->IsEOF())
     {
-        frame.Refuse(FormatWith(TranslateText("采购细项中没有Code为%s的物品!"), line.strMate));
+        frame.Refuse(FormatWith(strMissing, line.strMate));
         return true;
     }
     dPrice = GetFieldDouble(order.Get(), "Price");
@@ -82,8 +96,10 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     strSql.Format("Select * from PurcDtl Where PurcCode=%s", SqlQuote(strOrder).GetString());
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
-    const COrderLines orderLines(pOrderLines);
+    COrderLines orderLines(pOrderLines);
 
+    CPartnerGoodsJournal journal(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
+                                 strDate, "PurcIn");
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
@@ -102,8 +118,11 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!RegisterLot(line.strMate, line.strLot)) return frame.FailAlone();
         const double q = line.dQty;
 
+        // The cell's Qty as written here is the journal's balance: nothing
+        // else in the line writes it.
+        double dCellQty = 0;
         if (!AddOnHandField(strStock, line.strMate, line.strLot, "Qty", d * (q + line.dViceQty),
-                            line.strWP) ||
+                            line.strWP, &dCellQty) ||
             !AddOnHandField(strStock, line.strMate, line.strLot, "InQty", d * q, line.strWP) ||
             !AddOnHandField(strStock, line.strMate, line.strLot, "OnHandBad", d * line.dBadQty,
                             line.strWP))
@@ -111,7 +130,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!AddToMateField(line.strMate, "OnPurcOrder", -d * q)) return 0;
 
         double p = 0;
-        if (!AdvanceOrderLine(frame, strOrder, line, p)) return 0;
+        if (!AdvanceOrderLine(frame, orderLines, strOrder, line, p)) return 0;
         strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
                       "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
                       p, SqlQuote(strPageCode).GetString(), SqlQuote(line.strMate).GetString(),
@@ -120,14 +139,13 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!AddLotTotal(line.strMate, line.strLot, d * q * p, &frame.Decimals())) return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
                             TranslateText("Purchase In"), q + line.dViceQty, 0, strStock, strStock,
-                            d))
+                            d, &dCellQty))
             return frame.FailAlone();
-        if (!PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
-                                 strDate, line.strMate, line.strLot, q, p, "PurcIn"))
-            return 0;
+        if (!journal.Post(line.strMate, line.strLot, q, p)) return 0;
         dTotal += q * p;
     }
 
+    if (!journal.Finish()) return 0;
     if (UpdatePurcFinishState(strOrder) < 0) return frame.FailAlone();
 
     strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s, SuppCode=%s Where Code=%s ",

@@ -18,9 +18,22 @@ namespace
 // Advances the order line of the material and reads its price. A material
 // the order does not hold refuses. Returns false after a refusal or
 // failure.
-bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const CStockPageLine& line,
-                      double& dPrice)
+bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const CString& strOrder,
+                      const CStockPageLine& line, double& dPrice)
 {
+    const CString strMissing = TranslateText("销售细项中没有Code为%s的物品!");
+    if (orderLines.KnowsPosting(line.strMate))
+    {
+        COrderLines::CPosting* pPosting = orderLines.Posting(line.strMate);
+        if (!pPosting)
+        {
+            frame.Refuse(FormatWith(strMissing, line.strMate));
+            return false;
+        }
+        dPrice = pPosting->dPrice;
+        return AdvanceKnownOrderLine(frame.Direction(), *pPosting, OrderKind::Sale, strOrder, line);
+    }
+    orderLines.ForgetPostings();
     CString strSql;
     strSql.Format("Select SaleDtl.* from SaleDtl Where MateCode=%s And SaleCode=%s ",
                   SqlQuote(line.strMate).GetString(), SqlQuote(strOrder).GetString());
@@ -32,7 +45,7 @@ bool AdvanceOrderLine(const CCheckFrame& frame, const CString& strOrder, const C
     }
     if (order.Get()->IsEOF())
     {
-        frame.Refuse(FormatWith(TranslateText("销售细项中没有Code为%s的物品!"), line.strMate));
+        frame.Refuse(FormatWith(strMissing, line.strMate));
         return false;
     }
     dPrice = GetFieldDouble(order.Get(), "Price");
@@ -81,8 +94,10 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     strSql.Format("Select * from SaleDtl Where SaleCode=%s", SqlQuote(strOrder).GetString());
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
-    const COrderLines orderLines(pOrderLines);
+    COrderLines orderLines(pOrderLines);
 
+    CPartnerGoodsJournal journal(frame, PartnerKind::Customer, BalanceEffect::Raise, strCust,
+                                 strDate, "Sale Out");
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
@@ -93,25 +108,27 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!TestOrderQuantity(frame, orderLines, OrderKind::Sale, strOrder, bNotGreater, line))
             return 0;
         const double q = line.dQty;
+        // Nothing else in the line writes the cell, so what was written is
+        // the journal's balance.
+        double dCellQty = 0;
         if (!TakeFromStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, q,
                                line.dViceQty, line.dBadQty, "OutQty",
-                               !frame.Options().GetBool("AllowNegativeOnHand")))
+                               !frame.Options().GetBool("AllowNegativeOnHand"), &dCellQty))
             return 0;
         if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty))) return 0;
 
         double p = 0;
-        if (!AdvanceOrderLine(frame, strOrder, line, p)) return 0;
+        if (!AdvanceOrderLine(frame, orderLines, strOrder, line, p)) return 0;
         strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
                       "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
                       p, SqlQuote(strPageCode).GetString(), SqlQuote(line.strMate).GetString(),
                       SqlQuote(line.strLot).GetString());
         if (!ExecuteSQL(strSql)) return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
-                            TranslateText("Sale Out"), 0, q + line.dViceQty, strStock, strStock, d))
+                            TranslateText("Sale Out"), 0, q + line.dViceQty, strStock, strStock, d,
+                            &dCellQty))
             return frame.FailAlone();
-        if (!PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Raise, strCust,
-                                 strDate, line.strMate, line.strLot, q, p, "Sale Out"))
-            return 0;
+        if (!journal.Post(line.strMate, line.strLot, q, p)) return 0;
         dTotal += q * p;
         // The sale's top-level request for the material is served by what
         // leaves; a request left behind would misstate what is located.
@@ -119,6 +136,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
             return frame.FailAlone();
     }
 
+    if (!journal.Finish()) return 0;
     if (UpdateSaleFinishState(strOrder) < 0) return frame.FailAlone();
 
     strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s, CustCode=%s Where Code=%s ",

@@ -104,7 +104,7 @@ bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const C
 bool TakeFromStockCell(const CCheckFrame& frame, const CString& strStock,
                        const CString& strMateCode, const CString& strLot, const CString& strWP,
                        double dGood, double dExtra, double dBad, LPCTSTR lpszMoveColumn,
-                       bool bTestStock)
+                       bool bTestStock, double* pNewQty)
 {
     CStockCell cell;
     if (!ReadStockCell(frame, strStock, strMateCode, strLot, strWP, cell)) return false;
@@ -125,8 +125,10 @@ bool TakeFromStockCell(const CCheckFrame& frame, const CString& strStock,
             return false;
         }
     }
-    return WriteStockCell(cell, strStock, strMateCode, strLot, strWP, lpszMoveColumn,
-                          cell.dQty - d * (dGood + dExtra), d * dGood, cell.dBad - d * dBad);
+    const double dNewQty = cell.dQty - d * (dGood + dExtra);
+    if (pNewQty) *pNewQty = FloatAsWritten(dNewQty);
+    return WriteStockCell(cell, strStock, strMateCode, strLot, strWP, lpszMoveColumn, dNewQty,
+                          d * dGood, cell.dBad - d * dBad);
 }
 
 bool RegisterLot(const CString& strMateCode, const CString& strLot)

@@ -46,11 +46,12 @@ bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const C
 // good or bad goods than taken ("Goods(%s) on hand is not enough, ...")
 // refuses with the stop icon; taking exactly what is there passes. Without
 // it a missing cell is created holding the negative amounts. Returns false
-// after a refusal or failure (shown).
+// after a refusal or failure (shown). pNewQty, when given, receives the
+// cell's Qty as written.
 bool TakeFromStockCell(const CCheckFrame& frame, const CString& strStock,
                        const CString& strMateCode, const CString& strLot, const CString& strWP,
                        double dGood, double dExtra, double dBad, LPCTSTR lpszMoveColumn,
-                       bool bTestStock);
+                       bool bTestStock, double* pNewQty = nullptr);
 
 // Gives the lot its MateLot row when it has none, so that it is costed. An
 // existing lot is no error; a lookup or insert that fails is (shown).

@@ -45,6 +45,22 @@ namespace
 {
 // The key a material code is found by: equal keys for codes equal without
 // regard to case.
+bool IsPlainAscii(const CString& strText)
+{
+    for (const char c : strText.str())
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The code as a case-blind "=" compares plain ASCII codes.
+std::string AsciiLowerKey(const CString& strMate)
+{
+    std::string key = strMate.str();
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
 std::string MateKey(const CString& strMate)
 {
     CString strKey = strMate;
@@ -55,8 +71,44 @@ std::string MateKey(const CString& strMate)
 COrderLines::COrderLines(const RecordsetPtr& pOrderLines)
 {
     for (; !pOrderLines->IsEOF(); pOrderLines->MoveNext())
-        m_byMate[MateKey(GetFieldString(pOrderLines, "MateCode"))].push_back(
-            {GetFieldDouble(pOrderLines, "Qty"), GetFieldDouble(pOrderLines, "PostedQty")});
+    {
+        const CString strMate = GetFieldString(pOrderLines, "MateCode");
+        const double dPostedQty = GetFieldDouble(pOrderLines, "PostedQty");
+        m_byMate[MateKey(strMate)].push_back({GetFieldDouble(pOrderLines, "Qty"), dPostedQty});
+        if (!IsPlainAscii(strMate)) m_bPostingsKnown = false;
+        m_postings.try_emplace(AsciiLowerKey(strMate),
+                               CPosting{GetFieldDouble(pOrderLines, "Price"), dPostedQty});
+    }
+}
+
+bool COrderLines::KnowsPosting(const CString& strMate) const
+{
+    return m_bPostingsKnown && IsPlainAscii(strMate);
+}
+
+COrderLines::CPosting* COrderLines::Posting(const CString& strMate)
+{
+    const auto it = m_postings.find(AsciiLowerKey(strMate));
+    return it == m_postings.end() ? nullptr : &it->second;
+}
+
+void COrderLines::ForgetPostings()
+{
+    m_bPostingsKnown = false;
+}
+
+bool AdvanceKnownOrderLine(int nDirection, COrderLines::CPosting& posting, OrderKind kind,
+                           const CString& strOrder, const CStockPageLine& line)
+{
+    const double dPosted = posting.dPostedQty + nDirection * line.dQty;
+    const bool bSale = kind == OrderKind::Sale;
+    CString strSql;
+    strSql.Format("Update %s Set PostedQty=%f Where MateCode=%s And %s=%s ",
+                  bSale ? "SaleDtl" : "PurcDtl", dPosted, SqlQuote(line.strMate).GetString(),
+                  bSale ? "SaleCode" : "PurcCode", SqlQuote(strOrder).GetString());
+    if (!ExecuteSQL(strSql)) return false;
+    posting.dPostedQty = FloatAsWritten(dPosted);
+    return true;
 }
 
 const std::vector<COrderLines::CLine>& COrderLines::Find(const CString& strMate) const

@@ -64,9 +64,34 @@ public:
     // The lines holding the material (none when the order does not hold it).
     const std::vector<CLine>& Find(const CString& strMate) const;
 
+    // The price and PostedQty (as last written) of the order line that a
+    // "MateCode=" condition finds. Kept only while every code involved is
+    // plain ASCII, where the engines' case-blind comparison and this one
+    // agree.
+    struct CPosting
+    {
+        double dPrice = 0;
+        double dPostedQty = 0;
+    };
+    // Whether the posting of strMate is known (found or known missing).
+    bool KnowsPosting(const CString& strMate) const;
+    // Null when the order has no line of the material; only when known.
+    CPosting* Posting(const CString& strMate);
+    // After an order line was advanced without the postings: none is
+    // known any more.
+    void ForgetPostings();
+
 private:
     std::unordered_map<std::string, std::vector<CLine>> m_byMate;
+    std::unordered_map<std::string, CPosting> m_postings;
+    bool m_bPostingsKnown = true;
 };
+
+// Adds the page line's quantity (times the direction) to PostedQty of the
+// known posting (PurcDtl or SaleDtl by kind) and remembers what was
+// written. Returns false after a failed write (shown by the provider).
+bool AdvanceKnownOrderLine(int nDirection, COrderLines::CPosting& posting, OrderKind kind,
+                           const CString& strOrder, const CStockPageLine& line);
 
 // Rounds the line's good quantity to the material's decimals when the lines
 // of the order strOrder hold the material, in both directions so that the

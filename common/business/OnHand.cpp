@@ -33,7 +33,7 @@ double GetOnHandField(const CString& strStock, const CString& strMateCode, const
 }
 
 int AddOnHandField(const CString& strStock, const CString& strMateCode, const CString& strLot,
-                   LPCTSTR lpszColumn, double dAmount, const CString& strWP)
+                   LPCTSTR lpszColumn, double dAmount, const CString& strWP, double* pNewValue)
 {
     if (!SqlIsPlainName(lpszColumn)) return 0;
     CWriteTransaction transaction;
@@ -47,6 +47,7 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
         strSql.Format("INSERT INTO OnHand(StockCode,MateCode,Lot,WP,%s) Values(%s,%s,%s,%s,%f)",
                       lpszColumn, SqlQuote(strStock), SqlQuote(strMateCode), SqlQuote(strLot),
                       SqlQuote(strWP), dAmount);
+        if (pNewValue) *pNewValue = FloatAsWritten(dAmount);
     }
     else
     {
@@ -54,6 +55,7 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
         rs.GetFieldValue(lpszColumn, dValue);
         dValue += dAmount;
         if (dValue < 0) dValue = 0;
+        if (pNewValue) *pNewValue = FloatAsWritten(dValue);
         strSql.Format("UPDATE OnHand SET %s=%f WHERE StockCode=%s And MateCode=%s And Lot=%s AND "
                       "WP=%s ",
                       lpszColumn, dValue, SqlQuote(strStock), SqlQuote(strMateCode),
@@ -66,9 +68,10 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
 int PostStockTrans(const CString& strMateCode, const CString& strLot, const CString& strWP,
                    const CString& strStock, const CString& strDate, const CString& strPageCode,
                    const CString& strNote, double dInQty, double dOutQty, const CString& strInStock,
-                   const CString& strOutStock, int nCheck)
+                   const CString& strOutStock, int nCheck, const double* pCellQty)
 {
-    const double dBalance = GetOnHandField(strStock, strMateCode, strLot, "Qty", strWP);
+    const double dBalance =
+        pCellQty ? *pCellQty : GetOnHandField(strStock, strMateCode, strLot, "Qty", strWP);
     CString strNotes;
     if (nCheck == 1)
     {

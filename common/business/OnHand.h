@@ -20,17 +20,21 @@ double GetOnHandField(const CString& strStock, const CString& strMateCode, const
 // too); an existing one never goes below 0. Returns non-zero when the
 // statement ran; 0 when the cell could not be read or locked, or the
 // statement failed (shown).
+// pNewValue, when given, receives the column's value as written.
 int AddOnHandField(const CString& strStock, const CString& strMateCode, const CString& strLot,
-                   LPCTSTR lpszColumn, double dAmount, const CString& strWP);
+                   LPCTSTR lpszColumn, double dAmount, const CString& strWP,
+                   double* pNewValue = nullptr);
 
 // Writes one journal row: the quantities in and out (negated unless
 // nCheck is 1), the note after the translated "Check" or "Uncheck", and the
-// cell's Qty at the moment of the call as Balance. strDate is the page's
-// date text. Returns 1 when the insert ran, else 0 (shown).
+// cell's Qty at the moment of the call as Balance (read from the cell, or
+// the caller's pCellQty when it has just written the cell and knows it).
+// strDate is the page's date text. Returns 1 when the insert ran, else 0
+// (shown).
 int PostStockTrans(const CString& strMateCode, const CString& strLot, const CString& strWP,
                    const CString& strStock, const CString& strDate, const CString& strPageCode,
                    const CString& strNote, double dInQty, double dOutQty, const CString& strInStock,
-                   const CString& strOutStock, int nCheck);
+                   const CString& strOutStock, int nCheck, const double* pCellQty = nullptr);
 
 // Adds the amount to LocateSrc of one product-request row. Returns 1 when
 // the statement ran (a missing row changes nothing), else 0 (shown).

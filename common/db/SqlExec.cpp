@@ -8,6 +8,7 @@
 #include "platform/base/WaitCursor.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <new>
 
 namespace
@@ -152,4 +153,11 @@ BOOL IsTableExist(CADODatabase& db, LPCTSTR lpszTable)
     const BOOL bOpen = rs.Open(db.GetConnection(), strSql, CADORecordset::openUnknown, FALSE);
     rs.Close();
     return bOpen;
+}
+
+double FloatAsWritten(double d)
+{
+    CString strText;
+    strText.Format("%f", d);
+    return std::strtod(strText.GetString(), nullptr);
 }

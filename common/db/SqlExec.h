@@ -22,6 +22,12 @@
 // bShowErrors is set; any other failure asks "Continue?" when bShowErrors is
 // set. Either way the result is FALSE.
 BOOL ExecuteSQL(LPCTSTR lpszSQL, BOOL bShowErrors = TRUE);
+
+// The value a float column reads back after d was written into it as "%f"
+// text: six decimals, converted as the engine converts the literal. A
+// routine that keeps a value it has just written uses this instead of
+// reading the row again.
+double FloatAsWritten(double d);
 // The same with bound values for the statement's '?' parameters.
 BOOL ExecuteSQL(LPCTSTR lpszSQL, const std::vector<_variant_t>& params, BOOL bShowErrors = TRUE);
 

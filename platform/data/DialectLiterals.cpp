@@ -5,6 +5,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/SqlTokenizer.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -21,10 +22,10 @@ size_t NextSolid(const std::vector<SqlToken>& tokens, size_t i)
     return i;
 }
 
-bool IsAnyPunct(const SqlToken& t, std::initializer_list<const char*> puncts)
+bool IsAnyPunct(const SqlToken& t, std::initializer_list<std::string_view> puncts)
 {
     if (t.kind != SqlTokenKind::Punct) return false;
-    for (const char* p : puncts)
+    for (const std::string_view p : puncts)
         if (t.text == p) return true;
     return false;
 }
@@ -104,6 +105,20 @@ char Upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+constexpr size_t kLongestWord = 9;
+
+// Per word length, the first letters (bit n for 'A' + n) of the words that
+// long: most names are turned away by one test.
+constexpr std::array<uint32_t, kLongestWord + 1> FirstLettersByLength()
+{
+    std::array<uint32_t, kLongestWord + 1> letters{};
+    for (const WordEntry& entry : kWords)
+        letters[entry.word.size()] |= 1u << (entry.word[0] - 'A');
+    return letters;
+}
+
+constexpr std::array<uint32_t, kLongestWord + 1> kFirstLetters = FirstLettersByLength();
+
 // Every statement's words go through here: most are names, turned away by
 // their length and first letter.
 unsigned WordFlags(const SqlToken& t)
@@ -111,6 +126,9 @@ unsigned WordFlags(const SqlToken& t)
     if (t.kind != SqlTokenKind::Word) return 0;
     const std::string_view text = t.text;
     const char first = Upper(text[0]);
+    if (text.size() > kLongestWord || first < 'A' || first > 'Z' ||
+        !(kFirstLetters[text.size()] & (1u << (first - 'A'))))
+        return 0;
     for (const WordEntry& entry : kWords)
     {
         if (entry.word.size() != text.size() || entry.word[0] != first) continue;
@@ -126,6 +144,7 @@ unsigned WordFlags(const SqlToken& t)
 // that takes a value.
 bool TakesValueAfter(const SqlToken& t)
 {
+    if (t.kind == SqlTokenKind::Word) return WordFlags(t) & kValueAfter;
     return IsAnyPunct(t, {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "%", "(", ",",
                           "||"}) ||
            (WordFlags(t) & kValueAfter);
@@ -134,6 +153,7 @@ bool TakesValueAfter(const SqlToken& t)
 // The token after a value literal.
 bool TakesValueBefore(const SqlToken& t)
 {
+    if (t.kind == SqlTokenKind::Word) return WordFlags(t) & kValueBefore;
     return IsAnyPunct(t, {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "-", "*", "/", "%", ")", ",",
                           ";", "||"}) ||
            (WordFlags(t) & kValueBefore);

@@ -82,6 +82,28 @@ TEST_P(SaleOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='DO1'"), 0);
 }
 
+// Two lines of one material: the order line, the partner's balance and its
+// journal move on from what the first line wrote.
+TEST_P(SaleOutCheckTest, SecondLineOfAMaterialPostsOnTopOfTheFirst)
+{
+    Build()
+        .Lot("M", "L2", 0, 2)
+        .OnHand("W1", "M", "L2", 20)
+        .StockLine("DO1", "M", "L2", 10);
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 110);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 160);
+    EXPECT_EQ(Number("SELECT MIN(Balance) FROM RevAccTrans"), 120);
+    EXPECT_EQ(Number("SELECT MAX(Balance) FROM RevAccTrans"), 160);
+    EXPECT_EQ(Number("SELECT Balance FROM StockInOutTrans WHERE Lot='L2'"), 10);
+    EXPECT_EQ(Number("SELECT Balance FROM StockInOutTrans WHERE Lot='L1'"), 18);
+
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 70);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
+    EXPECT_EQ(Number("SELECT MIN(Balance) FROM RevAccTrans"), 0);
+}
+
 TEST_P(SaleOutCheckTest, OrderQuantityOption)
 {
     Exec("UPDATE InOutDtl SET Qty=31");
