@@ -56,6 +56,12 @@ public:
     ConnectionPtr m_pConnection; // run-time: none until opened or set
 };
 
+class CRptDrawInfo;
+
+// The counting pass never goes past this page: the print dialog's page
+// numbers are 16-bit.
+constexpr int kRptMaxPages = 65534;
+
 class CReport : public CObject
 {
     DECLARE_SERIAL(CReport)
@@ -91,6 +97,24 @@ public:
     // does not mention "userinfo". 1, or 0 when a sub-body's prompt was
     // cancelled, one of its values was refused or its source did not open.
     int ResolveParameters();
+
+    // Draws one printed page (the context's current page), or the whole
+    // design surface when the context has no print information. 1, or 0
+    // after a height error (nothing of the page is drawn then).
+    virtual int PrintPage(CRptDrawInfo* pInfo);
+    // Every visible band in design order, sub-bodies always.
+    void DrawDesign(CRptDrawInfo* pInfo);
+    // Runs the page routine over every page without drawing and returns
+    // the number of pages; the current page goes back to the minimum page.
+    int CountPages(CRptDrawInfo* pInfo);
+    // Resets the paging, puts the recordsets on their first rows, counts
+    // the pages into the print dialog's range and resets again.
+    void BeginPrinting(CRptDrawInfo* pInfo);
+    void EndPrinting(CRptDrawInfo* pInfo);
+    // The design surface's height, and the alternative total the design
+    // view's size query uses.
+    int GetBandsHeight() const;
+    int GetDesignHeight() const;
 
     // The connection for the settings and every main data source.
     void SetConnection(const ConnectionPtr& pConnection);

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CReport;
+class CRptDrawInfo;
 class CRptSubBody;
 
 // Height of a band's caption bar on the design surface.
@@ -57,6 +58,12 @@ public:
     int GetDesignHeight() const { return m_nHeight + kRptCaptionHeight; }
     // Forgets where printing stopped on every page.
     void ResetPaging();
+
+    // Draws the band at the context's cursor and moves the cursor below
+    // it. On the screen the whole band is drawn; when printing, the part
+    // left over from earlier pages is drawn, as much as fits above the
+    // limit, and where the next page resumes is recorded. Returns 1.
+    int Draw(CRptDrawInfo* pInfo);
 
     CObject* GetOwner() const { return m_pOwner; }
     void SetOwner(CObject* pOwner) { m_pOwner = pOwner; }
@@ -101,6 +108,12 @@ public:
     int GetDesignHeight() const;
     void ResetPaging();
 
+    // The caption bar and the header band; the footer band. Used in
+    // design drawing and printing alike.
+    void DrawHeader(CRptDrawInfo* pInfo);
+    void DrawFooter(CRptDrawInfo* pInfo);
+    void DrawCaption(CRptDrawInfo* pInfo);
+
     CRptSubBody* GetOwner() const { return m_pOwner; }
     void SetOwner(CRptSubBody* pOwner) { m_pOwner = pOwner; }
 
@@ -138,6 +151,13 @@ public:
     // The groups' print heights twice plus the content band's height.
     int GetRowHeight() const;
     void ResetPaging();
+
+    // Design drawing: caption, header, group headers, content, group
+    // footers, footer. Printing: the header, then as many rows of the sub
+    // data source as fit from where this page starts, then the footer
+    // once the rows are done. Returns 1.
+    int Draw(CRptDrawInfo* pInfo);
+    void DrawCaption(CRptDrawInfo* pInfo);
 
     CReport* GetOwner() const { return m_pOwner; }
     void SetOwner(CReport* pOwner) { m_pOwner = pOwner; }
