@@ -116,6 +116,18 @@ public:
     int GetBandsHeight() const;
     int GetDesignHeight() const;
 
+    // Design-time operations (view coordinates of the design surface).
+    // The object, band, group or sub-body under the point; the report
+    // itself when nothing is hit.
+    CObject* BandFromPoint(int x, int y);
+    // 1 when the point is on a band's lower edge.
+    int IsOnBandBorder(int x, int y);
+    // Hides a fixed band (its objects stay); deletes a sub-body.
+    void RemoveBand(CObject* pBand);
+    // Moves the object to the end (drawn last) or the head of its band.
+    void BringToTop(CRptCtrlObj* pObject);
+    void BringToBottom(CRptCtrlObj* pObject);
+
     // The connection for the settings and every main data source.
     void SetConnection(const ConnectionPtr& pConnection);
     // The run-time filter of the sub-body's data source; nothing for an
@@ -174,4 +186,35 @@ public:
 private:
     std::vector<CRptDataSource*> m_DataSources;            // not owned: their bands own them
     std::vector<std::unique_ptr<CRptSubBody>> m_SubBodies; // print order
+};
+
+// What the designer's main window shows of a connected template: the field
+// lists of the main data sources and of the sub-bodies. The designer's main
+// frame implements it; the report finds it on the application's main window
+// and shows nothing without it.
+class IRptFieldList
+{
+public:
+    virtual ~IRptFieldList() = default;
+    virtual void ShowMainFieldList(CRptDataSource* pSource, int nIndex) = 0;
+    virtual void ShowSubFieldList(CSubDataSource* pSource, int nIndex) = 0;
+    virtual void ClearMainFieldList(int nIndex) = 0;
+    virtual void ClearSubFieldList(int nIndex) = 0;
+};
+
+// The designer's template root: selection over every band, connecting with
+// the field lists filled, and new sub-bodies.
+class CReportEx : public CReport
+{
+    DECLARE_SERIAL(CReportEx)
+public:
+    // CReport::Prepare, then every field list shown or emptied.
+    int Prepare() override;
+    // A new sub-body with its sub data source numbered after the others.
+    CRptSubBody* AddSubBody();
+    void ClearSelection();
+    CRptCtrlObj* SelectInRect(int nLeft, int nTop, int nRight, int nBottom);
+    void MoveSelected(int dx, int dy);
+    void DeleteSelected();
+    void AlignSelected(const CRect& rcRef, int nMode);
 };
