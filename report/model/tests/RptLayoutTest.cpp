@@ -7,8 +7,14 @@
 #include "report/model/Report.h"
 #include "report/model/RptDrawInfo.h"
 #include "report/model/RptEdit.h"
+#include "platform/win/gdi/Bitmap.h"
 #include "report/model/RptShapes.h"
+#include "report/model/RptTextObj.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/report_print/RptPdfDriver.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -352,6 +358,63 @@ TEST_P(RptLayoutDataTest, AContentBandTallerThanThePageStopsTheCount)
     m_page.m_report.BeginPrinting(&m_page.m_info);
     EXPECT_EQ(m_page.m_print.GetMaxPage(), 1u);
     EXPECT_EQ(m_page.m_print.m_nCurPage, 1u);
+}
+
+// Every object kind through the PDF driver, and the design surface of the
+// same template; both kept under the build tree for a look.
+TEST_P(RptLayoutDataTest, EveryObjectKindPrintedToPdfAndOnTheDesignSurface)
+{
+    CReport& report = m_page.m_report;
+    report.m_nRptHeaderVisible = report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 1;
+    report.m_nRptFooterVisible = 1;
+    report.m_RptHeader.m_nHeight = 900;
+    auto& title = AddTo<CRptLabel>(report.m_RptHeader, 300, -100, 6000, 600);
+    title.m_strCaption = "产品出库单 Delivery";
+    title.m_nFontSize = 16;
+    title.m_nBold = 1;
+    report.m_PageHeader.m_nHeight = 500;
+    AddTo<CRptLabel>(report.m_PageHeader, 300, -50, 2000, 400).m_strCaption = "编号 No.";
+    AddTo<CRptEdit>(report.m_PageHeader, 8000, -50, 2500, 400).m_strField = "={curtotalpage}";
+    AddTo<CRptLine>(report.m_PageHeader, 300, -470, 11000, 20);
+    AddTo<CRptCheck>(m_pSub->m_Content, 2600, -50, 400, 400);
+    AddTo<CRptOption>(m_pSub->m_Content, 3200, -50, 400, 400);
+    AddTo<CRptRect>(m_pSub->m_Content, 3800, -50, 1200, 400);
+    AddTo<CRptEllipse>(m_pSub->m_Content, 5200, -50, 1200, 400).m_nFrameType = 1;
+    AddTo<CRptOptionGrp>(m_pSub->m_Content, 6600, -20, 2000, 500);
+    AddTo<CRptImage>(m_pSub->m_Content, 8800, -20, 800, 500);
+    AddTo<CRptLine>(m_pSub->m_Content, 0, -540, 11000, 20);
+    report.m_PageFooter.m_nHeight = 400;
+    AddTo<CRptEdit>(report.m_PageFooter, 300, -20, 3000, 360).m_strField = "={curpage}";
+    report.m_RptFooter.m_nHeight = 500;
+    AddTo<CRptLabel>(report.m_RptFooter, 300, -50, 3000, 400).m_strCaption = "合计 Total";
+
+    const std::string strPdf =
+        std::string("rpt-layout-") + (IsPostgres() ? "pg" : "sqlite") + ".pdf";
+    RptPdfResult result = PrintReportToPdf(report, strPdf);
+    ASSERT_TRUE(result.bOk);
+    // A4: 26 rows on the first page under the Report Header, 24 on the
+    // second with the Report Footer.
+    EXPECT_EQ(result.nPages, 2);
+    EXPECT_EQ(result.nFailed, 0);
+    std::ifstream in(strPdf, std::ios::binary);
+    std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t nPageObjects = 0;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+         at = pdf.find("/Type /Page", at + 1))
+        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++nPageObjects;
+    EXPECT_EQ(nPageObjects, static_cast<size_t>(result.nPages));
+
+    // The design surface of the same template.
+    gditest::Canvas surface(800, 1000);
+    CDC dc;
+    dc.Attach(surface.hdc);
+    dc.SetMapMode(MM_TWIPS);
+    CRptDrawInfo design;
+    design.m_pDC = &dc;
+    design.m_pSelectedBand = m_pSub;
+    ASSERT_EQ(report.PrintPage(&design), 1);
+    EXPECT_TRUE(WriteDCImage(surface.hdc, "rpt-layout-design.png"));
+    dc.Detach();
 }
 
 FAB_BUSINESS_PROVIDERS(RptLayoutDataTest);
