@@ -36,7 +36,7 @@ constexpr int kPages = kRows / kPerPage;
 constexpr int kPageTwips = 16838;
 constexpr int kPageHeader = 600;
 constexpr int kPageFooter = 500;
-constexpr int kRow = 305;
+constexpr int kRow = 310;
 
 struct Column
 {
