@@ -16,6 +16,7 @@
 #include "report/model/RptTextObj.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/report_print/RptPdfDriver.h"
+#include "testing/report_print/RptBuild.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -57,19 +58,6 @@ std::string OutputPath(const char* name)
     return std::string(P_tmpdir) + "/fab-report-layout-bench-" + name + ".pdf";
 }
 
-template <class T> T& Add(CRptSection& band, int nLeft, int nTop, int nWidth, int nHeight)
-{
-    auto p = std::make_unique<T>();
-    p->m_nLeft = nLeft;
-    p->m_nTop = nTop;
-    p->m_nWidth = nWidth;
-    p->m_nHeight = nHeight;
-    int nBand = band.m_nHeight;
-    auto& obj = static_cast<T&>(*band.AddObject(std::move(p)));
-    band.m_nHeight = nBand;
-    return obj;
-}
-
 void BuildTemplate(CReport& report, const ConnectionPtr& pConnection)
 {
     report.SetConnection(pConnection);
@@ -78,10 +66,10 @@ void BuildTemplate(CReport& report, const ConnectionPtr& pConnection)
     report.m_PageHeader.m_nHeight = kPageHeader;
     const char* headers[] = {"编号", "代码 Code", "日期", "数量 Qty", "金额 Amount"};
     for (size_t i = 0; i < std::size(kColumns); ++i)
-        Add<CRptLabel>(report.m_PageHeader, kColumns[i].nLeft, -50, kColumns[i].nWidth, 280)
+        RptAddTo<CRptLabel>(report.m_PageHeader, kColumns[i].nLeft, -50, kColumns[i].nWidth, 280)
             .m_strCaption = headers[i];
-    Add<CRptEdit>(report.m_PageHeader, 9400, -50, 2000, 280).m_strField = "={curtotalpage}";
-    Add<CRptLine>(report.m_PageHeader, 300, -560, 11000, 20);
+    RptAddTo<CRptEdit>(report.m_PageHeader, 9400, -50, 2000, 280).m_strField = "={curtotalpage}";
+    RptAddTo<CRptLine>(report.m_PageHeader, 300, -560, 11000, 20);
 
     CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
     pSub->m_DataSource.SetConnection(pConnection);
@@ -89,22 +77,22 @@ void BuildTemplate(CReport& report, const ConnectionPtr& pConnection)
     pSub->m_Content.m_nHeight = kRow;
     for (const Column& c : kColumns)
     {
-        auto& field = Add<CRptEdit>(pSub->m_Content, c.nLeft, -20, c.nWidth, 260);
+        auto& field = RptAddTo<CRptEdit>(pSub->m_Content, c.nLeft, -20, c.nWidth, 260);
         field.m_strField = c.pszField;
         field.m_nFormat = c.nFormat;
         field.m_nDecimals = c.nDecimals;
         field.m_nDataSrcType = 1;
     }
-    Add<CRptLine>(pSub->m_Content, 300, -285, 11000, 20);
+    RptAddTo<CRptLine>(pSub->m_Content, 300, -285, 11000, 20);
 
     report.m_PageFooter.m_nHeight = kPageFooter;
-    auto& pageTotal = Add<CRptEdit>(report.m_PageFooter, 7000, -50, 2200, 280);
+    auto& pageTotal = RptAddTo<CRptEdit>(report.m_PageFooter, 7000, -50, 2200, 280);
     pageTotal.m_strField = "Amount";
     pageTotal.m_nSummary = 2;
     pageTotal.m_nDecimals = 2;
     pageTotal.m_nDataSrcType = 1;
     report.m_RptFooter.m_nHeight = 400;
-    auto& allTotal = Add<CRptEdit>(report.m_RptFooter, 7000, -50, 2200, 280);
+    auto& allTotal = RptAddTo<CRptEdit>(report.m_RptFooter, 7000, -50, 2200, 280);
     allTotal.m_strField = "Amount";
     allTotal.m_nSummary = 3;
     allTotal.m_nDecimals = 2;

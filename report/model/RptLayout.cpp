@@ -47,6 +47,20 @@ void DrawCaptionBar(CDC* pDC, const CRect& rc, const CString& strName, COLORREF 
     pDC->SetBkMode(nOldMode);
 }
 
+// The caption bar of a group or a sub-body at the cursor: dark with white
+// text when selected, else the fill colour with the current text colour.
+void DrawGroupCaption(CRptDrawInfo* pInfo, CObject* pOwner, CRect& rcCaption, int nWidth,
+                      const CString& strName, COLORREF crFill)
+{
+    rcCaption = CRect(0, 0, nWidth, -kRptCaptionHeight);
+    rcCaption.OffsetRect(pInfo->m_nXOrigin, pInfo->m_nCursor);
+    if (pInfo->m_pSelectedBand == pOwner)
+        DrawCaptionBar(pInfo->m_pDC, rcCaption, strName, RGB(64, 64, 64), RGB(255, 255, 255), true);
+    else
+        DrawCaptionBar(pInfo->m_pDC, rcCaption, strName, crFill, 0, false);
+    pInfo->m_nCursor -= kGroupCaptionAdvance;
+}
+
 void StoreEntry(std::vector<int>& entries, int nIndex, int nValue)
 {
     if (nIndex < 0) return;
@@ -209,28 +223,14 @@ void CRptGroup::DrawFooter(CRptDrawInfo* pInfo)
 
 void CRptGroup::DrawCaption(CRptDrawInfo* pInfo)
 {
-    m_rcCaption = CRect(0, 0, m_nWidth, -kRptCaptionHeight);
-    m_rcCaption.OffsetRect(pInfo->m_nXOrigin, pInfo->m_nCursor);
-    if (pInfo->m_pSelectedBand == this)
-        DrawCaptionBar(pInfo->m_pDC, m_rcCaption, m_strName, RGB(64, 64, 64), RGB(255, 255, 255),
-                       true);
-    else
-        DrawCaptionBar(pInfo->m_pDC, m_rcCaption, m_strName, RGB(255, 255, 0), 0, false);
-    pInfo->m_nCursor -= kGroupCaptionAdvance;
+    DrawGroupCaption(pInfo, this, m_rcCaption, m_nWidth, m_strName, RGB(255, 255, 0));
 }
 
 // --- CRptSubBody -------------------------------------------------------------
 
 void CRptSubBody::DrawCaption(CRptDrawInfo* pInfo)
 {
-    m_rcCaption = CRect(0, 0, m_nWidth, -kRptCaptionHeight);
-    m_rcCaption.OffsetRect(pInfo->m_nXOrigin, pInfo->m_nCursor);
-    if (pInfo->m_pSelectedBand == this)
-        DrawCaptionBar(pInfo->m_pDC, m_rcCaption, m_strCaption, RGB(64, 64, 64), RGB(255, 255, 255),
-                       true);
-    else
-        DrawCaptionBar(pInfo->m_pDC, m_rcCaption, m_strCaption, RGB(255, 0, 0), 0, false);
-    pInfo->m_nCursor -= kGroupCaptionAdvance;
+    DrawGroupCaption(pInfo, this, m_rcCaption, m_nWidth, m_strCaption, RGB(255, 0, 0));
 }
 
 int CRptSubBody::Draw(CRptDrawInfo* pInfo)

@@ -11,6 +11,7 @@
 #include "report/model/RptDrawInfo.h"
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
+#include "testing/report_print/RptBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@
 
 namespace
 {
-template <class T> T& AddTo(CRptSection& band, int nLeft, int nTop, int nWidth, int nHeight)
-{
-    auto p = std::make_unique<T>();
-    p->m_nLeft = nLeft;
-    p->m_nTop = nTop;
-    p->m_nWidth = nWidth;
-    p->m_nHeight = nHeight;
-    return static_cast<T&>(*band.AddObject(std::move(p)));
-}
 
 // A template drawn once on a screen context, as the design view does.
 class RptDesignOpsTest : public ::testing::Test
@@ -61,8 +53,8 @@ TEST_F(RptDesignOpsTest, HitOrderAndHitParts)
     // Without data every band has a caption bar: Report Header caption
     // 0..-288 and band -288..-3288, Page Header caption -3288..-3576 and
     // band -3576..-6576.
-    CRptLabel& label = AddTo<CRptLabel>(m_report.m_PageHeader, 100, 0, 2000, 1000);
-    CRptLabel& under = AddTo<CRptLabel>(m_report.m_PageHeader, 100, 0, 600, 300);
+    CRptLabel& label = RptAddTo<CRptLabel>(m_report.m_PageHeader, 100, 0, 2000, 1000);
+    CRptLabel& under = RptAddTo<CRptLabel>(m_report.m_PageHeader, 100, 0, 600, 300);
     Draw();
     ASSERT_EQ(m_report.m_PageHeader.m_rcBand.top, -3576);
     struct Case
@@ -98,10 +90,10 @@ TEST_F(RptDesignOpsTest, HitOrderAndHitParts)
 TEST_F(RptDesignOpsTest, RubberBandSelectsWholeObjectsOrAnyOverlapOfShapes)
 {
     CRptSection& band = m_report.m_TopMainBody;
-    CRptCtrlObj* objects[] = {&AddTo<CRptLabel>(band, 1000, -1000, 600, 400),
-                              &AddTo<CRptLine>(band, 3000, -1000, 600, 20),
-                              &AddTo<CRptRect>(band, 5000, -1000, 600, 400),
-                              &AddTo<CRptEllipse>(band, 7000, -1000, 600, 400)};
+    CRptCtrlObj* objects[] = {&RptAddTo<CRptLabel>(band, 1000, -1000, 600, 400),
+                              &RptAddTo<CRptLine>(band, 3000, -1000, 600, 20),
+                              &RptAddTo<CRptRect>(band, 5000, -1000, 600, 400),
+                              &RptAddTo<CRptEllipse>(band, 7000, -1000, 600, 400)};
     band.m_rcBand = CRect(0, -5000, 12000, -8000);
     const CPoint o = band.GetOrigin();
     for (CRptCtrlObj* pObject : objects)
@@ -146,8 +138,8 @@ TEST_F(RptDesignOpsTest, AlignmentModes)
         SCOPED_TRACE(c.nMode);
         CReportEx report;
         report.m_TopMainBody.m_nHeight = 3000;
-        CRptLabel& obj = AddTo<CRptLabel>(report.m_TopMainBody, 1000, -100, 600, 300);
-        CRptLabel& other = AddTo<CRptLabel>(report.m_TopMainBody, 7000, -100, 600, 300);
+        CRptLabel& obj = RptAddTo<CRptLabel>(report.m_TopMainBody, 1000, -100, 600, 300);
+        CRptLabel& other = RptAddTo<CRptLabel>(report.m_TopMainBody, 7000, -100, 600, 300);
         obj.m_nSelected = 1;
         report.AlignSelected(ref, c.nMode);
         CRect rc = obj.GetRect();
@@ -160,10 +152,10 @@ TEST_F(RptDesignOpsTest, DeleteSetsRemovedBandsAndDrawingOrder)
 {
     CRptSubBody* pSub = m_report.AddSubBody();
     CRptGroup* pGroup = pSub->AddGroup();
-    CRptLabel& inHeader = AddTo<CRptLabel>(m_report.m_RptHeader, 0, 0, 600, 300);
-    CRptLabel& inContent = AddTo<CRptLabel>(pSub->m_Content, 0, 0, 600, 300);
-    CRptLabel& inGroup = AddTo<CRptLabel>(pGroup->m_Header, 0, 0, 600, 300);
-    CRptLabel& kept = AddTo<CRptLabel>(m_report.m_RptHeader, 1000, 0, 600, 300);
+    CRptLabel& inHeader = RptAddTo<CRptLabel>(m_report.m_RptHeader, 0, 0, 600, 300);
+    CRptLabel& inContent = RptAddTo<CRptLabel>(pSub->m_Content, 0, 0, 600, 300);
+    CRptLabel& inGroup = RptAddTo<CRptLabel>(pGroup->m_Header, 0, 0, 600, 300);
+    CRptLabel& kept = RptAddTo<CRptLabel>(m_report.m_RptHeader, 1000, 0, 600, 300);
     for (CRptLabel* p : {&inHeader, &inContent, &inGroup})
         p->m_nSelected = 1;
     m_report.DeleteSelected();
@@ -174,9 +166,9 @@ TEST_F(RptDesignOpsTest, DeleteSetsRemovedBandsAndDrawingOrder)
 
     // Drawing order.
     CRptSection& band = m_report.m_PageHeader;
-    CRptLabel* a = &AddTo<CRptLabel>(band, 0, 0, 100, 100);
-    CRptLabel* b = &AddTo<CRptLabel>(band, 0, 0, 100, 100);
-    CRptLabel* c = &AddTo<CRptLabel>(band, 0, 0, 100, 100);
+    CRptLabel* a = &RptAddTo<CRptLabel>(band, 0, 0, 100, 100);
+    CRptLabel* b = &RptAddTo<CRptLabel>(band, 0, 0, 100, 100);
+    CRptLabel* c = &RptAddTo<CRptLabel>(band, 0, 0, 100, 100);
     auto order = [&]
     {
         std::vector<CRptCtrlObj*> v;
@@ -197,7 +189,7 @@ TEST_F(RptDesignOpsTest, DeleteSetsRemovedBandsAndDrawingOrder)
     EXPECT_TRUE(pSub->GetGroups().empty());
     pSub->RemoveBand(&pSub->m_Content);
     EXPECT_EQ(pSub->m_nContentVisible, 0);
-    AddTo<CRptLabel>(m_report.m_RptFooter, 0, 0, 600, 300).m_strCaption = "total";
+    RptAddTo<CRptLabel>(m_report.m_RptFooter, 0, 0, 600, 300).m_strCaption = "total";
     m_report.RemoveBand(&m_report.m_RptFooter);
     m_report.RemoveBand(pSub);
     EXPECT_EQ(m_report.GetSubBodyCount(), 0);

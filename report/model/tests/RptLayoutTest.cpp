@@ -12,6 +12,7 @@
 #include "report/model/RptTextObj.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/report_print/RptPdfDriver.h"
+#include "testing/report_print/RptBuild.h"
 
 #include <fstream>
 #include <iterator>
@@ -90,19 +91,6 @@ public:
     CReport m_report;
 };
 
-template <class T> T& AddTo(CRptSection& band, int nLeft, int nTop, int nWidth, int nHeight)
-{
-    auto p = std::make_unique<T>();
-    p->m_nLeft = nLeft;
-    p->m_nTop = nTop;
-    p->m_nWidth = nWidth;
-    p->m_nHeight = nHeight;
-    int nBandHeight = band.m_nHeight;
-    auto& obj = static_cast<T&>(*band.AddObject(std::move(p)));
-    band.m_nHeight = nBandHeight;
-    return obj;
-}
-
 // --- bands, without data ----------------------------------------------------
 
 TEST(RptLayoutTest, ABandEndingOnTheLimitFitsAndOneTwipMoreResumesOnTheNextPage)
@@ -124,7 +112,7 @@ TEST(RptLayoutTest, ABandEndingOnTheLimitFitsAndOneTwipMoreResumesOnTheNextPage)
         report.m_TopMainBody.m_nHeight = c.nHeight;
         report.m_TopMainBody.m_nWidth = 12000;
         report.m_RptFooter.m_nHeight = 720;
-        auto& label = AddTo<CRptLabel>(report.m_TopMainBody, 100, -8995, 2000, 5);
+        auto& label = RptAddTo<CRptLabel>(report.m_TopMainBody, 100, -8995, 2000, 5);
         label.m_strCaption = "tail";
 
         report.BeginPrinting(&page.m_info);
@@ -155,10 +143,10 @@ TEST(RptLayoutTest, LinesNearTheBottomFollowAGrowingText)
     page.m_report.m_nTopMainBodyVisible = 1;
     band.m_nHeight = 1000;
     band.m_nWidth = 12000;
-    AddTo<CGrowingObj>(band, 0, 0, 1000, 1000).m_nGrownBottom = -2000;
-    auto& near = AddTo<CRptLine>(band, 0, -950, 3000, 20); // lower end 30 above the bottom
-    auto& far = AddTo<CRptLine>(band, 0, -920, 3000, 20);  // 60 above the bottom
-    auto& side = AddTo<CRptLine>(band, 0, -100, 20, 880);  // vertical, 20 above
+    RptAddTo<CGrowingObj>(band, 0, 0, 1000, 1000).m_nGrownBottom = -2000;
+    auto& near = RptAddTo<CRptLine>(band, 0, -950, 3000, 20); // lower end 30 above the bottom
+    auto& far = RptAddTo<CRptLine>(band, 0, -920, 3000, 20);  // 60 above the bottom
+    auto& side = RptAddTo<CRptLine>(band, 0, -100, 20, 880);  // vertical, 20 above
     side.m_nType = 1;
 
     ASSERT_EQ(page.Page(1), 1);
@@ -287,7 +275,7 @@ protected:
         m_pSub->m_DataSource.m_strMainKeyField = "ID";
         m_pSub->m_Content.m_nHeight = 560;
         m_pSub->m_Content.m_nWidth = 12000;
-        auto& field = AddTo<CRptEdit>(m_pSub->m_Content, 0, 0, 2000, 400);
+        auto& field = RptAddTo<CRptEdit>(m_pSub->m_Content, 0, 0, 2000, 400);
         field.m_strField = "ID";
         field.m_nDataSrcType = 1;
         ASSERT_TRUE(m_pSub->m_DataSource.GetRecordset().Open(
@@ -368,25 +356,25 @@ TEST_P(RptLayoutDataTest, EveryObjectKindPrintedToPdfAndOnTheDesignSurface)
     report.m_nRptHeaderVisible = report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 1;
     report.m_nRptFooterVisible = 1;
     report.m_RptHeader.m_nHeight = 900;
-    auto& title = AddTo<CRptLabel>(report.m_RptHeader, 300, -100, 6000, 600);
+    auto& title = RptAddTo<CRptLabel>(report.m_RptHeader, 300, -100, 6000, 600);
     title.m_strCaption = "产品出库单 Delivery";
     title.m_nFontSize = 16;
     title.m_nBold = 1;
     report.m_PageHeader.m_nHeight = 500;
-    AddTo<CRptLabel>(report.m_PageHeader, 300, -50, 2000, 400).m_strCaption = "编号 No.";
-    AddTo<CRptEdit>(report.m_PageHeader, 8000, -50, 2500, 400).m_strField = "={curtotalpage}";
-    AddTo<CRptLine>(report.m_PageHeader, 300, -470, 11000, 20);
-    AddTo<CRptCheck>(m_pSub->m_Content, 2600, -50, 400, 400);
-    AddTo<CRptOption>(m_pSub->m_Content, 3200, -50, 400, 400);
-    AddTo<CRptRect>(m_pSub->m_Content, 3800, -50, 1200, 400);
-    AddTo<CRptEllipse>(m_pSub->m_Content, 5200, -50, 1200, 400).m_nFrameType = 1;
-    AddTo<CRptOptionGrp>(m_pSub->m_Content, 6600, -20, 2000, 500);
-    AddTo<CRptImage>(m_pSub->m_Content, 8800, -20, 800, 500);
-    AddTo<CRptLine>(m_pSub->m_Content, 0, -540, 11000, 20);
+    RptAddTo<CRptLabel>(report.m_PageHeader, 300, -50, 2000, 400).m_strCaption = "编号 No.";
+    RptAddTo<CRptEdit>(report.m_PageHeader, 8000, -50, 2500, 400).m_strField = "={curtotalpage}";
+    RptAddTo<CRptLine>(report.m_PageHeader, 300, -470, 11000, 20);
+    RptAddTo<CRptCheck>(m_pSub->m_Content, 2600, -50, 400, 400);
+    RptAddTo<CRptOption>(m_pSub->m_Content, 3200, -50, 400, 400);
+    RptAddTo<CRptRect>(m_pSub->m_Content, 3800, -50, 1200, 400);
+    RptAddTo<CRptEllipse>(m_pSub->m_Content, 5200, -50, 1200, 400).m_nFrameType = 1;
+    RptAddTo<CRptOptionGrp>(m_pSub->m_Content, 6600, -20, 2000, 500);
+    RptAddTo<CRptImage>(m_pSub->m_Content, 8800, -20, 800, 500);
+    RptAddTo<CRptLine>(m_pSub->m_Content, 0, -540, 11000, 20);
     report.m_PageFooter.m_nHeight = 400;
-    AddTo<CRptEdit>(report.m_PageFooter, 300, -20, 3000, 360).m_strField = "={curpage}";
+    RptAddTo<CRptEdit>(report.m_PageFooter, 300, -20, 3000, 360).m_strField = "={curpage}";
     report.m_RptFooter.m_nHeight = 500;
-    AddTo<CRptLabel>(report.m_RptFooter, 300, -50, 3000, 400).m_strCaption = "合计 Total";
+    RptAddTo<CRptLabel>(report.m_RptFooter, 300, -50, 3000, 400).m_strCaption = "合计 Total";
 
     const std::string strPdf =
         std::string("rpt-layout-") + (IsPostgres() ? "pg" : "sqlite") + ".pdf";
