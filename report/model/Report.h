@@ -56,6 +56,12 @@ public:
     ConnectionPtr m_pConnection; // run-time: none until opened or set
 };
 
+class CRptDrawInfo;
+
+// The counting pass never goes past this page: the print dialog's page
+// numbers are 16-bit.
+constexpr int kRptMaxPages = 65534;
+
 class CReport : public CObject
 {
     DECLARE_SERIAL(CReport)
@@ -91,6 +97,36 @@ public:
     // does not mention "userinfo". 1, or 0 when a sub-body's prompt was
     // cancelled, one of its values was refused or its source did not open.
     int ResolveParameters();
+
+    // Draws one printed page (the context's current page), or the whole
+    // design surface when the context has no print information. 1, or 0
+    // after a height error (nothing of the page is drawn then).
+    virtual int PrintPage(CRptDrawInfo* pInfo);
+    // Every visible band in design order, sub-bodies always.
+    void DrawDesign(CRptDrawInfo* pInfo);
+    // Runs the page routine over every page without drawing and returns
+    // the number of pages; the current page goes back to the minimum page.
+    int CountPages(CRptDrawInfo* pInfo);
+    // Resets the paging, puts the recordsets on their first rows, counts
+    // the pages into the print dialog's range and resets again.
+    void BeginPrinting(CRptDrawInfo* pInfo);
+    void EndPrinting(CRptDrawInfo* pInfo);
+    // The design surface's height, and the alternative total the design
+    // view's size query uses.
+    int GetBandsHeight() const;
+    int GetDesignHeight() const;
+
+    // Design-time operations (view coordinates of the design surface).
+    // The object, band, group or sub-body under the point; the report
+    // itself when nothing is hit.
+    CObject* BandFromPoint(int x, int y);
+    // 1 when the point is on a band's lower edge.
+    int IsOnBandBorder(int x, int y);
+    // Hides a fixed band (its objects stay); deletes a sub-body.
+    void RemoveBand(CObject* pBand);
+    // Moves the object to the end (drawn last) or the head of its band.
+    void BringToTop(CRptCtrlObj* pObject);
+    void BringToBottom(CRptCtrlObj* pObject);
 
     // The connection for the settings and every main data source.
     void SetConnection(const ConnectionPtr& pConnection);
@@ -150,4 +186,35 @@ public:
 private:
     std::vector<CRptDataSource*> m_DataSources;            // not owned: their bands own them
     std::vector<std::unique_ptr<CRptSubBody>> m_SubBodies; // print order
+};
+
+// What the designer's main window shows of a connected template: the field
+// lists of the main data sources and of the sub-bodies. The designer's main
+// frame implements it; the report finds it on the application's main window
+// and shows nothing without it.
+class IRptFieldList
+{
+public:
+    virtual ~IRptFieldList() = default;
+    virtual void ShowMainFieldList(CRptDataSource* pSource, int nIndex) = 0;
+    virtual void ShowSubFieldList(CSubDataSource* pSource, int nIndex) = 0;
+    virtual void ClearMainFieldList(int nIndex) = 0;
+    virtual void ClearSubFieldList(int nIndex) = 0;
+};
+
+// The designer's template root: selection over every band, connecting with
+// the field lists filled, and new sub-bodies.
+class CReportEx : public CReport
+{
+    DECLARE_SERIAL(CReportEx)
+public:
+    // CReport::Prepare, then every field list shown or emptied.
+    int Prepare() override;
+    // A new sub-body with its sub data source numbered after the others.
+    CRptSubBody* AddSubBody();
+    void ClearSelection();
+    CRptCtrlObj* SelectInRect(int nLeft, int nTop, int nRight, int nBottom);
+    void MoveSelected(int dx, int dy);
+    void DeleteSelected();
+    void AlignSelected(const CRect& rcRef, int nMode);
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CReport;
+class CRptDrawInfo;
 class CRptSubBody;
 
 // Height of a band's caption bar on the design surface.
@@ -57,6 +58,32 @@ public:
     int GetDesignHeight() const { return m_nHeight + kRptCaptionHeight; }
     // Forgets where printing stopped on every page.
     void ResetPaging();
+
+    // Draws the band at the context's cursor and moves the cursor below
+    // it. On the screen the whole band is drawn; when printing, the part
+    // left over from earlier pages is drawn, as much as fits above the
+    // limit, and where the next page resumes is recorded. Returns 1.
+    int Draw(CRptDrawInfo* pInfo);
+
+    // Design-time operations on the rectangles the last design drawing
+    // recorded; points and rectangles are view coordinates unless said.
+    // The object under the point (last in the list first), the band itself
+    // (hit part 1 caption, 2 body, 3 lower edge), or none (hit part 0).
+    CObject* HitTest(int x, int y);
+    // 1, with the north-south sizing cursor set, on the lower edge strip.
+    int IsOnBottomEdge(int x, int y);
+    void ClearSelection();
+    // Selects the objects inside the rectangle (lines, rectangles and
+    // ellipses on any overlap); returns the first selected in list order.
+    CRptCtrlObj* SelectInRect(const CRect& rcView);
+    void MoveSelected(int dx, int dy);
+    void DeleteSelected();
+    // Aligns the selected objects to the reference rectangle (band
+    // coordinates) by the mode: 0 left, 1 right, 2 top, 3 bottom, 4 and 5
+    // centred, 10 same width, 11 same height, 12 same size.
+    void AlignSelected(const CRect& rcRef, int nMode);
+    void BringToTop(CRptCtrlObj* pObject);
+    void BringToBottom(CRptCtrlObj* pObject);
 
     CObject* GetOwner() const { return m_pOwner; }
     void SetOwner(CObject* pOwner) { m_pOwner = pOwner; }
@@ -101,6 +128,16 @@ public:
     int GetDesignHeight() const;
     void ResetPaging();
 
+    // The caption bar and the header band; the footer band. Used in
+    // design drawing and printing alike.
+    void DrawHeader(CRptDrawInfo* pInfo);
+    void DrawFooter(CRptDrawInfo* pInfo);
+    void DrawCaption(CRptDrawInfo* pInfo);
+    // The caption gives the group; then its visible bands.
+    CObject* HitTest(int x, int y);
+    // Clears the header's or the footer's visible flag.
+    void HideBand(CRptSection* pBand);
+
     CRptSubBody* GetOwner() const { return m_pOwner; }
     void SetOwner(CRptSubBody* pOwner) { m_pOwner = pOwner; }
 
@@ -138,6 +175,19 @@ public:
     // The groups' print heights twice plus the content band's height.
     int GetRowHeight() const;
     void ResetPaging();
+
+    // Design drawing: caption, header, group headers, content, group
+    // footers, footer. Printing: the header, then as many rows of the sub
+    // data source as fit from where this page starts, then the footer
+    // once the rows are done. Returns 1.
+    int Draw(CRptDrawInfo* pInfo);
+    void DrawCaption(CRptDrawInfo* pInfo);
+    // The caption gives the sub-body; then its visible bands, then groups.
+    CObject* HitTest(int x, int y);
+    // A new group of the sub-body's width, appended.
+    CRptGroup* AddGroup();
+    // Hides the header, content or footer band; deletes a group.
+    void RemoveBand(CObject* pBand);
 
     CReport* GetOwner() const { return m_pOwner; }
     void SetOwner(CReport* pOwner) { m_pOwner = pOwner; }

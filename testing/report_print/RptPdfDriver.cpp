@@ -1,0 +1,68 @@
+#include "testing/report_print/RptPdfDriver.h"
+
+#include "platform/win/docview/PrintInfo.h"
+#include "platform/win/gdi/DC.h"
+#include "platform/win/print/Printers.h"
+#include "report/model/Report.h"
+#include "report/model/RptDrawInfo.h"
+
+namespace
+{
+void SetBandWidths(CReport& report, int nWidth)
+{
+    report.m_nBandWidth = nWidth;
+    for (CRptSection* pBand :
+         {&report.m_RptHeader, &report.m_RptFooter, &report.m_PageHeader, &report.m_PageFooter,
+          &report.m_TopMainBody, &report.m_BottomMainBody})
+        pBand->m_nWidth = nWidth;
+    for (const auto& pSub : report.GetSubBodies())
+    {
+        pSub->m_nWidth = pSub->m_Header.m_nWidth = pSub->m_Content.m_nWidth =
+            pSub->m_Footer.m_nWidth = nWidth;
+        for (const auto& pGroup : pSub->GetGroups())
+            pGroup->m_nWidth = pGroup->m_Header.m_nWidth = pGroup->m_Footer.m_nWidth = nWidth;
+    }
+}
+} // namespace
+
+RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath)
+{
+    RptPdfResult result;
+    print::PrinterSettings settings = print::PdfPrinterSettings();
+    DEVMODE dm = print::MakeDevMode(settings);
+    dm.dmPaperSize = report.m_nPaperSize;
+    dm.dmOrientation = report.m_nOrientation;
+    if (report.m_nPaperLength > 0 && report.m_nPaperWidth > 0)
+    {
+        dm.dmPaperLength = report.m_nPaperLength;
+        dm.dmPaperWidth = report.m_nPaperWidth;
+    }
+    CDC dc;
+    if (!dc.CreateDC(print::kPrinterDriver, print::kPdfPrinterName, nullptr, &dm)) return result;
+    dc.SetMapMode(MM_TWIPS);
+
+    CPrintInfo info;
+    info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    dc.DPtoLP(&info.m_rectDraw);
+    SetBandWidths(report, info.m_rectDraw.Width());
+
+    CRptDrawInfo draw;
+    draw.m_pDC = &dc;
+    draw.m_pInfo = &info;
+    report.BeginPrinting(&draw);
+    result.nPages = static_cast<int>(info.GetMaxPage());
+
+    DOCINFO di{sizeof(DOCINFO), "Report", strPath.c_str(), nullptr, 0};
+    if (dc.StartDoc(&di) <= 0) return result;
+    for (int nPage = 1; nPage <= result.nPages; ++nPage)
+    {
+        dc.StartPage();
+        dc.SetMapMode(MM_TWIPS);
+        info.m_nCurPage = static_cast<UINT>(nPage);
+        if (!report.PrintPage(&draw)) ++result.nFailed;
+        dc.EndPage();
+    }
+    report.EndPrinting(&draw);
+    result.bOk = dc.EndDoc() > 0;
+    return result;
+}
