@@ -102,6 +102,11 @@ BOOL LoadImageFile(const char* pszPath, ImagePixels& out, CString* pError = null
 // transparent; returns how many pixels changed.
 int MakeColorTransparent(ImagePixels& image, DWORD crKey);
 
+// Removes what a failed write left at the path: a regular file or a link,
+// never a device or anything else the path names (a program run with
+// rights could otherwise delete a device node it was told to write to).
+void RemovePartialImageFile(const char* pszPath);
+
 // Writes a 24-bit bottom-up Windows bitmap file. Transparent parts are
 // written over white. FALSE with a text on an empty picture or a failed
 // write; a partly written file is removed.

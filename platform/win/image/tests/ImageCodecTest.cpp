@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The picture fuzz target's body (fuzz/ImageDecodeFuzz.cpp, built into
 // these tests too).
@@ -513,3 +515,25 @@ TEST(ImageCodecDamage, SavedFuzzInputsReplayWithoutFault)
 }
 
 } // namespace
+
+// A failed write removes what it left at the path only when that is a file
+// or a link: a device or pipe it was pointed at stays.
+TEST(ImageCodecWrite, PartialFileRemovalSparesDevicesAndPipes)
+{
+    TempFolder folder;
+    const std::string file = folder.Path("part.jpg");
+    const std::string pipe = folder.Path("pipe.jpg");
+    const std::string link = folder.Path("link.jpg");
+    FILE* f = fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fclose(f);
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    ASSERT_EQ(0, symlink(pipe.c_str(), link.c_str()));
+    RemovePartialImageFile(file.c_str());
+    RemovePartialImageFile(link.c_str());
+    RemovePartialImageFile(pipe.c_str());
+    struct stat st{};
+    EXPECT_NE(0, lstat(file.c_str(), &st));
+    EXPECT_NE(0, lstat(link.c_str(), &st));
+    EXPECT_EQ(0, lstat(pipe.c_str(), &st));
+}
