@@ -75,12 +75,14 @@ const RGBQUAD* FixedColorTable(int bpp)
 {
     static const std::vector<RGBQUAD> table16 = []
     {
-        static const BYTE v[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                      {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                      {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                                      {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        static const BYTE v[16][3] = {
+            {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+            {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+            {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+            {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
         std::vector<RGBQUAD> t;
-        for (const auto& c : v) t.push_back(RGBQUAD{c[2], c[1], c[0], 0});
+        for (const auto& c : v)
+            t.push_back(RGBQUAD{c[2], c[1], c[0], 0});
         return t;
     }();
     static const std::vector<RGBQUAD> table256 = []
@@ -145,8 +147,8 @@ void WriteRow(const uint32_t* in, int bpp, int width, BYTE* row)
         }
         else if (bpp == 16)
         {
-            const unsigned v = (((p >> 19) & 0x1F) << 10) | (((p >> 11) & 0x1F) << 5) |
-                               ((p >> 3) & 0x1F);
+            const unsigned v =
+                (((p >> 19) & 0x1F) << 10) | (((p >> 11) & 0x1F) << 5) | ((p >> 3) & 0x1F);
             row[x * 2] = static_cast<BYTE>(v);
             row[x * 2 + 1] = static_cast<BYTE>(v >> 8);
         }

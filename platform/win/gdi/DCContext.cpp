@@ -333,8 +333,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL)
 {
     DeviceContext* dc = LookupDC(hdc);
     if (!dc || !Find<PaletteObj>(hPal, Kind::Palette)) return nullptr;
-    HPALETTE old = dc->st.hPalette ? dc->st.hPalette
-                                   : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    HPALETTE old =
+        dc->st.hPalette ? dc->st.hPalette : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     dc->st.hPalette = hPal;
     return old;
 }

@@ -234,7 +234,7 @@ BOOL LoadImageFile(const char* pszPath, ImagePixels& out, CString* pError)
 
 void RemovePartialImageFile(const char* pszPath)
 {
-    struct stat st{};
+    struct stat st = {};
     if (!pszPath || lstat(pszPath, &st) != 0) return;
     if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) remove(pszPath);
 }

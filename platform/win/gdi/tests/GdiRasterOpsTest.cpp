@@ -265,7 +265,8 @@ TEST(Bitmaps, PalettedAndSixteenBitOutput)
     bi.bmiHeader.biHeight = 1;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
-    const BYTE row[12] = {0, 0, 250, 255, 255, 255, 10, 130, 0, 0, 0, 0}; // red-ish, white, green-ish
+    const BYTE row[12] = {0,  0,   250, 255, 255, 255,
+                          10, 130, 0,   0,   0,   0}; // red-ish, white, green-ish
     ASSERT_EQ(SetDIBits(screen, bmp, 0, 1, row, &bi, DIB_RGB_COLORS), 1);
     struct
     {
@@ -278,9 +279,9 @@ TEST(Bitmaps, PalettedAndSixteenBitOutput)
         pal.h = bi.bmiHeader;
         pal.h.biBitCount = static_cast<WORD>(bits);
         BYTE out[4] = {};
-        ASSERT_EQ(GetDIBits(screen, bmp, 0, 1, out, reinterpret_cast<BITMAPINFO*>(&pal),
-                            DIB_RGB_COLORS),
-                  1);
+        ASSERT_EQ(
+            GetDIBits(screen, bmp, 0, 1, out, reinterpret_cast<BITMAPINFO*>(&pal), DIB_RGB_COLORS),
+            1);
         const int idx[3] = {bits == 4 ? out[0] >> 4 : out[0], bits == 4 ? out[0] & 0xF : out[1],
                             bits == 4 ? out[1] >> 4 : out[2]};
         EXPECT_EQ(pal.colors[idx[0]].rgbRed, 255);

@@ -532,7 +532,7 @@ TEST(ImageCodecWrite, PartialFileRemovalSparesDevicesAndPipes)
     RemovePartialImageFile(file.c_str());
     RemovePartialImageFile(link.c_str());
     RemovePartialImageFile(pipe.c_str());
-    struct stat st{};
+    struct stat st = {};
     EXPECT_NE(0, lstat(file.c_str(), &st));
     EXPECT_NE(0, lstat(link.c_str(), &st));
     EXPECT_EQ(0, lstat(pipe.c_str(), &st));
