@@ -38,6 +38,39 @@ BOOL GifFail(CString* pError, int nGifError)
     return Fail(pError, strError);
 }
 
+// The opaque pixel of a colour-table index (black past the table's end).
+std::uint32_t MapColor(const ColorMapObject* pMap, int index)
+{
+    if (index >= pMap->ColorCount) return 0xFF000000u;
+    return 0xFF000000u | (static_cast<std::uint32_t>(pMap->Colors[index].Red) << 16) |
+           (static_cast<std::uint32_t>(pMap->Colors[index].Green) << 8) | pMap->Colors[index].Blue;
+}
+
+// Reads the rows of the image just described into `line`, in the order the
+// file holds them (the four passes of an interlaced image), handing each
+// row's number to storeLine.
+template <typename StoreLine>
+BOOL ReadImageLines(GifFileType* pGif, std::vector<GifPixelType>& line, StoreLine storeLine,
+                    CString* pError)
+{
+    const GifImageDesc& desc = pGif->Image;
+    static const int kStart[4] = {0, 4, 2, 1};
+    static const int kStep[4] = {8, 8, 4, 2};
+    const int passes = desc.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        const int start = desc.Interlace ? kStart[pass] : 0;
+        const int step = desc.Interlace ? kStep[pass] : 1;
+        for (int row = start; row < desc.Height; row += step)
+        {
+            if (DGifGetLine(pGif, line.data(), desc.Width) == GIF_ERROR)
+                return GifFail(pError, pGif->Error);
+            storeLine(row);
+        }
+    }
+    return TRUE;
+}
+
 // Reads the records up to the first image and decodes it into `out`.
 BOOL ReadFirstFrame(GifFileType* pGif, ImagePixels& out, CString* pError)
 {
@@ -90,41 +123,10 @@ BOOL ReadFirstFrame(GifFileType* pGif, ImagePixels& out, CString* pError)
             for (int x = 0; x < desc.Width; ++x)
             {
                 const int index = line[x];
-                if (index == nTransparent)
-                    pOut[x] = 0;
-                else if (index < pMap->ColorCount)
-                    pOut[x] = 0xFF000000u |
-                              (static_cast<std::uint32_t>(pMap->Colors[index].Red) << 16) |
-                              (static_cast<std::uint32_t>(pMap->Colors[index].Green) << 8) |
-                              pMap->Colors[index].Blue;
-                else
-                    pOut[x] = 0xFF000000u;
+                pOut[x] = index == nTransparent ? 0 : MapColor(pMap, index);
             }
         };
-        if (desc.Interlace)
-        {
-            static const int kStart[4] = {0, 4, 2, 1};
-            static const int kStep[4] = {8, 8, 4, 2};
-            for (int pass = 0; pass < 4; ++pass)
-            {
-                for (int row = kStart[pass]; row < desc.Height; row += kStep[pass])
-                {
-                    if (DGifGetLine(pGif, line.data(), desc.Width) == GIF_ERROR)
-                        return GifFail(pError, pGif->Error);
-                    storeLine(row);
-                }
-            }
-        }
-        else
-        {
-            for (int row = 0; row < desc.Height; ++row)
-            {
-                if (DGifGetLine(pGif, line.data(), desc.Width) == GIF_ERROR)
-                    return GifFail(pError, pGif->Error);
-                storeLine(row);
-            }
-        }
-        return TRUE;
+        return ReadImageLines(pGif, line, storeLine, pError);
     }
 }
 
@@ -227,36 +229,10 @@ BOOL ReadAllFrames(GifFileType* pGif, GifMovie& out, CString* pError)
             {
                 const int index = line[x];
                 if (index == gcb.TransparentColor) continue;
-                canvas.At(desc.Left + x, y) =
-                    index < pMap->ColorCount
-                        ? 0xFF000000u |
-                              (static_cast<std::uint32_t>(pMap->Colors[index].Red) << 16) |
-                              (static_cast<std::uint32_t>(pMap->Colors[index].Green) << 8) |
-                              pMap->Colors[index].Blue
-                        : 0xFF000000u;
+                canvas.At(desc.Left + x, y) = MapColor(pMap, index);
             }
         };
-        if (desc.Interlace)
-        {
-            static const int kStart[4] = {0, 4, 2, 1};
-            static const int kStep[4] = {8, 8, 4, 2};
-            for (int pass = 0; pass < 4; ++pass)
-                for (int row = kStart[pass]; row < desc.Height; row += kStep[pass])
-                {
-                    if (DGifGetLine(pGif, line.data(), desc.Width) == GIF_ERROR)
-                        return GifFail(pError, pGif->Error);
-                    storeLine(row);
-                }
-        }
-        else
-        {
-            for (int row = 0; row < desc.Height; ++row)
-            {
-                if (DGifGetLine(pGif, line.data(), desc.Width) == GIF_ERROR)
-                    return GifFail(pError, pGif->Error);
-                storeLine(row);
-            }
-        }
+        if (!ReadImageLines(pGif, line, storeLine, pError)) return FALSE;
         GifFrame frame;
         frame.image = canvas;
         const int delay = gcb.DelayTime * 10;

@@ -11,17 +11,35 @@
 namespace
 {
 
+// A memory context holding a colour bitmap of the given size: the target.
 class MemoryDCTest : public GraphicsTest
 {
+protected:
+    HDC MakeTarget(int cx, int cy)
+    {
+        HDC screen = ::GetDC(nullptr);
+        m_target = ::CreateCompatibleDC(screen);
+        m_bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
+        ::ReleaseDC(nullptr, screen);
+        m_old = ::SelectObject(m_target, m_bitmap);
+        return m_target;
+    }
+    ~MemoryDCTest() override
+    {
+        if (!m_target) return;
+        ::SelectObject(m_target, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_target);
+    }
+
+    HDC m_target = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
 };
 
 TEST_F(MemoryDCTest, CopiesBackExactlyItsArea)
 {
-    HDC screen = ::GetDC(nullptr);
-    HDC target = ::CreateCompatibleDC(screen);
-    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 200, 100);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(target, bmp);
+    HDC target = MakeTarget(200, 100);
     HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     RECT all{0, 0, 200, 100};
     ::FillRect(target, &all, white);
@@ -49,18 +67,11 @@ TEST_F(MemoryDCTest, CopiesBackExactlyItsArea)
     for (const Probe& p : probes)
         EXPECT_EQ(p.inside ? RGB(255, 0, 0) : RGB(255, 255, 255), ::GetPixel(target, p.x, p.y))
             << p.x << "," << p.y;
-    ::SelectObject(target, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(target);
 }
 
 TEST_F(MemoryDCTest, EmptyRectangleTakesTheTargetsClipBox)
 {
-    HDC screen = ::GetDC(nullptr);
-    HDC target = ::CreateCompatibleDC(screen);
-    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 40, 30);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(target, bmp);
+    HDC target = MakeTarget(40, 30);
     {
         CMemoryDC mem(target, CRect(0, 0, 0, 0));
         EXPECT_EQ(CRect(0, 0, 40, 30), mem.GetArea());
@@ -69,9 +80,6 @@ TEST_F(MemoryDCTest, EmptyRectangleTakesTheTargetsClipBox)
         mem.FillRect(&rc, &blue);
     }
     EXPECT_EQ(RGB(0, 0, 255), ::GetPixel(target, 39, 29));
-    ::SelectObject(target, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(target);
 }
 
 } // namespace

@@ -201,6 +201,20 @@ Bytes MakePng(int cx, int cy, const std::vector<DWORD>& argb)
 namespace
 {
 
+// A colour table of the palette's 0xRRGGBB colours, sized to a power of 2.
+ColorMapObject* MakeGifColorMap(const std::vector<DWORD>& palette)
+{
+    std::vector<GifColorType> colours(256);
+    for (size_t i = 0; i < palette.size(); ++i)
+        colours[i] = {static_cast<GifByteType>(palette[i] >> 16),
+                      static_cast<GifByteType>(palette[i] >> 8),
+                      static_cast<GifByteType>(palette[i])};
+    int size = 2;
+    while (size < static_cast<int>(palette.size()))
+        size *= 2;
+    return GifMakeMapObject(size, colours.data());
+}
+
 int AppendGif(GifFileType* gif, const GifByteType* data, int n)
 {
     auto* out = static_cast<Bytes*>(gif->UserData);
@@ -216,15 +230,7 @@ Bytes MakeGif(int cx, int cy, int left, int top, int fx, int fy, const std::vect
     Bytes out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &err);
-    std::vector<GifColorType> colours(256);
-    for (size_t i = 0; i < palette.size(); ++i)
-        colours[i] = {static_cast<GifByteType>(palette[i] >> 16),
-                      static_cast<GifByteType>(palette[i] >> 8),
-                      static_cast<GifByteType>(palette[i])};
-    int size = 2;
-    while (size < static_cast<int>(palette.size()))
-        size *= 2;
-    ColorMapObject* map = GifMakeMapObject(size, colours.data());
+    ColorMapObject* map = MakeGifColorMap(palette);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, cx, cy, 8, 0, map);
     if (transparent >= 0)
@@ -268,15 +274,7 @@ Bytes MakeGifMovie(int cx, int cy, const std::vector<DWORD>& palette,
     Bytes out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &err);
-    std::vector<GifColorType> colours(256);
-    for (size_t i = 0; i < palette.size(); ++i)
-        colours[i] = {static_cast<GifByteType>(palette[i] >> 16),
-                      static_cast<GifByteType>(palette[i] >> 8),
-                      static_cast<GifByteType>(palette[i])};
-    int size = 2;
-    while (size < static_cast<int>(palette.size()))
-        size *= 2;
-    ColorMapObject* map = GifMakeMapObject(size, colours.data());
+    ColorMapObject* map = MakeGifColorMap(palette);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, cx, cy, 8, 0, map);
     if (loopCount >= 0)
