@@ -8,6 +8,7 @@
 #include "ui/controls/PrintEdit.h"
 #include "ui/controls/PrintStatic.h"
 #include "ui/controls/RegisterWnd.h"
+#include "ui/controls/ShockwaveFlash.h"
 
 void RegisterUiClasses()
 {
@@ -15,7 +16,7 @@ void RegisterUiClasses()
         RUNTIME_CLASS(CMyButton),    RUNTIME_CLASS(CRegisterWnd),  RUNTIME_CLASS(CPrintEdit),
         RUNTIME_CLASS(CNotesEdit),   RUNTIME_CLASS(CReadOnlyEdit), RUNTIME_CLASS(CPasswordEdit),
         RUNTIME_CLASS(CPrintButton), RUNTIME_CLASS(CPrintCheck),   RUNTIME_CLASS(CPrintStatic),
-        RUNTIME_CLASS(CGroupBoxMC),  RUNTIME_CLASS(CDateTimeMC)};
+        RUNTIME_CLASS(CGroupBoxMC),  RUNTIME_CLASS(CDateTimeMC),   RUNTIME_CLASS(CShockwaveFlash)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

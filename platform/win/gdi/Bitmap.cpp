@@ -6,6 +6,7 @@
 #include "platform/win/gdi/RasterOps.h"
 
 #include <cstring>
+#include <vector>
 
 namespace gdi
 {
@@ -67,16 +68,89 @@ bool IsWhite(uint32_t p)
     return ToMono(ToColor(p)) == RGB(255, 255, 255);
 }
 
-// One row of surface pixels to DIB pixels (1, 24 or 32 bits).
+// The fixed colour tables GetDIBits gives 4- and 8-bit pixels: the 16
+// colours of the classic palette, and for 256 those 16, a 6 x 6 x 6 colour
+// cube and 24 greys.
+const RGBQUAD* FixedColorTable(int bpp)
+{
+    static const std::vector<RGBQUAD> table16 = []
+    {
+        static const BYTE v[16][3] = {
+            {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+            {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+            {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+            {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        std::vector<RGBQUAD> t;
+        for (const auto& c : v)
+            t.push_back(RGBQUAD{c[2], c[1], c[0], 0});
+        return t;
+    }();
+    static const std::vector<RGBQUAD> table256 = []
+    {
+        std::vector<RGBQUAD> t = table16;
+        for (int r = 0; r < 6; ++r)
+            for (int g = 0; g < 6; ++g)
+                for (int b = 0; b < 6; ++b)
+                    t.push_back(RGBQUAD{static_cast<BYTE>(b * 51), static_cast<BYTE>(g * 51),
+                                        static_cast<BYTE>(r * 51), 0});
+        for (int i = 1; i <= 24; ++i)
+        {
+            const BYTE g = static_cast<BYTE>(i * 255 / 25);
+            t.push_back(RGBQUAD{g, g, g, 0});
+        }
+        return t;
+    }();
+    return bpp == 4 ? table16.data() : table256.data();
+}
+
+// The index of the table colour nearest to a surface pixel.
+BYTE NearestIndex(uint32_t p, const RGBQUAD* table, int n)
+{
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    int best = 0;
+    long bestDist = -1;
+    for (int i = 0; i < n; ++i)
+    {
+        const long dr = r - table[i].rgbRed, dg = g - table[i].rgbGreen, db = b - table[i].rgbBlue;
+        const long dist = dr * dr + dg * dg + db * db;
+        if (bestDist < 0 || dist < bestDist)
+        {
+            best = i;
+            bestDist = dist;
+            if (dist == 0) break;
+        }
+    }
+    return static_cast<BYTE>(best);
+}
+
+// One row of surface pixels to DIB pixels (1, 4, 8, 16, 24 or 32 bits);
+// 4 and 8 bits index the fixed colour tables, 16 bits are 5-5-5.
 void WriteRow(const uint32_t* in, int bpp, int width, BYTE* row)
 {
-    if (bpp == 1) std::memset(row, 0, static_cast<size_t>(DibStride(width, 1)));
+    if (bpp <= 8) std::memset(row, 0, static_cast<size_t>(DibStride(width, bpp)));
+    const RGBQUAD* table = bpp == 4 || bpp == 8 ? FixedColorTable(bpp) : nullptr;
     for (int x = 0; x < width; ++x)
     {
         const uint32_t p = in[x];
         if (bpp == 1)
         {
             if (IsWhite(p)) row[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+        }
+        else if (bpp == 4)
+        {
+            const BYTE index = NearestIndex(p, table, 16);
+            row[x >> 1] |= static_cast<BYTE>((x & 1) ? index : index << 4);
+        }
+        else if (bpp == 8)
+        {
+            row[x] = NearestIndex(p, table, 256);
+        }
+        else if (bpp == 16)
+        {
+            const unsigned v =
+                (((p >> 19) & 0x1F) << 10) | (((p >> 11) & 0x1F) << 5) | ((p >> 3) & 0x1F);
+            row[x * 2] = static_cast<BYTE>(v);
+            row[x * 2 + 1] = static_cast<BYTE>(v >> 8);
         }
         else if (bpp == 24)
         {
@@ -290,7 +364,9 @@ int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMA
         h.biSizeImage = static_cast<DWORD>(DibStride(bmp->width, h.biBitCount) * bmp->height);
         return bmp->height;
     }
-    if (h.biBitCount != 1 && h.biBitCount != 24 && h.biBitCount != 32) return 0;
+    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 16 &&
+        h.biBitCount != 24 && h.biBitCount != 32)
+        return 0;
     if (h.biWidth != bmp->width) return 0;
     const bool topDown = h.biHeight < 0;
     const int height = topDown ? -h.biHeight : h.biHeight;
@@ -313,6 +389,11 @@ int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMA
     {
         lpbmi->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
         (&lpbmi->bmiColors[0])[1] = RGBQUAD{255, 255, 255, 0};
+    }
+    else if (h.biBitCount == 4 || h.biBitCount == 8)
+    {
+        std::memcpy(lpbmi->bmiColors, FixedColorTable(h.biBitCount),
+                    sizeof(RGBQUAD) * (static_cast<size_t>(1) << h.biBitCount));
     }
     h.biSizeImage = static_cast<DWORD>(stride * height);
     return copied;

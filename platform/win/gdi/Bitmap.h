@@ -63,8 +63,10 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
                        const BITMAPINFO* pbmi, UINT iUsage);
 // Copies scan lines from the bitmap into lpvBits in the format the header
-// asks for (1, 24 or 32 bits per pixel). With null lpvBits only the header
-// is filled in (size of the image). Returns the number of lines copied.
+// asks for (1, 4, 8, 16, 24 or 32 bits per pixel; 4 and 8 bits take the
+// nearest colour of a fixed 16- or 256-colour table, which is copied after
+// the header; 16 bits are 5-5-5). With null lpvBits only the header is
+// filled in (size of the image). Returns the number of lines copied.
 int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi,
               UINT usage);
 // Sets scan lines of the bitmap from pixels in the header's format. Returns

@@ -329,6 +329,21 @@ int GetDeviceCaps(HDC hdc, int index)
     }
 }
 
+HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !Find<PaletteObj>(hPal, Kind::Palette)) return nullptr;
+    HPALETTE old =
+        dc->st.hPalette ? dc->st.hPalette : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    dc->st.hPalette = hPal;
+    return old;
+}
+
+UINT RealizePalette(HDC hdc)
+{
+    return LookupDC(hdc) ? 0 : GDI_ERROR;
+}
+
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 {
     DeviceContext* dc = LookupDC(hdc);

@@ -45,6 +45,7 @@ struct DCState
     HPEN hPen = nullptr;
     HBRUSH hBrush = nullptr;
     HFONT hFont = nullptr;
+    HPALETTE hPalette = nullptr; // null: the default palette
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;

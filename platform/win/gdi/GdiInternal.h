@@ -92,6 +92,14 @@ struct BrushObj : GdiObj
     COLORREF Color() const;
 };
 
+// Palettes: the screen is a true-colour device, so a palette only travels
+// with the context it is selected into; its entries are never mapped.
+struct PaletteObj : GdiObj
+{
+    PaletteObj() : GdiObj(Kind::Palette) {}
+    int Describe(int c, LPVOID pv) const override;
+};
+
 struct RegionObj : GdiObj
 {
     RegionObj() : GdiObj(Kind::Region) {}

@@ -146,6 +146,13 @@ HBRUSH CreatePatternBrush(HBITMAP hbm);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
 
 HGDIOBJ GetStockObject(int i);
+// The screen has no palette (no RC_PALETTE): selecting a palette only
+// records it in the context and answers the one selected before (the
+// default palette at first); realizing maps no entries and answers 0
+// (GDI_ERROR for a handle that is not a context).
+#define GDI_ERROR 0xFFFFFFFFL
+HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
+UINT RealizePalette(HDC hdc);
 // FALSE for a handle that is not an object (stock objects answer TRUE and
 // stay).
 BOOL DeleteObject(HGDIOBJ ho);

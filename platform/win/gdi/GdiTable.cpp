@@ -72,6 +72,8 @@ std::shared_ptr<GdiObj> MakeStock(int i)
         return brush(BS_SOLID, RGB(255, 255, 255));
     case DC_PEN:
         return pen(PS_SOLID, RGB(0, 0, 0));
+    case DEFAULT_PALETTE:
+        return std::make_shared<PaletteObj>();
     default:
         return StockFontObject(i);
     }
@@ -252,6 +254,15 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush)
 HGDIOBJ GetStockObject(int i)
 {
     return StockObject(i);
+}
+
+int PaletteObj::Describe(int c, LPVOID pv) const
+{
+    // GetObject of a palette answers its number of entries (a WORD).
+    if (!pv) return static_cast<int>(sizeof(WORD));
+    if (c < static_cast<int>(sizeof(WORD))) return 0;
+    *static_cast<WORD*>(pv) = 20;
+    return static_cast<int>(sizeof(WORD));
 }
 
 BOOL DeleteObject(HGDIOBJ ho)

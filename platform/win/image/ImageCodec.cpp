@@ -232,6 +232,13 @@ BOOL LoadImageFile(const char* pszPath, ImagePixels& out, CString* pError)
     return DecodeImage(bytes.data(), bytes.size(), out, pError);
 }
 
+void RemovePartialImageFile(const char* pszPath)
+{
+    struct stat st = {};
+    if (!pszPath || lstat(pszPath, &st) != 0) return;
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) remove(pszPath);
+}
+
 namespace imagecodec
 {
 
@@ -250,7 +257,7 @@ BOOL WriteWholeFile(const char* pszPath, const std::vector<BYTE>& bytes, CString
     bOk = (fclose(pFile) == 0) && bOk;
     if (!bOk)
     {
-        remove(pszPath);
+        RemovePartialImageFile(pszPath);
         if (pError) pError->Format("Cannot write %s: %s", pszPath, strerror(nErr ? nErr : EIO));
         return FALSE;
     }

@@ -92,6 +92,26 @@ BOOL DecodeIcon(const BYTE* pData, size_t nSize, int cx, int cy, ImagePixels& ou
 // that is not a cursor file.
 BOOL GetCursorFileHotSpot(const BYTE* pData, size_t nSize, int cx, int cy, int& x, int& y);
 
+// An animated GIF picture, every frame composed on the logical screen as it
+// is to be shown (earlier frames under it as their disposal leaves them).
+struct GifFrame
+{
+    ImagePixels image;
+    int nDelayMs = 0; // how long the frame stays
+};
+struct GifMovie
+{
+    int width = 0;
+    int height = 0;
+    int nLoopCount = 0; // plays after the first, from the file; 0 for ever
+    std::vector<GifFrame> frames;
+};
+// Decodes every frame of a GIF picture held in memory. The screen and each
+// frame are checked against the size limits, and all frames together may
+// hold at most kMaxImagePixels pixels. FALSE (and no frames) when the bytes
+// are not a GIF picture or are damaged.
+BOOL DecodeGifFrames(const BYTE* pData, size_t nSize, GifMovie& out, CString* pError = nullptr);
+
 // Reads a whole file into `bytes`. FALSE with a text when it cannot be
 // opened or read, or is larger than kMaxImageFileBytes.
 BOOL ReadImageFileBytes(const char* pszPath, std::vector<BYTE>& bytes, CString* pError = nullptr);
@@ -101,6 +121,11 @@ BOOL LoadImageFile(const char* pszPath, ImagePixels& out, CString* pError = null
 // Makes every opaque pixel of colour `crKey` (a COLORREF) fully
 // transparent; returns how many pixels changed.
 int MakeColorTransparent(ImagePixels& image, DWORD crKey);
+
+// Removes what a failed write left at the path: a regular file or a link,
+// never a device or anything else the path names (a program run with
+// rights could otherwise delete a device node it was told to write to).
+void RemovePartialImageFile(const char* pszPath);
 
 // Writes a 24-bit bottom-up Windows bitmap file. Transparent parts are
 // written over white. FALSE with a text on an empty picture or a failed

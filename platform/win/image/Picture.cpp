@@ -205,7 +205,7 @@ BOOL CPicture::SaveToFile(LPCTSTR pszPath)
     if (!bOk)
     {
         // A partly written copy would pass for the picture: remove it.
-        remove(pszPath);
+        RemovePartialImageFile(pszPath);
         ShowPictureError(FileErrorText(nErr ? nErr : EIO));
         return FALSE;
     }

@@ -253,6 +253,61 @@ TEST(Bitmaps, DeviceIndependentPixelsRoundTripAtEachDepth)
     ReleaseDC(nullptr, screen);
 }
 
+// 4 and 8 bits take the nearest colour of a fixed table, copied after the
+// header; 16 bits are 5-5-5.
+TEST(Bitmaps, PalettedAndSixteenBitOutput)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 3, 1);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 3;
+    bi.bmiHeader.biHeight = 1;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    const BYTE row[12] = {0,  0,   250, 255, 255, 255,
+                          10, 130, 0,   0,   0,   0}; // red-ish, white, green-ish
+    ASSERT_EQ(SetDIBits(screen, bmp, 0, 1, row, &bi, DIB_RGB_COLORS), 1);
+    struct
+    {
+        BITMAPINFOHEADER h;
+        RGBQUAD colors[256];
+    } pal{};
+    for (int bits : {4, 8})
+    {
+        SCOPED_TRACE(bits);
+        pal.h = bi.bmiHeader;
+        pal.h.biBitCount = static_cast<WORD>(bits);
+        BYTE out[4] = {};
+        ASSERT_EQ(
+            GetDIBits(screen, bmp, 0, 1, out, reinterpret_cast<BITMAPINFO*>(&pal), DIB_RGB_COLORS),
+            1);
+        const int idx[3] = {bits == 4 ? out[0] >> 4 : out[0], bits == 4 ? out[0] & 0xF : out[1],
+                            bits == 4 ? out[1] >> 4 : out[2]};
+        EXPECT_EQ(pal.colors[idx[0]].rgbRed, 255);
+        EXPECT_EQ(pal.colors[idx[0]].rgbGreen, 0);
+        EXPECT_EQ(pal.colors[idx[1]].rgbBlue, 255);
+        EXPECT_EQ(pal.colors[idx[1]].rgbGreen, 255);
+        EXPECT_LT(pal.colors[idx[2]].rgbRed, 60);
+        EXPECT_GT(pal.colors[idx[2]].rgbGreen, 100);
+    }
+    BITMAPINFO sixteen = bi;
+    sixteen.bmiHeader.biBitCount = 16;
+    BYTE out16[8] = {};
+    ASSERT_EQ(GetDIBits(screen, bmp, 0, 1, out16, &sixteen, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(out16[0] | (out16[1] << 8), (31 << 10) | 0);
+    EXPECT_EQ(out16[2] | (out16[3] << 8), 0x7FFF);
+    EXPECT_EQ(out16[4] | (out16[5] << 8), (16 << 5) | 1);
+    // The palette calls: the default palette comes back, nothing is mapped.
+    HPALETTE def = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(SelectPalette(screen, def, FALSE), def);
+    EXPECT_EQ(RealizePalette(screen), 0u);
+    EXPECT_EQ(SelectPalette(screen, nullptr, FALSE), nullptr);
+    DeleteObject(bmp);
+    ReleaseDC(nullptr, screen);
+}
+
 TEST(Bitmaps, SectionBitsAndDrawingSeeEachOther)
 {
     BITMAPINFO bi{};

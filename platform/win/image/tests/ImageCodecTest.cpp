@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The picture fuzz target's body (fuzz/ImageDecodeFuzz.cpp, built into
 // these tests too).
@@ -172,6 +174,60 @@ TEST(ImageCodecGif, InterlacedRowsLandInOrder)
     }
     ExpectDecodes(
         {"interlaced", MakeGif(1, 10, 0, 0, 1, 10, indexes, palette, -1, true), 1, 10, expected});
+}
+
+// Every frame is composed over what the earlier ones left: kept, cleared
+// to transparent, or put back as it was.
+TEST(ImageCodecGif, FramesComposeWithTheirDisposal)
+{
+    const std::vector<DWORD> palette = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
+    const std::vector<GifMovieFrame> frames = {
+        {0, 0, 2, 1, {0, 0}, 5, 1, -1}, // red, kept; 50 ms
+        {1, 0, 1, 1, {1}, 0, 2, -1},    // green at x 1, then cleared; no delay
+        {0, 0, 2, 1, {3, 2}, 30, 3, 3}, // index 3 transparent, blue at x 1, then undone
+        {0, 0, 1, 1, {3}, 10, 0, 3},    // nothing drawn
+    };
+    GifMovie movie;
+    const Bytes gif = MakeGifMovie(2, 1, palette, frames, 3);
+    ASSERT_TRUE(DecodeGifFrames(gif.data(), gif.size(), movie));
+    EXPECT_EQ(2, movie.width);
+    EXPECT_EQ(1, movie.height);
+    EXPECT_EQ(3, movie.nLoopCount);
+    ASSERT_EQ(4u, movie.frames.size());
+    const std::uint32_t red = Rgb(0xFF0000), green = Rgb(0x00FF00), blue = Rgb(0x0000FF);
+    const std::uint32_t want[4][2] = {{red, red}, {red, green}, {red, blue}, {red, 0}};
+    const int delays[4] = {50, 100, 300, 100};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(want[i][0], movie.frames[i].image.At(0, 0));
+        EXPECT_EQ(want[i][1], movie.frames[i].image.At(1, 0));
+        EXPECT_EQ(delays[i], movie.frames[i].nDelayMs);
+    }
+    // Without a looping block the movie plays for ever.
+    const Bytes once = MakeGifMovie(2, 1, palette, {frames[0]}, -1);
+    ASSERT_TRUE(DecodeGifFrames(once.data(), once.size(), movie));
+    EXPECT_EQ(0, movie.nLoopCount);
+    // Not a GIF picture, or a cut one: nothing.
+    const Bytes png = MakePng(1, 1, {0xFF000000});
+    CString why;
+    EXPECT_FALSE(DecodeGifFrames(png.data(), png.size(), movie, &why));
+    EXPECT_TRUE(movie.frames.empty());
+    EXPECT_FALSE(why.IsEmpty());
+    EXPECT_FALSE(DecodeGifFrames(gif.data(), gif.size() / 2, movie));
+    EXPECT_TRUE(movie.frames.empty());
+}
+
+// All frames together stay within the pixel limit.
+TEST(ImageCodecGif, FramesPastThePixelLimitAreRefused)
+{
+    // A 4096 x 4096 screen is 16 Mi pixels: the fifth frame passes 64 Mi.
+    std::vector<GifMovieFrame> frames(5, GifMovieFrame{0, 0, 1, 1, {0}, 10, 0, -1});
+    const Bytes gif = MakeGifMovie(4096, 4096, {0xFFFFFF, 0}, frames, 0);
+    GifMovie movie;
+    CString why;
+    EXPECT_FALSE(DecodeGifFrames(gif.data(), gif.size(), movie, &why));
+    EXPECT_TRUE(movie.frames.empty());
 }
 
 TEST(ImageCodecTiff, DecodesRgbAndUnassociatedAlpha)
@@ -513,3 +569,25 @@ TEST(ImageCodecDamage, SavedFuzzInputsReplayWithoutFault)
 }
 
 } // namespace
+
+// A failed write removes what it left at the path only when that is a file
+// or a link: a device or pipe it was pointed at stays.
+TEST(ImageCodecWrite, PartialFileRemovalSparesDevicesAndPipes)
+{
+    TempFolder folder;
+    const std::string file = folder.Path("part.jpg");
+    const std::string pipe = folder.Path("pipe.jpg");
+    const std::string link = folder.Path("link.jpg");
+    FILE* f = fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fclose(f);
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    ASSERT_EQ(0, symlink(pipe.c_str(), link.c_str()));
+    RemovePartialImageFile(file.c_str());
+    RemovePartialImageFile(link.c_str());
+    RemovePartialImageFile(pipe.c_str());
+    struct stat st = {};
+    EXPECT_NE(0, lstat(file.c_str(), &st));
+    EXPECT_NE(0, lstat(link.c_str(), &st));
+    EXPECT_EQ(0, lstat(pipe.c_str(), &st));
+}

@@ -201,6 +201,20 @@ Bytes MakePng(int cx, int cy, const std::vector<DWORD>& argb)
 namespace
 {
 
+// A colour table of the palette's 0xRRGGBB colours, sized to a power of 2.
+ColorMapObject* MakeGifColorMap(const std::vector<DWORD>& palette)
+{
+    std::vector<GifColorType> colours(256);
+    for (size_t i = 0; i < palette.size(); ++i)
+        colours[i] = {static_cast<GifByteType>(palette[i] >> 16),
+                      static_cast<GifByteType>(palette[i] >> 8),
+                      static_cast<GifByteType>(palette[i])};
+    int size = 2;
+    while (size < static_cast<int>(palette.size()))
+        size *= 2;
+    return GifMakeMapObject(size, colours.data());
+}
+
 int AppendGif(GifFileType* gif, const GifByteType* data, int n)
 {
     auto* out = static_cast<Bytes*>(gif->UserData);
@@ -216,15 +230,7 @@ Bytes MakeGif(int cx, int cy, int left, int top, int fx, int fy, const std::vect
     Bytes out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &err);
-    std::vector<GifColorType> colours(256);
-    for (size_t i = 0; i < palette.size(); ++i)
-        colours[i] = {static_cast<GifByteType>(palette[i] >> 16),
-                      static_cast<GifByteType>(palette[i] >> 8),
-                      static_cast<GifByteType>(palette[i])};
-    int size = 2;
-    while (size < static_cast<int>(palette.size()))
-        size *= 2;
-    ColorMapObject* map = GifMakeMapObject(size, colours.data());
+    ColorMapObject* map = MakeGifColorMap(palette);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, cx, cy, 8, 0, map);
     if (transparent >= 0)
@@ -256,6 +262,48 @@ Bytes MakeGif(int cx, int cy, int left, int top, int fx, int fy, const std::vect
     {
         for (int y = 0; y < fy; ++y)
             putRow(y);
+    }
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+    return out;
+}
+
+Bytes MakeGifMovie(int cx, int cy, const std::vector<DWORD>& palette,
+                   const std::vector<GifMovieFrame>& frames, int loopCount)
+{
+    Bytes out;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&out, AppendGif, &err);
+    ColorMapObject* map = MakeGifColorMap(palette);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, cx, cy, 8, 0, map);
+    if (loopCount >= 0)
+    {
+        const GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+        const GifByteType loop[] = {1, static_cast<GifByteType>(loopCount & 0xFF),
+                                    static_cast<GifByteType>(loopCount >> 8)};
+        EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+        EGifPutExtensionBlock(gif, sizeof app, app);
+        EGifPutExtensionBlock(gif, sizeof loop, loop);
+        EGifPutExtensionTrailer(gif);
+    }
+    for (const GifMovieFrame& f : frames)
+    {
+        GraphicsControlBlock gcb = {};
+        gcb.DisposalMode = f.disposal;
+        gcb.DelayTime = f.delay;
+        gcb.TransparentColor = f.transparent;
+        GifByteType ext[4];
+        const size_t n = EGifGCBToExtension(&gcb, ext);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
+        EGifPutImageDesc(gif, f.left, f.top, f.cx, f.cy, false, nullptr);
+        std::vector<GifPixelType> line(f.cx);
+        for (int y = 0; y < f.cy; ++y)
+        {
+            for (int x = 0; x < f.cx; ++x)
+                line[x] = f.indexes[static_cast<size_t>(y) * f.cx + x];
+            EGifPutLine(gif, line.data(), f.cx);
+        }
     }
     EGifCloseFile(gif, &err);
     GifFreeMapObject(map);

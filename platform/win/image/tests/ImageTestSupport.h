@@ -55,6 +55,24 @@ Bytes MakePng(int cx, int cy, const std::vector<DWORD>& argb);
 // interlacing.
 Bytes MakeGif(int cx, int cy, int left, int top, int fx, int fy, const std::vector<BYTE>& indexes,
               const std::vector<DWORD>& palette, int transparent = -1, bool interlaced = false);
+// One frame of an animated GIF file: colour indexes of the whole frame at
+// (left, top), its delay in hundredths of a second, its disposal and an
+// optional transparent index.
+struct GifMovieFrame
+{
+    int left = 0;
+    int top = 0;
+    int cx = 0;
+    int cy = 0;
+    std::vector<BYTE> indexes;
+    int delay = 10;
+    int disposal = 0;
+    int transparent = -1;
+};
+// An animated GIF file over a cx x cy screen with one colour table; a loop
+// count of -1 writes no looping block.
+Bytes MakeGifMovie(int cx, int cy, const std::vector<DWORD>& palette,
+                   const std::vector<GifMovieFrame>& frames, int loopCount = 0);
 // A TIFF file of straight 0xAARRGGBB pixels: RGB, or RGB with unassociated
 // alpha, LZW-compressed.
 Bytes MakeTiff(int cx, int cy, const std::vector<DWORD>& argb, bool withAlpha);
