@@ -81,7 +81,10 @@ TEST_F(RptDesignOpsTest, HitOrderAndHitParts)
     {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(m_report.BandFromPoint(c.x, c.y), c.pExpected);
-        if (c.pBand) EXPECT_EQ(c.pBand->m_nHitPart, c.nPart);
+        if (c.pBand)
+        {
+            EXPECT_EQ(c.pBand->m_nHitPart, c.nPart);
+        }
     }
     EXPECT_EQ(m_report.IsOnBandBorder(200, -3338), 1);
     EXPECT_EQ(m_report.IsOnBandBorder(200, -3450), 0);

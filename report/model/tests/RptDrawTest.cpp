@@ -727,7 +727,7 @@ TEST_F(RptPictureFileTest, EveryObjectKindOnAPage)
         add(std::make_unique<CRptParameter>(), 2100, -3900, 1500, 500).m_nFrameType = 1;
         for (const auto& pObject : band.GetObjects())
             pObject->Draw(&info);
-        const std::string strPath =
+        const std::string strPath = ::testing::TempDir() +
             std::string(bPrinting ? "rpt-page-printer" : "rpt-page-screen") + ".png";
         EXPECT_TRUE(WriteDCImage(page.hdc, strPath.c_str()));
         EXPECT_FALSE(page.Ink().IsRectEmpty());

@@ -376,7 +376,7 @@ TEST_P(RptLayoutDataTest, EveryObjectKindPrintedToPdfAndOnTheDesignSurface)
     report.m_RptFooter.m_nHeight = 500;
     RptAddTo<CRptLabel>(report.m_RptFooter, 300, -50, 3000, 400).m_strCaption = "合计 Total";
 
-    const std::string strPdf =
+    const std::string strPdf = ::testing::TempDir() +
         std::string("rpt-layout-") + (IsPostgres() ? "pg" : "sqlite") + ".pdf";
     RptPdfResult result = PrintReportToPdf(report, strPdf);
     ASSERT_TRUE(result.bOk);
@@ -401,7 +401,7 @@ TEST_P(RptLayoutDataTest, EveryObjectKindPrintedToPdfAndOnTheDesignSurface)
     design.m_pDC = &dc;
     design.m_pSelectedBand = m_pSub;
     ASSERT_EQ(report.PrintPage(&design), 1);
-    EXPECT_TRUE(WriteDCImage(surface.hdc, "rpt-layout-design.png"));
+    EXPECT_TRUE(WriteDCImage(surface.hdc, (::testing::TempDir() + "rpt-layout-design.png").c_str()));
     dc.Detach();
 }
 
