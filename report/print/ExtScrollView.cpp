@@ -341,9 +341,9 @@ void CExtScrollView::GetPageRects(CRect& rcContent, CRect& rcPage, CRect& rcPrin
     rcPage = m_rcPage;
     rcPage.OffsetRect(-org.x, -org.y);
     rcPrintable = CRect(0, 0, m_sizePrintable.cx, -m_sizePrintable.cy);
-    rcContent = CRect(rcPage.left + m_rcReportMargins.left, rcPage.top - m_rcReportMargins.top,
-                      rcPage.right - m_rcReportMargins.right,
-                      rcPage.bottom + m_rcReportMargins.bottom);
+    rcContent =
+        CRect(rcPage.left + m_rcReportMargins.left, rcPage.top - m_rcReportMargins.top,
+              rcPage.right - m_rcReportMargins.right, rcPage.bottom + m_rcReportMargins.bottom);
 }
 
 // ---------------------------------------------------------------------------
@@ -459,8 +459,8 @@ void CExtScrollView::DrawPaper(CDC* pDC, CPrintInfo* pInfo, int nContentHeight)
     CBitmap bitmap;
     CBitmap* pOldBitmap = nullptr;
     CDC* pDraw = pDC;
-    if (!pDC->IsPrinting() && R.Width() > 0 && R.Height() > 0 &&
-        dcMem.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, R.Width(), R.Height()))
+    if (!pDC->IsPrinting() && R.Width() > 0 && R.Height() > 0 && dcMem.CreateCompatibleDC(pDC) &&
+        bitmap.CreateCompatibleBitmap(pDC, R.Width(), R.Height()))
     {
         OnPrepareDC(&dcMem, nullptr);
         dcMem.OffsetViewportOrg(-R.left, -R.top);
@@ -473,7 +473,8 @@ void CExtScrollView::DrawPaper(CDC* pDC, CPrintInfo* pInfo, int nContentHeight)
 
     if (!pDraw->IsPrinting())
     {
-        pDraw->FillRect(&rcClip, CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH))));
+        pDraw->FillRect(&rcClip,
+                        CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH))));
         // The zoom mapping on the current map mode, origin left alone.
         const int W = m_rcSurface.right;
         const int H = m_rcSurface.bottom;
@@ -668,10 +669,9 @@ void CExtScrollView::OnPageSetup()
     m_rcReportMargins = CRect(m_pReport->m_nLeftMargin, m_pReport->m_nTopMargin,
                               m_pReport->m_nRightMargin, m_pReport->m_nBottomMargin);
     CPageSetupDialog dlg(PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES | PSD_DISABLEPRINTER);
-    dlg.m_psd.rtMargin = RECT{TwipsToThousandths(m_rcReportMargins.left),
-                              TwipsToThousandths(m_rcReportMargins.top),
-                              TwipsToThousandths(m_rcReportMargins.right),
-                              TwipsToThousandths(m_rcReportMargins.bottom)};
+    dlg.m_psd.rtMargin = RECT{
+        TwipsToThousandths(m_rcReportMargins.left), TwipsToThousandths(m_rcReportMargins.top),
+        TwipsToThousandths(m_rcReportMargins.right), TwipsToThousandths(m_rcReportMargins.bottom)};
     CWinApp* pApp = AfxGetApp();
     PRINTDLG pd{};
     if (pApp && pApp->GetPrinterDeviceDefaults(&pd))
@@ -697,10 +697,9 @@ void CExtScrollView::OnPageSetup()
     if (CDocument* pDoc = GetDocument()) pDoc->SetModifiedFlag();
     // A margin the user left alone keeps its exact twips: the conversion
     // there and back would round it.
-    const RECT rtOld{TwipsToThousandths(m_rcReportMargins.left),
-                             TwipsToThousandths(m_rcReportMargins.top),
-                             TwipsToThousandths(m_rcReportMargins.right),
-                             TwipsToThousandths(m_rcReportMargins.bottom)};
+    const RECT rtOld{
+        TwipsToThousandths(m_rcReportMargins.left), TwipsToThousandths(m_rcReportMargins.top),
+        TwipsToThousandths(m_rcReportMargins.right), TwipsToThousandths(m_rcReportMargins.bottom)};
     const RECT& rt = dlg.m_psd.rtMargin;
     auto back = [](LONG nNew, LONG nOld, int nTwips)
     { return nNew == nOld ? nTwips : ThousandthsToTwips(nNew); };

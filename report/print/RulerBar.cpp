@@ -80,8 +80,8 @@ void CRulerBar::CreateDrawingObjects()
 
 void CRulerBar::DeleteDrawingObjects()
 {
-    for (CPen* p : {&m_penHighlight, &m_penShadow, &m_penWindowFrame, &m_penFace,
-                    &m_penWindowText, &m_penWindow})
+    for (CPen* p : {&m_penHighlight, &m_penShadow, &m_penWindowFrame, &m_penFace, &m_penWindowText,
+                    &m_penWindow})
         p->DeleteObject();
     m_brushWindow.DeleteObject();
     m_brushFace.DeleteObject();
@@ -120,7 +120,11 @@ void CVRulerBar::CreateRulerFont()
 
 CSize CRulerBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
-    const CSize base = CControlBar::CalcFixedLayout(bStretch, bHorz);
+    // Stretched along the ruler's own axis, docked or not: a ruler spans
+    // its side of the frame.
+    (void)bStretch;
+    (void)bHorz;
+    const CSize base = CControlBar::CalcFixedLayout(TRUE, IsHorizontalRuler());
     // The borders across the ruler, from an empty rectangle's inside.
     CRect rc(0, 0, 0, 0);
     CalcInsideRect(rc, TRUE);
@@ -187,8 +191,9 @@ void CRulerBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
     }
 }
 
-std::vector<CRulerBar::Mark> CRulerBar::ScalePositions(const Series& series, int nPage, int nLogPage,
-                                           int nMarginLow, int nMarginHigh)
+std::vector<CRulerBar::Mark> CRulerBar::ScalePositions(const Series& series, int nPage,
+                                                       int nLogPage, int nMarginLow,
+                                                       int nMarginHigh)
 {
     std::vector<Mark> positions;
     if (nLogPage <= 0 || MulDiv(series.nStep, nPage, nLogPage) <= series.nMinPixels)

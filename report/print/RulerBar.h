@@ -28,8 +28,8 @@ public:
     // child with an empty rectangle; non-zero on success.
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
 
-    // Both rulers take the same thickness across their length: the bar's
-    // borders and 17 pixels.
+    // Both rulers span their side of the frame and are as thick as the
+    // bar's borders and 17 pixels.
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void DoPaint(CDC* pDC) override;
@@ -65,7 +65,7 @@ public:
     // Where a series is drawn: nowhere when its step spans too few pixels,
     // and never on a margin line.
     static std::vector<Mark> ScalePositions(const Series& series, int nPage, int nLogPage,
-                                           int nMarginLow, int nMarginHigh);
+                                            int nMarginLow, int nMarginHigh);
 
 protected:
     // The active paper view of the nearest parent frame; null when there is

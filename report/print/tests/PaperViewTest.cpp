@@ -68,11 +68,21 @@ public:
         if (!m_pReport || (pDC->IsPrinting() && !pInfo)) return;
         const CPoint org = pDC->GetWindowOrg();
         pDC->OffsetWindowOrg(-rcContent.left, -rcContent.top);
+        // The band captions in the view's caption face at 9 points.
+        LOGFONT lf = GetCaptionFont();
+        lf.lfHeight = -180;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* pOldFont = pDC->SelectObject(&font);
         CRptDrawInfo info;
         info.m_pDC = pDC;
         info.m_pInfo = pInfo;
-        m_pReport->m_nBandWidth = rcContent.Width();
+        for (CRptSection* pBand :
+             {&m_pReport->m_RptHeader, &m_pReport->m_PageHeader, &m_pReport->m_TopMainBody,
+              &m_pReport->m_BottomMainBody, &m_pReport->m_RptFooter, &m_pReport->m_PageFooter})
+            pBand->m_nWidth = rcContent.Width();
         m_pReport->DrawDesign(&info);
+        pDC->SelectObject(pOldFont);
         pDC->SetWindowOrg(org);
     }
 
@@ -100,7 +110,19 @@ public:
 void BuildInvoice(CReportEx& report)
 {
     report.SetMargins(720, 720, 720, 720);
-    report.m_PageHeader.m_nHeight = 1300;
+    const struct
+    {
+        CRptSection* pBand;
+        const char* pszName;
+    } names[] = {{&report.m_RptHeader, "报表眉 Report Header"},
+                 {&report.m_PageHeader, "页眉 Page Header"},
+                 {&report.m_TopMainBody, "主体 Main Body"},
+                 {&report.m_BottomMainBody, "主体二 Bottom Main Body"},
+                 {&report.m_RptFooter, "报表脚 Report Footer"},
+                 {&report.m_PageFooter, "页脚 Page Footer"}};
+    for (const auto& band : names)
+        band.pBand->m_strName = band.pszName;
+    report.m_PageHeader.m_nHeight = 1500;
     auto& title = RptAddTo<CRptLabel>(report.m_PageHeader, 0, -100, 6000, 500);
     title.m_strCaption = "产品出库单 Delivery Note";
     title.m_nFontSize = 16;
@@ -229,7 +251,9 @@ TEST_F(PaperViewNoPrinter, ZoomStepsLimitsAndUpdateHandlers)
     {
         UINT nID;
         int nZoom;
-    } presets[] = {{ID_VIEW_ZOOM150, 150}, {ID_VIEW_ZOOM75, 75}, {ID_VIEW_ZOOM125, 125},
+    } presets[] = {{ID_VIEW_ZOOM150, 150},
+                   {ID_VIEW_ZOOM75, 75},
+                   {ID_VIEW_ZOOM125, 125},
                    {ID_VIEW_ZOOM100, 100}};
     for (const auto& preset : presets)
     {
@@ -270,9 +294,9 @@ TEST_F(PaperViewNoPrinter, ScrollRangeIsOnePointTwoSurfacesAndZoomKeepsThePaper)
     pView->SendMessage(WM_COMMAND, ID_VIEW_ZOOM100);
     EXPECT_EQ(pView->GetSurfaceRect(), rcSurface);
     pView->SendMessage(WM_COMMAND, ID_VIEW_ZOOM150);
-    EXPECT_EQ(pView->GetTotalSize(), CSize(MulDiv(rcSurface.right, 150, 100),
-                                           static_cast<int>(-MulDiv(rcSurface.bottom, 150, 100) *
-                                                            1.2)));
+    EXPECT_EQ(pView->GetTotalSize(),
+              CSize(MulDiv(rcSurface.right, 150, 100),
+                    static_cast<int>(-MulDiv(rcSurface.bottom, 150, 100) * 1.2)));
 }
 
 TEST_F(PaperViewNoPrinter, AZeroSizeResizeKeepsTheScrollSizes)
@@ -410,6 +434,8 @@ TEST_F(PaperViewTest, PageSetupOnAQueueTakesThePaperAndSelectsThePrinter)
     CReportEx report;
     report.SetPaperSize(DMPAPER_A4);
     report.SetFormName("A4");
+    // Margins the queue can print (it keeps half an inch unprinted).
+    report.SetMargins(1000, 1000, 1000, 1000);
     CTestPaperView* pView = AddView(&report);
     m_dialogs.Push(
         [&](CDialog* p)
@@ -425,6 +451,9 @@ TEST_F(PaperViewTest, PageSetupOnAQueueTakesThePaperAndSelectsThePrinter)
             ClickDialogItem(p, IDOK);
         });
     pView->SendMessage(WM_COMMAND, ID_FILE_PAGESETUP);
+    EXPECT_EQ(m_dialogs.GetLast().nResult, IDOK);
+    for (const auto& box : m_boxes.GetLog())
+        ADD_FAILURE() << box.strText.GetString();
     EXPECT_EQ(report.m_nPaperSize, DMPAPER_A5);
     EXPECT_EQ(report.m_nOrientation, DMORIENT_LANDSCAPE);
     // The application's printer is the queue, and the view shows A5 across.
@@ -464,8 +493,8 @@ TEST(RulerScale, EachSeriesGoesAtItsThresholdAndNothingFallsOnAMarginLine)
         int nSeries;
         int nStepPixels; // what one step spans at the page width below
         bool bDrawn;
-    } cases[] = {{0, 5, false}, {0, 6, true}, {1, 5, false}, {1, 6, true},
-                 {2, 8, false}, {2, 9, true}};
+    } cases[] = {{0, 5, false}, {0, 6, true},  {1, 5, false},
+                 {1, 6, true},  {2, 8, false}, {2, 9, true}};
     for (const auto& c : cases)
     {
         const CRulerBar::Series& series = CRulerBar::kScale[c.nSeries];
@@ -597,6 +626,6 @@ TEST_F(PaperViewNoPrinter, PicturesOfATemplateOnItsPaperWithRulers)
         {
             EXPECT_EQ(dc.GetPixel(rc.right - 5, rc.bottom - 5), RGB(128, 128, 128));
         }
-        EXPECT_EQ(dc.GetPixel(40, 40), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetPixel(25, 25), RGB(255, 255, 255));
     }
 }
