@@ -214,3 +214,43 @@ TEST_F(SideBarTest, TheGripAndTheCloseSquareSitAboveTheClientArea)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SideBarTest, DraggedOffTheFrameTheBarFloatsAtItsFloatingSize)
+{
+    CRect rcView;
+    m_view.GetWindowRect(&rcView);
+    const CPoint start = WindowRect(m_bar).CenterPoint();
+    const CPoint drop = rcView.CenterPoint();
+    MouseMove(CPoint(start.x - 50, start.y));
+    MouseMove(drop);
+    MouseUp(drop);
+    m_bar.m_pDockContext->StartDrag(start);
+    RunUntilIdle();
+
+    // The floating outline: the floating size in a tool frame's borders,
+    // less the 2 pixels the bar's frame takes on each side, holding the point.
+    CRect rcFrame(0, 0, 240, 60);
+    ::AdjustWindowRectEx(&rcFrame, WS_POPUP | WS_CAPTION | WS_THICKFRAME, FALSE, WS_EX_TOOLWINDOW);
+    EXPECT_EQ(m_bar.m_pDockContext->m_rectFrameDragHorz.Width(), rcFrame.Width() - 4);
+    EXPECT_EQ(m_bar.m_pDockContext->m_rectFrameDragHorz.Height(), rcFrame.Height() - 4);
+    ASSERT_TRUE(m_bar.IsFloating());
+    EXPECT_EQ(m_bar.m_nDockSide, AFX_IDW_DOCKBAR_FLOAT);
+    EXPECT_EQ(WindowRect(m_bar).Size(), CSize(240, 60));
+
+    // Its text is its floating frame's caption.
+    m_bar.SetWindowText("对象属性表");
+    CString strCaption;
+    m_bar.GetParentFrame()->GetWindowText(strCaption);
+    EXPECT_EQ(strCaption, "对象属性表");
+
+    // A floating bar has no sizing edges; its floating size keeps its minimum.
+    EXPECT_EQ(m_bar.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(start.x, start.y)), HTCLIENT);
+    EXPECT_EQ(m_bar.CalcDynamicLayout(10, LM_HORZ), CSize(37, 60));
+    EXPECT_EQ(m_bar.CalcDynamicLayout(90, LM_HORZ | LM_LENGTHY), CSize(37, 90));
+    EXPECT_EQ(m_bar.CalcDynamicLayout(500, LM_HORZ | LM_MRUWIDTH), CSize(37, 90));
+}
+
+} // namespace
