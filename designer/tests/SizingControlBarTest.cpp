@@ -4,6 +4,10 @@
 // the bar only when the click ends on it.
 #include "SideBarTestSupport.h"
 
+#include "platform/win/gdi/DC.h"
+
+#include <utility>
+
 namespace
 {
 
@@ -251,6 +255,59 @@ TEST_F(SideBarTest, DraggedOffTheFrameTheBarFloatsAtItsFloatingSize)
     EXPECT_EQ(m_bar.CalcDynamicLayout(10, LM_HORZ), CSize(37, 60));
     EXPECT_EQ(m_bar.CalcDynamicLayout(90, LM_HORZ | LM_LENGTHY), CSize(37, 90));
     EXPECT_EQ(m_bar.CalcDynamicLayout(500, LM_HORZ | LM_MRUWIDTH), CSize(37, 90));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TwoBarsInARow, ABarShownAgainKeepsItsLengthAndTheOtherGivesWay)
+{
+    const int nSecond = m_second.m_sizeVert.cy;
+    const int H = Right()->m_rectLayout.Height();
+    m_pFrame->ShowControlBar(&m_second, FALSE, FALSE);
+    Layout();
+    EXPECT_EQ(m_bar.m_sizeVert.cy, H);
+    m_pFrame->ShowControlBar(&m_second, TRUE, FALSE);
+    Layout();
+    EXPECT_EQ(m_second.m_sizeVert.cy, nSecond);
+    EXPECT_EQ(m_bar.m_sizeVert.cy, H + 2 - nSecond);
+    EXPECT_FALSE(m_second.m_bKeepLength);
+}
+
+TEST_F(SideBarTest, WithoutFullWindowDragAHalftoneLineShowsTheEdgeUntilRelease)
+{
+    m_bar.m_bFullDrag = FALSE;
+    const CPoint start = m_bar.GetEdgeRect(HTLEFT).CenterPoint();
+    const CPoint to(start.x - 100, start.y);
+    CRect rcFrame = WindowRect(*m_pFrame);
+    auto framePixels = [&](CPoint screen)
+    {
+        HDC hdc = ::GetWindowDC(m_pFrame->m_hWnd);
+        const COLORREF a = ::GetPixel(hdc, screen.x - rcFrame.left, screen.y - rcFrame.top);
+        const COLORREF b = ::GetPixel(hdc, screen.x - rcFrame.left + 1, screen.y - rcFrame.top);
+        ::ReleaseDC(m_pFrame->m_hWnd, hdc);
+        return std::make_pair(a, b);
+    };
+    const auto before = framePixels(to);
+
+    MouseMove(start);
+    MouseDown(start);
+    RunUntilIdle();
+    MouseMove(to);
+    RunUntilIdle();
+    // The size is taken, the window waits; the line is drawn where the edge goes.
+    EXPECT_EQ(m_bar.m_sizeVert.cx, 340);
+    EXPECT_EQ(WindowRect(m_bar).Width(), 240);
+    EXPECT_NE(framePixels(to), before);
+
+    MouseUp(to);
+    RunUntilIdle();
+    EXPECT_EQ(framePixels(to), before);
+    EXPECT_TRUE(m_pFrame->m_nIdleFlags & CFrameWnd::idleLayout);
+    Layout();
+    EXPECT_EQ(WindowRect(m_bar).Width(), 340);
 }
 
 } // namespace
