@@ -106,10 +106,12 @@ int CLayoutListCtrl::AddRow(const std::vector<CString>& texts)
 {
     auto pRow = std::make_unique<CRowRecord>();
     pRow->texts.resize(static_cast<size_t>(std::max(m_nColumns, 1)));
-    for (size_t i = 0; i < pRow->texts.size() && i < texts.size(); ++i) pRow->texts[i] = texts[i];
+    for (size_t i = 0; i < pRow->texts.size() && i < texts.size(); ++i)
+        pRow->texts[i] = texts[i];
     const int nItem = InsertItem(GetItemCount(), pRow->texts[0]);
     if (nItem < 0) return -1;
-    for (int c = 1; c < m_nColumns; ++c) SetItemText(nItem, c, pRow->texts[static_cast<size_t>(c)]);
+    for (int c = 1; c < m_nColumns; ++c)
+        SetItemText(nItem, c, pRow->texts[static_cast<size_t>(c)]);
     SetItemData(nItem, reinterpret_cast<DWORD_PTR>(pRow.get()));
     m_rows.push_back(std::move(pRow));
     return nItem;
@@ -119,7 +121,8 @@ void CLayoutListCtrl::DeleteAllRows()
 {
     if (m_hWnd)
     {
-        for (int i = 0; i < GetItemCount(); ++i) SetItemData(i, 0);
+        for (int i = 0; i < GetItemCount(); ++i)
+            SetItemData(i, 0);
         DeleteAllItems();
     }
     m_rows.clear();

@@ -151,8 +151,7 @@ void CSizingControlBar::OnSize(UINT nType, int cx, int cy)
 {
     CControlBar::OnSize(nType, cx, cy);
     if (!(m_dwEdgeStyle & kSizingFillChild)) return;
-    if (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD))
-        ::MoveWindow(hChild, 0, 0, cx, cy, TRUE);
+    if (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD)) ::MoveWindow(hChild, 0, 0, cx, cy, TRUE);
 }
 
 void CSizingControlBar::OnPaint()
@@ -174,9 +173,11 @@ void CSizingControlBar::GetRowRange(int& nFirst, int& nLast) const
     const int nThis = m_pDockBar->FindBar(const_cast<CSizingControlBar*>(this));
     if (nThis < 0) return;
     nFirst = nThis;
-    while (nFirst > 0 && arr[nFirst - 1]) --nFirst;
+    while (nFirst > 0 && arr[nFirst - 1])
+        --nFirst;
     nLast = nThis;
-    while (nLast + 1 < static_cast<int>(arr.GetSize()) && arr[nLast + 1]) ++nLast;
+    while (nLast + 1 < static_cast<int>(arr.GetSize()) && arr[nLast + 1])
+        ++nLast;
 }
 
 std::vector<CSizingControlBar*> CSizingControlBar::GetRowSizingBars(int* pnThis) const
@@ -307,7 +308,8 @@ BOOL CSizingControlBar::FitRow(int nTotal, BOOL bHorz)
         return TRUE;
     }
 
-    for (CSizingControlBar* pBar : bars) pBar->Depth(bHorz) = nMaxDepth;
+    for (CSizingControlBar* pBar : bars)
+        pBar->Depth(bHorz) = nMaxDepth;
     // Spread the difference a pixel at a time over the bars that may change,
     // so they keep their proportions; bars just shown keep their length
     // while others can take it.
@@ -327,7 +329,8 @@ BOOL CSizingControlBar::FitRow(int nTotal, BOOL bHorz)
         }
         if (!bChanged || nDelta == 0)
         {
-            for (CSizingControlBar* pBar : bars) pBar->m_bKeepLength = FALSE;
+            for (CSizingControlBar* pBar : bars)
+                pBar->m_bKeepLength = FALSE;
             // Two passes in a row that move nothing: no bar can give more.
             if (!bChanged && bStuck) break;
             bStuck = !bChanged;
@@ -516,14 +519,15 @@ void CSizingControlBar::BeginEdgeDrag(UINT nHitTest, CPoint ptScreen)
 {
     SetCapture();
     // The drag line is drawn over the frame: the bar must be painted first.
-    if (!m_bFullDrag) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!m_bFullDrag)
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     m_nDragEdge = static_cast<int>(nHitTest);
     m_bDragging = TRUE;
     const bool bAxisX = nHitTest == HTLEFT || nHitTest == HTRIGHT;
     m_nDragPos = bAxisX ? ptScreen.x : ptScreen.y;
     const CRect rcEdge = GetEdgeRect(nHitTest);
-    m_nDragOffset = m_nDragPos - (bAxisX ? (rcEdge.left + rcEdge.right) / 2
-                                         : (rcEdge.top + rcEdge.bottom) / 2);
+    m_nDragOffset =
+        m_nDragPos - (bAxisX ? (rcEdge.left + rcEdge.right) / 2 : (rcEdge.top + rcEdge.bottom) / 2);
     m_nDragMin = m_nDragMax = m_nDragPos;
 
     const BOOL bHorzRow = IsHorzDocked();
@@ -545,7 +549,8 @@ void CSizingControlBar::BeginEdgeDrag(UINT nHitTest, CPoint ptScreen)
     else
     {
         int nMinDepth = MinDepth(bHorzRow);
-        for (CSizingControlBar* pBar : bars) nMinDepth = std::max(nMinDepth, pBar->MinDepth(bHorzRow));
+        for (CSizingControlBar* pBar : bars)
+            nMinDepth = std::max(nMinDepth, pBar->MinDepth(bHorzRow));
         const int nSpare = Depth(bHorzRow) - nMinDepth;
         int nAvail = 0;
         if (CFrameWnd* pFrame = GetDockingFrame())
@@ -571,8 +576,9 @@ void CSizingControlBar::BeginEdgeDrag(UINT nHitTest, CPoint ptScreen)
 void CSizingControlBar::DragEdgeTo(CPoint ptScreen)
 {
     const bool bAxisX = m_nDragEdge == HTLEFT || m_nDragEdge == HTRIGHT;
-    const int nPos = std::clamp(bAxisX ? static_cast<int>(ptScreen.x) : static_cast<int>(ptScreen.y),
-                                m_nDragMin, std::max(m_nDragMin, m_nDragMax));
+    const int nPos =
+        std::clamp(bAxisX ? static_cast<int>(ptScreen.x) : static_cast<int>(ptScreen.y), m_nDragMin,
+                   std::max(m_nDragMin, m_nDragMax));
     const int nDelta = nPos - m_nDragPos;
     if (nDelta == 0) return;
     InvertDragLine();
@@ -603,7 +609,8 @@ void CSizingControlBar::DragEdgeTo(CPoint ptScreen)
     if (!IsSideDrag())
     {
         const int nDepth = bHorzRow ? size.cy : size.cx;
-        for (CSizingControlBar* pBar : bars) pBar->Depth(bHorzRow) = nDepth;
+        for (CSizingControlBar* pBar : bars)
+            pBar->Depth(bHorzRow) = nDepth;
     }
     else if (nThis >= 0)
     {
@@ -620,8 +627,8 @@ void CSizingControlBar::DragEdgeTo(CPoint ptScreen)
             for (int k = bBackward ? g - 1 : g + 1;
                  nLeft > 0 && k >= 0 && k < static_cast<int>(bars.size()); k += bBackward ? -1 : 1)
             {
-                const int nTake =
-                    std::min(nLeft, std::max(0, bars[k]->Length(bHorzRow) - bars[k]->MinLength(bHorzRow)));
+                const int nTake = std::min(
+                    nLeft, std::max(0, bars[k]->Length(bHorzRow) - bars[k]->MinLength(bHorzRow)));
                 bars[k]->Length(bHorzRow) -= nTake;
                 nLeft -= nTake;
             }

@@ -114,7 +114,8 @@ void CSortMarkHeaderCtrl::Serialize(CArchive& ar)
     // All widths are read before any is applied, so a short record leaves
     // the heading as it was.
     std::vector<int> widths(static_cast<size_t>(nCount));
-    for (int& w : widths) ar >> w;
+    for (int& w : widths)
+        ar >> w;
     for (int i = 0; i < nCount; ++i)
     {
         HDITEM hdi{};

@@ -39,7 +39,8 @@ CRect VQPanelCtrl::GetPageRect(int nPage) const
     CRect rcClient;
     GetClientRect(&rcClient);
     const int nTop = kCaptionHeight * (nPage + 1);
-    return CRect(0, nTop, rcClient.Width(), nTop + rcClient.Height() - kCaptionHeight * GetPageCount());
+    return CRect(0, nTop, rcClient.Width(),
+                 nTop + rcClient.Height() - kCaptionHeight * GetPageCount());
 }
 
 int VQPanelCtrl::AddPage(PANELPAGE page)
@@ -120,7 +121,8 @@ void VQPanelCtrl::OnSize(UINT nType, int cx, int cy)
 void VQPanelCtrl::OnPaint()
 {
     CPaintDC dc(this);
-    for (int i = 0; i < GetPageCount(); ++i) DrawCaption(&dc, GetCaptionRect(i), i, FALSE);
+    for (int i = 0; i < GetPageCount(); ++i)
+        DrawCaption(&dc, GetCaptionRect(i), i, FALSE);
 }
 
 void VQPanelCtrl::OnLButtonDown(UINT nFlags, CPoint point)

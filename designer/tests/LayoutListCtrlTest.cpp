@@ -29,7 +29,8 @@ std::vector<BYTE> Record(std::initializer_list<int> values)
 {
     std::vector<BYTE> bytes;
     for (int v : values)
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(static_cast<unsigned>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<BYTE>(static_cast<unsigned>(v) >> (8 * i)));
     return bytes;
 }
 
@@ -50,8 +51,9 @@ protected:
     }
     void CreateList()
     {
-        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
-                                  CRect(0, 0, 300, 300), &m_parent, 100));
+        ASSERT_TRUE(
+            m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
+                          CRect(0, 0, 300, 300), &m_parent, 100));
         ASSERT_NE(m_list.m_wndHeader.m_hWnd, nullptr);
     }
     std::vector<std::string> Column(int nColumn)
@@ -99,8 +101,8 @@ TEST_F(LayoutListTest, AHeadingListStopsAtAnEntryWithoutItsCommas)
     {
         const char* headings;
         int columns;
-    } cases[] = {{"A,50,0;B,60", 1}, {"A,50,1;B", 1}, {"", 0}, {"A,50,2", 1},
-                 {"A,50,0;B,60,1;C,70,2;", 3}};
+    } cases[] = {
+        {"A,50,0;B,60", 1}, {"A,50,1;B", 1}, {"", 0}, {"A,50,2", 1}, {"A,50,0;B,60,1;C,70,2;", 3}};
     for (const auto& c : cases)
     {
         ASSERT_TRUE(m_list.SetHeadings(c.headings)) << c.headings;
@@ -113,20 +115,23 @@ TEST_F(LayoutListTest, AStoredLayoutIsRestoredOnlyForTheSameColumnCount)
 {
     const CString strName = m_list.GetLayoutValueName();
     const auto two = Record({2, 150, 40});
-    ASSERT_TRUE(m_app.WriteProfileBinary("ListCtrls", strName, two.data(), static_cast<UINT>(two.size())));
+    ASSERT_TRUE(
+        m_app.WriteProfileBinary("ListCtrls", strName, two.data(), static_cast<UINT>(two.size())));
     ASSERT_TRUE(m_list.SetHeadings(kFieldListHeadings));
     EXPECT_EQ(m_list.GetColumnWidth(0), 150);
     EXPECT_EQ(m_list.GetColumnWidth(1), 40);
 
     const auto three = Record({3, 150, 40, 20});
-    ASSERT_TRUE(m_app.WriteProfileBinary("ListCtrls", strName, three.data(), static_cast<UINT>(three.size())));
+    ASSERT_TRUE(m_app.WriteProfileBinary("ListCtrls", strName, three.data(),
+                                         static_cast<UINT>(three.size())));
     ASSERT_TRUE(m_list.SetHeadings(kFieldListHeadings));
     EXPECT_EQ(m_list.GetColumnWidth(0), 100);
     EXPECT_EQ(m_list.GetColumnWidth(1), 70);
 
     // A record cut short changes nothing either.
     const auto cut = Record({2, 150});
-    ASSERT_TRUE(m_app.WriteProfileBinary("ListCtrls", strName, cut.data(), static_cast<UINT>(cut.size())));
+    ASSERT_TRUE(
+        m_app.WriteProfileBinary("ListCtrls", strName, cut.data(), static_cast<UINT>(cut.size())));
     ASSERT_TRUE(m_list.SetHeadings(kFieldListHeadings));
     EXPECT_EQ(m_list.GetColumnWidth(0), 100);
     EXPECT_EQ(m_list.GetColumnWidth(1), 70);

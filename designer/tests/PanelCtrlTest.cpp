@@ -32,8 +32,8 @@ protected:
                                    nullptr, nullptr));
         ASSERT_TRUE(m_panel.Create(CRect(0, 0, 240, 400), &m_top, 100));
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(m_pages[i].Create(nullptr, i == 1 ? "" : "page", WS_CHILD, CRect(0, 0, 1, 1),
-                                          &m_panel, 200 + i));
+            ASSERT_TRUE(m_pages[i].Create(nullptr, i == 1 ? "" : "page", WS_CHILD,
+                                          CRect(0, 0, 1, 1), &m_panel, 200 + i));
         EXPECT_EQ(m_panel.AddPage(Page("对象属性表", &m_pages[0])), 0);
         EXPECT_EQ(m_panel.AddPage(Page("Main Field List:0", &m_pages[1])), 1);
         EXPECT_EQ(m_panel.AddPage(Page("Sub Field List:0", &m_pages[2])), 2);

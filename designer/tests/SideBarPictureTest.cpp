@@ -35,10 +35,12 @@ TEST_F(SideBarTest, PictureOfTheSideBarWithItsPagesAndASortedFieldList)
     ASSERT_TRUE(panel.Create(CRect(0, 0, 0, 0), &m_bar, 100));
     CWnd sheet, sub;
     ASSERT_TRUE(sheet.Create(nullptr, "", WS_CHILD, CRect(0, 0, 1, 1), &panel, 131));
-    ASSERT_TRUE(sub.Create(nullptr, "Sub Field List:0", WS_CHILD, CRect(0, 0, 1, 1), &panel, 40060));
+    ASSERT_TRUE(
+        sub.Create(nullptr, "Sub Field List:0", WS_CHILD, CRect(0, 0, 1, 1), &panel, 40060));
     CLayoutListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SORTDESCENDING,
-                            CRect(0, 0, 1, 1), &panel, 40052));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SORTDESCENDING,
+                    CRect(0, 0, 1, 1), &panel, 40052));
     list.SetWindowText("Main Field List:0");
     ASSERT_TRUE(list.SetHeadings("Field,100,0;Desc,70,0;"));
     for (const char* name : {"Code", "Name", "Qty", "Price", "单据日期", "客户名称"})

@@ -50,7 +50,8 @@ protected:
     void Layout()
     {
         m_pFrame->RecalcLayout();
-        for (int i = 0; i < 4; ++i) Idle();
+        for (int i = 0; i < 4; ++i)
+            Idle();
     }
     void Idle()
     {
