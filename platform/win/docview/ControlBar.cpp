@@ -402,11 +402,21 @@ DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout)
     // A query lays nothing out, so the change waits for the real layout.
     if (!lpLayout || !lpLayout->hDWP)
         return (m_nStateFlags & delayShow) ? (dwStyle | WS_VISIBLE) : (dwStyle & ~WS_VISIBLE);
+    ApplyDelayShow(&lpLayout->hDWP);
+    return (pending & delayShow) ? (dwStyle | WS_VISIBLE) : (dwStyle & ~WS_VISIBLE);
+}
+
+void CControlBar::ApplyDelayShow(HDWP* phDWP)
+{
+    const UINT pending = m_nStateFlags & (delayHide | delayShow);
+    if (!pending || !m_hWnd) return;
     m_nStateFlags &= ~(delayHide | delayShow);
     const UINT swp = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
                      ((pending & delayShow) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-    lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, m_hWnd, nullptr, 0, 0, 0, 0, swp);
-    return (pending & delayShow) ? (dwStyle | WS_VISIBLE) : (dwStyle & ~WS_VISIBLE);
+    if (phDWP && *phDWP)
+        *phDWP = ::DeferWindowPos(*phDWP, m_hWnd, nullptr, 0, 0, 0, 0, swp);
+    else
+        SetWindowPos(nullptr, 0, 0, 0, 0, swp);
 }
 
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)

@@ -65,6 +65,14 @@ public:
     virtual void DelayShow(BOOL bShow);
     // Visible, counting a show or hide still waiting.
     BOOL IsVisible() const;
+    // Carries out a pending DelayShow now: deferred into *phDWP when it
+    // holds a deferral, at once otherwise. Nothing when none is pending.
+    void ApplyDelayShow(HDWP* phDWP);
+    // Whether the bar shares its 2-pixel edges with its neighbours in a
+    // dock bar's row: such a row starts 2 pixels before a horizontal dock
+    // bar's edge and its bars overlap by 2, so sizing bars meet along one
+    // edge. Bars keep their full size otherwise.
+    virtual BOOL OverlapsRowNeighbours() const { return FALSE; }
     // Whether the bar sits in a floating frame.
     BOOL IsFloating() const;
     virtual BOOL IsDockBar() const { return FALSE; }

@@ -158,6 +158,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     CPoint pt(0, 0);
     CSize sizeMax(0, 0);
     int nDepth = 0;
+    int nOverlap = 0; // what the bars of the current row share with their neighbours
     for (int i = 0; i < static_cast<int>(m_arrBars.GetSize()); ++i)
     {
         CControlBar* pBar = GetDockedControlBar(i);
@@ -170,51 +171,44 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             if (layout.hDWP)
             {
                 // Pending shows and hides of the row's bars come with the move.
-                if (pBar->m_nStateFlags & (delayShow | delayHide))
-                {
-                    const UINT pending = pBar->m_nStateFlags & (delayShow | delayHide);
-                    pBar->m_nStateFlags &= ~(delayShow | delayHide);
-                    layout.hDWP = ::DeferWindowPos(
-                        layout.hDWP, pBar->m_hWnd, nullptr, 0, 0, 0, 0,
-                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                            ((pending & delayShow) ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-                }
+                pBar->ApplyDelayShow(&layout.hDWP);
                 AfxRepositionWindow(&layout, pBar->m_hWnd, &rect);
             }
             if (bHorz)
             {
-                pt.x += sizeBar.cx;
+                pt.x += sizeBar.cx - nOverlap;
                 nDepth = std::max<int>(nDepth, sizeBar.cy);
             }
             else
             {
-                pt.y += sizeBar.cy;
+                pt.y += sizeBar.cy - nOverlap;
                 nDepth = std::max<int>(nDepth, sizeBar.cx);
             }
         }
         else if (pBar && layout.hDWP && (pBar->m_nStateFlags & delayHide))
-        {
-            pBar->m_nStateFlags &= ~delayHide;
-            layout.hDWP = ::DeferWindowPos(layout.hDWP, pBar->m_hWnd, nullptr, 0, 0, 0, 0,
-                                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                                               SWP_HIDEWINDOW);
-        }
+            pBar->ApplyDelayShow(&layout.hDWP);
         if (!pBar && nDepth)
         {
             // The row ends.
             if (bHorz)
             {
-                sizeMax.cx = std::max<int>(sizeMax.cx, pt.x);
+                sizeMax.cx = std::max<int>(sizeMax.cx, pt.x + nOverlap);
                 pt.x = 0;
                 pt.y += nDepth;
             }
             else
             {
-                sizeMax.cy = std::max<int>(sizeMax.cy, pt.y);
+                sizeMax.cy = std::max<int>(sizeMax.cy, pt.y + nOverlap);
                 pt.y = 0;
                 pt.x += nDepth;
             }
             nDepth = 0;
+        }
+        if (!pBar && !m_bFloating)
+        {
+            // A row starts: does it share its bars' edges?
+            nOverlap = RowOverlaps(i + 1) ? 2 : 0;
+            if (bHorz) pt.x = -nOverlap;
         }
     }
     if (layout.hDWP) ::EndDeferWindowPos(layout.hDWP);
@@ -227,6 +221,17 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     // Docked: as long as the frame side, as deep as the rows.
     return bHorz ? CSize(bStretch ? sizeFixed.cx : sizeMax.cx, sizeMax.cy)
                  : CSize(sizeMax.cx, bStretch ? sizeFixed.cy : sizeMax.cy);
+}
+
+BOOL CDockBar::RowOverlaps(int nFirst) const
+{
+    for (int i = nFirst; i < static_cast<int>(m_arrBars.GetSize()); ++i)
+    {
+        CControlBar* pBar = GetDockedControlBar(i);
+        if (!pBar) break;
+        if (pBar->IsVisible() && pBar->OverlapsRowNeighbours()) return TRUE;
+    }
+    return FALSE;
 }
 
 LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam)

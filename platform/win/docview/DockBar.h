@@ -45,5 +45,9 @@ protected:
 
     BOOL m_bLayoutQuery = FALSE; // the layout only asks; nothing moves
 
+    // Whether the row starting at entry nFirst holds a visible bar that
+    // shares its edges with its neighbours (OverlapsRowNeighbours).
+    BOOL RowOverlaps(int nFirst) const;
+
     DECLARE_MESSAGE_MAP()
 };

@@ -11,11 +11,7 @@
 
 #include <cstdlib>
 
-namespace
-{
-
-// Moves rect the shortest way so that it holds pt.
-void MoveToHold(CRect& rect, CPoint pt)
+void CDockContext::MoveToHold(CRect& rect, CPoint pt)
 {
     if (pt.x < rect.left) rect.OffsetRect(pt.x - rect.left, 0);
     if (pt.x >= rect.right) rect.OffsetRect(pt.x - rect.right + 1, 0);
@@ -23,8 +19,7 @@ void MoveToHold(CRect& rect, CPoint pt)
     if (pt.y >= rect.bottom) rect.OffsetRect(0, pt.y - rect.bottom + 1);
 }
 
-// A brush of alternate dots: inverted, it shows on any background.
-HBRUSH HalftoneBrush()
+HBRUSH AfxGetHalftoneBrush()
 {
     static HBRUSH hBrush = nullptr;
     if (!hBrush)
@@ -36,8 +31,6 @@ HBRUSH HalftoneBrush()
     }
     return hBrush;
 }
-
-} // namespace
 
 CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar->GetDockingFrame())
 {
@@ -73,7 +66,7 @@ void CDockContext::DrawFocusRect(BOOL bRemoveRect)
     CWindowDC dc(m_pDockSite);
     CRect rcFrame;
     m_pDockSite->GetWindowRect(&rcFrame);
-    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, HalftoneBrush());
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, AfxGetHalftoneBrush());
     const int edge = 3;
     auto invert = [&](const CRect& rc)
     {
@@ -95,16 +88,21 @@ void CDockContext::DrawFocusRect(BOOL bRemoveRect)
     ::SelectObject(dc.m_hDC, hOld);
 }
 
-void CDockContext::StartDrag(CPoint pt)
+void CDockContext::InitLoop()
 {
     m_pDockSite = m_pBar->GetDockingFrame();
-    if (!m_pDockSite) return;
     m_dwDockStyle = m_pBar->m_dwDockStyle;
     BOOL bFull = FALSE;
     ::SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &bFull, 0);
     m_bFullDrag = bFull;
-    m_bDragging = TRUE;
+    m_bDragging = m_pDockSite != nullptr;
     m_bForceFrame = FALSE;
+}
+
+void CDockContext::StartDrag(CPoint pt)
+{
+    InitLoop();
+    if (!m_bDragging) return;
     m_ptLast = pt;
 
     // The three shapes the bar can take, at the bar's place.
@@ -121,7 +119,12 @@ void CDockContext::StartDrag(CPoint pt)
     MoveToHold(m_rectDragHorz, pt);
     MoveToHold(m_rectDragVert, pt);
     MoveToHold(m_rectFrameDragHorz, pt);
+    TrackLoop();
+}
 
+void CDockContext::TrackLoop()
+{
+    if (!m_pDockSite) return;
     m_dwOverDockStyle = m_pBar->IsFloating() ? 0 : CanDock();
     m_pBar->SetCapture();
     m_pDockSite->LockWindowUpdate();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/win/wm/Geometry.h"
+#include "platform/win/wm/WinTypes.h"
 
 class CControlBar;
 class CDockBar;
@@ -44,6 +45,15 @@ public:
     CPoint m_ptMRUFloatPos;
 
 protected:
+    // The start of every drag: the frame, the sides, the theme's drag
+    // setting; marks the drag as running.
+    void InitLoop();
+    // The dock test, the capture and the drag's own loop, from the three
+    // rectangles already set; returns when the drag has ended.
+    void TrackLoop();
+    // Moves rect the shortest way so that it holds pt.
+    static void MoveToHold(CRect& rect, CPoint pt);
+
     void Move(CPoint pt);
     // Docks or floats the bar where the rectangle shows.
     void EndDrag();
@@ -59,3 +69,8 @@ protected:
 
     BOOL m_bRectShown = FALSE;
 };
+
+// The brush of alternate dots that drag outlines and drag lines are
+// inverted with (PATINVERT): it shows on any background, and inverting
+// again erases it. Made once; never deleted.
+HBRUSH AfxGetHalftoneBrush();
