@@ -78,6 +78,8 @@ GridTest::GridTest()
     InstallWindowDrawing();
     RegisterUiClasses();
     RegisterGridClasses();
+    // Saved column states of earlier runs would leak into these.
+    m_app.WriteProfileString("DLDBGrids", nullptr, nullptr);
     m_parent.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, nullptr, ::CreateSolidBrush(RGB(255, 255, 255))),
                       "parent", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
     RunUntilIdle();
