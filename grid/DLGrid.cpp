@@ -505,17 +505,11 @@ void CDLGrid::DeleteRow(int nRow)
     }
 }
 
-void CDLGrid::ReservedHook()
-{
-}
+void CDLGrid::ReservedHook() {}
 
-void CDLGrid::OnPrepareImportedRow(int)
-{
-}
+void CDLGrid::OnPrepareImportedRow(int) {}
 
-void CDLGrid::OnImportFinished()
-{
-}
+void CDLGrid::OnImportFinished() {}
 
 // ------------------------------------------------------- state, messages
 

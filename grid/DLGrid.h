@@ -43,10 +43,10 @@ enum GridRowState : int
 // Editor kinds of a column (CDLGridField::EditType).
 enum GridEditType : int
 {
-    GridEditInPlace = 0, // the grid's own in-place edit
+    GridEditInPlace = 0,  // the grid's own in-place edit
     GridEditCodeName = 1, // a code/name combo
-    GridEditDate = 2,    // a date picker (CDateTimeMC)
-    GridEditLookup = 4   // a lookup combo
+    GridEditDate = 2,     // a date picker (CDateTimeMC)
+    GridEditLookup = 4    // a lookup combo
 };
 
 // Column type codes shared with the form engine; the grid itself acts on
@@ -114,8 +114,8 @@ struct CDLGridField
     int FieldFormat = 0;   // 0 left, 1 right, 2 centre (others left)
     int IsHidden = 0;
     int IsEditable = 0;
-    int EditType = 0;          // GridEditType
-    CWnd* pEditWnd = nullptr;  // editor of kinds 1, 2, 4; owned by the grid
+    int EditType = 0;         // GridEditType
+    CWnd* pEditWnd = nullptr; // editor of kinds 1, 2, 4; owned by the grid
     CString TableName;
 };
 

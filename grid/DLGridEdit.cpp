@@ -307,15 +307,30 @@ void CDLGrid::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     int n = si.nPos;
     switch (nSBCode)
     {
-    case SB_LINEUP: n -= 1; break;
-    case SB_LINEDOWN: n += 1; break;
-    case SB_PAGEUP: n -= static_cast<int>(si.nPage); break;
-    case SB_PAGEDOWN: n += static_cast<int>(si.nPage); break;
+    case SB_LINEUP:
+        n -= 1;
+        break;
+    case SB_LINEDOWN:
+        n += 1;
+        break;
+    case SB_PAGEUP:
+        n -= static_cast<int>(si.nPage);
+        break;
+    case SB_PAGEDOWN:
+        n += static_cast<int>(si.nPage);
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: n = static_cast<int>(nPos); break;
-    case SB_TOP: n = si.nMin; break;
-    case SB_BOTTOM: n = si.nMax; break;
-    default: break;
+    case SB_THUMBTRACK:
+        n = static_cast<int>(nPos);
+        break;
+    case SB_TOP:
+        n = si.nMin;
+        break;
+    case SB_BOTTOM:
+        n = si.nMax;
+        break;
+    default:
+        break;
     }
     if (n < 0) n = 0;
     if (n > si.nMax) n = si.nMax - 1;
@@ -333,15 +348,30 @@ void CDLGrid::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     int n = si.nPos;
     switch (nSBCode)
     {
-    case SB_LINELEFT: n -= 1; break;
-    case SB_LINERIGHT: n += 1; break;
-    case SB_PAGELEFT: n -= static_cast<int>(si.nPage); break;
-    case SB_PAGERIGHT: n += static_cast<int>(si.nPage); break;
+    case SB_LINELEFT:
+        n -= 1;
+        break;
+    case SB_LINERIGHT:
+        n += 1;
+        break;
+    case SB_PAGELEFT:
+        n -= static_cast<int>(si.nPage);
+        break;
+    case SB_PAGERIGHT:
+        n += static_cast<int>(si.nPage);
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: n = static_cast<int>(nPos); break;
-    case SB_LEFT: n = si.nMin; break;
-    case SB_RIGHT: n = si.nMax; break;
-    default: break;
+    case SB_THUMBTRACK:
+        n = static_cast<int>(nPos);
+        break;
+    case SB_LEFT:
+        n = si.nMin;
+        break;
+    case SB_RIGHT:
+        n = si.nMax;
+        break;
+    default:
+        break;
     }
     if (n < 0) n = 0;
     if (n > si.nMax) n = si.nMax;

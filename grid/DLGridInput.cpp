@@ -328,9 +328,7 @@ void CDLGrid::OnLeaveRow(int nOldRow)
     InvalidateRow(nOldRow);
 }
 
-void CDLGrid::OnLeaveCol(int)
-{
-}
+void CDLGrid::OnLeaveCol(int) {}
 
 void CDLGrid::OnRowChanged()
 {
@@ -338,9 +336,7 @@ void CDLGrid::OnRowChanged()
     InvalidateRow(m_nCurRow);
 }
 
-void CDLGrid::OnColChanged()
-{
-}
+void CDLGrid::OnColChanged() {}
 
 void CDLGrid::MoveDown()
 {

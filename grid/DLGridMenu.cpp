@@ -164,8 +164,7 @@ void CDLGrid::LoadState()
     if (!pApp) return;
     BYTE* pData = nullptr;
     UINT nBytes = 0;
-    if (!pApp->GetProfileBinary(kStateSection, GetStateName(), &pData, &nBytes) || !pData)
-        return;
+    if (!pApp->GetProfileBinary(kStateSection, GetStateName(), &pData, &nBytes) || !pData) return;
     std::unique_ptr<BYTE[]> owned(pData);
     if (nBytes == 0) return;
     try

@@ -50,11 +50,16 @@ TEST_F(GridTest, HitTestsOfCellsAndBorders)
         int x, y, line, col;
     };
     const CellCase cells[] = {
-        {-1, 5, -2, -2},          {5, -1, -2, -2},
-        {W + 10, 5, -1, 0},       {5, 30, 0, -1},
-        {W, 30, 0, -1},           {W + 1, 30, 0, 0},
-        {W + 80, 30, 0, 0},       {W + 81, 30, 0, 1},
-        {W + 300, 30, 0, 2},      {W + 301, 30, 0, -2},
+        {-1, 5, -2, -2},
+        {5, -1, -2, -2},
+        {W + 10, 5, -1, 0},
+        {5, 30, 0, -1},
+        {W, 30, 0, -1},
+        {W + 1, 30, 0, 0},
+        {W + 80, 30, 0, 0},
+        {W + 81, 30, 0, 1},
+        {W + 300, 30, 0, 2},
+        {W + 301, 30, 0, -2},
         {W + 10, 24 + 3 * 24 + 5, 3, 0}, // the first line under the rows
         {W + 10, 24 + 4 * 24 + 5, -2, 0},
     };
@@ -73,7 +78,7 @@ TEST_F(GridTest, HitTestsOfCellsAndBorders)
     };
     const BorderCase borders[] = {
         {W + 80, 100, 5, 0}, {W + 79, 100, 5, 0}, {W + 81, 100, 0, -1},
-        {W + 300, 10, 5, 2}, {W, 100, 0, -1},     // the row-number edge is none
+        {W + 300, 10, 5, 2}, {W, 100, 0, -1}, // the row-number edge is none
         {50, 48, 4, -1},     {50, 47, 4, -1},     {50, 49, 0, -1},
         {50, 216, 0, -1}, // the line whose row would end at the client bottom
     };
@@ -211,10 +216,18 @@ TEST_F(GridTest, MovesOfTheCurrentCell)
         g.SetCurCell(c.fromRow, c.fromCol);
         switch (c.move)
         {
-        case Left: g.MoveLeft(); break;
-        case Right: g.MoveRight(); break;
-        case Up: g.MoveUp(); break;
-        case Down: g.MoveDown(); break;
+        case Left:
+            g.MoveLeft();
+            break;
+        case Right:
+            g.MoveRight();
+            break;
+        case Up:
+            g.MoveUp();
+            break;
+        case Down:
+            g.MoveDown();
+            break;
         }
         EXPECT_EQ(g.GetCurRow(), c.row);
         EXPECT_EQ(g.GetCurCol(), c.col);

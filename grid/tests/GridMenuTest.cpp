@@ -105,9 +105,9 @@ TEST_F(GridTest, ContextMenuItemsAndTheOwnersOwnMenu)
     };
     rightClick();
     EXPECT_EQ(g.GetCurRow(), 1); // the right button moved the current cell
-    const std::vector<CString> items = {"Add Row",   "Delete Sel Row",    "Copy",
-                                        "Find",      "FindNext",          "-",
-                                        "->Export to Excel", "->Import from Excel"};
+    const std::vector<CString> items = {
+        "Add Row",           "Delete Sel Row",     "Copy", "Find", "FindNext", "-",
+        "->Export to Excel", "->Import from Excel"};
     ASSERT_EQ(m_parent.m_menuItems.size(), items.size());
     for (size_t i = 0; i < items.size(); ++i)
         EXPECT_STREQ(m_parent.m_menuItems[i], items[i]);
@@ -135,8 +135,8 @@ class CListParentWnd : public CGridParentWnd, public IGridListOwner
 TEST_F(GridTest, ImportIsOfferedUnderARecordList)
 {
     CListParentWnd list;
-    list.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
-                  nullptr, nullptr);
+    list.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                  nullptr);
     CTestGrid g;
     ASSERT_TRUE(g.Create(CRect(0, 0, 300, 200), &list, 5));
     g.AddField("Code", "Code", GridFieldString, 80, 0, "", 0, 0, 0, nullptr, "");

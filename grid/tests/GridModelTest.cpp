@@ -30,12 +30,11 @@ TEST_F(GridTest, CommittedEditsMoveRowStatesOnce)
         int state;
     };
     const Case cases[] = {
-        {1, 0, "", GridRowBlank},      // an empty key keeps a blank row blank
-        {1, 1, "", GridRowAdded},      // any other column gives it data
-        {2, 0, "C9", GridRowAdded},    // a key text too
-        {2, 1, "more", GridRowAdded},  // later edits keep 2
-        {0, 1, "renamed", GridRowChanged},
-        {0, 2, "5", GridRowChanged},   // and 3
+        {1, 0, "", GridRowBlank},     // an empty key keeps a blank row blank
+        {1, 1, "", GridRowAdded},     // any other column gives it data
+        {2, 0, "C9", GridRowAdded},   // a key text too
+        {2, 1, "more", GridRowAdded}, // later edits keep 2
+        {0, 1, "renamed", GridRowChanged}, {0, 2, "5", GridRowChanged}, // and 3
     };
     for (const Case& c : cases)
     {

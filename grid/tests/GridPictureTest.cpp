@@ -43,7 +43,7 @@ TEST_F(GridTest, PictureOfAGridWithStatesAndAnOpenEditor)
     g.SetColumnWidth(1, 170);
     g.SetSortState(2, 0);
     g.SelectRow(3, TRUE);
-    g.Invalidate(); // filling rows and widths does not repaint by itself
+    g.Invalidate();     // filling rows and widths does not repaint by itself
     g.SetCurCell(1, 1); // opens the in-place edit on "螺栓 M8 bolt"
     RunUntilIdle();
     ASSERT_TRUE(EditVisible());

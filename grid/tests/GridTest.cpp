@@ -80,8 +80,9 @@ GridTest::GridTest()
     RegisterGridClasses();
     // Saved column states of earlier runs would leak into these.
     m_app.WriteProfileString("DLDBGrids", nullptr, nullptr);
-    m_parent.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, nullptr, ::CreateSolidBrush(RGB(255, 255, 255))),
-                      "parent", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
+    m_parent.CreateEx(
+        0, AfxRegisterWndClass(CS_DBLCLKS, nullptr, ::CreateSolidBrush(RGB(255, 255, 255))),
+        "parent", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
     RunUntilIdle();
 }
 
@@ -96,7 +97,8 @@ CTestGrid& GridTest::MakeGrid(int nRows, BOOL bEditable, CRect rc)
     m_grid = std::make_unique<CTestGrid>();
     EXPECT_TRUE(m_grid->Create(rc, &m_parent, 100, "Items"));
     m_grid->AddField("Code", "Code", GridFieldString, 80, 0, "Mate.Code", 0, 1, 0, nullptr, "Mate");
-    m_grid->AddField("Name", "Name", GridFieldString, 140, 0, "Mate.Name", 0, 1, 0, nullptr, "Mate");
+    m_grid->AddField("Name", "Name", GridFieldString, 140, 0, "Mate.Name", 0, 1, 0, nullptr,
+                     "Mate");
     m_grid->AddField("Qty", "Qty", GridFieldNumber, 80, 1, "Mate.Qty", 0, 1, 0, nullptr, "Mate");
     m_grid->AddKeyField(0);
     for (int i = 1; i <= nRows; ++i)

@@ -26,10 +26,10 @@ class CGridParentWnd : public CWnd
     DECLARE_DYNAMIC(CGridParentWnd)
 public:
     std::vector<GridNotice> m_notices;
-    int m_nFieldChanged = 0;               // WM_FIELDCHANGED (3024) from the grid
-    std::vector<CString> m_menuItems;      // texts of the menu built, "-" a separator
+    int m_nFieldChanged = 0;          // WM_FIELDCHANGED (3024) from the grid
+    std::vector<CString> m_menuItems; // texts of the menu built, "-" a separator
     std::vector<BOOL> m_menuEnabled;
-    std::vector<UINT> m_commands;          // WM_COMMAND ids that reached the parent
+    std::vector<UINT> m_commands; // WM_COMMAND ids that reached the parent
     LRESULT m_rclickAnswer = 0;
 
     // The notices with one code.
