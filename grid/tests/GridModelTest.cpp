@@ -190,9 +190,9 @@ TEST_F(GridTest, ColumnsWithoutAFittingEditorCannotBeEdited)
     g.SendMessage(WM_NOTIFY, 212, reinterpret_cast<LPARAM>(&hdr));
     EXPECT_TRUE(g.IsModified());
 
-    // The grid owns the column editors: RemoveAllFields deletes them (the
+    // The grid owns the column editors: its destruction deletes them (the
     // sanitizer would report a leak or a double delete).
-    g.RemoveAllFields();
+    g.DestroyWindow();
 }
 
 TEST_F(GridTest, EditorChangesSetTheModifiedFlagOnlyWhenTheTextChanged)
