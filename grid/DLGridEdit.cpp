@@ -1,0 +1,409 @@
+// CDLGrid: the editors of the current cell (loading, placing, committing)
+// and the scroll bars.
+//
+// A column's editor is the grid's in-place edit for kind 0 and the column's
+// own window for the other kinds, used only when it is of the class its
+// kind names. The code/name combo (kind 1) and the lookup combo (kind 4)
+// are not part of this library: until they are, such a column has no
+// editor and behaves as a column that cannot be edited.
+#include "grid/DLGrid.h"
+
+#include "common/NumberText.h"
+#include "platform/win/ctrl/StandardControls.h"
+#include "ui/controls/DateTimeMC.h"
+#include "ui/controls/PrintEdit.h"
+
+// ---------------------------------------------------------------- editors
+
+CWnd* CDLGrid::GetColumnEditor(int nCol) const
+{
+    if (nCol < 0 || nCol >= GetFieldCount()) return nullptr;
+    const CDLGridField& field = m_fields[nCol];
+    switch (field.EditType)
+    {
+    case GridEditInPlace:
+        return m_pEdit && m_pEdit->m_hWnd ? m_pEdit.get() : nullptr;
+    case GridEditDate:
+        if (field.pEditWnd && field.pEditWnd->IsKindOf(RUNTIME_CLASS(CDateTimeMC)) &&
+            field.pEditWnd->m_hWnd && ::IsWindow(field.pEditWnd->m_hWnd))
+            return field.pEditWnd;
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void CDLGrid::HideInPlaceEdit()
+{
+    if (!m_pEdit || !m_pEdit->m_hWnd) return;
+    const bool bWasVisible = m_pEdit->IsWindowVisible();
+    m_pEdit->ShowWindow(SW_HIDE);
+    if (!bWasVisible) return;
+    CRect rc;
+    m_pEdit->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    InvalidateInParents(rc);
+}
+
+void CDLGrid::RecreateInPlaceEdit(int nCol)
+{
+    if (!m_pEdit) return;
+    if (m_pEdit->m_hWnd) m_pEdit->DestroyWindow();
+    const int nFormat = GetFieldInfo(nCol).FieldFormat;
+    const DWORD dwAlign = nFormat == 2 ? ES_CENTER : nFormat == 1 ? ES_RIGHT : ES_LEFT;
+    m_pEdit->Create(WS_CHILD | WS_TABSTOP | dwAlign, CRect(0, 0, 10, 10), this,
+                    IDC_GRID_INPLACE_EDIT);
+    m_pEdit->SetFont(&m_fontNormal, FALSE);
+}
+
+void CDLGrid::BeginEdit()
+{
+    if (!IsCurCellValid() || !m_bEditable || !m_fields[m_nCurCol].IsEditable) return;
+    const CDLGridField& field = m_fields[m_nCurCol];
+    CString strText = GetCurCellText();
+    switch (field.EditType)
+    {
+    case GridEditInPlace:
+        HideInPlaceEdit();
+        RecreateInPlaceEdit(m_nCurCol);
+        if (IsNumericFieldType(field.FieldType)) RemoveCommas(strText);
+        if (m_pEdit->m_hWnd)
+        {
+            m_pEdit->SetWindowText(strText);
+            m_pEdit->SendMessage(EM_SETMODIFY, FALSE);
+        }
+        break;
+    case GridEditDate:
+        if (auto* pDate = static_cast<CDateTimeMC*>(GetColumnEditor(m_nCurCol)))
+        {
+            pDate->SetDateText(strText);
+            pDate->SetModify(FALSE);
+        }
+        break;
+    default:
+        break;
+    }
+    ShowEditor(m_nCurRow, m_nCurCol, TRUE);
+}
+
+void CDLGrid::RefreshEditor()
+{
+    if (m_nCurCol < 0 || m_nCurCol >= GetFieldCount()) return;
+    const CDLGridField& field = m_fields[m_nCurCol];
+    switch (field.EditType)
+    {
+    case GridEditInPlace:
+        if (m_pEdit && m_pEdit->m_hWnd && m_pEdit->IsWindowVisible())
+        {
+            HideInPlaceEdit();
+            RecreateInPlaceEdit(m_nCurCol);
+            if (m_pEdit->m_hWnd)
+            {
+                m_pEdit->SetWindowText(GetCurCellText());
+                m_pEdit->SendMessage(EM_SETMODIFY, FALSE);
+            }
+        }
+        break;
+    case GridEditDate:
+        if (auto* pDate = static_cast<CDateTimeMC*>(GetColumnEditor(m_nCurCol)))
+            pDate->SetDateText(GetCurCellText());
+        break;
+    default:
+        break;
+    }
+    ShowEditor(m_nCurRow, m_nCurCol, TRUE);
+}
+
+void CDLGrid::ShowEditor(int nRow, int nCol, BOOL bShow)
+{
+    if (nRow < 0 || nCol < 0 || nCol >= GetFieldCount() || !m_bEditable) return;
+    const int nLine = GetRowLine(nRow);
+    const bool bVisible = bShow && GetScreenIndexOfField(nCol) >= 0 && nLine >= 0 &&
+                          nLine < GetPageRowCount() && !m_fields[nCol].IsHidden;
+    const int nCmdShow = bVisible ? SW_SHOW : SW_HIDE;
+    const CRect rcCell = GetCellRect(nRow, nCol);
+
+    if (!m_fields[nCol].IsEditable)
+    {
+        // A cell that cannot be edited shows its text read-only, so it can
+        // still be selected and copied.
+        if (!m_pEdit || !m_pEdit->m_hWnd) return;
+        HideInPlaceEdit();
+        m_pEdit->MoveWindow(rcCell.left + 2, rcCell.top + 3, rcCell.Width() - 4,
+                            rcCell.Height() - 6);
+        if (bVisible)
+        {
+            m_pEdit->SetWindowText(GetCellText(nRow, nCol));
+            m_pEdit->SendMessage(EM_SETMODIFY, FALSE);
+        }
+        m_pEdit->ShowWindow(nCmdShow);
+        m_pEdit->SendMessage(EM_SETREADONLY, TRUE);
+        if (bVisible)
+        {
+            m_pEdit->SetFocus();
+            m_pEdit->SendMessage(EM_SETSEL, 0, 0);
+        }
+        return;
+    }
+
+    CWnd* pEditor = GetColumnEditor(nCol);
+    if (!pEditor) return;
+    switch (m_fields[nCol].EditType)
+    {
+    case GridEditInPlace:
+        HideInPlaceEdit();
+        m_pEdit->SendMessage(EM_SETREADONLY, FALSE);
+        m_pEdit->MoveWindow(rcCell.left + 1, rcCell.top + 3, rcCell.Width() - 2,
+                            rcCell.Height() - 6);
+        m_pEdit->ShowWindow(nCmdShow);
+        if (bVisible)
+        {
+            m_pEdit->SetFocus();
+            m_pEdit->SendMessage(EM_SETSEL, 0, -1);
+        }
+        break;
+    case GridEditDate:
+    {
+        const CRect rcEditor(rcCell.left + 2, rcCell.top, rcCell.right - 2, rcCell.bottom);
+        pEditor->MoveWindow(&rcEditor);
+        pEditor->ShowWindow(nCmdShow);
+        if (bVisible) pEditor->SetFocus();
+        InvalidateInParents(rcEditor);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+BOOL CDLGrid::IsEditorVisible(int nRow, int nCol) const
+{
+    if (nRow < 0 || nCol < 0 || nCol >= GetFieldCount() || !m_bEditable) return FALSE;
+    const CWnd* pEditor = GetColumnEditor(nCol);
+    return pEditor && pEditor->IsWindowVisible();
+}
+
+BOOL CDLGrid::CanDrawCellText(int nRow, int nCol)
+{
+    if (nRow != m_nCurRow || nCol != m_nCurCol) return TRUE;
+    const CWnd* pEditor = GetColumnEditor(nCol);
+    return !(pEditor && pEditor->IsWindowVisible());
+}
+
+BOOL CDLGrid::OnCellCommitted(int)
+{
+    return TRUE;
+}
+
+BOOL CDLGrid::ValidateCell(int nRow, int nCol)
+{
+    if (!IsValidCell(nRow, nCol)) return TRUE;
+    const CDLGridField& field = m_fields[nCol];
+    if (!m_bEditable || !field.IsEditable)
+    {
+        ShowEditor(nRow, nCol, FALSE);
+        return TRUE;
+    }
+
+    CWnd* pEditor = GetColumnEditor(nCol);
+    CString strText;
+    bool bHasChange = false;
+    if (pEditor && field.EditType == GridEditInPlace)
+    {
+        bHasChange = pEditor->SendMessage(EM_GETMODIFY) != 0;
+        pEditor->GetWindowText(strText);
+    }
+    else if (pEditor && field.EditType == GridEditDate)
+    {
+        bHasChange = true;
+        strText = static_cast<CDateTimeMC*>(pEditor)->GetDateTextCopy();
+    }
+    if (!bHasChange)
+    {
+        ShowEditor(nRow, nCol, FALSE);
+        return TRUE;
+    }
+
+    SetCellText(nRow, nCol, strText);
+    CDLGridRow& row = *m_rows[nRow];
+    if (row.nState == GridRowBlank && !(nCol == GetKeyColumn() && strText.IsEmpty()))
+        row.nState = GridRowAdded;
+    else if (row.nState == GridRowLoaded)
+        row.nState = GridRowChanged;
+
+    if (!OnCellCommitted(nRow))
+    {
+        // The editor keeps its text and the focus; the move is refused.
+        pEditor->SetFocus();
+        return FALSE;
+    }
+
+    if (field.EditType == GridEditInPlace)
+    {
+        pEditor->SetWindowText("");
+        pEditor->SendMessage(EM_SETMODIFY, FALSE);
+    }
+    else
+        static_cast<CDateTimeMC*>(pEditor)->SetModify(FALSE);
+
+    NotifyCell(GN_CELLCOMMITTED, nRow, nCol);
+    ShowEditor(nRow, nCol, FALSE);
+    SetFocus();
+    return TRUE;
+}
+
+// ------------------------------------------------------------ scroll bars
+
+void CDLGrid::UpdateVScrollBar()
+{
+    if (!m_hWnd) return;
+    const int nPage = GetPageRowCount();
+    const int nLive = GetLiveRowCount();
+    if (nPage < nLive)
+    {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE;
+        si.nMin = 0;
+        si.nMax = m_bEditable ? nLive : nLive - 1;
+        si.nPage = static_cast<UINT>(nPage);
+        SetScrollInfo(SB_VERT, &si, TRUE);
+        if (!(GetStyle() & WS_VSCROLL)) ShowScrollBar(SB_VERT, TRUE);
+    }
+    else if (GetStyle() & WS_VSCROLL)
+        ShowScrollBar(SB_VERT, FALSE);
+}
+
+void CDLGrid::UpdateHScrollBar()
+{
+    if (!m_hWnd) return;
+    const int nVisible = GetVisibleColumnCount();
+    if (nVisible > 0 && GetLastVisibleColumn(0) < nVisible - 1)
+    {
+        const int nPos = GetScrollPos(SB_HORZ);
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE;
+        si.nMin = 0;
+        si.nMax = nVisible - 1;
+        const int nPage = GetLastVisibleColumn(nPos) - nPos + 1;
+        si.nPage = static_cast<UINT>(nPage > 0 ? nPage : 1);
+        SetScrollInfo(SB_HORZ, &si, TRUE);
+        if (!(GetStyle() & WS_HSCROLL)) ShowScrollBar(SB_HORZ, TRUE);
+    }
+    else
+    {
+        if (GetScrollPos(SB_HORZ) != 0) SetScrollPos(SB_HORZ, 0);
+        m_nFirstCol = 0;
+        if (GetStyle() & WS_HSCROLL) ShowScrollBar(SB_HORZ, FALSE);
+    }
+}
+
+void CDLGrid::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    GetScrollInfo(SB_VERT, &si, SIF_ALL);
+    int n = si.nPos;
+    switch (nSBCode)
+    {
+    case SB_LINEUP:
+        n -= 1;
+        break;
+    case SB_LINEDOWN:
+        n += 1;
+        break;
+    case SB_PAGEUP:
+        n -= static_cast<int>(si.nPage);
+        break;
+    case SB_PAGEDOWN:
+        n += static_cast<int>(si.nPage);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        n = static_cast<int>(nPos);
+        break;
+    case SB_TOP:
+        n = si.nMin;
+        break;
+    case SB_BOTTOM:
+        n = si.nMax;
+        break;
+    default:
+        break;
+    }
+    if (n < 0) n = 0;
+    if (n > si.nMax) n = si.nMax - 1;
+    SetScrollPos(SB_VERT, n, TRUE);
+    ShowEditor(m_nCurRow, m_nCurCol, TRUE);
+    InvalidateBody();
+    CRegisterWnd::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CDLGrid::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    GetScrollInfo(SB_HORZ, &si, SIF_ALL);
+    int n = si.nPos;
+    switch (nSBCode)
+    {
+    case SB_LINELEFT:
+        n -= 1;
+        break;
+    case SB_LINERIGHT:
+        n += 1;
+        break;
+    case SB_PAGELEFT:
+        n -= static_cast<int>(si.nPage);
+        break;
+    case SB_PAGERIGHT:
+        n += static_cast<int>(si.nPage);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        n = static_cast<int>(nPos);
+        break;
+    case SB_LEFT:
+        n = si.nMin;
+        break;
+    case SB_RIGHT:
+        n = si.nMax;
+        break;
+    default:
+        break;
+    }
+    if (n < 0) n = 0;
+    if (n > si.nMax) n = si.nMax;
+    if (nSBCode != SB_ENDSCROLL)
+    {
+        SetScrollPos(SB_HORZ, n, FALSE);
+        if (GetLastVisibleColumn(n) >= GetVisibleColumnCount() - 1)
+        {
+            n = GetFirstColumnForEnd();
+            SetScrollPos(SB_HORZ, n, FALSE);
+        }
+        m_nFirstCol = n;
+        CRect rc;
+        GetClientRect(&rc);
+        InvalidateInParents(rc);
+        ShowEditor(m_nCurRow, m_nCurCol, TRUE);
+    }
+    CRegisterWnd::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CDLGrid::OnSize(UINT nType, int cx, int cy)
+{
+    CRegisterWnd::OnSize(nType, cx, cy);
+    UpdateVScrollBar();
+    UpdateHScrollBar();
+}
+
+void CDLGrid::ScrollToRow(int n)
+{
+    const int nLive = GetLiveRowCount();
+    if (n < 0) n = 0;
+    if (n > nLive) n = nLive - 1;
+    SetScrollPos(SB_VERT, n, TRUE);
+    InvalidateBody();
+}

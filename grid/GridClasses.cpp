@@ -1,0 +1,9 @@
+// The runtime classes grid/ registers at start-up.
+#include "grid/GridClasses.h"
+
+#include "grid/DLGrid.h"
+
+void RegisterGridClasses()
+{
+    AfxRegisterClass(RUNTIME_CLASS(CDLGrid));
+}

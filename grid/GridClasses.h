@@ -1,0 +1,8 @@
+// The start-up registration of the grid's runtime class, so forms can make
+// a grid from its stored class name (a static library links only the
+// object files somebody references).
+#pragma once
+
+// Adds CDLGrid to the class library's list of runtime classes; calling it
+// again does nothing more.
+void RegisterGridClasses();

@@ -1,0 +1,345 @@
+// The grid's geometry and input: the row-number width, hit tests, column
+// resizing, the corner, the moves of the current cell, refused commits and
+// the keys inside the in-place edit.
+#include "GridTest.h"
+
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/gdi/DC.h"
+#include "ui/controls/PrintEdit.h"
+
+namespace
+{
+
+int TextWidth(CDLGrid& g, const char* psz)
+{
+    CClientDC dc(&g);
+    CFont* pOld = dc.SelectObject(g.GetNormalFont());
+    CRect rc(0, 0, 0, 0);
+    dc.DrawText(psz, -1, &rc, DT_CALCRECT);
+    dc.SelectObject(pOld);
+    return rc.Width();
+}
+
+void Repaint(CDLGrid& g)
+{
+    g.Invalidate();
+    g.UpdateWindow();
+}
+
+} // namespace
+
+TEST_F(GridTest, RowNumberColumnFitsTheLastNumberOfThePage)
+{
+    // 20 rows fit: 24 + 20 * 24 pixels.
+    CTestGrid& g = MakeGrid(3, TRUE, CRect(0, 0, 400, 24 + 20 * 24 + 10));
+    ASSERT_EQ(g.GetPageRowCount(), 20);
+    Repaint(g);
+    EXPECT_EQ(g.GetRowNumberWidth(), TextWidth(g, "20") + 4);
+    g.SetRowNumberBase(1000);
+    Repaint(g);
+    EXPECT_EQ(g.GetRowNumberWidth(), TextWidth(g, "1020") + 4);
+    EXPECT_GT(TextWidth(g, "1020"), TextWidth(g, "20"));
+}
+
+TEST_F(GridTest, HitTestsOfCellsAndBorders)
+{
+    CTestGrid& g = MakeGrid(3, TRUE, CRect(10, 10, 410, 250)); // client 400 x 240
+    const int W = g.GetRowNumberWidth();
+    struct CellCase
+    {
+        int x, y, line, col;
+    };
+    const CellCase cells[] = {
+        {-1, 5, -2, -2},
+        {5, -1, -2, -2},
+        {W + 10, 5, -1, 0},
+        {5, 30, 0, -1},
+        {W, 30, 0, -1},
+        {W + 1, 30, 0, 0},
+        {W + 80, 30, 0, 0},
+        {W + 81, 30, 0, 1},
+        {W + 300, 30, 0, 2},
+        {W + 301, 30, 0, -2},
+        {W + 10, 24 + 3 * 24 + 5, 3, 0}, // the first line under the rows
+        {W + 10, 24 + 4 * 24 + 5, -2, 0},
+    };
+    for (const CellCase& c : cells)
+    {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y);
+        int line = 0, col = 0;
+        g.HitTestCell(c.x, c.y, line, col);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(col, c.col);
+    }
+
+    struct BorderCase
+    {
+        int x, y, result, col;
+    };
+    const BorderCase borders[] = {
+        {W + 80, 100, 5, 0}, {W + 79, 100, 5, 0}, {W + 81, 100, 0, -1},
+        {W + 300, 10, 5, 2}, {W, 100, 0, -1}, // the row-number edge is none
+        {50, 48, 4, -1},     {50, 47, 4, -1},     {50, 49, 0, -1},
+        {50, 216, 0, -1}, // the line whose row would end at the client bottom
+    };
+    for (const BorderCase& c : borders)
+    {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y);
+        int col = 99;
+        EXPECT_EQ(g.HitTestBorder(c.x, c.y, col), c.result);
+        if (c.result == 5)
+        {
+            EXPECT_EQ(col, c.col);
+        }
+    }
+}
+
+TEST_F(GridTest, DraggingAColumnBorder)
+{
+    CTestGrid& g = MakeGrid(3);
+    const int W = g.GetRowNumberWidth();
+    auto drag = [&](int xFrom, int xTo)
+    {
+        m_host.Clock().Advance(1000);
+        const POINT from = ClientToScreenPoint(g.m_hWnd, POINT{xFrom, 10});
+        const POINT to = ClientToScreenPoint(g.m_hWnd, POINT{xTo, 10});
+        MouseMove(from);
+        MouseDown(from);
+        Pump();
+        EXPECT_EQ(g.GetMouseMode(), 5);
+        MouseMove(to);
+        Pump();
+        MouseUp(to);
+        Pump();
+        EXPECT_EQ(g.GetMouseMode(), 0);
+    };
+    drag(W + 80, W + 110);
+    EXPECT_EQ(g.GetColumnWidth(0), 110);
+    // Past the column's own width: 2 pixels remain.
+    drag(W + 110, W - 20);
+    EXPECT_EQ(g.GetColumnWidth(0), 2);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(GridTest, TheCornerTogglesEveryRow)
+{
+    CTestGrid& g = MakeGrid(3);
+    g.SetCurCell(1, 1);
+    g.SelectRow(0, TRUE);
+    Click(2, 5);
+    EXPECT_FALSE(g.GetRow(0)->IsSelected());
+    EXPECT_TRUE(g.GetRow(1)->IsSelected());
+    EXPECT_TRUE(g.GetRow(2)->IsSelected());
+    EXPECT_EQ(g.GetCurRow(), -1);
+    EXPECT_EQ(g.GetCurCol(), -1);
+}
+
+TEST_F(GridTest, ClicksOnRowNumbersCellsAndUnderTheLastRow)
+{
+    CTestGrid& g = MakeGrid(2);
+    g.SelectRow(0, TRUE);
+    // A row number makes the row current and selects only it.
+    Click(2, 24 + 24 + 5);
+    EXPECT_EQ(g.GetCurRow(), 1);
+    EXPECT_FALSE(g.GetRow(0)->IsSelected());
+    EXPECT_TRUE(g.GetRow(1)->IsSelected());
+    // Ctrl on a cell adds to the selection; a plain click clears it.
+    const CPoint p0 = CellPoint(0, 1);
+    Click(p0.x, p0.y, ModCtrl);
+    EXPECT_TRUE(g.GetRow(0)->IsSelected());
+    EXPECT_TRUE(g.GetRow(1)->IsSelected());
+    m_parent.m_notices.clear();
+    Click(p0.x, p0.y);
+    EXPECT_EQ(g.GetSelectedCount(), 0);
+    EXPECT_EQ(g.GetCurRow(), 0);
+    EXPECT_EQ(g.GetCurCol(), 1);
+    EXPECT_EQ(m_parent.Of(static_cast<UINT>(NM_CLICK)).size(), 1u);
+
+    // The first line under the rows adds a row, then a blank last row
+    // keeps it from adding another.
+    const CPoint under = CellPoint(2, 1);
+    Click(under.x, under.y);
+    EXPECT_EQ(g.GetRowCount(), 3);
+    EXPECT_EQ(g.GetCurRow(), 2);
+    const CPoint under2 = CellPoint(3, 1);
+    Click(under2.x, under2.y);
+    EXPECT_EQ(g.GetRowCount(), 3);
+    // Two lines down is outside.
+    const CPoint far = CellPoint(5, 1);
+    Click(far.x, far.y);
+    EXPECT_EQ(g.GetRowCount(), 3);
+
+    // A read-only grid adds nothing.
+    g.SetReadOnly(TRUE);
+    g.DeleteRow(2);
+    Click(under.x, under.y);
+    EXPECT_EQ(g.GetRowCount(), 3);
+
+    // A double click on a cell tells the owner.
+    m_parent.m_notices.clear();
+    DoubleClick(p0.x, p0.y);
+    EXPECT_EQ(m_parent.Of(static_cast<UINT>(NM_DBLCLK)).size(), 1u);
+}
+
+TEST_F(GridTest, MovesOfTheCurrentCell)
+{
+    CTestGrid& g = MakeGrid(3);
+    g.SetRowState(1, GridRowDeleted);
+    enum Move
+    {
+        Left,
+        Right,
+        Up,
+        Down
+    };
+    struct Case
+    {
+        const char* what;
+        int fromRow, fromCol;
+        Move move;
+        int row, col, rows;
+    };
+    const Case cases[] = {
+        {"left wraps to the last column of the previous live row", 2, 0, Left, 0, 2, 3},
+        {"right wraps to the next live row", 0, 2, Right, 2, 0, 3},
+        {"up skips the deleted row", 2, 1, Up, 0, 1, 3},
+        {"down skips it too", 0, 1, Down, 2, 1, 3},
+        {"down from the last row adds one", 2, 1, Down, 3, 0, 4},
+        {"down from a blank last row stays in it", 3, 2, Down, 3, 0, 4},
+        {"right past a blank last row returns to its first cell", 3, 2, Right, 3, 0, 4},
+        {"left on the first live row stays on it", 0, 0, Left, 0, 2, 4},
+        {"up on row 0 does nothing", 0, 1, Up, 0, 1, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g.SetCurCell(c.fromRow, c.fromCol);
+        switch (c.move)
+        {
+        case Left:
+            g.MoveLeft();
+            break;
+        case Right:
+            g.MoveRight();
+            break;
+        case Up:
+            g.MoveUp();
+            break;
+        case Down:
+            g.MoveDown();
+            break;
+        }
+        EXPECT_EQ(g.GetCurRow(), c.row);
+        EXPECT_EQ(g.GetCurCol(), c.col);
+        EXPECT_EQ(g.GetRowCount(), c.rows);
+    }
+    EXPECT_TRUE(EditVisible()); // the blank row's first cell is open
+
+    // An editable grid skips columns that cannot be edited.
+    g.RemoveAllFields();
+    g.AddField("Code", "Code", GridFieldString, 80, 0, "", 0, 1, 0, nullptr, "");
+    g.AddField("Name", "Name", GridFieldString, 80, 0, "", 0, 0, 0, nullptr, "");
+    g.AddField("Qty", "Qty", GridFieldNumber, 80, 0, "", 0, 1, 0, nullptr, "");
+    g.AddKeyField(0);
+    g.SetCurCell(0, 0);
+    g.MoveRight();
+    EXPECT_EQ(g.GetCurCol(), 2);
+    g.MoveLeft();
+    EXPECT_EQ(g.GetCurCol(), 0);
+
+    // A read-only grid neither skips nor adds.
+    g.SetReadOnly(TRUE);
+    g.MoveRight();
+    EXPECT_EQ(g.GetCurCol(), 1);
+    g.SetCurCell(3, 2);
+    g.SetCellText(3, 0, "C4");
+    g.MoveDown();
+    g.MoveRight();
+    EXPECT_EQ(g.GetCurRow(), 3);
+    EXPECT_EQ(g.GetCurCol(), 0);
+    EXPECT_EQ(g.GetRowCount(), 4);
+}
+
+TEST_F(GridTest, ARefusedCommitKeepsTheCellAndItsText)
+{
+    CTestGrid& g = MakeGrid(2);
+    const CPoint p01 = CellPoint(0, 1);
+    Click(p01.x, p01.y);
+    ASSERT_TRUE(EditVisible());
+    Type("abc");
+    g.m_bRefuseCommit = TRUE;
+    m_parent.m_notices.clear();
+    const CPoint p12 = CellPoint(1, 2);
+    Click(p12.x, p12.y);
+    EXPECT_EQ(g.GetCurRow(), 0);
+    EXPECT_EQ(g.GetCurCol(), 1);
+    EXPECT_TRUE(EditVisible());
+    EXPECT_STREQ(EditText(), "abc");
+    EXPECT_TRUE(m_parent.Of(GN_CELLCOMMITTED).empty());
+    EXPECT_EQ(m_parent.Of(static_cast<UINT>(NM_CLICK)).size(), 1u); // the click still went out
+
+    g.m_bRefuseCommit = FALSE;
+    Click(p12.x, p12.y);
+    EXPECT_EQ(g.GetCurRow(), 1);
+    EXPECT_STREQ(g.GetCellText(0, 1), "abc");
+    EXPECT_EQ(g.GetRowState(0), GridRowChanged);
+    ASSERT_EQ(m_parent.Of(GN_CELLCOMMITTED).size(), 1u);
+}
+
+TEST_F(GridTest, KeysInsideTheInPlaceEdit)
+{
+    CTestGrid& g = MakeGrid(3);
+    g.SetCellText(0, 1, "line one\nline two");
+    g.SetCellText(0, 2, "1,234.5");
+    g.SetCurCell(0, 2);
+    EXPECT_STREQ(EditText(), "1234.5"); // numbers lose their separators
+    g.SetCurCell(0, 1);
+    Pump();
+    ASSERT_TRUE(EditVisible());
+
+    // Up and Down move even inside a multi-line text.
+    Press(VK_DOWN);
+    EXPECT_EQ(g.GetCurRow(), 1);
+    Press(VK_UP);
+    EXPECT_EQ(g.GetCurRow(), 0);
+
+    // Left moves the caret until it stands before the first character.
+    g.SetCurCell(1, 1); // "Name 2"
+    Pump();
+    Press(VK_HOME);
+    Press(VK_RIGHT);
+    Press(VK_LEFT);
+    EXPECT_EQ(g.GetCurCol(), 1);
+    Press(VK_LEFT);
+    EXPECT_EQ(g.GetCurCol(), 0);
+    // Right at the end of the text moves on; Enter does as Right.
+    Press(VK_END);
+    Press(VK_RIGHT);
+    EXPECT_EQ(g.GetCurCol(), 1);
+    Type("x");
+    Press(VK_RETURN);
+    EXPECT_EQ(g.GetCurCol(), 2);
+    EXPECT_STREQ(g.GetCellText(1, 1), "x");
+
+    // Delete on the grid deletes the selected rows.
+    g.SelectRow(2, TRUE);
+    g.SetFocus();
+    Press(VK_DELETE);
+    EXPECT_EQ(g.GetRowState(2), GridRowDeleted);
+}
+
+TEST_F(GridTest, ScrollBarsFollowRowsAndColumns)
+{
+    CTestGrid& g = MakeGrid(12, FALSE, CRect(10, 10, 250, 130)); // 4 rows, 1-2 columns fit
+    Repaint(g);
+    EXPECT_TRUE(g.GetStyle() & WS_VSCROLL);
+    EXPECT_TRUE(g.GetStyle() & WS_HSCROLL);
+    int nMin = 0, nMax = 0;
+    g.GetScrollRange(SB_VERT, &nMin, &nMax);
+    EXPECT_EQ(nMax, 11); // read-only: live rows - 1
+    g.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(g.GetFirstShownColumn(), 1);
+    EXPECT_EQ(g.GetFieldOfScreenColumn(0), 1);
+    g.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(g.GetFirstShownColumn(), g.GetFirstColumnForEnd());
+}
