@@ -252,6 +252,11 @@ TEST_F(SpreadSheetFiles, WorkbookRefusesBadHeadersAndRows)
          "Number of columns in new header row cannot be less than the number of columns in "
          "previous header "
          "row"},
+        {"two equal new names",
+         [](CSpreadSheet& s) {
+             return s.AddHeaderRow(Array({"Note", "Note"}));
+         },
+         "Problems with adding headers\n"},
         {"more values than fields",
          [](CSpreadSheet& s) {
              return s.PutRow(Array({"a", "b", "c"}));
@@ -291,6 +296,17 @@ TEST_F(SpreadSheetFiles, FailedCommitLeavesTheOldWorkbook)
     EXPECT_NE(bad.GetLastErrorText(), "");
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1); // no stray file
+}
+
+TEST_F(SpreadSheetFiles, TextFileThatCannotBeWrittenSaysSo)
+{
+    CSpreadSheet sheet(CString(Path("no-such-folder/out.txt").c_str()), ",");
+    EXPECT_FALSE(sheet.AddHeaderRow(Array({"a"})));
+    EXPECT_EQ(sheet.GetLastErrorText(), "Error writing file\n");
+    sheet.BeginBatch();
+    EXPECT_TRUE(sheet.PutRow(Array({"1"})));
+    EXPECT_FALSE(sheet.Commit());
+    EXPECT_EQ(sheet.GetRowCount(), 2); // the rows stay held for another try
 }
 
 TEST_F(SpreadSheetFiles, EmptyRowsAreKeptUpToRow1000)
