@@ -12,6 +12,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev libsdl2-dev
   libpng-dev libjpeg-dev libgif-dev libtiff-dev zlib1g-dev
   libcurl4-openssl-dev libcups2-dev libsodium-dev
+  libfreexl-dev libminizip-dev libexpat1-dev libxlsxwriter-dev python3-xlwt python3-openpyxl
   cups-daemon cups-client cups-core-drivers poppler-utils
   fonts-noto-cjk fonts-dejavu-core
   opencc
