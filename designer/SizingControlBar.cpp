@@ -39,32 +39,6 @@ BOOL IsSideEdge(UINT nHit, BOOL bHorzRow)
 
 } // namespace
 
-// CSizingDockContext
-
-void CSizingDockContext::StartDrag(CPoint pt)
-{
-    InitLoop();
-    if (!m_bDragging) return;
-    m_ptLast = pt;
-    CRect rcBar;
-    m_pBar->GetWindowRect(&rcBar);
-    const CSize sizeHorz = m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_HORZDOCK);
-    const CSize sizeVert = m_pBar->CalcDynamicLayout(0, LM_VERTDOCK);
-    const CSize sizeFloat = m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH);
-    m_rectDragHorz = CRect(rcBar.TopLeft(), sizeHorz);
-    m_rectDragVert = CRect(rcBar.TopLeft(), sizeVert);
-    // The floating frame around the floating size, less the 2 pixels the
-    // bar's own frame takes on each side.
-    CRect rcFloat(0, 0, sizeFloat.cx, sizeFloat.cy);
-    ::AdjustWindowRectEx(&rcFloat, WS_POPUP | WS_CAPTION | WS_THICKFRAME, FALSE, WS_EX_TOOLWINDOW);
-    rcFloat.DeflateRect(2, 2);
-    m_rectFrameDragHorz = CRect(rcBar.TopLeft(), rcFloat.Size());
-    MoveToHold(m_rectDragHorz, pt);
-    MoveToHold(m_rectDragVert, pt);
-    MoveToHold(m_rectFrameDragHorz, pt);
-    TrackLoop();
-}
-
 // CSizingControlBar
 
 IMPLEMENT_DYNAMIC(CSizingControlBar, CControlBar)

@@ -22,9 +22,11 @@ class CSizingDockContext : public CDockContext
 {
 public:
     explicit CSizingDockContext(CControlBar* pBar) : CDockContext(pBar) {}
-    // The class library's drag, with the docked and floating rectangles
-    // taken from the bar's own sizes.
-    void StartDrag(CPoint pt) override;
+
+protected:
+    // The standard drag; the floating rectangle leaves out the 2 pixels the
+    // bar's own frame takes on each side.
+    int FloatingFrameInset() const override { return 2; }
 };
 
 // Edge bits of m_dwEdgeStyle.

@@ -304,34 +304,8 @@ void CDLGrid::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     GetScrollInfo(SB_VERT, &si, SIF_ALL);
-    int n = si.nPos;
-    switch (nSBCode)
-    {
-    case SB_LINEUP:
-        n -= 1;
-        break;
-    case SB_LINEDOWN:
-        n += 1;
-        break;
-    case SB_PAGEUP:
-        n -= static_cast<int>(si.nPage);
-        break;
-    case SB_PAGEDOWN:
-        n += static_cast<int>(si.nPage);
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        n = static_cast<int>(nPos);
-        break;
-    case SB_TOP:
-        n = si.nMin;
-        break;
-    case SB_BOTTOM:
-        n = si.nMax;
-        break;
-    default:
-        break;
-    }
+    int n = ScrollRequestTarget(nSBCode, si.nPos, 1, static_cast<int>(si.nPage), static_cast<int>(nPos),
+                                si.nMin, si.nMax);
     if (n < 0) n = 0;
     if (n > si.nMax) n = si.nMax - 1;
     SetScrollPos(SB_VERT, n, TRUE);
@@ -345,34 +319,8 @@ void CDLGrid::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     GetScrollInfo(SB_HORZ, &si, SIF_ALL);
-    int n = si.nPos;
-    switch (nSBCode)
-    {
-    case SB_LINELEFT:
-        n -= 1;
-        break;
-    case SB_LINERIGHT:
-        n += 1;
-        break;
-    case SB_PAGELEFT:
-        n -= static_cast<int>(si.nPage);
-        break;
-    case SB_PAGERIGHT:
-        n += static_cast<int>(si.nPage);
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        n = static_cast<int>(nPos);
-        break;
-    case SB_LEFT:
-        n = si.nMin;
-        break;
-    case SB_RIGHT:
-        n = si.nMax;
-        break;
-    default:
-        break;
-    }
+    int n = ScrollRequestTarget(nSBCode, si.nPos, 1, static_cast<int>(si.nPage), static_cast<int>(nPos),
+                                si.nMin, si.nMax);
     if (n < 0) n = 0;
     if (n > si.nMax) n = si.nMax;
     if (nSBCode != SB_ENDSCROLL)

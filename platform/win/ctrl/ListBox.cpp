@@ -283,31 +283,10 @@ void SyncHorzBar(HWND h, ListState& s, DWORD style)
 // The top index a scroll request asks for.
 int ScrolledTop(HWND h, const ListState& s, WPARAM wParam)
 {
-    const int page = WhollyVisibleFrom(h, s, s.top);
-    switch (LOWORD(wParam))
-    {
-    case SB_LINEUP:
-        return s.top - 1;
-    case SB_LINEDOWN:
-        return s.top + 1;
-    case SB_PAGEUP:
-        return s.top - page;
-    case SB_PAGEDOWN:
-        return s.top + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-    {
-        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        GetScrollInfo(h, SB_VERT, &si);
-        return si.nTrackPos;
-    }
-    case SB_TOP:
-        return 0;
-    case SB_BOTTOM:
-        return Count(s);
-    default:
-        return s.top;
-    }
+    SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    GetScrollInfo(h, SB_VERT, &si);
+    return ScrollRequestTarget(LOWORD(wParam), s.top, 1, WhollyVisibleFrom(h, s, s.top), si.nTrackPos, 0,
+                               Count(s));
 }
 
 void EnsureVisible(HWND h, ListState& s, int index)

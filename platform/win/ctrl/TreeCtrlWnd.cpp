@@ -1258,30 +1258,9 @@ Item* NextItem(HWND h, TreeState& s, Item* item, UINT code)
 // Where a scroll request (WM_VSCROLL, WM_HSCROLL) moves a position.
 int ScrolledTo(HWND h, int bar, WPARAM wParam, int pos, int line, int page, int end)
 {
-    switch (LOWORD(wParam))
-    {
-    case SB_LINEUP:
-        return pos - line;
-    case SB_LINEDOWN:
-        return pos + line;
-    case SB_PAGEUP:
-        return pos - page;
-    case SB_PAGEDOWN:
-        return pos + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-    {
-        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        GetScrollInfo(h, bar, &si);
-        return si.nTrackPos;
-    }
-    case SB_TOP:
-        return 0;
-    case SB_BOTTOM:
-        return end;
-    default:
-        return pos;
-    }
+    SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    GetScrollInfo(h, bar, &si);
+    return ScrollRequestTarget(LOWORD(wParam), pos, line, page, si.nTrackPos, 0, end);
 }
 
 LRESULT HandleMessage(HWND h, TreeState& s, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -115,6 +115,7 @@ void CDockContext::StartDrag(CPoint pt)
     m_rectDragVert = CRect(rcBar.TopLeft(), sizeVert);
     CRect rcFloat(0, 0, sizeFloat.cx, sizeFloat.cy);
     ::AdjustWindowRectEx(&rcFloat, WS_POPUP | WS_CAPTION | WS_THICKFRAME, FALSE, WS_EX_TOOLWINDOW);
+    rcFloat.DeflateRect(FloatingFrameInset(), FloatingFrameInset());
     m_rectFrameDragHorz = CRect(rcBar.TopLeft(), rcFloat.Size());
     MoveToHold(m_rectDragHorz, pt);
     MoveToHold(m_rectDragVert, pt);

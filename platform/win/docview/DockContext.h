@@ -45,6 +45,10 @@ public:
     CPoint m_ptMRUFloatPos;
 
 protected:
+    // How much smaller than a floating frame around the bar's floating size
+    // the floating drag rectangle is, on each side: 0 here; a bar whose own
+    // frame takes room inside the floating frame says how much.
+    virtual int FloatingFrameInset() const { return 0; }
     // The start of every drag: the frame, the sides, the theme's drag
     // setting; marks the drag as running.
     void InitLoop();

@@ -203,6 +203,30 @@ POINT ToBarCoordinates(HWND hWnd, int nBar, POINT screen)
 
 } // namespace winsys
 
+int ScrollRequestTarget(UINT nCode, int pos, int line, int page, int track, int first, int last)
+{
+    switch (nCode)
+    {
+    case SB_LINEUP:
+        return pos - line;
+    case SB_LINEDOWN:
+        return pos + line;
+    case SB_PAGEUP:
+        return pos - page;
+    case SB_PAGEDOWN:
+        return pos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return track;
+    case SB_TOP:
+        return first;
+    case SB_BOTTOM:
+        return last;
+    default:
+        return pos;
+    }
+}
+
 int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
 {
     winsys::BarState* s = winsys::FindBar(hWnd, nBar);

@@ -90,6 +90,12 @@ using LPCSCROLLINFO = const SCROLLINFO*;
 
 // Sets what fMask names and returns the position after clamping; 0 when
 // hWnd is not a window or nBar is not a bar.
+// Where a scroll request (the LOWORD of WM_HSCROLL or WM_VSCROLL) moves a
+// position: a line or a page either way, the thumb's place (track), the
+// first or the last position. Any other code (SB_ENDSCROLL) leaves pos.
+// Clamping is the caller's.
+int ScrollRequestTarget(UINT nCode, int pos, int line, int page, int track, int first, int last);
+
 int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw);
 // Reads what fMask names; FALSE when hWnd is not a window, nBar is not a
 // bar or fMask names nothing.
