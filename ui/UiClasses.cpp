@@ -1,6 +1,7 @@
 // The runtime classes ui/ registers at start-up.
 #include "ui/UiClasses.h"
 
+#include "ui/controls/DLImgCtrl.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/GroupBoxMC.h"
 #include "ui/controls/MyButton.h"
@@ -16,7 +17,8 @@ void RegisterUiClasses()
         RUNTIME_CLASS(CMyButton),    RUNTIME_CLASS(CRegisterWnd),  RUNTIME_CLASS(CPrintEdit),
         RUNTIME_CLASS(CNotesEdit),   RUNTIME_CLASS(CReadOnlyEdit), RUNTIME_CLASS(CPasswordEdit),
         RUNTIME_CLASS(CPrintButton), RUNTIME_CLASS(CPrintCheck),   RUNTIME_CLASS(CPrintStatic),
-        RUNTIME_CLASS(CGroupBoxMC),  RUNTIME_CLASS(CDateTimeMC),   RUNTIME_CLASS(CShockwaveFlash)};
+        RUNTIME_CLASS(CGroupBoxMC),  RUNTIME_CLASS(CDateTimeMC),   RUNTIME_CLASS(CShockwaveFlash),
+        RUNTIME_CLASS(CDLImgCtrl)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

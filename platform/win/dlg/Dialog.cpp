@@ -8,9 +8,7 @@
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/res/Resource.h"
-#include "platform/win/wm/WindowHost.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cerrno>
 #include <cstdint>
@@ -334,23 +332,6 @@ LRESULT CDialog::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM
 {
     HWND h = ::GetDlgItem(m_hWnd, nID);
     return h ? ::SendMessage(h, message, wParam, lParam) : 0;
-}
-
-void CDialog::CenterWindow(CWnd* pAlternateOwner)
-{
-    HWND hOwner = pAlternateOwner ? pAlternateOwner->GetSafeHwnd() : ::GetWindow(m_hWnd, GW_OWNER);
-    const SIZE screen = GetScreenSize();
-    RECT area{0, 0, screen.cx, screen.cy};
-    if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner)) ::GetWindowRect(hOwner, &area);
-    RECT rc;
-    GetWindowRect(&rc);
-    const LONG cx = rc.right - rc.left;
-    const LONG cy = rc.bottom - rc.top;
-    LONG x = (area.left + area.right - cx) / 2;
-    LONG y = (area.top + area.bottom - cy) / 2;
-    x = std::clamp<LONG>(x, 0, std::max<LONG>(0, screen.cx - cx));
-    y = std::clamp<LONG>(y, 0, std::max<LONG>(0, screen.cy - cy));
-    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)

@@ -72,8 +72,6 @@ public:
     UINT IsDlgButtonChecked(int nIDButton) const;
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
     LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-    // Centres the dialog over its owner (or pAlternateOwner), else the screen.
-    void CenterWindow(CWnd* pAlternateOwner = nullptr);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

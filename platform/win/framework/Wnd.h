@@ -248,6 +248,10 @@ public:
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    // Centres a top-level window over its owner (or pAlternateOwner) when
+    // that is visible and not minimised, else over the screen; it stays on
+    // the screen.
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
 
     // Painting.
     void Invalidate(BOOL bErase = TRUE);

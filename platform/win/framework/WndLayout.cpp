@@ -1,6 +1,10 @@
-// CWnd: laying out child bars through WM_SIZEPARENT, and the one window
-// whose updates are locked.
+// CWnd: laying out child bars through WM_SIZEPARENT, centring a window,
+// and the one window whose updates are locked.
 #include "platform/win/framework/Wnd.h"
+
+#include "platform/win/wm/WindowHost.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -89,4 +93,21 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
         AfxRepositionWindow(&layout, hWndLeftOver, &layout.rect);
     }
     if (layout.hDWP) ::EndDeferWindowPos(layout.hDWP);
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner)
+{
+    HWND hOwner = pAlternateOwner ? pAlternateOwner->GetSafeHwnd() : ::GetWindow(m_hWnd, GW_OWNER);
+    const SIZE screen = GetScreenSize();
+    RECT area{0, 0, screen.cx, screen.cy};
+    if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner)) ::GetWindowRect(hOwner, &area);
+    RECT rc;
+    GetWindowRect(&rc);
+    const LONG cx = rc.right - rc.left;
+    const LONG cy = rc.bottom - rc.top;
+    LONG x = (area.left + area.right - cx) / 2;
+    LONG y = (area.top + area.bottom - cy) / 2;
+    x = std::clamp<LONG>(x, 0, std::max<LONG>(0, screen.cx - cx));
+    y = std::clamp<LONG>(y, 0, std::max<LONG>(0, screen.cy - cy));
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
