@@ -3,6 +3,8 @@
 // and the fixture files beside the tests.
 #pragma once
 
+#include "platform/base/tests/TempFolder.h"
+
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 
@@ -18,20 +20,6 @@
 
 #include <unistd.h>
 
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fabdata-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    std::string Path(const char* name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline CString SqliteConnectionString(const std::string& path)
 {

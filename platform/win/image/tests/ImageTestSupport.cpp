@@ -348,19 +348,6 @@ Bytes MakeTiff(int cx, int cy, const std::vector<DWORD>& argb, bool withAlpha)
     return ReadAll(path);
 }
 
-TempFolder::TempFolder()
-{
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/fabimgXXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    m_dir = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-}
-
 Bytes ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,8 @@
 // and JPEG through the program's own writer.
 #pragma once
 
+#include "platform/base/tests/TempFolder.h"
+
 #include "platform/win/image/ImageCodec.h"
 
 #include <cstdint>
@@ -79,16 +81,6 @@ Bytes MakeTiff(int cx, int cy, const std::vector<DWORD>& argb, bool withAlpha);
 
 // A fresh folder for files a test writes; removed with its content when the
 // object goes.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    std::string Path(const char* name) const { return m_dir + "/" + name; }
-
-private:
-    std::string m_dir;
-};
 
 Bytes ReadAll(const std::string& path);
 bool FileExists(const std::string& path);

@@ -17,27 +17,6 @@ extern char** environ;
 namespace printtest
 {
 
-TempFolder::TempFolder()
-{
-    std::string templ = (std::filesystem::temp_directory_path() / "fab-print-test-XXXXXX").string();
-    if (mkdtemp(templ.data())) m_path = templ;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-}
-
-std::vector<std::string> TempFolder::Entries() const
-{
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(m_path, ec))
-        out.push_back(e.path().filename().string());
-    return out;
-}
-
 bool FileExists(const std::string& path)
 {
     std::error_code ec;

@@ -3,6 +3,8 @@
 // private CUPS scheduler scripts/cups-test-server.sh starts.
 #pragma once
 
+#include "platform/base/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,22 +14,7 @@ namespace printtest
 {
 
 // A new empty folder, removed with its contents when the object goes.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    // The names of the files in the folder.
-    std::vector<std::string> Entries() const;
-
-private:
-    std::string m_path;
-};
+using ::TempFolder;
 
 struct PdfPage
 {
