@@ -22,8 +22,7 @@ CLookData::CLookData()
       m_crAppWorkspace(::GetSysColor(COLOR_APPWORKSPACE)),
       m_crWindowFrame(::GetSysColor(COLOR_WINDOWFRAME)),
       m_crHighlight(::GetSysColor(COLOR_HIGHLIGHT)),
-      m_crWindowText(::GetSysColor(COLOR_WINDOWTEXT)),
-      m_crGrayText(::GetSysColor(COLOR_GRAYTEXT)),
+      m_crWindowText(::GetSysColor(COLOR_WINDOWTEXT)), m_crGrayText(::GetSysColor(COLOR_GRAYTEXT)),
       m_crHighlightText(::GetSysColor(COLOR_HIGHLIGHTTEXT)), m_crAccent(RGB(0, 0, 255)),
       m_cxEdge(::GetSystemMetrics(SM_CXEDGE)), m_cyEdge(::GetSystemMetrics(SM_CYEDGE)),
       m_cxBorder(::GetSystemMetrics(SM_CXBORDER)), m_cxScreen(::GetSystemMetrics(SM_CXSCREEN)),
@@ -52,7 +51,8 @@ void CLookData::CreateFonts()
     horz.lfItalic = menu.lfItalic;
     std::strncpy(horz.lfFaceName, menu.lfFaceName, sizeof(horz.lfFaceName) - 1);
     HDC hdc = ::GetDC(nullptr);
-    horz.lfCharSet = static_cast<BYTE>(hdc ? ::GetTextCharsetInfo(hdc, nullptr, 0) : DEFAULT_CHARSET);
+    horz.lfCharSet =
+        static_cast<BYTE>(hdc ? ::GetTextCharsetInfo(hdc, nullptr, 0) : DEFAULT_CHARSET);
     if (hdc) ::ReleaseDC(nullptr, hdc);
     m_fontHorz.DeleteObject();
     m_fontHorz.CreateFontIndirect(&horz);

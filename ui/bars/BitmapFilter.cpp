@@ -111,8 +111,8 @@ BOOL CFilterBitmap::ApplyFilters(const CBitmapFilter* const* pFilters, int nCoun
     HDC hScreen = ::GetDC(nullptr);
     BITMAPINFO bmi = TopDownHeader(cx, cy);
     std::vector<BYTE> source(static_cast<size_t>(cx) * static_cast<size_t>(cy) * 4);
-    const int nLines = ::GetDIBits(hScreen, hOld, 0, static_cast<UINT>(cy), source.data(), &bmi,
-                                   DIB_RGB_COLORS);
+    const int nLines =
+        ::GetDIBits(hScreen, hOld, 0, static_cast<UINT>(cy), source.data(), &bmi, DIB_RGB_COLORS);
     if (nLines != cy)
     {
         ::ReleaseDC(nullptr, hScreen);

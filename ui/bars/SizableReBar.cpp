@@ -44,7 +44,8 @@ BOOL CSizableReBar::Create(CWnd* pParentWnd, UINT nID, DWORD dwStyle)
     m_dwStyle = dwStyle & CBRS_ALL;
     LPCTSTR pszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
                                            ::GetSysColorBrush(COLOR_BTNFACE));
-    return CWnd::Create(pszClass, nullptr, (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | WS_CLIPCHILDREN,
+    return CWnd::Create(pszClass, nullptr,
+                        (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | WS_CLIPCHILDREN,
                         CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 

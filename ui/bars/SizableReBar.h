@@ -24,9 +24,9 @@ class CSizableReBar : public CControlBar
 public:
     struct BandRecord
     {
-        UINT nID;          // the control identifier of the band's window
-        char szName[260];  // shown in the context menu; empty: not listed
-        BOOL bCannotHide;  // listed grayed
+        UINT nID;         // the control identifier of the band's window
+        char szName[260]; // shown in the context menu; empty: not listed
+        BOOL bCannotHide; // listed grayed
     };
 
     CSizableReBar() = default;

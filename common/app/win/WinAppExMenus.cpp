@@ -153,9 +153,9 @@ void CWinAppEx::LoadStdProfileSettings(UINT nMaxMRU)
     CWinApp::LoadStdProfileSettings(nMaxMRU);
     CRecentFileList* pOld = m_pRecentFileList;
     if (!pOld) return;
-    auto* pNew = new CRecentFileListEx(pOld->m_nStart, pOld->m_strSectionName,
-                                       pOld->m_strEntryFormat, pOld->m_nSize,
-                                       pOld->m_nMaxDisplayLength);
+    auto* pNew =
+        new CRecentFileListEx(pOld->m_nStart, pOld->m_strSectionName, pOld->m_strEntryFormat,
+                              pOld->m_nSize, pOld->m_nMaxDisplayLength);
     for (int i = 0; i < pOld->m_nSize; ++i)
         (*pNew)[i] = (*pOld)[i];
     m_pRecentFileList = pNew;
@@ -169,7 +169,8 @@ void CRecentFileListEx::UpdateMenu(CCmdUI* pCmdUI)
     CWinAppEx* pApp = AfxGetAppEx();
     if (!pApp) return;
     for (int i = 0; i < m_nSize && !m_arrNames[static_cast<size_t>(i)].IsEmpty(); ++i)
-        pApp->SetMenuImageFromFile(nFirst + static_cast<UINT>(i), m_arrNames[static_cast<size_t>(i)]);
+        pApp->SetMenuImageFromFile(nFirst + static_cast<UINT>(i),
+                                   m_arrNames[static_cast<size_t>(i)]);
 }
 
 BOOL TrackPopupMenuWithState(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pOwner,

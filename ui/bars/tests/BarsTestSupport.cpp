@@ -55,10 +55,11 @@ std::vector<TBBUTTONEX> SampleRecords()
         r.bInitiallyVisible = shown;
         return r;
     };
-    return {Button(0, ID_FILE_NEW, 1),   Button(1, ID_FILE_OPEN, 1), Button(2, ID_FILE_SAVE, 1),
-            Button(0, 0, 1),             Button(3, ID_EDIT_CUT, 1),  Button(4, ID_EDIT_COPY, 1),
-            Button(5, ID_FILE_PRINT, 1), Button(0, 0, 1),            Button(6, ID_APP_ABOUT, 1),
-            Button(7, ID_EDIT_FIND, 0)};
+    return {Button(0, ID_FILE_NEW, 1),   Button(1, ID_FILE_OPEN, 1),
+            Button(2, ID_FILE_SAVE, 1),  Button(0, 0, 1),
+            Button(3, ID_EDIT_CUT, 1),   Button(4, ID_EDIT_COPY, 1),
+            Button(5, ID_FILE_PRINT, 1), Button(0, 0, 1),
+            Button(6, ID_APP_ABOUT, 1),  Button(7, ID_EDIT_FIND, 0)};
 }
 
 COLORREF ScreenPixel(HWND hWnd, int x, int y)

@@ -90,7 +90,8 @@ protected:
         switch (message)
         {
         case WM_REBAR_CONTEXTMENU:
-            reinterpret_cast<CMenu*>(wParam)->AppendMenu(MF_STRING, ID_CHILD_ITEM, "子项 Child item");
+            reinterpret_cast<CMenu*>(wParam)->AppendMenu(MF_STRING, ID_CHILD_ITEM,
+                                                         "子项 Child item");
             return 0;
         case WM_REBAR_CHEVRONPUSHED:
             m_chevrons.emplace_back(*reinterpret_cast<RECT*>(wParam));
@@ -185,7 +186,8 @@ protected:
     {
         InstallWindowDrawing();
         RegisterSampleResources();
-        m_probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+        m_probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, CRect(0, 0, 1, 1), nullptr,
+                         0);
     }
     ~SizableReBarTest() override
     {
@@ -206,8 +208,8 @@ protected:
         ASSERT_TRUE(m_toolBar.Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_FLYBY,
                                      AFX_IDW_TOOLBAR));
         ASSERT_TRUE(m_toolBar.LoadToolBar(IDR_SAMPLE_BAR24));
-        ASSERT_TRUE(m_rebar.AddBar(&m_toolBar, nullptr, nullptr,
-                                   RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP, "工具栏 Tool bar"));
+        ASSERT_TRUE(m_rebar.AddBar(&m_toolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP,
+                                   "工具栏 Tool bar"));
         m_toolBar.InitToolBar();
         ASSERT_TRUE(m_findBar.Create(m_pFrame, IDD_SAMPLE_INPUT,
                                      WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, ID_FIND_BAR));
@@ -215,9 +217,9 @@ protected:
                                    &m_findBar, 0xFFFF));
         ASSERT_TRUE(m_rebar.AddBar(&m_findBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_BREAK,
                                    "查询栏 Find bar", TRUE));
-        ASSERT_TRUE(m_items.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)),
-                                     "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 24), m_pFrame,
-                                     ID_CHILD_BAND));
+        ASSERT_TRUE(m_items.CreateEx(
+            0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)), "",
+            WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 24), m_pFrame, ID_CHILD_BAND));
         ASSERT_TRUE(m_rebar.AddBar(&m_items, nullptr, nullptr, RBBS_GRIPPERALWAYS));
         m_pFrame->RecalcLayout();
         RunUntilIdle();
@@ -225,7 +227,8 @@ protected:
 
     // Right-clicks at the client point of the band window and returns the
     // items of the menu shown (empty when none), choosing with the keys.
-    std::vector<std::string> ContextMenuAt(CWnd& band, POINT pt, std::vector<UINT> keys = {VK_ESCAPE})
+    std::vector<std::string> ContextMenuAt(CWnd& band, POINT pt,
+                                           std::vector<UINT> keys = {VK_ESCAPE})
     {
         std::vector<std::string> seen;
         bool bRan = false;
@@ -266,8 +269,11 @@ TEST_F(SizableReBarTest, TheSizingEdgeFacesTheClientArea)
         DWORD align;
         int edge;
     } const cases[] = {
-        {CBRS_ALIGN_LEFT, HTRIGHT}, {CBRS_ALIGN_TOP, HTBOTTOM}, {CBRS_ALIGN_RIGHT, HTLEFT},
-        {CBRS_ALIGN_BOTTOM, HTTOP}, {0, 0},
+        {CBRS_ALIGN_LEFT, HTRIGHT},
+        {CBRS_ALIGN_TOP, HTBOTTOM},
+        {CBRS_ALIGN_RIGHT, HTLEFT},
+        {CBRS_ALIGN_BOTTOM, HTTOP},
+        {0, 0},
     };
     for (const Case& c : cases)
     {
@@ -299,7 +305,8 @@ TEST_F(SizableReBarTest, TheSizingEdgeFacesTheClientArea)
         // The fixed size counts the strip in.
         const CSize inner = bar.GetReBar().CalcFixedLayout(TRUE, TRUE);
         const CSize outer = bar.CalcFixedLayout(TRUE, TRUE);
-        EXPECT_EQ(outer.cy, inner.cy + ((c.edge == HTTOP || c.edge == HTBOTTOM) && inner.cy > 0 ? 3 : 0));
+        EXPECT_EQ(outer.cy,
+                  inner.cy + ((c.edge == HTTOP || c.edge == HTBOTTOM) && inner.cy > 0 ? 3 : 0));
         bar.DestroyWindow();
     }
 }
@@ -363,9 +370,15 @@ TEST_F(SizableReBarTest, TheContextMenuListsBandsAndTheItemsOfTheBandUnderTheCur
         CWnd* pBand;
         std::vector<std::string> items;
     } const cases[] = {
-        {"over the items band", TRUE, TRUE, &m_items,
+        {"over the items band",
+         TRUE,
+         TRUE,
+         &m_items,
          {"工具栏 Tool bar[C]", "查询栏 Find bar[G][C]", "-", "子项 Child item"}},
-        {"over the tool bar", TRUE, TRUE, &m_toolBar,
+        {"over the tool bar",
+         TRUE,
+         TRUE,
+         &m_toolBar,
          {"工具栏 Tool bar[C]", "查询栏 Find bar[G][C]"}},
         {"print preview", FALSE, TRUE, &m_items, {"子项 Child item"}},
         {"no child items", TRUE, FALSE, &m_items, {"工具栏 Tool bar[C]", "查询栏 Find bar[G][C]"}},
@@ -431,11 +444,12 @@ TEST_F(SizableReBarTest, ChevronAndChildSizeGoToTheBandWindowAndOnToTheParent)
     EXPECT_EQ(m_items.m_childSizes[0].second, CRect(20, 22, 190, 48));
 
     // Both, and anything else the rebar says, reach the frame too.
-    NMHDR other{m_rebar.GetReBar().m_hWnd, AFX_IDW_INNERREBAR, static_cast<UINT>(RBN_LAYOUTCHANGED)};
+    NMHDR other{m_rebar.GetReBar().m_hWnd, AFX_IDW_INNERREBAR,
+                static_cast<UINT>(RBN_LAYOUTCHANGED)};
     m_rebar.SendMessage(WM_NOTIFY, AFX_IDW_INNERREBAR, reinterpret_cast<LPARAM>(&other));
-    EXPECT_EQ(m_pFrame->m_rebarNotes,
-              (std::vector<UINT>{static_cast<UINT>(RBN_CHEVRONPUSHED), static_cast<UINT>(RBN_CHILDSIZE),
-                                 static_cast<UINT>(RBN_LAYOUTCHANGED)}));
+    EXPECT_EQ(m_pFrame->m_rebarNotes, (std::vector<UINT>{static_cast<UINT>(RBN_CHEVRONPUSHED),
+                                                         static_cast<UINT>(RBN_CHILDSIZE),
+                                                         static_cast<UINT>(RBN_LAYOUTCHANGED)}));
     // The tool bar's band has a chevron; the others not.
     rbbi.fMask = RBBIM_STYLE;
     ctrl.GetBandInfo(static_cast<UINT>(ctrl.IDToIndex(AFX_IDW_TOOLBAR)), &rbbi);

@@ -46,7 +46,8 @@ std::vector<COLORREF> ReadRow(CBitmap& bitmap, int x0 = 0, int count = -1, int y
     HDC hScreen = ::GetDC(nullptr);
     std::vector<BYTE> bits(static_cast<size_t>(bm.bmWidth * bm.bmHeight * 4));
     BITMAPINFO bmi{};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    bmi.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     ::GetDIBits(hScreen, bitmap, 0, static_cast<UINT>(bm.bmHeight), bits.data(), &bmi,
                 DIB_RGB_COLORS);
     ::ReleaseDC(nullptr, hScreen);
@@ -139,9 +140,9 @@ TEST_F(ToolBar24Test, ThreeImageListsFromOneBitmap)
               reinterpret_cast<LRESULT>(bar.m_ilNormal.GetSafeHandle()));
     // The corner of every image is magenta in all three bitmaps, and every
     // other pixel of the disabled one is gray.
-    for (CBitmap* pBitmap : {static_cast<CBitmap*>(&bar.m_bmpHot),
-                             static_cast<CBitmap*>(&bar.m_bmpNormal),
-                             static_cast<CBitmap*>(&bar.m_bmpDisabled)})
+    for (CBitmap* pBitmap :
+         {static_cast<CBitmap*>(&bar.m_bmpHot), static_cast<CBitmap*>(&bar.m_bmpNormal),
+          static_cast<CBitmap*>(&bar.m_bmpDisabled)})
         EXPECT_EQ(ReadRow(*pBitmap, 0, 1)[0], kMagenta);
     for (COLORREF c : ReadRow(bar.m_bmpDisabled, 0, -1, 12))
     {
@@ -249,7 +250,8 @@ TEST_F(ToolBar24Test, CustomDrawDropsTheDitherOnlyForCheckedEnabledHotButtons)
 TEST_F(ToolBar24Test, TransparentBarsShowTheParentsBackground)
 {
     CTransparentDialogBar dlgBar;
-    ASSERT_TRUE(dlgBar.Create(&m_parent, IDD_SAMPLE_INPUT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE810));
+    ASSERT_TRUE(
+        dlgBar.Create(&m_parent, IDD_SAMPLE_INPUT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE810));
     dlgBar.MoveWindow(37, 21, 200, 60);
     CStatic label;
     ASSERT_TRUE(label.Create("透明 Transparent", WS_CHILD | WS_VISIBLE, CRect(4, 4, 150, 20),
@@ -263,9 +265,8 @@ TEST_F(ToolBar24Test, TransparentBarsShowTheParentsBackground)
             << p.x << "," << p.y;
     // Statics on it draw their text on the stripes.
     HDC hdc = ::GetDC(label.m_hWnd);
-    const HBRUSH hBrush = reinterpret_cast<HBRUSH>(
-        dlgBar.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc),
-                           reinterpret_cast<LPARAM>(label.m_hWnd)));
+    const HBRUSH hBrush = reinterpret_cast<HBRUSH>(dlgBar.SendMessage(
+        WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(label.m_hWnd)));
     EXPECT_EQ(hBrush, static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)));
     EXPECT_EQ(::GetBkMode(hdc), TRANSPARENT);
     ::ReleaseDC(label.m_hWnd, hdc);
