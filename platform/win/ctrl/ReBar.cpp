@@ -557,17 +557,14 @@ void DrawChevron(HDC hdc, const RECT& rc)
     }
 }
 
-void Paint(HWND h, ReBarState& s)
+// The rebar's face and each band's bitmap or colour: what its paint starts
+// with, and what a transparent child finds when it asks the rebar to erase
+// under it.
+void PaintBackground(HWND h, const ReBarState& s, HDC hdc)
 {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(h, &ps);
     RECT client{};
     GetClientRect(h, &client);
     FillSolid(hdc, client, s.back != CLR_DEFAULT ? s.back : GetSysColor(COLOR_BTNFACE));
-    HGDIOBJ oldFont = SelectObject(hdc, FontOrDefault(s.font));
-    SetBkMode(hdc, TRANSPARENT);
-    const bool borders = (WindowStyle(h) & RBS_BANDBORDERS) != 0;
-    const COLORREF line = BlendSysColor(COLOR_BTNSHADOW, COLOR_BTNFACE, 35);
     for (const Band& b : s.bands)
     {
         if (!Visible(b) || b.rc.right <= b.rc.left) continue;
@@ -579,6 +576,23 @@ void Paint(HWND h, ReBarState& s)
         }
         else if (b.back != CLR_DEFAULT)
             FillSolid(hdc, b.rc, b.back);
+    }
+}
+
+void Paint(HWND h, ReBarState& s)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(h, &ps);
+    RECT client{};
+    GetClientRect(h, &client);
+    PaintBackground(h, s, hdc);
+    HGDIOBJ oldFont = SelectObject(hdc, FontOrDefault(s.font));
+    SetBkMode(hdc, TRANSPARENT);
+    const bool borders = (WindowStyle(h) & RBS_BANDBORDERS) != 0;
+    const COLORREF line = BlendSysColor(COLOR_BTNSHADOW, COLOR_BTNFACE, 35);
+    for (const Band& b : s.bands)
+    {
+        if (!Visible(b) || b.rc.right <= b.rc.left) continue;
         int x = b.rc.left;
         if (HasGrip(b))
         {
@@ -648,6 +662,8 @@ LRESULT Handle(HWND h, ReBarState& s, UINT msg, WPARAM wParam, LPARAM lParam)
         Layout(h, s);
         return 0;
     case WM_ERASEBKGND:
+        // The paint fills everything; a child's erase gets the background.
+        if (wParam) PaintBackground(h, s, reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_PAINT:
         Paint(h, s);

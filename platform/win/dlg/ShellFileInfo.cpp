@@ -39,6 +39,7 @@ const FileType kTypes[] = {
     {"png;jpg;jpeg;bmp;gif;ico", "Picture", Glyph::Picture, RGB(150, 80, 180)},
     {"zip;gz;tar;7z;bz2;xz", "Archive", Glyph::Box, RGB(160, 120, 60)},
     {"mdb;db;sqlite;sql;bak", "Database", Glyph::Box, RGB(30, 140, 160)},
+    {"edb", "Accounts", Glyph::Box, RGB(190, 60, 120)},
 };
 
 std::uint32_t Argb(COLORREF c)
