@@ -272,6 +272,8 @@ void CPropTreeItemEdit::OnKillFocus() { EndEdit(); }
 namespace
 {
 
+const char kMoreColors[] = "More Colors";
+
 struct PaletteEntry
 {
     COLORREF crColor;
@@ -363,6 +365,21 @@ void CPropTreeItemColor::OpenEditor()
                       rc.Height(), rows.m_hWnd, nullptr))
             return;
         m_rcButton = CRect(40, 94, 110, 114);
+        // A font wider than the button's 70 pixels widens it about its
+        // centre, so that its text is not cut.
+        CClientDC dc(this);
+        CFont* pOldFont = dc.SelectObject(CPropTree::GetNormalFont());
+        const int cxText = dc.GetTextExtent(CString(kMoreColors)).cx + 8;
+        dc.SelectObject(pOldFont);
+        if (cxText > m_rcButton.Width())
+        {
+            CRect rcClient;
+            GetClientRect(&rcClient);
+            const int cx = std::min<int>(cxText, rcClient.Width() - 2);
+            const int xCentre = m_rcButton.CenterPoint().x;
+            m_rcButton.left = std::max(1, xCentre - cx / 2);
+            m_rcButton.right = m_rcButton.left + cx;
+        }
     }
     m_nHotSwatch = -1;
     m_bOverButton = FALSE;
@@ -388,7 +405,7 @@ void CPropTreeItemColor::OnPaint()
     dc.SetBkMode(TRANSPARENT);
     CRect rcButton = m_rcButton;
     dc.FillSolidRect(rcButton, ::GetSysColor(COLOR_BTNFACE));
-    dc.DrawText("More Colors", rcButton, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    dc.DrawText(kMoreColors, rcButton, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     dc.DrawEdge(rcButton, m_bOverButton ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     dc.SelectObject(pOldFont);
 }

@@ -6,6 +6,7 @@
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/res/Resource.h"
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/ScrollBar.h"
 #include "platform/win/wm/WinKeys.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 
-#include "platform/win/res/Resource.h"
 
 IMPLEMENT_DYNAMIC(CPropTreeRows, CWnd)
 

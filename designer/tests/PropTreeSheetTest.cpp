@@ -371,6 +371,23 @@ TEST_F(PropSheetTest, PictureOfTheSheetShowingADataFieldWithAListOpen)
     ASSERT_TRUE(SaveScreenImage(rc, path.c_str()));
     std::printf("property sheet picture: %s\n", path.c_str());
     pSummary->ShowDropDown(FALSE);
+    pSummary->EndEdit();
+
+    // The colour popup of "Frame Color", the pointer over "More Colors".
+    auto* pColor = static_cast<CPropTreeItemColor*>(Row(CPropTreeSheet::kPageFrame, "Frame Color"));
+    pColor->BeginEdit();
+    RunUntilIdle();
+    ASSERT_TRUE(pColor->IsWindowVisible());
+    const CPoint pt = pColor->GetButtonRect().CenterPoint();
+    pColor->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    RunUntilIdle();
+    const std::string colourPath = path.substr(0, path.size() - 4) + "-colour.png";
+    std::filesystem::remove(colourPath);
+    CRect rcPopup;
+    pColor->GetWindowRect(&rcPopup);
+    rc.UnionRect(rc, rcPopup);
+    ASSERT_TRUE(SaveScreenImage(rc, colourPath.c_str()));
+    std::printf("colour popup picture: %s\n", colourPath.c_str());
 }
 
 } // namespace
