@@ -5,6 +5,8 @@
 
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/res/Resource.h"
+#include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinKeys.h"
 
 namespace
@@ -311,6 +313,38 @@ TEST_F(PropTreeTest, InsertAndDeleteAreAnnouncedAndAKeptRowStays)
     EXPECT_EQ(m_tree->GetVisibleHead(), nullptr);
     CPropTreeItem* pAgain = AddPage("Data");
     EXPECT_EQ(pAgain->GetCtrlID(), 1u);
+}
+
+TEST_F(PropTreeTest, SplitAndHandCursorsOverTheSplitAndTheExpandBoxes)
+{
+    MakeTree(200, 300);
+    CPropTreeItem* pPage = AddPage("Data");
+    CPropTreeItemEdit* pName = AddEdit("Name", pPage, "a");
+    Paint();
+    CPropTreeRows& rows = m_tree->GetRowsWnd();
+    const HCURSOR hSplit =
+        ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_PROPTREE_SPLIT));
+    const HCURSOR hHand = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_PROPTREE_HAND));
+    ASSERT_NE(hSplit, nullptr);
+    ASSERT_NE(hHand, nullptr);
+    struct Case
+    {
+        CPoint pt;
+        HCURSOR hExpected;
+    };
+    const Case cases[] = {
+        {CPoint(m_tree->GetColumn(), pName->GetLocation().y + 10), hSplit},
+        {ExpandPoint(pPage), hHand},
+        {LabelPoint(pName), ::LoadCursor(nullptr, IDC_ARROW)},
+    };
+    for (const Case& c : cases)
+    {
+        MouseMove(ClientToScreenPoint(rows.m_hWnd, c.pt));
+        RunUntilIdle();
+        rows.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(rows.m_hWnd),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetShownCursor(), c.hExpected) << c.pt.x << "," << c.pt.y;
+    }
 }
 
 } // namespace
