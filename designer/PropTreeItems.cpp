@@ -332,12 +332,18 @@ void CPropTreeItemColor::DrawValue(CDC* pDC, CRect& rcValue)
     CRect rcSwatch(rc.left, rc.top + 1, rc.left + rc.Height() - 2, rc.bottom);
     pDC->FillSolidRect(rcSwatch, m_crColor);
     pDC->DrawEdge(rcSwatch, EDGE_SUNKEN, BF_RECT);
-    CString strText;
-    strText.Format("RGB(%d,%d,%d)", GetRValue(m_crColor), GetGValue(m_crColor),
-                   GetBValue(m_crColor));
+    const CString strText = GetValueText();
     const BOOL bEnabled = m_pProp && m_pProp->IsWindowEnabled();
     DrawValueText(pDC, CRect(rc.left + rc.Height(), rc.top, rc.right, rc.bottom), strText,
                   bEnabled ? RGB(0, 0, 0) : ::GetSysColor(COLOR_GRAYTEXT));
+}
+
+CString CPropTreeItemColor::GetValueText() const
+{
+    CString strText;
+    strText.Format("RGB(%d,%d,%d)", GetRValue(m_crColor), GetGValue(m_crColor),
+                   GetBValue(m_crColor));
+    return strText;
 }
 
 LPARAM CPropTreeItemColor::GetValue() { return static_cast<LPARAM>(m_crColor); }

@@ -132,6 +132,8 @@ public:
     void SetValue(LPARAM lValue) override;
     void CommitEditor() override;
     void OpenEditor() override;
+    // The text drawn beside the swatch: "RGB(r,g,b)".
+    CString GetValueText() const;
 
     // The palette's colour i (0-39, eight to a row) and the swatch rectangle
     // where the popup last painted it.

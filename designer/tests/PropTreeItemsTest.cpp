@@ -143,10 +143,7 @@ TEST_F(PropTreeColorTest, PaletteEntryOfRowOneColumnFiveIsBlueAndShownAsItsRgbTe
     HDC hdc = ::GetDC(m_tree->GetRowsWnd().m_hWnd);
     EXPECT_EQ(::GetPixel(hdc, rcValue.left + 8, rcValue.top + 10), RGB(0, 0, 255));
     ::ReleaseDC(m_tree->GetRowsWnd().m_hWnd, hdc);
-    CString strText;
-    strText.Format("RGB(%d,%d,%d)", GetRValue(RGB(0, 0, 255)), GetGValue(RGB(0, 0, 255)),
-                   GetBValue(RGB(0, 0, 255)));
-    EXPECT_STREQ(strText, "RGB(0,0,255)");
+EXPECT_STREQ(m_pColor->GetValueText(), "RGB(0,0,255)");
 }
 
 TEST_F(PropTreeColorTest, MoreColorsCommitsOnceChosenOrCancelledAndFocusLossStillCommitsLater)
