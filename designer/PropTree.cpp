@@ -75,14 +75,23 @@ void CreateSharedFonts()
 CPropTreeItem::~CPropTreeItem() = default;
 
 void CPropTreeItem::DrawValue(CDC*, CRect&) {}
-int CPropTreeItem::GetRowHeight() { return kRowHeight; }
-LPARAM CPropTreeItem::GetValue() { return 0; }
+int CPropTreeItem::GetRowHeight()
+{
+    return kRowHeight;
+}
+LPARAM CPropTreeItem::GetValue()
+{
+    return 0;
+}
 void CPropTreeItem::SetValue(LPARAM) {}
 void CPropTreeItem::PlaceEditor() {}
 void CPropTreeItem::RefreshEditor() {}
 void CPropTreeItem::CommitEditor() {}
 void CPropTreeItem::OpenEditor() {}
-VARTYPE CPropTreeItem::GetValueType() { return m_vtValue; }
+VARTYPE CPropTreeItem::GetValueType()
+{
+    return m_vtValue;
+}
 
 void CPropTreeItem::Select(BOOL bSelect)
 {
@@ -122,8 +131,9 @@ int CPropTreeItem::DrawItem(CDC* pDC, const RECT& rc, int x, int y)
     m_rcValue = CRect(nSplit + 5, y - s, rc.right, y + h - 1 - s);
 
     CRect rcRow(x + 16, y - s, bTop ? rc.right : nSplit, y + h - s);
-    if (bTop) pDC->FillSolidRect(CRect(rc.left, rcRow.top, rc.right, rcRow.bottom),
-                                 ::GetSysColor(COLOR_BTNFACE));
+    if (bTop)
+        pDC->FillSolidRect(CRect(rc.left, rcRow.top, rc.right, rcRow.bottom),
+                           ::GetSysColor(COLOR_BTNFACE));
 
     // The expand box stands in the gutter whatever the depth.
     if (m_pChild)
@@ -313,8 +323,14 @@ CPropTree::~CPropTree()
     }
 }
 
-CFont* CPropTree::GetNormalFont() { return g_pNormalFont; }
-CFont* CPropTree::GetBoldFont() { return g_pBoldFont; }
+CFont* CPropTree::GetNormalFont()
+{
+    return g_pNormalFont;
+}
+CFont* CPropTree::GetBoldFont()
+{
+    return g_pBoldFont;
+}
 
 BOOL CPropTree::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
@@ -543,9 +559,15 @@ void CPropTree::RefreshItems(CPropTreeItem* pItem)
     UpdateResize();
 }
 
-void CPropTree::MoveEditors() { PlaceSubtree(&m_Root); }
+void CPropTree::MoveEditors()
+{
+    PlaceSubtree(&m_Root);
+}
 
-void CPropTree::DeselectAll() { DeselectSubtree(&m_Root); }
+void CPropTree::DeselectAll()
+{
+    DeselectSubtree(&m_Root);
+}
 
 namespace
 {
@@ -562,9 +584,15 @@ CPropTreeItem* MoveFocus(CPropTree* pProp, CPropTreeItem* pNew)
 }
 } // namespace
 
-CPropTreeItem* CPropTree::FocusFirst() { return MoveFocus(this, m_pVisibleHead); }
+CPropTreeItem* CPropTree::FocusFirst()
+{
+    return MoveFocus(this, m_pVisibleHead);
+}
 
-CPropTreeItem* CPropTree::FocusLast() { return MoveFocus(this, m_pVisibleTail); }
+CPropTreeItem* CPropTree::FocusLast()
+{
+    return MoveFocus(this, m_pVisibleTail);
+}
 
 CPropTreeItem* CPropTree::FocusPrev()
 {

@@ -272,7 +272,11 @@ public:
     CPropTreeDesc& GetDescWnd() { return m_wndDesc; }
 
     // The visible-row list, rebuilt at every paint of the rows window.
-    void ClearVisibleList() { m_pVisibleHead = nullptr; m_pVisibleTail = nullptr; }
+    void ClearVisibleList()
+    {
+        m_pVisibleHead = nullptr;
+        m_pVisibleTail = nullptr;
+    }
     void AddToVisibleList(CPropTreeItem* pItem);
     CPropTreeItem* GetVisibleHead() const { return m_pVisibleHead; }
     BOOL IsItemVisible(const CPropTreeItem* pItem) const;

@@ -48,7 +48,10 @@ CPropTreeItemCombo::~CPropTreeItemCombo()
     if (m_hWnd) DestroyWindow();
 }
 
-BOOL CPropTreeItemCombo::CreateList(DWORD dwStyle) { return CreateListWindow(dwStyle); }
+BOOL CPropTreeItemCombo::CreateList(DWORD dwStyle)
+{
+    return CreateListWindow(dwStyle);
+}
 
 BOOL CPropTreeItemCombo::CreateListWindow(DWORD dwStyle)
 {
@@ -76,7 +79,10 @@ void CPropTreeItemCombo::DrawValue(CDC* pDC, CRect& rcValue)
     DrawValueText(pDC, rcValue, strText, RGB(0, 0, 0));
 }
 
-LPARAM CPropTreeItemCombo::GetValue() { return m_nValue; }
+LPARAM CPropTreeItemCombo::GetValue()
+{
+    return m_nValue;
+}
 
 void CPropTreeItemCombo::SetValue(LPARAM lValue)
 {
@@ -87,8 +93,8 @@ void CPropTreeItemCombo::SetValue(LPARAM lValue)
 void CPropTreeItemCombo::PlaceEditor()
 {
     if (!m_hWnd || !IsWindowVisible()) return;
-    SetWindowPos(nullptr, m_rcValue.left, m_rcValue.top, m_rcValue.Width() + 1,
-                 m_rcValue.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetWindowPos(nullptr, m_rcValue.left, m_rcValue.top, m_rcValue.Width() + 1, m_rcValue.Height(),
+                 SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 void CPropTreeItemCombo::RefreshEditor()
@@ -119,9 +125,15 @@ void CPropTreeItemCombo::OpenEditor()
     if (GetCount() > 0) ShowDropDown(TRUE);
 }
 
-void CPropTreeItemCombo::OnSelChange() { EndEdit(); }
+void CPropTreeItemCombo::OnSelChange()
+{
+    EndEdit();
+}
 
-void CPropTreeItemCombo::OnKillFocus() { EndEdit(); }
+void CPropTreeItemCombo::OnKillFocus()
+{
+    EndEdit();
+}
 
 // ---------------------------------------------------------------------------
 // CPropTreeItemStrCombo
@@ -146,7 +158,10 @@ void CPropTreeItemStrCombo::SetValue(LPARAM lValue)
     SelectString(0, reinterpret_cast<LPCTSTR>(lValue));
 }
 
-void CPropTreeItemStrCombo::RefreshEditor() { CPropTreeItemCombo::RefreshEditor(); }
+void CPropTreeItemStrCombo::RefreshEditor()
+{
+    CPropTreeItemCombo::RefreshEditor();
+}
 
 void CPropTreeItemStrCombo::CommitEditor()
 {
@@ -200,7 +215,8 @@ void CPropTreeItemEdit::DrawValue(CDC* pDC, CRect& rcValue)
     {
         strShown.Empty();
         for (int i = 0, n = m_strText.GetLength(); i < n; ++i)
-            if ((static_cast<unsigned char>(m_strText[i]) & 0xC0) != 0x80) strShown += "\xE2\x97\x8F";
+            if ((static_cast<unsigned char>(m_strText[i]) & 0xC0) != 0x80)
+                strShown += "\xE2\x97\x8F";
     }
     DrawValueText(pDC, rcValue, strShown, RGB(0, 0, 0));
 }
@@ -256,7 +272,10 @@ void CPropTreeItemEdit::OpenEditor()
     SetFocus();
 }
 
-UINT CPropTreeItemEdit::OnGetDlgCode() { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }
+UINT CPropTreeItemEdit::OnGetDlgCode()
+{
+    return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS;
+}
 
 void CPropTreeItemEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -264,7 +283,10 @@ void CPropTreeItemEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
-void CPropTreeItemEdit::OnKillFocus() { EndEdit(); }
+void CPropTreeItemEdit::OnKillFocus()
+{
+    EndEdit();
+}
 
 // ---------------------------------------------------------------------------
 // CPropTreeItemColor
@@ -346,9 +368,15 @@ CString CPropTreeItemColor::GetValueText() const
     return strText;
 }
 
-LPARAM CPropTreeItemColor::GetValue() { return static_cast<LPARAM>(m_crColor); }
+LPARAM CPropTreeItemColor::GetValue()
+{
+    return static_cast<LPARAM>(m_crColor);
+}
 
-void CPropTreeItemColor::SetValue(LPARAM lValue) { m_crColor = static_cast<COLORREF>(lValue); }
+void CPropTreeItemColor::SetValue(LPARAM lValue)
+{
+    m_crColor = static_cast<COLORREF>(lValue);
+}
 
 void CPropTreeItemColor::CommitEditor()
 {
@@ -487,4 +515,7 @@ void CPropTreeItemColor::OnKillFocus(CWnd* pNewWnd)
     if (!m_bInDialog) EndEdit();
 }
 
-void CPropTreeItemColor::OnClose() { EndEdit(); }
+void CPropTreeItemColor::OnClose()
+{
+    EndEdit();
+}

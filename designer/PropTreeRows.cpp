@@ -14,7 +14,6 @@
 
 #include <algorithm>
 
-
 IMPLEMENT_DYNAMIC(CPropTreeRows, CWnd)
 
 BEGIN_MESSAGE_MAP(CPropTreeRows, CWnd)
@@ -34,8 +33,8 @@ END_MESSAGE_MAP()
 
 BOOL CPropTreeRows::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
-                                            ::LoadCursor(nullptr, IDC_ARROW));
+    LPCTSTR lpszClass =
+        AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW));
     return CWnd::CreateEx(0, lpszClass, "", dwStyle, rect, pParentWnd, nID);
 }
 
@@ -139,8 +138,7 @@ BOOL CPropTreeRows::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
         const PropTreeHit hit = m_pProp->HitTest(pt);
         if (hit == PropTreeHit::Column)
         {
-            ::SetCursor(
-                ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_PROPTREE_SPLIT)));
+            ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_PROPTREE_SPLIT)));
             return TRUE;
         }
         if (hit == PropTreeHit::Expand)
@@ -271,7 +269,10 @@ BOOL CPropTreeRows::OnMouseWheel(UINT, short zDelta, CPoint)
     return TRUE;
 }
 
-UINT CPropTreeRows::OnGetDlgCode() { return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS; }
+UINT CPropTreeRows::OnGetDlgCode()
+{
+    return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
 
 void CPropTreeRows::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {

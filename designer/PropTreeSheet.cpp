@@ -57,9 +57,9 @@ struct PageDef
 };
 
 constexpr PageDef kPages[CPropTreeSheet::kPageCount] = {
-    {"Data", -1, true},     {"Format", -1, true},  {"Position", 1, false},
-    {"Font", 1, false},     {"Color", 1, false},   {"Frame", 1, false},
-    {"Space", 1, false},    {"Event", -1, false},  {"Other", -1, false},
+    {"Data", -1, true},  {"Format", -1, true}, {"Position", 1, false},
+    {"Font", 1, false},  {"Color", 1, false},  {"Frame", 1, false},
+    {"Space", 1, false}, {"Event", -1, false}, {"Other", -1, false},
 };
 
 } // namespace
@@ -116,24 +116,43 @@ void CPropTreeSheet::FillOptionLists()
     s_bFilled = true;
     Fill(s_YesNo, {"No", "Yes"});
     Fill(s_Effect, {"Flat", "Heave", "Sunken", "Shape"});
-    Fill(s_LineStyle, {"Transparent", "Real line", "Dash", "Dot", "Dot Dash line",
-                       "Dot Dot Dash line"});
+    Fill(s_LineStyle,
+         {"Transparent", "Real line", "Dash", "Dot", "Dot Dash line", "Dot Dot Dash line"});
     Fill(s_Alignment, {"TopLeft", "TopCenter", "TopRight", "CenterLeft", "Center", "CenterRight",
                        "BottomLeft", "BottomCenter", "BottomRight"});
     Fill(s_SourceType, {"Main DB", "Sub DB"});
     // The type names are what the connection settings hold.
     Fill(s_DBType, {"SQLSERVER", "ACCESS"}, false);
     Fill(s_LineDirection, {"Horizontal", "Vertical", "Bias"});
-    Fill(s_FieldFormat,
-         {"Auto",        "NormalNum",        "StandardNum",       "Percent",
-          "True/False",  "Yes/No",           "On/Off",            "Normal Currency",
-          "SubTotal Currency", "Great Currency", "Science",       "Fixed",
-          "Normal Date", "Short Date",       "Long Date",         "mm/dd/yyyy",
-          "Short Time",  "Long Time",        "Great Date",        "Great Year",
-          "Great Month", "Great Day",        "Year",              "Month",
-          "Day",         "Check's Currency", "Check Header's Currency"});
-    Fill(s_DataType, {"Number", "BOOL", "String", "Date", "Binary", "Money", "TotalMoney",
-                      "3State", "Image", "CurDate"});
+    Fill(s_FieldFormat, {"Auto",
+                         "NormalNum",
+                         "StandardNum",
+                         "Percent",
+                         "True/False",
+                         "Yes/No",
+                         "On/Off",
+                         "Normal Currency",
+                         "SubTotal Currency",
+                         "Great Currency",
+                         "Science",
+                         "Fixed",
+                         "Normal Date",
+                         "Short Date",
+                         "Long Date",
+                         "mm/dd/yyyy",
+                         "Short Time",
+                         "Long Time",
+                         "Great Date",
+                         "Great Year",
+                         "Great Month",
+                         "Great Day",
+                         "Year",
+                         "Month",
+                         "Day",
+                         "Check's Currency",
+                         "Check Header's Currency"});
+    Fill(s_DataType, {"Number", "BOOL", "String", "Date", "Binary", "Money", "TotalMoney", "3State",
+                      "Image", "CurDate"});
     Fill(s_Summary,
          {"none", "GroupTotal", "CurPageTotal", "AllTotal", "GroupAvg", "CurPageAvg", "AllAvg"});
 }
@@ -150,8 +169,7 @@ BOOL CPropTreeSheet::OnInitDialog()
 void CPropTreeSheet::OnSize(UINT nType, int cx, int cy)
 {
     CDialog::OnSize(nType, cx, cy);
-    if (m_wndTree.m_hWnd)
-        m_wndTree.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+    if (m_wndTree.m_hWnd) m_wndTree.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 CPropTreeItem* CPropTreeSheet::GetPage(int nPage) const
@@ -208,8 +226,8 @@ CPropTreeItem* CPropTreeSheet::AddItem(CObject* pObj, int nKind, int nPage, LPCT
         static_cast<CPropTreeItemEdit*>(pItem)->SetForm(
             nKind == kKindInteger ? CPropTreeItemEdit::kInteger : CPropTreeItemEdit::kText);
     else if (nKind == kKindList || nKind == kKindTextList)
-        static_cast<CPropTreeItemCombo*>(pItem)->CreateList(CBS_DROPDOWNLIST | CBS_SORT |
-                                                            WS_CHILD | WS_VSCROLL);
+        static_cast<CPropTreeItemCombo*>(pItem)->CreateList(CBS_DROPDOWNLIST | CBS_SORT | WS_CHILD |
+                                                            WS_VSCROLL);
     pItem->m_pObject = pObj;
     pItem->m_pMember = pMember;
     if (value.vt == VT_BSTR)
@@ -469,8 +487,8 @@ void CPropTreeSheet::AddReportItems(CObject* pObj)
     add.Text(kPageData, "Server Account", db.m_strServerAcc);
     // The password is never shown: the row draws bullets and its edit hides
     // what is typed.
-    CPropTreeItem* pPwd = AddItem(pObj, kKindText, kPageData, "Server Password",
-                                  &db.m_strServerPwd, _variant_t(db.m_strServerPwd), nullptr);
+    CPropTreeItem* pPwd = AddItem(pObj, kKindText, kPageData, "Server Password", &db.m_strServerPwd,
+                                  _variant_t(db.m_strServerPwd), nullptr);
     if (pPwd) static_cast<CPropTreeItemEdit*>(pPwd)->SetMasked(TRUE);
     add.Text(kPageData, "Database", db.m_strDBName);
 }

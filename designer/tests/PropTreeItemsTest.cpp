@@ -18,10 +18,10 @@ TEST(PropTreeItemEdit, LeadingIntegerOfTheText)
         const char* text;
         int value;
     };
-    for (const Case& c : {Case{"12abc", 12}, Case{"-5", -5}, Case{"x", 0}, Case{"", 0},
-                          Case{"  +7 ", 7}, Case{"3.9", 3}, Case{"- 4", 0},
-                          Case{"99999999999", 2147483647}, Case{"-2147483648", -2147483647 - 1},
-                          Case{"-99999999999", -2147483647 - 1}})
+    for (const Case& c :
+         {Case{"12abc", 12}, Case{"-5", -5}, Case{"x", 0}, Case{"", 0}, Case{"  +7 ", 7},
+          Case{"3.9", 3}, Case{"- 4", 0}, Case{"99999999999", 2147483647},
+          Case{"-2147483648", -2147483647 - 1}, Case{"-99999999999", -2147483647 - 1}})
         EXPECT_EQ(CPropTreeItemEdit::LeadingInteger(c.text), c.value) << c.text;
 }
 
@@ -56,8 +56,8 @@ TEST_F(PropTreeTest, ListRowValueIsThePositionInTheOptionListNotInTheSortedDropD
     MakeTree(200, 300);
     CPropTreeItem* pPage = AddPage("Frame");
     CStringArray options;
-    for (const char* psz : {"Transparent", "Real line", "Dash", "Dot", "Dot Dash line",
-                            "Dot Dot Dash line"})
+    for (const char* psz :
+         {"Transparent", "Real line", "Dash", "Dot", "Dot Dash line", "Dot Dot Dash line"})
         options.Add(psz);
     auto* pRow = new CPropTreeItemCombo;
     m_tree->InsertItem(pRow, pPage);
@@ -143,7 +143,7 @@ TEST_F(PropTreeColorTest, PaletteEntryOfRowOneColumnFiveIsBlueAndShownAsItsRgbTe
     HDC hdc = ::GetDC(m_tree->GetRowsWnd().m_hWnd);
     EXPECT_EQ(::GetPixel(hdc, rcValue.left + 8, rcValue.top + 10), RGB(0, 0, 255));
     ::ReleaseDC(m_tree->GetRowsWnd().m_hWnd, hdc);
-EXPECT_STREQ(m_pColor->GetValueText(), "RGB(0,0,255)");
+    EXPECT_STREQ(m_pColor->GetValueText(), "RGB(0,0,255)");
 }
 
 TEST_F(PropTreeColorTest, MoreColorsCommitsOnceChosenOrCancelledAndFocusLossStillCommitsLater)

@@ -128,9 +128,9 @@ protected:
         const int nIndex = pCombo->FindStringExact(-1, strText);
         ASSERT_GE(nIndex, 0) << strText.GetString();
         pCombo->SetCurSel(nIndex);
-        m_sheet.GetTree().GetRowsWnd().SendMessage(
-            WM_COMMAND, MAKEWPARAM(pItem->GetCtrlID(), CBN_SELCHANGE),
-            reinterpret_cast<LPARAM>(pCombo->m_hWnd));
+        m_sheet.GetTree().GetRowsWnd().SendMessage(WM_COMMAND,
+                                                   MAKEWPARAM(pItem->GetCtrlID(), CBN_SELCHANGE),
+                                                   reinterpret_cast<LPARAM>(pCombo->m_hWnd));
     }
     // Types into an edit row and presses Enter.
     void Type(CPropTreeItem* pItem, const char* pszText)
@@ -156,8 +156,8 @@ TEST_F(PropSheetTest, DataFieldRowsUnderDataAndFormat)
               Translated({"Name", "Data Src Type", "Data Src", "Field", "Input Mask", "Summary"}));
     EXPECT_EQ(Labels(CPropTreeSheet::kPageFormat),
               Translated({"Position", "Font", "Color", "Frame", "Space", "Visibility",
-                          "Special Effect", "Append Mask", "Vertical Display", "Format",
-                          "Decimal", "Vertical Enlarge", "Shorten"}));
+                          "Special Effect", "Append Mask", "Vertical Display", "Format", "Decimal",
+                          "Vertical Enlarge", "Shorten"}));
     EXPECT_TRUE(m_sheet.GetPage(CPropTreeSheet::kPageData)->IsExpanded());
     EXPECT_TRUE(m_sheet.GetPage(CPropTreeSheet::kPageFormat)->IsExpanded());
     EXPECT_FALSE(m_sheet.GetPage(CPropTreeSheet::kPageFont)->IsExpanded());
@@ -177,9 +177,9 @@ TEST_F(PropSheetTest, RectangleHasOnlyTheCommonRowsAndEmptyPages)
               Translated({"Left", "Top", "Width", "Height"}));
     EXPECT_EQ(Labels(CPropTreeSheet::kPageFrame),
               Translated({"Frame Type", "Frame Color", "Frame Width"}));
-    for (int nPage : {CPropTreeSheet::kPageColor, CPropTreeSheet::kPageFont,
-                      CPropTreeSheet::kPageSpace, CPropTreeSheet::kPageEvent,
-                      CPropTreeSheet::kPageOther})
+    for (int nPage :
+         {CPropTreeSheet::kPageColor, CPropTreeSheet::kPageFont, CPropTreeSheet::kPageSpace,
+          CPropTreeSheet::kPageEvent, CPropTreeSheet::kPageOther})
     {
         ASSERT_NE(m_sheet.GetPage(nPage), nullptr);
         EXPECT_TRUE(Labels(nPage).empty()) << nPage;
@@ -203,9 +203,9 @@ TEST_F(PropSheetTest, ReportShowsBandFlagsAndConnectionRows)
               Translated({"Position", "Font", "Color", "Frame", "Space", "Report Header Visible",
                           "Report Footer Visible", "Page Header Visible", "Page Footer Visible",
                           "Top Main Body Visible", "Bottom Main Body Visible"}));
-    EXPECT_EQ(Labels(CPropTreeSheet::kPageData),
-              Translated({"DB Type", "Server Name", "Server Account", "Server Password",
-                          "Database"}));
+    EXPECT_EQ(
+        Labels(CPropTreeSheet::kPageData),
+        Translated({"DB Type", "Server Name", "Server Account", "Server Password", "Database"}));
 
     // The type list holds the names themselves; the stored one is chosen.
     auto* pType = static_cast<CPropTreeItemStrCombo*>(Row(CPropTreeSheet::kPageData, "DB Type"));
@@ -219,8 +219,7 @@ TEST_F(PropSheetTest, ReportShowsBandFlagsAndConnectionRows)
     EXPECT_STREQ(report.m_DBSetting.m_strDBType, "ACCESS");
 
     // The password is masked: bullets drawn, the typed text hidden.
-    auto* pPwd =
-        static_cast<CPropTreeItemEdit*>(Row(CPropTreeSheet::kPageData, "Server Password"));
+    auto* pPwd = static_cast<CPropTreeItemEdit*>(Row(CPropTreeSheet::kPageData, "Server Password"));
     ASSERT_NE(pPwd, nullptr);
     pPwd->BeginEdit();
     EXPECT_NE(pPwd->GetPasswordChar(), 0u);
@@ -306,9 +305,9 @@ TEST_F(PropSheetTest, ListChoicesWriteTheirListPositions)
     // A flag other than 0 and 1 shows nothing.
     label.m_nItalic = 7;
     m_sheet.ShowObject(&label);
-    EXPECT_EQ(static_cast<CPropTreeItemCombo*>(Row(CPropTreeSheet::kPageFont, "Italic"))
-                  ->GetCurSel(),
-              -1);
+    EXPECT_EQ(
+        static_cast<CPropTreeItemCombo*>(Row(CPropTreeSheet::kPageFont, "Italic"))->GetCurSel(),
+        -1);
 }
 
 TEST_F(PropSheetTest, IntegerRowsStoreTheLeadingInteger)

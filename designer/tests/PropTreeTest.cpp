@@ -21,9 +21,9 @@ TEST_F(PropTreeTest, EmptyTreePaintsFrameWhiteAreaGutterAndDescriptionTexts)
     rows.GetClientRect(&rc);
     EXPECT_EQ(rc.Height(), 250); // the description pane takes 50 pixels
     HDC hdc = ::GetDC(rows.m_hWnd);
-    EXPECT_EQ(::GetPixel(hdc, 0, 100), ::GetSysColor(COLOR_BTNSHADOW));        // sunken edge
-    EXPECT_EQ(::GetPixel(hdc, 8, 100), ::GetSysColor(COLOR_BTNFACE));          // gutter
-    EXPECT_EQ(::GetPixel(hdc, 100, 100), RGB(255, 255, 255));                  // rows area
+    EXPECT_EQ(::GetPixel(hdc, 0, 100), ::GetSysColor(COLOR_BTNSHADOW)); // sunken edge
+    EXPECT_EQ(::GetPixel(hdc, 8, 100), ::GetSysColor(COLOR_BTNFACE));   // gutter
+    EXPECT_EQ(::GetPixel(hdc, 100, 100), RGB(255, 255, 255));           // rows area
     EXPECT_EQ(::GetPixel(hdc, rc.right - 1, 100), ::GetSysColor(COLOR_BTNHIGHLIGHT));
     ::ReleaseDC(rows.m_hWnd, hdc);
 

@@ -26,9 +26,8 @@ class CTreeParent : public CWnd
 public:
     BOOL CreateTop(const RECT& rc)
     {
-        return CreateEx(0, AfxWndClassName(), "Property tree", WS_OVERLAPPED | WS_VISIBLE,
-                        rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, nullptr,
-                        nullptr);
+        return CreateEx(0, AfxWndClassName(), "Property tree", WS_OVERLAPPED | WS_VISIBLE, rc.left,
+                        rc.top, rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr);
     }
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override
     {
@@ -118,7 +117,11 @@ protected:
     {
         return m_tree->GetRowsWnd().SendMessage(message, wParam, lParam);
     }
-    void ClickRows(CPoint pt) { Rows(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y)); Rows(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y)); }
+    void ClickRows(CPoint pt)
+    {
+        Rows(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        Rows(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    }
     void Key(UINT vk) { Rows(WM_KEYDOWN, vk, 1); }
 
     HeadlessHost m_host{SIZE{1024, 768}};
