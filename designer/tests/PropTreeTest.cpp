@@ -4,10 +4,13 @@
 #include "PropTreeTestSupport.h"
 
 #include "platform/win/gdi/DCApi.h"
+#include "platform/win/gdi/Font.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/res/Resource.h"
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinKeys.h"
+
+#include <string>
 
 namespace
 {
@@ -345,6 +348,37 @@ TEST_F(PropTreeTest, SplitAndHandCursorsOverTheSplitAndTheExpandBoxes)
                          MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(::GetShownCursor(), c.hExpected) << c.pt.x << "," << c.pt.y;
     }
+}
+
+TEST_F(PropTreeTest, TreesShareTheMenuFontAndItsBoldForm)
+{
+    MakeTree(200, 300);
+    NONCLIENTMETRICS ncm{};
+    ncm.cbSize = sizeof(ncm);
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0));
+    LOGFONT lfNormal{}, lfBold{};
+    ASSERT_NE(CPropTree::GetNormalFont(), nullptr);
+    CPropTree::GetNormalFont()->GetLogFont(&lfNormal);
+    CPropTree::GetBoldFont()->GetLogFont(&lfBold);
+    EXPECT_EQ(lfNormal.lfHeight, ncm.lfMenuFont.lfHeight);
+    EXPECT_EQ(lfBold.lfWeight, FW_BOLD);
+    EXPECT_STREQ(lfBold.lfFaceName, lfNormal.lfFaceName);
+    if (ncm.lfMenuFont.lfCharSet > SYMBOL_CHARSET)
+        EXPECT_STREQ(lfNormal.lfFaceName, ncm.lfMenuFont.lfFaceName);
+    else
+        EXPECT_TRUE(std::string(lfNormal.lfFaceName) == "Tahoma" ||
+                    std::string(lfNormal.lfFaceName) == "MS Sans Serif")
+            << lfNormal.lfFaceName;
+
+    // A second tree shares them; the last one gone deletes them.
+    CFont* pShared = CPropTree::GetNormalFont();
+    {
+        CPropTree other;
+        EXPECT_EQ(CPropTree::GetNormalFont(), pShared);
+    }
+    EXPECT_EQ(CPropTree::GetNormalFont(), pShared);
+    m_tree.reset();
+    EXPECT_EQ(CPropTree::GetNormalFont(), nullptr);
 }
 
 } // namespace
