@@ -196,11 +196,13 @@ namespace
 // headings, dates, quantities, a measuring call and the drawing call after
 // it). A layout depends on nothing but its font, its text and its settings,
 // all of which make up the key, so a kept layout draws exactly as a new one.
-// The least recently used ones go when the cache is full.
+// The least recently used ones go when the cache is full; long texts, which
+// seldom come again and take much room, are not kept.
 class LayoutCache
 {
 public:
     static constexpr size_t kCapacity = 2048;
+    static constexpr size_t kLongestText = 256; // bytes
 
     PangoLayout* Find(const std::string& key)
     {
@@ -319,7 +321,7 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
     }
     // Laid out now, once, rather than by whoever asks first.
     pango_layout_get_extents(l, nullptr, nullptr);
-    cache.Add(key, l);
+    if (text.size() <= LayoutCache::kLongestText) cache.Add(key, l);
     return l;
 }
 
