@@ -201,7 +201,7 @@ namespace
 class LayoutCache
 {
 public:
-    static constexpr size_t kCapacity = 2048;
+    static constexpr size_t kCapacity = 4096;
     static constexpr size_t kLongestText = 256; // bytes
 
     PangoLayout* Find(const std::string& key)
