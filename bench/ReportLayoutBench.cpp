@@ -23,6 +23,7 @@
 #include <pango/pangocairo.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -196,15 +197,26 @@ void BM_ReportThousandPages(benchmark::State& state)
         return;
     }
     const std::string out = OutputPath("report");
-    double reportSeconds = 0, bareSeconds = 0;
+    double reportSeconds = 0, bareSeconds = 0, reportCpu = 0, bareCpu = 0;
+    auto cpuNow = []
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec + ts.tv_nsec / 1e9;
+    };
     int nPages = 0;
     for (auto _ : state)
     {
+        const double c0 = cpuNow();
         const auto t0 = std::chrono::steady_clock::now();
         RptPdfResult result = PrintReportToPdf(report, out);
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = cpuNow();
         PrintBare();
         const auto t2 = std::chrono::steady_clock::now();
+        const double c2 = cpuNow();
+        reportCpu += c1 - c0;
+        bareCpu += c2 - c1;
         if (!result.bOk || result.nFailed)
         {
             state.SkipWithError("printing failed");
@@ -220,6 +232,8 @@ void BM_ReportThousandPages(benchmark::State& state)
     state.counters["report_ms"] = benchmark::Counter(reportSeconds * 1000 / n);
     state.counters["bare_ms"] = benchmark::Counter(bareSeconds * 1000 / n);
     state.counters["pps"] = benchmark::Counter(reportSeconds > 0 ? nPages * n / reportSeconds : 0);
+    state.counters["cpu_pps"] = benchmark::Counter(reportCpu > 0 ? nPages * n / reportCpu : 0);
+    state.counters["cpu_ratio"] = benchmark::Counter(bareCpu > 0 ? reportCpu / bareCpu : 0);
     state.counters["ratio"] = benchmark::Counter(bareSeconds > 0 ? reportSeconds / bareSeconds : 0);
 }
 } // namespace

@@ -105,7 +105,7 @@ Ink BrushInk(const DeviceContext& dc, const BrushObj* brush)
 PixelWriter::PixelWriter(DeviceContext& dc, int rop2) : m_dc(dc), m_rop2(rop2)
 {
     if (!dc.target) return;
-    if (cairo_surface_get_type(dc.target) != CAIRO_SURFACE_TYPE_IMAGE)
+    if (IsVectorTarget(dc))
     {
         // A printed page: paper takes ink, it cannot be read back or mixed,
         // so every mix mode but "nothing" paints the pen's colour.
@@ -337,10 +337,12 @@ void PaintPath(DeviceContext& dc, const PathBuilder& path, const Ink& ink, int r
                cairo_fill_rule_t rule, double strokeWidth, const std::vector<double>& dashes)
 {
     if (ink.type == Ink::Type::None || !dc.target) return;
-    PixelWriter w(dc, rop2);
-    if (!w.Ok())
+    if (IsVectorTarget(dc))
     {
         // A surface without pixel access (a printed page): draw with Cairo.
+        // Paper cannot be read back or mixed: every mix mode but "nothing"
+        // paints the ink's colour.
+        if (rop2 == R2_NOP) return;
         cairo_t* cr = cairo_create(dc.target);
         Region area = dc.ClipArea();
         area.Offset(dc.offset.x, dc.offset.y);
@@ -355,6 +357,8 @@ void PaintPath(DeviceContext& dc, const PathBuilder& path, const Ink& ink, int r
         cairo_destroy(cr);
         return;
     }
+    PixelWriter w(dc, rop2);
+    if (!w.Ok()) return;
     // The area the path touches, on a scratch context.
     cairo_surface_t* scratchSurface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* scratch = cairo_create(scratchSurface);
@@ -503,31 +507,33 @@ std::vector<double> WideDashes(const PenObj& pen, int width)
 // Draws an open or closed line through surface points with the pen.
 void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
 {
-    if (!HasPen(dc) || pts.size() < 2) return;
+    // Without a surface (a printer context outside a document, as when a
+    // report counts its pages) there is nothing to draw on.
+    if (!HasPen(dc) || pts.size() < 2 || !dc.target) return;
     const PenObj& pen = *dc.st.pen;
     const int width = PenPixels(dc, pen);
+    if (width == 1 && IsVectorTarget(dc))
+    {
+        // A printed page: the one-pixel line as one stroke of the path, its
+        // style as dashes, never pixel by pixel.
+        std::vector<double> dashes;
+        for (int run : StylePattern(pen.Style()))
+            dashes.push_back(run);
+        PaintPath(
+            dc,
+            [&](cairo_t* cr)
+            {
+                cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+                for (size_t i = 1; i < pts.size(); ++i)
+                    cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+                if (closed) cairo_close_path(cr);
+            },
+            SolidInk(pen.color), dc.st.rop2, CAIRO_FILL_RULE_WINDING, 1, dashes);
+        return;
+    }
     if (width == 1)
     {
         PixelWriter w(dc, dc.st.rop2);
-        if (w.Vector())
-        {
-            // A printed page: the one-pixel line as a path, its style as
-            // dashes.
-            std::vector<double> dashes;
-            for (int run : StylePattern(pen.Style()))
-                dashes.push_back(run);
-            PaintPath(
-                dc,
-                [&](cairo_t* cr)
-                {
-                    cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
-                    for (size_t i = 1; i < pts.size(); ++i)
-                        cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
-                    if (closed) cairo_close_path(cr);
-                },
-                SolidInk(pen.color), dc.st.rop2, CAIRO_FILL_RULE_WINDING, 1, dashes);
-            return;
-        }
         CosmeticPen cp(dc, w, pen);
         for (size_t i = 0; i + 1 < pts.size(); ++i)
             cp.Line(pts[i], pts[i + 1], false);

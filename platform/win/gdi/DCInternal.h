@@ -101,6 +101,13 @@ struct DeviceContext
     Region ClipArea() const;
 };
 
+// Whether dc draws on a surface whose pixels cannot be reached (a printed
+// page): drawing there goes out as Cairo paths and text, not pixels.
+inline bool IsVectorTarget(const DeviceContext& dc)
+{
+    return dc.target && cairo_surface_get_type(dc.target) != CAIRO_SURFACE_TYPE_IMAGE;
+}
+
 DeviceContext* LookupDC(HDC hdc);
 // Registers a new context and returns its handle.
 HDC AddDC(std::unique_ptr<DeviceContext> dc);

@@ -55,9 +55,31 @@ const LOGFONT& SelectedLogFont(const DeviceContext& dc);
 // drawing agree.
 PangoContext* TextContext();
 
-// A layout of text in the font, with extra pixels after each character;
-// the caller unrefs it.
+// How a text is laid out beyond its font.
+struct LayoutSettings
+{
+    double extraPx = 0; // extra pixels after each character
+    // Bytes of the text underlined (a prefixed character); -1: none.
+    int underlineStart = -1;
+    int underlineEnd = -1;
+    // The width lines are broken or cut at, in pixels; -1: none, and then
+    // the rest is left alone.
+    int width = -1;
+    bool wrap = false;      // break lines at words, or at characters
+    bool ellipsize = false; // end what does not fit with an ellipsis
+    int height = -1;        // ellipsized: the height in pixels; -1: one line
+    PangoAlignment alignment = PANGO_ALIGN_LEFT;
+};
+
+// A layout of text in the font, laid out; the caller unrefs it and must
+// not change it: layouts are shared through a cache.
+PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
+                       const LayoutSettings& settings);
 PangoLayout* NewLayout(const DeviceFont& font, const std::string& text, double extraPx);
+// Whether every line of a layout laid out without a width runs left to right
+// and is narrower than width pixels: laid out at that width, left-aligned,
+// with wrapping or an ellipsis, it would come out the same.
+bool FitsLeftToRight(PangoLayout* layout, int width);
 
 // Draws a layout onto dc's surface: the layout's top-left lies at offset
 // (in the text's own, possibly turned, frame) from the reference point

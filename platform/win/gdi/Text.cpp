@@ -214,16 +214,12 @@ int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     const RECT box = SurfaceRect(*dc, *lprc);
     const int boxW = box.right - box.left, boxH = box.bottom - box.top;
     const DeviceFont& font = FontForDC(*dc);
-    PangoLayout* layout = NewLayout(font, text, ExtraPixels(*dc));
+    LayoutSettings settings;
+    settings.extraPx = ExtraPixels(*dc);
     if (ulStart >= 0)
     {
-        PangoAttrList* attrs = pango_attr_list_copy(pango_layout_get_attributes(layout));
-        PangoAttribute* ul = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-        ul->start_index = static_cast<guint>(ulStart);
-        ul->end_index = static_cast<guint>(ulEnd);
-        pango_attr_list_insert(attrs, ul);
-        pango_layout_set_attributes(layout, attrs);
-        pango_attr_list_unref(attrs);
+        settings.underlineStart = ulStart;
+        settings.underlineEnd = ulEnd;
     }
     const bool calc = (format & DT_CALCRECT) != 0;
     const bool wrap = (format & DT_WORDBREAK) && !single;
@@ -231,18 +227,33 @@ int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     bool widthSet = false;
     if ((wrap || ellipsis) && boxW > 0)
     {
-        pango_layout_set_width(layout, boxW * PANGO_SCALE);
+        settings.width = boxW;
         widthSet = true;
-        if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        if (ellipsis)
-        {
-            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-            pango_layout_set_height(layout, wrap ? boxH * PANGO_SCALE : -1);
-        }
-        pango_layout_set_alignment(layout, (format & DT_CENTER)  ? PANGO_ALIGN_CENTER
-                                           : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT
-                                                                 : PANGO_ALIGN_LEFT);
+        settings.wrap = wrap;
+        settings.ellipsize = ellipsis;
+        if (ellipsis && wrap) settings.height = boxH;
+        settings.alignment = (format & DT_CENTER)  ? PANGO_ALIGN_CENTER
+                             : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT
+                                                   : PANGO_ALIGN_LEFT;
     }
+    PangoLayout* layout = nullptr;
+    if (widthSet && !wrap && settings.alignment == PANGO_ALIGN_LEFT)
+    {
+        // A left-aligned text that fits needs neither the width nor the
+        // ellipsis: its layout without them is the same, and it is the one
+        // a measuring call before this one has just made.
+        LayoutSettings natural = settings;
+        natural.width = -1;
+        natural.ellipsize = false;
+        natural.height = -1;
+        layout = NewLayout(font, text, natural);
+        if (!FitsLeftToRight(layout, boxW))
+        {
+            g_object_unref(layout);
+            layout = nullptr;
+        }
+    }
+    if (!layout) layout = NewLayout(font, text, settings);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     const int textW = logical.width, textH = logical.height;

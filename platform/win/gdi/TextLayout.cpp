@@ -6,11 +6,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cstddef>
+#include <list>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace gdi
 {
@@ -93,6 +97,9 @@ std::string FontKey(const LOGFONT& lf)
 
 PangoContext* g_context = nullptr;
 
+// Empties the cache of laid-out texts.
+void ClearLayouts();
+
 // Gives our own font cache and context back at exit. The text libraries'
 // process-wide caches (fontconfig, the Pango font map, Cairo's static data)
 // are left alone: tearing them down races with the font map's loader thread
@@ -100,6 +107,7 @@ PangoContext* g_context = nullptr;
 // its suppression file instead.
 void ReleaseText()
 {
+    ClearLayouts();
     for (auto& entry : FontCache())
         pango_font_description_free(entry.second.desc);
     FontCache().clear();
@@ -179,8 +187,110 @@ const DeviceFont& FontForDC(const DeviceContext& dc)
     return cache.emplace(key, f).first->second;
 }
 
+namespace
+{
+
+// Laid-out texts kept for reuse. Laying out a text (itemizing, shaping,
+// breaking) is the dear part of drawing and measuring it, and windows and
+// printed reports draw the same strings over and over (captions, column
+// headings, dates, quantities, a measuring call and the drawing call after
+// it). A layout depends on nothing but its font, its text and its settings,
+// all of which make up the key, so a kept layout draws exactly as a new one.
+// The least recently used ones go when the cache is full; long texts, which
+// seldom come again and take much room, are not kept.
+class LayoutCache
+{
+public:
+    static constexpr size_t kCapacity = 4096;
+    static constexpr size_t kLongestText = 256; // bytes
+
+    PangoLayout* Find(const std::string& key)
+    {
+        auto it = m_index.find(key);
+        if (it == m_index.end()) return nullptr;
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return it->second->second;
+    }
+
+    void Add(const std::string& key, PangoLayout* layout)
+    {
+        g_object_ref(layout);
+        m_order.emplace_front(key, layout);
+        m_index.emplace(m_order.front().first, m_order.begin());
+        if (m_order.size() <= kCapacity) return;
+        m_index.erase(m_order.back().first);
+        g_object_unref(m_order.back().second);
+        m_order.pop_back();
+    }
+
+    void Clear()
+    {
+        for (auto& entry : m_order)
+            g_object_unref(entry.second);
+        m_index.clear();
+        m_order.clear();
+    }
+
+private:
+    using Entry = std::pair<std::string, PangoLayout*>;
+    std::list<Entry> m_order; // most recently used first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
+};
+
+// Never destroyed: ReleaseText empties it at exit, whenever that runs
+// among the static destructors.
+LayoutCache& Layouts()
+{
+    static LayoutCache* cache = new LayoutCache;
+    return *cache;
+}
+
+void ClearLayouts()
+{
+    Layouts().Clear();
+}
+
+template <typename T> void AppendBytes(std::string& key, const T& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+} // namespace
+
 PangoLayout* NewLayout(const DeviceFont& font, const std::string& text, double extraPx)
 {
+    LayoutSettings settings;
+    settings.extraPx = extraPx;
+    return NewLayout(font, text, settings);
+}
+
+PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
+                       const LayoutSettings& settings)
+{
+    const int spacing = static_cast<int>(settings.extraPx * PANGO_SCALE);
+    // The font is its description's address: descriptions live as long as
+    // the font cache, and the layout cache is emptied with it.
+    std::string key;
+    key.reserve(64 + text.size());
+    AppendBytes(key, font.desc);
+    AppendBytes(key, font.underline);
+    AppendBytes(key, font.strikeOut);
+    AppendBytes(key, spacing);
+    AppendBytes(key, settings.underlineStart);
+    AppendBytes(key, settings.underlineEnd);
+    AppendBytes(key, settings.width);
+    AppendBytes(key, settings.height);
+    AppendBytes(key, settings.wrap);
+    AppendBytes(key, settings.ellipsize);
+    AppendBytes(key, settings.alignment);
+    key += text;
+    LayoutCache& cache = Layouts();
+    if (PangoLayout* kept = cache.Find(key))
+    {
+        g_object_ref(kept);
+        return kept;
+    }
+
     PangoLayout* l = pango_layout_new(TextContext());
     pango_layout_set_font_description(l, font.desc);
     pango_layout_set_text(l, text.c_str(), static_cast<int>(text.size()));
@@ -188,12 +298,45 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text, double e
     if (font.underline)
         pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (font.strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    if (extraPx != 0)
-        pango_attr_list_insert(
-            attrs, pango_attr_letter_spacing_new(static_cast<int>(extraPx * PANGO_SCALE)));
+    if (spacing != 0) pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(spacing));
+    if (settings.underlineStart >= 0)
+    {
+        PangoAttribute* ul = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        ul->start_index = static_cast<guint>(settings.underlineStart);
+        ul->end_index = static_cast<guint>(settings.underlineEnd);
+        pango_attr_list_insert(attrs, ul);
+    }
     pango_layout_set_attributes(l, attrs);
     pango_attr_list_unref(attrs);
+    if (settings.width >= 0)
+    {
+        pango_layout_set_width(l, settings.width * PANGO_SCALE);
+        if (settings.wrap) pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+        if (settings.ellipsize)
+        {
+            pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_END);
+            pango_layout_set_height(l, settings.height >= 0 ? settings.height * PANGO_SCALE : -1);
+        }
+        pango_layout_set_alignment(l, settings.alignment);
+    }
+    // Laid out now, once, rather than by whoever asks first.
+    pango_layout_get_extents(l, nullptr, nullptr);
+    if (text.size() <= LayoutCache::kLongestText) cache.Add(key, l);
     return l;
+}
+
+bool FitsLeftToRight(PangoLayout* layout, int width)
+{
+    if (pango_layout_get_width(layout) != -1) return false;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next)
+    {
+        PangoLayoutLine* line = static_cast<PangoLayoutLine*>(l->data);
+        if (line->resolved_dir != PANGO_DIRECTION_LTR) return false;
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        if (logical.x < 0 || logical.x + logical.width >= width * PANGO_SCALE) return false;
+    }
+    return true;
 }
 
 SIZE LayoutSize(PangoLayout* layout)
@@ -211,6 +354,47 @@ std::string TextPiece(const char* text, int len)
     return Utf8CutBytes(CString(text, len), len).GetString();
 }
 
+namespace
+{
+
+// Whether everything a layout paints at (x, y) (surface coordinates, the
+// text not turned) lies inside one rectangle of area, a pixel to spare: the
+// clipping would cut nothing. A printed page then gets no clipping path for
+// the text, which keeps the page's operations free of clip changes: Cairo
+// writes the texts of a page into one text object instead of a clipped
+// group each.
+bool InsideArea(PangoLayout* layout, const Region& area, double x, double y, int escapement,
+                bool opaque)
+{
+    if (escapement % 3600) return false;
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    if (opaque && logical.width > 0 && logical.height > 0)
+    {
+        if (ink.width <= 0 || ink.height <= 0)
+        {
+            ink = logical;
+        }
+        else
+        {
+            const int right = std::max(ink.x + ink.width, logical.x + logical.width);
+            const int bottom = std::max(ink.y + ink.height, logical.y + logical.height);
+            ink.x = std::min(ink.x, logical.x);
+            ink.y = std::min(ink.y, logical.y);
+            ink.width = right - ink.x;
+            ink.height = bottom - ink.y;
+        }
+    }
+    if (ink.width <= 0 || ink.height <= 0) return true;
+    const double left = x + ink.x - 1, top = y + ink.y - 1;
+    const double right = x + ink.x + ink.width + 1, bottom = y + ink.y + ink.height + 1;
+    for (const RECT& r : area.Rects())
+        if (left >= r.left && top >= r.top && right <= r.right && bottom <= r.bottom) return true;
+    return false;
+}
+
+} // namespace
+
 void ShowLayout(DeviceContext& dc, PangoLayout* layout, double refX, double refY, double offX,
                 double offY, int escapement, const RECT* clip, bool opaque)
 {
@@ -220,9 +404,13 @@ void ShowLayout(DeviceContext& dc, PangoLayout* layout, double refX, double refY
     Region area = dc.ClipArea();
     area.Offset(dc.offset.x, dc.offset.y);
     if (clip) area.Intersect(*clip);
-    for (const RECT& r : area.Rects())
-        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    cairo_clip(cr);
+    if (!IsVectorTarget(dc) || !InsideArea(layout, area, refX + offX, refY + offY, escapement,
+                                           opaque))
+    {
+        for (const RECT& r : area.Rects())
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+    }
     cairo_translate(cr, refX, refY);
     if (escapement % 3600) cairo_rotate(cr, -escapement * M_PI / 1800.0);
     cairo_translate(cr, offX, offY);

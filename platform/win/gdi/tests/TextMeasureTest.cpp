@@ -163,6 +163,36 @@ TEST_F(Text, EndEllipsisCutsTheTextInsideTheRectangle)
     SelectObject(clipped.hdc, GetStockObject(SYSTEM_FONT));
 }
 
+TEST_F(Text, EllipsisLeavesATextThatFitsAsItIsAndCutsOneThatDoesNot)
+{
+    Use("宋体", -16);
+    const char* text = "数量 Qty 12.50";
+    SIZE full;
+    GetTextExtentPoint32(canvas.hdc, text, static_cast<int>(std::strlen(text)), &full);
+    const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    auto draw = [&](int width, UINT extra)
+    {
+        Canvas c(400, 60);
+        SetBkMode(c.hdc, TRANSPARENT);
+        SelectObject(c.hdc, GetCurrentObject(canvas.hdc, OBJ_FONT));
+        RECT box{10, 10, 10 + width, 40};
+        DrawText(c.hdc, text, -1, &box, flags | extra);
+        SelectObject(c.hdc, GetStockObject(SYSTEM_FONT));
+        return c.Pixels();
+    };
+    // Measured first, as the report fields do, then drawn: with room to
+    // spare, and with just its own width, the ellipsis changes nothing.
+    for (int width : {full.cx + 40, full.cx + 1})
+    {
+        RECT calc{10, 10, 10 + width, 40};
+        DrawText(canvas.hdc, text, -1, &calc, flags | DT_CALCRECT);
+        EXPECT_EQ(draw(width, DT_END_ELLIPSIS), draw(width, 0)) << width;
+    }
+    // Narrower than the text: cut, and drawn differently from the clipped
+    // text without the flag.
+    EXPECT_NE(draw(full.cx - 4, DT_END_ELLIPSIS), draw(full.cx - 4, 0));
+}
+
 TEST_F(Text, TurnedTextRunsFromTheReferencePointForEachEscapement)
 {
     const char* text = "Tab 标签";

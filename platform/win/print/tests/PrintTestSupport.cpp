@@ -1,6 +1,7 @@
 #include "PrintTestSupport.h"
 
 #include <cups/cups.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,51 @@ std::vector<PdfPage> ReadPdfPages(const std::string& path)
         const std::smatch& m = *it;
         pages.push_back(
             PdfPage{std::stod(m[3]) - std::stod(m[1]), std::stod(m[4]) - std::stod(m[2])});
+    }
+    return pages;
+}
+
+namespace
+{
+std::string Inflate(const std::string& data)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return {};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    std::string out;
+    char buf[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK)
+    {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = sizeof buf;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buf, sizeof buf - z.avail_out);
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
+}
+} // namespace
+
+std::vector<std::string> ReadPdfContents(const std::string& path)
+{
+    const std::string pdf = ReadFile(path);
+    std::vector<std::string> pages;
+    static const std::regex contents(R"(/Contents\s+(\d+)\s+0\s+R)");
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), contents);
+         it != std::sregex_iterator(); ++it)
+    {
+        const size_t obj = pdf.find("\n" + (*it)[1].str() + " 0 obj");
+        if (obj == std::string::npos) continue;
+        size_t start = pdf.find("stream", obj);
+        if (start == std::string::npos) continue;
+        start = pdf.find('\n', start) + 1;
+        const size_t end = pdf.find("endstream", start);
+        if (end == std::string::npos) continue;
+        const std::string raw = pdf.substr(start, end - start);
+        const size_t dict = pdf.find("FlateDecode", obj);
+        pages.push_back(dict != std::string::npos && dict < start ? Inflate(raw) : raw);
     }
     return pages;
 }

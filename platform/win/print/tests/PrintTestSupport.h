@@ -25,6 +25,9 @@ struct PdfPage
 // The pages of a PDF file with their media boxes; empty when the file is
 // missing or not a PDF. Reads the uncompressed page objects Cairo writes.
 std::vector<PdfPage> ReadPdfPages(const std::string& path);
+// The drawing operators of each page of a PDF file, its content streams
+// inflated; empty when the file is missing or holds none.
+std::vector<std::string> ReadPdfContents(const std::string& path);
 bool FileExists(const std::string& path);
 std::string ReadFile(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace printtest;
 using print::kPdfPrinterName;
@@ -257,6 +258,68 @@ TEST(PrintDocument, PagesGoIntoThePdfFileAtTheirPaperSize)
         // far larger than empty ones.
         EXPECT_GT(ReadFile(out).size(), 5000u);
     }
+}
+
+namespace
+{
+// How often what occurs in text.
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST(PrintDocument, LinesAreStrokedPathsAndOnlyTextsOverflowingTheirBoxAreClipped)
+{
+    TempFolder folder;
+    const std::string out = folder.File("lines.pdf");
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(print::kPrinterDriver, kPdfPrinterName, nullptr, nullptr));
+    // Outside a document there is no page: drawing succeeds and leaves
+    // nothing behind.
+    dc.MoveTo(0, 0);
+    EXPECT_TRUE(dc.LineTo(4000, 0));
+    DOCINFO di{sizeof(DOCINFO), "Lines", out.c_str(), nullptr, 0};
+    ASSERT_GT(dc.StartDoc(&di), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    // Three one-pixel rules across the page and a dashed one.
+    for (int y : {300, 600, 900})
+    {
+        dc.MoveTo(100, y);
+        dc.LineTo(4000, y);
+    }
+    CPen dashed(PS_DASH, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&dashed);
+    dc.MoveTo(100, 1200);
+    dc.LineTo(4000, 1200);
+    dc.SelectObject(oldPen);
+    // A text well inside its box and one cut by a box too small for it.
+    CFont font;
+    font.CreatePointFont(120, "Arial", &dc);
+    CFont* oldFont = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    CRect roomy(100, 1500, 3000, 1800);
+    dc.DrawText("Fits", &roomy, DT_SINGLELINE | DT_VCENTER);
+    CRect narrow(100, 2000, 160, 2040);
+    dc.DrawText("Too long a caption", &narrow, DT_SINGLELINE);
+    dc.SelectObject(oldFont);
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+
+    const std::vector<std::string> pages = ReadPdfContents(out);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    // Each line is one stroke of a path, not rows of pixels filled one by
+    // one; the dashed one carries its dash pattern.
+    EXPECT_EQ(Occurrences(page, " l S"), 4) << page;
+    EXPECT_EQ(Occurrences(page, " re f"), 0) << page;
+    EXPECT_NE(page.find("] 0.0 d"), std::string::npos) << page;
+    // Only the text that overflows its box is clipped.
+    EXPECT_EQ(Occurrences(page, " re W n"), 1) << page;
+    EXPECT_EQ(Occurrences(page, "BT\n"), 2) << page;
 }
 
 TEST(PrintDocument, FailuresAndAbandonedDocumentsLeaveNoFile)
