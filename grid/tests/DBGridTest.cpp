@@ -316,6 +316,44 @@ TEST_P(DBGridTest, ScrollingKeepsTheLineAndShowsTheNeighbour)
     EXPECT_STREQ(g.GetCellText(0, 2), "M01");
 }
 
+TEST_P(DBGridTest, ScrollBarMovesThePageOnlyAtTheEndOfTheAction)
+{
+    SaleWithLines(25);
+    CDLDBGrid& g = MakeSaleGrid(FALSE);
+    g.Requery();
+    ASSERT_TRUE(g.GetStyle() & WS_VSCROLL);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    g.GetScrollInfo(SB_VERT, &si, SIF_ALL);
+    EXPECT_EQ(si.nMax, 24); // read-only: records - 1
+    EXPECT_EQ(si.nPage, 10u);
+
+    g.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(g.GetTopRow(), 0); // not yet
+    g.SendMessage(WM_VSCROLL, SB_ENDSCROLL);
+    EXPECT_EQ(g.GetTopRow(), 1);
+    EXPECT_STREQ(g.GetCellText(0, 2), "M02");
+    g.SendMessage(WM_VSCROLL, SB_BOTTOM);
+    g.SendMessage(WM_VSCROLL, SB_ENDSCROLL);
+    EXPECT_EQ(g.GetTopRow(), 15); // the last record on the last line
+}
+
+TEST_P(DBGridTest, MovingDownFromTheLastRecordAddsOneBlankRow)
+{
+    SaleWithLines(3);
+    CDLDBGrid& g = MakeSaleGrid(TRUE);
+    g.Requery();
+    g.SetCurCell(2, 4);
+    g.MoveDown();
+    ASSERT_EQ(g.GetRowCount(), 4);
+    EXPECT_EQ(g.GetRowState(3), GridRowBlank);
+    EXPECT_EQ(g.GetCurRow(), 3);
+    EXPECT_EQ(g.GetCurCol(), 1); // the first visible column
+    g.MoveDown(); // the blank row is not followed by another
+    EXPECT_EQ(g.GetRowCount(), 4);
+    EXPECT_EQ(Count("SaleDtl"), 3);
+}
+
 TEST_P(DBGridTest, ScrollToRecordClampsTheTop)
 {
     SaleWithLines(8);
@@ -607,7 +645,7 @@ TEST_P(DBGridSaveTest, FieldMapsCopyOnAPickOnly)
     lookup.DestroyWindow();
 }
 
-TEST_P(DBGridTest, ForgetsADestroyedViewAndStartsLinked)
+TEST(DBGridViews, ForgetsADestroyedViewAndStartsLinked)
 {
     CDLDBGrid g;
     EXPECT_TRUE(g.GetSubPageLink());
