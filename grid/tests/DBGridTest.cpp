@@ -247,6 +247,53 @@ TEST_P(DBGridTest, ThreeStateAndBoolTexts)
     EXPECT_EQ(RowText(3), "A4|Checked|No");
 }
 
+TEST_P(DBGridTest, ReloadsOneRowByItsKey)
+{
+    SaleWithLines(3);
+    CDLDBGrid& g = MakeSaleGrid(TRUE);
+    g.Requery();
+    Exec("UPDATE SaleDtl SET Qty=42 WHERE MateCode='M02'");
+    g.SetCurCell(1, 4);
+    g.RefreshCurrentRow();
+    EXPECT_STREQ(g.GetCellText(1, 4), "42.0");
+    EXPECT_EQ(g.GetRowState(1), GridRowLoaded);
+
+    Exec("UPDATE SaleDtl SET Qty=43 WHERE MateCode='M03'");
+    g.FillRowFromCode(2, "M03");
+    EXPECT_STREQ(g.GetCellText(2, 4), "43.0");
+    // A key that is no record, one with a quote: the row stays as it is.
+    g.FillRowFromCode(2, "M0' OR '1'='1");
+    CStringArray keys;
+    keys.Add("M0' OR '1'='1");
+    EXPECT_FALSE(g.LoadRowByKeys(keys, 2, 4, 4));
+    EXPECT_STREQ(g.GetCellText(2, 4), "43.0");
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// A grid whose columns come from its own set-up during creation.
+class CSetupGrid : public CDLDBGrid
+{
+public:
+    void SetupColumns() override
+    {
+        AddField("Code", "Code", GridFieldString, 80, 0, "", 0, 0, 0, nullptr, "Sale");
+        SQLText = "SELECT Code FROM Sale";
+        TableName = "Sale";
+    }
+};
+
+TEST_P(DBGridTest, CreationRunsTheColumnSetUp)
+{
+    Build().SaleOrder("A1");
+    CSetupGrid g;
+    ASSERT_TRUE(g.Create(CRect(10, 10, 300, 10 + kPageHeight), &m_parent, 101, "Sales"));
+    EXPECT_EQ(g.GetFieldCount(), 1);
+    g.Requery();
+    EXPECT_STREQ(g.GetCellText(0, 0), "A1");
+    g.SendMessage(WM_CLOSE); // stops a find (none runs) and closes
+    if (g.m_hWnd) g.DestroyWindow();
+}
+
 // ----------------------------------------------------------------- paging
 
 TEST_P(DBGridTest, FiveRecordsOnTenLinesStayAtTheTop)
