@@ -343,6 +343,9 @@ CDLGridRow* CDLDBGrid::AddRow()
         pRow = CDLGrid::AddRow();
         if (m_hWnd) SetScrollPos(SB_VERT, RecordCount, TRUE);
     }
+    // A new row may take the place in memory of a row dropped earlier: it
+    // has no record yet.
+    if (pRow) m_recordKeys.erase(pRow);
     if (m_hWnd) Invalidate();
     return pRow;
 }
