@@ -1,9 +1,11 @@
 // The runtime classes grid/ registers at start-up.
 #include "grid/GridClasses.h"
 
+#include "grid/DLDBGrid.h"
 #include "grid/DLGrid.h"
 
 void RegisterGridClasses()
 {
     AfxRegisterClass(RUNTIME_CLASS(CDLGrid));
+    AfxRegisterClass(RUNTIME_CLASS(CDLDBGrid));
 }

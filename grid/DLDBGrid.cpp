@@ -1,0 +1,717 @@
+// CDLDBGrid: the query, the page fill, loading single rows, the totals,
+// locating records and the window messages.
+#include "grid/DLDBGrid.h"
+
+#include "common/LanguageTable.h"
+#include "common/NumberText.h"
+#include "common/DateText.h"
+#include "common/SqlText.h"
+#include "common/app/DBWinApp.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/WaitCursor.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/win/wm/Clock.h"
+#include "ui/controls/PrintEdit.h"
+
+#include <cstdio>
+
+IMPLEMENT_SERIAL(CDLDBGrid, CDLGrid, 1)
+
+BEGIN_MESSAGE_MAP(CDLDBGrid, CDLGrid)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_WM_VSCROLL()
+ON_WM_MOUSEWHEEL()
+ON_WM_KEYDOWN()
+ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupPick)
+ON_COMMAND(ID_GRID_COPY, OnCopy)
+END_MESSAGE_MAP()
+
+namespace
+{
+
+
+BOOL IsQuotedKeyType(int nType)
+{
+    return nType == GridFieldString || nType == GridFieldDate || nType == GridFieldNotes;
+}
+
+// The text types whose column may carry the row's material code.
+BOOL IsPlainTextType(int nType)
+{
+    return nType == GridFieldString || nType == GridFieldDate || nType == GridFieldCurDate ||
+           nType == GridFieldNotes;
+}
+
+// Formats a database value as the cell text of a column type; the types
+// not named here keep the value.
+void FormatByType(int nType, CString& str, int nPriceDot, int nQtyDot)
+{
+    switch (nType)
+    {
+    case GridFieldNumber:
+        FormatNumberText(str, nQtyDot, TRUE);
+        break;
+    case GridFieldBool:
+        // Either provider's false: the number 0 or the boolean's word.
+        str = TranslateText(str == "0" || str.CompareNoCase("false") == 0 ? "No" : "Yes");
+        break;
+    case GridFieldMoney:
+        FormatDecimalText(str, nPriceDot, TRUE);
+        break;
+    case GridFieldTotalMoney:
+        FormatMoneyText(str);
+        break;
+    case GridField3State:
+        if (str == "1")
+            str = TranslateText("Checked");
+        else if (str == "-1")
+            str = TranslateText("Stoped");
+        else if (str == "0")
+            str = TranslateText("ToCheck");
+        else if (str == "2")
+            str = TranslateText("Finished");
+        break;
+    case GridFieldDouble:
+        FormatNumberText(str, 4, TRUE);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+CDLDBGrid::CDLDBGrid() = default;
+
+CDLDBGrid::~CDLDBGrid()
+{
+    StopFind();
+    if (ImageWnd && ImageWnd->m_hWnd) ImageWnd->DestroyWindow();
+    ImageWnd.reset();
+    if (Recordset.IsOpen()) Recordset.Close();
+}
+
+// ---------------------------------------------------------------- messages
+
+int CDLDBGrid::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CDLGrid::OnCreate(lpCreateStruct) == -1) return -1;
+    SetupColumns();
+    LoadColumnState();
+    return 0;
+}
+
+void CDLDBGrid::OnDestroy()
+{
+    StopFind();
+    m_views.clear();
+    CDLGrid::OnDestroy();
+}
+
+void CDLDBGrid::OnClose()
+{
+    StopFind();
+    CDLGrid::OnClose();
+}
+
+void CDLDBGrid::OnCopy()
+{
+    OnEditCopy();
+}
+
+void CDLDBGrid::SetupColumns() {}
+
+void CDLDBGrid::StopFind()
+{
+    if (!FindThread) return;
+    {
+        std::lock_guard<std::mutex> lock(FindLock);
+        StopFlag = 1;
+    }
+    if (FindThread->joinable()) FindThread->join();
+    FindThread.reset();
+    std::lock_guard<std::mutex> lock(FindLock);
+    StopFlag = 0;
+}
+
+void CDLDBGrid::RememberView(CWnd* pView)
+{
+    if (pView) m_views.push_back(pView);
+}
+
+void CDLDBGrid::RemoveIdFromList(CWnd* pView)
+{
+    std::erase(m_views, pView);
+}
+
+// ------------------------------------------------------------------ query
+
+CString CDLDBGrid::BuildQueryText(const CString& strExtra)
+{
+    if (SQLText.IsEmpty()) return CString();
+
+    // Link part: the filter, then one condition per link field that is a
+    // column, its value quoted by the column's type.
+    CString strLink = FilterText;
+    for (int i = 0; i < ParentFieldList.GetSize(); ++i)
+    {
+        const int nCol = GetFieldIndex(ParentFieldList[i]);
+        if (nCol < 0) continue;
+        const CString strValue = i < ParentFieldValues.GetSize() ? ParentFieldValues[i] : CString();
+        CString strCond;
+        strCond.Format("%s.%s=", TableName.GetString(), ParentFieldList[i].GetString());
+        switch (m_fields[nCol].FieldType)
+        {
+        case GridFieldNumber:
+        case GridFieldBool:
+        case GridFieldDouble:
+            // A value that is no number is quoted, so the provider refuses
+            // it as a mismatch instead of reading it as SQL.
+            strCond += IsNumeric(strValue) ? strValue : SqlQuote(strValue);
+            break;
+        case GridFieldString:
+        case GridFieldDate:
+            strCond += SqlQuote(strValue);
+            break;
+        default:
+            break;
+        }
+        strLink = JoinAnd(strLink, strCond, "");
+    }
+
+    CString strCond = JoinAnd(TypeCondition, ListCondition, "WHERE");
+    strCond = JoinAnd(strCond, strLink, "WHERE");
+    strCond = JoinAnd(strCond, ExtraCondition, "WHERE");
+    strCond = JoinAnd(strCond, strExtra, "WHERE");
+    CString strQuery = AddWhereClause(SQLText, strCond);
+
+    BuildSortText();
+    const CString& strSort = !SortText.IsEmpty() ? SortText : OrderBy;
+    if (!strSort.IsEmpty())
+    {
+        CString strOrder;
+        if (strSort.Find('.') < 0)
+            strOrder.Format(" ORDER BY %s.%s", TableName.GetString(), strSort.GetString());
+        else
+            strOrder.Format(" ORDER BY %s", strSort.GetString());
+        strQuery += strOrder;
+    }
+    return strQuery;
+}
+
+BOOL CDLDBGrid::BuildAndOpenQuery(CADORecordset& rs, const CString& strExtra)
+{
+    const CString strQuery = BuildQueryText(strExtra);
+    if (strQuery.IsEmpty()) return FALSE;
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return FALSE;
+    if (!rs.Open(pApp->GetConnection(), strQuery, CADORecordset::openQuery, TRUE)) return FALSE;
+    // Changes go to the grid's table also when the query joins others.
+    if (!TableName.IsEmpty() && rs.m_pRecordset) rs.m_pRecordset->SetUniqueTable(TableName);
+    return TRUE;
+}
+
+BOOL CDLDBGrid::OpenQuery(const CString& strExtra)
+{
+    const DWORD dwStart = timeGetTime();
+    if (!BuildAndOpenQuery(Recordset, strExtra))
+    {
+        QueryTime = 0;
+        return FALSE;
+    }
+    QueryTime = static_cast<int>(timeGetTime() - dwStart);
+    RecordCount = static_cast<int>(Recordset.GetRecordCount());
+    m_bTotalsStale = TRUE;
+    return TRUE;
+}
+
+void CDLDBGrid::Requery()
+{
+    CWaitCursor wait;
+    if (OpenQuery(CString())) FillPage();
+}
+
+int CDLDBGrid::UpdateRecordCount()
+{
+    RecordCount = Recordset.IsOpen() ? static_cast<int>(Recordset.GetRecordCount()) : 0;
+    return RecordCount;
+}
+
+BOOL CDLDBGrid::BuildSortText()
+{
+    const int nCol = GetSortColumn();
+    if (!m_bEditable && nCol >= 0 && nCol < GetFieldCount())
+    {
+        const CDLGridField& field = m_fields[nCol];
+        SortText = field.FullFieldName.IsEmpty() ? field.FieldName : field.FullFieldName;
+        if (!GetSortAscending()) SortText += " DESC ";
+        return TRUE;
+    }
+    SortText.Empty();
+    return FALSE;
+}
+
+void CDLDBGrid::SetSortState(int nCol, int bAscending)
+{
+    const BOOL bChanged = nCol != GetSortColumn() || bAscending != GetSortAscending();
+    CDLGrid::SetSortState(nCol, bAscending);
+    if (bChanged)
+    {
+        BuildSortText();
+        Requery();
+    }
+    if (m_hWnd) Invalidate();
+}
+
+// -------------------------------------------------------------- page fill
+
+void CDLDBGrid::FillPage()
+{
+    if (SQLText.IsEmpty() || !Recordset.IsOpen()) return;
+    CWaitCursor wait;
+    const DWORD dwStart = timeGetTime();
+    const int nCurRow = m_nCurRow;
+    UpdateRecordCount();
+    ResetCurCell();
+    DeleteAllRows();
+    m_rows.clear();
+    m_recordKeys.clear();
+    m_mateDots.clear();
+
+    if (GetTopRow() >= 0) MoveToRecord(GetTopRow() + 1);
+    const int nLines = GetPageRowCount();
+    for (int i = 0; i < nLines; ++i)
+    {
+        {
+            std::lock_guard<std::mutex> lock(FindLock);
+            if (StopFlag) break;
+        }
+        if (Recordset.IsEOF()) break;
+        AppendRowFromRecord(Recordset, kAppDecimals, kAppDecimals);
+        Recordset.MoveNext();
+    }
+
+    UpdateAllTotal();
+    UpdateVScrollBar();
+    InvalidateBody();
+    SetCurRow(nCurRow);
+    FillTime = static_cast<int>(timeGetTime() - dwStart);
+    NotifyParent(GN_ROWSLOADED);
+}
+
+BOOL CDLDBGrid::LookupMateDots(const CString& strCode, int& nQtyDot, int& nPriceDot)
+{
+    auto it = m_mateDots.find(strCode);
+    if (it == m_mateDots.end())
+    {
+        CDBWinApp* pApp = GetDBApp();
+        if (!pApp) return FALSE;
+        CADORecordset rs;
+        const CString strSql = "SELECT QtyDot, PriceDot FROM Mate WHERE Code=" + SqlQuote(strCode);
+        std::pair<int, int> dots{-1, -1};
+        if (rs.Open(pApp->GetConnection(), strSql, CADORecordset::openQuery, TRUE) && !rs.IsEOF())
+            dots = {RsFieldInt(rs, "QtyDot"), RsFieldInt(rs, "PriceDot")};
+        it = m_mateDots.emplace(strCode, dots).first;
+    }
+    if (it->second.first < 0) return FALSE;
+    nQtyDot = it->second.first;
+    nPriceDot = it->second.second;
+    return TRUE;
+}
+
+CString CDLDBGrid::CellTextFromRecord(CADORecordset& rs, int nCol, int nPriceDot, int nQtyDot)
+{
+    const CDLGridField& field = m_fields[nCol];
+    switch (field.FieldType)
+    {
+    case GridFieldBinary:
+        return TranslateText("Binary");
+    case GridFieldImage:
+        return TranslateText("Image");
+    default:
+        break;
+    }
+    CString str;
+    rs.GetFieldValue(field.FieldName, str, "", TRUE);
+    FormatByType(field.FieldType, str, nPriceDot, nQtyDot);
+    return str;
+}
+
+BOOL CDLDBGrid::IsMateCodeColumn(int nCol) const
+{
+    const CDLGridField& field = m_fields[nCol];
+    if (field.IsHidden) return FALSE;
+    CString strName = field.FieldName;
+    strName.MakeLower();
+    CString strLowerTable = TableName;
+    strLowerTable.MakeLower();
+    return strName == "matecode" || strName == "prodcode" ||
+           (strName == "code" && strLowerTable == "mate");
+}
+
+void CDLDBGrid::AppendRowFromRecord(CADORecordset& rs, int nPriceDot, int nQtyDot)
+{
+    auto pRow = std::make_unique<CDLGridRow>();
+    pRow->nState = GridRowLoaded;
+    pRow->nFlags = 0;
+    pRow->arrCells.SetSize(GetFieldCount());
+    CString strMate;
+    BOOL bLooked = FALSE;
+    for (int i = 0; i < GetFieldCount(); ++i)
+    {
+        if (!strMate.IsEmpty() && !bLooked)
+        {
+            LookupMateDots(strMate, nQtyDot, nPriceDot);
+            bLooked = TRUE;
+        }
+        const CString str = CellTextFromRecord(rs, i, nPriceDot, nQtyDot);
+        if (IsPlainTextType(m_fields[i].FieldType) && strMate.IsEmpty() &&
+            IsMateCodeColumn(i))
+            strMate = str;
+        pRow->arrCells[i] = str;
+    }
+    m_rows.push_back(std::move(pRow));
+    RememberRecordKeys(GetRowCount() - 1, rs);
+}
+
+// ------------------------------------------------------- single-row loads
+
+void CDLDBGrid::SetCellTextRaw(int nRow, int nCol, const CString& strText)
+{
+    m_rows[nRow]->arrCells[nCol] = strText;
+}
+
+CString CDLDBGrid::GetCellTextByName(int nRow, const CString& strName) const
+{
+    const int nCol = GetFieldIndex(strName);
+    return nCol < 0 ? CString() : GetCellText(nRow, nCol);
+}
+
+void CDLDBGrid::FillRowFromCode(int nRow, const CString& code)
+{
+    if (nRow >= 0 && nRow < GetRowCount()) LoadRowByCode(code, nRow, kAppDecimals, kAppDecimals);
+}
+
+CString CDLDBGrid::KeyCriterion(const CString& key) const
+{
+    if (KeyFieldList.GetSize() == 0) return CString();
+    const int nCol = GetFieldIndex(KeyFieldList[0]);
+    if (nCol < 0) return CString();
+    const CDLGridField& field = m_fields[nCol];
+    const CString& strField = field.FullFieldName.IsEmpty() ? field.FieldName : field.FullFieldName;
+    CString strValue = key;
+    if (IsQuotedKeyType(field.FieldType))
+        strValue = SqlQuote(key);
+    else if (!IsNumeric(key))
+        return CString();
+    CString str;
+    str.Format(" %s=%s ", strField.GetString(), strValue.GetString());
+    return str;
+}
+
+void CDLDBGrid::FillRowFromRecord(CADORecordset& rs, int nRow, int nPriceDot, int nQtyDot)
+{
+    CString strMate;
+    BOOL bLooked = FALSE;
+    for (int i = 0; i < GetFieldCount(); ++i)
+    {
+        if (!strMate.IsEmpty() && !bLooked)
+        {
+            LookupMateDots(strMate, nQtyDot, nPriceDot);
+            bLooked = TRUE;
+        }
+        const CDLGridField& field = m_fields[i];
+        CString str;
+        switch (field.FieldType)
+        {
+        case GridFieldBinary:
+            str = TranslateText("Binary");
+            break;
+        case GridFieldImage:
+            str = TranslateText("Image");
+            break;
+        case GridFieldString:
+            rs.GetFieldValue(field.FieldName, str, "", TRUE);
+            if (strMate.IsEmpty() && IsMateCodeColumn(i)) strMate = str;
+            break;
+        case GridFieldDate:
+        case GridFieldCurDate:
+            rs.GetFieldValue(field.FieldName, str, "", TRUE);
+            PadDateText(str);
+            break;
+        case GridFieldNumber:
+        case GridFieldBool:
+        case GridFieldMoney:
+        case GridFieldTotalMoney:
+        case GridField3State:
+        case GridFieldDouble:
+            rs.GetFieldValue(field.FieldName, str, "", TRUE);
+            FormatByType(field.FieldType, str, nPriceDot, nQtyDot);
+            break;
+        default: // notes and any other type
+            break;
+        }
+        SetCellTextRaw(nRow, i, str);
+    }
+    RememberRecordKeys(nRow, rs);
+}
+
+BOOL CDLDBGrid::LoadRowByCode(const CString& code, int nRow, int nPriceDot, int nQtyDot)
+{
+    if (nRow < 0 || nRow >= GetRowCount()) return FALSE;
+    CADORecordset rs;
+    if (!BuildAndOpenQuery(rs, CString())) return FALSE;
+    const CString strCriterion = KeyCriterion(code);
+    if (strCriterion.IsEmpty() || !rs.FindFirst(strCriterion)) return FALSE;
+    FillRowFromRecord(rs, nRow, nPriceDot, nQtyDot);
+    return TRUE;
+}
+
+BOOL CDLDBGrid::LoadRowByKeys(const CStringArray& values, int nRow, int nPriceDot, int nQtyDot)
+{
+    if (nRow < 0 || nRow >= GetRowCount()) return FALSE;
+    CString strCond;
+    for (int k = 0; k < KeyFieldList.GetSize(); ++k)
+    {
+        const int nCol = GetFieldIndex(KeyFieldList[k]);
+        const CString strField = nCol >= 0 && !m_fields[nCol].FullFieldName.IsEmpty()
+                                     ? m_fields[nCol].FullFieldName
+                                     : KeyFieldList[k];
+        const CString strValue = k < values.GetSize() ? values[k] : CString();
+        strCond = JoinAnd(strCond, strField + "=" + SqlQuote(strValue), "");
+    }
+    CADORecordset rs;
+    if (!BuildAndOpenQuery(rs, strCond)) return FALSE;
+    if (rs.IsBOF() || rs.IsEOF()) return FALSE;
+    FillRowFromRecord(rs, nRow, nPriceDot, nQtyDot);
+    return TRUE;
+}
+
+void CDLDBGrid::RefreshCurrentRow()
+{
+    if (!IsValidRow(m_nCurRow)) return;
+    CStringArray values;
+    for (int k = 0; k < KeyFieldList.GetSize(); ++k)
+        values.Add(GetCellTextByName(m_nCurRow, KeyFieldList[k]));
+    LoadRowByKeys(values, m_nCurRow, kAppDecimals, kAppDecimals);
+}
+
+// ------------------------------------------------------ record identities
+
+CStringArray CDLDBGrid::RecordKeyFields() const
+{
+    CStringArray fields;
+    for (int k = 0; k < KeyFieldList.GetSize(); ++k)
+        fields.Add(KeyFieldList[k]);
+    return fields;
+}
+
+void CDLDBGrid::RememberRecordKeys(int nRow, CADORecordset& rs)
+{
+    const CDLGridRow* pRow = GetRow(nRow);
+    if (!pRow) return;
+    RecordKeys keys;
+    const CStringArray fields = RecordKeyFields();
+    for (int k = 0; k < fields.GetSize(); ++k)
+    {
+        const int nCol = GetFieldIndex(fields[k]);
+        CString str;
+        rs.GetFieldValue(nCol >= 0 ? m_fields[nCol].FieldName : fields[k], str, "", FALSE);
+        keys.values.Add(str);
+    }
+    if (UniqueField >= 0 && UniqueField < GetFieldCount())
+    {
+        rs.GetFieldValue(m_fields[UniqueField].FieldName, keys.unique, "", FALSE);
+        keys.hasUnique = TRUE;
+    }
+    m_recordKeys[pRow] = keys;
+}
+
+const CDLDBGrid::RecordKeys* CDLDBGrid::GetRecordKeys(int nRow) const
+{
+    const CDLGridRow* pRow = GetRow(nRow);
+    if (!pRow) return nullptr;
+    auto it = m_recordKeys.find(pRow);
+    return it == m_recordKeys.end() ? nullptr : &it->second;
+}
+
+BOOL CDLDBGrid::SeekRowRecord(int nRow)
+{
+    const CStringArray fields = RecordKeyFields();
+    const RecordKeys* pKeys = GetRecordKeys(nRow);
+    if (fields.GetSize() == 0 || !pKeys)
+    {
+        // Without key fields a row has no identity but its position.
+        MoveToRecord(GetTopRow() + nRow + 1);
+        return Recordset.IsOpen() && !Recordset.IsEOF() && !Recordset.IsBOF();
+    }
+    CString strCriterion;
+    for (int k = 0; k < fields.GetSize() && k < pKeys->values.GetSize(); ++k)
+    {
+        const int nCol = GetFieldIndex(fields[k]);
+        if (!strCriterion.IsEmpty()) strCriterion += " AND ";
+        strCriterion += (nCol >= 0 ? m_fields[nCol].FieldName : fields[k]) + "=" +
+                        SqlQuote(pKeys->values[k]);
+    }
+    return Recordset.FindFirst(strCriterion);
+}
+
+// ------------------------------------------------------------------ totals
+
+void CDLDBGrid::UpdateAllTotal()
+{
+    // The recordset's rows do not change while paging, so the sums are
+    // taken once per open and after each save.
+    if (m_bTotalsStale || static_cast<int>(Totals.size()) != TotalFieldList.GetSize())
+    {
+        Totals.clear();
+        for (int t = 0; t < TotalFieldList.GetSize(); ++t)
+        {
+            const CString& strField = TotalFieldList[t];
+            double dTotal = 0;
+            if (!strField.IsEmpty() && Recordset.IsOpen())
+            {
+                try
+                {
+                    const long nPos = Recordset.GetAbsolutePosition();
+                    if (!(Recordset.IsBOF() && Recordset.IsEOF())) Recordset.MoveFirst();
+                    while (!Recordset.IsEOF())
+                    {
+                        double d = 0;
+                        if (!Recordset.GetFieldValue(strField, d, TRUE))
+                        {
+                            dTotal = 0;
+                            break;
+                        }
+                        RoundValue(d, 2, 1);
+                        dTotal += d;
+                        Recordset.MoveNext();
+                    }
+                    if (nPos >= 1 && nPos <= RecordCount) Recordset.SetAbsolutePosition(nPos);
+                }
+                catch (const _com_error& e)
+                {
+                    ReportComError(e, "CDLDBGrid::UpdateAllTotal", strField);
+                    dTotal = 0;
+                }
+            }
+            Totals.push_back(dTotal);
+        }
+        m_bTotalsStale = FALSE;
+    }
+
+    if (CWnd* pParent = m_hWnd ? GetParent() : nullptr)
+    {
+        for (size_t k = 0; k < TotalFieldList_RelateID.size() && k < Totals.size(); ++k)
+        {
+            CWnd* pChild = pParent->GetDlgItem(TotalFieldList_RelateID[k]);
+            auto* pEdit = DYNAMIC_DOWNCAST(CPrintEdit, pChild);
+            if (!pEdit) continue;
+            char sz[64];
+            std::snprintf(sz, sizeof sz, "%.2f", Totals[k]);
+            CString str = sz;
+            FormatMoneyText(str);
+            pEdit->SetWindowText(str);
+            pEdit->SendMessage(EM_SETMODIFY, 1);
+        }
+    }
+    NotifyParent(GN_TOTALSCHANGED);
+}
+
+double CDLDBGrid::GetColumnTotal(int n) const
+{
+    return n >= 0 && n < static_cast<int>(Totals.size()) ? Totals[n] : 0.0;
+}
+
+CString CDLDBGrid::GetTotalControlIds() const
+{
+    CString str;
+    for (size_t k = 0; k < TotalFieldList_RelateID.size(); ++k)
+    {
+        if (k) str += ";";
+        str.AppendFormat("%d", TotalFieldList_RelateID[k]);
+    }
+    return str;
+}
+
+// ---------------------------------------------------------------- locating
+
+BOOL CDLDBGrid::LocateRecord(const CString& key)
+{
+    CWaitCursor wait;
+    const CString strCriterion = KeyCriterion(key);
+    if (strCriterion.IsEmpty() || !Recordset.FindFirst(strCriterion)) return FALSE;
+    const long a = Recordset.GetAbsolutePosition();
+    if (m_hWnd) SetRedraw(FALSE);
+    ScrollToRecord(static_cast<int>(a) - 1);
+    if (m_hWnd) SetRedraw(TRUE);
+    return TRUE;
+}
+
+BOOL CDLDBGrid::LocateKey(const CString& key)
+{
+    if (KeyFieldList.GetSize() == 0) return FALSE;
+    const CString strCriterion = KeyCriterion(key);
+    if (strCriterion.IsEmpty() || !Recordset.FindFirst(strCriterion)) return FALSE;
+    const long a = Recordset.GetAbsolutePosition();
+    ClearSelection();
+    SetCurRow(-1);
+    ScrollToRecord(static_cast<int>(a) - 1);
+    SetCurCell(static_cast<int>(a) - GetTopRow() - 1, 0);
+    if (m_hWnd)
+    {
+        Invalidate();
+        if (CWnd* pParent = GetParent()) pParent->SendMessage(WM_GRID_FOUND, 0, 0);
+    }
+    return TRUE;
+}
+
+void CDLDBGrid::RequeryAndLocate(const CString& key)
+{
+    CWaitCursor wait;
+    if (SQLText.IsEmpty())
+    {
+        AfxMessageBox("Table Name or Key field name can't be null!", MB_OK);
+        return;
+    }
+    CString strCond = JoinAnd(TypeCondition, FilterText, "WHERE");
+    if (ParentFieldList.GetSize() > 0)
+    {
+        const CString strValue = ParentFieldValues.GetSize() > 0 ? ParentFieldValues[0] : CString();
+        strCond = JoinAnd(strCond, ParentFieldList[0] + "=" + SqlQuote(strValue), "WHERE");
+    }
+    const int nKeyCol = GetKeyColumn();
+    if (nKeyCol >= 0 && !m_fields[nKeyCol].FieldName.IsEmpty())
+    {
+        CString str;
+        str.Format("%s.%s=", TableName.GetString(), m_fields[nKeyCol].FieldName.GetString());
+        strCond = JoinAnd(strCond, str + SqlQuote(key), "WHERE");
+    }
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return;
+    CADORecordset check;
+    if (!check.Open(pApp->GetConnection(), AddWhereClause(SQLText, strCond),
+                    CADORecordset::openQuery, TRUE))
+        return;
+
+    if (m_hWnd) SetRedraw(FALSE);
+    OpenQuery(CString());
+    const CString strCriterion = KeyCriterion(key);
+    if (!strCriterion.IsEmpty() && Recordset.FindFirst(strCriterion))
+    {
+        const int a = static_cast<int>(Recordset.GetAbsolutePosition());
+        ScrollToRecord(a - 1);
+        FillPage();
+        const int nRow = a - 1 - GetTopRow();
+        SelectRow(nRow, TRUE);
+        SetCurRow(nRow);
+    }
+    if (m_hWnd)
+    {
+        SetRedraw(TRUE);
+        Invalidate();
+    }
+}

@@ -1,0 +1,232 @@
+// CDLDBGrid: the grid bound to a query on the application's connection.
+//
+// The owner sets a SELECT text and condition texts; the grid builds its
+// query, opens it and keeps only the visible page of records in its row
+// array. Scrolling moves the recordset to the page top and refills the
+// rows. Cells are formatted from the database value by column type (with
+// the application's decimals or the decimals of the material in the row),
+// totals of chosen columns are kept over the whole recordset, and edited
+// rows are written back by their row state as soon as a cell is committed.
+//
+// The implementation is split by concern: DLDBGrid.cpp (query, page fill,
+// row loading, totals, locating, messages), DLDBGridPaging.cpp (recordset
+// position, scroll bar, keys and wheel), DLDBGridSave.cpp (inserts,
+// updates, deletes and the lookup mappings).
+#pragma once
+
+#include "common/db/ADORecordset.h"
+#include "grid/DLGrid.h"
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Sent by a lookup combo to its parent when its code changed: wParam its
+// control id, lParam 0 after a pick by the user, 1 when the value was set
+// while loading.
+constexpr UINT WM_LOOKUPCHANGED = WM_USER + 200;
+// Sent by a grid to its parent when a find ended with a result or a record
+// was located (wParam 0, lParam 0).
+constexpr UINT WM_GRID_FOUND = WM_USER + 10000;
+// WM_NOTIFY codes of the database grid to its owner: the totals were
+// recomputed; rows were loaded into the page.
+constexpr UINT GN_TOTALSCHANGED = 1;
+constexpr UINT GN_ROWSLOADED = 1724;
+
+// What a lookup combo that is a column editor of the grid offers the grid's
+// lookup mappings: the text of its drop-down list's current row in a
+// column (empty when the list has no current row). The lookup combo
+// implements it, so the grid needs no knowledge of the combo's class.
+class IGridLookupSource
+{
+public:
+    virtual ~IGridLookupSource() = default;
+    virtual CString GetListCurrentText(int nCol) = 0;
+};
+
+class CDLDBGrid : public CDLGrid
+{
+    DECLARE_SERIAL(CDLDBGrid)
+public:
+    CDLDBGrid();
+    ~CDLDBGrid() override;
+
+    // The application's price and quantity decimals: the grid formats with
+    // these unless the row's material gives its own.
+    static constexpr int kAppDecimals = 4;
+
+    // Overrides of the grid.
+    void UpdateVScrollBar() override;
+    BOOL OnCellCommitted(int nRow) override;
+    BOOL IsLastRow(int nRow) override;
+    int GetMaxRows() override;
+    void SetMaxRows(int n) override;
+    void MoveUp() override;
+    void MoveDown() override;
+    CDLGridRow* AddRow() override;
+    int DeleteSelectedRows() override;
+    void SetSortState(int nCol, int bAscending) override;
+
+    // Added hooks, in this order.
+    // Reloads the cells of row nRow from the record of the grid's query
+    // whose key (KeyFieldList entry 0) is code. TRUE when it was found.
+    virtual BOOL LoadRowByCode(const CString& code, int nRow, int nPriceDot, int nQtyDot);
+    // Marks every row of the page deleted and saves.
+    virtual void DeleteAllRecords();
+    // Column set-up during window creation; nothing here.
+    virtual void SetupColumns();
+
+    // Query and loading.
+    void Requery();
+    BOOL OpenQuery(const CString& strExtra);
+    // Builds the load query (conditions, link part, sort) and opens it on
+    // the recordset. FALSE without a SELECT text or when it does not open.
+    BOOL BuildAndOpenQuery(CADORecordset& rs, const CString& strExtra);
+    // The query text BuildAndOpenQuery opens; empty without a SELECT text.
+    CString BuildQueryText(const CString& strExtra);
+    void FillPage();
+    int UpdateRecordCount();
+    void FillRowFromCode(int nRow, const CString& code);
+    BOOL LoadRowByKeys(const CStringArray& values, int nRow, int nPriceDot, int nQtyDot);
+    void RefreshCurrentRow();
+    // Replaces the text without repaint and without touching the row state;
+    // the caller passes a valid cell.
+    void SetCellTextRaw(int nRow, int nCol, const CString& strText);
+    int GetQueryTime() const { return QueryTime; }
+    int GetFillTime() const { return FillTime; }
+    int GetFindTime() const { return FindTime; }
+
+    // Positioning (records from 1 for MoveToRecord, from 0 elsewhere).
+    void MoveToRecord(int n);
+    void SetTopRow(int n);
+    int GetTopRow() const { return GetRowNumberBase(); }
+    BOOL ScrollToRecord(int i);
+    void ScrollDown(int n);
+    void ScrollUp(int n);
+    BOOL LocateRecord(const CString& key);
+    BOOL LocateKey(const CString& key);
+    void RequeryAndLocate(const CString& key);
+
+    // Totals.
+    void UpdateAllTotal();
+    double GetColumnTotal(int n) const;
+    CString GetTotalControlIds() const;
+
+    // Saving rows by their state.
+    void SaveChanges(BOOL bSave, BOOL bAll);
+    BOOL SaveRow(int nRow, BOOL bSave, BOOL bAll);
+    BOOL AddRecord(int nRow, int nFlag);
+    BOOL UpdateRecord(int nRow);
+    BOOL DeleteRecord(int nRow);
+
+    // Lookup mappings: picking in the in-cell lookup combo nCtrlId copies
+    // its list's column nSourceCol into the current row's column nTargetCol.
+    void AddFieldMap(int nCtrlId, int nSourceCol, int nTargetCol);
+    int GetFieldMapCount() const { return static_cast<int>(MapCtrlIds.size()); }
+    void GetFieldMap(int n, int* pnCtrlId, int* pnSourceCol, int* pnTargetCol) const;
+    LRESULT OnLookupPick(WPARAM nCtrlId, LPARAM lParam);
+
+    // Editor views opened from this grid; a destroyed view forgets itself.
+    void RememberView(CWnd* pView);
+    void RemoveIdFromList(CWnd* pView);
+    int GetRememberedViewCount() const { return static_cast<int>(m_views.size()); }
+
+    // Stops a running find and waits for it.
+    void StopFind();
+
+    // Other accessors.
+    void SetExtraCondition(const CString& str) { ExtraCondition = str; }
+    CString GetFormTitle() const { return DataInputDlg; }
+    int FindField(const CString& strName) const { return GetFieldIndex(strName); }
+    CString GetCellTextByName(int nRow, const CString& strName) const;
+    CADORecordset& GetRecordset() { return Recordset; }
+    BOOL GetSubPageLink() const { return m_bSubPageLink; }
+    void SetSubPageLink(BOOL bLink) { m_bSubPageLink = bLink; }
+
+    // State the owners and the list commands read and write.
+    int StopFlag = 0;
+    CRuntimeClass* EditorClass = nullptr;
+    CString SQLText;
+    CString TypeCondition;
+    CString ListCondition;
+    CString FilterText;
+    CString TableName;
+    CString SortText;
+    CString OrderBy;
+    CString ExtraCondition;
+    CString DataInputDlg;
+    std::mutex FindLock;
+    std::unique_ptr<std::thread> FindThread;
+    int FindFailed = 0;
+    CString FindText;
+    int RecordCount = 0;
+    CADORecordset Recordset;
+    std::unique_ptr<CWnd> ImageWnd;
+    std::vector<int> TotalFieldList_RelateID;
+    std::vector<double> Totals;
+    std::vector<int> MapCtrlIds;
+    std::vector<int> MapSourceCols;
+    std::vector<int> MapTargetCols;
+    int QueryTime = 0;
+    int FillTime = 0;
+    int FindTime = 0;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnCopy();
+    DECLARE_MESSAGE_MAP()
+
+    // The identity of the record a row was loaded from: the values of the
+    // key fields and of the unique column as read, so a save finds its
+    // record whatever the row's position or its edited cells.
+    struct RecordKeys
+    {
+        CStringArray values; // one per entry of RecordKeyFields()
+        CString unique;      // the UniqueField column's value
+        BOOL hasUnique = FALSE;
+    };
+    // The recordset fields that identify a record: the key fields' names.
+    CStringArray RecordKeyFields() const;
+    void RememberRecordKeys(int nRow, CADORecordset& rs);
+    const RecordKeys* GetRecordKeys(int nRow) const;
+    // Positions Recordset on the record row nRow was loaded from; FALSE
+    // when that record is gone.
+    BOOL SeekRowRecord(int nRow);
+
+    // One row's cells from the current record of rs.
+    void AppendRowFromRecord(CADORecordset& rs, int nPriceDot, int nQtyDot);
+    // Replaces the cells of row nRow by the current record of rs, the way
+    // a single reloaded row is formatted.
+    void FillRowFromRecord(CADORecordset& rs, int nRow, int nPriceDot, int nQtyDot);
+    // The cell text of column nCol from rs by the page fill's table.
+    CString CellTextFromRecord(CADORecordset& rs, int nCol, int nPriceDot, int nQtyDot);
+    // The material's QtyDot and PriceDot, read once per fill.
+    BOOL LookupMateDots(const CString& strCode, int& nQtyDot, int& nPriceDot);
+    // The criterion that finds a key in Recordset; empty when the key
+    // column is missing or a numeric key is no number.
+    CString KeyCriterion(const CString& key) const;
+    // The top limited as a scroll by the user is: the last page position,
+    // 0 and the scroll range.
+    int LimitTop(int nTop) const;
+    void ShowCurrentEditor();
+    BOOL BuildSortText();
+    // The text written for column nCol of row nRow by an insert or update.
+    CString WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, int nPriceDot) const;
+    BOOL IsWrittenColumn(int nCol) const;
+    // TRUE when the column carries the row's material code.
+    BOOL IsMateCodeColumn(int nCol) const;
+    void RepaintRow(int nRow);
+
+    BOOL m_bTotalsStale = TRUE;
+    BOOL m_bInScrollUpdate = FALSE;
+    std::map<CString, std::pair<int, int>> m_mateDots; // code -> QtyDot, PriceDot
+    std::map<const CDLGridRow*, RecordKeys> m_recordKeys;
+    std::vector<CWnd*> m_views;
+    BOOL m_bSubPageLink = TRUE;
+};

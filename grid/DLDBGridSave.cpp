@@ -1,0 +1,412 @@
+// CDLDBGrid: writing rows back by their state (inserts and updates through
+// the grid's recordset, deletes through SQL), the row operations that lead
+// to writing, and the lookup mappings.
+//
+// Every committed cell writes its row at once; there is no transaction, each
+// record is written by itself.
+#include "grid/DLDBGrid.h"
+
+#include "common/LanguageTable.h"
+#include "common/NumberText.h"
+#include "common/Shell.h"
+#include "common/SqlText.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Time.h"
+#include "platform/data/SqlQuote.h"
+
+namespace
+{
+
+CString TodayText()
+{
+    return CTime::GetCurrentTime().Format("%Y-%m-%d");
+}
+
+} // namespace
+
+// ------------------------------------------------------------ the texts
+
+BOOL CDLDBGrid::IsWrittenColumn(int nCol) const
+{
+    const CDLGridField& field = m_fields[nCol];
+    if (!field.IsEditable || nCol == UniqueField) return FALSE;
+    if (ParentFieldList.GetSize() > 0 &&
+        nCol == GetFieldIndex(ParentFieldList[ParentFieldList.GetSize() - 1]))
+        return FALSE;
+    return TRUE;
+}
+
+CString CDLDBGrid::WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, int nPriceDot) const
+{
+    const CDLGridField& field = m_fields[nCol];
+    CString str = GetCellText(nRow, nCol);
+    switch (field.FieldType)
+    {
+    case GridFieldString:
+        if (str.IsEmpty() && field.FieldName == "Lot") str = "P01";
+        if (str.IsEmpty() && !bUpdate && field.FieldName == "WP") str = "AllWP";
+        break;
+    case GridFieldDate:
+        if (str.IsEmpty()) str = TodayText();
+        break;
+    case GridFieldNumber:
+    case GridFieldMoney:
+    case GridFieldTotalMoney:
+    case GridFieldDouble:
+        if (bUpdate && !str.IsEmpty())
+        {
+            int nDecimals = 4;
+            if (field.FieldType == GridFieldNumber) nDecimals = nQtyDot;
+            if (field.FieldType == GridFieldMoney) nDecimals = nPriceDot;
+            if (field.FieldType == GridFieldTotalMoney) nDecimals = 2;
+            FormatNumberText(str, nDecimals, TRUE);
+        }
+        RemoveCommas(str);
+        if (str.IsEmpty()) str = "0";
+        break;
+    case GridFieldBool:
+        // The cell shows the translated word; the field takes the number.
+        if (str.IsEmpty() || str == TranslateText("No") || str == "No")
+            str = "0";
+        else if (str == TranslateText("Yes") || str == "Yes")
+            str = "1";
+        break;
+    default:
+        break;
+    }
+    if (bUpdate && str.IsEmpty() && field.FieldName == "Lot") str = "P01";
+    return str;
+}
+
+// ------------------------------------------------------------ the writes
+
+BOOL CDLDBGrid::AddRecord(int nRow, int)
+{
+    if (!IsValidRow(nRow)) return FALSE;
+    try
+    {
+        if (!Recordset.AddNew()) return FALSE;
+        for (int k = 0; k < ParentFieldList.GetSize(); ++k)
+            Recordset.PutFieldValue(ParentFieldList[k],
+                                    k < ParentFieldValues.GetSize() ? ParentFieldValues[k]
+                                                                    : CString());
+        for (int i = 0; i < GetFieldCount(); ++i)
+            if (IsWrittenColumn(i))
+                Recordset.PutFieldValue(m_fields[i].FieldName,
+                                        WrittenText(nRow, i, FALSE, kAppDecimals, kAppDecimals));
+        if (Recordset.Update())
+        {
+            SetRowState(nRow, GridRowLoaded);
+            m_bTotalsStale = TRUE;
+            return TRUE;
+        }
+        Recordset.CancelUpdate();
+        return FALSE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CDLDBGrid::AddRecord", "");
+        try
+        {
+            Recordset.CancelUpdate();
+        }
+        catch (const _com_error& e2)
+        {
+            ReportComError(e2, "CDLDBGrid::AddRecord", "CancelUpdate");
+        }
+        return FALSE;
+    }
+}
+
+BOOL CDLDBGrid::UpdateRecord(int nRow)
+{
+    if (!IsValidRow(nRow) || !Recordset.IsOpen()) return FALSE;
+    try
+    {
+        // The record the row was loaded from, wherever it stands now.
+        if (!SeekRowRecord(nRow))
+        {
+            AfxMessageBox(TranslateText("The record of this row is no longer in the database; "
+                                        "the row was not saved."),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        Recordset.Edit();
+        for (int k = 0; k < ParentFieldList.GetSize(); ++k)
+        {
+            const int nCol = GetFieldIndex(ParentFieldList[k]);
+            if (nCol < 0) continue;
+            Recordset.PutFieldValue(m_fields[nCol].FieldName,
+                                    k < ParentFieldValues.GetSize() ? ParentFieldValues[k]
+                                                                    : CString());
+        }
+        int nQtyDot = kAppDecimals;
+        int nPriceDot = kAppDecimals;
+        CString strMate;
+        BOOL bLooked = FALSE;
+        for (int i = 0; i < GetFieldCount(); ++i)
+        {
+            if (!IsWrittenColumn(i)) continue;
+            if (!strMate.IsEmpty() && !bLooked)
+            {
+                LookupMateDots(strMate, nQtyDot, nPriceDot);
+                bLooked = TRUE;
+            }
+            const CString str = WrittenText(nRow, i, TRUE, nQtyDot, nPriceDot);
+            if (strMate.IsEmpty() && IsMateCodeColumn(i)) strMate = str;
+            Recordset.PutFieldValue(m_fields[i].FieldName, str);
+        }
+        if (!Recordset.Update())
+        {
+            Recordset.CancelUpdate();
+            return FALSE;
+        }
+        OpenQuery(CString());
+        MoveToRecord(GetTopRow() + nRow + 1);
+        SetRowState(nRow, GridRowLoaded);
+        return TRUE;
+    }
+    catch (const _com_error&)
+    {
+        ShowLastError("ERROR");
+        return FALSE;
+    }
+}
+
+BOOL CDLDBGrid::DeleteRecord(int nRow)
+{
+    if (!IsValidRow(nRow) || UniqueField < 0 || UniqueField >= GetFieldCount()) return FALSE;
+    const CDLGridField& field = m_fields[UniqueField];
+    if (!SqlIsPlainName(TableName) || !SqlIsPlainName(field.FieldName)) return FALSE;
+
+    // The value the row was loaded with: an edited cell must not pick
+    // another record.
+    const RecordKeys* pKeys = GetRecordKeys(nRow);
+    CString strValue =
+        pKeys && pKeys->hasUnique ? pKeys->unique : GetCellText(nRow, UniqueField);
+    if (field.FieldType == GridFieldString || field.FieldType == GridFieldDate)
+        strValue = SqlQuote(strValue);
+    else
+    {
+        RemoveCommas(strValue);
+        if (strValue.IsEmpty()) return FALSE;
+        if (!IsNumeric(strValue))
+        {
+            AfxMessageBox(TranslateText("The row's key is not a number; nothing was deleted."),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+    }
+    CString strSql;
+    strSql.Format("Delete From %s Where %s=%s", TableName.GetString(), field.FieldName.GetString(),
+                  strValue.GetString());
+    if (!ExecuteSQL(strSql, TRUE)) return FALSE;
+    SetRowState(nRow, GridRowLoaded);
+    m_bTotalsStale = TRUE;
+    return TRUE;
+}
+
+// ------------------------------------------------------- saving by state
+
+BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
+{
+    const CString strKeyField = KeyFieldList.GetSize() > 0 ? KeyFieldList[0] : CString();
+    if (!bSave)
+    {
+        FillRowFromCode(nRow, GetCellTextByName(nRow, strKeyField));
+        return TRUE;
+    }
+    if (!m_bEditable || !m_bModified)
+    {
+        UpdateRecordCount();
+        return FALSE;
+    }
+
+    BOOL bResult = FALSE;
+    const int nState = GetRowState(nRow);
+    switch (nState)
+    {
+    case GridRowLoaded:
+        if (bAll) bResult = UpdateRecord(nRow);
+        break;
+    case GridRowBlank:
+        return TRUE;
+    case GridRowAdded:
+        bResult = AddRecord(nRow, 0);
+        if (!bResult) SetRowState(nRow, GridRowBlank);
+        break;
+    case GridRowChanged:
+        bResult = UpdateRecord(nRow);
+        break;
+    case GridRowDeleted:
+        bResult = DeleteRecord(nRow);
+        break;
+    default:
+        break;
+    }
+    m_bTotalsStale = TRUE;
+
+    CString strNewKey;
+    if (bResult && nState == GridRowAdded)
+    {
+        const int nKeyCol = GetFieldIndex(strKeyField);
+        if (KeyFieldList.GetSize() == 1)
+            Recordset.GetFieldValue(nKeyCol >= 0 ? m_fields[nKeyCol].FieldName : strKeyField,
+                                    strNewKey, "", TRUE);
+        // The recordset holds the new record as written, without the
+        // values the database filled in (defaults, identity); read it again
+        // so a later update of the row finds it.
+        OpenQuery(CString());
+    }
+
+    if (KeyFieldList.GetSize() == 1)
+    {
+        if (bResult && nState == GridRowAdded)
+            FillRowFromCode(nRow, strNewKey);
+        else if (bResult)
+            FillRowFromCode(nRow, GetCellTextByName(nRow, strKeyField));
+    }
+    else if (bResult)
+        RefreshCurrentRow();
+    UpdateRecordCount();
+    return bResult;
+}
+
+void CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
+{
+    if (!bSave)
+    {
+        // A refill: the edits not yet written stay pending.
+        const BOOL bModified = m_bModified;
+        Requery();
+        m_bModified = bModified;
+        InvalidateBody();
+        return;
+    }
+    if (m_bEditable && m_bModified)
+    {
+        ValidateCell(m_nCurRow, m_nCurCol);
+        for (int i = 0; i < GetRowCount(); ++i)
+        {
+            switch (GetRowState(i))
+            {
+            case GridRowLoaded:
+                if (bAll) UpdateRecord(i);
+                break;
+            case GridRowAdded:
+                AddRecord(i, 0);
+                break;
+            case GridRowChanged:
+                UpdateRecord(i);
+                break;
+            case GridRowDeleted:
+                DeleteRecord(i);
+                break;
+            default:
+                break;
+            }
+        }
+        Requery();
+    }
+    SetModified(FALSE);
+}
+
+BOOL CDLDBGrid::OnCellCommitted(int nRow)
+{
+    if (nRow < 0 || !Recordset.IsOpen()) return FALSE;
+    if (!SaveRow(nRow, TRUE, FALSE)) return FALSE;
+    UpdateAllTotal();
+    RepaintRow(nRow);
+    return TRUE;
+}
+
+void CDLDBGrid::RepaintRow(int nRow)
+{
+    if (!m_hWnd || !IsValidRow(nRow)) return;
+    InvalidateRow(nRow);
+    InvalidateInParents(GetRowRect(nRow));
+}
+
+// ------------------------------------------------ adding, deleting rows
+
+CDLGridRow* CDLDBGrid::AddRow()
+{
+    CDLGridRow* pRow = nullptr;
+    if (GetRowCount() < GetPageRowCount())
+        pRow = CDLGrid::AddRow();
+    else
+    {
+        // Make room: the page moves to its last position first.
+        SetTopRow(RecordCount - GetPageRowCount() + 1);
+        FillPage();
+        pRow = CDLGrid::AddRow();
+        if (m_hWnd) SetScrollPos(SB_VERT, RecordCount, TRUE);
+    }
+    // A new row may take the place in memory of a row dropped earlier: it
+    // has no record yet.
+    if (pRow) m_recordKeys.erase(pRow);
+    if (m_hWnd) Invalidate();
+    return pRow;
+}
+
+int CDLDBGrid::DeleteSelectedRows()
+{
+    if (!m_bEditable) return 0;
+    bool bTouched = false;
+    for (int i = 0; i < GetRowCount(); ++i)
+        if (m_rows[i]->IsSelected())
+        {
+            DeleteRow(i);
+            bTouched = true;
+        }
+    SaveChanges(TRUE, FALSE);
+    FillPage();
+    if (bTouched && m_hWnd)
+    {
+        CRect rc;
+        GetClientRect(&rc);
+        InvalidateInParents(rc);
+    }
+    return 0;
+}
+
+void CDLDBGrid::DeleteAllRecords()
+{
+    for (int i = 0; i < GetRowCount(); ++i)
+        DeleteRow(i);
+    SaveChanges(TRUE, TRUE);
+}
+
+// -------------------------------------------------------- lookup mappings
+
+void CDLDBGrid::AddFieldMap(int nCtrlId, int nSourceCol, int nTargetCol)
+{
+    MapCtrlIds.push_back(nCtrlId);
+    MapSourceCols.push_back(nSourceCol);
+    MapTargetCols.push_back(nTargetCol);
+}
+
+void CDLDBGrid::GetFieldMap(int n, int* pnCtrlId, int* pnSourceCol, int* pnTargetCol) const
+{
+    if (n < 0 || n >= GetFieldMapCount()) return;
+    if (pnCtrlId) *pnCtrlId = MapCtrlIds[n];
+    if (pnSourceCol) *pnSourceCol = MapSourceCols[n];
+    if (pnTargetCol) *pnTargetCol = MapTargetCols[n];
+}
+
+LRESULT CDLDBGrid::OnLookupPick(WPARAM nCtrlId, LPARAM lParam)
+{
+    if (lParam != 0) return 0;
+    for (int k = 0; k < GetFieldMapCount(); ++k)
+    {
+        if (MapCtrlIds[k] != static_cast<int>(nCtrlId)) continue;
+        CWnd* pChild = m_hWnd ? GetDlgItem(static_cast<int>(nCtrlId)) : nullptr;
+        auto* pSource = dynamic_cast<IGridLookupSource*>(pChild);
+        if (!pSource) continue;
+        const CString str = pSource->GetListCurrentText(MapSourceCols[k]);
+        SetCellText(m_nCurRow, MapTargetCols[k], str);
+        InvalidateCell(m_nCurRow, MapTargetCols[k]);
+    }
+    return 0;
+}
