@@ -3,6 +3,7 @@
 // deleting the whole selection.
 #include "grid/DLMultiSelTreeCtrl.h"
 
+#include "platform/win/ctrl/ControlLook.h"
 #include "platform/win/gdi/Bitmap.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiObjects.h"
@@ -396,9 +397,13 @@ void CDLMultiSelTreeCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     if (pCD->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return;
     const auto hItem = reinterpret_cast<HTREEITEM>(pCD->nmcd.dwItemSpec);
     const HTREEITEM hDrop = GetDropHilightItem();
-    // The dragged set stands apart from the drop target.
+    // The dragged set stands apart from the drop target: the face colour
+    // behind it, with the window's text colour so that it stays legible.
     if (hDrop && hItem != hDrop && (GetItemState(hItem, TVIS_SELECTED) & TVIS_SELECTED))
+    {
         pCD->clrTextBk = ::GetSysColor(COLOR_BTNFACE);
+        pCD->clrText = ::GetSysColor(COLOR_WINDOWTEXT);
+    }
 }
 
 // ------------------------------------------------------------- dragging
@@ -450,8 +455,9 @@ CImageList* CDLMultiSelTreeCtrl::CreateSelectionDragImage()
 
     HDC hdcTree = ::GetDC(m_hWnd);
     HDC hdc = ::CreateCompatibleDC(hdcTree);
-    auto hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-    HGDIOBJ hOldFont = hFont ? ::SelectObject(hdc, hFont) : nullptr;
+    // The font the tree draws with.
+    HFONT hFont = ctrl::FontOrDefault(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+    HGDIOBJ hOldFont = ::SelectObject(hdc, hFont);
     std::vector<HTREEITEM> items;
     std::vector<CString> labels;
     int cxText = 0, cyRow = 0;
@@ -487,7 +493,7 @@ CImageList* CDLMultiSelTreeCtrl::CreateSelectionDragImage()
         ::DrawText(hdc, labels[i], -1, &rc, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
     }
     ::SelectObject(hdc, hOldBitmap);
-    if (hOldFont) ::SelectObject(hdc, hOldFont);
+    ::SelectObject(hdc, hOldFont);
     ::DeleteDC(hdc);
     ::ReleaseDC(m_hWnd, hdcTree);
 

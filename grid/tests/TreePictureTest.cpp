@@ -1,0 +1,103 @@
+// What the editable trees look like: a multi-selection, and a drag of a
+// selection with its drop highlight and the image of the dragged items, in
+// Chinese and English. The pictures go into the test's working folder.
+#include "EditTreeTest.h"
+
+#include "platform/win/gdi/DCApi.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "platform/win/gdi/SysColors.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Writes the screen area (every visible top-level window, bottom to top,
+// the drag image's popup included) to a PNG file.
+bool SaveScreenArea(const RECT& area, const char* path)
+{
+    std::vector<HWND> tops;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetNextWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h)) tops.insert(tops.begin(), h);
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
+    cairo_paint(cr);
+    for (HWND top : tops)
+    {
+        UpdateWindow(top);
+        cairo_surface_t* surface = GetWindowSurface(top);
+        if (!surface) continue;
+        RECT wr{};
+        GetWindowRect(top, &wr);
+        cairo_set_source_surface(cr, surface, wr.left - area.left, wr.top - area.top);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(out, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    return ok;
+}
+
+COLORREF PixelAt(HWND hWnd, CPoint pt)
+{
+    ::UpdateWindow(::GetAncestor(hWnd, GA_ROOT));
+    HDC hdc = ::GetDC(hWnd);
+    const COLORREF c = ::GetPixel(hdc, pt.x, pt.y);
+    ::ReleaseDC(hWnd, hdc);
+    return c;
+}
+
+} // namespace
+
+using TreePicture = TreeTest;
+
+TEST_F(TreePicture, MultiSelectionAndADragOfIt)
+{
+    CTestMultiTree& t = MakeMultiTree();
+    const std::pair<const char*, const char*> names[] = {
+        {"A", "原材料 Materials"}, {"A1", "钢板 Steel plate"}, {"A2", "螺栓 Bolts"},
+        {"B", "成品 Products"},    {"B1", "机箱 Cabinet"},     {"B2", "包装箱 Carton"},
+        {"C", "半成品 Parts"},     {"D", "辅料 Supplies"}};
+    std::vector<HTREEITEM> items;
+    for (const auto& [label, text] : names)
+        items.push_back(Item(label));
+    for (size_t i = 0; i < items.size(); ++i)
+        t.SetItemText(items[i], names[i].second);
+    auto at = [&](int i, int dy = 0) { return LabelPoint(items[static_cast<size_t>(i)], dy); };
+
+    Click(at(1));
+    Click(at(4), ModCtrl);
+    Click(at(6), ModCtrl); // caret on 半成品 Parts
+    RunUntilIdle();
+    EXPECT_EQ(t.GetSelectedCount(), 3);
+    ASSERT_TRUE(SaveScreenArea(RECT{0, 0, 400, 330}, "edittree-multiselection.png"));
+    std::printf("tree picture: edittree-multiselection.png\n");
+
+    // Drag the three over 辅料 Supplies: the target is highlighted, the other
+    // selected items get the face colour behind their text, and the image
+    // of the dragged items follows the pointer.
+    Drag(at(6), {at(3), at(7, -3)}, ModNone, MouseButton::Left, false);
+    ASSERT_TRUE(t.IsDragging());
+    ASSERT_NE(t.GetDragState()->m_pDragImage, nullptr);
+    EXPECT_EQ(t.GetDropHilightItem(), items[7]);
+    t.UpdateWindow();
+    CRect label;
+    t.GetItemRect(items[1], &label, TRUE);
+    EXPECT_EQ(PixelAt(t.m_hWnd, CPoint(label.right - 2, label.top + 2)),
+              static_cast<COLORREF>(::GetSysColor(COLOR_BTNFACE)));
+    HWND hDrag = ImageList_GetDragWindow();
+    ASSERT_NE(hDrag, nullptr);
+    CRect dragRect;
+    ::GetWindowRect(hDrag, &dragRect);
+    EXPECT_EQ(dragRect.Height() % 3, 0); // one row per selected item
+    ASSERT_TRUE(SaveScreenArea(RECT{0, 0, 400, 400}, "edittree-drag.png"));
+    std::printf("tree picture: edittree-drag.png\n");
+    Press(VK_ESCAPE);
+    EXPECT_EQ(ImageList_GetDragWindow(), nullptr);
+}
