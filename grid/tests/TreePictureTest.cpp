@@ -1,6 +1,7 @@
 // What the editable trees look like: a multi-selection, and a drag of a
 // selection with its drop highlight and the image of the dragged items, in
-// Chinese and English. The pictures go into the test's working folder.
+// Chinese and English. The pictures go into the shard's user folder in the
+// build tree (the working folder outside ctest).
 #include "EditTreeTest.h"
 
 #include "platform/win/gdi/DCApi.h"
@@ -10,6 +11,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,12 @@ bool SaveScreenArea(const RECT& area, const char* path)
     return ok;
 }
 
+std::string OutputPath(const char* name)
+{
+    const char* dir = std::getenv("FABRIKON_USER_DIR");
+    return dir && *dir ? std::string(dir) + "/" + name : std::string(name);
+}
+
 COLORREF PixelAt(HWND hWnd, CPoint pt)
 {
     ::UpdateWindow(::GetAncestor(hWnd, GA_ROOT));
@@ -76,8 +84,9 @@ TEST_F(TreePicture, MultiSelectionAndADragOfIt)
     Click(at(6), ModCtrl); // caret on 半成品 Parts
     RunUntilIdle();
     EXPECT_EQ(t.GetSelectedCount(), 3);
-    ASSERT_TRUE(SaveScreenArea(RECT{0, 0, 400, 330}, "edittree-multiselection.png"));
-    std::printf("tree picture: edittree-multiselection.png\n");
+    const std::string multi = OutputPath("edittree-multiselection.png");
+    ASSERT_TRUE(SaveScreenArea(RECT{0, 0, 400, 330}, multi.c_str()));
+    std::printf("tree picture: %s\n", multi.c_str());
 
     // Drag the three over 辅料 Supplies: the target is highlighted, the other
     // selected items get the face colour behind their text, and the image
@@ -96,8 +105,9 @@ TEST_F(TreePicture, MultiSelectionAndADragOfIt)
     CRect dragRect;
     ::GetWindowRect(hDrag, &dragRect);
     EXPECT_EQ(dragRect.Height() % 3, 0); // one row per selected item
-    ASSERT_TRUE(SaveScreenArea(RECT{0, 0, 400, 400}, "edittree-drag.png"));
-    std::printf("tree picture: edittree-drag.png\n");
+    const std::string drag = OutputPath("edittree-drag.png");
+    ASSERT_TRUE(SaveScreenArea(RECT{0, 0, 400, 400}, drag.c_str()));
+    std::printf("tree picture: %s\n", drag.c_str());
     Press(VK_ESCAPE);
     EXPECT_EQ(ImageList_GetDragWindow(), nullptr);
 }
