@@ -7,6 +7,8 @@
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/image/Icon.h"
+#include "platform/win/image/ImageCodec.h"
 
 #include <cairo.h>
 
@@ -110,4 +112,46 @@ TEST_F(TreePicture, MultiSelectionAndADragOfIt)
     std::printf("tree picture: %s\n", drag.c_str());
     Press(VK_ESCAPE);
     EXPECT_EQ(ImageList_GetDragWindow(), nullptr);
+}
+
+// The seven drag cursors, three times their size, on a grey strip.
+TEST_F(TreePicture, TheDragCursors)
+{
+    CTestEditTree& t = MakeEditTree();
+    const CPoint from = LabelPoint(Item("C"));
+    Drag(from, {from + CPoint(0, -10), LabelPoint(Item("A1"))}); // makes the cursors
+    EXPECT_EQ(t.GetDragState(), nullptr);
+    const std::pair<int, bool> order[] = {{TreeDropBefore, false}, {TreeDropBefore, true},
+                                          {TreeDropAfter, false},  {TreeDropAfter, true},
+                                          {TreeDropInside, false}, {TreeDropInside, true},
+                                          {TreeDropNone, false}};
+    constexpr int kScale = 3, kCell = 32 * kScale + 8;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCell * 7, kCell);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.7, 0.72, 0.75);
+    cairo_paint(cr);
+    int i = 0;
+    for (const auto& [kind, ctrl] : order)
+    {
+        ImagePixels pixels;
+        ASSERT_TRUE(GetIconPixels(reinterpret_cast<HICON>(CDLEditTreeCtrl::GetDragCursor(kind, ctrl)), pixels));
+        ASSERT_EQ(pixels.width, 32);
+        cairo_surface_t* icon = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels.pixels.data()), CAIRO_FORMAT_ARGB32,
+            pixels.width, pixels.height, pixels.Stride());
+        cairo_save(cr);
+        cairo_translate(cr, i * kCell + 4, 4);
+        cairo_scale(cr, kScale, kScale);
+        cairo_set_source_surface(cr, icon, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(icon);
+        ++i;
+    }
+    cairo_destroy(cr);
+    const std::string path = OutputPath("edittree-cursors.png");
+    EXPECT_EQ(cairo_surface_write_to_png(out, path.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(out);
+    std::printf("tree picture: %s\n", path.c_str());
 }
