@@ -59,6 +59,11 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
     if (!hObject) return FALSE;
+    if (m_hObject == hObject) return TRUE;
+    // An object owns its handle: creating again (a window object made a
+    // second time, say) deletes the one it held, which would otherwise leak
+    // and keep pointing back at this object after it is gone.
+    if (m_hObject) DeleteObject();
     m_hObject = hObject;
     if (auto obj = gdi::FindObject(hObject)) obj->permanent = this;
     return TRUE;

@@ -368,3 +368,17 @@ TEST_F(Text, EnumerationOffersTheClassicFacesAndTheInstalledFamilies)
 }
 
 } // namespace
+
+TEST(GdiObjectOwnership, CreatingAgainDeletesTheHandleHeldBefore)
+{
+    const HFONT hFirst = [] {
+        CFont font;
+        EXPECT_TRUE(font.CreatePointFont(90, "Sans"));
+        const HFONT h = static_cast<HFONT>(font.GetSafeHandle());
+        EXPECT_TRUE(font.CreatePointFont(120, "Sans"));
+        EXPECT_NE(font.GetSafeHandle(), h);
+        EXPECT_EQ(::GetObjectType(h), 0u);
+        return h;
+    }();
+    EXPECT_EQ(::GetObjectType(hFirst), 0u);
+}
