@@ -75,7 +75,7 @@ public:
             std::remove(pdfPath.c_str());
             return false;
         }
-        const int job = SubmitPdf(m_settings.name, pdfPath, m_title, m_error);
+        const int job = SubmitPdf(m_settings.name, pdfPath, m_title, m_settings.copies, m_error);
         std::remove(pdfPath.c_str());
         return job > 0;
     }

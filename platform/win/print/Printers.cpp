@@ -203,6 +203,7 @@ void ApplyDevMode(const DEVMODE& dm, PrinterSettings& s)
     }
     if (dm.dmFields & DM_DEFAULTSOURCE) s.source = dm.dmDefaultSource;
     if ((dm.dmFields & DM_PRINTQUALITY) && dm.dmPrintQuality > 0) s.dpi = dm.dmPrintQuality;
+    if ((dm.dmFields & DM_COPIES) && dm.dmCopies > 0) s.copies = dm.dmCopies;
 }
 
 DEVMODE MakeDevMode(const PrinterSettings& s)
@@ -222,7 +223,7 @@ DEVMODE MakeDevMode(const PrinterSettings& s)
         dm.dmPaperWidth = static_cast<short>(s.width);
     }
     dm.dmScale = 100;
-    dm.dmCopies = 1;
+    dm.dmCopies = static_cast<short>(s.copies);
     dm.dmDefaultSource = s.source;
     dm.dmPrintQuality = static_cast<short>(s.dpi);
     dm.dmYResolution = static_cast<short>(s.dpi);
@@ -257,11 +258,16 @@ PrinterMetrics MetricsFor(const PrinterSettings& s)
     return m;
 }
 
-int SubmitPdf(const std::string& queue, const std::string& pdfPath, const std::string& title,
+int SubmitPdf(const std::string& queue, const std::string& pdfPath, const std::string& title, int copies,
               std::string& error)
 {
+    int nOptions = 0;
+    cups_option_t* options = nullptr;
+    if (copies > 1)
+        nOptions = cupsAddOption("copies", std::to_string(copies).c_str(), nOptions, &options);
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), pdfPath.c_str(), title.c_str(),
-                                   0, nullptr);
+                                   nOptions, options);
+    cupsFreeOptions(nOptions, options);
     if (job == 0) error = std::string("The print job failed: ") + cupsLastErrorString();
     return job;
 }

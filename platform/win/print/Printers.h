@@ -31,6 +31,7 @@ struct PrinterSettings
     short orientation = DMORIENT_PORTRAIT;
     short source = DMBIN_AUTO;
     int dpi = 600;
+    int copies = 1; // copies of the whole document a queue prints
     int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
 };
 
@@ -55,7 +56,7 @@ PrinterMetrics MetricsFor(const PrinterSettings& settings);
 
 // Sends a finished PDF file to a queue as a job; the job's number, or 0
 // (error says why).
-int SubmitPdf(const std::string& queue, const std::string& pdfPath, const std::string& title,
+int SubmitPdf(const std::string& queue, const std::string& pdfPath, const std::string& title, int copies,
               std::string& error);
 
 } // namespace print

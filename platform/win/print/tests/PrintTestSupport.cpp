@@ -1,6 +1,8 @@
 #include "PrintTestSupport.h"
 
 #include <cups/cups.h>
+
+#include <algorithm>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -227,6 +229,28 @@ bool TestQueue::WaitForOutput(int seconds) const
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+int TestQueue::LastJobCopies() const
+{
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, m_name.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < n; ++i)
+        newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    if (newest == 0) return 0;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", newest);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 ("ipp://localhost/printers/" + m_name).c_str());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response) return 0;
+    // A job that asked for nothing has no "copies" attribute: one copy.
+    ipp_attribute_t* copies = ippFindAttribute(response, "copies", IPP_TAG_INTEGER);
+    const int value = copies ? ippGetInteger(copies, 0) : 1;
+    ippDelete(response);
+    return value;
 }
 
 bool TestQueue::Reject() const

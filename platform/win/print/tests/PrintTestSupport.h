@@ -89,6 +89,9 @@ public:
     // Waits until a complete PDF is in the output file.
     bool WaitForOutput(int seconds = 20) const;
     bool Reject() const;
+    // The "copies" the newest job of the queue asked for; 0 when there is
+    // no job or the scheduler does not say.
+    int LastJobCopies() const;
 
 private:
     TempFolder m_folder;

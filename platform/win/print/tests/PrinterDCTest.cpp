@@ -440,6 +440,22 @@ TEST(PrintQueue, JobReachesTheQueueWithItsPaperAndResolution)
     EXPECT_NEAR(pages[0].width, 419.53, 0.5);
     EXPECT_NEAR(pages[0].height, 595.28, 0.5);
     EXPECT_TRUE(spool.Entries().empty());
+    EXPECT_EQ(queue.LastJobCopies(), 1);
+
+    // Copies asked for in the DEVMODE go with the job to the queue.
+    ASSERT_TRUE(GetPrinterHandles(queue.Name().c_str(), &hDevMode, &hDevNames));
+    static_cast<DEVMODE*>(GlobalLock(hDevMode))->dmCopies = 3;
+    GlobalUnlock(hDevMode);
+    CDC copiesDC;
+    ASSERT_TRUE(copiesDC.Attach(AfxCreateDC(hDevNames, hDevMode)));
+    GlobalFree(hDevMode);
+    GlobalFree(hDevNames);
+    ASSERT_GT(copiesDC.StartDoc(&di), 0);
+    copiesDC.StartPage();
+    DrawSamplePage(copiesDC, picture, 1);
+    copiesDC.EndPage();
+    ASSERT_GT(copiesDC.EndDoc(), 0) << PrintErrorOf(copiesDC);
+    EXPECT_EQ(queue.LastJobCopies(), 3);
 
     // A queue that refuses jobs: the failure is reported, nothing is left.
     ASSERT_TRUE(queue.Reject());
