@@ -324,8 +324,7 @@ void CULTabCtrl::RecalcLayout()
 LRESULT CULTabCtrl::OnTabActivated(WPARAM wParam, LPARAM lParam)
 {
     CWnd* pPage = nullptr;
-    if (m_pBuddy)
-        m_pBuddy->GetTabInfo(static_cast<int>(wParam), nullptr, nullptr, &pPage, nullptr);
+    if (m_pBuddy) m_pBuddy->GetTabInfo(static_cast<int>(wParam), nullptr, nullptr, &pPage, nullptr);
     SetActiveTab(pPage, static_cast<int>(wParam));
     Invalidate(TRUE);
     if (m_pNotifyWnd && ::IsWindow(m_pNotifyWnd->m_hWnd))
@@ -356,8 +355,7 @@ LRESULT CULTabCtrl::OnChildActivate(WPARAM, LPARAM)
 LRESULT CULTabCtrl::OnSetFont(WPARAM wParam, LPARAM lParam)
 {
     const LRESULT lResult = Default();
-    if (m_pBuddy && ::IsWindow(m_pBuddy->m_hWnd))
-        m_pBuddy->SendMessage(WM_SETFONT, wParam, lParam);
+    if (m_pBuddy && ::IsWindow(m_pBuddy->m_hWnd)) m_pBuddy->SendMessage(WM_SETFONT, wParam, lParam);
     RecalcLayout();
     return lResult;
 }
@@ -418,10 +416,10 @@ BOOL CULTabCtrl::OnEraseBkgnd(CDC* pDC)
     GetPageRect(&P);
     GetClientRect(&C);
     const COLORREF face = look.m_crBtnFace;
-    pDC->FillSolidRect(C.left, C.top, C.Width(), P.top - C.top, face);                  // above
-    pDC->FillSolidRect(C.left, P.top, P.left - C.left, P.Height(), face);              // left
-    pDC->FillSolidRect(P.right - 1, P.top, C.right - P.right + 1, P.Height(), face);   // right
-    pDC->FillSolidRect(C.left, P.bottom, C.Width(), C.bottom - P.bottom, face);        // below
+    pDC->FillSolidRect(C.left, C.top, C.Width(), P.top - C.top, face);               // above
+    pDC->FillSolidRect(C.left, P.top, P.left - C.left, P.Height(), face);            // left
+    pDC->FillSolidRect(P.right - 1, P.top, C.right - P.right + 1, P.Height(), face); // right
+    pDC->FillSolidRect(C.left, P.bottom, C.Width(), C.bottom - P.bottom, face);      // below
     pDC->FillSolidRect(P.left - 1, P.bottom, P.Width() + 1, 1, face);
     return TRUE;
 }
@@ -449,8 +447,7 @@ void CULTabCtrl::OnPaint()
     // top, shadow and black on the right and bottom.
     const int left = P.left - 4, top = P.top - 4, right = P.right + 3;
     int bottom = P.bottom + 3;
-    if ((m_dwPosition & ULTS_BOTTOM) || !(m_dwPosition & (ULTS_TOP | ULTS_LEFT)))
-        bottom += 1;
+    if ((m_dwPosition & ULTS_BOTTOM) || !(m_dwPosition & (ULTS_TOP | ULTS_LEFT))) bottom += 1;
     const int height = bottom - top + 1, width = right - left + 1;
     dc.FillSolidRect(left, top, 1, height - 1, look.m_crBtnHilite);
     dc.FillSolidRect(left + 1, top + 1, 1, height - 3, look.m_crBtnFace);

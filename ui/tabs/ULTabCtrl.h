@@ -45,8 +45,7 @@ public:
 
     void SetTabAreaSize(int nSize, BOOL bRedraw);
     int GetTabCount() const;
-    BOOL GetTabInfo(int nIndex, CString* pText, BOOL* pSelected, CWnd** ppPage,
-                    DWORD* pData) const;
+    BOOL GetTabInfo(int nIndex, CString* pText, BOOL* pSelected, CWnd** ppPage, DWORD* pData) const;
     BOOL FindTab(const CWnd* pPage, int* pIndex) const;
     BOOL GetActiveTab(int* pIndex) const;
     CULTabWndBuddy* GetBuddy() const { return m_pBuddy; }

@@ -230,8 +230,7 @@ void CULTabWndBuddy::EnsureTabVisible(int)
     RecalcLayout();
 }
 
-CULTabCtrlObject* CULTabWndBuddy::InsertTab(int nIndex, CWnd* pPage, CString strText,
-                                            DWORD dwData)
+CULTabCtrlObject* CULTabWndBuddy::InsertTab(int nIndex, CWnd* pPage, CString strText, DWORD dwData)
 {
     if (nIndex < 0 || nIndex >= GetTabCount()) nIndex = GetTabCount();
     CULTabCtrlObject* pTab = NewTabObject();
@@ -605,7 +604,8 @@ void CULTabWndBuddy::FitTabTexts(int /*nFullLength*/, int nIconLength, int nAvai
         CString strText = pTab->m_strDisplayText;
         const int nChars = Utf8CharCount(strText);
         if (!pTab->m_bShortened)
-            strText = Utf8LeftChars(strText, std::max(0, nChars - (strText.Left(3) == kEllipsis ? 3 : 4)));
+            strText = Utf8LeftChars(strText,
+                                    std::max(0, nChars - (strText.Left(3) == kEllipsis ? 3 : 4)));
         else
             strText = Utf8LeftChars(strText, std::max(0, nChars - 4));
         if (Utf8CharCount(pTab->m_strFullText) >= 3) strText += kEllipsis;
@@ -728,7 +728,7 @@ void CULTabWndBuddy::DrawTab(CDC* pDC, int nIndex)
     if (len <= 2 * b || thick <= b) return;
 
     // The hexagon: the two corners away from the pages cut by the bevel.
-    const POINT shape[6] = {f.At(0, thick), f.At(0, b), f.At(b, 0),
+    const POINT shape[6] = {f.At(0, thick),       f.At(0, b),       f.At(b, 0),
                             f.At(len - 1 - b, 0), f.At(len - 1, b), f.At(len - 1, thick)};
     CBrush* pOldBrush = pDC->SelectObject(bActive ? &m_brushActive : &m_brushNormal);
     CPen* pOldPen = static_cast<CPen*>(pDC->SelectStockObject(NULL_PEN));
@@ -788,12 +788,13 @@ void CULTabWndBuddy::DrawTabContent(CDC* pDC, CULTabCtrlObject* pTab, DWORD dwSt
         int x = rc.left + 6;
         if (pTab->m_hIcon)
         {
-            ::DrawIconEx(pTarget->m_hDC, x, rc.top + (rc.Height() - nIcon) / 2, pTab->m_hIcon, nIcon,
-                         nIcon, 0, nullptr, DI_NORMAL);
+            ::DrawIconEx(pTarget->m_hDC, x, rc.top + (rc.Height() - nIcon) / 2, pTab->m_hIcon,
+                         nIcon, nIcon, 0, nullptr, DI_NORMAL);
             x += nIcon + 3;
         }
         if (bShowText)
-            pTarget->ExtTextOut(x, rc.top + (rc.Height() - ext.cy) / 2, ETO_CLIPPED, &rc, strText, nullptr);
+            pTarget->ExtTextOut(x, rc.top + (rc.Height() - ext.cy) / 2, ETO_CLIPPED, &rc, strText,
+                                nullptr);
     }
     else if (dwStyle & ULTS_LEFT)
     {
@@ -801,12 +802,13 @@ void CULTabWndBuddy::DrawTabContent(CDC* pDC, CULTabCtrlObject* pTab, DWORD dwSt
         int y = rc.bottom - 6;
         if (pTab->m_hIcon)
         {
-            ::DrawIconEx(pTarget->m_hDC, rc.left + (rc.Width() - nIcon) / 2, y - nIcon, pTab->m_hIcon,
-                         nIcon, nIcon, 0, nullptr, DI_NORMAL);
+            ::DrawIconEx(pTarget->m_hDC, rc.left + (rc.Width() - nIcon) / 2, y - nIcon,
+                         pTab->m_hIcon, nIcon, nIcon, 0, nullptr, DI_NORMAL);
             y -= nIcon + 3;
         }
         if (bShowText)
-            pTarget->ExtTextOut(rc.left + (rc.Width() - ext.cx) / 2, y, ETO_CLIPPED, &rc, strText, nullptr);
+            pTarget->ExtTextOut(rc.left + (rc.Width() - ext.cx) / 2, y, ETO_CLIPPED, &rc, strText,
+                                nullptr);
     }
     else
     {
@@ -814,12 +816,13 @@ void CULTabWndBuddy::DrawTabContent(CDC* pDC, CULTabCtrlObject* pTab, DWORD dwSt
         int y = rc.top + 6;
         if (pTab->m_hIcon)
         {
-            ::DrawIconEx(pTarget->m_hDC, rc.left + (rc.Width() - nIcon) / 2, y, pTab->m_hIcon, nIcon,
-                         nIcon, 0, nullptr, DI_NORMAL);
+            ::DrawIconEx(pTarget->m_hDC, rc.left + (rc.Width() - nIcon) / 2, y, pTab->m_hIcon,
+                         nIcon, nIcon, 0, nullptr, DI_NORMAL);
             y += nIcon + 3;
         }
         if (bShowText)
-            pTarget->ExtTextOut(rc.left + (rc.Width() + ext.cx) / 2, y, ETO_CLIPPED, &rc, strText, nullptr);
+            pTarget->ExtTextOut(rc.left + (rc.Width() + ext.cx) / 2, y, ETO_CLIPPED, &rc, strText,
+                                nullptr);
     }
 
     if (!pTab->m_bEnabled)
@@ -924,8 +927,7 @@ COLORREF CULTabWndBuddy::ShadeColor(COLORREF clr, int nLightness, int nSaturatio
 
     // Back to RGB.
     const double ll = L / 255.0, ss = S / 255.0, hh = H / 255.0;
-    if (S == 0)
-        return RGB(L, L, L);
+    if (S == 0) return RGB(L, L, L);
     const double q = ll < 0.5 ? ll * (1 + ss) : ll + ss - ll * ss;
     const double p = 2 * ll - q;
     auto Channel = [&](double t)

@@ -31,11 +31,11 @@ constexpr UINT ULTWM_ACTIVETABCLICK = WM_USER + 412;
 // What an activation reports; valid during the message only.
 struct ULTABACTIVATE
 {
-    int nCtrlId;     // control id of the strip
-    int nNewIndex;   // the tab now active
-    int nOldIndex;   // the tab active before, -1 when there was none
-    CWnd* pNewPage;  // page window of the new tab
-    CWnd* pOldPage;  // page window of the previous tab, NULL when none
+    int nCtrlId;    // control id of the strip
+    int nNewIndex;  // the tab now active
+    int nOldIndex;  // the tab active before, -1 when there was none
+    CWnd* pNewPage; // page window of the new tab
+    CWnd* pOldPage; // page window of the previous tab, NULL when none
 };
 
 class CULTabCtrlObject : public CObject
@@ -47,16 +47,16 @@ public:
     // TRUE when the point lies in the tab rectangle.
     virtual BOOL HitTest(POINT pt) const;
 
-    CString m_strDisplayText;     // the text drawn: the full text or a shortened form
-    int m_cx = 120;               // tab size, set by the layout
+    CString m_strDisplayText; // the text drawn: the full text or a shortened form
+    int m_cx = 120;           // tab size, set by the layout
     int m_cy = 0;
-    CString m_strFullText;        // the caller's text: tooltips and GetTabInfo read it
-    BOOL m_bShortened = TRUE;     // the display text is shortened, or texts are hidden
+    CString m_strFullText;    // the caller's text: tooltips and GetTabInfo read it
+    BOOL m_bShortened = TRUE; // the display text is shortened, or texts are hidden
     BOOL m_bEnabled = TRUE;
-    HICON m_hIcon = nullptr;      // not owned
-    CRect m_rect{0, 0, 0, 0};     // in strip client coordinates
+    HICON m_hIcon = nullptr;  // not owned
+    CRect m_rect{0, 0, 0, 0}; // in strip client coordinates
     BOOL m_bSelected = FALSE;
-    CWnd* m_pPage = nullptr;      // not owned
+    CWnd* m_pPage = nullptr; // not owned
     DWORD m_dwData = 0;
 };
 
@@ -103,8 +103,7 @@ public:
     // NULL for an index with no tab.
     CULTabCtrlObject* GetTab(int nIndex) const;
     // FALSE for an index with no tab; any out pointer may be NULL.
-    BOOL GetTabInfo(int nIndex, CString* pText, BOOL* pSelected, CWnd** ppPage,
-                    DWORD* pData) const;
+    BOOL GetTabInfo(int nIndex, CString* pText, BOOL* pSelected, CWnd** ppPage, DWORD* pData) const;
     // TRUE when a tab shows the page; with several, the last one.
     BOOL FindTab(const CWnd* pPage, int* pIndex) const;
     BOOL GetActiveTab(int* pIndex) const;
@@ -117,10 +116,10 @@ public:
     int GetTabHeight() const { return m_nIconSize; }
     BOOL AreTextsShown() const { return m_bTextsShown; }
 
-    COLORREF GetTextColor() const { return m_crActiveText; }  // the active tab's text
-    COLORREF GetActiveTextColor() const { return m_crText; }  // the other tabs' text
-    COLORREF GetBackColor() const { return m_crBack; }        // the active tab's fill
-    COLORREF GetFaceColor() const { return m_crFace; }        // the other tabs' fill
+    COLORREF GetTextColor() const { return m_crActiveText; } // the active tab's text
+    COLORREF GetActiveTextColor() const { return m_crText; } // the other tabs' text
+    COLORREF GetBackColor() const { return m_crBack; }       // the active tab's fill
+    COLORREF GetFaceColor() const { return m_crFace; }       // the other tabs' fill
     COLORREF GetLineColor() const { return m_crLine; }
 
     // The colour with its HLS lightness and saturation moved by the given
@@ -161,8 +160,8 @@ private:
     void DrawFrameLine(CDC* pDC, const CRect& rcClient, DWORD dwStyle);
     static bool CanLoseCharacter(const CULTabCtrlObject* pTab);
 
-    CPtrArray m_tabs;             // CULTabCtrlObject*, owned, in display order
-    int m_nRaiseActive = 1;       // the active tab is drawn 3 pixels larger
+    CPtrArray m_tabs;       // CULTabCtrlObject*, owned, in display order
+    int m_nRaiseActive = 1; // the active tab is drawn 3 pixels larger
     BOOL m_bAutoFit = TRUE;
     BOOL m_bHasActive = FALSE;
     HCURSOR m_hCursor = nullptr;

@@ -15,10 +15,7 @@ constexpr int kCharWidth = 8;
 class CFixedWidthStrip : public CULTabWndBuddy
 {
 protected:
-    int MeasureText(const CString& strText) override
-    {
-        return kCharWidth * Utf8CharCount(strText);
-    }
+    int MeasureText(const CString& strText) override { return kCharWidth * Utf8CharCount(strText); }
 };
 
 // One tab message as the parent got it, with a copy of the record.

@@ -20,8 +20,8 @@ HICON MakeTestIcon(COLORREF clr, int cx)
 {
     ImagePixels image;
     image.width = image.height = cx;
-    const std::uint32_t argb = 0xFF000000u | (GetRValue(clr) << 16) | (GetGValue(clr) << 8) |
-                               GetBValue(clr);
+    const std::uint32_t argb =
+        0xFF000000u | (GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr);
     image.pixels.assign(static_cast<size_t>(cx * cx), argb);
     for (int i = 2; i < cx - 2; ++i)
     {

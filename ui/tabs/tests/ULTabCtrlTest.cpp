@@ -50,11 +50,11 @@ public:
             item.rc = rc;
             return item;
         };
-        tmpl.items = {Item("Static", pszLabel, 0, 1000, {8, 8, 70, 18}),
-                      Item("Edit", "", WS_TABSTOP | WS_BORDER, 1001, {72, 6, 190, 20}),
-                      Item("Edit", "", WS_TABSTOP | WS_BORDER, 1002, {72, 26, 190, 40}),
-                      Item("Button", "打印 Print", WS_TABSTOP | BS_AUTOCHECKBOX, 1003,
-                           {72, 46, 190, 58})};
+        tmpl.items = {
+            Item("Static", pszLabel, 0, 1000, {8, 8, 70, 18}),
+            Item("Edit", "", WS_TABSTOP | WS_BORDER, 1001, {72, 6, 190, 20}),
+            Item("Edit", "", WS_TABSTOP | WS_BORDER, 1002, {72, 26, 190, 40}),
+            Item("Button", "打印 Print", WS_TABSTOP | BS_AUTOCHECKBOX, 1003, {72, 46, 190, 58})};
         return CreateFromTemplate(tmpl, pParent);
     }
     CWnd* First() { return GetDlgItem(1001); }
@@ -67,8 +67,8 @@ protected:
     TabContainerTest()
     {
         InstallWindowDrawing();
-        m_parent.CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0), "parent",
-                          WS_POPUP | WS_VISIBLE, CRect(0, 0, 520, 400), nullptr, 0);
+        m_parent.CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE,
+                          CRect(0, 0, 520, 400), nullptr, 0);
     }
     ~TabContainerTest() override
     {
@@ -137,7 +137,7 @@ TEST_F(TabContainerTest, PageAreaAndStripPlace)
     {
         DWORD position;
         int areaSize;
-        CRect page;  // in a 400 x 300 client area
+        CRect page; // in a 400 x 300 client area
         CRect strip;
     };
     const Case cases[] = {

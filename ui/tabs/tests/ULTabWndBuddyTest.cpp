@@ -42,8 +42,8 @@ protected:
     void MakeStrip(CFixedWidthStrip& strip, DWORD position, CSize size,
                    std::initializer_list<const char*> texts)
     {
-        ASSERT_TRUE(strip.Create(position | WS_VISIBLE, CRect(CPoint(0, 0), size), &m_parent,
-                                 kStripId));
+        ASSERT_TRUE(
+            strip.Create(position | WS_VISIBLE, CRect(CPoint(0, 0), size), &m_parent, kStripId));
         int i = 0;
         for (const char* text : texts)
             strip.AddTab(reinterpret_cast<CWnd*>(static_cast<INT_PTR>(0x100 + i++)), text, 0);
