@@ -14,7 +14,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcups2-dev libsodium-dev
   libfreexl-dev libminizip-dev libexpat1-dev libxlsxwriter-dev python3-xlwt python3-openpyxl
   cups-daemon cups-client cups-core-drivers poppler-utils
-  fonts-noto-cjk fonts-dejavu-core
+  fonts-noto-cjk fonts-dejavu-core fonts-liberation
   opencc
   tzdata
   locales-all
