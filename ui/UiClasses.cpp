@@ -16,11 +16,14 @@
 void RegisterUiClasses()
 {
     static const CRuntimeClass* const classes[] = {
-        RUNTIME_CLASS(CMyButton),    RUNTIME_CLASS(CRegisterWnd),  RUNTIME_CLASS(CPrintEdit),
-        RUNTIME_CLASS(CNotesEdit),   RUNTIME_CLASS(CReadOnlyEdit), RUNTIME_CLASS(CPasswordEdit),
-        RUNTIME_CLASS(CPrintButton), RUNTIME_CLASS(CPrintCheck),   RUNTIME_CLASS(CPrintStatic),
-        RUNTIME_CLASS(CGroupBoxMC),  RUNTIME_CLASS(CDateTimeMC),   RUNTIME_CLASS(CShockwaveFlash),
-        RUNTIME_CLASS(CDLImgCtrl),   RUNTIME_CLASS(CRelationGridCtrl), RUNTIME_CLASS(CColumnTreeView)};
+        RUNTIME_CLASS(CMyButton),      RUNTIME_CLASS(CRegisterWnd),
+        RUNTIME_CLASS(CPrintEdit),     RUNTIME_CLASS(CNotesEdit),
+        RUNTIME_CLASS(CReadOnlyEdit),  RUNTIME_CLASS(CPasswordEdit),
+        RUNTIME_CLASS(CPrintButton),   RUNTIME_CLASS(CPrintCheck),
+        RUNTIME_CLASS(CPrintStatic),   RUNTIME_CLASS(CGroupBoxMC),
+        RUNTIME_CLASS(CDateTimeMC),    RUNTIME_CLASS(CShockwaveFlash),
+        RUNTIME_CLASS(CDLImgCtrl),     RUNTIME_CLASS(CRelationGridCtrl),
+        RUNTIME_CLASS(CColumnTreeView)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

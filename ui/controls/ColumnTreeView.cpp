@@ -113,8 +113,9 @@ void CColumnTreeView::UpdateScroller()
     GetClientRect(&rc);
     const int cx = rc.Width();
     m_xPos = std::max(0, std::min(m_xPos, m_cxTotal - cx));
-    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m_cxTotal,
-                  static_cast<UINT>(std::max(cx, 0)), m_xPos, 0};
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS,     0,
+                  m_cxTotal,  static_cast<UINT>(std::max(cx, 0)), m_xPos,
+                  0};
     SetScrollInfo(SB_HORZ, &si);
 }
 
@@ -218,13 +219,13 @@ int CColumnTreeView::GetMaxColumnWidth(HTREEITEM hItem, int nColumn, int nDepth,
     int cxMax = 0;
     for (; hItem; hItem = m_Tree.GetNextSiblingItem(hItem))
     {
-        int cx = dc.GetTextExtent(CColumnTreeCtrl::ColumnText(m_Tree.GetItemText(hItem), nColumn)).cx;
-        if (nColumn == 0)
-            cx += nIndent * (nDepth + (bLinesAtRoot ? 1 : 0) + (bImages ? 1 : 0));
+        int cx =
+            dc.GetTextExtent(CColumnTreeCtrl::ColumnText(m_Tree.GetItemText(hItem), nColumn)).cx;
+        if (nColumn == 0) cx += nIndent * (nDepth + (bLinesAtRoot ? 1 : 0) + (bImages ? 1 : 0));
         cxMax = std::max(cxMax, cx);
         if (m_Tree.GetItemState(hItem, TVIS_EXPANDED) & TVIS_EXPANDED)
-            cxMax = std::max(cxMax,
-                             GetMaxColumnWidth(m_Tree.GetChildItem(hItem), nColumn, nDepth + 1, dc));
+            cxMax = std::max(
+                cxMax, GetMaxColumnWidth(m_Tree.GetChildItem(hItem), nColumn, nDepth + 1, dc));
     }
     return cxMax;
 }
@@ -289,7 +290,8 @@ void CColumnTreeView::DrawItemColumns(NMTVCUSTOMDRAW* pDraw)
         rcText.right = m_cxTotal - 1;
     }
     else
-        rcText.right = std::min<int>(rcLabel.left + pDC->GetTextExtent(strFirst).cx + 4, cxFirst - 4);
+        rcText.right =
+            std::min<int>(rcLabel.left + pDC->GetTextExtent(strFirst).cx + 4, cxFirst - 4);
     if (pDraw->clrTextBk != crWindow) pDC->FillSolidRect(&rcText, pDraw->clrTextBk);
     if (pDraw->nmcd.uItemState & CDIS_FOCUS) pDC->DrawFocusRect(&rcText);
 
@@ -306,7 +308,8 @@ void CColumnTreeView::DrawItemColumns(NMTVCUSTOMDRAW* pDraw)
     x = cxFirst;
     for (int i = 1; i < m_nColumns; ++i)
     {
-        CRect rcValue(x + m_xOffset, rcLabel.top + 1, x + m_arrColWidths[i] - 2, rcLabel.bottom - 1);
+        CRect rcValue(x + m_xOffset, rcLabel.top + 1, x + m_arrColWidths[i] - 2,
+                      rcLabel.bottom - 1);
         pDC->DrawText(CColumnTreeCtrl::ColumnText(strText, i), &rcValue, nFormat);
         x += m_arrColWidths[i];
     }

@@ -190,9 +190,9 @@ void CRelationGridCtrl::CreateFonts()
     m_fontRow.CreateFont(-m_nTextSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                          OUT_TT_PRECIS, kClipPrecision, DEFAULT_QUALITY, kPitchAndFamily,
                          m_strFontName);
-    m_fontColumn.CreateFont(1 - m_nTextSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            ANSI_CHARSET, OUT_TT_PRECIS, kClipPrecision, DEFAULT_QUALITY,
-                            kPitchAndFamily, m_strFontName);
+    m_fontColumn.CreateFont(1 - m_nTextSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                            OUT_TT_PRECIS, kClipPrecision, DEFAULT_QUALITY, kPitchAndFamily,
+                            m_strFontName);
     m_fontMark.CreateFont(-(m_nTextSize + 2), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                           DEFAULT_CHARSET, OUT_TT_PRECIS, kClipPrecision, DEFAULT_QUALITY,
                           kPitchAndFamily, "Arial");
@@ -207,12 +207,13 @@ void CRelationGridCtrl::Layout()
     dc.GetTextMetrics(&tm);
     int nRowTitles = 0;
     for (POSITION pos = m_lstRows.GetHeadPosition(); pos;)
-        nRowTitles = std::max(nRowTitles, static_cast<int>(dc.GetTextExtent(m_lstRows.GetNext(pos)).cx));
+        nRowTitles =
+            std::max(nRowTitles, static_cast<int>(dc.GetTextExtent(m_lstRows.GetNext(pos)).cx));
     dc.SelectObject(&m_fontColumn);
     int nColumnTitles = 0;
     for (POSITION pos = m_lstColumns.GetHeadPosition(); pos;)
-        nColumnTitles =
-            std::max(nColumnTitles, static_cast<int>(dc.GetTextExtent(m_lstColumns.GetNext(pos)).cx));
+        nColumnTitles = std::max(nColumnTitles,
+                                 static_cast<int>(dc.GetTextExtent(m_lstColumns.GetNext(pos)).cx));
     dc.SelectObject(pOldFont);
 
     m_nColumns = GetColumnCount();
@@ -230,8 +231,7 @@ void CRelationGridCtrl::UpdateScrollBars()
 {
     m_nTotalWidth = ::GetSystemMetrics(SM_CXVSCROLL) + m_nColumns * m_nColumnWidth +
                     m_nRowTitleWidth + m_nHeaderHeight;
-    m_nTotalHeight =
-        ::GetSystemMetrics(SM_CYHSCROLL) + m_nRowCount * m_nRowPitch + m_nHeaderHeight;
+    m_nTotalHeight = ::GetSystemMetrics(SM_CYHSCROLL) + m_nRowCount * m_nRowPitch + m_nHeaderHeight;
     if (!GetSafeHwnd()) return;
 
     auto setBar = [this](int nBar, int& nTotal, int nClient)
@@ -310,8 +310,7 @@ void CRelationGridCtrl::OnPaint()
     const int nSaved = dc.SaveDC();
 
     const COLORREF crText = ::GetSysColor(COLOR_WINDOWTEXT);
-    dc.FillSolidRect(&rcClient,
-                     ::GetSysColor(IsWindowEnabled() ? COLOR_WINDOW : COLOR_BTNFACE));
+    dc.FillSolidRect(&rcClient, ::GetSysColor(IsWindowEnabled() ? COLOR_WINDOW : COLOR_BTNFACE));
     CPen pen(PS_SOLID, 1, crText);
     dc.SelectObject(&pen);
     dc.SetBkMode(TRANSPARENT);
@@ -402,10 +401,9 @@ CRect CRelationGridCtrl::MarkRect(int nColumn, int nRow) const
 {
     const int sx = GetScrollPos(SB_HORZ);
     const int sy = GetScrollPos(SB_VERT);
-    const int left = nColumn * m_nColumnWidth + (m_nColumnWidth - kMarkBox) / 2 +
-                     m_nRowTitleWidth - sx;
-    const int top =
-        m_nHeaderHeight + (m_nTextHeight - 16) / 2 + nRow * m_nRowPitch - sy + 1;
+    const int left =
+        nColumn * m_nColumnWidth + (m_nColumnWidth - kMarkBox) / 2 + m_nRowTitleWidth - sx;
+    const int top = m_nHeaderHeight + (m_nTextHeight - 16) / 2 + nRow * m_nRowPitch - sy + 1;
     return CRect(left, top, left + kMarkBox, top + kMarkBox);
 }
 
@@ -444,8 +442,7 @@ void CRelationGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     HitTest(point, nColumn, nRow);
     ToggleCell(nColumn, nRow);
     if (CWnd* pParent = GetParent())
-        pParent->SendMessage(WM_FIELDCHANGED, reinterpret_cast<WPARAM>(this),
-                             GetDlgCtrlID());
+        pParent->SendMessage(WM_FIELDCHANGED, reinterpret_cast<WPARAM>(this), GetDlgCtrlID());
     CRegisterWnd::OnLButtonDown(nFlags, point);
 }
 
@@ -578,9 +575,8 @@ BOOL CRelationGridCtrl::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     if (nColumn >= 0 && nRow >= 0)
     {
         // At most 79 bytes and the terminator, never half a character.
-        const CString strTip =
-            Utf8CutBytes(GetRowTitle(nRow) + " --- " + GetColumnTitle(nColumn),
-                         static_cast<int>(sizeof(pInfo->szText)) - 1);
+        const CString strTip = Utf8CutBytes(GetRowTitle(nRow) + " --- " + GetColumnTitle(nColumn),
+                                            static_cast<int>(sizeof(pInfo->szText)) - 1);
         std::memcpy(pInfo->szText, strTip.GetString(), static_cast<size_t>(strTip.GetLength()) + 1);
         pInfo->lpszText = pInfo->szText;
     }

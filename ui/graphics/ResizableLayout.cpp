@@ -69,8 +69,8 @@ int CResizableLayout::AnchorValue(const CString& strText, int nExtent)
 }
 
 void CResizableLayout::FillAnchor(LayoutAnchor& anchor, HWND hWnd, int nAlignment,
-                                  const CString& strX, const CString& strY,
-                                  const CString& strWidth, const CString& strHeight)
+                                  const CString& strX, const CString& strY, const CString& strWidth,
+                                  const CString& strHeight)
 {
     const CString strClass = ClassNameOf(hWnd);
     const DWORD dwStyle = StyleOf(hWnd);

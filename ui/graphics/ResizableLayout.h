@@ -31,7 +31,7 @@ enum LayoutAlignment
 struct LayoutAnchor
 {
     HWND hWnd = nullptr;
-    int nHookId = 0;      // always 0
+    int nHookId = 0;       // always 0
     BOOL bListBox = FALSE; // the child's class is exactly "ListBox"
     // The child needs a full repaint when it is resized: taken from
     // NeedsRepaintOnResize when the anchor is set, recomputed for list boxes

@@ -113,9 +113,15 @@ TEST_F(ColumnTree, SplitsItemTextsAtTabs)
         const char* pszValue;
     };
     const Case cases[] = {
-        {"A001\tBolt\t5", 0, "A001"}, {"A001\tBolt\t5", 1, "Bolt"}, {"A001\tBolt\t5", 2, "5"},
-        {"A001\tBolt\t5", 3, ""},     {"A001", 0, "A001"},          {"A001", 1, ""},
-        {"\t\t螺栓", 2, "螺栓"},      {"A\t\tC", 1, ""},            {"", 0, ""},
+        {"A001\tBolt\t5", 0, "A001"},
+        {"A001\tBolt\t5", 1, "Bolt"},
+        {"A001\tBolt\t5", 2, "5"},
+        {"A001\tBolt\t5", 3, ""},
+        {"A001", 0, "A001"},
+        {"A001", 1, ""},
+        {"\t\t螺栓", 2, "螺栓"},
+        {"A\t\tC", 1, ""},
+        {"", 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CColumnTreeCtrl::ColumnText(c.pszText, c.nColumn), c.pszValue)

@@ -47,8 +47,8 @@ protected:
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         if (hdr->hwndFrom == m_pGrid->m_hWnd)
         {
-            m_log.push_back("notify " + std::to_string(hdr->code) + " " +
-                            std::to_string(wParam) + " " + Cells());
+            m_log.push_back("notify " + std::to_string(hdr->code) + " " + std::to_string(wParam) +
+                            " " + Cells());
             return TRUE;
         }
         return CWnd::OnNotify(wParam, lParam, pResult);
@@ -117,8 +117,8 @@ class RelationGrid : public FieldTest
 protected:
     RelationGrid()
     {
-        m_parent.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "rights", WS_POPUP | WS_VISIBLE,
-                          0, 0, 640, 480, nullptr, nullptr);
+        m_parent.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "rights", WS_POPUP | WS_VISIBLE, 0, 0,
+                          640, 480, nullptr, nullptr);
         m_parent.m_pGrid = &m_grid;
     }
     ~RelationGrid() override { m_parent.DestroyWindow(); }
@@ -146,10 +146,7 @@ protected:
         return pt;
     }
 
-    void Press(int nColumn, int nRow)
-    {
-        ClickAt(m_grid, At(nColumn, nRow).x, At(nColumn, nRow).y);
-    }
+    void Press(int nColumn, int nRow) { ClickAt(m_grid, At(nColumn, nRow).x, At(nColumn, nRow).y); }
     void DoubleClick(int nColumn, int nRow)
     {
         m_host.Clock().Advance(1000);
@@ -212,9 +209,9 @@ TEST_F(RelationGrid, TitleDoubleClicksNotifyAndThenFlip)
 {
     Fill();
     m_grid.ToggleCell(0, 0);
-    DoubleClick(-1, 1); // row "Sale"
-    DoubleClick(1, -1); // column "Edit"
-    DoubleClick(2, 0);  // a cell: the press flips it, the double click adds nothing
+    DoubleClick(-1, 1);  // row "Sale"
+    DoubleClick(1, -1);  // column "Edit"
+    DoubleClick(2, 0);   // a cell: the press flips it, the double click adds nothing
     DoubleClick(-1, -1); // the corner
     const std::vector<std::string> expected = {
         "press grid 77 100/000", "notify 202 77 100/000", // then row 1 flips
@@ -341,8 +338,7 @@ TEST_F(RelationGrid, ACellValueOtherThanZeroOrOneShowsAMarkAndTogglesToOne)
 {
     Fill();
     const std::string bytes = Text("Arial") + Int32(12) + Int32(1) + Text("Stock") + Int32(2) +
-                              Text("Read") + Text("Edit") + Int32(1) + Int32(2) +
-                              Bytes({2, 0});
+                              Text("Read") + Text("Edit") + Int32(1) + Int32(2) + Bytes({2, 0});
     Load(m_grid, bytes);
     RunUntilIdle();
     EXPECT_FALSE(m_grid.IsLinked(0, 0));
@@ -367,8 +363,8 @@ TEST_F(RelationGrid, LoadingRefusesCountsThatCannotBeRightAndShortRowsStaySafe)
     CRelationGridCtrl grid;
     EXPECT_THROW(Load(grid, Text("Arial") + Int32(12) + Int32(-1)), CArchiveException);
     // Cells cut short.
-    EXPECT_THROW(Load(grid, Text("Arial") + Int32(12) + Int32(0) + Int32(0) + Int32(1) +
-                                Int32(5) + Bytes({1, 1})),
+    EXPECT_THROW(Load(grid, Text("Arial") + Int32(12) + Int32(0) + Int32(0) + Int32(1) + Int32(5) +
+                                Bytes({1, 1})),
                  CArchiveException);
     // A row holding fewer cells than there are columns.
     Load(grid, Text("Arial") + Int32(12) + Int32(1) + Text("Stock") + Int32(3) + Text("A") +
@@ -406,4 +402,35 @@ TEST_F(RelationGrid, PictureEnabledAndDisabled)
     EXPECT_EQ(PixelAt(m_grid, 3, 3), ::GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(PixelAt(disabled, 3, 3), ::GetSysColor(COLOR_BTNFACE));
     disabled.DestroyWindow();
+}
+
+TEST_F(RelationGrid, HoveringOverACellShowsItsTip)
+{
+    Fill();
+    // The application's loop: each message goes through the windows'
+    // PreTranslateMessage first, which relays the mouse to the tooltip.
+    auto pump = []
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    };
+    const CPoint pt = At(2, 0);
+    MouseMove(ClientToScreenPoint(m_grid.m_hWnd, POINT{pt.x, pt.y}));
+    pump();
+    for (int i = 0; i < 20; ++i)
+    {
+        m_host.Clock().Advance(100);
+        pump();
+    }
+    CWnd* pTip = m_grid.GetToolTip();
+    ASSERT_NE(pTip, nullptr);
+    EXPECT_TRUE(pTip->IsWindowVisible());
+    CString strText;
+    pTip->GetWindowText(strText);
+    EXPECT_EQ(strText, "Stock --- Check");
 }

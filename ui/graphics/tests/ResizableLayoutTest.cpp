@@ -36,8 +36,7 @@ protected:
         m_top.CreateEx(0, AfxRegisterWndClass(0), "top", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600,
                        nullptr, nullptr);
         m_view = new CTestResizableView; // owned by its window
-        m_view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), &m_top,
-                       1);
+        m_view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), &m_top, 1);
         RunUntilIdle();
     }
     ~ResizableLayoutTest() override { m_top.DestroyWindow(); }
@@ -185,7 +184,7 @@ TEST_F(ResizableLayoutTest, MovesEveryChildInOneBatchWithItsFlags)
     HWND hB = Child(WC_STATIC, SS_CENTER, CRect(0, 30, 50, 50));
     HWND hC = Child(WC_STATIC, SS_ICON, CRect(0, 60, 50, 80));
     HWND hD = Child(WC_EDIT, 0, CRect(5, 5, 15, 15));
-    m_view->AddAnchor(hA, 0, "0", "0", "60", "20");  // wider only
+    m_view->AddAnchor(hA, 0, "0", "0", "60", "20");   // wider only
     m_view->AddAnchor(hB, 0, "10", "30", "50", "20"); // moved only, repaints
     m_view->AddAnchor(hC, 0, "10", "60", "60", "20"); // moved and wider
     m_view->AddAnchor(hD, 0, "5", "5", "10", "10");   // where it is
@@ -313,8 +312,7 @@ TEST_F(ResizableLayoutTest, ClipAndRepaintRulesByClassAndType)
         HWND hWnd = Child(c.pszClass, c.dwStyle);
         ASSERT_TRUE(hWnd) << c.pszClass;
         EXPECT_EQ(m_view->CanClipChild(hWnd), c.bClip) << c.pszClass << " " << c.dwStyle;
-        EXPECT_EQ(m_view->NeedsRepaintOnResize(hWnd), c.bRepaint)
-            << c.pszClass << " " << c.dwStyle;
+        EXPECT_EQ(m_view->NeedsRepaintOnResize(hWnd), c.bRepaint) << c.pszClass << " " << c.dwStyle;
     }
 }
 
