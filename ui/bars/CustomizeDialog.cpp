@@ -90,10 +90,12 @@ BOOL CCustomizeOptionsDlg::OnInitDialog()
                  {kNoTextLabels, IDS_TO_NOTEXTLABELS}},
       icons[] = {{kSmallIcons, IDS_IO_SMALLICONS}, {kLargeIcons, IDS_IO_LARGEICONS}};
     for (const auto& t : texts)
-        if (pBar && pBar->IsTextOptionAvailable(t.nOption)) AddOption(m_wndTextOptions, t.nOption, t.nIDS);
+        if (pBar && pBar->IsTextOptionAvailable(t.nOption))
+            AddOption(m_wndTextOptions, t.nOption, t.nIDS);
     SelectOption(m_wndTextOptions, m_nTextOption);
     for (const auto& i : icons)
-        if (pBar && pBar->IsIconOptionAvailable(i.nOption)) AddOption(m_wndIconOptions, i.nOption, i.nIDS);
+        if (pBar && pBar->IsIconOptionAvailable(i.nOption))
+            AddOption(m_wndIconOptions, i.nOption, i.nIDS);
     SelectOption(m_wndIconOptions, m_nIconOption);
     return TRUE;
 }
@@ -103,7 +105,8 @@ void CCustomizeOptionsDlg::OnTextOptionSelEndOk()
     const int i = m_wndTextOptions.GetCurSel();
     if (i < 0) return;
     m_nTextOption = static_cast<int>(m_wndTextOptions.GetItemData(i));
-    if (auto* pParent = dynamic_cast<CCustomizeDialog*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
+    if (auto* pParent =
+            dynamic_cast<CCustomizeDialog*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
         pParent->SetTextOption(m_nTextOption, FALSE);
 }
 
@@ -112,7 +115,8 @@ void CCustomizeOptionsDlg::OnIconOptionSelEndOk()
     const int i = m_wndIconOptions.GetCurSel();
     if (i < 0) return;
     m_nIconOption = static_cast<int>(m_wndIconOptions.GetItemData(i));
-    if (auto* pParent = dynamic_cast<CCustomizeDialog*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
+    if (auto* pParent =
+            dynamic_cast<CCustomizeDialog*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
         pParent->SetIconOption(m_nIconOption, FALSE);
 }
 
@@ -241,8 +245,9 @@ void CCustomizeDialog::DrawEntry(const DRAWITEMSTRUCT& dis)
     {
         CRect rcFocus = rcText;
         rcFocus.DeflateRect(2, 2);
-        HBRUSH brush = ::CreateSolidBrush(RGB(255 - GetRValue(clrTextBack), 255 - GetGValue(clrTextBack),
-                                              255 - GetBValue(clrTextBack)));
+        HBRUSH brush =
+            ::CreateSolidBrush(RGB(255 - GetRValue(clrTextBack), 255 - GetGValue(clrTextBack),
+                                   255 - GetBValue(clrTextBack)));
         ::FrameRect(hdc, &rcFocus, brush);
         ::DeleteObject(brush);
     }
@@ -270,8 +275,10 @@ void CCustomizeDialog::DrawEntry(const DRAWITEMSTRUCT& dis)
             CRect rcLine = rcIcon;
             rcLine.DeflateRect(3, 3);
             const int yMid = (rcLine.top + rcLine.bottom) / 2;
-            Fill(hdc, CRect(rcLine.left, yMid - 1, rcLine.right, yMid), ::GetSysColor(COLOR_BTNSHADOW));
-            Fill(hdc, CRect(rcLine.left, yMid, rcLine.right, yMid + 1), ::GetSysColor(COLOR_3DHILIGHT));
+            Fill(hdc, CRect(rcLine.left, yMid - 1, rcLine.right, yMid),
+                 ::GetSysColor(COLOR_BTNSHADOW));
+            Fill(hdc, CRect(rcLine.left, yMid, rcLine.right, yMid + 1),
+                 ::GetSysColor(COLOR_3DHILIGHT));
         }
     }
     else
@@ -287,12 +294,15 @@ void CCustomizeDialog::DrawEntry(const DRAWITEMSTRUCT& dis)
                 const COLORREF clrDark = ::GetSysColor(COLOR_BTNSHADOW);
                 Fill(hdc, CRect(rcIcon.left, rcIcon.top, rcIcon.right, rcIcon.top + 1), clrLight);
                 Fill(hdc, CRect(rcIcon.left, rcIcon.top, rcIcon.left + 1, rcIcon.bottom), clrLight);
-                Fill(hdc, CRect(rcIcon.left, rcIcon.bottom - 1, rcIcon.right, rcIcon.bottom), clrDark);
-                Fill(hdc, CRect(rcIcon.right - 1, rcIcon.top, rcIcon.right, rcIcon.bottom), clrDark);
+                Fill(hdc, CRect(rcIcon.left, rcIcon.bottom - 1, rcIcon.right, rcIcon.bottom),
+                     clrDark);
+                Fill(hdc, CRect(rcIcon.right - 1, rcIcon.top, rcIcon.right, rcIcon.bottom),
+                     clrDark);
                 if (HIMAGELIST hHot = ctrl.GetHotImageList()) hList = hHot;
             }
             if (hList)
-                ::ImageList_Draw(hList, nImage, hdc, rcIcon.left + 3, rcIcon.top + 3, ILD_TRANSPARENT);
+                ::ImageList_Draw(hList, nImage, hdc, rcIcon.left + 3, rcIcon.top + 3,
+                                 ILD_TRANSPARENT);
         }
         if (button.fsStyle & TBSTYLE_DROPDOWN)
         {

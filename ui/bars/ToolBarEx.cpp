@@ -82,8 +82,9 @@ void CToolBarEx::SetTextOptions(int nOption, BOOL bUpdate)
     else
         ModifyStyle(TBSTYLE_LIST, 0);
     const DWORD dwEx = ctrl.GetExtendedStyle();
-    ctrl.SetExtendedStyle(nOption == kTextOnRight ? dwEx | TBSTYLE_EX_MIXEDBUTTONS
-                                                  : dwEx & ~static_cast<DWORD>(TBSTYLE_EX_MIXEDBUTTONS));
+    ctrl.SetExtendedStyle(nOption == kTextOnRight
+                              ? dwEx | TBSTYLE_EX_MIXEDBUTTONS
+                              : dwEx & ~static_cast<DWORD>(TBSTYLE_EX_MIXEDBUTTONS));
     ctrl.SetMaxTextRows(nOption == kNoTextLabels ? 0 : 1);
 
     for (TBBUTTONEX& record : m_records)
@@ -145,7 +146,8 @@ void CToolBarEx::SetIconOptions(int nOption, BOOL bUpdate)
     const UINT nCold = bLarge ? m_nIDLargeCold : m_nIDSmallCold;
     const UINT nHot = bLarge ? m_nIDLargeHot : m_nIDSmallHot;
     LoadImages(m_imageListCold, nCold, size.cx, TB_SETIMAGELIST);
-    if (nHot != static_cast<UINT>(-1)) LoadImages(m_imageListHot, nHot, size.cx, TB_SETHOTIMAGELIST);
+    if (nHot != static_cast<UINT>(-1))
+        LoadImages(m_imageListHot, nHot, size.cx, TB_SETHOTIMAGELIST);
     if (bUpdate)
     {
         RefreshButtons();
@@ -205,7 +207,8 @@ LRESULT CToolBarEx::OnBandContextMenu(WPARAM wParam, LPARAM)
     if (!pMenu) return 0;
     CString text;
     text.LoadString(IDS_CUSTOMIZE);
-    const UINT nFlags = MF_STRING | ((GetStyle() & CCS_ADJUSTABLE) ? 0u : static_cast<UINT>(MF_GRAYED));
+    const UINT nFlags =
+        MF_STRING | ((GetStyle() & CCS_ADJUSTABLE) ? 0u : static_cast<UINT>(MF_GRAYED));
     pMenu->AppendMenu(nFlags, ID_CUSTOMIZE_BAR, text);
     return 0;
 }
@@ -379,8 +382,7 @@ void CToolBarEx::OnRestore(NMHDR* pNMHDR, LRESULT* pResult)
         return;
     }
     const auto it = std::find_if(m_records.begin(), m_records.end(),
-                                 [&](const TBBUTTONEX& r)
-                                 {
+                                 [&](const TBBUTTONEX& r) {
                                      return !IsSeparator(r.tbinfo) &&
                                             r.tbinfo.idCommand == pRestore->tbButton.idCommand;
                                  });

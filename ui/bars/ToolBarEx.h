@@ -56,7 +56,10 @@ public:
     void SetIconOptions(int nOption, BOOL bUpdate = TRUE);
     int GetIconOptions() const { return m_nIconOptions; }
     // The image size of the current icon option.
-    SIZE GetImageSize() const { return m_nIconOptions == kLargeIcons ? kLargeImageSize : kSmallImageSize; }
+    SIZE GetImageSize() const
+    {
+        return m_nIconOptions == kLargeIcons ? kLargeImageSize : kSmallImageSize;
+    }
     // Gives every button on the bar its record's data, keeping the order.
     void RefreshButtons();
 

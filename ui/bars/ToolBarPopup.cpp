@@ -145,7 +145,8 @@ BOOL CToolBarPopup::ShowPopup(UINT nFlags, int x, int y, const RECT& rcExclude)
     s_pPopup = this;
     SetCapture();
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-    s_hKeyboardHook = ::SetWindowsHookEx(WH_KEYBOARD, &KeyboardProc, nullptr, ::GetCurrentThreadId());
+    s_hKeyboardHook =
+        ::SetWindowsHookEx(WH_KEYBOARD, &KeyboardProc, nullptr, ::GetCurrentThreadId());
     m_bInLoop = true;
     RunModalLoop(MLF_NOKICKIDLE);
     m_bInLoop = false;

@@ -69,8 +69,8 @@ public:
     void GetButtonText(UINT nID, CString& strText) override
     {
         static const std::map<UINT, const char*> texts = {
-            {ID_FILE_NEW, "New"},   {ID_FILE_OPEN, "Open"},       {ID_FILE_SAVE, "Save"},
-            {ID_EDIT_CUT, "Cut"},   {ID_EDIT_COPY, "Copy"},       {ID_FILE_PRINT, "打印"},
+            {ID_FILE_NEW, "New"},    {ID_FILE_OPEN, "Open"}, {ID_FILE_SAVE, "Save"},
+            {ID_EDIT_CUT, "Cut"},    {ID_EDIT_COPY, "Copy"}, {ID_FILE_PRINT, "打印"},
             {ID_APP_ABOUT, "About"}, {ID_EDIT_FIND, "Find"}};
         const auto it = texts.find(nID);
         strText = it == texts.end() ? "" : it->second;
@@ -110,7 +110,8 @@ protected:
             return 0;
         }
         if (message == WM_COMMAND && lParam == 0) m_commands.push_back(LOWORD(wParam));
-        if (message == WM_LBUTTONDOWN) m_clicks.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (message == WM_LBUTTONDOWN)
+            m_clicks.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return CStripedWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -189,7 +190,9 @@ TEST_F(ToolBarExTest, TextOptionsSetStylesTextsAndSelectiveText)
         int option;
         bool list, mixed;
         int rows;
-    } cases[] = {{kTextLabels, false, false, 1}, {kTextOnRight, true, true, 1}, {kNoTextLabels, false, false, 0}};
+    } cases[] = {{kTextLabels, false, false, 1},
+                 {kTextOnRight, true, true, 1},
+                 {kNoTextLabels, false, false, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.option);
@@ -255,7 +258,8 @@ TEST_F(ToolBarExTest, PicturesOfEachTextOptionAndIconSize)
             m_bar.SetTextOptions(text, TRUE);
             Place(500);
             char name[64];
-            std::snprintf(name, sizeof(name), "toolbarex-%s-text%d.png", icon ? "large" : "small", text);
+            std::snprintf(name, sizeof(name), "toolbarex-%s-text%d.png", icon ? "large" : "small",
+                          text);
             const std::string path = OutPath(name);
             EXPECT_TRUE(SaveWindowImage(m_bar.m_hWnd, path.c_str()));
             std::printf("tool bar picture: %s\n", path.c_str());
@@ -432,7 +436,8 @@ protected:
 
     static int ItemHeight(CCustomizeDialog& dlg, int nList)
     {
-        return static_cast<int>(::SendMessage(::GetDlgItem(dlg.m_hWnd, nList), LB_GETITEMHEIGHT, 0, 0));
+        return static_cast<int>(
+            ::SendMessage(::GetDlgItem(dlg.m_hWnd, nList), LB_GETITEMHEIGHT, 0, 0));
     }
 };
 
@@ -487,17 +492,33 @@ TEST_F(CustomizeDialogTest, OptionsPaneBelowTheListsAndChangesAppliedAtOnce)
             EXPECT_EQ(pane.m_wndTextOptions.GetCurSel(), 0);
             EXPECT_EQ(pane.m_nTextOption, kTextLabels);
             EXPECT_EQ(ItemHeight(dlg, IDC_TB_CURRENT), 22);
+        });
+    EXPECT_EQ(m_bar.GetIconOptions(), kSmallIcons);
+}
 
-            pane.m_wndIconOptions.SetCurSel(1);
-            pane.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CB_ICONOPTIONS, CBN_SELENDOK),
-                             reinterpret_cast<LPARAM>(pane.m_wndIconOptions.m_hWnd));
+TEST_F(CustomizeDialogTest, PictureOfTheDialogWithItsOptionsPane)
+{
+    ASSERT_TRUE(m_bar.Make(&m_parent));
+    // Fewer buttons on the bar, so that the empty slot shows under them.
+    CToolBarCtrl& ctrl = m_bar.GetToolBarCtrl();
+    ctrl.DeleteButton(ctrl.CommandToIndex(ID_FILE_SAVE));
+    ctrl.DeleteButton(ctrl.CommandToIndex(ID_EDIT_COPY));
+    ctrl.DeleteButton(ctrl.CommandToIndex(ID_APP_ABOUT));
+    m_bar.SetTextOptions(kTextOnRight, TRUE);
+    m_bar.SetIconOptions(kLargeIcons, TRUE);
+    InDialog(
+        [&](CCustomizeDialog& dlg)
+        {
+            EXPECT_EQ(dlg.m_dlgOptions.m_wndTextOptions.GetCurSel(), 1);
+            EXPECT_EQ(dlg.m_dlgOptions.m_wndIconOptions.GetCurSel(), 1);
+            ::SendMessage(::GetDlgItem(dlg.m_hWnd, IDC_TB_CURRENT), LB_SETCURSEL, 4, 0);
+            ::SendMessage(::GetDlgItem(dlg.m_hWnd, IDC_TB_AVAILABLE), LB_SETCURSEL, 1, 0);
             dlg.UpdateWindow();
             RunUntilIdle();
             const std::string path = OutPath("customize-dialog.png");
             EXPECT_TRUE(SaveWindowImage(dlg.m_hWnd, path.c_str()));
             std::printf("customize dialog picture: %s\n", path.c_str());
         });
-    EXPECT_EQ(m_bar.GetIconOptions(), kLargeIcons);
 }
 
 TEST_F(CustomizeDialogTest, OnlyTheOfferedTextOptionIsListed)
@@ -560,7 +581,8 @@ TEST_F(CustomizeDialogTest, TheEmptyLastSlotIsEmbossedWithoutALine)
             const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
             const COLORREF light = ::GetSysColor(COLOR_3DHILIGHT);
             const COLORREF gray = ::GetSysColor(COLOR_GRAYTEXT);
-            auto at = [&](const std::vector<COLORREF>& px, int x, int y) { return px[static_cast<size_t>(y * size.cx + x)]; };
+            auto at = [&](const std::vector<COLORREF>& px, int x, int y)
+            { return px[static_cast<size_t>(y * size.cx + x)]; };
             auto has = [&](const std::vector<COLORREF>& px, COLORREF c)
             {
                 for (int y = 0; y < size.cy; ++y)
@@ -578,7 +600,8 @@ TEST_F(CustomizeDialogTest, TheEmptyLastSlotIsEmbossedWithoutALine)
             EXPECT_TRUE(has(slot, shadow));
             EXPECT_TRUE(has(slot, light));
             // Selected, it is gray text on the highlight.
-            const auto selected = DrawnEntry(dlg, IDC_TB_CURRENT, nCount - 1, -1, ODS_SELECTED, size);
+            const auto selected =
+                DrawnEntry(dlg, IDC_TB_CURRENT, nCount - 1, -1, ODS_SELECTED, size);
             EXPECT_TRUE(has(selected, gray));
             EXPECT_EQ(at(selected, 100, 1), ::GetSysColor(COLOR_HIGHLIGHT));
 
@@ -673,20 +696,48 @@ TEST_F(ToolBarPopupTest, PlacementKeepsOnScreenAndOffTheChevron)
         RECT expected;
         UINT animation;
     } cases[] = {
-        {"under the chevron", TPM_VERTICAL | TPM_VERPOSANIMATION, {500, 40}, {490, 20, 502, 40},
-         {500, 40, 600, 100}, TPM_VERPOSANIMATION},
-        {"near the bottom: above", TPM_VERTICAL | TPM_VERPOSANIMATION, {500, 760}, {490, 740, 502, 760},
-         {500, 680, 600, 740}, TPM_VERNEGANIMATION},
-        {"past the right edge, off the chevron", TPM_VERTICAL, {1000, 40}, {990, 20, 1002, 40},
-         {924, 40, 1024, 100}, 0},
-        {"shifted onto the chevron: below it", TPM_VERTICAL | TPM_BOTTOMALIGN, {1000, 30},
-         {990, 20, 1002, 40}, {924, 40, 1024, 100}, TPM_VERPOSANIMATION},
-        {"right aligned, no overlap", TPM_RIGHTALIGN | TPM_BOTTOMALIGN, {300, 300}, {0, 0, 0, 0},
-         {200, 240, 300, 300}, 0},
-        {"horizontal, to the right", TPM_HORIZONTAL, {500, 40}, {490, 20, 520, 120},
-         {520, 40, 620, 100}, TPM_HORPOSANIMATION},
-        {"horizontal at the right edge: left", TPM_HORIZONTAL, {990, 40}, {980, 20, 1000, 120},
-         {880, 40, 980, 100}, TPM_HORNEGANIMATION},
+        {"under the chevron",
+         TPM_VERTICAL | TPM_VERPOSANIMATION,
+         {500, 40},
+         {490, 20, 502, 40},
+         {500, 40, 600, 100},
+         TPM_VERPOSANIMATION},
+        {"near the bottom: above",
+         TPM_VERTICAL | TPM_VERPOSANIMATION,
+         {500, 760},
+         {490, 740, 502, 760},
+         {500, 680, 600, 740},
+         TPM_VERNEGANIMATION},
+        {"past the right edge, off the chevron",
+         TPM_VERTICAL,
+         {1000, 40},
+         {990, 20, 1002, 40},
+         {924, 40, 1024, 100},
+         0},
+        {"shifted onto the chevron: below it",
+         TPM_VERTICAL | TPM_BOTTOMALIGN,
+         {1000, 30},
+         {990, 20, 1002, 40},
+         {924, 40, 1024, 100},
+         TPM_VERPOSANIMATION},
+        {"right aligned, no overlap",
+         TPM_RIGHTALIGN | TPM_BOTTOMALIGN,
+         {300, 300},
+         {0, 0, 0, 0},
+         {200, 240, 300, 300},
+         0},
+        {"horizontal, to the right",
+         TPM_HORIZONTAL,
+         {500, 40},
+         {490, 20, 520, 120},
+         {520, 40, 620, 100},
+         TPM_HORPOSANIMATION},
+        {"horizontal at the right edge: left",
+         TPM_HORIZONTAL,
+         {990, 40},
+         {980, 20, 1000, 120},
+         {880, 40, 980, 100},
+         TPM_HORNEGANIMATION},
     };
     for (const Case& c : cases)
     {
@@ -695,8 +746,8 @@ TEST_F(ToolBarPopupTest, PlacementKeepsOnScreenAndOffTheChevron)
         UINT flags = c.flags;
         CToolBarPopup::PlacePopup(rc, flags, c.at.x, c.at.y, c.exclude, screen);
         EXPECT_EQ(rc, CRect(c.expected));
-        const UINT bits = TPM_HORPOSANIMATION | TPM_HORNEGANIMATION | TPM_VERPOSANIMATION |
-                          TPM_VERNEGANIMATION;
+        const UINT bits =
+            TPM_HORPOSANIMATION | TPM_HORNEGANIMATION | TPM_VERPOSANIMATION | TPM_VERNEGANIMATION;
         EXPECT_EQ(flags & bits, c.animation);
         EXPECT_EQ(flags & ~bits, c.flags & ~bits);
     }
@@ -708,8 +759,10 @@ TEST_F(ToolBarPopupTest, ShownWithoutAnimationUnlessTheThemeAnimatesMenus)
     EXPECT_EQ(CToolBarPopup::GetAnimationFlags(TPM_VERPOSANIMATION), 0u);
     app.m_bMenuAnimation = TRUE;
     app.m_bUIEffects = TRUE;
-    EXPECT_EQ(CToolBarPopup::GetAnimationFlags(TPM_VERNEGANIMATION), DWORD(AW_SLIDE | AW_VER_NEGATIVE));
-    EXPECT_EQ(CToolBarPopup::GetAnimationFlags(0), DWORD(AW_SLIDE | AW_HOR_POSITIVE | AW_VER_POSITIVE));
+    EXPECT_EQ(CToolBarPopup::GetAnimationFlags(TPM_VERNEGANIMATION),
+              DWORD(AW_SLIDE | AW_VER_NEGATIVE));
+    EXPECT_EQ(CToolBarPopup::GetAnimationFlags(0),
+              DWORD(AW_SLIDE | AW_HOR_POSITIVE | AW_VER_POSITIVE));
     EXPECT_EQ(CToolBarPopup::GetAnimationFlags(TPM_NOANIMATION | TPM_VERPOSANIMATION), 0u);
     app.m_bMenuFade = TRUE;
     EXPECT_EQ(CToolBarPopup::GetAnimationFlags(TPM_VERPOSANIMATION), DWORD(AW_BLEND));
@@ -718,11 +771,12 @@ TEST_F(ToolBarPopupTest, ShownWithoutAnimationUnlessTheThemeAnimatesMenus)
     // The animated branch shows the popup as the plain one does.
     MakeClipped(kTextLabels);
     bool bVisible = false;
-    InPopup([&](CToolBarPopup& popup)
-            {
-                bVisible = popup.IsWindowVisible() != FALSE;
-                PressKey(VK_ESCAPE);
-            });
+    InPopup(
+        [&](CToolBarPopup& popup)
+        {
+            bVisible = popup.IsWindowVisible() != FALSE;
+            PressKey(VK_ESCAPE);
+        });
     EXPECT_TRUE(bVisible);
 }
 
@@ -732,7 +786,8 @@ TEST_F(ToolBarPopupTest, ClippedButtonsWithTextAndNoTips)
     InPopup(
         [&](CToolBarPopup& popup)
         {
-            EXPECT_EQ(PopupCommands(popup), (std::vector<int>{ID_EDIT_COPY, ID_FILE_PRINT, ID_APP_ABOUT}));
+            EXPECT_EQ(PopupCommands(popup),
+                      (std::vector<int>{ID_EDIT_COPY, ID_FILE_PRINT, ID_APP_ABOUT}));
             EXPECT_TRUE(popup.IsTextShown());
             CToolBarCtrl& ctrl = popup.GetPopupToolBar();
             EXPECT_EQ(ctrl.GetButtonText(ID_FILE_PRINT), CString("打印"));
@@ -804,8 +859,8 @@ TEST_F(ToolBarPopupTest, AnOutsideClickClosesAndReachesTheWindowClicked)
 {
     MakeClipped(kTextLabels);
     CParentWnd other;
-    other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, CRect(100, 400, 400, 600),
-                   nullptr, 0);
+    other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE,
+                   CRect(100, 400, 400, 600), nullptr, 0);
     bool bRan = false;
     InPopup([&](CToolBarPopup&) { Click(POINT{150, 450}); }, &bRan);
     EXPECT_TRUE(bRan);
@@ -814,6 +869,28 @@ TEST_F(ToolBarPopupTest, AnOutsideClickClosesAndReachesTheWindowClicked)
     EXPECT_EQ(other.m_clicks[0].y, 50);
     EXPECT_TRUE(m_parent.m_commands.empty());
     other.DestroyWindow();
+}
+
+TEST_F(ToolBarPopupTest, MouseTracksTheHotButtonAndAClickSendsItsCommand)
+{
+    MakeClipped(kTextLabels);
+    int nHot = -2;
+    InPopup(
+        [&](CToolBarPopup& popup)
+        {
+            CToolBarCtrl& ctrl = popup.GetPopupToolBar();
+            CRect rc;
+            ctrl.GetItemRect(2, &rc);
+            const POINT pt = ClientToScreenPoint(ctrl.m_hWnd, rc.CenterPoint());
+            MouseMove(pt);
+            RunUntilIdle();
+            nHot = ctrl.GetHotItem();
+            Click(pt);
+        });
+    EXPECT_EQ(nHot, 2);
+    RunUntilIdle();
+    ASSERT_EQ(m_parent.m_commands.size(), 1u);
+    EXPECT_EQ(m_parent.m_commands[0], static_cast<UINT>(ID_APP_ABOUT));
 }
 
 } // namespace
