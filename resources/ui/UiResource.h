@@ -27,5 +27,23 @@
 #define IDC_INPUT_YEAR_SPIN 4006
 #define IDC_INPUT_MONTH_SPIN 4007
 
+// The options pane of the tool bar customize dialog and its drop-down
+// lists of text and icon options.
+#define IDD_CUSTOMIZE_OPTIONS 30976
+#define IDC_CB_TEXTOPTIONS 9100
+#define IDC_CB_ICONOPTIONS 9101
+#define IDC_ST_TEXTOPTIONS 9102
+#define IDC_ST_ICONOPTIONS 9103
+
+// The customize command of a tool bar and its texts.
+#define ID_CUSTOMIZE_BAR 57855
+#define IDS_CUSTOMIZE 61969
+#define IDS_SEPARATOR 61970
+#define IDS_TO_TEXTLABELS 61984
+#define IDS_TO_TEXTONRIGHT 61985
+#define IDS_TO_NOTEXTLABELS 61987
+#define IDS_IO_SMALLICONS 61988
+#define IDS_IO_LARGEICONS 61989
+
 // Registers the UI set (after the common set).
 void RegisterUiResources();

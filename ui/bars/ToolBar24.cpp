@@ -51,6 +51,25 @@ void UpdateToolBarBand(CToolBar* pBar)
     pBar->Invalidate();
 }
 
+void RefreshToolBarButtons(CToolBarCtrl& ctrl, const std::vector<TBBUTTONEX>& records)
+{
+    const int nCount = ctrl.GetButtonCount();
+    for (int i = 0; i < nCount; ++i)
+    {
+        TBBUTTON button{};
+        if (!ctrl.GetButton(0, &button)) break;
+        if (!(button.fsStyle & TBSTYLE_SEP))
+        {
+            const auto it = std::find_if(records.begin(), records.end(),
+                                         [&](const TBBUTTONEX& r)
+                                         { return r.tbinfo.idCommand == button.idCommand; });
+            if (it != records.end()) button = it->tbinfo;
+        }
+        ctrl.DeleteButton(0);
+        ctrl.AddButtons(1, &button);
+    }
+}
+
 LRESULT EraseWithParentBackground(CWnd* pBar, HDC hdc)
 {
     HWND hParent = ::GetParent(pBar->m_hWnd);
@@ -177,22 +196,7 @@ void CToolBarEx24::SetButtons(int nCount, const TBBUTTONEX* pRecords)
 
 void CToolBarEx24::RefreshButtons()
 {
-    CToolBarCtrl& ctrl = GetToolBarCtrl();
-    const int nCount = ctrl.GetButtonCount();
-    for (int i = 0; i < nCount; ++i)
-    {
-        TBBUTTON button{};
-        if (!ctrl.GetButton(0, &button)) break;
-        if (!(button.fsStyle & TBSTYLE_SEP))
-        {
-            const auto it = std::find_if(m_records.begin(), m_records.end(),
-                                         [&](const TBBUTTONEX& r)
-                                         { return r.tbinfo.idCommand == button.idCommand; });
-            if (it != m_records.end()) button = it->tbinfo;
-        }
-        ctrl.DeleteButton(0);
-        ctrl.AddButtons(1, &button);
-    }
+    RefreshToolBarButtons(GetToolBarCtrl(), m_records);
 }
 
 LRESULT CToolBarEx24::OnEraseBkgnd(WPARAM wParam, LPARAM lParam)

@@ -28,6 +28,10 @@ struct TBBUTTONEX
 // the highest button, the ideal width the sum of the button widths.
 void UpdateToolBarBand(CToolBar* pBar);
 
+// Gives every button on the bar the data of the record with its command,
+// keeping the order (separators stay as they are).
+void RefreshToolBarButtons(CToolBarCtrl& ctrl, const std::vector<TBBUTTONEX>& records);
+
 // Paints the parent's background under pBar into hdc (the parent erases
 // with the origin moved to the bar's place); the parent's answer.
 LRESULT EraseWithParentBackground(CWnd* pBar, HDC hdc);

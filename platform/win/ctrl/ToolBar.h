@@ -318,6 +318,37 @@ struct tagNMTBGETINFOTIP
 using NMTBGETINFOTIP = tagNMTBGETINFOTIP;
 using LPNMTBGETINFOTIP = NMTBGETINFOTIP*;
 
+// TBN_SAVE: once with iItem -1 (the header: the parent may grow cbData and
+// allocate pData, leaving pCurrent after its own data), then per button.
+struct tagNMTBSAVE
+{
+    NMHDR hdr;
+    DWORD* pData;
+    DWORD* pCurrent;
+    UINT cbData;
+    int iItem;
+    int cButtons;
+    TBBUTTON tbButton;
+};
+using NMTBSAVE = tagNMTBSAVE;
+using LPNMTBSAVE = NMTBSAVE*;
+
+// TBN_RESTORE: once with iItem -1 (the header: the parent reads its own
+// data from pCurrent and sets cButtons), then per button to fill tbButton.
+struct tagNMTBRESTORE
+{
+    NMHDR hdr;
+    DWORD* pData;
+    DWORD* pCurrent;
+    UINT cbData;
+    int iItem;
+    int cButtons;
+    int cbBytesPerRecord;
+    TBBUTTON tbButton;
+};
+using NMTBRESTORE = tagNMTBRESTORE;
+using LPNMTBRESTORE = NMTBRESTORE*;
+
 struct tagNMTBCUSTOMDRAW
 {
     NMCUSTOMDRAW nmcd;

@@ -280,6 +280,11 @@ void RegisterDialogClass()
 
 } // namespace
 
+void AfxRegisterDialogClass()
+{
+    RegisterDialogClass();
+}
+
 void AfxSetDialogSkin(const AfxDialogSkin* pSkin)
 {
     if (pSkin)

@@ -34,6 +34,11 @@ class CWnd;
 // HIWORD of a DM_GETDEFID answer that holds an id.
 #define DC_HASDEFID 0x534B
 
+// Registers the dialog window class ("#32770") and the standard controls,
+// once; windows of the class made without a template (the tool bar's
+// customize dialog) need it before any dialog has been made.
+void AfxRegisterDialogClass();
+
 // Makes the dialog window of a template, with its controls, but does not
 // initialise or show it (AfxInitDialogWindow does). With pWnd the window is
 // made through pWnd->CreateEx and attached to it. hWndParent is the parent
