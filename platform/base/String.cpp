@@ -1,6 +1,8 @@
 #include "platform/base/String.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -49,16 +51,105 @@ StringTable& Strings()
 }
 } // namespace
 
+namespace
+{
+// Formats the common conversions (%s, %c, %d, %i, %u, %ld, %lu, %lld, %llu,
+// %f, %%, without flags, width or precision) without printf, exactly as
+// printf writes them in the C locale (%f: six decimals, rounded
+// correctly). False, with out unspecified, for any other conversion, a null
+// text or a number that is not finite: printf formats those.
+bool FormatCommon(const char* pszFormat, va_list args, std::string& out)
+{
+    out.clear();
+    char number[384];
+    for (const char* p = pszFormat; *p; ++p)
+    {
+        if (*p != '%')
+        {
+            const char* run = p;
+            while (p[1] && p[1] != '%')
+                ++p;
+            out.append(run, static_cast<size_t>(p - run + 1));
+            continue;
+        }
+        int nLong = 0;
+        ++p;
+        while (*p == 'l' && nLong < 2)
+        {
+            ++nLong;
+            ++p;
+        }
+        std::to_chars_result written{};
+        switch (*p)
+        {
+        case '%':
+            if (nLong) return false;
+            out += '%';
+            continue;
+        case 's':
+        {
+            if (nLong) return false;
+            const char* psz = va_arg(args, const char*);
+            if (!psz) return false;
+            out += psz;
+            continue;
+        }
+        case 'c':
+            if (nLong) return false;
+            out += static_cast<char>(va_arg(args, int));
+            continue;
+        case 'd':
+        case 'i':
+            if (nLong == 0)
+                written = std::to_chars(number, number + sizeof(number), va_arg(args, int));
+            else if (nLong == 1)
+                written = std::to_chars(number, number + sizeof(number), va_arg(args, long));
+            else
+                written = std::to_chars(number, number + sizeof(number), va_arg(args, long long));
+            break;
+        case 'u':
+            if (nLong == 0)
+                written = std::to_chars(number, number + sizeof(number), va_arg(args, unsigned));
+            else if (nLong == 1)
+                written =
+                    std::to_chars(number, number + sizeof(number), va_arg(args, unsigned long));
+            else
+                written = std::to_chars(number, number + sizeof(number),
+                                        va_arg(args, unsigned long long));
+            break;
+        case 'f':
+        {
+            if (nLong) return false;
+            const double d = va_arg(args, double);
+            if (!std::isfinite(d)) return false;
+            written =
+                std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6);
+            break;
+        }
+        default:
+            return false;
+        }
+        if (written.ec != std::errc()) return false;
+        out.append(number, written.ptr);
+    }
+    return true;
+}
+} // namespace
+
 std::string FormatCLocaleV(const char* pszFormat, va_list args)
 {
     if (!pszFormat) return std::string();
+    std::string result;
+    va_list copy;
+    va_copy(copy, args);
+    const bool bDone = FormatCommon(pszFormat, copy, result);
+    va_end(copy);
+    if (bDone) return result;
     locale_t old = uselocale(CLocale());
     char stackBuf[512];
-    va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(stackBuf, sizeof(stackBuf), pszFormat, copy);
     va_end(copy);
-    std::string result;
     if (n < 0)
         result.clear();
     else if (static_cast<size_t>(n) < sizeof(stackBuf))

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 // Dialect.cpp: where the one statement of a text ends.
 size_t SqlStatementEnd(std::string_view sql, const std::vector<SqlToken>& tokens);
@@ -178,6 +180,27 @@ struct Frame
     bool bValues = false; // the current clause holds values
 };
 
+// Where a statement of one form may have literals lifted: what a statement
+// with the same tokens, literal values aside, was found to hold. Only the
+// literals' own texts decide the rest (Lift).
+struct LiftPlan
+{
+    size_t end = 0;        // tokens of the one statement
+    bool bLifting = false; // markers match the values and the form is reusable
+    bool bReusable = false;
+    size_t nMarkers = 0;
+    // In text order: the caller's '?' markers (literal = false) and the
+    // literals that stand where a value may be bound, with the solid token
+    // before them.
+    struct Step
+    {
+        size_t token;
+        size_t prev;
+        bool literal;
+    };
+    std::vector<Step> steps;
+};
+
 class Lifter
 {
 public:
@@ -187,19 +210,18 @@ public:
     {
     }
 
-    void Run(size_t end, std::string_view sql)
+    // Finds the places of the plan: the markers, and the literals standing
+    // where their values may be bound.
+    void Plan(size_t end, LiftPlan& plan) const
     {
         std::vector<Frame> frames(1);
-        size_t nParam = 0;
         size_t prev = m_tokens.size();
-        // The text up to here is in the shape; unlifted tokens go in as runs.
-        const char* copied = sql.data();
         for (size_t i = 0; i < end; ++i)
         {
             const SqlToken& t = m_tokens[i];
             Frame& frame = frames.back();
             if (t.IsPunct('?'))
-                m_shape.values.push_back(m_params[nParam++]);
+                plan.steps.push_back({i, prev, false});
             else if (t.IsPunct('('))
             {
                 Frame child;
@@ -221,16 +243,33 @@ public:
             }
             else if ((t.kind == SqlTokenKind::String || t.kind == SqlTokenKind::Number) &&
                      !frame.bDenied && frame.bValues && Between(prev, NextSolid(m_tokens, i + 1)))
-            {
-                const char* marker = Lift(t, prev);
-                if (marker)
-                {
-                    m_shape.text.append(copied, t.text.data());
-                    m_shape.text += marker;
-                    copied = t.text.data() + t.text.size();
-                }
-            }
+                plan.steps.push_back({i, prev, true});
             if (!t.IsBlank()) prev = i;
+        }
+    }
+
+    // Writes the shape by the plan: the literals of its places whose texts
+    // may be bound become markers.
+    void Run(const LiftPlan& plan, std::string_view sql)
+    {
+        size_t nParam = 0;
+        // The text up to here is in the shape; unlifted tokens go in as runs.
+        const char* copied = sql.data();
+        for (const LiftPlan::Step& step : plan.steps)
+        {
+            if (!step.literal)
+            {
+                m_shape.values.push_back(m_params[nParam++]);
+                continue;
+            }
+            const SqlToken& t = m_tokens[step.token];
+            const char* marker = Lift(t, step.prev);
+            if (marker)
+            {
+                m_shape.text.append(copied, t.text.data());
+                m_shape.text += marker;
+                copied = t.text.data() + t.text.size();
+            }
         }
         m_shape.text.append(copied, sql.data() + sql.size());
     }
@@ -314,28 +353,111 @@ private:
 };
 } // namespace
 
+namespace
+{
+// The key of a statement's form: its tokens' texts, each text and number
+// literal standing as one mark. Statements with the same key have the same
+// tokens but for their literal values, so they share one plan. Empty for a
+// text that holds the mark's own byte.
+constexpr char kLiteralMark = '\x01';
+
+bool FormKey(std::string_view sql, const std::vector<SqlToken>& tokens, std::string& key)
+{
+    key.clear();
+    if (sql.find(kLiteralMark) != std::string_view::npos) return false;
+    key.reserve(sql.size());
+    const char* copied = sql.data();
+    for (const SqlToken& t : tokens)
+    {
+        if (t.kind != SqlTokenKind::String && t.kind != SqlTokenKind::Number) continue;
+        key.append(copied, t.text.data());
+        key += kLiteralMark;
+        key += t.kind == SqlTokenKind::String ? 'S' : 'N';
+        copied = t.text.data() + t.text.size();
+    }
+    key.append(copied, sql.data() + sql.size());
+    return true;
+}
+
+// The plans of the forms this thread has lifted lately. Posting routines
+// repeat a few dozen forms; when the table is full it starts again.
+constexpr size_t kLiftPlans = 1024;
+
+struct LiftPlans
+{
+    std::unordered_map<std::string, LiftPlan> plans;
+    std::string key; // the key being looked up, kept for its buffer
+};
+
+LiftPlans& ThreadLiftPlans()
+{
+    thread_local LiftPlans plans;
+    return plans;
+}
+
+// Reads the plan of a form: where the one statement ends and where its
+// values may be bound. Throws as SqlStatementEnd does.
+LiftPlan MakeLiftPlan(std::string_view sql, const std::vector<SqlToken>& tokens, SqlEngine engine,
+                      const std::vector<_variant_t>& params)
+{
+    LiftPlan plan;
+    const size_t end = SqlStatementEnd(sql, tokens);
+    plan.end = tokens.size();
+    while (plan.end > 0 &&
+           static_cast<size_t>(tokens[plan.end - 1].text.data() - sql.data()) >= end)
+        --plan.end;
+    const size_t first = NextSolid(tokens, 0);
+    plan.bReusable = first < plan.end &&
+                     (tokens[first].IsWord("SELECT") || tokens[first].IsWord("INSERT") ||
+                      tokens[first].IsWord("UPDATE") || tokens[first].IsWord("DELETE"));
+    bool bNumbered = false;
+    for (size_t i = 0; i < plan.end; ++i)
+    {
+        if (tokens[i].IsPunct('?')) ++plan.nMarkers;
+        // Markers the text numbers itself ($1) would clash with ours.
+        if (tokens[i].IsPunct('$')) bNumbered = true;
+    }
+    plan.bLifting = plan.bReusable && !bNumbered;
+    if (plan.bLifting)
+    {
+        SqlShape unused;
+        Lifter(tokens, engine, params, unused).Plan(plan.end, plan);
+    }
+    return plan;
+}
+} // namespace
+
 SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
                          const std::vector<_variant_t>& params)
 {
     SqlShape shape;
-    std::vector<SqlToken> tokens = TokenizeSql(sql);
-    const size_t end = SqlStatementEnd(sql, tokens);
-    shape.statement = sql.substr(0, end);
-    while (!tokens.empty() && static_cast<size_t>(tokens.back().text.data() - sql.data()) >= end)
-        tokens.pop_back();
-    const size_t first = NextSolid(tokens, 0);
-    shape.bReusable = first < tokens.size() &&
-                      (tokens[first].IsWord("SELECT") || tokens[first].IsWord("INSERT") ||
-                       tokens[first].IsWord("UPDATE") || tokens[first].IsWord("DELETE"));
-    size_t nMarkers = 0;
-    bool bNumbered = false;
-    for (const SqlToken& t : tokens)
+    const std::vector<SqlToken> tokens = TokenizeSql(sql);
+    LiftPlans& cache = ThreadLiftPlans();
+    const bool bKeyed = FormKey(sql, tokens, cache.key);
+    const LiftPlan* pPlan = nullptr;
+    LiftPlan fresh;
+    if (bKeyed)
     {
-        if (t.IsPunct('?')) ++nMarkers;
-        // Markers the text numbers itself ($1) would clash with ours.
-        if (t.IsPunct('$')) bNumbered = true;
+        const auto it = cache.plans.find(cache.key);
+        if (it != cache.plans.end()) pPlan = &it->second;
     }
-    if (!shape.bReusable || bNumbered || nMarkers != params.size())
+    if (!pPlan)
+    {
+        fresh = MakeLiftPlan(sql, tokens, engine, params);
+        if (bKeyed)
+        {
+            if (cache.plans.size() >= kLiftPlans) cache.plans.clear();
+            pPlan = &cache.plans.emplace(cache.key, std::move(fresh)).first->second;
+        }
+        else
+            pPlan = &fresh;
+    }
+    const LiftPlan& plan = *pPlan;
+    const SqlToken& last = tokens[plan.end - 1];
+    shape.statement = sql.substr(0, static_cast<size_t>(last.text.data() - sql.data()) +
+                                        last.text.size());
+    shape.bReusable = plan.bReusable;
+    if (!plan.bLifting || plan.nMarkers != params.size())
     {
         shape.text = std::string(shape.statement);
         shape.values = params;
@@ -343,6 +465,6 @@ SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
     }
     shape.text.reserve(shape.statement.size() + 16);
     shape.values.reserve(params.size() + 8);
-    Lifter(tokens, engine, params, shape).Run(tokens.size(), shape.statement);
+    Lifter(tokens, engine, params, shape).Run(plan, shape.statement);
     return shape;
 }

@@ -6,13 +6,17 @@
 
 namespace
 {
-// Rows are packed into blocks of this size; a larger row gets a block of
-// its own.
+// Rows are packed into blocks: the first of kFirstBlockSize, each next one
+// kGrowth times the last up to kBlockSize; a larger row gets a block of its
+// own.
+constexpr std::uint32_t kFirstBlockSize = 4u << 10;
+constexpr std::uint32_t kGrowth = 8;
 constexpr std::uint32_t kBlockSize = 1u << 20;
 
-// Blocks of finished row stores are kept for the next fetch, so opening
-// large recordsets one after the other does not make the system hand out
-// and clear fresh memory each time. At most kPoolBlocks are kept.
+// Full-size and first blocks of finished row stores are kept for the next
+// fetch, so opening recordsets one after the other does not make the system
+// hand out (and, for large ones, clear) fresh memory each time. At most
+// kPoolBlocks of each size are kept.
 constexpr size_t kPoolBlocks = 64;
 
 struct BlockPool
@@ -21,22 +25,23 @@ struct BlockPool
     std::vector<std::unique_ptr<char[]>> blocks;
 };
 
-BlockPool& Pool()
+BlockPool* PoolOf(std::uint32_t size)
 {
-    static BlockPool pool;
-    return pool;
+    static BlockPool large, first;
+    if (size == kBlockSize) return &large;
+    if (size == kFirstBlockSize) return &first;
+    return nullptr;
 }
 
 std::unique_ptr<char[]> TakeBlock(std::uint32_t size)
 {
-    if (size == kBlockSize)
+    if (BlockPool* pool = PoolOf(size))
     {
-        BlockPool& pool = Pool();
-        std::lock_guard<std::mutex> lock(pool.mutex);
-        if (!pool.blocks.empty())
+        std::lock_guard<std::mutex> lock(pool->mutex);
+        if (!pool->blocks.empty())
         {
-            std::unique_ptr<char[]> block = std::move(pool.blocks.back());
-            pool.blocks.pop_back();
+            std::unique_ptr<char[]> block = std::move(pool->blocks.back());
+            pool->blocks.pop_back();
             return block;
         }
     }
@@ -46,10 +51,10 @@ std::unique_ptr<char[]> TakeBlock(std::uint32_t size)
 
 void GiveBlock(std::unique_ptr<char[]> block, std::uint32_t size)
 {
-    if (size != kBlockSize) return;
-    BlockPool& pool = Pool();
-    std::lock_guard<std::mutex> lock(pool.mutex);
-    if (pool.blocks.size() < kPoolBlocks) pool.blocks.push_back(std::move(block));
+    BlockPool* pool = PoolOf(size);
+    if (!pool) return;
+    std::lock_guard<std::mutex> lock(pool->mutex);
+    if (pool->blocks.size() < kPoolBlocks) pool->blocks.push_back(std::move(block));
 }
 
 template <typename T> const char* ReadFixed(const char* p, T& value)
@@ -80,9 +85,10 @@ void RowStore::AddUI1(BYTE n)
 void RowStore::AddSized(Tag tag, const void* p, size_t n)
 {
     const std::uint32_t size = static_cast<std::uint32_t>(n);
-    m_scratch.push_back(static_cast<char>(tag));
-    m_scratch.append(reinterpret_cast<const char*>(&size), sizeof(size));
-    if (n) m_scratch.append(static_cast<const char*>(p), n);
+    char* out = Room(1 + sizeof(size) + n);
+    *out = static_cast<char>(tag);
+    std::memcpy(out + 1, &size, sizeof(size));
+    if (n) std::memcpy(out + 1 + sizeof(size), p, n);
 }
 
 void RowStore::Add(const _variant_t& v)
@@ -93,7 +99,7 @@ void RowStore::Add(const _variant_t& v)
         AddNull();
         break;
     case VT_EMPTY:
-        m_scratch.push_back(static_cast<char>(Tag::Empty));
+        AddTag(Tag::Empty);
         break;
     case VT_I4:
         AddFixed(Tag::I4, v.lVal);
@@ -136,19 +142,30 @@ void RowStore::Add(const _variant_t& v)
     }
 }
 
+void RowStore::Grow(size_t n)
+{
+    const std::uint32_t written = m_write - m_used;
+    const size_t needed = written + n;
+    std::uint32_t size = m_blocks.empty() ? kFirstBlockSize
+                         : m_blockSizes.back() >= kBlockSize / kGrowth
+                             ? kBlockSize
+                             : m_blockSizes.back() * kGrowth;
+    if (needed > size) size = static_cast<std::uint32_t>(needed);
+    std::unique_ptr<char[]> block = TakeBlock(size);
+    // The row written so far moves with it.
+    if (written) std::memcpy(block.get(), m_blocks.back().get() + m_used, written);
+    m_blocks.push_back(std::move(block));
+    m_blockSizes.push_back(size);
+    m_used = 0;
+    m_write = written;
+}
+
 RowStore::RowRef RowStore::Store()
 {
-    const std::uint32_t size = static_cast<std::uint32_t>(m_scratch.size());
-    if (m_blocks.empty() || m_used + size > m_blockSizes.back())
-    {
-        const std::uint32_t blockSize = size > kBlockSize ? size : kBlockSize;
-        m_blocks.push_back(TakeBlock(blockSize));
-        m_blockSizes.push_back(blockSize);
-        m_used = 0;
-    }
-    RowRef ref{static_cast<std::uint32_t>(m_blocks.size() - 1), m_used, size};
-    std::memcpy(m_blocks.back().get() + m_used, m_scratch.data(), size);
-    m_used += size;
+    // A row of no values still has its place in the last block.
+    if (m_blocks.empty()) Grow(0);
+    const RowRef ref{static_cast<std::uint32_t>(m_blocks.size() - 1), m_used, m_write - m_used};
+    m_used = m_write;
     return ref;
 }
 
@@ -170,12 +187,12 @@ RowStore::~RowStore()
 
 void RowStore::Clear()
 {
-    m_scratch.clear();
     for (size_t i = 0; i < m_blocks.size(); ++i)
         GiveBlock(std::move(m_blocks[i]), m_blockSizes[i]);
     m_blocks.clear();
     m_blockSizes.clear();
     m_used = 0;
+    m_write = 0;
     m_rows.clear();
 }
 

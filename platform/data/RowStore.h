@@ -1,12 +1,15 @@
 // RowStore: the fetched rows of a result, packed. Each value takes a type
-// byte and its bytes (texts and binaries with their length), so a large
-// fetch costs little more than the engine's own reading; a row turns into
-// _variant_t values only when the cursor reaches it.
+// byte and its bytes (texts and binaries with their length), written
+// straight into the store's blocks, so a large fetch costs little more than
+// the engine's own reading; a row turns into _variant_t values only when
+// the cursor reaches it. The first block is small (most results of a
+// posting routine are one row) and later ones grow.
 #pragma once
 
 #include "platform/base/Variant.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,26 +24,27 @@ public:
         if (this != &other)
         {
             Clear();
-            m_scratch = std::move(other.m_scratch);
             m_blocks = std::move(other.m_blocks);
             m_blockSizes = std::move(other.m_blockSizes);
             m_used = other.m_used;
+            m_write = other.m_write;
             m_rows = std::move(other.m_rows);
             other.m_blocks.clear();
             other.m_blockSizes.clear();
             other.m_rows.clear();
+            other.m_used = other.m_write = 0;
         }
         return *this;
     }
     ~RowStore();
 
     // Writing: BeginRow, one Add per column, EndRow.
-    void BeginRow() { m_scratch.clear(); }
-    void AddNull() { m_scratch.push_back(static_cast<char>(Tag::Null)); }
+    void BeginRow() { m_write = m_used; }
+    void AddNull() { AddTag(Tag::Null); }
     void AddInt(std::int64_t n);
     void AddI2(SHORT n);
     void AddUI1(BYTE n);
-    void AddBool(bool b) { m_scratch.push_back(static_cast<char>(b ? Tag::True : Tag::False)); }
+    void AddBool(bool b) { AddTag(b ? Tag::True : Tag::False); }
     void AddDouble(double d) { AddFixed(Tag::R8, d); }
     void AddDate(DATE dt) { AddFixed(Tag::Date, dt); }
     void AddText(const char* p, size_t n) { AddSized(Tag::Text, p, n); }
@@ -86,20 +90,32 @@ private:
         std::uint32_t size;
     };
 
+    // Room for n more bytes of the row being written.
+    char* Room(size_t n)
+    {
+        if (m_blocks.empty() || m_write + n > m_blockSizes.back()) Grow(n);
+        char* p = m_blocks.back().get() + m_write;
+        m_write += static_cast<std::uint32_t>(n);
+        return p;
+    }
+    void AddTag(Tag tag) { *Room(1) = static_cast<char>(tag); }
     template <typename T> void AddFixed(Tag tag, const T& value)
     {
-        m_scratch.push_back(static_cast<char>(tag));
-        m_scratch.append(reinterpret_cast<const char*>(&value), sizeof(T));
+        char* p = Room(1 + sizeof(T));
+        *p = static_cast<char>(tag);
+        std::memcpy(p + 1, &value, sizeof(T));
     }
     void AddSized(Tag tag, const void* p, size_t n);
+    // A new block with room for the row written so far and n more bytes.
+    void Grow(size_t n);
     RowRef Store();
     // Decodes the value at p into v; returns the position after it.
     static const char* Decode(const char* p, _variant_t& v);
     static const char* Skip(const char* p);
 
-    std::string m_scratch;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::uint32_t> m_blockSizes;
-    std::uint32_t m_used = 0; // bytes used in the last block
+    std::uint32_t m_used = 0;  // bytes of finished rows in the last block
+    std::uint32_t m_write = 0; // where the row being written goes on
     std::vector<RowRef> m_rows;
 };

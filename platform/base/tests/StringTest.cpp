@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,33 @@ TEST(CStringFormat, PassesCStringArgumentsAsText)
     std::string text(600, 'x');
     s.Format("[%s]", text);
     EXPECT_EQ(s.GetLength(), 602);
+}
+
+// Format writes the common conversions itself: each must match printf in
+// the C locale, rounding ties of %f to even as printf does.
+TEST(CStringFormat, CommonConversionsMatchPrintf)
+{
+    const double values[] = {0.0,       -0.0,         0.0078125, -0.0078125, 2.5e-7,  0.0000005,
+                             1.0000005, 999999.0,     -1.0,      1e308,      -1e308,  4.9e-324,
+                             2.5,       123456.1234565, 1e22,    -999999.9999995, 0.1, 1e-7};
+    for (const double d : values)
+    {
+        char want[400];
+        std::snprintf(want, sizeof(want), "Qty=%f", d);
+        CString got;
+        got.Format("Qty=%f", d);
+        EXPECT_EQ(got, want) << d;
+    }
+    char want[200];
+    std::snprintf(want, sizeof(want), "%d %i %u %ld %lu %lld %llu %c %s 100%% %f", -7, 2147483647,
+                  4294967295u, -9000000000L, 18446744073709551615UL, -1LL, 0ULL, 'z', "txt", 0.5);
+    CString got;
+    got.Format("%d %i %u %ld %lu %lld %llu %c %s 100%% %f", -7, 2147483647, 4294967295u,
+               -9000000000L, 18446744073709551615UL, -1LL, 0ULL, 'z', "txt", 0.5);
+    EXPECT_EQ(got, want);
+    // Forms it leaves to printf.
+    got.Format("%5.1f|%x|%f|%f|%-3d|", 2.25, 255, HUGE_VAL, -HUGE_VAL, 4);
+    EXPECT_EQ(got, "  2.2|ff|inf|-inf|4  |");
 }
 
 TEST(CStringTest, ExtractionClampsOutOfRangeArguments)
