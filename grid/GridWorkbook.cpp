@@ -17,7 +17,8 @@ BOOL WriteGridWorkbook(const CString& strPath, const CStringArray& header,
     // already there is replaced instead of having the rows added to it.
     const std::string target = strPath.str();
     const size_t nSlash = target.rfind('/');
-    const std::string folder = nSlash == std::string::npos ? std::string() : target.substr(0, nSlash + 1);
+    const std::string folder =
+        nSlash == std::string::npos ? std::string() : target.substr(0, nSlash + 1);
     std::string temp = folder + ".export-XXXXXX.xlsx";
     const int fd = ::mkstemps(temp.data(), 5);
     if (fd < 0)

@@ -91,8 +91,8 @@ protected:
                         nullptr, "SaleDtl");
         for (const auto& [field, caption] : columns)
             m_grid.AddField(field, caption.c_str(),
-                            std::string(field) == "MateCode" ? GridFieldString : GridFieldNumber, 60,
-                            0, (std::string("SaleDtl.") + field).c_str(), 0, 1, 0, nullptr,
+                            std::string(field) == "MateCode" ? GridFieldString : GridFieldNumber,
+                            60, 0, (std::string("SaleDtl.") + field).c_str(), 0, 1, 0, nullptr,
                             "SaleDtl");
         m_grid.AddKeyField(1);
         m_grid.ParentFieldList.Add("SaleCode");
@@ -201,8 +201,9 @@ TEST_P(DBGridExcelTest, ExportCoversEveryRecordInTwentySevenColumns)
 TEST_P(DBGridExcelTest, ExportStopsBeforeADuplicateCaption)
 {
     SaleWithLines(2);
-    CDLDBGrid& g = MakeGrid(&m_parent, {{"MateCode", "Material"}, {"Qty", "Qty"},
-                                        {"Price", "Qty"}, {"PostedQty", "Posted"}});
+    CDLDBGrid& g = MakeGrid(
+        &m_parent,
+        {{"MateCode", "Material"}, {"Qty", "Qty"}, {"Price", "Qty"}, {"PostedQty", "Posted"}});
     g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The grid can't have same column title!"});
     ASSERT_EQ(m_grid.m_opened.size(), 1u);
@@ -217,12 +218,13 @@ TEST_P(DBGridExcelTest, ImportStoresNumbersWithoutZeroDecimalsFromTheChosenSheet
     CDLDBGrid& g = MakeImportGrid(&m_parent);
     const std::string path = m_dir.Path("import.xlsx");
     // Two columns into three visible ones: material and quantity are filled.
-    WriteSheet(path, "库存", {{"Title", ""},
-                             {"Material", "Qty"},
-                             {"A1", "3.0"},
-                             {"A2", "3.00"},
-                             {"A3", "1.05"},
-                             {"A4", "1,250.00"}});
+    WriteSheet(path, "库存",
+               {{"Title", ""},
+                {"Material", "Qty"},
+                {"A1", "3.0"},
+                {"A2", "3.00"},
+                {"A3", "1.05"},
+                {"A4", "1,250.00"}});
     Import(path, "库存", 2);
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
@@ -249,10 +251,11 @@ TEST_P(DBGridExcelTest, AnEmptySheetRowAsksYesGoesOnAndNoStopsTheImport)
     m_boxes.PushAnswer(IDYES);
     m_boxes.PushAnswer(IDNO);
     Import(path);
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
-                               "Caution: Select the correct sheet name and header line.",
-                               "There are null row in grid, Continue?",
-                               "There are null row in grid, Continue?", "Finish import from Excel!"}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
+                                        "There are null row in grid, Continue?",
+                                        "There are null row in grid, Continue?",
+                                        "Finish import from Excel!"}));
     EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl ORDER BY MateCode"),
               (std::vector<std::string>{"B1", "B3"}));
 }
@@ -275,8 +278,8 @@ TEST_P(DBGridExcelTest, AGridInsideARecordListPassesTheImportToTheList)
 {
     SaleWithLines(1);
     CListParentWnd list;
-    list.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 760, 420,
-                  nullptr, nullptr);
+    list.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 760, 420, nullptr,
+                  nullptr);
     MakeImportGrid(&list);
     m_grid.SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
     RunUntilIdle();
