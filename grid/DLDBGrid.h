@@ -11,7 +11,8 @@
 // The implementation is split by concern: DLDBGrid.cpp (query, page fill,
 // row loading, totals, locating, messages), DLDBGridPaging.cpp (recordset
 // position, scroll bar, keys and wheel), DLDBGridSave.cpp (inserts,
-// updates, deletes and the lookup mappings).
+// updates, deletes and the lookup mappings), DLDBGridExcel.cpp (export and
+// import of workbooks).
 #pragma once
 
 #include "common/db/ADORecordset.h"
@@ -180,7 +181,15 @@ protected:
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnCopy();
+    // Every record of the recordset to a new workbook opened on the
+    // desktop; sheet rows into the table as new records.
+    afx_msg void OnExportExcel();
+    afx_msg void OnImportExcel();
     DECLARE_MESSAGE_MAP()
+
+    // Opens the exported workbook with the desktop's application for it;
+    // FALSE when that cannot be started.
+    virtual BOOL OpenExportedWorkbook(const CString& strPath);
 
     // The identity of the record a row was loaded from: the values of the
     // key fields and of the unique column as read, so a save finds its

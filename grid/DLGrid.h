@@ -11,7 +11,8 @@
 // The implementation is split by concern: DLGrid.cpp (model, creation,
 // messages), DLGridDraw.cpp (geometry and painting), DLGridInput.cpp (mouse,
 // keyboard, current cell and moves), DLGridEdit.cpp (editors and scroll
-// bars), DLGridMenu.cpp (sorting, totals, context menu, saved state).
+// bars), DLGridMenu.cpp (sorting, totals, context menu, saved state),
+// DLGridExcel.cpp (export and import of workbooks).
 #pragma once
 
 #include "platform/base/Collections.h"
@@ -360,6 +361,9 @@ protected:
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg LRESULT OnEditorChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDateTimeChange(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    // The rows to and from the sheet "Sheet1" of a workbook.
+    afx_msg void OnExportExcel();
+    afx_msg void OnImportExcel();
     afx_msg void OnAddRow();
     afx_msg void OnDeleteSelRows();
     afx_msg void OnParentCommand(UINT nID);

@@ -1,4 +1,5 @@
-// Ids of the UI resource set: the input box and the prompt dialogs.
+// Ids of the UI resource set: the input box, the prompt dialogs and the
+// import wizard.
 #pragma once
 
 #include "resources/common/CommonResource.h"
@@ -44,6 +45,25 @@
 #define IDS_TO_NOTEXTLABELS 61987
 #define IDS_IO_SMALLICONS 61988
 #define IDS_IO_LARGEICONS 61989
+
+// The import wizard: the dialog, its two pages and their controls.
+#define IDD_IMPORTWIZARD 4021
+#define IDD_IMPORTWIZARD_SHEET 4019
+#define IDD_IMPORTWIZARD_LIST 4020
+#define IDC_WIZARD_NEXT 407
+#define IDC_WIZARD_PREV 409
+#define IDC_WIZARD_FRAME 314
+#define IDC_WIZARD_LINE 315
+#define IDC_WIZARD_HEADER_ROW 4105
+#define IDC_WIZARD_SHEET 4106
+#define IDC_WIZARD_LIST 4107
+#define IDC_WIZARD_HEADER_SPIN 4114
+#define IDC_WIZARD_SHEET_LABEL 4108
+#define IDC_WIZARD_HEADER_LABEL 4109
+#define IDC_WIZARD_TIP 4110
+// The tab icons of the wizard's pages.
+#define IDI_WIZARD_LIST 3016
+#define IDI_WIZARD_SHEET 3018
 
 // Registers the UI set (after the common set).
 void RegisterUiResources();

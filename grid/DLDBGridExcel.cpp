@@ -1,0 +1,176 @@
+// CDLDBGrid: the export of every record of the grid's recordset to a new
+// workbook that the desktop opens, and the import of a sheet's rows as new
+// records through the grid's own insert.
+#include "grid/DLDBGrid.h"
+
+#include "common/LanguageTable.h"
+#include "common/Shell.h"
+#include "common/SqlText.h"
+#include "common/db/SqlExec.h"
+#include "grid/GridWorkbook.h"
+#include "grid/ImportWizardDlg.h"
+#include "grid/SpreadSheet.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/dlg/FileDialog.h"
+#include "ui/controls/FieldLook.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// A number read from a sheet as "3.0" or "3.00" is stored as "3".
+CString DropZeroDecimals(const CString& strValue)
+{
+    if (strValue.Find('.') < 0 || !IsNumericGrouped(strValue)) return strValue;
+    CString str = strValue;
+    if (str.Right(3) == ".00")
+        str = str.Left(str.GetLength() - 3);
+    else if (str.Right(2) == ".0")
+        str = str.Left(str.GetLength() - 2);
+    return str;
+}
+
+} // namespace
+
+BOOL CDLDBGrid::OpenExportedWorkbook(const CString& strPath)
+{
+    return ShellOpen(strPath);
+}
+
+void CDLDBGrid::OnExportExcel()
+{
+    // The header: the captions of the visible columns, up to the first
+    // caption met before.
+    std::vector<int> columns;
+    CStringArray header;
+    for (int k = 0; k < GetVisibleColumnCount(); ++k)
+    {
+        const int nCol = GetFieldOfVisibleColumn(k);
+        const CString& strCaption = m_fields[nCol].FieldCaption;
+        bool bDuplicate = false;
+        for (INT_PTR i = 0; i < header.GetSize() && !bDuplicate; ++i)
+            bDuplicate = header[i] == strCaption;
+        if (bDuplicate)
+        {
+            AfxMessageBox(TranslateText("The grid can't have same column title!"));
+            break;
+        }
+        header.Add(strCaption);
+        columns.push_back(nCol);
+    }
+
+    // One sheet row per record, with the values as stored.
+    std::vector<CStringArray> rows;
+    try
+    {
+        if (Recordset.IsOpen())
+        {
+            Recordset.MoveFirst();
+            while (!Recordset.IsEOF() && static_cast<int>(rows.size()) < RecordCount)
+            {
+                CStringArray& values = rows.emplace_back();
+                for (int nCol : columns)
+                {
+                    CString strValue;
+                    Recordset.GetFieldValue(m_fields[nCol].FieldName, strValue);
+                    values.Add(strValue);
+                }
+                Recordset.MoveNext();
+            }
+        }
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CDLDBGrid::OnExportExcel", "");
+    }
+    if (Recordset.IsOpen()) MoveToRecord(GetTopRow() + 1);
+
+    // A new file in the temporary folder, which the desktop then opens.
+    std::string path = (GetUserTempFolder() + "Export-XXXXXX.xlsx").str();
+    const int fd = ::mkstemps(path.data(), 5);
+    if (fd < 0)
+    {
+        AfxMessageBox(CString("Can't create the file: ") + path.c_str(), MB_ICONERROR);
+        return;
+    }
+    ::close(fd);
+    const CString strPath(path.c_str());
+    CString strError;
+    if (!WriteGridWorkbook(strPath, header, rows, strError))
+    {
+        ::unlink(path.c_str());
+        AfxMessageBox(strError, MB_ICONERROR);
+        return;
+    }
+    if (!OpenExportedWorkbook(strPath))
+        AfxMessageBox(CString("Can't open the file: ") + strPath, MB_ICONERROR);
+}
+
+void CDLDBGrid::OnImportExcel()
+{
+    // A record list imports into its table itself.
+    CWnd* pParent = GetParent();
+    if (pParent && dynamic_cast<IGridListOwner*>(pParent))
+    {
+        pParent->PostMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
+        return;
+    }
+
+    AfxMessageBox(TranslateText("Caution: Select the correct sheet name and header line."));
+    CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, kGridWorkbookFilter, nullptr);
+    if (dlg.DoModal() != IDOK) return;
+    CImportWizardDlg wizard(this);
+    if (wizard.DoModal() != IDOK) return;
+
+    const CString strSheet = wizard.GetSheetName();
+    CSpreadSheet sheet(dlg.GetPathName(), strSheet);
+    if (sheet.GetRowCount() < 1 || sheet.GetColumnCount() < 1)
+    {
+        CString strText;
+        strText.Format(TranslateText("Can't find the sheet name(%s) OR The excel file is empty!"),
+                       strSheet.GetString());
+        CString strReason = sheet.GetLastErrorText();
+        strReason.TrimRight("\n");
+        if (!strReason.IsEmpty()) strText += "\n" + strReason;
+        AfxMessageBox(strText);
+        return;
+    }
+
+    const long nHeader = wizard.GetHeaderRow();
+    CStringArray values;
+    sheet.ReadRow(values, nHeader);
+    const int nVisible = GetVisibleColumnCount();
+    for (long i = nHeader + 1; i <= sheet.GetRowCount(); ++i)
+    {
+        if (!sheet.ReadRow(values, i)) break;
+        const int n = std::min(nVisible, static_cast<int>(values.GetSize()));
+        bool bBlank = true;
+        for (int k = 0; k < n && bBlank; ++k)
+            bBlank = values[k].IsEmpty();
+        if (bBlank)
+        {
+            if (AfxMessageBox(TranslateText("There are null row in grid, Continue?"), MB_YESNO) ==
+                IDNO)
+                break;
+            continue;
+        }
+        // The grid's first row carries each sheet row to the insert.
+        if (GetRowCount() == 0 && !CDLGrid::AddRow()) break;
+        SetRowState(0, GridRowAdded);
+        for (int k = 0; k < n; ++k)
+            SetCellText(0, GetFieldOfVisibleColumn(k), DropZeroDecimals(values[k]));
+        OnPrepareImportedRow(0);
+        AddRecord(0, 0);
+    }
+
+    OnImportFinished();
+    if (pParent)
+        pParent->PostMessage(WM_FIELDCHANGED, reinterpret_cast<WPARAM>(this), GetDlgCtrlID());
+    Requery();
+    Invalidate();
+    AfxMessageBox(TranslateText("Finish import from Excel!"));
+}

@@ -1,0 +1,86 @@
+// CDLGrid: the rows to and from the sheet "Sheet1" of a workbook. Cell
+// texts go both ways as they are, in the visible columns only.
+#include "grid/DLGrid.h"
+
+#include "common/LanguageTable.h"
+#include "grid/GridWorkbook.h"
+#include "grid/SpreadSheet.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/dlg/FileDialog.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Sheet rows after this one end the import when they are blank.
+constexpr long kLastBlankImportRow = 10000;
+
+} // namespace
+
+void CDLGrid::OnExportExcel()
+{
+    CString strParent;
+    if (CWnd* pParent = GetParent()) pParent->GetWindowText(strParent);
+    CString strName;
+    strName.Format("%s%s", strParent.GetString(), m_strTitle.GetString());
+    CFileDialog dlg(FALSE, "xlsx", strName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    kGridWorkbookFilter, this);
+    if (dlg.DoModal() != IDOK) return;
+
+    const int nVisible = GetVisibleColumnCount();
+    CStringArray header;
+    for (int k = 0; k < nVisible; ++k)
+        header.Add(m_fields[GetFieldOfVisibleColumn(k)].FieldCaption);
+    std::vector<CStringArray> rows;
+    for (int r = 0; r < GetRowCount(); ++r)
+    {
+        if (m_rows[r]->nState == GridRowDeleted) continue;
+        CStringArray& values = rows.emplace_back();
+        for (int k = 0; k < nVisible; ++k)
+            values.Add(GetCellText(r, GetFieldOfVisibleColumn(k)));
+    }
+    CString strError;
+    if (!WriteGridWorkbook(dlg.GetPathName(), header, rows, strError))
+        AfxMessageBox(strError, MB_ICONERROR);
+}
+
+void CDLGrid::OnImportExcel()
+{
+    CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, kGridWorkbookFilter, nullptr);
+    if (dlg.DoModal() != IDOK) return;
+
+    CSpreadSheet sheet(dlg.GetPathName(), "Sheet1");
+    if (sheet.GetRowCount() < 1 || sheet.GetColumnCount() < 1)
+    {
+        // A file that could not be read says why under the message.
+        CString strText = TranslateText("The excel file can't be empty!");
+        CString strReason = sheet.GetLastErrorText();
+        strReason.TrimRight("\n");
+        if (!strReason.IsEmpty()) strText += "\n" + strReason;
+        AfxMessageBox(strText);
+        return;
+    }
+
+    const int nVisible = GetVisibleColumnCount();
+    CStringArray values;
+    sheet.ReadRow(values, 1); // the header row is not imported
+    for (long r = 2; r <= sheet.GetRowCount(); ++r)
+    {
+        if (!sheet.ReadRow(values, r)) break;
+        const int n = std::min(nVisible, static_cast<int>(values.GetSize()));
+        bool bBlank = true;
+        for (int k = 0; k < n && bBlank; ++k)
+            bBlank = values[k].IsEmpty();
+        if (bBlank && r > kLastBlankImportRow) break;
+        if (!AddRow()) break; // the row limit
+        const int nRow = GetRowCount() - 1;
+        SetRowState(nRow, GridRowAdded);
+        for (int k = 0; k < n; ++k)
+            SetCellText(nRow, GetFieldOfVisibleColumn(k), values[k]);
+        SetModified(TRUE);
+    }
+    Invalidate();
+    OnImportFinished();
+    AfxMessageBox(TranslateText("Finish import from Excel!"));
+}

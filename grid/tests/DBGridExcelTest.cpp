@@ -1,0 +1,295 @@
+// The database grid's workbook export and import on a fresh account of
+// each provider: every record of the recordset exported (also those off the
+// page) in 27 columns, numbers imported without ".0" and ".00", short and
+// empty sheet rows, and a grid inside a record list passing the import on.
+#include "GridTest.h"
+
+#include "grid/DLDBGrid.h"
+#include "grid/GridClasses.h"
+#include "grid/GridWorkbook.h"
+#include "grid/ImportWizardDlg.h"
+#include "grid/SpreadSheet.h"
+#include "platform/base/Places.h"
+#include "platform/base/tests/TempFolder.h"
+#include "platform/win/ctrl/StandardControls.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "platform/win/dlg/FileDialog.h"
+#include "platform/win/framework/AppLoop.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "resources/ui/UiResource.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "ui/UiClasses.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A grid that keeps the exported file to itself instead of starting the
+// desktop's application on it.
+class CExportingGrid : public CDLDBGrid
+{
+public:
+    std::vector<CString> m_opened;
+
+protected:
+    BOOL OpenExportedWorkbook(const CString& strPath) override
+    {
+        m_opened.push_back(strPath);
+        return TRUE;
+    }
+};
+
+// A record list's stand-in: a parent that runs the grid's import itself.
+class CListParentWnd : public CGridParentWnd, public IGridListOwner
+{
+};
+
+class DBGridExcelTest : public BusinessTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallWindowDrawing();
+        RegisterUiClasses();
+        RegisterGridClasses();
+        RegisterUiResources();
+        BusinessTest::SetUp();
+        if (IsSkipped()) return;
+        m_parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 760,
+                          420, nullptr, nullptr);
+        RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        if (m_grid.m_hWnd) m_grid.DestroyWindow();
+        if (m_parent.m_hWnd) m_parent.DestroyWindow();
+        BusinessTest::TearDown();
+    }
+
+    // Lines of sale S1: M01.. with Qty i and Price i + 0.5.
+    void SaleWithLines(int nLines)
+    {
+        auto b = Build();
+        b.SaleOrder("S1");
+        for (int i = 1; i <= nLines; ++i)
+        {
+            char sz[16];
+            std::snprintf(sz, sizeof sz, "M%02d", i);
+            b.Mate(sz).SaleLine("S1", sz, i, i + 0.5);
+        }
+    }
+
+    // A grid of 10 lines over the lines of S1: the hidden link, then the
+    // visible columns given as (field, caption).
+    CDLDBGrid& MakeGrid(CWnd* pParent, std::vector<std::pair<const char*, std::string>> columns)
+    {
+        EXPECT_TRUE(m_grid.Create(CRect(10, 10, 740, 10 + 24 + 10 * 24), pParent, 100, "Lines"));
+        m_grid.AddField("SaleCode", "Sale", GridFieldString, 60, 0, "SaleDtl.SaleCode", 1, 1, 0,
+                        nullptr, "SaleDtl");
+        for (const auto& [field, caption] : columns)
+            m_grid.AddField(field, caption.c_str(),
+                            std::string(field) == "MateCode" ? GridFieldString : GridFieldNumber,
+                            60, 0, (std::string("SaleDtl.") + field).c_str(), 0, 1, 0, nullptr,
+                            "SaleDtl");
+        m_grid.AddKeyField(1);
+        m_grid.ParentFieldList.Add("SaleCode");
+        m_grid.ParentFieldValues.Add("S1");
+        m_grid.SQLText = "SELECT * FROM SaleDtl";
+        m_grid.TableName = "SaleDtl";
+        m_grid.OrderBy = "MateCode";
+        m_grid.SetReadOnly(FALSE);
+        m_grid.Requery();
+        return m_grid;
+    }
+    CDLDBGrid& MakeImportGrid(CWnd* pParent)
+    {
+        return MakeGrid(pParent, {{"MateCode", "Material"}, {"Qty", "Qty"}, {"Price", "Price"}});
+    }
+
+    static std::vector<std::vector<std::string>> ReadSheet(const CString& path)
+    {
+        CSpreadSheet sheet(path, "Sheet1");
+        std::vector<std::vector<std::string>> rows;
+        CStringArray values;
+        for (long r = 1; sheet.ReadRow(values, r); ++r)
+        {
+            auto& row = rows.emplace_back();
+            for (INT_PTR i = 0; i < values.GetSize(); ++i)
+                row.push_back(values[i].str());
+        }
+        return rows;
+    }
+
+    // Queues the open dialog (the path) and the wizard (the sheet, the
+    // header row), then runs the import.
+    void Import(const std::string& path, const char* pszSheet = "Sheet1", int nHeader = 1)
+    {
+        m_dialogs.Push(
+            [path](CDialog* p)
+            {
+                p->SetDlgItemText(edt1, path.c_str());
+                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            });
+        m_dialogs.Push(
+            [pszSheet, nHeader](CDialog* p)
+            {
+                auto& page = static_cast<CImportWizardDlg*>(p)->GetSheetPage();
+                page.SetDlgItemText(IDC_WIZARD_SHEET, pszSheet);
+                page.SetDlgItemInt(IDC_WIZARD_HEADER_ROW, nHeader);
+                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
+                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
+            });
+        m_grid.SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
+    }
+    void WriteSheet(const std::string& path, const char* pszSheet,
+                    std::vector<std::vector<const char*>> rows)
+    {
+        CSpreadSheet sheet(path.c_str(), pszSheet);
+        sheet.BeginBatch();
+        for (size_t r = 0; r < rows.size(); ++r)
+        {
+            CStringArray values;
+            for (const char* p : rows[r])
+                values.Add(p);
+            ASSERT_TRUE(r == 0 ? sheet.AddHeaderRow(values) : sheet.PutRow(values));
+        }
+        ASSERT_TRUE(sheet.Commit()) << sheet.GetLastErrorText().str();
+    }
+
+    HeadlessHost m_host{SIZE{1024, 768}};
+    CGridParentWnd m_parent;
+    CExportingGrid m_grid;
+    CDialogScript m_dialogs;
+    TempFolder m_dir;
+};
+
+TEST_P(DBGridExcelTest, ExportCoversEveryRecordInTwentySevenColumns)
+{
+    SaleWithLines(15);
+    std::vector<std::pair<const char*, std::string>> columns;
+    const char* fields[] = {"MateCode", "Qty", "Price"};
+    for (int i = 0; i < 27; ++i)
+        columns.emplace_back(fields[i % 3], "C" + std::to_string(i + 1));
+    CDLDBGrid& g = MakeGrid(&m_parent, columns);
+    g.ScrollToRecord(12);
+    const int nTop = g.GetTopRow();
+    ASSERT_GT(nTop, 0);
+
+    g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+    ASSERT_EQ(m_grid.m_opened.size(), 1u);
+    EXPECT_EQ(m_grid.m_opened[0].Find(AfxGetUserFolder() + "Temp/"), 0);
+    const auto rows = ReadSheet(m_grid.m_opened[0]);
+    ASSERT_EQ(rows.size(), 16u) << "the header and every record";
+    ASSERT_EQ(rows[0].size(), 27u);
+    EXPECT_EQ(rows[0][26], "C27");
+    for (int i = 1; i <= 15; ++i)
+    {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "M%02d", i);
+        EXPECT_EQ(rows[i][0], sz);
+        EXPECT_EQ(rows[i][24], sz) << "column Y";
+        EXPECT_DOUBLE_EQ(std::stod(rows[i][1]), i) << "the stored value";
+        EXPECT_DOUBLE_EQ(std::stod(rows[i][26]), i + 0.5) << "column AA";
+    }
+    EXPECT_EQ(g.GetTopRow(), nTop) << "the page stays where it was";
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+TEST_P(DBGridExcelTest, ExportStopsBeforeADuplicateCaption)
+{
+    SaleWithLines(2);
+    CDLDBGrid& g = MakeGrid(
+        &m_parent,
+        {{"MateCode", "Material"}, {"Qty", "Qty"}, {"Price", "Qty"}, {"PostedQty", "Posted"}});
+    g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The grid can't have same column title!"});
+    ASSERT_EQ(m_grid.m_opened.size(), 1u);
+    const auto rows = ReadSheet(m_grid.m_opened[0]);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Material", "Qty"}));
+}
+
+TEST_P(DBGridExcelTest, ImportStoresNumbersWithoutZeroDecimalsFromTheChosenSheetAndHeaderRow)
+{
+    SaleWithLines(1);
+    CDLDBGrid& g = MakeImportGrid(&m_parent);
+    const std::string path = m_dir.Path("import.xlsx");
+    // Two columns into three visible ones: material and quantity are filled.
+    WriteSheet(path, "库存",
+               {{"Title", ""},
+                {"Material", "Qty"},
+                {"A1", "3.0"},
+                {"A2", "3.00"},
+                {"A3", "1.05"},
+                {"A4", "1,250.00"}});
+    Import(path, "库存", 2);
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
+                                        "Finish import from Excel!"}));
+    EXPECT_EQ(Count("SaleDtl"), 5);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty FROM SaleDtl WHERE MateCode='A1'"), 3);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty FROM SaleDtl WHERE MateCode='A2'"), 3);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty FROM SaleDtl WHERE MateCode='A3'"), 1.05);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty FROM SaleDtl WHERE MateCode='A4'"), 1250);
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='S1'"), "5") << "linked to S1";
+    RunUntilIdle();
+    EXPECT_GE(g.GetLiveRowCount(), 5) << "the grid was read again";
+    EXPECT_GE(m_parent.m_nFieldChanged, 1) << "the parent learns of the change";
+}
+
+TEST_P(DBGridExcelTest, AnEmptySheetRowAsksYesGoesOnAndNoStopsTheImport)
+{
+    Build().SaleOrder("S1");
+    MakeImportGrid(&m_parent);
+    const std::string path = m_dir.Path("blank.xlsx");
+    WriteSheet(path, "Sheet1",
+               {{"Material", "Qty"}, {"B1", "1"}, {"", ""}, {"B3", "3"}, {"", ""}, {"B5", "5"}});
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    m_boxes.PushAnswer(IDNO);
+    Import(path);
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
+                                        "There are null row in grid, Continue?",
+                                        "There are null row in grid, Continue?",
+                                        "Finish import from Excel!"}));
+    EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl ORDER BY MateCode"),
+              (std::vector<std::string>{"B1", "B3"}));
+}
+
+TEST_P(DBGridExcelTest, AMissingSheetChangesNothing)
+{
+    SaleWithLines(1);
+    MakeImportGrid(&m_parent);
+    const std::string path = m_dir.Path("other.xlsx");
+    WriteSheet(path, "Sheet1", {{"Material", "Qty"}, {"C1", "1"}});
+    Import(path, "Stock");
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
+                                        "Can't find the sheet name(Stock) OR The excel file is "
+                                        "empty!"}));
+    EXPECT_EQ(Count("SaleDtl"), 1);
+}
+
+TEST_P(DBGridExcelTest, AGridInsideARecordListPassesTheImportToTheList)
+{
+    SaleWithLines(1);
+    CListParentWnd list;
+    list.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 760, 420, nullptr,
+                  nullptr);
+    MakeImportGrid(&list);
+    m_grid.SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
+    RunUntilIdle();
+    EXPECT_EQ(list.m_commands, std::vector<UINT>{ID_GRID_IMPORT_EXCEL});
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_TRUE(m_dialogs.GetLog().empty());
+    m_grid.DestroyWindow();
+    list.DestroyWindow();
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(DBGridExcelTest);
