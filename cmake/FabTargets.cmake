@@ -24,6 +24,12 @@
 
 set(FAB_TEST_SHARDS 4 CACHE STRING "CTest shards per test executable")
 
+# Test executables that add print queues to the one private CUPS scheduler of
+# the run and read its default printer: their shards never run at the same
+# time, so no test sees another's queue as "the default".
+set(FAB_PRINT_SCHEDULER_TESTS
+  fab_win_print_tests fab_win_dlg_tests fab_win_docview_tests fab_report_print_tests)
+
 function(fab_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -55,6 +61,9 @@ function(fab_tests name)
     set_tests_properties(${name}/${i} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};FAB_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR};FABRIKON_USER_DIR=${CMAKE_BINARY_DIR}/test-users/${name}-${i}"
       TIMEOUT 1500)
+    if(name IN_LIST FAB_PRINT_SCHEDULER_TESTS)
+      set_tests_properties(${name}/${i} PROPERTIES RESOURCE_LOCK print-scheduler)
+    endif()
   endforeach()
 endfunction()
 
