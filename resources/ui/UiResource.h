@@ -29,3 +29,7 @@
 
 // Registers the UI set (after the common set).
 void RegisterUiResources();
+
+// The font-type picture of the format bar's font list: two 16 x 15 cells,
+// a device font at x 0 and a TrueType font at x 16.
+#define IDB_FONTTYPE 118
