@@ -7,6 +7,7 @@
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiObjects.h"
 #include "platform/win/gdi/SysColors.h"
+#include "platform/win/image/Icon.h"
 #include "platform/win/res/Menu.h"
 #include "platform/win/wm/Paint.h"
 #include "platform/win/wm/WindowClass.h"
@@ -55,6 +56,23 @@ BOOL CMdiTabBar::Create(CWnd* pParentWnd, DWORD dwFlags)
     }
     return TRUE;
 }
+
+namespace
+{
+
+HICON BlankIcon()
+{
+    static HICON hBlank = []
+    {
+        ImagePixels img;
+        img.width = img.height = 16;
+        img.pixels.assign(256, 0u); // fully transparent
+        return CreateIconFromPixels(img);
+    }();
+    return hBlank;
+}
+
+} // namespace
 
 HICON CMdiTabBar::ClassIcon(CWnd* pWnd) const
 {
@@ -106,7 +124,9 @@ void CMdiTabBar::UpdateTabs(std::vector<MdiTabRecord*>& items, MdiTabRecord* pAc
         {
             // The image of a tab is at the tab's index.
             HICON hIcon = ClassIcon(pRecord->pWnd);
-            tci.iImage = hIcon ? m_imageList.Add(hIcon) : -1;
+            // A class without an icon gets an empty image, so that the
+            // indexes of the images stay those of the tabs.
+            tci.iImage = m_imageList.Add(hIcon ? hIcon : BlankIcon());
         }
         const int nAt = InsertItem(nIndex, &tci);
         if (pRecord == pActive) SetCurSel(nAt);

@@ -205,6 +205,22 @@ TEST_F(MdiTabBarTest, TabsFollowTheListWithImagesAtTheirIndexes)
     EXPECT_EQ(ViewRect(), rcAlone);
 }
 
+TEST_F(MdiTabBarTest, WindowWithoutIconKeepsImagesAtTabIndexes)
+{
+    TabWindow plain;
+    plain.CreateEx(0, AfxRegisterWndClass(0), "plain", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+    MdiTabRecord record{&plain};
+    std::vector<MdiTabRecord*> items{&record, &m_records[0]};
+    m_bar.UpdateTabs(items, &record, FALSE);
+    EXPECT_EQ(Tabs(), (std::vector<MdiTabRecord*>{&record, &m_records[0]}));
+    EXPECT_EQ(m_bar.GetImageList()->GetImageCount(), 2);
+    items = {&m_records[0]};
+    m_bar.UpdateTabs(items, nullptr, FALSE);
+    EXPECT_EQ(Tabs(), std::vector<MdiTabRecord*>{&m_records[0]});
+    EXPECT_EQ(m_bar.GetImageList()->GetImageCount(), 1);
+    plain.DestroyWindow();
+}
+
 TEST_F(MdiTabBarTest, ContextMenuFromTheWindowOrItsSystemMenu)
 {
     Update({0, 1}, 0);
