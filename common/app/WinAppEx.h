@@ -124,7 +124,7 @@ private:
 
     std::map<UINT, int> m_mapCommandImages; // command -> menu image
     std::list<HWND__*> m_listPrinterNotify;
-    std::map<int, int> m_mapShellImages;    // file-type icon index -> menu image
+    std::map<int, int> m_mapShellImages; // file-type icon index -> menu image
     std::unique_ptr<WinAppExWindowState, void (*)(WinAppExWindowState*)> m_pWindowState{nullptr,
                                                                                         nullptr};
 };

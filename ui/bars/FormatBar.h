@@ -182,8 +182,8 @@ protected:
     afx_msg void OnFontSizeKillFocus();
     afx_msg void OnFontSizeDropDown();
 
-    CDC m_dcPrinter;        // never attached: the screen lists the fonts
-    CSize m_szBaseUnits;    // average character width and height of the bar font
+    CDC m_dcPrinter;     // never attached: the screen lists the fonts
+    CSize m_szBaseUnits; // average character width and height of the bar font
 
     DECLARE_MESSAGE_MAP()
 };

@@ -15,7 +15,8 @@ MPCStatusBar::~MPCStatusBar()
 {
     for (MPCStatusBarPaneControlInfo* pInfo : m_aPans)
     {
-        if (pInfo->m_hWnd && ::IsWindow(pInfo->m_hWnd->m_hWnd)) ::CloseWindow(pInfo->m_hWnd->m_hWnd);
+        if (pInfo->m_hWnd && ::IsWindow(pInfo->m_hWnd->m_hWnd))
+            ::CloseWindow(pInfo->m_hWnd->m_hWnd);
         // The window object's own destructor destroys its window.
         if (pInfo->m_bAutodelete) delete pInfo->m_hWnd;
         delete pInfo;

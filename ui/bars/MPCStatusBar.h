@@ -13,8 +13,8 @@ class MPCStatusBarPaneControlInfo : public CObject
 {
     DECLARE_DYNCREATE(MPCStatusBarPaneControlInfo)
 public:
-    CWnd* m_hWnd = nullptr; // the child window shown in the pane
-    UINT m_nPaneID = 0;     // the id of the pane it lives in
+    CWnd* m_hWnd = nullptr;    // the child window shown in the pane
+    UINT m_nPaneID = 0;        // the id of the pane it lives in
     BOOL m_bAutodelete = TRUE; // the bar deletes the window object when it goes
 };
 

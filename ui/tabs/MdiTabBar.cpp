@@ -266,9 +266,9 @@ void CMdiTabBar::OnContextMenu(CPoint point)
         hMenu = reinterpret_cast<HMENU>(::SendMessage(hTop, WM_MDITAB_GETMENU, 0, 0));
     if (!hMenu) hMenu = ::GetSystemMenu(pWnd->m_hWnd, FALSE);
     if (!hMenu) return;
-    const UINT nCmd = static_cast<UINT>(::TrackPopupMenu(
-        hMenu, TPM_RETURNCMD | TPM_VCENTERALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd,
-        nullptr));
+    const UINT nCmd = static_cast<UINT>(
+        ::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_VCENTERALIGN | TPM_RIGHTBUTTON, point.x,
+                         point.y, 0, m_hWnd, nullptr));
     if (nCmd) pWnd->SendMessage(WM_SYSCOMMAND, nCmd);
 }
 
@@ -286,7 +286,8 @@ LRESULT CMdiTabBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnNcPaint();
         return 0;
     case WM_CONTEXTMENU:
-        OnContextMenu(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        OnContextMenu(
+            CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         return 0;
     case WM_LBUTTONDBLCLK:
         return 0; // a double click on the bar does nothing

@@ -13,9 +13,9 @@
 
 #include <vector>
 
-#define MTB_TOP 0x0001     // above the view (else below it)
-#define MTB_ICONS 0x0002   // tabs show the windows' class icons
-#define MTB_MINTWO 0x0004  // shown from two tabs (else from one)
+#define MTB_TOP 0x0001    // above the view (else below it)
+#define MTB_ICONS 0x0002  // tabs show the windows' class icons
+#define MTB_MINTWO 0x0004 // shown from two tabs (else from one)
 
 // WM_APP+916: sent to the top child of a tab's window for its context menu;
 // the answer is an HMENU, or 0 when it has none.
@@ -41,8 +41,7 @@ public:
     BOOL Create(CWnd* pParentWnd, DWORD dwFlags);
     // Makes the tabs match the records (which the call consumes: matched
     // ones are removed); pActive's tab becomes current.
-    void UpdateTabs(std::vector<MdiTabRecord*>& items, MdiTabRecord* pActive,
-                    BOOL bRefreshTexts);
+    void UpdateTabs(std::vector<MdiTabRecord*>& items, MdiTabRecord* pActive, BOOL bRefreshTexts);
 
     HWND GetViewWindow() const { return m_hWndView; }
     int GetBarHeight() const { return m_nHeight; }

@@ -155,7 +155,8 @@ void CWindowListDlg::ArrangeFirst()
     for (int i = 0; i < m_list.GetItemCount(); ++i)
     {
         const auto hChild = reinterpret_cast<HWND>(m_list.GetItemData(i));
-        const bool bSelected = std::find(selected.begin(), selected.end(), hChild) != selected.end();
+        const bool bSelected =
+            std::find(selected.begin(), selected.end(), hChild) != selected.end();
         if (bSelected && ::IsIconic(hChild))
             m_pMDIClient->SendMessage(WM_MDIRESTORE, reinterpret_cast<WPARAM>(hChild));
         else if (!bSelected && !::IsIconic(hChild))

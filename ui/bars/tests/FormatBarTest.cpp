@@ -110,8 +110,8 @@ TEST_F(FormatBarTest, TypedSizesAreSentInTwipsOrRefused)
         int twips; // -1: nothing sent, no message; 0: refused with the message
     };
     const Case cases[] = {
-        {"10.5", 210}, {"9", 180},  {" 1638 \t", 32760}, {"0.5", 0}, {"1638.5", 0},
-        {"abc", 0},    {"12x", 0},  {"", -1},           {"  ", -1}, {"-3", 0},
+        {"10.5", 210}, {"9", 180}, {" 1638 \t", 32760}, {"0.5", 0}, {"1638.5", 0}, {"abc", 0},
+        {"12x", 0},    {"", -1},   {"  ", -1},          {"-3", 0},
     };
     for (const Case& c : cases)
     {

@@ -230,7 +230,8 @@ TEST_F(MdiTabBarTest, ContextMenuFromTheWindowOrItsSystemMenu)
     // The window's top child answers for it.
     TabWindow child;
     child.m_hMenu = menu.GetSafeHmenu();
-    child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_windows[1].get(), 1);
+    child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_windows[1].get(),
+                 1);
     ProbeWnd probe;
     probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
     auto openAt = [&](int nTab, std::vector<UINT> keys)

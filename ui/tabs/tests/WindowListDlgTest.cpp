@@ -47,8 +47,8 @@ protected:
         ::AppendMenu(hWindow, MF_STRING, 1000, "&Cascade");
         ::AppendMenu(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hWindow), "&Window");
         m_pFrame = new CMDIFrameWnd;
-        m_pFrame->CreateEx(0, nullptr, "Tablovex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700,
-                           500, nullptr, hMenu);
+        m_pFrame->CreateEx(0, nullptr, "Tablovex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500,
+                           nullptr, hMenu);
         m_pFrame->RecalcLayout();
         const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 150, 40), RGB(40, 60, 200)};
         const char* titles[] = {"报表1 Report", "Sales by month", "库存 Stock"};
@@ -112,9 +112,8 @@ TEST_F(WindowListDlgTest, ButtonsFollowTheNumberSelected)
         std::initializer_list<int> items;
         bool activate, many, some;
     };
-    const Case cases[] = {{{}, false, false, false},
-                          {{1}, true, false, true},
-                          {{0, 2}, false, true, true}};
+    const Case cases[] = {
+        {{}, false, false, false}, {{1}, true, false, true}, {{0, 2}, false, true, true}};
     for (const Case& c : cases)
     {
         Select(c.items);
