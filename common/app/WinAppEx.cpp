@@ -27,6 +27,20 @@ void CWinAppEx::RemoveMenuImage(UINT nID)
     m_mapCommandImages.erase(nID);
 }
 
+void CWinAppEx::AddPrinterNotifyWindow(HWND__* hWnd)
+{
+    if (!hWnd) return;
+    for (HWND__* h : m_listPrinterNotify)
+        if (h == hWnd) return;
+    m_listPrinterNotify.push_back(hWnd);
+}
+
+void CWinAppEx::RemovePrinterNotifyWindow(HWND__* hWnd)
+{
+    m_listPrinterNotify.remove(hWnd);
+    // An emptied list keeps no storage (a std::list frees each node itself).
+}
+
 CWinAppEx* AfxGetAppEx()
 {
     return dynamic_cast<CWinAppEx*>(AfxGetApp());

@@ -13,10 +13,14 @@
 
 #include "platform/base/WinApp.h"
 
+#include <list>
 #include <map>
 #include <memory>
 
+struct HDC__;
+struct HFONT__;
 struct HICON__;
+struct HWND__;
 struct HMENU__;
 struct tagNONCLIENTMETRICSA;
 struct tagTPMPARAMS;
@@ -68,6 +72,16 @@ public:
     BOOL IsKeyboardCues() const { return m_bUIEffects && m_bKeyboardCues; }
     BOOL IsMenuFade() const { return m_bUIEffects && m_bMenuFade; }
 
+    // Windows 4 or later: the bar font is the default GUI font and fonts are
+    // listed with their scripts. The program always runs as the newest family.
+    BOOL m_bWin4 = TRUE;
+
+    // The windows that want to hear of printer changes, in the order they
+    // asked. A window is added once; the list's storage goes when it empties.
+    void AddPrinterNotifyWindow(HWND__* hWnd);
+    void RemovePrinterNotifyWindow(HWND__* hWnd);
+    const std::list<HWND__*>& GetPrinterNotifyWindows() const { return m_listPrinterNotify; }
+
     // The image of command nID in the menu image list, or -1.
     int GetMenuImage(UINT nID) const;
     // Forgets nID's image; the image itself stays in the list.
@@ -94,6 +108,12 @@ public:
     // Lets the owner draw the images of the menu's commands, and shares the
     // check-mark column with the images when no image item is checked.
     void PrepareMenu(CMenu* pMenu, BOOL bRecursive);
+    // A drawing context on the whole screen, taken on first use and kept for
+    // the life of the application object.
+    HDC__* GetScreenDC();
+    // The stock font of the bars: DEFAULT_GUI_FONT on Windows 4 and later,
+    // else ANSI_VAR_FONT.
+    HFONT__* GetStdBarFont() const;
     // The class library's profile settings, with a recent-file list whose
     // items show their files' icons.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
@@ -103,7 +123,8 @@ private:
     WinAppExWindowState& WindowState();
 
     std::map<UINT, int> m_mapCommandImages; // command -> menu image
-    std::map<int, int> m_mapShellImages;    // file-type icon index -> menu image
+    std::list<HWND__*> m_listPrinterNotify;
+    std::map<int, int> m_mapShellImages; // file-type icon index -> menu image
     std::unique_ptr<WinAppExWindowState, void (*)(WinAppExWindowState*)> m_pWindowState{nullptr,
                                                                                         nullptr};
 };

@@ -67,3 +67,18 @@
 
 // Registers the UI set (after the common set).
 void RegisterUiResources();
+
+// The font-type picture of the format bar's font list: two 16 x 15 cells,
+// a device font at x 0 and a TrueType font at x 16.
+#define IDB_FONTTYPE 118
+
+// The window list of the multiple-document frame.
+#define IDD_WINDOWLIST 30977
+#define IDC_WINDOWLIST_ACTIVATE 9102
+#define IDC_WINDOWLIST_CLOSE 9103
+#define IDC_WINDOWLIST_SAVE 9104
+#define IDC_WINDOWLIST_CASCADE 9105
+#define IDC_WINDOWLIST_TILEHORZ 9106
+#define IDC_WINDOWLIST_TILEVERT 9107
+#define IDC_WINDOWLIST_MINIMIZE 9108
+#define IDC_WINDOWLIST_LIST 9109

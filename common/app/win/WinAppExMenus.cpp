@@ -7,6 +7,7 @@
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/ThreadState.h"
 #include "platform/win/framework/Wnd.h"
+#include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/Font.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/image/ImageList.h"
@@ -18,8 +19,13 @@ struct WinAppExWindowState
 {
     NONCLIENTMETRICS ncm{};
     CImageList images;
+    HDC hScreenDC = nullptr; // a context on the whole screen, taken on first use
 
-    static void Delete(WinAppExWindowState* p) { delete p; }
+    static void Delete(WinAppExWindowState* p)
+    {
+        if (p && p->hScreenDC) ::ReleaseDC(nullptr, p->hScreenDC);
+        delete p;
+    }
 };
 
 WinAppExWindowState& CWinAppEx::WindowState()
@@ -186,4 +192,9 @@ BOOL TrackPopupMenuWithState(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pOwne
     pState->m_hTrackingWindow = hOldWindow;
     pState->m_hTrackingMenu = hOldMenu;
     return bResult;
+}
+
+HDC& WinAppExScreenDC(WinAppExWindowState& state)
+{
+    return state.hScreenDC;
 }

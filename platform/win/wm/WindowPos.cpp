@@ -334,6 +334,14 @@ BOOL IsIconic(HWND hWnd)
     return rec && (rec->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
+BOOL CloseWindow(HWND hWnd)
+{
+    winsys::WindowRecord* rec = winsys::Lookup(hWnd);
+    if (!rec || (rec->style & WS_CHILD)) return FALSE;
+    ShowWindow(hWnd, SW_MINIMIZE);
+    return TRUE;
+}
+
 BOOL IsZoomed(HWND hWnd)
 {
     winsys::WindowRecord* rec = winsys::Lookup(hWnd);

@@ -33,6 +33,9 @@ BOOL EndDeferWindowPos(HDWP hWinPosInfo);
 // client area (the screen for top-level windows).
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL IsIconic(HWND hWnd);
+// Minimises a top-level window (without destroying it); a child window
+// stays as it is. FALSE when the handle is no window or is a child.
+BOOL CloseWindow(HWND hWnd);
 BOOL IsZoomed(HWND hWnd);
 BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl);
 BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl);
