@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -217,13 +218,21 @@ BOOL WriteGif(const ImagePixels& image, const CString& strPath, CString* pError)
     BOOL bOk = EGifPutScreenDesc(pGif, image.width, image.height, 8, 0, pMap) == GIF_OK &&
                EGifPutImageDesc(pGif, 0, 0, image.width, image.height, false, nullptr) == GIF_OK;
     std::vector<GifByteType> row(static_cast<size_t>(image.width));
+    // The pictures use few colours: each is looked up once.
+    std::unordered_map<std::uint32_t, GifByteType> nearest;
     for (int y = 0; bOk && y < image.height; ++y)
     {
         for (int x = 0; x < image.width; ++x)
         {
-            BYTE a, r, g, b;
-            SplitPixel(image.At(x, y), a, r, g, b);
-            row[static_cast<size_t>(x)] = static_cast<GifByteType>(Nearest(palette, r, g, b));
+            const std::uint32_t px = image.At(x, y);
+            auto it = nearest.find(px);
+            if (it == nearest.end())
+            {
+                BYTE a, r, g, b;
+                SplitPixel(px, a, r, g, b);
+                it = nearest.emplace(px, static_cast<GifByteType>(Nearest(palette, r, g, b))).first;
+            }
+            row[static_cast<size_t>(x)] = it->second;
         }
         bOk = EGifPutLine(pGif, row.data(), image.width) == GIF_OK;
     }

@@ -270,7 +270,9 @@ void CMirolan2007View::OnLButtonDown(UINT nFlags, CPoint point)
         else
         {
             if (m_level1.OnClick(this) || m_level2.OnClick(this)) return;
-            HideLevel2Page();
+            // A click on an area the employee may not use does nothing;
+            // only a click beside every area hides the page.
+            if (!m_level1.IsOverArea(this) && !m_level2.IsOverArea(this)) HideLevel2Page();
         }
     }
     CDBAppView::OnLButtonDown(nFlags, point);

@@ -73,6 +73,8 @@ public:
     // A click at the cursor: TRUE over an enabled area, whose command (when
     // not 0) goes to the main window.
     BOOL OnClick(CWnd* pView);
+    // Whether the cursor is over one of the areas, enabled or not.
+    BOOL IsOverArea(CWnd* pView) const { return HitTest(pView, nullptr) != nullptr; }
     // The mouse at the cursor: frames the area under it and sends its hover
     // command, or removes the frame. TRUE over any area.
     BOOL OnMouseMove(CWnd* pView);
