@@ -140,8 +140,7 @@ private:
 };
 
 // Draws one area: a rounded button with its caption.
-void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, COLORREF crFace,
-              int nPointSize)
+void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, COLORREF crFace, int nPointSize)
 {
     CBrush brush;
     brush.CreateSolidBrush(crFace);
@@ -251,9 +250,11 @@ BOOL DrawBackground(const CString& strPath, CString* pError)
     CCanvas canvas(160, 160);
     if (!canvas.IsValid()) return FALSE;
     CDC& dc = canvas.DC();
+    // Light at the middle and darker at both edges, so the copies meet
+    // without a seam.
     for (int y = 0; y < 160; y += 4)
     {
-        const int v = 226 + (y * 20) / 160;
+        const int v = 246 - (std::abs(y + 2 - 80) * 20) / 80;
         CRect rc(0, y, 160, y + 4);
         dc.FillSolidRect(&rc, RGB(v - 24, v - 8, 255));
     }
@@ -342,8 +343,7 @@ CString MainPageCaption(const char* pszName, const char* pszLanguage)
     return pszName;
 }
 
-BOOL WriteMainPagePictures(const CString& strLangFolder, const char* pszLanguage,
-                           CString* pError)
+BOOL WriteMainPagePictures(const CString& strLangFolder, const char* pszLanguage, CString* pError)
 {
     const CString strFolder = strLangFolder + "UI/";
     std::error_code ec;

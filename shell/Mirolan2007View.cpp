@@ -75,7 +75,8 @@ const MainPageArea kSaleAreas[] = {
 };
 const MainPageArea kPlanningAreas[] = {
     {"35.3465%", "27.3632%", "8.1188%", "15.2570%", 164, 28, 0, "product-request total"},
-    {"45.0495%", "27.3632%", "11.3861%", "15.4229%", 140, 28, 3, "produce plans from product requests"},
+    {"45.0495%", "27.3632%", "11.3861%", "15.4229%", 140, 28, 3,
+     "produce plans from product requests"},
     {"58.4158%", "28.1924%", "8.1188%", "14.4279%", 41070, 28, 0, "Produce Plan List"},
     {"71.1881%", "27.8607%", "8.1188%", "14.5937%", 143, 21, 0, "Material Request List"},
     {"82.5743%", "28.1924%", "9.6040%", "14.9254%", 141, 21, 3, "Auto Gen Purchase Order"},
@@ -102,11 +103,15 @@ const MainPageArea kSystemAreas[] = {
 const MainPagePage kPages[] = {
     {41115, "UI/Level2_Basic.gif", "Basic", kBasicAreas, static_cast<int>(std::size(kBasicAreas))},
     {41116, "UI/Level2_Sale.gif", "Sale", kSaleAreas, static_cast<int>(std::size(kSaleAreas))},
-    {41117, "UI/Level2_MRP.gif", "Planning", kPlanningAreas, static_cast<int>(std::size(kPlanningAreas))},
-    {41118, "UI/Level2_Purc.gif", "Purchase", kPurchaseAreas, static_cast<int>(std::size(kPurchaseAreas))},
+    {41117, "UI/Level2_MRP.gif", "Planning", kPlanningAreas,
+     static_cast<int>(std::size(kPlanningAreas))},
+    {41118, "UI/Level2_Purc.gif", "Purchase", kPurchaseAreas,
+     static_cast<int>(std::size(kPurchaseAreas))},
     {41119, "UI/Level2_Stock.gif", "Stock", kStockAreas, static_cast<int>(std::size(kStockAreas))},
-    {41120, "UI/Level2_Produce.gif", "Produce", kProduceAreas, static_cast<int>(std::size(kProduceAreas))},
-    {41121, "UI/Level2_System.gif", "System", kSystemAreas, static_cast<int>(std::size(kSystemAreas))},
+    {41120, "UI/Level2_Produce.gif", "Produce", kProduceAreas,
+     static_cast<int>(std::size(kProduceAreas))},
+    {41121, "UI/Level2_System.gif", "System", kSystemAreas,
+     static_cast<int>(std::size(kSystemAreas))},
 };
 
 // Whether the employee may use an area: an open account and, unless the
@@ -296,7 +301,8 @@ void CMirolan2007View::OnMouseMove(UINT nFlags, CPoint point)
 
 BOOL CMirolan2007View::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
-    if (m_bEnabled && (m_level1.OnSetCursor(this, nHitTest) || m_level2.OnSetCursor(this, nHitTest)))
+    if (m_bEnabled &&
+        (m_level1.OnSetCursor(this, nHitTest) || m_level2.OnSetCursor(this, nHitTest)))
         return TRUE;
     return CDBAppView::OnSetCursor(pWnd, nHitTest, message);
 }

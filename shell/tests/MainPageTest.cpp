@@ -90,8 +90,7 @@ protected:
             std::filesystem::copy_file(std::string(FAB_LANG_RESOURCES) + strIni,
                                        s_pLangs->Path(strIni));
             CString strError;
-            EXPECT_TRUE(
-                WriteMainPagePictures(s_pLangs->Path(strLang).c_str(), pszLang, &strError))
+            EXPECT_TRUE(WriteMainPagePictures(s_pLangs->Path(strLang).c_str(), pszLang, &strError))
                 << strError.GetString();
         }
     }
@@ -127,8 +126,8 @@ protected:
         // A frame without caption whose view, inside its border, is 1000 by
         // 600 pixels.
         m_pFrame = new CLogFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_POPUP | WS_VISIBLE,
-                                     CRect(0, 0, 1002, 602)));
+        ASSERT_TRUE(
+            m_pFrame->Create(nullptr, "Fabrikon", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1002, 602)));
         m_app.m_pMainWnd = m_pFrame;
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CMirolan2007View);
@@ -201,9 +200,9 @@ TEST(MainPageGeometry, PositionTextsAndTheFirstAreaAtOneThousandBySixHundred)
         int nReference;
         int nExpected;
     } const cases[] = {
-        {"13.6634%", 1000, 136}, {"3.4826%", 600, 20}, {"7.9602%", 600, 47}, {"12", 600, 12},
-        {"0%", 1000, 0},         {"100%", 1000, 1000}, {"28%", 1000, 280},   {"99.9%", 10, 9},
-        {"-2.5%", 100, -2}, // truncated toward zero
+        {"13.6634%", 1000, 136}, {"3.4826%", 600, 20}, {"7.9602%", 600, 47},
+        {"12", 600, 12},         {"0%", 1000, 0},      {"100%", 1000, 1000},
+        {"28%", 1000, 280},      {"99.9%", 10, 9},     {"-2.5%", 100, -2}, // truncated toward zero
     };
     for (const Case& c : cases)
     {
@@ -252,11 +251,11 @@ TEST_F(MainPageTest, PicturesLoadAndAnEmptyPictureSizeIsThePicturesOwn)
     EXPECT_TRUE(m_pView->m_picture.IsLoaded());
 
     CVirtualButtonPanel panel;
-    ASSERT_TRUE(panel.LoadPicture(m_langs.Path("Langs/eng/UI/Level2_Sale.gif").c_str(),
-                                  RGB(255, 0, 0)));
+    ASSERT_TRUE(
+        panel.LoadPicture(m_langs.Path("Langs/eng/UI/Level2_Sale.gif").c_str(), RGB(255, 0, 0)));
     panel.SetPictureRect("12", "10%", "", "");
-    EXPECT_EQ(panel.GetPictureRect(m_pView),
-              CRect(12, 60, 12 + panel.GetPicture().GetWidth(), 60 + panel.GetPicture().GetHeight()));
+    EXPECT_EQ(panel.GetPictureRect(m_pView), CRect(12, 60, 12 + panel.GetPicture().GetWidth(),
+                                                   60 + panel.GetPicture().GetHeight()));
     EXPECT_FALSE(panel.LoadPicture(m_langs.Path("Langs/eng/UI/none.gif").c_str(), RGB(255, 0, 0)));
     EXPECT_FALSE(panel.GetPicture().IsValid());
 

@@ -138,8 +138,7 @@ int CMultiViewFrame::FindView(const CRuntimeClass* pViewClass, LPCTSTR pszTitle,
     return -1;
 }
 
-int CMultiViewFrame::FindViewByObject(const CView* pView, LPCTSTR pszTitle,
-                                      LPCTSTR pszCode) const
+int CMultiViewFrame::FindViewByObject(const CView* pView, LPCTSTR pszTitle, LPCTSTR pszCode) const
 {
     const CString strTitle = Text(pszTitle);
     const CString strCode = Text(pszCode);
@@ -154,8 +153,8 @@ int CMultiViewFrame::FindViewByObject(const CView* pView, LPCTSTR pszTitle,
     return -1;
 }
 
-void CMultiViewFrame::ActivateView(CView* pView, LPCTSTR pszTitle, LPCTSTR pszCode,
-                                   int nTypeFlag, int, LPCTSTR)
+void CMultiViewFrame::ActivateView(CView* pView, LPCTSTR pszTitle, LPCTSTR pszCode, int nTypeFlag,
+                                   int, LPCTSTR)
 {
     if (!pView) return;
     CView* pOld = GetActiveView();
@@ -194,8 +193,8 @@ void CMultiViewFrame::ActivateView(CView* pView, LPCTSTR pszTitle, LPCTSTR pszCo
     pView->SetFocus();
 }
 
-CView* CMultiViewFrame::CreateNewView(CCreateContext* pContext, LPCTSTR pszTitle,
-                                      LPCTSTR pszCode, UINT nID)
+CView* CMultiViewFrame::CreateNewView(CCreateContext* pContext, LPCTSTR pszTitle, LPCTSTR pszCode,
+                                      UINT nID)
 {
     if (!pContext || !pContext->m_pNewViewClass) return nullptr;
     CObject* pObject = pContext->m_pNewViewClass->CreateObject();
@@ -219,7 +218,8 @@ CView* CMultiViewFrame::CreateNewView(CCreateContext* pContext, LPCTSTR pszTitle
     if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0),
                        pParent, nID, pContext))
         return nullptr;
-    if (pView->GetExStyle() & WS_EX_CLIENTEDGE) ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+    if (pView->GetExStyle() & WS_EX_CLIENTEDGE)
+        ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
     if (pszTitle) pView->SetWindowText(pszTitle);
     return pView;
 }
@@ -358,8 +358,7 @@ void CMultiViewFrame::OnDestroy()
     CFrameWnd::OnDestroy();
 }
 
-CView* ActiveView(const CRuntimeClass* pViewClass, LPCTSTR pszTitle, LPCTSTR pszCode,
-                  int nTypeFlag)
+CView* ActiveView(const CRuntimeClass* pViewClass, LPCTSTR pszTitle, LPCTSTR pszCode, int nTypeFlag)
 {
     CWnd* pMain = MainWindow();
     auto* pFrame = pMain ? DYNAMIC_DOWNCAST(CMultiViewFrame, pMain) : nullptr;

@@ -211,8 +211,8 @@ TEST_F(MultiViewFrameTest, TwoTypeValuesGiveTwoEntriesAndEachListItsValue)
     EXPECT_EQ(m_pFrame->GetEntry(1)->code, "02");
     // The type value is set before the initial update, without requery;
     // the opening time after it. Without the type flag no value is set.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"type:01", "init", "time", "type:02", "init",
-                                               "time"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"type:01", "init", "time", "type:02", "init", "time"}));
     g_log.clear();
     Open(RUNTIME_CLASS(CListStandIn), "Stock", "01", 0);
     EXPECT_EQ(g_log, (std::vector<std::string>{"init", "time"}));
