@@ -441,3 +441,15 @@ TEST_F(MainPageTest, PicturesOfThePageInChineseAndEnglish)
         EXPECT_NE(dc.GetPixel(352, 62), RGB(255, 0, 0));
     }
 }
+
+TEST_F(MainPageTest, TheSetupCommandsFollowTheSystemSetupRight)
+{
+    for (BYTE nRight : {BYTE{0x00}, BYTE{0x01}})
+    {
+        m_app.GetAllowment()[1] = nRight;
+        CProbeCmdUI ui;
+        ui.m_nID = 41132;
+        m_pFrame->OnUpdateSetupRight(&ui);
+        EXPECT_EQ(ui.m_bEnabled, nRight != 0);
+    }
+}
