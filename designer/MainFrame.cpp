@@ -283,6 +283,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DockControlBar(&m_wndHRuler, AFX_IDW_DOCKBAR_TOP);
     m_wndVRuler.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
     DockControlBar(&m_wndVRuler, AFX_IDW_DOCKBAR_LEFT);
+    ShowWindow(SW_SHOWMAXIMIZED);
     return 0;
 }
 

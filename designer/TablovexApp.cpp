@@ -62,8 +62,16 @@ BOOL CTablovexApp::InitInstance()
     pMainFrame->DragAcceptFiles();
 
     TakeServerPwdFromEnvironment();
+    // Only '-' starts a flag here: on this system '/' starts an absolute path,
+    // the form in which the main program passes the template.
     CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
+    const std::vector<CString> args = AfxGetProgramArgs();
+    for (size_t i = 1; i < args.size(); ++i)
+    {
+        const char* psz = args[i].GetString();
+        const BOOL bFlag = psz[0] == '-';
+        cmdInfo.ParseParam(bFlag ? psz + 1 : psz, bFlag, i + 1 == args.size());
+    }
     BOOL bNew;
     if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew &&
         cmdInfo.m_nShellCommand != CCommandLineInfo::FileNothing)
@@ -74,7 +82,6 @@ BOOL CTablovexApp::InitInstance()
         // template under that path would be saved over the file.
         if (bNew && !m_strTemplatePath.IsEmpty() && FileExists(m_strTemplatePath))
         {
-            const std::vector<CString> args = AfxGetProgramArgs();
             const bool bFlagN = args.size() > 2 && args[2].CompareNoCase("-n") == 0;
             if (!bFlagN) bNew = FALSE;
         }
