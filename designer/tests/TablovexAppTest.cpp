@@ -87,7 +87,7 @@ TEST(TablovexArgs, PasswordComesFromTheEnvironmentOnce)
     CTablovexApp app;
     app.TakeServerPwdFromEnvironment();
     EXPECT_EQ(std::getenv(kServerPwdEnvVar), nullptr);
-    EXPECT_TRUE(app.ParseDesignerArgs(1, Args({"a.rpt", "-n", "sqlserver", "srv", "sa", "x", "db"})) );
+    EXPECT_TRUE(app.ParseDesignerArgs(1, Args({"a.rpt", "-n", "sqlserver", "srv", "sa", "x", "db"})));
     EXPECT_EQ(app.GetArgServerPwd(), "s3cret");
 }
 
