@@ -1,11 +1,16 @@
 #include "designer/MainFrame.h"
 
+#include "designer/TablovexApp.h"
+
 #include "common/LanguageTable.h"
+#include "platform/win/framework/CmdUI.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/docview/FrameIds.h"
 #include "platform/win/docview/View.h"
 #include "resources/designer/DesignerResource.h"
+
+#include <iterator>
 
 // ---------------------------------------------------------------------------
 // CFieldListBar
@@ -116,11 +121,36 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_COMMAND(ID_VIEW_TOOLBOX, OnViewToolBox)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBOX, OnUpdateViewToolBox)
+ON_COMMAND_RANGE(ID_LANG_CHS, ID_LANG_ENG, OnLanguage)
+ON_UPDATE_COMMAND_UI_RANGE(ID_LANG_CHS, ID_LANG_ENG, OnUpdateLanguage)
+ON_UPDATE_COMMAND_UI(ID_SKIN_FIRST, OnUpdateSkins)
+ON_COMMAND_RANGE(ID_SKIN_FIRST, ID_SKIN_LAST, OnSkin)
 END_MESSAGE_MAP()
 
 namespace
 {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+// The four leading separators hold the places of the font-name and
+// font-size boxes.
+const UINT kFormatButtons[] = {0,     0,     0,     0,     40007, 40008, 40010, 0,     40011,
+                               40012, 40013, 0,     40035, 40009, 40034, 0,     40037, 40038};
+const UINT kAlignButtons[] = {40039, 40040, 40041, 40042, 0,     40044, 40045, 0,     40051,
+                              40052, 0,     40049, 40050, 0,     40046, 40047, 40048};
+const UINT kToolBoxButtons[] = {40014, 0,     40015, 40016, 40017, 40018, 40019, 40020,
+                                40021, 40022, 40023, 40024, 40025, 40026, 40027};
+constexpr UINT kFormatBarId = 40044;
+constexpr UINT kAlignBarId = 40054;
+constexpr UINT kToolBoxId = 40050;
+constexpr int kCodePages[] = {936, 950, 437};
+
+CString LoadText(UINT nID)
+{
+    CString str;
+    str.LoadString(nID);
+    return str;
+}
 } // namespace
 
 CMainFrame::~CMainFrame() = default;
@@ -133,12 +163,30 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
                                    CBRS_FLYBY | CBRS_SIZE_DYNAMIC) ||
         !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
         return -1;
+    if (!CreateImageBar(m_wndFormatBar, CBRS_TOP | CBRS_BORDER_BOTTOM, kFormatBarId, IDB_FORMAT_BAR,
+                        kFormatButtons, std::size(kFormatButtons), CSize(23, 22), CSize(16, 16),
+                        LoadText(IDS_FORMAT_BAR)))
+        return -1;
+    if (!CreateImageBar(m_wndAlignBar, CBRS_BOTTOM | CBRS_BORDER_TOP, kAlignBarId, IDB_ALIGN_BAR,
+                        kAlignButtons, std::size(kAlignButtons), CSize(23, 22), CSize(16, 16),
+                        LoadText(IDS_ALIGN_BAR)))
+        return -1;
     if (!m_wndStatusBar.Create(this) ||
         !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
+        return -1;
+    if (!CreateImageBar(m_wndToolBox, CBRS_ALIGN_LEFT | CBRS_FLOATING, kToolBoxId, IDB_TOOLBOX_BAR,
+                        kToolBoxButtons, std::size(kToolBoxButtons), CSize(29, 28), CSize(22, 22),
+                        TranslateText(LoadText(IDS_TOOLBOX_BAR))))
         return -1;
     EnableDocking(CBRS_ALIGN_ANY);
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
+    m_wndFormatBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    DockControlBar(&m_wndFormatBar, AFX_IDW_DOCKBAR_TOP);
+    m_wndToolBox.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBox, AFX_IDW_DOCKBAR_LEFT);
+    m_wndAlignBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndAlignBar, AFX_IDW_DOCKBAR_BOTTOM);
 
     if (!m_wndCoolBar.Create("MenuLeft", this, CSize(240, 60), TRUE, AFX_IDW_STATUS_BAR,
                              WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY))
@@ -149,11 +197,67 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DockControlBar(&m_wndCoolBar, AFX_IDW_DOCKBAR_RIGHT);
     if (!m_wndPanel.Create(CRect(0, 0, 0, 0), &m_wndCoolBar, 100)) return -1;
     if (!CreatePropSheet()) return -1;
+    m_bShowToolBox = AfxGetApp()->GetProfileInt("Options", "ToolBox", 1);
+    ShowControlBar(&m_wndToolBox, m_bShowToolBox, FALSE);
     PANELPAGE page{};
     std::snprintf(page.szCaption, sizeof(page.szCaption), "%s", "对象属性表");
     page.pWnd = m_pPropSheet;
     m_wndPanel.AddPage(page);
+    if (CDBWinApp* pApp = GetDBApp()) m_nSkin = pApp->GetIniFile().GetInt("Options", "Skin", -1);
     return 0;
+}
+
+BOOL CMainFrame::CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap,
+                                const UINT* pButtons, int nButtons, CSize sizeButton,
+                                CSize sizeImage, const CString& strTitle)
+{
+    if (!bar.CreateEx(this, TBSTYLE_FLAT,
+                      WS_CHILD | WS_VISIBLE | dwStyle | CBRS_TOOLTIPS | CBRS_FLYBY |
+                          CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC,
+                      CRect(0, 0, 0, 0), nID))
+        return FALSE;
+    bar.SetSizes(sizeButton, sizeImage);
+    if (!bar.LoadBitmap(nBitmap) || !bar.SetButtons(pButtons, nButtons)) return FALSE;
+    bar.SetWindowText(strTitle);
+    return TRUE;
+}
+
+void CMainFrame::OnViewToolBox()
+{
+    m_bShowToolBox = !m_bShowToolBox;
+    ShowControlBar(&m_wndToolBox, m_bShowToolBox, FALSE);
+}
+
+void CMainFrame::OnUpdateViewToolBox(CCmdUI* pCmdUI)
+{
+    // A floating tool box closed by the user clears the setting.
+    if (m_bShowToolBox && !m_wndToolBox.IsWindowVisible()) m_bShowToolBox = FALSE;
+    pCmdUI->SetCheck(m_bShowToolBox ? 1 : 0);
+}
+
+void CMainFrame::OnLanguage(UINT nID)
+{
+    GetLangTable().SetLanguage(kCodePages[nID - ID_LANG_CHS], TRUE);
+}
+
+void CMainFrame::OnUpdateLanguage(CCmdUI* pCmdUI)
+{
+    const bool bCurrent = GetLangTable().GetCurCodePage() == kCodePages[pCmdUI->m_nID - ID_LANG_CHS];
+    pCmdUI->SetCheck(bCurrent ? 1 : 0);
+    pCmdUI->Enable(!bCurrent);
+}
+
+void CMainFrame::OnUpdateSkins(CCmdUI* pCmdUI)
+{
+    if (!m_pSkinMenu) m_pSkinMenu = std::make_unique<SkinMenuList>();
+    m_pSkinMenu->Fill(m_nSkin);
+    m_pSkinMenu->UpdateMenu(pCmdUI, TRUE, nullptr);
+}
+
+void CMainFrame::OnSkin(UINT nID)
+{
+    m_nSkin = static_cast<int>(nID - ID_SKIN_FIRST);
+    if (CTablovexApp* pApp = GetTablovexApp()) pApp->ApplySkin(m_nSkin);
 }
 
 BOOL CMainFrame::CreatePropSheet()
@@ -194,6 +298,7 @@ void CMainFrame::OnDestroy()
         }
         pBars->clear();
     }
+    AfxGetApp()->WriteProfileInt("Options", "ToolBox", m_bShowToolBox);
 }
 
 BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)

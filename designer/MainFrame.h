@@ -14,6 +14,10 @@
 #include "platform/win/docview/ToolBar.h"
 #include "report/model/Report.h"
 #include "report/print/RulerBar.h"
+#include "ui/bars/ToolBarEx.h"
+#include "ui/menus/MenuItemList.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -68,7 +72,13 @@ public:
 
     CPropTreeSheet* m_pPropSheet = nullptr;
     CToolBar m_wndToolBar;
+    CToolBar m_wndFormatBar;
+    CToolBar m_wndAlignBar;
+    CToolBoxBar m_wndToolBox;
     CStatusBar m_wndStatusBar;
+    BOOL m_bShowToolBox = TRUE;
+    int m_nSkin = -1;
+    std::unique_ptr<SkinMenuList> m_pSkinMenu;
     VQCoolBar m_wndCoolBar;
     VQPanelCtrl m_wndPanel;
     std::vector<CFieldListBar*> m_arrMainFieldList;
@@ -81,10 +91,18 @@ protected:
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
+    afx_msg void OnViewToolBox();
+    afx_msg void OnUpdateViewToolBox(CCmdUI* pCmdUI);
+    afx_msg void OnLanguage(UINT nID);
+    afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSkins(CCmdUI* pCmdUI);
+    afx_msg void OnSkin(UINT nID);
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreatePropSheet();
+    BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap, const UINT* pButtons,
+                        int nButtons, CSize sizeButton, CSize sizeImage, const CString& strTitle);
     CFieldListBar* FieldListBar(std::vector<CFieldListBar*>& bars, int nIndex,
                                 const char* pszTitleFormat, int nNumber);
 };

@@ -73,7 +73,7 @@ import -window root "$OUT/screen.png" || fail "no screenshot"
 # The label of the fixture: one inch from the paper's left edge, inside the
 # Page Header band (where the headless picture of the same window shows it).
 # The frame draws its own caption from the top-left corner of the screen.
-xdotool mousemove --sync 195 245
+xdotool mousemove --sync 222 268
 xdotool click 1
 sleep 0.5
 xdotool key Right

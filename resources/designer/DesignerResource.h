@@ -33,3 +33,6 @@ void RegisterDesignerResources();
 #define ID_LANG_ENG 136
 #define ID_SKIN_FIRST 41020
 #define ID_SKIN_LAST 41099
+#define IDB_FORMAT_BAR 4015
+#define IDB_ALIGN_BAR 4016
+#define IDB_TOOLBOX_BAR 4017
