@@ -3,6 +3,8 @@
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
+#include "platform/win/wm/Beep.h"
+#include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinKeys.h"
 #include "report/model/RptShapes.h"
 
@@ -24,6 +26,7 @@ IMPLEMENT_DYNCREATE(CTablovexView, CExtScrollView)
 BEGIN_MESSAGE_MAP(CTablovexView, CExtScrollView)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONUP()
+ON_WM_SETCURSOR()
 ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_NOTIFY_RANGE(kFieldPressed, 40051, 40053, OnFieldListNotify)
@@ -287,14 +290,32 @@ void CTablovexView::OnLButtonDown(UINT nFlags, CPoint point)
     }
     else if (auto* pBand = dynamic_cast<CRptSection*>(pItem))
     {
-        if (pBand->m_nHitPart == 1 || pBand->m_nHitPart == 2)
+        if (pBand->m_nHitPart == 3)
         {
-            if (!(nFlags & (MK_SHIFT | MK_CONTROL)) || pBand->m_nHitPart == 1)
+            ResizeBand(pBand, point.x, point.y);
+            return;
+        }
+        if (pBand->m_nHitPart == 2)
+        {
+            if (!(nFlags & (MK_SHIFT | MK_CONTROL)))
             {
                 SetCurObject(nullptr);
                 ClearMarks();
                 ShowItem(pBand);
             }
+            CRectTracker rubber;
+            if (rubber.TrackRubberBand(this, point, TRUE))
+            {
+                ::MessageBeep(0);
+                rubber.m_rect.NormalizeRect();
+                SelectInRect(rubber.m_rect);
+            }
+        }
+        else if (pBand->m_nHitPart == 1)
+        {
+            ShowItem(pBand);
+            SetCurObject(nullptr);
+            ClearMarks();
         }
     }
     else
@@ -388,6 +409,67 @@ int CTablovexView::TrackSelection(int x, int y)
     if (CPropTreeSheet* pSheet = GetPropertySheet(); pSheet && pSheet->IsWindowVisible())
         pSheet->ShowObject(m_pCurItem);
     return 1;
+}
+
+void CTablovexView::SelectInRect(const CRect& rcDevice)
+{
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return;
+    const CPoint ptA = ClientToDesign(rcDevice.TopLeft());
+    const CPoint ptB = ClientToDesign(rcDevice.BottomRight());
+    CRptCtrlObj* pFirst = pReport->SelectInRect(std::min(ptA.x, ptB.x), std::max(ptA.y, ptB.y),
+                                                std::max(ptA.x, ptB.x), std::min(ptA.y, ptB.y));
+    if (!m_pCurObject && pFirst) SetCurObject(pFirst);
+    InvalidateRect(&rcDevice);
+}
+
+void CTablovexView::ResizeBand(CRptSection* pBand, int x, int y)
+{
+    CRect rcContent, rcPage, rcPrintable;
+    GetPageRects(rcContent, rcPage, rcPrintable);
+    CRect rcArea;
+    LogicalToClientRect(rcPrintable, rcArea);
+    rcArea.NormalizeRect();
+    CRectTracker tracker(CRect(rcArea.left, y - 1, rcArea.right, y + 1), CRectTracker::solidLine);
+    const CPoint p0 = ClientToDesign(CPoint(rcArea.left, y - 1));
+    if (!tracker.Track(this, CPoint(x, y), FALSE)) return;
+    const CPoint p1 = ClientToDesign(tracker.m_rect.TopLeft());
+    int nHeight = std::max(0, pBand->m_nHeight - (p1.y - p0.y));
+    if (!pBand->GetObjects().empty()) nHeight = std::max(nHeight, -pBand->GetMinBottom());
+    pBand->m_nHeight = nHeight;
+    UpdatePageLayout();
+    UpdateScrollSizes();
+    Invalidate();
+    SetCurObject(nullptr);
+    ShowItem(pBand);
+    // The new height is part of the template: closing must offer to save it.
+    if (CTablovexDoc* pDoc = GetDocument()) pDoc->SetModifiedFlag();
+}
+
+BOOL CTablovexView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    if (m_nTool != 0)
+    {
+        CObject* pItem = HitObject(pt.x, pt.y);
+        if (!pItem) return CExtScrollView::OnSetCursor(pWnd, nHitTest, message);
+        auto* pBand = dynamic_cast<CRptSection*>(pItem);
+        ::SetCursor(::LoadCursor(nullptr, pBand && pBand->m_nHitPart == 1 ? IDC_NO : IDC_CROSS));
+        return TRUE;
+    }
+    if (m_pCurObject && m_tracker.SetCursor(this, nHitTest)) return TRUE;
+    if (CReportEx* pReport = GetReportEx())
+    {
+        const CPoint ptDesign = ClientToDesign(pt);
+        if (pReport->IsOnBandBorder(ptDesign.x, ptDesign.y))
+        {
+            ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+            return TRUE;
+        }
+    }
+    return CExtScrollView::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CTablovexView::NudgeCurObject(int dx, int dy)

@@ -50,6 +50,8 @@ public:
     void InvalidateItem(CObject* pItem);
     int TrackSelection(int x, int y);
     void ClickObject(CRptCtrlObj* pObject, UINT nFlags, int x, int y);
+    void SelectInRect(const CRect& rcDevice);
+    void ResizeBand(CRptSection* pBand, int x, int y);
     void NudgeCurObject(int dx, int dy);
     void MoveMarked(int dx, int dy);
     void ResizeCurObject(int dx, int dy);
@@ -69,6 +71,7 @@ public:
 protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnFieldListNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);

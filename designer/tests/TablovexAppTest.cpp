@@ -254,6 +254,25 @@ TEST_F(TablovexProgram, ArrowKeysMoveResizeOrDoNothing)
     EXPECT_EQ(rcSecond.top - pSecond->GetRect().top, nDown);
 }
 
+TEST_F(TablovexProgram, BandBottomEdgeDragStopsAtItsLowestObject)
+{
+    CRptSection& band = m_pDoc->GetReport()->m_PageHeader;
+    const CRect rcEdge = m_pView->DesignToClient(
+        CRect(band.m_rcBand.left + 200, band.m_rcBand.bottom, band.m_rcBand.left + 201,
+              band.m_rcBand.bottom));
+    CPoint pt(rcEdge.left, rcEdge.top);
+    m_pView->ClientToScreen(&pt);
+    MouseMove(pt);
+    MouseDown(pt);
+    MouseMove(CPoint(pt.x, pt.y - 60));
+    MouseMove(CPoint(pt.x, pt.y - 200));
+    MouseUp(CPoint(pt.x, pt.y - 200));
+    RunUntilIdle();
+    EXPECT_EQ(band.m_nHeight, -band.GetMinBottom());
+    EXPECT_EQ(m_pView->GetCurItem(), &band);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
 TEST_F(TablovexProgram, HorizontalLineShowsOnlyItsEndHandles)
 {
     m_pView->SetCurObject(Object(2));
