@@ -15,3 +15,24 @@
 #define IDC_PROPTREE_HAND 1001
 
 void RegisterDesignerResources();
+
+// The designer program: the main frame (menu, accelerators, tool bar and
+// the frame title), the document template's string and the child frame's
+// menu, and the About box.
+#define IDR_MAINFRAME 107
+#define IDR_TABLOVEX_TYPE 108
+#define IDD_ABOUTBOX 104
+#define IDS_FORMAT_BAR 119
+#define IDS_TOOLBOX_BAR 129
+#define IDS_ALIGN_BAR 138
+#define ID_HELP_CONTENT 41093
+#define ID_TOOLS_GB2BIG5 40057
+#define ID_VIEW_TOOLBOX 40058
+#define ID_LANG_CHS 134
+#define ID_LANG_CHT 135
+#define ID_LANG_ENG 136
+#define ID_SKIN_FIRST 41020
+#define ID_SKIN_LAST 41099
+#define IDB_FORMAT_BAR 4015
+#define IDB_ALIGN_BAR 4016
+#define IDB_TOOLBOX_BAR 4017

@@ -321,6 +321,13 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
         flags |= SWP_FRAMECHANGED;
     }
+    else if (stateBits == WS_MAXIMIZE && nCmdShow == SW_SHOWMAXIMIZED &&
+             !::EqualRect(&target, &rec->window))
+    {
+        // Maximised again after its parent changed size: it fills the parent
+        // as it is now.
+        flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
+    }
     if (!activate) flags |= SWP_NOACTIVATE;
     if (child || !activate) flags |= SWP_NOZORDER;
     SetWindowPos(hWnd, HWND_TOP, target.left, target.top, target.right - target.left,

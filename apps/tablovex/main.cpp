@@ -1,0 +1,25 @@
+// Tablovex, the report designer: makes the window host (real windows on a
+// desktop, off-screen otherwise), registers the resources and runs the
+// designer's application object.
+#include "designer/TablovexApp.h"
+
+#include "platform/base/CommandLineInfo.h"
+#include "platform/base/Places.h"
+#include "platform/host/sdl/CreateHost.h"
+#include "platform/win/framework/AppLoop.h"
+#include "resources/designer/DesignerResource.h"
+
+int main(int argc, char** argv)
+{
+    AfxSetProgramArgs(argc, argv);
+    AfxSetProgramTitle("Tablovex");
+    RegisterDesignerResources();
+    std::unique_ptr<IWindowHost> host = AfxCreateHost();
+    int code;
+    {
+        CTablovexApp app;
+        code = AfxWinMain();
+    }
+    host.reset();
+    return code;
+}

@@ -1,0 +1,398 @@
+#include "designer/MainFrame.h"
+
+#include "designer/TablovexApp.h"
+
+#include "common/LanguageTable.h"
+#include "platform/win/framework/CmdUI.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/ListView.h"
+#include "platform/win/docview/FrameIds.h"
+#include "platform/win/docview/View.h"
+#include "resources/designer/DesignerResource.h"
+
+#include <iterator>
+
+// ---------------------------------------------------------------------------
+// CFieldListBar
+
+BEGIN_MESSAGE_MAP(CFieldListBar, CControlBar)
+ON_WM_CREATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BOOL CFieldListBar::Create(LPCTSTR, CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    m_dwStyle = dwStyle;
+    return CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
+                        pParentWnd, nID);
+}
+
+int CFieldListBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CControlBar::OnCreate(lpCreateStruct) == -1) return -1;
+    if (!m_wndList.Create(WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
+                              LVS_SORTDESCENDING,
+                          CRect(0, 0, 0, 0), this, 100))
+        return -1;
+    CString strHeadings, str;
+    strHeadings.Format("%s,%d,%d;", TranslateText("Field").GetString(), 100, 0);
+    str.Format("%s,%d,%d;", TranslateText("Desc").GetString(), 70, 0);
+    m_wndList.SetHeadings(strHeadings + str);
+    FillFields();
+    return 0;
+}
+
+void CFieldListBar::FillFields()
+{
+    ClearFields();
+    if (!m_pDataSource) return;
+    CADORecordset& rs = m_pDataSource->GetRecordset();
+    if (!rs.IsOpen() && !m_pDataSource->Open()) return;
+    CStringArray names;
+    if (!rs.GetFieldNames(names)) return;
+    const CString strDesc = TranslateText("Field Desc");
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        m_wndList.AddRow({names[i], strDesc});
+}
+
+void CFieldListBar::ClearFields()
+{
+    if (!::IsWindow(m_wndList.GetSafeHwnd())) return;
+    m_wndList.SetRedraw(FALSE);
+    m_wndList.DeleteAllRows();
+    m_wndList.SetRedraw(TRUE);
+}
+
+void CFieldListBar::OnSize(UINT nType, int cx, int cy)
+{
+    CControlBar::OnSize(nType, cx, cy);
+    if (::IsWindow(m_wndList.GetSafeHwnd())) m_wndList.MoveWindow(0, 0, cx, cy);
+}
+
+CSize CFieldListBar::CalcFixedLayout(BOOL, BOOL)
+{
+    return CSize(200, 300);
+}
+
+void CFieldListBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
+void CFieldListBar::SendToMainFrame(UINT nCode, const CString& strField, const CString& strDesc)
+{
+    CWnd* pWnd = GetParent();
+    while (pWnd && !dynamic_cast<CMainFrame*>(pWnd))
+        pWnd = pWnd->GetParent();
+    if (!pWnd || !m_pDataSource) return;
+    FieldListNotify notify{};
+    notify.hdr.hwndFrom = m_hWnd;
+    notify.hdr.idFrom = GetDlgCtrlID();
+    notify.hdr.code = nCode;
+    notify.strField = strField;
+    notify.nKind = m_pDataSource->m_nKind;
+    notify.nNumber = m_pDataSource->m_nNumber;
+    notify.strDesc = strDesc;
+    pWnd->SendMessage(WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
+}
+
+BOOL CFieldListBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_LBUTTONDOWN && pMsg->hwnd == m_wndList.m_hWnd)
+    {
+        const CPoint pt(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
+        const int nRow = m_wndList.HitTest(pt);
+        if (nRow >= 0)
+            SendToMainFrame(kFieldPressed, m_wndList.GetItemText(nRow, 0),
+                            m_wndList.GetItemText(nRow, 1));
+    }
+    else if (pMsg->message == WM_LBUTTONUP && pMsg->hwnd == m_wndList.m_hWnd)
+    {
+        SendToMainFrame(kFieldReleased, "", "");
+    }
+    return CControlBar::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------------------
+// CMainFrame
+
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_COMMAND(ID_VIEW_TOOLBOX, OnViewToolBox)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBOX, OnUpdateViewToolBox)
+ON_COMMAND_RANGE(ID_LANG_CHS, ID_LANG_ENG, OnLanguage)
+ON_UPDATE_COMMAND_UI_RANGE(ID_LANG_CHS, ID_LANG_ENG, OnUpdateLanguage)
+ON_UPDATE_COMMAND_UI(ID_SKIN_FIRST, OnUpdateSkins)
+ON_COMMAND_RANGE(ID_SKIN_FIRST, ID_SKIN_LAST, OnSkin)
+END_MESSAGE_MAP()
+
+namespace
+{
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+// The four leading separators hold the places of the font-name and
+// font-size boxes.
+const UINT kFormatButtons[] = {0,     0,     0,     0,     40007, 40008, 40010, 0,     40011,
+                               40012, 40013, 0,     40035, 40009, 40034, 0,     40037, 40038};
+const UINT kAlignButtons[] = {40039, 40040, 40041, 40042, 0,     40044, 40045, 0,     40051,
+                              40052, 0,     40049, 40050, 0,     40046, 40047, 40048};
+const UINT kToolBoxButtons[] = {40014, 0,     40015, 40016, 40017, 40018, 40019, 40020,
+                                40021, 40022, 40023, 40024, 40025, 40026, 40027};
+constexpr UINT kFormatBarId = 40044;
+constexpr UINT kAlignBarId = 40054;
+constexpr UINT kToolBoxId = 40050;
+constexpr int kCodePages[] = {936, 950, 437};
+
+CString LoadText(UINT nID)
+{
+    CString str;
+    str.LoadString(nID);
+    return str;
+}
+} // namespace
+
+CMainFrame::~CMainFrame() = default;
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                   CBRS_FLYBY | CBRS_SIZE_DYNAMIC) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    if (!CreateImageBar(m_wndFormatBar, CBRS_TOP | CBRS_BORDER_BOTTOM, kFormatBarId, IDB_FORMAT_BAR,
+                        kFormatButtons, std::size(kFormatButtons), CSize(23, 22), CSize(16, 16),
+                        LoadText(IDS_FORMAT_BAR)))
+        return -1;
+    if (!CreateImageBar(m_wndAlignBar, CBRS_BOTTOM | CBRS_BORDER_TOP, kAlignBarId, IDB_ALIGN_BAR,
+                        kAlignButtons, std::size(kAlignButtons), CSize(23, 22), CSize(16, 16),
+                        LoadText(IDS_ALIGN_BAR)))
+        return -1;
+    if (!m_wndStatusBar.Create(this) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
+        return -1;
+    if (!CreateImageBar(m_wndToolBox, CBRS_ALIGN_LEFT | CBRS_FLOATING, kToolBoxId, IDB_TOOLBOX_BAR,
+                        kToolBoxButtons, std::size(kToolBoxButtons), CSize(29, 28), CSize(22, 22),
+                        TranslateText(LoadText(IDS_TOOLBOX_BAR))))
+        return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+    m_wndFormatBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    DockControlBar(&m_wndFormatBar, AFX_IDW_DOCKBAR_TOP);
+    m_wndToolBox.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBox, AFX_IDW_DOCKBAR_LEFT);
+    m_wndAlignBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndAlignBar, AFX_IDW_DOCKBAR_BOTTOM);
+
+    if (!m_wndCoolBar.Create("MenuLeft", this, CSize(240, 60), TRUE, AFX_IDW_STATUS_BAR,
+                             WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY))
+        return -1;
+    m_wndCoolBar.SetBarStyle(m_wndCoolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY |
+                             CBRS_SIZE_DYNAMIC);
+    m_wndCoolBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndCoolBar, AFX_IDW_DOCKBAR_RIGHT);
+    if (!m_wndPanel.Create(CRect(0, 0, 0, 0), &m_wndCoolBar, 100)) return -1;
+    if (!CreatePropSheet()) return -1;
+    m_bShowToolBox = AfxGetApp()->GetProfileInt("Options", "ToolBox", 1);
+    ShowControlBar(&m_wndToolBox, m_bShowToolBox, FALSE);
+    PANELPAGE page{};
+    std::snprintf(page.szCaption, sizeof(page.szCaption), "%s", "对象属性表");
+    page.pWnd = m_pPropSheet;
+    m_wndPanel.AddPage(page);
+    if (CDBWinApp* pApp = GetDBApp()) m_nSkin = pApp->GetIniFile().GetInt("Options", "Skin", -1);
+    return 0;
+}
+
+BOOL CMainFrame::CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap,
+                                const UINT* pButtons, int nButtons, CSize sizeButton,
+                                CSize sizeImage, const CString& strTitle)
+{
+    if (!bar.CreateEx(this, TBSTYLE_FLAT,
+                      WS_CHILD | WS_VISIBLE | dwStyle | CBRS_TOOLTIPS | CBRS_FLYBY |
+                          CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC,
+                      CRect(0, 0, 0, 0), nID))
+        return FALSE;
+    bar.SetSizes(sizeButton, sizeImage);
+    if (!bar.LoadBitmap(nBitmap) || !bar.SetButtons(pButtons, nButtons)) return FALSE;
+    bar.SetWindowText(strTitle);
+    return TRUE;
+}
+
+void CMainFrame::OnViewToolBox()
+{
+    m_bShowToolBox = !m_bShowToolBox;
+    ShowControlBar(&m_wndToolBox, m_bShowToolBox, FALSE);
+}
+
+void CMainFrame::OnUpdateViewToolBox(CCmdUI* pCmdUI)
+{
+    // A floating tool box closed by the user clears the setting.
+    if (m_bShowToolBox && !m_wndToolBox.IsWindowVisible()) m_bShowToolBox = FALSE;
+    pCmdUI->SetCheck(m_bShowToolBox ? 1 : 0);
+}
+
+void CMainFrame::OnLanguage(UINT nID)
+{
+    GetLangTable().SetLanguage(kCodePages[nID - ID_LANG_CHS], TRUE);
+}
+
+void CMainFrame::OnUpdateLanguage(CCmdUI* pCmdUI)
+{
+    const bool bCurrent = GetLangTable().GetCurCodePage() == kCodePages[pCmdUI->m_nID - ID_LANG_CHS];
+    pCmdUI->SetCheck(bCurrent ? 1 : 0);
+    pCmdUI->Enable(!bCurrent);
+}
+
+void CMainFrame::OnUpdateSkins(CCmdUI* pCmdUI)
+{
+    if (!m_pSkinMenu) m_pSkinMenu = std::make_unique<SkinMenuList>();
+    m_pSkinMenu->Fill(m_nSkin);
+    m_pSkinMenu->UpdateMenu(pCmdUI, TRUE, nullptr);
+}
+
+void CMainFrame::OnSkin(UINT nID)
+{
+    m_nSkin = static_cast<int>(nID - ID_SKIN_FIRST);
+    if (CTablovexApp* pApp = GetTablovexApp()) pApp->ApplySkin(m_nSkin);
+}
+
+BOOL CMainFrame::CreatePropSheet()
+{
+    if (!m_pPropSheet)
+    {
+        m_pPropSheet = new CPropTreeSheet;
+        if (!m_pPropSheet->Create(&m_wndPanel))
+        {
+            AfxMessageBox("Error creating Dialog");
+            delete m_pPropSheet;
+            m_pPropSheet = nullptr;
+            return FALSE;
+        }
+        m_pPropSheet->ShowWindow(SW_SHOW);
+    }
+    m_pPropSheet->ModifyStyle(0, WS_TABSTOP);
+    m_pPropSheet->ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    m_wndPanel.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    return TRUE;
+}
+
+void CMainFrame::OnDestroy()
+{
+    CMDIFrameWnd::OnDestroy();
+    if (m_pPropSheet)
+    {
+        if (::IsWindow(m_pPropSheet->GetSafeHwnd())) m_pPropSheet->DestroyWindow();
+        delete m_pPropSheet;
+        m_pPropSheet = nullptr;
+    }
+    for (auto* pBars : {&m_arrMainFieldList, &m_arrSubFieldList})
+    {
+        for (CFieldListBar* pBar : *pBars)
+        {
+            if (::IsWindow(pBar->GetSafeHwnd())) pBar->DestroyWindow();
+            delete pBar;
+        }
+        pBars->clear();
+    }
+    AfxGetApp()->WriteProfileInt("Options", "ToolBox", m_bShowToolBox);
+}
+
+BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (CMDIChildWnd* pChild = MDIGetActive())
+    {
+        if (CView* pView = pChild->GetActiveView())
+        {
+            if (pView->SendMessage(WM_NOTIFY, wParam, lParam)) return TRUE;
+        }
+    }
+    return CMDIFrameWnd::OnNotify(wParam, lParam, pResult);
+}
+
+CFieldListBar* CMainFrame::FieldListBar(std::vector<CFieldListBar*>& bars, int nIndex,
+                                        const char* pszTitleFormat, int nNumber)
+{
+    if (nIndex >= 0 && nIndex < static_cast<int>(bars.size())) return bars[nIndex];
+    CString strTitle;
+    strTitle.Format(TranslateText(pszTitleFormat).GetString(), nIndex);
+    auto* pBar = new CFieldListBar;
+    if (!pBar->Create(strTitle, &m_wndPanel, CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, 40052 + nNumber))
+    {
+        delete pBar;
+        return nullptr;
+    }
+    pBar->SetWindowText(strTitle);
+    bars.push_back(pBar);
+    PANELPAGE page{};
+    std::snprintf(page.szCaption, sizeof(page.szCaption), "%s", "SubFieldList");
+    page.pWnd = pBar;
+    m_wndPanel.AddPage(page);
+    return pBar;
+}
+
+void CMainFrame::ShowMainFieldList(CRptDataSource* pSource, int nIndex)
+{
+    CFieldListBar* pBar = FieldListBar(m_arrMainFieldList, nIndex, "Main Field List:%d",
+                                       pSource ? pSource->m_nNumber : 0);
+    if (!pBar) return;
+    pBar->m_pDataSource = pSource;
+    pBar->FillFields();
+    m_wndPanel.RecalcLayout();
+    m_wndPanel.Invalidate();
+}
+
+void CMainFrame::ShowSubFieldList(CSubDataSource* pSource, int nIndex)
+{
+    CFieldListBar* pBar = FieldListBar(m_arrSubFieldList, nIndex, "Sub Field List:%d",
+                                       pSource ? pSource->m_nNumber : 0);
+    if (!pBar) return;
+    pBar->m_pDataSource = pSource;
+    pBar->FillFields();
+    m_wndPanel.RecalcLayout();
+    m_wndPanel.Invalidate();
+}
+
+void CMainFrame::ClearMainFieldList(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < static_cast<int>(m_arrMainFieldList.size()))
+        m_arrMainFieldList[nIndex]->ClearFields();
+}
+
+void CMainFrame::ClearSubFieldList(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < static_cast<int>(m_arrSubFieldList.size()))
+        m_arrSubFieldList[nIndex]->ClearFields();
+}
+
+// ---------------------------------------------------------------------------
+// CChildFrame
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIChildWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
+    if (!m_wndHRuler.Create(this, dwStyle, 40047) || !m_wndVRuler.Create(this, dwStyle, 40048))
+        return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    m_wndHRuler.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    DockControlBar(&m_wndHRuler, AFX_IDW_DOCKBAR_TOP);
+    m_wndVRuler.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    DockControlBar(&m_wndVRuler, AFX_IDW_DOCKBAR_LEFT);
+    ShowWindow(SW_SHOWMAXIMIZED);
+    return 0;
+}
+
+void CChildFrame::ActivateFrame(int)
+{
+    CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED);
+}

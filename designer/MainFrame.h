@@ -1,0 +1,122 @@
+// The designer's windows around the design view: the main frame with its
+// tool bar, status bar and the right-hand side bar (property sheet and
+// field lists), the field list bars, and the child frame with its rulers.
+#pragma once
+
+#include "designer/LayoutListCtrl.h"
+#include "designer/PropTreeSheet.h"
+#include "designer/VQCoolBar.h"
+#include "designer/VQPanelCtrl.h"
+
+#include "platform/win/docview/ControlBar.h"
+#include "platform/win/docview/MDIFrameWnd.h"
+#include "platform/win/docview/StatusBar.h"
+#include "platform/win/docview/ToolBar.h"
+#include "report/model/Report.h"
+#include "report/print/RulerBar.h"
+#include "ui/bars/ToolBarEx.h"
+#include "ui/menus/MenuItemList.h"
+
+#include <memory>
+
+#include <vector>
+
+// What a field list bar tells the main frame when a field is pressed
+// (code kFieldPressed) or released (kFieldReleased).
+struct FieldListNotify
+{
+    NMHDR hdr;
+    CString strField;
+    int nKind;
+    int nNumber;
+    CString strDesc;
+};
+inline constexpr UINT kFieldPressed = 0x2000;
+inline constexpr UINT kFieldReleased = 0x2001;
+
+// A bar listing the fields of one data source, in descending name order.
+class CFieldListBar : public CControlBar
+{
+public:
+    BOOL Create(LPCTSTR lpszTitle, CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+    void FillFields();
+    void ClearFields();
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CRptDataSource* m_pDataSource = nullptr;
+    CLayoutListCtrl m_wndList;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SendToMainFrame(UINT nCode, const CString& strField, const CString& strDesc);
+};
+
+class CMainFrame : public CMDIFrameWnd, public IRptFieldList
+{
+    DECLARE_DYNAMIC(CMainFrame)
+public:
+    CMainFrame() = default;
+    ~CMainFrame() override;
+
+    void ShowMainFieldList(CRptDataSource* pSource, int nIndex) override;
+    void ShowSubFieldList(CSubDataSource* pSource, int nIndex) override;
+    void ClearMainFieldList(int nIndex) override;
+    void ClearSubFieldList(int nIndex) override;
+
+    CPropTreeSheet* m_pPropSheet = nullptr;
+    CToolBar m_wndToolBar;
+    CToolBar m_wndFormatBar;
+    CToolBar m_wndAlignBar;
+    CToolBoxBar m_wndToolBox;
+    CStatusBar m_wndStatusBar;
+    BOOL m_bShowToolBox = TRUE;
+    int m_nSkin = -1;
+    std::unique_ptr<SkinMenuList> m_pSkinMenu;
+    VQCoolBar m_wndCoolBar;
+    VQPanelCtrl m_wndPanel;
+    std::vector<CFieldListBar*> m_arrMainFieldList;
+    std::vector<CFieldListBar*> m_arrSubFieldList;
+
+protected:
+    // A notification that reaches the frame goes to the active view first,
+    // as commands do.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnViewToolBox();
+    afx_msg void OnUpdateViewToolBox(CCmdUI* pCmdUI);
+    afx_msg void OnLanguage(UINT nID);
+    afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSkins(CCmdUI* pCmdUI);
+    afx_msg void OnSkin(UINT nID);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreatePropSheet();
+    BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap, const UINT* pButtons,
+                        int nButtons, CSize sizeButton, CSize sizeImage, const CString& strTitle);
+    CFieldListBar* FieldListBar(std::vector<CFieldListBar*>& bars, int nIndex,
+                                const char* pszTitleFormat, int nNumber);
+};
+
+class CChildFrame : public CMDIChildWnd
+{
+    DECLARE_DYNCREATE(CChildFrame)
+public:
+    void ActivateFrame(int nCmdShow = -1) override;
+
+    CHRulerBar m_wndHRuler;
+    CVRulerBar m_wndVRuler;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,177 @@
+#include "designer/TablovexApp.h"
+
+#include "designer/MainFrame.h"
+#include "designer/TablovexDoc.h"
+#include "designer/TablovexView.h"
+
+#include "common/LanguageTable.h"
+#include "common/Paths.h"
+#include "common/Shell.h"
+#include "common/win/LanguageWin.h"
+#include "common/win/Skin.h"
+#include "platform/base/CommandLineInfo.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/dlg/Dialog.h"
+#include "platform/win/docview/DocTemplate.h"
+#include "resources/designer/DesignerResource.h"
+
+#include <cstdlib>
+
+BEGIN_MESSAGE_MAP(CTablovexApp, CDBWinApp)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+ON_COMMAND(ID_HELP_CONTENT, OnHelpContent)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+END_MESSAGE_MAP()
+
+CTablovexApp::CTablovexApp() : CDBWinApp("Tablovex") {}
+
+CTablovexApp* GetTablovexApp()
+{
+    return dynamic_cast<CTablovexApp*>(AfxGetApp());
+}
+
+void CTablovexApp::TakeServerPwdFromEnvironment()
+{
+    if (const char* psz = std::getenv(kServerPwdEnvVar))
+    {
+        m_strServerPwd = psz;
+        ::unsetenv(kServerPwdEnvVar);
+    }
+}
+
+BOOL CTablovexApp::InitInstance()
+{
+    if (!CDBWinApp::InitInstance()) return FALSE;
+    SetRegistryKey("Brimot");
+    LoadStdProfileSettings(4);
+    InstallLanguageWindowHooks();
+    GetLangTable().Init("RptLangs/", 437, IDR_MAINFRAME, FALSE);
+
+    AddDocTemplate(new CMultiDocTemplate(IDR_TABLOVEX_TYPE, RUNTIME_CLASS(CTablovexDoc),
+                                         RUNTIME_CLASS(CChildFrame),
+                                         RUNTIME_CLASS(CTablovexView)));
+    auto* pMainFrame = new CMainFrame;
+    if (!pMainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+    {
+        delete pMainFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pMainFrame;
+    pMainFrame->DragAcceptFiles();
+
+    TakeServerPwdFromEnvironment();
+    // Only '-' starts a flag here: on this system '/' starts an absolute path,
+    // the form in which the main program passes the template.
+    CCommandLineInfo cmdInfo;
+    const std::vector<CString> args = AfxGetProgramArgs();
+    for (size_t i = 1; i < args.size(); ++i)
+    {
+        const char* psz = args[i].GetString();
+        const BOOL bFlag = psz[0] == '-';
+        cmdInfo.ParseParam(bFlag ? psz + 1 : psz, bFlag, i + 1 == args.size());
+    }
+    BOOL bNew;
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew &&
+        cmdInfo.m_nShellCommand != CCommandLineInfo::FileNothing)
+    {
+        m_strTemplatePath = cmdInfo.m_strFileName;
+        bNew = ParseDesignerArgs(1);
+        // A path without "-o" that names an existing template opens it: a new
+        // template under that path would be saved over the file.
+        if (bNew && !m_strTemplatePath.IsEmpty() && FileExists(m_strTemplatePath))
+        {
+            const bool bFlagN = args.size() > 2 && args[2].CompareNoCase("-n") == 0;
+            if (!bFlagN) bNew = FALSE;
+        }
+    }
+    else
+    {
+        bNew = ParseDesignerArgs(0);
+    }
+    if (!bNew && !m_strTemplatePath.IsEmpty())
+    {
+        const CString strPath = m_strTemplatePath;
+        m_strTemplatePath.Empty();
+        OpenDocumentFile(strPath);
+    }
+    else
+    {
+        OnFileNew();
+    }
+
+    GetLangTable().TranslateFrameMenu(GetLangTable().GetSourceCodePage(), GetLangTable().GetCurCodePage());
+    ApplySkin(GetIniFile().GetInt("Options", "Skin", -1));
+    pMainFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    pMainFrame->UpdateWindow();
+    return TRUE;
+}
+
+int CTablovexApp::ExitInstance()
+{
+    return CDBWinApp::ExitInstance();
+}
+
+BOOL CTablovexApp::ParseDesignerArgs(int n)
+{
+    return ParseDesignerArgs(n, AfxGetProgramArgs());
+}
+
+BOOL CTablovexApp::ParseDesignerArgs(int n, const std::vector<CString>& args)
+{
+    BOOL bNew = TRUE;
+    int nPos = 0;
+    for (size_t i = static_cast<size_t>(n) + 1; i < args.size(); ++i, ++nPos)
+    {
+        CString str = args[i];
+        const bool bFlag = !str.IsEmpty() && str[0] == '-';
+        if (bFlag) str = str.Mid(1);
+        switch (nPos)
+        {
+        case 0:
+            str.MakeLower();
+            if (bFlag && str == "o") bNew = FALSE;
+            else if (str == "n") bNew = TRUE;
+            break;
+        case 1: m_strDBType = str; break;
+        case 2: m_strServerName = str; break;
+        case 3: m_strServerAcc = str; break;
+        // The password comes through the environment, never the command line
+        // (where every user of the machine can read it).
+        case 4: break;
+        case 5: m_strDBName = str; break;
+        default: break;
+        }
+    }
+    m_strDBType.MakeLower();
+    if (m_strDBType == "access" || m_strDBType.IsEmpty())
+    {
+        m_strServerName.Empty();
+        m_strServerAcc.Empty();
+        m_strServerPwd.Empty();
+    }
+    return bNew;
+}
+
+void CTablovexApp::ApplySkin(int nSkin)
+{
+    ApplySkinSetting(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, nSkin);
+}
+
+void CTablovexApp::OnHelpContent()
+{
+    const CString strPath = GetLangPath() + "Tablovex.html";
+    if (FileExists(strPath))
+    {
+        ShellOpen(strPath);
+        return;
+    }
+    AfxMessageBox(TranslateText("Can't find the help file. ") + strPath + "!");
+}
+
+void CTablovexApp::OnAppAbout()
+{
+    CDialog dlg(IDD_ABOUTBOX);
+    dlg.DoModal();
+}
