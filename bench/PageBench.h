@@ -6,7 +6,9 @@
 // through libpq without savepoints. Every figure is wall-clock time (the
 // server's work is not in this process's CPU time) and comes with the
 // statements and server round trips per line and the ratio to the bare
-// run, measured in the same iterations.
+// run, measured in the same iterations. Beside it, the ratio of this
+// thread's CPU time: on SQLite all the work is in it, and it does not
+// swell when other processes load the machine.
 #pragma once
 
 #include "common/db/SqlExec.h"
@@ -20,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -252,6 +255,14 @@ inline double Seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// This thread's CPU time in seconds.
+inline double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // A page of one kind ready on one provider, with the statements its check
 // and its uncheck run, recorded once.
 class PageBench
@@ -299,7 +310,7 @@ public:
         const BareEngine::Ready other =
             m_pBare->MakeReady(nDirection > 0 ? m_uncheckLog : m_checkLog);
         long long nStatements = 0, nRoundTrips = 0;
-        double routineSeconds = 0, bareSeconds = 0;
+        double routineSeconds = 0, bareSeconds = 0, routineCpu = 0, bareCpu = 0;
         for (auto _ : state)
         {
             state.PauseTiming();
@@ -310,7 +321,9 @@ public:
             const long long nStatementsBefore = Connection::StatementCount();
             const long long nRoundTripsBefore = Connection::RoundTripCount();
             const Clock::time_point start = Clock::now();
+            const double cpuStart = ThreadCpuSeconds();
             const bool ok = RunChecked(m_check, m_pszPage, nDirection);
+            routineCpu += ThreadCpuSeconds() - cpuStart;
             routineSeconds += Seconds(start);
             nStatements += Connection::StatementCount() - nStatementsBefore;
             nRoundTrips += Connection::RoundTripCount() - nRoundTripsBefore;
@@ -324,7 +337,9 @@ public:
                 return state.SkipWithError(
                     ("a bare statement failed: " + m_pBare->Failure()).c_str());
             const Clock::time_point bareStart = Clock::now();
+            const double bareCpuStart = ThreadCpuSeconds();
             const bool bareOk = m_pBare->Run(timed);
+            bareCpu += ThreadCpuSeconds() - bareCpuStart;
             bareSeconds += Seconds(bareStart);
             if (!bareOk || (nDirection > 0 && !m_pBare->Run(other)))
                 return state.SkipWithError(
@@ -337,6 +352,7 @@ public:
         state.counters["round trips/line"] = static_cast<double>(nRoundTrips) / nLines;
         state.counters["bare lines/s"] = nLines / bareSeconds;
         state.counters["x bare"] = routineSeconds / bareSeconds;
+        state.counters["x bare CPU"] = routineCpu / bareCpu;
     }
 
 private:

@@ -43,28 +43,11 @@ CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines)
 
 namespace
 {
-// The key a material code is found by: equal keys for codes equal without
-// regard to case.
 bool IsPlainAscii(const CString& strText)
 {
     for (const char c : strText.str())
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
-}
-
-// The code as a case-blind "=" compares plain ASCII codes.
-std::string AsciiLowerKey(const CString& strMate)
-{
-    std::string key = strMate.str();
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
-}
-
-std::string MateKey(const CString& strMate)
-{
-    CString strKey = strMate;
-    return strKey.MakeLower().str();
 }
 } // namespace
 
@@ -74,9 +57,9 @@ COrderLines::COrderLines(const RecordsetPtr& pOrderLines)
     {
         const CString strMate = GetFieldString(pOrderLines, "MateCode");
         const double dPostedQty = GetFieldDouble(pOrderLines, "PostedQty");
-        m_byMate[MateKey(strMate)].push_back({GetFieldDouble(pOrderLines, "Qty"), dPostedQty});
+        m_byMate[strMate.str()].push_back({GetFieldDouble(pOrderLines, "Qty"), dPostedQty});
         if (!IsPlainAscii(strMate)) m_bPostingsKnown = false;
-        m_postings.try_emplace(AsciiLowerKey(strMate),
+        m_postings.try_emplace(strMate.str(),
                                CPosting{GetFieldDouble(pOrderLines, "Price"), dPostedQty});
     }
 }
@@ -88,7 +71,7 @@ bool COrderLines::KnowsPosting(const CString& strMate) const
 
 COrderLines::CPosting* COrderLines::Posting(const CString& strMate)
 {
-    const auto it = m_postings.find(AsciiLowerKey(strMate));
+    const auto it = m_postings.find(std::string_view(strMate.str()));
     return it == m_postings.end() ? nullptr : &it->second;
 }
 
@@ -114,7 +97,7 @@ bool AdvanceKnownOrderLine(int nDirection, COrderLines::CPosting& posting, Order
 const std::vector<COrderLines::CLine>& COrderLines::Find(const CString& strMate) const
 {
     static const std::vector<CLine> kNone;
-    const auto it = m_byMate.find(MateKey(strMate));
+    const auto it = m_byMate.find(std::string_view(strMate.str()));
     return it == m_byMate.end() ? kNone : it->second;
 }
 

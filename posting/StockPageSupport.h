@@ -82,8 +82,12 @@ public:
     void ForgetPostings();
 
 private:
-    std::unordered_map<std::string, std::vector<CLine>> m_byMate;
-    std::unordered_map<std::string, CPosting> m_postings;
+    // Keyed by the code as first read, hashed and compared case-blind over
+    // ASCII (as the account compares codes), so a lookup copies nothing.
+    template <class T>
+    using ByCode = std::unordered_map<std::string, T, ColumnNameHash, ColumnNameEqual>;
+    ByCode<std::vector<CLine>> m_byMate;
+    ByCode<CPosting> m_postings;
     bool m_bPostingsKnown = true;
 };
 

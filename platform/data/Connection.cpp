@@ -261,10 +261,11 @@ void Connection::Query(const CString& strSql, const std::vector<_variant_t>& par
     if (!entry) return;
     // The columns' names are made once per statement while its columns
     // stay the same.
-    if (!entry->names || entry->columns != out.columns)
+    if (!entry->names || !entry->columns.Shares(out.columns))
     {
+        if (!entry->names || entry->columns != out.columns)
+            entry->names = MakeColumnNames(out.columns.Get());
         entry->columns = out.columns;
-        entry->names = MakeColumnNames(out.columns);
     }
     out.names = entry->names;
 }

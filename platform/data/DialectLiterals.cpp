@@ -185,25 +185,35 @@ struct Frame
 // literals' own texts decide the rest (Lift).
 struct LiftPlan
 {
-    size_t end = 0;        // tokens of the one statement
+    // Where the one statement ends: after its last literal (the
+    // nStatementLiterals-th of the text; the text's start when none) and
+    // afterLast bytes more, the same for every text of the form.
+    size_t nStatementLiterals = 0;
+    size_t afterLast = 0;
     bool bLifting = false; // markers match the values and the form is reusable
     bool bReusable = false;
     size_t nMarkers = 0;
     // In text order: the caller's '?' markers (literal = false) and the
-    // literals that stand where a value may be bound, with the solid token
-    // before them.
+    // literals that stand where a value may be bound, by their place among
+    // the text's literals, with whether a minus stands before them.
     struct Step
     {
-        size_t token;
-        size_t prev;
-        bool literal;
+        size_t literal;
+        bool bAfterMinus;
+        bool bLiteral;
     };
     std::vector<Step> steps;
 };
 
+bool IsLiteral(const SqlToken& t)
+{
+    return t.kind == SqlTokenKind::String || t.kind == SqlTokenKind::Number;
+}
+
 class Lifter
 {
 public:
+    // tokens: all the text's tokens when planning, its literals when running.
     Lifter(const std::vector<SqlToken>& tokens, SqlEngine engine,
            const std::vector<_variant_t>& params, SqlShape& shape)
         : m_tokens(tokens), m_engine(engine), m_params(params), m_shape(shape)
@@ -216,12 +226,15 @@ public:
     {
         std::vector<Frame> frames(1);
         size_t prev = m_tokens.size();
+        size_t nLiteral = 0;
         for (size_t i = 0; i < end; ++i)
         {
             const SqlToken& t = m_tokens[i];
             Frame& frame = frames.back();
+            const size_t literal = nLiteral;
+            if (IsLiteral(t)) ++nLiteral;
             if (t.IsPunct('?'))
-                plan.steps.push_back({i, prev, false});
+                plan.steps.push_back({0, false, false});
             else if (t.IsPunct('('))
             {
                 Frame child;
@@ -243,7 +256,7 @@ public:
             }
             else if ((t.kind == SqlTokenKind::String || t.kind == SqlTokenKind::Number) &&
                      !frame.bDenied && frame.bValues && Between(prev, NextSolid(m_tokens, i + 1)))
-                plan.steps.push_back({i, prev, true});
+                plan.steps.push_back({literal, m_tokens[prev].IsPunct('-'), true});
             if (!t.IsBlank()) prev = i;
         }
     }
@@ -257,13 +270,13 @@ public:
         const char* copied = sql.data();
         for (const LiftPlan::Step& step : plan.steps)
         {
-            if (!step.literal)
+            if (!step.bLiteral)
             {
                 m_shape.values.push_back(m_params[nParam++]);
                 continue;
             }
-            const SqlToken& t = m_tokens[step.token];
-            const char* marker = Lift(t, step.prev);
+            const SqlToken& t = m_tokens[step.literal];
+            const char* marker = Lift(t, step.bAfterMinus);
             if (marker)
             {
                 m_shape.text.append(copied, t.text.data());
@@ -283,7 +296,7 @@ private:
 
     // Takes the literal's value; returns the marker that stands for it, or
     // nullptr when it stays in the text.
-    const char* Lift(const SqlToken& t, size_t prev)
+    const char* Lift(const SqlToken& t, bool bAfterMinus)
     {
         if (t.kind == SqlTokenKind::String)
         {
@@ -313,7 +326,6 @@ private:
         }
         bool bInteger = false;
         if (!IsPlainNumber(t.text, bInteger)) return nullptr;
-        const bool bAfterMinus = m_tokens[prev].IsPunct('-');
         long long n = 0;
         const char* end = t.text.data() + t.text.size();
         const auto parsed = std::from_chars(t.text.data(), end, n);
@@ -361,15 +373,14 @@ namespace
 // text that holds the mark's own byte.
 constexpr char kLiteralMark = '\x01';
 
-bool FormKey(std::string_view sql, const std::vector<SqlToken>& tokens, std::string& key)
+bool FormKey(std::string_view sql, const std::vector<SqlToken>& literals, std::string& key)
 {
     key.clear();
     if (sql.find(kLiteralMark) != std::string_view::npos) return false;
     key.reserve(sql.size());
     const char* copied = sql.data();
-    for (const SqlToken& t : tokens)
+    for (const SqlToken& t : literals)
     {
-        if (t.kind != SqlTokenKind::String && t.kind != SqlTokenKind::Number) continue;
         key.append(copied, t.text.data());
         key += kLiteralMark;
         key += t.kind == SqlTokenKind::String ? 'S' : 'N';
@@ -386,7 +397,10 @@ constexpr size_t kLiftPlans = 1024;
 struct LiftPlans
 {
     std::unordered_map<std::string, LiftPlan> plans;
-    std::string key; // the key being looked up, kept for its buffer
+    // The key being looked up and the literals of its text, kept for their
+    // buffers.
+    std::string key;
+    std::vector<SqlToken> literals;
 };
 
 LiftPlans& ThreadLiftPlans()
@@ -402,16 +416,29 @@ LiftPlan MakeLiftPlan(std::string_view sql, const std::vector<SqlToken>& tokens,
 {
     LiftPlan plan;
     const size_t end = SqlStatementEnd(sql, tokens);
-    plan.end = tokens.size();
-    while (plan.end > 0 &&
-           static_cast<size_t>(tokens[plan.end - 1].text.data() - sql.data()) >= end)
-        --plan.end;
+    size_t nEnd = tokens.size();
+    while (nEnd > 0 && static_cast<size_t>(tokens[nEnd - 1].text.data() - sql.data()) >= end)
+        --nEnd;
+    // The statement ends with its last token.
+    const size_t statementEnd =
+        nEnd == 0 ? 0
+                  : static_cast<size_t>(tokens[nEnd - 1].text.data() - sql.data()) +
+                        tokens[nEnd - 1].text.size();
+    size_t lastLiteralEnd = 0;
+    for (size_t i = 0; i < nEnd; ++i)
+        if (IsLiteral(tokens[i]))
+        {
+            ++plan.nStatementLiterals;
+            lastLiteralEnd =
+                static_cast<size_t>(tokens[i].text.data() - sql.data()) + tokens[i].text.size();
+        }
+    plan.afterLast = statementEnd - lastLiteralEnd;
     const size_t first = NextSolid(tokens, 0);
-    plan.bReusable = first < plan.end &&
+    plan.bReusable = first < nEnd &&
                      (tokens[first].IsWord("SELECT") || tokens[first].IsWord("INSERT") ||
                       tokens[first].IsWord("UPDATE") || tokens[first].IsWord("DELETE"));
     bool bNumbered = false;
-    for (size_t i = 0; i < plan.end; ++i)
+    for (size_t i = 0; i < nEnd; ++i)
     {
         if (tokens[i].IsPunct('?')) ++plan.nMarkers;
         // Markers the text numbers itself ($1) would clash with ours.
@@ -421,7 +448,7 @@ LiftPlan MakeLiftPlan(std::string_view sql, const std::vector<SqlToken>& tokens,
     if (plan.bLifting)
     {
         SqlShape unused;
-        Lifter(tokens, engine, params, unused).Plan(plan.end, plan);
+        Lifter(tokens, engine, params, unused).Plan(nEnd, plan);
     }
     return plan;
 }
@@ -431,9 +458,11 @@ SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
                          const std::vector<_variant_t>& params)
 {
     SqlShape shape;
-    const std::vector<SqlToken> tokens = TokenizeSql(sql);
+    // A known form needs only its literals; a new one is read token by token.
     LiftPlans& cache = ThreadLiftPlans();
-    const bool bKeyed = FormKey(sql, tokens, cache.key);
+    std::vector<SqlToken>& literals = cache.literals;
+    SqlLiteralTokens(sql, literals);
+    const bool bKeyed = FormKey(sql, literals, cache.key);
     const LiftPlan* pPlan = nullptr;
     LiftPlan fresh;
     if (bKeyed)
@@ -443,7 +472,7 @@ SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
     }
     if (!pPlan)
     {
-        fresh = MakeLiftPlan(sql, tokens, engine, params);
+        fresh = MakeLiftPlan(sql, TokenizeSql(sql), engine, params);
         if (bKeyed)
         {
             if (cache.plans.size() >= kLiftPlans) cache.plans.clear();
@@ -453,9 +482,12 @@ SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
             pPlan = &fresh;
     }
     const LiftPlan& plan = *pPlan;
-    const SqlToken& last = tokens[plan.end - 1];
-    shape.statement = sql.substr(0, static_cast<size_t>(last.text.data() - sql.data()) +
-                                        last.text.size());
+    const size_t lastLiteralEnd =
+        plan.nStatementLiterals == 0
+            ? 0
+            : static_cast<size_t>(literals[plan.nStatementLiterals - 1].text.data() - sql.data()) +
+                  literals[plan.nStatementLiterals - 1].text.size();
+    shape.statement = sql.substr(0, lastLiteralEnd + plan.afterLast);
     shape.bReusable = plan.bReusable;
     if (!plan.bLifting || plan.nMarkers != params.size())
     {
@@ -465,6 +497,6 @@ SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
     }
     shape.text.reserve(shape.statement.size() + 16);
     shape.values.reserve(params.size() + 8);
-    Lifter(tokens, engine, params, shape).Run(plan, shape.statement);
+    Lifter(literals, engine, params, shape).Run(plan, shape.statement);
     return shape;
 }

@@ -44,10 +44,44 @@ struct ColumnNameEqual
 using ColumnNames = std::unordered_map<std::string, long, ColumnNameHash, ColumnNameEqual>;
 std::shared_ptr<const ColumnNames> MakeColumnNames(const std::vector<ColumnInfo>& columns);
 
+// The columns of a result, shared rather than copied by the results of one
+// statement while they stay the same. Read like a vector; written through
+// Edit(), which first copies columns that another result shares.
+class ColumnList
+{
+public:
+    const std::vector<ColumnInfo>& Get() const { return m_p ? *m_p : Empty(); }
+    size_t size() const { return Get().size(); }
+    bool empty() const { return Get().empty(); }
+    const ColumnInfo& operator[](size_t i) const { return Get()[i]; }
+    std::vector<ColumnInfo>::const_iterator begin() const { return Get().begin(); }
+    std::vector<ColumnInfo>::const_iterator end() const { return Get().end(); }
+
+    std::vector<ColumnInfo>& Edit()
+    {
+        if (!m_p)
+            m_p = std::make_shared<std::vector<ColumnInfo>>();
+        else if (m_p.use_count() > 1)
+            m_p = std::make_shared<std::vector<ColumnInfo>>(*m_p);
+        return *m_p;
+    }
+    // Whether both are the very same columns (not only equal ones).
+    bool Shares(const ColumnList& other) const { return m_p == other.m_p; }
+    bool operator==(const ColumnList& other) const { return Shares(other) || Get() == other.Get(); }
+
+private:
+    static const std::vector<ColumnInfo>& Empty()
+    {
+        static const std::vector<ColumnInfo> kNone;
+        return kNone;
+    }
+    std::shared_ptr<std::vector<ColumnInfo>> m_p;
+};
+
 // A whole result, fetched at once: the client-side cursor walks it.
 struct RowSet
 {
-    std::vector<ColumnInfo> columns;
+    ColumnList columns;
     RowStore rows;
     // The columns' names, shared by the results of one statement while its
     // columns stay the same; empty until someone makes them.

@@ -88,7 +88,7 @@ void Recordset::Load(const CString& strSql, const ConnectionPtr& pConnection,
     m_strSource = strSource;
     m_cursorType = cursorType;
     m_lockType = lockType;
-    m_fields.Reset(this, m_rows.columns, m_rows.names);
+    m_fields.Reset(this, m_rows.columns.Get(), m_rows.names);
     m_deleted.assign(m_rows.RowCount(), false);
     m_bOpen = true;
     ShowRows(nullptr);

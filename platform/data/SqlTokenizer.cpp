@@ -51,14 +51,16 @@ bool SqlToken::IsWord(const char* pszUpper) const
     return pszUpper[i] == '\0';
 }
 
-std::vector<SqlToken> TokenizeSql(std::string_view s)
+namespace
 {
-    std::vector<SqlToken> tokens;
-    tokens.reserve(s.size() / 4 + 4);
+// Reads the text's tokens in order, giving each to emit(kind, text).
+template <class Emit>
+void ScanSql(std::string_view s, Emit&& emit)
+{
     size_t pos = 0;
     auto push = [&](SqlTokenKind kind, size_t len)
     {
-        tokens.push_back({kind, s.substr(pos, len)});
+        emit(kind, s.substr(pos, len));
         pos += len;
     };
     while (pos < s.size())
@@ -150,5 +152,24 @@ std::vector<SqlToken> TokenizeSql(std::string_view s)
             push(SqlTokenKind::Punct, two ? 2 : 1);
         }
     }
+}
+} // namespace
+
+std::vector<SqlToken> TokenizeSql(std::string_view s)
+{
+    std::vector<SqlToken> tokens;
+    tokens.reserve(s.size() / 4 + 4);
+    ScanSql(s, [&](SqlTokenKind kind, std::string_view text) { tokens.push_back({kind, text}); });
     return tokens;
+}
+
+void SqlLiteralTokens(std::string_view s, std::vector<SqlToken>& literals)
+{
+    literals.clear();
+    ScanSql(s,
+            [&](SqlTokenKind kind, std::string_view text)
+            {
+                if (kind == SqlTokenKind::String || kind == SqlTokenKind::Number)
+                    literals.push_back({kind, text});
+            });
 }

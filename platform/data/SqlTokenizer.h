@@ -35,3 +35,6 @@ struct SqlToken
 };
 
 std::vector<SqlToken> TokenizeSql(std::string_view sql);
+// Only the text and number literals of TokenizeSql's tokens, in order, into
+// a buffer the caller keeps (it is emptied first).
+void SqlLiteralTokens(std::string_view sql, std::vector<SqlToken>& literals);

@@ -28,7 +28,7 @@ struct CachedStatement
     std::unique_ptr<ProviderStatement> prepared; // made at the first run
     // The columns of its last result and their names, shared by its
     // results while the columns stay the same.
-    std::vector<ColumnInfo> columns;
+    ColumnList columns;
     std::shared_ptr<const ColumnNames> names;
 };
 

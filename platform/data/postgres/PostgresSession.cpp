@@ -750,11 +750,12 @@ void PostgresSession::Describe(PGresult* r, const WrittenNames& written, RowSet&
                                std::vector<ValueKind>& kinds)
 {
     const int nCols = PQnfields(r);
-    out.columns.assign(static_cast<size_t>(nCols), ColumnInfo());
+    std::vector<ColumnInfo>& columns = out.columns.Edit();
+    columns.assign(static_cast<size_t>(nCols), ColumnInfo());
     kinds.assign(static_cast<size_t>(nCols), ValueKind::Text);
     for (int c = 0; c < nCols; ++c)
     {
-        ColumnInfo& col = out.columns[static_cast<size_t>(c)];
+        ColumnInfo& col = columns[static_cast<size_t>(c)];
         const CString pgName(PQfname(r, c));
         const Oid type = PQftype(r, c);
         const PgColumn* base = nullptr;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <sys/stat.h>
 
 namespace
@@ -43,9 +45,16 @@ public:
     // The result's columns as last described, and the statement's count of
     // re-preparations then (a changed schema re-prepares it, and the
     // description is read again).
-    std::vector<ColumnInfo> columns;
+    ColumnList columns;
     std::vector<Kind> kinds;
     int nDescribedAt = -1;
+    // The columns of the last result, whose expression columns take their
+    // types from their first values; shared by the results while those
+    // types stay the same.
+    ColumnList result;
+    int nResultAt = -1;
+    // Per run: the storage class of each column's first value.
+    std::vector<int> firstStorage;
 
 private:
     StmtPtr m_stmt;
@@ -244,7 +253,7 @@ void SqliteSession::Describe(SqliteStatement& statement)
     const int nPrepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
     if (statement.nDescribedAt == nPrepares) return;
     const int nCols = sqlite3_column_count(st);
-    std::vector<ColumnInfo>& columns = statement.columns;
+    std::vector<ColumnInfo>& columns = statement.columns.Edit();
     columns.assign(static_cast<size_t>(nCols), ColumnInfo());
     statement.kinds.assign(static_cast<size_t>(nCols), Kind::Dynamic);
     for (int c = 0; c < nCols; ++c)
@@ -295,14 +304,14 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
     // description follows it.
     int rc = sqlite3_step(st);
     Describe(prepared);
-    out.columns = prepared.columns;
     const std::vector<Kind>& kinds = prepared.kinds;
     const int nCols = static_cast<int>(kinds.size());
 
     RowStore& store = out.rows;
     store.Clear();
     // The first value's type of each expression column gives its type.
-    std::vector<int> firstStorage(static_cast<size_t>(nCols), SQLITE_NULL);
+    std::vector<int>& firstStorage = prepared.firstStorage;
+    firstStorage.assign(static_cast<size_t>(nCols), SQLITE_NULL);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
     {
         store.BeginRow();
@@ -383,30 +392,41 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
     }
     if (rc != SQLITE_DONE) Fail(rc, sql);
 
-    for (int c = 0; c < nCols; ++c)
+    // The last result's columns serve again when they are the described
+    // ones with the same types given to the expression columns.
+    const auto typed = [](int storage) -> std::pair<DataTypeEnum, long>
+    {
+        switch (storage)
+        {
+        case SQLITE_INTEGER: return {adInteger, 4};
+        case SQLITE_FLOAT: return {adDouble, 8};
+        case SQLITE_BLOB: return {adLongVarBinary, kLongSize};
+        default: return {adVarChar, 255};
+        }
+    };
+    bool bSame = prepared.result.size() == static_cast<size_t>(nCols) &&
+                 prepared.nResultAt == prepared.nDescribedAt;
+    for (int c = 0; bSame && c < nCols; ++c)
     {
         if (kinds[static_cast<size_t>(c)] != Kind::Dynamic) continue;
-        ColumnInfo& col = out.columns[static_cast<size_t>(c)];
-        switch (firstStorage[static_cast<size_t>(c)])
-        {
-        case SQLITE_INTEGER:
-            col.type = adInteger;
-            col.definedSize = 4;
-            break;
-        case SQLITE_FLOAT:
-            col.type = adDouble;
-            col.definedSize = 8;
-            break;
-        case SQLITE_BLOB:
-            col.type = adLongVarBinary;
-            col.definedSize = kLongSize;
-            break;
-        default:
-            col.type = adVarChar;
-            col.definedSize = 255;
-            break;
-        }
+        const auto [type, size] = typed(firstStorage[static_cast<size_t>(c)]);
+        const ColumnInfo& col = prepared.result[static_cast<size_t>(c)];
+        bSame = col.type == type && col.definedSize == size;
     }
+    if (!bSame)
+    {
+        prepared.result = prepared.columns;
+        std::vector<ColumnInfo>* pColumns = nullptr;
+        for (int c = 0; c < nCols; ++c)
+        {
+            if (kinds[static_cast<size_t>(c)] != Kind::Dynamic) continue;
+            if (!pColumns) pColumns = &prepared.result.Edit();
+            ColumnInfo& col = (*pColumns)[static_cast<size_t>(c)];
+            std::tie(col.type, col.definedSize) = typed(firstStorage[static_cast<size_t>(c)]);
+        }
+        prepared.nResultAt = prepared.nDescribedAt;
+    }
+    out.columns = prepared.result;
 }
 
 TableKeys SqliteSession::DescribeKeys(const CString& table)
