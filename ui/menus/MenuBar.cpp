@@ -2,6 +2,7 @@
 
 #include "common/app/WinAppEx.h"
 #include "ui/bars/BandMessages.h"
+#include "resources/framework/AfxRes.h"
 
 #include "platform/win/ctrl/ReBar.h"
 #include "platform/win/docview/FrameWnd.h"
@@ -400,12 +401,12 @@ INT_PTR CMenuBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     for (CMenuBarButton* p : m_buttons)
     {
         if (!p->HitTest(point)) continue;
-        INT_PTR nTip = IDS_MENUBAR_TIP_CLOSE;
+        INT_PTR nTip = AFX_IDS_TIP_CLOSE;
         switch (p->GetCommand())
         {
-        case SC_MINIMIZE: nTip = IDS_MENUBAR_TIP_MINIMIZE; break;
-        case SC_RESTORE: nTip = IDS_MENUBAR_TIP_RESTORE; break;
-        case SC_MAXIMIZE: nTip = IDS_MENUBAR_TIP_MAXIMIZE; break;
+        case SC_MINIMIZE: nTip = AFX_IDS_TIP_MINIMIZE; break;
+        case SC_RESTORE: nTip = AFX_IDS_TIP_RESTORE; break;
+        case SC_MAXIMIZE: nTip = AFX_IDS_TIP_MAXIMIZE; break;
         default: break;
         }
         if (pTI)

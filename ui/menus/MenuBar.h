@@ -15,11 +15,6 @@
 #define ID_MENUBAR_SYSMENU 65000
 #define ID_MENUBAR_FIRST 65001
 #define ID_MENUBAR_LAST 65100
-// Tip texts of the caption buttons.
-#define IDS_MENUBAR_TIP_MINIMIZE 0xF200
-#define IDS_MENUBAR_TIP_RESTORE 0xF201
-#define IDS_MENUBAR_TIP_CLOSE 0xF202
-#define IDS_MENUBAR_TIP_MAXIMIZE 0xF203
 
 // Messages the bar answers: open button wParam's popup (lParam low word:
 // select the first item, high word: a clipped button goes to the chevron),
