@@ -8,6 +8,7 @@
 
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/docview/PreviewView.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/FrameworkMessages.h"
 #include "platform/win/framework/ThreadState.h"
@@ -341,6 +342,173 @@ TEST_F(FrameWndExTest, LanguageSwitchLoadsTheMenuIntoTheBar)
     EXPECT_EQ(m_pFrame->m_hMenuDefault, hMenu);
     EXPECT_EQ(ButtonText(ID_MENUBAR_FIRST), "文件(&F)");
     EXPECT_EQ(::GetMenu(m_pFrame->m_hWnd), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+class MDIFrameWndExTest : public ::testing::Test
+{
+protected:
+    MDIFrameWndExTest()
+    {
+        InstallWindowDrawing();
+        RegisterSampleResources();
+        m_app.m_bMenuImagesEnabled = true;
+        m_pFrame = new CMDIFrameWndEx;
+        EXPECT_TRUE(m_pFrame->LoadFrame(IDR_SAMPLE, WS_OVERLAPPEDWINDOW));
+        m_pFrame->SetWindowPos(nullptr, 20, 20, 640, 400, SWP_NOZORDER);
+        m_pFrame->ShowWindow(SW_SHOW);
+        RunUntilIdle();
+    }
+    ~MDIFrameWndExTest() override
+    {
+        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    }
+
+    CMDIChildWndEx* AddChild(const char* title)
+    {
+        auto* pChild = new CMDIChildWndEx;
+        // A class with a small icon, which the window menu shows.
+        const LPCTSTR cls = "FabMenuBarTestChild";
+        WNDCLASSEX wc{};
+        if (!::GetClassInfoEx(AfxGetInstanceHandle(), cls, &wc))
+        {
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = ::DefWindowProc;
+            wc.hInstance = AfxGetInstanceHandle();
+            wc.hIcon = m_icon;
+            wc.hIconSm = m_icon;
+            wc.hbrBackground = ::GetSysColorBrush(COLOR_WINDOW);
+            wc.lpszClassName = cls;
+            ::RegisterClassEx(&wc);
+        }
+        EXPECT_TRUE(pChild->Create(cls, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                   CFrameWnd::rectDefault, m_pFrame));
+        RunUntilIdle();
+        return pChild;
+    }
+    void IdleUpdate()
+    {
+        m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        RunUntilIdle();
+    }
+    CMenuBar& Bar() { return m_pFrame->m_wndMenuBar; }
+
+    HeadlessHost m_host{SIZE{1024, 768}};
+    CWinAppEx m_app{"Fabrikon"};
+    HICON m_icon = MakeIcon(RGB(0, 120, 200));
+    CMDIFrameWndEx* m_pFrame = nullptr;
+};
+
+TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirCommands)
+{
+    EXPECT_EQ(::GetMenu(m_pFrame->m_hWnd), nullptr);
+    CMDIChildWndEx* pChild = AddChild("子窗口 Child");
+    pChild->MDIMaximize();
+    IdleUpdate();
+    ASSERT_EQ(Bar().GetMaximizedChild(), pChild->m_hWnd);
+    EXPECT_EQ(::GetMenu(m_pFrame->m_hWnd), nullptr) << "the system never sets a window menu";
+    EXPECT_FALSE(Bar().GetToolBarCtrl().IsButtonHidden(ID_MENUBAR_SYSMENU));
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(Bar().GetCaptionButton(i)->IsVisible()) << i;
+    }
+    EXPECT_EQ(Bar().GetCaptionButton(1)->GetCommand(), static_cast<UINT>(SC_RESTORE));
+
+    const std::string path = (std::filesystem::current_path() / "menubar-mdi.png").string();
+    std::filesystem::remove(path);
+    ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RunUntilIdle();
+    EXPECT_TRUE(SaveScreenImage(RECT{0, 0, 700, 460}, path.c_str()));
+    std::printf("MDI menu bar picture: %s\n", path.c_str());
+
+    // Pressing the restore button presses it; moving off releases it; the
+    // release over it restores the child.
+    CMenuBarButton* pMax = Bar().GetCaptionButton(1);
+    RECT rc;
+    pMax->GetButtonRect(&rc);
+    const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    MouseDown(ClientToScreenPoint(Bar().m_hWnd, centre));
+    RunUntilIdle();
+    EXPECT_TRUE(pMax->IsPressed());
+    MouseMove(ClientToScreenPoint(Bar().m_hWnd, POINT{centre.x, centre.y + 40}));
+    RunUntilIdle();
+    EXPECT_FALSE(pMax->IsPressed());
+    MouseMove(ClientToScreenPoint(Bar().m_hWnd, centre));
+    RunUntilIdle();
+    EXPECT_TRUE(pMax->IsPressed());
+    MouseUp(ClientToScreenPoint(Bar().m_hWnd, centre));
+    RunUntilIdle();
+    EXPECT_FALSE(pMax->IsPressed());
+    EXPECT_FALSE(::IsZoomed(pChild->m_hWnd));
+    IdleUpdate();
+    EXPECT_EQ(Bar().GetMaximizedChild(), nullptr);
+    EXPECT_TRUE(Bar().GetToolBarCtrl().IsButtonHidden(ID_MENUBAR_SYSMENU));
+
+    // A double click on the system place closes the maximized child.
+    pChild->MDIMaximize();
+    IdleUpdate();
+    const HWND hChild = pChild->m_hWnd;
+    CRect rcSys;
+    Bar().GetItemRect(0, &rcSys);
+    Bar().SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(rcSys.CenterPoint().x, rcSys.CenterPoint().y));
+    RunUntilIdle();
+    EXPECT_FALSE(::IsWindow(hChild));
+}
+
+TEST_F(MDIFrameWndExTest, WindowMenuEndsWithTheWindowListAndShowsChildIcons)
+{
+    for (int i = 0; i < 11; ++i)
+    {
+        AddChild(("文档 Document " + std::to_string(i + 1)).c_str());
+    }
+    HMENU hWindowMenu = m_pFrame->m_wndMDIClient.m_hWindowMenu;
+    ASSERT_NE(hWindowMenu, nullptr);
+    ::SendMessage(m_pFrame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+    RunUntilIdle();
+    const int nCount = ::GetMenuItemCount(hWindowMenu);
+    ASSERT_GT(nCount, 0);
+    EXPECT_EQ(::GetMenuItemID(hWindowMenu, nCount - 1), static_cast<UINT>(ID_WINDOW_LIST));
+    char text[64] = {};
+    ::GetMenuString(hWindowMenu, ID_WINDOW_LIST, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Windows...");
+    EXPECT_EQ(::GetMenuState(hWindowMenu, ID_MDI_MOREWINDOWS, MF_BYCOMMAND), 0xFFFFFFFFu);
+    int nChildEntries = 0;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const UINT nID = ::GetMenuItemID(hWindowMenu, i);
+        if (nID > 0xFEFF && nID != 0xFFFFFFFF && nID != ID_MDI_MOREWINDOWS)
+        {
+            ++nChildEntries;
+            EXPECT_GE(m_app.GetMenuImage(nID), 0) << nID;
+        }
+    }
+    EXPECT_GT(nChildEntries, 0);
+}
+
+TEST_F(MDIFrameWndExTest, ClassicMenuFlipAndPreviewHidesTheBandList)
+{
+    EXPECT_FALSE(m_pFrame->m_bClassicMenu);
+    m_pFrame->DelayUpdateFrameMenu(nullptr);
+    EXPECT_TRUE(m_pFrame->m_bClassicMenu);
+    m_pFrame->DelayUpdateFrameMenu(nullptr);
+    EXPECT_FALSE(m_pFrame->m_bClassicMenu);
+
+    // In print preview the rebar's band list is off and closing writes no
+    // placement.
+    CPrintPreviewState state;
+    m_pFrame->OnSetPreviewMode(TRUE, &state);
+    EXPECT_TRUE(m_pFrame->m_bInPreview);
+    m_pFrame->m_strPlacementSection = "MDIPreview";
+    m_pFrame->SendMessage(WM_CLOSE);
+    m_pFrame = nullptr;
+    BYTE* pData = nullptr;
+    UINT nBytes = 0;
+    EXPECT_FALSE(m_app.GetProfileBinary("MDIPreview", "FrameWndPlacement", &pData, &nBytes));
+    delete[] pData;
 }
 
 } // namespace
