@@ -44,11 +44,10 @@ struct FrameParts
 // Menu bar and rebar in a frame's WM_CREATE; false on any failure.
 bool CreateBars(FrameParts p)
 {
-    if (!p.bar.CreateEx(p.pFrame,
-                        TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_CUSTOMERASE | TBSTYLE_TRANSPARENT,
-                        WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY |
-                            CBRS_HIDE_INPLACE,
-                        CRect(0, 0, 0, 0), AFX_IDW_MENUBAR))
+    if (!p.bar.CreateEx(
+            p.pFrame, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_CUSTOMERASE | TBSTYLE_TRANSPARENT,
+            WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_HIDE_INPLACE,
+            CRect(0, 0, 0, 0), AFX_IDW_MENUBAR))
         return false;
     if (!p.rebar.Create(p.pFrame, AFX_IDW_SIZABLEREBAR,
                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_ALIGN_TOP |
@@ -116,7 +115,8 @@ bool FrameMessage(FrameParts p, UINT message, WPARAM wParam, LPARAM lParam, LRES
             *pResult = base();
         return true;
     case WM_MENUCHAR:
-        if (p.bar.OnFrameMenuChar(LOWORD(wParam), HIWORD(wParam), CMenu::FromHandle(reinterpret_cast<HMENU>(lParam))))
+        if (p.bar.OnFrameMenuChar(LOWORD(wParam), HIWORD(wParam),
+                                  CMenu::FromHandle(reinterpret_cast<HMENU>(lParam))))
         {
             *pResult = 0x10000;
             return true;
@@ -164,7 +164,8 @@ bool FrameMessage(FrameParts p, UINT message, WPARAM wParam, LPARAM lParam, LRES
             return true;
         }
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -207,7 +208,8 @@ BOOL DrawMenuImageItem(LPDRAWITEMSTRUCT lpDIS)
         CBitmap* pOld = dcMem.SelectObject(&bmp);
         dcMem.FillSolidRect(0, 0, cx, cy, RGB(255, 255, 255));
         ImageList_Draw(pList->GetSafeHandle(), nImage, dcMem.GetSafeHdc(), 0, 0, ILD_TRANSPARENT);
-        CBrush brush(GetSysColor((lpDIS->itemState & ODS_SELECTED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        CBrush brush(
+            GetSysColor((lpDIS->itemState & ODS_SELECTED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
         CBrush* pOldBrush = pDC->SelectObject(&brush);
         pDC->BitBlt(x, y, cx, cy, &dcMem, 0, 0, kRopSilhouette);
         pDC->SelectObject(pOldBrush);
@@ -224,8 +226,11 @@ BOOL DrawMenuImageItem(LPDRAWITEMSTRUCT lpDIS)
 // --- CFrameWndEx ---
 
 #define FRAME_PARTS                                                                                \
-    FrameParts { this, m_wndReBar, m_wndMenuBar, m_strPlacementSection, m_bClassicMenu,            \
-                 m_bInPreview, m_bPlacementRestored }
+    FrameParts                                                                                     \
+    {                                                                                              \
+        this, m_wndReBar, m_wndMenuBar, m_strPlacementSection, m_bClassicMenu, m_bInPreview,       \
+            m_bPlacementRestored                                                                   \
+    }
 
 BOOL CFrameWndEx::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                             CCreateContext* pContext)
@@ -358,7 +363,8 @@ LRESULT CMDIFrameWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (FrameMessage(FRAME_PARTS, message, wParam, lParam, &r,
-                     [this](UINT m, WPARAM w, LPARAM l) { return CMDIFrameWnd::WindowProc(m, w, l); }))
+                     [this](UINT m, WPARAM w, LPARAM l)
+                     { return CMDIFrameWnd::WindowProc(m, w, l); }))
     {
         if (message == WM_CREATE && r != -1 && m_hWndMDIClient &&
             !m_wndMDIClient.SubclassWindow(m_hWndMDIClient))
@@ -387,7 +393,8 @@ LRESULT CMDIChildWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         if (DrawMenuImageItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam))) return TRUE;
         break;
-    default: break;
+    default:
+        break;
     }
     return CMDIChildWnd::WindowProc(message, wParam, lParam);
 }
@@ -419,7 +426,8 @@ LRESULT CMDIClientWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             const UINT nID = ::GetMenuItemID(hMenu, i);
             if (nID <= 0xFEFF || nID == 0xFFFFFFFF) continue;
             HWND hChild = ::GetDlgItem(m_hWnd, static_cast<int>(nID));
-            HICON hIcon = hChild ? reinterpret_cast<HICON>(::GetClassLongPtr(hChild, GCL_HICONSM)) : nullptr;
+            HICON hIcon =
+                hChild ? reinterpret_cast<HICON>(::GetClassLongPtr(hChild, GCL_HICONSM)) : nullptr;
             if (hIcon)
                 pApp->SetMenuImage(nID, hIcon);
             else
@@ -439,7 +447,10 @@ LRESULT CMDIClientWndEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace
 {
-BOOL HasMenuBar(CFrameWnd* pFrame) { return pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWndEx)); }
+BOOL HasMenuBar(CFrameWnd* pFrame)
+{
+    return pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWndEx));
+}
 
 int LoadMenuIntoBar(CFrameWnd* pFrame, HMENU hMenu)
 {

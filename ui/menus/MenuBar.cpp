@@ -104,10 +104,17 @@ void CMenuBarButton::Draw(CDC* pDC) const
     UINT nState = DFCS_CAPTIONCLOSE;
     switch (GetCommand())
     {
-    case SC_MINIMIZE: nState = DFCS_CAPTIONMIN; break;
-    case SC_MAXIMIZE: nState = DFCS_CAPTIONMAX; break;
-    case SC_RESTORE: nState = DFCS_CAPTIONRESTORE; break;
-    default: break;
+    case SC_MINIMIZE:
+        nState = DFCS_CAPTIONMIN;
+        break;
+    case SC_MAXIMIZE:
+        nState = DFCS_CAPTIONMAX;
+        break;
+    case SC_RESTORE:
+        nState = DFCS_CAPTIONRESTORE;
+        break;
+    default:
+        break;
     }
     if (!IsEnabled()) nState |= DFCS_INACTIVE;
     if (m_bPressed) nState |= DFCS_PUSHED;
@@ -139,7 +146,10 @@ UINT CMenuBarMinButton::GetCommand() const
     return ::IsIconic(m_hWndMDIChild) ? SC_RESTORE : SC_MINIMIZE;
 }
 
-BOOL CMenuBarMinButton::IsEnabled() const { return (ChildStyle() & WS_MINIMIZEBOX) != 0; }
+BOOL CMenuBarMinButton::IsEnabled() const
+{
+    return (ChildStyle() & WS_MINIMIZEBOX) != 0;
+}
 
 BOOL CMenuBarMinButton::IsVisible() const
 {
@@ -157,7 +167,10 @@ UINT CMenuBarMaxButton::GetCommand() const
     return ::IsZoomed(m_hWndMDIChild) ? SC_RESTORE : SC_MAXIMIZE;
 }
 
-BOOL CMenuBarMaxButton::IsEnabled() const { return (ChildStyle() & WS_MAXIMIZEBOX) != 0; }
+BOOL CMenuBarMaxButton::IsEnabled() const
+{
+    return (ChildStyle() & WS_MAXIMIZEBOX) != 0;
+}
 
 BOOL CMenuBarMaxButton::IsVisible() const
 {
@@ -170,7 +183,10 @@ void CMenuBarCloseButton::GetButtonRect(RECT* pRect) const
     MakeRect(pRect, m_rcArea.right - cx, m_rcArea.right - 2);
 }
 
-UINT CMenuBarCloseButton::GetCommand() const { return SC_CLOSE; }
+UINT CMenuBarCloseButton::GetCommand() const
+{
+    return SC_CLOSE;
+}
 
 // --- The bar ---
 
@@ -246,8 +262,10 @@ void CMenuBar::UpdateLayout()
 {
     if (!m_hWnd) return;
     m_font.DeleteObject();
-    if (CWinAppEx* pApp = AfxGetAppEx()) m_font.CreateFontIndirect(&pApp->GetNonClientMetrics().lfMenuFont);
-    if (m_font.GetSafeHandle()) SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
+    if (CWinAppEx* pApp = AfxGetAppEx())
+        m_font.CreateFontIndirect(&pApp->GetNonClientMetrics().lfMenuFont);
+    if (m_font.GetSafeHandle())
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
 
     CToolBarCtrl& ctrl = GetToolBarCtrl();
     const int h = GetSystemMetrics(SM_CYMENU);
@@ -353,7 +371,8 @@ private:
 void CMenuBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     HWND hMax = nullptr;
-    if (CFrameWnd* pFrame = GetParentFrame(); pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))
+    if (CFrameWnd* pFrame = GetParentFrame();
+        pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))
     {
         BOOL bMaximized = FALSE;
         if (CMDIChildWnd* pChild = static_cast<CMDIFrameWnd*>(pFrame)->MDIGetActive(&bMaximized))
@@ -404,10 +423,17 @@ INT_PTR CMenuBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
         INT_PTR nTip = AFX_IDS_TIP_CLOSE;
         switch (p->GetCommand())
         {
-        case SC_MINIMIZE: nTip = AFX_IDS_TIP_MINIMIZE; break;
-        case SC_RESTORE: nTip = AFX_IDS_TIP_RESTORE; break;
-        case SC_MAXIMIZE: nTip = AFX_IDS_TIP_MAXIMIZE; break;
-        default: break;
+        case SC_MINIMIZE:
+            nTip = AFX_IDS_TIP_MINIMIZE;
+            break;
+        case SC_RESTORE:
+            nTip = AFX_IDS_TIP_RESTORE;
+            break;
+        case SC_MAXIMIZE:
+            nTip = AFX_IDS_TIP_MAXIMIZE;
+            break;
+        default:
+            break;
         }
         if (pTI)
         {
@@ -483,7 +509,8 @@ LRESULT CALLBACK CMenuBar::MessageFilter(int nCode, WPARAM wParam, LPARAM lParam
             pBar->SendMessage(pMsg->message, pMsg->wParam, MAKELPARAM(pt.x, pt.y));
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return ::CallNextHookEx(g_hMsgFilter, nCode, wParam, lParam);
@@ -673,8 +700,8 @@ BOOL CMenuBar::OnFrameMenuChar(UINT nChar, UINT nFlags, CMenu*)
 void CMenuBar::OnFrameNcActivate(BOOL bActive)
 {
     CFrameWnd* pTop = GetTopLevelFrame();
-    m_bFrameActive = (bActive || (pTop && pTop->m_nFlags & WF_STAYACTIVE)) &&
-                     (!pTop || pTop->IsWindowEnabled());
+    m_bFrameActive =
+        (bActive || (pTop && pTop->m_nFlags & WF_STAYACTIVE)) && (!pTop || pTop->IsWindowEnabled());
     if (m_hWnd)
     {
         Invalidate();
@@ -744,8 +771,12 @@ void CMenuBar::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = CDRF_DODEFAULT;
     switch (pDraw->nmcd.dwDrawStage)
     {
-    case CDDS_PREPAINT: *pResult = CDRF_NOTIFYITEMDRAW; break;
-    case CDDS_PREERASE: *pResult = CDRF_NOTIFYPOSTERASE; break;
+    case CDDS_PREPAINT:
+        *pResult = CDRF_NOTIFYITEMDRAW;
+        break;
+    case CDDS_PREERASE:
+        *pResult = CDRF_NOTIFYPOSTERASE;
+        break;
     case CDDS_POSTERASE:
     {
         CDC* pDC = CDC::FromHandle(pDraw->nmcd.hdc);
@@ -756,9 +787,10 @@ void CMenuBar::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     case CDDS_ITEMPREPAINT:
         if (pDraw->nmcd.dwItemSpec == ID_MENUBAR_SYSMENU)
         {
-            HICON hIcon = m_hWndMaximized ? reinterpret_cast<HICON>(
-                                                ::GetClassLongPtr(m_hWndMaximized, GCL_HICONSM))
-                                          : nullptr;
+            HICON hIcon =
+                m_hWndMaximized
+                    ? reinterpret_cast<HICON>(::GetClassLongPtr(m_hWndMaximized, GCL_HICONSM))
+                    : nullptr;
             if (hIcon)
             {
                 const int cx = MenuCx() - 2;
@@ -774,7 +806,8 @@ void CMenuBar::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
             pDraw->clrText = GetSysColor(m_bFrameActive ? COLOR_MENUTEXT : COLOR_BTNSHADOW);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -816,13 +849,15 @@ BOOL CMenuBar::OnMouseMessage(UINT message, WPARAM, LPARAM lParam)
         if (hUnder == m_hWnd) return FALSE;
         LeaveMenuMode();
         if (!hUnder) return TRUE;
-        const LRESULT nHit = ::SendMessage(hUnder, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
+        const LRESULT nHit =
+            ::SendMessage(hUnder, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
         const bool bLeft = message == WM_LBUTTONDOWN;
         if (nHit == HTCLIENT)
         {
             CPoint pt = ptScreen;
             ::ScreenToClient(hUnder, &pt);
-            ::PostMessage(hUnder, bLeft ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, MAKELPARAM(pt.x, pt.y));
+            ::PostMessage(hUnder, bLeft ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0,
+                          MAKELPARAM(pt.x, pt.y));
         }
         else
         {
@@ -876,7 +911,8 @@ BOOL CMenuBar::OnMouseMessage(UINT message, WPARAM, LPARAM lParam)
         }
         return FALSE;
     }
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -921,7 +957,8 @@ LRESULT CMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_bMenuMode && wParam == VK_SPACE)
         {
             LeaveMenuMode();
-            if (CFrameWnd* pFrame = GetParentFrame()) pFrame->PostMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            if (CFrameWnd* pFrame = GetParentFrame())
+                pFrame->PostMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
             return 0;
         }
         break;
@@ -954,7 +991,8 @@ LRESULT CMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             p = nullptr;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return CToolBar::WindowProc(message, wParam, lParam);
 }

@@ -44,8 +44,14 @@ class CTestFrame : public CFrameWndEx
 public:
     BOOL m_bTopEnabled = FALSE;
     std::vector<UINT> m_commands;
+    std::vector<HMENU> m_popups; // every popup opened, in order
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_INITMENUPOPUP) m_popups.push_back(reinterpret_cast<HMENU>(wParam));
+        return CFrameWndEx::WindowProc(message, wParam, lParam);
+    }
     afx_msg void OnTop() { m_commands.push_back(ID_TOP_COMMAND); }
     afx_msg void OnItem() {}
     afx_msg void OnUpdateTop(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bTopEnabled); }
@@ -111,7 +117,8 @@ HICON MakeIcon(COLORREF colour)
     image.height = 16;
     image.pixels.assign(256, 0);
     const std::uint32_t argb = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
-                               (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+                               (static_cast<std::uint32_t>(GetGValue(colour)) << 8) |
+                               GetBValue(colour);
     for (int y = 3; y < 13; ++y)
         for (int x = 3; x < 13; ++x)
             image.At(x, y) = argb;
@@ -126,7 +133,8 @@ protected:
         InstallWindowDrawing();
         RegisterSampleResources();
         m_app.m_bMenuImagesEnabled = true;
-        m_probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+        m_probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, CRect(0, 0, 1, 1), nullptr,
+                         0);
     }
     ~FrameWndExTest() override
     {
@@ -151,7 +159,10 @@ protected:
         m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         RunUntilIdle();
     }
-    std::string ButtonText(UINT nID) { return Ctrl().GetButtonText(static_cast<int>(nID)).GetString(); }
+    std::string ButtonText(UINT nID)
+    {
+        return Ctrl().GetButtonText(static_cast<int>(nID)).GetString();
+    }
 
     HeadlessHost m_host{SIZE{1024, 768}};
     CWinAppEx m_app{"Fabrikon"};
@@ -230,6 +241,55 @@ TEST_F(FrameWndExTest, MenuKeyEntersMenuModeAndEscLeavesIt)
         RunUntilIdle();
         EXPECT_FALSE(Bar().IsInMenuMode()) << vk;
     }
+}
+
+TEST_F(FrameWndExTest, ArrowKeysWalkThePopupsAndEscStaysInMenuMode)
+{
+    MakeFrame();
+    HMENU hMenu = MakeMenu();
+    Bar().LoadMenu(hMenu);
+    HMENU hFile = ::GetSubMenu(hMenu, 0);
+    HMENU hEdit = ::GetSubMenu(hMenu, 2);
+    HMENU hMore = ::GetSubMenu(hEdit, 0);
+    struct Case
+    {
+        int nButton;
+        std::vector<UINT> keys;
+        std::vector<HMENU> opened;
+        bool bStays; // Esc in the top-level popup: the bar stays in menu mode
+    };
+    const Case cases[] = {
+        // Left in the top-level popup: the previous button (wrapping past
+        // the hidden system place to the last) opens.
+        {1, {VK_LEFT, VK_ESCAPE, VK_ESCAPE}, {hFile, hEdit}, false},
+        // Right on the first item opens its submenu, Left closes only
+        // that; Esc then closes the top-level popup and keeps menu mode.
+        {3, {VK_RIGHT, VK_LEFT, VK_ESCAPE}, {hEdit, hMore}, true},
+        // Right on an item without a submenu moves on to the next button.
+        {3, {VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}, {hEdit, hFile}, false},
+    };
+    for (const Case& c : cases)
+    {
+        m_pFrame->m_popups.clear();
+        m_probe.Probe(
+            [&]
+            {
+                for (UINT vk : c.keys)
+                    PressKey(vk);
+            });
+        Bar().SendMessage(WM_MENUBAR_OPENPOPUP, static_cast<WPARAM>(c.nButton), 0x10001);
+        RunUntilIdle();
+        EXPECT_EQ(m_pFrame->m_popups, c.opened) << c.nButton << " " << c.keys.size();
+        if (c.bStays)
+        {
+            EXPECT_TRUE(Bar().IsInMenuMode()) << "Esc in the top-level popup keeps menu mode";
+        }
+        PressKey(VK_ESCAPE);
+        RunUntilIdle();
+        EXPECT_FALSE(Bar().IsInMenuMode());
+    }
+    Bar().LoadMenu(nullptr);
+    ::DestroyMenu(hMenu);
 }
 
 TEST_F(FrameWndExTest, DisabledImageItemIsASilhouetteInTheTextColours)
@@ -420,7 +480,8 @@ TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirComm
 
     const std::string path = (std::filesystem::current_path() / "menubar-mdi.png").string();
     std::filesystem::remove(path);
-    ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RunUntilIdle();
     EXPECT_TRUE(SaveScreenImage(RECT{0, 0, 700, 460}, path.c_str()));
     std::printf("MDI menu bar picture: %s\n", path.c_str());
@@ -454,7 +515,8 @@ TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirComm
     const HWND hChild = pChild->m_hWnd;
     CRect rcSys;
     Bar().GetItemRect(0, &rcSys);
-    Bar().SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(rcSys.CenterPoint().x, rcSys.CenterPoint().y));
+    Bar().SendMessage(WM_LBUTTONDBLCLK, 0,
+                      MAKELPARAM(rcSys.CenterPoint().x, rcSys.CenterPoint().y));
     RunUntilIdle();
     EXPECT_FALSE(::IsWindow(hChild));
 }
