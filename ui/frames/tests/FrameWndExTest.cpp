@@ -372,10 +372,15 @@ TEST_F(FrameWndExTest, PictureOfAnOpenPopupWithImages)
         {
             bTracked = AfxGetThreadState()->m_hTrackingMenu == ::GetSubMenu(Bar().GetMenu(), 0);
             PressKey(VK_DOWN);
-            RunUntilIdle();
-            bSaved = SaveScreenImage(RECT{0, 0, 700, 460}, path.c_str());
-            PressKey(VK_ESCAPE);
-            PressKey(VK_ESCAPE);
+            m_probe.Probe(
+                [&]
+                {
+                    for (HWND h : OpenPopups())
+                        ::UpdateWindow(h);
+                    bSaved = SaveScreenImage(RECT{0, 0, 700, 460}, path.c_str());
+                    PressKey(VK_ESCAPE);
+                    PressKey(VK_ESCAPE);
+                });
         });
     Bar().SendMessage(WM_MENUBAR_OPENPOPUP, 1, 0);
     RunUntilIdle();
