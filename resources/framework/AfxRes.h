@@ -72,3 +72,11 @@ void RegisterFrameworkResources();
 
 // The id of a frame's first (main) view.
 #define AFX_IDW_PANE_FIRST 0xE900
+
+// Tip texts of the menu bar's caption buttons, and the window menu's item
+// that opens the window list.
+#define AFX_IDS_TIP_MINIMIZE 0xF200
+#define AFX_IDS_TIP_RESTORE 0xF201
+#define AFX_IDS_TIP_CLOSE 0xF202
+#define AFX_IDS_TIP_MAXIMIZE 0xF203
+#define AFX_IDS_WINDOWLIST 61968

@@ -495,9 +495,15 @@ void OnKey(Loop& loop, UINT vk)
     {
     case VK_ESCAPE:
         if (inBar || last == 0)
+        {
             loop.done = true;
+        }
         else
+        {
+            // The owner hears that the selection is back in the parent.
             ClosePopupsAbove(loop, last - 1);
+            SendMenuSelect(loop, loop.levels[last - 1], false);
+        }
         break;
     case VK_MENU:
     case VK_F10:
@@ -507,7 +513,10 @@ void OnKey(Loop& loop, UINT vk)
         if (inBar)
             MoveOnBar(loop, -1, false);
         else if (last > FirstPopup(loop))
+        {
             ClosePopupsAbove(loop, last - 1);
+            SendMenuSelect(loop, loop.levels[last - 1], false);
+        }
         else if (BarMode(loop))
             MoveOnBar(loop, -1, true);
         break;

@@ -127,11 +127,11 @@ TEST_F(FrameStatus, MenuPromptsWhileTheMenuIsOpenAndTheIdleTextAfter)
 
     PressKey('F', ModAlt); // the popup opens on Open
     PressKey(VK_DOWN);     // over the separator to Save
-    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);   // back on File in the bar: a popup has no prompt
     PressKey(VK_ESCAPE);
     RunUntilIdle();
     EXPECT_EQ(m_status.m_texts,
-              (std::vector<std::string>{"", "Open a file", "Save the file", "Ready"}));
+              (std::vector<std::string>{"", "Open a file", "Save the file", "", "Ready"}));
     m_pFrame->SetMenu(nullptr);
     bar.DestroyMenu();
 }

@@ -81,12 +81,13 @@ TEST_F(MenuBar, KeyboardWalksTheBarAndItsSubmenus)
                                               "bar 0 popups 0"}));
     const std::vector<std::string> log = TakeLog();
     // Each popup opened from the keyboard starts on its first item; a
-    // popup item reports its position, a command its id.
-    EXPECT_EQ(
-        Only(log, "MENUSELECT"),
-        (std::vector<std::string>{"MENUSELECT 0 90", "MENUSELECT 1 90", "MENUSELECT 200 80",
-                                  "MENUSELECT 0 90", "MENUSELECT 100 80", "MENUSELECT 101 83",
-                                  "MENUSELECT 3 90", "MENUSELECT 110 80", "MENUSELECT closed"}));
+    // popup item reports its position, a command its id. Closing a submenu
+    // (Left, Esc) reports the item it was opened from again.
+    EXPECT_EQ(Only(log, "MENUSELECT"),
+              (std::vector<std::string>{"MENUSELECT 0 90", "MENUSELECT 1 90", "MENUSELECT 200 80",
+                                        "MENUSELECT 0 90", "MENUSELECT 100 80", "MENUSELECT 101 83",
+                                        "MENUSELECT 3 90", "MENUSELECT 110 80", "MENUSELECT 3 90",
+                                        "MENUSELECT 0 90", "MENUSELECT closed"}));
     EXPECT_TRUE(Only(log, "COMMAND").empty());
     EXPECT_EQ(State(f), "bar -1 popups 0");
 }
@@ -376,11 +377,12 @@ TEST_F(PopupMenu, OwnerGetsEachNotificationWithItsParameters)
     EXPECT_TRUE(TrackPopupMenu(popup, 0, 100, 100, 0, f, nullptr));
     RunUntilIdle();
     const std::vector<std::string> log = TakeLog();
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "ENTERMENULOOP 1", "INITMENU", "INITMENUPOPUP 0 0", "MEASUREITEM 1 10",
-                       "MENUSELECT 10 180", "DRAWITEM 1 10 101", "MENUSELECT 1 90",
-                       "INITMENUPOPUP 1 0", "MENUSELECT 20 80", "MENUCHAR q 10", "MENUSELECT 30 80",
-                       "MENUSELECT closed", "EXITMENULOOP 1", "COMMAND 30 0 0"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"ENTERMENULOOP 1", "INITMENU", "INITMENUPOPUP 0 0",
+                                       "MEASUREITEM 1 10", "MENUSELECT 10 180", "DRAWITEM 1 10 101",
+                                       "MENUSELECT 1 90", "INITMENUPOPUP 1 0", "MENUSELECT 20 80",
+                                       "MENUSELECT 1 90", "MENUCHAR q 10", "MENUSELECT 30 80",
+                                       "MENUSELECT closed", "EXITMENULOOP 1", "COMMAND 30 0 0"}));
     EXPECT_EQ(measuredData, 77u);
     EXPECT_EQ(drawnData, 77u);
     EXPECT_EQ(drawnMenu, reinterpret_cast<HWND>(popup));
