@@ -363,7 +363,7 @@ TEST_F(FrameWndExTest, PictureOfAnOpenPopupWithImages)
     m_app.AddMenuImage(ID_ITEM_DISABLED, MakeIcon(RGB(0, 160, 0)));
     m_app.AddMenuImage(ID_ITEM_NORMAL, MakeIcon(RGB(200, 0, 0)));
     m_app.AddMenuImage(ID_ITEM_PLAIN, MakeIcon(RGB(0, 0, 200)));
-    const std::string path = (std::filesystem::current_path() / "menubar-sdi.png").string();
+    const std::string path = ::testing::TempDir() + "menubar-sdi.png";
     std::filesystem::remove(path);
     bool bSaved = false;
     bool bTracked = false;
@@ -483,7 +483,7 @@ TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirComm
     }
     EXPECT_EQ(Bar().GetCaptionButton(1)->GetCommand(), static_cast<UINT>(SC_RESTORE));
 
-    const std::string path = (std::filesystem::current_path() / "menubar-mdi.png").string();
+    const std::string path = ::testing::TempDir() + "menubar-mdi.png";
     std::filesystem::remove(path);
     ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
