@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace
 {
@@ -100,7 +101,7 @@ protected:
     void SetUp() override
     {
         RegisterDesignerResources();
-        m_path = ::testing::TempDir() + "designer-" +
+        m_path = ::testing::TempDir() + "designer-" + std::to_string(getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".rpt";
         {
             CReportEx report;
@@ -256,6 +257,8 @@ TEST_F(TablovexProgram, ArrowKeysMoveResizeOrDoNothing)
 
 TEST_F(TablovexProgram, BandBottomEdgeDragStopsAtItsLowestObject)
 {
+    // The band's place on the page is known once the view has drawn it.
+    m_pView->UpdateWindow();
     CRptSection& band = m_pDoc->GetReport()->m_PageHeader;
     const CRect rcEdge = m_pView->DesignToClient(
         CRect(band.m_rcBand.left + 200, band.m_rcBand.bottom, band.m_rcBand.left + 201,
