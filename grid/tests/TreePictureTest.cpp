@@ -3,6 +3,7 @@
 // Chinese and English. The pictures go into the shard's user folder in the
 // build tree (the working folder outside ctest).
 #include "EditTreeTest.h"
+#include "MenuTestSupport.h"
 
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
@@ -19,34 +20,6 @@
 
 namespace
 {
-
-// Writes the screen area (every visible top-level window, bottom to top,
-// the drag image's popup included) to a PNG file.
-bool SaveScreenArea(const RECT& area, const char* path)
-{
-    std::vector<HWND> tops;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetNextWindow(h, GW_HWNDNEXT))
-        if (IsWindowVisible(h)) tops.insert(tops.begin(), h);
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(out);
-    cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
-    cairo_paint(cr);
-    for (HWND top : tops)
-    {
-        UpdateWindow(top);
-        cairo_surface_t* surface = GetWindowSurface(top);
-        if (!surface) continue;
-        RECT wr{};
-        GetWindowRect(top, &wr);
-        cairo_set_source_surface(cr, surface, wr.left - area.left, wr.top - area.top);
-        cairo_paint(cr);
-    }
-    cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(out, path) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(out);
-    return ok;
-}
 
 std::string OutputPath(const char* name)
 {
@@ -87,7 +60,7 @@ TEST_F(TreePicture, MultiSelectionAndADragOfIt)
     RunUntilIdle();
     EXPECT_EQ(t.GetSelectedCount(), 3);
     const std::string multi = OutputPath("edittree-multiselection.png");
-    ASSERT_TRUE(SaveScreenArea(RECT{0, 0, 400, 330}, multi.c_str()));
+    ASSERT_TRUE(SaveScreenImage(RECT{0, 0, 400, 330}, multi.c_str()));
     std::printf("tree picture: %s\n", multi.c_str());
 
     // Drag the three over 辅料 Supplies: the target is highlighted, the other
@@ -108,7 +81,7 @@ TEST_F(TreePicture, MultiSelectionAndADragOfIt)
     ::GetWindowRect(hDrag, &dragRect);
     EXPECT_EQ(dragRect.Height() % 3, 0); // one row per selected item
     const std::string drag = OutputPath("edittree-drag.png");
-    ASSERT_TRUE(SaveScreenArea(RECT{0, 0, 400, 400}, drag.c_str()));
+    ASSERT_TRUE(SaveScreenImage(RECT{0, 0, 400, 400}, drag.c_str()));
     std::printf("tree picture: %s\n", drag.c_str());
     Press(VK_ESCAPE);
     EXPECT_EQ(ImageList_GetDragWindow(), nullptr);
