@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -505,4 +506,68 @@ TEST_F(AccountCommandsTest, SampleAccountOpensAsAdminWithTheEmptyPassword)
         });
     EXPECT_TRUE(Commands().OpenAccount());
     EXPECT_EQ(m_app.GetUserCode(), "admin");
+}
+
+TEST_F(AccountCommandsTest, ServerAccountRefusesSaveAsAndDeleteDropsItsDatabase)
+{
+    const std::optional<PgTestServer> server = PgTestServerFromEnvironment();
+    FAB_REQUIRE_PG_SERVER(server);
+    const std::string database = UniqueTestDatabase();
+    CreateFromTemplateAccount(FixtureAccountSeed(), *server, database);
+    const CString strServer = (server->host + ":" + server->port).c_str();
+    const auto exists = [&]
+    {
+        try
+        {
+            Connection conn;
+            conn.Open(server->ConnectionString(database), server->user.c_str(),
+                      server->password.c_str());
+            return true;
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), DataErrorKind::CannotOpen);
+            return false;
+        }
+    };
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(server->ConnectionString(database), server->user.c_str(),
+                    server->password.c_str());
+        pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(EncodePassword(kPassword))});
+    }
+    CAccountCreator creator;
+    ASSERT_TRUE(creator.OpenDB(strServer, server->user.c_str(), server->password.c_str(),
+                               database.c_str(), "Admin", kPassword, "SQLSERVER"));
+
+    Commands().SaveAccountAs();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"SQLSERVER帐套不能另存帐套!\n如果您要备份数据，请在"
+                                                "服务器上通过SQLSERVER的企业管理器作数据库备份."});
+    EXPECT_TRUE(m_dialogs.GetLog().empty()) << "no file is asked for";
+
+    // The dialog offers only file accounts; the server type is chosen in
+    // its hidden type list, as the settings of a server account give it.
+    m_app.GetIniFile().SetString("Login", "SQLSERVER_ServerName", strServer);
+    m_app.GetIniFile().SetString("Login", "SQLSERVER_ServerAcc", server->user.c_str());
+    m_app.GetIniFile().SetString("Login", "SQLSERVER_DBName", database.c_str());
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            auto* pType = static_cast<CComboBox*>(p->GetDlgItem(CAccountDlg::IDC_DBTYPE));
+            pType->SetCurSel(pType->AddString("SQLSERVER"));
+            p->SendMessage(WM_COMMAND, MAKEWPARAM(CAccountDlg::IDC_DBTYPE, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(pType->m_hWnd));
+            p->SetDlgItemText(CAccountDlg::IDC_SERVERPASS, server->password.c_str());
+            p->SetDlgItemText(CAccountDlg::IDC_USERNAME, "Admin");
+            p->SetDlgItemText(CAccountDlg::IDC_USERPASS, kPassword);
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_OK, 0);
+        });
+    const BOOL bDeleted = Commands().DeleteAccount();
+    const bool bStillThere = exists();
+    if (bStillThere) DropTestDatabase(*server, database);
+    EXPECT_TRUE(bDeleted);
+    EXPECT_FALSE(bStillThere);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to delete account " + database + "!"});
+    EXPECT_FALSE(IsDBOpen()) << "the open account was closed first";
+    EXPECT_EQ(IniText().find(server->password), std::string::npos);
 }
