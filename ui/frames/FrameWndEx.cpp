@@ -211,7 +211,15 @@ BOOL DrawMenuImageItem(LPDRAWITEMSTRUCT lpDIS)
         CBrush brush(
             GetSysColor((lpDIS->itemState & ODS_SELECTED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
         CBrush* pOldBrush = pDC->SelectObject(&brush);
+        // A one-bit source takes the destination's text colour for 0 and
+        // its background colour for 1: black and white keep the raster
+        // operation's meaning whatever the menu left in the context (the
+        // highlighted item before leaves white text).
+        const COLORREF crOldText = pDC->SetTextColor(RGB(0, 0, 0));
+        const COLORREF crOldBk = pDC->SetBkColor(RGB(255, 255, 255));
         pDC->BitBlt(x, y, cx, cy, &dcMem, 0, 0, kRopSilhouette);
+        pDC->SetBkColor(crOldBk);
+        pDC->SetTextColor(crOldText);
         pDC->SelectObject(pOldBrush);
         dcMem.SelectObject(pOld);
     }

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,12 +45,17 @@ class CTestFrame : public CFrameWndEx
 public:
     BOOL m_bTopEnabled = FALSE;
     std::vector<UINT> m_commands;
-    std::vector<HMENU> m_popups; // every popup opened, in order
+    std::vector<HMENU> m_popups;  // every popup opened, in order
+    std::vector<UINT> m_selected; // every command item selected, in order
+    std::vector<UINT> m_menuChars; // WM_MENUCHAR's wParam: character and menu flags
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_INITMENUPOPUP) m_popups.push_back(reinterpret_cast<HMENU>(wParam));
+        if (message == WM_MENUSELECT && HIWORD(wParam) != 0xFFFF && !(HIWORD(wParam) & MF_POPUP))
+            m_selected.push_back(LOWORD(wParam));
+        if (message == WM_MENUCHAR) m_menuChars.push_back(static_cast<UINT>(wParam));
         return CFrameWndEx::WindowProc(message, wParam, lParam);
     }
     afx_msg void OnTop() { m_commands.push_back(ID_TOP_COMMAND); }
@@ -71,11 +77,33 @@ END_MESSAGE_MAP()
 class CProbeWnd : public CWnd
 {
 public:
-    std::vector<std::function<void()>> m_fns;
+    // A deque: a probe may add probes while it runs.
+    std::deque<std::function<void()>> m_fns;
     void Probe(std::function<void()> fn)
     {
         m_fns.push_back(std::move(fn));
         PostMessage(WM_APP + 1, m_fns.size() - 1);
+    }
+    // Runs fn once bReady holds, checking again after the messages queued
+    // meanwhile (input synthesized by the bar, posted commands). When it
+    // never holds, Esc is pressed a few times instead, so that a failing
+    // test ends whatever menu loop is open rather than waiting for input.
+    void ProbeWhen(std::function<bool()> bReady, std::function<void()> fn, int nTries = 40)
+    {
+        Probe(
+            [this, bReady, fn, nTries]
+            {
+                if (bReady())
+                    fn();
+                else if (nTries > 0)
+                    ProbeWhen(bReady, fn, nTries - 1);
+                else
+                {
+                    ADD_FAILURE() << "the awaited menu state never came";
+                    for (int i = 0; i < 3; ++i)
+                        PressKey(VK_ESCAPE);
+                }
+            });
     }
 
 protected:
@@ -158,6 +186,23 @@ protected:
     {
         m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         RunUntilIdle();
+    }
+    // Narrows the frame until the bar's right edge cuts button nButton.
+    bool ClipButton(int nButton)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            CRect rcButton, rcBar, rcFrame;
+            Bar().GetItemRect(nButton, &rcButton);
+            Bar().GetClientRect(&rcBar);
+            if (rcButton.left + 4 < rcBar.right && rcBar.right < rcButton.right - 4) return true;
+            m_pFrame->GetWindowRect(&rcFrame);
+            const int nShrink = rcBar.right - (rcButton.left + rcButton.right) / 2;
+            m_pFrame->SetWindowPos(nullptr, 0, 0, rcFrame.Width() - nShrink, rcFrame.Height(),
+                                   SWP_NOMOVE | SWP_NOZORDER);
+            RunUntilIdle();
+        }
+        return false;
     }
     std::string ButtonText(UINT nID)
     {
@@ -292,6 +337,113 @@ TEST_F(FrameWndExTest, ArrowKeysWalkThePopupsAndEscStaysInMenuMode)
     ::DestroyMenu(hMenu);
 }
 
+TEST_F(FrameWndExTest, SpaceInMenuModeOpensTheSystemMenu)
+{
+    MakeFrame();
+    PressKey(VK_F10);
+    RunUntilIdle();
+    ASSERT_TRUE(Bar().IsInMenuMode());
+    m_pFrame->m_popups.clear();
+    const HMENU hSys = ::GetSystemMenu(m_pFrame->m_hWnd, FALSE);
+    size_t nOpen = 0;
+    BOOL bMenuMode = TRUE;
+    PressKey(VK_SPACE);
+    m_probe.ProbeWhen([&] { return !m_pFrame->m_popups.empty(); },
+                      [&]
+                      {
+                          nOpen = OpenPopups().size();
+                          bMenuMode = Bar().IsInMenuMode();
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->m_popups, std::vector<HMENU>{hSys});
+    EXPECT_EQ(nOpen, 1u);
+    EXPECT_FALSE(bMenuMode) << "the bar leaves menu mode before the system menu opens";
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_FALSE(Bar().IsInMenuMode());
+}
+
+TEST_F(FrameWndExTest, AltLetterOpensItsPopupThroughMenuChar)
+{
+    MakeFrame();
+    HMENU hMenu = MakeMenu();
+    Bar().LoadMenu(hMenu);
+    // The frame has no window menu: the default handling asks it about the
+    // character as for its system menu, and the bar opens the popup with
+    // its first item selected.
+    PressKey('F', ModAlt);
+    m_probe.ProbeWhen([&] { return !m_pFrame->m_selected.empty(); },
+                      [&]
+                      {
+                          PressKey(VK_ESCAPE);
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->m_menuChars, std::vector<UINT>{MAKEWPARAM('f', MF_SYSMENU)});
+    EXPECT_EQ(m_pFrame->m_popups, std::vector<HMENU>{::GetSubMenu(hMenu, 0)});
+    ASSERT_FALSE(m_pFrame->m_selected.empty());
+    EXPECT_EQ(m_pFrame->m_selected.front(), ID_ITEM_NORMAL);
+    EXPECT_FALSE(Bar().IsInMenuMode());
+
+    // A character no button has is left to the default handling.
+    m_pFrame->m_popups.clear();
+    PressKey('Q', ModAlt);
+    RunUntilIdle();
+    EXPECT_TRUE(m_pFrame->m_popups.empty());
+    EXPECT_FALSE(Bar().IsInMenuMode());
+    Bar().LoadMenu(nullptr);
+    ::DestroyMenu(hMenu);
+}
+
+TEST_F(FrameWndExTest, ClippedItemOpensByKeyThroughTheChevronAndByClickDirectly)
+{
+    MakeFrame();
+    HMENU hMenu = MakeMenu();
+    Bar().LoadMenu(hMenu);
+    HMENU hEdit = ::GetSubMenu(hMenu, 2);
+    ASSERT_TRUE(ClipButton(3));
+
+    // Alt+E: the chevron menu lists the clipped item and opens its submenu.
+    m_pFrame->m_popups.clear();
+    HMENU hChevronItem = nullptr;
+    PressKey('E', ModAlt);
+    m_probe.ProbeWhen([&] { return m_pFrame->m_popups.size() >= 2; },
+                      [&]
+                      {
+                          HMENU hChevron = m_pFrame->m_popups[0];
+                          const int n = ::GetMenuItemCount(hChevron);
+                          hChevronItem = n > 0 ? ::GetSubMenu(hChevron, n - 1) : nullptr;
+                          PressKey(VK_ESCAPE);
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    ASSERT_EQ(m_pFrame->m_popups.size(), 2u);
+    EXPECT_NE(m_pFrame->m_popups[0], hEdit);
+    EXPECT_EQ(m_pFrame->m_popups[1], hEdit);
+    EXPECT_EQ(hChevronItem, hEdit);
+    EXPECT_FALSE(::IsMenu(m_pFrame->m_popups[0])) << "the chevron menu is destroyed";
+    EXPECT_EQ(::GetSubMenu(hMenu, 2), hEdit) << "the shared submenu survives";
+    EXPECT_TRUE(::IsMenu(hEdit));
+
+    // A click on the visible part of the clipped button opens its popup.
+    m_pFrame->m_popups.clear();
+    CRect rcButton, rcBar;
+    Bar().GetItemRect(3, &rcButton);
+    Bar().GetClientRect(&rcBar);
+    ClickClient(Bar().m_hWnd, POINT{(rcButton.left + rcBar.right) / 2, rcButton.CenterPoint().y});
+    m_probe.ProbeWhen([&] { return !m_pFrame->m_popups.empty(); },
+                      [&]
+                      {
+                          PressKey(VK_ESCAPE);
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->m_popups, std::vector<HMENU>{hEdit});
+    EXPECT_FALSE(Bar().IsInMenuMode());
+    Bar().LoadMenu(nullptr);
+    ::DestroyMenu(hMenu);
+}
+
 TEST_F(FrameWndExTest, DisabledImageItemIsASilhouetteInTheTextColours)
 {
     MakeFrame();
@@ -316,6 +468,9 @@ TEST_F(FrameWndExTest, DisabledImageItemIsASilhouetteInTheTextColours)
     for (const Case& c : cases)
     {
         dc.FillSolidRect(0, 0, 40, 20, RGB(255, 255, 255));
+        // The colours a popup leaves after drawing a highlighted item.
+        dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+        dc.SetBkColor(::GetSysColor(COLOR_HIGHLIGHT));
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_MENU;
         dis.itemID = c.nID;
