@@ -5,9 +5,12 @@
 #include "common/app/WinAppEx.h"
 #include "common/win/LanguageWin.h"
 #include "ui/frames/FrameWndEx.h"
+#include "ui/tabs/WindowListDlg.h"
 
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/dlg/DialogRun.h"
 #include "platform/win/docview/PreviewView.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/FrameworkMessages.h"
@@ -23,6 +26,7 @@
 #include "platform/win/res/tests/MenuTestSupport.h"
 #include "resources/framework/AfxRes.h"
 #include "resources/sample/SampleResource.h"
+#include "resources/ui/UiResource.h"
 
 #include <gtest/gtest.h>
 
@@ -576,16 +580,20 @@ protected:
     {
         InstallWindowDrawing();
         RegisterSampleResources();
+        RegisterUiResources();
         m_app.m_bMenuImagesEnabled = true;
         m_pFrame = new CMDIFrameWndEx;
         EXPECT_TRUE(m_pFrame->LoadFrame(IDR_SAMPLE, WS_OVERLAPPEDWINDOW));
         m_pFrame->SetWindowPos(nullptr, 20, 20, 640, 400, SWP_NOZORDER);
         m_pFrame->ShowWindow(SW_SHOW);
         RunUntilIdle();
+        m_probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, CRect(0, 0, 1, 1), nullptr,
+                         0);
     }
     ~MDIFrameWndExTest() override
     {
         if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        m_probe.DestroyWindow();
     }
 
     CMDIChildWndEx* AddChild(const char* title)
@@ -610,8 +618,10 @@ protected:
         RunUntilIdle();
         return pChild;
     }
+    // The idle pass of the application: the frame (its menu) and its bars.
     void IdleUpdate()
     {
+        m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
         m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         RunUntilIdle();
     }
@@ -621,6 +631,7 @@ protected:
     CWinAppEx m_app{"Fabrikon"};
     HICON m_icon = MakeIcon(RGB(0, 120, 200));
     CMDIFrameWndEx* m_pFrame = nullptr;
+    CProbeWnd m_probe;
 };
 
 TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirCommands)
@@ -731,6 +742,64 @@ TEST_F(MDIFrameWndExTest, ClassicMenuFlipAndPreviewHidesTheBandList)
     UINT nBytes = 0;
     EXPECT_FALSE(m_app.GetProfileBinary("MDIPreview", "FrameWndPlacement", &pData, &nBytes));
     delete[] pData;
+}
+
+TEST_F(MDIFrameWndExTest, ClassicMenuFlipBackTakesTheMaximizedChildOutOfTheMenu)
+{
+    CMDIChildWndEx* pChild = AddChild("子窗口 Child");
+    pChild->MDIMaximize();
+    IdleUpdate();
+    const int nItems = ::GetMenuItemCount(Bar().GetMenu());
+
+    // Classic: the window's own menu, which carries the maximized child's
+    // system menu first and its three buttons last.
+    m_pFrame->DelayUpdateFrameMenu(nullptr);
+    IdleUpdate();
+    const HMENU hMenu = ::GetMenu(m_pFrame->m_hWnd);
+    ASSERT_NE(hMenu, nullptr);
+    const HMENU hChildSys = ::GetSystemMenu(pChild->m_hWnd, FALSE);
+    ASSERT_EQ(::GetSubMenu(hMenu, 0), hChildSys);
+    ASSERT_NE(::GetMenuState(hMenu, SC_CLOSE, MF_BYCOMMAND), 0xFFFFFFFFu);
+    // The child lent its system menu to the frame's menu.
+    pChild->ModifyStyle(WS_SYSMENU, 0);
+
+    // Back to the bar: the window menu goes, without the child's items,
+    // and the child has its system menu again.
+    m_pFrame->DelayUpdateFrameMenu(nullptr);
+    EXPECT_EQ(::GetMenu(m_pFrame->m_hWnd), nullptr);
+    EXPECT_NE(::GetSubMenu(hMenu, 0), hChildSys);
+    for (UINT nID : {SC_MINIMIZE, SC_RESTORE, SC_CLOSE})
+    {
+        EXPECT_EQ(::GetMenuState(hMenu, nID, MF_BYCOMMAND), 0xFFFFFFFFu) << nID;
+    }
+    EXPECT_EQ(::GetMenuItemCount(hMenu), nItems);
+    EXPECT_TRUE(pChild->GetStyle() & WS_SYSMENU);
+    EXPECT_TRUE(::IsMenu(hChildSys));
+    IdleUpdate();
+    EXPECT_EQ(::GetMenu(m_pFrame->m_hWnd), nullptr);
+    EXPECT_EQ(Bar().GetMenu(), hMenu);
+    EXPECT_EQ(Bar().GetMaximizedChild(), pChild->m_hWnd);
+}
+
+TEST_F(MDIFrameWndExTest, WindowListCommandOpensTheWindowListDialog)
+{
+    AddChild("文档 A");
+    AddChild("文档 B");
+    CDialogScript script;
+    int nListed = -1;
+    script.Push(
+        [&](CDialog* pDlg)
+        {
+            auto* pList = dynamic_cast<CWindowListDlg*>(pDlg);
+            ASSERT_NE(pList, nullptr);
+            nListed = pList->m_list.GetItemCount();
+            pDlg->EndDialog(IDOK);
+        });
+    m_pFrame->PostMessage(WM_COMMAND, ID_WINDOW_LIST);
+    RunUntilIdle();
+    EXPECT_EQ(script.GetPendingCount(), 0);
+    EXPECT_EQ(script.GetLast().nTemplateID, static_cast<UINT>(IDD_WINDOWLIST));
+    EXPECT_EQ(nListed, 2);
 }
 
 } // namespace
