@@ -444,6 +444,33 @@ TEST_F(FrameWndExTest, ClippedItemOpensByKeyThroughTheChevronAndByClickDirectly)
     RunUntilIdle();
     EXPECT_EQ(m_pFrame->m_popups, std::vector<HMENU>{hEdit});
     EXPECT_FALSE(Bar().IsInMenuMode());
+
+    // In menu mode the mouse over the band's chevron opens the chevron menu.
+    CReBarCtrl& rebar = m_pFrame->m_wndReBar.GetReBar().GetReBarCtrl();
+    REBARBANDINFO rbbi{};
+    rbbi.cbSize = sizeof rbbi;
+    rbbi.fMask = RBBIM_CHEVRONLOCATION;
+    ASSERT_TRUE(rebar.GetBandInfo(0, &rbbi));
+    const CRect rcChevron(rbbi.rcChevronLocation);
+    ASSERT_FALSE(rcChevron.IsRectEmpty());
+    PressKey(VK_F10);
+    RunUntilIdle();
+    ASSERT_TRUE(Bar().IsInMenuMode());
+    m_pFrame->m_popups.clear();
+    hChevronItem = nullptr;
+    MouseMove(ClientToScreenPoint(rebar.m_hWnd, rcChevron.CenterPoint()));
+    m_probe.ProbeWhen([&] { return !m_pFrame->m_popups.empty(); },
+                      [&]
+                      {
+                          HMENU hChevron = m_pFrame->m_popups[0];
+                          const int n = ::GetMenuItemCount(hChevron);
+                          hChevronItem = n > 0 ? ::GetSubMenu(hChevron, n - 1) : nullptr;
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    ASSERT_EQ(m_pFrame->m_popups.size(), 1u);
+    EXPECT_EQ(hChevronItem, hEdit);
+    EXPECT_FALSE(Bar().IsInMenuMode());
     Bar().LoadMenu(nullptr);
     ::DestroyMenu(hMenu);
 }
@@ -599,7 +626,8 @@ protected:
     CMDIChildWndEx* AddChild(const char* title)
     {
         auto* pChild = new CMDIChildWndEx;
-        // A class with a small icon, which the window menu shows.
+        // A class with its icon alone, as a frame loaded from a resource
+        // has: the window menu and the menu bar show it as the small one.
         const LPCTSTR cls = "FabMenuBarTestChild";
         WNDCLASSEX wc{};
         if (!::GetClassInfoEx(AfxGetInstanceHandle(), cls, &wc))
@@ -608,7 +636,6 @@ protected:
             wc.lpfnWndProc = ::DefWindowProc;
             wc.hInstance = AfxGetInstanceHandle();
             wc.hIcon = m_icon;
-            wc.hIconSm = m_icon;
             wc.hbrBackground = ::GetSysColorBrush(COLOR_WINDOW);
             wc.lpszClassName = cls;
             ::RegisterClassEx(&wc);
