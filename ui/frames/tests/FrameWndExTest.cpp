@@ -10,6 +10,7 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/Static.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/docview/PreviewView.h"
 #include "platform/win/framework/CmdUI.h"
@@ -827,6 +828,46 @@ TEST_F(MDIFrameWndExTest, WindowListCommandOpensTheWindowListDialog)
     EXPECT_EQ(script.GetPendingCount(), 0);
     EXPECT_EQ(script.GetLast().nTemplateID, static_cast<UINT>(IDD_WINDOWLIST));
     EXPECT_EQ(nListed, 2);
+}
+
+TEST_F(MDIFrameWndExTest, PrintPreviewTakesTheBandListOutOfTheRebarMenu)
+{
+    CStatic format;
+    ASSERT_TRUE(format.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 22),
+                              &m_pFrame->m_wndReBar.GetReBar(), 0x7201));
+    ASSERT_TRUE(m_pFrame->m_wndReBar.AddBar(&format, nullptr, nullptr, RBBS_GRIPPERALWAYS,
+                                            "格式栏 Format bar"));
+    RunUntilIdle();
+    // The items of the rebar's menu opened over the band; empty when none.
+    auto BandMenu = [&]
+    {
+        std::vector<std::string> items;
+        m_probe.Probe(
+            [&]
+            {
+                if (HMENU hMenu = AfxGetThreadState()->m_hTrackingMenu)
+                    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+                    {
+                        char text[64] = {};
+                        ::GetMenuString(hMenu, static_cast<UINT>(i), text, sizeof text,
+                                        MF_BYPOSITION);
+                        items.emplace_back(text);
+                    }
+                PressKey(VK_ESCAPE);
+            });
+        CRect rc;
+        format.GetWindowRect(&rc);
+        m_pFrame->m_wndReBar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(format.m_hWnd),
+                                         MAKELPARAM(rc.left + 5, rc.top + 5));
+        RunUntilIdle();
+        return items;
+    };
+    EXPECT_EQ(BandMenu(), std::vector<std::string>{"格式栏 Format bar"});
+    CPrintPreviewState state;
+    m_pFrame->OnSetPreviewMode(TRUE, &state);
+    EXPECT_TRUE(BandMenu().empty());
+    m_pFrame->OnSetPreviewMode(FALSE, &state);
+    EXPECT_EQ(BandMenu(), std::vector<std::string>{"格式栏 Format bar"});
 }
 
 } // namespace
