@@ -50,8 +50,8 @@ class CTestFrame : public CFrameWndEx
 public:
     BOOL m_bTopEnabled = FALSE;
     std::vector<UINT> m_commands;
-    std::vector<HMENU> m_popups;  // every popup opened, in order
-    std::vector<UINT> m_selected; // every command item selected, in order
+    std::vector<HMENU> m_popups;   // every popup opened, in order
+    std::vector<UINT> m_selected;  // every command item selected, in order
     std::vector<UINT> m_menuChars; // WM_MENUCHAR's wParam: character and menu flags
 
 protected:
