@@ -11,6 +11,7 @@
 #include "platform/host/headless/TestInput.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/Static.h"
+#include "platform/win/framework/ToolTipInfo.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/docview/PreviewView.h"
 #include "platform/win/framework/CmdUI.h"
@@ -718,6 +719,41 @@ TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirComm
                       MAKELPARAM(rcSys.CenterPoint().x, rcSys.CenterPoint().y));
     RunUntilIdle();
     EXPECT_FALSE(::IsWindow(hChild));
+}
+
+TEST_F(MDIFrameWndExTest, CaptionButtonsHaveTheirTipsAndMenuButtonsNone)
+{
+    CMDIChildWndEx* pChild = AddChild("子窗口 Child");
+    pChild->MDIMaximize();
+    IdleUpdate();
+    struct Case
+    {
+        int nButton;
+        INT_PTR nTip;
+    };
+    const Case cases[] = {
+        {0, AFX_IDS_TIP_MINIMIZE}, {1, AFX_IDS_TIP_RESTORE}, {2, AFX_IDS_TIP_CLOSE}};
+    for (const Case& c : cases)
+    {
+        RECT rc;
+        Bar().GetCaptionButton(c.nButton)->GetButtonRect(&rc);
+        TOOLINFO ti{};
+        ti.cbSize = sizeof ti;
+        EXPECT_EQ(
+            Bar().OnToolHitTest(CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2), &ti),
+            c.nTip)
+            << c.nButton;
+        EXPECT_TRUE(ti.uFlags & TTF_TRANSPARENT) << c.nButton;
+        EXPECT_EQ(CRect(ti.rect), CRect(rc)) << c.nButton;
+        EXPECT_EQ(ti.hwnd, Bar().m_hWnd) << c.nButton;
+        CString strTip;
+        EXPECT_TRUE(strTip.LoadString(static_cast<UINT>(c.nTip))) << c.nButton;
+    }
+    CRect rcFile;
+    Bar().GetItemRect(1, &rcFile);
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    EXPECT_EQ(Bar().OnToolHitTest(rcFile.CenterPoint(), &ti), -1);
 }
 
 TEST_F(MDIFrameWndExTest, WindowMenuEndsWithTheWindowListAndShowsChildIcons)
