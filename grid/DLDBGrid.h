@@ -205,7 +205,7 @@ public:
 
     // State the owners and the list commands read and write.
     int StopFlag = 0;
-    CRuntimeClass* EditorClass = nullptr;
+    const CRuntimeClass* EditorClass = nullptr;
     CString SQLText;
     CString TypeCondition;
     CString ListCondition;
