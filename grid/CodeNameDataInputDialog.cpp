@@ -134,7 +134,7 @@ BOOL CCodeNameDataInputDialog::WriteRecord()
     const BOOL bNameOk = !m_bHasName || SqlIsPlainName(m_strNameField);
     if (!SqlIsPlainName(m_strTable) || !SqlIsPlainName(m_strCodeField) || !bNameOk)
     {
-        AfxMessageBox(TranslateText("Table Name or Key field name can't be null!"), MB_OK);
+        AfxMessageBox(TranslateText("The table name or the key field name is not valid!"), MB_OK);
         return FALSE;
     }
     CString strSql;

@@ -12,7 +12,9 @@
 // row loading, totals, locating, messages), DLDBGridPaging.cpp (recordset
 // position, scroll bar, keys and wheel), DLDBGridSave.cpp (inserts,
 // updates, deletes and the lookup mappings), DLDBGridExcel.cpp (export and
-// import of workbooks).
+// import of workbooks), DLDBGridCommands.cpp (the list commands: editors,
+// delete, filter, Show Image) and DLDBGridFind.cpp (the Find dialog and
+// the find worker).
 #pragma once
 
 #include "common/db/ADORecordset.h"
@@ -176,8 +178,8 @@ public:
     // The registered message (FINDMSGSTRING) the Find dialog tells with.
     static UINT GetFindMessage();
     // Stores the text of the next find; the other values are not used.
-    void SetFindParams(LPCTSTR lpszText, int n1 = 0, int n2 = 0, int n3 = 0, int n4 = 0,
-                       int n5 = 0, int n6 = 0, int n7 = 0);
+    void SetFindParams(LPCTSTR lpszText, int n1 = 0, int n2 = 0, int n3 = 0, int n4 = 0, int n5 = 0,
+                       int n6 = 0, int n7 = 0);
     void StartFind();
     // Stops a running find and waits for it; its result is dropped.
     void StopFind();

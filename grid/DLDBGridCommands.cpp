@@ -164,7 +164,7 @@ void CDLDBGrid::DeleteSelectedRecords()
     const CString strKeyField = m_fields[nKeyCol].FieldName;
     if (!IsPlainName(TableName) || !IsPlainName(strKeyField))
     {
-        AfxMessageBox(TranslateText("Table Name or Key field name can't be null!"), MB_OK);
+        AfxMessageBox(TranslateText("The table name or the key field name is not valid!"), MB_OK);
         return;
     }
     int nRow = GetFirstSelectedRow();

@@ -9,6 +9,7 @@
 #include "grid/DLDBGrid.h"
 #include "grid/FilterDlg.h"
 #include "grid/GridClasses.h"
+#include "platform/base/WaitCursor.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/dlg/FindReplaceDialog.h"
 #include "platform/win/docview/CreateContext.h"
@@ -179,8 +180,8 @@ protected:
     template <typename Parent> Parent& NewParent()
     {
         auto pParent = std::make_unique<Parent>();
-        pParent->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "parent", WS_POPUP | WS_VISIBLE, 0,
-                          0, 760, 420, nullptr, nullptr);
+        pParent->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "parent", WS_POPUP | WS_VISIBLE, 0, 0,
+                          760, 420, nullptr, nullptr);
         Parent& parent = *pParent;
         m_parents.push_back(std::move(pParent));
         return parent;
@@ -330,6 +331,7 @@ TEST_P(DBGridCommandTest, FindNarrowsTheRecordsetAndReportsOnceOnlyWhenSomething
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"B01", "W01"}));
     EXPECT_EQ(g.GetCurRow(), 0);
     EXPECT_EQ(g.GetCurCol(), 0);
+    EXPECT_EQ(AfxGetWaitCursorCount(), 0);
 
     // A quote in the text is searched for, not an error.
     g.SetFindParams("O'Neil");
@@ -446,9 +448,15 @@ TEST_P(DBGridCommandTest, FindNextBeforeFindOpensTheOneFindDialog)
 
 TEST_P(DBGridCommandTest, DeleteSkipsCheckedPagesAndDeletesTheOthersWithTheirLines)
 {
-    Build().Mate("M1").SaleOrder("S1").SaleOrder("S2", {.checked = 1}).SaleOrder("S3")
+    Build()
+        .Mate("M1")
+        .SaleOrder("S1")
+        .SaleOrder("S2", {.checked = 1})
+        .SaleOrder("S3")
         .SaleOrder("S'4")
-        .SaleLine("S1", "M1", 1).SaleLine("S2", "M1", 1).SaleLine("S3", "M1", 1)
+        .SaleLine("S1", "M1", 1)
+        .SaleLine("S2", "M1", 1)
+        .SaleLine("S3", "M1", 1)
         .SaleLine("S'4", "M1", 1);
     auto& list = NewParent<CListOwner>();
     CDLDBGrid& g = MakeSaleGrid(list);
@@ -481,8 +489,7 @@ TEST_P(DBGridCommandTest, DeleteOfARecordWithoutDetailTableStillDeletesWhatBelon
     list.m_strRefuse = "B02";
     m_boxes.PushAnswer(IDYES);
     g.DeleteSelectedRecords();
-    EXPECT_EQ(list.m_log,
-              (std::vector<std::string>{"delete:B01", "related:B01", "delete:B02"}));
+    EXPECT_EQ(list.m_log, (std::vector<std::string>{"delete:B01", "related:B01", "delete:B02"}));
     EXPECT_EQ(Count("Mate"), 3);
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"B02", "N01", "W01"}));
     TakeBoxes();
@@ -497,6 +504,14 @@ TEST_P(DBGridCommandTest, DeleteOfARecordWithoutDetailTableStillDeletesWhatBelon
     g.DeleteSelectedRecords();
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
                                                      "You must select a row!"}));
+
+    // A table name that is no plain name never reaches a statement.
+    g.TableName = "Mate; DELETE FROM Mate";
+    g.SelectRow(0, TRUE);
+    g.DeleteSelectedRecords();
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"The table name or the key field name is not valid!"}));
+    EXPECT_EQ(Count("Mate"), 3);
 }
 
 // ---------------------------------------------------------------- filter
@@ -508,12 +523,14 @@ TEST_P(DBGridCommandTest, FilterTakesTheDialogsConditionAndUnfilterClearsIt)
     CDLDBGrid& g = MakeMateGrid(parent);
     g.Requery();
 
-    m_dialogs.Push([](CDialog* pDlg) {
-        auto* pFilter = dynamic_cast<CFilterDlg*>(pDlg);
-        ASSERT_NE(pFilter, nullptr);
-        pFilter->SetConditionText("Mate.Price=12");
-        pDlg->EndDialog(IDOK);
-    });
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            auto* pFilter = dynamic_cast<CFilterDlg*>(pDlg);
+            ASSERT_NE(pFilter, nullptr);
+            pFilter->SetConditionText("Mate.Price=12");
+            pDlg->EndDialog(IDOK);
+        });
     g.OnFilter();
     EXPECT_STREQ(g.FilterText, "Mate.Price=12");
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"B01", "W01"}));
@@ -590,15 +607,17 @@ TEST_P(DBGridCommandTest, NewOpensTheEditorViewTheFormPageOrTheCodeNameDialog)
     types.TableName = "MateType";
     types.Requery();
     const long nBefore = Count("MateType");
-    m_dialogs.Push([](CDialog* pDlg) {
-        auto* pCodeName = dynamic_cast<CCodeNameDataInputDialog*>(pDlg);
-        ASSERT_NE(pCodeName, nullptr);
-        EXPECT_STREQ(pCodeName->GetTableName(), "MateType");
-        EXPECT_TRUE(pCodeName->GetAddMode());
-        pDlg->SetDlgItemText(CCodeNameDataInputDialog::kCodeEditId, "T'9");
-        pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Tools");
-        pDlg->SendMessage(WM_COMMAND, IDOK, 0);
-    });
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            auto* pCodeName = dynamic_cast<CCodeNameDataInputDialog*>(pDlg);
+            ASSERT_NE(pCodeName, nullptr);
+            EXPECT_STREQ(pCodeName->GetTableName(), "MateType");
+            EXPECT_TRUE(pCodeName->GetAddMode());
+            pDlg->SetDlgItemText(CCodeNameDataInputDialog::kCodeEditId, "T'9");
+            pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Tools");
+            pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+        });
     types.OnNewRecord();
     EXPECT_EQ(m_dialogs.GetLast().strCaption, CString("Material types"));
     EXPECT_EQ(Count("MateType"), nBefore + 1);
@@ -606,14 +625,16 @@ TEST_P(DBGridCommandTest, NewOpensTheEditorViewTheFormPageOrTheCodeNameDialog)
     EXPECT_EQ(types.RecordCount, nBefore + 1);
 
     // Edit through the dialog: on the key, only with a main window.
-    m_dialogs.Push([](CDialog* pDlg) {
-        auto* pCodeName = dynamic_cast<CCodeNameDataInputDialog*>(pDlg);
-        ASSERT_NE(pCodeName, nullptr);
-        EXPECT_FALSE(pCodeName->GetAddMode());
-        EXPECT_STREQ(pCodeName->GetKeyValue(), "T'9");
-        pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Hand tools");
-        pDlg->SendMessage(WM_COMMAND, IDOK, 0);
-    });
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            auto* pCodeName = dynamic_cast<CCodeNameDataInputDialog*>(pDlg);
+            ASSERT_NE(pCodeName, nullptr);
+            EXPECT_FALSE(pCodeName->GetAddMode());
+            EXPECT_STREQ(pCodeName->GetKeyValue(), "T'9");
+            pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Hand tools");
+            pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+        });
     types.EditRecord("T'9");
     EXPECT_EQ(Text("SELECT Name FROM MateType WHERE Code='T''9'"), "Hand tools");
     m_app.m_pMainWnd = nullptr;
@@ -673,6 +694,43 @@ TEST_P(DBGridCommandTest, ContextMenuOffersShowImageAndSqlAndTransferGoesToThePa
 
     g.SendMessage(WM_COMMAND, ID_LIST_TRANSFER, 0);
     EXPECT_EQ(parent.m_commands, (std::vector<UINT>{ID_LIST_TRANSFER}));
+}
+
+// The two dialogs of the list commands, drawn: labels, fields and buttons
+// inside the dialog, Chinese and English legible.
+TEST_F(GridTest, CodeNameAndFilterDialogsAsPictures)
+{
+    InstallWindowDrawing();
+    CDialogScript script;
+    std::string strSaved;
+    const auto picture = [&strSaved](const char* pszName)
+    {
+        return [&strSaved, pszName](CDialog* pDlg)
+        {
+            RunUntilIdle();
+            const std::string path = ::testing::TempDir() + pszName;
+            EXPECT_TRUE(SaveWindowImage(pDlg->m_hWnd, path.c_str()));
+            CRect rcDlg, rcCancel;
+            pDlg->GetClientRect(&rcDlg);
+            pDlg->GetDlgItem(IDCANCEL)->GetWindowRect(&rcCancel);
+            pDlg->ScreenToClient(&rcCancel);
+            EXPECT_LE(rcCancel.right, rcDlg.right);
+            EXPECT_LE(rcCancel.bottom, rcDlg.bottom);
+            strSaved += path + " ";
+            pDlg->EndDialog(IDCANCEL);
+        };
+    };
+    script.Push(picture("codename-dialog.png"));
+    CCodeNameDataInputDialog dlg("MateType", "物料类别 Material types", 0, "", "Code", TRUE, "",
+                                 "Name", 4);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+
+    CDLDBGrid grid;
+    grid.FilterText = "Mate.Price=12 and Mate.Name like '螺栓%'";
+    script.Push(picture("filter-dialog.png"));
+    CFilterDlg filter(&grid);
+    EXPECT_EQ(filter.DoModal(), IDCANCEL);
+    std::printf("dialog pictures: %s\n", strSaved.c_str());
 }
 
 FAB_BUSINESS_PROVIDERS(DBGridCommandTest);
