@@ -98,8 +98,13 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
-        return CDLDBGrid::DoFind();
+        const int nResult = CDLDBGrid::DoFind();
+        ++m_nDone;
+        return nResult;
     }
+
+public:
+    std::atomic<int> m_nDone{0};
 };
 
 // The main window: it records the form pages it is asked to open.
@@ -386,6 +391,19 @@ TEST_P(DBGridCommandTest, ASecondFindStopsTheFirstWhoseResultIsDropped)
     EXPECT_EQ(parent.m_nFound, 1);
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"B01", "B02"}));
 
+    // A find that ended but whose result has not arrived yet is dropped
+    // as well when the next one starts.
+    g.SetFindParams("Washer");
+    const int nDone = g.m_nDone;
+    g.StartFind();
+    while (g.m_nDone == nDone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g.SetFindParams("Nut");
+    g.StartFind();
+    WaitForFind(g);
+    EXPECT_EQ(parent.m_nFound, 2);
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"N01"}));
+
     // Scrolling while a find runs stops it too; nothing is reported.
     g.m_nRuns = 0;
     g.m_bWaiting = false;
@@ -396,7 +414,7 @@ TEST_P(DBGridCommandTest, ASecondFindStopsTheFirstWhoseResultIsDropped)
     g.Requery();
     EXPECT_FALSE(g.IsFinding());
     RunUntilIdle();
-    EXPECT_EQ(parent.m_nFound, 1);
+    EXPECT_EQ(parent.m_nFound, 2);
     EXPECT_EQ(Codes(g).size(), 4u);
 }
 
