@@ -18,6 +18,9 @@
 
 IMPLEMENT_SERIAL(CDLDBGrid, CDLGrid, 1)
 
+// The Find dialog's registered message.
+static UINT s_nFindMessage = CDLDBGrid::GetFindMessage();
+
 BEGIN_MESSAGE_MAP(CDLDBGrid, CDLGrid)
 ON_WM_CREATE()
 ON_WM_DESTROY()
@@ -29,6 +32,13 @@ ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupPick)
 ON_COMMAND(ID_GRID_COPY, OnCopy)
 ON_COMMAND(ID_GRID_EXPORT_EXCEL, OnExportExcel)
 ON_COMMAND(ID_GRID_IMPORT_EXCEL, OnImportExcel)
+ON_COMMAND(ID_GRID_FIND, OnFind)
+ON_COMMAND(ID_GRID_FIND_NEXT, OnFindNext)
+ON_COMMAND(ID_GRID_SHOW_IMAGE, OnShowImage)
+ON_COMMAND(ID_GRID_COPY_SQL, OnCopySQL)
+ON_COMMAND(ID_LIST_TRANSFER, OnTransfer)
+ON_MESSAGE(WM_GRID_FINDDONE, OnFindDone)
+ON_REGISTERED_MESSAGE(s_nFindMessage, OnFindMessage)
 END_MESSAGE_MAP()
 
 namespace
@@ -126,19 +136,6 @@ void CDLDBGrid::OnCopy()
 
 void CDLDBGrid::SetupColumns() {}
 
-void CDLDBGrid::StopFind()
-{
-    if (!FindThread) return;
-    {
-        std::lock_guard<std::mutex> lock(FindLock);
-        StopFlag = 1;
-    }
-    if (FindThread->joinable()) FindThread->join();
-    FindThread.reset();
-    std::lock_guard<std::mutex> lock(FindLock);
-    StopFlag = 0;
-}
-
 void CDLDBGrid::RememberView(CWnd* pView)
 {
     if (pView) m_views.push_back(pView);
@@ -218,6 +215,7 @@ BOOL CDLDBGrid::BuildAndOpenQuery(CADORecordset& rs, const CString& strExtra)
 
 BOOL CDLDBGrid::OpenQuery(const CString& strExtra)
 {
+    StopFind(); // a running find uses the recordset
     const DWORD dwStart = timeGetTime();
     if (!BuildAndOpenQuery(Recordset, strExtra))
     {
@@ -542,6 +540,7 @@ const CDLDBGrid::RecordKeys* CDLDBGrid::GetRecordKeys(int nRow) const
 
 BOOL CDLDBGrid::SeekRowRecord(int nRow)
 {
+    StopFind(); // a running find uses the recordset
     const CStringArray fields = RecordKeyFields();
     const RecordKeys* pKeys = GetRecordKeys(nRow);
     if (fields.GetSize() == 0 || !pKeys)
@@ -565,6 +564,7 @@ BOOL CDLDBGrid::SeekRowRecord(int nRow)
 
 void CDLDBGrid::UpdateAllTotal()
 {
+    StopFind(); // a running find uses the recordset
     // The recordset's rows do not change while paging, so the sums are
     // taken once per open and after each save.
     if (m_bTotalsStale || static_cast<int>(Totals.size()) != TotalFieldList.GetSize())
@@ -643,6 +643,7 @@ CString CDLDBGrid::GetTotalControlIds() const
 
 BOOL CDLDBGrid::LocateRecord(const CString& key)
 {
+    StopFind(); // a running find uses the recordset
     CWaitCursor wait;
     const CString strCriterion = KeyCriterion(key);
     if (strCriterion.IsEmpty() || !Recordset.FindFirst(strCriterion)) return FALSE;
@@ -655,6 +656,7 @@ BOOL CDLDBGrid::LocateRecord(const CString& key)
 
 BOOL CDLDBGrid::LocateKey(const CString& key)
 {
+    StopFind(); // a running find uses the recordset
     if (KeyFieldList.GetSize() == 0) return FALSE;
     const CString strCriterion = KeyCriterion(key);
     if (strCriterion.IsEmpty() || !Recordset.FindFirst(strCriterion)) return FALSE;
@@ -673,6 +675,7 @@ BOOL CDLDBGrid::LocateKey(const CString& key)
 
 void CDLDBGrid::RequeryAndLocate(const CString& key)
 {
+    StopFind(); // a running find uses the recordset
     CWaitCursor wait;
     if (SQLText.IsEmpty())
     {

@@ -12,7 +12,9 @@
 // row loading, totals, locating, messages), DLDBGridPaging.cpp (recordset
 // position, scroll bar, keys and wheel), DLDBGridSave.cpp (inserts,
 // updates, deletes and the lookup mappings), DLDBGridExcel.cpp (export and
-// import of workbooks).
+// import of workbooks), DLDBGridCommands.cpp (the list commands: editors,
+// delete, filter, Show Image) and DLDBGridFind.cpp (the Find dialog and
+// the find worker).
 #pragma once
 
 #include "common/db/ADORecordset.h"
@@ -30,6 +32,26 @@ constexpr UINT WM_LOOKUPCHANGED = WM_USER + 200;
 // Sent by a grid to its parent when a find ended with a result or a record
 // was located (wParam 0, lParam 0).
 constexpr UINT WM_GRID_FOUND = WM_USER + 10000;
+// Posted by the find worker to its grid when the recordset is filtered
+// (wParam the find's serial number).
+constexpr UINT WM_GRID_FINDDONE = WM_USER + 10001;
+
+// The list commands the record lists route to their grid (the grid itself
+// handles Transfer), and the grid's own context-menu extras.
+constexpr UINT ID_LIST_NEW = 41007;
+constexpr UINT ID_LIST_DELETE = 41008;
+constexpr UINT ID_LIST_VIEW = 41009;
+constexpr UINT ID_LIST_EDIT = 41010;
+constexpr UINT ID_LIST_FILTER = 41014;
+constexpr UINT ID_LIST_UNFILTER = 41015;
+constexpr UINT ID_LIST_TRANSFER = 41035;
+constexpr UINT ID_GRID_SHOW_IMAGE = 1010;
+constexpr UINT ID_GRID_COPY_SQL = 1012;
+
+// String-table entries of the list commands' messages.
+constexpr UINT IDS_SELECT_A_ROW = 4010;
+constexpr UINT IDS_CONFIRM_DELETE_SELECTED = 4011;
+
 // WM_NOTIFY codes of the database grid to its owner: the totals were
 // recomputed; rows were loaded into the page.
 constexpr UINT GN_TOTALSCHANGED = 1;
@@ -45,6 +67,8 @@ public:
     virtual ~IGridLookupSource() = default;
     virtual CString GetListCurrentText(int nCol) = 0;
 };
+
+class CView;
 
 class CDLDBGrid : public CDLGrid
 {
@@ -133,8 +157,44 @@ public:
     void RemoveIdFromList(CWnd* pView);
     int GetRememberedViewCount() const { return static_cast<int>(m_views.size()); }
 
-    // Stops a running find and waits for it.
+    // List commands: open the editor of a new record, of the current row's
+    // record or of the record with a key, through the EditorClass view,
+    // else the data-input form page, else the code/name dialog.
+    void OnNewRecord();
+    void OnEditRecord();
+    void EditRecord(const CString& key);
+    void OnViewRecord();
+    // Deletes the selected (or current) rows' records through the record
+    // list that owns the grid, with their detail lines, then re-queries.
+    void DeleteSelectedRecords();
+    void OnFilter();
+    void ClearFilter();
+
+    // Find: the program's one Find dialog and the worker that filters the
+    // recordset to the records whose visible columns hold the text.
+    void OnFind();
+    void OnFindNext();
+    LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+    // The registered message (FINDMSGSTRING) the Find dialog tells with.
+    static UINT GetFindMessage();
+    // Stores the text of the next find; the other values are not used.
+    void SetFindParams(LPCTSTR lpszText, int n1 = 0, int n2 = 0, int n3 = 0, int n4 = 0, int n5 = 0,
+                       int n6 = 0, int n7 = 0);
+    void StartFind();
+    // Stops a running find and waits for it; its result is dropped.
     void StopFind();
+    BOOL IsFinding() const { return FindThread != nullptr; }
+    // The recordset filter of a find: one condition per visible text
+    // column (contains the text) and, when the text is a number, per
+    // visible numeric column (equals it), joined with OR; empty for an
+    // empty text.
+    CString BuildFindFilter(const CString& text) const;
+
+    // Context-menu extras.
+    void OnShowImage();
+    void OnCopySQL();
+    void OnTransfer();
+    void OnBuildContextMenu(CMenu* pMenu) override;
 
     // Other accessors.
     void SetExtraCondition(const CString& str) { ExtraCondition = str; }
@@ -147,7 +207,7 @@ public:
 
     // State the owners and the list commands read and write.
     int StopFlag = 0;
-    CRuntimeClass* EditorClass = nullptr;
+    const CRuntimeClass* EditorClass = nullptr;
     CString SQLText;
     CString TypeCondition;
     CString ListCondition;
@@ -186,6 +246,24 @@ protected:
     afx_msg void OnExportExcel();
     afx_msg void OnImportExcel();
     DECLARE_MESSAGE_MAP()
+
+    // Runs on the find worker: filters Recordset by the find's filter and
+    // posts the result; -1 when stopped.
+    virtual int DoFind();
+    static int FindThreadProc(CDLDBGrid* pGrid);
+    // The worker's result, on the user-interface thread: the page, the
+    // current cell and message 11024.
+    afx_msg LRESULT OnFindDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFindMessage(WPARAM wParam, LPARAM lParam);
+    // The view an editor opened from this grid is linked to, and the
+    // lookup combo it writes the saved code into.
+    CView* GetEditorListView() const;
+    CWnd* GetEditorLinkCombo() const;
+    // The code/name dialog over TableName, in add mode or on the key.
+    void RunCodeNameDialog(BOOL bAdd, const CString& key);
+    // Refuses a page that is checked, stopped or finished with its
+    // message; TRUE when the record may be deleted.
+    BOOL MayDeletePage(const CString& strKeyField, const CString& key);
 
     // Opens the exported workbook with the desktop's application for it;
     // FALSE when that cannot be started.
@@ -238,4 +316,20 @@ protected:
     std::map<const CDLGridRow*, RecordKeys> m_recordKeys;
     std::vector<CWnd*> m_views;
     BOOL m_bSubPageLink = TRUE;
+
+    // The running find: its serial number (a result of another is
+    // dropped), its filter (made on the user-interface thread before the
+    // worker starts) and what the worker found. The worker writes the
+    // result before it posts WM_GRID_FINDDONE; the user-interface thread
+    // reads it after joining the worker.
+    int m_nFindSerial = 0;
+    CString m_strFindFilter;
+    BOOL m_bFindWait = FALSE;
+    struct FindResult
+    {
+        BOOL found = FALSE;
+        BOOL refused = FALSE;
+        DWORD start = 0;
+        std::unique_ptr<_com_error> error;
+    } m_findResult;
 };

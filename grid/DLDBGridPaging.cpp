@@ -7,6 +7,7 @@
 
 void CDLDBGrid::MoveToRecord(int n)
 {
+    StopFind(); // a running find uses the recordset
     if (!Recordset.IsOpen())
     {
         SetRowNumberBase(0);
@@ -44,22 +45,7 @@ void CDLDBGrid::UpdateVScrollBar()
     // comes back here before the style tells the bar is there.
     if (!m_hWnd || m_bInScrollUpdate) return;
     m_bInScrollUpdate = TRUE;
-    const int p = GetPageRowCount();
-    const int c = RecordCount;
-    if (p < c || GetTopRow() > 0)
-    {
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_RANGE | SIF_PAGE;
-        si.nMin = 0;
-        // An editable grid leaves room for one added row.
-        si.nMax = m_bEditable ? c : c - 1;
-        si.nPage = static_cast<UINT>(p);
-        SetScrollInfo(SB_VERT, &si, TRUE);
-        if (!(GetStyle() & WS_VSCROLL)) ShowScrollBar(SB_VERT, TRUE);
-    }
-    else if (GetStyle() & WS_VSCROLL)
-        ShowScrollBar(SB_VERT, FALSE);
+    SetVScrollRange(RecordCount, GetPageRowCount() < RecordCount || GetTopRow() > 0);
     m_bInScrollUpdate = FALSE;
 }
 

@@ -211,6 +211,7 @@ BOOL CDLDBGrid::DeleteRecord(int nRow)
 
 BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
 {
+    StopFind(); // a running find uses the recordset
     const CString strKeyField = KeyFieldList.GetSize() > 0 ? KeyFieldList[0] : CString();
     if (!bSave)
     {
@@ -275,6 +276,7 @@ BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
 
 void CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
 {
+    StopFind(); // a running find uses the recordset
     if (!bSave)
     {
         // A refill: the edits not yet written stay pending.

@@ -130,13 +130,34 @@ struct CDLGridRow
     BOOL IsSelected() const { return (nFlags & 1) != 0; }
 };
 
-// The owner of a grid that is a record list. The record-list view
-// implements it, so the grid can tell its parent is one without knowing the
-// view's class.
+// The owner of a grid that is a record list. The record-list views
+// implement it, so the grid can tell its parent is one, and have the list
+// delete its records, without knowing the view's class.
 class IGridListOwner
 {
 public:
     virtual ~IGridListOwner() = default;
+    // Deletes the record of row nRow whose key field holds strKey. FALSE
+    // stops the grid's delete of the selected rows. By default "DELETE FROM
+    // <table> WHERE <key field>=<key>" on the program's connection, without
+    // showing errors; a table or field that is no plain name deletes
+    // nothing.
+    virtual BOOL DeleteRecord(int nRow, const CString& strTable, const CString& strKeyField,
+                              const CString& strKey);
+    // Deletes what belongs to a record just deleted; its result is not
+    // used. Nothing by default.
+    virtual BOOL DeleteRelated(int nRow, const CString& strTable, const CString& strKeyField,
+                               const CString& strKey);
+};
+
+// The owner of a grid shown in a lookup combo's drop-down window: it gives
+// the combo, so that an editor opened from the grid writes the code it
+// saves back into that combo.
+class IGridLinkComboOwner
+{
+public:
+    virtual ~IGridLinkComboOwner() = default;
+    virtual CWnd* GetLinkCombo() = 0;
 };
 
 class CDLGrid : public CRegisterWnd
@@ -390,6 +411,10 @@ protected:
     void HideInPlaceEdit();
     // Makes the in-place edit again with the column's alignment.
     void RecreateInPlaceEdit(int nCol);
+    // The vertical bar over nCount rows (one more in an editable grid, for
+    // the row to add) with a page of the page's rows, shown; or hidden when
+    // bShow is FALSE.
+    void SetVScrollRange(int nCount, BOOL bShow);
 
     std::vector<CDLGridField> m_fields;
     std::vector<std::unique_ptr<CDLGridRow>> m_rows;

@@ -257,16 +257,20 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
 void CDLGrid::UpdateVScrollBar()
 {
     if (!m_hWnd) return;
-    const int nPage = GetPageRowCount();
     const int nLive = GetLiveRowCount();
-    if (nPage < nLive)
+    SetVScrollRange(nLive, GetPageRowCount() < nLive);
+}
+
+void CDLGrid::SetVScrollRange(int nCount, BOOL bShow)
+{
+    if (bShow)
     {
         SCROLLINFO si{};
         si.cbSize = sizeof si;
         si.fMask = SIF_RANGE | SIF_PAGE;
         si.nMin = 0;
-        si.nMax = m_bEditable ? nLive : nLive - 1;
-        si.nPage = static_cast<UINT>(nPage);
+        si.nMax = m_bEditable ? nCount : nCount - 1;
+        si.nPage = static_cast<UINT>(GetPageRowCount());
         SetScrollInfo(SB_VERT, &si, TRUE);
         if (!(GetStyle() & WS_VSCROLL)) ShowScrollBar(SB_VERT, TRUE);
     }

@@ -10,6 +10,8 @@
 
 #include <array>
 
+class CFindReplaceDialog;
+
 class CDBWinApp : public CWinAppEx
 {
     DECLARE_DYNCREATE(CDBWinApp)
@@ -75,7 +77,14 @@ public:
     // The same over the stock rights block (byte 0-255).
     int HasStockAllowment(int nByte, int nBit) const;
 
+    // The program's one Find dialog (modeless), shared by all grids; null
+    // while there is none. The grid that made it clears it when the dialog
+    // reports that it closes.
+    CFindReplaceDialog* GetFindDialog() const { return m_pFindDialog; }
+    void SetFindDialog(CFindReplaceDialog* pDlg) { m_pFindDialog = pDlg; }
+
 private:
+    CFindReplaceDialog* m_pFindDialog = nullptr;
     CIniFile m_iniFile;
     CString m_strAppName;
     CString m_strVersionStyle;

@@ -1,26 +1,10 @@
-// Feeds arbitrary bytes to the .xlsx reader as a workbook file, through
-// CSpreadSheet as the grids open it: the first sheet and a sheet by name,
-// then every row read back. A damaged archive or XML must be refused, never
-// read past a buffer, hang or hold unbounded memory.
-#include "grid/SpreadSheet.h"
-#include "testing/FuzzSupport.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
+// Feeds arbitrary bytes to the .xlsx reader (zip archive and sheet XML) as a
+// workbook file.
+#include "grid/fuzz/WorkbookFuzz.h"
 
 void FuzzXlsxReader(const uint8_t* pData, size_t nSize)
 {
-    const std::string path = fuzzsupport::WriteScratchFile("fuzz.xlsx", pData, nSize);
-    for (const char* pszSheet : {"", "Sheet1"})
-    {
-        CSpreadSheet sheet(CString(path.c_str()), pszSheet);
-        CStringArray values;
-        long nRead = 0;
-        while (sheet.ReadRow(values))
-            ++nRead;
-        if (nRead != sheet.GetRowCount()) std::abort();
-    }
+    FuzzWorkbookFile("fuzz.xlsx", pData, nSize);
 }
 
 FAB_FUZZ_TARGET(FuzzXlsxReader)

@@ -211,7 +211,15 @@ BOOL DrawMenuImageItem(LPDRAWITEMSTRUCT lpDIS)
         CBrush brush(
             GetSysColor((lpDIS->itemState & ODS_SELECTED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
         CBrush* pOldBrush = pDC->SelectObject(&brush);
+        // A one-bit source takes the destination's text colour for 0 and
+        // its background colour for 1: black and white keep the raster
+        // operation's meaning whatever the menu left in the context (the
+        // highlighted item before leaves white text).
+        const COLORREF crOldText = pDC->SetTextColor(RGB(0, 0, 0));
+        const COLORREF crOldBk = pDC->SetBkColor(RGB(255, 255, 255));
         pDC->BitBlt(x, y, cx, cy, &dcMem, 0, 0, kRopSilhouette);
+        pDC->SetBkColor(crOldBk);
+        pDC->SetTextColor(crOldText);
         pDC->SelectObject(pOldBrush);
         dcMem.SelectObject(pOld);
     }
@@ -328,16 +336,21 @@ void CMDIFrameWndEx::DelayUpdateFrameMenu(HMENU hMenuAlt)
     m_bClassicMenu = !m_bClassicMenu;
     if (bWasClassic)
     {
-        HMENU hOld = ::GetMenu(m_hWnd);
-        ::SetMenu(m_hWnd, nullptr);
+        // A maximized child's system menu sits first in the window menu and
+        // its buttons last: they go with the menu, and the child gets its
+        // own system menu back. Whether the menu carries them is asked
+        // before it is removed, since the MDI client may take them out of
+        // a menu that is no longer shown.
+        const HMENU hOld = ::GetMenu(m_hWnd);
         BOOL bMaximized = FALSE;
         CMDIChildWnd* pChild = MDIGetActive(&bMaximized);
-        // A maximized child's system menu sits first in the window menu:
-        // it goes, and the child gets its own system menu back.
-        if (hOld && pChild && bMaximized &&
-            ::GetSubMenu(hOld, 0) == ::GetSystemMenu(pChild->m_hWnd, FALSE))
+        const HMENU hChildSys =
+            pChild && bMaximized ? ::GetSystemMenu(pChild->m_hWnd, FALSE) : nullptr;
+        const bool bCarriesChild = hOld && hChildSys && ::GetSubMenu(hOld, 0) == hChildSys;
+        ::SetMenu(m_hWnd, nullptr);
+        if (bCarriesChild)
         {
-            ::RemoveMenu(hOld, 0, MF_BYPOSITION);
+            if (::GetSubMenu(hOld, 0) == hChildSys) ::RemoveMenu(hOld, 0, MF_BYPOSITION);
             ::DeleteMenu(hOld, SC_MINIMIZE, MF_BYCOMMAND);
             ::DeleteMenu(hOld, SC_RESTORE, MF_BYCOMMAND);
             ::DeleteMenu(hOld, SC_CLOSE, MF_BYCOMMAND);

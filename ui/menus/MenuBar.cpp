@@ -603,6 +603,19 @@ void CMenuBar::PushChevron(int nItem)
     }
 }
 
+BOOL CMenuBar::IsOverChevron(CPoint point) const
+{
+    CWnd* pReBar = GetParent();
+    if (!pReBar) return FALSE;
+    RBHITTESTINFO ht{};
+    ht.pt = point;
+    ClientToScreen(&ht.pt);
+    pReBar->ScreenToClient(&ht.pt);
+    pReBar->SendMessage(RB_HITTEST, 0, reinterpret_cast<LPARAM>(&ht));
+    return ht.flags == RBHT_CHEVRON &&
+           ht.iBand == static_cast<int>(pReBar->SendMessage(RB_IDTOINDEX, GetDlgCtrlID()));
+}
+
 void CMenuBar::ShowChevronMenu(const RECT& rcChevron, int nItem)
 {
     LeaveMenuMode();
@@ -883,7 +896,11 @@ BOOL CMenuBar::OnMouseMessage(UINT message, WPARAM, LPARAM lParam)
         {
             CRect rc;
             GetClientRect(&rc);
-            if (!rc.PtInRect(point)) return TRUE;
+            if (rc.PtInRect(point)) return FALSE;
+            // Outside the bar only the band's chevron counts: it opens the
+            // menu of the clipped buttons.
+            if (IsOverChevron(point)) PushChevron(-1);
+            return TRUE;
         }
         return FALSE;
     case WM_LBUTTONUP:

@@ -122,6 +122,8 @@ protected:
     void PushChevron(int nItem);
     void ShowChevronMenu(const RECT& rcChevron, int nItem);
     BOOL IsClipped(int nButton) const;
+    // The point (client coordinates) is over the chevron of the bar's band.
+    BOOL IsOverChevron(CPoint point) const;
     void LayOutCaptionButtons(const RECT& rcArea);
     BOOL OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void RedrawCaptionButton(const CMenuBarButton* pButton);

@@ -161,7 +161,10 @@ ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex)
     case GCLP_HICON:
         return reinterpret_cast<ULONG_PTR>(rec->hIcon);
     case GCLP_HICONSM:
-        return reinterpret_cast<ULONG_PTR>(rec->hIconSm);
+        // A class registered without a small icon shows its large one in
+        // small places (menus, tabs, lists); those callers draw it at the
+        // small size.
+        return reinterpret_cast<ULONG_PTR>(rec->hIconSm ? rec->hIconSm : rec->hIcon);
     case GCLP_HMODULE:
         return reinterpret_cast<ULONG_PTR>(rec->hInstance);
     case GCL_CBWNDEXTRA:

@@ -5,9 +5,14 @@
 #include "common/app/WinAppEx.h"
 #include "common/win/LanguageWin.h"
 #include "ui/frames/FrameWndEx.h"
+#include "ui/tabs/WindowListDlg.h"
 
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/Static.h"
+#include "platform/win/framework/ToolTipInfo.h"
+#include "platform/win/dlg/DialogRun.h"
 #include "platform/win/docview/PreviewView.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/FrameworkMessages.h"
@@ -23,10 +28,12 @@
 #include "platform/win/res/tests/MenuTestSupport.h"
 #include "resources/framework/AfxRes.h"
 #include "resources/sample/SampleResource.h"
+#include "resources/ui/UiResource.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,12 +51,17 @@ class CTestFrame : public CFrameWndEx
 public:
     BOOL m_bTopEnabled = FALSE;
     std::vector<UINT> m_commands;
-    std::vector<HMENU> m_popups; // every popup opened, in order
+    std::vector<HMENU> m_popups;   // every popup opened, in order
+    std::vector<UINT> m_selected;  // every command item selected, in order
+    std::vector<UINT> m_menuChars; // WM_MENUCHAR's wParam: character and menu flags
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_INITMENUPOPUP) m_popups.push_back(reinterpret_cast<HMENU>(wParam));
+        if (message == WM_MENUSELECT && HIWORD(wParam) != 0xFFFF && !(HIWORD(wParam) & MF_POPUP))
+            m_selected.push_back(LOWORD(wParam));
+        if (message == WM_MENUCHAR) m_menuChars.push_back(static_cast<UINT>(wParam));
         return CFrameWndEx::WindowProc(message, wParam, lParam);
     }
     afx_msg void OnTop() { m_commands.push_back(ID_TOP_COMMAND); }
@@ -71,11 +83,33 @@ END_MESSAGE_MAP()
 class CProbeWnd : public CWnd
 {
 public:
-    std::vector<std::function<void()>> m_fns;
+    // A deque: a probe may add probes while it runs.
+    std::deque<std::function<void()>> m_fns;
     void Probe(std::function<void()> fn)
     {
         m_fns.push_back(std::move(fn));
         PostMessage(WM_APP + 1, m_fns.size() - 1);
+    }
+    // Runs fn once bReady holds, checking again after the messages queued
+    // meanwhile (input synthesized by the bar, posted commands). When it
+    // never holds, Esc is pressed a few times instead, so that a failing
+    // test ends whatever menu loop is open rather than waiting for input.
+    void ProbeWhen(std::function<bool()> bReady, std::function<void()> fn, int nTries = 40)
+    {
+        Probe(
+            [this, bReady, fn, nTries]
+            {
+                if (bReady())
+                    fn();
+                else if (nTries > 0)
+                    ProbeWhen(bReady, fn, nTries - 1);
+                else
+                {
+                    ADD_FAILURE() << "the awaited menu state never came";
+                    for (int i = 0; i < 3; ++i)
+                        PressKey(VK_ESCAPE);
+                }
+            });
     }
 
 protected:
@@ -158,6 +192,23 @@ protected:
     {
         m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         RunUntilIdle();
+    }
+    // Narrows the frame until the bar's right edge cuts button nButton.
+    bool ClipButton(int nButton)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            CRect rcButton, rcBar, rcFrame;
+            Bar().GetItemRect(nButton, &rcButton);
+            Bar().GetClientRect(&rcBar);
+            if (rcButton.left + 4 < rcBar.right && rcBar.right < rcButton.right - 4) return true;
+            m_pFrame->GetWindowRect(&rcFrame);
+            const int nShrink = rcBar.right - (rcButton.left + rcButton.right) / 2;
+            m_pFrame->SetWindowPos(nullptr, 0, 0, rcFrame.Width() - nShrink, rcFrame.Height(),
+                                   SWP_NOMOVE | SWP_NOZORDER);
+            RunUntilIdle();
+        }
+        return false;
     }
     std::string ButtonText(UINT nID)
     {
@@ -292,6 +343,140 @@ TEST_F(FrameWndExTest, ArrowKeysWalkThePopupsAndEscStaysInMenuMode)
     ::DestroyMenu(hMenu);
 }
 
+TEST_F(FrameWndExTest, SpaceInMenuModeOpensTheSystemMenu)
+{
+    MakeFrame();
+    PressKey(VK_F10);
+    RunUntilIdle();
+    ASSERT_TRUE(Bar().IsInMenuMode());
+    m_pFrame->m_popups.clear();
+    const HMENU hSys = ::GetSystemMenu(m_pFrame->m_hWnd, FALSE);
+    size_t nOpen = 0;
+    BOOL bMenuMode = TRUE;
+    PressKey(VK_SPACE);
+    m_probe.ProbeWhen([&] { return !m_pFrame->m_popups.empty(); },
+                      [&]
+                      {
+                          nOpen = OpenPopups().size();
+                          bMenuMode = Bar().IsInMenuMode();
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->m_popups, std::vector<HMENU>{hSys});
+    EXPECT_EQ(nOpen, 1u);
+    EXPECT_FALSE(bMenuMode) << "the bar leaves menu mode before the system menu opens";
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_FALSE(Bar().IsInMenuMode());
+}
+
+TEST_F(FrameWndExTest, AltLetterOpensItsPopupThroughMenuChar)
+{
+    MakeFrame();
+    HMENU hMenu = MakeMenu();
+    Bar().LoadMenu(hMenu);
+    // The frame has no window menu: the default handling asks it about the
+    // character as for its system menu, and the bar opens the popup with
+    // its first item selected.
+    PressKey('F', ModAlt);
+    m_probe.ProbeWhen([&] { return !m_pFrame->m_selected.empty(); },
+                      [&]
+                      {
+                          PressKey(VK_ESCAPE);
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->m_menuChars, std::vector<UINT>{MAKEWPARAM('f', MF_SYSMENU)});
+    EXPECT_EQ(m_pFrame->m_popups, std::vector<HMENU>{::GetSubMenu(hMenu, 0)});
+    ASSERT_FALSE(m_pFrame->m_selected.empty());
+    EXPECT_EQ(m_pFrame->m_selected.front(), ID_ITEM_NORMAL);
+    EXPECT_FALSE(Bar().IsInMenuMode());
+
+    // A character no button has is left to the default handling.
+    m_pFrame->m_popups.clear();
+    PressKey('Q', ModAlt);
+    RunUntilIdle();
+    EXPECT_TRUE(m_pFrame->m_popups.empty());
+    EXPECT_FALSE(Bar().IsInMenuMode());
+    Bar().LoadMenu(nullptr);
+    ::DestroyMenu(hMenu);
+}
+
+TEST_F(FrameWndExTest, ClippedItemOpensByKeyThroughTheChevronAndByClickDirectly)
+{
+    MakeFrame();
+    HMENU hMenu = MakeMenu();
+    Bar().LoadMenu(hMenu);
+    HMENU hEdit = ::GetSubMenu(hMenu, 2);
+    ASSERT_TRUE(ClipButton(3));
+
+    // Alt+E: the chevron menu lists the clipped item and opens its submenu.
+    m_pFrame->m_popups.clear();
+    HMENU hChevronItem = nullptr;
+    PressKey('E', ModAlt);
+    m_probe.ProbeWhen([&] { return m_pFrame->m_popups.size() >= 2; },
+                      [&]
+                      {
+                          HMENU hChevron = m_pFrame->m_popups[0];
+                          const int n = ::GetMenuItemCount(hChevron);
+                          hChevronItem = n > 0 ? ::GetSubMenu(hChevron, n - 1) : nullptr;
+                          PressKey(VK_ESCAPE);
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    ASSERT_EQ(m_pFrame->m_popups.size(), 2u);
+    EXPECT_NE(m_pFrame->m_popups[0], hEdit);
+    EXPECT_EQ(m_pFrame->m_popups[1], hEdit);
+    EXPECT_EQ(hChevronItem, hEdit);
+    EXPECT_FALSE(::IsMenu(m_pFrame->m_popups[0])) << "the chevron menu is destroyed";
+    EXPECT_EQ(::GetSubMenu(hMenu, 2), hEdit) << "the shared submenu survives";
+    EXPECT_TRUE(::IsMenu(hEdit));
+
+    // A click on the visible part of the clipped button opens its popup.
+    m_pFrame->m_popups.clear();
+    CRect rcButton, rcBar;
+    Bar().GetItemRect(3, &rcButton);
+    Bar().GetClientRect(&rcBar);
+    ClickClient(Bar().m_hWnd, POINT{(rcButton.left + rcBar.right) / 2, rcButton.CenterPoint().y});
+    m_probe.ProbeWhen([&] { return !m_pFrame->m_popups.empty(); },
+                      [&]
+                      {
+                          PressKey(VK_ESCAPE);
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->m_popups, std::vector<HMENU>{hEdit});
+    EXPECT_FALSE(Bar().IsInMenuMode());
+
+    // In menu mode the mouse over the band's chevron opens the chevron menu.
+    CReBarCtrl& rebar = m_pFrame->m_wndReBar.GetReBar().GetReBarCtrl();
+    REBARBANDINFO rbbi{};
+    rbbi.cbSize = sizeof rbbi;
+    rbbi.fMask = RBBIM_CHEVRONLOCATION;
+    ASSERT_TRUE(rebar.GetBandInfo(0, &rbbi));
+    const CRect rcChevron(rbbi.rcChevronLocation);
+    ASSERT_FALSE(rcChevron.IsRectEmpty());
+    PressKey(VK_F10);
+    RunUntilIdle();
+    ASSERT_TRUE(Bar().IsInMenuMode());
+    m_pFrame->m_popups.clear();
+    hChevronItem = nullptr;
+    MouseMove(ClientToScreenPoint(rebar.m_hWnd, rcChevron.CenterPoint()));
+    m_probe.ProbeWhen([&] { return !m_pFrame->m_popups.empty(); },
+                      [&]
+                      {
+                          HMENU hChevron = m_pFrame->m_popups[0];
+                          const int n = ::GetMenuItemCount(hChevron);
+                          hChevronItem = n > 0 ? ::GetSubMenu(hChevron, n - 1) : nullptr;
+                          PressKey(VK_ESCAPE);
+                      });
+    RunUntilIdle();
+    ASSERT_EQ(m_pFrame->m_popups.size(), 1u);
+    EXPECT_EQ(hChevronItem, hEdit);
+    EXPECT_FALSE(Bar().IsInMenuMode());
+    Bar().LoadMenu(nullptr);
+    ::DestroyMenu(hMenu);
+}
+
 TEST_F(FrameWndExTest, DisabledImageItemIsASilhouetteInTheTextColours)
 {
     MakeFrame();
@@ -316,6 +501,9 @@ TEST_F(FrameWndExTest, DisabledImageItemIsASilhouetteInTheTextColours)
     for (const Case& c : cases)
     {
         dc.FillSolidRect(0, 0, 40, 20, RGB(255, 255, 255));
+        // The colours a popup leaves after drawing a highlighted item.
+        dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+        dc.SetBkColor(::GetSysColor(COLOR_HIGHLIGHT));
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_MENU;
         dis.itemID = c.nID;
@@ -421,22 +609,27 @@ protected:
     {
         InstallWindowDrawing();
         RegisterSampleResources();
+        RegisterUiResources();
         m_app.m_bMenuImagesEnabled = true;
         m_pFrame = new CMDIFrameWndEx;
         EXPECT_TRUE(m_pFrame->LoadFrame(IDR_SAMPLE, WS_OVERLAPPEDWINDOW));
         m_pFrame->SetWindowPos(nullptr, 20, 20, 640, 400, SWP_NOZORDER);
         m_pFrame->ShowWindow(SW_SHOW);
         RunUntilIdle();
+        m_probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, CRect(0, 0, 1, 1), nullptr,
+                         0);
     }
     ~MDIFrameWndExTest() override
     {
         if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        m_probe.DestroyWindow();
     }
 
     CMDIChildWndEx* AddChild(const char* title)
     {
         auto* pChild = new CMDIChildWndEx;
-        // A class with a small icon, which the window menu shows.
+        // A class with its icon alone, as a frame loaded from a resource
+        // has: the window menu and the menu bar show it as the small one.
         const LPCTSTR cls = "FabMenuBarTestChild";
         WNDCLASSEX wc{};
         if (!::GetClassInfoEx(AfxGetInstanceHandle(), cls, &wc))
@@ -445,7 +638,6 @@ protected:
             wc.lpfnWndProc = ::DefWindowProc;
             wc.hInstance = AfxGetInstanceHandle();
             wc.hIcon = m_icon;
-            wc.hIconSm = m_icon;
             wc.hbrBackground = ::GetSysColorBrush(COLOR_WINDOW);
             wc.lpszClassName = cls;
             ::RegisterClassEx(&wc);
@@ -455,8 +647,10 @@ protected:
         RunUntilIdle();
         return pChild;
     }
+    // The idle pass of the application: the frame (its menu) and its bars.
     void IdleUpdate()
     {
+        m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
         m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         RunUntilIdle();
     }
@@ -466,6 +660,7 @@ protected:
     CWinAppEx m_app{"Fabrikon"};
     HICON m_icon = MakeIcon(RGB(0, 120, 200));
     CMDIFrameWndEx* m_pFrame = nullptr;
+    CProbeWnd m_probe;
 };
 
 TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirCommands)
@@ -526,6 +721,41 @@ TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirComm
     EXPECT_FALSE(::IsWindow(hChild));
 }
 
+TEST_F(MDIFrameWndExTest, CaptionButtonsHaveTheirTipsAndMenuButtonsNone)
+{
+    CMDIChildWndEx* pChild = AddChild("子窗口 Child");
+    pChild->MDIMaximize();
+    IdleUpdate();
+    struct Case
+    {
+        int nButton;
+        INT_PTR nTip;
+    };
+    const Case cases[] = {
+        {0, AFX_IDS_TIP_MINIMIZE}, {1, AFX_IDS_TIP_RESTORE}, {2, AFX_IDS_TIP_CLOSE}};
+    for (const Case& c : cases)
+    {
+        RECT rc;
+        Bar().GetCaptionButton(c.nButton)->GetButtonRect(&rc);
+        TOOLINFO ti{};
+        ti.cbSize = sizeof ti;
+        EXPECT_EQ(
+            Bar().OnToolHitTest(CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2), &ti),
+            c.nTip)
+            << c.nButton;
+        EXPECT_TRUE(ti.uFlags & TTF_TRANSPARENT) << c.nButton;
+        EXPECT_EQ(CRect(ti.rect), CRect(rc)) << c.nButton;
+        EXPECT_EQ(ti.hwnd, Bar().m_hWnd) << c.nButton;
+        CString strTip;
+        EXPECT_TRUE(strTip.LoadString(static_cast<UINT>(c.nTip))) << c.nButton;
+    }
+    CRect rcFile;
+    Bar().GetItemRect(1, &rcFile);
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    EXPECT_EQ(Bar().OnToolHitTest(rcFile.CenterPoint(), &ti), -1);
+}
+
 TEST_F(MDIFrameWndExTest, WindowMenuEndsWithTheWindowListAndShowsChildIcons)
 {
     for (int i = 0; i < 11; ++i)
@@ -576,6 +806,104 @@ TEST_F(MDIFrameWndExTest, ClassicMenuFlipAndPreviewHidesTheBandList)
     UINT nBytes = 0;
     EXPECT_FALSE(m_app.GetProfileBinary("MDIPreview", "FrameWndPlacement", &pData, &nBytes));
     delete[] pData;
+}
+
+TEST_F(MDIFrameWndExTest, ClassicMenuFlipBackTakesTheMaximizedChildOutOfTheMenu)
+{
+    CMDIChildWndEx* pChild = AddChild("子窗口 Child");
+    pChild->MDIMaximize();
+    IdleUpdate();
+    const int nItems = ::GetMenuItemCount(Bar().GetMenu());
+
+    // Classic: the window's own menu, which carries the maximized child's
+    // system menu first and its three buttons last.
+    m_pFrame->DelayUpdateFrameMenu(nullptr);
+    IdleUpdate();
+    const HMENU hMenu = ::GetMenu(m_pFrame->m_hWnd);
+    ASSERT_NE(hMenu, nullptr);
+    const HMENU hChildSys = ::GetSystemMenu(pChild->m_hWnd, FALSE);
+    ASSERT_EQ(::GetSubMenu(hMenu, 0), hChildSys);
+    ASSERT_NE(::GetMenuState(hMenu, SC_CLOSE, MF_BYCOMMAND), 0xFFFFFFFFu);
+    // The child lent its system menu to the frame's menu.
+    pChild->ModifyStyle(WS_SYSMENU, 0);
+
+    // Back to the bar: the window menu goes, without the child's items,
+    // and the child has its system menu again.
+    m_pFrame->DelayUpdateFrameMenu(nullptr);
+    EXPECT_EQ(::GetMenu(m_pFrame->m_hWnd), nullptr);
+    EXPECT_NE(::GetSubMenu(hMenu, 0), hChildSys);
+    for (UINT nID : {SC_MINIMIZE, SC_RESTORE, SC_CLOSE})
+    {
+        EXPECT_EQ(::GetMenuState(hMenu, nID, MF_BYCOMMAND), 0xFFFFFFFFu) << nID;
+    }
+    EXPECT_EQ(::GetMenuItemCount(hMenu), nItems);
+    EXPECT_TRUE(pChild->GetStyle() & WS_SYSMENU);
+    EXPECT_TRUE(::IsMenu(hChildSys));
+    IdleUpdate();
+    EXPECT_EQ(::GetMenu(m_pFrame->m_hWnd), nullptr);
+    EXPECT_EQ(Bar().GetMenu(), hMenu);
+    EXPECT_EQ(Bar().GetMaximizedChild(), pChild->m_hWnd);
+}
+
+TEST_F(MDIFrameWndExTest, WindowListCommandOpensTheWindowListDialog)
+{
+    AddChild("文档 A");
+    AddChild("文档 B");
+    CDialogScript script;
+    int nListed = -1;
+    script.Push(
+        [&](CDialog* pDlg)
+        {
+            auto* pList = dynamic_cast<CWindowListDlg*>(pDlg);
+            ASSERT_NE(pList, nullptr);
+            nListed = pList->m_list.GetItemCount();
+            pDlg->EndDialog(IDOK);
+        });
+    m_pFrame->PostMessage(WM_COMMAND, ID_WINDOW_LIST);
+    RunUntilIdle();
+    EXPECT_EQ(script.GetPendingCount(), 0);
+    EXPECT_EQ(script.GetLast().nTemplateID, static_cast<UINT>(IDD_WINDOWLIST));
+    EXPECT_EQ(nListed, 2);
+}
+
+TEST_F(MDIFrameWndExTest, PrintPreviewTakesTheBandListOutOfTheRebarMenu)
+{
+    CStatic format;
+    ASSERT_TRUE(format.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 22),
+                              &m_pFrame->m_wndReBar.GetReBar(), 0x7201));
+    ASSERT_TRUE(m_pFrame->m_wndReBar.AddBar(&format, nullptr, nullptr, RBBS_GRIPPERALWAYS,
+                                            "格式栏 Format bar"));
+    RunUntilIdle();
+    // The items of the rebar's menu opened over the band; empty when none.
+    auto BandMenu = [&]
+    {
+        std::vector<std::string> items;
+        m_probe.Probe(
+            [&]
+            {
+                if (HMENU hMenu = AfxGetThreadState()->m_hTrackingMenu)
+                    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+                    {
+                        char text[64] = {};
+                        ::GetMenuString(hMenu, static_cast<UINT>(i), text, sizeof text,
+                                        MF_BYPOSITION);
+                        items.emplace_back(text);
+                    }
+                PressKey(VK_ESCAPE);
+            });
+        CRect rc;
+        format.GetWindowRect(&rc);
+        m_pFrame->m_wndReBar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(format.m_hWnd),
+                                         MAKELPARAM(rc.left + 5, rc.top + 5));
+        RunUntilIdle();
+        return items;
+    };
+    EXPECT_EQ(BandMenu(), std::vector<std::string>{"格式栏 Format bar"});
+    CPrintPreviewState state;
+    m_pFrame->OnSetPreviewMode(TRUE, &state);
+    EXPECT_TRUE(BandMenu().empty());
+    m_pFrame->OnSetPreviewMode(FALSE, &state);
+    EXPECT_EQ(BandMenu(), std::vector<std::string>{"格式栏 Format bar"});
 }
 
 } // namespace

@@ -178,6 +178,7 @@ TEST_F(WindowLife, ClassesAndWindowValues)
     wc.lpfnWndProc = DefWindowProc;
     wc.cbWndExtra = 2 * sizeof(LONG_PTR);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(16);
+    wc.hIcon = reinterpret_cast<HICON>(0x51);
     wc.lpszClassName = "ValuesClass";
     ASSERT_NE(RegisterClass(&wc), 0);
     EXPECT_EQ(RegisterClass(&wc), 0); // names are unique
@@ -190,6 +191,11 @@ TEST_F(WindowLife, ClassesAndWindowValues)
     EXPECT_EQ(GetClassName(w, name, sizeof(name)), 5);
     EXPECT_STREQ(name, "Value");
     EXPECT_EQ(GetClassLongPtr(w, GCLP_HBRBACKGROUND), 16u);
+    // Without a small icon of its own the class answers its large one.
+    EXPECT_EQ(GetClassLongPtr(w, GCLP_HICONSM), 0x51u);
+    SetClassLongPtr(w, GCLP_HICONSM, 0x52);
+    EXPECT_EQ(GetClassLongPtr(w, GCLP_HICONSM), 0x52u);
+    EXPECT_EQ(GetClassLongPtr(w, GCLP_HICON), 0x51u);
     EXPECT_EQ(GetDlgCtrlID(w), 42);
     EXPECT_EQ(GetDlgItem(top, 42), w);
     SetWindowLongPtr(w, sizeof(LONG_PTR), 1234);

@@ -1,0 +1,756 @@
+// The database grid's list commands on a fresh account of each provider:
+// the find filter, the find worker and the Find dialog, deleting the
+// selected records with their detail lines, the filter dialog, opening a
+// record's editor by its three routes, and Show Image.
+#include "GridTest.h"
+
+#include "common/app/DBWinApp.h"
+#include "grid/CodeNameDataInputDialog.h"
+#include "grid/DLDBGrid.h"
+#include "grid/FilterDlg.h"
+#include "grid/GridClasses.h"
+#include "platform/base/WaitCursor.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "platform/win/dlg/FindReplaceDialog.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/docview/View.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "platform/win/res/Menu.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "ui/UiClasses.h"
+#include "ui/controls/DLImgCtrl.h"
+#include "ui/controls/tests/PictureFieldFiles.h"
+#include "ui/frames/MultiViewFrame.h"
+#include "ui/frames/ViewHooks.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// A parent that counts message 11024 (a find's result, a located record).
+class CFoundParent : public CGridParentWnd
+{
+public:
+    int m_nFound = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_GRID_FOUND) ++m_nFound;
+        return CGridParentWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A record list standing in for the list views: it logs the deletes it is
+// asked for and can refuse one key.
+class CListOwner : public CFoundParent, public IGridListOwner
+{
+public:
+    std::vector<std::string> m_log;
+    CString m_strRefuse;
+
+    BOOL DeleteRecord(int nRow, const CString& strTable, const CString& strKeyField,
+                      const CString& strKey) override
+    {
+        m_log.push_back("delete:" + strKey.str());
+        if (strKey == m_strRefuse) return FALSE;
+        return IGridListOwner::DeleteRecord(nRow, strTable, strKeyField, strKey);
+    }
+    BOOL DeleteRelated(int, const CString&, const CString&, const CString& strKey) override
+    {
+        m_log.push_back("related:" + strKey.str());
+        return TRUE;
+    }
+};
+
+// A lookup combo's drop-down window standing in: it gives its combo.
+class CDropDownOwner : public CFoundParent, public IGridLinkComboOwner
+{
+public:
+    CWnd m_combo;
+    CWnd* GetLinkCombo() override { return &m_combo; }
+};
+
+// A find whose first run waits until it is told to stop.
+class CSlowFindGrid : public CDLDBGrid
+{
+public:
+    std::atomic<int> m_nRuns{0};
+    std::atomic<bool> m_bWaiting{false};
+
+protected:
+    int DoFind() override
+    {
+        if (m_nRuns++ == 0)
+        {
+            m_bWaiting = true;
+            for (;;)
+            {
+                {
+                    std::lock_guard<std::mutex> lock(FindLock);
+                    if (StopFlag) break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        const int nResult = CDLDBGrid::DoFind();
+        ++m_nDone;
+        return nResult;
+    }
+
+public:
+    std::atomic<int> m_nDone{0};
+};
+
+// The main window: it records the form pages it is asked to open.
+class CRecordingFrame : public CMultiViewFrame
+{
+public:
+    std::vector<std::string> m_formRequests; // "title|key" or "title|<new>"
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MAINFRAME_NOTIFY)
+            m_formRequests.push_back(
+                std::string(reinterpret_cast<LPCTSTR>(wParam)) + "|" +
+                (lParam ? std::string(reinterpret_cast<LPCTSTR>(lParam)) : "<new>"));
+        return CMultiViewFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+class CCommandTestDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CCommandTestDoc)
+};
+IMPLEMENT_DYNCREATE(CCommandTestDoc, CDocument)
+
+class CBackView : public CView
+{
+    DECLARE_DYNCREATE(CBackView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CBackView, CView)
+
+// An editor view standing in: it keeps what it was opened with.
+class CEditorView : public CView, public IDataEntryView
+{
+    DECLARE_DYNCREATE(CEditorView)
+public:
+    void OnDraw(CDC*) override {}
+    void OnOpenTitle(const CString&) override {}
+    void SetCode(LPCTSTR pszCode, BOOL) override { m_strCode = pszCode; }
+    void SetAddNewMode(BOOL bOn) override { m_bAddNew = bOn; }
+    void ShowRecord() override {}
+    void SetListView(CView*) override {}
+    void SetLinkCombo(CWnd* pCombo) override { m_pCombo = pCombo; }
+    CString m_strCode;
+    BOOL m_bAddNew = FALSE;
+    CWnd* m_pCombo = nullptr;
+};
+IMPLEMENT_DYNCREATE(CEditorView, CView)
+
+class DBGridCommandTest : public BusinessTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallWindowDrawing();
+        RegisterUiClasses();
+        RegisterGridClasses();
+        BusinessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_app.WriteProfileString("DLDBGrids", nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_pGrid && m_pGrid->m_hWnd) m_pGrid->DestroyWindow();
+        m_pGrid.reset();
+        for (auto& p : m_parents)
+            if (p->m_hWnd) p->DestroyWindow();
+        m_parents.clear();
+        m_app.m_pMainWnd = nullptr;
+        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        RunUntilIdle();
+        BusinessTest::TearDown();
+    }
+
+    // A parent window of the grid, kept until the test's end.
+    template <typename Parent> Parent& NewParent()
+    {
+        auto pParent = std::make_unique<Parent>();
+        pParent->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "parent", WS_POPUP | WS_VISIBLE, 0, 0,
+                          760, 420, nullptr, nullptr);
+        Parent& parent = *pParent;
+        m_parents.push_back(std::move(pParent));
+        return parent;
+    }
+
+    // A read-only list grid over Mate: Code (key), Name, Price (money) and
+    // the hidden Unit, ordered by code.
+    template <typename Grid = CDLDBGrid> Grid& MakeMateGrid(CWnd& parent)
+    {
+        auto pGrid = std::make_unique<Grid>();
+        Grid& g = *pGrid;
+        m_pGrid = std::move(pGrid);
+        EXPECT_TRUE(g.Create(CRect(10, 10, 740, 10 + 24 + 10 * 24), &parent, 100, "Materials"));
+        AddMateColumns(g);
+        g.SQLText = "SELECT * FROM Mate";
+        g.TableName = "Mate";
+        g.OrderBy = "Code";
+        g.SetReadOnly(TRUE);
+        return g;
+    }
+    static void AddMateColumns(CDLDBGrid& g)
+    {
+        g.AddField("Code", "Code", GridFieldString, 80, 0, "Mate.Code", 0, 0, 0, nullptr, "Mate");
+        g.AddField("Name", "Name", GridFieldString, 140, 0, "Mate.Name", 0, 0, 0, nullptr, "Mate");
+        g.AddField("Price", "Price", GridFieldMoney, 80, 1, "Mate.Price", 0, 0, 0, nullptr, "Mate");
+        g.AddField("Unit", "Unit", GridFieldString, 60, 0, "Mate.Unit", 1, 0, 0, nullptr, "Mate");
+        g.AddField("Photo", "Photo", GridFieldImage, 60, 0, "Mate.Photo", 0, 0, 0, nullptr, "Mate");
+        g.AddKeyField(0);
+    }
+
+    // A list grid over the sale orders: Code (key), Checked.
+    CDLDBGrid& MakeSaleGrid(CWnd& parent)
+    {
+        m_pGrid = std::make_unique<CDLDBGrid>();
+        CDLDBGrid& g = *m_pGrid;
+        EXPECT_TRUE(g.Create(CRect(10, 10, 740, 10 + 24 + 10 * 24), &parent, 100, "Sales"));
+        g.AddField("Code", "Code", GridFieldString, 80, 0, "Sale.Code", 0, 0, 0, nullptr, "Sale");
+        g.AddField("Checked", "State", GridField3State, 80, 0, "Sale.Checked", 0, 0, 0, nullptr,
+                   "Sale");
+        g.AddKeyField(0);
+        g.SQLText = "SELECT * FROM Sale";
+        g.TableName = "Sale";
+        g.OrderBy = "Code";
+        g.SetReadOnly(TRUE);
+        return g;
+    }
+
+    void Materials()
+    {
+        Build()
+            .Mate("B01", {.name = "Bolt M6", .price = 12})
+            .Mate("B02", {.name = "Bolt M8", .price = 3})
+            .Mate("N01", {.name = "Nut M6", .price = 5})
+            .Mate("W01", {.name = "Washer", .price = 12});
+    }
+
+    // Runs the message loop until the grid's find has reported.
+    static void WaitForFind(CDLDBGrid& g)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (g.IsFinding() && std::chrono::steady_clock::now() < deadline)
+        {
+            RunUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        RunUntilIdle();
+        EXPECT_FALSE(g.IsFinding());
+    }
+
+    std::vector<std::string> Codes(CDLDBGrid& g)
+    {
+        std::vector<std::string> codes;
+        for (int r = 0; r < g.GetRowCount(); ++r)
+            if (g.GetRowState(r) != GridRowDeleted) codes.push_back(g.GetCellText(r, 0).str());
+        return codes;
+    }
+
+    // The main window with its back view, as the program makes it.
+    CRecordingFrame& MakeFrame()
+    {
+        m_pFrame = new CRecordingFrame;
+        EXPECT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     CRect(0, 0, 800, 600)));
+        m_app.m_pMainWnd = m_pFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CBackView);
+        context.m_pCurrentDoc = new CCommandTestDoc;
+        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
+        m_pFrame->SetActiveView(pBack);
+        m_pFrame->SetBackView(pBack);
+        RunUntilIdle();
+        return *m_pFrame;
+    }
+
+    HeadlessHost m_host{SIZE{1024, 768}};
+    std::vector<std::unique_ptr<CWnd>> m_parents;
+    std::unique_ptr<CDLDBGrid> m_pGrid;
+    CRecordingFrame* m_pFrame = nullptr;
+    CDialogScript m_dialogs;
+};
+
+// ---------------------------------------------------------- find filter
+
+TEST(DBGridFindFilter, OneConditionPerVisibleTextOrNumericColumn)
+{
+    CDLDBGrid g;
+    g.AddField("Name", "Name", GridFieldString, 80, 0, "", 0, 0, 0, nullptr, "");
+    g.AddField("Amount", "Amount", GridFieldMoney, 80, 0, "", 0, 0, 0, nullptr, "");
+    g.AddField("Secret", "Secret", GridFieldString, 80, 0, "", 1, 0, 0, nullptr, "");
+    g.AddField("Day", "Day", GridFieldDate, 80, 0, "", 0, 0, 0, nullptr, "");
+    struct Case
+    {
+        const char* text;
+        const char* filter;
+    } cases[] = {
+        {"", ""},
+        {"ab", "((Name Like '%ab%'))"},
+        {"12", "((Name Like '%12%') OR (Amount=12))"},
+        // A quote is doubled so the filter stays one literal.
+        {"O'Neil", "((Name Like '%O''Neil%'))"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(g.BuildFindFilter(c.text), c.filter) << c.text;
+
+    // No qualifying column: "()", which the recordset refuses.
+    CDLDBGrid dates;
+    dates.AddField("Day", "Day", GridFieldDate, 80, 0, "", 0, 0, 0, nullptr, "");
+    EXPECT_STREQ(dates.BuildFindFilter("ab"), "()");
+}
+
+// ---------------------------------------------------------- find worker
+
+TEST_P(DBGridCommandTest, FindNarrowsTheRecordsetAndReportsOnceOnlyWhenSomethingIsFound)
+{
+    Materials();
+    auto& parent = NewParent<CFoundParent>();
+    CDLDBGrid& g = MakeMateGrid(parent);
+    g.Requery();
+    ASSERT_EQ(g.RecordCount, 4);
+
+    // "12": the names holding it or the price equal to it.
+    g.SetFindParams("12");
+    g.StartFind();
+    WaitForFind(g);
+    EXPECT_EQ(parent.m_nFound, 1);
+    EXPECT_EQ(g.FindFailed, 0);
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"B01", "W01"}));
+    EXPECT_EQ(g.GetCurRow(), 0);
+    EXPECT_EQ(g.GetCurCol(), 0);
+    EXPECT_EQ(AfxGetWaitCursorCount(), 0);
+
+    // A quote in the text is searched for, not an error.
+    g.SetFindParams("O'Neil");
+    g.StartFind();
+    WaitForFind(g);
+    EXPECT_EQ(parent.m_nFound, 1);
+    EXPECT_TRUE(Codes(g).empty());
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    // The empty text shows all records again.
+    g.SetFindParams("");
+    g.StartFind();
+    WaitForFind(g);
+    EXPECT_EQ(parent.m_nFound, 2);
+    EXPECT_EQ(Codes(g).size(), 4u);
+}
+
+TEST_P(DBGridCommandTest, AFilterTheRecordsetRefusesIsShownAndReported)
+{
+    Materials();
+    auto& parent = NewParent<CFoundParent>();
+    CDLDBGrid& g = MakeMateGrid(parent);
+    g.Requery();
+    // Without a text or numeric column the filter is "()".
+    g.RemoveAllFields();
+    g.AddField("Photo", "Photo", GridFieldImage, 60, 0, "", 0, 0, 0, nullptr, "Mate");
+    g.SetFindParams("ab");
+    g.StartFind();
+    WaitForFind(g);
+    EXPECT_EQ(g.FindFailed, 1);
+    EXPECT_EQ(parent.m_nFound, 1);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Filter: ()"), std::string::npos) << boxes[0];
+}
+
+TEST_P(DBGridCommandTest, ASecondFindStopsTheFirstWhoseResultIsDropped)
+{
+    Materials();
+    auto& parent = NewParent<CFoundParent>();
+    auto& g = MakeMateGrid<CSlowFindGrid>(parent);
+    g.Requery();
+
+    g.SetFindParams("Washer");
+    g.StartFind();
+    while (!g.m_bWaiting)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g.SetFindParams("Bolt");
+    g.StartFind();
+    WaitForFind(g);
+    EXPECT_EQ(g.m_nRuns, 2);
+    EXPECT_EQ(parent.m_nFound, 1);
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"B01", "B02"}));
+
+    // A find that ended but whose result has not arrived yet is dropped
+    // as well when the next one starts.
+    g.SetFindParams("Washer");
+    const int nDone = g.m_nDone;
+    g.StartFind();
+    while (g.m_nDone == nDone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g.SetFindParams("Nut");
+    g.StartFind();
+    WaitForFind(g);
+    EXPECT_EQ(parent.m_nFound, 2);
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"N01"}));
+
+    // Scrolling while a find runs stops it too; nothing is reported.
+    g.m_nRuns = 0;
+    g.m_bWaiting = false;
+    g.SetFindParams("Nut");
+    g.StartFind();
+    while (!g.m_bWaiting)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g.Requery();
+    EXPECT_FALSE(g.IsFinding());
+    RunUntilIdle();
+    EXPECT_EQ(parent.m_nFound, 2);
+    EXPECT_EQ(Codes(g).size(), 4u);
+}
+
+// ---------------------------------------------------------- Find dialog
+
+TEST_P(DBGridCommandTest, FindNextBeforeFindOpensTheOneFindDialog)
+{
+    Materials();
+    auto& parent = NewParent<CFoundParent>();
+    CDLDBGrid& g = MakeMateGrid(parent);
+    g.Requery();
+
+    g.OnFindNext();
+    CFindReplaceDialog* pDlg = m_app.GetFindDialog();
+    ASSERT_NE(pDlg, nullptr);
+    EXPECT_TRUE(pDlg->IsWindowVisible());
+    CString strCaption;
+    pDlg->GetWindowText(strCaption);
+    EXPECT_STREQ(strCaption, "Find");
+    EXPECT_FALSE(g.IsFinding());
+    EXPECT_EQ(parent.m_nFound, 0);
+
+    // Find Next in the dialog finds in the grid that made it.
+    pDlg->SetDlgItemText(IDC_FINDWHAT, "Nut");
+    pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+    WaitForFind(g);
+    EXPECT_EQ(parent.m_nFound, 1);
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"N01"}));
+    EXPECT_FALSE(pDlg->IsWindowVisible());
+
+    // A second Find shows the same dialog; the grid's Find Next finds
+    // again with the dialog's text.
+    g.ClearFilter();
+    g.OnFind();
+    EXPECT_EQ(m_app.GetFindDialog(), pDlg);
+    EXPECT_TRUE(pDlg->IsWindowVisible());
+    g.OnFindNext();
+    WaitForFind(g);
+    EXPECT_EQ(parent.m_nFound, 2);
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"N01"}));
+
+    // The dialog goes with the grid that made it, and the program forgets it.
+    g.DestroyWindow();
+    RunUntilIdle();
+    EXPECT_EQ(m_app.GetFindDialog(), nullptr);
+}
+
+// ---------------------------------------------------------------- delete
+
+TEST_P(DBGridCommandTest, DeleteSkipsCheckedPagesAndDeletesTheOthersWithTheirLines)
+{
+    Build()
+        .Mate("M1")
+        .SaleOrder("S1")
+        .SaleOrder("S2", {.checked = 1})
+        .SaleOrder("S3")
+        .SaleOrder("S'4")
+        .SaleLine("S1", "M1", 1)
+        .SaleLine("S2", "M1", 1)
+        .SaleLine("S3", "M1", 1)
+        .SaleLine("S'4", "M1", 1);
+    auto& list = NewParent<CListOwner>();
+    CDLDBGrid& g = MakeSaleGrid(list);
+    g.Requery();
+    ASSERT_EQ(Codes(g), (std::vector<std::string>{"S'4", "S1", "S2", "S3"}));
+    for (int r = 0; r < 4; ++r)
+        g.SelectRow(r, TRUE);
+    m_boxes.PushAnswer(IDYES);
+    g.DeleteSelectedRecords();
+
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
+                                                     "Page S2 is be CHECKED, can't delete it!"}));
+    EXPECT_EQ(list.m_log, (std::vector<std::string>{"delete:S'4", "related:S'4", "delete:S1",
+                                                    "related:S1", "delete:S3", "related:S3"}));
+    EXPECT_EQ(Column("SELECT Code FROM Sale ORDER BY Code"), (std::vector<std::string>{"S2"}));
+    EXPECT_EQ(Column("SELECT SaleCode FROM SaleDtl"), (std::vector<std::string>{"S2"}));
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"S2"}));
+}
+
+TEST_P(DBGridCommandTest, DeleteOfARecordWithoutDetailTableStillDeletesWhatBelongsToIt)
+{
+    Materials();
+    auto& list = NewParent<CListOwner>();
+    CDLDBGrid& g = MakeMateGrid(list);
+    g.Requery();
+    g.SelectRow(0, TRUE);
+    g.SelectRow(1, TRUE);
+    g.SelectRow(2, TRUE);
+    // The list refuses the second: the whole delete stops there.
+    list.m_strRefuse = "B02";
+    m_boxes.PushAnswer(IDYES);
+    g.DeleteSelectedRecords();
+    EXPECT_EQ(list.m_log, (std::vector<std::string>{"delete:B01", "related:B01", "delete:B02"}));
+    EXPECT_EQ(Count("Mate"), 3);
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"B02", "N01", "W01"}));
+    TakeBoxes();
+
+    // No: nothing is deleted. No row: the message, nothing asked.
+    g.SelectRow(0, TRUE);
+    m_boxes.PushAnswer(IDNO);
+    g.DeleteSelectedRecords();
+    EXPECT_EQ(Count("Mate"), 3);
+    g.ClearSelection();
+    g.SetCurRow(-1);
+    g.DeleteSelectedRecords();
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
+                                                     "You must select a row!"}));
+
+    // A table name that is no plain name never reaches a statement.
+    g.TableName = "Mate; DELETE FROM Mate";
+    g.SelectRow(0, TRUE);
+    g.DeleteSelectedRecords();
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"The table name or the key field name is not valid!"}));
+    EXPECT_EQ(Count("Mate"), 3);
+}
+
+// ---------------------------------------------------------------- filter
+
+TEST_P(DBGridCommandTest, FilterTakesTheDialogsConditionAndUnfilterClearsIt)
+{
+    Materials();
+    auto& parent = NewParent<CFoundParent>();
+    CDLDBGrid& g = MakeMateGrid(parent);
+    g.Requery();
+
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            auto* pFilter = dynamic_cast<CFilterDlg*>(pDlg);
+            ASSERT_NE(pFilter, nullptr);
+            pFilter->SetConditionText("Mate.Price=12");
+            pDlg->EndDialog(IDOK);
+        });
+    g.OnFilter();
+    EXPECT_STREQ(g.FilterText, "Mate.Price=12");
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"B01", "W01"}));
+
+    // Cancel keeps the filter.
+    m_dialogs.PushCommand(IDCANCEL);
+    g.OnFilter();
+    EXPECT_STREQ(g.FilterText, "Mate.Price=12");
+
+    g.ClearFilter();
+    EXPECT_TRUE(g.FilterText.IsEmpty());
+    EXPECT_EQ(Codes(g).size(), 4u);
+    EXPECT_EQ(CWnd::GetFocus(), &g);
+}
+
+// ------------------------------------------------------------- editors
+
+TEST_P(DBGridCommandTest, EditWithoutARowShowsTheMessageAndOpensNothing)
+{
+    Materials();
+    CRecordingFrame& frame = MakeFrame();
+    auto& parent = NewParent<CFoundParent>();
+    CDLDBGrid& g = MakeMateGrid(parent);
+    g.EditorClass = RUNTIME_CLASS(CEditorView);
+    g.Requery();
+    g.SetCurRow(-1);
+    g.OnEditRecord();
+    g.OnViewRecord();
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"You must select a row!", "You must select a row!"}));
+    EXPECT_EQ(frame.GetEntryCount(), 0);
+
+    // With a row: the editor of the row's record, remembered by the grid.
+    g.SetCurCell(1, 1);
+    g.OnEditRecord();
+    auto* pEditor = dynamic_cast<CEditorView*>(frame.GetActiveView());
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_STREQ(pEditor->m_strCode, "B02");
+    EXPECT_EQ(g.GetRememberedViewCount(), 1);
+}
+
+TEST_P(DBGridCommandTest, NewOpensTheEditorViewTheFormPageOrTheCodeNameDialog)
+{
+    CRecordingFrame& frame = MakeFrame();
+
+    // A grid in a lookup combo's drop-down passes its combo to the editor.
+    auto& dropDown = NewParent<CDropDownOwner>();
+    CDLDBGrid& g = MakeMateGrid(dropDown);
+    g.EditorClass = RUNTIME_CLASS(CEditorView);
+    g.OnNewRecord();
+    auto* pEditor = dynamic_cast<CEditorView*>(frame.GetActiveView());
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_TRUE(pEditor->m_bAddNew);
+    EXPECT_EQ(pEditor->m_pCombo, &dropDown.m_combo);
+
+    // A data-input form: the main window is asked to open its page.
+    g.EditorClass = nullptr;
+    g.DataInputDlg = "Visit report";
+    g.OnNewRecord();
+    g.EditRecord("B'1");
+    EXPECT_EQ(frame.m_formRequests,
+              (std::vector<std::string>{"Visit report|<new>", "Visit report|B'1"}));
+
+    // Neither: the code/name dialog over the table, then the rows again.
+    m_pGrid->DestroyWindow();
+    auto& parent = NewParent<CFoundParent>();
+    m_pGrid = std::make_unique<CDLDBGrid>();
+    CDLDBGrid& types = *m_pGrid;
+    ASSERT_TRUE(types.Create(CRect(10, 10, 400, 200), &parent, 100, "Material types"));
+    types.AddField("Code", "Code", GridFieldString, 80, 0, "", 0, 0, 0, nullptr, "MateType");
+    types.AddField("Name", "Name", GridFieldString, 80, 0, "", 0, 0, 0, nullptr, "MateType");
+    types.AddKeyField(0);
+    types.SQLText = "SELECT * FROM MateType";
+    types.TableName = "MateType";
+    types.Requery();
+    const long nBefore = Count("MateType");
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            auto* pCodeName = dynamic_cast<CCodeNameDataInputDialog*>(pDlg);
+            ASSERT_NE(pCodeName, nullptr);
+            EXPECT_STREQ(pCodeName->GetTableName(), "MateType");
+            EXPECT_TRUE(pCodeName->GetAddMode());
+            pDlg->SetDlgItemText(CCodeNameDataInputDialog::kCodeEditId, "T'9");
+            pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Tools");
+            pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    types.OnNewRecord();
+    EXPECT_EQ(m_dialogs.GetLast().strCaption, CString("Material types"));
+    EXPECT_EQ(Count("MateType"), nBefore + 1);
+    EXPECT_EQ(Text("SELECT Name FROM MateType WHERE Code='T''9'"), "Tools");
+    EXPECT_EQ(types.RecordCount, nBefore + 1);
+
+    // Edit through the dialog: on the key, only with a main window.
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            auto* pCodeName = dynamic_cast<CCodeNameDataInputDialog*>(pDlg);
+            ASSERT_NE(pCodeName, nullptr);
+            EXPECT_FALSE(pCodeName->GetAddMode());
+            EXPECT_STREQ(pCodeName->GetKeyValue(), "T'9");
+            pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Hand tools");
+            pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    types.EditRecord("T'9");
+    EXPECT_EQ(Text("SELECT Name FROM MateType WHERE Code='T''9'"), "Hand tools");
+    m_app.m_pMainWnd = nullptr;
+    types.EditRecord("T'9");
+    EXPECT_EQ(m_dialogs.GetPendingCount(), 0);
+    EXPECT_EQ(m_dialogs.GetLog().size(), 2u);
+}
+
+// ------------------------------------------------------------ Show Image
+
+TEST_P(DBGridCommandTest, ShowImageLoadsThePictureOfTheRowsKey)
+{
+    Build().Mate("O'Brien").Mate("P2");
+    Build().Row("UPDATE Mate SET Photo=? WHERE Code='O''Brien'",
+                {_variant_t::FromBytes(kSplitPng.data(), kSplitPng.size())});
+    auto& parent = NewParent<CFoundParent>();
+    CDLDBGrid& g = MakeMateGrid(parent);
+    g.Requery();
+    g.SetCurCell(0, 0);
+    g.OnShowImage();
+    auto* pImage = dynamic_cast<CDLImgCtrl*>(g.ImageWnd.get());
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_NE(pImage->GetPicture(), nullptr);
+    EXPECT_TRUE(pImage->GetPicture()->IsLoaded());
+    CRect rc;
+    pImage->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(40, 20));
+    EXPECT_TRUE(pImage->IsWindowVisible());
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    // A row without a picture: a new window of 100 by 100.
+    g.SetCurCell(1, 0);
+    g.OnShowImage();
+    ASSERT_NE(g.ImageWnd.get(), nullptr);
+    EXPECT_NE(g.ImageWnd.get(), pImage);
+    g.ImageWnd->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(100, 100));
+}
+
+TEST_P(DBGridCommandTest, ContextMenuOffersShowImageAndSqlAndTransferGoesToTheParent)
+{
+    auto& parent = NewParent<CFoundParent>();
+    CDLDBGrid& g = MakeMateGrid(parent);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    g.OnBuildContextMenu(&menu);
+    const int n = menu.GetMenuItemCount();
+    ASSERT_GE(n, 3);
+    CString str;
+    EXPECT_EQ(menu.GetMenuItemID(n - 3), 0u); // the separator
+    EXPECT_EQ(menu.GetMenuItemID(n - 2), ID_GRID_SHOW_IMAGE);
+    menu.GetMenuString(n - 2, str, MF_BYPOSITION);
+    EXPECT_STREQ(str, "Show Image");
+    EXPECT_EQ(menu.GetMenuItemID(n - 1), ID_GRID_COPY_SQL);
+    menu.GetMenuString(n - 1, str, MF_BYPOSITION);
+    EXPECT_STREQ(str, "SQL");
+
+    g.SendMessage(WM_COMMAND, ID_LIST_TRANSFER, 0);
+    EXPECT_EQ(parent.m_commands, (std::vector<UINT>{ID_LIST_TRANSFER}));
+}
+
+// The two dialogs of the list commands, drawn: labels, fields and buttons
+// inside the dialog, Chinese and English legible.
+TEST_F(GridTest, CodeNameAndFilterDialogsAsPictures)
+{
+    InstallWindowDrawing();
+    CDialogScript script;
+    std::string strSaved;
+    const auto picture = [&strSaved](const char* pszName)
+    {
+        return [&strSaved, pszName](CDialog* pDlg)
+        {
+            RunUntilIdle();
+            const std::string path = ::testing::TempDir() + pszName;
+            EXPECT_TRUE(SaveWindowImage(pDlg->m_hWnd, path.c_str()));
+            CRect rcDlg, rcCancel;
+            pDlg->GetClientRect(&rcDlg);
+            pDlg->GetDlgItem(IDCANCEL)->GetWindowRect(&rcCancel);
+            pDlg->ScreenToClient(&rcCancel);
+            EXPECT_LE(rcCancel.right, rcDlg.right);
+            EXPECT_LE(rcCancel.bottom, rcDlg.bottom);
+            strSaved += path + " ";
+            pDlg->EndDialog(IDCANCEL);
+        };
+    };
+    script.Push(picture("codename-dialog.png"));
+    CCodeNameDataInputDialog dlg("MateType", "物料类别 Material types", 0, "", "Code", TRUE, "",
+                                 "Name", 4);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+
+    CDLDBGrid grid;
+    grid.FilterText = "Mate.Price=12 and Mate.Name like '螺栓%'";
+    script.Push(picture("filter-dialog.png"));
+    CFilterDlg filter(&grid);
+    EXPECT_EQ(filter.DoModal(), IDCANCEL);
+    std::printf("dialog pictures: %s\n", strSaved.c_str());
+}
+
+FAB_BUSINESS_PROVIDERS(DBGridCommandTest);
+
+} // namespace
