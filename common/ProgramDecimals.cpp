@@ -6,12 +6,12 @@ int g_nPriceDot = 2;
 int g_nQtyDot = 2;
 } // namespace
 
-int GetPriceDot()
+int GetProgramPriceDot()
 {
     return g_nPriceDot;
 }
 
-int GetQtyDot()
+int GetProgramQtyDot()
 {
     return g_nQtyDot;
 }

@@ -6,6 +6,6 @@
 #pragma once
 
 // 2 and 2 (the settings row's defaults) until an account was opened.
-int GetPriceDot();
-int GetQtyDot();
+int GetProgramPriceDot();
+int GetProgramQtyDot();
 void SetProgramDecimals(int nPriceDot, int nQtyDot);

@@ -203,8 +203,8 @@ TEST_F(AccountCommandsTest, OpenLogsInAndBringsTheWindowIntoLine)
     EXPECT_EQ(m_app.GetDBName(), path.c_str());
     EXPECT_EQ(m_app.GetUserCode(), "Admin");
     EXPECT_EQ(m_app.GetServerPass(), "");
-    EXPECT_EQ(GetPriceDot(), 3);
-    EXPECT_EQ(GetQtyDot(), 1);
+    EXPECT_EQ(GetProgramPriceDot(), 3);
+    EXPECT_EQ(GetProgramQtyDot(), 1);
     EXPECT_EQ(m_pFrame->TakeCalls(),
               (std::vector<std::string>{"Started 1", "Reminders", "ViewTabs", "Net Open DB " + path,
                                         "Menu open"}));

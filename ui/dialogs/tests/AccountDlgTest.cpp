@@ -160,8 +160,8 @@ TEST_F(AccountDlgTest, ProposalsAndTheModeSetUp)
     };
     const Case cases[] = {
         {CAccountDlg::kOpen, 437, "eng", "Open Account", "Account01", true},
-        {CAccountDlg::kOpen, 936, "chs", "打开帐套", "帐套01", true},
-        {CAccountDlg::kCreate, 936, "chs", "新建帐套", "Account01", false},
+        {CAccountDlg::kOpen, 936, "chs", "打开账套", "账套01", true},
+        {CAccountDlg::kCreate, 936, "chs", "新建账套", "Account01", false},
         {CAccountDlg::kDelete, 437, "eng", "Delete Account", "Account01", true},
         {CAccountDlg::kSelectSource, 437, "eng", "Select Source Account", "Account01", true},
     };
