@@ -55,7 +55,6 @@ int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (!m_pListGrid->Create(CRect(0, 0, 10, 10), this, IDC_TREELIST_GRID, nullptr,
                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP))
             return -1;
-        if (m_bRequery) m_pListGrid->Requery();
     }
     const struct
     {
@@ -79,6 +78,8 @@ int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     CRect rc;
     GetClientRect(&rc);
     LayoutParts(rc.Width(), rc.Height());
+    // The list fills the page it has once it is placed.
+    if (m_pListGrid && m_bRequery) m_pListGrid->Requery();
     return 0;
 }
 
