@@ -23,7 +23,7 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr int kButtonHeight = 24;
-constexpr int kButtonWidth = 60;
+constexpr int kButtonWidth = 72;
 constexpr int kTreeWidth = 150;
 } // namespace
 

@@ -355,11 +355,12 @@ CDLTreeListWnd* CInOutCombo::CreateDropDown()
 int CInOutCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CDLLookupCombo::OnCreate(lpCreateStruct) == -1) return -1;
-    // The condition starts with the word typecode, so the lookups of
-    // SetCode honour it at once; the list shows it from its next query.
+    // The list shows the pages of the types from its next query. The
+    // field is named with its table: the list's query also reads Mate,
+    // which has a TypeCode too, and a bare name fails there as ambiguous.
     if (CDLDBGrid* pGrid = GetListGrid())
     {
-        pGrid->TypeCondition = TypeCodeCondition("TypeCode='%d'");
+        pGrid->TypeCondition = TypeCodeCondition("InOut.TypeCode='%d'");
         pGrid->FillPage();
     }
     return 0;

@@ -55,7 +55,8 @@ public:
     CDLTreeListWnd* CreateDropDown() override;
 };
 
-// Checked stock pages of the type codes its owner adds before creation.
+// Checked stock pages of the type codes its owner adds before creation;
+// the lookup finds a page of any type.
 class CInOutCombo : public CDLLookupCombo
 {
     DECLARE_SERIAL(CInOutCombo)
