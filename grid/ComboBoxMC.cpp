@@ -141,8 +141,8 @@ void CComboBoxMC::Refill()
             const CString strKey = GetFieldString(pSet, strKeyField);
             CString strItem;
             strItem.Format(" %-s ", strDisplay.GetString());
-            const LRESULT nIndex = SendMessage(CB_ADDSTRING, 0,
-                                               reinterpret_cast<LPARAM>(strItem.GetString()));
+            const LRESULT nIndex =
+                SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(strItem.GetString()));
             if (nIndex >= 0)
                 SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(n));
             m_keys.SetSize(n + 1);
@@ -187,7 +187,8 @@ void CComboBoxMC::SetCode(const CString& strCode)
         const int nCount = static_cast<int>(SendMessage(CB_GETCOUNT));
         for (int i = 0; i < nCount; ++i)
         {
-            const auto nData = static_cast<int>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(i)));
+            const auto nData =
+                static_cast<int>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(i)));
             if (nData < 0) continue;
             if (std::strcmp(GetRowKey(nData).GetString(), m_strCode.GetString()) == 0)
             {
@@ -334,7 +335,8 @@ void CComboBoxMC::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const auto nItem = static_cast<int>(lpDrawItemStruct->itemID);
     if (lpDrawItemStruct->itemID != static_cast<UINT>(-1) && m_hWnd)
     {
-        const auto nLen = static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nItem)));
+        const auto nLen =
+            static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nItem)));
         if (nLen > 0)
         {
             char* psz = strText.GetBuffer(nLen + 1);
@@ -367,9 +369,8 @@ std::unique_ptr<CCodeNameDataInputDialog> MakeDialog(LPCTSTR lpszTable, const CS
                                                      int nCodeType, const CString& strCodeCaption,
                                                      BOOL bHasName)
 {
-    return std::make_unique<CCodeNameDataInputDialog>(lpszTable, strCaption, nCodeType,
-                                                      strCodeCaption, "Code", bHasName, "",
-                                                      "Name", 4);
+    return std::make_unique<CCodeNameDataInputDialog>(
+        lpszTable, strCaption, nCodeType, strCodeCaption, "Code", bHasName, "", "Name", 4);
 }
 } // namespace
 

@@ -65,7 +65,8 @@ void CLookupComboEdit::OnKillFocus(CWnd* pNewWnd)
 {
     CPrintEdit::OnKillFocus(pNewWnd);
     if (CWnd* pCombo = GetParent())
-        pCombo->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(pNewWnd ? pNewWnd->m_hWnd : nullptr));
+        pCombo->SendMessage(WM_KILLFOCUS,
+                            reinterpret_cast<WPARAM>(pNewWnd ? pNewWnd->m_hWnd : nullptr));
 }
 
 // ------------------------------------------------------------ construction
@@ -497,10 +498,10 @@ BOOL CDLLookupCombo::PreTranslateMessage(MSG* pMsg)
     {
         if (!m_pEdit || !m_pEdit->m_hWnd) break;
         const CPoint ptCaret = CWnd::GetCaretPos();
-        const int nIndex = LOWORD(
-            m_pEdit->SendMessage(EM_CHARFROMPOS, 0, MAKELPARAM(ptCaret.x, ptCaret.y)));
-        const bool bAtEdge = pMsg->wParam == VK_LEFT ? nIndex == 0
-                                                     : nIndex >= m_pEdit->GetWindowTextLength();
+        const int nIndex =
+            LOWORD(m_pEdit->SendMessage(EM_CHARFROMPOS, 0, MAKELPARAM(ptCaret.x, ptCaret.y)));
+        const bool bAtEdge =
+            pMsg->wParam == VK_LEFT ? nIndex == 0 : nIndex >= m_pEdit->GetWindowTextLength();
         if (!bAtEdge) break;
         if (CWnd* pParent = GetParent())
             pParent->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
@@ -635,9 +636,9 @@ void CDLLookupCombo::ShowDropDown()
     if (m_bReadOnly || !m_pDropDown || !m_pDropDown->m_hWnd || !m_hWnd) return;
     CRect rcCombo;
     GetWindowRect(&rcCombo);
-    const CRect rc = PlaceDropDown(rcCombo, ::GetSystemMetrics(SM_CXSCREEN),
-                                   ::GetSystemMetrics(SM_CYSCREEN), m_nDropDownWidth,
-                                   m_nDropDownHeight);
+    const CRect rc =
+        PlaceDropDown(rcCombo, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                      m_nDropDownWidth, m_nDropDownHeight);
     m_pDropDown->ShowWindow(SW_SHOWNOACTIVATE);
     ::SetWindowPos(m_pDropDown->m_hWnd, HWND_NOTOPMOST, rc.left, rc.top, rc.Width(), rc.Height(),
                    SWP_NOACTIVATE);

@@ -45,10 +45,9 @@ void CDLTreeListWnd::SetTree(CDLDBTreeCtrl* pTree)
 int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CRegisterWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    if (m_pTree &&
-        !m_pTree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASLINES |
-                             TVS_SHOWSELALWAYS,
-                         CRect(0, 0, 10, 10), this, IDC_TREELIST_TREE))
+    if (m_pTree && !m_pTree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASLINES |
+                                        TVS_SHOWSELALWAYS,
+                                    CRect(0, 0, 10, 10), this, IDC_TREELIST_TREE))
         return -1;
     if (m_pListGrid)
     {
@@ -67,9 +66,8 @@ int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     for (size_t i = 0; i < 4; ++i)
     {
         m_buttons[i] = std::make_unique<CButton>();
-        m_buttons[i]->Create(TranslateText(buttons[i].text),
-                             WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 10, 10), this,
-                             buttons[i].id);
+        m_buttons[i]->Create(TranslateText(buttons[i].text), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                             CRect(0, 0, 10, 10), this, buttons[i].id);
         if (CFont* pFont = m_pListGrid ? m_pListGrid->GetNormalFont() : nullptr)
             m_buttons[i]->SetFont(pFont, FALSE);
     }

@@ -120,8 +120,8 @@ void AddMateCustomColumns(CDLDBGrid& grid)
     const char* names[] = {"Custom1", "Custom2", "Custom3"};
     const char* fullNames[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
     for (int i = 0; i < 3; ++i)
-        grid.AddField(names[i], TranslateText(GetCustomLabels("Mate", 2, i)), GridFieldString, 1,
-                      0, fullNames[i], 0, 0, 0, nullptr, "");
+        grid.AddField(names[i], TranslateText(GetCustomLabels("Mate", 2, i)), GridFieldString, 1, 0,
+                      fullNames[i], 0, 0, 0, nullptr, "");
 }
 
 // The editor view by class name: the business modules register theirs;
@@ -488,8 +488,8 @@ void COnHandCombo::SetupDropDown()
     AddColumn(*pGrid, "Lot", "Lot");
     pGrid->AddField("Qty", TranslateText("OnHand"), GridFieldNumber, kDefaultWidth, 0, "", 0, 0, 0,
                     nullptr, "");
-    pGrid->AddField("OnHandBad", TranslateText("OnHandBad"), GridFieldNumber, kDefaultWidth, 0,
-                    "", 0, 0, 0, nullptr, "");
+    pGrid->AddField("OnHandBad", TranslateText("OnHandBad"), GridFieldNumber, kDefaultWidth, 0, "",
+                    0, 0, 0, nullptr, "");
     AddMateCustomColumns(*pGrid);
     AddListKeyField(0);
     SetListGridOption(0);

@@ -40,8 +40,7 @@ protected:
         LookupTest::TearDown();
     }
 
-    template <typename T>
-    T& Make(std::unique_ptr<T> p)
+    template <typename T> T& Make(std::unique_ptr<T> p)
     {
         EXPECT_TRUE(p->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
                               CRect(10, 10, 210, 200), &m_parent, kComboId,
@@ -70,7 +69,8 @@ protected:
     void Pick(int nData)
     {
         int i = 0;
-        while (i < ItemCount() && Data(i) != nData) ++i;
+        while (i < ItemCount() && Data(i) != nData)
+            ++i;
         ASSERT_LT(i, ItemCount()) << "no item with data " << nData;
         m_pCombo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(i));
         m_parent.SendMessage(WM_COMMAND, MAKEWPARAM(kComboId, CBN_SELENDOK),
@@ -200,11 +200,13 @@ TEST_P(ComboBoxMCTest, AddEditAndDeleteWorkThroughTheDialogAndKeepTheCode)
     EXPECT_TRUE(m_dialogs.GetLog().empty());
 
     // Add: the new row's code becomes the value.
-    m_dialogs.Push([](CDialog* pDlg) {
-        pDlg->SetDlgItemText(CCodeNameDataInputDialog::kCodeEditId, "0009");
-        pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Card");
-        pDlg->SendMessage(WM_COMMAND, IDOK);
-    });
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            pDlg->SetDlgItemText(CCodeNameDataInputDialog::kCodeEditId, "0009");
+            pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Card");
+            pDlg->SendMessage(WM_COMMAND, IDOK);
+        });
     Pick(ComboMCAdd);
     EXPECT_EQ(Count("PayStyle"), nRows + 1);
     EXPECT_STREQ(combo.GetCode(), "0009");
@@ -288,7 +290,8 @@ TEST_P(ComboBoxMCTest, ExtraItemsAreDrawnCentredAndRowsLeftAligned)
     CBitmap* pOld = dc.SelectObject(&bitmap);
 
     // The leftmost dark pixel of item n drawn into a 300-pixel line.
-    auto leftInk = [&](int nItem) {
+    auto leftInk = [&](int nItem)
+    {
         CBrush white;
         white.CreateSolidBrush(RGB(255, 255, 255));
         CRect rc(0, 0, 300, 20);

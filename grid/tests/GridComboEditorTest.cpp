@@ -53,8 +53,8 @@ protected:
         m_pMate->Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), &g, kMateComboId);
         m_pLot = new CLotCombo;
         m_pLot->Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), &g, kLotComboId);
-        g.AddField("SaleCode", "Sale", GridFieldString, 60, 0, "SaleDtl.SaleCode", 1, 1, 0,
-                   nullptr, "SaleDtl");
+        g.AddField("SaleCode", "Sale", GridFieldString, 60, 0, "SaleDtl.SaleCode", 1, 1, 0, nullptr,
+                   "SaleDtl");
         g.AddField("MateCode", "Material", GridFieldString, 90, 0, "SaleDtl.MateCode", 0, 1,
                    GridEditLookup, m_pMate, "SaleDtl");
         g.AddField("Name", "Name", GridFieldString, 130, 0, "Mate.Name", 0, 0, 0, nullptr, "Mate");
@@ -205,7 +205,8 @@ TEST_P(GridComboEditorTest, ACodeNameComboEditsItsColumn)
 
     // The user picks another row: 3024 marks the grid, the move commits.
     int nItem = 0;
-    while (nItem < pPay->SendMessage(CB_GETCOUNT) && pPay->GetRowKey(static_cast<int>(
+    while (nItem < pPay->SendMessage(CB_GETCOUNT) &&
+           pPay->GetRowKey(static_cast<int>(
                pPay->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nItem)))) != "0003")
         ++nItem;
     pPay->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nItem));

@@ -59,8 +59,7 @@ protected:
         LookupTest::TearDown();
     }
 
-    template <typename T = CTestMateLookup>
-    T& Make()
+    template <typename T = CTestMateLookup> T& Make()
     {
         auto p = std::make_unique<T>();
         EXPECT_TRUE(p->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(20, 20, 220, 40), &m_parent,
@@ -109,6 +108,18 @@ TEST_P(LookupComboTest, SetCodeShowsTheNameFromTheListsQuery)
     combo.SetCode("X10");
     EXPECT_STREQ(Text(), "X10");
 
+    // A quote in the code stays a value.
+    combo.SetCode("O'X");
+    EXPECT_STREQ(Text(), "O'X");
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+
+    // A refilled list goes back to the row of the current code.
+    combo.SetCode("M03");
+    List().SetCurRow(-1);
+    combo.RequeryList();
+    Pump();
+    EXPECT_STREQ(List().GetCellText(List().GetCurRow(), 0), "M03");
+
     // An empty code runs no query: a broken query shows no error.
     const CString strSql = List().SQLText;
     List().SQLText = "SELECT Nothing FROM NoSuchTable";
@@ -139,9 +150,9 @@ TEST_P(LookupComboTest, OnlyATypeConditionStartingWithTypeCodeNarrowsTheLookup)
         const char* condition;
         const char* text; // shown for M02 (type 2)
     } cases[] = {
-        {"TypeCode='1'", "M02"},          // narrows: M02 is not found
+        {"TypeCode='1'", "M02"}, // narrows: M02 is not found
         {"TYPECODE='1' OR TypeCode='3'", "M02"},
-        {" TypeCode='1' ", "M02 Nut"},    // a leading blank: not part of the lookup
+        {" TypeCode='1' ", "M02 Nut"}, // a leading blank: not part of the lookup
         {"Name<>'' AND TypeCode='1'", "M02 Nut"},
         {"", "M02 Nut"},
     };

@@ -25,7 +25,7 @@ struct SetupCase
     const char* sqlStart; // the query begins with this
     const char* table;
     const char* orderBy;
-    const char* columns;  // FieldName=FullFieldName:type:format:width:hidden, "|" between
+    const char* columns; // FieldName=FullFieldName:type:format:width:hidden, "|" between
     const char* keyField;
     int nameCol;
     const char* typeCondition;
