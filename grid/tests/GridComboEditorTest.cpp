@@ -129,6 +129,28 @@ TEST_P(GridComboEditorTest, ALookupComboEditsTheKeyCopiesMappedColumnsAndWritesT
     EXPECT_STREQ(g.GetCellText(0, 1), "Q77");
 }
 
+TEST_P(GridComboEditorTest, LeftAndRightAtTheEndsOfTheTextMoveTheGridsCell)
+{
+    CDLDBGrid& g = MakeGrid();
+    g.SetCurCell(0, 1);
+    Pump();
+    const HWND hEdit = m_pMate->GetEditPart()->m_hWnd;
+    ASSERT_EQ(::GetFocus(), hEdit);
+    ::SendMessage(hEdit, EM_SETSEL, 1, 1);
+    Key(hEdit, VK_RIGHT);
+    EXPECT_EQ(g.GetCurCol(), 1) << "inside the text the caret moves";
+    ::SendMessage(hEdit, EM_SETSEL, 3, 3);
+    Key(hEdit, VK_RIGHT);
+    EXPECT_EQ(g.GetCurCol(), 3) << "the read-only Name column is skipped";
+
+    g.SetCurCell(0, 4);
+    Pump();
+    const HWND hLotEdit = m_pLot->GetEditPart()->m_hWnd;
+    ::SendMessage(hLotEdit, EM_SETSEL, 0, 0);
+    Key(hLotEdit, VK_LEFT);
+    EXPECT_EQ(g.GetCurCol(), 3);
+}
+
 TEST_P(GridComboEditorTest, TheLotListTakesTheRowsKeyAsItsLinkValue)
 {
     CDLDBGrid& g = MakeGrid();
