@@ -14,8 +14,10 @@
 #include "platform/win/docview/ToolBar.h"
 #include "report/model/Report.h"
 #include "report/print/RulerBar.h"
+#include "ui/bars/FormatBar.h"
 #include "ui/bars/ToolBarEx.h"
 #include "ui/menus/MenuItemList.h"
+#include "ui/tabs/MdiTabBar.h"
 
 #include <memory>
 
@@ -72,7 +74,7 @@ public:
 
     CPropTreeSheet* m_pPropSheet = nullptr;
     CToolBar m_wndToolBar;
-    CToolBar m_wndFormatBar;
+    CFormatBar m_wndFormatBar;
     CToolBar m_wndAlignBar;
     CToolBoxBar m_wndToolBox;
     CStatusBar m_wndStatusBar;
@@ -83,11 +85,15 @@ public:
     VQPanelCtrl m_wndPanel;
     std::vector<CFieldListBar*> m_arrMainFieldList;
     std::vector<CFieldListBar*> m_arrSubFieldList;
+    CMdiTabBar m_wndMdiTabs;
+
+    // Makes the tab bar show one tab per open child frame, the active one
+    // selected; does nothing while the children are as last shown.
+    void UpdateMdiTabs();
 
 protected:
-    // A notification that reaches the frame goes to the active view first,
-    // as commands do.
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Notifications that reach the frame go to the active view first, as
+    // commands do: the class library's routing through OnCmdMsg.
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
@@ -97,9 +103,20 @@ protected:
     afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSkins(CCmdUI* pCmdUI);
     afx_msg void OnSkin(UINT nID);
+    afx_msg void OnMdiTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // One tab of the tab bar: the child frame it stands for.
+    struct MdiTab : MdiTabRecord
+    {
+        HWND hWnd;
+        CString strText;
+    };
+    std::vector<std::unique_ptr<MdiTab>> m_mdiTabs;
+    HWND m_hWndActiveTab = nullptr;
+
     BOOL CreatePropSheet();
     BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap, const UINT* pButtons,
                         int nButtons, CSize sizeButton, CSize sizeImage, const CString& strTitle);

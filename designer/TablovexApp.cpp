@@ -13,6 +13,8 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/docview/DocTemplate.h"
+#include "platform/win/framework/AppLoop.h"
+#include "platform/win/wm/Clipboard.h"
 #include "resources/designer/DesignerResource.h"
 
 #include <cstdlib>
@@ -60,6 +62,20 @@ BOOL CTablovexApp::InitInstance()
     }
     m_pMainWnd = pMainFrame;
     pMainFrame->DragAcceptFiles();
+    // A committed property edit repaints the selected item of the active
+    // design view and marks its template changed, so that closing offers to
+    // save it.
+    CPropTreeSheet::SetRepaintActiveView(
+        []
+        {
+            auto* pFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+            CMDIChildWnd* pChild = pFrame ? pFrame->MDIGetActive() : nullptr;
+            auto* pView = pChild ? dynamic_cast<CTablovexView*>(pChild->GetActiveView()) : nullptr;
+            if (!pView) return false;
+            pView->InvalidateItem(pView->GetCurItem());
+            if (CTablovexDoc* pDoc = pView->GetDocument()) pDoc->SetModifiedFlag();
+            return true;
+        });
 
     TakeServerPwdFromEnvironment();
     // Only '-' starts a flag here: on this system '/' starts an absolute path,
@@ -110,6 +126,12 @@ BOOL CTablovexApp::InitInstance()
 
 int CTablovexApp::ExitInstance()
 {
+    CPropTreeSheet::SetRepaintActiveView(nullptr);
+    if (::OpenClipboard(nullptr))
+    {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
     return CDBWinApp::ExitInstance();
 }
 

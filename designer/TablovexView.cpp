@@ -24,6 +24,8 @@ UINT CDesignTracker::GetHandleMask() const
 IMPLEMENT_DYNCREATE(CTablovexView, CExtScrollView)
 
 BEGIN_MESSAGE_MAP(CTablovexView, CExtScrollView)
+ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_WM_SETCURSOR()
@@ -47,6 +49,42 @@ CReportEx* CTablovexView::GetReportEx() const
     return pDoc ? pDoc->GetReport() : nullptr;
 }
 
+int CTablovexView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CExtScrollView::OnCreate(lpCreateStruct) == -1) return -1;
+    m_pUndoStore = std::make_unique<CUndoStore>();
+    return 0;
+}
+
+void CTablovexView::OnDestroy()
+{
+    CExtScrollView::OnDestroy();
+    // The history goes with the window, and its file with it.
+    m_pUndoStore.reset();
+}
+
+void CTablovexView::SetTool(int nTool)
+{
+    m_nTool = nTool;
+    // The tool box shows the tool at once, not at the next idle pass.
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    {
+        if (::IsWindow(pFrame->m_wndToolBox.GetSafeHwnd()))
+            pFrame->m_wndToolBox.OnUpdateCmdUI(pFrame, FALSE);
+    }
+}
+
+void CTablovexView::AttachReport(CReportEx* pReport)
+{
+    if (GetReport() == pReport) return;
+    SetReport(pReport);
+    m_pCurObject = nullptr;
+    m_pCurItem = pReport;
+    m_drawInfo.m_pSelectedBand = pReport;
+    m_tracker.m_rect.SetRectEmpty();
+    if (m_hWnd) Invalidate();
+}
+
 void CTablovexView::OnInitialUpdate()
 {
     SetReport(GetReportEx());
@@ -62,13 +100,7 @@ void CTablovexView::OnInitialUpdate()
 void CTablovexView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 {
     // A reloaded template replaces the report object.
-    if (GetReport() != GetReportEx())
-    {
-        SetReport(GetReportEx());
-        m_pCurObject = nullptr;
-        m_pCurItem = GetReportEx();
-        m_tracker.m_rect.SetRectEmpty();
-    }
+    AttachReport(GetReportEx());
     CExtScrollView::OnUpdate(pSender, lHint, pHint);
 }
 
@@ -386,6 +418,13 @@ int CTablovexView::TrackSelection(int x, int y)
         else r.right = m_rcPrintable.right;
         bAdjusted = true;
     }
+    // The undo entry: the four geometry fields, now and after the move.
+    std::vector<BYTE> undo;
+    const int nAfter[4] = {r.left, r.top, r.right - r.left, std::abs(r.bottom - r.top)};
+    int* const pFields[4] = {&m_pCurObject->m_nLeft, &m_pCurObject->m_nTop,
+                             &m_pCurObject->m_nWidth, &m_pCurObject->m_nHeight};
+    for (int i = 0; i < 4; ++i)
+        AppendFieldChange(undo, m_pCurObject, pFields[i], sizeof(int), pFields[i], &nAfter[i]);
     m_pCurObject->SetRect(r.left, r.top, r.right, r.bottom);
     if (pBand && r.bottom < -pBand->m_nHeight)
     {
@@ -408,6 +447,7 @@ int CTablovexView::TrackSelection(int x, int y)
     InvalidateRect(&rcOuterNew);
     if (CPropTreeSheet* pSheet = GetPropertySheet(); pSheet && pSheet->IsWindowVisible())
         pSheet->ShowObject(m_pCurItem);
+    if (m_pUndoStore) m_pUndoStore->Record(std::move(undo), CUndoStore::kFieldChanges, 0);
     return 1;
 }
 
