@@ -7,6 +7,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/docview/FrameIds.h"
+#include "platform/win/res/Resource.h"
 #include "platform/win/docview/View.h"
 #include "resources/designer/DesignerResource.h"
 
@@ -246,6 +247,11 @@ void CMainFrame::OnUpdateViewToolBox(CCmdUI* pCmdUI)
 void CMainFrame::OnLanguage(UINT nID)
 {
     GetLangTable().SetLanguage(kCodePages[nID - ID_LANG_CHS], TRUE);
+    // The children show their document kind's menu: it follows the language
+    // as the frame's own does.
+    for (HWND h = ::GetTopWindow(m_hWndMDIClient); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (auto* pChild = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(h)))
+            pChild->ReloadMenu();
 }
 
 void CMainFrame::OnUpdateLanguage(CCmdUI* pCmdUI)
@@ -367,6 +373,12 @@ void CMainFrame::UpdateMdiTabs()
         RecalcLayout();
 }
 
+void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CMDIFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+    UpdateMdiTabs();
+}
+
 LRESULT CMainFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     const LRESULT lResult = CMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
@@ -474,6 +486,34 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(SW_SHOWMAXIMIZED);
     return 0;
+}
+
+BOOL CChildFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                            CCreateContext* pContext)
+{
+    if (!CMDIChildWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+    CLanguageTable& table = GetLangTable();
+    if (m_hMenuShared && table.GetCurCodePage() != table.GetSourceCodePage())
+        table.TranslateMenu(m_hMenuShared);
+    return TRUE;
+}
+
+void CChildFrame::ReloadMenu()
+{
+    HMENU hNew = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_TABLOVEX_TYPE));
+    if (!hNew) return;
+    CLanguageTable& table = GetLangTable();
+    if (table.GetCurCodePage() != table.GetSourceCodePage()) table.TranslateMenu(hNew);
+    HMENU hOld = m_hMenuShared;
+    m_hMenuShared = hNew;
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    if (pFrame && pFrame->MDIGetActive() == this)
+    {
+        OnUpdateFrameMenu(TRUE, this, nullptr);
+        ::DrawMenuBar(pFrame->m_hWnd);
+    }
+    // The old menu is no longer on screen.
+    if (hOld) ::DestroyMenu(hOld);
 }
 
 void CChildFrame::ActivateFrame(int)

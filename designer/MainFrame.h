@@ -90,6 +90,8 @@ public:
     // Makes the tab bar show one tab per open child frame, the active one
     // selected; does nothing while the children are as last shown.
     void UpdateMdiTabs();
+    // The base's title, then the tabs follow the children.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
 protected:
     // Notifications that reach the frame go to the active view first, as
@@ -129,6 +131,13 @@ class CChildFrame : public CMDIChildWnd
     DECLARE_DYNCREATE(CChildFrame)
 public:
     void ActivateFrame(int nCmdShow = -1) override;
+    // The base's loading; the document kind's menu then shows in the
+    // current language.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+    // Loads the document kind's menu again in the current language and
+    // shows it when this child is active.
+    void ReloadMenu();
 
     CHRulerBar m_wndHRuler;
     CVRulerBar m_wndVRuler;

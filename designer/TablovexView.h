@@ -70,6 +70,7 @@ public:
     const CDesignTracker& GetTracker() const { return m_tracker; }
     int GetTool() const { return m_nTool; }
     CUndoStore* GetUndoStore() const { return m_pUndoStore.get(); }
+    const FieldListNotify& GetPickedField() const { return m_pickedField; }
 
     // Design-surface coordinates (twips, band rectangles as the last design
     // drawing recorded them) to client pixels and back.
