@@ -123,6 +123,39 @@ void CTablovexView::OnDraw(CDC* pDC)
     }
 }
 
+void CTablovexView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CExtScrollView::OnPrepareDC(pDC, pInfo);
+    m_drawInfo.m_pDC = pDC;
+    m_drawInfo.m_pInfo = pInfo;
+    m_drawInfo.m_pSelectedBand = m_pCurItem;
+}
+
+BOOL CTablovexView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!CExtScrollView::OnPreparePrinting(pInfo)) return FALSE;
+    m_drawInfo.m_pInfo = pInfo;
+    return TRUE;
+}
+
+void CTablovexView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_drawInfo.m_pDC = pDC;
+    m_drawInfo.m_pInfo = pInfo;
+    m_drawInfo.m_pSelectedBand = m_pCurItem;
+    m_drawInfo.m_nCursor = 0;
+    if (CReportEx* pReport = GetReportEx(); pReport && pDC) pReport->BeginPrinting(&m_drawInfo);
+}
+
+void CTablovexView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_drawInfo.m_pDC = pDC;
+    m_drawInfo.m_pInfo = pInfo;
+    m_drawInfo.m_pSelectedBand = m_pCurItem;
+    if (CReportEx* pReport = GetReportEx(); pReport && pDC) pReport->EndPrinting(&m_drawInfo);
+    CExtScrollView::OnEndPrinting(pDC, pInfo);
+}
+
 void CTablovexView::DrawPage(CDC* pDC, const CRect&, const CRect& rcPrintable,
                              const CRect& rcContent, CPrintInfo* pInfo)
 {

@@ -40,6 +40,15 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
+    // Every screen paint and printed page: the zoom mapping, then the draw
+    // context takes the device context, the print information and the
+    // current item.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    // The report lays its pages out before printing and drops its paging
+    // state after.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void DrawPage(CDC* pDC, const CRect& rcPage, const CRect& rcPrintable, const CRect& rcContent,
                   CPrintInfo* pInfo) override;
     int GetContentHeight() override;

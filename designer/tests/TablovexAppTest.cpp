@@ -18,9 +18,12 @@
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "common/tests/TestFolder.h"
+#include "designer/GB2BIG5Dlg.h"
 #include "designer/UndoStore.h"
 #include "platform/base/Places.h"
 #include "platform/win/framework/CmdUI.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/docview/PrintInfo.h"
 #include "report/model/RptServices.h"
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
@@ -256,6 +259,10 @@ TEST_F(TablovexProgram, OpensMovesSavesAndShowsATemplate)
     EXPECT_GT(pLabel->GetRect().left, nLeft);
     EXPECT_TRUE(m_pDoc->IsModified());
 
+    // The idle pass, as the running program has it: rulers and bars update.
+    m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    RunUntilIdle();
     const std::string shot = ::testing::TempDir() + "tablovex-main.png";
     CRect rcFrame;
     m_pFrame->GetWindowRect(&rcFrame);
@@ -730,6 +737,75 @@ TEST_F(TablovexProgram, GB2BIG5ConvertsEveryTemplateOfTheTreeAndSkipsBrokenOnes)
     CStringArray failedInPlace;
     m_pDoc->ConvertFolderToBig5(target.Path().c_str(), target.Path().c_str(), failedInPlace);
     EXPECT_EQ(LabelCaption(target.Path("b.rpt")), "簡體");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, PrintingLaysThePagesOutFirst)
+{
+    CClientDC screen(m_pView);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    dc.m_bPrinting = TRUE;
+    CPrintInfo info;
+    info.SetMaxPage(0xFFFF);
+    m_pView->OnPrepareDC(&dc, &info);
+    m_pView->OnBeginPrinting(&dc, &info);
+    EXPECT_EQ(info.GetMinPage(), 1u);
+    EXPECT_GE(info.GetMaxPage(), 1u);
+    EXPECT_LT(info.GetMaxPage(), 0xFFFFu);
+    m_pView->OnEndPrinting(&dc, &info);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, ClosedToolBoxLosesItsCheckMarkAndStaysHiddenNextTime)
+{
+    CProbeCmdUI shown(ID_VIEW_TOOLBOX);
+    m_pFrame->OnCmdMsg(ID_VIEW_TOOLBOX, CN_UPDATE_COMMAND_UI, &shown, nullptr);
+    EXPECT_EQ(shown.m_nCheck, 1);
+    // The user closes the tool box.
+    m_pFrame->ShowControlBar(&m_pFrame->m_wndToolBox, FALSE, FALSE);
+    CProbeCmdUI closed(ID_VIEW_TOOLBOX);
+    m_pFrame->OnCmdMsg(ID_VIEW_TOOLBOX, CN_UPDATE_COMMAND_UI, &closed, nullptr);
+    EXPECT_EQ(closed.m_nCheck, 0);
+    EXPECT_FALSE(m_pFrame->m_bShowToolBox);
+    m_pFrame->DestroyWindow();
+    m_pFrame = nullptr;
+    EXPECT_EQ(m_app.GetProfileInt("Options", "ToolBox", 1), 0);
+    m_app.WriteProfileInt("Options", "ToolBox", 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, GB2BIG5DialogAsksForTwoFolders)
+{
+    CGB2BIG5Dlg dlg(m_pFrame);
+    ASSERT_TRUE(dlg.Create(IDD_GB2BIG5, m_pFrame));
+    dlg.ShowWindow(SW_SHOW);
+    RunUntilIdle();
+    EXPECT_TRUE(dlg.m_editSource.GetFlags() & FEC_FOLDER);
+    EXPECT_TRUE(dlg.m_editTarget.GetFlags() & FEC_FOLDER);
+    dlg.m_editSource.SetWindowText("/data/in");
+    dlg.m_editTarget.SetWindowText("/data/out");
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_strSource, "/data/in");
+    EXPECT_EQ(dlg.m_strTarget, "/data/out");
+    const std::string shot = ::testing::TempDir() + "tablovex-gb2big5.png";
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    EXPECT_TRUE(SaveScreenImage(rc, shot.c_str()));
+    std::printf("GB2BIG5 dialog picture: %s\n", shot.c_str());
+    dlg.DestroyWindow();
 }
 
 } // namespace
