@@ -14,6 +14,9 @@
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/docview/DocTemplate.h"
 #include "platform/win/framework/AppLoop.h"
+#include "platform/win/ctrl/StandardControls.h"
+#include "platform/win/image/ResourceImage.h"
+#include "platform/win/res/Resource.h"
 #include "platform/win/wm/Clipboard.h"
 #include "resources/designer/DesignerResource.h"
 
@@ -192,8 +195,26 @@ void CTablovexApp::OnHelpContent()
     AfxMessageBox(TranslateText("Can't find the help file. ") + strPath + "!");
 }
 
+namespace
+{
+// The About box: its icon place shows the program's icon.
+class CAboutDlg : public CDialog
+{
+public:
+    CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        if (CWnd* pIcon = GetDlgItem(IDC_ABOUT_ICON))
+            if (HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME)))
+                pIcon->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon));
+        return TRUE;
+    }
+};
+} // namespace
+
 void CTablovexApp::OnAppAbout()
 {
-    CDialog dlg(IDD_ABOUTBOX);
+    CAboutDlg dlg;
     dlg.DoModal();
 }

@@ -22,6 +22,8 @@
 #include "designer/UndoStore.h"
 #include "platform/base/Places.h"
 #include "platform/win/framework/CmdUI.h"
+#include "platform/win/image/ResourceImage.h"
+#include "platform/win/res/Resource.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/docview/PrintInfo.h"
 #include "report/model/RptServices.h"
@@ -427,6 +429,8 @@ TEST_F(TablovexProgram, TabBarHasATabPerChildAndActivatesTheChosenOne)
 
 TEST_F(TablovexProgram, ChildFrameOffersNoSizingOrNextWindowItems)
 {
+    // The program's icon is there for the frames and the About box.
+    EXPECT_NE(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME)), nullptr);
     CMDIChildWnd* pChild = m_pFrame->MDIGetActive();
     CMenu* pMenu = pChild->GetSystemMenu(FALSE);
     ASSERT_NE(pMenu, nullptr);

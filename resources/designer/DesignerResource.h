@@ -22,6 +22,7 @@ void RegisterDesignerResources();
 #define IDR_MAINFRAME 107
 #define IDR_TABLOVEX_TYPE 108
 #define IDD_ABOUTBOX 104
+#define IDC_ABOUT_ICON 1002
 // The GB2BIG5 tool's folders: the source folder and the target folder.
 #define IDD_GB2BIG5 141
 #define IDC_GB2BIG5_SOURCE 202
