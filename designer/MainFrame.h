@@ -95,8 +95,7 @@ public:
 
 protected:
     // Notifications that reach the frame go to the active view first, as
-    // commands do: the class library's routing through OnCmdMsg.
-
+    // commands do, through the class library's routing (OnCmdMsg).
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnViewToolBox();
@@ -113,7 +112,7 @@ private:
     // One tab of the tab bar: the child frame it stands for.
     struct MdiTab : MdiTabRecord
     {
-        HWND hWnd;
+        HWND hWnd = nullptr;
         CString strText;
     };
     std::vector<std::unique_ptr<MdiTab>> m_mdiTabs;
@@ -133,7 +132,9 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     // The base's loading; the document kind's menu then shows in the
     // current language.
-    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    BOOL LoadFrame(UINT nIDResource,
+                   DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW |
+                                          FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     // Loads the document kind's menu again in the current language and
     // shows it when this child is active.

@@ -17,7 +17,6 @@
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/image/ResourceImage.h"
 #include "platform/win/res/Resource.h"
-#include "platform/win/wm/Clipboard.h"
 #include "resources/designer/DesignerResource.h"
 
 #include <cstdlib>
@@ -130,11 +129,9 @@ BOOL CTablovexApp::InitInstance()
 int CTablovexApp::ExitInstance()
 {
     CPropTreeSheet::SetRepaintActiveView(nullptr);
-    if (::OpenClipboard(nullptr))
-    {
-        ::EmptyClipboard();
-        ::CloseClipboard();
-    }
+    // The clipboard is left as it is: what was copied is held in full (not
+    // rendered on demand by this process), and emptying it would also wipe
+    // text the user copied in another program.
     return CDBWinApp::ExitInstance();
 }
 
