@@ -22,6 +22,9 @@
 #include "designer/UndoStore.h"
 #include "platform/base/Places.h"
 #include "platform/win/framework/CmdUI.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/win/dlg/PrintDialog.h"
+#include "platform/win/print/DevMode.h"
 #include "platform/win/image/ResourceImage.h"
 #include "platform/win/res/Resource.h"
 #include "platform/win/framework/DCWindow.h"
@@ -810,6 +813,122 @@ TEST_F(TablovexProgram, GB2BIG5DialogAsksForTwoFolders)
     EXPECT_TRUE(SaveScreenImage(rc, shot.c_str()));
     std::printf("GB2BIG5 dialog picture: %s\n", shot.c_str());
     dlg.DestroyWindow();
+}
+
+} // namespace
+
+namespace
+{
+
+// A template stored for a server, opened by a path alone (no type argument).
+class TablovexServerTemplate : public TablovexProgram
+{
+protected:
+    void BeforeStart() override
+    {
+        CReportEx report;
+        CRptDBSetting& db = report.GetDBSetting();
+        db.SetDBType("SQLSERVER");
+        db.SetServerName("srv");
+        db.SetServerAcc("sa");
+        db.SetDBName("stock");
+        CFile file(m_path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+        m_argv = {"tablovex", m_path.c_str()};
+    }
+};
+
+TEST_F(TablovexServerTemplate, KeepsItsTypeButTakesTheDesignersConnectionValues)
+{
+    const CRptDBSetting& db = m_pDoc->GetReport()->GetDBSetting();
+    EXPECT_EQ(db.m_strDBType, "SQLSERVER");
+    EXPECT_EQ(db.m_strServerName, "");
+    EXPECT_EQ(db.m_strServerAcc, "");
+    EXPECT_EQ(db.m_strDBName, "");
+}
+
+TEST_F(TablovexNewPath, TakesThePathOnceAndLaterNewTemplatesAreUnnamed)
+{
+    const std::string strName = std::filesystem::path(m_newPath).filename().string();
+    EXPECT_EQ(m_pDoc->GetTitle(), CString(strName.c_str()));
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    RunUntilIdle();
+    auto* pView = dynamic_cast<CTablovexView*>(m_pFrame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pView->GetDocument(), m_pDoc);
+    EXPECT_TRUE(pView->GetDocument()->GetPathName().IsEmpty());
+    EXPECT_EQ(pView->GetDocument()->GetTitle().Left(6), "Report");
+    EXPECT_EQ(m_app.GetTemplatePath(), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// A printer that is always there: the application's own DEVMODE block.
+class CFixedPrinter : public CWinAppPrintHost
+{
+public:
+    BOOL GetPrinterDeviceDefaults(CWinApp& app, PRINTDLG* pPrintDlg) override
+    {
+        if (!app.m_hDevMode)
+        {
+            app.m_hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODE));
+            auto* dm = static_cast<DEVMODE*>(GlobalLock(app.m_hDevMode));
+            dm->dmSize = sizeof(DEVMODE);
+            dm->dmOrientation = DMORIENT_PORTRAIT;
+            dm->dmPaperSize = DMPAPER_A4;
+            GlobalUnlock(app.m_hDevMode);
+        }
+        pPrintDlg->hDevMode = app.m_hDevMode;
+        pPrintDlg->hDevNames = app.m_hDevNames;
+        return TRUE;
+    }
+    void OnFilePrintSetup(CWinApp&) override {}
+};
+
+// A landscape template on Letter paper, opened by a path alone.
+class TablovexLandscape : public TablovexProgram
+{
+protected:
+    void BeforeStart() override
+    {
+        CReportEx report;
+        report.SetOrientation(DMORIENT_LANDSCAPE);
+        report.SetPaperSize(DMPAPER_LETTER);
+        CFile file(m_path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+        m_argv = {"tablovex", m_path.c_str()};
+    }
+    void TearDown() override
+    {
+        TablovexProgram::TearDown();
+        if (m_pOldPrinter) AfxSetWinAppPrintHost(m_pOldPrinter);
+        GlobalFree(m_app.m_hDevMode);
+        m_app.m_hDevMode = nullptr;
+    }
+    CFixedPrinter m_printer;
+    CWinAppPrintHost* m_pOldPrinter = nullptr;
+};
+
+TEST_F(TablovexLandscape, OpeningTheTemplateGivesThePrinterItsPaper)
+{
+    // With a printer (the views put the system's printer layer in place as
+    // they are made, so the stand-in comes after them), open it again.
+    m_pOldPrinter = AfxSetWinAppPrintHost(&m_printer);
+    ASSERT_TRUE(m_pDoc->OnOpenDocument(m_path.c_str()));
+    ASSERT_NE(m_app.m_hDevMode, nullptr);
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(m_app.m_hDevMode));
+    EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(dm->dmPaperSize, DMPAPER_LETTER);
+    EXPECT_EQ(dm->dmFields & (DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH),
+              static_cast<DWORD>(DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH));
+    GlobalUnlock(m_app.m_hDevMode);
 }
 
 } // namespace
