@@ -97,11 +97,19 @@ void CTablovexView::OnInitialUpdate()
     ShowItem(GetReportEx());
 }
 
-void CTablovexView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
+void CTablovexView::OnUpdate(CView*, LPARAM lHint, CObject*)
 {
-    // A reloaded template replaces the report object.
+    // A reloaded template replaces the report object (and repaints all).
     AttachReport(GetReportEx());
-    CExtScrollView::OnUpdate(pSender, lHint, pHint);
+    // A hint is a device rectangle to repaint; without one the tracker's.
+    if (lHint)
+    {
+        InvalidateRect(reinterpret_cast<const RECT*>(lHint));
+        return;
+    }
+    CRect rc;
+    m_tracker.GetTrueRect(&rc);
+    InvalidateRect(&rc);
 }
 
 int CTablovexView::GetContentHeight()
