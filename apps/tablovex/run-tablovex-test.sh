@@ -70,10 +70,12 @@ eval "$(xdotool getwindowgeometry --shell "$WIN")"
 echo "window $WIN at $X,$Y size ${WIDTH}x${HEIGHT}"
 import -window root "$OUT/screen.png" || fail "no screenshot"
 
-# The label of the fixture: one inch from the paper's left edge, inside the
-# Page Header band (where the headless picture of the same window shows it).
-# The frame draws its own caption from the top-left corner of the screen.
-xdotool mousemove --sync 222 268
+# The label of the fixture: one inch from the paper's left edge, at the top
+# of the Page Header band, in a 20-point font so that its box is large: a
+# point near its middle stays inside when the bars around the view shift a
+# little. The point is taken from the window's client corner, where the
+# headless picture of the same window puts the label's middle.
+xdotool mousemove --sync $((X + 278)) $((Y + 247))
 xdotool click 1
 sleep 0.5
 xdotool key Right
@@ -94,5 +96,9 @@ APP_PID=""
 
 [ "$(stat -c %s "$TEMPLATE")" -eq "$(stat -c %s "$FIXTURE")" ] || fail "the saved template changed length"
 cmp -s "$TEMPLATE" "$FIXTURE" && fail "the saved template does not hold the moved label"
+# The label's left edge (the 32-bit value at byte 201 of the fixture) moved right.
+LEFT_BEFORE=$(od -An -tu4 -j201 -N4 "$FIXTURE" | tr -d ' ')
+LEFT_AFTER=$(od -An -tu4 -j201 -N4 "$TEMPLATE" | tr -d ' ')
+[ "$LEFT_AFTER" -gt "$LEFT_BEFORE" ] || fail "the label did not move ($LEFT_BEFORE -> $LEFT_AFTER)"
 echo "screenshots: $OUT/screen.png $OUT/moved.png"
 echo "PASS"
