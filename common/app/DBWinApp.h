@@ -10,6 +10,8 @@
 
 #include <array>
 
+class CFindReplaceDialog;
+
 class CDBWinApp : public CWinAppEx
 {
     DECLARE_DYNCREATE(CDBWinApp)
@@ -75,6 +77,16 @@ public:
     // The same over the stock rights block (byte 0-255).
     int HasStockAllowment(int nByte, int nBit) const;
 
+    // The decimals the database grid formats prices and quantities with.
+    int GetPriceDot() const { return m_nPriceDot; }
+    void SetPriceDot(int n) { m_nPriceDot = n; }
+    int GetQtyDot() const { return m_nQtyDot; }
+    void SetQtyDot(int n) { m_nQtyDot = n; }
+
+    // The program's one modeless Find dialog, shared by the database grids:
+    // made by the first Find, cleared when the dialog closes; null otherwise.
+    CFindReplaceDialog* m_pFindDialog = nullptr;
+
 private:
     CIniFile m_iniFile;
     CString m_strAppName;
@@ -90,6 +102,8 @@ private:
     CString m_strStation;
     std::array<BYTE, kAllowmentSize> m_allowment{};
     std::array<BYTE, kStockAllowmentSize> m_stockAllowment{};
+    int m_nPriceDot = 4;
+    int m_nQtyDot = 4;
 };
 
 // The current application as a CDBWinApp; null when it is not one.
