@@ -425,15 +425,26 @@ TEST_F(MainProgramTest, HelpContentsNamesTheMissingFile)
     EXPECT_EQ(m_boxes.m_texts[0], "Can't find the help file. " + GetLangPath() + "Mirolan.html!");
 }
 
-TEST_F(MainProgramTest, PictureOfTheMainWindow)
+TEST_F(MainProgramTest, PicturesOfTheMainWindow)
 {
     Start();
-    ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
-    RunUntilIdle();
-    const std::string strPath = ::testing::TempDir() + "main-window.png";
-    ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, strPath.c_str()));
-    std::printf("main window picture: %s\n", strPath.c_str());
+    auto save = [this](const char* pszName)
+    {
+        ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
+        RunUntilIdle();
+        const std::string strPath = ::testing::TempDir() + pszName;
+        ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, strPath.c_str()));
+        std::printf("main window picture: %s\n", strPath.c_str());
+    };
+    save("main-window.png");
+
+    // A started account in Chinese: every menu, translated.
+    CFreshAccount account(TestProvider::Sqlite, m_app);
+    ASSERT_TRUE(ExecuteSQL("UPDATE UserInfo SET CurAccState=1"));
+    GetLangTable().SetLanguage(936, FALSE);
+    m_pFrame->RebuildMenu();
+    save("main-window-chs.png");
 }
 
 TEST(ShellClasses, StartUpRegistersTheClassesOfUiAndShell)
