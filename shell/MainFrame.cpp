@@ -353,8 +353,13 @@ void CMainFrame::OnTabSelChange(tagNMHDR*, LRESULT* pResult)
     TCITEM tci{};
     tci.mask = TCIF_PARAM;
     if (!m_wndViewTabs.GetItem(nSel, &tci) || !tci.lParam) return;
-    const auto* pRecord = reinterpret_cast<const ViewTabRecord*>(tci.lParam);
-    ActivateView(static_cast<CView*>(pRecord->tab.pWnd), pRecord->title, pRecord->code, 0);
+    // The tab's data is the address of a record's tab part.
+    for (const auto& [pView, pRecord] : m_tabRecords)
+    {
+        if (reinterpret_cast<LPARAM>(&pRecord->tab) != tci.lParam) continue;
+        ActivateView(pView, pRecord->title, pRecord->code, 0);
+        return;
+    }
 }
 
 void CMainFrame::OnSkinCommand(UINT nID)

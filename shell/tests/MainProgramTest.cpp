@@ -325,6 +325,16 @@ TEST_F(MainProgramTest, QuickFindSendsChangesAndFindNextAndPassesListKeys)
     ASSERT_TRUE(::IsWindow(edit.m_hWnd));
     EXPECT_EQ(edit.GetDlgCtrlID(), IDC_QUICKFIND_EDIT);
     EXPECT_EQ(m_pFrame->m_wndQuickFind.GetDlgCtrlID(), static_cast<int>(ID_QUICKFIND_BAR));
+    // The lists reach the edit by the ids on the path from the main window.
+    HWND hWnd = m_pFrame->m_hWnd;
+    for (int nID : {AFX_IDW_SIZABLEREBAR, AFX_IDW_INNERREBAR, static_cast<int>(ID_QUICKFIND_BAR),
+                    IDC_QUICKFIND_EDIT})
+    {
+        hWnd = ::GetDlgItem(hWnd, nID);
+        ASSERT_NE(hWnd, nullptr) << nID;
+    }
+    EXPECT_EQ(hWnd, edit.m_hWnd);
+
     edit.SetFocus();
     RunUntilIdle();
     TypeText("ab");
@@ -351,7 +361,6 @@ TEST_F(MainProgramTest, QuickFindSendsChangesAndFindNextAndPassesListKeys)
     CommandSpy::s_commands.clear();
     PressKey('Z', ModCtrl);
     RunUntilIdle();
-    edit.GetWindowText(strText);
     EXPECT_TRUE(CommandSpy::s_commands.empty());
 }
 
