@@ -191,6 +191,16 @@ protected:
         ASSERT_NE(m_pFrame, nullptr);
     }
 
+    // Delivers the queued messages as the program's loop does, accelerators
+    // included.
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && AfxPumpMessage())
+        {
+        }
+    }
+
     static inline CTestFolder* s_pFolder = nullptr;
     HeadlessHost m_host{SIZE{1280, 800}};
     CBoxLog m_boxes;
@@ -338,14 +348,14 @@ TEST_F(MainProgramTest, QuickFindSendsChangesAndFindNextAndPassesListKeys)
     edit.SetFocus();
     RunUntilIdle();
     TypeText("ab");
-    RunUntilIdle();
+    Pump();
     using Notes = std::vector<std::pair<UINT, CString>>;
     EXPECT_EQ(CommandSpy::s_notifies, (Notes{{kQuickFindChanged, "a"}, {kQuickFindChanged, "ab"}}));
 
     CommandSpy::s_notifies.clear();
     PressKey(VK_RETURN);
     PressKey(VK_F3);
-    RunUntilIdle();
+    Pump();
     EXPECT_EQ(CommandSpy::s_notifies, (Notes{{kQuickFindNext, "ab"}, {kQuickFindNext, "ab"}}));
     CString strText;
     edit.GetWindowText(strText);
@@ -354,13 +364,13 @@ TEST_F(MainProgramTest, QuickFindSendsChangesAndFindNextAndPassesListKeys)
     CommandSpy::s_keys.clear();
     for (UINT vk : {VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN, VK_LEFT})
         PressKey(vk);
-    RunUntilIdle();
+    Pump();
     EXPECT_EQ(CommandSpy::s_keys, (std::vector<UINT>{VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN}));
 
     // Ctrl+Z is an accelerator the edit keeps while no view answers undo.
     CommandSpy::s_commands.clear();
     PressKey('Z', ModCtrl);
-    RunUntilIdle();
+    Pump();
     EXPECT_TRUE(CommandSpy::s_commands.empty());
 }
 
@@ -426,10 +436,18 @@ TEST_F(MainProgramTest, BandLayoutOrdersAndSizesTheBands)
     EXPECT_TRUE(bands[2].bHidden && bands[3].bHidden && bands[4].bHidden);
 }
 
-TEST_F(MainProgramTest, HelpContentsNamesTheMissingFile)
+TEST_F(MainProgramTest, AcceleratorsSendTheirCommandsAndF1NamesTheMissingHelpFile)
 {
     Start();
-    m_pFrame->SendMessage(WM_COMMAND, ID_HELP_CONTENT);
+    m_pFrame->GetActiveView()->SetFocus();
+    RunUntilIdle();
+    CommandSpy::s_commands.clear();
+    PressKey('N', ModCtrl);
+    PressKey('X', ModAlt);
+    PressKey(VK_NEXT, ModCtrl);
+    PressKey(VK_F1);
+    Pump();
+    EXPECT_EQ(CommandSpy::s_commands, (std::vector<int>{41007, 2, 41028, ID_HELP_CONTENT}));
     ASSERT_EQ(m_boxes.m_texts.size(), 1u);
     EXPECT_EQ(m_boxes.m_texts[0], "Can't find the help file. " + GetLangPath() + "Mirolan.html!");
 }
