@@ -326,6 +326,14 @@ TEST_F(MainProgramTest, TabBarShowsTheMainPageAlone)
     NMHDR hdr{tabs.m_hWnd, IDC_MDITABBAR, static_cast<UINT>(TCN_SELCHANGE)};
     m_pFrame->SendMessage(WM_NOTIFY, IDC_MDITABBAR, reinterpret_cast<LPARAM>(&hdr));
     EXPECT_EQ(m_pFrame->GetActiveView(), m_pFrame->GetBackView());
+
+    // The print preview hides the tabs and shows them again.
+    m_pFrame->ShowViewTabs(FALSE);
+    EXPECT_FALSE(tabs.IsWindowVisible());
+    EXPECT_FALSE(tabs.IsWindowEnabled());
+    m_pFrame->ShowViewTabs(TRUE);
+    EXPECT_TRUE(tabs.IsWindowVisible());
+    EXPECT_TRUE(tabs.IsWindowEnabled());
 }
 
 TEST_F(MainProgramTest, QuickFindSendsChangesAndFindNextAndPassesListKeys)
