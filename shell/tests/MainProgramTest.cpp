@@ -247,6 +247,16 @@ TEST_F(MainProgramTest, AccountFileOnTheCommandLineBecomesTheJetAccount)
     EXPECT_EQ(IniValue("ACCESS_DBName"), "/data/Plant1.edb");
 }
 
+TEST_F(MainProgramTest, MissingAccountFileOnTheCommandLineEndsStartUp)
+{
+    const std::vector<const char*> argv = {"fabrikon", "/nonexistent/Plant9.edb"};
+    AfxSetProgramArgs(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(m_app.InitInstance());
+    EXPECT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_EQ(IniValue("ACCESS_DBName"), "<missing>");
+    m_pFrame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+}
+
 TEST_F(MainProgramTest, MessageBoxButtonsSpeakTheCurrentLanguage)
 {
     EXPECT_EQ(AfxTranslateFrameworkText("&Yes"), "&Yes");
