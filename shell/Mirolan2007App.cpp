@@ -1,5 +1,6 @@
 #include "shell/Mirolan2007App.h"
 
+#include "shell/AccountCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007View.h"
 
@@ -117,6 +118,8 @@ void CMirolan2007App::ProposeSampleAccount()
 {
     CIniFile& ini = GetIniFile();
     if (!ini.GetString("Login", "ACCESS_DBName", "").IsEmpty()) return;
+    // The first start: the user's own copy of the sample account.
+    InstallSampleAccount();
     // The program folder is read-only: the sample account lives with the
     // user's settings.
     ini.SetString("Login", "ACCESS_ServerName", "");
