@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <optional>
 
 namespace
@@ -48,8 +49,12 @@ void BM_StartToFirstPaintLoggedInOnTheSample(benchmark::State& state)
         app->m_pMainWnd->UpdateWindow();
 
         state.PauseTiming();
-        if (!IsDBOpen() || !boxes.GetLog().empty())
-            state.SkipWithError("the start did not log in on the sample account");
+        const bool bLoggedIn = IsDBOpen() && boxes.GetLog().empty();
+        if (!bLoggedIn)
+        {
+            for (const CMessageBoxRecord& box : boxes.GetLog())
+                std::fprintf(stderr, "%s\n", box.strText.GetString());
+        }
         app->GetDatabase().Close();
         app->m_pMainWnd->DestroyWindow();
         app->m_pMainWnd = nullptr;
@@ -57,6 +62,11 @@ void BM_StartToFirstPaintLoggedInOnTheSample(benchmark::State& state)
         app.reset();
         user.reset();
         dialogs.Clear();
+        if (!bLoggedIn)
+        {
+            state.SkipWithError("the start did not log in on the sample account");
+            break;
+        }
         state.ResumeTiming();
     }
     AfxSetProgramArgs(0, nullptr);
