@@ -4,6 +4,7 @@
 // a coverage mask first, without smoothing.
 #include "platform/win/gdi/DCInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -105,6 +106,7 @@ Ink BrushInk(const DeviceContext& dc, const BrushObj* brush)
 PixelWriter::PixelWriter(DeviceContext& dc, int rop2) : m_dc(dc), m_rop2(rop2)
 {
     if (!dc.target) return;
+    FlushLines(dc);
     if (IsVectorTarget(dc))
     {
         // A printed page: paper takes ink, it cannot be read back or mixed,
@@ -343,6 +345,7 @@ void PaintPath(DeviceContext& dc, const PathBuilder& path, const Ink& ink, int r
         // Paper cannot be read back or mixed: every mix mode but "nothing"
         // paints the ink's colour.
         if (rop2 == R2_NOP) return;
+        FlushLines(dc);
         cairo_t* cr = cairo_create(dc.target);
         Region area = dc.ClipArea();
         area.Offset(dc.offset.x, dc.offset.y);
@@ -512,6 +515,31 @@ void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
     if (!HasPen(dc) || pts.size() < 2 || !dc.target) return;
     const PenObj& pen = *dc.st.pen;
     const int width = PenPixels(dc, pen);
+    if (width == 1 && IsVectorTarget(dc) && pen.Style() == PS_SOLID && dc.st.rop2 != R2_NOP)
+    {
+        // A printed page: the solid one-pixel line is kept back and stroked
+        // with the lines of the same colour and clipping drawn after it.
+        Region clip = dc.ClipArea();
+        clip.Offset(dc.offset.x, dc.offset.y);
+        std::vector<RECT> area = clip.Rects();
+        PendingLines& kept = dc.lines;
+        auto sameRects = [](const std::vector<RECT>& a, const std::vector<RECT>& b)
+        {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](const RECT& p, const RECT& q) { return EqualRect(&p, &q); });
+        };
+        if (!kept.Empty() && (kept.color != pen.color || !sameRects(kept.area, area)))
+            FlushLines(dc);
+        if (kept.Empty())
+        {
+            kept.color = pen.color;
+            kept.area = std::move(area);
+        }
+        kept.starts.push_back(kept.points.size());
+        kept.points.insert(kept.points.end(), pts.begin(), pts.end());
+        kept.closed.push_back(closed);
+        return;
+    }
     if (width == 1 && IsVectorTarget(dc))
     {
         // A printed page: the one-pixel line as one stroke of the path, its
@@ -550,6 +578,41 @@ void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
               },
               SolidInk(pen.color), dc.st.rop2, CAIRO_FILL_RULE_WINDING, width, {});
 }
+
+} // namespace
+
+void gdi::FlushLines(DeviceContext& dc)
+{
+    PendingLines& kept = dc.lines;
+    if (kept.Empty()) return;
+    if (dc.target)
+    {
+        cairo_t* cr = cairo_create(dc.target);
+        for (const RECT& r : kept.area)
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+        SetupPath(cr, CAIRO_FILL_RULE_WINDING, 1, {});
+        cairo_set_source_rgb(cr, GetRValue(kept.color) / 255.0, GetGValue(kept.color) / 255.0,
+                             GetBValue(kept.color) / 255.0);
+        for (size_t i = 0; i < kept.starts.size(); ++i)
+        {
+            const size_t end = i + 1 < kept.starts.size() ? kept.starts[i + 1] : kept.points.size();
+            const POINT& first = kept.points[kept.starts[i]];
+            cairo_move_to(cr, first.x + 0.5, first.y + 0.5);
+            for (size_t k = kept.starts[i] + 1; k < end; ++k)
+                cairo_line_to(cr, kept.points[k].x + 0.5, kept.points[k].y + 0.5);
+            if (kept.closed[i]) cairo_close_path(cr);
+        }
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+    }
+    kept.points.clear();
+    kept.starts.clear();
+    kept.closed.clear();
+}
+
+namespace
+{
 
 void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
 {
