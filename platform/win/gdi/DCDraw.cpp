@@ -515,10 +515,18 @@ void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
     if (!HasPen(dc) || pts.size() < 2 || !dc.target) return;
     const PenObj& pen = *dc.st.pen;
     const int width = PenPixels(dc, pen);
-    if (width == 1 && IsVectorTarget(dc) && pen.Style() == PS_SOLID && dc.st.rop2 != R2_NOP)
+    const bool straight =
+        pts.size() == 2 && !closed && (pts[0].x == pts[1].x || pts[0].y == pts[1].y);
+    if (width == 1 && straight && IsVectorTarget(dc) && pen.Style() == PS_SOLID &&
+        dc.st.rop2 != R2_NOP)
     {
-        // A printed page: the solid one-pixel line is kept back and stroked
-        // with the lines of the same colour and clipping drawn after it.
+        // A printed page: the solid one-pixel rule (horizontal or vertical)
+        // is kept back and stroked with the rules of the same colour and
+        // clipping drawn after it. Slanted lines and polylines go alone: a
+        // viewer sets a path of rules alone on its pixel grid as it does a
+        // single line, but not one with a slanted segment in it. Nor does a
+        // rule join the path of one it touches (the sides of a frame): one
+        // path paints a shared pixel once, two strokes twice.
         Region clip = dc.ClipArea();
         clip.Offset(dc.offset.x, dc.offset.y);
         std::vector<RECT> area = clip.Rects();
@@ -528,16 +536,26 @@ void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
             return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                               [](const RECT& p, const RECT& q) { return EqualRect(&p, &q); });
         };
-        if (!kept.Empty() && (kept.color != pen.color || !sameRects(kept.area, area)))
+        auto near = [](const POINT& a1, const POINT& a2, const POINT& b1, const POINT& b2)
+        {
+            constexpr LONG kSpare = 2; // the pen's pixel, its round ends and smoothing
+            return std::max(std::min(a1.x, a2.x), std::min(b1.x, b2.x)) - kSpare <=
+                       std::min(std::max(a1.x, a2.x), std::max(b1.x, b2.x)) &&
+                   std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) - kSpare <=
+                       std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y));
+        };
+        bool touches = false;
+        for (size_t i = 0; i + 1 < kept.ends.size() && !touches; i += 2)
+            touches = near(kept.ends[i], kept.ends[i + 1], pts[0], pts[1]);
+        if (!kept.Empty() && (touches || kept.color != pen.color || !sameRects(kept.area, area)))
             FlushLines(dc);
         if (kept.Empty())
         {
             kept.color = pen.color;
             kept.area = std::move(area);
         }
-        kept.starts.push_back(kept.points.size());
-        kept.points.insert(kept.points.end(), pts.begin(), pts.end());
-        kept.closed.push_back(closed);
+        kept.ends.push_back(pts[0]);
+        kept.ends.push_back(pts[1]);
         return;
     }
     if (width == 1 && IsVectorTarget(dc))
@@ -594,21 +612,15 @@ void gdi::FlushLines(DeviceContext& dc)
         SetupPath(cr, CAIRO_FILL_RULE_WINDING, 1, {});
         cairo_set_source_rgb(cr, GetRValue(kept.color) / 255.0, GetGValue(kept.color) / 255.0,
                              GetBValue(kept.color) / 255.0);
-        for (size_t i = 0; i < kept.starts.size(); ++i)
+        for (size_t i = 0; i + 1 < kept.ends.size(); i += 2)
         {
-            const size_t end = i + 1 < kept.starts.size() ? kept.starts[i + 1] : kept.points.size();
-            const POINT& first = kept.points[kept.starts[i]];
-            cairo_move_to(cr, first.x + 0.5, first.y + 0.5);
-            for (size_t k = kept.starts[i] + 1; k < end; ++k)
-                cairo_line_to(cr, kept.points[k].x + 0.5, kept.points[k].y + 0.5);
-            if (kept.closed[i]) cairo_close_path(cr);
+            cairo_move_to(cr, kept.ends[i].x + 0.5, kept.ends[i].y + 0.5);
+            cairo_line_to(cr, kept.ends[i + 1].x + 0.5, kept.ends[i + 1].y + 0.5);
         }
         cairo_stroke(cr);
         cairo_destroy(cr);
     }
-    kept.points.clear();
-    kept.starts.clear();
-    kept.closed.clear();
+    kept.ends.clear();
 }
 
 namespace

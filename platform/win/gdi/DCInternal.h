@@ -64,18 +64,16 @@ struct DCState
     std::optional<Region> clip; // set by the program, device units
 };
 
-// One-pixel solid lines drawn on a printed page and not stroked yet. A page
+// One-pixel solid rules drawn on a printed page and not stroked yet. A page
 // ruled line by line would otherwise become one PDF stroke per line; kept
-// back, the lines of one colour and clipping go out as one path.
+// back, the rules of one colour and clipping go out as one path.
 struct PendingLines
 {
-    std::vector<POINT> points;
-    std::vector<size_t> starts; // where each line's points begin
-    std::vector<bool> closed;
+    std::vector<POINT> ends; // two per rule, surface pixels
     COLORREF color = 0;
     std::vector<RECT> area; // the clipping, surface pixels
 
-    bool Empty() const { return starts.empty(); }
+    bool Empty() const { return ends.empty(); }
 };
 
 struct DeviceContext

@@ -354,6 +354,12 @@ TEST(PrintDocument, RulesOfOnePenGoOutAsOnePathWithoutChangingWhatCoversWhat)
     rule(500);
     dc.FillSolidRect(100, 380, 200, 200, RGB(0, 0, 255));
     rule(600);
+    // A slanted line goes alone, and so do two rules meeting at a corner.
+    dc.MoveTo(100, 700);
+    dc.LineTo(1000, 900);
+    dc.MoveTo(100, 1000);
+    dc.LineTo(1000, 1000);
+    dc.LineTo(1000, 1500);
     dc.SelectObject(oldFont);
     ASSERT_GT(dc.EndPage(), 0);
     ASSERT_GT(dc.EndDoc(), 0);
@@ -361,10 +367,11 @@ TEST(PrintDocument, RulesOfOnePenGoOutAsOnePathWithoutChangingWhatCoversWhat)
     const std::vector<std::string> pages = ReadPdfContents(out);
     ASSERT_EQ(pages.size(), 1u);
     const std::string& page = pages[0];
-    // Three strokes: the first three rules as one path (the black text may
-    // go first, the colours being the same), stroked before the red text;
-    // the next two before the square; the last one after it.
-    EXPECT_EQ(Occurrences(page, " l S"), 3) << page;
+    // The first three rules as one path (the black text may go first, the
+    // colours being the same), stroked before the red text; the next two
+    // before the square; then the last rule, the slanted line and the two
+    // sides of the corner each alone.
+    EXPECT_EQ(Occurrences(page, " l S"), 6) << page;
     const size_t red = page.find("1 0 0 rg");
     const size_t blue = page.find("0 0 1 rg");
     ASSERT_NE(red, std::string::npos) << page;
