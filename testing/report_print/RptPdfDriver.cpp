@@ -58,10 +58,5 @@ RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath)
         return report.PrintPage(&draw) != 0;
     };
     job.end = [&](CDC&) { report.EndPrinting(&draw); };
-    const PdfPagesResult pages = PrintPdfPages(strPath, &dm, job);
-    RptPdfResult result;
-    result.bOk = pages.bOk;
-    result.nPages = pages.nPages;
-    result.nFailed = pages.nFailed;
-    return result;
+    return PrintPdfPages(strPath, &dm, job);
 }
