@@ -5,6 +5,7 @@
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 
 namespace
@@ -87,14 +88,16 @@ int CPartnerGoodsJournal::Post(const CString& strMateCode, const CString& strLot
     const double dAmount = m_frame.Direction() * dQty * dPrice;
     const double dBalance =
         m_effect == BalanceEffect::Raise ? m_dBalance + dAmount : m_dBalance - dAmount;
-    strSql.Format("Insert Into %s(MateCode, Lot, Qty, Price,  %s, PageCode, Notes, %s, Balance) "
-                  "Values  (%s, %s, %f, %f, %s, %s, %s, %s, %f, %f) ",
-                  JournalTable(m_kind), JournalPartnerColumns(m_kind),
-                  m_effect == BalanceEffect::Raise ? "InportQty" : "OutportQty",
-                  SqlQuote(strMateCode), SqlQuote(strLot), dQty, dPrice, SqlQuote(m_strPartnerCode),
-                  SqlQuote(m_strDate), SqlQuote(m_frame.Code()), SqlQuote(m_strNotes), dAmount,
-                  dBalance);
-    if (!ExecuteSQL(strSql)) return m_frame.FailAlone();
+    // The journal's table and columns are the form's; its values are bound.
+    if (m_strInsertForm.IsEmpty())
+        m_strInsertForm.Format(
+            "Insert Into %s(MateCode, Lot, Qty, Price,  %s, PageCode, Notes, %s, Balance) "
+            "Values  (%%s, %%s, %%f, %%f, %%s, %%s, %%s, %%s, %%f, %%f) ",
+            JournalTable(m_kind), JournalPartnerColumns(m_kind),
+            m_effect == BalanceEffect::Raise ? "InportQty" : "OutportQty");
+    if (!ExecuteForm(m_strInsertForm, {strMateCode, strLot, dQty, dPrice, m_strPartnerCode,
+                                       m_strDate, m_frame.Code(), m_strNotes, dAmount, dBalance}))
+        return m_frame.FailAlone();
     // The next line starts from the balance as the partner's row would
     // hold it.
     m_dBalance = FloatAsWritten(dBalance);

@@ -74,6 +74,7 @@ private:
     CString m_strPartnerCode;
     CString m_strDate;
     CString m_strNotes;
+    CString m_strInsertForm; // the journal row's statement, made at the first line
     bool m_bRead = false;
     double m_dBalance = 0;
 };

@@ -5,6 +5,7 @@
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "platform/base/MessageBox.h"
 #include "posting/CheckFrame.h"
 
@@ -38,10 +39,9 @@ bool ReadStockCell(const CCheckFrame& frame, const CString& strStock, const CStr
                    const CString& strLot, const CString& strWP, CStockCell& cell)
 {
     if (!LockMateRow(strMateCode)) return false;
-    CString strSql;
-    strSql.Format("Select * from OnHand Where  WP=%s AND StockCode=%s And MateCode=%s And Lot=%s ",
-                  SqlQuote(strWP), SqlQuote(strStock), SqlQuote(strMateCode), SqlQuote(strLot));
-    CScopedSet set(OpenSet(strSql));
+    CScopedSet set(
+        OpenForm("Select * from OnHand Where  WP=%s AND StockCode=%s And MateCode=%s And Lot=%s ",
+                 {strWP, strStock, strMateCode, strLot}));
     if (!set)
     {
         CString strText;
@@ -66,13 +66,19 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
     CString strSql;
     if (cell.bExists)
     {
-        CString strPeriod;
+        // The moved column is a name of the code's, part of the form.
         if (lpszPeriodColumn)
-            strPeriod.Format("%s=%s+%f,", lpszPeriodColumn, lpszPeriodColumn, dPeriodAdd);
-        strSql.Format("Update OnHand Set Qty=%f,%sOnHandBad=%f Where StockCode=%s And MateCode=%s "
-                      "And Lot=%s AND WP=%s ",
-                      dNewQty, strPeriod, dNewBad, SqlQuote(strStock), SqlQuote(strMateCode),
-                      SqlQuote(strLot), SqlQuote(strWP));
+        {
+            CString strForm;
+            strForm.Format("Update OnHand Set Qty=%%f,%s=%s+%%f,OnHandBad=%%f Where StockCode=%%s "
+                           "And MateCode=%%s And Lot=%%s AND WP=%%s ",
+                           lpszPeriodColumn, lpszPeriodColumn);
+            return ExecuteForm(strForm, {dNewQty, dPeriodAdd, dNewBad, strStock, strMateCode,
+                                         strLot, strWP}) != FALSE;
+        }
+        return ExecuteForm("Update OnHand Set Qty=%f,OnHandBad=%f Where StockCode=%s And "
+                           "MateCode=%s And Lot=%s AND WP=%s ",
+                           {dNewQty, dNewBad, strStock, strMateCode, strLot, strWP}) != FALSE;
     }
     else
     {

@@ -5,6 +5,7 @@
 #include "common/business/MateFields.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "platform/base/MessageBox.h"
 #include "posting/CheckFrame.h"
 
@@ -85,11 +86,10 @@ bool AdvanceKnownOrderLine(int nDirection, COrderLines::CPosting& posting, Order
 {
     const double dPosted = posting.dPostedQty + nDirection * line.dQty;
     const bool bSale = kind == OrderKind::Sale;
-    CString strSql;
-    strSql.Format("Update %s Set PostedQty=%f Where MateCode=%s And %s=%s ",
-                  bSale ? "SaleDtl" : "PurcDtl", dPosted, SqlQuote(line.strMate).GetString(),
-                  bSale ? "SaleCode" : "PurcCode", SqlQuote(strOrder).GetString());
-    if (!ExecuteSQL(strSql)) return false;
+    const char* pszForm =
+        bSale ? "Update SaleDtl Set PostedQty=%f Where MateCode=%s And SaleCode=%s "
+              : "Update PurcDtl Set PostedQty=%f Where MateCode=%s And PurcCode=%s ";
+    if (!ExecuteForm(pszForm, {dPosted, line.strMate, strOrder})) return false;
     posting.dPostedQty = FloatAsWritten(dPosted);
     return true;
 }

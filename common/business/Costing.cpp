@@ -5,6 +5,7 @@
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 
 namespace
 {
@@ -125,24 +126,26 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    const CString strKey = "MateCode=" + SqlQuote(strMateCode) + " And Lot=" + SqlQuote(strLot);
 
-    RecordsetPtr pSet = OpenSet("Select * from MateLot Where " + strKey + " ");
+    RecordsetPtr pSet =
+        OpenForm("Select * from MateLot Where MateCode=%s And Lot=%s ", {strMateCode, strLot});
     if (!pSet) return 0;
     const double dLotTotal =
         AtLeastZero(GetFieldDouble(pSet, "Total") + GetFieldDouble(pSet, "Price") * dQty);
     CloseSet(pSet);
-    CString strSql;
-    strSql.Format("Update MateLot Set Total=%f Where %s ", dLotTotal, strKey);
-    if (!ExecuteSQL(strSql)) return 0;
+    if (!ExecuteForm("Update MateLot Set Total=%f Where MateCode=%s And Lot=%s ",
+                     {dLotTotal, strMateCode, strLot}))
+        return 0;
 
-    pSet = OpenSet("Select * from Mate Where Code=" + SqlQuote(strMateCode) + " ");
+    pSet = OpenForm("Select * from Mate Where Code=%s ", {strMateCode});
     if (!pSet) return 0;
     const double dMateTotal =
         AtLeastZero(GetFieldDouble(pSet, "Total") + GetFieldDouble(pSet, "Price") * dQty);
     CloseSet(pSet);
-    strSql.Format("Update Mate Set Total=%f Where Code=%s ", dMateTotal, SqlQuote(strMateCode));
-    return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
+    return transaction.End(
+               ExecuteForm("Update Mate Set Total=%f Where Code=%s ", {dMateTotal, strMateCode}))
+               ? 1
+               : 0;
 }
 
 int GetLotCost(const CString& strMateCode, const CString& strLot, double& dTotal, double& dPrice)

@@ -5,6 +5,7 @@
 #include "common/business/RowLock.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 
 namespace
 {
@@ -83,24 +84,22 @@ int PostStockTrans(const CString& strMateCode, const CString& strLot, const CStr
         dOutQty = -dOutQty;
         strNotes = TranslateText("Uncheck") + " " + strNote;
     }
-    CString strSql;
-    strSql.Format("INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InOutDate, InOutCode, "
-                  "Notes, \t\tInportQty, OutportQty, Balance, InStockCode, OutStockCode) \t\t "
-                  "VALUES(%s, %s, %s, %s, %s, %s, %s, %f, %f, %f, %s, %s) ",
-                  SqlQuote(strMateCode), SqlQuote(strLot), SqlQuote(strWP), SqlQuote(strStock),
-                  SqlQuote(strDate), SqlQuote(strPageCode), SqlQuote(strNotes), dInQty, dOutQty,
-                  dBalance, SqlQuote(strInStock), SqlQuote(strOutStock));
-    return ExecuteSQL(strSql) ? 1 : 0;
+    return ExecuteForm("INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InOutDate, "
+                       "InOutCode, Notes, \t\tInportQty, OutportQty, Balance, InStockCode, "
+                       "OutStockCode) \t\t VALUES(%s, %s, %s, %s, %s, %s, %s, %f, %f, %f, %s, %s) ",
+                       {strMateCode, strLot, strWP, strStock, strDate, strPageCode, strNotes,
+                        dInQty, dOutQty, dBalance, strInStock, strOutStock})
+               ? 1
+               : 0;
 }
 
 int AddProdRequestLocateSrc(const CString& strSaleCode, const CString& strTopProdCode,
                             const CString& strParentMateCode, const CString& strMateCode,
                             double dAmount)
 {
-    CString strSql;
-    strSql.Format("UPDATE ProdRequest SET LocateSrc=LocateSrc+(%f) \t\tWHERE SaleCode=%s AND "
-                  "TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
-                  dAmount, SqlQuote(strSaleCode), SqlQuote(strTopProdCode),
-                  SqlQuote(strParentMateCode), SqlQuote(strMateCode));
-    return ExecuteSQL(strSql) ? 1 : 0;
+    return ExecuteForm("UPDATE ProdRequest SET LocateSrc=LocateSrc+(%f) \t\tWHERE SaleCode=%s AND "
+                       "TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
+                       {dAmount, strSaleCode, strTopProdCode, strParentMateCode, strMateCode})
+               ? 1
+               : 0;
 }

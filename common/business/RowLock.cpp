@@ -186,8 +186,56 @@ BOOL LockMateRows(std::vector<CString> mateCodes)
     return TRUE;
 }
 
+namespace
+{
+// How many materials one read of decimals asks for. A shorter last batch
+// repeats its last code, so every batch has the one statement form.
+constexpr size_t kDecimalsBatch = 128;
+
+// On SQLite, where locking reads nothing, the decimals of the materials are
+// read in batches inside the caller's transaction (whose write lock keeps
+// them) and kept under the codes as asked. Outside a transaction nothing is
+// kept. FALSE (shown) when a read failed.
+BOOL KeepDecimals(const ConnectionPtr& pConnection, const std::vector<CString>& codes,
+                  CMateDecimals& decimals)
+{
+    if (pConnection->GetTransactionLevel() == 0 || codes.empty()) return TRUE;
+    // The asked code comes back beside the row, so the material matches it
+    // as the table's key compares codes.
+    CString strSql = "SELECT v.column1 AS AskedCode,Mate.QtyDot,Mate.PriceDot FROM (VALUES (?)";
+    for (size_t n = 1; n < kDecimalsBatch; ++n)
+        strSql += ",(?)";
+    strSql += ") AS v JOIN Mate ON Mate.Code=v.column1";
+    try
+    {
+        for (size_t first = 0; first < codes.size(); first += kDecimalsBatch)
+        {
+            std::vector<_variant_t> values;
+            values.reserve(kDecimalsBatch);
+            for (size_t n = 0; n < kDecimalsBatch; ++n)
+                values.emplace_back(codes[std::min(first + n, codes.size() - 1)]);
+            Recordset rs;
+            rs.Open(strSql, pConnection, values, adOpenStatic, adLockReadOnly);
+            for (; !rs.IsEOF(); rs.MoveNext())
+                decimals.Keep(CString(rs.GetCollect("AskedCode")),
+                              DecimalsValue(rs.GetCollect("QtyDot")),
+                              DecimalsValue(rs.GetCollect("PriceDot")));
+        }
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "LockRowForUpdate", "Mate");
+        return FALSE;
+    }
+}
+} // namespace
+
 BOOL LockMateRows(std::vector<CString> mateCodes, CMateDecimals& decimals)
 {
+    ConnectionPtr pConnection = OpenAppConnection();
+    if (pConnection && pConnection->GetEngine() == SqlEngine::Sqlite)
+        return KeepDecimals(pConnection, LockOrder(std::move(mateCodes)), decimals);
     for (const CString& strCode : LockOrder(std::move(mateCodes)))
         if (!ReadRowForUpdate("Mate", "Code", strCode, "Code,QtyDot,PriceDot",
                               [&](Recordset& rs)

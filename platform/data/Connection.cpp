@@ -180,6 +180,31 @@ CachedStatement* Connection::Run(const CString& strSql, const std::vector<_varia
                                  RunFn run)
 {
     ProviderSession& session = Session();
+    // A text written with markers for all its values (as SqlForm writes
+    // them) is its own shape: it is found as it stands.
+    if (!params.empty())
+    {
+        CachedStatement* known = m_statements.Find(strSql.str());
+        if (known && known->bLiftsToItself && !known->bLiteralOnly &&
+            known->nValues == params.size())
+        {
+            CountStatement(strSql);
+            try
+            {
+                if (!known->prepared)
+                    known->prepared = session.Prepare(known->adapted, StatementUse::Reused);
+                run(*known->prepared, params);
+            }
+            catch (const DataError& e)
+            {
+                if (g_observer) g_observer(strSql, params, false);
+                AfterFailure();
+                throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
+            }
+            if (g_observer) g_observer(strSql, params, true);
+            return known;
+        }
+    }
     const SqlEngine engine = session.Engine();
     SqlShape shape = SqlLiftLiterals(strSql.str(), engine, params);
     CachedStatement* entry = shape.bReusable ? m_statements.Find(shape.text) : nullptr;
@@ -196,7 +221,10 @@ CachedStatement* Connection::Run(const CString& strSql, const std::vector<_varia
             fresh.bLiteralOnly = true; // the written text gives the error, if it has one
         }
         entry = &m_statements.Add(shape.text, std::move(fresh));
+        entry->nValues = shape.values.size();
     }
+    if (entry && !entry->bLiftsToItself && shape.nLifted == 0 && shape.text == strSql.str())
+        entry->bLiftsToItself = true;
     // The written text, adapted: refused forms fail here, before they count.
     const bool bAsWritten = !entry || entry->bLiteralOnly;
     const std::string written = bAsWritten ? AdaptSql(shape.statement, engine) : std::string();

@@ -255,7 +255,8 @@ public:
                 if (flags & kFormClause) frame.bValues = false;
             }
             else if ((t.kind == SqlTokenKind::String || t.kind == SqlTokenKind::Number) &&
-                     !frame.bDenied && frame.bValues && Between(prev, NextSolid(m_tokens, i + 1)))
+                     !frame.bDenied && frame.bValues && Between(prev, NextSolid(m_tokens, i + 1)) &&
+                     !IsLiftedNumberZero(i, prev))
                 plan.steps.push_back({literal, m_tokens[prev].IsPunct('-'), true});
             if (!t.IsBlank()) prev = i;
         }
@@ -288,6 +289,26 @@ public:
     }
 
 private:
+    // The number of "(?+0)", the form a lifted number takes on SQLite: it
+    // stays, so lifting a lifted text leaves it as it is. (The plan holds
+    // for every text of the form, so any number there stays.)
+    bool IsLiftedNumberZero(size_t i, size_t prev) const
+    {
+        if (m_tokens[i].kind != SqlTokenKind::Number || !m_tokens[prev].IsPunct('+')) return false;
+        const size_t next = NextSolid(m_tokens, i + 1);
+        if (next >= m_tokens.size() || !m_tokens[next].IsPunct(')')) return false;
+        const auto solidBefore = [this](size_t j)
+        {
+            while (j > 0)
+                if (!m_tokens[--j].IsBlank()) return j;
+            return m_tokens.size();
+        };
+        size_t k = solidBefore(prev);
+        if (k >= m_tokens.size() || !m_tokens[k].IsPunct('?')) return false;
+        k = solidBefore(k);
+        return k < m_tokens.size() && m_tokens[k].IsPunct('(');
+    }
+
     bool Between(size_t prev, size_t next) const
     {
         return prev < m_tokens.size() && TakesValueAfter(m_tokens[prev]) &&
@@ -434,9 +455,9 @@ LiftPlan MakeLiftPlan(std::string_view sql, const std::vector<SqlToken>& tokens,
         }
     plan.afterLast = statementEnd - lastLiteralEnd;
     const size_t first = NextSolid(tokens, 0);
-    plan.bReusable = first < nEnd &&
-                     (tokens[first].IsWord("SELECT") || tokens[first].IsWord("INSERT") ||
-                      tokens[first].IsWord("UPDATE") || tokens[first].IsWord("DELETE"));
+    plan.bReusable =
+        first < nEnd && (tokens[first].IsWord("SELECT") || tokens[first].IsWord("INSERT") ||
+                         tokens[first].IsWord("UPDATE") || tokens[first].IsWord("DELETE"));
     bool bNumbered = false;
     for (size_t i = 0; i < nEnd; ++i)
     {

@@ -26,6 +26,11 @@ struct CachedStatement
     // statement runs as written, once each time.
     bool bLiteralOnly = false;
     std::unique_ptr<ProviderStatement> prepared; // made at the first run
+    // The shape is a text that lifting leaves as it is, with its values
+    // bound to nValues markers: that text, coming again with as many
+    // values, runs without being lifted.
+    bool bLiftsToItself = false;
+    size_t nValues = 0;
     // The columns of its last result and their names, shared by its
     // results while the columns stay the same.
     ColumnList columns;

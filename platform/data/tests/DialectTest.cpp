@@ -392,6 +392,27 @@ TEST(DialectLift, NothingIsLiftedWhenTheValuesDoNotMatchTheMarkers)
     EXPECT_THROW(SqlLiftLiterals("DELETE FROM t; DROP TABLE t", kSqlite, {}), DataError);
 }
 
+// A lifted text, lifted again with its values, stays as it is: a routine
+// may hand the connection a statement in its lifted form.
+TEST(DialectLift, ALiftedTextLiftsToItself)
+{
+    const char* texts[] = {
+        "UPDATE OnHand SET Qty=1.500000,OutQty=OutQty+-2.000000 WHERE Code='M1' AND N=3",
+        "INSERT INTO T(A, B, C) VALUES('x', 0.250000, 7)",
+        "SELECT * FROM T WHERE A='y' AND B>(1.000000) ",
+    };
+    for (const SqlEngine engine : {SqlEngine::Sqlite, SqlEngine::Postgres})
+        for (const char* text : texts)
+        {
+            const SqlShape first = SqlLiftLiterals(text, engine, {});
+            ASSERT_GT(first.nLifted, 0) << text;
+            const SqlShape again = SqlLiftLiterals(first.text, engine, first.values);
+            EXPECT_EQ(again.text, first.text) << text;
+            EXPECT_EQ(again.nLifted, 0) << text;
+            EXPECT_EQ(again.values.size(), first.values.size()) << text;
+        }
+}
+
 TEST(DialectKeys, ReadsTheKeysBackFromAnAdaptedDefinition)
 {
     const std::string sql = AdaptSql("CREATE TABLE T (ID int IDENTITY(1,1), A VARCHAR(5), B int, "

@@ -1,0 +1,232 @@
+#include "common/db/SqlForm.h"
+
+#include "common/app/DBWinApp.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/WaitCursor.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Dialect.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+namespace
+{
+// What a form lifts to on one engine: the statement with a marker for each
+// value, or nothing when some value does not lift.
+struct FormShape
+{
+    bool bMade = false;
+    bool bUsable = false;
+    CString shape;
+};
+
+struct FormEntry
+{
+    FormShape sqlite, postgres;
+};
+
+// The forms this thread has run; a routine has a few dozen.
+constexpr size_t kForms = 512;
+
+std::unordered_map<std::string, FormEntry>& ThreadForms()
+{
+    thread_local std::unordered_map<std::string, FormEntry> forms;
+    return forms;
+}
+
+CString FormText(const char* pszForm, const SqlFormValue* next, const SqlFormValue* end);
+
+CString NumberText(double d)
+{
+    CString strText;
+    strText.Format("%f", d);
+    return strText;
+}
+
+// Lifts the form written with sample values: usable when every value became
+// a bound value, in order, and the whole text is the one statement. A text
+// always lifts to a marker with the text as its value, a "%f" number (which
+// always has a point) to a marker with its digits as text: the sample's
+// shape holds for every value.
+void MakeShape(const char* pszForm, SqlFormValues values, SqlEngine engine, FormShape& out)
+{
+    out.bMade = true;
+    std::vector<SqlFormValue> samples;
+    for (const SqlFormValue& v : values)
+        samples.push_back(v.IsText() ? SqlFormValue("a") : SqlFormValue(1.5));
+    const CString strSample = FormText(pszForm, samples.data(), samples.data() + samples.size());
+    try
+    {
+        const SqlShape shape = SqlLiftLiterals(strSample.str(), engine, {});
+        // Blanks may follow the statement; nothing else may.
+        const std::string& sample = strSample.str();
+        if (sample.find_first_not_of(" \t\r\n", shape.statement.size()) != std::string::npos)
+            return;
+        if (!shape.bReusable || shape.nLifted != static_cast<int>(samples.size()) ||
+            shape.values.size() != samples.size())
+            return;
+        for (size_t k = 0; k < samples.size(); ++k)
+        {
+            const CString expected = samples[k].IsText() ? CString("a") : NumberText(1.5);
+            if (shape.values[k].vt != VT_BSTR || shape.values[k].bstrVal != expected) return;
+        }
+        out.shape = CString(shape.text);
+        out.bUsable = true;
+    }
+    catch (const DataError&)
+    {
+        // The written text gives the error, if it has one.
+    }
+}
+
+// The statement the form lifts to on the engine; nullptr when its values
+// are to be written into the text.
+const CString* ShapeOf(const char* pszForm, SqlFormValues values, SqlEngine engine)
+{
+    for (const SqlFormValue& v : values)
+        if (!v.IsText() && !std::isfinite(v.Number())) return nullptr;
+    auto& forms = ThreadForms();
+    auto it = forms.find(pszForm);
+    if (it == forms.end())
+    {
+        if (forms.size() >= kForms) forms.clear();
+        it = forms.emplace(pszForm, FormEntry()).first;
+    }
+    FormShape& shape = engine == SqlEngine::Sqlite ? it->second.sqlite : it->second.postgres;
+    if (!shape.bMade) MakeShape(pszForm, values, engine, shape);
+    return shape.bUsable ? &shape.shape : nullptr;
+}
+
+// The bound values: a text as lifting takes it out of its quotes (up to a
+// NUL, where SqlQuote stops), a number as the digits "%f" writes.
+std::vector<_variant_t> BoundValues(SqlFormValues values)
+{
+    std::vector<_variant_t> bound;
+    bound.reserve(values.size());
+    for (const SqlFormValue& v : values)
+        bound.emplace_back(v.IsText() ? CString(v.Text()) : NumberText(v.Number()));
+    return bound;
+}
+
+// A failure of the bound statement after which the written text is to be
+// tried, as the connection tries it for a lifted text: one the binding may
+// cause, with the caller's transaction still open.
+bool TryWritten(const DataError& e, const Connection& connection, int nLevelBefore)
+{
+    return (e.Kind() == DataErrorKind::Syntax || e.Kind() == DataErrorKind::General) &&
+           !(nLevelBefore > 0 && connection.GetTransactionLevel() == 0);
+}
+} // namespace
+
+CString SqlFormText(const char* pszForm, SqlFormValues values)
+{
+    return FormText(pszForm, values.begin(), values.end());
+}
+
+namespace
+{
+CString FormText(const char* pszForm, const SqlFormValue* next, const SqlFormValue* end)
+{
+    std::string text;
+    for (const char* p = pszForm; *p; ++p)
+    {
+        if (*p == '%' && (p[1] == 's' || p[1] == 'f') && next != end)
+        {
+            if (p[1] == 's')
+                SqlQuoteAppend(text, next->IsText() ? next->Text() : "");
+            else
+                text += NumberText(next->IsText() ? 0 : next->Number()).str();
+            ++next;
+            ++p;
+            continue;
+        }
+        text.push_back(*p);
+    }
+    return CString(std::move(text));
+}
+} // namespace
+
+BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
+{
+    CWaitCursor wait;
+    try
+    {
+        CheckUnexpectedDataFailure();
+        CDBWinApp* pApp = GetDBApp();
+        if (!pApp) _com_issue_error(E_POINTER);
+        CADODatabase& db = pApp->GetDatabase();
+        const ConnectionPtr& pConnection = db.GetConnection();
+        const CString* pShape = pConnection && pConnection->IsOpen()
+                                    ? ShapeOf(pszForm, values, pConnection->GetEngine())
+                                    : nullptr;
+        if (pShape)
+        {
+            const int nLevel = pConnection->GetTransactionLevel();
+            try
+            {
+                pConnection->Execute(*pShape, BoundValues(values));
+                return TRUE;
+            }
+            catch (const DataError& e)
+            {
+                if (!TryWritten(e, *pConnection, nLevel))
+                {
+                    if (bShowErrors)
+                    {
+                        CString strDetail;
+                        strDetail.Format("lpstrExec=%s", SqlFormText(pszForm, values).GetString());
+                        db.ReportComError(e, "CADODatabase::Execute", strDetail);
+                    }
+                    return FALSE;
+                }
+            }
+        }
+        return db.Execute(SqlFormText(pszForm, values), {}, bShowErrors);
+    }
+    catch (const _com_error& e)
+    {
+        if (bShowErrors) ReportComError(e, "ExecuteSQL", "");
+    }
+    catch (...)
+    {
+        if (bShowErrors) ReportUnknownErrorContinue();
+    }
+    return FALSE;
+}
+
+std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return nullptr;
+    CADODatabase& db = pApp->GetDatabase();
+    if (!db.IsOpen()) return nullptr;
+    const ConnectionPtr& pConnection = db.GetConnection();
+    const CString* pShape = ShapeOf(pszForm, values, pConnection->GetEngine());
+    if (pShape)
+    {
+        CWaitCursor wait;
+        const int nLevel = pConnection->GetTransactionLevel();
+        try
+        {
+            auto pSet = std::make_shared<Recordset>();
+            pSet->Open(*pShape, pConnection, BoundValues(values), adOpenStatic, adLockOptimistic);
+            return pSet;
+        }
+        catch (const DataError& e)
+        {
+            if (!TryWritten(e, *pConnection, nLevel))
+            {
+                ReportComError(e, "OpenSet", "");
+                return nullptr;
+            }
+        }
+        catch (const _com_error& e)
+        {
+            ReportComError(e, "OpenSet", "");
+            return nullptr;
+        }
+    }
+    return OpenSet(SqlFormText(pszForm, values));
+}

@@ -1,0 +1,46 @@
+// Statements a routine runs again and again with other values. The text is
+// written once, with %s where a text value goes (as SqlQuote would write it)
+// and %f where a number goes (as "%f" writes it); nothing else of the text
+// changes between runs. Each run binds the values to the statement the text
+// lifts to (see SqlLiftLiterals), found on the connection as it stands: the
+// text with the values written in is neither formatted nor lifted again.
+// What runs, and what a failure shows, is what that text would run and show
+// through ExecuteSQL and OpenSet; a form whose values do not all lift, a
+// number that is not finite, and a bound run failing where the written text
+// may not, run that text instead.
+#pragma once
+
+#include "platform/base/String.h"
+#include "platform/data/Recordset.h"
+
+#include <initializer_list>
+#include <memory>
+
+// One value of a form: a text for %s or a number for %f.
+class SqlFormValue
+{
+public:
+    SqlFormValue(const CString& strText) : m_pszText(strText.GetString()) {}
+    SqlFormValue(const char* pszText) : m_pszText(pszText ? pszText : "") {}
+    SqlFormValue(double d) : m_d(d) {}
+
+    bool IsText() const { return m_pszText != nullptr; }
+    const char* Text() const { return m_pszText; }
+    double Number() const { return m_d; }
+
+private:
+    const char* m_pszText = nullptr;
+    double m_d = 0;
+};
+
+using SqlFormValues = std::initializer_list<SqlFormValue>;
+
+// The text with the values written in, as the routine would have formatted
+// it.
+CString SqlFormText(const char* pszForm, SqlFormValues values);
+
+// ExecuteSQL of the form's text with the values written in.
+BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors = TRUE);
+
+// OpenSet of the form's text with the values written in.
+std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values);

@@ -1,0 +1,130 @@
+// Statements written once as forms and run with bound values: they store and
+// read what the text with the values written in stores and reads, on both
+// providers, and a failure shows that text.
+#include "DbTestSupport.h"
+
+#include "common/db/OpenSet.h"
+#include "common/db/SqlForm.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace
+{
+class SqlFormTest : public AppDbTest
+{
+protected:
+    void SetUpTables() override
+    {
+        Exec("CREATE TABLE Mate (Code VARCHAR(20) NOT NULL, Name VARCHAR(40), Qty float, "
+             "Total float, CONSTRAINT PK_Mate PRIMARY KEY(Code))");
+    }
+
+    // The row's columns as stored: the text and the doubles' exact bits.
+    std::string Row(const char* pszCode)
+    {
+        Recordset rs;
+        rs.Open(CString("SELECT Name, Qty, Total FROM Mate WHERE Code=") + SqlQuote(pszCode),
+                Conn());
+        if (rs.IsEOF()) return "(none)";
+        const _variant_t name = rs.GetCollect("Name");
+        const _variant_t qty = rs.GetCollect("Qty");
+        const _variant_t total = rs.GetCollect("Total");
+        char numbers[80];
+        std::snprintf(numbers, sizeof(numbers), "|%a|%a",
+                      qty.IsNull() ? 0.0 : static_cast<double>(qty),
+                      total.IsNull() ? 0.0 : static_cast<double>(total));
+        return (name.IsNull() ? std::string("NULL") : CString(name).str()) + numbers;
+    }
+};
+
+TEST_P(SqlFormTest, StoresAndReadsWhatTheWrittenTextDoes)
+{
+    struct Case
+    {
+        const char* name;
+        double qty;
+        double total;
+    };
+    const Case cases[] = {
+        {"O'Brien steel", 1.5, -2.25},
+        {"", 0.1, 1e-7},
+        {"钢板 '' quoted", -0.0000004, 123456789.123456789},
+        {"big", 1e20, -1e-9},
+        {"halves", 0.0000005, 2.0000025},
+    };
+    std::vector<std::string> texts;
+    Connection::ObserveStatements([&texts](const CString& sql, const std::vector<_variant_t>&, bool)
+                                  { texts.push_back(sql.str()); });
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        CString strForm, strText;
+        strForm.Format("F%d", n);
+        strText.Format("T%d", n++);
+        ASSERT_TRUE(ExecuteForm("INSERT INTO Mate (Code, Name, Qty, Total) VALUES (%s, %s, %f, %f)",
+                                {strForm, c.name, c.qty, c.total}));
+        ASSERT_TRUE(
+            ExecuteForm("UPDATE Mate SET Total=Total+%f WHERE Code=%s ", {c.total, strForm}));
+        CString strSql;
+        strSql.Format("INSERT INTO Mate (Code, Name, Qty, Total) VALUES (%s, %s, %f, %f)",
+                      SqlQuote(strText).GetString(), SqlQuote(c.name).GetString(), c.qty, c.total);
+        ASSERT_TRUE(ExecuteSQL(strSql));
+        strSql.Format("UPDATE Mate SET Total=Total+%f WHERE Code=%s ", c.total,
+                      SqlQuote(strText).GetString());
+        ASSERT_TRUE(ExecuteSQL(strSql));
+        EXPECT_EQ(Row(strForm), Row(strText)) << c.name;
+
+        RecordsetPtr pForm =
+            OpenForm("SELECT * FROM Mate WHERE Code=%s AND Qty=%f", {strForm, c.qty});
+        ASSERT_TRUE(pForm);
+        EXPECT_FALSE(pForm->IsEOF()) << c.name;
+        EXPECT_EQ(GetFieldString(pForm, "Name"), CString(c.name));
+    }
+    Connection::ObserveStatements(nullptr);
+    // The forms ran as their lifted statements, values bound.
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(),
+                  "UPDATE Mate SET Total=Total+" +
+                      std::string(GetParam() == TestProvider::Sqlite ? "(?+0)" : "?::numeric") +
+                      " WHERE Code=?"),
+        texts.end());
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+}
+
+TEST_P(SqlFormTest, ValuesThatCannotBeBoundAreWrittenIntoTheText)
+{
+    Exec("INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'Steel', 2)");
+    // A value in the result columns stays in the text; so does a number
+    // that is not finite, which the written text refuses.
+    RecordsetPtr pSet = OpenForm("SELECT %s AS Word, Qty FROM Mate WHERE Code=%s", {"hi", "M1"});
+    ASSERT_TRUE(pSet);
+    EXPECT_EQ(GetFieldString(pSet, "Word"), "hi");
+    EXPECT_EQ(GetFieldDouble(pSet, "Qty"), 2.0);
+    EXPECT_FALSE(ExecuteForm("UPDATE Mate SET Qty=%f WHERE Code=%s",
+                             {std::numeric_limits<double>::infinity(), "M1"}, FALSE));
+    EXPECT_EQ(Scalar("SELECT Qty FROM Mate WHERE Code='M1'"), 2);
+}
+
+TEST_P(SqlFormTest, AFailureShowsTheTextWithItsValuesWrittenIn)
+{
+    Exec("INSERT INTO Mate (Code, Name) VALUES ('M1', 'Steel')");
+    const char* pszForm = "INSERT INTO Mate (Code, Name, Qty) VALUES (%s, %s, %f)";
+    EXPECT_FALSE(ExecuteForm(pszForm, {"M1", "it's", -1.25}, FALSE));
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+    EXPECT_FALSE(ExecuteForm(pszForm, {"M1", "it's", -1.25}));
+    ASSERT_EQ(m_boxes.GetCount(), 1);
+    EXPECT_NE(m_boxes.GetLast().strText.Find(
+                  "lpstrExec=INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'it''s', -1.250000)"),
+              -1)
+        << m_boxes.GetLast().strText.GetString();
+    // The same statement through the written text shows the same box.
+    EXPECT_FALSE(
+        ExecuteSQL("INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'it''s', -1.250000)"));
+    ASSERT_EQ(m_boxes.GetCount(), 2);
+    EXPECT_EQ(m_boxes.GetLog()[0].strText, m_boxes.GetLog()[1].strText);
+}
+
+FAB_ON_EVERY_PROVIDER(SqlFormTest);
+} // namespace
