@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstddef>
+#include <iterator>
 #include <list>
 #include <string_view>
 #include <unordered_map>
@@ -196,45 +197,124 @@ namespace
 // headings, dates, quantities, a measuring call and the drawing call after
 // it). A layout depends on nothing but its font, its text and its settings,
 // all of which make up the key, so a kept layout draws exactly as a new one.
-// The least recently used ones go when the cache is full; long texts, which
-// seldom come again and take much room, are not kept.
+//
+// Most texts of a printed page are row values seen once. Keeping each of
+// them would push the repeating ones out and free a cold layout for every
+// new one, so a text seen for the first time only goes into a short ring of
+// recent layouts (the measuring call and the drawing call after it meet
+// there, and what the ring drops is still warm). A text asked for again,
+// in the ring or remembered by its hash from earlier, is kept in the main
+// cache, whose least recently used entries go when it is full. Long texts,
+// which seldom come again and take much room, are not kept at all.
 class LayoutCache
 {
 public:
     static constexpr size_t kCapacity = 4096;
+    static constexpr size_t kRecent = 16;
+    static constexpr size_t kSeen = 8192; // hashes of texts met once
     static constexpr size_t kLongestText = 256; // bytes
 
-    PangoLayout* Find(const std::string& key)
+    // The layout kept under key, with a reference for the caller; null when
+    // there is none. A layout found in the recent ring moves into the main
+    // cache.
+    PangoLayout* Find(const std::string& key, size_t hash)
     {
-        auto it = m_index.find(key);
-        if (it == m_index.end()) return nullptr;
-        m_order.splice(m_order.begin(), m_order, it->second);
-        return it->second->second;
+        auto it = m_index.find(KeyRef{key, hash});
+        if (it != m_index.end())
+        {
+            m_order.splice(m_order.begin(), m_order, it->second);
+            g_object_ref(it->second->layout);
+            return it->second->layout;
+        }
+        for (Recent& r : m_recent)
+        {
+            if (!r.layout || r.hash != hash || r.key != key) continue;
+            PangoLayout* l = r.layout;
+            r.layout = nullptr;
+            Keep(std::move(r.key), hash, l); // the ring's reference moves on
+            g_object_ref(l);
+            return l;
+        }
+        return nullptr;
     }
 
-    void Add(const std::string& key, PangoLayout* layout)
+    // Takes a new layout of key: kept in the main cache when its text was
+    // met before, otherwise remembered in the recent ring.
+    void Add(std::string&& key, size_t hash, PangoLayout* layout)
     {
         g_object_ref(layout);
-        m_order.emplace_front(key, layout);
-        m_index.emplace(m_order.front().first, m_order.begin());
-        if (m_order.size() <= kCapacity) return;
-        m_index.erase(m_order.back().first);
-        g_object_unref(m_order.back().second);
-        m_order.pop_back();
+        size_t& seen = m_seen[hash % kSeen];
+        if (seen == hash)
+        {
+            Keep(std::move(key), hash, layout);
+            return;
+        }
+        seen = hash;
+        Recent& r = m_recent[m_next];
+        m_next = (m_next + 1) % kRecent;
+        if (r.layout) g_object_unref(r.layout);
+        r.key = std::move(key);
+        r.hash = hash;
+        r.layout = layout;
     }
 
     void Clear()
     {
-        for (auto& entry : m_order)
-            g_object_unref(entry.second);
+        for (Entry& entry : m_order)
+            g_object_unref(entry.layout);
         m_index.clear();
         m_order.clear();
+        for (Recent& r : m_recent)
+        {
+            if (r.layout) g_object_unref(r.layout);
+            r = Recent{};
+        }
+        std::fill(std::begin(m_seen), std::end(m_seen), 0);
     }
 
 private:
-    using Entry = std::pair<std::string, PangoLayout*>;
+    struct Entry
+    {
+        std::string key;
+        size_t hash;
+        PangoLayout* layout;
+    };
+    struct Recent
+    {
+        std::string key;
+        size_t hash = 0;
+        PangoLayout* layout = nullptr;
+    };
+    // A key and its hash, worked out once per lookup.
+    struct KeyRef
+    {
+        std::string_view key;
+        size_t hash;
+        bool operator==(const KeyRef& o) const { return hash == o.hash && key == o.key; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const KeyRef& k) const { return k.hash; }
+    };
+
+    // Puts a layout (and the reference that comes with it) into the main
+    // cache, dropping the least recently used one when full.
+    void Keep(std::string&& key, size_t hash, PangoLayout* layout)
+    {
+        m_order.push_front(Entry{std::move(key), hash, layout});
+        m_index.emplace(KeyRef{m_order.front().key, hash}, m_order.begin());
+        if (m_order.size() <= kCapacity) return;
+        Entry& last = m_order.back();
+        m_index.erase(KeyRef{last.key, last.hash});
+        g_object_unref(last.layout);
+        m_order.pop_back();
+    }
+
     std::list<Entry> m_order; // most recently used first
-    std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
+    std::unordered_map<KeyRef, std::list<Entry>::iterator, KeyHash> m_index;
+    Recent m_recent[kRecent];
+    size_t m_next = 0;
+    size_t m_seen[kSeen] = {};
 };
 
 // Never destroyed: ReleaseText empties it at exit, whenever that runs
@@ -284,11 +364,12 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
     AppendBytes(key, settings.ellipsize);
     AppendBytes(key, settings.alignment);
     key += text;
+    const bool keep = text.size() <= LayoutCache::kLongestText;
+    const size_t hash = keep ? std::hash<std::string_view>{}(key) : 0;
     LayoutCache& cache = Layouts();
-    if (PangoLayout* kept = cache.Find(key))
+    if (keep)
     {
-        g_object_ref(kept);
-        return kept;
+        if (PangoLayout* kept = cache.Find(key, hash)) return kept;
     }
 
     PangoLayout* l = pango_layout_new(TextContext());
@@ -321,7 +402,7 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
     }
     // Laid out now, once, rather than by whoever asks first.
     pango_layout_get_extents(l, nullptr, nullptr);
-    if (text.size() <= LayoutCache::kLongestText) cache.Add(key, l);
+    if (keep) cache.Add(std::move(key), hash, l);
     return l;
 }
 
