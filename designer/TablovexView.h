@@ -6,6 +6,7 @@
 #pragma once
 
 #include "designer/MainFrame.h"
+#include "designer/ObjClipboard.h"
 #include "designer/TablovexDoc.h"
 #include "designer/UndoStore.h"
 
@@ -13,7 +14,9 @@
 #include "report/model/RptDrawInfo.h"
 #include "report/print/ExtScrollView.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 // The design view's tracker: with the mask 255 it shows the middle handles
 // only where the rectangle has room for them.
@@ -81,6 +84,21 @@ public:
     CUndoStore* GetUndoStore() const { return m_pUndoStore.get(); }
     const FieldListNotify& GetPickedField() const { return m_pickedField; }
 
+    // Creates what the tool makes at the device point, in the band under
+    // it: the new object (current, the document marked), the new sub-body or
+    // group, or none.
+    CObject* InsertObject(int x, int y);
+    // Deletes the current object and the marked ones, or the current band,
+    // sub-body or group through its owner. 0 for a band without an owner.
+    int DeleteSelection();
+    // Creates an object of the class the format names, reads the clipboard
+    // record into it and adds it to the current band (or the current
+    // object's band), 5 device units right of where its record says.
+    int PasteObject(const CString& strFormat);
+    CObjClipboard& GetClipboard() { return m_clipboard; }
+    // The identity undo entries name the object by (handed out once).
+    std::uint64_t ObjectId(const CRptCtrlObj* pObject);
+
     // Design-surface coordinates (twips, band rectangles as the last design
     // drawing recorded them) to client pixels and back.
     CPoint ClientToDesign(CPoint pt);
@@ -94,11 +112,36 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnFieldListNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnTool(UINT nID);
+    afx_msg void OnUpdateTool(CCmdUI* pCmdUI);
+    afx_msg void OnBringToTop();
+    afx_msg void OnBringToBottom();
+    afx_msg void OnUpdateNeedsObject(CCmdUI* pCmdUI);
+    afx_msg void OnAlign(UINT nID);
+    afx_msg void OnUpdateAlwaysOn(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNotBuilt(CCmdUI* pCmdUI);
+    afx_msg void OnConnect();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     CSize DeviceToDesignSize(int dx, int dy);
+    // Applies the latest (bUndo) or next entry of the history.
+    void ApplyHistory(bool bUndo);
+    // After objects were deleted: forgets their identities and history
+    // entries, and drops deleted data sources from the report's list.
+    void ForgetDeletedObjects();
+    CRptCtrlObj* LiveObject(std::uint64_t nId);
+    void MarkModified();
 
     CDesignTracker m_tracker;
     CRptCtrlObj* m_pCurObject = nullptr;
@@ -108,4 +151,7 @@ private:
     CRptDrawInfo m_drawInfo;
     FieldListNotify m_pickedField{};
     std::unique_ptr<CUndoStore> m_pUndoStore;
+    CObjClipboard m_clipboard;
+    std::unordered_map<const CRptCtrlObj*, std::uint64_t> m_objectIds;
+    std::uint64_t m_nNextObjectId = 1;
 };
