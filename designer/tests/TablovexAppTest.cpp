@@ -1218,3 +1218,24 @@ TEST_F(TablovexEditing, UndoAndRedoFollowTheDragsOfLiveObjectsOnly)
 }
 
 } // namespace
+
+namespace
+{
+// A template shorter than the default printable height still lies on white
+// paper when no printer is installed.
+TEST_F(TablovexEditing, AShortTemplateLiesOnWhitePaper)
+{
+    Band().m_nHeight = 300;
+    m_pView->UpdatePageLayout();
+    m_pView->UpdateScrollSizes();
+    ASSERT_LT(m_pView->GetContentHeight(), 6000);
+    m_pView->Invalidate();
+    m_pView->UpdateWindow();
+    RunUntilIdle();
+    const CPoint pt = m_pView->DesignToClient(CRect(0, 0, 0, 0)).TopLeft();
+    CClientDC dc(m_pView);
+    // The report header's body, below its caption bar.
+    const CRect rcHeader = m_pView->DesignToClient(m_pDoc->GetReport()->m_RptHeader.m_rcBand);
+    EXPECT_EQ(dc.GetPixel(pt.x + 10, rcHeader.bottom - 3), RGB(255, 255, 255));
+}
+} // namespace
