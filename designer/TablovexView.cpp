@@ -15,9 +15,11 @@
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
 #include "resources/framework/AfxRes.h"
+#include "ui/bars/FormatBar.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 UINT CDesignTracker::GetHandleMask() const
 {
@@ -43,6 +45,17 @@ ON_WM_LBUTTONUP()
 ON_NOTIFY_RANGE(kFieldPressed, 40051, 40053, OnFieldListNotify)
 ON_NOTIFY_RANGE(kFieldReleased, 40051, 40053, OnFieldListNotify)
 ON_COMMAND_RANGE(40014, 40027, OnTool)
+ON_COMMAND_RANGE(40007, 40008, OnTextEffect)
+ON_COMMAND_RANGE(40010, 40010, OnTextEffect)
+ON_UPDATE_COMMAND_UI(40007, OnUpdateTextEffect)
+ON_UPDATE_COMMAND_UI(40008, OnUpdateTextEffect)
+ON_UPDATE_COMMAND_UI(40010, OnUpdateTextEffect)
+ON_COMMAND_RANGE(40011, 40013, OnTextAlign)
+ON_UPDATE_COMMAND_UI_RANGE(40011, 40013, OnUpdateTextAlign)
+ON_NOTIFY_RANGE(FN_SETFORMAT, 40044, 40044, OnFormatBarNotify)
+ON_NOTIFY_RANGE(FN_GETFORMAT, 40044, 40044, OnFormatBarNotify)
+ON_NOTIFY_RANGE(FN_GETENABLED, 40044, 40044, OnFormatBarNotify)
+ON_NOTIFY_RANGE(NM_RETURN, 40044, 40044, OnFormatBarNotify)
 ON_UPDATE_COMMAND_UI_RANGE(40014, 40027, OnUpdateTool)
 ON_COMMAND(40037, OnBringToTop)
 ON_COMMAND(40038, OnBringToBottom)
@@ -1151,4 +1164,133 @@ void CTablovexView::OnUpdateEditUndo(CCmdUI* pCmdUI)
 void CTablovexView::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pUndoStore && m_pUndoStore->GetRedoCount() > 0);
+}
+
+namespace
+{
+// The effect bit of a text style command.
+DWORD EffectOf(UINT nID)
+{
+    switch (nID)
+    {
+    case 40007: return CFE_BOLD;
+    case 40008: return CFE_ITALIC;
+    default: return CFE_UNDERLINE;
+    }
+}
+
+WORD AlignmentOf(UINT nID)
+{
+    switch (nID)
+    {
+    case 40011: return PFA_LEFT;
+    case 40012: return PFA_CENTER;
+    default: return PFA_RIGHT;
+    }
+}
+} // namespace
+
+CHARFORMAT CTablovexView::GetCharFormat() const
+{
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof(CHARFORMAT);
+    cf.bCharSet = DEFAULT_CHARSET;
+    auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject);
+    if (!pText) return cf;
+    cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET | CFM_FACE | CFM_COLOR |
+                CFM_SIZE;
+    if (pText->m_nBold) cf.dwEffects |= CFE_BOLD;
+    if (pText->m_nItalic) cf.dwEffects |= CFE_ITALIC;
+    if (pText->m_nUnderline) cf.dwEffects |= CFE_UNDERLINE;
+    if (pText->m_nStrikeOut) cf.dwEffects |= CFE_STRIKEOUT;
+    cf.yHeight = pText->m_nFontSize * 20;
+    cf.crTextColor = pText->m_crTextColor;
+    const std::string strFace = pText->m_strFontName.str().substr(0, kCharFormatFaceSize - 1);
+    std::memcpy(cf.szFaceName, strFace.c_str(), strFace.size() + 1);
+    return cf;
+}
+
+PARAFORMAT CTablovexView::GetParaFormat() const
+{
+    PARAFORMAT pf{};
+    auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject);
+    if (!pText) return pf;
+    pf.cbSize = sizeof(PARAFORMAT);
+    pf.dwMask = PFM_ALIGNMENT;
+    static const WORD kColumns[] = {PFA_LEFT, PFA_CENTER, PFA_RIGHT};
+    pf.wAlignment = kColumns[((pText->m_nAlignMode % 3) + 3) % 3];
+    return pf;
+}
+
+void CTablovexView::SetCharFormat(const CHARFORMAT& cf)
+{
+    auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject);
+    if (!pText) return;
+    InvalidateItem(pText);
+    pText->SetCharFormat(cf);
+    pText->FitToText(nullptr);
+    InvalidateItem(pText);
+    MarkModified();
+    if (CPropTreeSheet* pSheet = GetPropertySheet(); pSheet && pSheet->IsWindowVisible())
+        pSheet->ShowObject(m_pCurItem);
+}
+
+void CTablovexView::ToggleEffect(DWORD dwEffect)
+{
+    CHARFORMAT cf = GetCharFormat();
+    if (cf.dwMask & dwEffect) cf.dwEffects ^= dwEffect;
+    else cf.dwEffects |= dwEffect;
+    cf.dwMask = dwEffect;
+    SetCharFormat(cf);
+}
+
+void CTablovexView::SetAlignment(WORD wAlignment)
+{
+    PARAFORMAT pf = GetParaFormat();
+    pf.wAlignment = wAlignment;
+    pf.dwMask = PFM_ALIGNMENT;
+    if (auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject))
+    {
+        pText->SetParaFormat(pf);
+        InvalidateItem(pText);
+        MarkModified();
+    }
+}
+
+void CTablovexView::OnTextEffect(UINT nID)
+{
+    ToggleEffect(EffectOf(nID));
+}
+
+void CTablovexView::OnUpdateTextEffect(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pCurObject != nullptr);
+    const CHARFORMAT cf = GetCharFormat();
+    const DWORD dwEffect = EffectOf(pCmdUI->m_nID);
+    pCmdUI->SetCheck((cf.dwMask & dwEffect) ? ((cf.dwEffects & dwEffect) ? 1 : 0) : 2);
+}
+
+void CTablovexView::OnTextAlign(UINT nID)
+{
+    SetAlignment(AlignmentOf(nID));
+}
+
+void CTablovexView::OnUpdateTextAlign(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pCurObject != nullptr);
+    const PARAFORMAT pf = GetParaFormat();
+    pCmdUI->SetCheck((pf.dwMask & PFM_ALIGNMENT) ? (pf.wAlignment == AlignmentOf(pCmdUI->m_nID) ? 1 : 0)
+                                                 : 2);
+}
+
+void CTablovexView::OnFormatBarNotify(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    switch (pNMHDR->code)
+    {
+    case FN_GETFORMAT: reinterpret_cast<CHARHDR*>(pNMHDR)->cf = GetCharFormat(); break;
+    case FN_SETFORMAT: SetCharFormat(reinterpret_cast<CHARHDR*>(pNMHDR)->cf); break;
+    case FN_GETENABLED: reinterpret_cast<FBENABLEHDR*>(pNMHDR)->bEnabled = m_pCurObject != nullptr; break;
+    default: SetFocus(); break;
+    }
+    *pResult = 1;
 }

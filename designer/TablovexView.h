@@ -11,6 +11,7 @@
 #include "designer/UndoStore.h"
 
 #include "platform/win/docview/RectTracker.h"
+#include "platform/win/wm/RichEditFormat.h"
 #include "report/model/RptDrawInfo.h"
 #include "report/print/ExtScrollView.h"
 
@@ -96,6 +97,17 @@ public:
     // object's band), 5 device units right of where its record says.
     int PasteObject(const CString& strFormat);
     CObjClipboard& GetClipboard() { return m_clipboard; }
+
+    // The current text object's style as rich-edit records (all zero but
+    // the size and character set when no text object is current).
+    CHARFORMAT GetCharFormat() const;
+    PARAFORMAT GetParaFormat() const;
+    // Applies the masked fields to the current text object and refits it.
+    void SetCharFormat(const CHARFORMAT& cf);
+    // Flips (or sets, when mixed) one effect bit of the current text object.
+    void ToggleEffect(DWORD dwEffect);
+    // PFA_LEFT, PFA_CENTER or PFA_RIGHT for the current text object.
+    void SetAlignment(WORD wAlignment);
     // The identity undo entries name the object by (handed out once).
     std::uint64_t ObjectId(const CRptCtrlObj* pObject);
 
@@ -115,6 +127,11 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnFieldListNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnTool(UINT nID);
+    afx_msg void OnTextEffect(UINT nID);
+    afx_msg void OnUpdateTextEffect(CCmdUI* pCmdUI);
+    afx_msg void OnTextAlign(UINT nID);
+    afx_msg void OnUpdateTextAlign(CCmdUI* pCmdUI);
+    afx_msg void OnFormatBarNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnUpdateTool(CCmdUI* pCmdUI);
     afx_msg void OnBringToTop();
     afx_msg void OnBringToBottom();

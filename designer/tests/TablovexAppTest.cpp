@@ -1239,3 +1239,57 @@ TEST_F(TablovexEditing, AShortTemplateLiesOnWhitePaper)
     EXPECT_EQ(dc.GetPixel(pt.x + 10, rcHeader.bottom - 3), RGB(255, 255, 255));
 }
 } // namespace
+
+namespace
+{
+TEST_F(TablovexEditing, BoldAndAlignmentFollowTheCurrentTextObject)
+{
+    auto* pLabel = dynamic_cast<CRptLabel*>(Object(0));
+    ASSERT_NE(pLabel, nullptr);
+    ClickOn(pLabel);
+    auto check = [this](UINT nID) {
+        CProbeCmdUI probe(nID);
+        m_pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.m_nCheck;
+    };
+    EXPECT_EQ(check(40007), 0);
+    Command(40007);
+    EXPECT_EQ(pLabel->m_nBold, 1);
+    EXPECT_EQ(check(40007), 1);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // The format bar asks the view for the format and sees bold.
+    CHARHDR query{};
+    query.hdr = {m_pFrame->m_wndFormatBar.m_hWnd, 40044, FN_GETFORMAT};
+    m_pFrame->SendMessage(WM_NOTIFY, 40044, reinterpret_cast<LPARAM>(&query));
+    EXPECT_EQ(query.cf.dwEffects & CFE_BOLD, static_cast<DWORD>(CFE_BOLD));
+    EXPECT_EQ(query.cf.yHeight, pLabel->m_nFontSize * 20);
+    Command(40007);
+    EXPECT_EQ(pLabel->m_nBold, 0);
+    // A size chosen in the bar.
+    CHARHDR apply{};
+    apply.hdr = {m_pFrame->m_wndFormatBar.m_hWnd, 40044, FN_SETFORMAT};
+    apply.cf.cbSize = sizeof(CHARFORMAT);
+    apply.cf.dwMask = CFM_SIZE;
+    apply.cf.yHeight = 18 * 20;
+    m_pFrame->SendMessage(WM_NOTIFY, 40044, reinterpret_cast<LPARAM>(&apply));
+    EXPECT_EQ(pLabel->m_nFontSize, 18);
+
+    // Alignment: left 3, centre 4, right 5; the column decides the check.
+    for (const auto& [nID, nMode] : {std::pair{40011u, 3}, std::pair{40012u, 4}, std::pair{40013u, 5}})
+    {
+        Command(nID);
+        EXPECT_EQ(pLabel->m_nAlignMode, nMode);
+        EXPECT_EQ(check(nID), 1);
+    }
+    pLabel->m_nAlignMode = 7;
+    EXPECT_EQ(check(40012), 1);
+    EXPECT_EQ(check(40011), 0);
+
+    // A rectangle: enabled, indeterminate, nothing changes.
+    ClickOn(Object(3));
+    EXPECT_TRUE(Enabled(40007));
+    EXPECT_EQ(check(40007), 2);
+    Command(40007);
+    EXPECT_EQ(pLabel->m_nBold, 0);
+}
+} // namespace
