@@ -42,6 +42,8 @@ ON_WM_SETCURSOR()
 ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_NOTIFY(NM_KILLFOCUS, CCaptionEdit::kControlId, OnCaptionKillFocus)
 ON_NOTIFY_RANGE(kFieldPressed, 40051, 40053, OnFieldListNotify)
 ON_NOTIFY_RANGE(kFieldReleased, 40051, 40053, OnFieldListNotify)
 ON_COMMAND_RANGE(40014, 40027, OnTool)
@@ -149,6 +151,7 @@ int CTablovexView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CExtScrollView::OnCreate(lpCreateStruct) == -1) return -1;
     m_pUndoStore = std::make_unique<CUndoStore>();
+    m_captionEdit.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 0, 0), this, CCaptionEdit::kControlId);
     return 0;
 }
 
@@ -161,6 +164,7 @@ void CTablovexView::OnDestroy()
 
 void CTablovexView::SetTool(int nTool)
 {
+    EndEdit();
     m_nTool = nTool;
     // The tool box shows the tool at once, not at the next idle pass.
     if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
@@ -437,6 +441,8 @@ void CTablovexView::InvalidateItem(CObject* pItem)
 
 void CTablovexView::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // A press anywhere but on the editor closes it first.
+    EndEdit();
     SetFocus();
     CObject* pItem = HitObject(point.x, point.y);
     CRect rcOld;
@@ -452,8 +458,11 @@ void CTablovexView::OnLButtonDown(UINT nFlags, CPoint point)
     else if (m_nTool != 0)
     {
         // Shift or Ctrl keeps the tool for the next object of the kind.
-        InsertObject(point.x, point.y);
+        const int nTool = m_nTool;
+        CObject* pNew = InsertObject(point.x, point.y);
         if (!(nFlags & (MK_SHIFT | MK_CONTROL))) SetTool(0);
+        // A new label is captioned at once.
+        if (nTool == 1 && dynamic_cast<CRptLabel*>(pNew)) BeginEdit();
         return;
     }
     else if (auto* pObject = dynamic_cast<CRptCtrlObj*>(pItem))
@@ -1264,7 +1273,7 @@ void CTablovexView::OnTextEffect(UINT nID)
 
 void CTablovexView::OnUpdateTextEffect(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pCurObject != nullptr);
+    pCmdUI->Enable(m_pCurObject != nullptr && !IsEditing());
     const CHARFORMAT cf = GetCharFormat();
     const DWORD dwEffect = EffectOf(pCmdUI->m_nID);
     pCmdUI->SetCheck((cf.dwMask & dwEffect) ? ((cf.dwEffects & dwEffect) ? 1 : 0) : 2);
@@ -1277,7 +1286,7 @@ void CTablovexView::OnTextAlign(UINT nID)
 
 void CTablovexView::OnUpdateTextAlign(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pCurObject != nullptr);
+    pCmdUI->Enable(m_pCurObject != nullptr && !IsEditing());
     const PARAFORMAT pf = GetParaFormat();
     pCmdUI->SetCheck((pf.dwMask & PFM_ALIGNMENT) ? (pf.wAlignment == AlignmentOf(pCmdUI->m_nID) ? 1 : 0)
                                                  : 2);
@@ -1289,8 +1298,103 @@ void CTablovexView::OnFormatBarNotify(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     {
     case FN_GETFORMAT: reinterpret_cast<CHARHDR*>(pNMHDR)->cf = GetCharFormat(); break;
     case FN_SETFORMAT: SetCharFormat(reinterpret_cast<CHARHDR*>(pNMHDR)->cf); break;
-    case FN_GETENABLED: reinterpret_cast<FBENABLEHDR*>(pNMHDR)->bEnabled = m_pCurObject != nullptr; break;
+    case FN_GETENABLED:
+        reinterpret_cast<FBENABLEHDR*>(pNMHDR)->bEnabled = m_pCurObject != nullptr && !IsEditing();
+        break;
     default: SetFocus(); break;
     }
     *pResult = 1;
+}
+
+bool CTablovexView::IsEditing() const
+{
+    return m_captionEdit.m_hWnd && m_captionEdit.IsWindowVisible();
+}
+
+void CTablovexView::BeginEdit()
+{
+    auto* pLabel = dynamic_cast<CRptLabel*>(m_pCurObject);
+    if (!pLabel || !m_captionEdit.m_hWnd) return;
+    CRect rcOld;
+    m_tracker.GetTrueRect(&rcOld);
+    m_tracker.m_rect.SetRectEmpty();
+    InvalidateRect(&rcOld);
+    CRect rc;
+    pLabel->GetRectInView(rc);
+    rc = DesignToClient(rc);
+    m_captionEdit.SetCharFormat(GetCharFormat());
+    m_captionEdit.SetParaFormat(GetParaFormat());
+    m_captionEdit.m_crBack = pLabel->m_crBgColor;
+    m_captionEdit.RedrawBackground();
+    m_captionEdit.SetWindowText(pLabel->m_strCaption);
+    m_captionEdit.MoveWindow(&rc);
+    m_captionEdit.ShowWindow(SW_SHOW);
+    m_captionEdit.SetFocus();
+}
+
+void CTablovexView::EndEdit()
+{
+    auto* pLabel = dynamic_cast<CRptLabel*>(m_pCurObject);
+    if (!IsEditing() || !pLabel || m_bEndingEdit) return;
+    m_bEndingEdit = true;
+    CString strCaption;
+    m_captionEdit.GetWindowText(strCaption);
+    const bool bChanged = strCaption != pLabel->m_strCaption;
+    pLabel->m_strCaption = strCaption;
+    CRect rcWindow;
+    m_captionEdit.GetWindowRect(&rcWindow);
+    m_captionEdit.ShowWindow(SW_HIDE);
+    ScreenToClient(&rcWindow);
+    // The editor's size, which grew with the text, becomes the label's.
+    const CPoint ptA = ClientToDesign(rcWindow.TopLeft());
+    const CPoint ptB = ClientToDesign(rcWindow.BottomRight());
+    CRect r(ptA.x, ptA.y, ptB.x, ptB.y);
+    pLabel->ViewToSection(r);
+    const CRect rcBefore = pLabel->GetRect();
+    pLabel->SetRect(r.left, r.top, r.right, r.bottom);
+    // Closing must offer to save a typed caption.
+    if (bChanged || pLabel->GetRect() != rcBefore) MarkModified();
+    SetCurObject(pLabel);
+    InvalidateItem(pLabel);
+    m_bEndingEdit = false;
+}
+
+BOOL CTablovexView::PreTranslateMessage(MSG* pMsg)
+{
+    // Enter opens the editor on the current label, or closes it: it never
+    // reaches the edit, so a caption stays one line.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && !(pMsg->lParam & (1 << 29)))
+    {
+        if (IsEditing())
+        {
+            EndEdit();
+            SetFocus();
+        }
+        else
+        {
+            BeginEdit();
+        }
+        return TRUE;
+    }
+    return CExtScrollView::PreTranslateMessage(pMsg);
+}
+
+void CTablovexView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CRect rcOld;
+    m_tracker.GetTrueRect(&rcOld);
+    if (m_pCurObject && m_tracker.HitTest(point) == CRectTracker::hitMiddle &&
+        HitObject(point.x, point.y) == m_pCurObject && dynamic_cast<CRptLabel*>(m_pCurObject))
+    {
+        BeginEdit();
+        InvalidateRect(&rcOld);
+        return;
+    }
+    CExtScrollView::OnLButtonDblClk(nFlags, point);
+}
+
+void CTablovexView::OnCaptionKillFocus(NMHDR*, LRESULT* pResult)
+{
+    EndEdit();
+    *pResult = 0;
 }

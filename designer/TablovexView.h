@@ -5,6 +5,7 @@
 // with Shift, resize the current object.
 #pragma once
 
+#include "designer/CaptionEdit.h"
 #include "designer/MainFrame.h"
 #include "designer/ObjClipboard.h"
 #include "designer/TablovexDoc.h"
@@ -108,6 +109,13 @@ public:
     void ToggleEffect(DWORD dwEffect);
     // PFA_LEFT, PFA_CENTER or PFA_RIGHT for the current text object.
     void SetAlignment(WORD wAlignment);
+    // Opens the caption editor over the current label; closes it, storing
+    // its text as the caption and its size as the label's.
+    void BeginEdit();
+    void EndEdit();
+    bool IsEditing() const;
+    CCaptionEdit& GetCaptionEdit() { return m_captionEdit; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // The identity undo entries name the object by (handed out once).
     std::uint64_t ObjectId(const CRptCtrlObj* pObject);
 
@@ -125,6 +133,9 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnCaptionKillFocus(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnZoomCommand(UINT nID);
     afx_msg void OnFieldListNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnTool(UINT nID);
     afx_msg void OnTextEffect(UINT nID);
@@ -169,6 +180,8 @@ private:
     FieldListNotify m_pickedField{};
     std::unique_ptr<CUndoStore> m_pUndoStore;
     CObjClipboard m_clipboard;
+    CCaptionEdit m_captionEdit;
+    bool m_bEndingEdit = false;
     std::unordered_map<const CRptCtrlObj*, std::uint64_t> m_objectIds;
     std::uint64_t m_nNextObjectId = 1;
 };

@@ -983,6 +983,14 @@ protected:
         RunUntilIdle();
     }
     size_t Count() const { return Band().GetObjects().size(); }
+    // Enter as the program's message loop has it: the windows from the
+    // focused one up see it before it is dispatched.
+    void Enter()
+    {
+        MSG msg{::GetFocus(), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+        if (!AfxPreTranslateMessage(&msg)) ::DispatchMessage(&msg);
+        RunUntilIdle();
+    }
     int m_nDrags = 0;
 };
 
@@ -1291,5 +1299,51 @@ TEST_F(TablovexEditing, BoldAndAlignmentFollowTheCurrentTextObject)
     EXPECT_EQ(check(40007), 2);
     Command(40007);
     EXPECT_EQ(pLabel->m_nBold, 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TablovexEditing, ANewLabelTakesItsTypedCaptionAndWidensOnEnter)
+{
+    Command(40015);
+    const CPoint pt = InBand(7000, -1150);
+    CPoint ptScreen = pt;
+    m_pView->ClientToScreen(&ptScreen);
+    MouseMove(ptScreen);
+    MouseDown(ptScreen);
+    MouseUp(ptScreen);
+    RunUntilIdle();
+    auto* pLabel = dynamic_cast<CRptLabel*>(m_pView->GetCurObject());
+    ASSERT_NE(pLabel, nullptr);
+    ASSERT_TRUE(m_pView->IsEditing());
+    EXPECT_FALSE(Enabled(40007)) << "text style waits for the editor";
+    const int nWidth = pLabel->m_nWidth;
+    m_pView->GetCaptionEdit().SetWindowText("");
+    TypeText("合计金额 Total amount of the delivery");
+    RunUntilIdle();
+
+    // The picture with the editor open.
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    RunUntilIdle();
+    const std::string shot = ::testing::TempDir() + "tablovex-caption-editor.png";
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    EXPECT_TRUE(SaveScreenImage(rcFrame, shot.c_str()));
+    std::printf("caption editor picture: %s\n", shot.c_str());
+
+    m_pDoc->SetModifiedFlag(FALSE);
+    Enter();
+    EXPECT_FALSE(m_pView->IsEditing());
+    EXPECT_EQ(pLabel->m_strCaption, "合计金额 Total amount of the delivery");
+    EXPECT_GT(pLabel->m_nWidth, nWidth);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pView->GetCurObject(), pLabel);
+    // Enter again opens it on the current label; a press elsewhere closes it.
+    Enter();
+    EXPECT_TRUE(m_pView->IsEditing());
+    ClickOn(Object(3));
+    EXPECT_FALSE(m_pView->IsEditing());
+    EXPECT_EQ(m_pView->GetCurObject(), Object(3));
 }
 } // namespace
