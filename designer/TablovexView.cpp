@@ -6,10 +6,20 @@
 #include "platform/win/wm/Beep.h"
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinKeys.h"
+#include "common/LanguageTable.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/dlg/FileDialog.h"
+#include "platform/win/framework/CmdUI.h"
+#include "report/model/RptDataSource.h"
+#include "report/model/RptEdit.h"
 #include "report/model/RptShapes.h"
+#include "report/model/RptTextObj.h"
+#include "resources/framework/AfxRes.h"
+#include "ui/bars/FormatBar.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 UINT CDesignTracker::GetHandleMask() const
 {
@@ -31,11 +41,99 @@ ON_WM_RBUTTONUP()
 ON_WM_SETCURSOR()
 ON_WM_KEYDOWN()
 ON_WM_SIZE()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_NOTIFY(NM_KILLFOCUS, CCaptionEdit::kControlId, OnCaptionKillFocus)
 ON_NOTIFY_RANGE(kFieldPressed, 40051, 40053, OnFieldListNotify)
 ON_NOTIFY_RANGE(kFieldReleased, 40051, 40053, OnFieldListNotify)
+ON_COMMAND_RANGE(40014, 40027, OnTool)
+ON_COMMAND_RANGE(40007, 40008, OnTextEffect)
+ON_COMMAND_RANGE(40010, 40010, OnTextEffect)
+ON_UPDATE_COMMAND_UI(40007, OnUpdateTextEffect)
+ON_UPDATE_COMMAND_UI(40008, OnUpdateTextEffect)
+ON_UPDATE_COMMAND_UI(40010, OnUpdateTextEffect)
+ON_COMMAND_RANGE(40011, 40013, OnTextAlign)
+ON_UPDATE_COMMAND_UI_RANGE(40011, 40013, OnUpdateTextAlign)
+ON_NOTIFY_RANGE(FN_SETFORMAT, 40044, 40044, OnFormatBarNotify)
+ON_NOTIFY_RANGE(FN_GETFORMAT, 40044, 40044, OnFormatBarNotify)
+ON_NOTIFY_RANGE(FN_GETENABLED, 40044, 40044, OnFormatBarNotify)
+ON_NOTIFY_RANGE(NM_RETURN, 40044, 40044, OnFormatBarNotify)
+ON_UPDATE_COMMAND_UI_RANGE(40014, 40027, OnUpdateTool)
+ON_COMMAND(40037, OnBringToTop)
+ON_COMMAND(40038, OnBringToBottom)
+ON_UPDATE_COMMAND_UI_RANGE(40037, 40038, OnUpdateNeedsObject)
+ON_COMMAND_RANGE(40039, 40044, OnAlign)
+ON_COMMAND_RANGE(40046, 40048, OnAlign)
+ON_UPDATE_COMMAND_UI_RANGE(40039, 40044, OnUpdateAlwaysOn)
+ON_UPDATE_COMMAND_UI_RANGE(40046, 40048, OnUpdateAlwaysOn)
+ON_UPDATE_COMMAND_UI(40045, OnUpdateNotBuilt)
+ON_UPDATE_COMMAND_UI_RANGE(40049, 40052, OnUpdateNotBuilt)
+ON_UPDATE_COMMAND_UI(40035, OnUpdateNotBuilt)
+ON_UPDATE_COMMAND_UI(40009, OnUpdateNotBuilt)
+ON_UPDATE_COMMAND_UI(40034, OnUpdateNotBuilt)
+ON_COMMAND(40030, OnConnect)
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateNeedsObject)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateNeedsObject)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 END_MESSAGE_MAP()
 
-CTablovexView::CTablovexView() = default;
+namespace
+{
+// The classes a clipboard record can be pasted as, in the order their
+// formats are registered; a data source's record pastes nothing.
+const char* const kClipboardClasses[] = {"CRptRect",    "CRptLine",  "CRptCheck",
+                                         "CRptEdit",    "CRptLabel", "CRptEllipse",
+                                         "CRptImage",   "CRptOption", "CRptOptionGrp",
+                                         "CRptDataSource"};
+
+// Every band of the template: the six fixed ones, then each sub-body's
+// header, content and footer and its groups' headers and footers.
+std::vector<CRptSection*> AllBands(CReportEx& report)
+{
+    std::vector<CRptSection*> bands = {&report.m_RptHeader,    &report.m_PageHeader,
+                                       &report.m_TopMainBody,  &report.m_BottomMainBody,
+                                       &report.m_RptFooter,    &report.m_PageFooter};
+    for (const auto& pSub : report.GetSubBodies())
+    {
+        bands.push_back(&pSub->m_Header);
+        bands.push_back(&pSub->m_Content);
+        bands.push_back(&pSub->m_Footer);
+        for (const auto& pGroup : pSub->GetGroups())
+        {
+            bands.push_back(&pGroup->m_Header);
+            bands.push_back(&pGroup->m_Footer);
+        }
+    }
+    return bands;
+}
+
+// The four geometry fields an undo entry changes, by number.
+int* GeometryField(CRptCtrlObj* pObject, int nField)
+{
+    switch (nField)
+    {
+    case 0: return &pObject->m_nLeft;
+    case 1: return &pObject->m_nTop;
+    case 2: return &pObject->m_nWidth;
+    case 3: return &pObject->m_nHeight;
+    default: return nullptr;
+    }
+}
+} // namespace
+
+CTablovexView::CTablovexView()
+{
+    for (const char* pszName : kClipboardClasses)
+        m_clipboard.AddFormat(pszName);
+}
+
 CTablovexView::~CTablovexView() = default;
 
 CTablovexDoc* CTablovexView::GetDocument() const
@@ -53,6 +151,7 @@ int CTablovexView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CExtScrollView::OnCreate(lpCreateStruct) == -1) return -1;
     m_pUndoStore = std::make_unique<CUndoStore>();
+    m_captionEdit.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 0, 0), this, CCaptionEdit::kControlId);
     return 0;
 }
 
@@ -65,6 +164,7 @@ void CTablovexView::OnDestroy()
 
 void CTablovexView::SetTool(int nTool)
 {
+    EndEdit();
     m_nTool = nTool;
     // The tool box shows the tool at once, not at the next idle pass.
     if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
@@ -78,6 +178,9 @@ void CTablovexView::AttachReport(CReportEx* pReport)
 {
     if (GetReport() == pReport) return;
     SetReport(pReport);
+    // The history names objects of the template that was replaced.
+    if (m_pUndoStore) m_pUndoStore->Clear();
+    m_objectIds.clear();
     m_pCurObject = nullptr;
     m_pCurItem = pReport;
     m_drawInfo.m_pSelectedBand = pReport;
@@ -338,6 +441,8 @@ void CTablovexView::InvalidateItem(CObject* pItem)
 
 void CTablovexView::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // A press anywhere but on the editor closes it first.
+    EndEdit();
     SetFocus();
     CObject* pItem = HitObject(point.x, point.y);
     CRect rcOld;
@@ -352,9 +457,12 @@ void CTablovexView::OnLButtonDown(UINT nFlags, CPoint point)
     }
     else if (m_nTool != 0)
     {
-        // Inserting objects belongs to the editing commands; a press with a
-        // tool only ends the tool.
+        // Shift or Ctrl keeps the tool for the next object of the kind.
+        const int nTool = m_nTool;
+        CObject* pNew = InsertObject(point.x, point.y);
         if (!(nFlags & (MK_SHIFT | MK_CONTROL))) SetTool(0);
+        // A new label is captioned at once.
+        if (nTool == 1 && dynamic_cast<CRptLabel*>(pNew)) BeginEdit();
         return;
     }
     else if (auto* pObject = dynamic_cast<CRptCtrlObj*>(pItem))
@@ -462,10 +570,9 @@ int CTablovexView::TrackSelection(int x, int y)
     // The undo entry: the four geometry fields, now and after the move.
     std::vector<BYTE> undo;
     const int nAfter[4] = {r.left, r.top, r.right - r.left, std::abs(r.bottom - r.top)};
-    int* const pFields[4] = {&m_pCurObject->m_nLeft, &m_pCurObject->m_nTop,
-                             &m_pCurObject->m_nWidth, &m_pCurObject->m_nHeight};
+    const std::uint64_t nObjectId = ObjectId(m_pCurObject);
     for (int i = 0; i < 4; ++i)
-        AppendFieldChange(undo, m_pCurObject, pFields[i], sizeof(int), pFields[i], &nAfter[i]);
+        AppendFieldChange(undo, nObjectId, i, sizeof(int), GeometryField(m_pCurObject, i), &nAfter[i]);
     m_pCurObject->SetRect(r.left, r.top, r.right, r.bottom);
     if (pBand && r.bottom < -pBand->m_nHeight)
     {
@@ -488,7 +595,8 @@ int CTablovexView::TrackSelection(int x, int y)
     InvalidateRect(&rcOuterNew);
     if (CPropTreeSheet* pSheet = GetPropertySheet(); pSheet && pSheet->IsWindowVisible())
         pSheet->ShowObject(m_pCurItem);
-    if (m_pUndoStore) m_pUndoStore->Record(std::move(undo), CUndoStore::kFieldChanges, 0);
+    if (m_pUndoStore)
+        m_pUndoStore->Record(std::move(undo), CUndoStore::kFieldChanges, 0, nullptr, nObjectId);
     return 1;
 }
 
@@ -597,6 +705,10 @@ void CTablovexView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_DOWN: dy = 1; break;
     default: break;
     }
+    if (nChar == VK_DELETE && !bShift)
+    {
+        DeleteSelection();
+    }
     if ((dx || dy) && !bCtrl)
     {
         if (bShift)
@@ -637,6 +749,652 @@ void CTablovexView::OnFieldListNotify(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     m_pickedField.nKind = pNotify->nKind;
     m_pickedField.nNumber = pNotify->nNumber;
     m_pickedField.strDesc = pNotify->strDesc;
-    if (pNotify->hdr.code == kFieldReleased) SetTool(0);
+    SetTool(pNotify->hdr.code == kFieldReleased ? 0 : 14);
+    *pResult = 1;
+}
+
+void CTablovexView::MarkModified()
+{
+    if (CTablovexDoc* pDoc = GetDocument()) pDoc->SetModifiedFlag();
+}
+
+std::uint64_t CTablovexView::ObjectId(const CRptCtrlObj* pObject)
+{
+    auto [it, bNew] = m_objectIds.try_emplace(pObject, m_nNextObjectId);
+    if (bNew) ++m_nNextObjectId;
+    return it->second;
+}
+
+CRptCtrlObj* CTablovexView::LiveObject(std::uint64_t nId)
+{
+    CReportEx* pReport = GetReportEx();
+    if (!pReport || nId == 0) return nullptr;
+    const CRptCtrlObj* pFound = nullptr;
+    for (const auto& [pObject, nObjectId] : m_objectIds)
+    {
+        if (nObjectId == nId) pFound = pObject;
+    }
+    if (!pFound) return nullptr;
+    // Only an object the template still holds is changed.
+    for (CRptSection* pBand : AllBands(*pReport))
+    {
+        for (const auto& pObject : pBand->GetObjects())
+        {
+            if (pObject.get() == pFound) return pObject.get();
+        }
+    }
+    return nullptr;
+}
+
+void CTablovexView::ForgetDeletedObjects()
+{
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return;
+    std::vector<const CRptCtrlObj*> live;
+    for (CRptSection* pBand : AllBands(*pReport))
+    {
+        for (const auto& pObject : pBand->GetObjects())
+            live.push_back(pObject.get());
+    }
+    auto isLive = [&live](const void* p) { return std::find(live.begin(), live.end(), p) != live.end(); };
+    for (auto it = m_objectIds.begin(); it != m_objectIds.end();)
+    {
+        if (isLive(it->first))
+        {
+            ++it;
+            continue;
+        }
+        if (m_pUndoStore) m_pUndoStore->DropObject(it->second);
+        it = m_objectIds.erase(it);
+    }
+    // The report lists its main data sources without owning them.
+    for (int i = pReport->GetDataSourceCount(); i-- > 0;)
+    {
+        CRptDataSource* pSource = pReport->GetDataSource(i);
+        if (!isLive(pSource)) pReport->RemoveDataSource(pSource);
+    }
+}
+
+CObject* CTablovexView::InsertObject(int x, int y)
+{
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return nullptr;
+    CObject* pItem = HitObject(x, y);
+    if (auto* pHitObject = dynamic_cast<CRptCtrlObj*>(pItem)) pItem = pHitObject->GetOwner();
+    auto* pBand = dynamic_cast<CRptSection*>(pItem);
+    if (!pBand) return nullptr;
+    const CPoint ptDesign = ClientToDesign(CPoint(x, y));
+    const CPoint p(ptDesign.x - pBand->GetOrigin().x, ptDesign.y - pBand->GetOrigin().y);
+
+    std::unique_ptr<CRptCtrlObj> pNew;
+    switch (m_nTool)
+    {
+    case 1: pNew = std::make_unique<CRptLabel>(); break;
+    case 2: pNew = std::make_unique<CRptEdit>(); break;
+    case 3: pNew = std::make_unique<CRptOptionGrp>(); break;
+    case 4: pNew = std::make_unique<CRptOption>(); break;
+    case 5: pNew = std::make_unique<CRptCheck>(); break;
+    case 7: pNew = std::make_unique<CRptLine>(); break;
+    case 8: pNew = std::make_unique<CRptRect>(); break;
+    case 9: pNew = std::make_unique<CRptEllipse>(); break;
+    case 10: pNew = std::make_unique<CRptDataSource>(); break;
+    case 13: pNew = std::make_unique<CRptParameter>(); break;
+    case 6:
+    {
+        auto pImage = std::make_unique<CRptImage>();
+        CFileDialog dlg(TRUE, nullptr, nullptr, OFN_OVERWRITEPROMPT,
+                        "All picture file(*.bmp,*.jpg,*.gif)|*.bmp;*.jpg;*.gif|bmp file(*.bmp)|*.bmp|"
+                        "jpg file(*.jpg)|*.jpg|gif file(*.gif)|*.gif|All files(*.*)|*.*||",
+                        this);
+        const CString strTitle = TranslateText("Please select image file");
+        dlg.m_ofn.lpstrTitle = strTitle.GetString();
+        if (dlg.DoModal() != IDOK || !pImage->SetPictureFile(dlg.GetPathName())) return nullptr;
+        pNew = std::move(pImage);
+        break;
+    }
+    case 11:
+    {
+        CRptSubBody* pSub = pReport->AddSubBody();
+        if (pSub)
+        {
+            UpdatePageLayout();
+            UpdateScrollSizes();
+            Invalidate();
+            MarkModified();
+        }
+        return pSub;
+    }
+    case 12:
+    {
+        auto* pSub = dynamic_cast<CRptSubBody*>(pBand->GetOwner());
+        if (!pSub) return nullptr;
+        CRptGroup* pGroup = pSub->AddGroup();
+        if (pGroup)
+        {
+            UpdatePageLayout();
+            UpdateScrollSizes();
+            Invalidate();
+            MarkModified();
+        }
+        return pGroup;
+    }
+    case 14:
+    {
+        auto pLabel = std::make_unique<CRptLabel>();
+        pLabel->m_strCaption = m_pickedField.strDesc;
+        auto pField = std::make_unique<CRptEdit>();
+        pField->SetFieldName(m_pickedField.strField);
+        pField->m_nDataSrcType = m_pickedField.nKind;
+        pField->m_nDataSrc = m_pickedField.nNumber;
+        pField->SetPos(p.x + static_cast<int>(pLabel->m_nWidth * 1.2), p.y);
+        pField->m_nSelected = 1;
+        CRptCtrlObj* pPlaced = pBand->AddObject(std::move(pField));
+        CRect rc;
+        pPlaced->GetRectInView(rc);
+        rc = DesignToClient(rc);
+        rc.InflateRect(2, 2);
+        InvalidateRect(&rc);
+        pNew = std::move(pLabel);
+        break;
+    }
+    default: return nullptr;
+    }
+    pNew->SetPos(p.x, p.y);
+    CRptCtrlObj* pObject = pBand->AddObject(std::move(pNew));
+    if (auto* pSource = dynamic_cast<CRptDataSource*>(pObject)) pReport->AddDataSource(pSource);
+    // The band may have grown to hold it.
+    UpdateScrollSizes();
+    SetCurObject(pObject);
+    InvalidateItem(pObject);
+    MarkModified();
+    return pObject;
+}
+
+int CTablovexView::DeleteSelection()
+{
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return 1;
+    if (m_pCurObject)
+    {
+        CRptCtrlObj* pObject = m_pCurObject;
+        ShowItem(pReport);
+        SetCurObject(nullptr);
+        if (auto* pSource = dynamic_cast<CRptDataSource*>(pObject)) pReport->RemoveDataSource(pSource);
+        if (CRptSection* pBand = pObject->GetOwner()) pBand->RemoveObject(pObject);
+        pReport->DeleteSelected();
+        ForgetDeletedObjects();
+        Invalidate();
+        MarkModified();
+        return 1;
+    }
+    if (!m_pCurItem)
+    {
+        MarkModified();
+        return 1;
+    }
+    CObject* pOwner = nullptr;
+    if (auto* pBand = dynamic_cast<CRptSection*>(m_pCurItem))
+    {
+        pOwner = pBand->GetOwner();
+        if (!pOwner) return 0;
+        if (auto* pOwnerReport = dynamic_cast<CReport*>(pOwner)) pOwnerReport->RemoveBand(pBand);
+        else if (auto* pSub = dynamic_cast<CRptSubBody*>(pOwner)) pSub->RemoveBand(pBand);
+        else if (auto* pGroup = dynamic_cast<CRptGroup*>(pOwner)) pGroup->HideBand(pBand);
+    }
+    else if (auto* pSub = dynamic_cast<CRptSubBody*>(m_pCurItem))
+    {
+        CReport* pOwnerReport = pSub->GetOwner();
+        if (!pOwnerReport) return 1;
+        pOwner = pOwnerReport;
+        // The view forgets the sub-body before it is deleted.
+        m_pCurItem = nullptr;
+        m_drawInfo.m_pSelectedBand = nullptr;
+        pOwnerReport->RemoveBand(pSub);
+    }
+    else if (auto* pGroup = dynamic_cast<CRptGroup*>(m_pCurItem))
+    {
+        CRptSubBody* pSubOwner = pGroup->GetOwner();
+        if (!pSubOwner) return 1;
+        pOwner = pSubOwner;
+        m_pCurItem = nullptr;
+        m_drawInfo.m_pSelectedBand = nullptr;
+        pSubOwner->RemoveBand(pGroup);
+    }
+    if (pOwner)
+    {
+        m_pCurItem = nullptr;
+        ForgetDeletedObjects();
+        UpdatePageLayout();
+        UpdateScrollSizes();
+        ShowItem(pOwner);
+    }
+    Invalidate();
+    MarkModified();
+    return 1;
+}
+
+int CTablovexView::PasteObject(const CString& strFormat)
+{
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return 0;
+    // Only the pastable classes, by exact name: a data source's record
+    // pastes nothing.
+    const auto* pEnd = std::end(kClipboardClasses) - 1;
+    if (std::find_if(std::begin(kClipboardClasses), pEnd,
+                     [&strFormat](const char* psz) { return strFormat == psz; }) == pEnd)
+        return 0;
+    const CRuntimeClass* pClass = CRuntimeClass::FromName(strFormat.GetString());
+    std::unique_ptr<CObject> pCreated(pClass ? pClass->CreateObject() : nullptr);
+    auto* pObject = dynamic_cast<CRptCtrlObj*>(pCreated.get());
+    if (!pObject) return 0;
+    CRptSection* pBand = dynamic_cast<CRptSection*>(m_pCurItem);
+    if (!pBand && m_pCurObject) pBand = m_pCurObject->GetOwner();
+    if (!pBand) return 0;
+    MarkModified();
+    if (!m_clipboard.LoadObject(m_hWnd, pObject, strFormat))
+    {
+        AfxMessageBox("Drop failed");
+        return 0;
+    }
+    pCreated.release();
+    pObject->m_nLeft += DeviceToDesignSize(5, 0).cx;
+    pBand->AddObject(std::unique_ptr<CRptCtrlObj>(pObject));
+    UpdateScrollSizes();
+    SetCurObject(pObject);
+    InvalidateItem(pObject);
+    return 1;
+}
+
+void CTablovexView::ApplyHistory(bool bUndo)
+{
+    if (!m_pUndoStore) return;
+    const int nSize = bUndo ? m_pUndoStore->GetUndoSize() : m_pUndoStore->GetRedoSize();
+    std::vector<BYTE> buffer(static_cast<size_t>(std::max(nSize, 1)));
+    int nRead = 0, nKind = 0, nExtra = 0, nRedo = 0;
+    const int nResult = bUndo ? m_pUndoStore->Undo(buffer.data(), &nRead, &nKind, &nRedo)
+                              : m_pUndoStore->Redo(buffer.data(), &nRead, &nKind, &nExtra, &nRedo);
+    if (nResult != 1 || nKind != CUndoStore::kFieldChanges) return;
+    const auto nTotal = static_cast<size_t>(nRead);
+    size_t nAt = 0;
+    bool bChanged = false;
+    while (nAt + sizeof(UndoFieldChangeHeader) <= nTotal)
+    {
+        UndoFieldChangeHeader header{};
+        std::memcpy(&header, buffer.data() + nAt, sizeof(header));
+        const size_t nBytes = static_cast<size_t>(header.nSize);
+        if (header.nSize != static_cast<int>(sizeof(int)) ||
+            nAt + sizeof(header) + 2 * nBytes > nTotal)
+            break;
+        CRptCtrlObj* pObject = LiveObject(header.nObject);
+        if (int* pField = pObject ? GeometryField(pObject, header.nField) : nullptr)
+        {
+            CRect rcOld;
+            if (pObject == m_pCurObject)
+            {
+                m_tracker.GetTrueRect(&rcOld);
+            }
+            else
+            {
+                pObject->GetRectInView(rcOld);
+                rcOld = DesignToClient(rcOld);
+                rcOld.InflateRect(4, 4);
+            }
+            std::memcpy(pField, buffer.data() + nAt + sizeof(header) + (bUndo ? 0 : nBytes), nBytes);
+            if (pObject == m_pCurObject) SetCurObject(pObject);
+            InvalidateRect(&rcOld);
+            InvalidateItem(pObject);
+            bChanged = true;
+        }
+        nAt += sizeof(header) + 2 * nBytes;
+    }
+    // The template changed: closing must offer to save it.
+    if (bChanged) MarkModified();
+}
+
+void CTablovexView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    // The end of a drag from a field list: the pair lands where the mouse
+    // was let go over a band body.
+    if (m_nTool == 14)
+    {
+        auto* pBand = dynamic_cast<CRptSection*>(HitObject(point.x, point.y));
+        if (pBand && pBand->m_nHitPart == 2) InsertObject(point.x, point.y);
+        SetTool(0);
+    }
+    CExtScrollView::OnLButtonUp(nFlags, point);
+}
+
+void CTablovexView::OnTool(UINT nID)
+{
+    SetTool(static_cast<int>(nID) - 40014);
+    if (m_nTool != 0)
+    {
+        SetCurObject(nullptr);
+        ClearMarks();
+    }
+}
+
+void CTablovexView::OnUpdateTool(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    const int nTool = static_cast<int>(pCmdUI->m_nID) - 40014;
+    pCmdUI->SetCheck(nTool == m_nTool || (nTool == 0 && m_nTool == 14) ? 1 : 0);
+}
+
+void CTablovexView::OnBringToTop()
+{
+    CReportEx* pReport = GetReportEx();
+    if (!m_pCurObject || !pReport) return;
+    pReport->BringToTop(m_pCurObject);
+    InvalidateItem(m_pCurObject);
+    MarkModified();
+}
+
+void CTablovexView::OnBringToBottom()
+{
+    CReportEx* pReport = GetReportEx();
+    if (!m_pCurObject || !pReport) return;
+    pReport->BringToBottom(m_pCurObject);
+    InvalidateItem(m_pCurObject);
+    MarkModified();
+}
+
+void CTablovexView::OnUpdateNeedsObject(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pCurObject != nullptr);
+}
+
+void CTablovexView::OnAlign(UINT nID)
+{
+    CReportEx* pReport = GetReportEx();
+    if (!m_pCurObject || !pReport) return;
+    // Same width, height and size are the report's modes 10 to 12.
+    const int nMode = nID >= 40046 ? static_cast<int>(nID) - 40046 + 10 : static_cast<int>(nID) - 40039;
+    pReport->AlignSelected(m_pCurObject->GetRect(), nMode);
+    MarkModified();
+    Invalidate();
+    SyncTracker();
+}
+
+void CTablovexView::OnUpdateAlwaysOn(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void CTablovexView::OnUpdateNotBuilt(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
+void CTablovexView::OnConnect()
+{
+    if (CReportEx* pReport = GetReportEx()) pReport->Prepare();
+}
+
+void CTablovexView::OnEditCopy()
+{
+    if (m_pCurObject)
+        m_clipboard.CopyObject(m_hWnd, m_pCurObject->GetRuntimeClass()->m_lpszClassName, m_pCurObject);
+}
+
+void CTablovexView::OnEditCut()
+{
+    if (!m_pCurObject) return;
+    OnEditCopy();
+    DeleteSelection();
+}
+
+void CTablovexView::OnEditPaste()
+{
+    PasteObject(m_clipboard.GetAvailableFormat());
+}
+
+void CTablovexView::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    const bool bTarget = m_pCurObject || dynamic_cast<CRptSection*>(m_pCurItem);
+    pCmdUI->Enable(bTarget && m_clipboard.IsPasteAvailable());
+}
+
+void CTablovexView::OnEditUndo()
+{
+    ApplyHistory(true);
+}
+
+void CTablovexView::OnEditRedo()
+{
+    ApplyHistory(false);
+}
+
+void CTablovexView::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pUndoStore && m_pUndoStore->GetUndoCount() > 0);
+}
+
+void CTablovexView::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pUndoStore && m_pUndoStore->GetRedoCount() > 0);
+}
+
+namespace
+{
+// The effect bit of a text style command.
+DWORD EffectOf(UINT nID)
+{
+    switch (nID)
+    {
+    case 40007: return CFE_BOLD;
+    case 40008: return CFE_ITALIC;
+    default: return CFE_UNDERLINE;
+    }
+}
+
+WORD AlignmentOf(UINT nID)
+{
+    switch (nID)
+    {
+    case 40011: return PFA_LEFT;
+    case 40012: return PFA_CENTER;
+    default: return PFA_RIGHT;
+    }
+}
+} // namespace
+
+CHARFORMAT CTablovexView::GetCharFormat() const
+{
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof(CHARFORMAT);
+    cf.bCharSet = DEFAULT_CHARSET;
+    auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject);
+    if (!pText) return cf;
+    cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET | CFM_FACE | CFM_COLOR |
+                CFM_SIZE;
+    if (pText->m_nBold) cf.dwEffects |= CFE_BOLD;
+    if (pText->m_nItalic) cf.dwEffects |= CFE_ITALIC;
+    if (pText->m_nUnderline) cf.dwEffects |= CFE_UNDERLINE;
+    if (pText->m_nStrikeOut) cf.dwEffects |= CFE_STRIKEOUT;
+    cf.yHeight = pText->m_nFontSize * 20;
+    cf.crTextColor = pText->m_crTextColor;
+    const std::string strFace = pText->m_strFontName.str().substr(0, kCharFormatFaceSize - 1);
+    std::memcpy(cf.szFaceName, strFace.c_str(), strFace.size() + 1);
+    return cf;
+}
+
+PARAFORMAT CTablovexView::GetParaFormat() const
+{
+    PARAFORMAT pf{};
+    auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject);
+    if (!pText) return pf;
+    pf.cbSize = sizeof(PARAFORMAT);
+    pf.dwMask = PFM_ALIGNMENT;
+    static const WORD kColumns[] = {PFA_LEFT, PFA_CENTER, PFA_RIGHT};
+    pf.wAlignment = kColumns[((pText->m_nAlignMode % 3) + 3) % 3];
+    return pf;
+}
+
+void CTablovexView::SetCharFormat(const CHARFORMAT& cf)
+{
+    auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject);
+    if (!pText) return;
+    InvalidateItem(pText);
+    pText->SetCharFormat(cf);
+    pText->FitToText(nullptr);
+    InvalidateItem(pText);
+    MarkModified();
+    if (CPropTreeSheet* pSheet = GetPropertySheet(); pSheet && pSheet->IsWindowVisible())
+        pSheet->ShowObject(m_pCurItem);
+}
+
+void CTablovexView::ToggleEffect(DWORD dwEffect)
+{
+    CHARFORMAT cf = GetCharFormat();
+    if (cf.dwMask & dwEffect) cf.dwEffects ^= dwEffect;
+    else cf.dwEffects |= dwEffect;
+    cf.dwMask = dwEffect;
+    SetCharFormat(cf);
+}
+
+void CTablovexView::SetAlignment(WORD wAlignment)
+{
+    PARAFORMAT pf = GetParaFormat();
+    pf.wAlignment = wAlignment;
+    pf.dwMask = PFM_ALIGNMENT;
+    if (auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject))
+    {
+        pText->SetParaFormat(pf);
+        InvalidateItem(pText);
+        MarkModified();
+    }
+}
+
+void CTablovexView::OnTextEffect(UINT nID)
+{
+    ToggleEffect(EffectOf(nID));
+}
+
+void CTablovexView::OnUpdateTextEffect(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pCurObject != nullptr && !IsEditing());
+    const CHARFORMAT cf = GetCharFormat();
+    const DWORD dwEffect = EffectOf(pCmdUI->m_nID);
+    pCmdUI->SetCheck((cf.dwMask & dwEffect) ? ((cf.dwEffects & dwEffect) ? 1 : 0) : 2);
+}
+
+void CTablovexView::OnTextAlign(UINT nID)
+{
+    SetAlignment(AlignmentOf(nID));
+}
+
+void CTablovexView::OnUpdateTextAlign(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pCurObject != nullptr && !IsEditing());
+    const PARAFORMAT pf = GetParaFormat();
+    pCmdUI->SetCheck((pf.dwMask & PFM_ALIGNMENT) ? (pf.wAlignment == AlignmentOf(pCmdUI->m_nID) ? 1 : 0)
+                                                 : 2);
+}
+
+void CTablovexView::OnFormatBarNotify(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    switch (pNMHDR->code)
+    {
+    case FN_GETFORMAT: reinterpret_cast<CHARHDR*>(pNMHDR)->cf = GetCharFormat(); break;
+    case FN_SETFORMAT: SetCharFormat(reinterpret_cast<CHARHDR*>(pNMHDR)->cf); break;
+    case FN_GETENABLED:
+        reinterpret_cast<FBENABLEHDR*>(pNMHDR)->bEnabled = m_pCurObject != nullptr && !IsEditing();
+        break;
+    default: SetFocus(); break;
+    }
+    *pResult = 1;
+}
+
+bool CTablovexView::IsEditing() const
+{
+    return m_captionEdit.m_hWnd && m_captionEdit.IsWindowVisible();
+}
+
+void CTablovexView::BeginEdit()
+{
+    auto* pLabel = dynamic_cast<CRptLabel*>(m_pCurObject);
+    if (!pLabel || !m_captionEdit.m_hWnd) return;
+    CRect rcOld;
+    m_tracker.GetTrueRect(&rcOld);
+    m_tracker.m_rect.SetRectEmpty();
+    InvalidateRect(&rcOld);
+    CRect rc;
+    pLabel->GetRectInView(rc);
+    rc = DesignToClient(rc);
+    m_captionEdit.SetCharFormat(GetCharFormat());
+    m_captionEdit.SetParaFormat(GetParaFormat());
+    m_captionEdit.m_crBack = pLabel->m_crBgColor;
+    m_captionEdit.RedrawBackground();
+    m_captionEdit.SetWindowText(pLabel->m_strCaption);
+    m_captionEdit.MoveWindow(&rc);
+    m_captionEdit.ShowWindow(SW_SHOW);
+    m_captionEdit.SetFocus();
+}
+
+void CTablovexView::EndEdit()
+{
+    auto* pLabel = dynamic_cast<CRptLabel*>(m_pCurObject);
+    if (!IsEditing() || !pLabel || m_bEndingEdit) return;
+    m_bEndingEdit = true;
+    CString strCaption;
+    m_captionEdit.GetWindowText(strCaption);
+    const bool bChanged = strCaption != pLabel->m_strCaption;
+    pLabel->m_strCaption = strCaption;
+    CRect rcWindow;
+    m_captionEdit.GetWindowRect(&rcWindow);
+    m_captionEdit.ShowWindow(SW_HIDE);
+    ScreenToClient(&rcWindow);
+    // The editor's size, which grew with the text, becomes the label's.
+    const CPoint ptA = ClientToDesign(rcWindow.TopLeft());
+    const CPoint ptB = ClientToDesign(rcWindow.BottomRight());
+    CRect r(ptA.x, ptA.y, ptB.x, ptB.y);
+    pLabel->ViewToSection(r);
+    const CRect rcBefore = pLabel->GetRect();
+    pLabel->SetRect(r.left, r.top, r.right, r.bottom);
+    // Closing must offer to save a typed caption.
+    if (bChanged || pLabel->GetRect() != rcBefore) MarkModified();
+    SetCurObject(pLabel);
+    InvalidateItem(pLabel);
+    m_bEndingEdit = false;
+}
+
+BOOL CTablovexView::PreTranslateMessage(MSG* pMsg)
+{
+    // Enter opens the editor on the current label, or closes it: it never
+    // reaches the edit, so a caption stays one line.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && !(pMsg->lParam & (1 << 29)))
+    {
+        if (IsEditing())
+        {
+            EndEdit();
+            SetFocus();
+        }
+        else
+        {
+            BeginEdit();
+        }
+        return TRUE;
+    }
+    return CExtScrollView::PreTranslateMessage(pMsg);
+}
+
+void CTablovexView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CRect rcOld;
+    m_tracker.GetTrueRect(&rcOld);
+    if (m_pCurObject && m_tracker.HitTest(point) == CRectTracker::hitMiddle &&
+        HitObject(point.x, point.y) == m_pCurObject && dynamic_cast<CRptLabel*>(m_pCurObject))
+    {
+        BeginEdit();
+        InvalidateRect(&rcOld);
+        return;
+    }
+    CExtScrollView::OnLButtonDblClk(nFlags, point);
+}
+
+void CTablovexView::OnCaptionKillFocus(NMHDR*, LRESULT* pResult)
+{
+    EndEdit();
     *pResult = 0;
 }

@@ -5,15 +5,20 @@
 // with Shift, resize the current object.
 #pragma once
 
+#include "designer/CaptionEdit.h"
 #include "designer/MainFrame.h"
+#include "designer/ObjClipboard.h"
 #include "designer/TablovexDoc.h"
 #include "designer/UndoStore.h"
 
 #include "platform/win/docview/RectTracker.h"
+#include "platform/win/wm/RichEditFormat.h"
 #include "report/model/RptDrawInfo.h"
 #include "report/print/ExtScrollView.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 // The design view's tracker: with the mask 255 it shows the middle handles
 // only where the rectangle has room for them.
@@ -81,6 +86,39 @@ public:
     CUndoStore* GetUndoStore() const { return m_pUndoStore.get(); }
     const FieldListNotify& GetPickedField() const { return m_pickedField; }
 
+    // Creates what the tool makes at the device point, in the band under
+    // it: the new object (current, the document marked), the new sub-body or
+    // group, or none.
+    CObject* InsertObject(int x, int y);
+    // Deletes the current object and the marked ones, or the current band,
+    // sub-body or group through its owner. 0 for a band without an owner.
+    int DeleteSelection();
+    // Creates an object of the class the format names, reads the clipboard
+    // record into it and adds it to the current band (or the current
+    // object's band), 5 device units right of where its record says.
+    int PasteObject(const CString& strFormat);
+    CObjClipboard& GetClipboard() { return m_clipboard; }
+
+    // The current text object's style as rich-edit records (all zero but
+    // the size and character set when no text object is current).
+    CHARFORMAT GetCharFormat() const;
+    PARAFORMAT GetParaFormat() const;
+    // Applies the masked fields to the current text object and refits it.
+    void SetCharFormat(const CHARFORMAT& cf);
+    // Flips (or sets, when mixed) one effect bit of the current text object.
+    void ToggleEffect(DWORD dwEffect);
+    // PFA_LEFT, PFA_CENTER or PFA_RIGHT for the current text object.
+    void SetAlignment(WORD wAlignment);
+    // Opens the caption editor over the current label; closes it, storing
+    // its text as the caption and its size as the label's.
+    void BeginEdit();
+    void EndEdit();
+    bool IsEditing() const;
+    CCaptionEdit& GetCaptionEdit() { return m_captionEdit; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The identity undo entries name the object by (handed out once).
+    std::uint64_t ObjectId(const CRptCtrlObj* pObject);
+
     // Design-surface coordinates (twips, band rectangles as the last design
     // drawing recorded them) to client pixels and back.
     CPoint ClientToDesign(CPoint pt);
@@ -94,11 +132,44 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnCaptionKillFocus(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnZoomCommand(UINT nID);
     afx_msg void OnFieldListNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnTool(UINT nID);
+    afx_msg void OnTextEffect(UINT nID);
+    afx_msg void OnUpdateTextEffect(CCmdUI* pCmdUI);
+    afx_msg void OnTextAlign(UINT nID);
+    afx_msg void OnUpdateTextAlign(CCmdUI* pCmdUI);
+    afx_msg void OnFormatBarNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnUpdateTool(CCmdUI* pCmdUI);
+    afx_msg void OnBringToTop();
+    afx_msg void OnBringToBottom();
+    afx_msg void OnUpdateNeedsObject(CCmdUI* pCmdUI);
+    afx_msg void OnAlign(UINT nID);
+    afx_msg void OnUpdateAlwaysOn(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNotBuilt(CCmdUI* pCmdUI);
+    afx_msg void OnConnect();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     CSize DeviceToDesignSize(int dx, int dy);
+    // Applies the latest (bUndo) or next entry of the history.
+    void ApplyHistory(bool bUndo);
+    // After objects were deleted: forgets their identities and history
+    // entries, and drops deleted data sources from the report's list.
+    void ForgetDeletedObjects();
+    CRptCtrlObj* LiveObject(std::uint64_t nId);
+    void MarkModified();
 
     CDesignTracker m_tracker;
     CRptCtrlObj* m_pCurObject = nullptr;
@@ -108,4 +179,9 @@ private:
     CRptDrawInfo m_drawInfo;
     FieldListNotify m_pickedField{};
     std::unique_ptr<CUndoStore> m_pUndoStore;
+    CObjClipboard m_clipboard;
+    CCaptionEdit m_captionEdit;
+    bool m_bEndingEdit = false;
+    std::unordered_map<const CRptCtrlObj*, std::uint64_t> m_objectIds;
+    std::uint64_t m_nNextObjectId = 1;
 };

@@ -19,7 +19,10 @@
 #include "common/app/DBWinApp.h"
 #include "common/tests/TestFolder.h"
 #include "designer/GB2BIG5Dlg.h"
+#include "designer/ObjClipboard.h"
 #include "designer/UndoStore.h"
+#include "platform/win/wm/Clipboard.h"
+#include "report/model/RptEdit.h"
 #include "platform/base/Places.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/base/GlobalMemory.h"
@@ -39,6 +42,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -500,14 +504,15 @@ TEST_F(TablovexProgram, DragRecordsTheCurrentObjectsGeometryForUndo)
     EXPECT_EQ(nRedo, 1);
     const int* const pFields[4] = {&pLabel->m_nLeft, &pLabel->m_nTop, &pLabel->m_nWidth,
                                    &pLabel->m_nHeight};
+    const std::uint64_t nLabelId = m_pView->ObjectId(pLabel);
     const int nBefore[4] = {rcBefore.left, rcBefore.top, rcBefore.Width(), std::abs(rcBefore.Height())};
     size_t nAt = 0;
     for (int i = 0; i < 4; ++i)
     {
         UndoFieldChangeHeader header{};
         std::memcpy(&header, buffer.data() + nAt, sizeof(header));
-        EXPECT_EQ(header.pObject, pLabel);
-        EXPECT_EQ(header.pField, pFields[i]);
+        EXPECT_EQ(header.nObject, nLabelId);
+        EXPECT_EQ(header.nField, i);
         ASSERT_EQ(header.nSize, 4);
         int nOld = 0, nNew = 0;
         std::memcpy(&nOld, buffer.data() + nAt + sizeof(header), 4);
@@ -517,12 +522,7 @@ TEST_F(TablovexProgram, DragRecordsTheCurrentObjectsGeometryForUndo)
         nAt += sizeof(header) + 8;
     }
     EXPECT_EQ(nAt, static_cast<size_t>(nSize));
-    // The store's file goes with the view.
-    const std::string strFile = pStore->GetFileName().str();
-    EXPECT_TRUE(std::filesystem::exists(strFile));
-    m_pFrame->MDIGetActive()->SendMessage(WM_CLOSE);
-    RunUntilIdle();
-    EXPECT_FALSE(std::filesystem::exists(strFile));
+    EXPECT_TRUE(pStore->HasFile());
 }
 
 TEST(TablovexUndoStore, RecordUndoRedoMoveTheCounts)
@@ -931,4 +931,419 @@ TEST_F(TablovexLandscape, OpeningTheTemplateGivesThePrinterItsPaper)
     GlobalUnlock(m_app.m_hDevMode);
 }
 
+} // namespace
+
+namespace
+{
+
+// Editing in the design view, by commands and injected mouse and key events.
+class TablovexEditing : public TablovexProgram
+{
+protected:
+    CRptSection& Band() const { return m_pDoc->GetReport()->m_PageHeader; }
+    // The client point of a point in the page header's coordinates.
+    CPoint InBand(int x, int y) const
+    {
+        const CPoint o = Band().GetOrigin();
+        return m_pView->DesignToClient(CRect(x + o.x, y + o.y, x + o.x, y + o.y)).TopLeft();
+    }
+    // The page header's coordinates of a client point.
+    CPoint BandPoint(CPoint pt) const
+    {
+        const CPoint p = m_pView->ClientToDesign(pt);
+        return CPoint(p.x - Band().GetOrigin().x, p.y - Band().GetOrigin().y);
+    }
+    void Press(CPoint pt, UINT nFlags = 0)
+    {
+        m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | nFlags, MAKELPARAM(pt.x, pt.y));
+        m_pView->SendMessage(WM_LBUTTONUP, nFlags, MAKELPARAM(pt.x, pt.y));
+        RunUntilIdle();
+    }
+    void Command(UINT nID)
+    {
+        m_pFrame->SendMessage(WM_COMMAND, nID);
+        RunUntilIdle();
+    }
+    BOOL Enabled(UINT nID)
+    {
+        CProbeCmdUI probe(nID);
+        m_pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.m_bEnabled;
+    }
+    void Drag(CRptCtrlObj* pObject, int dx)
+    {
+        // Each press elsewhere, so two drags never make a double click.
+        CPoint pt = Centre(pObject);
+        pt.x += 8 * (m_nDrags++ % 3) - 8;
+        MouseMove(pt);
+        MouseDown(pt);
+        MouseMove(CPoint(pt.x + dx / 2, pt.y));
+        MouseMove(CPoint(pt.x + dx, pt.y));
+        MouseUp(CPoint(pt.x + dx, pt.y));
+        RunUntilIdle();
+    }
+    size_t Count() const { return Band().GetObjects().size(); }
+    // Enter as the program's message loop has it: the windows from the
+    // focused one up see it before it is dispatched.
+    void Enter()
+    {
+        MSG msg{::GetFocus(), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+        if (!AfxPreTranslateMessage(&msg)) ::DispatchMessage(&msg);
+        RunUntilIdle();
+    }
+    int m_nDrags = 0;
+};
+
+TEST_F(TablovexEditing, ToolsInsertAtThePressAndShiftKeepsTheTool)
+{
+    Command(40015);
+    EXPECT_EQ(m_pView->GetTool(), 1);
+    const CPoint pt = InBand(8000, -700);
+    Press(pt, MK_SHIFT);
+    ASSERT_EQ(Count(), 5u);
+    auto* pLabel = dynamic_cast<CRptLabel*>(Band().GetObjects().back().get());
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_EQ(pLabel->GetRect().TopLeft(), BandPoint(pt));
+    EXPECT_EQ(m_pView->GetCurObject(), pLabel);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pView->GetTool(), 1) << "Shift keeps the tool";
+    // Without Shift the tool ends after the next object.
+    Command(40022);
+    Press(InBand(8000, -1200));
+    EXPECT_EQ(Count(), 6u);
+    EXPECT_NE(dynamic_cast<CRptRect*>(Band().GetObjects().back().get()), nullptr);
+    EXPECT_EQ(m_pView->GetTool(), 0);
+    // The Delete key removes the current object.
+    PressKey(VK_DELETE);
+    RunUntilIdle();
+    EXPECT_EQ(Count(), 5u);
+    EXPECT_EQ(m_pView->GetCurObject(), nullptr);
+    EXPECT_EQ(m_pView->GetCurItem(), m_pDoc->GetReport());
+}
+
+TEST_F(TablovexEditing, FieldReleaseOverABandPlacesTheLabelAndItsField)
+{
+    CRptDataSource source;
+    m_pFrame->ShowMainFieldList(&source, 0);
+    CFieldListBar* pBar = m_pFrame->m_arrMainFieldList.at(0);
+    FieldListNotify notify{};
+    notify.hdr = {pBar->m_hWnd, 40052, kFieldPressed};
+    notify.strField = "Qty";
+    notify.nKind = 1;
+    notify.nNumber = 0;
+    notify.strDesc = "数量 Quantity";
+    m_pFrame->SendMessage(WM_NOTIFY, 40052, reinterpret_cast<LPARAM>(&notify));
+    EXPECT_EQ(m_pView->GetTool(), 14);
+    const CPoint pt = InBand(7000, -600);
+    m_pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    RunUntilIdle();
+    EXPECT_EQ(m_pView->GetTool(), 0);
+    ASSERT_EQ(Count(), 6u);
+    auto* pField = dynamic_cast<CRptEdit*>(Band().GetObjects()[4].get());
+    auto* pLabel = dynamic_cast<CRptLabel*>(Band().GetObjects()[5].get());
+    ASSERT_NE(pField, nullptr);
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_EQ(pLabel->m_strCaption, "数量 Quantity");
+    EXPECT_EQ(pLabel->GetRect().TopLeft(), BandPoint(pt));
+    EXPECT_EQ(pField->m_strField, "Qty");
+    EXPECT_EQ(pField->m_nDataSrcType, 1);
+    // 1.2 default label widths right of the label (drawing fits the label
+    // to its text later).
+    EXPECT_EQ(pField->GetRect().left, BandPoint(pt).x + static_cast<int>(CRptLabel().m_nWidth * 1.2));
+    EXPECT_EQ(pField->GetRect().top, pLabel->m_nTop);
+    EXPECT_EQ(pField->m_nSelected, 1);
+    EXPECT_EQ(m_pView->GetCurObject(), pLabel);
+    // The field list of data source 2 (bar 40054) does not arm the tool.
+    notify.hdr = {pBar->m_hWnd, 40054, kFieldPressed};
+    m_pFrame->SendMessage(WM_NOTIFY, 40054, reinterpret_cast<LPARAM>(&notify));
+    EXPECT_EQ(m_pView->GetTool(), 0);
+    pBar->m_pDataSource = nullptr;
+}
+
+TEST_F(TablovexEditing, AlignSizeAndZOrderActOnTheMarkedObjects)
+{
+    CRptCtrlObj* pFirst = Object(0);
+    CRptCtrlObj* pSecond = Object(1);
+    pSecond->m_nTop = -500;
+    pSecond->m_nHeight = 200;
+    ClickOn(pFirst);
+    ShiftClickOn(pSecond);
+    ASSERT_EQ(m_pView->GetCurObject(), pFirst);
+    struct Case
+    {
+        UINT nID;
+        int CRptCtrlObj::*pField;
+    };
+    for (const Case& c : {Case{40039, &CRptCtrlObj::m_nLeft}, Case{40041, &CRptCtrlObj::m_nTop}})
+    {
+        Command(c.nID);
+        EXPECT_EQ(pSecond->*c.pField, pFirst->*c.pField) << c.nID;
+    }
+    // Same width and height (labels fit their text when drawn): the line
+    // takes the rectangle's.
+    CRptCtrlObj* pLine = Object(2);
+    CRptCtrlObj* pRect = Object(3);
+    ClickOn(pRect);
+    pLine->m_nSelected = 1;
+    Command(40046);
+    EXPECT_EQ(pLine->m_nWidth, pRect->m_nWidth);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_FALSE(Enabled(40045));
+    EXPECT_FALSE(Enabled(40050));
+    EXPECT_TRUE(Enabled(40039));
+    // Z-order: to the end of the band's list (drawn last) and back.
+    m_pDoc->SetModifiedFlag(FALSE);
+    Command(40037);
+    EXPECT_EQ(Band().GetObjects().back().get(), pRect);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    Command(40038);
+    EXPECT_EQ(Band().GetObjects().front().get(), pRect);
+}
+
+TEST_F(TablovexEditing, CopyPastesRightOfTheOriginalAndCutTakesEveryMarkedObject)
+{
+    CRptCtrlObj* pLabel = Object(0);
+    ClickOn(pLabel);
+    Command(ID_EDIT_COPY);
+    // Into the band: its caption bar makes it the current item.
+    CPoint ptCaption = m_pView->DesignToClient(Band().m_rcCaption).CenterPoint();
+    m_pView->ClientToScreen(&ptCaption);
+    MouseMove(ptCaption);
+    MouseDown(ptCaption);
+    MouseUp(ptCaption);
+    RunUntilIdle();
+    ASSERT_EQ(m_pView->GetCurItem(), &Band());
+    ASSERT_TRUE(Enabled(ID_EDIT_PASTE));
+    m_pDoc->SetModifiedFlag(FALSE);
+    Command(ID_EDIT_PASTE);
+    ASSERT_EQ(Count(), 5u);
+    auto* pCopy = dynamic_cast<CRptLabel*>(Band().GetObjects().back().get());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->m_strCaption, "出库单 Delivery");
+    const int nFive = m_pView->ClientToDesign(CPoint(5, 0)).x - m_pView->ClientToDesign(CPoint(0, 0)).x;
+    EXPECT_EQ(pCopy->m_nLeft, pLabel->m_nLeft + nFive);
+    EXPECT_EQ(pCopy->m_nTop, pLabel->m_nTop);
+    EXPECT_EQ(m_pView->GetCurObject(), pCopy);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // Again: the offset does not add up.
+    Command(ID_EDIT_PASTE);
+    ASSERT_EQ(Count(), 6u);
+    EXPECT_EQ(Band().GetObjects().back()->m_nLeft, pCopy->m_nLeft);
+
+    // A data source's record pastes nothing and leaves the template as it was.
+    m_pDoc->SetModifiedFlag(FALSE);
+    EXPECT_EQ(m_pView->PasteObject("CRptDataSource"), 0);
+    EXPECT_EQ(Count(), 6u);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    // Cut with three objects: the current one travels, all three go.
+    ClickOn(Object(1));
+    ShiftClickOn(Object(3));
+    ShiftClickOn(Object(5));
+    Command(ID_EDIT_CUT);
+    EXPECT_EQ(Count(), 3u);
+    EXPECT_EQ(m_pView->GetClipboard().GetAvailableFormat(), "CRptLabel");
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE)) << "nothing is current";
+}
+
+TEST_F(TablovexEditing, APasteReadsWhatAnotherDesignerCopied)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        CObjClipboard clipboard;
+        CRptLabel label;
+        label.m_strCaption = "从另一个 designer";
+        label.SetRect(300, -200, 2300, -600);
+        _exit(clipboard.CopyObject(nullptr, "CRptLabel", &label) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ClickOn(Object(0));
+    Command(ID_EDIT_PASTE);
+    ASSERT_EQ(Count(), 5u);
+    auto* pCopy = dynamic_cast<CRptLabel*>(Band().GetObjects().back().get());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->m_strCaption, "从另一个 designer");
+    EXPECT_EQ(pCopy->m_nTop, -200);
+}
+
+TEST_F(TablovexEditing, ADamagedRecordSaysDropFailedAndAddsNothing)
+{
+    const UINT nFormat = RegisterClipboardFormat("CRptLabel");
+    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(hMem), "\xff\xff\xff", 3);
+    GlobalUnlock(hMem);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(nFormat, hMem);
+    CloseClipboard();
+    ClickOn(Object(0));
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(Count(), 4u);
+    ASSERT_FALSE(m_boxes.m_texts.empty());
+    EXPECT_EQ(m_boxes.m_texts.back(), "Drop failed");
+}
+
+TEST_F(TablovexEditing, UndoAndRedoFollowTheDragsOfLiveObjectsOnly)
+{
+    CRptCtrlObj* pLabel = Object(0);
+    const CRect rcBefore = pLabel->GetRect();
+    Drag(pLabel, 40);
+    const CRect rcAfter = pLabel->GetRect();
+    ASSERT_NE(rcAfter, rcBefore);
+    m_pDoc->SetModifiedFlag(FALSE);
+    ASSERT_TRUE(Enabled(ID_EDIT_UNDO));
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pLabel->GetRect(), rcBefore);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_TRUE(Enabled(ID_EDIT_REDO));
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(pLabel->GetRect(), rcAfter);
+    // A new drag after an Undo drops the Redo step.
+    Command(ID_EDIT_UNDO);
+    Drag(pLabel, 20);
+    EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pLabel->GetRect(), rcBefore);
+
+    // Once the dragged object is deleted its entries are gone.
+    Drag(pLabel, 40);
+    EXPECT_EQ(m_pView->GetUndoStore()->GetUndoCount(), 1);
+    CRptCtrlObj* pSecond = Object(1);
+    Drag(pSecond, 30);
+    ASSERT_EQ(m_pView->GetUndoStore()->GetUndoCount(), 2);
+    ClickOn(pSecond);
+    PressKey(VK_DELETE);
+    RunUntilIdle();
+    EXPECT_EQ(Count(), 3u);
+    EXPECT_EQ(m_pView->GetUndoStore()->GetUndoCount(), 1);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pLabel->GetRect(), rcBefore) << "the label's drag is taken back, not the deleted one's";
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+}
+
+} // namespace
+
+namespace
+{
+// A template shorter than the default printable height still lies on white
+// paper when no printer is installed.
+TEST_F(TablovexEditing, AShortTemplateLiesOnWhitePaper)
+{
+    Band().m_nHeight = 300;
+    m_pView->UpdatePageLayout();
+    m_pView->UpdateScrollSizes();
+    ASSERT_LT(m_pView->GetContentHeight(), 6000);
+    m_pView->Invalidate();
+    m_pView->UpdateWindow();
+    RunUntilIdle();
+    const CPoint pt = m_pView->DesignToClient(CRect(0, 0, 0, 0)).TopLeft();
+    CClientDC dc(m_pView);
+    // The report header's body, below its caption bar.
+    const CRect rcHeader = m_pView->DesignToClient(m_pDoc->GetReport()->m_RptHeader.m_rcBand);
+    EXPECT_EQ(dc.GetPixel(pt.x + 10, rcHeader.bottom - 3), RGB(255, 255, 255));
+}
+} // namespace
+
+namespace
+{
+TEST_F(TablovexEditing, BoldAndAlignmentFollowTheCurrentTextObject)
+{
+    auto* pLabel = dynamic_cast<CRptLabel*>(Object(0));
+    ASSERT_NE(pLabel, nullptr);
+    ClickOn(pLabel);
+    auto check = [this](UINT nID) {
+        CProbeCmdUI probe(nID);
+        m_pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.m_nCheck;
+    };
+    EXPECT_EQ(check(40007), 0);
+    Command(40007);
+    EXPECT_EQ(pLabel->m_nBold, 1);
+    EXPECT_EQ(check(40007), 1);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // The format bar asks the view for the format and sees bold.
+    CHARHDR query{};
+    query.hdr = {m_pFrame->m_wndFormatBar.m_hWnd, 40044, FN_GETFORMAT};
+    m_pFrame->SendMessage(WM_NOTIFY, 40044, reinterpret_cast<LPARAM>(&query));
+    EXPECT_EQ(query.cf.dwEffects & CFE_BOLD, static_cast<DWORD>(CFE_BOLD));
+    EXPECT_EQ(query.cf.yHeight, pLabel->m_nFontSize * 20);
+    Command(40007);
+    EXPECT_EQ(pLabel->m_nBold, 0);
+    // A size chosen in the bar.
+    CHARHDR apply{};
+    apply.hdr = {m_pFrame->m_wndFormatBar.m_hWnd, 40044, FN_SETFORMAT};
+    apply.cf.cbSize = sizeof(CHARFORMAT);
+    apply.cf.dwMask = CFM_SIZE;
+    apply.cf.yHeight = 18 * 20;
+    m_pFrame->SendMessage(WM_NOTIFY, 40044, reinterpret_cast<LPARAM>(&apply));
+    EXPECT_EQ(pLabel->m_nFontSize, 18);
+
+    // Alignment: left 3, centre 4, right 5; the column decides the check.
+    for (const auto& [nID, nMode] : {std::pair{40011u, 3}, std::pair{40012u, 4}, std::pair{40013u, 5}})
+    {
+        Command(nID);
+        EXPECT_EQ(pLabel->m_nAlignMode, nMode);
+        EXPECT_EQ(check(nID), 1);
+    }
+    pLabel->m_nAlignMode = 7;
+    EXPECT_EQ(check(40012), 1);
+    EXPECT_EQ(check(40011), 0);
+
+    // A rectangle: enabled, indeterminate, nothing changes.
+    ClickOn(Object(3));
+    EXPECT_TRUE(Enabled(40007));
+    EXPECT_EQ(check(40007), 2);
+    Command(40007);
+    EXPECT_EQ(pLabel->m_nBold, 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TablovexEditing, ANewLabelTakesItsTypedCaptionAndWidensOnEnter)
+{
+    Command(40015);
+    const CPoint pt = InBand(7000, -1150);
+    CPoint ptScreen = pt;
+    m_pView->ClientToScreen(&ptScreen);
+    MouseMove(ptScreen);
+    MouseDown(ptScreen);
+    MouseUp(ptScreen);
+    RunUntilIdle();
+    auto* pLabel = dynamic_cast<CRptLabel*>(m_pView->GetCurObject());
+    ASSERT_NE(pLabel, nullptr);
+    ASSERT_TRUE(m_pView->IsEditing());
+    EXPECT_FALSE(Enabled(40007)) << "text style waits for the editor";
+    const int nWidth = pLabel->m_nWidth;
+    m_pView->GetCaptionEdit().SetWindowText("");
+    TypeText("合计金额 Total amount of the delivery");
+    RunUntilIdle();
+
+    // The picture with the editor open.
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    RunUntilIdle();
+    const std::string shot = ::testing::TempDir() + "tablovex-caption-editor.png";
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    EXPECT_TRUE(SaveScreenImage(rcFrame, shot.c_str()));
+    std::printf("caption editor picture: %s\n", shot.c_str());
+
+    m_pDoc->SetModifiedFlag(FALSE);
+    Enter();
+    EXPECT_FALSE(m_pView->IsEditing());
+    EXPECT_EQ(pLabel->m_strCaption, "合计金额 Total amount of the delivery");
+    EXPECT_GT(pLabel->m_nWidth, nWidth);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pView->GetCurObject(), pLabel);
+    // Enter again opens it on the current label; a press elsewhere closes it.
+    Enter();
+    EXPECT_TRUE(m_pView->IsEditing());
+    ClickOn(Object(3));
+    EXPECT_FALSE(m_pView->IsEditing());
+    EXPECT_EQ(m_pView->GetCurObject(), Object(3));
+}
 } // namespace

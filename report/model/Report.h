@@ -141,6 +141,11 @@ public:
     // Registers a main data source (the band loader and the designer's
     // insert command); the report does not own it, its band does.
     void AddDataSource(CRptDataSource* pSource) { m_DataSources.push_back(pSource); }
+    // Forgets a main data source whose object is about to be deleted.
+    void RemoveDataSource(CRptDataSource* pSource)
+    {
+        std::erase(m_DataSources, pSource);
+    }
 
     // Takes the sub-body, makes the report its owner and appends it.
     CRptSubBody* AppendSubBody(std::unique_ptr<CRptSubBody> pSubBody);

@@ -61,6 +61,8 @@ public:
     CRptDataSource* GetBoundDataSource(CRptDrawInfo* pInfo) const;
     CADORecordset* GetBoundRecordset(CRptDrawInfo* pInfo) const;
 
+    void SetFieldName(const CString& strField) { m_strField = strField; }
+
     int m_nFormat = 2;      // "Format", index into the field formats
     int m_nDecimals = 0;    // "Decimal"
     int m_nVertEnlarge = 0; // "Vertical Enlarge": the printed field takes its text's height

@@ -116,6 +116,13 @@ public:
     BOOL LoadImageFile(const CString& strPath);
     // The path a stored picture name stands for.
     CString ResolveImagePath() const;
+    // Takes the path as the object's image file and loads its picture;
+    // FALSE when it does not load.
+    BOOL SetPictureFile(const CString& strPath)
+    {
+        m_strImageFile = strPath;
+        return LoadImageFile(strPath);
+    }
 
     CPicture& GetPicture() { return m_Picture; }
 

@@ -501,8 +501,12 @@ void CExtScrollView::DrawPaper(CDC* pDC, CPrintInfo* pInfo, int nContentHeight)
             pDraw->SetWindowExt(win);
             pDraw->SetViewportExt(vp);
         }
+        // The printable area ends where the content does, as the printer's
+        // metrics have it; the fixed defaults used without a printer would
+        // otherwise leave a short template with an inverted, empty paper.
+        const int nPrintableBottom = m_rcPrintable.top - (nContentHeight - m_ptPrintableOffset.y);
         CRect rcPaper(m_rcPage.left, m_rcPage.top, m_rcPage.right,
-                      m_rcPage.top - nContentHeight + (m_rcPage.bottom - m_rcPrintable.bottom) +
+                      m_rcPage.top - nContentHeight + (m_rcPage.bottom - nPrintableBottom) +
                           (m_rcPrintable.top - m_rcPage.top));
         pDraw->FillRect(&rcPaper,
                         CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))));
@@ -517,7 +521,7 @@ void CExtScrollView::DrawPaper(CDC* pDC, CPrintInfo* pInfo, int nContentHeight)
         const CRect rcDots(rcPaper.left + (m_rcPrintable.left - m_rcPage.left),
                            rcPaper.top + (m_rcPrintable.top - m_rcPage.top),
                            rcPaper.right - (m_rcPage.right - m_rcPrintable.right),
-                           rcPaper.bottom - (m_rcPage.bottom - m_rcPrintable.bottom));
+                           rcPaper.bottom - (m_rcPage.bottom - nPrintableBottom));
         const POINT dots[] = {{rcDots.left, rcDots.top},
                               {rcDots.right, rcDots.top},
                               {rcDots.right, rcDots.bottom},
