@@ -8,6 +8,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
+#include "platform/win/framework/DCWindow.h"
 
 #include <algorithm>
 
@@ -375,7 +376,16 @@ void CCodeNameDataInputDialog::ArrangeCtrls()
     constexpr int kEditWidth = 120;
     constexpr int kEditHeight = 24;
     constexpr int kGap = 6;
-    const int nCodeCaption = 6 * GbkByteLength(m_strCodeCaption);
+    // A caption is 6 pixels per GBK byte of its text, the width of the
+    // dialog font's half-width letters; it grows when the font drawn here
+    // is wider, so that the text is never cut or wrapped.
+    CClientDC dc(this);
+    CFont* pOldFont = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
+    const auto captionWidth = [&dc](const CString& str)
+    { return std::max(6 * GbkByteLength(str), static_cast<int>(dc.GetTextExtent(str).cx) + 2); };
+    const int nCodeCaption = captionWidth(m_strCodeCaption);
+    const int nNameCaption = m_bHasName ? captionWidth(m_strNameCaption) : 0;
+    if (pOldFont) dc.SelectObject(pOldFont);
     if (!m_bHasName)
     {
         const int nBlock = nCodeCaption + kGap + kEditWidth;
@@ -386,7 +396,6 @@ void CCodeNameDataInputDialog::ArrangeCtrls()
         return;
     }
     constexpr int kRowStep = 34;
-    const int nNameCaption = 6 * GbkByteLength(m_strNameCaption);
     const int nCaption = std::max(nCodeCaption, nNameCaption);
     const int nBlock = nCaption + kGap + kEditWidth;
     const int xEdit = (cx - nBlock) / 2 + nCaption + kGap;

@@ -268,7 +268,7 @@ TEST_P(CodeNameDialogTest, WithoutANameTheCodeStartsEmptyAndTheBlockIsCentred)
             const CRect rcEdit = ItemRect(p, CDataInputDialog::kCodeEditId);
             const CRect rcSave = ItemRect(p, IDOK);
             const CRect rcCancel = ItemRect(p, IDCANCEL);
-            EXPECT_EQ(rcCaption.Width(), 6 * 9);
+            EXPECT_GE(rcCaption.Width(), 6 * 9);
             EXPECT_EQ(rcEdit.Size(), CSize(120, 24));
             EXPECT_EQ(rcEdit.left - rcCaption.right, 6);
             EXPECT_LE(std::abs(rcCaption.left - (rcClient.right - rcEdit.right)), 1);
@@ -298,8 +298,9 @@ TEST_P(CodeNameDialogTest, WithoutANameTheCodeStartsEmptyAndTheBlockIsCentred)
             const CRect rcNameCaption = ItemRect(p, CCodeNameDataInputDialog::kNameCaptionId);
             EXPECT_EQ(rcName.top - rcCode.top, 34);
             EXPECT_EQ(rcName.left, rcCode.left);
-            EXPECT_EQ(rcCodeCaption.Width(), 6 * 4);
-            EXPECT_EQ(rcNameCaption.Width(), 6 * 12);
+            EXPECT_GE(rcCodeCaption.Width(), 6 * 4);
+            EXPECT_GE(rcNameCaption.Width(), 6 * 12);
+            EXPECT_GT(rcNameCaption.Width(), rcCodeCaption.Width());
             EXPECT_EQ(rcCode.left - rcCodeCaption.right, 6);
             EXPECT_EQ(rcName.left - rcNameCaption.right, 6);
             EXPECT_LE(std::abs(rcNameCaption.left - (rcClient.right - rcName.right)), 1);
@@ -332,12 +333,12 @@ TEST_P(CodeNameDialogTest, DialogsAsPictures)
     CCodeNameDataInputDialog named("CNText", "物料类别 Material types", 0, "", "Code", TRUE, "",
                                    "Name", 4);
     named.SetKeyValue("0001");
-    m_dialogs.Push(picture("codename-dialog.png"));
+    m_dialogs.Push(picture("codename-dialog-loaded.png"));
     EXPECT_EQ(named.DoModal(), IDCANCEL);
     CCodeNameDataInputDialog codeOnly("CNText", "单位 Units", 0, "单位 Unit", "Code", FALSE, "", "",
                                       4);
     codeOnly.SetAddMode(1);
-    m_dialogs.Push(picture("code-dialog.png"));
+    m_dialogs.Push(picture("codename-dialog-code-only.png"));
     EXPECT_EQ(codeOnly.DoModal(), IDCANCEL);
     std::printf("dialog pictures: %s\n", strSaved.c_str());
 }

@@ -684,7 +684,7 @@ TEST_P(DBGridCommandTest, FilterDialogAsPicture)
             pDlg->SetDlgItemText(CFilterDlg::kValueId + 1, "10");
             pDlg->SetDlgItemText(CFilterDlg::kValue2Id + 1, "20");
             RunUntilIdle();
-            const std::string path = ::testing::TempDir() + "filter-dialog.png";
+            const std::string path = ::testing::TempDir() + "filter-dialog-five-rows.png";
             EXPECT_TRUE(SaveWindowImage(pDlg->m_hWnd, path.c_str()));
             CRect rcDlg, rcItem;
             pDlg->GetClientRect(&rcDlg);
