@@ -210,6 +210,9 @@ void CDataInputDialog::OnCancel()
     // others of the table for open editors.
     if (m_bReserved) CancelNewCode(m_strTableName);
     m_bReserved = FALSE;
+    // A code typed into a save that failed was not written: the caller
+    // reads the row's own code back.
+    if (!m_bAddMode) m_strKeyValue = m_strOldCode;
     CEBBaseDialog::OnCancel();
 }
 

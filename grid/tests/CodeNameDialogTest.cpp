@@ -249,6 +249,23 @@ TEST_P(CodeNameDialogTest, NumericCodesAddAsNumbersRenumberAndRefuseText)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(Column("SELECT Code FROM CNNum ORDER BY Code"),
               (std::vector<std::string>{"8", "9"}));
+
+    // A renumbering onto a code in use fails and stays open; Cancel then
+    // gives back the row's own code.
+    dlg.SetKeyValue("8");
+    m_dialogs.Push(
+        [this](CDialog* p)
+        {
+            p->SetDlgItemText(CDataInputDialog::kCodeEditId, "9");
+            Click(p, IDOK);
+            EXPECT_TRUE(p->IsModalRunning());
+            EXPECT_EQ(TakeBoxes().size(), 1u);
+            Click(p, IDCANCEL);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_STREQ(dlg.GetKeyValue(), "8");
+    EXPECT_EQ(Column("SELECT Code FROM CNNum ORDER BY Code"),
+              (std::vector<std::string>{"8", "9"}));
 }
 
 TEST_P(CodeNameDialogTest, WithoutANameTheCodeStartsEmptyAndTheBlockIsCentred)
