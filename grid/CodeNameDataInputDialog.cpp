@@ -56,8 +56,7 @@ BOOL BuildCodeNameInsert(const CCodeNameRecord& rec, CString& strSql, CString& s
     if (!NamesArePlain(rec, bParent, strError)) return FALSE;
     CString strCode, strParent;
     if (!CodeValue(rec.strCode, rec.nCodeType, strCode, strError)) return FALSE;
-    if (bParent && !CodeValue(rec.strParentCode, rec.nCodeType, strParent, strError))
-        return FALSE;
+    if (bParent && !CodeValue(rec.strParentCode, rec.nCodeType, strParent, strError)) return FALSE;
 
     CString strFields = rec.strCodeField;
     CString strValues = strCode;
@@ -87,8 +86,7 @@ BOOL BuildCodeNameUpdate(const CCodeNameRecord& rec, CString& strSql, CString& s
         return FALSE;
     CString strSet;
     strSet.Format("%s=%s", rec.strCodeField.GetString(), strCode.GetString());
-    if (rec.bHasName)
-        strSet += "," + rec.strNameField + "=" + SqlQuote(rec.strName);
+    if (rec.bHasName) strSet += "," + rec.strNameField + "=" + SqlQuote(rec.strName);
     strSql.Format("UPDATE %s SET %s WHERE %s = %s", rec.strTable.GetString(), strSet.GetString(),
                   rec.strCodeField.GetString(), strOld.GetString());
     return TRUE;
@@ -146,10 +144,10 @@ BOOL CDataInputDialog::OnInitDialog()
     const int top = rcClient.bottom - 32;
     m_btnSave.Create(TranslateText("保存(&S)"), kButtonStyle,
                      CRect(x, top, x + kButtonWidth, top + kButtonHeight), this, IDOK);
-    m_btnCancel.Create(TranslateText("放弃(&C)"), kButtonStyle,
-                       CRect(x + kButtonGap, top, x + kButtonGap + kButtonWidth,
-                             top + kButtonHeight),
-                       this, IDCANCEL);
+    m_btnCancel.Create(
+        TranslateText("放弃(&C)"), kButtonStyle,
+        CRect(x + kButtonGap, top, x + kButtonGap + kButtonWidth, top + kButtonHeight), this,
+        IDCANCEL);
 
     m_font.CreatePointFont(90, GetLangFontName());
     for (CWnd* pWnd : {static_cast<CWnd*>(&m_codeCaption), static_cast<CWnd*>(&m_codeEdit),
@@ -371,8 +369,7 @@ void CCodeNameDataInputDialog::ArrangeCtrls()
     const int cy = rc.Height();
     const int xButton = (cx - 200) / 2;
     const int yButton = cy - 34;
-    if (m_btnSave.m_hWnd)
-        m_btnSave.MoveWindow(xButton, yButton, kButtonWidth, kButtonHeight);
+    if (m_btnSave.m_hWnd) m_btnSave.MoveWindow(xButton, yButton, kButtonWidth, kButtonHeight);
     if (m_btnCancel.m_hWnd)
         m_btnCancel.MoveWindow(xButton + kButtonGap, yButton, kButtonWidth, kButtonHeight);
 
@@ -395,7 +392,8 @@ void CCodeNameDataInputDialog::ArrangeCtrls()
         const int x = (cx - nBlock) / 2;
         const int y = (yButton - kEditHeight) / 2;
         if (m_codeCaption.m_hWnd) m_codeCaption.MoveWindow(x, y + 1, nCodeCaption, 22);
-        if (m_codeEdit.m_hWnd) m_codeEdit.MoveWindow(x + nCodeCaption + kGap, y, kEditWidth, kEditHeight);
+        if (m_codeEdit.m_hWnd)
+            m_codeEdit.MoveWindow(x + nCodeCaption + kGap, y, kEditWidth, kEditHeight);
         return;
     }
     constexpr int kRowStep = 34;

@@ -120,9 +120,9 @@ public:
                              LPCTSTR lpszNameCaption, LPCTSTR lpszNameField, int nOrderLen);
 
     // The constructor's settings, the template unchanged.
-    void SetSettings(LPCTSTR lpszTable, LPCTSTR lpszCaption, int nCodeType,
-                     LPCTSTR lpszCodeCaption, LPCTSTR lpszCodeField, BOOL bHasName,
-                     LPCTSTR lpszNameCaption, LPCTSTR lpszNameField, int nOrderLen);
+    void SetSettings(LPCTSTR lpszTable, LPCTSTR lpszCaption, int nCodeType, LPCTSTR lpszCodeCaption,
+                     LPCTSTR lpszCodeField, BOOL bHasName, LPCTSTR lpszNameCaption,
+                     LPCTSTR lpszNameField, int nOrderLen);
     void SetParentCode(const CString& strCode) { m_strParentCode = strCode; }
     void SetParentField(const CString& strField) { m_strParentField = strField; }
     CString GetNameValue() const { return m_strNameValue; }

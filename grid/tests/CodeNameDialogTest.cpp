@@ -247,8 +247,7 @@ TEST_P(CodeNameDialogTest, NumericCodesAddAsNumbersRenumberAndRefuseText)
             Click(p, IDOK);
         });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(Column("SELECT Code FROM CNNum ORDER BY Code"),
-              (std::vector<std::string>{"8", "9"}));
+    EXPECT_EQ(Column("SELECT Code FROM CNNum ORDER BY Code"), (std::vector<std::string>{"8", "9"}));
 
     // A renumbering onto a code in use fails and stays open; Cancel then
     // gives back the row's own code.
@@ -264,8 +263,7 @@ TEST_P(CodeNameDialogTest, NumericCodesAddAsNumbersRenumberAndRefuseText)
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_STREQ(dlg.GetKeyValue(), "8");
-    EXPECT_EQ(Column("SELECT Code FROM CNNum ORDER BY Code"),
-              (std::vector<std::string>{"8", "9"}));
+    EXPECT_EQ(Column("SELECT Code FROM CNNum ORDER BY Code"), (std::vector<std::string>{"8", "9"}));
 }
 
 TEST_P(CodeNameDialogTest, WithoutANameTheCodeStartsEmptyAndTheBlockIsCentred)

@@ -581,15 +581,14 @@ TEST_P(DBGridCommandTest, FilterDialogFillsTheRowsBuildsTheConditionAndCancelKee
         {
             ASSERT_NE(dynamic_cast<CFilterDlg*>(pDlg), nullptr);
             EXPECT_EQ(Entries(pDlg, CFilterDlg::kFieldId + 3),
-                      (std::vector<std::string>{"Code", "Name", "Price", "Unit", "Photo",
-                                                "Virtual", "Created"}));
+                      (std::vector<std::string>{"Code", "Name", "Price", "Unit", "Photo", "Virtual",
+                                                "Created"}));
             EXPECT_EQ(Entries(pDlg, CFilterDlg::kOperatorId),
                       (std::vector<std::string>{"=", "<>", ">=", "<", "<=", "Like", "NOT Like"}));
             EXPECT_EQ(Entries(pDlg, CFilterDlg::kOperatorId + 1).size(), 0u);
             for (int i = 0; i < CFilterDlg::kRows; ++i)
             {
-                EXPECT_EQ(pDlg->SendDlgItemMessage(CFilterDlg::kConnectorId + i, CB_GETCURSEL),
-                          0);
+                EXPECT_EQ(pDlg->SendDlgItemMessage(CFilterDlg::kConnectorId + i, CB_GETCURSEL), 0);
             }
             EXPECT_EQ(Entries(pDlg, CFilterDlg::kConnectorId),
                       (std::vector<std::string>{"And", "Or"}));

@@ -118,8 +118,8 @@ TEST(FilterConditionTest, RowsJoinByTheConnectorOfTheRowAbove)
 
     // One refused value refuses the whole condition.
     CString strResult = "old", strError;
-    EXPECT_FALSE(BuildFilterCondition({a, Row(GridFieldNumber, "B", "=", "x")}, false, strResult,
-                                      strError));
+    EXPECT_FALSE(
+        BuildFilterCondition({a, Row(GridFieldNumber, "B", "=", "x")}, false, strResult, strError));
     EXPECT_STREQ(strResult, "");
     EXPECT_STREQ(strError, "Invalid number: x");
 }
