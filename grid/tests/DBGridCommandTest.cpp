@@ -10,6 +10,7 @@
 #include "grid/FilterDlg.h"
 #include "grid/GridClasses.h"
 #include "platform/base/WaitCursor.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/dlg/FindReplaceDialog.h"
 #include "platform/win/docview/CreateContext.h"
@@ -534,34 +535,169 @@ TEST_P(DBGridCommandTest, DeleteOfARecordWithoutDetailTableStillDeletesWhatBelon
 
 // ---------------------------------------------------------------- filter
 
-TEST_P(DBGridCommandTest, FilterTakesTheDialogsConditionAndUnfilterClearsIt)
+// Picks an entry of one of the filter dialog's combos as the user does:
+// the selection, then the change report to the dialog.
+void PickEntry(CDialog* pDlg, int nID, int nIndex)
 {
+    CWnd* pCombo = pDlg->GetDlgItem(nID);
+    ASSERT_NE(pCombo, nullptr) << nID;
+    pCombo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nIndex));
+    pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(pCombo->m_hWnd));
+}
+
+std::vector<std::string> Entries(CDialog* pDlg, int nID)
+{
+    std::vector<std::string> entries;
+    auto* pCombo = static_cast<CComboBox*>(pDlg->GetDlgItem(nID));
+    for (int i = 0; i < pCombo->GetCount(); ++i)
+    {
+        CString str;
+        pCombo->GetLBText(i, str);
+        entries.push_back(str.str());
+    }
+    return entries;
+}
+
+TEST_P(DBGridCommandTest, FilterDialogFillsTheRowsBuildsTheConditionAndCancelKeepsIt)
+{
+    m_app.SetDBType(IsPostgres() ? "SQLSERVER" : "ACCESS");
     Materials();
+    Build().Row("UPDATE Mate SET IsVirtualMate=1, CreateDate='2003-01-01' WHERE Code='B02'");
+    Build().Row("UPDATE Mate SET IsVirtualMate=0, CreateDate='2003-02-01' WHERE Code<>'B02'");
     auto& parent = NewParent<CFoundParent>();
     CDLDBGrid& g = MakeMateGrid(parent);
+    g.AddField("IsVirtualMate", "Virtual", GridFieldBool, 40, 0, "", 0, 0, 0, nullptr, "Mate");
+    g.AddField("CreateDate", "Created", GridFieldDate, 80, 0, "Mate.CreateDate", 0, 0, 0, nullptr,
+               "Mate");
     g.Requery();
 
+    // Row 0 starts on the first field with its operators; every connector
+    // on And; a field change fills the operators and values of its type.
+    // Price >= 5, then Or Name like "M6" (a later row joined by the
+    // connector of the row above).
     m_dialogs.Push(
         [](CDialog* pDlg)
         {
-            auto* pFilter = dynamic_cast<CFilterDlg*>(pDlg);
-            ASSERT_NE(pFilter, nullptr);
-            pFilter->SetConditionText("Mate.Price=12");
-            pDlg->EndDialog(IDOK);
+            ASSERT_NE(dynamic_cast<CFilterDlg*>(pDlg), nullptr);
+            EXPECT_EQ(Entries(pDlg, CFilterDlg::kFieldId + 3),
+                      (std::vector<std::string>{"Code", "Name", "Price", "Unit", "Photo", "Virtual",
+                                                "Created"}));
+            EXPECT_EQ(Entries(pDlg, CFilterDlg::kOperatorId),
+                      (std::vector<std::string>{"=", "<>", ">=", "<", "<=", "Like", "NOT Like"}));
+            EXPECT_EQ(Entries(pDlg, CFilterDlg::kOperatorId + 1).size(), 0u);
+            for (int i = 0; i < CFilterDlg::kRows; ++i)
+            {
+                EXPECT_EQ(pDlg->SendDlgItemMessage(CFilterDlg::kConnectorId + i, CB_GETCURSEL), 0);
+            }
+            EXPECT_EQ(Entries(pDlg, CFilterDlg::kConnectorId),
+                      (std::vector<std::string>{"And", "Or"}));
+            PickEntry(pDlg, CFilterDlg::kFieldId + 1, 5); // Virtual
+            EXPECT_EQ(Entries(pDlg, CFilterDlg::kOperatorId + 1),
+                      (std::vector<std::string>{"=", "<>"}));
+            EXPECT_EQ(Entries(pDlg, CFilterDlg::kValueId + 1),
+                      (std::vector<std::string>{"True", "False"}));
+            PickEntry(pDlg, CFilterDlg::kFieldId + 1, 2); // Price
+            EXPECT_EQ(Entries(pDlg, CFilterDlg::kOperatorId + 1),
+                      (std::vector<std::string>{"=", "<>", ">", ">=", "<", "<=", "within"}));
+            EXPECT_EQ(Entries(pDlg, CFilterDlg::kValueId + 1).size(), 0u);
+
+            PickEntry(pDlg, CFilterDlg::kFieldId, 2);
+            PickEntry(pDlg, CFilterDlg::kOperatorId, 3); // >=
+            pDlg->SetDlgItemText(CFilterDlg::kValueId, "5");
+            PickEntry(pDlg, CFilterDlg::kFieldId + 1, -1);
+            PickEntry(pDlg, CFilterDlg::kConnectorId + 1, 1); // Or
+            PickEntry(pDlg, CFilterDlg::kFieldId + 2, 1);
+            PickEntry(pDlg, CFilterDlg::kOperatorId + 2, 5); // Like
+            pDlg->SetDlgItemText(CFilterDlg::kValueId + 2, "M6");
+            pDlg->SendMessage(WM_COMMAND, IDOK, 0);
         });
     g.OnFilter();
-    EXPECT_STREQ(g.FilterText, "Mate.Price=12");
-    EXPECT_EQ(Codes(g), (std::vector<std::string>{"B01", "W01"}));
+    EXPECT_EQ(m_dialogs.GetLast().strCaption, CString("Filter"));
+    EXPECT_STREQ(g.FilterText, "(Mate.Price >= 5) OR (Mate.Name like '%M6%')");
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"B01", "N01", "W01"}));
 
-    // Cancel keeps the filter.
-    m_dialogs.PushCommand(IDCANCEL);
+    // A value that is no number is refused and the dialog stays; Cancel
+    // then keeps the grid's filter.
+    m_dialogs.Push(
+        [this](CDialog* pDlg)
+        {
+            PickEntry(pDlg, CFilterDlg::kFieldId, 2);
+            pDlg->SetDlgItemText(CFilterDlg::kValueId, "5 OR 1=1");
+            pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(pDlg->IsModalRunning());
+            EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Invalid number: 5 OR 1=1"}));
+            pDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
     g.OnFilter();
-    EXPECT_STREQ(g.FilterText, "Mate.Price=12");
+    EXPECT_STREQ(g.FilterText, "(Mate.Price >= 5) OR (Mate.Name like '%M6%')");
 
-    g.ClearFilter();
+    // BOOL and date columns on the account's engine: True, and a date range.
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            PickEntry(pDlg, CFilterDlg::kFieldId, 5);
+            PickEntry(pDlg, CFilterDlg::kValueId, 0); // True
+            PickEntry(pDlg, CFilterDlg::kFieldId + 1, 6);
+            PickEntry(pDlg, CFilterDlg::kOperatorId + 1, 6); // within
+            pDlg->SetDlgItemText(CFilterDlg::kValueId + 1, "2002-12-31");
+            pDlg->SetDlgItemText(CFilterDlg::kValue2Id + 1, "2003/1/1");
+            pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    g.OnFilter();
+    const CString strDate = IsPostgres() ? "'" : "#";
+    EXPECT_STREQ(g.FilterText, "(Mate.IsVirtualMate<>0) AND (Mate.CreateDate>=" + strDate +
+                                   "2002-12-31" + strDate + " AND Mate.CreateDate<=" + strDate +
+                                   "2003-01-01" + strDate + ")");
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"B02"}));
+
+    // Nothing chosen: the empty condition clears the filter.
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            PickEntry(pDlg, CFilterDlg::kFieldId, -1);
+            pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    g.OnFilter();
     EXPECT_TRUE(g.FilterText.IsEmpty());
     EXPECT_EQ(Codes(g).size(), 4u);
+
+    g.FilterText = "Mate.Price=12";
+    g.ClearFilter();
+    EXPECT_TRUE(g.FilterText.IsEmpty());
     EXPECT_EQ(CWnd::GetFocus(), &g);
+}
+
+TEST_P(DBGridCommandTest, FilterDialogAsPicture)
+{
+    auto& parent = NewParent<CFoundParent>();
+    CDLDBGrid& g = MakeMateGrid(parent);
+    m_dialogs.Push(
+        [](CDialog* pDlg)
+        {
+            PickEntry(pDlg, CFilterDlg::kFieldId, 1);
+            PickEntry(pDlg, CFilterDlg::kOperatorId, 5);
+            pDlg->SetDlgItemText(CFilterDlg::kValueId, "螺栓");
+            PickEntry(pDlg, CFilterDlg::kFieldId + 1, 2);
+            PickEntry(pDlg, CFilterDlg::kOperatorId + 1, 6);
+            pDlg->SetDlgItemText(CFilterDlg::kValueId + 1, "10");
+            pDlg->SetDlgItemText(CFilterDlg::kValue2Id + 1, "20");
+            RunUntilIdle();
+            const std::string path = ::testing::TempDir() + "filter-dialog-five-rows.png";
+            EXPECT_TRUE(SaveWindowImage(pDlg->m_hWnd, path.c_str()));
+            CRect rcDlg, rcItem;
+            pDlg->GetClientRect(&rcDlg);
+            for (int nID : {CFilterDlg::kConnectorId + 4, IDCANCEL})
+            {
+                pDlg->GetDlgItem(nID)->GetWindowRect(&rcItem);
+                pDlg->ScreenToClient(&rcItem);
+                EXPECT_LE(rcItem.right, rcDlg.right) << nID;
+                EXPECT_LE(rcItem.bottom, rcDlg.bottom) << nID;
+            }
+            std::printf("dialog picture: %s\n", path.c_str());
+            pDlg->EndDialog(IDCANCEL);
+        });
+    g.OnFilter();
 }
 
 // ------------------------------------------------------------- editors
@@ -631,7 +767,7 @@ TEST_P(DBGridCommandTest, NewOpensTheEditorViewTheFormPageOrTheCodeNameDialog)
             auto* pCodeName = dynamic_cast<CCodeNameDataInputDialog*>(pDlg);
             ASSERT_NE(pCodeName, nullptr);
             EXPECT_STREQ(pCodeName->GetTableName(), "MateType");
-            EXPECT_TRUE(pCodeName->GetAddMode());
+            EXPECT_TRUE(pCodeName->IsAddMode());
             pDlg->SetDlgItemText(CCodeNameDataInputDialog::kCodeEditId, "T'9");
             pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Tools");
             pDlg->SendMessage(WM_COMMAND, IDOK, 0);
@@ -648,7 +784,7 @@ TEST_P(DBGridCommandTest, NewOpensTheEditorViewTheFormPageOrTheCodeNameDialog)
         {
             auto* pCodeName = dynamic_cast<CCodeNameDataInputDialog*>(pDlg);
             ASSERT_NE(pCodeName, nullptr);
-            EXPECT_FALSE(pCodeName->GetAddMode());
+            EXPECT_FALSE(pCodeName->IsAddMode());
             EXPECT_STREQ(pCodeName->GetKeyValue(), "T'9");
             pDlg->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Hand tools");
             pDlg->SendMessage(WM_COMMAND, IDOK, 0);
@@ -712,43 +848,6 @@ TEST_P(DBGridCommandTest, ContextMenuOffersShowImageAndSqlAndTransferGoesToThePa
 
     g.SendMessage(WM_COMMAND, ID_LIST_TRANSFER, 0);
     EXPECT_EQ(parent.m_commands, (std::vector<UINT>{ID_LIST_TRANSFER}));
-}
-
-// The two dialogs of the list commands, drawn: labels, fields and buttons
-// inside the dialog, Chinese and English legible.
-TEST_F(GridTest, CodeNameAndFilterDialogsAsPictures)
-{
-    InstallWindowDrawing();
-    CDialogScript script;
-    std::string strSaved;
-    const auto picture = [&strSaved](const char* pszName)
-    {
-        return [&strSaved, pszName](CDialog* pDlg)
-        {
-            RunUntilIdle();
-            const std::string path = ::testing::TempDir() + pszName;
-            EXPECT_TRUE(SaveWindowImage(pDlg->m_hWnd, path.c_str()));
-            CRect rcDlg, rcCancel;
-            pDlg->GetClientRect(&rcDlg);
-            pDlg->GetDlgItem(IDCANCEL)->GetWindowRect(&rcCancel);
-            pDlg->ScreenToClient(&rcCancel);
-            EXPECT_LE(rcCancel.right, rcDlg.right);
-            EXPECT_LE(rcCancel.bottom, rcDlg.bottom);
-            strSaved += path + " ";
-            pDlg->EndDialog(IDCANCEL);
-        };
-    };
-    script.Push(picture("codename-dialog.png"));
-    CCodeNameDataInputDialog dlg("MateType", "物料类别 Material types", 0, "", "Code", TRUE, "",
-                                 "Name", 4);
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-
-    CDLDBGrid grid;
-    grid.FilterText = "Mate.Price=12 and Mate.Name like '螺栓%'";
-    script.Push(picture("filter-dialog.png"));
-    CFilterDlg filter(&grid);
-    EXPECT_EQ(filter.DoModal(), IDCANCEL);
-    std::printf("dialog pictures: %s\n", strSaved.c_str());
 }
 
 FAB_BUSINESS_PROVIDERS(DBGridCommandTest);
