@@ -35,12 +35,11 @@ void ApplyDialogSettings(Dialog& dlg, const DLDBTreeLevel& level, const CString&
                                       level.codeField, TRUE, strNameCaption, level.nameField, 2);
                   })
         dlg.SetSettings(level.table, level.caption, static_cast<int>(level.codeType),
-                        strCodeCaption, level.codeField, !level.nameField.IsEmpty(),
-                        strNameCaption, level.nameField, 2);
+                        strCodeCaption, level.codeField, !level.nameField.IsEmpty(), strNameCaption,
+                        level.nameField, 2);
     if constexpr (requires { dlg.SetParentField(level.parentField); })
         dlg.SetParentField(level.parentField);
-    if constexpr (requires { dlg.SetParentCode(strParentCode); })
-        dlg.SetParentCode(strParentCode);
+    if constexpr (requires { dlg.SetParentCode(strParentCode); }) dlg.SetParentCode(strParentCode);
 }
 
 template <class Dialog> CString DialogNameValue(const Dialog& dlg)
@@ -139,9 +138,9 @@ void CDLDBTreeCtrl::LoadLevels()
             {
                 const CString strCode = GetFieldString(pSet, level.codeField, FALSE);
                 if (!met.insert(strCode).second) continue;
-                const CString strName =
-                    level.nameField.IsEmpty() ? CString()
-                                              : GetFieldString(pSet, level.nameField, FALSE);
+                const CString strName = level.nameField.IsEmpty()
+                                            ? CString()
+                                            : GetFieldString(pSet, level.nameField, FALSE);
                 HTREEITEM hItem = InsertItem(ItemText(strCode, strName), 0, 0, hRoot, TVI_LAST);
                 if (!hItem) continue;
                 m_ItemCodes[hItem] = strCode;
@@ -151,13 +150,13 @@ void CDLDBTreeCtrl::LoadLevels()
         }
         // The children are read after the top rows, each on its own
         // recordset.
-        for (const auto& [hItem, strCode] : parents) AddChildItems(hRoot, hItem, strCode, met);
+        for (const auto& [hItem, strCode] : parents)
+            AddChildItems(hRoot, hItem, strCode, met);
         Expand(hRoot, TVE_EXPAND);
     }
 }
 
-void CDLDBTreeCtrl::AddChildItems(HTREEITEM hRoot, HTREEITEM hParent,
-                                  const CString& strParentCode)
+void CDLDBTreeCtrl::AddChildItems(HTREEITEM hRoot, HTREEITEM hParent, const CString& strParentCode)
 {
     std::set<CString> met;
     for (const auto& [hItem, strCode] : m_ItemCodes)
@@ -165,8 +164,8 @@ void CDLDBTreeCtrl::AddChildItems(HTREEITEM hRoot, HTREEITEM hParent,
     AddChildItems(hRoot, hParent, strParentCode, met);
 }
 
-void CDLDBTreeCtrl::AddChildItems(HTREEITEM hRoot, HTREEITEM hParent,
-                                  const CString& strParentCode, std::set<CString>& met)
+void CDLDBTreeCtrl::AddChildItems(HTREEITEM hRoot, HTREEITEM hParent, const CString& strParentCode,
+                                  std::set<CString>& met)
 {
     const auto it = m_RootLevels.find(hRoot);
     if (it == m_RootLevels.end() || it->second.parentField.IsEmpty()) return;
@@ -191,11 +190,11 @@ void CDLDBTreeCtrl::AddChildItems(HTREEITEM hRoot, HTREEITEM hParent,
         }
         CloseSet(pSet);
     }
-    for (const auto& [hItem, strCode] : children) AddChildItems(hRoot, hItem, strCode, met);
+    for (const auto& [hItem, strCode] : children)
+        AddChildItems(hRoot, hItem, strCode, met);
 }
 
-void CDLDBTreeCtrl::WalkItems(HTREEITEM hStart,
-                              const std::function<void(HTREEITEM)>& visit) const
+void CDLDBTreeCtrl::WalkItems(HTREEITEM hStart, const std::function<void(HTREEITEM)>& visit) const
 {
     if (!hStart) return;
     std::deque<HTREEITEM> queue{hStart};
@@ -213,7 +212,8 @@ void CDLDBTreeCtrl::WalkItems(HTREEITEM hStart,
 HTREEITEM CDLDBTreeCtrl::GetRootItem(HTREEITEM hItem) const
 {
     if (!hItem || !m_hWnd) return nullptr;
-    while (HTREEITEM hParent = GetParentItem(hItem)) hItem = hParent;
+    while (HTREEITEM hParent = GetParentItem(hItem))
+        hItem = hParent;
     return hItem;
 }
 
@@ -235,14 +235,16 @@ CString CDLDBTreeCtrl::GetListCondition(HTREEITEM hItem) const
     const DLDBTreeLevel* pLevel = GetItemLevel(hItem);
     if (!pLevel) return CString();
     CString strCondition;
-    WalkItems(hItem, [&](HTREEITEM h) {
-        const CString strCode = GetItemCode(h);
-        if (strCode.IsEmpty()) return;
-        CString strTerm;
-        strTerm.Format("%s=%s", pLevel->listField.GetString(),
-                       CodeLiteral(*pLevel, strCode).GetString());
-        strCondition = JoinOr(strCondition, strTerm, "");
-    });
+    WalkItems(hItem,
+              [&](HTREEITEM h)
+              {
+                  const CString strCode = GetItemCode(h);
+                  if (strCode.IsEmpty()) return;
+                  CString strTerm;
+                  strTerm.Format("%s=%s", pLevel->listField.GetString(),
+                                 CodeLiteral(*pLevel, strCode).GetString());
+                  strCondition = JoinOr(strCondition, strTerm, "");
+              });
     return strCondition;
 }
 
@@ -257,9 +259,12 @@ BOOL CDLDBTreeCtrl::SelectItemByCode(const CString& strCode)
     // Items in tree order, so the first match is the upper one.
     HTREEITEM hFound = nullptr;
     for (HTREEITEM h = GetRootItem(); h && !hFound; h = GetNextSiblingItem(h))
-        WalkItems(h, [&](HTREEITEM hItem) {
-            if (!hFound && GetParentItem(hItem) && GetItemCode(hItem) == strCode) hFound = hItem;
-        });
+        WalkItems(h,
+                  [&](HTREEITEM hItem)
+                  {
+                      if (!hFound && GetParentItem(hItem) && GetItemCode(hItem) == strCode)
+                          hFound = hItem;
+                  });
     if (!hFound)
     {
         ::ClearTreeSelection(this, nullptr);
@@ -358,7 +363,8 @@ bool CDLDBTreeCtrl::DeleteItemCmd(HTREEITEM)
     std::list<HTREEITEM> items;
     GetTopSelectedItems(items);
     CString strAsk;
-    strAsk.Format("%s\n\n%s", TranslateText("DELETE the item will remove all the subitems!").GetString(),
+    strAsk.Format("%s\n\n%s",
+                  TranslateText("DELETE the item will remove all the subitems!").GetString(),
                   TranslateText("Would you really DETELE them?").GetString());
     if (AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
     for (HTREEITEM hItem : items)
@@ -368,7 +374,8 @@ bool CDLDBTreeCtrl::DeleteItemCmd(HTREEITEM)
         std::vector<HTREEITEM> branch;
         WalkItems(hItem, [&](HTREEITEM h) { branch.push_back(h); });
         if (!CDLEditTreeCtrl::DeleteItemCmd(hItem)) return false;
-        for (HTREEITEM h : branch) m_ItemCodes.erase(h);
+        for (HTREEITEM h : branch)
+            m_ItemCodes.erase(h);
     }
     return true;
 }
@@ -385,9 +392,11 @@ int CDLDBTreeCtrl::DeleteItemRows(HTREEITEM hItem)
         return 0;
     }
     std::vector<HTREEITEM> withCode;
-    WalkItems(hItem, [&](HTREEITEM h) {
-        if (!GetItemCode(h).IsEmpty()) withCode.push_back(h);
-    });
+    WalkItems(hItem,
+              [&](HTREEITEM h)
+              {
+                  if (!GetItemCode(h).IsEmpty()) withCode.push_back(h);
+              });
     if (withCode.empty()) return 0;
     // The rows of one branch go together or not at all: a failure keeps
     // every row and the item.
@@ -396,7 +405,8 @@ int CDLDBTreeCtrl::DeleteItemRows(HTREEITEM hItem)
     {
         CString strSQL;
         strSQL.Format("DELETE FROM %s WHERE %s=%s;", pLevel->table.GetString(),
-                      pLevel->codeField.GetString(), CodeLiteral(*pLevel, GetItemCode(h)).GetString());
+                      pLevel->codeField.GetString(),
+                      CodeLiteral(*pLevel, GetItemCode(h)).GetString());
         if (!ExecuteSQL(strSQL, TRUE))
         {
             if (bTrans) RollbackTrans();
@@ -404,7 +414,8 @@ int CDLDBTreeCtrl::DeleteItemRows(HTREEITEM hItem)
         }
     }
     if (bTrans && FAILED(CommitTrans())) return 0;
-    for (HTREEITEM h : withCode) m_ItemCodes[h] = CString();
+    for (HTREEITEM h : withCode)
+        m_ItemCodes[h] = CString();
     return 1;
 }
 

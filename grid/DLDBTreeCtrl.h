@@ -39,9 +39,9 @@ public:
     ~CDLDBTreeCtrl() override;
 
     // Appends a level; levels are added before LoadLevels.
-    void AddLevel(LPCTSTR lpszCaption, LPCTSTR lpszTable, LPCTSTR lpszQuery,
-                  LPCTSTR lpszCodeField, UINT nCodeType, LPCTSTR lpszNameField,
-                  LPCTSTR lpszParentField, LPCTSTR lpszListField, DWORD dwRights);
+    void AddLevel(LPCTSTR lpszCaption, LPCTSTR lpszTable, LPCTSTR lpszQuery, LPCTSTR lpszCodeField,
+                  UINT nCodeType, LPCTSTR lpszNameField, LPCTSTR lpszParentField,
+                  LPCTSTR lpszListField, DWORD dwRights);
     // Takes ownership of the dialog that adds and renames items.
     void SetEditDialog(CCodeNameDataInputDialog* pDialog);
     CCodeNameDataInputDialog* GetEditDialog() const { return m_pEditDialog.get(); }

@@ -96,7 +96,8 @@ int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         {
             LPCTSTR lpszName = MAKEINTRESOURCE(nIcon);
             HINSTANCE hInst = AfxFindResourceHandle(lpszName, RT_GROUP_ICON);
-            m_ImageList.Add(static_cast<HICON>(::LoadImage(hInst, lpszName, IMAGE_ICON, 16, 16, 0)));
+            m_ImageList.Add(
+                static_cast<HICON>(::LoadImage(hInst, lpszName, IMAGE_ICON, 16, 16, 0)));
         }
         m_pTree->SetImageList(&m_ImageList, TVSIL_NORMAL);
         m_pTree->LoadLevels();
@@ -127,8 +128,8 @@ int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     {
         // Wide enough for the caption in GBK, 6 pixels a byte.
         const int nWidth = 26 + 6 * GbkByteLength(m_KindCaptions[i]);
-        defs.push_back({m_KindCaptions[i], ID_TREELIST_KIND_FIRST + static_cast<UINT>(i), x, nWidth,
-                        TRUE});
+        defs.push_back(
+            {m_KindCaptions[i], ID_TREELIST_KIND_FIRST + static_cast<UINT>(i), x, nWidth, TRUE});
         x += nWidth;
     }
     for (const ButtonDef& def : defs)
@@ -295,8 +296,7 @@ void CDLTreeListWnd::OnNew()
             const int nRights = static_cast<size_t>(i) < m_KindAllowmentNos.size()
                                     ? m_KindAllowmentNos[static_cast<size_t>(i)]
                                     : -1;
-            const CString strCaption =
-                i < m_KindCaptions.GetSize() ? m_KindCaptions[i] : CString();
+            const CString strCaption = i < m_KindCaptions.GetSize() ? m_KindCaptions[i] : CString();
             menu.AppendMenu(MF_STRING | (MayUse(nRights, 3) ? 0U : MF_GRAYED),
                             ID_TREELIST_NEWLEVEL_FIRST + static_cast<UINT>(i),
                             TranslateText("Add") + strCaption);

@@ -83,7 +83,8 @@ protected:
     std::string Dump() const
     {
         std::string s;
-        std::function<void(HTREEITEM, int)> add = [&](HTREEITEM h, int nDepth) {
+        std::function<void(HTREEITEM, int)> add = [&](HTREEITEM h, int nDepth)
+        {
             for (; h; h = m_pTree->GetNextSiblingItem(h))
             {
                 s += std::string(static_cast<size_t>(2 * nDepth), ' ') +
@@ -97,7 +98,8 @@ protected:
     HTREEITEM Find(const char* pszCode) const
     {
         HTREEITEM hFound = nullptr;
-        std::function<void(HTREEITEM)> look = [&](HTREEITEM h) {
+        std::function<void(HTREEITEM)> look = [&](HTREEITEM h)
+        {
             for (; h && !hFound; h = m_pTree->GetNextSiblingItem(h))
             {
                 if (m_pTree->GetParentItem(h) && m_pTree->GetItemCode(h) == pszCode) hFound = h;
@@ -117,22 +119,25 @@ TEST_P(DBTreeTest, LoadsFlatHierarchicalAndNumericLevels)
     Make();
     const std::string all = TranslateText("All").str();
     // The account comes with the customer types 1 and 2.
-    EXPECT_EQ(Dump(), all + "CustType|\n"
-                            "  1 Cust|\n"
-                            "  2 PreCust|\n"
-                            "  A Retail|\n"
-                            "    A1 Shops|\n"
-                            "      A11 Kiosks|\n"
-                            "    A2 Markets|\n"
-                            "  B Trade|\n" +
-                          all + "FromType|\n"
-                                "  1 |\n"
-                                "  2 |\n" +
-                          all + "Num|\n"
-                                "  1 one|\n"
-                                "    3 three|\n"
-                                "  2 two|\n"
-                                "  4 four|\n");
+    EXPECT_EQ(Dump(), all +
+                          "CustType|\n"
+                          "  1 Cust|\n"
+                          "  2 PreCust|\n"
+                          "  A Retail|\n"
+                          "    A1 Shops|\n"
+                          "      A11 Kiosks|\n"
+                          "    A2 Markets|\n"
+                          "  B Trade|\n" +
+                          all +
+                          "FromType|\n"
+                          "  1 |\n"
+                          "  2 |\n" +
+                          all +
+                          "Num|\n"
+                          "  1 one|\n"
+                          "    3 three|\n"
+                          "  2 two|\n"
+                          "  4 four|\n");
     // Roots use the level image, records the record image.
     int nImage = -1, nSel = -1;
     m_pTree->GetItemImage(m_pTree->GetRootItem(), nImage, nSel);

@@ -115,7 +115,8 @@ TEST_P(TreeListWndTest, PlacesTreeGridAndButtons)
     EXPECT_EQ(Place(m_pWnd->GetTree()).Width(), 150);
     EXPECT_EQ(Place(m_pWnd->GetListGrid()).TopLeft(), CPoint(150, 26));
     EXPECT_EQ(ButtonLefts(), (std::vector<int>{150, 200, 250, 300}));
-    for (const auto& pButton : m_pWnd->GetButtons()) EXPECT_EQ(Place(pButton.get()).Width(), 50);
+    for (const auto& pButton : m_pWnd->GetButtons())
+        EXPECT_EQ(Place(pButton.get()).Width(), 50);
 
     // A tree-only drop-down: the tree fills it, no buttons.
     Make(true, 0);
