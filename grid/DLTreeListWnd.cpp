@@ -1,35 +1,62 @@
-// CDLTreeListWnd: creation of the parts, the picks passed to the combo,
-// the type-code filter and the find over the list's recordset.
+// CDLTreeListWnd: creation and layout of the tree, grid and buttons, the
+// picks passed to the combo, new and edited records, and the type filter.
 #include "grid/DLTreeListWnd.h"
 
+#include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/SqlText.h"
+#include "common/db/OpenSet.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLLookupCombo.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/ctrl/Button.h"
 #include "platform/win/ctrl/TreeCtrl.h"
+#include "platform/win/image/ResourceImage.h"
+#include "platform/win/res/Menu.h"
+#include "platform/win/res/Resource.h"
+#include "resources/ui/UiResource.h"
+
+IMPLEMENT_DYNCREATE(CDLTreeListWnd, CRegisterWnd)
+
+namespace
+{
+// The framework's Print and Print Preview commands, taken and ignored.
+constexpr UINT kPrintCommand = 57607;
+constexpr UINT kPrintPreviewCommand = 57609;
+} // namespace
 
 BEGIN_MESSAGE_MAP(CDLTreeListWnd, CRegisterWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
-ON_COMMAND(ID_TREELIST_SEL, OnSel)
-ON_COMMAND(ID_TREELIST_ADD, OnAdd)
+ON_WM_DESTROY()
+ON_COMMAND(ID_TREELIST_ADD, OnNew)
 ON_COMMAND(ID_TREELIST_EDIT, OnEdit)
+ON_COMMAND(ID_TREELIST_SEL, OnSel)
 ON_COMMAND(ID_TREELIST_SHOWALL, OnShowAll)
+ON_COMMAND_RANGE(ID_TREELIST_KIND_FIRST, ID_TREELIST_KIND_LAST, OnKind)
+ON_COMMAND_RANGE(ID_TREELIST_NEWLEVEL_FIRST, ID_TREELIST_NEWLEVEL_LAST, OnNewKind)
+ON_COMMAND(ID_TREELIST_FILTER, OnFilter)
+ON_COMMAND(ID_TREELIST_REFRESH, OnRefresh)
+ON_COMMAND(ID_TREELIST_DELETE, OnNothing)
+ON_COMMAND(ID_TREELIST_FIND, OnNothing)
+ON_COMMAND(ID_TREELIST_UNFILTER, OnNothing)
+ON_COMMAND(kPrintCommand, OnNothing)
+ON_COMMAND(kPrintPreviewCommand, OnNothing)
+ON_UPDATE_COMMAND_UI(ID_TREELIST_ADD, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(ID_TREELIST_DELETE, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(ID_TREELIST_EDIT, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(ID_TREELIST_FIND, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(ID_TREELIST_FILTER, OnUpdateNothing)
+ON_UPDATE_COMMAND_UI(ID_TREELIST_UNFILTER, OnUpdateNothing)
+ON_MESSAGE(WM_TREELIST_KILLFOCUS, OnPassKillFocus)
 END_MESSAGE_MAP()
 
-namespace
+CDLTreeListWnd::CDLTreeListWnd(int bCreateGrid) : m_bCreateGrid(bCreateGrid)
 {
-constexpr int kButtonHeight = 24;
-constexpr int kButtonWidth = 72;
-constexpr int kTreeWidth = 150;
-} // namespace
-
-CDLTreeListWnd::CDLTreeListWnd(int nStyle) : m_nStyle(nStyle)
-{
-    if (nStyle != 0) m_pListGrid = std::make_unique<CDLDBGrid>();
+    if (bCreateGrid) m_pGrid = std::make_unique<CDLDBGrid>();
 }
 
 CDLTreeListWnd::~CDLTreeListWnd()
@@ -42,77 +69,144 @@ void CDLTreeListWnd::SetTree(CDLDBTreeCtrl* pTree)
     m_pTree.reset(pTree);
 }
 
+CDLLookupCombo* CDLTreeListWnd::OwnerCombo() const
+{
+    return dynamic_cast<CDLLookupCombo*>(m_pOwnerWnd);
+}
+
+bool CDLTreeListWnd::MayUse(int nAllowmentNo, int nBit) const
+{
+    return nAllowmentNo < 0 || HasAllowment(nAllowmentNo, nBit) != 0;
+}
+
+// ------------------------------------------------------------- creation
+
 int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CRegisterWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    if (m_pTree && !m_pTree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASLINES |
-                                        TVS_SHOWSELALWAYS,
-                                    CRect(0, 0, 10, 10), this, IDC_TREELIST_TREE))
-        return -1;
-    if (m_pListGrid)
+    if (m_pTree)
     {
-        if (!m_pListGrid->Create(CRect(0, 0, 10, 10), this, IDC_TREELIST_GRID, nullptr,
-                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP))
+        if (!m_pTree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
+                                 TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP |
+                                 TVS_SHOWSELALWAYS,
+                             CRect(0, 0, 300, 100), this, IDC_TREELIST_TREE))
             return -1;
+        m_ImageList.Create(16, 16, ILC_COLOR8 | ILC_MASK, 2, 1);
+        for (UINT nIcon : {IDI_TREE_RECORD, IDI_TREE_LEVEL})
+        {
+            LPCTSTR lpszName = MAKEINTRESOURCE(nIcon);
+            HINSTANCE hInst = AfxFindResourceHandle(lpszName, RT_GROUP_ICON);
+            m_ImageList.Add(
+                static_cast<HICON>(::LoadImage(hInst, lpszName, IMAGE_ICON, 16, 16, 0)));
+        }
+        m_pTree->SetImageList(&m_ImageList, TVSIL_NORMAL);
+        m_pTree->LoadLevels();
     }
-    const struct
-    {
-        const char* text;
-        UINT id;
-    } buttons[] = {{"Sel", ID_TREELIST_SEL},
-                   {"Add", ID_TREELIST_ADD},
-                   {"Edit", ID_TREELIST_EDIT},
-                   {"ShowAll", ID_TREELIST_SHOWALL}};
-    for (size_t i = 0; i < 4; ++i)
-    {
-        m_buttons[i] = std::make_unique<CButton>();
-        m_buttons[i]->Create(TranslateText(buttons[i].text), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                             CRect(0, 0, 10, 10), this, buttons[i].id);
-        if (CFont* pFont = m_pListGrid ? m_pListGrid->GetNormalFont() : nullptr)
-            m_buttons[i]->SetFont(pFont, FALSE);
-    }
-    m_buttons[1]->EnableWindow(m_bAddEdit);
-    m_buttons[2]->EnableWindow(m_bAddEdit);
+    if (!m_pGrid) return 0;
+
     CRect rc;
     GetClientRect(&rc);
-    LayoutParts(rc.Width(), rc.Height());
-    // The list fills the page it has once it is placed.
-    if (m_pListGrid && m_bRequery) m_pListGrid->Requery();
+    if (!m_pGrid->Create(rc, this, IDC_TREELIST_GRID, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
+        return -1;
+    if (m_bRequeryOnCreate) m_pGrid->Requery();
+
+    struct ButtonDef
+    {
+        CString text;
+        UINT id;
+        int left;
+        int width;
+        BOOL enabled;
+    };
+    std::vector<ButtonDef> defs = {
+        {TranslateText("Sel"), ID_TREELIST_SEL, 0, m_nButtonWidth, TRUE},
+        {TranslateText("Add"), ID_TREELIST_ADD, 50, m_nButtonWidth, m_bAddEditEnabled},
+        {TranslateText("Edit"), ID_TREELIST_EDIT, 100, m_nButtonWidth, m_bAddEditEnabled},
+        {TranslateText("ShowAll"), ID_TREELIST_SHOWALL, 154, m_nButtonWidth, TRUE}};
+    int x = 204;
+    for (INT_PTR i = 0; i < m_KindCaptions.GetSize(); ++i)
+    {
+        // Wide enough for the caption in GBK, 6 pixels a byte.
+        const int nWidth = 26 + 6 * GbkByteLength(m_KindCaptions[i]);
+        defs.push_back(
+            {m_KindCaptions[i], ID_TREELIST_KIND_FIRST + static_cast<UINT>(i), x, nWidth, TRUE});
+        x += nWidth;
+    }
+    for (const ButtonDef& def : defs)
+    {
+        auto pButton = std::make_unique<CButton>();
+        if (!pButton->Create(def.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                             CRect(def.left, 0, def.left + def.width, m_nButtonHeight), this,
+                             def.id))
+            continue;
+        if (CFont* pFont = m_pGrid->GetNormalFont()) pButton->SetFont(pFont, FALSE);
+        pButton->EnableWindow(def.enabled);
+        m_Buttons.push_back(std::move(pButton));
+    }
+    LayoutButtons();
     return 0;
 }
 
-void CDLTreeListWnd::LayoutParts(int cx, int cy)
+void CDLTreeListWnd::OnDestroy()
 {
-    const int nBodyBottom = cy - kButtonHeight > 0 ? cy - kButtonHeight : 0;
-    int nLeft = 0;
-    if (m_pTree && m_pTree->m_hWnd)
-    {
-        const int nTreeRight = m_pListGrid ? (cx < 2 * kTreeWidth ? cx / 2 : kTreeWidth) : cx;
-        m_pTree->MoveWindow(0, 0, nTreeRight, nBodyBottom);
-        nLeft = nTreeRight;
-    }
-    if (m_pListGrid && m_pListGrid->m_hWnd)
-        m_pListGrid->MoveWindow(nLeft, 0, cx - nLeft > 0 ? cx - nLeft : 0, nBodyBottom);
-    for (int i = 0; i < 4; ++i)
-        if (m_buttons[i] && m_buttons[i]->m_hWnd)
-            m_buttons[i]->MoveWindow(2 + i * (kButtonWidth + 2), nBodyBottom + 1, kButtonWidth,
-                                     kButtonHeight - 2);
+    if (m_pTree && m_pTree->m_hWnd) m_pTree->DestroyWindow();
+    m_pTree.reset();
+    if (m_pGrid && m_pGrid->m_hWnd) m_pGrid->DestroyWindow();
+    m_pGrid.reset();
+    for (auto& pButton : m_Buttons)
+        if (pButton->m_hWnd) pButton->DestroyWindow();
+    m_Buttons.clear();
+    CRegisterWnd::OnDestroy();
 }
+
+// --------------------------------------------------------------- layout
 
 void CDLTreeListWnd::OnSize(UINT nType, int cx, int cy)
 {
     CRegisterWnd::OnSize(nType, cx, cy);
-    LayoutParts(cx, cy);
+    if (cx <= 0 || cy <= 0) return;
+    int nTreeWidth = 0;
+    if (m_pTree && m_pTree->m_hWnd)
+    {
+        nTreeWidth = m_pGrid ? 150 : cx;
+        m_pTree->MoveWindow(0, 0, nTreeWidth, cy);
+    }
+    if (m_pGrid && m_pGrid->m_hWnd)
+    {
+        m_pGrid->MoveWindow(nTreeWidth, m_nButtonHeight, cx - nTreeWidth > 0 ? cx - nTreeWidth : 0,
+                            cy - m_nButtonHeight > 0 ? cy - m_nButtonHeight : 0);
+        m_pGrid->FillPage();
+    }
+    LayoutButtons();
 }
+
+void CDLTreeListWnd::LayoutButtons()
+{
+    if (!m_pTree) return;
+    int nLeft = 0;
+    if (m_pGrid && m_pGrid->m_hWnd)
+    {
+        CRect rc;
+        m_pGrid->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        nLeft = rc.left;
+    }
+    for (const auto& pButton : m_Buttons)
+    {
+        pButton->MoveWindow(nLeft, 0, m_nButtonWidth, m_nButtonHeight);
+        nLeft += m_nButtonWidth;
+    }
+}
+
+// ---------------------------------------------------------------- picks
 
 BOOL CDLTreeListWnd::PreTranslateMessage(MSG* pMsg)
 {
-    // Enter anywhere in the drop-down commits the combo.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_hWnd &&
-        (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
     {
-        if (m_pLookupCombo && m_pLookupCombo->m_hWnd)
-            m_pLookupCombo->PostMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        // Enter is the combo's: it commits the pick there.
+        if (CDLLookupCombo* pCombo = OwnerCombo(); pCombo && pCombo->m_hWnd)
+            pCombo->PostMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
     return CRegisterWnd::PreTranslateMessage(pMsg);
@@ -121,88 +215,260 @@ BOOL CDLTreeListWnd::PreTranslateMessage(MSG* pMsg)
 BOOL CDLTreeListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const auto* pHdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (pHdr && m_pLookupCombo)
+    if (!pHdr) return CRegisterWnd::OnNotify(wParam, lParam, pResult);
+    const bool bCtrl = ::GetKeyState(VK_LCONTROL) < 0 || ::GetKeyState(VK_RCONTROL) < 0;
+    const UINT nId = static_cast<UINT>(pHdr->idFrom);
+    const bool bList = nId == IDC_TREELIST_GRID;
+    const bool bTree = nId == IDC_TREELIST_TREE;
+    if ((bList || bTree) && pHdr->code == static_cast<UINT>(NM_DBLCLK))
     {
-        const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0;
-        if (pHdr->idFrom == IDC_TREELIST_GRID && pHdr->code == static_cast<UINT>(NM_DBLCLK))
+        if (!bCtrl)
+            if (CDLLookupCombo* pCombo = OwnerCombo())
+            {
+                if (bList)
+                    pCombo->OnListSelect();
+                else
+                    pCombo->OnTreeSelect();
+            }
+        if (pResult) *pResult = 0;
+        return TRUE;
+    }
+    if ((bList || bTree) && pHdr->code == static_cast<UINT>(NM_CLICK))
+    {
+        if (pResult) *pResult = 0;
+        return TRUE;
+    }
+    if (bTree && pHdr->code == TREELIST_SELCHANGED)
+    {
+        const auto* pNm = reinterpret_cast<const NMTREEVIEW*>(lParam);
+        if (m_pGrid && m_pTree)
         {
-            if (!bCtrl) m_pLookupCombo->OnListSelect();
-            return TRUE;
+            m_pGrid->ListCondition = m_pTree->GetListCondition(pNm->itemNew.hItem);
+            m_pGrid->Requery();
         }
-        if (pHdr->idFrom == IDC_TREELIST_TREE && pHdr->code == static_cast<UINT>(NM_DBLCLK))
-        {
-            if (!bCtrl) m_pLookupCombo->OnTreeSelect();
-            return TRUE;
-        }
-        if (pHdr->idFrom == IDC_TREELIST_GRID && pHdr->code == GN_ROWSLOADED)
-        {
-            if (!m_bInFind && m_pLookupCombo->m_hWnd)
-                m_pLookupCombo->SendMessage(WM_LOOKUP_LISTREFILLED);
-            return TRUE;
-        }
+        return TRUE;
+    }
+    if (bList && pHdr->code == GN_ROWSLOADED)
+    {
+        if (!m_bInFind)
+            if (CDLLookupCombo* pCombo = OwnerCombo(); pCombo && pCombo->m_hWnd)
+                pCombo->SendMessage(WM_LOOKUP_LISTREFILLED, 0, 0);
+        return TRUE;
     }
     return CRegisterWnd::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CDLTreeListWnd::OnPassKillFocus(WPARAM wParam, LPARAM)
+{
+    if (m_pOwnerWnd && m_pOwnerWnd->m_hWnd) m_pOwnerWnd->SendMessage(WM_KILLFOCUS, wParam, 0);
+    return 0;
 }
 
 void CDLTreeListWnd::OnSel()
 {
     ShowWindow(SW_HIDE);
-    if (!m_pLookupCombo) return;
-    CWnd* pParent = m_pLookupCombo->GetParent();
-    auto* pParentGrid = dynamic_cast<CDLDBGrid*>(pParent);
-    if (m_pListGrid && m_pListGrid->GetSelectedCount() > 0 && pParentGrid)
+    CDLLookupCombo* pCombo = OwnerCombo();
+    if (!m_pGrid || !pCombo) return;
+    if (m_pGrid->GetSelectedCount() > 0)
     {
-        pParentGrid->AppendSelectedRowsFrom(m_pLookupCombo);
-        m_pLookupCombo->NotifyParentChanged();
-        if (CWnd* pEdit = m_pLookupCombo->GetEditPart()) pEdit->SetFocus();
+        // The combo edits a cell of a detail grid: the grid takes every
+        // selected row at once.
+        if (auto* pParentGrid = dynamic_cast<CDLDBGrid*>(pCombo->GetParent()))
+            pParentGrid->AppendSelectedRowsFrom(pCombo);
+        pCombo->NotifyParentChanged();
+        if (CWnd* pEdit = pCombo->GetEditPart()) pEdit->SetFocus();
     }
     else
-        m_pLookupCombo->OnListSelect();
+        pCombo->OnListSelect();
 }
 
-void CDLTreeListWnd::OnAdd()
+// ------------------------------------------------------------ new, edit
+
+void CDLTreeListWnd::OnNew()
 {
-    OnNew();
+    if (!m_pGrid) return;
+    if (m_KindValues.GetSize() > 0)
+    {
+        CMenu menu;
+        if (!menu.CreatePopupMenu()) return;
+        for (INT_PTR i = 0; i < m_KindValues.GetSize(); ++i)
+        {
+            const int nRights = static_cast<size_t>(i) < m_KindAllowmentNos.size()
+                                    ? m_KindAllowmentNos[static_cast<size_t>(i)]
+                                    : -1;
+            const CString strCaption = i < m_KindCaptions.GetSize() ? m_KindCaptions[i] : CString();
+            menu.AppendMenu(MF_STRING | (MayUse(nRights, 3) ? 0U : MF_GRAYED),
+                            ID_TREELIST_NEWLEVEL_FIRST + static_cast<UINT>(i),
+                            TranslateText("Add") + strCaption);
+        }
+        POINT pt{};
+        ::GetCursorPos(&pt);
+        menu.TrackPopupMenu(TPM_LEFTALIGN, pt.x, pt.y, this);
+        return;
+    }
+    if (!MayUse(m_nAllowmentNo, 3))
+    {
+        AfxMessageBox(TranslateText("You have no allowment to add!"), MB_OK);
+        return;
+    }
+    if (m_pGrid->EditorClass && m_pLookupCombo) m_pLookupCombo->HideDropDown();
+    m_pGrid->OnNewRecord();
+}
+
+void CDLTreeListWnd::OnNewKind(UINT nID)
+{
+    const size_t i = nID - ID_TREELIST_NEWLEVEL_FIRST;
+    if (!m_pGrid || i >= m_KindEditors.size()) return;
+    if (m_pLookupCombo) m_pLookupCombo->HideDropDown();
+    m_pGrid->EditorClass = m_KindEditors[i];
+    m_pGrid->OnNewRecord();
 }
 
 void CDLTreeListWnd::OnEdit()
 {
-    if (m_pListGrid && m_pListGrid->m_hWnd) m_pListGrid->SendMessage(WM_COMMAND, ID_TREELIST_EDIT);
+    CString strCode;
+    CString strKeyField;
+    if (m_pGrid)
+    {
+        const int nRow = m_pGrid->GetCurRow();
+        if (nRow < 0 || nRow >= m_pGrid->GetRowCount())
+        {
+            AfxMessageBox(TranslateText("You must select a row!"), MB_OK);
+            return;
+        }
+        if (m_pGrid->KeyFieldList.GetSize() > 0)
+        {
+            const int nCol = m_pGrid->GetFieldIndex(m_pGrid->KeyFieldList[0]);
+            if (nCol >= 0) strKeyField = m_pGrid->GetFieldName(nCol);
+            strCode = m_pGrid->GetCellTextByName(nRow, strKeyField);
+        }
+    }
+    if (strCode.IsEmpty() && m_pLookupCombo) strCode = m_pLookupCombo->GetCode();
+    if (strCode.IsEmpty())
+    {
+        AfxMessageBox(TranslateText("You must select a row!"), MB_OK);
+        return;
+    }
+    if (!m_pGrid) return;
+    // Without kinds there is no other editor to choose: the grid's own
+    // editor view edits the record.
+    if (m_sTypeField.IsEmpty() || m_KindValues.GetSize() == 0)
+    {
+        if (!MayUse(m_nAllowmentNo, 1))
+        {
+            AfxMessageBox(TranslateText("You have no allowment to edit!"), MB_OK);
+            return;
+        }
+        if (m_pGrid->EditorClass && m_pLookupCombo) m_pLookupCombo->HideDropDown();
+        m_pGrid->EditRecord(strCode);
+        return;
+    }
+    RecordsetPtr pSet;
+    if (SqlIsPlainName(m_pGrid->TableName) && SqlIsPlainName(strKeyField))
+    {
+        CString strSQL;
+        strSQL.Format("SELECT %s FROM %s WHERE %s=%s", m_sTypeField.GetString(),
+                      m_pGrid->TableName.GetString(), strKeyField.GetString(),
+                      SqlQuote(strCode).GetString());
+        pSet = OpenSet(strSQL);
+    }
+    if (!pSet || pSet->IsEOF())
+    {
+        if (pSet) CloseSet(pSet);
+        m_pGrid->OnEditRecord();
+        return;
+    }
+    // The column comes back under the field's own name, without its table.
+    const int nDot = m_sTypeField.ReverseFind('.');
+    const CString strType =
+        GetFieldString(pSet, nDot >= 0 ? m_sTypeField.Mid(nDot + 1) : m_sTypeField, FALSE);
+    CloseSet(pSet);
+    INT_PTR nKind = 0;
+    for (INT_PTR i = 0; i < m_KindValues.GetSize(); ++i)
+        if (m_KindValues[i] == strType)
+        {
+            nKind = i;
+            break;
+        }
+    const int nRights = static_cast<size_t>(nKind) < m_KindAllowmentNos.size()
+                            ? m_KindAllowmentNos[static_cast<size_t>(nKind)]
+                            : -1;
+    if (!MayUse(nRights, 1))
+    {
+        AfxMessageBox(TranslateText("You have no allowment to edit!"), MB_OK);
+        return;
+    }
+    if (static_cast<size_t>(nKind) < m_KindEditors.size())
+        m_pGrid->EditorClass = m_KindEditors[static_cast<size_t>(nKind)];
+    if (m_pLookupCombo) m_pLookupCombo->HideDropDown();
+    m_pGrid->EditRecord(strCode);
 }
+
+// --------------------------------------------------------------- filter
 
 void CDLTreeListWnd::OnShowAll()
 {
-    Find("", 1, 0, 0, 0, 0, 0, 0);
+    if (!m_pGrid) return;
+    m_pGrid->TypeCondition.Empty();
+    m_pGrid->Requery();
 }
 
-void CDLTreeListWnd::OnNew()
+void CDLTreeListWnd::OnKind(UINT nID)
 {
-    if (m_pListGrid && m_pListGrid->m_hWnd) m_pListGrid->SendMessage(WM_COMMAND, ID_TREELIST_ADD);
+    const INT_PTR i = nID - ID_TREELIST_KIND_FIRST;
+    if (!m_pGrid || i >= m_KindValues.GetSize()) return;
+    m_TypeCodes.RemoveAll();
+    m_TypeCodes.Add(m_KindValues[i]);
+    BuildTypeCondition();
+    m_pGrid->Requery();
+}
+
+void CDLTreeListWnd::OnFilter()
+{
+    if (m_pGrid) m_pGrid->OnFilter();
+}
+
+void CDLTreeListWnd::OnRefresh()
+{
+    if (m_pGrid) m_pGrid->Requery();
+}
+
+void CDLTreeListWnd::AddTypeCode(const CString& strCode, BOOL bRequery)
+{
+    m_TypeCodes.Add(strCode);
+    if (!m_pGrid) return;
+    BuildTypeCondition();
+    if (bRequery) m_pGrid->Requery();
 }
 
 void CDLTreeListWnd::AddTypeCode(int nCode, BOOL bRequery)
 {
     CString str;
     str.Format("%d", nCode);
-    m_typeCodes.Add(str);
-    if (!m_pListGrid || m_pListGrid->SQLText.IsEmpty() || m_pListGrid->TableName.IsEmpty()) return;
+    AddTypeCode(str, bRequery);
+}
+
+void CDLTreeListWnd::BuildTypeCondition()
+{
+    if (!m_pGrid || m_pGrid->TableName.IsEmpty() || m_pGrid->SQLText.IsEmpty()) return;
     CString strCondition;
-    if (!m_strTypeCodeField.IsEmpty())
-        for (INT_PTR i = 0; i < m_typeCodes.GetSize(); ++i)
+    if (!m_sTypeField.IsEmpty())
+        for (INT_PTR i = 0; i < m_TypeCodes.GetSize(); ++i)
         {
             CString strTerm;
-            strTerm.Format(" %s=%s ", m_strTypeCodeField.GetString(),
-                           SqlQuote(m_typeCodes[i]).GetString());
+            strTerm.Format(" %s=%s ", m_sTypeField.GetString(),
+                           SqlQuote(m_TypeCodes[i]).GetString());
             strCondition = JoinOr(strCondition, strTerm, "");
         }
-    m_pListGrid->TypeCondition = strCondition;
-    if (bRequery) m_pListGrid->Requery();
+    m_pGrid->TypeCondition = strCondition;
 }
+
+// ----------------------------------------------------------------- find
 
 void CDLTreeListWnd::Find(const CString& strText, int, int, int, int nLocate, int, int, int)
 {
-    if (!m_pListGrid) return;
-    CDLDBGrid& grid = *m_pListGrid;
+    if (!m_pGrid) return;
+    CDLDBGrid& grid = *m_pGrid;
     grid.FindText = strText;
     if (!grid.GetRecordset().IsOpen()) return;
     m_bInFind = TRUE;

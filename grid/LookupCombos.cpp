@@ -279,9 +279,9 @@ int CDepartmentCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 CDLTreeListWnd* CExtProduceCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->m_bAddEdit = 0;
+    pWnd->m_bAddEditEnabled = FALSE;
     pWnd->SetAllowmentNo(46);
-    pWnd->SetTypeCodeField("ProduceOrder.TypeCode");
+    pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     CDLDBGrid& grid = *pWnd->GetListGrid();
     CString strSql;
     strSql.Format("%s(ProduceOrder.Checked=%d) ", kProduceOrderSql, 1);
@@ -295,9 +295,9 @@ CDLTreeListWnd* CExtProduceCombo::CreateDropDown()
 CDLTreeListWnd* COEMProduceCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->m_bAddEdit = 0;
+    pWnd->m_bAddEditEnabled = FALSE;
     pWnd->SetAllowmentNo(46);
-    pWnd->SetTypeCodeField("ProduceOrder.TypeCode");
+    pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     CDLDBGrid& grid = *pWnd->GetListGrid();
     CString strSql;
     strSql.Format("%s(ProduceOrder.Checked=%d OR ProduceOrder.Checked=%d) ", kProduceOrderSql, 1,
@@ -314,7 +314,7 @@ CDLTreeListWnd* COEMProduceCombo::CreateDropDown()
 CDLTreeListWnd* CInOutCombo::CreateStockPageDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->m_bAddEdit = 0;
+    pWnd->m_bAddEditEnabled = FALSE;
     CDLDBGrid& grid = *pWnd->GetListGrid();
     SetupList(grid, "InOut List", kStockPageSql, "InOut", "InOut.TypeCode,InOut.Code", nullptr);
     CString strExtra;
@@ -394,7 +394,7 @@ int CFixInCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 CDLTreeListWnd* CLotCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->m_bAddEdit = 0;
+    pWnd->m_bAddEditEnabled = FALSE;
     pWnd->SetAllowmentNo(11);
     CDLDBGrid& grid = *pWnd->GetListGrid();
     SetupList(grid, "Lot List", "Select * from MateLot", "MateLot", "", nullptr);
@@ -466,7 +466,7 @@ int CMateTypeCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 CDLTreeListWnd* COnHandCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(3);
-    pWnd->m_bAddEdit = 0;
+    pWnd->m_bAddEditEnabled = FALSE;
     return pWnd;
 }
 
@@ -511,7 +511,7 @@ int COnHandCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 CDLTreeListWnd* CPOCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(28);
-    pWnd->m_bAddEdit = 0;
+    pWnd->m_bAddEditEnabled = FALSE;
     CDLDBGrid& grid = *pWnd->GetListGrid();
     CString strSql;
     strSql.Format("Select PO.Code,PO.BeginDate,PO.EndDate,PODtl.MateCode,PODtl.Qty,Mate.Name,"
@@ -534,7 +534,7 @@ CDLTreeListWnd* CPOCombo::CreateDropDown()
 CDLTreeListWnd* CPODtlCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(28);
-    pWnd->m_bAddEdit = 0;
+    pWnd->m_bAddEditEnabled = FALSE;
     return pWnd;
 }
 

@@ -8,6 +8,7 @@
 #include "grid/DLTreeListWnd.h"
 #include "grid/LookupCombos.h"
 #include "platform/win/ctrl/Edit.h"
+#include "platform/win/wm/HostInput.h"
 #include "platform/win/res/tests/MenuTestSupport.h"
 
 #include <cstdio>
@@ -416,6 +417,26 @@ TEST(LookupComboPlacement, TheDropDownGoesWhereItFits)
         EXPECT_TRUE(rc == c.expected) << c.combo.left << "," << c.combo.top << " -> " << rc.left
                                       << "," << rc.top << "," << rc.right << "," << rc.bottom;
     }
+}
+
+TEST_P(LookupComboTest, ADoubleClickWithEitherCtrlDownPicksNothing)
+{
+    auto& combo = Make();
+    combo.ShowDropDown();
+    List().SetCurCell(1, 0);
+    NMHDR nm{List().m_hWnd, IDC_TREELIST_GRID, static_cast<UINT>(NM_DBLCLK)};
+    for (UINT vk : {VK_LCONTROL, VK_RCONTROL})
+    {
+        InjectKey(vk, KeyAction::Down);
+        Pump();
+        combo.GetDropDown()->SendMessage(WM_NOTIFY, IDC_TREELIST_GRID,
+                                         reinterpret_cast<LPARAM>(&nm));
+        EXPECT_STREQ(combo.GetCode(), "") << vk;
+        InjectKey(vk, KeyAction::Up);
+        Pump();
+    }
+    combo.GetDropDown()->SendMessage(WM_NOTIFY, IDC_TREELIST_GRID, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_STREQ(combo.GetCode(), "M02");
 }
 
 TEST_P(LookupComboTest, PictureOfAnOpenDropDown)

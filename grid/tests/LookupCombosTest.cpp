@@ -57,10 +57,10 @@ std::string Levels(const CDLDBTreeCtrl* pTree)
 {
     if (!pTree) return "-";
     std::string s;
-    for (int i = 0; i < pTree->GetLevelCount(); ++i)
+    for (size_t i = 0; i < pTree->m_LevelTables.size(); ++i)
     {
         if (i) s += ",";
-        s += pTree->GetLevel(i).table.str() + ">" + pTree->GetLevel(i).listField.str();
+        s += pTree->m_LevelTables[i].str() + ">" + pTree->m_LevelListFields[i].str();
     }
     return s;
 }
@@ -153,10 +153,10 @@ TEST_P(LookupCombosTest, EachSetUpGivesItsDropDownAndList)
         ASSERT_TRUE(combo.IsKindOf(RUNTIME_CLASS(CDLLookupCombo)));
         CDLTreeListWnd* pWnd = combo.GetDropDown();
         ASSERT_NE(pWnd, nullptr);
-        EXPECT_EQ(pWnd->GetStyleValue(), c.style);
+        EXPECT_EQ(pWnd->m_bCreateGrid, c.style);
         EXPECT_EQ(pWnd->GetAllowmentNo(), c.rights);
-        EXPECT_EQ(pWnd->m_bAddEdit, c.addEdit);
-        EXPECT_EQ(pWnd->m_bRequery, 1);
+        EXPECT_EQ(pWnd->m_bAddEditEnabled, c.addEdit);
+        EXPECT_EQ(pWnd->m_bRequeryOnCreate, 1);
         EXPECT_EQ(pWnd->m_pLookupCombo, &combo);
         EXPECT_EQ(Levels(pWnd->GetTree()), c.levels);
         if (CDLDBTreeCtrl* pTree = pWnd->GetTree())

@@ -1,6 +1,8 @@
 // The fixture of the combo tests.
 #include "LookupTest.h"
 
+#include "resources/ui/UiResource.h"
+
 #include "grid/GridClasses.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
@@ -59,6 +61,8 @@ void LookupTest::SetUp()
     InstallWindowDrawing();
     RegisterUiClasses();
     RegisterGridClasses();
+    // The level tree's icons.
+    RegisterUiResources();
     BusinessTest::SetUp();
     if (IsSkipped()) return;
     m_app.WriteProfileString("DLDBGrids", nullptr, nullptr);

@@ -64,6 +64,9 @@
 // The tab icons of the wizard's pages.
 #define IDI_WIZARD_LIST 3016
 #define IDI_WIZARD_SHEET 3018
+// The level tree's icons: a record and a level root.
+#define IDI_TREE_RECORD 3022
+#define IDI_TREE_LEVEL 3012
 
 // Registers the UI set (after the common set).
 void RegisterUiResources();
