@@ -22,6 +22,14 @@ void CAddTestDataDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TESTDATA_PROGRESS, m_progress);
     for (int i = 0; i < 21; ++i)
+        DDX_Control(pDX, IDC_TESTDATA_CAPTION_FIRST + i, m_captions[i]);
+    const int headings[4] = {IDC_TESTDATA_HEADING, IDC_TESTDATA_GROUP1, IDC_TESTDATA_GROUP2,
+                             IDC_TESTDATA_GROUP3};
+    for (int i = 0; i < 4; ++i)
+        DDX_Control(pDX, headings[i], m_headings[i]);
+    DDX_Control(pDX, IDOK, m_btnAdd);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    for (int i = 0; i < 21; ++i)
         DDX_Text(pDX, kCountIds[i], m_nCounts[i]);
 }
 

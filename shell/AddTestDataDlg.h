@@ -6,7 +6,9 @@
 #pragma once
 
 #include "account/SampleData.h"
+#include "platform/win/ctrl/Button.h"
 #include "platform/win/ctrl/ProgressCtrl.h"
+#include "platform/win/ctrl/Static.h"
 #include "platform/win/dlg/Dialog.h"
 
 class CAddTestDataDlg : public CDialog, private CSampleRowHook
@@ -40,6 +42,13 @@ protected:
     void OnCancel() override;
 
 private:
+    // The texts the dialog's translation reaches: captions, headings and
+    // buttons.
+    CStatic m_captions[21];
+    CStatic m_headings[4];
+    CButton m_btnAdd;
+    CButton m_btnCancel;
+
     void BeginSet() override;
     BOOL BeforeRow(int nRow, int nCount) override;
 };

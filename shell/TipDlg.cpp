@@ -119,6 +119,9 @@ void CTipDlg::GetNextTipString(CString& strNext)
 void CTipDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TIP_NEXT, m_btnNext);
+    DDX_Control(pDX, IDOK, m_btnClose);
+    DDX_Control(pDX, IDC_TIP_STARTUP, m_chkStartup);
     DDX_Check(pDX, IDC_TIP_STARTUP, m_bStartup);
     DDX_Text(pDX, IDC_TIP_TEXT, m_strTip);
 }

@@ -9,6 +9,7 @@
 // after the last one read.
 #pragma once
 
+#include "platform/win/ctrl/Button.h"
 #include "platform/win/dlg/Dialog.h"
 
 #include <cstdio>
@@ -39,6 +40,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The buttons, so the dialog's translation reaches their texts.
+    CButton m_btnNext;
+    CButton m_btnClose;
+    CButton m_chkStartup;
     FILE* m_pStream = nullptr; // owned; null when tips.txt cannot be opened
     BOOL m_bHasTips = TRUE;
 };
