@@ -46,7 +46,8 @@ void FitPlayer(CDialog* pDlg, CShockwaveFlash* pFlash)
 BOOL LoadSplash(CPicture& picture)
 {
     const CString strPath = GetLangPath() + kSplash;
-    if (picture.Load(strPath)) return TRUE;
+    // A missing file gets this one message, not the loader's as well.
+    if (FileExists(strPath) && picture.Load(strPath)) return TRUE;
     AfxMessageBox(TranslateText("找不到") + strPath + "!");
     return FALSE;
 }
