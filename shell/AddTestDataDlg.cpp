@@ -53,6 +53,8 @@ void CAddTestDataDlg::OnCancel()
 
 void CAddTestDataDlg::BeginSet()
 {
+    // Cancel stops the set it was pressed in; the next set runs again.
+    m_nStop = 0;
     m_progress.SetPos(0);
 }
 
