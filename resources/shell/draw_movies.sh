@@ -33,11 +33,11 @@ for lang in eng chs cht; do
 
   # The still picture: a blue band with the name, the line of areas below.
   base() {
-    convert -size 578x284 gradient:'#1f4e8c-#6fa8dc' \
-      -fill white -font $FONT_LATIN -pointsize 52 -gravity northwest -annotate +40+50 'Fabrikon' \
-      -font "$font" -pointsize 20 -annotate +42+122 "$sub" \
-      -fill '#e8f0fa' -pointsize 16 -annotate +42+170 "$line" \
-      -fill '#d0e0f0' -font $FONT_LATIN -pointsize 12 -annotate +42+250 '(c) Brimot' "$@"
+    convert -size 584x358 gradient:'#1f4e8c-#6fa8dc' \
+      -fill white -font $FONT_LATIN -pointsize 52 -gravity northwest -annotate +40+70 'Fabrikon' \
+      -font "$font" -pointsize 20 -annotate +42+150 "$sub" \
+      -fill '#e8f0fa' -pointsize 16 -annotate +42+205 "$line" \
+      -fill '#d0e0f0' -font $FONT_LATIN -pointsize 12 -annotate +42+318 '(c) Brimot' "$@"
   }
   base "$TMP/splash.png"
   convert "$TMP/splash.png" -colors 128 "$out/Splash.gif"
@@ -45,7 +45,7 @@ for lang in eng chs cht; do
   # About: a light bar sweeps under the name.
   for i in 0 1 2 3 4 5; do
     x=$((40 + i * 80))
-    base -fill '#ffd966' -draw "rectangle $x,108 $((x + 60)),112" "$TMP/about$i.png"
+    base -fill '#ffd966' -draw "rectangle $x,136 $((x + 60)),140" "$TMP/about$i.png"
   done
   convert -delay 25 -loop 0 "$TMP"/about[0-5].png -colors 128 "$TMP/about.gif"
   cp "$TMP/about.gif" "$out/About.swf"

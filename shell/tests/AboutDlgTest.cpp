@@ -6,6 +6,7 @@
 
 #include "platform/win/wm/WinMessages.h"
 #include "shell/AboutDlg.h"
+#include "shell/HelpCommands.h"
 #include "ui/controls/ShockwaveFlash.h"
 
 namespace
@@ -149,6 +150,20 @@ TEST_F(AboutDlgTest, ProductInfoTurnsToTheSecondMovieThenCloses)
                   IDCANCEL);
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(AboutDlgTest, ProductInfoCommandWithAndWithoutTheMovie)
+{
+    // Without UI/index.swf the command says so (a string of the test).
+    RunProductInfo(IDS_TIP_NO_FILE);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Can't find the tip.txt file!"});
+    EXPECT_TRUE(m_dialogs.GetLog().empty());
+    CopyPictures("eng", {"index.swf"});
+    RunProductInfo(IDS_TIP_NO_FILE);
+    ASSERT_EQ(m_dialogs.GetLog().size(), 1u);
+    EXPECT_EQ(m_dialogs.GetLast().nTemplateID, static_cast<UINT>(IDD_PRODUCTINFO));
+    RunAboutBox();
+    EXPECT_EQ(m_dialogs.GetLast().nTemplateID, static_cast<UINT>(IDD_ABOUTBOX));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "HelpWindowsTestSupport.h"
 
 #include "platform/win/ctrl/StandardControls.h"
+#include "platform/base/CommandLineInfo.h"
+#include "shell/HelpCommands.h"
 #include "shell/TipDlg.h"
 
 #include <fstream>
@@ -112,6 +114,26 @@ TEST_F(TipDlgTest, OnlyCloseStoresTheStartUpChoice)
     EXPECT_EQ(again.m_bStartup, FALSE);
     Show([](CTipDlg& dlg) { dlg.CheckDlgButton(IDC_TIP_STARTUP, BST_CHECKED); }, IDOK);
     EXPECT_EQ(StartUp(), 0);
+}
+
+TEST_F(TipDlgTest, AtStartUpTheTipIsShownOnlyWhenAsked)
+{
+    WriteTips("A\nB\nC\n");
+    CCommandLineInfo info;
+    ShowTipAtStartupIfWanted(info);
+    ASSERT_EQ(m_dialogs.GetLog().size(), 1u);
+    EXPECT_EQ(m_dialogs.GetLast().nTemplateID, static_cast<UINT>(IDD_TIP));
+    // Switched off: not shown, but the start still moves on by one tip.
+    m_app.WriteProfileInt("Tip", "StartUp", 1);
+    ShowTipAtStartupIfWanted(info);
+    EXPECT_EQ(m_dialogs.GetLog().size(), 1u);
+    // An embedded start makes no tip dialog at all.
+    m_app.WriteProfileInt("Tip", "StartUp", 0);
+    info.m_bShowSplash = FALSE;
+    ShowTipAtStartupIfWanted(info);
+    EXPECT_EQ(m_dialogs.GetLog().size(), 1u);
+    CTipDlg dlg;
+    EXPECT_EQ(dlg.m_strTip.str(), "C");
 }
 
 TEST_F(TipDlgTest, AMissingFileOrOneWithoutTips)
