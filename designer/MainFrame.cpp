@@ -7,9 +7,11 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/docview/FrameIds.h"
+#include "platform/win/res/Resource.h"
 #include "platform/win/docview/View.h"
 #include "resources/designer/DesignerResource.h"
 
+#include <algorithm>
 #include <iterator>
 
 // ---------------------------------------------------------------------------
@@ -127,6 +129,8 @@ ON_COMMAND_RANGE(ID_LANG_CHS, ID_LANG_ENG, OnLanguage)
 ON_UPDATE_COMMAND_UI_RANGE(ID_LANG_CHS, ID_LANG_ENG, OnUpdateLanguage)
 ON_UPDATE_COMMAND_UI(ID_SKIN_FIRST, OnUpdateSkins)
 ON_COMMAND_RANGE(ID_SKIN_FIRST, ID_SKIN_LAST, OnSkin)
+ON_NOTIFY(TCN_SELCHANGE, IDC_MDITABBAR, OnMdiTabSelChange)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 namespace
@@ -167,6 +171,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
                         kFormatButtons, std::size(kFormatButtons), CSize(23, 22), CSize(16, 16),
                         LoadText(IDS_FORMAT_BAR)))
         return -1;
+    m_wndFormatBar.PositionCombos();
     if (!CreateImageBar(m_wndAlignBar, CBRS_BOTTOM | CBRS_BORDER_TOP, kAlignBarId, IDB_ALIGN_BAR,
                         kAlignButtons, std::size(kAlignButtons), CSize(23, 22), CSize(16, 16),
                         LoadText(IDS_ALIGN_BAR)))
@@ -187,6 +192,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DockControlBar(&m_wndToolBox, AFX_IDW_DOCKBAR_LEFT);
     m_wndAlignBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndAlignBar, AFX_IDW_DOCKBAR_BOTTOM);
+    // The MDI client goes to the bottom of the window order, below the bars.
+    ::SetWindowPos(m_hWndMDIClient, HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     if (!m_wndCoolBar.Create("MenuLeft", this, CSize(240, 60), TRUE, AFX_IDW_STATUS_BAR,
                              WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY))
@@ -203,6 +211,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     std::snprintf(page.szCaption, sizeof(page.szCaption), "%s", "对象属性表");
     page.pWnd = m_pPropSheet;
     m_wndPanel.AddPage(page);
+    if (!m_wndMdiTabs.Create(this, 0)) return -1;
     if (CDBWinApp* pApp = GetDBApp()) m_nSkin = pApp->GetIniFile().GetInt("Options", "Skin", -1);
     return 0;
 }
@@ -238,6 +247,11 @@ void CMainFrame::OnUpdateViewToolBox(CCmdUI* pCmdUI)
 void CMainFrame::OnLanguage(UINT nID)
 {
     GetLangTable().SetLanguage(kCodePages[nID - ID_LANG_CHS], TRUE);
+    // The children show their document kind's menu: it follows the language
+    // as the frame's own does.
+    for (HWND h = ::GetTopWindow(m_hWndMDIClient); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (auto* pChild = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(h)))
+            pChild->ReloadMenu();
 }
 
 void CMainFrame::OnUpdateLanguage(CCmdUI* pCmdUI)
@@ -301,16 +315,87 @@ void CMainFrame::OnDestroy()
     AfxGetApp()->WriteProfileInt("Options", "ToolBox", m_bShowToolBox);
 }
 
-BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+void CMainFrame::UpdateMdiTabs()
 {
-    if (CMDIChildWnd* pChild = MDIGetActive())
+    if (!::IsWindow(m_wndMdiTabs.GetSafeHwnd())) return;
+    // The children in the order the MDI client keeps them, with their texts.
+    std::vector<std::pair<HWND, CString>> children;
+    for (HWND h = ::GetTopWindow(m_hWndMDIClient); h; h = ::GetWindow(h, GW_HWNDNEXT))
     {
-        if (CView* pView = pChild->GetActiveView())
-        {
-            if (pView->SendMessage(WM_NOTIFY, wParam, lParam)) return TRUE;
-        }
+        if (!dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(h))) continue;
+        CString str;
+        CWnd::FromHandle(h)->GetWindowText(str);
+        children.emplace_back(h, str);
     }
-    return CMDIFrameWnd::OnNotify(wParam, lParam, pResult);
+    CMDIChildWnd* pActive = MDIGetActive();
+    const HWND hActive = pActive ? pActive->m_hWnd : nullptr;
+    bool bSame = hActive == m_hWndActiveTab && children.size() == m_mdiTabs.size();
+    for (const auto& [h, str] : children)
+    {
+        if (!bSame) break;
+        bSame = std::any_of(m_mdiTabs.begin(), m_mdiTabs.end(), [&](const auto& p)
+                            { return p->hWnd == h && p->strText == str; });
+    }
+    if (bSame) return;
+
+    // Tabs of closed children are matched by nothing and removed without
+    // their window being touched; their records go after the update.
+    std::vector<std::unique_ptr<MdiTab>> old = std::move(m_mdiTabs);
+    m_mdiTabs.clear();
+    std::vector<MdiTabRecord*> items;
+    MdiTabRecord* pActiveRecord = nullptr;
+    bool bTextChanged = false;
+    for (const auto& [h, str] : children)
+    {
+        auto it = std::find_if(old.begin(), old.end(), [&](const auto& p) { return p && p->hWnd == h; });
+        std::unique_ptr<MdiTab> pTab;
+        if (it != old.end())
+        {
+            pTab = std::move(*it);
+            bTextChanged = bTextChanged || pTab->strText != str;
+        }
+        else
+        {
+            pTab = std::make_unique<MdiTab>();
+            pTab->hWnd = h;
+        }
+        pTab->pWnd = CWnd::FromHandle(h);
+        pTab->strText = str;
+        if (h == hActive) pActiveRecord = pTab.get();
+        items.push_back(pTab.get());
+        m_mdiTabs.push_back(std::move(pTab));
+    }
+    const bool bWasVisible = m_wndMdiTabs.IsWindowVisible();
+    m_wndMdiTabs.UpdateTabs(items, pActiveRecord, bTextChanged);
+    m_hWndActiveTab = hActive;
+    // The bar shows from one tab on: the client area changes with it.
+    if (bWasVisible != (m_mdiTabs.size() >= static_cast<size_t>(m_wndMdiTabs.GetMinTabCount())))
+        RecalcLayout();
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CMDIFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+    UpdateMdiTabs();
+}
+
+LRESULT CMainFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT lResult = CMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
+    UpdateMdiTabs();
+    return lResult;
+}
+
+void CMainFrame::OnMdiTabSelChange(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    const int nTab = m_wndMdiTabs.GetCurSel();
+    if (nTab < 0) return;
+    TCITEM tci{};
+    tci.mask = TCIF_PARAM;
+    m_wndMdiTabs.GetItem(nTab, &tci);
+    auto* pTab = reinterpret_cast<MdiTab*>(tci.lParam);
+    if (pTab && ::IsWindow(pTab->hWnd)) MDIActivate(CWnd::FromHandle(pTab->hWnd));
 }
 
 CFieldListBar* CMainFrame::FieldListBar(std::vector<CFieldListBar*>& bars, int nIndex,
@@ -380,6 +465,13 @@ END_MESSAGE_MAP()
 int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMDIChildWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    // Sizing, next and previous window are not offered in the child's menu.
+    if (CMenu* pMenu = GetSystemMenu(FALSE))
+    {
+        pMenu->DeleteMenu(SC_SIZE, MF_BYCOMMAND);
+        pMenu->DeleteMenu(SC_NEXTWINDOW, MF_BYCOMMAND);
+        pMenu->DeleteMenu(SC_PREVWINDOW, MF_BYCOMMAND);
+    }
     const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
     if (!m_wndHRuler.Create(this, dwStyle, 40047) || !m_wndVRuler.Create(this, dwStyle, 40048))
         return -1;
@@ -388,8 +480,40 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DockControlBar(&m_wndHRuler, AFX_IDW_DOCKBAR_TOP);
     m_wndVRuler.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
     DockControlBar(&m_wndVRuler, AFX_IDW_DOCKBAR_LEFT);
+    // The view goes to the bottom of the window order, below the rulers.
+    if (CWnd* pView = GetDlgItem(AFX_IDW_PANE_FIRST))
+        ::SetWindowPos(pView->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(SW_SHOWMAXIMIZED);
     return 0;
+}
+
+BOOL CChildFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                            CCreateContext* pContext)
+{
+    if (!CMDIChildWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+    CLanguageTable& table = GetLangTable();
+    if (m_hMenuShared && table.GetCurCodePage() != table.GetSourceCodePage())
+        table.TranslateMenu(m_hMenuShared);
+    return TRUE;
+}
+
+void CChildFrame::ReloadMenu()
+{
+    HMENU hNew = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_TABLOVEX_TYPE));
+    if (!hNew) return;
+    CLanguageTable& table = GetLangTable();
+    if (table.GetCurCodePage() != table.GetSourceCodePage()) table.TranslateMenu(hNew);
+    HMENU hOld = m_hMenuShared;
+    m_hMenuShared = hNew;
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    if (pFrame && pFrame->MDIGetActive() == this)
+    {
+        OnUpdateFrameMenu(TRUE, this, nullptr);
+        ::DrawMenuBar(pFrame->m_hWnd);
+    }
+    // The old menu is no longer on screen.
+    if (hOld) ::DestroyMenu(hOld);
 }
 
 void CChildFrame::ActivateFrame(int)

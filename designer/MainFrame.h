@@ -14,8 +14,10 @@
 #include "platform/win/docview/ToolBar.h"
 #include "report/model/Report.h"
 #include "report/print/RulerBar.h"
+#include "ui/bars/FormatBar.h"
 #include "ui/bars/ToolBarEx.h"
 #include "ui/menus/MenuItemList.h"
+#include "ui/tabs/MdiTabBar.h"
 
 #include <memory>
 
@@ -72,7 +74,7 @@ public:
 
     CPropTreeSheet* m_pPropSheet = nullptr;
     CToolBar m_wndToolBar;
-    CToolBar m_wndFormatBar;
+    CFormatBar m_wndFormatBar;
     CToolBar m_wndAlignBar;
     CToolBoxBar m_wndToolBox;
     CStatusBar m_wndStatusBar;
@@ -83,12 +85,17 @@ public:
     VQPanelCtrl m_wndPanel;
     std::vector<CFieldListBar*> m_arrMainFieldList;
     std::vector<CFieldListBar*> m_arrSubFieldList;
+    CMdiTabBar m_wndMdiTabs;
+
+    // Makes the tab bar show one tab per open child frame, the active one
+    // selected; does nothing while the children are as last shown.
+    void UpdateMdiTabs();
+    // The base's title, then the tabs follow the children.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
 protected:
-    // A notification that reaches the frame goes to the active view first,
-    // as commands do.
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-
+    // Notifications that reach the frame go to the active view first, as
+    // commands do, through the class library's routing (OnCmdMsg).
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnViewToolBox();
@@ -97,9 +104,20 @@ protected:
     afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSkins(CCmdUI* pCmdUI);
     afx_msg void OnSkin(UINT nID);
+    afx_msg void OnMdiTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // One tab of the tab bar: the child frame it stands for.
+    struct MdiTab : MdiTabRecord
+    {
+        HWND hWnd = nullptr;
+        CString strText;
+    };
+    std::vector<std::unique_ptr<MdiTab>> m_mdiTabs;
+    HWND m_hWndActiveTab = nullptr;
+
     BOOL CreatePropSheet();
     BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap, const UINT* pButtons,
                         int nButtons, CSize sizeButton, CSize sizeImage, const CString& strTitle);
@@ -112,6 +130,15 @@ class CChildFrame : public CMDIChildWnd
     DECLARE_DYNCREATE(CChildFrame)
 public:
     void ActivateFrame(int nCmdShow = -1) override;
+    // The base's loading; the document kind's menu then shows in the
+    // current language.
+    BOOL LoadFrame(UINT nIDResource,
+                   DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW |
+                                          FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+    // Loads the document kind's menu again in the current language and
+    // shows it when this child is active.
+    void ReloadMenu();
 
     CHRulerBar m_wndHRuler;
     CVRulerBar m_wndVRuler;

@@ -5,6 +5,7 @@
 #include "designer/PropTreeItems.h"
 
 #include "common/LanguageTable.h"
+#include "platform/win/framework/DCWindow.h"
 #include "report/model/Report.h"
 #include "report/model/RptCtrlObj.h"
 #include "report/model/RptDataSource.h"
@@ -12,6 +13,8 @@
 #include "report/model/RptSection.h"
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
+
+#include <algorithm>
 #include "resources/designer/DesignerResource.h"
 
 #include <cstdio>
@@ -170,6 +173,8 @@ void CPropTreeSheet::OnSize(UINT nType, int cx, int cy)
 {
     CDialog::OnSize(nType, cx, cy);
     if (m_wndTree.m_hWnd) m_wndTree.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+    // Rows shown before the sheet had its size get their labels fitted now.
+    FitColumnToLabels();
 }
 
 CPropTreeItem* CPropTreeSheet::GetPage(int nPage) const
@@ -305,7 +310,41 @@ void CPropTreeSheet::ShowObject(CObject* pObj)
     if (pObj->IsKindOf(RUNTIME_CLASS(CRptDataSource))) AddDataSourceItems(pObj);
     if (pObj->IsKindOf(RUNTIME_CLASS(CRptSubBody))) AddSubBodyItems(pObj);
     if (pObj->IsKindOf(RUNTIME_CLASS(CReport))) AddReportItems(pObj);
+    FitColumnToLabels();
     Invalidate();
+}
+
+void CPropTreeSheet::FitColumnToLabels()
+{
+    if (!m_wndTree.m_hWnd) return;
+    CClientDC dc(&m_wndTree);
+    CFont* pOldFont = dc.SelectObject(CPropTree::GetNormalFont());
+    // A nested row's label starts 21 pixels right of its row's x; each
+    // level below the first moves it 16 further. The split needs a few
+    // pixels of its own.
+    int nNeeded = 0;
+    auto walk = [&](auto&& self, CPropTreeItem* pItem, int nLeft) -> void
+    {
+        for (; pItem; pItem = pItem->GetSibling())
+        {
+            const CString strLabel = pItem->GetLabel();
+            if (!strLabel.IsEmpty())
+                nNeeded = std::max<int>(nNeeded, nLeft + dc.GetTextExtent(strLabel).cx + 8);
+            self(self, pItem->GetChild(), nLeft + 16);
+        }
+    };
+    // The top-level rows span the whole width; their children are the
+    // first nested level.
+    for (CPropTreeItem* pPage = m_wndTree.GetRootItem()->GetChild(); pPage;
+         pPage = pPage->GetSibling())
+        walk(walk, pPage->GetChild(), 21);
+    dc.SelectObject(pOldFont);
+    CRect rc;
+    m_wndTree.GetClientRect(&rc);
+    // Never narrower than now, and the values keep at least a third.
+    const int nLimit = rc.Width() - rc.Width() / 3;
+    const int nSplit = std::min<int>(nNeeded, nLimit);
+    if (nSplit > m_wndTree.GetColumn()) m_wndTree.SetColumn(nSplit);
 }
 
 void CPropTreeSheet::AddCtrlObjItems(CObject* pObj)

@@ -98,6 +98,9 @@ protected:
 
 private:
     static void FillOptionLists();
+    // Widens the label column so that the labels of the rows shown fit, as
+    // far as the values keep room.
+    void FitColumnToLabels();
 
     void AddCtrlObjItems(CObject* pObj);
     void AddTextObjItems(CObject* pObj);

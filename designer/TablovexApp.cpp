@@ -13,6 +13,10 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/docview/DocTemplate.h"
+#include "platform/win/framework/AppLoop.h"
+#include "platform/win/ctrl/StandardControls.h"
+#include "platform/win/image/ResourceImage.h"
+#include "platform/win/res/Resource.h"
 #include "resources/designer/DesignerResource.h"
 
 #include <cstdlib>
@@ -60,6 +64,20 @@ BOOL CTablovexApp::InitInstance()
     }
     m_pMainWnd = pMainFrame;
     pMainFrame->DragAcceptFiles();
+    // A committed property edit repaints the selected item of the active
+    // design view and marks its template changed, so that closing offers to
+    // save it.
+    CPropTreeSheet::SetRepaintActiveView(
+        []
+        {
+            auto* pFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+            CMDIChildWnd* pChild = pFrame ? pFrame->MDIGetActive() : nullptr;
+            auto* pView = pChild ? dynamic_cast<CTablovexView*>(pChild->GetActiveView()) : nullptr;
+            if (!pView) return false;
+            pView->InvalidateItem(pView->GetCurItem());
+            if (CTablovexDoc* pDoc = pView->GetDocument()) pDoc->SetModifiedFlag();
+            return true;
+        });
 
     TakeServerPwdFromEnvironment();
     // Only '-' starts a flag here: on this system '/' starts an absolute path,
@@ -110,6 +128,10 @@ BOOL CTablovexApp::InitInstance()
 
 int CTablovexApp::ExitInstance()
 {
+    CPropTreeSheet::SetRepaintActiveView(nullptr);
+    // The clipboard is left as it is: what was copied is held in full (not
+    // rendered on demand by this process), and emptying it would also wipe
+    // text the user copied in another program.
     return CDBWinApp::ExitInstance();
 }
 
@@ -170,8 +192,26 @@ void CTablovexApp::OnHelpContent()
     AfxMessageBox(TranslateText("Can't find the help file. ") + strPath + "!");
 }
 
+namespace
+{
+// The About box: its icon place shows the program's icon.
+class CAboutDlg : public CDialog
+{
+public:
+    CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        if (CWnd* pIcon = GetDlgItem(IDC_ABOUT_ICON))
+            if (HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME)))
+                pIcon->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon));
+        return TRUE;
+    }
+};
+} // namespace
+
 void CTablovexApp::OnAppAbout()
 {
-    CDialog dlg(IDD_ABOUTBOX);
+    CAboutDlg dlg;
     dlg.DoModal();
 }

@@ -24,6 +24,8 @@ UINT CDesignTracker::GetHandleMask() const
 IMPLEMENT_DYNCREATE(CTablovexView, CExtScrollView)
 
 BEGIN_MESSAGE_MAP(CTablovexView, CExtScrollView)
+ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_WM_SETCURSOR()
@@ -47,6 +49,42 @@ CReportEx* CTablovexView::GetReportEx() const
     return pDoc ? pDoc->GetReport() : nullptr;
 }
 
+int CTablovexView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CExtScrollView::OnCreate(lpCreateStruct) == -1) return -1;
+    m_pUndoStore = std::make_unique<CUndoStore>();
+    return 0;
+}
+
+void CTablovexView::OnDestroy()
+{
+    CExtScrollView::OnDestroy();
+    // The history goes with the window, and its file with it.
+    m_pUndoStore.reset();
+}
+
+void CTablovexView::SetTool(int nTool)
+{
+    m_nTool = nTool;
+    // The tool box shows the tool at once, not at the next idle pass.
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    {
+        if (::IsWindow(pFrame->m_wndToolBox.GetSafeHwnd()))
+            pFrame->m_wndToolBox.OnUpdateCmdUI(pFrame, FALSE);
+    }
+}
+
+void CTablovexView::AttachReport(CReportEx* pReport)
+{
+    if (GetReport() == pReport) return;
+    SetReport(pReport);
+    m_pCurObject = nullptr;
+    m_pCurItem = pReport;
+    m_drawInfo.m_pSelectedBand = pReport;
+    m_tracker.m_rect.SetRectEmpty();
+    if (m_hWnd) Invalidate();
+}
+
 void CTablovexView::OnInitialUpdate()
 {
     SetReport(GetReportEx());
@@ -59,17 +97,19 @@ void CTablovexView::OnInitialUpdate()
     ShowItem(GetReportEx());
 }
 
-void CTablovexView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
+void CTablovexView::OnUpdate(CView*, LPARAM lHint, CObject*)
 {
-    // A reloaded template replaces the report object.
-    if (GetReport() != GetReportEx())
+    // A reloaded template replaces the report object (and repaints all).
+    AttachReport(GetReportEx());
+    // A hint is a device rectangle to repaint; without one the tracker's.
+    if (lHint)
     {
-        SetReport(GetReportEx());
-        m_pCurObject = nullptr;
-        m_pCurItem = GetReportEx();
-        m_tracker.m_rect.SetRectEmpty();
+        InvalidateRect(reinterpret_cast<const RECT*>(lHint));
+        return;
     }
-    CExtScrollView::OnUpdate(pSender, lHint, pHint);
+    CRect rc;
+    m_tracker.GetTrueRect(&rc);
+    InvalidateRect(&rc);
 }
 
 int CTablovexView::GetContentHeight()
@@ -89,6 +129,39 @@ void CTablovexView::OnDraw(CDC* pDC)
         UpdateTrackerStyle();
         m_tracker.Draw(pDC);
     }
+}
+
+void CTablovexView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CExtScrollView::OnPrepareDC(pDC, pInfo);
+    m_drawInfo.m_pDC = pDC;
+    m_drawInfo.m_pInfo = pInfo;
+    m_drawInfo.m_pSelectedBand = m_pCurItem;
+}
+
+BOOL CTablovexView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!CExtScrollView::OnPreparePrinting(pInfo)) return FALSE;
+    m_drawInfo.m_pInfo = pInfo;
+    return TRUE;
+}
+
+void CTablovexView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_drawInfo.m_pDC = pDC;
+    m_drawInfo.m_pInfo = pInfo;
+    m_drawInfo.m_pSelectedBand = m_pCurItem;
+    m_drawInfo.m_nCursor = 0;
+    if (CReportEx* pReport = GetReportEx(); pReport && pDC) pReport->BeginPrinting(&m_drawInfo);
+}
+
+void CTablovexView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_drawInfo.m_pDC = pDC;
+    m_drawInfo.m_pInfo = pInfo;
+    m_drawInfo.m_pSelectedBand = m_pCurItem;
+    if (CReportEx* pReport = GetReportEx(); pReport && pDC) pReport->EndPrinting(&m_drawInfo);
+    CExtScrollView::OnEndPrinting(pDC, pInfo);
 }
 
 void CTablovexView::DrawPage(CDC* pDC, const CRect&, const CRect& rcPrintable,
@@ -386,6 +459,13 @@ int CTablovexView::TrackSelection(int x, int y)
         else r.right = m_rcPrintable.right;
         bAdjusted = true;
     }
+    // The undo entry: the four geometry fields, now and after the move.
+    std::vector<BYTE> undo;
+    const int nAfter[4] = {r.left, r.top, r.right - r.left, std::abs(r.bottom - r.top)};
+    int* const pFields[4] = {&m_pCurObject->m_nLeft, &m_pCurObject->m_nTop,
+                             &m_pCurObject->m_nWidth, &m_pCurObject->m_nHeight};
+    for (int i = 0; i < 4; ++i)
+        AppendFieldChange(undo, m_pCurObject, pFields[i], sizeof(int), pFields[i], &nAfter[i]);
     m_pCurObject->SetRect(r.left, r.top, r.right, r.bottom);
     if (pBand && r.bottom < -pBand->m_nHeight)
     {
@@ -408,6 +488,7 @@ int CTablovexView::TrackSelection(int x, int y)
     InvalidateRect(&rcOuterNew);
     if (CPropTreeSheet* pSheet = GetPropertySheet(); pSheet && pSheet->IsWindowVisible())
         pSheet->ShowObject(m_pCurItem);
+    if (m_pUndoStore) m_pUndoStore->Record(std::move(undo), CUndoStore::kFieldChanges, 0);
     return 1;
 }
 

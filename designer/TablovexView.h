@@ -7,10 +7,13 @@
 
 #include "designer/MainFrame.h"
 #include "designer/TablovexDoc.h"
+#include "designer/UndoStore.h"
 
 #include "platform/win/docview/RectTracker.h"
 #include "report/model/RptDrawInfo.h"
 #include "report/print/ExtScrollView.h"
+
+#include <memory>
 
 // The design view's tracker: with the mask 255 it shows the middle handles
 // only where the rectangle has room for them.
@@ -37,6 +40,15 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
+    // Every screen paint and printed page: the zoom mapping, then the draw
+    // context takes the device context, the print information and the
+    // current item.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    // The report lays its pages out before printing and drops its paging
+    // state after.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void DrawPage(CDC* pDC, const CRect& rcPage, const CRect& rcPrintable, const CRect& rcContent,
                   CPrintInfo* pInfo) override;
     int GetContentHeight() override;
@@ -55,13 +67,19 @@ public:
     void NudgeCurObject(int dx, int dy);
     void MoveMarked(int dx, int dy);
     void ResizeCurObject(int dx, int dy);
-    void SetTool(int nTool) { m_nTool = nTool; }
+    // Stores the tool and has the tool box show it at once.
+    void SetTool(int nTool);
+    // Draws this template from now on (the document replaced its own): no
+    // current object, the report is the current item.
+    void AttachReport(CReportEx* pReport);
     CPropTreeSheet* GetPropertySheet() const;
 
     CRptCtrlObj* GetCurObject() const { return m_pCurObject; }
     CObject* GetCurItem() const { return m_pCurItem; }
     const CDesignTracker& GetTracker() const { return m_tracker; }
     int GetTool() const { return m_nTool; }
+    CUndoStore* GetUndoStore() const { return m_pUndoStore.get(); }
+    const FieldListNotify& GetPickedField() const { return m_pickedField; }
 
     // Design-surface coordinates (twips, band rectangles as the last design
     // drawing recorded them) to client pixels and back.
@@ -69,6 +87,8 @@ public:
     CRect DesignToClient(const CRect& rc);
 
 protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
@@ -87,4 +107,5 @@ private:
     int m_nTool = 0;
     CRptDrawInfo m_drawInfo;
     FieldListNotify m_pickedField{};
+    std::unique_ptr<CUndoStore> m_pUndoStore;
 };

@@ -217,6 +217,8 @@ public:
     CString OrderBy;
     CString ExtraCondition;
     CString DataInputDlg;
+    // The column whose value a lookup combo shows after the code; -1 none.
+    int NameColumn = -1;
     std::mutex FindLock;
     std::unique_ptr<std::thread> FindThread;
     int FindFailed = 0;

@@ -5,6 +5,8 @@
 #include "common/LanguageTable.h"
 #include "common/SqlText.h"
 #include "common/win/WindowHelpers.h"
+#include "grid/ComboBoxMC.h"
+#include "grid/DLLookupCombo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/DateTimeCtrl.h"
 #include "platform/win/framework/WndMsgMap.h"
@@ -557,7 +559,10 @@ LRESULT CDLGrid::OnEditorChanged(WPARAM wParam, LPARAM)
     for (const CDLGridField& field : m_fields)
         if (field.pEditWnd == pSender)
         {
-            if (pSender->IsKindOf(RUNTIME_CLASS(CDateTimeMC))) SetModified(TRUE);
+            if (pSender->IsKindOf(RUNTIME_CLASS(CDateTimeMC)) ||
+                pSender->IsKindOf(RUNTIME_CLASS(CComboBoxMC)) ||
+                pSender->IsKindOf(RUNTIME_CLASS(CDLLookupCombo)))
+                SetModified(TRUE);
             break;
         }
     return 0;

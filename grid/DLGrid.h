@@ -30,6 +30,7 @@ class CArchive;
 class CDC;
 class CMenu;
 class CPrintEdit;
+class CDLLookupCombo;
 
 // Row states: what a saving grid does with the row.
 enum GridRowState : int
@@ -270,6 +271,10 @@ public:
     BOOL IsValidRow(int nRow) const;
     BOOL IsValidCell(int nRow, int nCol) const;
     BOOL IsCurCellValid() const;
+    // Takes over the rows selected in the lookup combo's drop-down list:
+    // each one's key goes into the key column of the blank last row (the
+    // first) or of a new row; needs a key field.
+    void AppendSelectedRowsFrom(CDLLookupCombo* pCombo);
     // Marks row n deleted (a blank added row only loses its selection),
     // without testing the editable flag.
     void DeleteRow(int nRow);
@@ -415,6 +420,11 @@ protected:
     // the row to add) with a page of the page's rows, shown; or hidden when
     // bShow is FALSE.
     void SetVScrollRange(int nCount, BOOL bShow);
+    // Kind 4: the list of the column's lookup combo takes the current row's
+    // key as its link value and is queried again.
+    void LoadLookupLink(int nCol);
+    // Kinds 1 and 4: the combo shows the text, unmodified.
+    void LoadComboEditor(int nCol, const CString& strText);
 
     std::vector<CDLGridField> m_fields;
     std::vector<std::unique_ptr<CDLGridRow>> m_rows;

@@ -3,12 +3,14 @@
 //
 // A column's editor is the grid's in-place edit for kind 0 and the column's
 // own window for the other kinds, used only when it is of the class its
-// kind names. The code/name combo (kind 1) and the lookup combo (kind 4)
-// are not part of this library: until they are, such a column has no
-// editor and behaves as a column that cannot be edited.
+// kind names: a code/name combo (kind 1), a date picker (kind 2) or a
+// lookup combo (kind 4).
 #include "grid/DLGrid.h"
 
 #include "common/NumberText.h"
+#include "grid/ComboBoxMC.h"
+#include "grid/DLLookupCombo.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintEdit.h"
@@ -24,12 +26,48 @@ CWnd* CDLGrid::GetColumnEditor(int nCol) const
     case GridEditInPlace:
         return m_pEdit && m_pEdit->m_hWnd ? m_pEdit.get() : nullptr;
     case GridEditDate:
-        if (field.pEditWnd && field.pEditWnd->IsKindOf(RUNTIME_CLASS(CDateTimeMC)) &&
-            field.pEditWnd->m_hWnd && ::IsWindow(field.pEditWnd->m_hWnd))
+    case GridEditCodeName:
+    case GridEditLookup:
+    {
+        const CRuntimeClass* pClass = field.EditType == GridEditDate ? RUNTIME_CLASS(CDateTimeMC)
+                                      : field.EditType == GridEditCodeName
+                                          ? RUNTIME_CLASS(CComboBoxMC)
+                                          : RUNTIME_CLASS(CDLLookupCombo);
+        if (field.pEditWnd && field.pEditWnd->IsKindOf(pClass) && field.pEditWnd->m_hWnd &&
+            ::IsWindow(field.pEditWnd->m_hWnd))
             return field.pEditWnd;
         return nullptr;
+    }
     default:
         return nullptr;
+    }
+}
+
+void CDLGrid::LoadLookupLink(int nCol)
+{
+    // The drop-down lists only what belongs to the current row's key.
+    auto* pCombo = static_cast<CDLLookupCombo*>(GetColumnEditor(nCol));
+    CDLDBGrid* pList = pCombo ? pCombo->GetListGrid() : nullptr;
+    if (!pList || pList->GetLinkFieldCount() <= 0 || pList->ParentFieldList[0].IsEmpty()) return;
+    pList->SetLinkValue(0, GetCellText(m_nCurRow, GetKeyColumn()));
+    pList->Requery();
+}
+
+void CDLGrid::LoadComboEditor(int nCol, const CString& strText)
+{
+    if (m_fields[nCol].EditType == GridEditCodeName)
+    {
+        if (auto* pCombo = static_cast<CComboBoxMC*>(GetColumnEditor(nCol)))
+        {
+            pCombo->SetCode(strText);
+            pCombo->SetModified(FALSE);
+        }
+    }
+    else if (auto* pLookup = static_cast<CDLLookupCombo*>(GetColumnEditor(nCol)))
+    {
+        pLookup->SetCode(strText);
+        pLookup->SetEditTextQuiet(strText);
+        pLookup->SetModified(FALSE);
     }
 }
 
@@ -80,6 +118,13 @@ void CDLGrid::BeginEdit()
             pDate->SetModify(FALSE);
         }
         break;
+    case GridEditLookup:
+        LoadLookupLink(m_nCurCol);
+        LoadComboEditor(m_nCurCol, strText);
+        break;
+    case GridEditCodeName:
+        LoadComboEditor(m_nCurCol, strText);
+        break;
     default:
         break;
     }
@@ -107,6 +152,13 @@ void CDLGrid::RefreshEditor()
     case GridEditDate:
         if (auto* pDate = static_cast<CDateTimeMC*>(GetColumnEditor(m_nCurCol)))
             pDate->SetDateText(GetCurCellText());
+        break;
+    case GridEditLookup:
+        LoadLookupLink(m_nCurCol);
+        LoadComboEditor(m_nCurCol, GetCurCellText());
+        break;
+    case GridEditCodeName:
+        LoadComboEditor(m_nCurCol, GetCurCellText());
         break;
     default:
         break;
@@ -171,6 +223,39 @@ void CDLGrid::ShowEditor(int nRow, int nCol, BOOL bShow)
         InvalidateInParents(rcEditor);
         break;
     }
+    case GridEditCodeName:
+    {
+        // The window is as tall as its open list.
+        const CRect rcEditor(rcCell.left + 2, rcCell.top, rcCell.right - 2, rcCell.bottom);
+        pEditor->MoveWindow(&rcEditor);
+        pEditor->SetWindowPos(nullptr, 0, 0, rcEditor.Width(), 500, SWP_NOMOVE | SWP_NOZORDER);
+        pEditor->ShowWindow(nCmdShow);
+        if (bVisible)
+        {
+            pEditor->SetFocus();
+            pEditor->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        }
+        CRect rcCovered;
+        pEditor->GetWindowRect(&rcCovered);
+        ScreenToClient(&rcCovered);
+        InvalidateInParents(rcCovered);
+        break;
+    }
+    case GridEditLookup:
+    {
+        const CRect rcEditor(rcCell.left + 2, rcCell.top + 3, rcCell.right - 2, rcCell.bottom - 3);
+        pEditor->MoveWindow(&rcEditor);
+        pEditor->ShowWindow(nCmdShow);
+        CWnd* pEdit = static_cast<CDLLookupCombo*>(pEditor)->GetEditPart();
+        if (bVisible && pEdit && pEdit->m_hWnd)
+        {
+            pEdit->SetFocus();
+            pEdit->SendMessage(EM_SETSEL, 0, -1);
+            pEdit->SendMessage(EM_SCROLLCARET);
+        }
+        InvalidateInParents(rcEditor);
+        break;
+    }
     default:
         break;
     }
@@ -218,6 +303,22 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         bHasChange = true;
         strText = static_cast<CDateTimeMC*>(pEditor)->GetDateTextCopy();
     }
+    else if (pEditor && field.EditType == GridEditCodeName)
+    {
+        auto* pCombo = static_cast<CComboBoxMC*>(pEditor);
+        bHasChange = pCombo->IsModified() != 0;
+        strText = pCombo->GetCode();
+    }
+    else if (pEditor && field.EditType == GridEditLookup)
+    {
+        // A code the list did not give (typed, not picked) is taken as the
+        // edit part shows it.
+        auto* pLookup = static_cast<CDLLookupCombo*>(pEditor);
+        bHasChange = pLookup->IsModified() != 0;
+        strText = pLookup->GetCode();
+        const CDLDBGrid* pList = pLookup->GetListGrid();
+        if (strText.IsEmpty() || !pList || pList->GetCurRow() < 0) strText = pLookup->GetEditText();
+    }
     if (!bHasChange)
     {
         ShowEditor(nRow, nCol, FALSE);
@@ -238,13 +339,35 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         return FALSE;
     }
 
-    if (field.EditType == GridEditInPlace)
+    switch (field.EditType)
     {
+    case GridEditInPlace:
         pEditor->SetWindowText("");
         pEditor->SendMessage(EM_SETMODIFY, FALSE);
+        break;
+    case GridEditCodeName:
+        static_cast<CComboBoxMC*>(pEditor)->SetCode("");
+        static_cast<CComboBoxMC*>(pEditor)->SetModified(FALSE);
+        break;
+    case GridEditLookup:
+    {
+        auto* pLookup = static_cast<CDLLookupCombo*>(pEditor);
+        pLookup->SetCode("");
+        pLookup->SetModified(FALSE);
+        pLookup->SetEditTextQuiet("");
+        break;
     }
-    else
+    default:
         static_cast<CDateTimeMC*>(pEditor)->SetModify(FALSE);
+        break;
+    }
+
+    // A new key reaches the lookup lists linked to it.
+    if (nCol == GetKeyColumn())
+        for (int c = 0; c < GetFieldCount(); ++c)
+            if (m_fields[c].EditType == GridEditLookup)
+                if (auto* pLookup = static_cast<CDLLookupCombo*>(GetColumnEditor(c)))
+                    if (CDLDBGrid* pList = pLookup->GetListGrid()) pList->SetLinkValue(0, strText);
 
     NotifyCell(GN_CELLCOMMITTED, nRow, nCol);
     ShowEditor(nRow, nCol, FALSE);

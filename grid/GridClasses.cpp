@@ -3,9 +3,11 @@
 
 #include "grid/DLDBGrid.h"
 #include "grid/DLGrid.h"
+#include "grid/LookupCombos.h"
 
 void RegisterGridClasses()
 {
     AfxRegisterClass(RUNTIME_CLASS(CDLGrid));
     AfxRegisterClass(RUNTIME_CLASS(CDLDBGrid));
+    RegisterLookupComboClasses();
 }

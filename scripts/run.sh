@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the main program and starts it on its
-# default account.
+# default account (or on the account file given as its argument).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,8 +10,5 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
 
-if [ ! -x build/release/apps/fabrikon/fabrikon ]; then
-  echo "Fabrikon: the main program is not built yet (its application shell does not exist); nothing to start." >&2
-  exit 1
-fi
-exec build/release/apps/fabrikon/fabrikon "$@"
+# The program lies in the build's program folder, beside its language files.
+exec build/release/bin/fabrikon "$@"

@@ -1,6 +1,9 @@
 // Tablovex, the report designer: makes the window host (real windows on a
-// desktop, off-screen otherwise), registers the resources and runs the
-// designer's application object.
+// desktop, off-screen otherwise), registers the resources, has report
+// parameters asked for with the prompt dialogs (the report's texts are
+// translated by the language table, its default) and runs the designer's
+// application object.
+#include "designer/DialogPrompter.h"
 #include "designer/TablovexApp.h"
 
 #include "platform/base/CommandLineInfo.h"
@@ -15,11 +18,14 @@ int main(int argc, char** argv)
     AfxSetProgramTitle("Tablovex");
     RegisterDesignerResources();
     std::unique_ptr<IWindowHost> host = AfxCreateHost();
+    CDialogPrompter prompter;
+    SetRptPrompter(&prompter);
     int code;
     {
         CTablovexApp app;
         code = AfxWinMain();
     }
+    SetRptPrompter(nullptr);
     host.reset();
     return code;
 }

@@ -83,6 +83,12 @@ public:
     CFindReplaceDialog* GetFindDialog() const { return m_pFindDialog; }
     void SetFindDialog(CFindReplaceDialog* pDlg) { m_pFindDialog = pDlg; }
 
+    // The decimals the database grid formats prices and quantities with.
+    int GetPriceDot() const { return m_nPriceDot; }
+    void SetPriceDot(int n) { m_nPriceDot = n; }
+    int GetQtyDot() const { return m_nQtyDot; }
+    void SetQtyDot(int n) { m_nQtyDot = n; }
+
 private:
     CFindReplaceDialog* m_pFindDialog = nullptr;
     CIniFile m_iniFile;
@@ -99,6 +105,8 @@ private:
     CString m_strStation;
     std::array<BYTE, kAllowmentSize> m_allowment{};
     std::array<BYTE, kStockAllowmentSize> m_stockAllowment{};
+    int m_nPriceDot = 4;
+    int m_nQtyDot = 4;
 };
 
 // The current application as a CDBWinApp; null when it is not one.

@@ -15,6 +15,21 @@
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/wm/WinKeys.h"
 #include "MenuTestSupport.h"
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "common/tests/TestFolder.h"
+#include "designer/GB2BIG5Dlg.h"
+#include "designer/UndoStore.h"
+#include "platform/base/Places.h"
+#include "platform/win/framework/CmdUI.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/win/dlg/PrintDialog.h"
+#include "platform/win/print/DevMode.h"
+#include "platform/win/image/ResourceImage.h"
+#include "platform/win/res/Resource.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/docview/PrintInfo.h"
+#include "report/model/RptServices.h"
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
 #include "resources/designer/DesignerResource.h"
@@ -28,6 +43,61 @@
 
 namespace
 {
+
+// Records what an update handler set.
+class CProbeCmdUI : public CCmdUI
+{
+public:
+    explicit CProbeCmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    BOOL m_bEnabled = TRUE;
+    int m_nCheck = -1;
+};
+
+// The folder of the designer's sources' language files.
+std::string SourceLangs()
+{
+    const char* pszData = std::getenv("FAB_TEST_DATA");
+    return std::string(pszData ? pszData : ".") + "/../resources/langs/RptLangs";
+}
+
+// Writes a template with one label of that caption.
+void WriteLabelTemplate(const std::string& path, const char* pszCaption, const char* pszName = "")
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    CReportEx report;
+    report.m_PageHeader.m_nHeight = 1000;
+    auto& label = RptAddTo<CRptLabel>(report.m_PageHeader, 100, -100, 2000, 300);
+    label.m_strCaption = pszCaption;
+    label.m_strName = pszName;
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    report.Serialize(ar);
+}
+
+// The position of the menu bar's popup that holds the command; -1 when none
+// does.
+int TopMenuWith(HMENU hBar, UINT nID)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hBar); ++i)
+    {
+        HMENU hSub = ::GetSubMenu(hBar, i);
+        for (int j = 0; hSub && j < ::GetMenuItemCount(hSub); ++j)
+            if (::GetMenuItemID(hSub, j) == nID) return i;
+    }
+    return -1;
+}
+
+CString LabelCaption(const std::string& path)
+{
+    CReportEx report;
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    report.Serialize(ar);
+    auto* pLabel = dynamic_cast<CRptLabel*>(report.m_PageHeader.GetObjects().at(0).get());
+    return pLabel ? pLabel->m_strCaption : CString();
+}
 
 // Collects the texts of the message boxes shown.
 class CBoxLog : public CMessageBoxPresenter
@@ -117,6 +187,7 @@ protected:
             report.Serialize(ar);
         }
         m_argv = {"tablovex", m_path.c_str(), "-o", "access", "", "", "", "acct"};
+        BeforeStart();
         AfxSetProgramArgs(static_cast<int>(m_argv.size()), m_argv.data());
         m_pOldBoxes = AfxSetMessageBoxPresenter(&m_boxes);
         ASSERT_TRUE(m_app.InitInstance());
@@ -129,6 +200,9 @@ protected:
         ASSERT_NE(m_pView, nullptr);
         m_pDoc = m_pView->GetDocument();
     }
+    // Runs before the designer starts: a test may change the arguments or
+    // the program folder here.
+    virtual void BeforeStart() {}
     void TearDown() override
     {
         if (m_pFrame) m_pFrame->DestroyWindow();
@@ -190,6 +264,10 @@ TEST_F(TablovexProgram, OpensMovesSavesAndShowsATemplate)
     EXPECT_GT(pLabel->GetRect().left, nLeft);
     EXPECT_TRUE(m_pDoc->IsModified());
 
+    // The idle pass, as the running program has it: rulers and bars update.
+    m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    RunUntilIdle();
     const std::string shot = ::testing::TempDir() + "tablovex-main.png";
     CRect rcFrame;
     m_pFrame->GetWindowRect(&rcFrame);
@@ -308,6 +386,549 @@ TEST_F(TablovexProgram, FieldListsArePagesOfTheSideBarAndAreReused)
     for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
         pBar->m_pDataSource = nullptr;
     m_pFrame->m_arrSubFieldList[0]->m_pDataSource = nullptr;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, TabBarHasATabPerChildAndActivatesTheChosenOne)
+{
+    CMdiTabBar& tabs = m_pFrame->m_wndMdiTabs;
+    ASSERT_EQ(tabs.GetItemCount(), 1);
+    EXPECT_TRUE(tabs.IsWindowVisible());
+    CMDIChildWnd* pFirst = m_pFrame->MDIGetActive();
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    RunUntilIdle();
+    ASSERT_EQ(tabs.GetItemCount(), 2);
+    CMDIChildWnd* pSecond = m_pFrame->MDIGetActive();
+    ASSERT_NE(pSecond, pFirst);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    CString strTab;
+    TCITEM tci{};
+    char buf[128] = {};
+    tci.mask = TCIF_TEXT;
+    tci.pszText = buf;
+    tci.cchTextMax = sizeof(buf);
+    tabs.GetItem(1, &tci);
+    pSecond->GetWindowText(strTab);
+    EXPECT_EQ(CString(buf), strTab);
+
+    // Choosing the first tab activates its child.
+    tabs.SetCurSel(0);
+    NMHDR hdr{tabs.m_hWnd, IDC_MDITABBAR, TCN_SELCHANGE};
+    m_pFrame->SendMessage(WM_NOTIFY, IDC_MDITABBAR, reinterpret_cast<LPARAM>(&hdr));
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pFirst);
+
+    // Closing a child removes its tab (at the next idle pass).
+    pSecond->SendMessage(WM_CLOSE);
+    RunUntilIdle();
+    m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ(tabs.GetItemCount(), 1);
+}
+
+TEST_F(TablovexProgram, ChildFrameOffersNoSizingOrNextWindowItems)
+{
+    // The program's icon is there for the frames and the About box.
+    EXPECT_NE(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME)), nullptr);
+    CMDIChildWnd* pChild = m_pFrame->MDIGetActive();
+    CMenu* pMenu = pChild->GetSystemMenu(FALSE);
+    ASSERT_NE(pMenu, nullptr);
+    for (UINT nID : {SC_SIZE, SC_NEXTWINDOW, SC_PREVWINDOW})
+        EXPECT_EQ(pMenu->GetMenuState(nID, MF_BYCOMMAND), static_cast<UINT>(-1)) << nID;
+    EXPECT_NE(pMenu->GetMenuState(SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+TEST_F(TablovexProgram, FieldNotificationsReachTheActiveViewOnce)
+{
+    CRptDataSource source;
+    source.m_nNumber = 1;
+    m_pFrame->ShowMainFieldList(&source, 0);
+    CFieldListBar* pBar = m_pFrame->m_arrMainFieldList.at(0);
+    FieldListNotify notify{};
+    notify.hdr = {pBar->m_hWnd, 40053, kFieldPressed};
+    notify.strField = "Qty";
+    notify.nNumber = 1;
+    notify.strDesc = "Field Desc";
+    m_pFrame->SendMessage(WM_NOTIFY, 40053, reinterpret_cast<LPARAM>(&notify));
+    EXPECT_EQ(m_pView->GetPickedField().strField, "Qty");
+    EXPECT_EQ(m_pView->GetPickedField().nNumber, 1);
+    EXPECT_EQ(m_pView->GetPickedField().hdr.code, kFieldPressed);
+    pBar->m_pDataSource = nullptr;
+}
+
+TEST_F(TablovexProgram, PropertyCommitRepaintsAndMarksTheTemplateChanged)
+{
+    EXPECT_FALSE(m_pDoc->IsModified());
+    ClickOn(Object(0));
+    m_pDoc->SetModifiedFlag(FALSE);
+    // The sheet's commit ends with the hook the designer installed.
+    CPropTreeSheet* pSheet = m_pFrame->m_pPropSheet;
+    ASSERT_NE(pSheet, nullptr);
+    // A page row: it edits no member, so only the hook acts.
+    CPropTreeItem* pItem = pSheet->GetTree().GetRootItem()->GetChild();
+    ASSERT_NE(pItem, nullptr);
+    pSheet->GetTree().SendNotify(PTN_ITEMCHANGED, pItem);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(TablovexProgram, DragRecordsTheCurrentObjectsGeometryForUndo)
+{
+    CRptCtrlObj* pLabel = Object(0);
+    CUndoStore* pStore = m_pView->GetUndoStore();
+    ASSERT_NE(pStore, nullptr);
+    EXPECT_EQ(pStore->GetUndoCount(), 0);
+    const CRect rcBefore = pLabel->GetRect();
+    const CPoint pt = Centre(pLabel);
+    MouseMove(pt);
+    MouseDown(pt);
+    MouseMove(CPoint(pt.x + 10, pt.y));
+    MouseMove(CPoint(pt.x + 30, pt.y));
+    MouseUp(CPoint(pt.x + 30, pt.y));
+    RunUntilIdle();
+    ASSERT_GT(pLabel->GetRect().left, rcBefore.left);
+    ASSERT_EQ(pStore->GetUndoCount(), 1);
+
+    // The entry holds the four geometry fields, before and after.
+    std::vector<BYTE> buffer(static_cast<size_t>(pStore->GetUndoSize()));
+    int nSize = 0, nKind = 0, nRedo = 0;
+    ASSERT_EQ(pStore->Undo(buffer.data(), &nSize, &nKind, &nRedo), 1);
+    EXPECT_EQ(nKind, CUndoStore::kFieldChanges);
+    EXPECT_EQ(nRedo, 1);
+    const int* const pFields[4] = {&pLabel->m_nLeft, &pLabel->m_nTop, &pLabel->m_nWidth,
+                                   &pLabel->m_nHeight};
+    const int nBefore[4] = {rcBefore.left, rcBefore.top, rcBefore.Width(), std::abs(rcBefore.Height())};
+    size_t nAt = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        UndoFieldChangeHeader header{};
+        std::memcpy(&header, buffer.data() + nAt, sizeof(header));
+        EXPECT_EQ(header.pObject, pLabel);
+        EXPECT_EQ(header.pField, pFields[i]);
+        ASSERT_EQ(header.nSize, 4);
+        int nOld = 0, nNew = 0;
+        std::memcpy(&nOld, buffer.data() + nAt + sizeof(header), 4);
+        std::memcpy(&nNew, buffer.data() + nAt + sizeof(header) + 4, 4);
+        EXPECT_EQ(nOld, nBefore[i]) << i;
+        EXPECT_EQ(nNew, *pFields[i]) << i;
+        nAt += sizeof(header) + 8;
+    }
+    EXPECT_EQ(nAt, static_cast<size_t>(nSize));
+    // The store's file goes with the view.
+    const std::string strFile = pStore->GetFileName().str();
+    EXPECT_TRUE(std::filesystem::exists(strFile));
+    m_pFrame->MDIGetActive()->SendMessage(WM_CLOSE);
+    RunUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(strFile));
+}
+
+TEST(TablovexUndoStore, RecordUndoRedoMoveTheCounts)
+{
+    CUndoStore store;
+    EXPECT_EQ(store.Undo(nullptr, nullptr, nullptr, nullptr), 0);
+    for (BYTE b : {BYTE{1}, BYTE{2}})
+        EXPECT_EQ(store.Record(std::vector<BYTE>(3, b), 1, 0), 1);
+    BYTE buffer[8] = {};
+    int nSize = 0, nKind = 0, nExtra = 0, nRedo = 0;
+    EXPECT_EQ(store.Undo(nullptr, &nSize, &nKind, &nRedo), -1);
+    ASSERT_EQ(store.Undo(buffer, &nSize, &nKind, &nRedo), 1);
+    EXPECT_EQ(buffer[0], 2);
+    EXPECT_EQ(nSize, 3);
+    EXPECT_EQ(store.GetUndoCount(), 1);
+    EXPECT_EQ(store.GetRedoCount(), 1);
+    ASSERT_EQ(store.Redo(buffer, &nSize, &nKind, &nExtra, &nRedo), 1);
+    EXPECT_EQ(nRedo, 0);
+    ASSERT_EQ(store.Undo(buffer, &nSize, &nKind, &nRedo), 1);
+    // A new record after an Undo drops the step Redo could re-apply.
+    int nId = -1;
+    EXPECT_EQ(store.Record(std::vector<BYTE>(2, 9), 1, 0, &nId), 1);
+    EXPECT_EQ(nId, 1);
+    EXPECT_EQ(store.GetRedoCount(), 0);
+    EXPECT_EQ(store.Redo(buffer, &nSize, &nKind, &nExtra, &nRedo), 0);
+    ASSERT_EQ(store.Undo(buffer, &nSize, &nKind, &nRedo), 1);
+    EXPECT_EQ(buffer[0], 9);
+    EXPECT_EQ(nSize, 2);
+    ASSERT_EQ(store.Undo(buffer, &nSize, &nKind, &nRedo), 1);
+    EXPECT_EQ(buffer[0], 1);
+}
+
+// The designer started on a path alone.
+class TablovexPathAlone : public TablovexProgram
+{
+protected:
+    void BeforeStart() override { m_argv = {"tablovex", m_path.c_str()}; }
+};
+
+TEST_F(TablovexPathAlone, OpensTheExistingTemplateAtThePath)
+{
+    ASSERT_EQ(m_pDoc->GetReport()->m_PageHeader.GetObjects().size(), 4u);
+    EXPECT_EQ(m_pDoc->GetPathName(), CString(m_path.c_str()));
+    EXPECT_FALSE(m_pDoc->IsModified());
+}
+
+class TablovexNewPath : public TablovexProgram
+{
+protected:
+    void BeforeStart() override
+    {
+        m_newPath = m_path + ".new.rpt";
+        m_argv = {"tablovex", m_newPath.c_str()};
+    }
+    std::string m_newPath;
+};
+
+TEST_F(TablovexNewPath, MakesANewTemplateSavedUnderAMissingPath)
+{
+    EXPECT_TRUE(m_pDoc->GetReport()->m_PageHeader.GetObjects().empty());
+    EXPECT_EQ(m_pDoc->GetPathName(), CString(m_newPath.c_str()));
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    RunUntilIdle();
+    EXPECT_TRUE(std::filesystem::exists(m_newPath));
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+    std::filesystem::remove(m_newPath);
+}
+
+// The designer started from a program folder of its own: language files,
+// skins and the help page.
+class TablovexInFolder : public TablovexProgram
+{
+protected:
+    void BeforeStart() override
+    {
+        std::filesystem::copy(SourceLangs(), m_folder.Path("RptLangs"),
+                              std::filesystem::copy_options::recursive);
+        m_folder.Write("Skins/autumn.esf", "[MainFrame]\nBtnFace=#DCE4EC\n");
+        m_folder.Write("Skins/bad.smf", "no skin here\n");
+        m_folder.Write("Skins/more/ocean.smf", "[MainFrame]\nBtnFace=#C0D0E0\n");
+        AfxSetProgramFolder(m_folder.Path().c_str());
+    }
+    void TearDown() override
+    {
+        // The next start finds no skin and the programs' own language.
+        m_app.GetIniFile().SetInt("Options", "Skin", -1);
+        GetLangTable().SetLanguage(437, FALSE);
+        TablovexProgram::TearDown();
+        AfxSetProgramFolder(nullptr);
+    }
+    CProbeCmdUI Update(UINT nID)
+    {
+        CProbeCmdUI ui(nID);
+        m_pFrame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui;
+    }
+    CTestFolder m_folder;
+};
+
+TEST_F(TablovexInFolder, LanguageCommandsSwitchTheMenuAndDisableTheCurrentOne)
+{
+    GetLangTable().SetLanguage(437, FALSE);
+    m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHS);
+    RunUntilIdle();
+    EXPECT_EQ(GetLangTable().GetCurCodePage(), 936);
+    EXPECT_FALSE(Update(ID_LANG_CHS).m_bEnabled);
+    EXPECT_EQ(Update(ID_LANG_CHS).m_nCheck, 1);
+    EXPECT_TRUE(Update(ID_LANG_ENG).m_bEnabled);
+    EXPECT_EQ(Update(ID_LANG_ENG).m_nCheck, 0);
+    EXPECT_EQ(TranslateText("Main Field List:%d"), "主字段列表:%d");
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHT);
+    RunUntilIdle();
+    EXPECT_EQ(GetLangTable().GetCurCodePage(), 950);
+    EXPECT_FALSE(Update(ID_LANG_CHT).m_bEnabled);
+    EXPECT_TRUE(Update(ID_LANG_CHS).m_bEnabled);
+    HMENU hBar = ::GetMenu(m_pFrame->m_hWnd);
+    CString strFile;
+    ::GetMenuString(hBar, TopMenuWith(hBar, ID_FILE_NEW), strFile.GetBuffer(64), 64, MF_BYPOSITION);
+    strFile.ReleaseBuffer();
+    EXPECT_EQ(strFile, "檔案(&F)");
+    EXPECT_EQ(TranslateText("对象属性表"), "物件屬性表");
+    // No window closed.
+    EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
+}
+
+TEST_F(TablovexInFolder, SkinItemsNameTheFilesAndChoosingOneAppliesIt)
+{
+    // Opening the Skins menu puts "<none>", "<default>" and the three files
+    // in place of its placeholder.
+    m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    HMENU hBar = ::GetMenu(m_pFrame->m_hWnd);
+    ASSERT_NE(hBar, nullptr);
+    const int nSkins = TopMenuWith(hBar, ID_SKIN_FIRST);
+    ASSERT_GE(nSkins, 0);
+    HMENU hSkins = ::GetSubMenu(hBar, nSkins);
+    m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSkins),
+                          MAKELPARAM(nSkins, FALSE));
+    ASSERT_EQ(::GetMenuItemCount(hSkins), 5);
+    CString strThird;
+    ::GetMenuString(hSkins, 2, strThird.GetBuffer(64), 64, MF_BYPOSITION);
+    strThird.ReleaseBuffer();
+    EXPECT_EQ(strThird, "autumn");
+    EXPECT_EQ(::GetMenuItemID(hSkins, 3), static_cast<UINT>(ID_SKIN_FIRST + 3));
+
+    // The fourth item applies the second file found.
+    m_pFrame->SendMessage(WM_COMMAND, ID_SKIN_FIRST + 3);
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->m_nSkin, 3);
+    EXPECT_EQ(m_app.GetIniFile().GetInt("Options", "Skin", -1), 3);
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u); // bad.smf is no skin
+    EXPECT_EQ(m_boxes.m_texts[0], "Can't load skin success. May be the file format is wrong.");
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_SKIN_FIRST + 2);
+    RunUntilIdle();
+    EXPECT_EQ(m_app.GetIniFile().GetInt("Options", "Skin", -1), 2);
+    EXPECT_EQ(m_boxes.m_texts.size(), 1u);
+    m_pFrame->SendMessage(WM_COMMAND, ID_SKIN_FIRST);
+    RunUntilIdle();
+    EXPECT_EQ(m_app.GetIniFile().GetInt("Options", "Skin", -1), 0);
+}
+
+TEST_F(TablovexInFolder, HelpOpensTheLanguagesPageOrNamesTheMissingOne)
+{
+    // A stand-in for the desktop's opener writes what it was asked to open.
+    const std::string strOut = m_folder.Path("opened.txt");
+    m_folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + strOut + "'\n");
+    std::filesystem::permissions(m_folder.Path("bin/xdg-open"),
+                                 std::filesystem::perms::owner_all);
+    const std::string strOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (m_folder.Path("bin") + ":" + strOldPath).c_str(), 1);
+
+    GetLangTable().SetLanguage(437, FALSE);
+    const std::string strHelp = m_folder.Path("RptLangs/eng/Tablovex.html");
+    ASSERT_TRUE(std::filesystem::exists(strHelp));
+    m_pFrame->SendMessage(WM_COMMAND, ID_HELP_CONTENT);
+    for (int i = 0; i < 100 && !std::filesystem::exists(strOut); ++i)
+        ::usleep(20000);
+    EXPECT_EQ(CTestFolder::Read(strOut), strHelp + "\n");
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+
+    std::filesystem::remove(strHelp);
+    m_pFrame->SendMessage(WM_COMMAND, ID_HELP_CONTENT);
+    ::setenv("PATH", strOldPath.c_str(), 1);
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_EQ(m_boxes.m_texts[0],
+              CString("Can't find the help file. ") + strHelp.c_str() + "!");
+}
+
+TEST_F(TablovexProgram, GB2BIG5ConvertsEveryTemplateOfTheTreeAndSkipsBrokenOnes)
+{
+    CTestFolder source;
+    CTestFolder target;
+    WriteLabelTemplate(source.Path("a.rpt"), "出库单", "单据");
+    WriteLabelTemplate(source.Path("sub/a.rpt"), "发货单");
+    WriteLabelTemplate(source.Path("sub/b.rpt"), "简体");
+    source.Write("broken.rpt", "not a template");
+    target.Write("broken.rpt", "kept");
+    m_pDoc->SetModifiedFlag(FALSE);
+
+    CStringArray failed;
+    m_pDoc->ConvertFolderToBig5(source.Path().c_str(), target.Path().c_str(), failed);
+    EXPECT_FALSE(g_bLoadAsBig5);
+    ASSERT_EQ(failed.GetSize(), 1);
+    EXPECT_EQ(failed[0], CString(source.Path("broken.rpt").c_str()));
+    // A template that could not be read leaves its target as it was.
+    EXPECT_EQ(CTestFolder::Read(target.Path("broken.rpt")), "kept");
+    // Of the two of one name, the one converted last stays.
+    EXPECT_EQ(LabelCaption(target.Path("a.rpt")), "發貨單");
+    EXPECT_EQ(LabelCaption(target.Path("b.rpt")), "簡體");
+    // The source stays as it was; a normal load converts nothing.
+    EXPECT_EQ(LabelCaption(source.Path("a.rpt")), "出库单");
+    // The document shows the last converted template under its new name.
+    EXPECT_EQ(m_pDoc->GetPathName(), CString(target.Path("b.rpt").c_str()));
+    EXPECT_FALSE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pView->GetReport(), m_pDoc->GetReport());
+
+    // In place: the source folder is the target.
+    CStringArray failedInPlace;
+    m_pDoc->ConvertFolderToBig5(target.Path().c_str(), target.Path().c_str(), failedInPlace);
+    EXPECT_EQ(LabelCaption(target.Path("b.rpt")), "簡體");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, PrintingLaysThePagesOutFirst)
+{
+    CClientDC screen(m_pView);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    dc.m_bPrinting = TRUE;
+    CPrintInfo info;
+    info.SetMaxPage(0xFFFF);
+    m_pView->OnPrepareDC(&dc, &info);
+    m_pView->OnBeginPrinting(&dc, &info);
+    EXPECT_EQ(info.GetMinPage(), 1u);
+    EXPECT_GE(info.GetMaxPage(), 1u);
+    EXPECT_LT(info.GetMaxPage(), 0xFFFFu);
+    m_pView->OnEndPrinting(&dc, &info);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, ClosedToolBoxLosesItsCheckMarkAndStaysHiddenNextTime)
+{
+    CProbeCmdUI shown(ID_VIEW_TOOLBOX);
+    m_pFrame->OnCmdMsg(ID_VIEW_TOOLBOX, CN_UPDATE_COMMAND_UI, &shown, nullptr);
+    EXPECT_EQ(shown.m_nCheck, 1);
+    // The user closes the tool box.
+    m_pFrame->ShowControlBar(&m_pFrame->m_wndToolBox, FALSE, FALSE);
+    CProbeCmdUI closed(ID_VIEW_TOOLBOX);
+    m_pFrame->OnCmdMsg(ID_VIEW_TOOLBOX, CN_UPDATE_COMMAND_UI, &closed, nullptr);
+    EXPECT_EQ(closed.m_nCheck, 0);
+    EXPECT_FALSE(m_pFrame->m_bShowToolBox);
+    m_pFrame->DestroyWindow();
+    m_pFrame = nullptr;
+    EXPECT_EQ(m_app.GetProfileInt("Options", "ToolBox", 1), 0);
+    m_app.WriteProfileInt("Options", "ToolBox", 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, GB2BIG5DialogAsksForTwoFolders)
+{
+    CGB2BIG5Dlg dlg(m_pFrame);
+    ASSERT_TRUE(dlg.Create(IDD_GB2BIG5, m_pFrame));
+    dlg.ShowWindow(SW_SHOW);
+    RunUntilIdle();
+    EXPECT_TRUE(dlg.m_editSource.GetFlags() & FEC_FOLDER);
+    EXPECT_TRUE(dlg.m_editTarget.GetFlags() & FEC_FOLDER);
+    dlg.m_editSource.SetWindowText("/data/in");
+    dlg.m_editTarget.SetWindowText("/data/out");
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_strSource, "/data/in");
+    EXPECT_EQ(dlg.m_strTarget, "/data/out");
+    const std::string shot = ::testing::TempDir() + "tablovex-gb2big5.png";
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    EXPECT_TRUE(SaveScreenImage(rc, shot.c_str()));
+    std::printf("GB2BIG5 dialog picture: %s\n", shot.c_str());
+    dlg.DestroyWindow();
+}
+
+} // namespace
+
+namespace
+{
+
+// A template stored for a server, opened by a path alone (no type argument).
+class TablovexServerTemplate : public TablovexProgram
+{
+protected:
+    void BeforeStart() override
+    {
+        CReportEx report;
+        CRptDBSetting& db = report.GetDBSetting();
+        db.SetDBType("SQLSERVER");
+        db.SetServerName("srv");
+        db.SetServerAcc("sa");
+        db.SetDBName("stock");
+        CFile file(m_path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+        m_argv = {"tablovex", m_path.c_str()};
+    }
+};
+
+TEST_F(TablovexServerTemplate, KeepsItsTypeButTakesTheDesignersConnectionValues)
+{
+    const CRptDBSetting& db = m_pDoc->GetReport()->GetDBSetting();
+    EXPECT_EQ(db.m_strDBType, "SQLSERVER");
+    EXPECT_EQ(db.m_strServerName, "");
+    EXPECT_EQ(db.m_strServerAcc, "");
+    EXPECT_EQ(db.m_strDBName, "");
+}
+
+TEST_F(TablovexNewPath, TakesThePathOnceAndLaterNewTemplatesAreUnnamed)
+{
+    const std::string strName = std::filesystem::path(m_newPath).filename().string();
+    EXPECT_EQ(m_pDoc->GetTitle(), CString(strName.c_str()));
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    RunUntilIdle();
+    auto* pView = dynamic_cast<CTablovexView*>(m_pFrame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pView->GetDocument(), m_pDoc);
+    EXPECT_TRUE(pView->GetDocument()->GetPathName().IsEmpty());
+    EXPECT_EQ(pView->GetDocument()->GetTitle().Left(6), "Report");
+    EXPECT_EQ(m_app.GetTemplatePath(), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// A printer that is always there: the application's own DEVMODE block.
+class CFixedPrinter : public CWinAppPrintHost
+{
+public:
+    BOOL GetPrinterDeviceDefaults(CWinApp& app, PRINTDLG* pPrintDlg) override
+    {
+        if (!app.m_hDevMode)
+        {
+            app.m_hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODE));
+            auto* dm = static_cast<DEVMODE*>(GlobalLock(app.m_hDevMode));
+            dm->dmSize = sizeof(DEVMODE);
+            dm->dmOrientation = DMORIENT_PORTRAIT;
+            dm->dmPaperSize = DMPAPER_A4;
+            GlobalUnlock(app.m_hDevMode);
+        }
+        pPrintDlg->hDevMode = app.m_hDevMode;
+        pPrintDlg->hDevNames = app.m_hDevNames;
+        return TRUE;
+    }
+    void OnFilePrintSetup(CWinApp&) override {}
+};
+
+// A landscape template on Letter paper, opened by a path alone.
+class TablovexLandscape : public TablovexProgram
+{
+protected:
+    void BeforeStart() override
+    {
+        CReportEx report;
+        report.SetOrientation(DMORIENT_LANDSCAPE);
+        report.SetPaperSize(DMPAPER_LETTER);
+        CFile file(m_path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+        m_argv = {"tablovex", m_path.c_str()};
+    }
+    void TearDown() override
+    {
+        TablovexProgram::TearDown();
+        if (m_pOldPrinter) AfxSetWinAppPrintHost(m_pOldPrinter);
+        GlobalFree(m_app.m_hDevMode);
+        m_app.m_hDevMode = nullptr;
+    }
+    CFixedPrinter m_printer;
+    CWinAppPrintHost* m_pOldPrinter = nullptr;
+};
+
+TEST_F(TablovexLandscape, OpeningTheTemplateGivesThePrinterItsPaper)
+{
+    // With a printer (the views put the system's printer layer in place as
+    // they are made, so the stand-in comes after them), open it again.
+    m_pOldPrinter = AfxSetWinAppPrintHost(&m_printer);
+    ASSERT_TRUE(m_pDoc->OnOpenDocument(m_path.c_str()));
+    ASSERT_NE(m_app.m_hDevMode, nullptr);
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(m_app.m_hDevMode));
+    EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(dm->dmPaperSize, DMPAPER_LETTER);
+    EXPECT_EQ(dm->dmFields & (DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH),
+              static_cast<DWORD>(DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH));
+    GlobalUnlock(m_app.m_hDevMode);
 }
 
 } // namespace

@@ -22,12 +22,17 @@ void RegisterDesignerResources();
 #define IDR_MAINFRAME 107
 #define IDR_TABLOVEX_TYPE 108
 #define IDD_ABOUTBOX 104
+#define IDC_ABOUT_ICON 1002
+// The GB2BIG5 tool's folders: the source folder and the target folder.
+#define IDD_GB2BIG5 141
+#define IDC_GB2BIG5_SOURCE 202
+#define IDC_GB2BIG5_TARGET 204
 #define IDS_FORMAT_BAR 119
 #define IDS_TOOLBOX_BAR 129
 #define IDS_ALIGN_BAR 138
 #define ID_HELP_CONTENT 41093
 #define ID_TOOLS_GB2BIG5 40057
-#define ID_VIEW_TOOLBOX 40058
+#define ID_VIEW_TOOLBOX 40032
 #define ID_LANG_CHS 134
 #define ID_LANG_CHT 135
 #define ID_LANG_ENG 136

@@ -3,18 +3,13 @@
 // window, the tip picture and the program's version information.
 #pragma once
 
-void RegisterShellResources();
+#include "ShellResource.h"
 
 #define IDD_ADDTESTDATA 138
 #define IDD_TIP 114
 #define IDD_ABOUTBOX 112
 #define IDD_PRODUCTINFO 108
 #define IDB_TIP_LIGHTBULB 113
-
-// Texts of the tip dialog.
-#define IDS_TIP_DO_YOU_KNOW 118
-#define IDS_TIP_NO_FILE 119
-#define IDS_TIP_CORRUPTED 120
 
 // The sample-data dialog: the count edits (IDC_TESTDATA_FIRST to
 // IDC_TESTDATA_LAST, without the progress bar and 345 to 347), their

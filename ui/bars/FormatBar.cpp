@@ -204,13 +204,19 @@ int CALLBACK EnumFamilyCallBack(const LOGFONT* lplf, const TEXTMETRIC*, DWORD nF
 
 void FontNameCombo::DeleteEntries()
 {
-    const int nCount = GetSafeHwnd() ? GetCount() : 0;
-    for (int i = 0; i < nCount; ++i)
+    // The entries are freed from the box's own list, not through its items:
+    // when the frame goes, the dropped list (and the items in it) can be
+    // gone before the box hears of its destruction.
+    if (GetSafeHwnd())
     {
-        delete static_cast<FontEntry*>(GetItemDataPtr(i));
-        SetItemDataPtr(i, nullptr);
+        const int nCount = GetCount();
+        for (int i = 0; i < nCount; ++i)
+            SetItemDataPtr(i, nullptr);
+        ResetContent();
     }
-    if (GetSafeHwnd()) ResetContent();
+    for (FontEntry* pEntry : m_listedEntries)
+        delete pEntry;
+    m_listedEntries.clear();
 }
 
 void FontNameCombo::FillFontList(BYTE nCharSet)
@@ -252,11 +258,14 @@ void FontNameCombo::SetFontEntries(std::vector<FontEntry*> entries)
             shown += " (" + pEntry->m_strScript + ")";
         const int nIndex = AddString(shown);
         if (nIndex >= 0)
+        {
             SetItemDataPtr(nIndex, pEntry);
+            m_listedEntries.push_back(pEntry);
+        }
         else
             delete pEntry;
     }
-    // The list items own the entries now.
+    // The box owns the listed entries now.
     m_arrayFontDesc.clear();
     SetComboText(strKept, FALSE);
 }
@@ -654,4 +663,10 @@ void CFormatBar::OnFontSizeDropDown()
     // Only a listed font has sizes to show.
     m_comboFontSize.FillSizeList(hdc, m_comboFontName.FindEntry(face) ? face.GetString() : "");
     m_comboFontSize.SetTwipSize(nTwips);
+}
+
+FontNameCombo::~FontNameCombo()
+{
+    for (FontEntry* pEntry : m_listedEntries)
+        delete pEntry;
 }

@@ -29,7 +29,7 @@
 #define IDC_FONTNAME 250
 #define IDC_FONTSIZE 251
 
-// One font of the font-name list; owned by the list item that points to it.
+// One font of the font-name list; owned by the font-name box that lists it.
 struct FontEntry
 {
     CString m_strName;   // face name
@@ -89,6 +89,8 @@ protected:
 class FontNameCombo : public FormatBarCombo
 {
 public:
+    FontNameCombo() = default;
+    ~FontNameCombo() override;
     // The fonts of the screen for a character set (DEFAULT_CHARSET: all).
     void FillFontList(BYTE nCharSet);
     // Lists the given fonts (taking them over) in place of the current ones:
@@ -107,6 +109,9 @@ public:
 
 protected:
     void DeleteEntries();
+
+    // The entries of the listed items, which the box owns.
+    std::vector<FontEntry*> m_listedEntries;
     afx_msg void OnDestroy();
 
     CBitmap m_bmFontType; // two 16 x 15 cells: device font, TrueType font

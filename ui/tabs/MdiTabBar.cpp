@@ -147,7 +147,9 @@ void CMdiTabBar::UpdateTabs(std::vector<MdiTabRecord*>& items, MdiTabRecord* pAc
 LRESULT CMdiTabBar::OnSizeParent(WPARAM, LPARAM lParam)
 {
     auto* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-    if (GetItemCount() < m_nMinTabs)
+    // A disabled bar stays hidden: its frame has put the tabs away (the
+    // print preview does so while it is shown).
+    if (GetItemCount() < m_nMinTabs || !IsWindowEnabled())
     {
         if (IsWindowVisible())
         {

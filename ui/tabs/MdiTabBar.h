@@ -2,7 +2,8 @@
 // above or below its view area, one tab per open view or child window, each
 // showing the window's caption and, with icons, its class's small icon. It
 // takes part in the frame's layout (WM_SIZEPARENT), hides while it has fewer
-// tabs than its minimum, and paints a flat border that joins the view.
+// tabs than its minimum or is disabled, and paints a flat border that joins
+// the view.
 //
 // Each tab's item data is a pointer to a record of the caller whose first
 // member is the window the tab stands for; records are matched by pointer.

@@ -42,6 +42,17 @@ struct MenuRecord
     bool destroying = false;
     CMenu* permanent = nullptr;  // the CMenu attached to the handle
     std::unique_ptr<CMenu> kept; // FromHandle's object for unattached handles
+
+    MenuRecord() = default;
+    MenuRecord(const MenuRecord&) = delete;
+    MenuRecord& operator=(const MenuRecord&) = delete;
+    // The record goes with its menu: FromHandle's object lets go of the
+    // handle instead of destroying the menu again (at program exit the
+    // table it would look in is being torn down).
+    ~MenuRecord()
+    {
+        if (kept) kept->m_hMenu = nullptr;
+    }
 };
 
 // The record of a live menu; null otherwise.

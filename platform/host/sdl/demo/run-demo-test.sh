@@ -11,35 +11,12 @@ set -uo pipefail
 DEMO="$1"
 OUT="$2"
 rm -rf "$OUT"
-mkdir -p "$OUT/user"
+mkdir -p "$OUT"
 LOG="$OUT/events.log"
 
-for tool in Xvfb xdotool import identify; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-XVFB_PID=""
-DEMO_PID=""
-cleanup() {
-  [ -n "$DEMO_PID" ] && kill "$DEMO_PID" 2> /dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
-  [ -n "$DEMO_PID" ] && wait "$DEMO_PID" 2> /dev/null
-  [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
-  exec 3<&- 2> /dev/null
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- events ---"
-  cat "$LOG" 2> /dev/null
-  echo "--- demo output ---"
-  cat "$OUT/demo.out" 2> /dev/null
-  exit 1
-}
+source "$(dirname "$0")/../../../../scripts/xvfb-test.sh"
+xvfb_require Xvfb xdotool import identify
+FAIL_LOGS=("$LOG" "$OUT/demo.out")
 
 # Waits up to $2 seconds for a line matching $1 in the event log.
 wait_for() {
@@ -51,26 +28,9 @@ wait_for() {
   fail "no event matching '$pattern' within ${limit}s"
 }
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-exec 3<> <(:)
-DISPLAY_FILE="$OUT/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$DISPLAY_FILE" \
-  > "$OUT/xvfb.out" 2>&1 &
-XVFB_PID=$!
-for ((i = 0; i < 300; i++)); do
-  [ -s "$DISPLAY_FILE" ] && break
-  sleep 0.1
-done
-[ -s "$DISPLAY_FILE" ] || fail "the virtual display did not start"
-export DISPLAY=":$(head -n1 "$DISPLAY_FILE" | tr -d '[:space:]')"
-echo "display $DISPLAY"
-
-# Leaks of the desktop libraries at exit are not the program's.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export FABRIKON_USER_DIR="$OUT/user"
-unset FABRIKON_HEADLESS WAYLAND_DISPLAY
+xvfb_start "$OUT"
 "$DEMO" --log "$LOG" --shot "$OUT/frame.png" > "$OUT/demo.out" 2>&1 &
-DEMO_PID=$!
+APP_PID=$!
 wait_for '^ready$' 60
 
 WIN=$(xdotool search --sync --limit 1 --name '^windemo$') || fail "no window named windemo"
@@ -115,7 +75,7 @@ echo "mark $mark, pane $pane"
 
 # Idle: the program sleeps until its caret timer; a busy loop would use a
 # whole processor.
-ticks() { awk '{print $14 + $15}' "/proc/$DEMO_PID/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks)
 sleep 2
@@ -146,15 +106,8 @@ at $((WIDTH * 3 / 4)) 100
 xdotool click 1
 xdotool key alt+F4
 wait_for '^close$'
-for ((i = 0; i < 300; i++)); do
-  kill -0 "$DEMO_PID" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$DEMO_PID" 2> /dev/null; then fail "the program did not end"; fi
-wait "$DEMO_PID"
-code=$?
-DEMO_PID=""
-[ "$code" -eq 0 ] || fail "the program ended with $code"
+xvfb_wait_exit || fail "the program did not end"
+[ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 grep -q '^exit$' "$LOG" || fail "the program did not reach its end"
 echo "screenshots: $OUT/screen.png $OUT/box.png"
 echo "PASS"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts fabrikon on a private virtual display with a fresh user folder, as
+# a first start: the main window must come up maximised with its tool bar,
+# the main page and the status bar; the screenshot's pixels are checked.
+# Then Alt+F4 ends the program, which must leave the sample account in the
+# settings file.
+#
+# Usage: run-fabrikon-test.sh <fabrikon executable> <work folder>
+# Exit code 77 (skipped) when the virtual display or the input tool is missing.
+set -uo pipefail
+
+PROGRAM="$1"
+OUT="$2"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+
+source "$(dirname "$0")/../../scripts/xvfb-test.sh"
+xvfb_require Xvfb xdotool import identify
+FAIL_LOGS=("$OUT/fabrikon.out")
+xvfb_start "$OUT"
+
+"$PROGRAM" > "$OUT/fabrikon.out" 2>&1 &
+APP_PID=$!
+
+WIN=$(timeout 60 xdotool search --sync --limit 1 --name 'Mirolan$') || fail "no main window"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+echo "window $WIN at $X,$Y size ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" -ge 1000 ] && [ "$HEIGHT" -ge 700 ] || fail "the main window is not maximised"
+import -window root "$OUT/screen.png" || fail "no screenshot"
+
+pixel() { identify -format "%[pixel:p{$((X + $1)),$((Y + $2))}]" "$OUT/screen.png"; }
+colours() { convert "$OUT/screen.png" -crop "$1x$2+$((X + $3))+$((Y + $4))" +repage -format %k info:; }
+# In window coordinates: the main page's background without an account
+# (its picture at this place), the white quick-find edit at the left of the
+# rebar, and the tool bar's images beside it (a blank strip has one or two
+# colours).
+page=$(pixel 596 377)
+edit=$(pixel 71 46)
+icons=$(colours 650 30 146 32)
+echo "page $page, edit $edit, tool bar colours $icons"
+[ "$page" = "srgb(206,222,255)" ] || fail "the main page is not shown"
+[[ "$edit" =~ ^srgb\(2[4-5][0-9],2[4-5][0-9],2[4-5][0-9]\)$ ]] || fail "no quick-find edit"
+[ "$icons" -ge 6 ] || fail "no tool bar images"
+
+xdotool key alt+F4
+xvfb_wait_exit || fail "the program did not end"
+[ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
+grep -q '^ACCESS_DBName=.*/SampleDB.edb' "$OUT/user/Fabrikon.ini" ||
+  fail "the sample account was not proposed"
+echo "screenshot: $OUT/screen.png"
+echo "PASS"

@@ -1,0 +1,151 @@
+// CDLLookupCombo: the control through which a code of a business table is
+// entered: a one-line edit with a "..." button at its right end and a
+// drop-down window (CDLTreeListWnd) listing the table's rows in a database
+// grid, optionally beside a tree of categories. The user types a code (the
+// drop-down opens and narrows itself to the typed text), picks a row or a
+// tree item, or the program sets a code; the combo then shows the code with
+// the row's name and tells its parent.
+//
+// By itself the combo has no drop-down: each business table has a subclass
+// whose CreateDropDown builds it (LookupCombos.h). Forms create the combos
+// from their class names; grids use them as the editor of kind-4 columns.
+#pragma once
+
+#include "grid/DLDBGrid.h"
+#include "platform/win/gdi/Font.h"
+#include "ui/controls/PrintEdit.h"
+#include "ui/controls/RegisterWnd.h"
+
+class CDLTreeListWnd;
+class CDLLookupCombo;
+
+// Control id of the edit part; the command that opens or closes the
+// drop-down.
+constexpr UINT IDC_LOOKUP_EDIT = 40100;
+constexpr UINT ID_LOOKUP_TOGGLE = 40101;
+// Sent to the combo by its drop-down: take the list's current row.
+constexpr UINT WM_LOOKUP_LISTSELECT = WM_USER + 100;
+constexpr UINT WM_LOOKUP_LISTSELECT2 = WM_USER + 101;
+
+// The edit part: a borderless white CPrintEdit that tells the combo when it
+// loses the focus, so that the combo can close its drop-down.
+class CLookupComboEdit : public CPrintEdit
+{
+    DECLARE_DYNAMIC(CLookupComboEdit)
+public:
+    CLookupComboEdit();
+
+protected:
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CDLLookupCombo : public CRegisterWnd, public IGridLookupSource
+{
+    DECLARE_SERIAL(CDLLookupCombo)
+public:
+    CDLLookupCombo();
+    ~CDLLookupCombo() override;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Builds the drop-down (constructed and configured, not yet a window);
+    // null for the base.
+    virtual CDLTreeListWnd* CreateDropDown();
+    // Runs right after CreateDropDown, before any window of the drop-down
+    // exists; the base does nothing.
+    virtual void SetupDropDown();
+
+    // The value. SetCode shows the code with its name (read from the
+    // list's query) and moves the list to it; it neither marks the combo
+    // modified nor tells the parent.
+    void SetCode(const CString& strCode);
+    CString GetCode() const { return m_strCode; }
+    // The edit part's text, without taking it for typing.
+    void SetEditTextQuiet(const CString& strText);
+    CString GetEditText() const;
+    int IsModified() const { return m_bModified; }
+    void SetModified(int bModified) { m_bModified = bModified; }
+    // Effective after creation, which sets 500 x 250.
+    void SetDropDownSize(int nWidth, int nHeight);
+    int GetDropDownWidth() const { return m_nDropDownWidth; }
+    int GetDropDownHeight() const { return m_nDropDownHeight; }
+    void SetReadOnly(int bReadOnly);
+    int IsReadOnly() const { return m_bReadOnly; }
+    // Adds a type code to the drop-down's filter, used from the next
+    // requery on.
+    void SetTypeCode(int nCode);
+    void SetListCondition(const CString& strCondition);
+    void RequeryList();
+    // Text of a column in the list's current row; empty without one.
+    CString GetListCellText(int nCol);
+    CString GetListCurrentText(int nCol) override { return GetListCellText(nCol); }
+    void HideDropDown();
+    void ShowDropDown();
+    BOOL IsDropDownVisible() const;
+
+    // Set-up of the list, for subclasses.
+    void SetListSQL(const CString& strSQL);
+    void SetListTable(const CString& strTable);
+    void SetEditViewClass(CRuntimeClass* pClass);
+    void SetListTitle(const CString& strTitle);
+    void AddListKeyField(int nCol);
+    void SetListGridOption(int nNameCol);
+
+    // The picks and the parent's report (the drop-down calls them).
+    void OnListSelect();
+    void OnTreeSelect();
+    void NotifyParentChanged();
+    // Enter: the code from the list's current row, or the typed text.
+    void CommitEditText();
+    // The list narrows itself to the edit part's text.
+    void FindInList(int n);
+
+    CDLTreeListWnd* GetDropDown() const { return m_pDropDown; }
+    CDLDBGrid* GetListGrid() const;
+    CLookupComboEdit* GetEditPart() const { return m_pEdit; }
+    CFont* GetEditFont() { return &m_font; }
+
+    // Where the drop-down goes for a combo at rcCombo (screen) on a screen
+    // of W x H, for a drop-down of w x h: below or above, aligned left or
+    // right, as it fits.
+    static CRect PlaceDropDown(const CRect& rcCombo, int nScreenW, int nScreenH, int w, int h);
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnToggleDropDown();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnListSelectMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnChildModified(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnListRefilled(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    void OnEditChanged();
+    // What Enter, Esc, F2, F3 and F4 do, from the key handler and from the
+    // combo's look at the keys of its children.
+    void HandleKey(UINT nChar);
+    // Posts WM_FIELDCHANGED (3024) with the combo and its id to the parent.
+    void PostFieldChanged();
+    void FocusEdit();
+    // The key column of the list (KeyFieldList entry 0); -1 without one.
+    int ListKeyColumn() const;
+
+    CLookupComboEdit* m_pEdit = nullptr;
+    CDLTreeListWnd* m_pDropDown = nullptr;
+    int m_bLocateSuppressed = 0;
+    CString m_strCode;
+    CRect m_rcEdit;
+    CRect m_rcButton;
+    int m_nDropDownHeight = 200;
+    int m_nDropDownWidth = 200;
+    int m_bReadOnly = 0;
+    int m_bSettingText = 0;
+    CFont m_font;
+    int m_bModified = 0;
+};

@@ -1,0 +1,99 @@
+// The fixture of the combo tests.
+#include "LookupTest.h"
+
+#include "grid/GridClasses.h"
+#include "platform/win/framework/AppLoop.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "ui/UiClasses.h"
+#include "ui/controls/FieldLook.h"
+
+BEGIN_MESSAGE_MAP(CComboParentWnd, CWnd)
+ON_WM_ERASEBKGND()
+ON_WM_KEYDOWN()
+ON_MESSAGE(WM_FIELDCHANGED, OnFieldChanged)
+ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
+END_MESSAGE_MAP()
+
+int CComboParentWnd::NotifyCount(UINT code) const
+{
+    int n = 0;
+    for (UINT c : m_notifyCodes)
+        if (c == code) ++n;
+    return n;
+}
+
+void CComboParentWnd::Clear()
+{
+    m_notifyCodes.clear();
+    m_nFieldChanged = 0;
+    m_nLookupChanged = 0;
+    m_keys.clear();
+}
+
+BOOL CComboParentWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    m_notifyCodes.push_back(reinterpret_cast<const NMHDR*>(lParam)->code);
+    if (pResult) *pResult = 0;
+    return TRUE;
+}
+
+LRESULT CComboParentWnd::OnFieldChanged(WPARAM, LPARAM)
+{
+    ++m_nFieldChanged;
+    return 0;
+}
+
+LRESULT CComboParentWnd::OnLookupChanged(WPARAM, LPARAM)
+{
+    ++m_nLookupChanged;
+    return 0;
+}
+
+void CComboParentWnd::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    m_keys.push_back(nChar);
+}
+
+void LookupTest::SetUp()
+{
+    InstallWindowDrawing();
+    RegisterUiClasses();
+    RegisterGridClasses();
+    BusinessTest::SetUp();
+    if (IsSkipped()) return;
+    m_app.WriteProfileString("DLDBGrids", nullptr, nullptr);
+    m_parent.CreateEx(
+        0, AfxRegisterWndClass(CS_DBLCLKS, nullptr, ::CreateSolidBrush(RGB(255, 255, 255))),
+        "parent", WS_POPUP | WS_VISIBLE, 0, 0, 760, 420, nullptr, nullptr);
+    RunUntilIdle();
+}
+
+void LookupTest::TearDown()
+{
+    if (m_parent.m_hWnd) m_parent.DestroyWindow();
+    BusinessTest::TearDown();
+}
+
+void LookupTest::Pump()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (msg.message == WM_QUIT) break;
+        if (AfxPreTranslateMessage(&msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+void LookupTest::Key(HWND hWnd, UINT vk)
+{
+    ::PostMessage(hWnd, WM_KEYDOWN, vk, 0);
+    Pump();
+}
+
+void LookupTest::Allow(int nByte, int nBit, bool bOn)
+{
+    BYTE& b = m_app.GetAllowment()[nByte];
+    b = static_cast<BYTE>(bOn ? (b | (1 << nBit)) : (b & ~(1 << nBit)));
+}

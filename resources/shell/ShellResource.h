@@ -1,0 +1,52 @@
+// Ids of the main program's resource set: the frame's resource 123 (menu,
+// accelerators, tool bar, quick-find dialog bar, icon, document string),
+// the tool-bar and design-mode bitmaps, the status-bar panes and the
+// commands the shell itself answers.
+#pragma once
+
+#include "resources/ui/UiResource.h"
+
+void RegisterShellResources();
+
+#define IDR_MAINFRAME 123
+#define IDB_MAINTOOLBAR24 241
+#define IDB_FORMAT_BAR 4015
+#define IDB_ALIGN_BAR 4016
+#define IDB_CONTROLS_BAR 4017
+
+// The status bar's panes: list position, list timings, and the design
+// mode's read-only edit.
+#define ID_INDICATOR_POSITION 41022
+#define ID_INDICATOR_TIMING 41023
+#define ID_INDICATOR_DESIGN_EDIT 172
+
+// The rebar's bands: the main tool bar and the quick-find dialog bar.
+#define ID_MAIN_TOOLBAR 59392
+#define ID_QUICKFIND_BAR 59397
+#define IDC_QUICKFIND_EDIT 100
+
+// Commands of the main window that the shell answers itself.
+#define ID_OPEN_ACCOUNT 41004
+#define ID_TIP_OF_THE_DAY 158
+#define ID_CHECK_NEW_VERSION 41135
+#define ID_HELP_CONTENT 41093
+#define ID_SKIN_FIRST 44020
+#define ID_SKIN_LAST 44099
+
+// Texts of the string table.
+#define IDS_TIP_DO_YOU_KNOW 118
+#define IDS_TIP_NO_FILE 119
+#define IDS_TIP_CORRUPTED 120
+#define IDS_PASSWORD_CONFIRM_DIFFERS 199
+#define IDS_ACCOUNT_FILTER 206
+#define IDS_SAVE_AS_DONE 207
+#define IDS_SAVE_AS_FAILED 208
+#define IDS_DELETE_FAILED 209
+#define IDS_DELETE_DONE 210
+#define IDS_OLD_PASSWORD_WRONG 211
+#define IDS_PASSWORD_CHANGED 212
+#define IDS_TUTORIAL_MISSING 213
+#define IDS_HELP_FILE_MISSING 214
+#define IDS_NO_TABLE_OR_KEY 4008
+#define IDS_SELECT_A_ROW 4010
+#define IDS_DELETE_SELECTED 4011

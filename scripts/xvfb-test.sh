@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The shared part of the tests that run a program on a private virtual
+# display (the window demo, Tablovex, Fabrikon). Source it from the test
+# script, then:
+#
+#   xvfb_require Xvfb xdotool import   # exit 77 (skipped) when one is missing
+#   FAIL_LOGS=("$OUT/app.out")         # printed by fail
+#   xvfb_start "$OUT"                  # the display, DISPLAY and the user folder
+#   "$PROGRAM" ... > "$OUT/app.out" 2>&1 &
+#   APP_PID=$!
+#   ...
+#   xvfb_wait_exit || fail "..."       # waits up to 30 s; the exit code in APP_CODE
+#
+# On exit the program and the display are stopped.
+
+APP_PID=""
+XVFB_PID=""
+APP_CODE=""
+FAIL_LOGS=()
+
+xvfb_cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2> /dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
+  [ -n "$APP_PID" ] && wait "$APP_PID" 2> /dev/null
+  [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
+  exec 3<&- 2> /dev/null
+}
+trap xvfb_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  local log
+  for log in "${FAIL_LOGS[@]}"; do
+    echo "--- $(basename "$log") ---"
+    cat "$log" 2> /dev/null
+  done
+  exit 1
+}
+
+xvfb_require() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" > /dev/null; then
+      echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+}
+
+# Starts Xvfb on a free display (it writes the number to fd 3), exports
+# DISPLAY, and gives the program a fresh user folder $1/user. Leaks of the
+# desktop libraries at exit are not the program's.
+xvfb_start() {
+  local out="$1" i
+  mkdir -p "$out/user"
+  exec 3<> <(:)
+  local display_file="$out/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$display_file" \
+    > "$out/xvfb.out" 2>&1 &
+  XVFB_PID=$!
+  for ((i = 0; i < 300; i++)); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$display_file" ] || fail "the virtual display did not start"
+  export DISPLAY=":$(head -n1 "$display_file" | tr -d '[:space:]')"
+  echo "display $DISPLAY"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  export FABRIKON_USER_DIR="$out/user"
+  unset FABRIKON_HEADLESS WAYLAND_DISPLAY
+}
+
+# Waits up to 30 s for the program to end; APP_CODE is its exit code.
+# FALSE when it is still running.
+xvfb_wait_exit() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$APP_PID" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$APP_PID" 2> /dev/null && return 1
+  wait "$APP_PID"
+  APP_CODE=$?
+  APP_PID=""
+  return 0
+}

@@ -1,0 +1,410 @@
+#include "shell/MainFrame.h"
+
+#include "shell/Mirolan2007App.h"
+
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "common/business/SysPeriod.h"
+#include "common/win/Skin.h"
+#include "platform/win/ctrl/ReBar.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/docview/FrameIds.h"
+#include "platform/win/docview/View.h"
+#include "platform/win/framework/CmdUI.h"
+#include "platform/win/res/Menu.h"
+#include "platform/win/res/Resource.h"
+#include "resources/shell/ShellResource.h"
+#include "shell/HelpCommands.h"
+
+#include <cstdio>
+#include <iterator>
+#include <set>
+#include <string>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMultiViewFrame)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMultiViewFrame)
+ON_WM_CREATE()
+ON_NOTIFY(TCN_SELCHANGE, IDC_MDITABBAR, OnTabSelChange)
+ON_COMMAND_RANGE(ID_SKIN_FIRST, ID_SKIN_LAST, OnSkinCommand)
+ON_UPDATE_COMMAND_UI(ID_SKIN_FIRST, OnUpdateSkinCommand)
+ON_COMMAND(ID_OPEN_ACCOUNT, OnOpenAccount)
+ON_COMMAND(ID_TIP_OF_THE_DAY, OnTipOfTheDay)
+ON_COMMAND(ID_CHECK_NEW_VERSION, OnCheckNewVersion)
+END_MESSAGE_MAP()
+
+const char* const kMainBandLayout = "wID=E81A,cx=0,fStyle=000002A0\n"
+                                    "wID=E805,cx=82,fStyle=000000A1\n"
+                                    "wID=E800,cx=712,fStyle=000002A0\n"
+                                    "wID=9C6C,cx=0,fStyle=000000A1\n"
+                                    "wID=9C72,cx=0,fStyle=000000A1\n"
+                                    "wID=9C76,cx=579,fStyle=000000A0";
+
+namespace
+{
+
+const UINT kIndicators[] = {ID_INDICATOR_POSITION, ID_INDICATOR_TIMING, ID_SEPARATOR};
+
+// The design-mode bars' buttons; 0 is a separator. The format bar's four
+// leading separators hold the places of the font-name and font-size boxes.
+const UINT kAlignButtons[] = {40039, 40040, 0,     40041, 40042, 0, 40044, 40045,
+                              40043, 0,     40046, 40047, 40048, 0, 40049, 40050};
+const UINT kFormatButtons[] = {0,     0,     0, 0,     40007, 40008, 40010, 0,     40011,
+                               40012, 40013, 0, 40035, 40009, 40034, 0,     40037, 40038};
+const UINT kControlsButtons[] = {40014, 0,     40015, 40016, 40017, 40018, 40019,
+                                 40020, 40021, 40022, 40023, 40024, 40025, 40026};
+
+// The styles of the design-mode bars: child windows with tool tips, fly-by
+// texts, hidden in place and sized dynamically; the align bar docked at the
+// bottom, the format bar at the top, the controls bar vertical and floating.
+constexpr DWORD kAlignBarStyle = 1073775164;
+constexpr DWORD kFormatBarStyle = 1073752124;
+constexpr DWORD kControlsBarStyle = 1073762365;
+
+// The band style of every band: gripper always, fixed background, new row.
+constexpr DWORD kBandStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP | RBBS_BREAK;
+
+// The main menu's popups that stay, by position, for each account state.
+constexpr int kMenusWithoutAccount = 2; // File, Skins (and Help)
+constexpr int kMenusNotStarted = 3;     // File, Skins, Basic (and Help)
+
+void ShowBand(CSizableReBar& rebar, CWnd& bar, BOOL bShow)
+{
+    if (!::IsWindow(bar.GetSafeHwnd())) return;
+    CReBarCtrl& ctrl = rebar.GetReBar().GetReBarCtrl();
+    const int nBand = static_cast<int>(
+        ctrl.SendMessage(RB_IDTOINDEX, static_cast<WPARAM>(bar.GetDlgCtrlID()), 0));
+    if (nBand >= 0) ctrl.ShowBand(static_cast<UINT>(nBand), bShow);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    m_pSkinMenu.reset();
+    DestroyBars();
+}
+
+void CMainFrame::DestroyBars()
+{
+    // Each bar goes on its own, before the rebar that holds the bands: the
+    // format bar's font list frees its entries while its items still exist.
+    CWnd* const bars[] = {&m_wndViewTabs,  &m_wndStatusBar, &m_wndControlsBar, &m_wndAlignBar,
+                          &m_wndFormatBar, &m_wndQuickFind, &m_wndToolBar,     &m_wndReBar};
+    for (CWnd* pBar : bars)
+    {
+        if (::IsWindow(pBar->GetSafeHwnd())) pBar->DestroyWindow();
+    }
+}
+
+BOOL CMainFrame::DestroyWindow()
+{
+    // The bars go first: the drop-down lists of the format bar's boxes are
+    // windows owned by this frame, which go before the frame's own children.
+    DestroyBars();
+    return CMultiViewFrame::DestroyWindow();
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The caption names the shown view first: "view - account - user - Mirolan".
+    cs.style |= FWS_PREFIXTITLE;
+    return CMultiViewFrame::PreCreateWindow(cs);
+}
+
+void CMainFrame::ActivateFrame(int nCmdShow)
+{
+    // Shown at its normal size first, a window whose desktop has no window
+    // manager would keep that size when maximised afterwards.
+    if (nCmdShow == -1 && !IsWindowVisible()) nCmdShow = SW_SHOWMAXIMIZED;
+    CMultiViewFrame::ActivateFrame(nCmdShow);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMultiViewFrame::OnCreate(lpCreateStruct) == -1) return -1;
+
+    CDBWinApp* pApp = GetDBApp();
+    ApplySkinSetting(m_hWnd, pApp ? pApp->GetIniFile().GetInt("Options", "Skin", 1) : 1);
+
+    if (!m_wndReBar.Create(this, AFX_IDW_SIZABLEREBAR,
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
+                               CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_SIZE_DYNAMIC))
+        return -1;
+    const DWORD dwBarStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_FLYBY;
+    if (!m_wndToolBar.Create(this, dwBarStyle, ID_MAIN_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    m_wndToolBar.ModifyStyle(0, CCS_ADJUSTABLE);
+    if (!m_wndQuickFind.Create(this, IDR_MAINFRAME, dwBarStyle, ID_QUICKFIND_BAR)) return -1;
+
+    CreateFormatBar();
+    CreateAlignBar();
+    CreateControlsBar();
+
+    struct Band
+    {
+        CWnd* pBar;
+        const char* pszText;
+    } const bands[] = {{&m_wndToolBar, "Toolbar"},
+                       {&m_wndQuickFind, "Dialog Bar"},
+                       {&m_wndFormatBar, "Format Bar"},
+                       {&m_wndAlignBar, "Align Bar"},
+                       {&m_wndControlsBar, "Controls Bar"}};
+    for (const Band& band : bands)
+    {
+        // The text names the band in the rebar's context menu.
+        if (!m_wndReBar.AddBar(band.pBar, nullptr, nullptr, kBandStyle,
+                               TranslateText(band.pszText)))
+            return -1;
+        // Commands and notifications of the bands come to this frame.
+        band.pBar->SetOwner(this);
+    }
+    m_wndToolBar.InitToolBar();
+    UpdateToolBarBand(&m_wndToolBar);
+    LoadBandLayout();
+    ShowBand(m_wndReBar, m_wndFormatBar, FALSE);
+    ShowBand(m_wndReBar, m_wndAlignBar, FALSE);
+    ShowBand(m_wndReBar, m_wndControlsBar, FALSE);
+
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+        return -1;
+    m_wndStatusBar.SetPaneInfo(0, ID_INDICATOR_POSITION, SBPS_NOBORDERS, 240);
+    m_wndStatusBar.SetPaneInfo(1, ID_INDICATOR_TIMING, SBPS_NOBORDERS, 560);
+    // The panes are blank until an active list fills them (41022's string is
+    // the list's format, not a text to show).
+    m_wndStatusBar.SetPaneText(0, "");
+    m_wndStatusBar.SetPaneText(1, "");
+    // Position 4 lies past the end: the pane goes before the last one.
+    m_wndStatusBar.AddIndicator(4, ID_INDICATOR_DESIGN_EDIT);
+    m_wndStatusBar.SetPaneInfo(m_wndStatusBar.CommandToIndex(ID_INDICATOR_DESIGN_EDIT),
+                               ID_INDICATOR_DESIGN_EDIT, SBPS_NOBORDERS, 160);
+    auto* pEdit = new CEdit;
+    if (pEdit->Create(WS_CHILD | WS_VISIBLE | ES_READONLY, CRect(0, 0, 0, 0), &m_wndStatusBar,
+                      ID_INDICATOR_DESIGN_EDIT))
+    {
+        m_fontStatusEdit.CreatePointFont(60, "Arial");
+        pEdit->SetFont(&m_fontStatusEdit);
+        pEdit->SetWindowText("");
+        m_wndStatusBar.AddControl(pEdit, ID_INDICATOR_DESIGN_EDIT, TRUE);
+        m_pStatusEdit = pEdit;
+    }
+    else
+    {
+        delete pEdit;
+    }
+
+    CheckNewVersionOnStart();
+
+    m_wndViewTabs.Create(this, MTB_ICONS);
+    return 0;
+}
+
+BOOL CMainFrame::CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap,
+                                const UINT* pButtons, int nButtons, CSize sizeButton,
+                                CSize sizeImage, const CString& strTitle)
+{
+    if (!bar.CreateEx(this, TBSTYLE_FLAT, dwStyle, CRect(0, 0, 0, 0), nID)) return FALSE;
+    bar.SetSizes(sizeButton, sizeImage);
+    if (!bar.LoadBitmap(nBitmap) || !bar.SetButtons(pButtons, nButtons)) return FALSE;
+    bar.SetWindowText(strTitle);
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateAlignBar()
+{
+    return CreateImageBar(m_wndAlignBar, kAlignBarStyle, kAlignBarId, IDB_ALIGN_BAR, kAlignButtons,
+                          static_cast<int>(std::size(kAlignButtons)), CSize(23, 22), CSize(16, 16),
+                          TranslateText("Format"));
+}
+
+BOOL CMainFrame::CreateFormatBar()
+{
+    if (!CreateImageBar(m_wndFormatBar, kFormatBarStyle, kFormatBarId, IDB_FORMAT_BAR,
+                        kFormatButtons, static_cast<int>(std::size(kFormatButtons)), CSize(23, 22),
+                        CSize(16, 16), TranslateText("Format")))
+        return FALSE;
+    m_wndFormatBar.PositionCombos();
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateControlsBar()
+{
+    return CreateImageBar(m_wndControlsBar, kControlsBarStyle, kControlsBarId, IDB_CONTROLS_BAR,
+                          kControlsButtons, static_cast<int>(std::size(kControlsButtons)),
+                          CSize(29, 28), CSize(22, 22), TranslateText("ControlsBar"));
+}
+
+void CMainFrame::LoadBandLayout()
+{
+    if (!::IsWindow(m_wndReBar.GetSafeHwnd())) return;
+    CReBarCtrl& ctrl = m_wndReBar.GetReBar().GetReBarCtrl();
+    const std::string strLayout = kMainBandLayout;
+    size_t nStart = 0;
+    for (UINT i = 0; i < ctrl.GetBandCount() && nStart < strLayout.size(); ++i)
+    {
+        size_t nEnd = strLayout.find('\n', nStart);
+        if (nEnd == std::string::npos) nEnd = strLayout.size();
+        const std::string strLine = strLayout.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
+        unsigned int nID = 0;
+        int cx = 0;
+        unsigned int nStyle = 0;
+        if (std::sscanf(strLine.c_str(), "wID=%X,cx=%d,fStyle=%X", &nID, &cx, &nStyle) != 3)
+            continue;
+
+        const LRESULT nFrom = ctrl.SendMessage(RB_IDTOINDEX, nID, 0);
+        if (nFrom >= 0) ctrl.SendMessage(RB_MOVEBAND, static_cast<WPARAM>(nFrom), i);
+        REBARBANDINFO rbbi{};
+        rbbi.cbSize = sizeof(rbbi);
+        rbbi.fMask = RBBIM_STYLE | RBBIM_SIZE | RBBIM_ID;
+        if (!ctrl.GetBandInfo(i, &rbbi)) continue;
+        rbbi.cx = static_cast<UINT>(cx);
+        rbbi.fStyle = (rbbi.fStyle & ~static_cast<UINT>(RBBS_BREAK | RBBS_HIDDEN)) | nStyle;
+        ctrl.SetBandInfo(i, &rbbi);
+    }
+}
+
+void CMainFrame::RebuildMenu()
+{
+    const BOOL bOpen = IsDBOpen();
+    m_nCurAccState = bOpen ? GetCurAccState() : 0;
+
+    HMENU hMenu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    if (!hMenu) return;
+    // The Help menu stays last in every state.
+    const int nKeep = !bOpen ? kMenusWithoutAccount : !m_nCurAccState ? kMenusNotStarted : 0;
+    if (nKeep > 0)
+    {
+        while (::GetMenuItemCount(hMenu) > nKeep + 1)
+            ::DeleteMenu(hMenu, static_cast<UINT>(nKeep), MF_BYPOSITION);
+    }
+    GetLangTable().TranslateMenu(hMenu);
+
+    HMENU hOld = m_hMenuDefault;
+    ::SetMenu(m_hWnd, hMenu);
+    m_hMenuDefault = hMenu;
+    if (hOld && hOld != hMenu) ::DestroyMenu(hOld);
+    DrawMenuBar();
+    SetForegroundWindow();
+}
+
+CMainFrame::ViewTabRecord* CMainFrame::TabRecord(CView* pView, const CString& strTitle,
+                                                 const CString& strCode)
+{
+    std::unique_ptr<ViewTabRecord>& pRecord = m_tabRecords[pView];
+    if (!pRecord) pRecord = std::make_unique<ViewTabRecord>();
+    pRecord->tab.pWnd = pView;
+    pRecord->title = strTitle;
+    pRecord->code = strCode;
+    return pRecord.get();
+}
+
+void CMainFrame::UpdateViewTabs(BOOL bRefreshTexts)
+{
+    if (!::IsWindow(m_wndViewTabs.GetSafeHwnd())) return;
+    std::vector<MdiTabRecord*> items;
+    std::set<CView*> views;
+    MdiTabRecord* pActive = nullptr;
+    if (CView* pBack = GetBackView())
+    {
+        const ViewEntry back = GetBackRecord();
+        ViewTabRecord* pRecord = TabRecord(pBack, back.title, back.code);
+        items.push_back(&pRecord->tab);
+        views.insert(pBack);
+        if (GetCurrentIndex() == -1) pActive = &pRecord->tab;
+    }
+    for (int i = 0; i < GetEntryCount(); ++i)
+    {
+        const ViewEntry* pEntry = GetEntry(i);
+        if (!pEntry || !pEntry->view || views.count(pEntry->view)) continue;
+        ViewTabRecord* pRecord = TabRecord(pEntry->view, pEntry->title, pEntry->code);
+        items.push_back(&pRecord->tab);
+        views.insert(pEntry->view);
+        if (i == GetCurrentIndex()) pActive = &pRecord->tab;
+    }
+    m_wndViewTabs.UpdateTabs(items, pActive, bRefreshTexts);
+    // The tabs of closed views are gone: so go their records.
+    for (auto it = m_tabRecords.begin(); it != m_tabRecords.end();)
+        it = views.count(it->first) ? std::next(it) : m_tabRecords.erase(it);
+}
+
+void CMainFrame::ShowViewTabs(BOOL bShow)
+{
+    if (!::IsWindow(m_wndViewTabs.GetSafeHwnd())) return;
+    m_wndViewTabs.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    m_wndViewTabs.EnableWindow(bShow);
+    RecalcLayout();
+    ::RedrawWindow(m_hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CMultiViewFrame::OnUpdateFrameTitle(bAddToTitle);
+    UpdateViewTabs(FALSE);
+}
+
+void CMainFrame::OnTabSelChange(tagNMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    const int nSel = m_wndViewTabs.GetCurSel();
+    if (nSel < 0) return;
+    TCITEM tci{};
+    tci.mask = TCIF_PARAM;
+    if (!m_wndViewTabs.GetItem(nSel, &tci) || !tci.lParam) return;
+    // The tab's data is the address of a record's tab part.
+    for (const auto& [pView, pRecord] : m_tabRecords)
+    {
+        if (reinterpret_cast<LPARAM>(&pRecord->tab) != tci.lParam) continue;
+        ActivateView(pView, pRecord->title, pRecord->code, 0);
+        return;
+    }
+}
+
+void CMainFrame::OnSkinCommand(UINT nID)
+{
+    m_nCurSkin = static_cast<int>(nID - ID_SKIN_FIRST);
+    if (auto* pApp = dynamic_cast<CMirolan2007App*>(AfxGetApp()))
+        pApp->LoadSkinSetting(m_nCurSkin);
+    else
+        ApplySkinSetting(m_hWnd, m_nCurSkin);
+}
+
+void CMainFrame::OnUpdateSkinCommand(CCmdUI* pCmdUI)
+{
+    if (!m_pSkinMenu) m_pSkinMenu = std::make_unique<SkinMenuList>();
+    // Every item enabled and none marked: the current number is not shown.
+    m_pSkinMenu->Fill(-1);
+    m_pSkinMenu->UpdateMenu(pCmdUI, TRUE, nullptr);
+}
+
+void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle)
+{
+    if (!pView) return;
+    pView->SetWindowText(pszTitle ? pszTitle : "");
+    CDocument* pDoc = pView->GetDocument();
+    if (!pDoc) return;
+    CString strTitle = TranslateText(pszTitle ? pszTitle : "");
+    if (CDBWinApp* pApp = GetDBApp())
+        strTitle += " - " + pApp->GetDBName() + " - " + pApp->GetUserName();
+    pDoc->SetTitle(strTitle);
+}
+
+void CMainFrame::CheckNewVersionOnStart()
+{
+    RunCheckNewVersionOnStart();
+}
+
+void CMainFrame::OnTipOfTheDay()
+{
+    RunTipOfTheDay();
+}
+
+void CMainFrame::OnCheckNewVersion()
+{
+    RunCheckNewVersion();
+}

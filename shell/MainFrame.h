@@ -1,0 +1,120 @@
+// CMainFrame: the main program's one frame window, made by the document
+// template from resource 123. It shows one view at a time and keeps the
+// others as tabs (CMultiViewFrame). Around the view: the rebar with the
+// main tool bar, the quick-find bar and the three design-mode bars (hidden
+// until the form engine's design mode shows them), the status bar with its
+// panes and the design-mode edit, and the view-tab bar. Its menu is rebuilt
+// for the state of the account: no account gives File, Skins and Help; an
+// open account adds Basic; a started system gives every menu.
+#pragma once
+
+#include "shell/MainToolBar24.h"
+#include "shell/QuickFindBar.h"
+
+#include "platform/win/ctrl/Edit.h"
+#include "platform/win/docview/ToolBar.h"
+#include "platform/win/gdi/Font.h"
+#include "ui/bars/FormatBar.h"
+#include "ui/bars/MPCStatusBar.h"
+#include "ui/bars/SizableReBar.h"
+#include "ui/bars/ToolBarEx.h"
+#include "ui/frames/MultiViewFrame.h"
+#include "ui/menus/MenuItemList.h"
+#include "ui/tabs/MdiTabBar.h"
+
+#include <map>
+#include <memory>
+
+struct tagNMHDR;
+
+// The ids of the design-mode bars.
+constexpr UINT kFormatBarId = 40044;
+constexpr UINT kAlignBarId = 40054;
+constexpr UINT kControlsBarId = 40050;
+
+// The fixed layout of the rebar's bands: one line per band,
+// "wID=%04X,cx=%d,fStyle=%08X".
+extern const char* const kMainBandLayout;
+
+class CMainFrame : public CMultiViewFrame
+{
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The menu of resource 123 cut to the state of the account, translated,
+    // as the frame's menu; sets the system-started flag.
+    void RebuildMenu();
+    // Makes the view tabs match the back view and the open views.
+    void UpdateViewTabs(BOOL bRefreshTexts);
+    // Shows and enables, or hides and disables, the view tabs.
+    void ShowViewTabs(BOOL bShow) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
+    // The design-mode bars, hidden after creation; TRUE on success.
+    BOOL CreateAlignBar();
+    BOOL CreateFormatBar();
+    BOOL CreateControlsBar();
+    // Orders and sizes the rebar's bands by kMainBandLayout.
+    void LoadBandLayout();
+    // The start-up version check, when the settings file asks for it; its
+    // result is not shown.
+    void CheckNewVersionOnStart();
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Destroys the bars, then the frame.
+    BOOL DestroyWindow() override;
+    // The first showing is maximised already, as start-up then shows it.
+    void ActivateFrame(int nCmdShow = -1) override;
+
+    // Non-zero when the open account's system has been started.
+    int m_nCurAccState = 0;
+    int m_nCurSkin = -1;
+    std::unique_ptr<SkinMenuList> m_pSkinMenu;
+
+    CSizableReBar m_wndReBar;
+    CFormatBar m_wndFormatBar;
+    CToolBoxBar m_wndControlsBar;
+    CToolBar m_wndAlignBar;
+    MPCStatusBar m_wndStatusBar;
+    CMainToolBar24 m_wndToolBar;
+    CQuickFindBar m_wndQuickFind;
+    CMdiTabBar m_wndViewTabs;
+    // The read-only edit in status pane 172, owned by the status bar.
+    CEdit* m_pStatusEdit = nullptr;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnTabSelChange(tagNMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnSkinCommand(UINT nID);
+    afx_msg void OnUpdateSkinCommand(CCmdUI* pCmdUI);
+    // Help: the tip of the day (158) and the version check (41135).
+    afx_msg void OnTipOfTheDay();
+    afx_msg void OnCheckNewVersion();
+    // Open Account: shows the account dialog and logs in; it comes with
+    // the account commands.
+    afx_msg void OnOpenAccount() {}
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // A tab's record: the view it stands for first, as the tab bar reads it.
+    struct ViewTabRecord
+    {
+        MdiTabRecord tab;
+        CString title;
+        CString code;
+    };
+    void DestroyBars();
+    ViewTabRecord* TabRecord(CView* pView, const CString& strTitle, const CString& strCode);
+    BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap, const UINT* pButtons,
+                        int nButtons, CSize sizeButton, CSize sizeImage, const CString& strTitle);
+
+    CFont m_fontStatusEdit;
+    std::map<CView*, std::unique_ptr<ViewTabRecord>> m_tabRecords;
+};
+
+// Sets a view's window text (its tab's text) to the title, and the title of
+// its document, when it has one, to the translated title, the account and
+// the user joined by " - ".
+void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle);

@@ -1,0 +1,19 @@
+#include "shell/ShellClasses.h"
+
+#include "shell/DBAppView.h"
+#include "shell/MainFrame.h"
+#include "shell/MainToolBar24.h"
+#include "shell/Mirolan2007App.h"
+#include "shell/Mirolan2007View.h"
+#include "shell/QuickFindBar.h"
+#include "ui/UiClasses.h"
+
+void RegisterShellClasses()
+{
+    RegisterUiClasses();
+    static const CRuntimeClass* const classes[] = {
+        RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMirolan2007Doc), RUNTIME_CLASS(CMirolan2007View),
+        RUNTIME_CLASS(CDBAppView), RUNTIME_CLASS(CMainToolBar24),  RUNTIME_CLASS(CQuickFindBar)};
+    for (const CRuntimeClass* pClass : classes)
+        AfxRegisterClass(pClass);
+}
