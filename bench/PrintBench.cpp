@@ -6,11 +6,11 @@
 #include "platform/win/gdi/Bitmap.h"
 #include "platform/win/gdi/DC.h"
 #include "platform/win/gdi/Font.h"
-#include "platform/win/print/Printers.h"
+#include "testing/report_print/PdfPages.h"
+
+#include "bench/BarePdf.h"
 
 #include <benchmark/benchmark.h>
-#include <cairo-pdf.h>
-#include <pango/pangocairo.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,16 +40,14 @@ std::string OutputPath(const char* name)
 void PrintThroughContext(HDC picture)
 {
     const std::string out = OutputPath("dc");
-    CDC dc;
-    dc.CreateDC(print::kPrinterDriver, print::kPdfPrinterName, nullptr, nullptr);
     CFont font;
     font.CreateFont(-kFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0,
                     0, "宋体");
-    DOCINFO di{sizeof(DOCINFO), "Bench", out.c_str(), nullptr, 0};
-    dc.StartDoc(&di);
-    for (int page = 0; page < kPages; ++page)
+    PdfPagesJob job;
+    job.begin = [](CDC&) { return kPages; };
+    job.page = [&](CDC& dc, int nPage)
     {
-        dc.StartPage();
+        const int page = nPage - 1;
         CFont* old = dc.SelectObject(&font);
         dc.SetBkMode(TRANSPARENT);
         for (int i = 0; i < kLines; ++i)
@@ -62,57 +60,45 @@ void PrintThroughContext(HDC picture)
         dc.StretchBlt(3800, 5000, kPicture * 10, kPicture * 10, CDC::FromHandle(picture), 0, 0,
                       kPicture, kPicture, SRCCOPY);
         dc.SelectObject(old);
-        dc.EndPage();
-    }
-    dc.EndDoc();
+        return true;
+    };
+    PrintPdfPages(out, nullptr, job);
     std::remove(out.c_str());
 }
 
 void PrintBare(cairo_surface_t* picture)
 {
-    const std::string out = OutputPath("bare");
     const int w = 4961, h = 7016; // A4 at 600 dpi
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create(out.c_str(), w * 72.0 / 600, h * 72.0 / 600);
-    cairo_surface_set_device_scale(surface, 72.0 / 600, 72.0 / 600);
     PangoFontDescription* desc = pango_font_description_from_string("Noto Serif CJK SC");
     pango_font_description_set_absolute_size(desc, kFontPixels * PANGO_SCALE);
-    for (int page = 0; page < kPages; ++page)
-    {
-        cairo_t* cr = cairo_create(surface);
-        PangoLayout* layout = pango_cairo_create_layout(cr);
-        pango_layout_set_font_description(layout, desc);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        for (int i = 0; i < kLines; ++i)
-        {
-            const std::string text = LineText(page, i);
-            pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-            cairo_move_to(cr, 300, 300 + i * kLineStep);
-            pango_cairo_show_layout(cr, layout);
-        }
-        cairo_set_line_width(cr, 1);
-        for (int i = 0; i < kRules; ++i)
-        {
-            cairo_move_to(cr, 300.5, 280.5 + i * 2 * kLineStep);
-            cairo_line_to(cr, 4500.5, 280.5 + i * 2 * kLineStep);
-        }
-        cairo_stroke(cr);
-        cairo_save(cr);
-        cairo_translate(cr, 3800, 5000);
-        cairo_scale(cr, 10, 10);
-        cairo_set_source_surface(cr, picture, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, 0, 0, kPicture, kPicture);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        g_object_unref(layout);
-        cairo_destroy(cr);
-        cairo_surface_show_page(surface);
-    }
+    PrintBarePdf(OutputPath("bare"), w * 72.0 / 600, h * 72.0 / 600, 600.0 / 72, kPages, desc,
+                 [&](cairo_t* cr, PangoLayout* layout, int page)
+                 {
+                     cairo_set_source_rgb(cr, 0, 0, 0);
+                     for (int i = 0; i < kLines; ++i)
+                     {
+                         const std::string text = LineText(page, i);
+                         pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+                         cairo_move_to(cr, 300, 300 + i * kLineStep);
+                         pango_cairo_show_layout(cr, layout);
+                     }
+                     cairo_set_line_width(cr, 1);
+                     for (int i = 0; i < kRules; ++i)
+                     {
+                         cairo_move_to(cr, 300.5, 280.5 + i * 2 * kLineStep);
+                         cairo_line_to(cr, 4500.5, 280.5 + i * 2 * kLineStep);
+                     }
+                     cairo_stroke(cr);
+                     cairo_save(cr);
+                     cairo_translate(cr, 3800, 5000);
+                     cairo_scale(cr, 10, 10);
+                     cairo_set_source_surface(cr, picture, 0, 0);
+                     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+                     cairo_rectangle(cr, 0, 0, kPicture, kPicture);
+                     cairo_fill(cr);
+                     cairo_restore(cr);
+                 });
     pango_font_description_free(desc);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    std::remove(out.c_str());
 }
 
 void BM_PrintThousandPages(benchmark::State& state)

@@ -4,12 +4,17 @@
 // a page header with labels and "={curtotalpage}", five data fields in
 // several formats and a line per row, a page total and an all total.
 //
-// The baseline draws the same strings and lines at the same places with
-// bare Pango and Cairo calls on a Cairo PDF surface. Both run in the same
-// iterations; "ratio" is the report's time over the baseline's and "pps"
-// the report's pages per second.
+// The baseline draws the same strings (made before the clock starts) and
+// lines at the same places, in the same font, with bare Pango and Cairo
+// calls on a Cairo PDF surface. Both run in the same iterations. The
+// machine is shared, so the figures to go by are the CPU-time ones:
+// "cpu_pps", the report's pages per CPU second, and "cpu_ratio", the
+// report's CPU time over the baseline's; "pps" and "ratio" are the same in
+// wall-clock time.
+#include "common/NumberText.h"
 #include "platform/base/MessageBox.h"
 #include "platform/host/headless/HeadlessHost.h"
+#include "report/model/CapitalNumerals.h"
 #include "report/model/Report.h"
 #include "report/model/RptEdit.h"
 #include "report/model/RptShapes.h"
@@ -18,9 +23,9 @@
 #include "testing/report_print/RptPdfDriver.h"
 #include "testing/report_print/RptBuild.h"
 
+#include "bench/BarePdf.h"
+
 #include <benchmark/benchmark.h>
-#include <cairo-pdf.h>
-#include <pango/pangocairo.h>
 
 #include <chrono>
 #include <ctime>
@@ -48,8 +53,10 @@ struct Column
     int nLeft;
     int nWidth;
 };
+// The number in capitals, the code as it stands, the date with slashes, the
+// quantity with its decimals, the amount as money.
 constexpr Column kColumns[] = {{"ID", 9, 0, 300, 1000},
-                               {"Code", 9, 0, 1400, 2000},
+                               {"Code", 0, 0, 1400, 2000},
                                {"Made", 14, 0, 3500, 1800},
                                {"Qty", 2, 2, 5400, 1500},
                                {"Amount", 8, 2, 7000, 2200}};
@@ -121,65 +128,102 @@ void FillRows(const ConnectionPtr& pConnection)
     pConnection->CommitTrans();
 }
 
-// The strings the report prints, at the same places, drawn bare.
-void PrintBare()
+// What the report prints on each page, made before the clock starts.
+struct BarePage
 {
-    const std::string out = OutputPath("bare");
-    const double w = 595.3, h = 841.9; // A4 in points
-    cairo_surface_t* surface = cairo_pdf_surface_create(out.c_str(), w, h);
-    const double k = 1.0 / 20; // twips to points
-    PangoFontDescription* desc = pango_font_description_from_string("Noto Serif CJK SC 9");
-    const char* headers[] = {"编号", "代码 Code", "日期", "数量 Qty", "金额 Amount"};
+    std::string strHeader;
+    std::vector<std::string> texts; // five per row
+    std::string strTotal;
+    std::string strAllTotal; // the last page's
+};
+
+// A total as the report prints a summary without a format.
+std::string TotalText(double value)
+{
+    CString str;
+    str.Format("%.15g", value);
+    FormatNumberText(str, -1, FALSE);
+    return str.GetString();
+}
+
+std::vector<BarePage> BarePages(int nTotalPages)
+{
+    std::vector<BarePage> pages(kPages);
+    double allTotal = 0;
     char sz[64];
     for (int page = 0; page < kPages; ++page)
     {
-        cairo_t* cr = cairo_create(surface);
-        PangoLayout* layout = pango_cairo_create_layout(cr);
-        pango_layout_set_font_description(layout, desc);
-        auto text = [&](const char* psz, int x, int y)
-        {
-            pango_layout_set_text(layout, psz, -1);
-            cairo_move_to(cr, x * k, -y * k);
-            pango_cairo_show_layout(cr, layout);
-        };
-        auto rule = [&](int y)
-        {
-            cairo_move_to(cr, 300 * k, -y * k);
-            cairo_line_to(cr, 11300 * k, -y * k);
-        };
-        for (size_t i = 0; i < std::size(kColumns); ++i)
-            text(headers[i], kColumns[i].nLeft, -50);
-        std::snprintf(sz, sizeof sz, "第 %d 页 共 %d 页", page + 1, kPages);
-        text(sz, 9400, -50);
-        rule(-560);
+        BarePage& p = pages[static_cast<size_t>(page)];
+        std::snprintf(sz, sizeof sz, "Page %d Of %d", page + 1, nTotalPages);
+        p.strHeader = sz;
         double total = 0;
         for (int r = 0; r < kPerPage; ++r)
         {
             const int id = page * kPerPage + r + 1;
-            const int y = -kPageHeader - r * kRow - 20;
-            text(std::to_string(id).c_str(), kColumns[0].nLeft, y);
-            text(("M-" + std::to_string(id * 7)).c_str(), kColumns[1].nLeft, y);
+            p.texts.push_back(AmountToCapital(CString(std::to_string(id).c_str())).GetString());
+            p.texts.push_back("M-" + std::to_string(id * 7));
             std::snprintf(sz, sizeof sz, "2026/0%d/1%d", 1 + id % 9, id % 10);
-            text(sz, kColumns[2].nLeft, y);
-            std::snprintf(sz, sizeof sz, "%d.50", id % 97);
-            text(sz, kColumns[3].nLeft, y);
-            std::snprintf(sz, sizeof sz, "%d.25", id % 1000);
-            text(sz, kColumns[4].nLeft, y);
+            p.texts.push_back(sz);
+            p.texts.push_back(std::to_string(id % 97) + ".5");
+            p.texts.push_back(std::to_string(id % 1000) + ".25");
             total += id % 1000 + 0.25;
-            rule(y - 265);
         }
-        std::snprintf(sz, sizeof sz, "%.2f", total);
-        text(sz, 7000, -kPageTwips + kPageFooter - 50);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        g_object_unref(layout);
-        cairo_destroy(cr);
-        cairo_surface_show_page(surface);
+        p.strTotal = TotalText(total);
+        allTotal += total;
     }
+    // The report footer's all total follows the last row.
+    pages.back().strAllTotal = TotalText(allTotal);
+    return pages;
+}
+
+// The strings the report prints, at the same places, drawn bare. The
+// number column is cut with an ellipsis at its width, as the report's is.
+void PrintBare(const std::vector<BarePage>& pages)
+{
+    const double k = 1.0 / 20; // twips to points
+    PangoFontDescription* desc = pango_font_description_from_string("Noto Serif CJK SC");
+    pango_font_description_set_absolute_size(desc, 10 * PANGO_SCALE);
+    const char* headers[] = {"编号", "代码 Code", "日期", "数量 Qty", "金额 Amount"};
+    PrintBarePdf(OutputPath("bare"), 595.3, 841.9, 1, kPages, desc,
+                 [&](cairo_t* cr, PangoLayout* layout, int page)
+                 {
+                     PangoLayout* cut = pango_cairo_create_layout(cr);
+                     pango_layout_set_font_description(cut, desc);
+                     pango_layout_set_width(cut,
+                                            static_cast<int>(kColumns[0].nWidth * k * PANGO_SCALE));
+                     pango_layout_set_ellipsize(cut, PANGO_ELLIPSIZE_END);
+                     auto text = [&](PangoLayout* l, const std::string& str, int x, int y)
+                     {
+                         pango_layout_set_text(l, str.c_str(), static_cast<int>(str.size()));
+                         cairo_move_to(cr, x * k, -y * k);
+                         pango_cairo_show_layout(cr, l);
+                     };
+                     auto rule = [&](int y)
+                     {
+                         cairo_move_to(cr, 300 * k, -y * k);
+                         cairo_line_to(cr, 11300 * k, -y * k);
+                     };
+                     const BarePage& p = pages[static_cast<size_t>(page)];
+                     for (size_t i = 0; i < std::size(kColumns); ++i)
+                         text(layout, headers[i], kColumns[i].nLeft, -50);
+                     text(layout, p.strHeader, 9400, -50);
+                     rule(-560);
+                     for (int r = 0; r < kPerPage; ++r)
+                     {
+                         const int y = -kPageHeader - r * kRow - 20;
+                         for (size_t c = 0; c < std::size(kColumns); ++c)
+                             text(c == 0 ? cut : layout, p.texts[static_cast<size_t>(r) * 5 + c],
+                                  kColumns[c].nLeft, y);
+                         rule(y - 265);
+                     }
+                     if (!p.strAllTotal.empty())
+                         text(layout, p.strAllTotal, 7000, -kPageHeader - kPerPage * kRow - 50);
+                     text(layout, p.strTotal, 7000, -kPageTwips + kPageFooter - 50);
+                     cairo_set_line_width(cr, 0.12);
+                     cairo_stroke(cr);
+                     g_object_unref(cut);
+                 });
     pango_font_description_free(desc);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    std::remove(out.c_str());
 }
 
 void BM_ReportThousandPages(benchmark::State& state)
@@ -197,6 +241,7 @@ void BM_ReportThousandPages(benchmark::State& state)
         return;
     }
     const std::string out = OutputPath("report");
+    const std::vector<BarePage> bare = BarePages(kPages + 1);
     double reportSeconds = 0, bareSeconds = 0, reportCpu = 0, bareCpu = 0;
     auto cpuNow = []
     {
@@ -212,7 +257,7 @@ void BM_ReportThousandPages(benchmark::State& state)
         RptPdfResult result = PrintReportToPdf(report, out);
         const auto t1 = std::chrono::steady_clock::now();
         const double c1 = cpuNow();
-        PrintBare();
+        PrintBare(bare);
         const auto t2 = std::chrono::steady_clock::now();
         const double c2 = cpuNow();
         reportCpu += c1 - c0;

@@ -5,6 +5,7 @@
 #include "platform/win/print/Printers.h"
 #include "report/model/Report.h"
 #include "report/model/RptDrawInfo.h"
+#include "testing/report_print/PdfPages.h"
 
 namespace
 {
@@ -27,7 +28,6 @@ void SetBandWidths(CReport& report, int nWidth)
 
 RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath)
 {
-    RptPdfResult result;
     print::PrinterSettings settings = print::PdfPrinterSettings();
     DEVMODE dm = print::MakeDevMode(settings);
     dm.dmPaperSize = report.m_nPaperSize;
@@ -37,32 +37,26 @@ RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath)
         dm.dmPaperLength = report.m_nPaperLength;
         dm.dmPaperWidth = report.m_nPaperWidth;
     }
-    CDC dc;
-    if (!dc.CreateDC(print::kPrinterDriver, print::kPdfPrinterName, nullptr, &dm)) return result;
-    dc.SetMapMode(MM_TWIPS);
-
     CPrintInfo info;
-    info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
-    dc.DPtoLP(&info.m_rectDraw);
-    SetBandWidths(report, info.m_rectDraw.Width());
-
     CRptDrawInfo draw;
-    draw.m_pDC = &dc;
     draw.m_pInfo = &info;
-    report.BeginPrinting(&draw);
-    result.nPages = static_cast<int>(info.GetMaxPage());
-
-    DOCINFO di{sizeof(DOCINFO), "Report", strPath.c_str(), nullptr, 0};
-    if (dc.StartDoc(&di) <= 0) return result;
-    for (int nPage = 1; nPage <= result.nPages; ++nPage)
+    PdfPagesJob job;
+    job.begin = [&](CDC& dc)
     {
-        dc.StartPage();
+        dc.SetMapMode(MM_TWIPS);
+        info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        dc.DPtoLP(&info.m_rectDraw);
+        SetBandWidths(report, info.m_rectDraw.Width());
+        draw.m_pDC = &dc;
+        report.BeginPrinting(&draw);
+        return static_cast<int>(info.GetMaxPage());
+    };
+    job.page = [&](CDC& dc, int nPage)
+    {
         dc.SetMapMode(MM_TWIPS);
         info.m_nCurPage = static_cast<UINT>(nPage);
-        if (!report.PrintPage(&draw)) ++result.nFailed;
-        dc.EndPage();
-    }
-    report.EndPrinting(&draw);
-    result.bOk = dc.EndDoc() > 0;
-    return result;
+        return report.PrintPage(&draw) != 0;
+    };
+    job.end = [&](CDC&) { report.EndPrinting(&draw); };
+    return PrintPdfPages(strPath, &dm, job);
 }

@@ -5,16 +5,15 @@
 // template's paper.
 #pragma once
 
+#include "testing/report_print/PdfPages.h"
+
 #include <string>
 
 class CReport;
 
-struct RptPdfResult
-{
-    bool bOk = false; // the document was written
-    int nPages = 0;   // pages counted and printed
-    int nFailed = 0;  // pages whose page routine answered 0
-};
+// The pages counted and printed; failed ones are those whose page routine
+// answered 0.
+using RptPdfResult = PdfPagesResult;
 
 // Gives every band the printable width before printing.
 RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath);

@@ -119,6 +119,7 @@ void RemoveDC(HDC hdc)
 
 void SetDCTarget(DeviceContext& dc, cairo_surface_t* surface)
 {
+    FlushLines(dc);
     if (surface) cairo_surface_reference(surface);
     if (dc.target) cairo_surface_destroy(dc.target);
     dc.target = surface;

@@ -4,6 +4,7 @@
 // a coverage mask first, without smoothing.
 #include "platform/win/gdi/DCInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -105,6 +106,7 @@ Ink BrushInk(const DeviceContext& dc, const BrushObj* brush)
 PixelWriter::PixelWriter(DeviceContext& dc, int rop2) : m_dc(dc), m_rop2(rop2)
 {
     if (!dc.target) return;
+    FlushLines(dc);
     if (IsVectorTarget(dc))
     {
         // A printed page: paper takes ink, it cannot be read back or mixed,
@@ -343,6 +345,7 @@ void PaintPath(DeviceContext& dc, const PathBuilder& path, const Ink& ink, int r
         // Paper cannot be read back or mixed: every mix mode but "nothing"
         // paints the ink's colour.
         if (rop2 == R2_NOP) return;
+        FlushLines(dc);
         cairo_t* cr = cairo_create(dc.target);
         Region area = dc.ClipArea();
         area.Offset(dc.offset.x, dc.offset.y);
@@ -512,6 +515,49 @@ void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
     if (!HasPen(dc) || pts.size() < 2 || !dc.target) return;
     const PenObj& pen = *dc.st.pen;
     const int width = PenPixels(dc, pen);
+    const bool straight =
+        pts.size() == 2 && !closed && (pts[0].x == pts[1].x || pts[0].y == pts[1].y);
+    if (width == 1 && straight && IsVectorTarget(dc) && pen.Style() == PS_SOLID &&
+        dc.st.rop2 != R2_NOP)
+    {
+        // A printed page: the solid one-pixel rule (horizontal or vertical)
+        // is kept back and stroked with the rules of the same colour and
+        // clipping drawn after it. Slanted lines and polylines go alone: a
+        // viewer sets a path of rules alone on its pixel grid as it does a
+        // single line, but not one with a slanted segment in it. Nor does a
+        // rule join the path of one it touches (the sides of a frame): one
+        // path paints a shared pixel once, two strokes twice.
+        Region clip = dc.ClipArea();
+        clip.Offset(dc.offset.x, dc.offset.y);
+        std::vector<RECT> area = clip.Rects();
+        PendingLines& kept = dc.lines;
+        auto sameRects = [](const std::vector<RECT>& a, const std::vector<RECT>& b)
+        {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](const RECT& p, const RECT& q) { return EqualRect(&p, &q); });
+        };
+        auto near = [](const POINT& a1, const POINT& a2, const POINT& b1, const POINT& b2)
+        {
+            constexpr LONG kSpare = 2; // the pen's pixel, its round ends and smoothing
+            return std::max(std::min(a1.x, a2.x), std::min(b1.x, b2.x)) - kSpare <=
+                       std::min(std::max(a1.x, a2.x), std::max(b1.x, b2.x)) &&
+                   std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) - kSpare <=
+                       std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y));
+        };
+        bool touches = false;
+        for (size_t i = 0; i + 1 < kept.ends.size() && !touches; i += 2)
+            touches = near(kept.ends[i], kept.ends[i + 1], pts[0], pts[1]);
+        if (!kept.Empty() && (touches || kept.color != pen.color || !sameRects(kept.area, area)))
+            FlushLines(dc);
+        if (kept.Empty())
+        {
+            kept.color = pen.color;
+            kept.area = std::move(area);
+        }
+        kept.ends.push_back(pts[0]);
+        kept.ends.push_back(pts[1]);
+        return;
+    }
     if (width == 1 && IsVectorTarget(dc))
     {
         // A printed page: the one-pixel line as one stroke of the path, its
@@ -550,6 +596,35 @@ void StrokePoints(DeviceContext& dc, const std::vector<POINT>& pts, bool closed)
               },
               SolidInk(pen.color), dc.st.rop2, CAIRO_FILL_RULE_WINDING, width, {});
 }
+
+} // namespace
+
+void gdi::FlushLines(DeviceContext& dc)
+{
+    PendingLines& kept = dc.lines;
+    if (kept.Empty()) return;
+    if (dc.target)
+    {
+        cairo_t* cr = cairo_create(dc.target);
+        for (const RECT& r : kept.area)
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+        SetupPath(cr, CAIRO_FILL_RULE_WINDING, 1, {});
+        cairo_set_source_rgb(cr, GetRValue(kept.color) / 255.0, GetGValue(kept.color) / 255.0,
+                             GetBValue(kept.color) / 255.0);
+        for (size_t i = 0; i + 1 < kept.ends.size(); i += 2)
+        {
+            cairo_move_to(cr, kept.ends[i].x + 0.5, kept.ends[i].y + 0.5);
+            cairo_line_to(cr, kept.ends[i + 1].x + 0.5, kept.ends[i + 1].y + 0.5);
+        }
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+    }
+    kept.ends.clear();
+}
+
+namespace
+{
 
 void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
 {

@@ -64,6 +64,18 @@ struct DCState
     std::optional<Region> clip; // set by the program, device units
 };
 
+// One-pixel solid rules drawn on a printed page and not stroked yet. A page
+// ruled line by line would otherwise become one PDF stroke per line; kept
+// back, the rules of one colour and clipping go out as one path.
+struct PendingLines
+{
+    std::vector<POINT> ends; // two per rule, surface pixels
+    COLORREF color = 0;
+    std::vector<RECT> area; // the clipping, surface pixels
+
+    bool Empty() const { return ends.empty(); }
+};
+
 struct DeviceContext
 {
     DeviceKind kind = DeviceKind::Memory;
@@ -93,6 +105,7 @@ struct DeviceContext
     CDC* permanent = nullptr;
     CDC* temporary = nullptr;
     std::unique_ptr<PrinterState> printer; // printer contexts
+    PendingLines lines;                    // vector targets only
 
     ~DeviceContext();
     bool IsMono() const { return bitmap && bitmap->IsMono(); }
@@ -107,6 +120,11 @@ inline bool IsVectorTarget(const DeviceContext& dc)
 {
     return dc.target && cairo_surface_get_type(dc.target) != CAIRO_SURFACE_TYPE_IMAGE;
 }
+
+// Strokes the lines kept back on dc's page. Everything else that draws on
+// a vector target, reads it or ends its page calls it first, so that what
+// was drawn keeps its order.
+void FlushLines(DeviceContext& dc);
 
 DeviceContext* LookupDC(HDC hdc);
 // Registers a new context and returns its handle.

@@ -29,6 +29,7 @@ DeviceContext* PrinterDC(HDC hdc)
 bool CloseSurface(DeviceContext& dc)
 {
     if (!dc.target) return false;
+    FlushLines(dc);
     cairo_surface_finish(dc.target);
     const bool ok = cairo_surface_status(dc.target) == CAIRO_STATUS_SUCCESS;
     SetDCTarget(dc, nullptr);
@@ -147,6 +148,7 @@ int EndPage(HDC hdc)
 {
     DeviceContext* dc = PrinterDC(hdc);
     if (!dc || !dc->printer->inPage) return SP_ERROR;
+    FlushLines(*dc);
     cairo_surface_show_page(dc->target);
     dc->printer->inPage = false;
     return 1;
@@ -231,6 +233,8 @@ BOOL PlayPageRecorder(HDC hdcRecorder, HDC hdcDest, const RECT& rcDest)
     if (!src || !dest || !dest->target || rcDest.right <= rcDest.left ||
         rcDest.bottom <= rcDest.top)
         return FALSE;
+    FlushLines(*src);
+    FlushLines(*dest);
     if (dest->bitmap) dest->bitmap->LoadDib();
     cairo_surface_flush(dest->target);
     cairo_t* cr = cairo_create(dest->target);

@@ -177,11 +177,13 @@ bool MakeBlit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSr
 {
     b.dst = LookupDC(hdcDest);
     if (!b.dst) return false;
+    FlushLines(*b.dst);
     b.dA = ToDevice(b.dst->st, xDest, yDest);
     b.dB = ToDevice(b.dst->st, xDest + wDest, yDest + hDest);
     if (!needSource) return true;
     b.src = LookupDC(hdcSrc);
     if (!b.src) return false;
+    FlushLines(*b.src);
     b.sA = ToDevice(b.src->st, xSrc, ySrc);
     b.sB = ToDevice(b.src->st, xSrc + wSrc, ySrc + hSrc);
     return true;

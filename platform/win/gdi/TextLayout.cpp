@@ -399,13 +399,19 @@ void ShowLayout(DeviceContext& dc, PangoLayout* layout, double refX, double refY
                 double offY, int escapement, const RECT* clip, bool opaque)
 {
     if (!dc.target) return;
+    const bool mono = dc.IsMono();
+    const COLORREF fg = mono ? ToMono(dc.st.textColor) : dc.st.textColor;
+    // Text in the colour of the lines kept back, without a background, may
+    // go before them: where both paint one pixel, either order gives the
+    // same colour.
+    if (opaque || fg != dc.lines.color) FlushLines(dc);
     if (dc.bitmap) dc.bitmap->LoadDib();
     cairo_t* cr = cairo_create(dc.target);
     Region area = dc.ClipArea();
     area.Offset(dc.offset.x, dc.offset.y);
     if (clip) area.Intersect(*clip);
-    if (!IsVectorTarget(dc) || !InsideArea(layout, area, refX + offX, refY + offY, escapement,
-                                           opaque))
+    if (!IsVectorTarget(dc) ||
+        !InsideArea(layout, area, refX + offX, refY + offY, escapement, opaque))
     {
         for (const RECT& r : area.Rects())
             cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -414,7 +420,6 @@ void ShowLayout(DeviceContext& dc, PangoLayout* layout, double refX, double refY
     cairo_translate(cr, refX, refY);
     if (escapement % 3600) cairo_rotate(cr, -escapement * M_PI / 1800.0);
     cairo_translate(cr, offX, offY);
-    const bool mono = dc.IsMono();
     if (opaque)
     {
         const SIZE s = LayoutSize(layout);
@@ -425,7 +430,6 @@ void ShowLayout(DeviceContext& dc, PangoLayout* layout, double refX, double refY
         cairo_rectangle(cr, 0, 0, s.cx, s.cy);
         cairo_fill(cr);
     }
-    const COLORREF fg = mono ? ToMono(dc.st.textColor) : dc.st.textColor;
     cairo_set_source_rgb(cr, GetRValue(fg) / 255.0, GetGValue(fg) / 255.0, GetBValue(fg) / 255.0);
     pango_cairo_show_layout(cr, layout);
     cairo_destroy(cr);

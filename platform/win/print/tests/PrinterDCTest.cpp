@@ -312,14 +312,79 @@ TEST(PrintDocument, LinesAreStrokedPathsAndOnlyTextsOverflowingTheirBoxAreClippe
     const std::vector<std::string> pages = ReadPdfContents(out);
     ASSERT_EQ(pages.size(), 1u);
     const std::string& page = pages[0];
-    // Each line is one stroke of a path, not rows of pixels filled one by
-    // one; the dashed one carries its dash pattern.
-    EXPECT_EQ(Occurrences(page, " l S"), 4) << page;
+    // The lines are strokes of paths, not rows of pixels filled one by one:
+    // the three solid rules one path of three segments, the dashed one its
+    // own stroke with its dash pattern.
+    EXPECT_EQ(Occurrences(page, " l S"), 2) << page;
+    EXPECT_EQ(Occurrences(page, " m "), 4) << page;
     EXPECT_EQ(Occurrences(page, " re f"), 0) << page;
     EXPECT_NE(page.find("] 0.0 d"), std::string::npos) << page;
     // Only the text that overflows its box is clipped.
     EXPECT_EQ(Occurrences(page, " re W n"), 1) << page;
     EXPECT_EQ(Occurrences(page, "BT\n"), 2) << page;
+}
+
+TEST(PrintDocument, RulesOfOnePenGoOutAsOnePathWithoutChangingWhatCoversWhat)
+{
+    TempFolder folder;
+    const std::string out = folder.File("rules.pdf");
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(print::kPrinterDriver, kPdfPrinterName, nullptr, nullptr));
+    DOCINFO di{sizeof(DOCINFO), "Rules", out.c_str(), nullptr, 0};
+    ASSERT_GT(dc.StartDoc(&di), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    CFont font;
+    font.CreatePointFont(120, "Arial", &dc);
+    CFont* oldFont = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    auto rule = [&](int y)
+    {
+        dc.MoveTo(100, y);
+        dc.LineTo(4000, y);
+    };
+    // Black rules with a black text among them, then a red text across
+    // them, two more rules, a blue square over them and a last rule.
+    rule(100);
+    dc.TextOut(100, 80, "Black");
+    rule(200);
+    rule(300);
+    dc.SetTextColor(RGB(255, 0, 0));
+    dc.TextOut(100, 180, "Red");
+    rule(400);
+    rule(500);
+    dc.FillSolidRect(100, 380, 200, 200, RGB(0, 0, 255));
+    rule(600);
+    // A slanted line goes alone, and so do two rules meeting at a corner.
+    dc.MoveTo(100, 700);
+    dc.LineTo(1000, 900);
+    dc.MoveTo(100, 1000);
+    dc.LineTo(1000, 1000);
+    dc.LineTo(1000, 1500);
+    dc.SelectObject(oldFont);
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+
+    const std::vector<std::string> pages = ReadPdfContents(out);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    // The first three rules as one path (the black text may go first, the
+    // colours being the same), stroked before the red text; the next two
+    // before the square; then the last rule, the slanted line and the two
+    // sides of the corner each alone.
+    EXPECT_EQ(Occurrences(page, " l S"), 6) << page;
+    const size_t red = page.find("1 0 0 rg");
+    const size_t blue = page.find("0 0 1 rg");
+    ASSERT_NE(red, std::string::npos) << page;
+    ASSERT_NE(blue, std::string::npos) << page;
+    const size_t first = page.find(" l S");
+    const size_t second = page.find(" l S", first + 1);
+    const size_t third = page.find(" l S", second + 1);
+    EXPECT_LT(page.find("BT"), first) << page;
+    EXPECT_LT(first, red) << page;
+    EXPECT_EQ(Occurrences(page.substr(0, first), " m "), 3) << page;
+    EXPECT_LT(red, second) << page;
+    EXPECT_LT(second, blue) << page;
+    EXPECT_LT(blue, third) << page;
 }
 
 TEST(PrintDocument, FailuresAndAbandonedDocumentsLeaveNoFile)
