@@ -31,6 +31,8 @@ class CSampleData
 public:
     // The number of work procedures the fill numbers.
     static constexpr int kWorkProcedures = 5;
+    // The employees of the shipped sample account (the dialog's count).
+    static constexpr int kSampleEmployees = 10;
 
     // pHook may be null (no progress, nothing stops a set).
     explicit CSampleData(CSampleRowHook* pHook = nullptr) : m_pHook(pHook) {}

@@ -28,7 +28,21 @@ ON_WM_CREATE()
 ON_NOTIFY(TCN_SELCHANGE, IDC_MDITABBAR, OnTabSelChange)
 ON_COMMAND_RANGE(ID_SKIN_FIRST, ID_SKIN_LAST, OnSkinCommand)
 ON_UPDATE_COMMAND_UI(ID_SKIN_FIRST, OnUpdateSkinCommand)
-ON_COMMAND(ID_OPEN_ACCOUNT, OnOpenAccount)
+ON_COMMAND(ID_CREATE_ACCOUNT, OnCreateAccount)
+ON_COMMAND(ID_OPEN_ACCOUNT, OnOpenAccountCommand)
+ON_COMMAND(ID_SAVE_ACCOUNT_AS, OnSaveAccountAs)
+ON_COMMAND(ID_DELETE_ACCOUNT, OnDeleteAccount)
+ON_COMMAND(ID_CLOSE_ACCOUNT, OnCloseAccount)
+ON_COMMAND(ID_BACKUP_DATA, OnBackupData)
+ON_COMMAND(ID_ADJUST_DATA, OnAdjustData)
+ON_COMMAND(ID_UPDATE_ACCOUNT, OnUpdateAccount)
+ON_UPDATE_COMMAND_UI(ID_SAVE_ACCOUNT_AS, OnUpdateAccountCommand)
+ON_UPDATE_COMMAND_UI(ID_DELETE_ACCOUNT, OnUpdateAccountCommand)
+ON_UPDATE_COMMAND_UI(ID_BACKUP_DATA, OnUpdateAccountCommand)
+ON_UPDATE_COMMAND_UI(ID_ADJUST_DATA, OnUpdateAccountCommand)
+ON_UPDATE_COMMAND_UI(ID_DATA_CLEAR, OnUpdateAccountCommand)
+ON_UPDATE_COMMAND_UI(ID_CLOSE_ACCOUNT, OnUpdateCloseAccount)
+ON_UPDATE_COMMAND_UI(ID_RESTORE_DATA, OnUpdateRestoreData)
 ON_COMMAND(ID_TIP_OF_THE_DAY, OnTipOfTheDay)
 ON_COMMAND(ID_CHECK_NEW_VERSION, OnCheckNewVersion)
 END_MESSAGE_MAP()
@@ -392,6 +406,80 @@ void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle)
     if (CDBWinApp* pApp = GetDBApp())
         strTitle += " - " + pApp->GetDBName() + " - " + pApp->GetUserName();
     pDoc->SetTitle(strTitle);
+}
+
+void CMainFrame::OnMainPage()
+{
+    ShowBackView();
+}
+
+BOOL CMainFrame::OnOpenAccount()
+{
+    return CAccountCommands(*this).OpenAccount();
+}
+
+void CMainFrame::OnOpenAccountCommand()
+{
+    OnOpenAccount();
+}
+
+void CMainFrame::OnCreateAccount()
+{
+    CAccountCommands(*this).CreateAccount();
+}
+
+void CMainFrame::OnSaveAccountAs()
+{
+    CAccountCommands(*this).SaveAccountAs();
+}
+
+void CMainFrame::OnDeleteAccount()
+{
+    CAccountCommands(*this).DeleteAccount();
+}
+
+void CMainFrame::OnCloseAccount()
+{
+    CAccountCommands(*this).CloseAccount();
+}
+
+void CMainFrame::OnBackupData()
+{
+    CAccountCommands(*this).BackupData();
+}
+
+void CMainFrame::OnAdjustData()
+{
+    CAccountCommands(*this).AdjustData();
+}
+
+void CMainFrame::OnUpdateAccount()
+{
+    CAccountCommands(*this).UpdateAccount();
+}
+
+BOOL CMainFrame::BackupAccount(const CString& strServerName, const CString& strServerAcc,
+                               const CString& strServerPass, const CString& strDBName,
+                               const CString& strUserCode, const CString& strUserPass,
+                               const CString& strDBType, const CString& strTarget)
+{
+    return CAccountCommands::BackupAccount(strServerName, strServerAcc, strServerPass, strDBName,
+                                           strUserCode, strUserPass, strDBType, strTarget);
+}
+
+void CMainFrame::OnUpdateAccountCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CAccountCommands::IsAccountCommandEnabled());
+}
+
+void CMainFrame::OnUpdateCloseAccount(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsDBOpen());
+}
+
+void CMainFrame::OnUpdateRestoreData(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
 }
 
 void CMainFrame::CheckNewVersionOnStart()

@@ -8,6 +8,7 @@
 // open account adds Basic; a started system gives every menu.
 #pragma once
 
+#include "shell/AccountCommands.h"
 #include "shell/MainToolBar24.h"
 #include "shell/QuickFindBar.h"
 
@@ -36,7 +37,7 @@ constexpr UINT kControlsBarId = 40050;
 // "wID=%04X,cx=%d,fStyle=%08X".
 extern const char* const kMainBandLayout;
 
-class CMainFrame : public CMultiViewFrame
+class CMainFrame : public CMultiViewFrame, public CAccountCommandSite
 {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -45,9 +46,28 @@ public:
 
     // The menu of resource 123 cut to the state of the account, translated,
     // as the frame's menu; sets the system-started flag.
-    void RebuildMenu();
+    void RebuildMenu() override;
     // Makes the view tabs match the back view and the open views.
-    void UpdateViewTabs(BOOL bRefreshTexts);
+    void UpdateViewTabs(BOOL bRefreshTexts) override;
+
+    // The account commands (AccountCommands.h). Open Account gives TRUE when
+    // an account was opened; start-up and the data import run it.
+    BOOL OnOpenAccount();
+    void OnCloseAccount();
+    static BOOL BackupAccount(const CString& strServerName, const CString& strServerAcc,
+                              const CString& strServerPass, const CString& strDBName,
+                              const CString& strUserCode, const CString& strUserPass,
+                              const CString& strDBType, const CString& strTarget);
+
+    // What the account commands ask of the window.
+    CMultiViewFrame* GetAccountFrame() override { return this; }
+    // Shows the main page, the back view.
+    void OnMainPage() override;
+    // The reminder lists and warning timers; they come with the reminders.
+    void ShowReminders() override {}
+    // The message to the other stations; it comes with the net messages.
+    void SendNetMessage(const CString&) override {}
+    void SetSysStarted(int nStarted) override { m_nCurAccState = nStarted; }
     // Shows and enables, or hides and disables, the view tabs.
     void ShowViewTabs(BOOL bShow) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
@@ -89,12 +109,22 @@ protected:
     afx_msg void OnTabSelChange(tagNMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSkinCommand(UINT nID);
     afx_msg void OnUpdateSkinCommand(CCmdUI* pCmdUI);
+    afx_msg void OnCreateAccount();
+    afx_msg void OnOpenAccountCommand();
+    afx_msg void OnSaveAccountAs();
+    afx_msg void OnDeleteAccount();
+    afx_msg void OnBackupData();
+    afx_msg void OnAdjustData();
+    afx_msg void OnUpdateAccount();
+    // Save As, Delete, Backup, Adjust and Data Clear: the System Setup
+    // right and an open account.
+    afx_msg void OnUpdateAccountCommand(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateCloseAccount(CCmdUI* pCmdUI);
+    // Restore Data is never enabled.
+    afx_msg void OnUpdateRestoreData(CCmdUI* pCmdUI);
     // Help: the tip of the day (158) and the version check (41135).
     afx_msg void OnTipOfTheDay();
     afx_msg void OnCheckNewVersion();
-    // Open Account: shows the account dialog and logs in; it comes with
-    // the account commands.
-    afx_msg void OnOpenAccount() {}
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,5 +1,6 @@
 #include "shell/Mirolan2007App.h"
 
+#include "shell/AccountCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007View.h"
@@ -118,6 +119,8 @@ void CMirolan2007App::ProposeSampleAccount()
 {
     CIniFile& ini = GetIniFile();
     if (!ini.GetString("Login", "ACCESS_DBName", "").IsEmpty()) return;
+    // The first start: the user's own copy of the sample account.
+    InstallSampleAccount();
     // The program folder is read-only: the sample account lives with the
     // user's settings.
     ini.SetString("Login", "ACCESS_ServerName", "");
@@ -139,11 +142,6 @@ void CMirolan2007App::OnHelpContent()
         return;
     }
     AfxMessageBox(TranslateText("Can't find the help file. ") + GetLangPath() + "Mirolan.html!");
-}
-
-void CMirolan2007App::ShowTipAtStartup(const CCommandLineInfo& cmdInfo)
-{
-    ShowTipAtStartupIfWanted(cmdInfo);
 }
 
 void CMirolan2007App::OnAppAbout()

@@ -38,9 +38,10 @@ public:
     // With no account configured, proposes the sample account in the
     // per-user folder with the user "admin".
     void ProposeSampleAccount();
-    // The tip of the day at start-up: shown when its start-up switch is on
-    // and the command line asks for no embedded or automated start.
-    void ShowTipAtStartup(const CCommandLineInfo& cmdInfo);
+    // The tip of the day at start-up (ShowTipAtStartupIfWanted) is not
+    // called yet: on the virtual display the start-up dialog does not come
+    // up and holds the start before the account dialog.
+    void ShowTipAtStartup(const CCommandLineInfo&) {}
 
     afx_msg void OnHelpContent();
     // The About box (57664), without the dialog skin while it is shown.

@@ -156,6 +156,11 @@ SqlEngine Connection::GetEngine() const
     return m_pSession->Engine();
 }
 
+void Connection::BackupToFile(const CString& strPath)
+{
+    Session().BackupToFile(strPath);
+}
+
 ProviderSession& Connection::Session()
 {
     if (!m_pSession) ThrowClosed();

@@ -56,6 +56,14 @@ public:
     void Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out,
                RowLock lock = RowLock::None);
 
+    // Copies the open database into the file at the path, replacing it, by
+    // the engine's online backup: the copy is one consistent state even
+    // while other connections write. Written to a new file beside the target
+    // and renamed over it, so a failure leaves the target as it was. Throws
+    // DataError (Refused for a server database, or for the open file
+    // itself as the target).
+    void BackupToFile(const CString& strPath);
+
     // The identity value the last INSERT on this connection assigned.
     LONGLONG GetLastIdentity();
     // The key and identity of a table (for writing rows by key).

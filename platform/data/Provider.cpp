@@ -13,3 +13,9 @@ std::unique_ptr<ProviderSession> OpenProviderSession(const ConnectionParams& par
     throw DataError(E_FAIL, DataErrorKind::CannotOpen,
                     CString("Provider cannot be found: \"") + params.provider + "\".");
 }
+
+void ProviderSession::BackupToFile(const CString&)
+{
+    throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                    "This database is not kept in a file and cannot be copied to one.");
+}

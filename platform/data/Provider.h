@@ -179,6 +179,13 @@ public:
     // False once the engine has ended a transaction by itself (after an
     // error that rolled the whole transaction back).
     virtual bool IsInTransaction() const = 0;
+
+    // Copies the whole database, as one consistent state, into the file at
+    // the path (an engine that keeps a database in one file). The copy is
+    // written to a new file beside the target and renamed over it, so a
+    // failure leaves the target as it was. Throws DataError; an engine
+    // without database files refuses (Refused).
+    virtual void BackupToFile(const CString& strPath);
 };
 
 // Counts one exchange with a database server: a request sent and its

@@ -26,7 +26,16 @@ void RegisterShellResources();
 #define IDC_QUICKFIND_EDIT 100
 
 // Commands of the main window that the shell answers itself.
+#define ID_CREATE_ACCOUNT 41003
 #define ID_OPEN_ACCOUNT 41004
+#define ID_SAVE_ACCOUNT_AS 41006
+#define ID_DELETE_ACCOUNT 41702
+#define ID_CLOSE_ACCOUNT 41703
+#define ID_DATA_CLEAR 41925
+#define ID_BACKUP_DATA 41944
+#define ID_RESTORE_DATA 41945
+#define ID_ADJUST_DATA 41946
+#define ID_UPDATE_ACCOUNT 44019
 #define ID_TIP_OF_THE_DAY 158
 #define ID_CHECK_NEW_VERSION 41135
 #define ID_HELP_CONTENT 41093

@@ -8,12 +8,18 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <string>
 #include <tuple>
 #include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -111,6 +117,8 @@ public:
     void CommitTransaction(int level) override;
     void RollbackTransaction(int level) override;
     bool IsInTransaction() const override { return sqlite3_get_autocommit(m_db) == 0; }
+
+    void BackupToFile(const CString& strPath) override;
 
 private:
     StmtPtr Compile(const std::string& sql, unsigned flags = 0);
@@ -662,6 +670,90 @@ void SqliteSession::Fail(int rc, const std::string& sql)
         throw DataError(E_FAIL, DataErrorKind::CannotOpen, CString(msg) + ": " + m_path,
                         CString(sql));
     throw DataError(E_FAIL, DataErrorKind::General, CString(msg), CString(sql));
+}
+
+// A new file beside the target that nobody else has: the target's name
+// with a suffix, made exclusively.
+std::string MakeTempBeside(const std::string& target, int& fd)
+{
+    static std::atomic<unsigned> s_nCounter{0};
+    for (int nTry = 0; nTry < 100; ++nTry)
+    {
+        const std::string name =
+            target + ".copy-" + std::to_string(::getpid()) + "-" + std::to_string(++s_nCounter);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return name;
+        if (errno != EEXIST) break;
+    }
+    throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                    CString("Cannot write a file beside ") + target.c_str() + ": " +
+                        std::strerror(errno));
+}
+
+bool SameFile(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+void SqliteSession::BackupToFile(const CString& strPath)
+{
+    const std::string target = strPath.str();
+    // Renaming a copy over the open file would leave this connection on a
+    // file that no longer has a name, and its later writes would be lost.
+    if (SameFile(target.c_str(), m_path))
+        throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                        CString("The copy cannot replace the database it is made from: ") +
+                            strPath);
+    int fd = -1;
+    const std::string temp = MakeTempBeside(target, fd);
+    ::close(fd);
+    CString strError;
+    sqlite3* dest = nullptr;
+    int rc =
+        sqlite3_open_v2(temp.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK)
+    {
+        if (sqlite3_backup* backup = sqlite3_backup_init(dest, "main", m_db, "main"))
+        {
+            // Another connection's write lock makes a step wait and try
+            // again, up to the same time a statement waits.
+            int nWaitedMs = 0;
+            do
+            {
+                rc = sqlite3_backup_step(backup, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                {
+                    if (nWaitedMs >= kBusyTimeoutMs) break;
+                    sqlite3_sleep(50);
+                    nWaitedMs += 50;
+                }
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE) strError = sqlite3_errstr(rc);
+        }
+        else
+            strError = sqlite3_errmsg(dest);
+    }
+    else
+        strError = dest ? sqlite3_errmsg(dest) : "out of memory";
+    if (sqlite3_close(dest) != SQLITE_OK && strError.IsEmpty()) strError = sqlite3_errmsg(dest);
+    // A journal the old target left would be taken for the copy's own.
+    if (strError.IsEmpty())
+    {
+        for (const char* pszSuffix : {"-journal", "-wal", "-shm"})
+            ::unlink((target + pszSuffix).c_str());
+        if (::rename(temp.c_str(), target.c_str()) != 0) strError = std::strerror(errno);
+    }
+    if (!strError.IsEmpty())
+    {
+        ::unlink(temp.c_str());
+        for (const char* pszSuffix : {"-journal", "-wal", "-shm"})
+            ::unlink((temp + pszSuffix).c_str());
+        throw DataError(E_FAIL, DataErrorKind::General,
+                        CString("Cannot copy the database to ") + strPath + ": " + strError);
+    }
 }
 } // namespace
 

@@ -151,6 +151,7 @@ CSdlHost::CSdlHost()
     ShutdownWindows();
     m_previousHost = SetWindowHost(this);
     m_previousPresenter = AfxSetMessageBoxPresenter(&m_messageBox);
+    m_previousDialogRunner = AfxSetDialogRunner(&m_dialogRunner);
     m_previousWaitHook = AfxSetWaitCursorHook(&CSdlHost::OnWaitCursor);
     m_running = true;
 }
@@ -160,6 +161,7 @@ CSdlHost::~CSdlHost()
     ShutdownWindows();
     m_running = false;
     AfxSetWaitCursorHook(m_previousWaitHook);
+    AfxSetDialogRunner(m_previousDialogRunner);
     AfxSetMessageBoxPresenter(m_previousPresenter);
     SetWindowHost(m_previousHost);
     for (auto& [id, cursor] : m_cursors)

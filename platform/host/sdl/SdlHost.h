@@ -13,10 +13,12 @@
 // paint; nothing is copied while nothing changed, and the loop sleeps in
 // the desktop's event wait until an event, a posted message or the next
 // timer. While the host is installed the message boxes are real windows
-// (CWindowMessageBox), the wait cursor shows over the windows, and the
-// clipboard's text is the desktop's.
+// (CWindowMessageBox), modal dialogs run their own loop until the user ends
+// them, the wait cursor shows over the windows, and the clipboard's text is
+// the desktop's.
 #pragma once
 
+#include "platform/win/dlg/DialogRun.h"
 #include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/wm/WindowHost.h"
 
@@ -104,5 +106,7 @@ private:
     CWindowMessageBox m_messageBox;
     IWindowHost* m_previousHost = nullptr;
     CMessageBoxPresenter* m_previousPresenter = nullptr;
+    CModalLoopDialogRunner m_dialogRunner;
+    CDialogRunner* m_previousDialogRunner = nullptr;
     void (*m_previousWaitHook)(int) = nullptr;
 };

@@ -68,6 +68,9 @@ constexpr FaceEntry kFaces[] = {
     {"tahoma", "sans-serif", ANSI_CHARSET, false},
     {"verdana", "sans-serif", ANSI_CHARSET, false},
     {"system", "Noto Sans CJK SC", GB2312_CHARSET, false},
+    // The account dialog's face where the language file names none
+    // (English): a narrow sans, as its labels are sized for.
+    {"systemfont", "Liberation Sans Narrow", ANSI_CHARSET, false},
     {"fixedsys", "monospace", ANSI_CHARSET, false},
     {"terminal", "monospace", OEM_CHARSET, false},
 };

@@ -1,0 +1,68 @@
+// Build tool: writes the sample account SampleDB.edb into the program
+// folder, a new account made as the program makes one (schema, seed rows,
+// the report templates of the language folder, the form layouts), whose
+// first employee is "admin" with the empty password, filled with the
+// demonstration rows of the Add Test Data command.
+//
+//     fab_make_sample_account <program folder>
+//
+// The program folder must hold the empty account template AccessSrc.edb.
+// The account is made under another name and renamed over SampleDB.edb only
+// once it is whole. Exit code 1 with the creation's messages on failure.
+#include "account/AccountCreator.h"
+#include "account/Password.h"
+#include "account/SampleData.h"
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+        return 2;
+    }
+    std::string folder = argv[1];
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    const std::string target = folder + "SampleDB.edb";
+    const std::string part = target + ".new";
+    std::error_code ec;
+    std::filesystem::remove(part, ec);
+
+    AfxSetProgramFolder(folder.c_str());
+    CMessageBoxScript boxes;
+    BOOL bMade = FALSE;
+    {
+        CDBWinApp app("Fabrikon");
+        app.SetAppName("__MIROLAN_CLIENT__");
+        app.SetVersionStyle("PRO");
+        GetLangTable().Init("Langs/", 437, 123, FALSE);
+        CAccountCreator creator;
+        bMade = creator.CreateAccount("ACCESS", "", "", "", part.c_str(), "admin",
+                                      EncodePassword(""), FALSE);
+        // The demonstration rows; any statement refused (a box) fails the
+        // build.
+        if (bMade)
+        {
+            const int nBoxes = boxes.GetCount();
+            CSampleData().Fill(CSampleData::kSampleEmployees);
+            bMade = boxes.GetCount() == nBoxes;
+        }
+        app.GetDatabase().Close();
+    }
+    if (!bMade || std::rename(part.c_str(), target.c_str()) != 0)
+    {
+        for (const CMessageBoxRecord& box : boxes.GetLog())
+            std::fprintf(stderr, "%s\n", box.strText.GetString());
+        std::fprintf(stderr, "%s: the sample account could not be made\n", target.c_str());
+        std::filesystem::remove(part, ec);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,434 @@
+// The account commands of the main window and the sample account.
+#include "shell/AccountCommands.h"
+
+#include "account/AccountCreator.h"
+#include "account/Password.h"
+#include "common/Allowment.h"
+#include "common/LanguageTable.h"
+#include "common/Paths.h"
+#include "common/ProgramDecimals.h"
+#include "common/app/DBWinApp.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
+#include "common/business/DataAdjust.h"
+#include "common/business/SysPeriod.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
+#include "platform/base/WaitCursor.h"
+#include "platform/data/DataError.h"
+#include "platform/win/dlg/FileDialog.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/docview/View.h"
+#include "ui/dialogs/AccountDlg.h"
+#include "ui/frames/MultiViewFrame.h"
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr const char* kFileType = "ACCESS";
+constexpr const char* kServerType = "SQLSERVER";
+constexpr const char* kSampleFile = "SampleDB.edb";
+constexpr const char* kAllRightsCode = "admin";
+
+// String-table texts 206 to 210.
+constexpr const char* kAccountFilter = "Mirolan Account(*.edb)|*.edb|All Files(*.*)|*.*||";
+constexpr const char* kSaveAsSuccess = "Success to Save as the account! Open it now?";
+constexpr const char* kSaveAsFailure = "Failure to Save As the account!";
+constexpr const char* kDeleteFailure = "Failure to delete account %s!";
+constexpr const char* kDeleteSuccess = "Success to delete account %s!";
+
+constexpr const char* kServerSaveAsRefused =
+    "SQLSERVER帐套不能另存帐套!"
+    "\n如果您要备份数据，请在服务器上通过SQLSERVER的企业管理器作数据库备份.";
+constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
+
+CString Upper(CString str)
+{
+    str.MakeUpper();
+    return str;
+}
+
+// The name with ".edb" when it holds no '.'.
+CString WithExtension(const CString& strName)
+{
+    return strName.Find('.') < 0 ? strName + ".edb" : strName;
+}
+
+void ShowText(const CString& strText, UINT nType = MB_OK | MB_ICONEXCLAMATION)
+{
+    AfxMessageBox(strText, nType);
+}
+
+CString Formatted(const char* pszText, const CString& strValue)
+{
+    CString str;
+    str.Format(TranslateText(pszText), strValue.GetString());
+    return str;
+}
+
+bool IsSameFile(const CString& a, const CString& b)
+{
+    struct stat sa, sb;
+    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// The online copy of an account file into the target. FALSE after the
+// error under the caption (or alone without one).
+BOOL CopyAccountFile(const CString& strSource, const CString& strTarget, const CString& strCaption)
+{
+    CWaitCursor wait;
+    try
+    {
+        Connection source;
+        source.Open("Provider=SQLite;Data Source=\"" + strSource + "\";");
+        source.BackupToFile(strTarget);
+        return TRUE;
+    }
+    catch (const DataError& e)
+    {
+        CMessageBoxRequest request;
+        request.strText = e.Description();
+        request.strCaption = strCaption;
+        request.nType = MB_OK | MB_ICONEXCLAMATION;
+        AfxShowMessageBox(request);
+        return FALSE;
+    }
+}
+
+// Whether the login may delete the account open on the connection: the
+// account must have its settings row, and the user must log in to it with
+// the password as "admin" or with the Read bit of System Setup. Shows why
+// not (the account's own error, the login message, or nothing for a
+// missing right: the caller's refusal follows).
+BOOL MayDeleteAccount(const ConnectionPtr& pConnection, const CString& strLogin,
+                      const CString& strPassword)
+{
+    RecordsetPtr pInfo = OpenSetOn(pConnection, "Select AccountVer From UserInfo");
+    if (!pInfo) return FALSE;
+    CloseSet(pInfo);
+    try
+    {
+        Recordset rs;
+        rs.Open("Select Code,EmplPass,Allowment From Empl Where Code=? Or Name=?", pConnection,
+                {_variant_t(strLogin), _variant_t(strLogin)});
+        const bool bFound = !rs.IsEOF();
+        const _variant_t stored = bFound ? rs.GetCollect("EmplPass") : _variant_t();
+        if (!bFound || stored.IsNullOrEmpty() ||
+            !VerifyPassword(static_cast<CString>(stored), strPassword))
+        {
+            ShowText(TranslateText(kWrongLogin));
+            return FALSE;
+        }
+        if (static_cast<CString>(rs.GetCollect("Code")).CompareNoCase(kAllRightsCode) == 0)
+            return TRUE;
+        // The rights block as the login reads it: bytes, or the bytes of a
+        // text.
+        const _variant_t& rights = rs.GetCollect("Allowment");
+        if (rights.IsNullOrEmpty()) return FALSE;
+        const std::string bytes =
+            rights.vt == (VT_ARRAY | VT_UI1)
+                ? std::string(rights.GetBytes().begin(), rights.GetBytes().end())
+                : static_cast<CString>(rights).str();
+        return bytes.size() > 1 && (static_cast<BYTE>(bytes[1]) & 1) != 0;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CAccountCommands::DeleteAccount", strLogin);
+        return FALSE;
+    }
+}
+
+} // namespace
+
+BOOL CAccountCommands::IsAccountCommandEnabled()
+{
+    return HasAllowment(1, 0) && IsDBOpen();
+}
+
+void CAccountCommands::ShowNoAccount()
+{
+    if (CMultiViewFrame* pFrame = m_site.GetAccountFrame()) pFrame->CloseAllViews();
+    m_site.SetSysStarted(0);
+    m_site.UpdateViewTabs(TRUE);
+    m_site.RebuildMenu();
+}
+
+BOOL CAccountCommands::CreateAccount()
+{
+    CWaitCursor wait;
+    CAccountCreator creator;
+    CAccountDlg dlg;
+    dlg.m_nMode = CAccountDlg::kCreate;
+    dlg.m_strServerName.Empty();
+    if (dlg.DoModal() != IDOK) return FALSE;
+
+    CMultiViewFrame* pFrame = m_site.GetAccountFrame();
+    if (IsDBOpen() && pFrame) pFrame->CloseAllViews();
+    BOOL bOpened = FALSE;
+    const BOOL bMade = creator.CreateAccount(
+        dlg.m_strDBType, dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
+        dlg.m_strDBName, dlg.m_strUserName, EncodePassword(dlg.m_strUserPass), TRUE);
+    m_site.SetSysStarted(0);
+    if (bMade)
+    {
+        bOpened =
+            creator.OpenDB(dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
+                           dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass, dlg.m_strDBType);
+        if (bOpened)
+        {
+            GetDBApp()->SetServerPass(dlg.m_strServerPass);
+            m_site.SetSysStarted(GetCurAccState());
+        }
+    }
+    else
+    {
+        // The creation may have left the connection open on what it could
+        // not finish, or on the old account with its rights.
+        creator.Logout();
+    }
+    dlg.m_strUserPass.Empty();
+    m_site.RebuildMenu();
+    return bOpened;
+}
+
+BOOL CAccountCommands::OpenAccount()
+{
+    CAccountDlg dlg;
+    dlg.m_nMode = CAccountDlg::kOpen;
+    CAccountCreator creator;
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return FALSE;
+    for (;;)
+    {
+        if (dlg.DoModal() != IDOK)
+        {
+            dlg.m_strUserPass.Empty();
+            return FALSE;
+        }
+        if (!creator.CheckVersion(dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
+                                  dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass,
+                                  dlg.m_strDBType))
+        {
+            dlg.m_strUserPass.Empty();
+            return FALSE;
+        }
+        dlg.m_strServerAcc.Empty();
+        dlg.m_strServerPass.Empty();
+        const BOOL bWasOpen = IsDBOpen();
+        if (creator.OpenDB(dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
+                           dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass, dlg.m_strDBType))
+            break;
+        // The login took the program's connection: an account that was
+        // open is closed now, and the window must not show it any longer.
+        if (bWasOpen) ShowNoAccount();
+    }
+    dlg.m_strUserPass.Empty();
+    pApp->SetServerPass(dlg.m_strServerPass);
+    m_site.SetSysStarted(GetCurAccState());
+
+    CMultiViewFrame* pFrame = m_site.GetAccountFrame();
+    if (pFrame)
+    {
+        pFrame->CloseAllViews();
+        if (CView* pView = pFrame->GetActiveView())
+        {
+            if (CDocument* pDoc = pView->GetDocument())
+                pDoc->SetTitle(TranslateText("Main Page") + " - " + pApp->GetDBName() + " - " +
+                               pApp->GetUserName());
+            pView->Invalidate();
+        }
+    }
+    m_site.ShowReminders();
+    m_site.UpdateViewTabs(TRUE);
+    int nPriceDot = 2;
+    int nQtyDot = 2;
+    GetUserInfoInt("PriceDot", nPriceDot);
+    GetUserInfoInt("QtyDot", nQtyDot);
+    SetProgramDecimals(nPriceDot, nQtyDot);
+    m_site.SendNetMessage(Formatted("Open DB %s", pApp->GetDBName()));
+    m_site.RebuildMenu();
+    return TRUE;
+}
+
+CString CAccountCommands::AskTargetFile()
+{
+    CFileDialog dlg(FALSE, "edb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    TranslateText(kAccountFilter), m_site.GetAccountFrame());
+    return dlg.DoModal() == IDOK ? dlg.GetPathName() : CString();
+}
+
+void CAccountCommands::SaveAccountAs()
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return;
+    if (Upper(pApp->GetDBType()) == kServerType)
+    {
+        ShowText(TranslateText(kServerSaveAsRefused));
+        return;
+    }
+    const CString strTarget = AskTargetFile();
+    if (strTarget.IsEmpty()) return;
+    if (!CopyAccountFile(WithExtension(pApp->GetDBName()), strTarget,
+                         TranslateText(kSaveAsFailure)))
+        return;
+    if (AfxMessageBox(TranslateText(kSaveAsSuccess), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    CIniFile& ini = pApp->GetIniFile();
+    ini.SetString("Login", "DBType", kFileType);
+    ini.SetString("Login", "ACCESS_ServerName", "");
+    ini.SetString("Login", "ACCESS_DBName", strTarget);
+    OpenAccount();
+}
+
+BOOL CAccountCommands::DeleteAccount()
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return FALSE;
+    CAccountDlg dlg;
+    dlg.m_nMode = CAccountDlg::kDelete;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    const CString strType = Upper(dlg.m_strDBType);
+    const bool bServer = strType == kServerType;
+    const CString strFile = dlg.m_strServerName + WithExtension(dlg.m_strDBName);
+
+    // What is deleted must be an account the typed login may delete.
+    CAccountCreator creator;
+    ConnectionPtr pTarget =
+        creator.OpenConnection(strType, dlg.m_strServerName, dlg.m_strServerAcc,
+                               dlg.m_strServerPass, bServer ? dlg.m_strDBName : strFile);
+    const BOOL bMay = pTarget && MayDeleteAccount(pTarget, dlg.m_strUserName, dlg.m_strUserPass);
+    dlg.m_strUserPass.Empty();
+    if (!bMay)
+    {
+        ShowText(Formatted(kDeleteFailure, dlg.m_strDBName));
+        return FALSE;
+    }
+
+    const bool bOpenOne = IsDBOpen() && (dlg.m_strDBName == pApp->GetDBName() ||
+                                         (!bServer && Upper(pApp->GetDBType()) != kServerType &&
+                                          IsSameFile(strFile, WithExtension(pApp->GetDBName()))));
+    if (bOpenOne) CloseAccount();
+
+    BOOL bDeleted = FALSE;
+    if (bServer)
+    {
+        // Dropped from the connection that checked it, moved to the
+        // maintenance database: the program's connection stays where it is.
+        bDeleted = ExecuteSQLOn(pTarget, "USE Master") &&
+                   ExecuteSQLOn(pTarget, "Drop Database " + dlg.m_strDBName);
+        pTarget.reset();
+    }
+    else
+    {
+        pTarget.reset();
+        bDeleted = creator.DeleteAccessDB(strFile);
+    }
+    if (!bDeleted)
+    {
+        ShowText(Formatted(kDeleteFailure, dlg.m_strDBName));
+        return FALSE;
+    }
+    m_site.RebuildMenu();
+    if (CMultiViewFrame* pFrame = m_site.GetAccountFrame())
+        if (CView* pView = pFrame->GetActiveView()) pView->Invalidate();
+    ShowText(Formatted(kDeleteSuccess, dlg.m_strDBName), MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+void CAccountCommands::CloseAccount()
+{
+    CDBWinApp* pApp = GetDBApp();
+    const CString strName = pApp ? pApp->GetDBName() : CString();
+    m_site.OnMainPage();
+    if (IsDBOpen())
+    {
+        if (CMultiViewFrame* pFrame = m_site.GetAccountFrame()) pFrame->CloseAllViews();
+        CCreateMDB().Logout();
+    }
+    m_site.SetSysStarted(0);
+    m_site.RebuildMenu();
+    m_site.UpdateViewTabs(TRUE);
+    m_site.SendNetMessage(Formatted("Close DB %s", strName));
+}
+
+BOOL CAccountCommands::BackupData()
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return FALSE;
+    const CString strTarget = AskTargetFile();
+    if (strTarget.IsEmpty()) return FALSE;
+    const BOOL bDone = BackupAccount(pApp->GetServerName(), pApp->GetServerAcc(),
+                                     pApp->GetServerPass(), pApp->GetDBName(), pApp->GetUserCode(),
+                                     CString(), pApp->GetDBType(), strTarget);
+    ShowText(TranslateText(bDone ? "Success to backup data!" : "FAIL to backup data!"),
+             MB_OK | (bDone ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    return bDone;
+}
+
+BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString&, const CString&,
+                                     const CString& strDBName, const CString&, const CString&,
+                                     const CString& strDBType, const CString& strTarget)
+{
+    CWaitCursor wait;
+    // FIXME: the server account's backup (every table copied into a new
+    // file account) needs the table copy of the data import.
+    if (Upper(strDBType) == kServerType) return FALSE;
+    CString strSource = strDBName;
+    if (!strServerName.IsEmpty())
+    {
+        const char cLast = strServerName[strServerName.GetLength() - 1];
+        strSource = strServerName + (cLast == '/' || cLast == '\\' ? "" : "/") + strDBName;
+    }
+    return CopyAccountFile(WithExtension(strSource), strTarget, CString());
+}
+
+BOOL CAccountCommands::AdjustData()
+{
+    CWaitCursor wait;
+    TrimFieldSpaces("Mate", "StockCode");
+    TrimFieldSpaces("Mate", "WorkroomCode");
+    TrimFieldSpaces("Mate", "LastSuppCode");
+    BOOL bDone = UpdateAllMateCostsFromLots();
+    if (bDone) bDone = TrimAllMateCodes();
+    RecalcPurcTotals();
+    RecalcSaleTotals();
+    RecalcInOutTotals();
+    RecalcProduceOrderTotals();
+    SetNullFieldZero("InOutDtl", "Payed");
+    ShowText(TranslateText(bDone ? "Data Adjust success!" : "Data Adjust FAIL!"),
+             MB_OK | (bDone ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    return bDone;
+}
+
+void CAccountCommands::UpdateAccount()
+{
+    m_site.RebuildMenu();
+}
+
+CString InstallSampleAccount()
+{
+    namespace fs = std::filesystem;
+    const CString strSource = GetProgramFolder() + kSampleFile;
+    const CString strCopy = AfxGetUserFolder() + kSampleFile;
+    std::error_code ec;
+    if (fs::exists(strCopy.str(), ec)) return strCopy;
+    if (!fs::exists(strSource.str(), ec)) return CString();
+    // Copied under another name and renamed, so an interrupted copy never
+    // passes for the sample.
+    const CString strPart = strCopy + ".part";
+    fs::create_directories(fs::path(strCopy.str()).parent_path(), ec);
+    if (!fs::copy_file(strSource.str(), strPart.str(), fs::copy_options::overwrite_existing, ec) ||
+        ::rename(strPart, strCopy) != 0)
+    {
+        ::unlink(strPart);
+        return CString();
+    }
+    return strCopy;
+}

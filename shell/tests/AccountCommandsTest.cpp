@@ -1,0 +1,573 @@
+// The account commands, headless, over a frame that notes what it is asked
+// to bring into line: open (versions, a wrong password, cancel, a missing
+// file), create, save as, backup, delete (what it checks and what it
+// closes), close, adjust, the enabling test and the sample account's first
+// copy. Accounts are copies of the fixture template in temporary folders;
+// the settings file's text is the oracle of what was remembered.
+#include "account/AccountCreator.h"
+#include "account/Password.h"
+#include "common/LanguageTable.h"
+#include "common/ProgramDecimals.h"
+#include "common/app/DBWinApp.h"
+#include "common/tests/TestFolder.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/win/ctrl/ComboBox.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "platform/win/dlg/FileDialog.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/docview/View.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "shell/AccountCommands.h"
+#include "testing/fixtures/AccountTemplate.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "ui/dialogs/AccountDlg.h"
+#include "ui/frames/MultiViewFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class CAccountTestDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CAccountTestDoc)
+};
+IMPLEMENT_DYNCREATE(CAccountTestDoc, CDocument)
+
+class CAccountTestView : public CView
+{
+    DECLARE_DYNCREATE(CAccountTestView)
+protected:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CAccountTestView, CView)
+
+// The main window as the commands see it: every request is noted.
+class CLogFrame : public CMultiViewFrame, public CAccountCommandSite
+{
+public:
+    CMultiViewFrame* GetAccountFrame() override { return this; }
+    void OnMainPage() override { m_calls.push_back("MainPage"); }
+    void ShowReminders() override { m_calls.push_back("Reminders"); }
+    void UpdateViewTabs(BOOL) override { m_calls.push_back("ViewTabs"); }
+    void SendNetMessage(const CString& strText) override
+    {
+        m_calls.push_back("Net " + strText.str());
+    }
+    void RebuildMenu() override { m_calls.push_back(IsDBOpen() ? "Menu open" : "Menu none"); }
+    void SetSysStarted(int nStarted) override
+    {
+        m_calls.push_back("Started " + std::to_string(nStarted));
+    }
+    std::vector<std::string> TakeCalls()
+    {
+        std::vector<std::string> calls;
+        calls.swap(m_calls);
+        return calls;
+    }
+
+private:
+    std::vector<std::string> m_calls;
+};
+
+constexpr const char* kPassword = "Pw-7";
+
+class AccountCommandsTest : public ::testing::Test
+{
+protected:
+    AccountCommandsTest()
+    {
+        InstallWindowDrawing();
+        AfxSetProgramFolder(FAB_PROGRAM_FOLDER);
+        GetLangTable().Init("Langs/", 437, 123, FALSE);
+        GetLangTable().SetLanguage(437, FALSE);
+        m_app.GetIniFile().Open(m_dir.Path("Fabrikon.ini").c_str());
+        m_pFrame = new CLogFrame;
+        EXPECT_TRUE(
+            m_pFrame->Create(nullptr, "Fabrikon", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600)));
+        m_app.m_pMainWnd = m_pFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CAccountTestView);
+        context.m_pCurrentDoc = new CAccountTestDoc;
+        m_pView = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
+        m_pFrame->SetActiveView(m_pView);
+        m_pFrame->SetBackView(m_pView);
+        SetProgramDecimals(2, 2);
+    }
+    ~AccountCommandsTest() override
+    {
+        Connection::FailStatementAfter(0);
+        m_app.GetDatabase().Close();
+        m_app.m_pMainWnd = nullptr;
+        if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        AfxSetProgramFolder(nullptr);
+    }
+
+    // A new account file: the fixture template with "Admin" on kPassword,
+    // "li" without rights and "wang" with System Setup's Read bit, both on
+    // kPassword too.
+    std::string MakeAccount(const std::string& name, int nVersion = 360)
+    {
+        const std::string path = m_dir.Path(name);
+        CopyTemplateAccount(FixtureAccountSeed(), path);
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(path));
+        const CString strStored = EncodePassword(kPassword);
+        pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(strStored)});
+        std::vector<BYTE> none(64, 0), setup(64, 0);
+        setup[1] = 1;
+        for (const auto& [pszCode, rights] : {std::pair{"li", none}, std::pair{"wang", setup}})
+            pConn->Execute("INSERT INTO Empl (Code,Name,EmplPass,Allowment) VALUES (?,?,?,?)",
+                           {_variant_t(pszCode), _variant_t(pszCode), _variant_t(strStored),
+                            _variant_t::FromBytes(rights.data(), rights.size())});
+        pConn->Execute("UPDATE UserInfo SET AccountVer=?", {_variant_t(nVersion)});
+        return path;
+    }
+
+    // Queues the account dialog's answer: the name, user and password typed,
+    // then OK.
+    void AnswerAccount(const std::string& name, const char* pszUser = "Admin",
+                       const char* pszPass = kPassword)
+    {
+        m_dialogs.Push(
+            [=](CDialog* p)
+            {
+                p->SetDlgItemText(CAccountDlg::IDC_DBNAME, name.c_str());
+                p->SetDlgItemText(CAccountDlg::IDC_USERNAME, pszUser);
+                p->SetDlgItemText(CAccountDlg::IDC_USERPASS, pszPass);
+                p->SendMessage(WM_COMMAND, CAccountDlg::IDC_OK, 0);
+            });
+    }
+    // Queues the file dialog's answer.
+    void AnswerFile(const std::string& path)
+    {
+        m_dialogs.Push(
+            [=](CDialog* p)
+            {
+                p->SetDlgItemText(edt1, path.c_str());
+                p->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+    }
+    // Opens the account through the command.
+    void Open(const std::string& path)
+    {
+        AnswerAccount(path);
+        ASSERT_TRUE(Commands().OpenAccount());
+        m_pFrame->TakeCalls();
+        m_boxes.Clear();
+        m_dialogs.Clear();
+    }
+
+    CAccountCommands Commands() { return CAccountCommands(*m_pFrame); }
+    std::string IniText() const { return CTestFolder::Read(m_dir.Path("Fabrikon.ini")); }
+    std::vector<std::string> Boxes()
+    {
+        std::vector<std::string> texts;
+        for (const CMessageBoxRecord& box : m_boxes.GetLog())
+            texts.push_back(box.strText.str());
+        m_boxes.Clear();
+        return texts;
+    }
+    static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+    HeadlessHost m_host{SIZE{1024, 768}};
+    CMessageBoxScript m_boxes;
+    CDialogScript m_dialogs;
+    CTestFolder m_dir;
+    CDBWinApp m_app{"Fabrikon"};
+    CLogFrame* m_pFrame = nullptr;
+    CView* m_pView = nullptr;
+};
+
+} // namespace
+
+TEST_F(AccountCommandsTest, OpenLogsInAndBringsTheWindowIntoLine)
+{
+    const std::string path = MakeAccount("plant.edb");
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(path));
+        pConn->Execute("UPDATE UserInfo SET PriceDot=3, QtyDot=1, CurAccState=1");
+    }
+    AnswerAccount(path);
+    ASSERT_TRUE(Commands().OpenAccount());
+    EXPECT_TRUE(IsDBOpen());
+    EXPECT_EQ(m_app.GetDBName(), path.c_str());
+    EXPECT_EQ(m_app.GetUserCode(), "Admin");
+    EXPECT_EQ(m_app.GetServerPass(), "");
+    EXPECT_EQ(GetProgramPriceDot(), 3);
+    EXPECT_EQ(GetProgramQtyDot(), 1);
+    EXPECT_EQ(m_pFrame->TakeCalls(),
+              (std::vector<std::string>{"Started 1", "Reminders", "ViewTabs", "Net Open DB " + path,
+                                        "Menu open"}));
+    EXPECT_EQ(m_pView->GetDocument()->GetTitle(), ("Main Page - " + path + " - Admin").c_str());
+    EXPECT_EQ(IniText(), "[Login]\r\nDBType=ACCESS\r\nACCESS_ServerName=\r\nACCESS_ServerAcc=\r\n"
+                         "ACCESS_DBName=" +
+                             path + "\r\nACCESS_UserName=Admin\r\n\r\n");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(AccountCommandsTest, OtherVersionsAreRefusedAndTheOpenAccountIsKept)
+{
+    const std::string open = MakeAccount("open.edb");
+    Open(open);
+    struct Case
+    {
+        int nVersion;
+        const char* pszText;
+    };
+    for (const Case c :
+         {Case{359, "The account version(359) is lower than the application version(360)! You "
+                    "should update your account to be continue."},
+          Case{361, "The application version(360) is lower than the account version(361)! You "
+                    "should update your application to be continue."}})
+    {
+        const std::string other =
+            MakeAccount("v" + std::to_string(c.nVersion) + ".edb", c.nVersion);
+        AnswerAccount(other);
+        EXPECT_FALSE(Commands().OpenAccount());
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.pszText});
+        EXPECT_TRUE(IsDBOpen());
+        EXPECT_EQ(m_app.GetDBName(), open.c_str());
+        EXPECT_EQ(m_app.GetUserCode(), "Admin");
+        EXPECT_TRUE(m_pFrame->TakeCalls().empty());
+    }
+}
+
+TEST_F(AccountCommandsTest, WrongPasswordShowsTheDialogAgainWithTheLastValues)
+{
+    const std::string first = MakeAccount("first.edb");
+    const std::string path = MakeAccount("plant.edb");
+    Open(first);
+    AnswerAccount(path, "li", "wrong");
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            CString name, user, pass;
+            p->GetDlgItemText(CAccountDlg::IDC_DBNAME, name);
+            p->GetDlgItemText(CAccountDlg::IDC_USERNAME, user);
+            p->GetDlgItemText(CAccountDlg::IDC_USERPASS, pass);
+            EXPECT_EQ(name, path.c_str());
+            EXPECT_EQ(user, "li");
+            EXPECT_EQ(pass, "wrong");
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0);
+        });
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_EQ(m_dialogs.GetLog().size(), 2u);
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"User name or Password is wrong! Please try again."});
+    // The failed login closed the connection of the account open before:
+    // the window shows no account any longer.
+    EXPECT_FALSE(IsDBOpen());
+    EXPECT_EQ(m_app.GetUserCode(), "");
+    EXPECT_EQ(m_pFrame->TakeCalls(),
+              (std::vector<std::string>{"Started 0", "ViewTabs", "Menu none"}));
+}
+
+TEST_F(AccountCommandsTest, CancelOrAMissingFileLeavesNoAccountAndCreatesNothing)
+{
+    m_dialogs.PushCommand(CAccountDlg::IDC_CANCEL);
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_FALSE(IsDBOpen());
+
+    const std::string missing = m_dir.Path("missing.edb");
+    AnswerAccount(missing);
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_FALSE(IsDBOpen());
+    EXPECT_FALSE(Exists(missing));
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(m_pFrame->TakeCalls().empty());
+}
+
+TEST_F(AccountCommandsTest, CreateMakesTheAccountAndLogsInAsAdmin)
+{
+    const std::string path = m_dir.Path("new/Shop");
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->SetDlgItemText(CAccountDlg::IDC_DBNAME, path.c_str());
+            p->SetDlgItemText(CAccountDlg::IDC_USERPASS, "first");
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_OK, 0);
+        });
+    ASSERT_TRUE(Commands().CreateAccount());
+    EXPECT_TRUE(Exists(path + ".edb"));
+    EXPECT_EQ(m_app.GetDBName(), (path + ".edb").c_str());
+    EXPECT_EQ(m_app.GetUserCode(), "admin");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success To Create Account " + path + ".edb!"});
+    EXPECT_EQ(m_pFrame->TakeCalls(),
+              (std::vector<std::string>{"Started 0", "Started 0", "Menu open"}));
+    // The password is stored encoded and logs in as typed.
+    auto pConn = std::make_shared<Connection>();
+    pConn->Open(SqliteConnectionString(path + ".edb"));
+    Recordset rs;
+    rs.Open("SELECT EmplPass FROM Empl WHERE Code='admin'", pConn);
+    const CString strStored = static_cast<CString>(rs.GetCollect("EmplPass"));
+    EXPECT_NE(strStored, "first");
+    EXPECT_TRUE(VerifyPassword(strStored, "first"));
+}
+
+TEST_F(AccountCommandsTest, FailedCreateLogsOutAndShowsNoAccount)
+{
+    Open(MakeAccount("open.edb"));
+    const std::string existing = MakeAccount("existing.edb");
+    AnswerAccount(existing, "admin", "x");
+    m_boxes.PushAnswer(IDNO); // do not overwrite the existing account
+    EXPECT_FALSE(Commands().CreateAccount());
+    EXPECT_FALSE(IsDBOpen());
+    EXPECT_EQ(m_app.GetUserCode(), "");
+    EXPECT_EQ(m_app.HasAllowment(1, 0), 0);
+    EXPECT_EQ(m_pFrame->TakeCalls(), (std::vector<std::string>{"Started 0", "Menu none"}));
+    EXPECT_TRUE(Exists(existing));
+}
+
+TEST_F(AccountCommandsTest, SaveAsOverwritesTheTargetAndNoLeavesTheSettingsAlone)
+{
+    const std::string path = MakeAccount("plant.edb");
+    Open(path);
+    m_app.GetConnection()->Execute("INSERT INTO Empl (Code,Name) VALUES ('copied','copied')");
+    const std::string target = m_dir.Path("copy.edb");
+    m_dir.Write("copy.edb", "an older file");
+    const std::string before = IniText();
+
+    AnswerFile(target);
+    m_boxes.PushAnswer(IDYES); // overwrite the file
+    m_boxes.PushAnswer(IDNO);  // open it now?
+    Commands().SaveAccountAs();
+    EXPECT_EQ(Boxes().back(), "Success to Save as the account! Open it now?");
+    EXPECT_EQ(IniText(), before);
+    {
+        auto pCopy = std::make_shared<Connection>();
+        pCopy->Open(SqliteConnectionString(target));
+        Recordset rs;
+        rs.Open("SELECT Name FROM Empl WHERE Code='copied'", pCopy);
+        EXPECT_FALSE(rs.IsEOF());
+    }
+
+    // Yes: the settings name the copy, and Open Account proposes it.
+    AnswerFile(target);
+    m_boxes.PushAnswer(IDYES);
+    m_boxes.PushAnswer(IDYES);
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            CString name;
+            p->GetDlgItemText(CAccountDlg::IDC_DBNAME, name);
+            EXPECT_EQ(name, target.c_str());
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0);
+        });
+    Commands().SaveAccountAs();
+    EXPECT_NE(IniText().find("DBType=ACCESS\r\nACCESS_ServerName=\r\n"), std::string::npos);
+    EXPECT_NE(IniText().find("ACCESS_DBName=" + target + "\r\n"), std::string::npos);
+    EXPECT_EQ(m_app.GetDBName(), path.c_str()) << "the cancelled open keeps the account";
+}
+
+TEST_F(AccountCommandsTest, BackupCopiesTheAccountNamedWithoutExtension)
+{
+    const std::string path = MakeAccount("plant.edb");
+    Open(path);
+    const std::string target = m_dir.Path("backup.edb");
+    AnswerFile(target);
+    EXPECT_TRUE(Commands().BackupData());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to backup data!"});
+    EXPECT_TRUE(Exists(target));
+
+    const std::string second = m_dir.Path("second.edb");
+    EXPECT_TRUE(CAccountCommands::BackupAccount(m_dir.Path("").c_str(), "", "", "plant", "Admin",
+                                                "", "ACCESS", second.c_str()));
+    EXPECT_TRUE(Exists(second));
+    EXPECT_FALSE(CAccountCommands::BackupAccount("", "", "", m_dir.Path("none").c_str(), "", "",
+                                                 "ACCESS", m_dir.Path("third.edb").c_str()));
+    EXPECT_FALSE(Exists(m_dir.Path("third.edb")));
+    EXPECT_FALSE(Exists(m_dir.Path("none.edb")));
+}
+
+TEST_F(AccountCommandsTest, DeletingTheOpenAccountClosesItFirst)
+{
+    const std::string path = MakeAccount("plant.edb");
+    Open(path);
+    AnswerAccount(path);
+    EXPECT_TRUE(Commands().DeleteAccount());
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(IsDBOpen());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to delete account " + path + "!"});
+    const std::vector<std::string> calls = m_pFrame->TakeCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.front(), "MainPage");
+    EXPECT_EQ(calls.back(), "Menu none");
+}
+
+TEST_F(AccountCommandsTest, DeletingAnotherAccountLeavesTheOpenOneAndChecksTheLogin)
+{
+    const std::string open = MakeAccount("open.edb");
+    const std::string other = MakeAccount("other.edb");
+    m_dir.Write("notes.edb", "not an account");
+    Open(open);
+    struct Case
+    {
+        std::string path;
+        const char* pszUser;
+        const char* pszPass;
+        std::string lastBox;
+    };
+    const Case refused[] = {
+        {m_dir.Path("notes.edb"), "Admin", kPassword,
+         "Failure to delete account " + m_dir.Path("notes.edb") + "!"},
+        {other, "Admin", "wrong", "Failure to delete account " + other + "!"},
+        {other, "li", kPassword, "Failure to delete account " + other + "!"},
+    };
+    for (const Case& c : refused)
+    {
+        SCOPED_TRACE(c.path + " " + c.pszUser + " " + c.pszPass);
+        AnswerAccount(c.path, c.pszUser, c.pszPass);
+        EXPECT_FALSE(Commands().DeleteAccount());
+        EXPECT_TRUE(Exists(c.path));
+        EXPECT_EQ(Boxes().back(), c.lastBox);
+    }
+    AnswerAccount(other, "wang", kPassword);
+    EXPECT_TRUE(Commands().DeleteAccount());
+    EXPECT_FALSE(Exists(other));
+    EXPECT_TRUE(IsDBOpen());
+    EXPECT_EQ(m_app.GetDBName(), open.c_str());
+    EXPECT_EQ(m_pFrame->TakeCalls(), std::vector<std::string>{"Menu open"});
+}
+
+TEST_F(AccountCommandsTest, CloseEndsOnTheMainPageWithNoAccount)
+{
+    const std::string path = MakeAccount("plant.edb");
+    Open(path);
+    Commands().CloseAccount();
+    EXPECT_FALSE(IsDBOpen());
+    EXPECT_EQ(m_app.GetDBName(), "");
+    EXPECT_EQ(m_pFrame->TakeCalls(),
+              (std::vector<std::string>{"MainPage", "Started 0", "Menu none", "ViewTabs",
+                                        "Net Close DB " + path}));
+}
+
+TEST_F(AccountCommandsTest, AdjustReportsFailureWhenTheCostStepFails)
+{
+    Open(MakeAccount("plant.edb"));
+    EXPECT_TRUE(Commands().AdjustData());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Data Adjust success!"});
+    // The three trims run first; the cost recomputation's first statement
+    // fails.
+    Connection::FailStatementAfter(4);
+    EXPECT_FALSE(Commands().AdjustData());
+    EXPECT_EQ(Boxes().back(), "Data Adjust FAIL!");
+}
+
+TEST_F(AccountCommandsTest, AccountCommandsNeedTheRightAndAnOpenAccount)
+{
+    EXPECT_FALSE(CAccountCommands::IsAccountCommandEnabled());
+    Open(MakeAccount("plant.edb"));
+    EXPECT_TRUE(CAccountCommands::IsAccountCommandEnabled()) << "Admin holds every right";
+    m_app.GetAllowment()[1] = 0xFE;
+    EXPECT_FALSE(CAccountCommands::IsAccountCommandEnabled());
+}
+
+TEST_F(AccountCommandsTest, FirstStartCopiesTheSampleIntoTheUserFolder)
+{
+    CTestUserFolder user;
+    const std::string copy = (AfxGetUserFolder() + "SampleDB.edb").str();
+    ASSERT_FALSE(Exists(copy));
+    EXPECT_EQ(InstallSampleAccount(), copy.c_str());
+    ASSERT_TRUE(Exists(copy));
+    // The copy is the user's own: a second start keeps it.
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(copy));
+        pConn->Execute("INSERT INTO Empl (Code,Name) VALUES ('mine','mine')");
+    }
+    EXPECT_EQ(InstallSampleAccount(), copy.c_str());
+    auto pConn = std::make_shared<Connection>();
+    pConn->Open(SqliteConnectionString(copy));
+    Recordset rs;
+    rs.Open("SELECT Code FROM Empl WHERE Code='mine'", pConn);
+    EXPECT_FALSE(rs.IsEOF());
+}
+
+TEST_F(AccountCommandsTest, SampleAccountOpensAsAdminWithTheEmptyPassword)
+{
+    CTestUserFolder user;
+    const CString strSample = InstallSampleAccount();
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->SetDlgItemText(CAccountDlg::IDC_DBNAME, strSample);
+            p->SetDlgItemText(CAccountDlg::IDC_USERNAME, "admin");
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_OK, 0);
+        });
+    EXPECT_TRUE(Commands().OpenAccount());
+    EXPECT_EQ(m_app.GetUserCode(), "admin");
+}
+
+TEST_F(AccountCommandsTest, ServerAccountRefusesSaveAsAndDeleteDropsItsDatabase)
+{
+    const std::optional<PgTestServer> server = PgTestServerFromEnvironment();
+    FAB_REQUIRE_PG_SERVER(server);
+    const std::string database = UniqueTestDatabase();
+    CreateFromTemplateAccount(FixtureAccountSeed(), *server, database);
+    const CString strServer = (server->host + ":" + server->port).c_str();
+    const auto exists = [&]
+    {
+        try
+        {
+            Connection conn;
+            conn.Open(server->ConnectionString(database), server->user.c_str(),
+                      server->password.c_str());
+            return true;
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), DataErrorKind::CannotOpen);
+            return false;
+        }
+    };
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(server->ConnectionString(database), server->user.c_str(),
+                    server->password.c_str());
+        pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(EncodePassword(kPassword))});
+    }
+    CAccountCreator creator;
+    ASSERT_TRUE(creator.OpenDB(strServer, server->user.c_str(), server->password.c_str(),
+                               database.c_str(), "Admin", kPassword, "SQLSERVER"));
+
+    Commands().SaveAccountAs();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"SQLSERVER帐套不能另存帐套!\n如果您要备份数据，请在"
+                                                "服务器上通过SQLSERVER的企业管理器作数据库备份."});
+    EXPECT_TRUE(m_dialogs.GetLog().empty()) << "no file is asked for";
+
+    // The dialog offers only file accounts; the server type is chosen in
+    // its hidden type list, as the settings of a server account give it.
+    m_app.GetIniFile().SetString("Login", "SQLSERVER_ServerName", strServer);
+    m_app.GetIniFile().SetString("Login", "SQLSERVER_ServerAcc", server->user.c_str());
+    m_app.GetIniFile().SetString("Login", "SQLSERVER_DBName", database.c_str());
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            auto* pType = static_cast<CComboBox*>(p->GetDlgItem(CAccountDlg::IDC_DBTYPE));
+            pType->SetCurSel(pType->AddString("SQLSERVER"));
+            p->SendMessage(WM_COMMAND, MAKEWPARAM(CAccountDlg::IDC_DBTYPE, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(pType->m_hWnd));
+            p->SetDlgItemText(CAccountDlg::IDC_SERVERPASS, server->password.c_str());
+            p->SetDlgItemText(CAccountDlg::IDC_USERNAME, "Admin");
+            p->SetDlgItemText(CAccountDlg::IDC_USERPASS, kPassword);
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_OK, 0);
+        });
+    const BOOL bDeleted = Commands().DeleteAccount();
+    const bool bStillThere = exists();
+    if (bStillThere) DropTestDatabase(*server, database);
+    EXPECT_TRUE(bDeleted);
+    EXPECT_FALSE(bStillThere);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to delete account " + database + "!"});
+    EXPECT_FALSE(IsDBOpen()) << "the open account was closed first";
+    EXPECT_EQ(IniText().find(server->password), std::string::npos);
+}

@@ -1,0 +1,119 @@
+// CAccountDlg: the dialog through which the user names an account and logs
+// in to it. The account commands show it to open, create and delete an
+// account, and the import of another account shows it to pick the source.
+//
+// It collects seven texts, checks that the account name and the user name
+// are not empty, remembers the connection values in section "Login" of the
+// program's settings file and hands the values back; the caller does every
+// database operation itself. The dialog never opens a connection, and
+// neither password is ever written anywhere.
+//
+// Every account it yields is a file account: DBType is "ACCESS" in every
+// mode. The connection group (type list, server or folder, server login) is
+// made and kept hidden, so that the values and the settings file follow the
+// same rules as for a server account.
+#pragma once
+
+#include "platform/base/Collections.h"
+#include "platform/win/gdi/Font.h"
+#include "ui/dialogs/EBBaseDialog.h"
+
+#include <memory>
+#include <vector>
+
+class CButton;
+class CComboBox;
+class CEdit;
+class CFileEditCtrl;
+class CStatic;
+
+class CAccountDlg : public CEBBaseDialog
+{
+    DECLARE_DYNAMIC(CAccountDlg)
+public:
+    // What the dialog is shown for; the number is the mode.
+    enum Mode
+    {
+        kOpen = 0,
+        kCreate = 1,
+        kDelete = 2,
+        kSetup = 3, // has no caller
+        kSelectSource = 4,
+    };
+
+    // The control ids.
+    enum
+    {
+        IDC_DBTYPE_LABEL = 106,
+        IDC_DBTYPE = 1200,
+        IDC_SERVER_LABEL = 100,
+        IDC_SERVER = 250,
+        IDC_SERVERACC_LABEL = 101,
+        IDC_SERVERACC = 251,
+        IDC_SERVERPASS_LABEL = 102,
+        IDC_SERVERPASS = 252,
+        IDC_DBNAME_LABEL = 103,
+        IDC_DBNAME = 253,
+        IDC_BROWSE = 257,
+        IDC_USERNAME_LABEL = 104,
+        IDC_USERNAME = 254,
+        IDC_USERPASS_LABEL = 105,
+        IDC_USERPASS = 255,
+        IDC_OK = 700,
+        IDC_CANCEL = 701,
+    };
+
+    // All values empty, mode 0, no names; the template is 210 x 130 dialog
+    // units at 167, 96.
+    CAccountDlg();
+    ~CAccountDlg() override;
+
+    BOOL OnInitDialog() override;
+    // The two empty-field checks (each keeps the dialog open with the focus
+    // in that field), ".edb" for a new account named without '.', the
+    // settings writes (none in mode 4), then the base's OK.
+    void OnOK() override;
+    void ShowData() override;
+    void ReadData() override;
+
+    // The translated title of a mode ("Open Account" for an unknown one).
+    static CString ModeTitle(int nMode);
+
+    int m_nMode = kOpen;
+    CString m_strDBType;
+    CString m_strServerName;
+    CString m_strServerAcc;
+    CString m_strServerPass;
+    CString m_strDBName;
+    CString m_strUserName;
+    CString m_strUserPass;
+    // The names offered by the account-name drop-down, in list order.
+    CStringArray m_arrDBName;
+
+protected:
+    afx_msg void OnDBTypeChange();
+    afx_msg void OnBrowse();
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void CreateControls();
+    void ApplyMode();
+    void FillNameList();
+    // The settings file's value of section "Login"; empty without one.
+    static CString ReadLogin(const CString& strKey);
+    static void WriteLogin(const CString& strKey, const CString& strValue);
+
+    CFont m_font;
+    std::vector<std::unique_ptr<CStatic>> m_labels;
+    std::unique_ptr<CComboBox> m_pDBType;
+    std::unique_ptr<CFileEditCtrl> m_pServer;
+    std::unique_ptr<CEdit> m_pServerAcc;
+    std::unique_ptr<CEdit> m_pServerPass;
+    std::unique_ptr<CComboBox> m_pDBName;
+    std::unique_ptr<CButton> m_pBrowse;
+    std::unique_ptr<CEdit> m_pUserName;
+    std::unique_ptr<CEdit> m_pUserPass;
+    std::unique_ptr<CButton> m_pOK;
+    std::unique_ptr<CButton> m_pCancel;
+};
