@@ -203,6 +203,13 @@ BOOL CIniFile::ReadFile()
     return TRUE;
 }
 
+void CIniFile::ReadText(const CString& strText)
+{
+    CString strCurrent;
+    for (const std::string& line : SplitLines8(strText.str(), kMaxLineBytes))
+        StoreLine(CString(line), strCurrent);
+}
+
 void CIniFile::StoreLine(const CString& strLine, CString& strCurrent)
 {
     if (strLine.IsEmpty()) return;

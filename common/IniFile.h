@@ -59,6 +59,9 @@ public:
     // and the error text "Unable to open ini file." when the file cannot be
     // opened; an empty file gives TRUE.
     BOOL ReadFile();
+    // Reads 8-bit INI text held in memory by the same line rules, merging
+    // it into what memory holds already; the path is not used.
+    void ReadText(const CString& strText);
 
     // Rewrites the file from memory. FALSE when the file cannot be written;
     // the file then keeps its old content.

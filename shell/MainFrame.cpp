@@ -14,6 +14,7 @@
 #include "platform/win/res/Menu.h"
 #include "platform/win/res/Resource.h"
 #include "resources/shell/ShellResource.h"
+#include "shell/HelpCommands.h"
 
 #include <cstdio>
 #include <iterator>
@@ -42,6 +43,8 @@ ON_UPDATE_COMMAND_UI(ID_ADJUST_DATA, OnUpdateAccountCommand)
 ON_UPDATE_COMMAND_UI(ID_DATA_CLEAR, OnUpdateAccountCommand)
 ON_UPDATE_COMMAND_UI(ID_CLOSE_ACCOUNT, OnUpdateCloseAccount)
 ON_UPDATE_COMMAND_UI(ID_RESTORE_DATA, OnUpdateRestoreData)
+ON_COMMAND(ID_TIP_OF_THE_DAY, OnTipOfTheDay)
+ON_COMMAND(ID_CHECK_NEW_VERSION, OnCheckNewVersion)
 END_MESSAGE_MAP()
 
 const char* const kMainBandLayout = "wID=E81A,cx=0,fStyle=000002A0\n"
@@ -477,4 +480,19 @@ void CMainFrame::OnUpdateCloseAccount(CCmdUI* pCmdUI)
 void CMainFrame::OnUpdateRestoreData(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
+}
+
+void CMainFrame::CheckNewVersionOnStart()
+{
+    RunCheckNewVersionOnStart();
+}
+
+void CMainFrame::OnTipOfTheDay()
+{
+    RunTipOfTheDay();
+}
+
+void CMainFrame::OnCheckNewVersion()
+{
+    RunCheckNewVersion();
 }

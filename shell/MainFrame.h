@@ -78,8 +78,9 @@ public:
     BOOL CreateControlsBar();
     // Orders and sizes the rebar's bands by kMainBandLayout.
     void LoadBandLayout();
-    // The start-up version check; it comes with the version check.
-    void CheckNewVersionOnStart() {}
+    // The start-up version check, when the settings file asks for it; its
+    // result is not shown.
+    void CheckNewVersionOnStart();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // Destroys the bars, then the frame.
@@ -121,6 +122,9 @@ protected:
     afx_msg void OnUpdateCloseAccount(CCmdUI* pCmdUI);
     // Restore Data is never enabled.
     afx_msg void OnUpdateRestoreData(CCmdUI* pCmdUI);
+    // Help: the tip of the day (158) and the version check (41135).
+    afx_msg void OnTipOfTheDay();
+    afx_msg void OnCheckNewVersion();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,6 +1,7 @@
 #include "shell/Mirolan2007App.h"
 
 #include "shell/AccountCommands.h"
+#include "shell/HelpCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007View.h"
 
@@ -141,4 +142,9 @@ void CMirolan2007App::OnHelpContent()
         return;
     }
     AfxMessageBox(TranslateText("Can't find the help file. ") + GetLangPath() + "Mirolan.html!");
+}
+
+void CMirolan2007App::OnAppAbout()
+{
+    RunAboutBox();
 }

@@ -38,12 +38,14 @@ public:
     // With no account configured, proposes the sample account in the
     // per-user folder with the user "admin".
     void ProposeSampleAccount();
-    // The tip of the day at start-up; it comes with the tip dialog.
+    // The tip of the day at start-up (ShowTipAtStartupIfWanted) is not
+    // called yet: on the virtual display the start-up dialog does not come
+    // up and holds the start before the account dialog.
     void ShowTipAtStartup(const CCommandLineInfo&) {}
 
     afx_msg void OnHelpContent();
-    // The About box; it comes with the About window.
-    afx_msg void OnAppAbout() {}
+    // The About box (57664), without the dialog skin while it is shown.
+    afx_msg void OnAppAbout();
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -1,7 +1,8 @@
 // Build tool: writes the sample account SampleDB.edb into the program
 // folder, a new account made as the program makes one (schema, seed rows,
 // the report templates of the language folder, the form layouts), whose
-// first employee is "admin" with the empty password.
+// first employee is "admin" with the empty password, filled with the
+// demonstration rows of the Add Test Data command.
 //
 //     fab_make_sample_account <program folder>
 //
@@ -10,6 +11,7 @@
 // once it is whole. Exit code 1 with the creation's messages on failure.
 #include "account/AccountCreator.h"
 #include "account/Password.h"
+#include "account/SampleData.h"
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "platform/base/MessageBox.h"
@@ -44,6 +46,14 @@ int main(int argc, char** argv)
         CAccountCreator creator;
         bMade = creator.CreateAccount("ACCESS", "", "", "", part.c_str(), "admin",
                                       EncodePassword(""), FALSE);
+        // The demonstration rows; any statement refused (a box) fails the
+        // build.
+        if (bMade)
+        {
+            const int nBoxes = boxes.GetCount();
+            CSampleData().Fill(CSampleData::kSampleEmployees);
+            bMade = boxes.GetCount() == nBoxes;
+        }
         app.GetDatabase().Close();
     }
     if (!bMade || std::rename(part.c_str(), target.c_str()) != 0)
