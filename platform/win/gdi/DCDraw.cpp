@@ -285,6 +285,19 @@ void PixelWriter::ForEach(const RECT& rc, const std::function<void(int, int, uin
     }
 }
 
+void PixelWriter::ForEachRow(const RECT& rc,
+                             const std::function<void(int, int, int, uint32_t*)>& fn)
+{
+    if (!m_data) return;
+    for (const RECT& r : m_clip)
+    {
+        RECT part;
+        if (!IntersectRect(&part, &r, &rc)) continue;
+        for (int y = part.top; y < part.bottom; ++y)
+            fn(y, part.left, part.right, m_data + static_cast<ptrdiff_t>(y) * m_stride);
+    }
+}
+
 void PixelWriter::Mask(cairo_surface_t* mask, POINT origin, const Ink& ink)
 {
     if (m_cr)

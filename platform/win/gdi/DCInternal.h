@@ -189,6 +189,11 @@ public:
     // Applies fn to every writable pixel of the rectangle (surface
     // coordinates): fn(x, y, pixel&).
     void ForEach(const RECT& surfaceRc, const std::function<void(int, int, uint32_t&)>& fn);
+    // The same pixels a row piece at a time, for callers that go over many
+    // pixels: fn(y, x1, x2, row) with row pointing at pixel 0 of line y and
+    // x2 left out.
+    void ForEachRow(const RECT& surfaceRc,
+                    const std::function<void(int, int, int, uint32_t*)>& fn);
     // Paints where an 8-bit coverage mask (placed at maskOrigin, surface
     // coordinates) is at least half set.
     void Mask(cairo_surface_t* mask, POINT maskOrigin, const Ink& ink);

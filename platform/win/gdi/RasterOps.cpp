@@ -108,20 +108,25 @@ template <class Fn> BOOL RunBlit(const Blit& b, int rop2Writer, Fn fn)
     const int dnx = b.dB.x - b.dA.x, dny = b.dB.y - b.dA.y;
     const int snx = b.sB.x - b.sA.x, sny = b.sB.y - b.sA.y;
     const POINT off = b.dst->offset;
-    w.ForEach(drc,
-              [&](int x, int y, uint32_t& d)
-              {
-                  if (!haveSource)
-                  {
-                      fn(x, y, d, nullptr);
-                      return;
-                  }
-                  const int sx = MapAxis(x - off.x, b.dA.x, dnx, b.sA.x, snx);
-                  const int sy = MapAxis(y - off.y, b.dA.y, dny, b.sA.y, sny);
-                  if (!source.Contains(sx, sy)) return;
-                  const uint32_t s = source.At(sx, sy);
-                  fn(x, y, d, &s);
-              });
+    // Row by row, so that the per-pixel work inlines.
+    w.ForEachRow(drc,
+                 [&](int y, int x1, int x2, uint32_t* row)
+                 {
+                     if (!haveSource)
+                     {
+                         for (int x = x1; x < x2; ++x)
+                             fn(x, y, row[x], nullptr);
+                         return;
+                     }
+                     const int sy = MapAxis(y - off.y, b.dA.y, dny, b.sA.y, sny);
+                     for (int x = x1; x < x2; ++x)
+                     {
+                         const int sx = MapAxis(x - off.x, b.dA.x, dnx, b.sA.x, snx);
+                         if (!source.Contains(sx, sy)) continue;
+                         const uint32_t s = source.At(sx, sy);
+                         fn(x, y, row[x], &s);
+                     }
+                 });
     return TRUE;
 }
 
@@ -232,6 +237,12 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     const bool needPattern = UsesPattern(rop);
     Pattern pattern(*b.dst);
     DeviceContext& dst = *b.dst;
+    // A plain copy takes the source's colour as it stands (what the raster
+    // operation gives for SRCCOPY) without going through the operation.
+    if (rop == SRCCOPY)
+        return RunBlit(b, R2_COPYPEN,
+                       [&](int, int, uint32_t& d, const uint32_t* s)
+                       { d = StoreFor(dst, ((s ? *s : 0) & 0x00FFFFFFu) | 0xFF000000u); });
     return RunBlit(b, R2_COPYPEN,
                    [&](int x, int y, uint32_t& d, const uint32_t* s)
                    {
