@@ -24,30 +24,16 @@ namespace
 constexpr UINT kTreeSelChanged = static_cast<UINT>(-498);
 
 // The dialog's settings: the level's table and fields, and the parent
-// field and code a new record is written with. A dialog without the
-// settings calls keeps those it was made with.
-template <class Dialog>
-void ApplyDialogSettings(Dialog& dlg, const DLDBTreeLevel& level, const CString& strCodeCaption,
-                         const CString& strNameCaption, const CString& strParentCode)
+// field and code a new record is written with.
+void ApplyDialogSettings(CCodeNameDataInputDialog& dlg, const DLDBTreeLevel& level,
+                         const CString& strCodeCaption, const CString& strNameCaption,
+                         const CString& strParentCode)
 {
-    if constexpr (requires {
-                      dlg.SetSettings(level.table, level.caption, 0, strCodeCaption,
-                                      level.codeField, TRUE, strNameCaption, level.nameField, 2);
-                  })
-        dlg.SetSettings(level.table, level.caption, static_cast<int>(level.codeType),
-                        strCodeCaption, level.codeField, !level.nameField.IsEmpty(), strNameCaption,
-                        level.nameField, 2);
-    if constexpr (requires { dlg.SetParentField(level.parentField); })
-        dlg.SetParentField(level.parentField);
-    if constexpr (requires { dlg.SetParentCode(strParentCode); }) dlg.SetParentCode(strParentCode);
-}
-
-template <class Dialog> CString DialogNameValue(const Dialog& dlg)
-{
-    if constexpr (requires { dlg.GetNameValue(); })
-        return dlg.GetNameValue();
-    else
-        return dlg.m_strName;
+    dlg.SetSettings(level.table, level.caption, static_cast<int>(level.codeType), strCodeCaption,
+                    level.codeField, !level.nameField.IsEmpty(), strNameCaption, level.nameField,
+                    2);
+    dlg.SetParentField(level.parentField);
+    dlg.SetParentCode(strParentCode);
 }
 
 CString ItemText(const CString& strCode, const CString& strName)
@@ -322,7 +308,7 @@ void CDLDBTreeCtrl::OnItemInserted(HTREEITEM hItem)
     if (m_pEditDialog->DoModal() == IDOK)
     {
         const CString strKey = m_pEditDialog->GetKeyValue();
-        SetItemText(hItem, ItemText(strKey, DialogNameValue(*m_pEditDialog)));
+        SetItemText(hItem, ItemText(strKey, m_pEditDialog->GetNameValue()));
         m_ItemCodes[hItem] = strKey;
     }
     else
@@ -352,7 +338,7 @@ bool CDLDBTreeCtrl::EditItemLabel(HTREEITEM hItem)
     m_pEditDialog->SetKeyValue(GetItemCode(hItem));
     m_pEditDialog->DoModal();
     const CString strKey = m_pEditDialog->GetKeyValue();
-    SetItemText(hItem, ItemText(strKey, DialogNameValue(*m_pEditDialog)));
+    SetItemText(hItem, ItemText(strKey, m_pEditDialog->GetNameValue()));
     m_ItemCodes[hItem] = strKey;
     SetFocus();
     return true;
