@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts fabrikon on a private virtual display with a fresh user folder, as
-# a first start: the main window must come up maximised with its tool bar,
-# the main page and the status bar; the screenshot's pixels are checked.
-# Then Alt+F4 ends the program, which must leave the sample account in the
-# settings file.
+# a first start: the main window must come up maximised and show the account
+# dialog on the sample account; Enter logs in as admin with the empty
+# password. The main window then shows its tool bar, the main page, the
+# status bar and the menus of an open account (File, Skins, Basic, Help);
+# the screenshots' pixels are checked. Then Alt+F4 ends the program, which
+# must leave the sample account in the settings file.
 #
 # Usage: run-fabrikon-test.sh <fabrikon executable> <work folder>
 # Exit code 77 (skipped) when the virtual display or the input tool is missing.
@@ -23,6 +25,13 @@ xvfb_start "$OUT"
 APP_PID=$!
 
 WIN=$(timeout 60 xdotool search --sync --limit 1 --name 'Mirolan$') || fail "no main window"
+DLG=$(timeout 60 xdotool search --sync --limit 1 --name '^Open Account$') ||
+  fail "no account dialog"
+sleep 1
+import -window root "$OUT/dialog.png" || fail "no screenshot of the dialog"
+xdotool key Return
+timeout 60 xdotool search --sync --limit 1 --name 'SampleDB.edb - admin - Mirolan$' > /dev/null ||
+  fail "not logged in on the sample account"
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 echo "window $WIN at $X,$Y size ${WIDTH}x${HEIGHT}"
@@ -31,9 +40,8 @@ import -window root "$OUT/screen.png" || fail "no screenshot"
 
 pixel() { identify -format "%[pixel:p{$((X + $1)),$((Y + $2))}]" "$OUT/screen.png"; }
 colours() { convert "$OUT/screen.png" -crop "$1x$2+$((X + $3))+$((Y + $4))" +repage -format %k info:; }
-# In window coordinates: the main page's background without an account
-# (its picture at this place), the white quick-find edit at the left of the
-# rebar, and the tool bar's images beside it (a blank strip has one or two
+# In window coordinates: the main page's background (its picture at this
+# place), the white quick-find edit at the left of the rebar, and the tool bar's images beside it (a blank strip has one or two
 # colours).
 page=$(pixel 596 377)
 edit=$(pixel 71 46)
@@ -42,11 +50,16 @@ echo "page $page, edit $edit, tool bar colours $icons"
 [ "$page" = "srgb(206,222,255)" ] || fail "the main page is not shown"
 [[ "$edit" =~ ^srgb\(2[4-5][0-9],2[4-5][0-9],2[4-5][0-9]\)$ ]] || fail "no quick-find edit"
 [ "$icons" -ge 6 ] || fail "no tool bar images"
+# The fourth menu, Help, stands where a menu bar without an account has
+# nothing.
+help=$(colours 40 16 160 5)
+echo "menu colours right of Basic $help"
+[ "$help" -ge 3 ] || fail "not the menus of an open account"
 
 xdotool key alt+F4
 xvfb_wait_exit || fail "the program did not end"
 [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 grep -q '^ACCESS_DBName=.*/SampleDB.edb' "$OUT/user/Fabrikon.ini" ||
   fail "the sample account was not proposed"
-echo "screenshot: $OUT/screen.png"
+echo "screenshots: $OUT/dialog.png $OUT/screen.png"
 echo "PASS"
