@@ -377,8 +377,9 @@ BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString
                                      const CString& strDBType, const CString& strTarget)
 {
     CWaitCursor wait;
-    // FIXME: the server account's backup (every table copied into a new
-    // file account) needs the table copy of the data import.
+    // A server account's backup copies every table into a new file account
+    // through the data import's table copy, which does not exist yet: until
+    // then it fails.
     if (Upper(strDBType) == kServerType) return FALSE;
     CString strSource = strDBName;
     if (!strServerName.IsEmpty())

@@ -1,6 +1,7 @@
 // The editable trees' fixture.
 #include "EditTreeTest.h"
 
+#include "grid/tests/PumpMessages.h"
 #include "grid/GridClasses.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
@@ -201,14 +202,7 @@ POINT TreeTest::Screen(CPoint client) const
 
 void TreeTest::Pump()
 {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT) break;
-        if (AfxPreTranslateMessage(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    PumpWaitingMessages();
 }
 
 void TreeTest::Press(UINT vk, UINT modifiers)

@@ -1,6 +1,7 @@
 // The grid tests' fixture.
 #include "GridTest.h"
 
+#include "grid/tests/PumpMessages.h"
 #include "grid/GridClasses.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/DCWindow.h"
@@ -123,14 +124,7 @@ CTestGrid& GridTest::MakeGrid(int nRows, BOOL bEditable, CRect rc)
 
 void GridTest::Pump()
 {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT) break;
-        if (AfxPreTranslateMessage(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    PumpWaitingMessages();
 }
 
 void GridTest::Press(UINT vk, UINT modifiers)

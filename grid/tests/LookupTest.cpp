@@ -1,6 +1,7 @@
 // The fixture of the combo tests.
 #include "LookupTest.h"
 
+#include "grid/tests/PumpMessages.h"
 #include "resources/ui/UiResource.h"
 
 #include "grid/GridClasses.h"
@@ -80,14 +81,7 @@ void LookupTest::TearDown()
 
 void LookupTest::Pump()
 {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT) break;
-        if (AfxPreTranslateMessage(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    PumpWaitingMessages();
 }
 
 void LookupTest::Key(HWND hWnd, UINT vk)
