@@ -152,31 +152,7 @@ BOOL CTablovexDoc::LoadQuietly(const CString& strPath)
 
 BOOL CTablovexDoc::SaveQuietly(const CString& strPath)
 {
-    // Written beside the target and renamed over it: a failed write never
-    // leaves a broken target behind.
-    const CString strFolder = PathDirectory(strPath).IsEmpty() ? CString(".") : PathDirectory(strPath);
-    CString strTemp;
-    strTemp.Format("%s/.%s.%d.gb2big5.tmp", strFolder.GetString(),
-                   PathFileName(strPath).GetString(), static_cast<int>(::getpid()));
-    CFile file;
-    if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return FALSE;
-    try
-    {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-        Serialize(ar);
-        ar.Close();
-        file.Flush();
-        file.Close();
-        CFile::Rename(strTemp, strPath);
-    }
-    catch (const CException&)
-    {
-        file.Abort();
-        ::unlink(strTemp.GetString());
-        return FALSE;
-    }
-    return TRUE;
+    return WriteDocumentFile(strPath);
 }
 
 void CTablovexDoc::ConvertFolderToBig5(const CString& strSource, const CString& strTarget,

@@ -161,16 +161,11 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
+BOOL CDocument::WriteDocumentFile(const CString& strTarget)
 {
-    if (!lpszPathName || !*lpszPathName)
-    {
-        ReportFailure("Failed to save document.");
-        return FALSE;
-    }
     // The temporary file lies in the target's folder, so the rename stays
-    // on one file system and replaces the target in one step.
-    const CString strTarget = lpszPathName;
+    // on one file system and replaces the target in one step; a failed
+    // write never leaves a broken target behind.
     CString strTemp;
     strTemp.Format("%s/.%s.%d.%u.tmp",
                    PathDirectory(strTarget).IsEmpty() ? "." : PathDirectory(strTarget).GetString(),
@@ -178,10 +173,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
                    g_nTempCounter.fetch_add(1));
     CFile file;
     if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-    {
-        ReportFailure("Failed to save document.");
         return FALSE;
-    }
     try
     {
         CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
@@ -195,6 +187,15 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     {
         file.Abort();
         ::unlink(strTemp.GetString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    if (!lpszPathName || !*lpszPathName || !WriteDocumentFile(lpszPathName))
+    {
         ReportFailure("Failed to save document.");
         return FALSE;
     }

@@ -98,6 +98,11 @@ public:
     afx_msg void OnFileSaveAs();
 
 protected:
+    // Serializes the document into a temporary file beside strTarget and
+    // renames it over the target; FALSE, with the target untouched and no
+    // message, when anything fails.
+    BOOL WriteDocumentFile(const CString& strTarget);
+
     CPtrList m_viewList;
     CString m_strTitle;
     CString m_strPathName;
