@@ -1,9 +1,9 @@
 // The main program from its start to the first paint of its main window,
 // logged in on a fresh copy of the sample account, headless: a first start
-// (an empty per-user folder) whose account dialog is answered through the
-// scripted dialog point with OK (user admin, the empty password). The goal
-// is under 0.5 s; the start-up's own pause of 100 ms before the account
-// dialog is part of it.
+// (an empty per-user folder) whose tip of the day is closed with Escape and
+// whose account dialog is answered with OK (user admin, the empty password),
+// both through the scripted dialog point. The goal is under 0.5 s; the
+// start-up's own pause of 100 ms before the account dialog is part of it.
 #include "common/app/DBWinApp.h"
 #include "common/tests/TestFolder.h"
 #include "platform/base/CommandLineInfo.h"
@@ -41,6 +41,7 @@ void BM_StartToFirstPaintLoggedInOnTheSample(benchmark::State& state)
     {
         state.PauseTiming();
         std::optional<CTestUserFolder> user(std::in_place);
+        dialogs.PushCommand(IDCANCEL);
         dialogs.PushCommand(CAccountDlg::IDC_OK);
         std::optional<CMirolan2007App> app(std::in_place);
         state.ResumeTiming();

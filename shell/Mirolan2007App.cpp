@@ -128,6 +128,11 @@ void CMirolan2007App::ProposeSampleAccount()
     ini.SetString("Login", "ACCESS_UserName", "admin");
 }
 
+void CMirolan2007App::ShowTipAtStartup(const CCommandLineInfo& cmdInfo)
+{
+    ShowTipAtStartupIfWanted(cmdInfo);
+}
+
 void CMirolan2007App::LoadSkinSetting(int nSkin)
 {
     ApplySkinSetting(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, nSkin);

@@ -38,10 +38,9 @@ public:
     // With no account configured, proposes the sample account in the
     // per-user folder with the user "admin".
     void ProposeSampleAccount();
-    // The tip of the day at start-up (ShowTipAtStartupIfWanted) is not
-    // called yet: on the virtual display the start-up dialog does not come
-    // up and holds the start before the account dialog.
-    void ShowTipAtStartup(const CCommandLineInfo&) {}
+    // The tip of the day at start-up, over the shown main window, when the
+    // command line does not ask for no logo and its start-up switch is on.
+    void ShowTipAtStartup(const CCommandLineInfo& cmdInfo);
 
     afx_msg void OnHelpContent();
     // The About box (57664), without the dialog skin while it is shown.

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Starts fabrikon on a private virtual display with a fresh user folder, as
-# a first start: the main window must come up maximised and show the account
-# dialog on the sample account; Enter logs in as admin with the empty
+# a first start: the main window must come up maximised and show the tip of
+# the day over it (its screenshot's white tip area, the light bulb and the
+# tip's text are checked); Escape closes the tip, and the account dialog on
+# the sample account follows; Enter logs in as admin with the empty
 # password. The main window then shows its tool bar, the main page, the
 # status bar and the menus of an open account (File, Skins, Basic, Help);
 # the screenshots' pixels are checked. Then Alt+F4 ends the program, which
-# must leave the sample account in the settings file.
+# must leave the sample account in the settings file, and in the profile the
+# tip's position but no start-up choice (Escape stores none).
 #
 # Usage: run-fabrikon-test.sh <fabrikon executable> <work folder>
 # Exit code 77 (skipped) when the virtual display or the input tool is missing.
@@ -25,6 +28,21 @@ xvfb_start "$OUT"
 APP_PID=$!
 
 WIN=$(timeout 60 xdotool search --sync --limit 1 --name 'Mirolan$') || fail "no main window"
+TIP=$(timeout 60 xdotool search --sync --limit 1 --name '^Tips On Day$') || fail "no tip of the day"
+sleep 1
+import -window root "$OUT/tip.png" || fail "no screenshot of the tip"
+eval "$(xdotool getwindowgeometry --shell "$TIP")"
+echo "tip $TIP at $X,$Y size ${WIDTH}x${HEIGHT}"
+# In the tip's coordinates: the white tip area below the heading, the light
+# bulb at the heading's left, and the first tip's line.
+tip_white=$(identify -format "%[pixel:p{$((X + 200)),$((Y + 300))}]" "$OUT/tip.png")
+bulb=$(identify -format "%[pixel:p{$((X + 40)),$((Y + 40))}]" "$OUT/tip.png")
+text=$(convert "$OUT/tip.png" -crop "340x20+$((X + 40))+$((Y + 120))" +repage -format %k info:)
+echo "tip area $tip_white, bulb $bulb, tip text colours $text"
+[ "$tip_white" = "srgb(255,255,255)" ] || fail "the tip's white area is not shown"
+[[ "$bulb" =~ ^srgb\(2[4-5][0-9],(19[0-9]|2[0-3][0-9]),[0-9]{1,3}\)$ ]] || fail "no light bulb"
+[ "$text" -ge 3 ] || fail "no tip text"
+xdotool key Escape
 DLG=$(timeout 60 xdotool search --sync --limit 1 --name '^Open Account$') ||
   fail "no account dialog"
 sleep 1
@@ -61,5 +79,7 @@ xvfb_wait_exit || fail "the program did not end"
 [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 grep -q '^ACCESS_DBName=.*/SampleDB.edb' "$OUT/user/Fabrikon.ini" ||
   fail "the sample account was not proposed"
-echo "screenshots: $OUT/dialog.png $OUT/screen.png"
+grep -q '^FilePos=[1-9]' "$OUT/user/Brimot.profile" || fail "the tip's position was not stored"
+! grep -q '^StartUp=' "$OUT/user/Brimot.profile" || fail "Escape stored the tip's start-up choice"
+echo "screenshots: $OUT/tip.png $OUT/dialog.png $OUT/screen.png"
 echo "PASS"

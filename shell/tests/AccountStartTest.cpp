@@ -1,8 +1,9 @@
 // The main program's start-up with the account commands, headless, on the
-// build's program folder: the first start copies the sample account, shows
-// the account dialog and runs logged in as admin with the menus of an open
-// account; Cancel leaves no account open and the menus without one. The
-// window's account commands are enabled by the account state.
+// build's program folder: the first start shows the tip of the day, then
+// copies the sample account, shows the account dialog and runs logged in as
+// admin with the menus of an open account; Cancel leaves no account open and
+// the menus without one; with the tip switched off only the account dialog
+// comes. The window's account commands are enabled by the account state.
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007App.h"
 
@@ -14,6 +15,7 @@
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
+#include "resources/shell/HelpWindowsResource.h"
 #include "resources/shell/ShellResource.h"
 #include "ui/dialogs/AccountDlg.h"
 
@@ -82,6 +84,8 @@ protected:
 TEST_F(AccountStartTest, FirstStartLogsInAsAdminOnTheSample)
 {
     const CString strSample = AfxGetUserFolder() + "SampleDB.edb";
+    // The tip of the day comes first and is closed with Escape.
+    m_dialogs.PushCommand(IDCANCEL);
     m_dialogs.Push(
         [&](CDialog* p)
         {
@@ -95,6 +99,13 @@ TEST_F(AccountStartTest, FirstStartLogsInAsAdminOnTheSample)
         });
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
+    const std::vector<CDialogRecord> log = m_dialogs.GetLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].nTemplateID, static_cast<UINT>(IDD_TIP));
+    EXPECT_EQ(log[0].nResult, IDCANCEL);
+    EXPECT_EQ(log[1].strClass, "CAccountDlg");
+    EXPECT_EQ(m_app.GetProfileInt("Tip", "StartUp", -1), static_cast<UINT>(-1))
+        << "Escape keeps the start-up choice";
     EXPECT_TRUE(std::filesystem::exists(strSample.str()));
     EXPECT_TRUE(IsDBOpen());
     EXPECT_EQ(m_app.GetDBName(), strSample);
@@ -114,9 +125,14 @@ TEST_F(AccountStartTest, FirstStartLogsInAsAdminOnTheSample)
 
 TEST_F(AccountStartTest, CancelAtStartLeavesNoAccountOpen)
 {
+    // The tip switched off: the account dialog is the only one.
+    m_app.SetRegistryKey("Brimot");
+    m_app.WriteProfileInt("Tip", "StartUp", 1);
     m_dialogs.PushCommand(CAccountDlg::IDC_CANCEL);
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
+    ASSERT_EQ(m_dialogs.GetLog().size(), 1u);
+    EXPECT_EQ(m_dialogs.GetLast().strClass, "CAccountDlg");
     EXPECT_FALSE(IsDBOpen());
     EXPECT_EQ(MenuCount(pFrame), 3) << "File, Skins and Help";
     for (const UINT nID : {ID_SAVE_ACCOUNT_AS, ID_DELETE_ACCOUNT, ID_CLOSE_ACCOUNT, ID_BACKUP_DATA,
