@@ -25,18 +25,19 @@ BOOL CCaptionEdit::PreTranslateMessage(MSG* pMsg)
     return CPrintEdit::PreTranslateMessage(pMsg);
 }
 
-void CCaptionEdit::SetCharFormat(const CHARFORMAT& cf)
+void CCaptionEdit::SetCharFormat(const CHARFORMAT& cf, int nPixelHeight)
 {
     const bool bBold = (cf.dwMask & CFM_BOLD) && (cf.dwEffects & CFE_BOLD);
     const bool bItalic = (cf.dwMask & CFM_ITALIC) && (cf.dwEffects & CFE_ITALIC);
     const bool bUnderline = (cf.dwMask & CFM_UNDERLINE) && (cf.dwEffects & CFE_UNDERLINE);
     const bool bStrike = (cf.dwMask & CFM_STRIKEOUT) && (cf.dwEffects & CFE_STRIKEOUT);
     const CString strFace = (cf.dwMask & CFM_FACE) ? CString(cf.szFaceName) : CString();
-    const int nSize = (cf.dwMask & CFM_SIZE) ? cf.yHeight / 20 : 0;
+    int nSize = (cf.dwMask & CFM_SIZE) ? cf.yHeight / 20 : 0;
+    if (nPixelHeight > 0) nSize = nPixelHeight;
     m_font.DeleteObject();
-    if (m_font.CreateFont(-nSize, 0, 0, 0, bBold ? FW_BOLD : FW_NORMAL, bItalic, bUnderline, bStrike,
-                          ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0x20,
-                          strFace.GetString()) &&
+    if (m_font.CreateFont(-nSize, 0, 0, 0, bBold ? FW_BOLD : FW_NORMAL, bItalic, bUnderline,
+                          bStrike, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          DEFAULT_QUALITY, 0x20, strFace.GetString()) &&
         m_hWnd)
         SetFont(&m_font, TRUE);
 }
@@ -56,13 +57,21 @@ void CCaptionEdit::FitToText()
     CRect rcText = rcClient;
     dc.DrawText(strText, &rcText, DT_CALCRECT | DT_SINGLELINE | DT_WORDBREAK);
     dc.SelectObject(pOld);
-    // The frame around the client area stays as it is.
-    const int nFrameX = rcWindow.Width() - rcClient.Width();
+    // The frame around the client area and the edit's own margins inside
+    // it stay as they are.
+    const auto dwMargins = static_cast<DWORD>(SendMessage(EM_GETMARGINS));
+    const int nFrameX = rcWindow.Width() - rcClient.Width() + LOWORD(dwMargins) + HIWORD(dwMargins);
     const int nFrameY = rcWindow.Height() - rcClient.Height();
     const int cx = std::max(rcWindow.Width(), rcText.Width() + nFrameX);
     const int cy = std::max(rcWindow.Height(), rcText.Height() + nFrameY);
     if (cx != rcWindow.Width() || cy != rcWindow.Height())
+    {
         SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The whole caption fits now: it shows from its start, not scrolled
+        // as it was while the window was narrower.
+        SendMessage(EM_LINESCROLL, static_cast<WPARAM>(-0x7FFF), 0);
+        SendMessage(EM_SCROLLCARET);
+    }
 }
 
 void CCaptionEdit::OnKillFocus(CWnd* pNewWnd)

@@ -13,9 +13,10 @@ class CCaptionEdit : public CPrintEdit
 public:
     CCaptionEdit() : CPrintEdit(FieldBorderBox, 0, RGB(255, 255, 255)) {}
 
-    // The font of the record's face, size (points, used as pixels), weight
-    // and effects.
-    void SetCharFormat(const CHARFORMAT& cf);
+    // The font of the record's face, size, weight and effects. The size is
+    // nPixelHeight pixels when given (the label's text height at the view's
+    // zoom), else the record's points used as pixels.
+    void SetCharFormat(const CHARFORMAT& cf, int nPixelHeight = 0);
     // The editor keeps the edit control's left alignment.
     void SetParaFormat(const PARAFORMAT&) {}
     // Widens and heightens the window to its text and one blank.

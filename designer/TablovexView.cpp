@@ -72,6 +72,10 @@ ON_UPDATE_COMMAND_UI(40035, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40009, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40034, OnUpdateNotBuilt)
 ON_COMMAND(40030, OnConnect)
+ON_COMMAND_RANGE(ID_VIEW_FITWIDTH, ID_VIEW_FITHEIGHT, OnZoomCommand)
+ON_COMMAND_RANGE(ID_VIEW_ZOOM150, ID_VIEW_ZOOM100, OnZoomCommand)
+ON_COMMAND_RANGE(ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, OnZoomCommand)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnPreview)
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_EDIT_CUT, OnEditCut)
 ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
@@ -88,18 +92,17 @@ namespace
 {
 // The classes a clipboard record can be pasted as, in the order their
 // formats are registered; a data source's record pastes nothing.
-const char* const kClipboardClasses[] = {"CRptRect",    "CRptLine",  "CRptCheck",
-                                         "CRptEdit",    "CRptLabel", "CRptEllipse",
-                                         "CRptImage",   "CRptOption", "CRptOptionGrp",
-                                         "CRptDataSource"};
+const char* const kClipboardClasses[] = {
+    "CRptRect",    "CRptLine",  "CRptCheck",  "CRptEdit",      "CRptLabel",
+    "CRptEllipse", "CRptImage", "CRptOption", "CRptOptionGrp", "CRptDataSource"};
 
 // Every band of the template: the six fixed ones, then each sub-body's
 // header, content and footer and its groups' headers and footers.
 std::vector<CRptSection*> AllBands(CReportEx& report)
 {
-    std::vector<CRptSection*> bands = {&report.m_RptHeader,    &report.m_PageHeader,
-                                       &report.m_TopMainBody,  &report.m_BottomMainBody,
-                                       &report.m_RptFooter,    &report.m_PageFooter};
+    std::vector<CRptSection*> bands = {&report.m_RptHeader,   &report.m_PageHeader,
+                                       &report.m_TopMainBody, &report.m_BottomMainBody,
+                                       &report.m_RptFooter,   &report.m_PageFooter};
     for (const auto& pSub : report.GetSubBodies())
     {
         bands.push_back(&pSub->m_Header);
@@ -119,11 +122,16 @@ int* GeometryField(CRptCtrlObj* pObject, int nField)
 {
     switch (nField)
     {
-    case 0: return &pObject->m_nLeft;
-    case 1: return &pObject->m_nTop;
-    case 2: return &pObject->m_nWidth;
-    case 3: return &pObject->m_nHeight;
-    default: return nullptr;
+    case 0:
+        return &pObject->m_nLeft;
+    case 1:
+        return &pObject->m_nTop;
+    case 2:
+        return &pObject->m_nWidth;
+    case 3:
+        return &pObject->m_nHeight;
+    default:
+        return nullptr;
     }
 }
 } // namespace
@@ -151,7 +159,8 @@ int CTablovexView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CExtScrollView::OnCreate(lpCreateStruct) == -1) return -1;
     m_pUndoStore = std::make_unique<CUndoStore>();
-    m_captionEdit.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 0, 0), this, CCaptionEdit::kControlId);
+    m_captionEdit.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 0, 0), this,
+                         CCaptionEdit::kControlId);
     return 0;
 }
 
@@ -283,8 +292,9 @@ void CTablovexView::DrawPage(CDC* pDC, const CRect&, const CRect& rcPrintable,
     CFont* pOldFont = pDC->SelectObject(&font);
     const int nWidth = rcContent.Width();
     pReport->m_nBandWidth = nWidth;
-    for (CRptSection* pBand : {&pReport->m_RptHeader, &pReport->m_PageHeader, &pReport->m_TopMainBody,
-                               &pReport->m_BottomMainBody, &pReport->m_RptFooter, &pReport->m_PageFooter})
+    for (CRptSection* pBand :
+         {&pReport->m_RptHeader, &pReport->m_PageHeader, &pReport->m_TopMainBody,
+          &pReport->m_BottomMainBody, &pReport->m_RptFooter, &pReport->m_PageFooter})
         pBand->m_nWidth = nWidth;
     for (const auto& pSub : pReport->GetSubBodies())
     {
@@ -552,8 +562,10 @@ int CTablovexView::TrackSelection(int x, int y)
     bool bAdjusted = false;
     if (r.top > 0)
     {
-        if (r.top - r.bottom < nBandHeight) r.OffsetRect(0, -r.top);
-        else r.top = 0;
+        if (r.top - r.bottom < nBandHeight)
+            r.OffsetRect(0, -r.top);
+        else
+            r.top = 0;
         bAdjusted = true;
     }
     if (r.left < 0)
@@ -563,8 +575,10 @@ int CTablovexView::TrackSelection(int x, int y)
     }
     if (r.right > m_rcPrintable.right)
     {
-        if (r.Width() < m_rcPrintable.Width()) r.OffsetRect(m_rcPrintable.right - r.right, 0);
-        else r.right = m_rcPrintable.right;
+        if (r.Width() < m_rcPrintable.Width())
+            r.OffsetRect(m_rcPrintable.right - r.right, 0);
+        else
+            r.right = m_rcPrintable.right;
         bAdjusted = true;
     }
     // The undo entry: the four geometry fields, now and after the move.
@@ -572,7 +586,8 @@ int CTablovexView::TrackSelection(int x, int y)
     const int nAfter[4] = {r.left, r.top, r.right - r.left, std::abs(r.bottom - r.top)};
     const std::uint64_t nObjectId = ObjectId(m_pCurObject);
     for (int i = 0; i < 4; ++i)
-        AppendFieldChange(undo, nObjectId, i, sizeof(int), GeometryField(m_pCurObject, i), &nAfter[i]);
+        AppendFieldChange(undo, nObjectId, i, sizeof(int), GeometryField(m_pCurObject, i),
+                          &nAfter[i]);
     m_pCurObject->SetRect(r.left, r.top, r.right, r.bottom);
     if (pBand && r.bottom < -pBand->m_nHeight)
     {
@@ -699,11 +714,20 @@ void CTablovexView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     int dy = 0;
     switch (nChar)
     {
-    case VK_LEFT: dx = -1; break;
-    case VK_RIGHT: dx = 1; break;
-    case VK_UP: dy = -1; break;
-    case VK_DOWN: dy = 1; break;
-    default: break;
+    case VK_LEFT:
+        dx = -1;
+        break;
+    case VK_RIGHT:
+        dx = 1;
+        break;
+    case VK_UP:
+        dy = -1;
+        break;
+    case VK_DOWN:
+        dy = 1;
+        break;
+    default:
+        break;
     }
     if (nChar == VK_DELETE && !bShift)
     {
@@ -796,7 +820,8 @@ void CTablovexView::ForgetDeletedObjects()
         for (const auto& pObject : pBand->GetObjects())
             live.push_back(pObject.get());
     }
-    auto isLive = [&live](const void* p) { return std::find(live.begin(), live.end(), p) != live.end(); };
+    auto isLive = [&live](const void* p)
+    { return std::find(live.begin(), live.end(), p) != live.end(); };
     for (auto it = m_objectIds.begin(); it != m_objectIds.end();)
     {
         if (isLive(it->first))
@@ -829,23 +854,44 @@ CObject* CTablovexView::InsertObject(int x, int y)
     std::unique_ptr<CRptCtrlObj> pNew;
     switch (m_nTool)
     {
-    case 1: pNew = std::make_unique<CRptLabel>(); break;
-    case 2: pNew = std::make_unique<CRptEdit>(); break;
-    case 3: pNew = std::make_unique<CRptOptionGrp>(); break;
-    case 4: pNew = std::make_unique<CRptOption>(); break;
-    case 5: pNew = std::make_unique<CRptCheck>(); break;
-    case 7: pNew = std::make_unique<CRptLine>(); break;
-    case 8: pNew = std::make_unique<CRptRect>(); break;
-    case 9: pNew = std::make_unique<CRptEllipse>(); break;
-    case 10: pNew = std::make_unique<CRptDataSource>(); break;
-    case 13: pNew = std::make_unique<CRptParameter>(); break;
+    case 1:
+        pNew = std::make_unique<CRptLabel>();
+        break;
+    case 2:
+        pNew = std::make_unique<CRptEdit>();
+        break;
+    case 3:
+        pNew = std::make_unique<CRptOptionGrp>();
+        break;
+    case 4:
+        pNew = std::make_unique<CRptOption>();
+        break;
+    case 5:
+        pNew = std::make_unique<CRptCheck>();
+        break;
+    case 7:
+        pNew = std::make_unique<CRptLine>();
+        break;
+    case 8:
+        pNew = std::make_unique<CRptRect>();
+        break;
+    case 9:
+        pNew = std::make_unique<CRptEllipse>();
+        break;
+    case 10:
+        pNew = std::make_unique<CRptDataSource>();
+        break;
+    case 13:
+        pNew = std::make_unique<CRptParameter>();
+        break;
     case 6:
     {
         auto pImage = std::make_unique<CRptImage>();
-        CFileDialog dlg(TRUE, nullptr, nullptr, OFN_OVERWRITEPROMPT,
-                        "All picture file(*.bmp,*.jpg,*.gif)|*.bmp;*.jpg;*.gif|bmp file(*.bmp)|*.bmp|"
-                        "jpg file(*.jpg)|*.jpg|gif file(*.gif)|*.gif|All files(*.*)|*.*||",
-                        this);
+        CFileDialog dlg(
+            TRUE, nullptr, nullptr, OFN_OVERWRITEPROMPT,
+            "All picture file(*.bmp,*.jpg,*.gif)|*.bmp;*.jpg;*.gif|bmp file(*.bmp)|*.bmp|"
+            "jpg file(*.jpg)|*.jpg|gif file(*.gif)|*.gif|All files(*.*)|*.*||",
+            this);
         const CString strTitle = TranslateText("Please select image file");
         dlg.m_ofn.lpstrTitle = strTitle.GetString();
         if (dlg.DoModal() != IDOK || !pImage->SetPictureFile(dlg.GetPathName())) return nullptr;
@@ -897,7 +943,8 @@ CObject* CTablovexView::InsertObject(int x, int y)
         pNew = std::move(pLabel);
         break;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     pNew->SetPos(p.x, p.y);
     CRptCtrlObj* pObject = pBand->AddObject(std::move(pNew));
@@ -919,7 +966,8 @@ int CTablovexView::DeleteSelection()
         CRptCtrlObj* pObject = m_pCurObject;
         ShowItem(pReport);
         SetCurObject(nullptr);
-        if (auto* pSource = dynamic_cast<CRptDataSource*>(pObject)) pReport->RemoveDataSource(pSource);
+        if (auto* pSource = dynamic_cast<CRptDataSource*>(pObject))
+            pReport->RemoveDataSource(pSource);
         if (CRptSection* pBand = pObject->GetOwner()) pBand->RemoveObject(pObject);
         pReport->DeleteSelected();
         ForgetDeletedObjects();
@@ -937,9 +985,12 @@ int CTablovexView::DeleteSelection()
     {
         pOwner = pBand->GetOwner();
         if (!pOwner) return 0;
-        if (auto* pOwnerReport = dynamic_cast<CReport*>(pOwner)) pOwnerReport->RemoveBand(pBand);
-        else if (auto* pSub = dynamic_cast<CRptSubBody*>(pOwner)) pSub->RemoveBand(pBand);
-        else if (auto* pGroup = dynamic_cast<CRptGroup*>(pOwner)) pGroup->HideBand(pBand);
+        if (auto* pOwnerReport = dynamic_cast<CReport*>(pOwner))
+            pOwnerReport->RemoveBand(pBand);
+        else if (auto* pSub = dynamic_cast<CRptSubBody*>(pOwner))
+            pSub->RemoveBand(pBand);
+        else if (auto* pGroup = dynamic_cast<CRptGroup*>(pOwner))
+            pGroup->HideBand(pBand);
     }
     else if (auto* pSub = dynamic_cast<CRptSubBody*>(m_pCurItem))
     {
@@ -1039,7 +1090,8 @@ void CTablovexView::ApplyHistory(bool bUndo)
                 rcOld = DesignToClient(rcOld);
                 rcOld.InflateRect(4, 4);
             }
-            std::memcpy(pField, buffer.data() + nAt + sizeof(header) + (bUndo ? 0 : nBytes), nBytes);
+            std::memcpy(pField, buffer.data() + nAt + sizeof(header) + (bUndo ? 0 : nBytes),
+                        nBytes);
             if (pObject == m_pCurObject) SetCurObject(pObject);
             InvalidateRect(&rcOld);
             InvalidateItem(pObject);
@@ -1053,11 +1105,18 @@ void CTablovexView::ApplyHistory(bool bUndo)
 
 void CTablovexView::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    auto* pBand = dynamic_cast<CRptSection*>(HitObject(point.x, point.y));
+    // A release on a band's bottom edge starts moving that edge, which
+    // follows the mouse until the next release; the tool stays.
+    if (pBand && pBand->m_nHitPart == 3)
+    {
+        ResizeBand(pBand, point.x, point.y);
+        return;
+    }
     // The end of a drag from a field list: the pair lands where the mouse
     // was let go over a band body.
     if (m_nTool == 14)
     {
-        auto* pBand = dynamic_cast<CRptSection*>(HitObject(point.x, point.y));
         if (pBand && pBand->m_nHitPart == 2) InsertObject(point.x, point.y);
         SetTool(0);
     }
@@ -1109,7 +1168,8 @@ void CTablovexView::OnAlign(UINT nID)
     CReportEx* pReport = GetReportEx();
     if (!m_pCurObject || !pReport) return;
     // Same width, height and size are the report's modes 10 to 12.
-    const int nMode = nID >= 40046 ? static_cast<int>(nID) - 40046 + 10 : static_cast<int>(nID) - 40039;
+    const int nMode =
+        nID >= 40046 ? static_cast<int>(nID) - 40046 + 10 : static_cast<int>(nID) - 40039;
     pReport->AlignSelected(m_pCurObject->GetRect(), nMode);
     MarkModified();
     Invalidate();
@@ -1126,6 +1186,48 @@ void CTablovexView::OnUpdateNotBuilt(CCmdUI* pCmdUI)
     pCmdUI->Enable(FALSE);
 }
 
+void CTablovexView::OnZoomCommand(UINT nID)
+{
+    switch (nID)
+    {
+    case ID_VIEW_FITWIDTH:
+        OnFitWidth();
+        break;
+    case ID_VIEW_FITHEIGHT:
+        OnFitHeight();
+        break;
+    case ID_VIEW_ZOOMIN:
+        OnZoomIn();
+        break;
+    case ID_VIEW_ZOOMOUT:
+        OnZoomOut();
+        break;
+    default:
+        OnZoomPreset(nID);
+        break;
+    }
+    SyncTracker();
+    // An open caption editor moves and scales with the label, keeping what
+    // was typed so far.
+    if (IsEditing())
+    {
+        CString strTyped;
+        m_captionEdit.GetWindowText(strTyped);
+        BeginEdit();
+        m_captionEdit.SetWindowText(strTyped);
+        m_captionEdit.SendMessage(EM_SETSEL, strTyped.GetLength(), strTyped.GetLength());
+    }
+}
+
+void CTablovexView::OnPreview()
+{
+    // The preview shows the page without handles or a selected band.
+    EndEdit();
+    SetCurObject(nullptr);
+    ShowItem(GetReportEx());
+    OnFilePrintPreview();
+}
+
 void CTablovexView::OnConnect()
 {
     if (CReportEx* pReport = GetReportEx()) pReport->Prepare();
@@ -1134,7 +1236,8 @@ void CTablovexView::OnConnect()
 void CTablovexView::OnEditCopy()
 {
     if (m_pCurObject)
-        m_clipboard.CopyObject(m_hWnd, m_pCurObject->GetRuntimeClass()->m_lpszClassName, m_pCurObject);
+        m_clipboard.CopyObject(m_hWnd, m_pCurObject->GetRuntimeClass()->m_lpszClassName,
+                               m_pCurObject);
 }
 
 void CTablovexView::OnEditCut()
@@ -1182,9 +1285,12 @@ DWORD EffectOf(UINT nID)
 {
     switch (nID)
     {
-    case 40007: return CFE_BOLD;
-    case 40008: return CFE_ITALIC;
-    default: return CFE_UNDERLINE;
+    case 40007:
+        return CFE_BOLD;
+    case 40008:
+        return CFE_ITALIC;
+    default:
+        return CFE_UNDERLINE;
     }
 }
 
@@ -1192,9 +1298,12 @@ WORD AlignmentOf(UINT nID)
 {
     switch (nID)
     {
-    case 40011: return PFA_LEFT;
-    case 40012: return PFA_CENTER;
-    default: return PFA_RIGHT;
+    case 40011:
+        return PFA_LEFT;
+    case 40012:
+        return PFA_CENTER;
+    default:
+        return PFA_RIGHT;
     }
 }
 } // namespace
@@ -1206,8 +1315,8 @@ CHARFORMAT CTablovexView::GetCharFormat() const
     cf.bCharSet = DEFAULT_CHARSET;
     auto* pText = dynamic_cast<CRptTextObj*>(m_pCurObject);
     if (!pText) return cf;
-    cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET | CFM_FACE | CFM_COLOR |
-                CFM_SIZE;
+    cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET | CFM_FACE |
+                CFM_COLOR | CFM_SIZE;
     if (pText->m_nBold) cf.dwEffects |= CFE_BOLD;
     if (pText->m_nItalic) cf.dwEffects |= CFE_ITALIC;
     if (pText->m_nUnderline) cf.dwEffects |= CFE_UNDERLINE;
@@ -1247,8 +1356,10 @@ void CTablovexView::SetCharFormat(const CHARFORMAT& cf)
 void CTablovexView::ToggleEffect(DWORD dwEffect)
 {
     CHARFORMAT cf = GetCharFormat();
-    if (cf.dwMask & dwEffect) cf.dwEffects ^= dwEffect;
-    else cf.dwEffects |= dwEffect;
+    if (cf.dwMask & dwEffect)
+        cf.dwEffects ^= dwEffect;
+    else
+        cf.dwEffects |= dwEffect;
     cf.dwMask = dwEffect;
     SetCharFormat(cf);
 }
@@ -1288,20 +1399,26 @@ void CTablovexView::OnUpdateTextAlign(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pCurObject != nullptr && !IsEditing());
     const PARAFORMAT pf = GetParaFormat();
-    pCmdUI->SetCheck((pf.dwMask & PFM_ALIGNMENT) ? (pf.wAlignment == AlignmentOf(pCmdUI->m_nID) ? 1 : 0)
-                                                 : 2);
+    pCmdUI->SetCheck(
+        (pf.dwMask & PFM_ALIGNMENT) ? (pf.wAlignment == AlignmentOf(pCmdUI->m_nID) ? 1 : 0) : 2);
 }
 
 void CTablovexView::OnFormatBarNotify(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
     switch (pNMHDR->code)
     {
-    case FN_GETFORMAT: reinterpret_cast<CHARHDR*>(pNMHDR)->cf = GetCharFormat(); break;
-    case FN_SETFORMAT: SetCharFormat(reinterpret_cast<CHARHDR*>(pNMHDR)->cf); break;
+    case FN_GETFORMAT:
+        reinterpret_cast<CHARHDR*>(pNMHDR)->cf = GetCharFormat();
+        break;
+    case FN_SETFORMAT:
+        SetCharFormat(reinterpret_cast<CHARHDR*>(pNMHDR)->cf);
+        break;
     case FN_GETENABLED:
         reinterpret_cast<FBENABLEHDR*>(pNMHDR)->bEnabled = m_pCurObject != nullptr && !IsEditing();
         break;
-    default: SetFocus(); break;
+    default:
+        SetFocus();
+        break;
     }
     *pResult = 1;
 }
@@ -1322,7 +1439,9 @@ void CTablovexView::BeginEdit()
     CRect rc;
     pLabel->GetRectInView(rc);
     rc = DesignToClient(rc);
-    m_captionEdit.SetCharFormat(GetCharFormat());
+    // The editor's text as high as the label draws it at this zoom.
+    const int nPixelHeight = DesignToClient(CRect(0, 0, 0, -pLabel->m_nFontSize * 20)).Height();
+    m_captionEdit.SetCharFormat(GetCharFormat(), nPixelHeight);
     m_captionEdit.SetParaFormat(GetParaFormat());
     m_captionEdit.m_crBack = pLabel->m_crBgColor;
     m_captionEdit.RedrawBackground();

@@ -136,6 +136,7 @@ protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnCaptionKillFocus(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnZoomCommand(UINT nID);
+    afx_msg void OnPreview();
     afx_msg void OnFieldListNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnTool(UINT nID);
     afx_msg void OnTextEffect(UINT nID);

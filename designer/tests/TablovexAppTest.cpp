@@ -28,9 +28,12 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/win/dlg/PrintDialog.h"
 #include "platform/win/print/DevMode.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "platform/win/image/ImageCodec.h"
 #include "platform/win/image/ResourceImage.h"
 #include "platform/win/res/Resource.h"
 #include "platform/win/framework/DCWindow.h"
+#include "platform/win/docview/PreviewView.h"
 #include "platform/win/docview/PrintInfo.h"
 #include "report/model/RptServices.h"
 #include "report/model/RptShapes.h"
@@ -138,8 +141,8 @@ TEST(TablovexArgs, ReadsFlagTypeAndConnectionValues)
         {Args({}), 0, TRUE, "", "", "", ""},
         {Args({"a.rpt", "-n", "SQLSERVER", "srv", "sa", "ignored", "acct"}), 1, TRUE, "sqlserver",
          "srv", "sa", "acct"},
-        {Args({"a.rpt", "-o", "ACCESS", "/data", "admin", "pw", "acct.edb"}), 1, FALSE, "access", "",
-         "", "acct.edb"},
+        {Args({"a.rpt", "-o", "ACCESS", "/data", "admin", "pw", "acct.edb"}), 1, FALSE, "access",
+         "", "", "acct.edb"},
         {Args({"a.rpt", "-o", "", "srv", "sa", "pw", "db"}), 1, FALSE, "", "", "", "db"},
         {Args({"a.rpt", "-o", "sqlserver", "-srv", "sa", "pw", "db"}), 1, FALSE, "sqlserver", "srv",
          "sa", "db"},
@@ -163,7 +166,8 @@ TEST(TablovexArgs, PasswordComesFromTheEnvironmentOnce)
     CTablovexApp app;
     app.TakeServerPwdFromEnvironment();
     EXPECT_EQ(std::getenv(kServerPwdEnvVar), nullptr);
-    EXPECT_TRUE(app.ParseDesignerArgs(1, Args({"a.rpt", "-n", "sqlserver", "srv", "sa", "x", "db"})));
+    EXPECT_TRUE(
+        app.ParseDesignerArgs(1, Args({"a.rpt", "-n", "sqlserver", "srv", "sa", "x", "db"})));
     EXPECT_EQ(app.GetArgServerPwd(), "s3cret");
 }
 
@@ -215,7 +219,10 @@ protected:
         AfxSetMessageBoxPresenter(m_pOldBoxes);
         std::filesystem::remove(m_path);
     }
-    CRptCtrlObj* Object(int i) const { return m_pDoc->GetReport()->m_PageHeader.GetObjects()[i].get(); }
+    CRptCtrlObj* Object(int i) const
+    {
+        return m_pDoc->GetReport()->m_PageHeader.GetObjects()[i].get();
+    }
     // The object's centre on the screen.
     CPoint Centre(CRptCtrlObj* pObject) const
     {
@@ -342,9 +349,9 @@ TEST_F(TablovexProgram, BandBottomEdgeDragStopsAtItsLowestObject)
     // The band's place on the page is known once the view has drawn it.
     m_pView->UpdateWindow();
     CRptSection& band = m_pDoc->GetReport()->m_PageHeader;
-    const CRect rcEdge = m_pView->DesignToClient(
-        CRect(band.m_rcBand.left + 200, band.m_rcBand.bottom, band.m_rcBand.left + 201,
-              band.m_rcBand.bottom));
+    const CRect rcEdge =
+        m_pView->DesignToClient(CRect(band.m_rcBand.left + 200, band.m_rcBand.bottom,
+                                      band.m_rcBand.left + 201, band.m_rcBand.bottom));
     CPoint pt(rcEdge.left, rcEdge.top);
     m_pView->ClientToScreen(&pt);
     MouseMove(pt);
@@ -505,7 +512,8 @@ TEST_F(TablovexProgram, DragRecordsTheCurrentObjectsGeometryForUndo)
     const int* const pFields[4] = {&pLabel->m_nLeft, &pLabel->m_nTop, &pLabel->m_nWidth,
                                    &pLabel->m_nHeight};
     const std::uint64_t nLabelId = m_pView->ObjectId(pLabel);
-    const int nBefore[4] = {rcBefore.left, rcBefore.top, rcBefore.Width(), std::abs(rcBefore.Height())};
+    const int nBefore[4] = {rcBefore.left, rcBefore.top, rcBefore.Width(),
+                            std::abs(rcBefore.Height())};
     size_t nAt = 0;
     for (int i = 0; i < 4; ++i)
     {
@@ -690,8 +698,7 @@ TEST_F(TablovexInFolder, HelpOpensTheLanguagesPageOrNamesTheMissingOne)
     // A stand-in for the desktop's opener writes what it was asked to open.
     const std::string strOut = m_folder.Path("opened.txt");
     m_folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + strOut + "'\n");
-    std::filesystem::permissions(m_folder.Path("bin/xdg-open"),
-                                 std::filesystem::perms::owner_all);
+    std::filesystem::permissions(m_folder.Path("bin/xdg-open"), std::filesystem::perms::owner_all);
     const std::string strOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (m_folder.Path("bin") + ":" + strOldPath).c_str(), 1);
 
@@ -708,8 +715,7 @@ TEST_F(TablovexInFolder, HelpOpensTheLanguagesPageOrNamesTheMissingOne)
     m_pFrame->SendMessage(WM_COMMAND, ID_HELP_CONTENT);
     ::setenv("PATH", strOldPath.c_str(), 1);
     ASSERT_EQ(m_boxes.m_texts.size(), 1u);
-    EXPECT_EQ(m_boxes.m_texts[0],
-              CString("Can't find the help file. ") + strHelp.c_str() + "!");
+    EXPECT_EQ(m_boxes.m_texts[0], CString("Can't find the help file. ") + strHelp.c_str() + "!");
 }
 
 TEST_F(TablovexProgram, GB2BIG5ConvertsEveryTemplateOfTheTreeAndSkipsBrokenOnes)
@@ -1049,7 +1055,8 @@ TEST_F(TablovexEditing, FieldReleaseOverABandPlacesTheLabelAndItsField)
     EXPECT_EQ(pField->m_nDataSrcType, 1);
     // 1.2 default label widths right of the label (drawing fits the label
     // to its text later).
-    EXPECT_EQ(pField->GetRect().left, BandPoint(pt).x + static_cast<int>(CRptLabel().m_nWidth * 1.2));
+    EXPECT_EQ(pField->GetRect().left,
+              BandPoint(pt).x + static_cast<int>(CRptLabel().m_nWidth * 1.2));
     EXPECT_EQ(pField->GetRect().top, pLabel->m_nTop);
     EXPECT_EQ(pField->m_nSelected, 1);
     EXPECT_EQ(m_pView->GetCurObject(), pLabel);
@@ -1120,7 +1127,8 @@ TEST_F(TablovexEditing, CopyPastesRightOfTheOriginalAndCutTakesEveryMarkedObject
     auto* pCopy = dynamic_cast<CRptLabel*>(Band().GetObjects().back().get());
     ASSERT_NE(pCopy, nullptr);
     EXPECT_EQ(pCopy->m_strCaption, "出库单 Delivery");
-    const int nFive = m_pView->ClientToDesign(CPoint(5, 0)).x - m_pView->ClientToDesign(CPoint(0, 0)).x;
+    const int nFive =
+        m_pView->ClientToDesign(CPoint(5, 0)).x - m_pView->ClientToDesign(CPoint(0, 0)).x;
     EXPECT_EQ(pCopy->m_nLeft, pLabel->m_nLeft + nFive);
     EXPECT_EQ(pCopy->m_nTop, pLabel->m_nTop);
     EXPECT_EQ(m_pView->GetCurObject(), pCopy);
@@ -1221,7 +1229,8 @@ TEST_F(TablovexEditing, UndoAndRedoFollowTheDragsOfLiveObjectsOnly)
     EXPECT_EQ(Count(), 3u);
     EXPECT_EQ(m_pView->GetUndoStore()->GetUndoCount(), 1);
     Command(ID_EDIT_UNDO);
-    EXPECT_EQ(pLabel->GetRect(), rcBefore) << "the label's drag is taken back, not the deleted one's";
+    EXPECT_EQ(pLabel->GetRect(), rcBefore)
+        << "the label's drag is taken back, not the deleted one's";
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
 }
 
@@ -1255,7 +1264,8 @@ TEST_F(TablovexEditing, BoldAndAlignmentFollowTheCurrentTextObject)
     auto* pLabel = dynamic_cast<CRptLabel*>(Object(0));
     ASSERT_NE(pLabel, nullptr);
     ClickOn(pLabel);
-    auto check = [this](UINT nID) {
+    auto check = [this](UINT nID)
+    {
         CProbeCmdUI probe(nID);
         m_pView->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
         return probe.m_nCheck;
@@ -1283,7 +1293,8 @@ TEST_F(TablovexEditing, BoldAndAlignmentFollowTheCurrentTextObject)
     EXPECT_EQ(pLabel->m_nFontSize, 18);
 
     // Alignment: left 3, centre 4, right 5; the column decides the check.
-    for (const auto& [nID, nMode] : {std::pair{40011u, 3}, std::pair{40012u, 4}, std::pair{40013u, 5}})
+    for (const auto& [nID, nMode] :
+         {std::pair{40011u, 3}, std::pair{40012u, 4}, std::pair{40013u, 5}})
     {
         Command(nID);
         EXPECT_EQ(pLabel->m_nAlignMode, nMode);
@@ -1345,5 +1356,204 @@ TEST_F(TablovexEditing, ANewLabelTakesItsTypedCaptionAndWidensOnEnter)
     ClickOn(Object(3));
     EXPECT_FALSE(m_pView->IsEditing());
     EXPECT_EQ(m_pView->GetCurObject(), Object(3));
+}
+} // namespace
+
+namespace
+{
+// Keys as the program's loop has them: the frame's accelerators first.
+void PumpKeys()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && AfxPumpMessage())
+    {
+    }
+}
+
+TEST_F(TablovexEditing, InsertDeleteAndShiftKeysCopyCutPasteAndUndo)
+{
+    CRptCtrlObj* pLabel = Object(0);
+    ClickOn(pLabel);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    ASSERT_EQ(m_pView->GetClipboard().GetAvailableFormat(), "");
+
+    PressKey(VK_INSERT, ModCtrl);
+    PumpKeys();
+    EXPECT_EQ(m_pView->GetClipboard().GetAvailableFormat(), "CRptLabel");
+    EXPECT_EQ(Count(), 4u);
+    PressKey(VK_INSERT, ModShift);
+    PumpKeys();
+    ASSERT_EQ(Count(), 5u);
+    CRptCtrlObj* pCopy = Band().GetObjects().back().get();
+    EXPECT_EQ(m_pView->GetCurObject(), pCopy);
+    // The pasted copy's drag is taken back.
+    const CRect rcPasted = pCopy->GetRect();
+    Drag(pCopy, 40);
+    ASSERT_NE(pCopy->GetRect(), rcPasted);
+    PressKey(VK_BACK, ModAlt);
+    PumpKeys();
+    EXPECT_EQ(pCopy->GetRect(), rcPasted);
+    // Shift+Delete cuts the copy, the Delete key's own deletion not added.
+    PressKey(VK_DELETE, ModShift);
+    PumpKeys();
+    EXPECT_EQ(Count(), 4u);
+    EXPECT_EQ(Band().GetObjects()[0].get(), pLabel);
+}
+
+TEST_F(TablovexEditing, ZoomMovesAndScalesTheOpenCaptionEditorAndKeepsTheTyping)
+{
+    auto* pLabel = dynamic_cast<CRptLabel*>(Object(0));
+    const int nFontSize = pLabel->m_nFontSize;
+    ClickOn(pLabel);
+    // The tracker follows a zoom.
+    Command(ID_VIEW_ZOOM150);
+    ASSERT_EQ(m_pView->GetZoom(), 150);
+    CRect rcView;
+    pLabel->GetRectInView(rcView);
+    EXPECT_EQ(m_pView->GetTracker().m_rect.TopLeft(), m_pView->DesignToClient(rcView).TopLeft());
+
+    auto editorFont = [this]
+    {
+        LOGFONT lf{};
+        m_pView->GetCaptionEdit().GetFont()->GetLogFont(&lf);
+        return std::abs(lf.lfHeight);
+    };
+    auto editorRect = [this]
+    {
+        CRect rc;
+        m_pView->GetCaptionEdit().GetWindowRect(&rc);
+        m_pView->ScreenToClient(&rc);
+        return rc;
+    };
+    Command(ID_VIEW_ZOOM100);
+    Enter();
+    ASSERT_TRUE(m_pView->IsEditing());
+    const int nHeight100 = editorFont();
+    // As high as the label's text is drawn: its points in twips, on screen.
+    EXPECT_EQ(nHeight100,
+              m_pView->DesignToClient(CRect(0, 0, 0, -pLabel->m_nFontSize * 20)).Height());
+    m_pView->GetCaptionEdit().SetWindowText("");
+    TypeText("Zoomed");
+    RunUntilIdle();
+
+    for (const UINT nID : {UINT{ID_VIEW_ZOOM150}, UINT{ID_VIEW_ZOOMOUT}, UINT{ID_VIEW_FITWIDTH}})
+    {
+        Command(nID);
+        ASSERT_TRUE(m_pView->IsEditing()) << nID;
+        pLabel->GetRectInView(rcView);
+        EXPECT_EQ(editorRect().TopLeft(), m_pView->DesignToClient(rcView).TopLeft()) << nID;
+        CString strText;
+        m_pView->GetCaptionEdit().GetWindowText(strText);
+        EXPECT_EQ(strText, "Zoomed") << nID;
+    }
+    Command(ID_VIEW_ZOOM150);
+    EXPECT_NEAR(editorFont(), nHeight100 * 3 / 2, 1);
+    EXPECT_EQ(pLabel->m_strCaption, "出库单 Delivery") << "a zoom stores nothing";
+    Enter();
+    EXPECT_EQ(pLabel->m_strCaption, "Zoomed");
+    EXPECT_EQ(pLabel->m_nFontSize, nFontSize);
+}
+
+TEST_F(TablovexEditing, AReleaseOnABandsBottomEdgeMovesTheEdgeAndKeepsTheTool)
+{
+    m_pView->UpdateWindow();
+    CRptSection& band = Band();
+    const int nHeight = band.m_nHeight;
+    ASSERT_GT(nHeight, -band.GetMinBottom());
+    const CRect rcEdge =
+        m_pView->DesignToClient(CRect(band.m_rcBand.left + 200, band.m_rcBand.bottom,
+                                      band.m_rcBand.left + 201, band.m_rcBand.bottom));
+    CPoint pt(rcEdge.left, rcEdge.top);
+    m_pView->ClientToScreen(&pt);
+    // The mouse comes from a field list with the field tool armed; its
+    // release on the edge takes the edge along until the next release.
+    m_pView->SetTool(14);
+    MouseMove(pt);
+    MouseUp(pt);
+    MouseMove(CPoint(pt.x, pt.y - 60));
+    MouseMove(CPoint(pt.x, pt.y - 200));
+    MouseUp(CPoint(pt.x, pt.y - 200));
+    RunUntilIdle();
+    EXPECT_EQ(band.m_nHeight, -band.GetMinBottom());
+    EXPECT_EQ(Count(), 4u) << "no field was placed";
+    EXPECT_EQ(m_pView->GetTool(), 14);
+    EXPECT_EQ(m_pView->GetCurItem(), &band);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(TablovexEditing, ThePictureToolInsertsOnlyAPictureThatLoads)
+{
+    const std::string picture =
+        ::testing::TempDir() + "designer-picture-" + std::to_string(getpid()) + ".bmp";
+    const std::string notPicture =
+        ::testing::TempDir() + "designer-notes-" + std::to_string(getpid()) + ".bmp";
+    ImagePixels image;
+    image.width = 8;
+    image.height = 4;
+    image.pixels.assign(32, 0xFFFF0000u);
+    const std::vector<BYTE> bytes = EncodeBmp(image);
+    {
+        CFile file(picture.c_str(), CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        CFile notes(notPicture.c_str(), CFile::modeCreate | CFile::modeWrite);
+        notes.Write("hello", 5);
+    }
+    CDialogScript dialogs;
+    auto choose = [&dialogs](const std::string& path)
+    {
+        dialogs.Push(
+            [path](CDialog*)
+            {
+                TypeText(path.c_str());
+                PressKey(VK_RETURN);
+            });
+    };
+
+    // Cancelled, and a file that is no picture: nothing is inserted.
+    Command(40020);
+    Press(InBand(8000, -700));
+    EXPECT_EQ(dialogs.GetLast().nResult, IDCANCEL);
+    EXPECT_EQ(Count(), 4u);
+    choose(notPicture);
+    Command(40020);
+    Press(InBand(8000, -700));
+    EXPECT_EQ(dialogs.GetLast().nResult, IDOK);
+    EXPECT_EQ(Count(), 4u);
+    m_boxes.m_texts.clear();
+
+    choose(picture);
+    Command(40020);
+    m_pDoc->SetModifiedFlag(FALSE);
+    const CPoint pt = InBand(8000, -700);
+    Press(pt);
+    EXPECT_EQ(dialogs.GetLast().strCaption, "Please select image file");
+    ASSERT_EQ(Count(), 5u);
+    auto* pImage = dynamic_cast<CRptImage*>(Band().GetObjects().back().get());
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->m_strImageFile, picture.c_str());
+    EXPECT_TRUE(pImage->GetPicture().IsLoaded());
+    EXPECT_EQ(pImage->GetRect().TopLeft(), BandPoint(pt));
+    EXPECT_EQ(m_pView->GetCurObject(), pImage);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    std::filesystem::remove(picture);
+    std::filesystem::remove(notPicture);
+}
+
+TEST_F(TablovexEditing, PreviewDropsTheSelection)
+{
+    ClickOn(Object(0));
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    EXPECT_EQ(m_pView->GetCurObject(), nullptr);
+    EXPECT_EQ(m_pView->GetCurItem(), m_pDoc->GetReport());
+    // The preview takes the main window's place.
+    auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    RunUntilIdle();
+    EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
+    EXPECT_TRUE(m_boxes.m_texts.empty());
 }
 } // namespace
