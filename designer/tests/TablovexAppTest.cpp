@@ -1232,6 +1232,15 @@ TEST_F(TablovexEditing, UndoAndRedoFollowTheDragsOfLiveObjectsOnly)
     EXPECT_EQ(pLabel->GetRect(), rcBefore)
         << "the label's drag is taken back, not the deleted one's";
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+
+    // A key move is not recorded: Undo takes back the drag before it.
+    const CRect rcNow = pLabel->GetRect();
+    Drag(pLabel, 30);
+    PressKey(VK_RIGHT);
+    RunUntilIdle();
+    ASSERT_NE(pLabel->GetRect(), rcNow);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pLabel->GetRect(), rcNow);
 }
 
 } // namespace
@@ -1555,5 +1564,67 @@ TEST_F(TablovexEditing, PreviewDropsTheSelection)
     RunUntilIdle();
     EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
     EXPECT_TRUE(m_boxes.m_texts.empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(TablovexEditing, SubBodyAndGroupToolsAndDeletingBandsThroughTheirOwners)
+{
+    CReportEx* pReport = m_pDoc->GetReport();
+    Command(40025);
+    Press(InBand(8000, -700));
+    ASSERT_EQ(pReport->GetSubBodies().size(), 1u);
+    CRptSubBody* pSub = pReport->GetSubBodies()[0].get();
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // The group tool acts only in a sub-body's band.
+    Command(40026);
+    Press(InBand(8000, -700));
+    EXPECT_TRUE(pSub->GetGroups().empty());
+    m_pView->UpdateWindow();
+    RunUntilIdle();
+    const CRect rcContent = pSub->m_Content.m_rcBand;
+    const int y = rcContent.bottom + (rcContent.top > rcContent.bottom ? 150 : -150);
+    const CPoint ptContent =
+        m_pView->DesignToClient(CRect(rcContent.left + 900, y, rcContent.left + 900, y)).TopLeft();
+    ASSERT_EQ(m_pView->HitObject(ptContent.x, ptContent.y), &pSub->m_Content);
+    Command(40026);
+    Press(ptContent);
+    ASSERT_EQ(pSub->GetGroups().size(), 1u);
+    CRptGroup* pGroup = pSub->GetGroups()[0].get();
+
+    // A band of the report goes through the report, a group's band is
+    // hidden by its group; the owner becomes the current item.
+    m_pView->ShowItem(&Band());
+    ASSERT_EQ(m_pView->DeleteSelection(), 1);
+    EXPECT_EQ(pReport->m_nPageHeaderVisible, 0);
+    EXPECT_EQ(m_pView->GetCurItem(), pReport);
+    m_pView->ShowItem(&pGroup->m_Header);
+    m_pView->DeleteSelection();
+    EXPECT_EQ(pGroup->m_nHeaderVisible, 0);
+    EXPECT_EQ(m_pView->GetCurItem(), pGroup);
+    // A band without an owner: nothing happens.
+    CRptSection loose;
+    m_pView->ShowItem(&loose);
+    m_pDoc->SetModifiedFlag(FALSE);
+    EXPECT_EQ(m_pView->DeleteSelection(), 0);
+    EXPECT_FALSE(m_pDoc->IsModified());
+    m_pView->ShowItem(pReport);
+}
+
+TEST_F(TablovexEditing, ADoubleClickOpensTheEditorOnALabelOnly)
+{
+    auto* pField = &RptAddTo<CRptEdit>(Band(), 5000, -1200, 2000, 300);
+    ClickOn(pField);
+    CPoint pt = Centre(pField);
+    m_pView->ScreenToClient(&pt);
+    m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_FALSE(m_pView->IsEditing());
+    CRptCtrlObj* pLabel = Object(0);
+    ClickOn(pLabel);
+    pt = Centre(pLabel);
+    m_pView->ScreenToClient(&pt);
+    m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_TRUE(m_pView->IsEditing());
 }
 } // namespace
