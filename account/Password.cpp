@@ -11,12 +11,14 @@
 
 namespace
 {
-// The limits of a hash computed while the user waits: two passes over 64 MiB
-// take a fraction of a second, yet make guessing many passwords costly. The
-// limits are stored in each hash, so raising them later still verifies old
-// hashes.
-constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+// The limits of a hash computed while the user waits: Argon2id with two
+// passes over 19 MiB and one lane (the OWASP recommendation), some tens of
+// milliseconds at a login, yet costly for guessing many passwords. The
+// limits are stored in each hash and verifying reads them from there, so
+// hashes made with other limits (the earlier 64 MiB ones) still verify.
+constexpr unsigned long long kOpsLimit = 2;
+constexpr size_t kMemLimit = size_t{19} * 1024 * 1024;
+static_assert(kOpsLimit >= crypto_pwhash_OPSLIMIT_MIN && kMemLimit >= crypto_pwhash_MEMLIMIT_MIN);
 
 void InitSodium()
 {

@@ -23,6 +23,22 @@ TEST(Password, EncodesAsASaltedArgon2idHash)
     EXPECT_TRUE(VerifyPassword(strSecond, "Secret-1"));
 }
 
+TEST(Password, NewHashesCarryTheirLimitsAndOlderLimitsStillVerify)
+{
+    // Two passes over 19 MiB with one lane.
+    EXPECT_EQ(EncodePassword("x").str().rfind("$argon2id$v=19$m=19456,t=2,p=1$", 0), 0u);
+    // Hashes stored with the earlier limits (64 MiB): verifying takes the
+    // limits from the stored text.
+    const CString strOld = "$argon2id$v=19$m=65536,t=2,p=1$NwJiz2nUS0yxJNY0okLzuQ$"
+                           "sPWM+FkZvS7y2u0BgQWqPq8cN1lVF9q9ARaYhSxV90o";
+    EXPECT_TRUE(VerifyPassword(strOld, "Old Pass-3"));
+    EXPECT_FALSE(VerifyPassword(strOld, "old pass-4"));
+    const CString strOldEmpty = "$argon2id$v=19$m=65536,t=2,p=1$XcrqEThV73RquBId+zZuAA$"
+                                "ay98nQ2VAOLDdBQ+igHibX4xp3cJD6Tl0Oinouxp65A";
+    EXPECT_TRUE(VerifyPassword(strOldEmpty, ""));
+    EXPECT_FALSE(VerifyPassword(strOldEmpty, "x"));
+}
+
 TEST(Password, VerifiesOnlyTheSamePasswordInAnyCaseOfItsLetters)
 {
     const CString strStored = EncodePassword("Pass Wort-7");

@@ -253,7 +253,7 @@ void BitmapObj::StoreDib()
     }
 }
 
-std::shared_ptr<BitmapObj> NewBitmap(int cx, int cy, int bpp)
+std::shared_ptr<BitmapObj> NewBitmap(int cx, int cy, int bpp, uint32_t fill)
 {
     if (cx <= 0 || cy <= 0 || static_cast<long long>(cx) * cy > kMaxPixels) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cx, cy);
@@ -270,7 +270,7 @@ std::shared_ptr<BitmapObj> NewBitmap(int cx, int cy, int bpp)
     uint32_t* px = bmp->Pixels();
     const int stride = bmp->Stride();
     for (int y = 0; y < cy; ++y)
-        std::fill(px + y * stride, px + y * stride + cx, 0xFF000000u);
+        std::fill(px + y * stride, px + y * stride + cx, fill);
     cairo_surface_mark_dirty(s);
     return bmp;
 }

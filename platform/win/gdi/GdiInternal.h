@@ -142,9 +142,9 @@ BOOL FillNonClientMetrics(void* pvMetrics);
 // A brush handle, or a system colour index + 1 standing for its brush.
 std::shared_ptr<BrushObj> ResolveBrush(HBRUSH h);
 
-// A new bitmap of the given size filled with opaque black; null when the
-// size is not positive or too large.
-std::shared_ptr<BitmapObj> NewBitmap(int cx, int cy, int bpp);
+// A new bitmap of the given size filled with fill (a surface pixel; opaque
+// black unless given); null when the size is not positive or too large.
+std::shared_ptr<BitmapObj> NewBitmap(int cx, int cy, int bpp, uint32_t fill = 0xFF000000u);
 // The 1 x 1 monochrome bitmap every memory context starts with.
 HBITMAP DefaultBitmap();
 

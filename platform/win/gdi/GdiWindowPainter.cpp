@@ -316,15 +316,11 @@ _cairo_surface* GetWindowSurface(HWND hTopLevel)
         s.erase(it);
     }
     Prune();
-    auto bmp = NewBitmap(w, h, 32);
+    // A new window surface starts white.
+    auto bmp = NewBitmap(w, h, 32, 0xFFFFFFFFu);
     if (!bmp) return nullptr;
     // The surface outlives the bitmap record that made it.
     cairo_surface_t* surface = cairo_surface_reference(bmp->surface);
-    uint32_t* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-    const int stride = cairo_image_surface_get_stride(surface) / 4;
-    for (int y = 0; y < h; ++y)
-        std::fill(px + y * stride, px + y * stride + w, 0xFFFFFFFFu);
-    cairo_surface_mark_dirty(surface);
     s[hTopLevel] = surface;
     return surface;
 }

@@ -94,6 +94,59 @@ RECT Normal(POINT a, POINT b)
     return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// Whether the source can be read where it lies: a copy of the same size
+// (no pixel scaled or mirrored) between two colour image surfaces, so no
+// colour is converted and no destination pixel written can be a source
+// pixel not yet read.
+bool ReadsInPlace(const Blit& b)
+{
+    const DeviceContext& src = *b.src;
+    const DeviceContext& dst = *b.dst;
+    if (!src.target || cairo_surface_get_type(src.target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    if (src.target == dst.target || src.IsMono() || dst.IsMono()) return false;
+    const int dnx = b.dB.x - b.dA.x, dny = b.dB.y - b.dA.y;
+    return dnx > 0 && dny > 0 && dnx == b.sB.x - b.sA.x && dny == b.sB.y - b.sA.y;
+}
+
+// RunBlit for a source read in place: the same pixels as the general path
+// (opaque source colours, black beyond the source surface) without copying
+// the source or mapping each pixel.
+template <class Fn> BOOL RunBlitInPlace(const Blit& b, int rop2Writer, Fn& fn)
+{
+    DeviceContext& src = *b.src;
+    if (src.bitmap) src.bitmap->LoadDib();
+    cairo_surface_flush(src.target);
+    const uint32_t* data =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(src.target));
+    const int stride = cairo_image_surface_get_stride(src.target) / 4;
+    const int w = cairo_image_surface_get_width(src.target);
+    const int h = cairo_image_surface_get_height(src.target);
+    PixelWriter writer(*b.dst, rop2Writer);
+    if (!writer.Ok()) return FALSE;
+    RECT drc = Normal(b.dA, b.dB);
+    OffsetRect(&drc, b.dst->offset.x, b.dst->offset.y);
+    // Destination surface pixel (x, y) takes source surface pixel
+    // (x + dx, y + dy).
+    const int dx = b.sA.x + src.offset.x - b.dA.x - b.dst->offset.x;
+    const int dy = b.sA.y + src.offset.y - b.dA.y - b.dst->offset.y;
+    writer.ForEachRow(drc,
+                      [&](int y, int x1, int x2, uint32_t* row)
+                      {
+                          const int sy = y + dy;
+                          const uint32_t* line = sy >= 0 && sy < h
+                                                     ? data + static_cast<ptrdiff_t>(sy) * stride
+                                                     : nullptr;
+                          for (int x = x1; x < x2; ++x)
+                          {
+                              const int sx = x + dx;
+                              const uint32_t s =
+                                  line && sx >= 0 && sx < w ? line[sx] | 0xFF000000u : 0xFF000000u;
+                              fn(x, y, row[x], &s);
+                          }
+                      });
+    return TRUE;
+}
+
 // Runs fn(dst pixel, source pixel or null) over every destination pixel.
 template <class Fn> BOOL RunBlit(const Blit& b, int rop2Writer, Fn fn)
 {
@@ -101,6 +154,7 @@ template <class Fn> BOOL RunBlit(const Blit& b, int rop2Writer, Fn fn)
     if (drc.right <= drc.left || drc.bottom <= drc.top) return TRUE;
     SourcePixels source;
     const bool haveSource = b.src != nullptr;
+    if (haveSource && ReadsInPlace(b)) return RunBlitInPlace(b, rop2Writer, fn);
     if (haveSource && !ReadSource(*b.src, *b.dst, Normal(b.sA, b.sB), source)) return FALSE;
     PixelWriter w(*b.dst, rop2Writer);
     if (!w.Ok()) return FALSE;
