@@ -198,13 +198,13 @@ int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     if (!dc || !lprc || !lpchText) return 0;
     std::string text = TextPiece(lpchText, cchText);
     int ulStart = -1, ulEnd = -1;
-    if (!(format & DT_NOPREFIX))
+    if (!(format & DT_NOPREFIX) && text.find('&') != std::string::npos)
     {
         text = StripPrefixes(text, ulStart, ulEnd);
         if (format & DT_HIDEPREFIX) ulStart = -1;
     }
     const bool single = (format & DT_SINGLELINE) != 0;
-    if (single)
+    if (single && text.find_first_of("\r\n") != std::string::npos)
     {
         std::string flat;
         for (char ch : text)

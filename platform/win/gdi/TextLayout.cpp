@@ -96,6 +96,38 @@ std::string FontKey(const LOGFONT& lf)
     return key;
 }
 
+// Whether two font records have the same cache key: every field, and the
+// face name up to its terminator.
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
+{
+    return std::memcmp(&a, &b, offsetof(LOGFONT, lfFaceName)) == 0 &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+// The font the last lookup found, by its record and its size in 1/64
+// pixels; the font cache keeps its entries where they are until it is
+// emptied, and the entry is forgotten with it.
+struct LastFont
+{
+    LOGFONT lf{};
+    long size = 0;
+    const DeviceFont* font = nullptr;
+
+    const DeviceFont& Remember(const LOGFONT& record, long nSize, const DeviceFont& found)
+    {
+        lf = record;
+        size = nSize;
+        font = &found;
+        return found;
+    }
+};
+
+LastFont& LastFontFound()
+{
+    static LastFont last;
+    return last;
+}
+
 PangoContext* g_context = nullptr;
 
 // Empties the cache of laid-out texts.
@@ -109,6 +141,7 @@ void ClearLayouts();
 void ReleaseText()
 {
     ClearLayouts();
+    LastFontFound() = LastFont{};
     for (auto& entry : FontCache())
         pango_font_description_free(entry.second.desc);
     FontCache().clear();
@@ -160,10 +193,16 @@ const DeviceFont& FontForDC(const DeviceContext& dc)
     // positive ones.
     const double scale = std::fabs(ScaleY(dc.st));
     const double px = lf.lfHeight == 0 ? 16.0 * dc.dpiY / 96 : std::fabs(lf.lfHeight * scale);
+    const long size = std::lround(px * 64);
+    // Text is mostly drawn in runs of one font (a report's fields, a list's
+    // rows, each made afresh from the same record): the font found last is
+    // checked first, without making the key.
+    LastFont& last = LastFontFound();
+    if (last.font && last.size == size && SameLogFont(last.lf, lf)) return *last.font;
     std::string key = FontKey(lf);
-    key += std::to_string(std::lround(px * 64)) + (lf.lfHeight > 0 ? "c" : "e");
+    key += std::to_string(size) + (lf.lfHeight > 0 ? "c" : "e");
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end()) return last.Remember(lf, size, it->second);
 
     double em = px;
     if (lf.lfHeight > 0)
@@ -185,7 +224,7 @@ const DeviceFont& FontForDC(const DeviceContext& dc)
     f.underline = lf.lfUnderline != 0;
     f.strikeOut = lf.lfStrikeOut != 0;
     f.escapement = lf.lfEscapement;
-    return cache.emplace(key, f).first->second;
+    return last.Remember(lf, size, cache.emplace(key, f).first->second);
 }
 
 namespace
@@ -202,8 +241,8 @@ namespace
 // them would push the repeating ones out and free a cold layout for every
 // new one, so a text seen for the first time only goes into a short ring of
 // recent layouts (the measuring call and the drawing call after it meet
-// there, and what the ring drops is still warm). A text asked for again,
-// in the ring or remembered by its hash from earlier, is kept in the main
+// there, and what the ring drops is still warm). A text laid out again
+// after the ring dropped it, remembered by its hash, is kept in the main
 // cache, whose least recently used entries go when it is full. Long texts,
 // which seldom come again and take much room, are not kept at all.
 class LayoutCache
@@ -211,12 +250,14 @@ class LayoutCache
 public:
     static constexpr size_t kCapacity = 4096;
     static constexpr size_t kRecent = 16;
-    static constexpr size_t kSeen = 8192; // hashes of texts met once
+    static constexpr size_t kSeen = 8192;       // hashes of texts met once
     static constexpr size_t kLongestText = 256; // bytes
 
     // The layout kept under key, with a reference for the caller; null when
-    // there is none. A layout found in the recent ring moves into the main
-    // cache.
+    // there is none. A layout found in the recent ring stays there: the
+    // drawing call after a measuring one finds it, and a text printed once
+    // (a row's number or code) must not push a repeating one out of the main
+    // cache for that.
     PangoLayout* Find(const std::string& key, size_t hash)
     {
         auto it = m_index.find(KeyRef{key, hash});
@@ -229,31 +270,28 @@ public:
         for (Recent& r : m_recent)
         {
             if (!r.layout || r.hash != hash || r.key != key) continue;
-            PangoLayout* l = r.layout;
-            r.layout = nullptr;
-            Keep(std::move(r.key), hash, l); // the ring's reference moves on
-            g_object_ref(l);
-            return l;
+            g_object_ref(r.layout);
+            return r.layout;
         }
         return nullptr;
     }
 
     // Takes a new layout of key: kept in the main cache when its text was
     // met before, otherwise remembered in the recent ring.
-    void Add(std::string&& key, size_t hash, PangoLayout* layout)
+    void Add(const std::string& key, size_t hash, PangoLayout* layout)
     {
         g_object_ref(layout);
         size_t& seen = m_seen[hash % kSeen];
         if (seen == hash)
         {
-            Keep(std::move(key), hash, layout);
+            Keep(std::string(key), hash, layout);
             return;
         }
         seen = hash;
         Recent& r = m_recent[m_next];
         m_next = (m_next + 1) % kRecent;
         if (r.layout) g_object_unref(r.layout);
-        r.key = std::move(key);
+        r.key = key; // into the slot's own buffer
         r.hash = hash;
         r.layout = layout;
     }
@@ -335,6 +373,30 @@ template <typename T> void AppendBytes(std::string& key, const T& value)
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// The cache key of a layout: the font, the settings and the text. The font
+// is its description's address: descriptions live as long as the font
+// cache, and the layout cache is emptied with it. The key is made in one
+// buffer kept for it, so that looking a text up allocates nothing.
+const std::string& LayoutKey(const DeviceFont& font, const std::string& text,
+                             const LayoutSettings& settings, int spacing)
+{
+    static std::string key;
+    key.clear();
+    AppendBytes(key, font.desc);
+    AppendBytes(key, font.underline);
+    AppendBytes(key, font.strikeOut);
+    AppendBytes(key, spacing);
+    AppendBytes(key, settings.underlineStart);
+    AppendBytes(key, settings.underlineEnd);
+    AppendBytes(key, settings.width);
+    AppendBytes(key, settings.height);
+    AppendBytes(key, settings.wrap);
+    AppendBytes(key, settings.ellipsize);
+    AppendBytes(key, settings.alignment);
+    key += text;
+    return key;
+}
+
 } // namespace
 
 PangoLayout* NewLayout(const DeviceFont& font, const std::string& text, double extraPx)
@@ -348,28 +410,13 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
                        const LayoutSettings& settings)
 {
     const int spacing = static_cast<int>(settings.extraPx * PANGO_SCALE);
-    // The font is its description's address: descriptions live as long as
-    // the font cache, and the layout cache is emptied with it.
-    std::string key;
-    key.reserve(64 + text.size());
-    AppendBytes(key, font.desc);
-    AppendBytes(key, font.underline);
-    AppendBytes(key, font.strikeOut);
-    AppendBytes(key, spacing);
-    AppendBytes(key, settings.underlineStart);
-    AppendBytes(key, settings.underlineEnd);
-    AppendBytes(key, settings.width);
-    AppendBytes(key, settings.height);
-    AppendBytes(key, settings.wrap);
-    AppendBytes(key, settings.ellipsize);
-    AppendBytes(key, settings.alignment);
-    key += text;
     const bool keep = text.size() <= LayoutCache::kLongestText;
-    const size_t hash = keep ? std::hash<std::string_view>{}(key) : 0;
+    const std::string* key = keep ? &LayoutKey(font, text, settings, spacing) : nullptr;
+    const size_t hash = keep ? std::hash<std::string_view>{}(*key) : 0;
     LayoutCache& cache = Layouts();
     if (keep)
     {
-        if (PangoLayout* kept = cache.Find(key, hash)) return kept;
+        if (PangoLayout* kept = cache.Find(*key, hash)) return kept;
     }
 
     PangoLayout* l = pango_layout_new(TextContext());
@@ -402,7 +449,7 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
     }
     // Laid out now, once, rather than by whoever asks first.
     pango_layout_get_extents(l, nullptr, nullptr);
-    if (keep) cache.Add(std::move(key), hash, l);
+    if (keep) cache.Add(*key, hash, l);
     return l;
 }
 
