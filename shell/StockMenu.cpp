@@ -27,5 +27,9 @@ void CStockMenu::UpdateMenu(CCmdUI* pCmdUI, BOOL bDeletePlaceholder, CMenu* pMen
         // The items it deleted stood after the placeholder.
         pCmdUI->m_nIndexMax = pMenu->GetMenuItemCount();
     }
+    const UINT nPlaceholder = pCmdUI->m_nID;
+    auto it = m_placeholders.find(nPlaceholder);
+    m_strPlaceholder = it == m_placeholders.end() ? CString() : it->second;
     CMenuItemList::UpdateMenu(pCmdUI, bDeletePlaceholder, pMenu);
+    if (!m_strPlaceholder.IsEmpty()) m_placeholders[nPlaceholder] = m_strPlaceholder;
 }

@@ -13,6 +13,8 @@
 
 #include "ui/menus/MenuItemList.h"
 
+#include <map>
+
 class CStockMenu : public CMenuItemList
 {
 public:
@@ -25,6 +27,10 @@ public:
 
     // Also removes a run this menu kept from an earlier, longer fill (the
     // shared object counts only the run it inserted last, maybe into
-    // another menu), so no stale stock item stays behind.
+    // another menu), so no stale stock item stays behind; and each menu
+    // keeps its own placeholder text ("First Stock", "TransTotal First").
     void UpdateMenu(CCmdUI* pCmdUI, BOOL bDeletePlaceholder, CMenu* pMenu) override;
+
+private:
+    std::map<UINT, CString> m_placeholders;
 };
