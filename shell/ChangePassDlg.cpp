@@ -51,6 +51,12 @@ constexpr ControlSpec kControls[] = {
     {IDCANCEL, Kind::Button, "Cancel(&C)", {175, 130, 260, 156}},
 };
 
+// The pixels the controls span.
+constexpr int kBlockLeft = 21;
+constexpr int kBlockTop = 9;
+constexpr int kBlockRight = 280;
+constexpr int kBlockBottom = 156;
+
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTabStop = kChild | WS_TABSTOP;
 
@@ -98,9 +104,16 @@ BOOL CChangePassDlg::OnInitDialog()
 
     m_font.DeleteObject();
     m_font.CreatePointFont(90, TranslateText("SystemFont"));
+    // The block of controls sits in the middle of the client area, whose
+    // size follows the template's dialog units.
+    CRect client;
+    GetClientRect(&client);
+    const int dx = std::max(0, (client.Width() - (kBlockRight - kBlockLeft)) / 2 - kBlockLeft);
+    const int dy = std::max(0, (client.Height() - (kBlockBottom - kBlockTop)) / 2 - kBlockTop);
     for (const ControlSpec& spec : kControls)
     {
-        const CRect rc(spec.rc);
+        CRect rc(spec.rc);
+        rc.OffsetRect(dx, dy);
         switch (spec.kind)
         {
         case Kind::Label:
