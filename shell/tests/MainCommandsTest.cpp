@@ -6,7 +6,6 @@
 // language switch and Change Password through the menu.
 #include "shell/MainCommandTable.h"
 #include "shell/MainFrame.h"
-#include "shell/MainPagePictures.h"
 #include "shell/Mirolan2007App.h"
 #include "shell/Mirolan2007View.h"
 
@@ -28,12 +27,15 @@
 #include "resources/shell/ShellResource.h"
 #include "shell/ChangePassDlg.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "MenuTestSupport.h"
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -436,11 +438,10 @@ protected:
             const std::string strLang = std::string("Langs/") + pszLang + "/";
             const std::string strIni = strLang + "vq_" + pszLang + ".ini";
             std::filesystem::create_directories(s_pFolder->Path(strLang));
+            // The language files only: the main page goes without its
+            // pictures here.
             std::filesystem::copy_file(std::string(FAB_LANG_RESOURCES) + strIni,
                                        s_pFolder->Path(strIni));
-            CString strError;
-            EXPECT_TRUE(WriteMainPagePictures(s_pFolder->Path(strLang).c_str(), pszLang, &strError))
-                << strError.GetString();
         }
     }
     static void TearDownTestSuite()
@@ -897,4 +898,68 @@ TEST_F(MainCommandsTest, ChangePasswordFromTheMenu)
     ASSERT_TRUE(pSet);
     EXPECT_TRUE(VerifyPassword(GetFieldString(pSet, "EmplPass"), "new"));
     CloseSet(pSet);
+}
+
+namespace
+{
+
+std::function<void()> g_probe;
+
+LRESULT CALLBACK ProbeProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_APP + 1 && g_probe)
+    {
+        g_probe();
+        return 0;
+    }
+    return DefWindowProc(hWnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+// Pictures of the Basic menu in English and of the OnHandDtl menu with its
+// stocks in Chinese, opened from the keyboard as a user does.
+TEST_F(MainCommandsTest, MenuPictures)
+{
+    Start();
+    OpenAccount(Profile::All, true);
+    AddStocks({"原料仓", "成品仓", "R&D"});
+    m_app.GetStockAllowment()[1] = 0;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &ProbeProc;
+    wc.lpszClassName = "MainCommandsProbe";
+    RegisterClass(&wc);
+    HWND hProbe = CreateWindowEx(0, "MainCommandsProbe", "probe", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                 nullptr, nullptr, nullptr);
+
+    struct Shot
+    {
+        int nCodePage;
+        UINT nKey;
+        const char* pszFile;
+    };
+    for (const Shot& shot : {Shot{437, 'B', "main-menu-basic-eng.png"},
+                             Shot{936, 'T', "main-menu-onhanddtl-chs.png"}})
+    {
+        GetLangTable().SetLanguage(shot.nCodePage, FALSE);
+        m_pFrame->RebuildMenu();
+        const std::string path = ::testing::TempDir() + shot.pszFile;
+        size_t nPopups = 0;
+        m_pFrame->SetActiveWindow();
+        PressKey(shot.nKey, ModAlt);
+        g_probe = [&]
+        {
+            nPopups = OpenPopups().size();
+            EXPECT_TRUE(SaveScreenImage(RECT{0, 0, 700, 620}, path.c_str()));
+            PressKey(VK_ESCAPE);
+            PressKey(VK_ESCAPE);
+        };
+        PostMessage(hProbe, WM_APP + 1, 0, 0);
+        RunUntilIdle();
+        EXPECT_EQ(nPopups, 1u) << shot.pszFile;
+        std::printf("menu picture: %s\n", path.c_str());
+    }
+    g_probe = nullptr;
+    DestroyWindow(hProbe);
+    UnregisterClass("MainCommandsProbe", nullptr);
 }
