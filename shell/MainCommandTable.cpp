@@ -67,6 +67,13 @@ constexpr MainCommand ViewStep(UINT nID, const char* pszClass, const char* pszSt
     return row;
 }
 
+constexpr MainCommand RebuildingRow(UINT nID, EnableRule rule)
+{
+    MainCommand row = Row(nID, K::Registered, rule);
+    row.bRebuildMenu = TRUE;
+    return row;
+}
+
 constexpr MainCommand UserInfoRow()
 {
     MainCommand row = View(41127, "CUserInfoDlg", RightRule(1, 0));
@@ -112,8 +119,8 @@ constexpr MainCommand kCommands[] = {
     View(41134, "CStockInitView", RightRule(2, 0)),
     View(41914, "CRevInitView", RightRule(2, 0)),
     View(41915, "CPayInitView", RightRule(2, 0)),
-    Row(41935, K::Registered, RightRule(1, 0, NS)),
-    Row(41936, K::Registered, RightRule(1, 0, S)),
+    RebuildingRow(41935, RightRule(1, 0, NS)),
+    RebuildingRow(41936, RightRule(1, 0, S)),
     Row(41937, K::Registered, RightRule(1, 0, S)),
     View(44113, "CDataSheetListView", RightRule(11, 0)),
     View(44114, "CDataInputDlgList", RightRule(11, 0)),

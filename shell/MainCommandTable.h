@@ -97,6 +97,9 @@ struct MainCommand
     const char* pszText = nullptr;
     EnableRule rule;
     BOOL bTranslateTitle = FALSE;
+    // Registered: the menus are rebuilt for the account state afterwards
+    // (starting and unstarting the system change which menus there are).
+    BOOL bRebuildMenu = FALSE;
 };
 
 // Every row, in menu order, then the commands without a menu item and the

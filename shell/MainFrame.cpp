@@ -614,6 +614,7 @@ void CMainFrame::RunMainCommand(const MainCommand& command, UINT nID)
         return;
     case MainCommandKind::Registered:
         CNamedActions::Run(nID, args);
+        if (command.bRebuildMenu) RebuildMenu();
         return;
     case MainCommandKind::MessageView:
         AfxMessageBox(TranslateText(command.pszText));

@@ -666,6 +666,17 @@ TEST_F(MainCommandsTest, OpenersPassTheirTitleCodeMessageAndSteps)
     EXPECT_EQ(Shown(), "CBusinessTreeView");
     EXPECT_EQ(g_actions, std::vector<std::string>{"CBusinessTreeView::FillTree code= view"});
 
+    // Starting the system brings the menus of a started system.
+    ASSERT_TRUE(ExecuteSQL("UPDATE UserInfo SET CurAccState=0"));
+    m_pFrame->RebuildMenu();
+    EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 4);
+    {
+        CNamedActionStandIn start(41935, [](const NamedActionArgs&)
+                                  { return ExecuteSQL("UPDATE UserInfo SET CurAccState=1"); });
+        Command(41935);
+    }
+    EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 13);
+
     // The totals list opens only when its build step made the table.
     g_actions.clear();
     {
@@ -938,8 +949,8 @@ TEST_F(MainCommandsTest, MenuPictures)
         UINT nKey;
         const char* pszFile;
     };
-    for (const Shot& shot : {Shot{437, 'B', "main-menu-basic-eng.png"},
-                             Shot{936, 'T', "main-menu-onhanddtl-chs.png"}})
+    for (const Shot& shot :
+         {Shot{437, 'B', "main-menu-basic-eng.png"}, Shot{936, 'T', "main-menu-onhanddtl-chs.png"}})
     {
         GetLangTable().SetLanguage(shot.nCodePage, FALSE);
         m_pFrame->RebuildMenu();
