@@ -19,6 +19,7 @@
 #include "platform/base/Places.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/ctrl/ReBar.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/docview/View.h"
@@ -817,6 +818,23 @@ TEST_F(MainCommandsTest, DataInputMessageAndStatusPanes)
     bar.OnUpdateCmdUI(m_pFrame, FALSE);
     EXPECT_EQ(bar.GetPaneText(bar.CommandToIndex(ID_INDICATOR_POSITION)), "");
     EXPECT_EQ(bar.GetPaneText(bar.CommandToIndex(ID_INDICATOR_TIMING)), "");
+
+    // The design-mode bars come and go as the form engine asks.
+    CReBarCtrl& rebar = m_pFrame->m_wndReBar.GetReBar().GetReBarCtrl();
+    const auto hidden = [&rebar](UINT nBarID)
+    {
+        REBARBANDINFO rbbi{};
+        rbbi.cbSize = sizeof(rbbi);
+        rbbi.fMask = RBBIM_STYLE;
+        const LRESULT nBand = rebar.SendMessage(RB_IDTOINDEX, nBarID, 0);
+        return nBand >= 0 && rebar.GetBandInfo(static_cast<UINT>(nBand), &rbbi) &&
+               (rbbi.fStyle & RBBS_HIDDEN) != 0;
+    };
+    EXPECT_TRUE(hidden(kFormatBarId) && hidden(kAlignBarId) && hidden(kControlsBarId));
+    m_pFrame->SendMessage(WM_SHOW_DESIGN_BARS, 1, 0);
+    EXPECT_FALSE(hidden(kFormatBarId) || hidden(kAlignBarId) || hidden(kControlsBarId));
+    m_pFrame->SendMessage(WM_SHOW_DESIGN_BARS, 0, 0);
+    EXPECT_TRUE(hidden(kFormatBarId) && hidden(kAlignBarId) && hidden(kControlsBarId));
 
     m_pFrame->SendMessage(WM_SET_DESIGN_TEXT, reinterpret_cast<WPARAM>("X:10 Y:20"), 0);
     CString strEdit;
