@@ -9,6 +9,7 @@
 #include "common/business/PageState.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
 #include "posting/StockPageCell.h"
@@ -131,11 +132,10 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
         double p = 0;
         if (!AdvanceOrderLine(frame, orderLines, strOrder, line, p)) return 0;
-        strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
-                      "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
-                      p, SqlQuote(strPageCode).GetString(), SqlQuote(line.strMate).GetString(),
-                      SqlQuote(line.strLot).GetString());
-        if (!ExecuteSQL(strSql)) return 0;
+        if (!ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
+                         "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
+                         {p, strPageCode, line.strMate, line.strLot}))
+            return 0;
         if (!AddLotTotal(line.strMate, line.strLot, d * q * p, &frame.Decimals())) return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
                             TranslateText("Purchase In"), q + line.dViceQty, 0, strStock, strStock,

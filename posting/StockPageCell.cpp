@@ -143,14 +143,13 @@ bool RegisterLot(const CString& strMateCode, const CString& strLot)
     // the caller's transaction; the material's row lock keeps another
     // station from registering the same lot in between.
     if (!LockMateRow(strMateCode)) return false;
-    CString strSql;
-    strSql.Format("SELECT Lot FROM MateLot WHERE MateCode=%s AND Lot=%s ", SqlQuote(strMateCode),
-                  SqlQuote(strLot));
-    RecordsetPtr pLot = OpenSet(strSql);
+    RecordsetPtr pLot =
+        OpenForm("SELECT Lot FROM MateLot WHERE MateCode=%s AND Lot=%s ", {strMateCode, strLot});
     if (!pLot) return false;
     const bool bExists = !pLot->IsEOF();
     CloseSet(pLot);
     if (bExists) return true;
+    CString strSql;
     strSql.Format("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", SqlQuote(strMateCode),
                   SqlQuote(strLot));
     return ExecuteSQL(strSql) != FALSE;

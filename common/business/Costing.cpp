@@ -25,11 +25,21 @@ bool QueryDouble(const CString& strSql, LPCTSTR lpszField, double& dValue)
     return true;
 }
 
+// The same for a form and its values (see SqlForm).
+bool QueryFormDouble(const char* pszForm, SqlFormValues values, LPCTSTR lpszField, double& dValue)
+{
+    RecordsetPtr pSet = OpenForm(pszForm, values);
+    if (!pSet) return false;
+    dValue = pSet->IsEOF() ? 0.0 : GetFieldDouble(pSet, lpszField);
+    CloseSet(pSet);
+    return true;
+}
+
 bool MateOnHandQty(const CString& strMateCode, double& dQty)
 {
-    return QueryDouble("Select Sum(Qty) As SumOfQty from OnHand Where MateCode=" +
-                           SqlQuote(strMateCode) + " Group By MateCode ",
-                       "SumOfQty", dQty);
+    return QueryFormDouble("Select Sum(Qty) As SumOfQty from OnHand Where MateCode=%s Group By "
+                           "MateCode ",
+                           {strMateCode}, "SumOfQty", dQty);
 }
 
 // Steps 2 to 4 of the material's recomputation, with its lots' total known.
@@ -39,10 +49,10 @@ int WriteMateCost(const CString& strMateCode, double dTotal, CMateDecimals* pDec
     if (!MateOnHandQty(strMateCode, dQty)) return 0;
     if (!RoundByQtyDot(strMateCode, &dQty, 1, pDecimals)) return 0;
     const double dPrice = dQty > 0 ? dTotal / dQty : 0;
-    CString strSql;
-    strSql.Format("Update Mate Set Total=%f, Price=%f Where Code=%s ", dTotal, dPrice,
-                  SqlQuote(strMateCode));
-    return ExecuteSQL(strSql) ? 1 : 0;
+    return ExecuteForm("Update Mate Set Total=%f, Price=%f Where Code=%s ",
+                       {dTotal, dPrice, strMateCode})
+               ? 1
+               : 0;
 }
 } // namespace
 
@@ -51,23 +61,23 @@ int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmoun
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    const CString strKey = "MateCode=" + SqlQuote(strMateCode) + " And Lot=" + SqlQuote(strLot);
-
     double dTotal = 0;
-    if (!QueryDouble("Select * from MateLot Where " + strKey + " ", "Total", dTotal)) return 0;
+    if (!QueryFormDouble("Select * from MateLot Where MateCode=%s And Lot=%s ",
+                         {strMateCode, strLot}, "Total", dTotal))
+        return 0;
     dTotal = AtLeastZero(dTotal + dAmount);
 
     double dQty = 0;
-    if (!QueryDouble("Select Sum(Qty) As SumOfQty from OnHand Where " + strKey +
-                         " Group By MateCode,Lot ",
-                     "SumOfQty", dQty))
+    if (!QueryFormDouble("Select Sum(Qty) As SumOfQty from OnHand Where MateCode=%s And Lot=%s "
+                         "Group By MateCode,Lot ",
+                         {strMateCode, strLot}, "SumOfQty", dQty))
         return 0;
     if (!RoundByQtyDot(strMateCode, &dQty, 1, pDecimals)) return 0;
     const double dPrice = dQty > 0 ? dTotal / dQty : 0;
 
-    CString strSql;
-    strSql.Format("Update MateLot Set Total=%f, Price=%f Where %s ", dTotal, dPrice, strKey);
-    if (!ExecuteSQL(strSql)) return 0;
+    if (!ExecuteForm("Update MateLot Set Total=%f, Price=%f Where MateCode=%s And Lot=%s ",
+                     {dTotal, dPrice, strMateCode, strLot}))
+        return 0;
     // A material cost that could not be recomputed would stay stale.
     if (!UpdateMateCostFromLots(strMateCode, pDecimals)) return 0;
     return transaction.End(TRUE);
@@ -78,9 +88,9 @@ int UpdateMateCostFromLots(const CString& strMateCode, CMateDecimals* pDecimals)
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
     double dTotal = 0;
-    if (!QueryDouble("Select SUM(Total) As SumOfTotal from MateLot Where MateCode=" +
-                         SqlQuote(strMateCode) + " Group By MateCode ",
-                     "SumOfTotal", dTotal))
+    if (!QueryFormDouble("Select SUM(Total) As SumOfTotal from MateLot Where MateCode=%s Group "
+                         "By MateCode ",
+                         {strMateCode}, "SumOfTotal", dTotal))
         return 0;
     return transaction.End(WriteMateCost(strMateCode, AtLeastZero(dTotal), pDecimals));
 }

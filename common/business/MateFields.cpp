@@ -4,6 +4,7 @@
 #include "common/business/RowLock.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,9 +157,10 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
     double dValue = 0;
     if (!rs.IsEOF()) rs.GetFieldValue(lpszColumn, dValue, FALSE);
     dValue = std::max(0.0, dValue + dAmount);
-    strSql.Format("UPDATE Mate SET %s=%f WHERE Code=%s ", lpszColumn, dValue,
-                  SqlQuote(strMateCode));
-    return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
+    // The column is a name of the code's, part of the form.
+    CString strForm;
+    strForm.Format("UPDATE Mate SET %s=%%f WHERE Code=%%s ", lpszColumn);
+    return transaction.End(ExecuteForm(strForm, {dValue, strMateCode})) ? 1 : 0;
 }
 
 int RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode, CMateDecimals* pDecimals)

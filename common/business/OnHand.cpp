@@ -42,28 +42,32 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
     CADORecordset rs;
     if (!OpenCell(rs, strStock, strMateCode, strLot, lpszColumn, strWP)) return 0;
 
-    CString strSql;
+    // The column is a name of the code's, part of the form.
+    CString strForm;
     if (rs.IsEOF())
     {
-        strSql.Format("INSERT INTO OnHand(StockCode,MateCode,Lot,WP,%s) Values(%s,%s,%s,%s,%f)",
-                      lpszColumn, SqlQuote(strStock), SqlQuote(strMateCode), SqlQuote(strLot),
-                      SqlQuote(strWP), dAmount);
+        rs.Close();
         if (pNewValue) *pNewValue = FloatAsWritten(dAmount);
+        strForm.Format("INSERT INTO OnHand(StockCode,MateCode,Lot,WP,%s) "
+                       "Values(%%s,%%s,%%s,%%s,%%f)",
+                       lpszColumn);
+        return transaction.End(
+                   ExecuteForm(strForm, {strStock, strMateCode, strLot, strWP, dAmount}))
+                   ? 1
+                   : 0;
     }
-    else
-    {
-        double dValue = 0;
-        rs.GetFieldValue(lpszColumn, dValue);
-        dValue += dAmount;
-        if (dValue < 0) dValue = 0;
-        if (pNewValue) *pNewValue = FloatAsWritten(dValue);
-        strSql.Format("UPDATE OnHand SET %s=%f WHERE StockCode=%s And MateCode=%s And Lot=%s AND "
-                      "WP=%s ",
-                      lpszColumn, dValue, SqlQuote(strStock), SqlQuote(strMateCode),
-                      SqlQuote(strLot), SqlQuote(strWP));
-    }
+    double dValue = 0;
+    rs.GetFieldValue(lpszColumn, dValue);
+    dValue += dAmount;
+    if (dValue < 0) dValue = 0;
+    if (pNewValue) *pNewValue = FloatAsWritten(dValue);
     rs.Close();
-    return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
+    strForm.Format("UPDATE OnHand SET %s=%%f WHERE StockCode=%%s And MateCode=%%s And Lot=%%s AND "
+                   "WP=%%s ",
+                   lpszColumn);
+    return transaction.End(ExecuteForm(strForm, {dValue, strStock, strMateCode, strLot, strWP}))
+               ? 1
+               : 0;
 }
 
 int PostStockTrans(const CString& strMateCode, const CString& strLot, const CString& strWP,

@@ -157,7 +157,7 @@ BOOL IsTableExist(CADODatabase& db, LPCTSTR lpszTable)
 
 double FloatAsWritten(double d)
 {
-    CString strText;
-    strText.Format("%f", d);
-    return std::strtod(strText.GetString(), nullptr);
+    std::string text;
+    AppendFixedSix(text, d);
+    return std::strtod(text.c_str(), nullptr);
 }

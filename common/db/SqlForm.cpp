@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -30,9 +31,17 @@ struct FormEntry
 // The forms this thread has run; a routine has a few dozen.
 constexpr size_t kForms = 512;
 
-std::unordered_map<std::string, FormEntry>& ThreadForms()
+// Forms are found by their text as it stands, without a copy of it.
+struct FormHash
 {
-    thread_local std::unordered_map<std::string, FormEntry> forms;
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+using FormMap = std::unordered_map<std::string, FormEntry, FormHash, std::equal_to<>>;
+
+FormMap& ThreadForms()
+{
+    thread_local FormMap forms;
     return forms;
 }
 
@@ -40,9 +49,9 @@ CString FormText(const char* pszForm, const SqlFormValue* next, const SqlFormVal
 
 CString NumberText(double d)
 {
-    CString strText;
-    strText.Format("%f", d);
-    return strText;
+    std::string text;
+    AppendFixedSix(text, d);
+    return CString(std::move(text));
 }
 
 // Lifts the form written with sample values: usable when every value became
@@ -88,7 +97,7 @@ const CString* ShapeOf(const char* pszForm, SqlFormValues values, SqlEngine engi
     for (const SqlFormValue& v : values)
         if (!v.IsText() && !std::isfinite(v.Number())) return nullptr;
     auto& forms = ThreadForms();
-    auto it = forms.find(pszForm);
+    auto it = forms.find(std::string_view(pszForm));
     if (it == forms.end())
     {
         if (forms.size() >= kForms) forms.clear();
@@ -137,7 +146,7 @@ CString FormText(const char* pszForm, const SqlFormValue* next, const SqlFormVal
             if (p[1] == 's')
                 SqlQuoteAppend(text, next->IsText() ? next->Text() : "");
             else
-                text += NumberText(next->IsText() ? 0 : next->Number()).str();
+                AppendFixedSix(text, next->IsText() ? 0 : next->Number());
             ++next;
             ++p;
             continue;

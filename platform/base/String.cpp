@@ -5,6 +5,7 @@
 #include <cmath>
 #include <clocale>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <locale.h>
 #include <map>
@@ -122,9 +123,8 @@ bool FormatCommon(const char* pszFormat, va_list args, std::string& out)
             if (nLong) return false;
             const double d = va_arg(args, double);
             if (!std::isfinite(d)) return false;
-            written =
-                std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6);
-            break;
+            AppendFixedSix(out, d);
+            continue;
         }
         default:
             return false;
@@ -135,6 +135,56 @@ bool FormatCommon(const char* pszFormat, va_list args, std::string& out)
     return true;
 }
 } // namespace
+
+void AppendFixedSix(std::string& out, double d)
+{
+    const double a = std::fabs(d);
+    // Below 2^43 the value in millionths fits in 63 bits: the digits come
+    // from the exact binary value, m * 2^e with e < 0, times 10^6, rounded
+    // once. Larger values (and inf and nan) go through the library.
+    if (!(a < 0x1p43))
+    {
+        char number[384];
+        const std::to_chars_result written =
+            std::isfinite(d)
+                ? std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6)
+                : std::to_chars(number, number + sizeof(number), d);
+        out.append(number, written.ptr);
+        return;
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof(bits));
+    const int nExponent = static_cast<int>(bits >> 52);
+    uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+    if (nExponent != 0) mantissa |= uint64_t(1) << 52;
+    // a = mantissa * 2^-nShift; a subnormal has the exponent of the least
+    // normal value.
+    const int nShift = 1075 - (nExponent != 0 ? nExponent : 1);
+    uint64_t millionths = 0;
+    // The product is below 2^73, so from a shift of 75 on it is below half
+    // a millionth: 0.
+    if (nShift < 75)
+    {
+        const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * 1000000u;
+        const unsigned __int128 quotient = product >> nShift;
+        const unsigned __int128 rest = product - (quotient << nShift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (nShift - 1);
+        millionths = static_cast<uint64_t>(quotient);
+        if (rest > half || (rest == half && (millionths & 1) != 0)) ++millionths;
+    }
+    char text[40];
+    char* p = text;
+    if (std::signbit(d)) *p++ = '-';
+    p = std::to_chars(p, text + sizeof(text), millionths / 1000000).ptr;
+    *p++ = '.';
+    uint32_t fraction = static_cast<uint32_t>(millionths % 1000000);
+    for (int k = 5; k >= 0; --k)
+    {
+        p[k] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    out.append(text, static_cast<size_t>(p + 6 - text));
+}
 
 std::string FormatCLocaleV(const char* pszFormat, va_list args)
 {

@@ -180,6 +180,13 @@ private:
 // printf into a std::string in the C locale, whatever LC_NUMERIC says.
 std::string FormatCLocaleV(const char* pszFormat, va_list args);
 
+// Appends the number as printf's "%f" writes it in the C locale: six
+// decimals, correctly rounded (exact halves to even), "-" before every
+// negative value, also one that rounds to zero and -0.0; "inf", "-inf" and
+// "nan" as printf writes them. Statements are written with many numbers,
+// and this is the one way they take.
+void AppendFixedSix(std::string& out, double d);
+
 // The program's string table (id -> text), filled from the resources at
 // start-up. Used by CString::LoadString and the command tool tips.
 void AfxSetStringResource(UINT nID, const char* pszText);

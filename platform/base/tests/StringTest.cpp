@@ -5,10 +5,12 @@
 
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -120,9 +122,10 @@ TEST(CStringFormat, PassesCStringArgumentsAsText)
 // the C locale, rounding ties of %f to even as printf does.
 TEST(CStringFormat, CommonConversionsMatchPrintf)
 {
-    const double values[] = {0.0,       -0.0,         0.0078125, -0.0078125, 2.5e-7,  0.0000005,
-                             1.0000005, 999999.0,     -1.0,      1e308,      -1e308,  4.9e-324,
-                             2.5,       123456.1234565, 1e22,    -999999.9999995, 0.1, 1e-7};
+    const double values[] = {
+        0.0,       -0.0,           0.0078125, -0.0078125,      2.5e-7, 0.0000005,
+        1.0000005, 999999.0,       -1.0,      1e308,           -1e308, 4.9e-324,
+        2.5,       123456.1234565, 1e22,      -999999.9999995, 0.1,    1e-7};
     for (const double d : values)
     {
         char want[400];
@@ -141,6 +144,57 @@ TEST(CStringFormat, CommonConversionsMatchPrintf)
     // Forms it leaves to printf.
     got.Format("%5.1f|%x|%f|%f|%-3d|", 2.25, 255, HUGE_VAL, -HUGE_VAL, 4);
     EXPECT_EQ(got, "  2.2|ff|inf|-inf|4  |");
+}
+
+// The number writer of statements against printf's "%f": edge values, then
+// values of every magnitude, exact halves of a millionth among them.
+TEST(AppendFixedSixTest, WritesWhatPrintfWrites)
+{
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.0000005,
+                                  -0.0000005,
+                                  0.0000015,
+                                  0.00000049999999999,
+                                  -1e-9,
+                                  4.9e-324,
+                                  -2.2250738585072014e-308,
+                                  0.0078125,
+                                  -0.0078125,
+                                  0.5,
+                                  1.0000005,
+                                  -999999.9999995,
+                                  123456.1234565,
+                                  0.1,
+                                  -1.5,
+                                  0x1p43 - 0x1p-9,
+                                  -0x1p43,
+                                  0x1p43 + 1,
+                                  9007199254740993.0,
+                                  1e22,
+                                  -1e308,
+                                  HUGE_VAL,
+                                  -HUGE_VAL};
+    uint64_t seed = 88172645463325252u;
+    for (int n = 0; n < 20000; ++n)
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        const double unit = static_cast<double>(seed >> 11) * 0x1p-53;
+        const double magnitude = std::ldexp(1.0, static_cast<int>(seed % 100) - 50);
+        values.push_back((seed & 1 ? -1 : 1) * unit * magnitude);
+        // A dyadic value with its seventh decimal a 5 and nothing after.
+        values.push_back(static_cast<double>(seed % 100000000) / 128.0);
+    }
+    for (const double d : values)
+    {
+        char want[400];
+        std::snprintf(want, sizeof(want), "%f", d);
+        std::string got = "x";
+        AppendFixedSix(got, d);
+        ASSERT_EQ(got, std::string("x") + want) << std::hexfloat << d;
+    }
 }
 
 TEST(CStringTest, ExtractionClampsOutOfRangeArguments)

@@ -94,6 +94,7 @@ public:
     ~SqliteSession() override
     {
         m_schemaVersion.reset();
+        m_control.clear();
         sqlite3_close_v2(m_db);
     }
 
@@ -138,6 +139,11 @@ private:
     std::map<std::string, CString> m_keyTexts;
     int m_nKeyTextsSchema = -1;
     StmtPtr m_schemaVersion;
+    // Transaction control (BEGIN, SAVEPOINT, RELEASE ... of each level),
+    // compiled at its first use: nested helpers begin and end a level per
+    // call, and compiling those few texts again each time would cost more
+    // than running them.
+    std::map<std::string, StmtPtr, std::less<>> m_control;
 };
 
 StmtPtr SqliteSession::Compile(const std::string& sql, unsigned flags)
@@ -406,10 +412,14 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
     {
         switch (storage)
         {
-        case SQLITE_INTEGER: return {adInteger, 4};
-        case SQLITE_FLOAT: return {adDouble, 8};
-        case SQLITE_BLOB: return {adLongVarBinary, kLongSize};
-        default: return {adVarChar, 255};
+        case SQLITE_INTEGER:
+            return {adInteger, 4};
+        case SQLITE_FLOAT:
+            return {adDouble, 8};
+        case SQLITE_BLOB:
+            return {adLongVarBinary, kLongSize};
+        default:
+            return {adVarChar, 255};
         }
     };
     bool bSame = prepared.result.size() == static_cast<size_t>(nCols) &&
@@ -480,8 +490,12 @@ TableKeys SqliteSession::DescribeKeys(const CString& table)
 
 void SqliteSession::Control(const std::string& sql)
 {
-    StmtPtr stmt = Compile(sql);
-    const int rc = sqlite3_step(stmt.get());
+    auto it = m_control.find(sql);
+    if (it == m_control.end())
+        it = m_control.emplace(sql, Compile(sql, SQLITE_PREPARE_PERSISTENT)).first;
+    sqlite3_stmt* stmt = it->second.get();
+    ResetOnExit reset(stmt);
+    const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) Fail(rc, sql);
 }
 
