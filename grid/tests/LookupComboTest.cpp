@@ -285,7 +285,7 @@ TEST_P(LookupComboTest, TypingOpensTheDropDownAndNarrowsTheList)
     ::SetFocus(Edit());
     Pump();
     TypeText("m0");
-    Pump();
+    WaitForFind(List());
     EXPECT_TRUE(combo.IsDropDownVisible());
     EXPECT_EQ(::GetFocus(), Edit()) << "the focus stays where the user types";
     EXPECT_EQ(List().GetRowCount(), 3);
@@ -294,7 +294,7 @@ TEST_P(LookupComboTest, TypingOpensTheDropDownAndNarrowsTheList)
     EXPECT_EQ(m_parent.m_nLookupChanged, 0) << "typing alone commits nothing";
 
     TypeText("2");
-    Pump();
+    WaitForFind(List());
     ASSERT_EQ(List().GetRowCount(), 1);
     EXPECT_STREQ(List().GetCellText(0, 1), "Nut");
 
@@ -304,7 +304,7 @@ TEST_P(LookupComboTest, TypingOpensTheDropDownAndNarrowsTheList)
     PressKey(VK_END);
     for (int i = 0; i < 3; ++i)
         PressKey(VK_BACK);
-    Pump();
+    WaitForFind(List());
     EXPECT_STREQ(combo.GetCode(), "");
     EXPECT_EQ(List().GetRowCount(), 4);
 
@@ -360,6 +360,7 @@ TEST_P(LookupComboTest, TheKeysActAsTheirTableSays)
     // F3 narrows the list to the text.
     combo.SetEditTextQuiet("Nut");
     Key(VK_F3);
+    WaitForFind(List());
     EXPECT_EQ(List().GetRowCount(), 1);
 
     // Read-only: nothing opens, the edit part is disabled.
@@ -417,6 +418,40 @@ TEST(LookupComboPlacement, TheDropDownGoesWhereItFits)
         EXPECT_TRUE(rc == c.expected) << c.combo.left << "," << c.combo.top << " -> " << rc.left
                                       << "," << rc.top << "," << rc.right << "," << rc.bottom;
     }
+}
+
+TEST_P(LookupComboTest, TheDropDownPassesRefillsEnterAndTheLostFocusToTheCombo)
+{
+    auto& combo = Make();
+    combo.SetCode("M03");
+    combo.ShowDropDown();
+    Pump();
+
+    // A refill of the list (1724) asks the combo (WM_USER+102), which
+    // moves the list to the row of its code; the list stays whole.
+    List().SetCurCell(0, 0);
+    List().Requery();
+    Pump();
+    EXPECT_EQ(List().GetRowCount(), 4);
+    ASSERT_GE(List().GetCurRow(), 0);
+    EXPECT_STREQ(List().GetCellText(List().GetCurRow(), 0), "M03");
+
+    // Enter pressed in the list is the combo's: it takes the current row.
+    List().SetCurCell(1, 0);
+    List().SetFocus();
+    Key(List().m_hWnd, VK_RETURN);
+    EXPECT_STREQ(combo.GetCode(), "M02");
+    EXPECT_FALSE(combo.IsDropDownVisible());
+
+    // WM_USER+600 hands a lost focus on: to a window outside the combo it
+    // closes the drop-down, to the list it does not.
+    combo.ShowDropDown();
+    combo.GetDropDown()->SendMessage(WM_TREELIST_KILLFOCUS, reinterpret_cast<WPARAM>(List().m_hWnd),
+                                     0);
+    EXPECT_TRUE(combo.IsDropDownVisible());
+    combo.GetDropDown()->SendMessage(WM_TREELIST_KILLFOCUS,
+                                     reinterpret_cast<WPARAM>(m_parent.m_hWnd), 0);
+    EXPECT_FALSE(combo.IsDropDownVisible());
 }
 
 TEST_P(LookupComboTest, ADoubleClickWithEitherCtrlDownPicksNothing)
