@@ -694,6 +694,10 @@ TEST_P(DBGridCommandTest, FilterDialogAsPicture)
                 EXPECT_LE(rcItem.right, rcDlg.right) << nID;
                 EXPECT_LE(rcItem.bottom, rcDlg.bottom) << nID;
             }
+            // The dialog fits its controls: the left margin on the right
+            // and below the buttons.
+            EXPECT_EQ(rcDlg.Width(), 475 + 14);
+            EXPECT_EQ(rcDlg.Height(), 264 + 14);
             std::printf("dialog picture: %s\n", path.c_str());
             pDlg->EndDialog(IDCANCEL);
         });
