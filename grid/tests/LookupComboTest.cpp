@@ -3,6 +3,7 @@
 // and placing the drop-down; and a picture of an open drop-down.
 #include "LookupTest.h"
 
+#include "common/LanguageTable.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLLookupCombo.h"
 #include "grid/DLTreeListWnd.h"
@@ -477,26 +478,38 @@ TEST_P(LookupComboTest, ADoubleClickWithEitherCtrlDownPicksNothing)
 TEST_P(LookupComboTest, PictureOfAnOpenDropDown)
 {
     Build().Mate("M04", {.name = "螺栓 M8 bolt"}).Mate("M05", {.name = "垫圈 washer"});
-    auto& combo = Make<CMateCombo>();
-    combo.SetCode("M04");
-    ::SetFocus(Edit());
-    combo.ShowDropDown();
-    RunUntilIdle();
-    ASSERT_TRUE(combo.IsDropDownVisible());
-    CRect rcDrop;
-    combo.GetDropDown()->GetWindowRect(&rcDrop);
-    EXPECT_EQ(rcDrop.Width(), 500);
-    EXPECT_EQ(rcDrop.Height(), 250);
-    CRect rcCombo;
-    combo.GetWindowRect(&rcCombo);
-    EXPECT_EQ(rcDrop.top, rcCombo.bottom);
+    // Drawn in English and in Simplified Chinese: the buttons' captions
+    // must fit their 50 pixels in both.
+    for (const auto& [nCodePage, pszLang] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
+    {
+        const std::string file =
+            std::string(FAB_LANG_RESOURCES "Langs/") + pszLang + "/vq_" + pszLang + ".ini";
+        GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
+        auto& combo = Make<CMateCombo>();
+        combo.SetCode("M04");
+        ::SetFocus(Edit());
+        combo.ShowDropDown();
+        RunUntilIdle();
+        ASSERT_TRUE(combo.IsDropDownVisible());
+        CRect rcDrop;
+        combo.GetDropDown()->GetWindowRect(&rcDrop);
+        EXPECT_EQ(rcDrop.Width(), 500);
+        EXPECT_EQ(rcDrop.Height(), 250);
+        CRect rcCombo;
+        combo.GetWindowRect(&rcCombo);
+        EXPECT_EQ(rcDrop.top, rcCombo.bottom);
 
-    const char* env = std::getenv("FAB_LOOKUP_PNG");
-    const std::string path = env && *env ? env
-                                         : ::testing::TempDir() + "lookup-dropdown-" +
-                                               (IsPostgres() ? "pg" : "sqlite") + ".png";
-    ASSERT_TRUE(SaveScreenImage(CRect(0, 0, 760, 420), path.c_str()));
-    std::printf("drop-down picture: %s\n", path.c_str());
+        const char* env = std::getenv("FAB_LOOKUP_PNG");
+        const std::string path = env && *env && nCodePage == 437
+                                     ? env
+                                     : ::testing::TempDir() + "lookup-dropdown-" +
+                                           (IsPostgres() ? "pg" : "sqlite") + "-" + pszLang +
+                                           ".png";
+        ASSERT_TRUE(SaveScreenImage(CRect(0, 0, 760, 420), path.c_str()));
+        std::printf("drop-down picture: %s\n", path.c_str());
+        m_pCombo.reset();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 FAB_BUSINESS_PROVIDERS(LookupComboTest);
