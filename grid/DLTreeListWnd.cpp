@@ -14,10 +14,14 @@
 #include "platform/data/SqlQuote.h"
 #include "platform/win/ctrl/Button.h"
 #include "platform/win/ctrl/TreeCtrl.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/gdi/SysColors.h"
 #include "platform/win/image/ResourceImage.h"
 #include "platform/win/res/Menu.h"
 #include "platform/win/res/Resource.h"
 #include "resources/ui/UiResource.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CDLTreeListWnd, CRegisterWnd)
 
@@ -132,6 +136,10 @@ int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
             {m_KindCaptions[i], ID_TREELIST_KIND_FIRST + static_cast<UINT>(i), x, nWidth, TRUE});
         x += nWidth;
     }
+    std::vector<CString> fixedTexts;
+    for (size_t i = 0; i < 4; ++i)
+        fixedTexts.push_back(defs[i].text);
+    CFont* pButtonFont = MakeButtonFont(fixedTexts);
     for (const ButtonDef& def : defs)
     {
         auto pButton = std::make_unique<CButton>();
@@ -139,12 +147,37 @@ int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
                              CRect(def.left, 0, def.left + def.width, m_nButtonHeight), this,
                              def.id))
             continue;
-        if (CFont* pFont = m_pGrid->GetNormalFont()) pButton->SetFont(pFont, FALSE);
+        if (pButtonFont) pButton->SetFont(pButtonFont, FALSE);
         pButton->EnableWindow(def.enabled);
         m_Buttons.push_back(std::move(pButton));
     }
     LayoutButtons();
     return 0;
+}
+
+CFont* CDLTreeListWnd::MakeButtonFont(const std::vector<CString>& texts)
+{
+    CFont* pListFont = m_pGrid ? m_pGrid->GetNormalFont() : nullptr;
+    LOGFONT lf{};
+    if (!pListFont || !pListFont->GetSafeHandle() || !pListFont->GetLogFont(&lf)) return pListFont;
+    // The list's font, one pixel smaller at a time until the widest caption
+    // fits inside a button's frame and padding; 9 pixels stay legible.
+    const int nInner = m_nButtonWidth - 2 * (GetThemeMetric(FAB_METRIC_PADDING) +
+                                             GetThemeMetric(FAB_METRIC_BORDERWIDTH));
+    const int nSign = lf.lfHeight < 0 ? -1 : 1;
+    CClientDC dc(this);
+    for (;;)
+    {
+        m_buttonFont.DeleteObject();
+        if (!m_buttonFont.CreateFontIndirect(&lf)) return pListFont;
+        CFont* pOld = dc.SelectObject(&m_buttonFont);
+        int nWidest = 0;
+        for (const CString& str : texts)
+            nWidest = std::max(nWidest, static_cast<int>(dc.GetTextExtent(str).cx));
+        dc.SelectObject(pOld);
+        if (nWidest <= nInner || nSign * lf.lfHeight <= 9) return &m_buttonFont;
+        lf.lfHeight -= nSign;
+    }
 }
 
 void CDLTreeListWnd::OnDestroy()
@@ -465,53 +498,23 @@ void CDLTreeListWnd::BuildTypeCondition()
 
 // ----------------------------------------------------------------- find
 
-void CDLTreeListWnd::Find(const CString& strText, int, int, int, int nLocate, int, int, int)
+void CDLTreeListWnd::Find(const CString& strText, int nOption, int nFirstCol, int nLastCol,
+                          int nWholeWord, int nDown, int nMatchCase, int nReserved)
 {
     if (!m_pGrid) return;
     CDLDBGrid& grid = *m_pGrid;
-    grid.FindText = strText;
-    if (!grid.GetRecordset().IsOpen()) return;
-    m_bInFind = TRUE;
-    if (nLocate)
+    grid.SetFindParams(strText, nOption, nFirstCol, nLastCol, nWholeWord, nDown, nMatchCase,
+                       nReserved);
+    if (nWholeWord)
     {
-        if (!strText.IsEmpty()) grid.LocateKey(strText);
+        // The record of the combo's code, asked for after every refill:
+        // narrowing the list to it would hide the rows the tree, the type
+        // buttons or a requery just brought in.
+        if (strText.IsEmpty() || !grid.GetRecordset().IsOpen()) return;
+        m_bInFind = TRUE;
+        grid.LocateKey(strText);
+        m_bInFind = FALSE;
+        return;
     }
-    else
-    {
-        // Every visible column that holds text may contain the text; a
-        // number may also equal a numeric column.
-        CString strCriteria;
-        if (!strText.IsEmpty())
-        {
-            const CString strLike = SqlQuote("*" + strText + "*");
-            for (int c = 0; c < grid.GetFieldCount(); ++c)
-            {
-                const CDLGridField field = grid.GetFieldInfo(c);
-                if (field.IsHidden || field.FieldName.IsEmpty()) continue;
-                CString strTerm;
-                if (IsNumericFieldType(field.FieldType))
-                {
-                    if (!IsNumeric(strText)) continue;
-                    strTerm.Format("[%s] = %s", field.FieldName.GetString(), strText.GetString());
-                }
-                else if (field.FieldType == GridFieldString || field.FieldType == GridFieldNotes)
-                    strTerm.Format("[%s] LIKE %s", field.FieldName.GetString(),
-                                   strLike.GetString());
-                else
-                    continue;
-                strCriteria += strCriteria.IsEmpty() ? strTerm : " OR " + strTerm;
-            }
-            const int nKeyCol = grid.GetKeyColumn();
-            if (strCriteria.IsEmpty() && nKeyCol >= 0)
-                strCriteria.Format("[%s] LIKE %s", grid.GetFieldName(nKeyCol).GetString(),
-                                   strLike.GetString());
-        }
-        grid.GetRecordset().SetFilter(strCriteria);
-        grid.UpdateRecordCount();
-        grid.SetTopRow(0);
-        grid.FillPage();
-        if (grid.m_hWnd)
-            if (CWnd* pParent = grid.GetParent()) pParent->SendMessage(WM_GRID_FOUND, 0, 0);
-    }
-    m_bInFind = FALSE;
+    grid.StartFind();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/base/Collections.h"
+#include "platform/win/gdi/Font.h"
 #include "platform/win/image/ImageList.h"
 #include "ui/controls/RegisterWnd.h"
 
@@ -71,10 +72,14 @@ public:
     // The grid's fixed condition from the type field and codes: one term
     // per code joined by OR; empty without a field or codes.
     void BuildTypeCondition();
-    // Narrows the list to the records holding the text, or with nLocate
-    // set moves it to the record whose key is the text.
-    virtual void Find(const CString& strText, int nFrom, int nKeyCol, int nToCol, int nLocate,
-                      int nCase, int nWhole, int nReserved);
+    // Searches the list through the grid's find worker, which narrows it to
+    // the records holding the text. The settings go to the grid as given
+    // (option, first and last column, whole word, downward, match case,
+    // reserved); a whole-word search is the combo asking for the record of
+    // its own code, which moves the list to that record instead and leaves
+    // the list whole.
+    virtual void Find(const CString& strText, int nOption, int nFirstCol, int nLastCol,
+                      int nWholeWord, int nDown, int nMatchCase, int nReserved);
     // New record (the "Add" button, and F2 in the combo).
     virtual void OnNew();
     // Places the buttons side by side above the grid beside a tree.
@@ -121,11 +126,16 @@ protected:
     // rights number.
     bool MayUse(int nAllowmentNo, int nBit) const;
 
+    // The font of the buttons: the list's own, or a smaller one when a
+    // caption would not fit in a button's width.
+    CFont* MakeButtonFont(const std::vector<CString>& texts);
+
     std::unique_ptr<CDLDBGrid> m_pGrid;
     std::vector<std::unique_ptr<CButton>> m_Buttons;
+    CFont m_buttonFont;
     std::unique_ptr<CDLDBTreeCtrl> m_pTree;
     CImageList m_ImageList;
-    // Raised while the window refills its own list, so the refill does not
-    // start another search through the combo.
+    // Raised while the window moves its own list to a record, so the page
+    // filled on the way does not start another search through the combo.
     BOOL m_bInFind = FALSE;
 };

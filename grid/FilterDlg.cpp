@@ -8,6 +8,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Variant.h"
 #include "platform/data/SqlQuote.h"
+#include "platform/win/wm/WindowPos.h"
 
 #include <algorithm>
 #include <array>
@@ -217,6 +218,8 @@ namespace
 constexpr int kRowTop = 28;
 constexpr int kRowStep = 40;
 constexpr int kDropHeight = 200;
+constexpr int kButtonTop = 228;
+constexpr int kButtonBottom = 264;
 
 struct Span
 {
@@ -296,12 +299,13 @@ BOOL CFilterDlg::OnInitDialog()
         }
     }
     if (!m_btnFilter.Create(TranslateText("&Filter"), dwChild | BS_PUSHBUTTON,
-                            CRect(76, 228, 156, 264), this, IDOK) ||
+                            CRect(76, kButtonTop, 156, kButtonBottom), this, IDOK) ||
         !m_btnCancel.Create(TranslateText("&Cancel"), dwChild | BS_PUSHBUTTON,
-                            CRect(206, 228, 296, 264), this, IDCANCEL))
+                            CRect(206, kButtonTop, 296, kButtonBottom), this, IDCANCEL))
         return FALSE;
     m_btnFilter.SetFont(&m_font);
     m_btnCancel.SetFont(&m_font);
+    FitToControls();
 
     const int nFields = m_pGrid ? m_pGrid->GetFieldCount() : 0;
     for (int i = 0; i < kRows; ++i)
@@ -322,6 +326,16 @@ BOOL CFilterDlg::OnInitDialog()
     SetWindowText(m_strTitle);
     TranslateDialog(this);
     return TRUE;
+}
+
+void CFilterDlg::FitToControls()
+{
+    // The template's size in dialog units comes out larger than the rows
+    // in pixels: the client area ends a margin after the last connector
+    // and below the buttons, the margin the rows keep on the left.
+    CRect rc(0, 0, kConnectorSpan.right + kFieldSpan.left, kButtonBottom + kFieldSpan.left);
+    ::AdjustWindowRectEx(&rc, GetStyle(), FALSE, GetExStyle());
+    SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void CFilterDlg::OnFieldChange(UINT nID)

@@ -74,6 +74,8 @@ protected:
     void OnFieldChange(UINT nID);
     DECLARE_MESSAGE_MAP()
 
+    // Sizes the window so that its client area just holds the controls.
+    void FitToControls();
     // The rows as the builder takes them, from the texts read.
     std::vector<CFilterRow> CollectRows() const;
 

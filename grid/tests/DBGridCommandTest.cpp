@@ -4,6 +4,7 @@
 // record's editor by its three routes, and Show Image.
 #include "GridTest.h"
 
+#include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBGrid.h"
@@ -672,32 +673,45 @@ TEST_P(DBGridCommandTest, FilterDialogAsPicture)
 {
     auto& parent = NewParent<CFoundParent>();
     CDLDBGrid& g = MakeMateGrid(parent);
-    m_dialogs.Push(
-        [](CDialog* pDlg)
-        {
-            PickEntry(pDlg, CFilterDlg::kFieldId, 1);
-            PickEntry(pDlg, CFilterDlg::kOperatorId, 5);
-            pDlg->SetDlgItemText(CFilterDlg::kValueId, "螺栓");
-            PickEntry(pDlg, CFilterDlg::kFieldId + 1, 2);
-            PickEntry(pDlg, CFilterDlg::kOperatorId + 1, 6);
-            pDlg->SetDlgItemText(CFilterDlg::kValueId + 1, "10");
-            pDlg->SetDlgItemText(CFilterDlg::kValue2Id + 1, "20");
-            RunUntilIdle();
-            const std::string path = ::testing::TempDir() + "filter-dialog-five-rows.png";
-            EXPECT_TRUE(SaveWindowImage(pDlg->m_hWnd, path.c_str()));
-            CRect rcDlg, rcItem;
-            pDlg->GetClientRect(&rcDlg);
-            for (int nID : {CFilterDlg::kConnectorId + 4, IDCANCEL})
+    // Drawn in English and in Simplified Chinese, each with its own font.
+    for (const auto& [nCodePage, pszLang] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
+    {
+        const std::string file =
+            std::string(FAB_LANG_RESOURCES "Langs/") + pszLang + "/vq_" + pszLang + ".ini";
+        GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
+        const std::string path =
+            ::testing::TempDir() + "filter-dialog-five-rows-" + pszLang + ".png";
+        m_dialogs.Push(
+            [&path](CDialog* pDlg)
             {
-                pDlg->GetDlgItem(nID)->GetWindowRect(&rcItem);
-                pDlg->ScreenToClient(&rcItem);
-                EXPECT_LE(rcItem.right, rcDlg.right) << nID;
-                EXPECT_LE(rcItem.bottom, rcDlg.bottom) << nID;
-            }
-            std::printf("dialog picture: %s\n", path.c_str());
-            pDlg->EndDialog(IDCANCEL);
-        });
-    g.OnFilter();
+                PickEntry(pDlg, CFilterDlg::kFieldId, 1);
+                PickEntry(pDlg, CFilterDlg::kOperatorId, 5);
+                pDlg->SetDlgItemText(CFilterDlg::kValueId, "螺栓");
+                PickEntry(pDlg, CFilterDlg::kFieldId + 1, 2);
+                PickEntry(pDlg, CFilterDlg::kOperatorId + 1, 6);
+                pDlg->SetDlgItemText(CFilterDlg::kValueId + 1, "10");
+                pDlg->SetDlgItemText(CFilterDlg::kValue2Id + 1, "20");
+                RunUntilIdle();
+                EXPECT_TRUE(SaveWindowImage(pDlg->m_hWnd, path.c_str()));
+                CRect rcDlg, rcItem;
+                pDlg->GetClientRect(&rcDlg);
+                for (int nID : {CFilterDlg::kConnectorId + 4, IDCANCEL})
+                {
+                    pDlg->GetDlgItem(nID)->GetWindowRect(&rcItem);
+                    pDlg->ScreenToClient(&rcItem);
+                    EXPECT_LE(rcItem.right, rcDlg.right) << nID;
+                    EXPECT_LE(rcItem.bottom, rcDlg.bottom) << nID;
+                }
+                // The dialog fits its controls: the left margin on the
+                // right and below the buttons.
+                EXPECT_EQ(rcDlg.Width(), 475 + 14);
+                EXPECT_EQ(rcDlg.Height(), 264 + 14);
+                std::printf("dialog picture: %s\n", path.c_str());
+                pDlg->EndDialog(IDCANCEL);
+            });
+        g.OnFilter();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 // ------------------------------------------------------------- editors

@@ -5,8 +5,10 @@
 #include "LookupTest.h"
 
 #include "common/LanguageTable.h"
+#include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "platform/data/Connection.h"
+#include "platform/win/dlg/DialogRun.h"
 
 #include <algorithm>
 #include <functional>
@@ -112,6 +114,7 @@ protected:
 
     std::unique_ptr<CDLDBTreeCtrl> m_pTree;
     CTreeParentWnd m_treeParent;
+    CDialogScript m_dialogs;
 };
 
 TEST_P(DBTreeTest, LoadsFlatHierarchicalAndNumericLevels)
@@ -221,6 +224,80 @@ TEST_P(DBTreeTest, RightsDecideEveryEdit)
     m_boxes.PushAnswer(IDYES);
     EXPECT_FALSE(m_pTree->DeleteItemCmd(hNum));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM NumLevel"), 4);
+}
+
+TEST_P(DBTreeTest, TheItemDialogAddsAChildUnderItsParentAndRenamesIt)
+{
+    Make();
+    m_pTree->SetEditDialog(new CCodeNameDataInputDialog);
+    const auto item = [](CDialog* p, int nID)
+    {
+        CString str;
+        p->GetDlgItemText(nID, str);
+        return str.str();
+    };
+
+    // Cancel: the new item goes again and nothing is written.
+    m_dialogs.Push([](CDialog* p) { p->SendMessage(WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_TRUE(m_pTree->NewChildItem(Find("A")));
+    EXPECT_EQ(m_pTree->GetChildItem(Find("A2")), nullptr);
+    EXPECT_EQ(Dump().find("New Item"), std::string::npos);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM CustType"), 7);
+
+    // OK: the dialog, set up from the level, writes the row with the
+    // parent's code; the item shows the code and name and becomes current.
+    m_dialogs.Push(
+        [&item](CDialog* p)
+        {
+            EXPECT_EQ(item(p, CDataInputDialog::kCodeCaptionId), TranslateText("Code").str());
+            EXPECT_EQ(item(p, CCodeNameDataInputDialog::kNameCaptionId), "CustType");
+            p->SetDlgItemText(CDataInputDialog::kCodeEditId, "A3");
+            p->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Depots");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_TRUE(m_pTree->NewChildItem(Find("A")));
+    EXPECT_EQ(m_dialogs.GetLast().strCaption, CString("CustType"));
+    EXPECT_EQ(Text("SELECT ParentCode FROM CustType WHERE Code='A3'"), "A");
+    EXPECT_EQ(Text("SELECT Name FROM CustType WHERE Code='A3'"), "Depots");
+    HTREEITEM hNew = Find("A3");
+    ASSERT_NE(hNew, nullptr);
+    EXPECT_EQ(m_pTree->GetParentItem(hNew), Find("A"));
+    EXPECT_EQ(m_pTree->GetItemText(hNew), "A3 Depots");
+    EXPECT_EQ(m_pTree->GetSelectedItem(), hNew);
+
+    // Rename: the dialog loads the row, the new code and name go to the
+    // same row and to the item.
+    m_dialogs.Push(
+        [&item](CDialog* p)
+        {
+            EXPECT_EQ(item(p, CDataInputDialog::kCodeEditId), "A3");
+            EXPECT_EQ(item(p, CCodeNameDataInputDialog::kNameEditId), "Depots");
+            p->SetDlgItemText(CDataInputDialog::kCodeEditId, "A4");
+            p->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Depot's");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_TRUE(m_pTree->EditItemLabel(hNew));
+    EXPECT_EQ(m_pTree->GetItemText(hNew), "A4 Depot's");
+    EXPECT_EQ(m_pTree->GetItemCode(hNew), "A4");
+    EXPECT_EQ(Text("SELECT Name FROM CustType WHERE Code='A4'"), "Depot's");
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM CustType WHERE Code='A3'"), 0);
+    EXPECT_EQ(Text("SELECT ParentCode FROM CustType WHERE Code='A4'"), "A");
+
+    // A child of a level root has no parent code.
+    m_dialogs.Push(
+        [](CDialog* p)
+        {
+            p->SetDlgItemText(CDataInputDialog::kCodeEditId, "C");
+            p->SetDlgItemText(CCodeNameDataInputDialog::kNameEditId, "Export");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_TRUE(m_pTree->NewChildItem(m_pTree->GetRootItem()));
+    EXPECT_EQ(Text("SELECT COALESCE(ParentCode, '') FROM CustType WHERE Code='C'"), "");
+    EXPECT_EQ(m_pTree->GetParentItem(Find("C")), m_pTree->GetRootItem());
+
+    // A level root is not renamed: no dialog opens.
+    EXPECT_FALSE(m_pTree->EditItemLabel(m_pTree->GetRootItem()));
+    EXPECT_EQ(m_dialogs.GetLog().size(), 4u);
 }
 
 TEST_P(DBTreeTest, ABranchIsDeletedTogetherOrNotAtAll)

@@ -3,6 +3,7 @@
 // and placing the drop-down; and a picture of an open drop-down.
 #include "LookupTest.h"
 
+#include "common/LanguageTable.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLLookupCombo.h"
 #include "grid/DLTreeListWnd.h"
@@ -285,7 +286,7 @@ TEST_P(LookupComboTest, TypingOpensTheDropDownAndNarrowsTheList)
     ::SetFocus(Edit());
     Pump();
     TypeText("m0");
-    Pump();
+    WaitForFind(List());
     EXPECT_TRUE(combo.IsDropDownVisible());
     EXPECT_EQ(::GetFocus(), Edit()) << "the focus stays where the user types";
     EXPECT_EQ(List().GetRowCount(), 3);
@@ -294,7 +295,7 @@ TEST_P(LookupComboTest, TypingOpensTheDropDownAndNarrowsTheList)
     EXPECT_EQ(m_parent.m_nLookupChanged, 0) << "typing alone commits nothing";
 
     TypeText("2");
-    Pump();
+    WaitForFind(List());
     ASSERT_EQ(List().GetRowCount(), 1);
     EXPECT_STREQ(List().GetCellText(0, 1), "Nut");
 
@@ -304,7 +305,7 @@ TEST_P(LookupComboTest, TypingOpensTheDropDownAndNarrowsTheList)
     PressKey(VK_END);
     for (int i = 0; i < 3; ++i)
         PressKey(VK_BACK);
-    Pump();
+    WaitForFind(List());
     EXPECT_STREQ(combo.GetCode(), "");
     EXPECT_EQ(List().GetRowCount(), 4);
 
@@ -360,6 +361,7 @@ TEST_P(LookupComboTest, TheKeysActAsTheirTableSays)
     // F3 narrows the list to the text.
     combo.SetEditTextQuiet("Nut");
     Key(VK_F3);
+    WaitForFind(List());
     EXPECT_EQ(List().GetRowCount(), 1);
 
     // Read-only: nothing opens, the edit part is disabled.
@@ -419,6 +421,40 @@ TEST(LookupComboPlacement, TheDropDownGoesWhereItFits)
     }
 }
 
+TEST_P(LookupComboTest, TheDropDownPassesRefillsEnterAndTheLostFocusToTheCombo)
+{
+    auto& combo = Make();
+    combo.SetCode("M03");
+    combo.ShowDropDown();
+    Pump();
+
+    // A refill of the list (1724) asks the combo (WM_USER+102), which
+    // moves the list to the row of its code; the list stays whole.
+    List().SetCurCell(0, 0);
+    List().Requery();
+    Pump();
+    EXPECT_EQ(List().GetRowCount(), 4);
+    ASSERT_GE(List().GetCurRow(), 0);
+    EXPECT_STREQ(List().GetCellText(List().GetCurRow(), 0), "M03");
+
+    // Enter pressed in the list is the combo's: it takes the current row.
+    List().SetCurCell(1, 0);
+    List().SetFocus();
+    Key(List().m_hWnd, VK_RETURN);
+    EXPECT_STREQ(combo.GetCode(), "M02");
+    EXPECT_FALSE(combo.IsDropDownVisible());
+
+    // WM_USER+600 hands a lost focus on: to a window outside the combo it
+    // closes the drop-down, to the list it does not.
+    combo.ShowDropDown();
+    combo.GetDropDown()->SendMessage(WM_TREELIST_KILLFOCUS, reinterpret_cast<WPARAM>(List().m_hWnd),
+                                     0);
+    EXPECT_TRUE(combo.IsDropDownVisible());
+    combo.GetDropDown()->SendMessage(WM_TREELIST_KILLFOCUS,
+                                     reinterpret_cast<WPARAM>(m_parent.m_hWnd), 0);
+    EXPECT_FALSE(combo.IsDropDownVisible());
+}
+
 TEST_P(LookupComboTest, ADoubleClickWithEitherCtrlDownPicksNothing)
 {
     auto& combo = Make();
@@ -442,26 +478,38 @@ TEST_P(LookupComboTest, ADoubleClickWithEitherCtrlDownPicksNothing)
 TEST_P(LookupComboTest, PictureOfAnOpenDropDown)
 {
     Build().Mate("M04", {.name = "螺栓 M8 bolt"}).Mate("M05", {.name = "垫圈 washer"});
-    auto& combo = Make<CMateCombo>();
-    combo.SetCode("M04");
-    ::SetFocus(Edit());
-    combo.ShowDropDown();
-    RunUntilIdle();
-    ASSERT_TRUE(combo.IsDropDownVisible());
-    CRect rcDrop;
-    combo.GetDropDown()->GetWindowRect(&rcDrop);
-    EXPECT_EQ(rcDrop.Width(), 500);
-    EXPECT_EQ(rcDrop.Height(), 250);
-    CRect rcCombo;
-    combo.GetWindowRect(&rcCombo);
-    EXPECT_EQ(rcDrop.top, rcCombo.bottom);
+    // Drawn in English and in Simplified Chinese: the buttons' captions
+    // must fit their 50 pixels in both.
+    for (const auto& [nCodePage, pszLang] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
+    {
+        const std::string file =
+            std::string(FAB_LANG_RESOURCES "Langs/") + pszLang + "/vq_" + pszLang + ".ini";
+        GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
+        auto& combo = Make<CMateCombo>();
+        combo.SetCode("M04");
+        ::SetFocus(Edit());
+        combo.ShowDropDown();
+        RunUntilIdle();
+        ASSERT_TRUE(combo.IsDropDownVisible());
+        CRect rcDrop;
+        combo.GetDropDown()->GetWindowRect(&rcDrop);
+        EXPECT_EQ(rcDrop.Width(), 500);
+        EXPECT_EQ(rcDrop.Height(), 250);
+        CRect rcCombo;
+        combo.GetWindowRect(&rcCombo);
+        EXPECT_EQ(rcDrop.top, rcCombo.bottom);
 
-    const char* env = std::getenv("FAB_LOOKUP_PNG");
-    const std::string path = env && *env ? env
-                                         : ::testing::TempDir() + "lookup-dropdown-" +
-                                               (IsPostgres() ? "pg" : "sqlite") + ".png";
-    ASSERT_TRUE(SaveScreenImage(CRect(0, 0, 760, 420), path.c_str()));
-    std::printf("drop-down picture: %s\n", path.c_str());
+        const char* env = std::getenv("FAB_LOOKUP_PNG");
+        const std::string path = env && *env && nCodePage == 437
+                                     ? env
+                                     : ::testing::TempDir() + "lookup-dropdown-" +
+                                           (IsPostgres() ? "pg" : "sqlite") + "-" + pszLang +
+                                           ".png";
+        ASSERT_TRUE(SaveScreenImage(CRect(0, 0, 760, 420), path.c_str()));
+        std::printf("drop-down picture: %s\n", path.c_str());
+        m_pCombo.reset();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 FAB_BUSINESS_PROVIDERS(LookupComboTest);

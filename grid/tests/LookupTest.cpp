@@ -10,6 +10,11 @@
 #include "ui/UiClasses.h"
 #include "ui/controls/FieldLook.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
 BEGIN_MESSAGE_MAP(CComboParentWnd, CWnd)
 ON_WM_ERASEBKGND()
 ON_WM_KEYDOWN()
@@ -88,6 +93,20 @@ void LookupTest::Key(HWND hWnd, UINT vk)
 {
     ::PostMessage(hWnd, WM_KEYDOWN, vk, 0);
     Pump();
+}
+
+void LookupTest::WaitForFind(CDLDBGrid& grid)
+{
+    // The keys that start the find may still wait in the queue.
+    Pump();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (grid.IsFinding() && std::chrono::steady_clock::now() < deadline)
+    {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Pump();
+    EXPECT_FALSE(grid.IsFinding());
 }
 
 void LookupTest::Allow(int nByte, int nBit, bool bOn)

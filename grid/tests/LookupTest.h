@@ -41,6 +41,9 @@ protected:
     static void Pump();
     // Posts a key to the window (as the keyboard would) and pumps.
     static void Key(HWND hWnd, UINT vk);
+    // Pumps the queue, then until the grid's find worker has reported
+    // (20 s at most).
+    static void WaitForFind(CDLDBGrid& grid);
     // Sets the employee's rights bit (the account has no login here).
     void Allow(int nByte, int nBit, bool bOn = true);
 
