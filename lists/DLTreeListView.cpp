@@ -8,6 +8,7 @@
 #include "grid/DLDBTreeCtrl.h"
 #include "lists/ListViewShared.h"
 #include "platform/win/ctrl/TreeCtrl.h"
+#include "platform/win/image/ResourceImage.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
 #include "platform/win/res/Resource.h"

@@ -11,6 +11,7 @@
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/View.h"
+#include "platform/win/framework/AppLoop.h"
 #include "platform/win/res/Menu.h"
 #include "platform/win/wm/Input.h"
 #include "platform/win/wm/WinKeys.h"

@@ -67,13 +67,13 @@ TEST_P(ListViewTest, DeleteGoesThroughTheListWithTheKeyQuoted)
     CMateBasicListView& list = Open<CMateBasicListView>();
     CDLDBGrid& g = *list.GetGrid();
     g.EditorClass = RUNTIME_CLASS(CEditorStandIn);
-    ASSERT_EQ(Column(g, 0), (Strings{"B01", "B02", "N01", "Q'1", "W01"}));
+    ASSERT_EQ(GridColumn(g, 0), (Strings{"B01", "B02", "N01", "Q'1", "W01"}));
     g.SetCurCell(3, 0);
     TakeBoxes();
     m_boxes.PushAnswer(IDYES);
     list.SendMessage(WM_COMMAND, ID_LIST_DELETE);
     EXPECT_EQ(Column("SELECT Code FROM Mate ORDER BY Code"), (Strings{"B01", "B02", "N01", "W01"}));
-    EXPECT_EQ(Column(g, 0), (Strings{"B01", "B02", "N01", "W01"}));
+    EXPECT_EQ(GridColumn(g, 0), (Strings{"B01", "B02", "N01", "W01"}));
 
     // A table or key field that is no plain name deletes nothing.
     EXPECT_FALSE(list.DeleteRecord(0, "Mate; DROP TABLE Mate", "Code", "B01"));

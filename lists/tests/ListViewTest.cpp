@@ -171,12 +171,12 @@ TEST_P(ListViewTest, TypeValueAndTreeLevelNarrowTheRows)
     CSaleListView& sale = *pSale;
     CDLDBGrid& g = *sale.GetGrid();
     EXPECT_STREQ(g.TypeCondition, " Sale.TypeCode='2' ");
-    EXPECT_EQ(Column(g, 0), (std::vector<std::string>{"T1"}));
+    EXPECT_EQ(GridColumn(g, 0), (std::vector<std::string>{"T1"}));
     sale.SetTypeValueText("", TRUE);
     EXPECT_TRUE(g.TypeCondition.IsEmpty());
-    EXPECT_EQ(Column(g, 0).size(), 5u);
+    EXPECT_EQ(GridColumn(g, 0).size(), 5u);
     sale.SetTypeValue(1, TRUE);
-    EXPECT_EQ(Column(g, 0), (std::vector<std::string>{"S1", "S2", "S3", "S4"}));
+    EXPECT_EQ(GridColumn(g, 0), (std::vector<std::string>{"S1", "S2", "S3", "S4"}));
 
     // The level under the root: the customer's orders only, with the type.
     CDLDBTreeCtrl& tree = *sale.GetTree();
@@ -189,11 +189,11 @@ TEST_P(ListViewTest, TypeValueAndTreeLevelNarrowTheRows)
     tree.SelectItem(hC2);
     Pump();
     EXPECT_STREQ(g.ListCondition, "CustCode='C2'");
-    EXPECT_EQ(Column(g, 0), (std::vector<std::string>{"S2", "S4"}));
+    EXPECT_EQ(GridColumn(g, 0), (std::vector<std::string>{"S2", "S4"}));
     tree.SelectItem(hRoot);
     Pump();
     EXPECT_TRUE(g.ListCondition.IsEmpty());
-    EXPECT_EQ(Column(g, 0).size(), 4u);
+    EXPECT_EQ(GridColumn(g, 0).size(), 4u);
 }
 
 // ----------------------------------------------------------- initial update
@@ -207,7 +207,7 @@ TEST_P(ListViewTest, InitialUpdateSetsTitlesAndKeepsTheCellOnlyWhenItStillFits)
     mate.GetWindowText(strText);
     EXPECT_STREQ(strText, "Materials");
     EXPECT_STREQ(mate.GetDocument()->GetTitle(), "Materials - Sample - Admin");
-    ASSERT_EQ(Column(g, 0).size(), 4u);
+    ASSERT_EQ(GridColumn(g, 0).size(), 4u);
 
     g.SetCurCell(2, 1);
     mate.OnInitialUpdate();
@@ -312,7 +312,7 @@ TEST_P(ListViewTest, FindBoxTextWithAQuoteAndOperatorsFindsExactlyTheRowsHolding
         m_pFrame->m_status.clear();
         mate.SendMessage(WM_NOTIFY, kQuickFindBarId, reinterpret_cast<LPARAM>(&notify));
         WaitForFind(g);
-        return Column(g, 0);
+        return GridColumn(g, 0);
     };
     EXPECT_EQ(find(kQuickFindChanged, "O'Brien (a=b) OR x<>y"), (std::vector<std::string>{"B02"}));
     EXPECT_EQ(find(kQuickFindNext, "o'brien"), (std::vector<std::string>{"B02", "N01"}));

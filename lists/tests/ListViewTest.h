@@ -10,6 +10,7 @@
 #include "grid/DLDBTreeCtrl.h"
 #include "lists/BasicListView.h"
 #include "lists/DLTreeListView.h"
+#include "lists/ListViewShared.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/ctrl/Edit.h"
 #include "platform/win/docview/Document.h"
@@ -18,6 +19,9 @@
 
 #include <string>
 #include <vector>
+
+// The rights byte of the test lists.
+constexpr int kListRightsByte = 20;
 
 // The stand-in main window.
 class CStandInMainFrame : public CMultiViewFrame
@@ -55,6 +59,7 @@ class CSaleListView : public CBasicPageView
 {
     DECLARE_DYNCREATE(CSaleListView)
 public:
+    static const CRuntimeClass* Class() { return RUNTIME_CLASS(CSaleListView); }
     void SetupList() override;
     int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     int FinishPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
@@ -75,6 +80,7 @@ class CMateListView : public CDLTreeListView
 {
     DECLARE_DYNCREATE(CMateListView)
 public:
+    static const CRuntimeClass* Class() { return RUNTIME_CLASS(CMateListView); }
     void SetupList() override;
     ListRecord m_record;
 
@@ -87,6 +93,7 @@ class CMateBasicListView : public CBasicListView
 {
     DECLARE_DYNCREATE(CMateBasicListView)
 public:
+    static const CRuntimeClass* Class() { return RUNTIME_CLASS(CMateBasicListView); }
     void SetupList() override;
     ListRecord m_record;
 
@@ -115,14 +122,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The list's rights byte of the test classes.
-    static constexpr int kRightsByte = 20;
+    static constexpr int kRightsByte = kListRightsByte;
     void SetRights(BYTE bits);
 
     // Opens a list through the frame, as the program does.
     template <typename View> View& Open(LPCTSTR pszTitle = nullptr)
     {
-        CView* pView = m_pFrame->ActiveView(RUNTIME_CLASS(View), pszTitle);
+        CView* pView = m_pFrame->ActiveView(View::Class(), pszTitle);
         EXPECT_NE(pView, nullptr);
         Pump();
         return *static_cast<View*>(pView);
@@ -135,7 +141,7 @@ protected:
     // Runs the queue with pre-translation, as the program's loop does.
     static void Pump();
     static bool IsEnabled(CCmdTarget& target, UINT nID);
-    static std::vector<std::string> Column(CDLDBGrid& grid, int nCol);
+    static std::vector<std::string> GridColumn(CDLDBGrid& grid, int nCol);
     // The texts of the boxes since the last call.
     std::vector<std::string> Boxes();
     // Runs the loop until the grid's find has ended.

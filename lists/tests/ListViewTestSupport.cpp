@@ -119,7 +119,7 @@ void CSaleListView::SetupList()
     g.AddKeyField(0);
     g.SetReadOnly(TRUE);
     m_sTypeField = "Sale.TypeCode";
-    m_nAllowmentNo = ListViewTest::kRightsByte;
+    m_nAllowmentNo = kListRightsByte;
     m_pTree = std::make_unique<CDLDBTreeCtrl>();
     m_pTree->AddLevel("Customer", "Cust", "SELECT * FROM Cust", "Code", 0, "Name", "", "CustCode",
                       0);
@@ -155,7 +155,7 @@ LRESULT CSaleListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CMateListView::SetupList()
 {
     AddMateColumns(*m_pGrid);
-    m_nAllowmentNo = ListViewTest::kRightsByte;
+    m_nAllowmentNo = kListRightsByte;
 }
 
 LRESULT CMateListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -168,7 +168,7 @@ LRESULT CMateListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CMateBasicListView::SetupList()
 {
     AddMateColumns(*m_pGrid);
-    m_nAllowmentNo = ListViewTest::kRightsByte;
+    m_nAllowmentNo = kListRightsByte;
 }
 
 LRESULT CMateBasicListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -255,7 +255,7 @@ bool ListViewTest::IsEnabled(CCmdTarget& target, UINT nID)
     return AfxIsCommandEnabled(&target, nID, FALSE) != FALSE;
 }
 
-std::vector<std::string> ListViewTest::Column(CDLDBGrid& grid, int nCol)
+std::vector<std::string> ListViewTest::GridColumn(CDLDBGrid& grid, int nCol)
 {
     std::vector<std::string> texts;
     for (int r = 0; r < grid.GetRowCount(); ++r)
