@@ -4,6 +4,7 @@
 #include "ListViewTest.h"
 
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/framework/CmdUI.h"
 #include "platform/win/wm/WinKeys.h"
 
 namespace
@@ -31,7 +32,7 @@ TEST_P(ListViewTest, BasicListGreysTheRecordCommandsWithoutAnEditorClass)
         EXPECT_FALSE(IsEnabled(list, nID)) << nID;
     for (UINT nID : {41011u, 41014u, 41021u, 57607u})
         EXPECT_TRUE(IsEnabled(list, nID)) << nID;
-    EXPECT_FALSE(IsEnabled(list, 41035)) << "no Transfer in a basic list";
+    EXPECT_FALSE(AfxIsCommandEnabled(&list, 41035, TRUE)) << "no Transfer in a basic list";
 
     list.SetAllowmentNo(-1);
     for (UINT nID : records)

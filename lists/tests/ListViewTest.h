@@ -108,11 +108,13 @@ class CEditorStandIn : public CView, public IDataEntryView
 public:
     void OnDraw(CDC*) override {}
     void OnOpenTitle(const CString&) override {}
-    void SetCode(LPCTSTR pszCode, BOOL) override { s_opened.push_back(pszCode ? pszCode : ""); }
-    void SetAddNewMode(BOOL) override { s_opened.push_back("<new>"); }
-    void ShowRecord() override {}
+    void SetCode(LPCTSTR pszCode, BOOL) override { m_strCode = pszCode ? pszCode : ""; }
+    void SetAddNewMode(BOOL) override { m_strCode = "<new>"; }
+    void ShowRecord() override { s_opened.push_back(m_strCode); }
     void SetListView(CView*) override {}
     void SetLinkCombo(CWnd*) override {}
+    std::string m_strCode;
+    // The codes shown, one per opening.
     static inline std::vector<std::string> s_opened;
 };
 
