@@ -1,21 +1,19 @@
 // What a page list with its customer level looks like in the main window,
-// in English and in Simplified Chinese. The pictures go into the shard's
-// user folder in the build tree (the working folder outside ctest).
+// in English and in Simplified Chinese. The pictures go into the test
+// run's temporary folder.
 #include "ListViewTest.h"
 
 #include "common/LanguageTable.h"
 #include "platform/host/headless/TestInput.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
 
 std::string OutputPath(const std::string& name)
 {
-    const char* dir = std::getenv("FABRIKON_USER_DIR");
-    return dir && *dir ? std::string(dir) + "/" + name : name;
+    return ::testing::TempDir() + name;
 }
 
 } // namespace
