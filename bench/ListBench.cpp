@@ -226,7 +226,7 @@ void BM_FilterRequery(benchmark::State& state)
     if (!pList) return state.SkipWithError("the list did not open");
     CDLDBGrid& g = *pList->GetGrid();
     std::vector<CFilterRow> rows(2);
-    rows[0] = {true, GridFieldString, "InOut.CustCode", "=", "C07", "", true};
+    rows[0] = {true, GridFieldString, "InOut.CustCode", "=", "C08", "", true};
     rows[1] = {true, GridFieldDate, "InOut.InOutDate", "within", "2004-03-01", "2004-08-31", true};
     CString strCondition, strError;
     if (!BuildFilterCondition(rows, false, strCondition, strError))
@@ -257,15 +257,18 @@ void BM_QuickFind(benchmark::State& state)
     QuickFindNotify notify{};
     notify.hdr.idFrom = kQuickFindBarId;
     notify.hdr.code = kQuickFindChanged;
-    notify.strText = "C07";
+    notify.strText = "C08";
     double listSeconds = 0, bareSeconds = 0;
     for (auto _ : state)
     {
         bench.Frame().m_nStatus = 0;
         const Clock::time_point start = Clock::now();
         pList->SendMessage(WM_NOTIFY, kQuickFindBarId, reinterpret_cast<LPARAM>(&notify));
-        while (bench.Frame().m_nStatus == 0)
+        // A find that matches nothing sends no status text.
+        const Clock::time_point deadline = start + std::chrono::seconds(60);
+        while (bench.Frame().m_nStatus == 0 && Clock::now() < deadline)
             if (RunUntilIdle() == 0) WaitForPostedMessage(1);
+        if (bench.Frame().m_nStatus == 0) return state.SkipWithError("the find ended unseen");
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         bareSeconds += bench.BareWalk(g.BuildQueryText(g.BuildFindFilter(notify.strText)));
