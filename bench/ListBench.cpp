@@ -29,6 +29,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <thread>
 #include <memory>
 
 namespace
@@ -254,6 +255,9 @@ void BM_QuickFind(benchmark::State& state)
     CStockPageList* pList = bench.Open();
     if (!pList) return state.SkipWithError("the list did not open");
     CDLDBGrid& g = *pList->GetGrid();
+    // The layout the opening left queued refills the page, which would stop
+    // a find already running.
+    RunUntilIdle();
     QuickFindNotify notify{};
     notify.hdr.idFrom = kQuickFindBarId;
     notify.hdr.code = kQuickFindChanged;
@@ -264,10 +268,14 @@ void BM_QuickFind(benchmark::State& state)
         bench.Frame().m_nStatus = 0;
         const Clock::time_point start = Clock::now();
         pList->SendMessage(WM_NOTIFY, kQuickFindBarId, reinterpret_cast<LPARAM>(&notify));
-        // A find that matches nothing sends no status text.
+        // The find's end arrives as a posted message; a find that matches
+        // nothing sends no status text.
         const Clock::time_point deadline = start + std::chrono::seconds(60);
-        while (bench.Frame().m_nStatus == 0 && Clock::now() < deadline)
-            if (RunUntilIdle() == 0) WaitForPostedMessage(1);
+        while ((g.IsFinding() || bench.Frame().m_nStatus == 0) && Clock::now() < deadline)
+        {
+            RunUntilIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
         if (bench.Frame().m_nStatus == 0) return state.SkipWithError("the find ended unseen");
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
