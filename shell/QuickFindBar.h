@@ -6,21 +6,10 @@
 // main window, so the list moves while the user types.
 #pragma once
 
+#include "ui/bars/QuickFindNotify.h"
 #include "ui/bars/ToolBar24.h"
 
 #include "platform/win/ctrl/Edit.h"
-
-// The notification codes: the text changed, and find the next match.
-constexpr UINT kQuickFindChanged = 4096;
-constexpr UINT kQuickFindNext = 4097;
-
-// The notification record: the standard header (the bar, its id, the
-// code) followed by the edit's text.
-struct QuickFindNotify
-{
-    NMHDR hdr;
-    CString strText;
-};
 
 // The edit of the bar: hands Enter and F3 to the bar instead of inserting
 // them, and passes the list keys on to the main window.

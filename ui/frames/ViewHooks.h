@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WinTypes.h"
 
 class CView;
@@ -27,6 +28,12 @@ public:
     // The lookup combo that receives the saved code.
     virtual void SetLinkCombo(CWnd* pCombo) = 0;
 };
+
+// What a list tells the main window for its status bar: wParam the text
+// (LPCTSTR, valid during the call). The record position and the timings:
+constexpr UINT WM_LIST_STATUSTEXT = WM_USER + 10000;
+// The totals of the loaded rows:
+constexpr UINT WM_LIST_GATHERTEXT = WM_USER + 10001;
 
 class IListView
 {

@@ -1,0 +1,303 @@
+// A page list over 100,000 stock pages (InOut, two kinds by turns) with ten
+// columns and a type filter, on an SQLite account, headless. Aims, each
+// against sqlite3 stepping over every row and column of the same SELECT:
+// - opening the list (the frame makes the view, its initial update runs
+//   the first query and fills the first page) within 2x the bare walk;
+// - a filter made by the filter dialog's builder, requeried, within 2x the
+//   bare walk of the query with that WHERE;
+// - a quick find (the find box's 4096 until the list's status text reaches
+//   the main window) within 2x the bare walk of the query with the find's
+//   condition as its WHERE.
+#include "common/app/DBWinApp.h"
+#include "grid/DLDBGrid.h"
+#include "grid/FilterDlg.h"
+#include "grid/GridClasses.h"
+#include "lists/DLTreeListView.h"
+#include "platform/base/MessageBox.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/framework/AppLoop.h"
+#include "platform/win/wm/MessageQueue.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "ui/UiClasses.h"
+#include "ui/bars/QuickFindNotify.h"
+#include "ui/frames/MultiViewFrame.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+#include <memory>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPages = 100000;
+
+class CBenchDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CBenchDoc)
+};
+IMPLEMENT_DYNCREATE(CBenchDoc, CDocument)
+
+class CBenchBackView : public CView
+{
+    DECLARE_DYNCREATE(CBenchBackView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CBenchBackView, CView)
+
+// The main window: it counts the status texts the lists send it.
+class CBenchFrame : public CMultiViewFrame
+{
+public:
+    int m_nStatus = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_LIST_STATUSTEXT) ++m_nStatus;
+        return CMultiViewFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The stock pages, ten columns, filtered by their kind.
+class CStockPageList : public CBasicPageView
+{
+    DECLARE_DYNCREATE(CStockPageList)
+public:
+    void SetupList() override
+    {
+        CDLDBGrid& g = *m_pGrid;
+        g.SQLText = "SELECT Code, InOutDate, TypeCode, Checked, CustCode, SuppCode, InStock, "
+                    "OutStock, PageCode, Total FROM InOut";
+        g.TableName = "InOut";
+        g.OrderBy = "Code";
+        g.SetTitle("Stock Pages");
+        const struct
+        {
+            const char* name;
+            int type;
+        } columns[] = {{"Code", GridFieldString},     {"InOutDate", GridFieldDate},
+                       {"TypeCode", GridFieldString}, {"Checked", GridField3State},
+                       {"CustCode", GridFieldString}, {"SuppCode", GridFieldString},
+                       {"InStock", GridFieldString},  {"OutStock", GridFieldString},
+                       {"PageCode", GridFieldString}, {"Total", GridFieldMoney}};
+        for (const auto& c : columns)
+            g.AddField(c.name, c.name, c.type, 80, 0, "", 0, 0, 0, nullptr, "InOut");
+        g.AddKeyField(0);
+        g.SetReadOnly(TRUE);
+        m_sTypeField = "TypeCode";
+        m_nAllowmentNo = 20;
+    }
+};
+IMPLEMENT_DYNCREATE(CStockPageList, CBasicPageView)
+
+class ListBench
+{
+public:
+    ListBench()
+    {
+        RegisterUiClasses();
+        RegisterGridClasses();
+        m_app.SetStation("BENCH");
+        m_pAccount = std::make_unique<CFreshAccount>(TestProvider::Sqlite, m_app);
+        ConnectionPtr pConn = m_app.GetConnection();
+        CAccountBuilder build(pConn);
+        pConn->BeginTrans();
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strCust, strDate;
+            strCode.Format("SO%07d", i);
+            strCust.Format("C%02d", i % 50);
+            strDate.Format("2004-%02d-%02d", 1 + i % 12, 1 + i % 28);
+            build.StockPage(strCode, {.date = strDate,
+                                      .typeCode = i % 2 ? "1" : "2",
+                                      .custCode = strCust,
+                                      .inStock = "S1"});
+        }
+        pConn->CommitTrans();
+
+        m_pFrame = new CBenchFrame;
+        m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                         CRect(0, 0, 1000, 700));
+        m_app.m_pMainWnd = m_pFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CBenchBackView);
+        context.m_pCurrentDoc = new CBenchDoc;
+        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
+        m_pFrame->SetActiveView(pBack);
+        m_pFrame->SetBackView(pBack);
+        RunUntilIdle();
+    }
+    ~ListBench()
+    {
+        m_app.m_pMainWnd = nullptr;
+        if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        RunUntilIdle();
+    }
+
+    // The list of the kind "2" pages, opened through the frame.
+    CStockPageList* Open()
+    {
+        return static_cast<CStockPageList*>(
+            m_pFrame->ActiveView(RUNTIME_CLASS(CStockPageList), nullptr, "2", 1));
+    }
+    void Close()
+    {
+        m_pFrame->CloseActiveView();
+        RunUntilIdle();
+    }
+
+    // sqlite3 over every row and column of the query; seconds taken.
+    double BareWalk(const CString& strSql) const
+    {
+        const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
+        const Clock::time_point start = Clock::now();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(params.dataSource, &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
+        size_t nBytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+        sqlite3_finalize(stmt);
+        sqlite3_close_v2(db);
+        benchmark::DoNotOptimize(nBytes);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    CBenchFrame& Frame() { return *m_pFrame; }
+
+private:
+    HeadlessHost m_host{SIZE{1280, 1024}};
+    CDBWinApp m_app;
+    CMessageBoxScript m_boxes;
+    std::unique_ptr<CFreshAccount> m_pAccount;
+    CBenchFrame* m_pFrame = nullptr;
+};
+
+// The account, made on first use and dropped before the program ends (the
+// libraries it uses are gone by the time statics are destroyed).
+ListBench* g_pBench = nullptr;
+
+ListBench& Bench()
+{
+    if (!g_pBench) g_pBench = new ListBench;
+    return *g_pBench;
+}
+
+void Report(benchmark::State& state, double listSeconds, double bareSeconds)
+{
+    state.counters["x bare"] = bareSeconds > 0 ? listSeconds / bareSeconds : 0;
+}
+
+void BM_OpenList(benchmark::State& state)
+{
+    ListBench& bench = Bench();
+    double listSeconds = 0, bareSeconds = 0;
+    int nRecords = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        CStockPageList* pList = bench.Open();
+        listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        if (!pList) return state.SkipWithError("the list did not open");
+        nRecords = pList->GetGrid()->RecordCount;
+        bareSeconds += bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        bench.Close();
+        state.ResumeTiming();
+    }
+    if (nRecords != kPages / 2) return state.SkipWithError("the type filter did not hold");
+    Report(state, listSeconds, bareSeconds);
+}
+
+void BM_FilterRequery(benchmark::State& state)
+{
+    ListBench& bench = Bench();
+    CStockPageList* pList = bench.Open();
+    if (!pList) return state.SkipWithError("the list did not open");
+    CDLDBGrid& g = *pList->GetGrid();
+    std::vector<CFilterRow> rows(2);
+    rows[0] = {true, GridFieldString, "InOut.CustCode", "=", "C08", "", true};
+    rows[1] = {true, GridFieldDate, "InOut.InOutDate", "within", "2004-03-01", "2004-08-31", true};
+    CString strCondition, strError;
+    if (!BuildFilterCondition(rows, false, strCondition, strError))
+        return state.SkipWithError("the filter was refused");
+    double listSeconds = 0, bareSeconds = 0;
+    for (auto _ : state)
+    {
+        g.FilterText = strCondition;
+        const Clock::time_point start = Clock::now();
+        g.Requery();
+        listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        bareSeconds += bench.BareWalk(g.BuildQueryText(""));
+        g.FilterText.Empty();
+        state.ResumeTiming();
+    }
+    if (g.RecordCount <= 0) state.SkipWithError("the filter found nothing");
+    Report(state, listSeconds, bareSeconds);
+    bench.Close();
+}
+
+void BM_QuickFind(benchmark::State& state)
+{
+    ListBench& bench = Bench();
+    CStockPageList* pList = bench.Open();
+    if (!pList) return state.SkipWithError("the list did not open");
+    CDLDBGrid& g = *pList->GetGrid();
+    // The layout the opening left queued refills the page, which would stop
+    // a find already running.
+    RunUntilIdle();
+    QuickFindNotify notify{};
+    notify.hdr.idFrom = kQuickFindBarId;
+    notify.hdr.code = kQuickFindChanged;
+    notify.strText = "C08";
+    double listSeconds = 0, bareSeconds = 0;
+    for (auto _ : state)
+    {
+        bench.Frame().m_nStatus = 0;
+        const Clock::time_point start = Clock::now();
+        pList->SendMessage(WM_NOTIFY, kQuickFindBarId, reinterpret_cast<LPARAM>(&notify));
+        // The find's end arrives as a posted message; a find that matches
+        // nothing sends no status text.
+        const Clock::time_point deadline = start + std::chrono::seconds(60);
+        while ((g.IsFinding() || bench.Frame().m_nStatus == 0) && Clock::now() < deadline)
+        {
+            RunUntilIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (bench.Frame().m_nStatus == 0) return state.SkipWithError("the find ended unseen");
+        listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        bareSeconds += bench.BareWalk(g.BuildQueryText(g.BuildFindFilter(notify.strText)));
+        state.ResumeTiming();
+    }
+    Report(state, listSeconds, bareSeconds);
+    bench.Close();
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_FilterRequery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_QuickFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    delete g_pBench;
+    benchmark::Shutdown();
+    return 0;
+}
