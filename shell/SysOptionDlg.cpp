@@ -243,11 +243,14 @@ BOOL CSysOptionDlg::SaveSettings()
     return bOK;
 }
 
-BOOL RunSysOptionDlg(CWnd* pParent)
+BOOL RunSysOptionDlg(CWnd* pParent, CReminders& reminders)
 {
     CSysOptionDlg dlg(pParent);
     dlg.LoadSettings();
     if (dlg.DoModal() != IDOK) return FALSE;
+    // The timers restart whatever became of the row's update.
     dlg.SaveSettings();
+    reminders.StartNotCheckedTimer();
+    reminders.StartCheckedTimer();
     return TRUE;
 }

@@ -14,6 +14,8 @@
 
 #include "shell/SysOptionPages.h"
 
+#include "shell/Reminders.h"
+
 #include "platform/win/ctrl/Button.h"
 #include "platform/win/dlg/Dialog.h"
 #include "ui/tabs/ULTabCtrl.h"
@@ -66,7 +68,7 @@ protected:
 };
 
 // The command "Setup System Parameter": the dialog filled from the account
-// and the settings file, shown modally, and on Save the values written.
-// TRUE when Save closed it (the warning timers are then restarted by the
-// caller), FALSE on Close, which writes nothing.
-BOOL RunSysOptionDlg(CWnd* pParent);
+// and the settings file, shown modally, and on Save the values written and
+// both warning timers restarted, so new warning settings take effect at
+// once. TRUE when Save closed it, FALSE on Close, which writes nothing.
+BOOL RunSysOptionDlg(CWnd* pParent, CReminders& reminders);

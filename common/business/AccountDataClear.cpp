@@ -6,6 +6,8 @@
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
 
+#include <iterator>
+
 namespace
 {
 
@@ -58,8 +60,29 @@ void ClearInitialPages(const CDataClearOptions& options)
 {
     DeleteStockLines("InOut." + TypeCodeCondition("="), options);
     DeleteRows("InOut", TypeCodeCondition("="), options, "InOutDate");
-    static const char* const kInit[] = {"PayInitDtl", "PayInit", "RevInitDtl", "RevInit"};
-    DeleteTables(kInit, std::size(kInit), options, "InitDate");
+    static const struct
+    {
+        const char* pszLines;
+        const char* pszCodeColumn;
+        const char* pszHeaders;
+    } kInit[] = {{"PayInitDtl", "PayInitCode", "PayInit"},
+                 {"RevInitDtl", "RevInitCode", "RevInit"}};
+    for (const auto& init : kInit)
+    {
+        // The lines have no date of their own: with a range they go with
+        // the headers dated in it.
+        if (options.bDateRange)
+        {
+            CString strSql;
+            strSql.Format("Delete From %s WHERE %s IN (SELECT Code FROM %s WHERE %s)",
+                          init.pszLines, init.pszCodeColumn, init.pszHeaders,
+                          BuildDateRange(options, "InitDate").GetString());
+            ExecuteSQL(strSql);
+        }
+        else
+            DeleteRows(init.pszLines, CString(), options, nullptr);
+        DeleteRows(init.pszHeaders, CString(), options, "InitDate");
+    }
 }
 
 void ClearAllAccounts(const CDataClearOptions& options)

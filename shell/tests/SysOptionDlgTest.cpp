@@ -67,6 +67,25 @@ const char* const kColumns[] = {"LastAccDayOfMonth",
 const char kNewRow[] =
     "0 1 2004 0 0 0 2 0 0 0 2 1 0 0 0 0 0 0 2 0 0 0 2 1 1 1 1 1 1 1 1 1 1 1 0 0 1 2 2";
 
+// A window that hands its timer ticks to the reminders, as the main window
+// does.
+class CTimerWnd : public CWnd
+{
+public:
+    CReminders* m_pReminders = nullptr;
+
+protected:
+    afx_msg void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (!m_pReminders || !m_pReminders->OnTimer(nIDEvent)) CWnd::OnTimer(nIDEvent);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTimerWnd, CWnd)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 class SysOptionDlgTest : public BusinessTest
 {
 protected:
@@ -76,9 +95,18 @@ protected:
         RegisterShellResources();
         InstallLanguageWindowHooks();
         BusinessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_wnd.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 100, 100, nullptr,
+                       nullptr);
+        m_pReminders = std::make_unique<CReminders>(
+            m_wnd, [](const CString&) {}, [](const CString&) { return FALSE; });
+        m_wnd.m_pReminders = m_pReminders.get();
     }
     void TearDown() override
     {
+        if (m_pReminders) m_pReminders->StopTimers();
+        if (m_wnd.m_hWnd) m_wnd.DestroyWindow();
+        m_pReminders.reset();
         BusinessTest::TearDown();
         CLanguageTable::SetWindowHooks(CLanguageWindowHooks{});
         SetMessageBoxTextTranslator(nullptr);
@@ -88,7 +116,7 @@ protected:
     BOOL Run(std::function<void(CSysOptionDlg&)> step)
     {
         m_dialogs.Push([&](CDialog* p) { step(*static_cast<CSysOptionDlg*>(p)); });
-        return RunSysOptionDlg(nullptr);
+        return RunSysOptionDlg(nullptr, *m_pReminders);
     }
     std::string Row()
     {
@@ -127,6 +155,8 @@ protected:
 
     HeadlessHost m_host{SIZE{1024, 768}};
     CDialogScript m_dialogs;
+    CTimerWnd m_wnd;
+    std::unique_ptr<CReminders> m_pReminders;
 };
 
 TEST_P(SysOptionDlgTest, ShowsTheAccountAndTheSettingsDefaults)
@@ -206,6 +236,26 @@ TEST_P(SysOptionDlgTest, SaveWritesEveryColumnAndTheKeysAndTheDecimals)
     EXPECT_EQ(GetProgramQtyDot(), 0);
     EXPECT_TRUE(TakeBoxes().empty());
     SetProgramDecimals(2, 2);
+}
+
+TEST_P(SysOptionDlgTest, SaveStartsTheUncheckedPagesTimerWithTheIntervalShown)
+{
+    Build().SaleOrder("Q1", {.typeCode = "0"});
+    App().GetIniFile().SetInt("Options", "WarnChecked", 0);
+    EXPECT_EQ(m_pReminders->StartNotCheckedTimer(), 0u);
+    EXPECT_TRUE(Run(
+        [&](CSysOptionDlg& dlg)
+        {
+            dlg.m_pageGeneral.CheckDlgButton(IDC_WARN_NOT_CHECK, BST_CHECKED);
+            dlg.m_pageGeneral.SetDlgItemText(IDC_WARN_NOT_CHECK_TIME, "3");
+            Press(dlg, IDOK);
+        }));
+    EXPECT_EQ(m_pReminders->GetNotCheckedTimer(), kNotCheckedTimerId);
+    EXPECT_EQ(m_pReminders->GetCheckedTimer(), 0u);
+    m_host.AdvanceTime(3 * 60000 - 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    m_host.AdvanceTime(1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"SaleQuote : Q1 \n\r"});
 }
 
 TEST_P(SysOptionDlgTest, RestoreDefaultThenSaveStoresTheDefaults)
