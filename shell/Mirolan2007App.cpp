@@ -2,6 +2,7 @@
 
 #include "shell/AccountCommands.h"
 #include "shell/HelpCommands.h"
+#include "shell/MainActions.h"
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007View.h"
 
@@ -72,6 +73,8 @@ BOOL CMirolan2007App::InitInstance()
     if (m_nOsFamily == kOsNT4 || m_nOsFamily == kOsWin2000)
         LoadSkinSetting(GetIniFile().GetInt("Options", "Skin", 1));
 
+    // The other libraries' commands, before the main window asks for them.
+    RegisterMainActions();
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CMirolan2007Doc),
                                           RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CMirolan2007View)));

@@ -21,8 +21,16 @@ struct CCreateContext;
 #define WM_CLOSEVIEW (WM_USER + 9999)
 // Opens a view: wParam the runtime class, lParam the title (or null).
 #define WM_ACTIVEVIEW (WM_USER + 500)
-// Handled by the main window, not by this frame.
+// Handled by the main window, not by this frame: a grid's New or Edit on a
+// list without an editor (wParam the data-input title, lParam the code).
 #define WM_MAINFRAME_NOTIFY (WM_USER + 501)
+// To the main window, sent by the views: the form engine's design-mode
+// status text (wParam) and its bars shown (wParam non-zero) or hidden; an
+// active list's two status texts (wParam), position and timings.
+#define WM_SET_DESIGN_TEXT (WM_USER + 1000)
+#define WM_SHOW_DESIGN_BARS (WM_USER + 1001)
+#define WM_SET_POSITION_TEXT (WM_USER + 10000)
+#define WM_SET_TIMING_TEXT (WM_USER + 10001)
 
 // The pane id of the shown view and of every hidden one.
 constexpr UINT kShownViewId = 59648;

@@ -1,0 +1,17 @@
+// The names under which libraries register the steps the main window runs
+// around the views it opens (CNamedActions). Commands with their own id
+// are registered under the id instead.
+#pragma once
+
+// int(): rebuilds the work table of the on-hand totals over all stocks;
+// non-zero when the table was made (the totals list opens only then).
+#define kBuildOnHandTotalAll "BuildOnHandTotalAll"
+// int(): the same for the on-hand totals per stock.
+#define kBuildOnHandTotal "BuildOnHandTotal"
+// Fills the business tree in args.pView with every sale order (empty code).
+#define kFillBusinessTree "CBusinessTreeView::FillTree"
+// Fills the product-request tree in args.pView with every request.
+#define kShowProdRequestTree "CBOMView::ShowProdRequestTree"
+// Opens the data-input page of args.strTitle on args.strCode (a new record
+// when args.bHasCode is FALSE).
+#define kOpenFormTemplateView "OpenFormTemplateView"
