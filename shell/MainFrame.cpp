@@ -45,6 +45,7 @@ ON_UPDATE_COMMAND_UI(ID_CLOSE_ACCOUNT, OnUpdateCloseAccount)
 ON_UPDATE_COMMAND_UI(ID_RESTORE_DATA, OnUpdateRestoreData)
 ON_COMMAND(ID_TIP_OF_THE_DAY, OnTipOfTheDay)
 ON_COMMAND(ID_CHECK_NEW_VERSION, OnCheckNewVersion)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 const char* const kMainBandLayout = "wID=E81A,cx=0,fStyle=000002A0\n"
@@ -440,6 +441,8 @@ void CMainFrame::OnDeleteAccount()
 
 void CMainFrame::OnCloseAccount()
 {
+    // Without an account the warnings have nothing to look at.
+    if (m_pReminders) m_pReminders->StopTimers();
     CAccountCommands(*this).CloseAccount();
 }
 

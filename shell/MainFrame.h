@@ -11,6 +11,7 @@
 #include "shell/AccountCommands.h"
 #include "shell/MainToolBar24.h"
 #include "shell/QuickFindBar.h"
+#include "shell/Reminders.h"
 
 #include "platform/win/ctrl/Edit.h"
 #include "platform/win/docview/ToolBar.h"
@@ -63,8 +64,18 @@ public:
     CMultiViewFrame* GetAccountFrame() override { return this; }
     // Shows the main page, the back view.
     void OnMainPage() override;
-    // The reminder lists and warning timers; they come with the reminders.
-    void ShowReminders() override {}
+    // The reminders and timed warnings at account open (Reminders.h, run
+    // by MainFrameReminders.cpp).
+    void ShowReminders() override;
+    void WarnNotCheckedPages();
+    void WarnNewCheckedOrders();
+    UINT_PTR StartNotCheckedTimer();
+    UINT_PTR StartCheckedTimer();
+    static CString ListNotCheckedPages(const CString& strCaption, LPCTSTR lpszTable, int nTypeCode);
+    static BOOL WarnNewCheckedPages(const CString& strCaption, LPCTSTR lpszTable, int nTypeCode);
+    // Setup System Parameter (166): the dialog, and the timers restarted
+    // after Save.
+    void OnSetupSystemParameter();
     // The message to the other stations; it comes with the net messages.
     void SendNetMessage(const CString&) override {}
     void SetSysStarted(int nStarted) override { m_nCurAccState = nStarted; }
@@ -125,6 +136,8 @@ protected:
     // Help: the tip of the day (158) and the version check (41135).
     afx_msg void OnTipOfTheDay();
     afx_msg void OnCheckNewVersion();
+    // The warning timers' ticks.
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -140,6 +153,10 @@ private:
     BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap, const UINT* pButtons,
                         int nButtons, CSize sizeButton, CSize sizeImage, const CString& strTitle);
 
+    // The reminders and warning timers, made on first use.
+    CReminders& Reminders();
+    std::unique_ptr<CReminders> m_pReminders;
+
     CFont m_fontStatusEdit;
     std::map<CView*, std::unique_ptr<ViewTabRecord>> m_tabRecords;
 };
@@ -148,3 +165,9 @@ private:
 // its document, when it has one, to the translated title, the account and
 // the user joined by " - ".
 void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle);
+
+// Setup System Parameter of the Basic menu.
+constexpr UINT kSetupSystemParameterCommand = 166;
+// Lends the command to the main window (CNamedActions); it runs on the
+// main window given as the action's parent.
+void RegisterSystemParameterAction();

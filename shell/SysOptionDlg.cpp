@@ -7,6 +7,7 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/win/LanguageWin.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "platform/win/wm/WinApi.h"

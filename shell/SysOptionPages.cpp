@@ -1,6 +1,7 @@
 #include "shell/SysOptionPages.h"
 
 #include "common/win/LanguageWin.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/win/ctrl/Button.h"
 #include "platform/win/ctrl/Static.h"

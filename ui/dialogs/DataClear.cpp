@@ -4,6 +4,7 @@
 #include "common/business/AccountDataClear.h"
 #include "platform/base/MessageBox.h"
 #include "ui/dialogs/DataClearDlg.h"
+#include "ui/frames/NamedActions.h"
 
 namespace
 {
@@ -41,4 +42,12 @@ BOOL CDataClear::UnInitial()
     if (!ClearAccountData(options)) return FALSE;
     AfxMessageBox(TranslateText("UnInit Success!"));
     return TRUE;
+}
+
+void RegisterDataClearActions()
+{
+    CNamedActions::Register(kDataClearCommand,
+                            [](const NamedActionArgs&) { return CDataClear().RunDataClear(); });
+    CNamedActions::Register(kUnInitialCommand,
+                            [](const NamedActionArgs&) { return CDataClear().UnInitial(); });
 }

@@ -8,6 +8,11 @@
 
 #include "platform/base/Types.h"
 
+// The main window's commands: File > Data Clear and the period command
+// UnInitial.
+constexpr UINT kDataClearCommand = 41925;
+constexpr UINT kUnInitialCommand = 41924;
+
 class CDataClear
 {
 public:
@@ -21,3 +26,6 @@ public:
     // the unchecking. TRUE when it ran to the end ("UnInit Success!").
     BOOL UnInitial();
 };
+
+// Lends both commands to the main window (CNamedActions), under their ids.
+void RegisterDataClearActions();

@@ -2,6 +2,7 @@
 
 #include "common/DateText.h"
 #include "common/win/LanguageWin.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "resources/ui/UiResource.h"
 
