@@ -1,11 +1,20 @@
 #include "shell/MainFrame.h"
 
+#include "shell/ChangePassDlg.h"
+#include "shell/HelpCommands.h"
 #include "shell/Mirolan2007App.h"
+#include "shell/Mirolan2007View.h"
 
+#include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Paths.h"
+#include "common/Shell.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/SysPeriod.h"
+#include "common/db/OpenSet.h"
+#include "common/win/GenNewCodeSetupDlg.h"
 #include "common/win/Skin.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ReBar.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/FrameIds.h"
@@ -14,7 +23,8 @@
 #include "platform/win/res/Menu.h"
 #include "platform/win/res/Resource.h"
 #include "resources/shell/ShellResource.h"
-#include "shell/HelpCommands.h"
+#include "ui/frames/NamedActionNames.h"
+#include "ui/frames/NamedActions.h"
 
 #include <cstdio>
 #include <iterator>
@@ -28,23 +38,35 @@ ON_WM_CREATE()
 ON_NOTIFY(TCN_SELCHANGE, IDC_MDITABBAR, OnTabSelChange)
 ON_COMMAND_RANGE(ID_SKIN_FIRST, ID_SKIN_LAST, OnSkinCommand)
 ON_UPDATE_COMMAND_UI(ID_SKIN_FIRST, OnUpdateSkinCommand)
-ON_COMMAND(ID_CREATE_ACCOUNT, OnCreateAccount)
-ON_COMMAND(ID_OPEN_ACCOUNT, OnOpenAccountCommand)
-ON_COMMAND(ID_SAVE_ACCOUNT_AS, OnSaveAccountAs)
-ON_COMMAND(ID_DELETE_ACCOUNT, OnDeleteAccount)
-ON_COMMAND(ID_CLOSE_ACCOUNT, OnCloseAccount)
-ON_COMMAND(ID_BACKUP_DATA, OnBackupData)
-ON_COMMAND(ID_ADJUST_DATA, OnAdjustData)
-ON_COMMAND(ID_UPDATE_ACCOUNT, OnUpdateAccount)
-ON_UPDATE_COMMAND_UI(ID_SAVE_ACCOUNT_AS, OnUpdateAccountCommand)
-ON_UPDATE_COMMAND_UI(ID_DELETE_ACCOUNT, OnUpdateAccountCommand)
-ON_UPDATE_COMMAND_UI(ID_BACKUP_DATA, OnUpdateAccountCommand)
-ON_UPDATE_COMMAND_UI(ID_ADJUST_DATA, OnUpdateAccountCommand)
-ON_UPDATE_COMMAND_UI(ID_DATA_CLEAR, OnUpdateAccountCommand)
-ON_UPDATE_COMMAND_UI(ID_CLOSE_ACCOUNT, OnUpdateCloseAccount)
-ON_UPDATE_COMMAND_UI(ID_RESTORE_DATA, OnUpdateRestoreData)
-ON_COMMAND(ID_TIP_OF_THE_DAY, OnTipOfTheDay)
-ON_COMMAND(ID_CHECK_NEW_VERSION, OnCheckNewVersion)
+ON_UPDATE_COMMAND_UI_RANGE(ID_LANGUAGE_CHS, ID_LANGUAGE_ENG, OnUpdateLanguage)
+ON_UPDATE_COMMAND_UI(ID_STOCK_ONHAND_FIRST, OnUpdateStockMenu)
+ON_UPDATE_COMMAND_UI(ID_STOCK_TOTAL_FIRST, OnUpdateStockMenu)
+ON_UPDATE_COMMAND_UI(ID_STOCK_TRANS_FIRST, OnUpdateStockMenu)
+ON_UPDATE_COMMAND_UI(ID_STOCK_TRANSTOTAL_FIRST, OnUpdateStockMenu)
+ON_UPDATE_COMMAND_UI_RANGE(ID_STOCK_ONHAND_FIRST + 1, ID_STOCK_ONHAND_FIRST + kStockRangeSize - 1,
+                           OnUpdateStockItem)
+ON_UPDATE_COMMAND_UI_RANGE(ID_STOCK_TOTAL_FIRST + 1, ID_STOCK_TOTAL_FIRST + kStockRangeSize - 1,
+                           OnUpdateStockItem)
+ON_UPDATE_COMMAND_UI_RANGE(ID_STOCK_TRANS_FIRST + 1, ID_STOCK_TRANS_FIRST + kStockRangeSize - 1,
+                           OnUpdateStockItem)
+ON_UPDATE_COMMAND_UI_RANGE(ID_STOCK_TRANSTOTAL_FIRST + 1,
+                           ID_STOCK_TRANSTOTAL_FIRST + kStockRangeSize - 1, OnUpdateStockItem)
+ON_COMMAND_EX_RANGE(ID_STOCK_ONHAND_FIRST, ID_STOCK_ONHAND_FIRST + kStockRangeSize - 1,
+                    OnStockMenuCommand)
+ON_COMMAND_EX_RANGE(ID_STOCK_TOTAL_FIRST, ID_STOCK_TOTAL_FIRST + kStockRangeSize - 1,
+                    OnStockMenuCommand)
+ON_COMMAND_EX_RANGE(ID_STOCK_TRANS_FIRST, ID_STOCK_TRANS_FIRST + kStockRangeSize - 1,
+                    OnStockMenuCommand)
+ON_COMMAND_EX_RANGE(ID_STOCK_TRANSTOTAL_FIRST, ID_STOCK_TRANSTOTAL_FIRST + kStockRangeSize - 1,
+                    OnStockMenuCommand)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdatePane)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_TIMING, OnUpdatePane)
+ON_MESSAGE(WM_SET_POSITION_TEXT, OnPositionText)
+ON_MESSAGE(WM_SET_TIMING_TEXT, OnTimingText)
+ON_MESSAGE(WM_SET_DESIGN_TEXT, OnDesignText)
+ON_MESSAGE(WM_SHOW_DESIGN_BARS, OnShowDesignBars)
+ON_MESSAGE(WM_MAINFRAME_NOTIFY, OnOpenDataInput)
+ON_WM_DESTROY()
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -82,6 +104,52 @@ constexpr DWORD kBandStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP | RBBS_BREAK;
 // The main menu's popups that stay, by position, for each account state.
 constexpr int kMenusWithoutAccount = 2; // File, Skins (and Help)
 constexpr int kMenusNotStarted = 3;     // File, Skins, Basic (and Help)
+
+// A text of the program's string table.
+CString StringTableText(UINT nID)
+{
+    CString str;
+    str.LoadString(nID);
+    return str;
+}
+
+// A help address of section "Options" of the settings file; empty when not set.
+CString OptionText(const char* pszKey)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return CString();
+    CString str = pApp->GetIniFile().GetString("Options", pszKey, "");
+    str.Trim();
+    return str;
+}
+
+int LanguageCodePage(UINT nID)
+{
+    return nID == ID_LANGUAGE_CHS ? 936 : nID == ID_LANGUAGE_CHT ? 950 : 437;
+}
+
+// The first id of the per-stock range holding nID.
+UINT StockRangeFirst(UINT nID)
+{
+    for (UINT nFirst : {ID_STOCK_ONHAND_FIRST, ID_STOCK_TOTAL_FIRST, ID_STOCK_TRANS_FIRST,
+                        ID_STOCK_TRANSTOTAL_FIRST})
+        if (nID >= nFirst && nID < nFirst + kStockRangeSize) return nFirst;
+    return 0;
+}
+
+// The stock right bit of a per-stock menu: 0 on-hand, 1 journal, 2 totals.
+int StockMenuBit(UINT nID)
+{
+    switch (StockRangeFirst(nID))
+    {
+    case ID_STOCK_TRANS_FIRST:
+        return 1;
+    case ID_STOCK_TRANSTOTAL_FIRST:
+        return 2;
+    default:
+        return 0;
+    }
+}
 
 void ShowBand(CSizableReBar& rebar, CWnd& bar, BOOL bShow)
 {
@@ -470,21 +538,6 @@ BOOL CMainFrame::BackupAccount(const CString& strServerName, const CString& strS
                                            strUserCode, strUserPass, strDBType, strTarget);
 }
 
-void CMainFrame::OnUpdateAccountCommand(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(CAccountCommands::IsAccountCommandEnabled());
-}
-
-void CMainFrame::OnUpdateCloseAccount(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(IsDBOpen());
-}
-
-void CMainFrame::OnUpdateRestoreData(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(FALSE);
-}
-
 void CMainFrame::CheckNewVersionOnStart()
 {
     RunCheckNewVersionOnStart();
@@ -498,4 +551,467 @@ void CMainFrame::OnTipOfTheDay()
 void CMainFrame::OnCheckNewVersion()
 {
     RunCheckNewVersion();
+}
+
+void CMainFrame::SendNetMessage(const CString& strText)
+{
+    if (m_pClientSocket) m_pClientSocket->SendText(strText, TRUE);
+}
+
+CommandState CMainFrame::GetCommandState() const
+{
+    CommandState state;
+    state.bOpen = IsDBOpen();
+    state.bStarted = state.bOpen && m_nCurAccState != 0;
+    state.hasRight = [](int nByte, int nBit) { return HasAllowment(nByte, nBit) != 0; };
+    return state;
+}
+
+BOOL CMainFrame::IsMainCommandEnabled(const MainCommand& command, UINT nID)
+{
+    return IsRuleMet(command.rule, GetCommandState()) && IsMainCommandLinked(command) &&
+           (command.kind != MainCommandKind::Frame || IsFrameCommandLinked(nID));
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The active view first, then the frame's own map, as every frame does.
+    CView* pView = GetActiveView();
+    if (pView && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+
+    if (const MainCommand* pCommand = FindMainCommand(nID))
+    {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
+        {
+            auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
+            if (!pCmdUI) return FALSE;
+            pCmdUI->Enable(IsMainCommandEnabled(*pCommand, nID));
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND)
+        {
+            if (pHandlerInfo)
+            {
+                pHandlerInfo->pTarget = this;
+                return TRUE;
+            }
+            RunMainCommand(*pCommand, nID);
+            return TRUE;
+        }
+    }
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMainFrame::RunMainCommand(const MainCommand& command, UINT nID)
+{
+    NamedActionArgs args;
+    args.pParent = this;
+    switch (command.kind)
+    {
+    case MainCommandKind::Empty:
+        return;
+    case MainCommandKind::Frame:
+        OnFrameCommand(nID);
+        return;
+    case MainCommandKind::Registered:
+        CNamedActions::Run(nID, args);
+        if (command.bRebuildMenu) RebuildMenu();
+        return;
+    case MainCommandKind::MessageView:
+        AfxMessageBox(TranslateText(command.pszText));
+        break;
+    case MainCommandKind::StepView:
+        if (!CNamedActions::Run(command.pszText, args)) return;
+        break;
+    case MainCommandKind::View:
+    case MainCommandKind::ViewStep:
+        break;
+    }
+    const CRuntimeClass* pClass = CRuntimeClass::FromName(command.pszClass);
+    if (!pClass) return;
+    const CString strTitle = command.bTranslateTitle && command.pszTitle
+                                 ? TranslateText(command.pszTitle)
+                                 : CString(command.pszTitle ? command.pszTitle : "");
+    BeginWaitCursor();
+    CView* pView = ActiveView(pClass, command.pszTitle ? strTitle.GetString() : nullptr,
+                              command.pszCode, command.nTypeFlag);
+    EndWaitCursor();
+    if (command.kind != MainCommandKind::ViewStep || !pView) return;
+    // The step fills the view that opened: its tree of every order.
+    args.pView = pView;
+    args.bHasCode = TRUE;
+    CNamedActions::Run(command.pszText, args);
+    UpdateViewTabs(TRUE);
+}
+
+BOOL CMainFrame::IsFrameCommandLinked(UINT nID) const
+{
+    switch (nID)
+    {
+    case ID_WEB_SITE:
+    case ID_WEB_SITE_PAGE:
+        return !OptionText("WebSite").IsEmpty();
+    case ID_FEEDBACK_SUGGESTION:
+    case ID_FEEDBACK_BUG:
+    case ID_FEEDBACK_SUPPORT:
+        return !OptionText("SupportMail").IsEmpty();
+    default:
+        return TRUE;
+    }
+}
+
+void CMainFrame::OnFrameCommand(UINT nID)
+{
+    switch (nID)
+    {
+    case ID_CREATE_ACCOUNT:
+        OnCreateAccount();
+        break;
+    case ID_OPEN_ACCOUNT:
+    case 57601:
+    case 57616:
+        OnOpenAccount();
+        break;
+    case ID_UPDATE_ACCOUNT:
+        OnUpdateAccount();
+        break;
+    case ID_SAVE_ACCOUNT_AS:
+        OnSaveAccountAs();
+        break;
+    case ID_CLOSE_ACCOUNT:
+        OnCloseAccount();
+        break;
+    case ID_DELETE_ACCOUNT:
+        OnDeleteAccount();
+        break;
+    case ID_BACKUP_DATA:
+        OnBackupData();
+        break;
+    case ID_ADJUST_DATA:
+        OnAdjustData();
+        break;
+    case ID_TIP_OF_THE_DAY:
+        OnTipOfTheDay();
+        break;
+    case ID_CHECK_NEW_VERSION:
+        OnCheckNewVersion();
+        break;
+    case ID_LANGUAGE_CHS:
+        ChangeLanguage(936);
+        break;
+    case ID_LANGUAGE_CHT:
+        ChangeLanguage(950);
+        break;
+    case ID_LANGUAGE_ENG:
+        ChangeLanguage(437);
+        break;
+    case ID_CHANGE_PASSWORD:
+        OnChangePassword();
+        break;
+    case ID_GEN_NEW_CODE_SETUP:
+    {
+        CGenNewCodeSetupDlg dlg(this);
+        dlg.DoModal();
+        break;
+    }
+    case ID_MAIN_PAGE:
+        OnMainPage();
+        break;
+    case ID_BACK_VIEW:
+        ShowBackView();
+        break;
+    case ID_PREV_VIEW:
+        ShowPrevView();
+        break;
+    case ID_NEXT_VIEW:
+        ShowNextView();
+        break;
+    case ID_CLOSE_ACTIVE_VIEW:
+        CloseActiveView();
+        break;
+    case ID_CLOSE_ALL_VIEWS:
+        CloseAllViews();
+        UpdateViewTabs(TRUE);
+        break;
+    case ID_PRODUCT_INFO:
+        RunProductInfo(IDS_TUTORIAL_MISSING);
+        break;
+    case ID_TUTORIAL:
+        OnTutorial();
+        break;
+    case ID_READ_FIRST:
+        OnHelpPage("ReadFirst.html");
+        break;
+    case ID_WHAT_IS_NEW:
+        OnHelpPage("WhatIsNew.html");
+        break;
+    case ID_WEB_SITE:
+    case ID_WEB_SITE_PAGE:
+        OnWebSite();
+        break;
+    case ID_FEEDBACK_SUGGESTION:
+    case ID_FEEDBACK_BUG:
+    case ID_FEEDBACK_SUPPORT:
+        OnFeedback();
+        break;
+    case ID_ADD_TEST_DATA:
+        RunAddTestData();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::OnHelpPage(const char* pszFile)
+{
+    const CString strPath = GetLangPath() + pszFile;
+    if (FileExists(strPath))
+    {
+        ShellOpen(strPath);
+        return;
+    }
+    CString strText;
+    strText.Format(TranslateText(StringTableText(IDS_HELP_FILE_MISSING)).GetString(),
+                   strPath.GetString());
+    AfxMessageBox(strText);
+}
+
+void CMainFrame::OnTutorial()
+{
+    const CString strFolder = GetProgramFolder() + "Tutorial/";
+    const CString strProgram = strFolder + "Tutorial";
+    if (!FileExists(strProgram))
+    {
+        AfxMessageBox(TranslateText(StringTableText(IDS_TUTORIAL_MISSING)));
+        return;
+    }
+    CStringArray args;
+    args.Add(strProgram);
+    RunProgram(args, strFolder, FALSE);
+}
+
+void CMainFrame::OnWebSite()
+{
+    const CString strAddress = OptionText("WebSite");
+    if (!strAddress.IsEmpty()) ShellOpen(strAddress);
+}
+
+void CMainFrame::OnFeedback()
+{
+    const CString strAddress = OptionText("SupportMail");
+    if (!strAddress.IsEmpty()) SendMailTo(strAddress);
+}
+
+// Navigation
+
+void CMainFrame::ShowNextView()
+{
+    const int nCount = GetEntryCount();
+    if (nCount == 0) return;
+    const int nCurrent = GetCurrentIndex();
+    const ViewEntry* pEntry = GetEntry(nCurrent);
+    if (nCurrent >= 0 && pEntry && pEntry->view)
+    {
+        if (nCount < 2) return;
+        const int nNext = nCurrent < nCount - 1 ? nCurrent + 1 : nCurrent;
+        const ViewEntry* pNext = GetEntry(nNext);
+        ActivateView(pNext->view, pNext->title, pNext->code);
+        return;
+    }
+    if (GetBackView())
+        ShowBackView();
+    else
+        AfxMessageBox(TranslateText("Backview can't be null!"));
+}
+
+void CMainFrame::ShowPrevView()
+{
+    const int nCount = GetEntryCount();
+    if (nCount == 0) return;
+    const int nCurrent = GetCurrentIndex();
+    const ViewEntry* pEntry = GetEntry(nCurrent);
+    if (nCurrent >= 0 && pEntry && pEntry->view)
+    {
+        if (nCount < 2) return;
+        const int nPrev = nCurrent > 0 ? nCurrent - 1 : 0;
+        const ViewEntry* pPrev = GetEntry(nPrev);
+        ActivateView(pPrev->view, pPrev->title, pPrev->code);
+        return;
+    }
+    if (GetBackView())
+        ShowBackView();
+    else
+        AfxMessageBox(TranslateText("Backview can't be null!"));
+}
+
+// Language
+
+void CMainFrame::OnUpdateLanguage(CCmdUI* pCmdUI)
+{
+    const int nCodePage = LanguageCodePage(pCmdUI->m_nID);
+    const BOOL bCurrent = GetLangTable().GetCurCodePage() == nCodePage;
+    pCmdUI->SetCheck(bCurrent ? 1 : 0);
+    pCmdUI->Enable(!bCurrent);
+}
+
+void CMainFrame::ChangeLanguage(int nCodePage)
+{
+    if (AfxMessageBox(
+            TranslateText("It'll Close All Views before change the language! Are you sure?"),
+            MB_YESNO) != IDYES)
+        return;
+    CloseAllViews();
+    // The language manager puts the whole translated menu in place; the
+    // menus are then cut to the account state again, as at start-up.
+    GetLangTable().SetLanguage(nCodePage, TRUE, "");
+    RebuildMenu();
+    if (auto* pMain = dynamic_cast<CMirolan2007View*>(GetBackView()))
+    {
+        pMain->LoadMainPagePictures();
+        pMain->SetWindowText(TranslateText("Main Page"));
+        pMain->Invalidate();
+    }
+    UpdateViewTabs(TRUE);
+    ShowBackView();
+}
+
+// Password
+
+void CMainFrame::OnChangePassword()
+{
+    RunChangePassword(this);
+}
+
+// Per-stock menus
+
+void CMainFrame::OnUpdateStockMenu(CCmdUI* pCmdUI)
+{
+    const int nBit = StockMenuBit(pCmdUI->m_nID);
+    if (!pCmdUI->m_pMenu)
+    {
+        // Not a menu (a command sent by code): the first stock's right.
+        pCmdUI->Enable(IsDBOpen() && HasStockAllowment(0, nBit));
+        return;
+    }
+    if (!m_pStockMenu) m_pStockMenu = std::make_unique<CStockMenu>();
+    if (IsDBOpen())
+        m_pStockMenu->FillItems(nBit);
+    else
+        m_pStockMenu->RemoveAll();
+    m_pStockMenu->UpdateMenu(pCmdUI, TRUE, nullptr);
+}
+
+void CMainFrame::OnUpdateStockItem(CCmdUI* pCmdUI)
+{
+    const UINT nFirst = StockRangeFirst(pCmdUI->m_nID);
+    pCmdUI->Enable(IsDBOpen() && HasStockAllowment(static_cast<int>(pCmdUI->m_nID - nFirst),
+                                                   StockMenuBit(nFirst)));
+}
+
+BOOL CMainFrame::OnStockMenuCommand(UINT nID)
+{
+    struct StockView
+    {
+        UINT nFirst;
+        const char* pszClass;
+        const char* pszTitle;
+    };
+    static constexpr StockView kViews[] = {
+        {ID_STOCK_ONHAND_FIRST, "CStockView", "OnHand List"},
+        {ID_STOCK_TOTAL_FIRST, "CTotalStockView", "Total OnHand List"},
+        {ID_STOCK_TRANS_FIRST, "CInOutTransView", "InOut Trans"},
+        {ID_STOCK_TRANSTOTAL_FIRST, "CTransTotalView", "Trans Total"},
+    };
+    const UINT nFirst = StockRangeFirst(nID);
+    const StockView* pView = nullptr;
+    for (const StockView& view : kViews)
+        if (view.nFirst == nFirst) pView = &view;
+    const CRuntimeClass* pClass = pView ? CRuntimeClass::FromName(pView->pszClass) : nullptr;
+    if (!pClass) return FALSE;
+
+    RecordsetPtr pSet = OpenSet("Select * from StockWorkroom Order By ID");
+    if (!pSet) return FALSE;
+    for (UINT n = nID - nFirst; n > 0 && !pSet->IsEOF(); --n)
+        pSet->MoveNext();
+    const CString strCode = GetFieldString(pSet, "Code");
+    CloseSet(pSet);
+    if (strCode.IsEmpty()) return FALSE;
+    ActiveView(pClass, pView->pszTitle, strCode, 1);
+    return TRUE;
+}
+
+// Status panes and the views' messages
+
+void CMainFrame::SetPaneText(UINT nPaneID, LPCTSTR pszText)
+{
+    if (!::IsWindow(m_wndStatusBar.GetSafeHwnd())) return;
+    const int nIndex = m_wndStatusBar.CommandToIndex(nPaneID);
+    if (nIndex >= 0) m_wndStatusBar.SetPaneText(nIndex, pszText ? pszText : "");
+}
+
+void CMainFrame::OnUpdatePane(CCmdUI* pCmdUI)
+{
+    SetPaneText(pCmdUI->m_nID, "");
+}
+
+LRESULT CMainFrame::OnPositionText(WPARAM wParam, LPARAM)
+{
+    SetPaneText(ID_INDICATOR_POSITION, reinterpret_cast<LPCTSTR>(wParam));
+    return 0;
+}
+
+LRESULT CMainFrame::OnTimingText(WPARAM wParam, LPARAM)
+{
+    SetPaneText(ID_INDICATOR_TIMING, reinterpret_cast<LPCTSTR>(wParam));
+    return 0;
+}
+
+LRESULT CMainFrame::OnDesignText(WPARAM wParam, LPARAM)
+{
+    if (m_pStatusEdit && ::IsWindow(m_pStatusEdit->GetSafeHwnd()))
+        m_pStatusEdit->SetWindowText(wParam ? reinterpret_cast<LPCTSTR>(wParam) : "");
+    return 0;
+}
+
+LRESULT CMainFrame::OnShowDesignBars(WPARAM wParam, LPARAM)
+{
+    const BOOL bShow = wParam != 0;
+    for (CWnd* pBar : {static_cast<CWnd*>(&m_wndAlignBar), static_cast<CWnd*>(&m_wndFormatBar),
+                       static_cast<CWnd*>(&m_wndControlsBar)})
+        ShowBand(m_wndReBar, *pBar, bShow);
+    RecalcLayout();
+    return 0;
+}
+
+LRESULT CMainFrame::OnOpenDataInput(WPARAM wParam, LPARAM lParam)
+{
+    if (!wParam) return 0;
+    NamedActionArgs args;
+    args.pParent = this;
+    args.strTitle = reinterpret_cast<LPCTSTR>(wParam);
+    args.bHasCode = lParam != 0;
+    if (lParam) args.strCode = reinterpret_cast<LPCTSTR>(lParam);
+    CNamedActions::Run(kOpenFormTemplateView, args);
+    return 0;
+}
+
+// Lifetime and keys
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CMainFrame::DeleteClientSocket()
+{
+    m_pClientSocket.reset();
+}
+
+void CMainFrame::OnDestroy()
+{
+    m_pStockMenu.reset();
+    DeleteClientSocket();
+    CMultiViewFrame::OnDestroy();
 }

@@ -9,9 +9,12 @@
 #pragma once
 
 #include "shell/AccountCommands.h"
+#include "shell/MainCommandTable.h"
+#include "shell/ClientSocket.h"
 #include "shell/MainToolBar24.h"
 #include "shell/QuickFindBar.h"
 #include "shell/Reminders.h"
+#include "shell/StockMenu.h"
 
 #include "platform/win/ctrl/Edit.h"
 #include "platform/win/docview/ToolBar.h"
@@ -76,8 +79,9 @@ public:
     // Setup System Parameter (166): the dialog, and the timers restarted
     // after Save.
     void OnSetupSystemParameter();
-    // The message to the other stations; it comes with the net messages.
-    void SendNetMessage(const CString&) override {}
+    // The message to the other stations: nothing while the frame has no
+    // network client, and no part of the program makes one.
+    void SendNetMessage(const CString& strText) override;
     void SetSysStarted(int nStarted) override { m_nCurAccState = nStarted; }
     // Shows and enables, or hides and disables, the view tabs.
     void ShowViewTabs(BOOL bShow) override;
@@ -93,6 +97,33 @@ public:
     // result is not shown.
     void CheckNewVersionOnStart();
 
+    // The command table's commands and update handlers come after those of
+    // the active view and of the frame's own message map, before the
+    // application's.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Whether the table's row is enabled now: its rule holds and its action
+    // is linked.
+    BOOL IsMainCommandEnabled(const MainCommand& command, UINT nID);
+    // The account state and the rights the enable rules test.
+    CommandState GetCommandState() const;
+
+    // The language switch (code page 936, 950 or 437): asks, closes every
+    // view but the main page, switches, reloads the main page's pictures
+    // and the menus for the account state, and shows the main page.
+    void ChangeLanguage(int nCodePage);
+    // Change Password (157).
+    afx_msg void OnChangePassword();
+    // The previous and next view (148, 149): they stop at both ends.
+    void ShowPrevView();
+    void ShowNextView();
+    // Frees the network client; a failure is shown and the client kept.
+    void DeleteClientSocket();
+    // The network client (none is ever made) and the shared stock menus.
+    std::unique_ptr<CClientSocket> m_pClientSocket;
+    std::unique_ptr<CStockMenu> m_pStockMenu;
+
+    // The accelerators of the frame; nothing of its own.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // Destroys the bars, then the frame.
     BOOL DestroyWindow() override;
@@ -127,18 +158,46 @@ protected:
     afx_msg void OnBackupData();
     afx_msg void OnAdjustData();
     afx_msg void OnUpdateAccount();
-    // Save As, Delete, Backup, Adjust and Data Clear: the System Setup
-    // right and an open account.
-    afx_msg void OnUpdateAccountCommand(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateCloseAccount(CCmdUI* pCmdUI);
-    // Restore Data is never enabled.
-    afx_msg void OnUpdateRestoreData(CCmdUI* pCmdUI);
     // Help: the tip of the day (158) and the version check (41135).
     afx_msg void OnTipOfTheDay();
     afx_msg void OnCheckNewVersion();
+    // The language items: the current one checked and disabled.
+    afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);
+    // The per-stock menus: the placeholder's update fills the items, the
+    // others follow their stock right; the command opens the stock's view.
+    afx_msg void OnUpdateStockMenu(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateStockItem(CCmdUI* pCmdUI);
+    afx_msg BOOL OnStockMenuCommand(UINT nID);
+    // The status panes 41022 and 41023: blank unless the active list fills
+    // them (it answers first and sends its text).
+    afx_msg void OnUpdatePane(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnPositionText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTimingText(WPARAM wParam, LPARAM lParam);
+    // The form engine's design mode: its status text, its bars shown or hidden.
+    afx_msg LRESULT OnDesignText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowDesignBars(WPARAM wParam, LPARAM lParam);
+    // A grid's New or Edit on a list without an editor: the data-input page
+    // of that title, on the code (a new record without one).
+    afx_msg LRESULT OnOpenDataInput(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
     // The warning timers' ticks.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
+
+    // Runs a row of the command table.
+    void RunMainCommand(const MainCommand& command, UINT nID);
+    // The rows the frame answers itself.
+    void OnFrameCommand(UINT nID);
+    // Whether a frame row can act now (a help address that is set).
+    BOOL IsFrameCommandLinked(UINT nID) const;
+    // The help commands: a help page of the language folder, the tutorial,
+    // the web site and a mail to the support address.
+    void OnHelpPage(const char* pszFile);
+    void OnTutorial();
+    void OnWebSite();
+    void OnFeedback();
+    // Sets the status pane of that id; nothing when the bar lacks it.
+    void SetPaneText(UINT nPaneID, LPCTSTR pszText);
 
 private:
     // A tab's record: the view it stands for first, as the tab bar reads it.

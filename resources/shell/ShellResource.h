@@ -41,6 +41,35 @@ void RegisterShellResources();
 #define ID_HELP_CONTENT 41093
 #define ID_SKIN_FIRST 44020
 #define ID_SKIN_LAST 44099
+#define ID_CHANGE_PASSWORD 157
+#define ID_LANGUAGE_CHS 167
+#define ID_LANGUAGE_CHT 168
+#define ID_LANGUAGE_ENG 169
+#define ID_MAIN_PAGE 41036
+#define ID_BACK_VIEW 147
+#define ID_PREV_VIEW 148
+#define ID_NEXT_VIEW 149
+#define ID_CLOSE_ACTIVE_VIEW 41064
+#define ID_CLOSE_ALL_VIEWS 41065
+#define ID_PRODUCT_INFO 41931
+#define ID_TUTORIAL 159
+#define ID_READ_FIRST 41125
+#define ID_WHAT_IS_NEW 41124
+#define ID_WEB_SITE 41097
+#define ID_WEB_SITE_PAGE 41094
+#define ID_FEEDBACK_SUGGESTION 41095
+#define ID_FEEDBACK_BUG 41096
+#define ID_FEEDBACK_SUPPORT 41098
+#define ID_ADD_TEST_DATA 41101
+#define ID_GEN_NEW_CODE_SETUP 44110
+
+// The per-stock menus: four ranges of 257 ids, one id per stock row, each
+// starting at its menu's placeholder item.
+#define ID_STOCK_ONHAND_FIRST 42000
+#define ID_STOCK_TOTAL_FIRST 42300
+#define ID_STOCK_TRANS_FIRST 42600
+#define ID_STOCK_TRANSTOTAL_FIRST 42900
+constexpr unsigned kStockRangeSize = 257;
 
 // Texts of the string table.
 #define IDS_TIP_DO_YOU_KNOW 118

@@ -112,9 +112,11 @@ TEST_F(AccountStartTest, FirstStartLogsInAsAdminOnTheSample)
     EXPECT_EQ(m_app.GetUserCode(), "admin");
     EXPECT_TRUE(m_boxes.GetLog().empty());
     EXPECT_EQ(MenuCount(pFrame), 4) << "File, Skins, Basic and Help: the system is not started";
-    for (const UINT nID : {ID_SAVE_ACCOUNT_AS, ID_DELETE_ACCOUNT, ID_CLOSE_ACCOUNT, ID_BACKUP_DATA,
-                           ID_ADJUST_DATA, ID_DATA_CLEAR})
+    for (const UINT nID :
+         {ID_SAVE_ACCOUNT_AS, ID_DELETE_ACCOUNT, ID_CLOSE_ACCOUNT, ID_BACKUP_DATA, ID_ADJUST_DATA})
         EXPECT_TRUE(Enabled(pFrame, nID)) << nID;
+    // Data Clear stays greyed until its library lends the main window its action.
+    EXPECT_FALSE(Enabled(pFrame, ID_DATA_CLEAR));
     EXPECT_FALSE(Enabled(pFrame, ID_RESTORE_DATA));
 
     pFrame->SendMessage(WM_COMMAND, ID_CLOSE_ACCOUNT);

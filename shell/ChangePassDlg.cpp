@@ -1,0 +1,226 @@
+#include "shell/ChangePassDlg.h"
+
+#include "account/Password.h"
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+#include "resources/shell/ShellResource.h"
+#include "platform/win/ctrl/Button.h"
+#include "platform/win/ctrl/Edit.h"
+#include "platform/win/ctrl/Static.h"
+#include "platform/win/ctrl/StandardControls.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CChangePassDlg, CEBBaseDialog)
+
+BEGIN_MESSAGE_MAP(CChangePassDlg, CEBBaseDialog)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace
+{
+
+enum class Kind
+{
+    Label,
+    Edit,
+    DefaultButton,
+    Button
+};
+
+struct ControlSpec
+{
+    UINT nID;
+    Kind kind;
+    const char* pszText;
+    RECT rc;
+};
+
+// The controls in creation order (and so in tab order), in pixels.
+constexpr ControlSpec kControls[] = {
+    {CChangePassDlg::IDC_OLDPASS_LABEL, Kind::Label, "Old Pass", {21, 10, 91, 31}},
+    {CChangePassDlg::IDC_OLDPASS, Kind::Edit, nullptr, {91, 9, 280, 30}},
+    {CChangePassDlg::IDC_NEWPASS_LABEL, Kind::Label, "New Pass", {21, 44, 91, 65}},
+    {CChangePassDlg::IDC_NEWPASS, Kind::Edit, nullptr, {91, 43, 280, 64}},
+    {CChangePassDlg::IDC_CONFIRM_LABEL, Kind::Label, "Confirm Pass", {21, 79, 91, 100}},
+    {CChangePassDlg::IDC_CONFIRM, Kind::Edit, nullptr, {91, 78, 280, 99}},
+    {IDOK, Kind::DefaultButton, "OK(&O)", {65, 130, 150, 156}},
+    {IDCANCEL, Kind::Button, "Cancel(&C)", {175, 130, 260, 156}},
+};
+
+// The pixels the controls span.
+constexpr int kBlockLeft = 21;
+constexpr int kBlockTop = 9;
+constexpr int kBlockRight = 280;
+constexpr int kBlockBottom = 156;
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kTabStop = kChild | WS_TABSTOP;
+
+void Wipe(CString& str)
+{
+    if (str.IsEmpty()) return;
+    char* p = str.GetBuffer(str.GetLength());
+    std::fill(p, p + str.GetLength(), '\0');
+    str.ReleaseBuffer(0);
+    str.Empty();
+}
+
+CString EditText(CWnd* pWnd)
+{
+    CString str;
+    if (pWnd) pWnd->GetWindowText(str);
+    return str;
+}
+
+} // namespace
+
+CChangePassDlg::CChangePassDlg()
+{
+    m_dlgTempl.cx = 198;
+    m_dlgTempl.cy = 108;
+}
+
+CChangePassDlg::~CChangePassDlg()
+{
+    Clear();
+}
+
+void CChangePassDlg::Clear()
+{
+    Wipe(m_strOldPass);
+    Wipe(m_strNewPass);
+    Wipe(m_strConfirmPass);
+}
+
+BOOL CChangePassDlg::OnInitDialog()
+{
+    m_strTitle = TranslateText("Change Password");
+    if (!CEBBaseDialog::OnInitDialog()) return FALSE;
+    CenterWindow();
+
+    m_font.DeleteObject();
+    m_font.CreatePointFont(90, TranslateText("SystemFont"));
+    // The block of controls sits in the middle of the client area, whose
+    // size follows the template's dialog units.
+    CRect client;
+    GetClientRect(&client);
+    const int dx = std::max(0, (client.Width() - (kBlockRight - kBlockLeft)) / 2 - kBlockLeft);
+    const int dy = std::max(0, (client.Height() - (kBlockBottom - kBlockTop)) / 2 - kBlockTop);
+    for (const ControlSpec& spec : kControls)
+    {
+        CRect rc(spec.rc);
+        rc.OffsetRect(dx, dy);
+        switch (spec.kind)
+        {
+        case Kind::Label:
+        {
+            auto p = std::make_unique<CStatic>();
+            p->Create(TranslateText(spec.pszText), kChild, rc, this, spec.nID);
+            m_controls.push_back(std::move(p));
+            break;
+        }
+        case Kind::Edit:
+        {
+            auto p = std::make_unique<CEdit>();
+            p->Create(kTabStop | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, rc, this, spec.nID);
+            m_controls.push_back(std::move(p));
+            break;
+        }
+        case Kind::DefaultButton:
+        case Kind::Button:
+        {
+            auto p = std::make_unique<CButton>();
+            const DWORD dwStyle =
+                spec.kind == Kind::DefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            p->Create(TranslateText(spec.pszText), kTabStop | dwStyle, rc, this, spec.nID);
+            m_controls.push_back(std::move(p));
+            break;
+        }
+        }
+        m_controls.back()->SetFont(&m_font, FALSE);
+    }
+    SetDefID(IDOK);
+    ShowData();
+    GetDlgItem(IDC_OLDPASS)->SetFocus();
+    // The focus is placed here.
+    return FALSE;
+}
+
+void CChangePassDlg::ShowData()
+{
+    if (CWnd* p = GetDlgItem(IDC_OLDPASS)) p->SetWindowText(m_strOldPass);
+    if (CWnd* p = GetDlgItem(IDC_NEWPASS)) p->SetWindowText(m_strNewPass);
+    if (CWnd* p = GetDlgItem(IDC_CONFIRM)) p->SetWindowText(m_strConfirmPass);
+}
+
+void CChangePassDlg::ReadData()
+{
+    m_strOldPass = EditText(GetDlgItem(IDC_OLDPASS));
+    m_strNewPass = EditText(GetDlgItem(IDC_NEWPASS));
+    m_strConfirmPass = EditText(GetDlgItem(IDC_CONFIRM));
+}
+
+void CChangePassDlg::OnDestroy()
+{
+    // The edits' texts go with their windows; the objects go here.
+    m_controls.clear();
+    m_font.DeleteObject();
+    CEBBaseDialog::OnDestroy();
+}
+
+namespace
+{
+
+void ShowStringBox(UINT nID)
+{
+    CString strText;
+    strText.LoadString(nID);
+    AfxMessageBox(TranslateText(strText), MB_OK);
+}
+
+} // namespace
+
+BOOL ChangeUserPassword(const CString& strOldPass, const CString& strNewPass,
+                        const CString& strConfirmPass)
+{
+    if (strNewPass != strConfirmPass)
+    {
+        ShowStringBox(IDS_PASSWORD_CONFIRM_DIFFERS);
+        return FALSE;
+    }
+    CDBWinApp* pApp = GetDBApp();
+    const CString strUser = pApp ? pApp->GetUserCode() : CString();
+    const CString strWhere = " Where Code=" + SqlQuote(strUser) + " ";
+    RecordsetPtr pSet = OpenSet("Select * from Empl" + strWhere);
+    if (!pSet)
+    {
+        ShowStringBox(IDS_OLD_PASSWORD_WRONG);
+        return FALSE;
+    }
+    const CString strStored = GetFieldString(pSet, "EmplPass");
+    CloseSet(pSet);
+    if (!VerifyPassword(strStored, strOldPass))
+    {
+        ShowStringBox(IDS_OLD_PASSWORD_WRONG);
+        return FALSE;
+    }
+    if (!ExecuteSQL("Update Empl Set EmplPass=" + SqlQuote(EncodePassword(strNewPass)) + strWhere))
+        return FALSE;
+    ShowStringBox(IDS_PASSWORD_CHANGED);
+    return TRUE;
+}
+
+BOOL RunChangePassword(CWnd* pParent)
+{
+    CChangePassDlg dlg;
+    dlg.m_pParentWnd = pParent;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    const BOOL bChanged =
+        ChangeUserPassword(dlg.m_strOldPass, dlg.m_strNewPass, dlg.m_strConfirmPass);
+    dlg.Clear();
+    return bChanged;
+}
