@@ -115,8 +115,8 @@ TEST_F(AccountStartTest, FirstStartLogsInAsAdminOnTheSample)
     for (const UINT nID :
          {ID_SAVE_ACCOUNT_AS, ID_DELETE_ACCOUNT, ID_CLOSE_ACCOUNT, ID_BACKUP_DATA, ID_ADJUST_DATA})
         EXPECT_TRUE(Enabled(pFrame, nID)) << nID;
-    // Data Clear stays greyed until its library lends the main window its action.
-    EXPECT_FALSE(Enabled(pFrame, ID_DATA_CLEAR));
+    // Data Clear's action is lent at start-up.
+    EXPECT_TRUE(Enabled(pFrame, ID_DATA_CLEAR));
     EXPECT_FALSE(Enabled(pFrame, ID_RESTORE_DATA));
 
     pFrame->SendMessage(WM_COMMAND, ID_CLOSE_ACCOUNT);
