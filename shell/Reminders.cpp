@@ -172,7 +172,8 @@ UINT_PTR CReminders::StartTimer(UINT_PTR& nStored, UINT_PTR nID, const char* psz
     if (OptionInt(pszSwitch, nDefaultSwitch) == 0) return 0;
     // A timer of no interval would fire without pause.
     const int nMinutes = std::clamp(OptionInt(pszMinutes, kDefaultMinutes), 1, kMaxMinutes);
-    nStored = m_wnd.SetTimer(nID, static_cast<UINT>(nMinutes) * kMillisecondsPerMinute);
+    if (m_wnd.SetTimer(nID, static_cast<UINT>(nMinutes) * kMillisecondsPerMinute) != 0)
+        nStored = nID;
     return nStored;
 }
 

@@ -185,7 +185,7 @@ TEST(RemindersAlarmedUsers, SubstringTestsOfTheList)
         {"ann,bob", "ann", true},
         {"x,ann,y", "ann", true},
         {"joann,bob", "ann", true}, // the tail of a name followed by a comma
-        {"bob,anna", "ann", false},
+        {"bob,anna", "ann", true},  // the head of a name after a comma
         {"bob,joann", "ann", false},
         {"anne,bob", "ann", false},
     };

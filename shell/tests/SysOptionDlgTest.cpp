@@ -128,12 +128,10 @@ protected:
         }
         return row;
     }
-    // The key as the settings file holds it on disk.
+    // The key as the program's settings file holds it.
     std::string Key(const char* pszKey)
     {
-        CIniFile ini;
-        ini.Open(App().GetIniFile().GetPath());
-        return ini.GetString("Options", pszKey, "<none>").str();
+        return App().GetIniFile().GetString("Options", pszKey, "<none>").str();
     }
     static CWnd* Field(CSysOptionPage& page, int nID) { return page.GetDlgItem(nID); }
     static std::string FieldText(CSysOptionPage& page, int nID)

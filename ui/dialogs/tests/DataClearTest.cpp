@@ -6,6 +6,7 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/dlg/DialogRun.h"
+#include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "resources/ui/UiResource.h"
 #include "testing/fixtures/BusinessFixture.h"
