@@ -25,7 +25,8 @@ protected:
         msg.wParam = wParam;
         return CWnd::WalkPreTranslateTree(dlg.m_hWnd, &msg);
     }
-    template <class Dlg> INT_PTR Run(Dlg& dlg, std::function<void(Dlg&)> step)
+    template <class Dlg>
+    INT_PTR Run(Dlg& dlg, std::function<void(Dlg&)> step)
     {
         m_dialogs.Push([&](CDialog* p) { step(*static_cast<Dlg*>(p)); });
         return dlg.DoModal();

@@ -93,7 +93,8 @@ TEST_P(AddTestDataDlgTest, CancelDuringTheEmployeesStopsThemAndTheRestIsWritten)
                   {
                       // The press waits in the queue; the first row's turn
                       // of the message loop takes it.
-                      ::PostMessage(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      ::PostMessage(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                    0);
                       Press(dlg, IDOK);
                   }),
               IDOK);
@@ -112,8 +113,7 @@ TEST_P(AddTestDataDlgTest, CancelWhileIdleClosesAndWritesNothing)
 TEST_P(AddTestDataDlgTest, PictureInChinese)
 {
     GetLangTable().SetLanguage(936, FALSE);
-    const std::string path = ::testing::TempDir() +
-                             (IsPostgres() ? "add-test-data-chs-pg.png" : "add-test-data-chs.png");
+    const std::string path = ::testing::TempDir() + (IsPostgres() ? "add-test-data-chs-pg.png" : "add-test-data-chs.png");
     Run(
         [&](CAddTestDataDlg& dlg)
         {

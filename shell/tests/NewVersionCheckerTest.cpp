@@ -54,8 +54,8 @@ protected:
     static std::string UpdateFile(const char* pszVersion, const char* pszBuild,
                                   const char* pszDownload)
     {
-        return std::string("[MirolanPRO]\r\nVersion=") + pszVersion +
-               "\r\ndownload=" + pszDownload + "\r\nBuild=" + pszBuild + "\r\n";
+        return std::string("[MirolanPRO]\r\nVersion=") + pszVersion + "\r\ndownload=" +
+               pszDownload + "\r\nBuild=" + pszBuild + "\r\n";
     }
 
     CTestUserFolder m_user;
@@ -80,17 +80,18 @@ TEST_F(NewVersionCheckerTest, VersionsCompareAsExactDecimals)
         {"3.6", 4, 36, 4, false},    // same version and build
         {"3.6", 9, 37, 0, false},    // a lower version, even with a higher build
         {"3.6005", 0, 36, 0, false}, // cut to 3.6
-        {"3.6005", 1, 36, 0, true},  {"3.61", 0, 36, 0, false}, // cut to 3.6
-        {"3.5", 0, 0, 0, true}, // an unreadable running version counts as 0.0
-        {"", 1, 36, 0, false},  // no version published: 0.0 is lower
+        {"3.6005", 1, 36, 0, true},
+        {"3.61", 0, 36, 0, false},   // cut to 3.6
+        {"3.5", 0, 0, 0, true},      // an unreadable running version counts as 0.0
+        {"", 1, 36, 0, false},       // no version published: 0.0 is lower
         {"abc", 0, 36, 0, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.pszNew) + " build " + std::to_string(c.nNewBuild));
-        EXPECT_EQ(
-            IsNewerVersion(ParseVersionTenths(c.pszNew), c.nNewBuild, c.nCurTenths, c.nCurBuild),
-            c.bNewer ? TRUE : FALSE);
+        EXPECT_EQ(IsNewerVersion(ParseVersionTenths(c.pszNew), c.nNewBuild, c.nCurTenths,
+                                 c.nCurBuild),
+                  c.bNewer ? TRUE : FALSE);
     }
     EXPECT_EQ(ParseVersionTenths("3.6"), 36);
     EXPECT_EQ(ParseVersionTenths(" 12.95"), 129);

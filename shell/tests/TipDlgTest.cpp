@@ -55,10 +55,7 @@ protected:
         dlg.GetDlgItemText(nID, str);
         return str.str();
     }
-    static void Next(CDialog& dlg)
-    {
-        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TIP_NEXT, BN_CLICKED));
-    }
+    static void Next(CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TIP_NEXT, BN_CLICKED)); }
     int StartUp() { return static_cast<int>(m_app.GetProfileInt("Tip", "StartUp", -1)); }
 };
 
@@ -142,8 +139,7 @@ TEST_F(TipDlgTest, AtStartUpTheTipIsShownOnlyWhenAsked)
 TEST_F(TipDlgTest, AMissingFileOrOneWithoutTips)
 {
     bool bNextEnabled = true;
-    auto probe = [&](CTipDlg& dlg)
-    { bNextEnabled = dlg.GetDlgItem(IDC_TIP_NEXT)->IsWindowEnabled(); };
+    auto probe = [&](CTipDlg& dlg) { bNextEnabled = dlg.GetDlgItem(IDC_TIP_NEXT)->IsWindowEnabled(); };
     EXPECT_EQ(Show(probe), "Can't find the tip.txt file!");
     EXPECT_FALSE(bNextEnabled);
     EXPECT_EQ(m_app.GetProfileInt("Tip", "FilePos", -1), static_cast<UINT>(-1));
