@@ -159,7 +159,9 @@ BOOL CSysOptionDlg::OnInitDialog()
     m_tabs.SetActiveTab(0);
     m_tabs.GetBuddy()->SetTabHeight(kTabHeight);
     m_tabs.SetTabAreaSize(kTabArea, TRUE);
-    return TRUE;
+    // The tabs take the focus first, so Save stays the default button.
+    m_tabs.SetFocus();
+    return FALSE;
 }
 
 void CSysOptionDlg::OnOK()
