@@ -1,7 +1,12 @@
 #include "shell/MainActions.h"
 
+#include "shell/MainFrame.h"
+#include "ui/dialogs/DataClear.h"
+
 void RegisterMainActions()
 {
     // Each library's registration function is called here as the library
     // joins the program.
+    RegisterDataClearActions();
+    RegisterSystemParameterAction();
 }

@@ -67,6 +67,7 @@ ON_MESSAGE(WM_SET_DESIGN_TEXT, OnDesignText)
 ON_MESSAGE(WM_SHOW_DESIGN_BARS, OnShowDesignBars)
 ON_MESSAGE(WM_MAINFRAME_NOTIFY, OnOpenDataInput)
 ON_WM_DESTROY()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 const char* const kMainBandLayout = "wID=E81A,cx=0,fStyle=000002A0\n"
@@ -508,6 +509,8 @@ void CMainFrame::OnDeleteAccount()
 
 void CMainFrame::OnCloseAccount()
 {
+    // Without an account the warnings have nothing to look at.
+    if (m_pReminders) m_pReminders->StopTimers();
     CAccountCommands(*this).CloseAccount();
 }
 

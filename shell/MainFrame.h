@@ -13,6 +13,7 @@
 #include "shell/ClientSocket.h"
 #include "shell/MainToolBar24.h"
 #include "shell/QuickFindBar.h"
+#include "shell/Reminders.h"
 #include "shell/StockMenu.h"
 
 #include "platform/win/ctrl/Edit.h"
@@ -66,8 +67,18 @@ public:
     CMultiViewFrame* GetAccountFrame() override { return this; }
     // Shows the main page, the back view.
     void OnMainPage() override;
-    // The reminder lists and warning timers; they come with the reminders.
-    void ShowReminders() override {}
+    // The reminders and timed warnings at account open (Reminders.h, run
+    // by MainFrameReminders.cpp).
+    void ShowReminders() override;
+    void WarnNotCheckedPages();
+    void WarnNewCheckedOrders();
+    UINT_PTR StartNotCheckedTimer();
+    UINT_PTR StartCheckedTimer();
+    static CString ListNotCheckedPages(const CString& strCaption, LPCTSTR lpszTable, int nTypeCode);
+    static BOOL WarnNewCheckedPages(const CString& strCaption, LPCTSTR lpszTable, int nTypeCode);
+    // Setup System Parameter (166): the dialog, and the timers restarted
+    // after Save.
+    void OnSetupSystemParameter();
     // The message to the other stations: nothing while the frame has no
     // network client, and no part of the program makes one.
     void SendNetMessage(const CString& strText) override;
@@ -169,6 +180,8 @@ protected:
     // of that title, on the code (a new record without one).
     afx_msg LRESULT OnOpenDataInput(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
+    // The warning timers' ticks.
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
     // Runs a row of the command table.
@@ -199,6 +212,10 @@ private:
     BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap, const UINT* pButtons,
                         int nButtons, CSize sizeButton, CSize sizeImage, const CString& strTitle);
 
+    // The reminders and warning timers, made on first use.
+    CReminders& Reminders();
+    std::unique_ptr<CReminders> m_pReminders;
+
     CFont m_fontStatusEdit;
     std::map<CView*, std::unique_ptr<ViewTabRecord>> m_tabRecords;
 };
@@ -207,3 +224,9 @@ private:
 // its document, when it has one, to the translated title, the account and
 // the user joined by " - ".
 void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle);
+
+// Setup System Parameter of the Basic menu.
+constexpr UINT kSetupSystemParameterCommand = 166;
+// Lends the command to the main window (CNamedActions); it runs on the
+// main window given as the action's parent.
+void RegisterSystemParameterAction();

@@ -110,13 +110,16 @@ TEST_F(AccountStartTest, FirstStartLogsInAsAdminOnTheSample)
     EXPECT_TRUE(IsDBOpen());
     EXPECT_EQ(m_app.GetDBName(), strSample);
     EXPECT_EQ(m_app.GetUserCode(), "admin");
-    EXPECT_TRUE(m_boxes.GetLog().empty());
+    // The only boxes are the newly-checked warning's questions about the
+    // sample's checked orders (on by default at account open).
+    for (const CMessageBoxRecord& box : m_boxes.GetLog())
+        EXPECT_EQ(box.strText.Left(10), "NewChecked") << box.strText;
     EXPECT_EQ(MenuCount(pFrame), 4) << "File, Skins, Basic and Help: the system is not started";
     for (const UINT nID :
          {ID_SAVE_ACCOUNT_AS, ID_DELETE_ACCOUNT, ID_CLOSE_ACCOUNT, ID_BACKUP_DATA, ID_ADJUST_DATA})
         EXPECT_TRUE(Enabled(pFrame, nID)) << nID;
-    // Data Clear stays greyed until its library lends the main window its action.
-    EXPECT_FALSE(Enabled(pFrame, ID_DATA_CLEAR));
+    // Data Clear's action is lent at start-up.
+    EXPECT_TRUE(Enabled(pFrame, ID_DATA_CLEAR));
     EXPECT_FALSE(Enabled(pFrame, ID_RESTORE_DATA));
 
     pFrame->SendMessage(WM_COMMAND, ID_CLOSE_ACCOUNT);

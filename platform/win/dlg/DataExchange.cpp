@@ -179,6 +179,17 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
     ExchangeInteger(pDX, nIDC, value, INT_MIN, INT_MAX, "%lld", "Please enter an integer.");
 }
 
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int nMin, int nMax)
+{
+    if (!pDX->m_bSaveAndValidate || (value >= nMin && value <= nMax)) return;
+    CString strMessage;
+    strMessage.Format(
+        AfxTranslateFrameworkText("Please enter an integer between %d and %d.").GetString(), nMin,
+        nMax);
+    AfxMessageBox(strMessage, MB_ICONEXCLAMATION);
+    pDX->Fail();
+}
+
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value)
 {
     ExchangeInteger(pDX, nIDC, value, LONG_MIN, LONG_MAX, "%lld", "Please enter an integer.");

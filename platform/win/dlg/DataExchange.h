@@ -65,3 +65,8 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 // value that is not valid shows no date.
 void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value);
 void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value);
+
+// Validation after the DDX_Text of the same control: while saving, a value
+// outside [nMin, nMax] shows "Please enter an integer between %d and %d."
+// (the sentence translated) and fails the exchange on that control.
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int nMin, int nMax);

@@ -1,0 +1,272 @@
+// The account clear behind Data Clear and UnInitial.
+#include "common/business/AccountDataClear.h"
+
+#include "common/SqlText.h"
+#include "common/business/WorkTable.h"
+#include "common/db/ADORecordset.h"
+#include "common/db/SqlExec.h"
+
+#include <iterator>
+
+namespace
+{
+
+// The stock-page lines joined to their headers, for the joined deletes.
+const char kStockLineJoin[] = "(InOutDtl Left Join InOut On InOutDtl.InOutCode=InOut.Code)";
+
+CString TypeCodeCondition(const char* pszOperator)
+{
+    CString str;
+    str.Format("TypeCode%s'%d'", pszOperator, kStockInitTypeCode);
+    return str;
+}
+
+// The extra condition and the date range as one "where ..." text.
+CString WhereClause(const CString& strExtraCondition, const CDataClearOptions& options,
+                    LPCTSTR lpszDateField)
+{
+    return JoinAnd(strExtraCondition, BuildDateRange(options, lpszDateField), "where");
+}
+
+// The stock-page lines whose header matches the condition (on InOut's
+// columns, "InOut." in front) and the header date range.
+BOOL DeleteStockLines(const CString& strHeaderCondition, const CDataClearOptions& options)
+{
+    const CString strCondition =
+        JoinAnd(strHeaderCondition, BuildDateRange(options, "InOut.InOutDate"), "");
+    return DeleteJoinedRows("InOutDtl", kStockLineJoin, strCondition);
+}
+
+void DeleteTables(const char* const* tables, size_t nCount, const CDataClearOptions& options,
+                  LPCTSTR lpszDateField = nullptr)
+{
+    for (size_t i = 0; i < nCount; ++i)
+        DeleteRows(tables[i], CString(), options, lpszDateField);
+}
+
+void ClearBasicData(const CDataClearOptions& options)
+{
+    static const char* const kBefore[] = {"CustContact", "Cust",          "SuppContact",
+                                          "Supp",        "BOM",           "MateLot",
+                                          "Mate",        "StockWorkroom", "Department"};
+    DeleteTables(kBefore, std::size(kBefore), options);
+    // The work procedure every on-hand row may name stays.
+    ExecuteSQL("DELETE FROM WorkProcedure WHERE Code<>'AllWP' ");
+    DeleteRows("WPListDtl", CString(), options, nullptr);
+    DeleteRows("NextNewCode", CString(), options, nullptr);
+}
+
+void ClearInitialPages(const CDataClearOptions& options)
+{
+    DeleteStockLines("InOut." + TypeCodeCondition("="), options);
+    DeleteRows("InOut", TypeCodeCondition("="), options, "InOutDate");
+    static const struct
+    {
+        const char* pszLines;
+        const char* pszCodeColumn;
+        const char* pszHeaders;
+    } kInit[] = {{"PayInitDtl", "PayInitCode", "PayInit"},
+                 {"RevInitDtl", "RevInitCode", "RevInit"}};
+    for (const auto& init : kInit)
+    {
+        // The lines have no date of their own: with a range they go with
+        // the headers dated in it.
+        if (options.bDateRange)
+        {
+            CString strSql;
+            strSql.Format("Delete From %s WHERE %s IN (SELECT Code FROM %s WHERE %s)",
+                          init.pszLines, init.pszCodeColumn, init.pszHeaders,
+                          BuildDateRange(options, "InitDate").GetString());
+            ExecuteSQL(strSql);
+        }
+        else
+            DeleteRows(init.pszLines, CString(), options, nullptr);
+        DeleteRows(init.pszHeaders, CString(), options, "InitDate");
+    }
+}
+
+void ClearAllAccounts(const CDataClearOptions& options)
+{
+    static const struct
+    {
+        const char* pszTable;
+        const char* pszDateField;
+    } kJournals[] = {
+        {"PurcPrice", "PurcDate"},   {"SalePrice", "SaleDate"},  {"StockInOutTrans", "InOutDate"},
+        {"RevAccTrans", "RevDate"},  {"PayAccTrans", "PayDate"}, {"RevAccList", "BeginDate"},
+        {"PayAccList", "BeginDate"}, {"OnHand", nullptr},        {"ProdRequest", nullptr},
+        {"MateRequest", nullptr},
+    };
+    for (const auto& journal : kJournals)
+        DeleteRows(journal.pszTable, CString(), options, journal.pszDateField);
+
+    // Balances, costs and the follow-up quantities of the pages that stay.
+    static const char* const kResets[] = {
+        "Update Cust Set PreBalance=0,Balance=0",
+        "Update Supp Set PreBalance=0,Balance=0",
+        "Update Mate Set Price=0, Total=0 WHERE IsVirtualMate=0 ",
+        "Update MateLot Set Price=0, Total=0 ",
+        "Update PurcDtl Set PostedQty=0,ReceiveRecord='' ",
+        "Update Sale Set CaclMRP=0 ",
+        "Update SaleDtl Set PostedQty=0,SendRecord='' ",
+        "Update PODtl Set InFactQty=0,FinishedGood=0 ",
+        "Update ProduceOrderDtl Set InFactQty=0,InfactBad=0 ",
+        "Update POMate Set UsedQty=0 ",
+        "Update ProduceMate Set "
+        "TakeMateQty=0,AddMateQty=0,ReturnMateQty=0,UsedQty=0,UseBad=0,UseRetBad=0,UseLiaoFei=0,"
+        "UseGongFei=0,UseLose=0,Price=0 ",
+    };
+    for (const char* pszSql : kResets)
+        ExecuteSQL(pszSql);
+}
+
+void ClearGeneralPagesUndated(const CDataClearOptions& options)
+{
+    static const char* const kOrders[] = {"POMate", "PODtl",   "PO",  "SaleDtl",
+                                          "Sale",   "PurcDtl", "Purc"};
+    DeleteTables(kOrders, std::size(kOrders), options);
+    DeleteStockLines("InOut." + TypeCodeCondition("<>"), options);
+    DeleteRows("InOut", TypeCodeCondition("<>"), options, nullptr);
+    static const char* const kRest[] = {"ProduceMate",      "ProduceOrderDtl", "ProduceOrder",
+                                        "ProduceFinishDtl", "GatheringDtl",    "Gathering",
+                                        "PaymentDtl",       "Payment"};
+    DeleteTables(kRest, std::size(kRest), options);
+}
+
+// One kind of page cleared by date: its headers in the range, their lines
+// (each detail table by its header-code column), then the headers.
+struct CDatedPageGroup
+{
+    const char* pszTable;
+    const char* pszDateField;
+    const char* pszLines[2][2]; // {detail table, header-code column}
+};
+
+// FALSE when the header query cannot be opened.
+BOOL ClearDatedPages(const CDatedPageGroup& group, const CString& strExtraCondition,
+                     const CDataClearOptions& options)
+{
+    const CString strWhere = WhereClause(strExtraCondition, options, group.pszDateField);
+    CADORecordset rs;
+    if (!rs.Open("SELECT * FROM " + CString(group.pszTable) + " " + strWhere, FALSE)) return FALSE;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const CString strCode = RsFieldString(rs, "Code");
+        for (const auto& line : group.pszLines)
+        {
+            if (line[0] == nullptr) continue;
+            CString strSql;
+            strSql.Format("DELETE FROM %s WHERE %s=%s", line[0], line[1],
+                          SqlQuote(strCode).GetString());
+            ExecuteSQL(strSql);
+        }
+    }
+    rs.Close();
+    ExecuteSQL("DELETE FROM " + CString(group.pszTable) + " " + strWhere);
+    return TRUE;
+}
+
+BOOL ClearGeneralPagesDated(const CDataClearOptions& options)
+{
+    static const CDatedPageGroup kBefore[] = {
+        {"PO", "BeginDate", {{"POMate", "POCode"}, {"PODtl", "POCode"}}},
+        {"Sale", "SaleDate", {{"SaleDtl", "SaleCode"}, {nullptr, nullptr}}},
+        {"Purc", "PurcDate", {{"PurcDtl", "PurcCode"}, {nullptr, nullptr}}},
+    };
+    static const CDatedPageGroup kStock = {
+        "InOut", "InOutDate", {{"InOutDtl", "InOutCode"}, {nullptr, nullptr}}};
+    static const CDatedPageGroup kProduce = {
+        "ProduceOrder",
+        "BeginDate",
+        {{"ProduceMate", "ProduceOrderCode"}, {"ProduceOrderDtl", "ProduceOrderCode"}}};
+    static const CDatedPageGroup kAfter[] = {
+        {"Gathering", "GatheringDate", {{"GatheringDtl", "GatheringCode"}, {nullptr, nullptr}}},
+        {"Payment", "PaymentDate", {{"PaymentDtl", "PaymentCode"}, {nullptr, nullptr}}},
+    };
+    for (const CDatedPageGroup& group : kBefore)
+        if (!ClearDatedPages(group, CString(), options)) return FALSE;
+    // The opening-stock pages belong to the initial pages.
+    if (!ClearDatedPages(kStock, TypeCodeCondition("<>"), options)) return FALSE;
+    if (!ClearDatedPages(kProduce, CString(), options)) return FALSE;
+    DeleteRows("ProduceFinishDtl", CString(), options, "FinishDate");
+    for (const CDatedPageGroup& group : kAfter)
+        if (!ClearDatedPages(group, CString(), options)) return FALSE;
+    return TRUE;
+}
+
+void ResetUnchecked(const CDataClearOptions& options)
+{
+    UncheckPages("InOut", TypeCodeCondition("="), options, "InOutDate");
+    // Produce plans are dated by their begin date, as in the dated clear.
+    static const struct
+    {
+        const char* pszTable;
+        const char* pszDateField;
+    } kPages[] = {
+        {"PayInit", "InitDate"},       {"RevInit", "InitDate"},        {"InOut", "InOutDate"},
+        {"PO", "BeginDate"},           {"Sale", "SaleDate"},           {"Purc", "PurcDate"},
+        {"ProduceOrder", "BeginDate"}, {"Gathering", "GatheringDate"}, {"Payment", "PaymentDate"},
+    };
+    for (const auto& page : kPages)
+        UncheckPages(page.pszTable, CString(), options, page.pszDateField);
+}
+
+} // namespace
+
+CDataClearOptions::CDataClearOptions()
+    : dtBegin(COleDateTime::GetCurrentTime()), dtEnd(COleDateTime::GetCurrentTime())
+{
+}
+
+CString BuildDateRange(const CDataClearOptions& options, LPCTSTR lpszDateField)
+{
+    if (!options.bDateRange || lpszDateField == nullptr || *lpszDateField == '\0') return CString();
+    const CString strBegin = FormatSQLDate(options.dtBegin.Format("%Y-%m-%d"));
+    const CString strEnd = FormatSQLDate(options.dtEnd.Format("%Y-%m-%d"));
+    CString str;
+    str.Format("%s>=%s And %s<=%s", lpszDateField, strBegin.GetString(), lpszDateField,
+               strEnd.GetString());
+    return str;
+}
+
+BOOL DeleteRows(LPCTSTR lpszTable, const CString& strExtraCondition,
+                const CDataClearOptions& options, LPCTSTR lpszDateField)
+{
+    if (lpszTable == nullptr || !SqlIsPlainName(lpszTable)) return FALSE;
+    CString strSql;
+    strSql.Format("Delete From %s %s", lpszTable,
+                  WhereClause(strExtraCondition, options, lpszDateField).GetString());
+    if (!ExecuteSQL(strSql)) return FALSE;
+    if (BuildDateRange(options, lpszDateField).IsEmpty()) return TRUE;
+    // Numbering skips the codes in use, so the counter may start again.
+    CString strTable;
+    strTable.Format("TableName=%s", SqlQuote(lpszTable).GetString());
+    return ExecuteSQL(
+        "Update NextNewCode Set NewKey=0 " + JoinAnd(strExtraCondition, strTable, "where"), FALSE);
+}
+
+BOOL UncheckPages(LPCTSTR lpszTable, const CString& strExtraCondition,
+                  const CDataClearOptions& options, LPCTSTR lpszDateField)
+{
+    if (lpszTable == nullptr || !SqlIsPlainName(lpszTable)) return FALSE;
+    CString strSql;
+    strSql.Format("Update %s Set Checked=0 %s", lpszTable,
+                  WhereClause(strExtraCondition, options, lpszDateField).GetString());
+    return ExecuteSQL(strSql);
+}
+
+BOOL ClearAccountData(const CDataClearOptions& options)
+{
+    if (options.bBasicData) ClearBasicData(options);
+    if (options.bInitialPages) ClearInitialPages(options);
+    if (options.bAllAccounts) ClearAllAccounts(options);
+    if (options.bGeneralPages)
+    {
+        if (!options.bDateRange)
+            ClearGeneralPagesUndated(options);
+        else if (!ClearGeneralPagesDated(options))
+            return FALSE;
+    }
+    if (options.bResetUnchecked) ResetUnchecked(options);
+    return TRUE;
+}
