@@ -122,6 +122,7 @@ CDbObject* CDataInputView::AddDbObject(const CRuntimeClass* pCtrlClass, int nID,
         pObj->DefFieldValue = DefFieldValue ? DefFieldValue : "";
         if (!pObj->CreateCtrls(this))
         {
+            if (CWnd* p = pObj->GetCaptionWnd(); p && p->m_hWnd) RemoveAnchor(p->m_hWnd);
             delete pObj;
             return nullptr;
         }

@@ -93,15 +93,13 @@ void CDataInputView::OnSaveCommand()
 
 int CDataInputView::Save()
 {
+    // The insert itself leaves add-new mode, so whether this save made a
+    // new record is taken before it.
+    const BOOL bWasNew = m_bAddNew;
     UpdateCodeFromKeyField();
     if (!SaveRecord()) return 0;
-    if (m_bAddNew)
-    {
-        SetAddNewMode(FALSE);
-        m_nCloseCode = 0;
-    }
-    else
-        m_nCloseCode = 1;
+    if (m_bAddNew) SetAddNewMode(FALSE);
+    m_nCloseCode = bWasNew ? 0 : 1;
     if (auto* pFrame = dynamic_cast<CMultiViewFrame*>(GetParent()))
         pFrame->SetFirstViewCode(m_sCode);
     return 1;

@@ -185,11 +185,11 @@ TEST_P(EditorSaveTest, ReservedNumberIsSettledByTheSavedCodeOrGivenBackOnClose)
     Exec("DELETE FROM NextNewCode");
     CTestEditor& v = Editor();
     OpenNew();
-    ASSERT_EQ(Shown(248), "0007");
-    EXPECT_EQ(NewKey(), "7");
+    ASSERT_EQ(Shown(248), "0004") << "the gap left by the last case";
+    EXPECT_EQ(NewKey(), "4");
     v.CloseView();
     RunUntilIdle();
-    EXPECT_EQ(NewKey(), "6");
+    EXPECT_EQ(NewKey(), "3");
     ASSERT_EQ(m_host.m_closeCodes.size(), 1u);
     EXPECT_EQ(m_host.m_closeCodes[0], 3u);
     EXPECT_TRUE(TakeBoxes().empty());
@@ -362,9 +362,10 @@ TEST_P(EditorSaveTest, PicturesOfACheckedRecordAndOfANewOne)
     const std::string dir = env && *env ? env : ::testing::TempDir();
     const std::string tag = IsPostgres() ? "pg" : "sqlite";
     ASSERT_TRUE(SaveWindowImage(m_host.m_hWnd, (dir + "editor-checked-" + tag + ".png").c_str()));
-    const COLORREF crStamp = PixelOf(v.m_hWnd, 6, 30);
+    const COLORREF crStamp = PixelOf(v.m_hWnd, 4, 30);
     EXPECT_NE(crStamp, RGB(255, 255, 255));
     EXPECT_GT(GetRValue(crStamp), 150) << "the red frame of the stamp";
+    EXPECT_LT(GetGValue(crStamp), 100);
 
     OpenNew();
     v.Invalidate();
@@ -372,8 +373,8 @@ TEST_P(EditorSaveTest, PicturesOfACheckedRecordAndOfANewOne)
     ::UpdateWindow(v.m_hWnd);
     RunUntilIdle();
     ASSERT_TRUE(SaveWindowImage(m_host.m_hWnd, (dir + "editor-new-" + tag + ".png").c_str()));
-    const COLORREF crNoStamp = PixelOf(v.m_hWnd, 6, 30);
-    EXPECT_NE(crNoStamp, crStamp);
+    const COLORREF crNoStamp = PixelOf(v.m_hWnd, 4, 30);
+    EXPECT_GT(GetGValue(crNoStamp), 200) << "the background, no stamp";
     std::printf("editor pictures in %s\n", dir.c_str());
 }
 

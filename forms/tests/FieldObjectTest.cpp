@@ -14,6 +14,7 @@
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintButton.h"
 #include "ui/controls/PrintEdit.h"
+#include "ui/controls/RegisterWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -148,9 +149,10 @@ TEST_F(FieldObjectTest, HiddenCreationExceptPictureAndGridAndRecreationLeavesThe
     EXPECT_TRUE(bNew);
 
     // A class the field objects do not know: the message, no object.
-    EXPECT_EQ(Add(RUNTIME_CLASS(CWnd), 132, kFieldString), nullptr);
+    EXPECT_EQ(Add(RUNTIME_CLASS(CRegisterWnd), 132, kFieldString), nullptr);
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_EQ(m_boxes.GetLast().strText, "CDbObject din't support style(CWnd) auto-created!");
+    EXPECT_EQ(m_boxes.GetLast().strText,
+              "CDbObject din't support style(CRegisterWnd) auto-created!");
 }
 
 TEST_F(FieldObjectTest, StatementBuilders)

@@ -3,6 +3,7 @@
 #include "forms/FormFont.h"
 
 #include "platform/win/dlg/DialogRun.h"
+#include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/ListBox.h"
 #include "platform/win/ctrl/StandardControls.h"
@@ -34,6 +35,7 @@ TEST(FormFontTest, TextFormAfterEachChange)
 
 TEST(FormFontTest, FontDialogTakesTheChoiceAndItsColourOrNothingOnCancel)
 {
+    HeadlessHost host;
     CDialogScript dialogs;
     CFormFont font;
     font.SetHeight(9);
