@@ -11,11 +11,13 @@
 #include "platform/data/Connection.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/dlg/DialogRun.h"
 #include "platform/win/docview/View.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "ui/UiClasses.h"
+#include "ui/controls/DLImgCtrl.h"
 #include "ui/controls/FieldLook.h"
 #include "ui/controls/PrintEdit.h"
 
@@ -57,7 +59,7 @@ protected:
         BusinessTest::SetUp();
         if (IsSkipped()) return;
         Exec("CREATE TABLE FormT (Code varchar(20) NOT NULL PRIMARY KEY, Notes varchar(10), "
-             "Qty float, BillDate datetime, CreateDate datetime, Checked int)");
+             "Qty float, BillDate datetime, CreateDate datetime, Checked int, Pic image)");
         // Rights byte 5 with every bit.
         App().GetAllowment()[5] = 0xFF;
     }
@@ -154,6 +156,34 @@ TEST_P(EditorSaveTest, NewThenExistingSaveAndNothingToSave)
     const auto boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Notes"), std::string::npos) << boxes[0];
+}
+
+TEST_P(EditorSaveTest, PictureIsWrittenWhenNoOtherFieldChanged)
+{
+    Row("A01");
+    CTestEditor& v = Editor();
+    CDbObject* pPic = v.AddDbObject(RUNTIME_CLASS(CDLImgCtrl), 150, "Pic", "Pic", kFieldImage, 0,
+                                    "320", "120", "90", "22", "420", "120", "200", "100", 1, 1, "");
+    ASSERT_NE(pPic, nullptr);
+    Open("A01");
+    // The user loads a picture file into the field.
+    CDialogScript dialogs;
+    const std::string path = std::string(FAB_LANG_RESOURCES) + "Langs/eng/UI/checked.gif";
+    dialogs.Push(
+        [path](CDialog*)
+        {
+            TypeText(path.c_str());
+            PressKey(VK_RETURN);
+        });
+    pPic->GetCtrlWnd()->SendMessage(WM_COMMAND, CDLImgCtrl::ID_LOAD_FROM_FILE);
+    ASSERT_TRUE(static_cast<CDLImgCtrl*>(pPic->GetCtrlWnd())->IsModified());
+    v.SendMessage(WM_FIELDCHANGED, 0, 150);
+    ASSERT_TRUE(v.IsRecordModified());
+    EXPECT_EQ(v.BuildUpdateSQL(), "");
+    ASSERT_EQ(v.Save(), 1);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM FormT WHERE Code='A01' AND Pic IS NOT NULL"), 1);
+    EXPECT_FALSE(v.IsRecordModified());
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 TEST_P(EditorSaveTest, ReservedNumberIsSettledByTheSavedCodeOrGivenBackOnClose)

@@ -198,6 +198,28 @@ TEST_F(FieldObjectTest, StatementBuilders)
     FieldWnd(*m_pView, 102)->SetWindowText("2.5");
     FieldWnd(*m_pView, 102)->SendMessage(EM_SETMODIFY, 1);
     EXPECT_EQ(m_pView->BuildUpdateSQL(), "Update T Set Qty=2.5  WHERE T.Code='O''C1' ");
+    // Binary values: a 0x literal or a number, nothing else.
+    CDbObject* pBin = Add(RUNTIME_CLASS(CPrintEdit), 140, kFieldBinary, 1, 1, "Bin");
+    struct BinCase
+    {
+        const char* text;
+        const char* sql; // empty: refused
+    };
+    for (const BinCase& c : {BinCase{"0x0aFF", "0x0aFF"}, BinCase{"12", "12"},
+                             BinCase{"0x12;--", ""}, BinCase{"'x'", ""}})
+    {
+        pBin->GetCtrlWnd()->SetWindowText(c.text);
+        pBin->SetModify(1);
+        const CString strSql = m_pView->BuildUpdateSQL();
+        if (*c.sql)
+            EXPECT_EQ(strSql,
+                      CString("Update T Set Qty=2.5,Bin=") + c.sql + "  WHERE T.Code='O''C1' ")
+                << c.text;
+        else
+            EXPECT_TRUE(strSql.IsEmpty() && m_pView->IsBuildRefused()) << c.text;
+    }
+    pBin->SetModify(0);
+
     // A table that is not a plain name writes nothing.
     m_pView->m_strTableName = "T;DROP TABLE T";
     EXPECT_EQ(m_pView->BuildUpdateSQL(), "");
