@@ -13,6 +13,7 @@
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/docview/View.h"
+#include "platform/win/framework/CmdUI.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "testing/fixtures/BusinessFixture.h"
@@ -370,12 +371,52 @@ TEST_P(EditorSaveTest, NavigationThroughTheOpeningListStopsAtBothEnds)
     v.OnNext();
     EXPECT_EQ(Shown(101), "third");
     EXPECT_EQ(m_grid.GetFirstSelectedRow(), 2);
+    for (UINT id : {41026u, 41027u, 41028u, 41029u})
+        EXPECT_TRUE(AfxIsCommandEnabled(&v, id, FALSE)) << id;
     v.OnFirst();
     EXPECT_EQ(v.GetCode(), "A01");
     v.OnNext();
     EXPECT_EQ(v.GetCode(), "A02");
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"The first record!", "The last record!"}));
     v.SetListView(nullptr);
+    for (UINT id : {41026u, 41027u, 41028u, 41029u})
+        EXPECT_FALSE(AfxIsCommandEnabled(&v, id, FALSE)) << "no list: " << id;
+}
+
+TEST_P(EditorSaveTest, CommandEnablingNewRecordAndFontTexts)
+{
+    Row("A01");
+    Row("CHK", "n", 1);
+    CTestEditor& v = Editor();
+    EXPECT_EQ(v.m_strEditFontText, "9,0,0,0,400,0,0,0,0,0,0,2,18,Times New Roman,0");
+    EXPECT_EQ(v.m_strCaptionFontText, "9,0,0,0,700,0,0,0,0,0,0,2,18,Times New Roman,0");
+    EXPECT_EQ(v.m_strHeadingFontText, "18,0,0,0,700,0,0,0,0,0,0,2,18,Times New Roman,0");
+    Open("A01");
+    EXPECT_FALSE(AfxIsCommandEnabled(&v, 1, FALSE)) << "nothing to save";
+    EXPECT_TRUE(AfxIsCommandEnabled(&v, 41007, FALSE));
+    EXPECT_FALSE(AfxIsCommandEnabled(&v, 41019, FALSE));
+    EXPECT_FALSE(AfxIsCommandEnabled(&v, 41008, FALSE));
+    TypeInto(v, 101, "edited");
+    EXPECT_TRUE(AfxIsCommandEnabled(&v, 1, FALSE));
+    EXPECT_TRUE(AfxIsCommandEnabled(&v, 41025, FALSE));
+
+    // New with unsaved edits: No drops them and starts a new record.
+    m_boxes.PushAnswer(IDNO);
+    v.OnNewRecord();
+    EXPECT_TRUE(v.IsAddNewMode());
+    EXPECT_FALSE(v.IsRecordModified());
+    EXPECT_EQ(Shown(101), "");
+    EXPECT_EQ(Text("SELECT Notes FROM FormT WHERE Code='A01'"), "n");
+    const auto boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The data is not saved, Save it to be continue?");
+
+    // A checked record cannot be saved; without bit 3 there is no New.
+    Open("CHK");
+    TypeInto(v, 101, "x");
+    EXPECT_FALSE(AfxIsCommandEnabled(&v, 1, FALSE));
+    App().GetAllowment()[5] = 0xF7;
+    EXPECT_FALSE(AfxIsCommandEnabled(&v, 41007, FALSE));
 }
 
 TEST_P(EditorSaveTest, PicturesOfACheckedRecordAndOfANewOne)
