@@ -228,6 +228,9 @@ TEST_F(FieldObjectTest, StatementBuilders)
 
 TEST_F(FieldObjectTest, TabOrderByPositionSkipsWhatCannotTakeTheFocusAndWraps)
 {
+    EXPECT_EQ(m_pView->PixelToPercentX(76), "10.0000%");
+    EXPECT_EQ(m_pView->PixelToPercentY(115), "25.0000%");
+
     // Two more fields on one line below the others, added right to left.
     CDbObject* pRight =
         m_pView->AddDbObject(RUNTIME_CLASS(CPrintEdit), 201, "Right", "R", kFieldString, 0, "320",
