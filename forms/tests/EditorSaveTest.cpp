@@ -446,6 +446,19 @@ TEST_P(EditorSaveTest, PicturesOfACheckedRecordAndOfANewOne)
     ASSERT_TRUE(SaveWindowImage(m_host.m_hWnd, (dir + "editor-new-" + tag + ".png").c_str()));
     const COLORREF crNoStamp = PixelOf(v.m_hWnd, 4, 30);
     EXPECT_GT(GetGValue(crNoStamp), 200) << "the background, no stamp";
+
+    // The same checked record in Chinese: the Chinese stamp and captions.
+    GetLangTable().SetLanguage(936, FALSE);
+    CTestEditor& zh = Editor();
+    zh.m_strFormTitle = "物料";
+    Open("C001");
+    zh.Invalidate();
+    RunUntilIdle();
+    ::UpdateWindow(zh.m_hWnd);
+    RunUntilIdle();
+    ASSERT_TRUE(
+        SaveWindowImage(m_host.m_hWnd, (dir + "editor-checked-chs-" + tag + ".png").c_str()));
+    EXPECT_LT(GetGValue(PixelOf(zh.m_hWnd, 4, 30)), 100) << "the Chinese stamp";
     std::printf("editor pictures in %s\n", dir.c_str());
 }
 
