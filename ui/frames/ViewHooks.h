@@ -48,3 +48,15 @@ public:
     // keeps as its list view.
     virtual BOOL IsTreeList() const = 0;
 };
+
+// What a data-entry view asks of the record list that opened it: the list's
+// database grid (navigation through its rows, locating a saved record) and
+// its level tree. The record-list views implement it; null when the list
+// has none.
+class IRecordListParts
+{
+public:
+    virtual ~IRecordListParts() = default;
+    virtual CWnd* GetListGridWnd() = 0;
+    virtual CWnd* GetListTreeWnd() = 0;
+};

@@ -1,0 +1,706 @@
+// CDataInputView: the field objects, loading, showing and saving a record.
+#include "forms/DataInputView.h"
+
+#include "common/Allowment.h"
+#include "common/DateText.h"
+#include "common/LanguageTable.h"
+#include "common/Shell.h"
+#include "common/app/DBWinApp.h"
+#include "common/business/Numbering.h"
+#include "common/db/ADORecordset.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "grid/ComboBoxMC.h"
+#include "grid/DLDBGrid.h"
+#include "grid/DLLookupCombo.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlQuote.h"
+#include "ui/controls/DLImgCtrl.h"
+#include "ui/controls/DateTimeMC.h"
+#include "ui/controls/GroupBoxMC.h"
+#include "ui/controls/PrintButton.h"
+#include "ui/controls/PrintEdit.h"
+#include "ui/controls/RelationGridCtrl.h"
+#include "ui/frames/MultiViewFrame.h"
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+
+IMPLEMENT_DYNAMIC(CDataInputView, CEBBaseView)
+
+namespace
+{
+
+void ShowTranslated(LPCTSTR pszText)
+{
+    AfxMessageBox(TranslateText(pszText));
+}
+
+// Whether the field type is written by the statements.
+bool IsWrittenType(int nType)
+{
+    switch (nType)
+    {
+    case kFieldNumber:
+    case kFieldBool:
+    case kFieldString:
+    case kFieldDate:
+    case kFieldBinary:
+    case kFieldMoney:
+    case kFieldDouble:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number the text holds, read in the C locale; the whole text (blanks
+// around it aside) must be the number.
+bool ParseNumber(const CString& strText, double& d)
+{
+    CString str = strText;
+    str.Trim();
+    if (str.IsEmpty()) return false;
+    const char* p = str.GetString();
+    const char* pEnd = p + str.GetLength();
+    if (*p == '+') ++p;
+    auto [ptr, ec] = std::from_chars(p, pEnd, d);
+    return ec == std::errc() && ptr == pEnd;
+}
+
+// The number written back in the C locale, as short as reads back exactly.
+CString NumberSql(double d)
+{
+    char sz[64];
+    auto [ptr, ec] = std::to_chars(sz, sz + sizeof sz - 1, d);
+    *ptr = '\0';
+    return CString(sz);
+}
+
+bool IsHexLiteral(const CString& str)
+{
+    if (str.GetLength() < 2 || str[0] != '0' || (str[1] != 'x' && str[1] != 'X')) return false;
+    for (int i = 2; i < str.GetLength(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(str[i]))) return false;
+    return true;
+}
+
+} // namespace
+
+CDataInputView::CDataInputView() = default;
+
+CDataInputView::~CDataInputView()
+{
+    DestroyAllDbObj();
+}
+
+void CDataInputView::OnOpenTitle(const CString& strTitle)
+{
+    if (m_strFormTitle.IsEmpty()) m_strFormTitle = strTitle;
+}
+
+void CDataInputView::SetLinkCombo(CWnd* pCombo)
+{
+    m_pLinkCombo = dynamic_cast<CDLLookupCombo*>(pCombo);
+}
+
+CDbObject* CDataInputView::AddDbObject(const CRuntimeClass* pCtrlClass, int nID, LPCTSTR Caption,
+                                       LPCTSTR FieldName, int FieldType, int LayoutAlign,
+                                       LPCTSTR X1, LPCTSTR Y1, LPCTSTR W1, LPCTSTR H1, LPCTSTR X2,
+                                       LPCTSTR Y2, LPCTSTR W2, LPCTSTR H2, int bStatic, int bObjWnd,
+                                       LPCTSTR DefFieldValue, LPCTSTR Font1, LPCTSTR Font2, int bg1,
+                                       int bg2, int nTabGroup, int nTabGroupIndex)
+{
+    try
+    {
+        auto* pObj = new CDbObject(pCtrlClass, nID, Caption, FieldName, FieldType, LayoutAlign, X1,
+                                   Y1, W1, H1, X2, Y2, W2, H2, bStatic, bObjWnd, Font1, Font2, bg1,
+                                   bg2, nTabGroup, nTabGroupIndex);
+        pObj->DefFieldValue = DefFieldValue ? DefFieldValue : "";
+        if (!pObj->CreateCtrls(this))
+        {
+            if (CWnd* p = pObj->GetCaptionWnd(); p && p->m_hWnd) RemoveAnchor(p->m_hWnd);
+            delete pObj;
+            return nullptr;
+        }
+        m_arrDbObj.push_back(pObj);
+        pObj->SetCaptionFont(&m_fontCaption);
+        pObj->SetCtrlFont(&m_fontField);
+        if (!pObj->DefFieldValue.IsEmpty()) pObj->SetFieldValueStr(pObj->DefFieldValue);
+        return pObj;
+    }
+    catch (const std::exception&)
+    {
+        ShowLastError("CDataInputView::AddDbObject Error!\n\n");
+        return nullptr;
+    }
+}
+
+CDbObject* CDataInputView::FindDbObjectByID(int nID) const
+{
+    for (CDbObject* pObj : m_arrDbObj)
+        if (pObj->ID == nID) return pObj;
+    return nullptr;
+}
+
+void CDataInputView::RemoveDbObject(CDbObject* pObj)
+{
+    auto it = std::find(m_arrDbObj.begin(), m_arrDbObj.end(), pObj);
+    if (it == m_arrDbObj.end()) return;
+    if (CWnd* p = pObj->GetCaptionWnd(); p && p->m_hWnd) RemoveAnchor(p->m_hWnd);
+    if (CWnd* p = pObj->GetCtrlWnd(); p && p->m_hWnd) RemoveAnchor(p->m_hWnd);
+    pObj->DestroyCtrls();
+    m_arrDbObj.erase(it);
+    OnDbObjectRemoved();
+}
+
+void CDataInputView::DestroyAllDbObj()
+{
+    for (CDbObject* pObj : m_arrDbObj)
+        delete pObj;
+    m_arrDbObj.clear();
+    m_arrAnchors.RemoveAll();
+    m_nAnchorCount = 0;
+}
+
+CString CDataInputView::PixelToPercentX(int nPixels)
+{
+    CRect rc;
+    if (m_hWnd) GetClientRect(&rc);
+    const int nWidth = rc.Width() < 1 ? 800 : rc.Width();
+    CString str;
+    str.Format("%.4f%%", nPixels * 100.0 / nWidth);
+    return str;
+}
+
+CString CDataInputView::PixelToPercentY(int nPixels)
+{
+    CRect rc;
+    if (m_hWnd) GetClientRect(&rc);
+    const int nHeight = rc.Height() < 1 ? 560 : rc.Height();
+    CString str;
+    str.Format("%.4f%%", nPixels * 100.0 / nHeight);
+    return str;
+}
+
+CDLDBGrid* CDataInputView::GetListGrid() const
+{
+    auto* pParts = dynamic_cast<IRecordListParts*>(m_pListView);
+    return pParts ? dynamic_cast<CDLDBGrid*>(pParts->GetListGridWnd()) : nullptr;
+}
+
+CWnd* CDataInputView::GetListTree() const
+{
+    auto* pParts = dynamic_cast<IRecordListParts*>(m_pListView);
+    return pParts ? pParts->GetListTreeWnd() : nullptr;
+}
+
+void CDataInputView::SetCode(LPCTSTR pszCode, BOOL bShow)
+{
+    m_sCode = pszCode ? pszCode : "";
+    m_strOldCode = m_sCode;
+    if (!m_hWnd) return;
+    if (bShow) ShowRecord();
+    OnCodeChanged(m_sCode, m_strOldCode);
+}
+
+void CDataInputView::SetAddNewMode(BOOL bOn)
+{
+    m_bAddNew = bOn;
+    if (m_hWnd)
+        if (CWnd* pKey = GetDlgItem(kKeyFieldCtrlId)) pKey->EnableWindow(bOn);
+}
+
+void CDataInputView::SetFrameTitle(const CString& strTitle)
+{
+    if (auto* pFrame = dynamic_cast<CMultiViewFrame*>(GetParent()))
+        pFrame->SetActiveViewCode(strTitle);
+}
+
+void CDataInputView::OnCodeChanged(const CString& strNewCode, const CString& strOldCode)
+{
+    if (strNewCode != strOldCode) SetFrameTitle(strNewCode);
+}
+
+BOOL CDataInputView::OnRenameCode(const CString&, const CString&)
+{
+    return TRUE;
+}
+
+int CDataInputView::RecordEditable() const
+{
+    if (m_nRightsByte < 0) return FALSE;
+    if (!HasAllowment(m_nRightsByte, m_bAddNew ? 3 : 1)) return FALSE;
+    return m_nChecked != 1 && m_nChecked != 2 && m_nChecked != -1;
+}
+
+void CDataInputView::ShowRecord()
+{
+    if (m_hWnd) SetWindowText(TranslateText(m_strFormTitle));
+    m_strOldCode = m_sCode;
+    if (m_bAddNew || m_sCode.IsEmpty())
+        PrepareNewRecord();
+    else if (!LoadRecord(m_sCode))
+    {
+        SetReadOnly(TRUE);
+        return;
+    }
+    OnRecordLoaded();
+    if (m_hWnd)
+        if (CWnd* pKey = GetDlgItem(kKeyFieldCtrlId)) pKey->EnableWindow(TRUE);
+    ApplyFieldLengths();
+    SetReadOnly(!RecordEditable());
+    if (m_hWnd)
+    {
+        UpdateWindow();
+        NextFocusField(nullptr, FALSE);
+    }
+    OnRecordShown();
+}
+
+BOOL CDataInputView::NamesArePlain()
+{
+    if (!SqlIsPlainName(m_strTableName) ||
+        (!m_strTypeFieldName.IsEmpty() && !SqlIsPlainName(m_strTypeFieldName)))
+        return FALSE;
+    return TRUE;
+}
+
+CString CDataInputView::WhereByCode(const CString& strCode, BOOL bQualified) const
+{
+    CString str;
+    const CString strKey = bQualified ? m_strTableName + ".Code" : CString("Code");
+    if (m_strTypeFieldName.IsEmpty())
+        str.Format(" WHERE %s=%s ", strKey.GetString(), SqlQuote(strCode).GetString());
+    else
+        str.Format(" WHERE %s=%s And %s=%s ", strKey.GetString(), SqlQuote(strCode).GetString(),
+                   m_strTypeFieldName.GetString(), SqlQuote(m_strTypeValue).GetString());
+    return str;
+}
+
+int CDataInputView::LoadRecord(const CString& strCode)
+{
+    m_sCode = strCode;
+    m_strOldCode = strCode;
+    if (!NamesArePlain()) return 0;
+    const CString strSql = "Select * From " + m_strTableName + " " + WhereByCode(strCode, TRUE);
+    CADORecordset rs;
+    if (!rs.Open(strSql, FALSE)) return 0;
+    if (rs.IsEOF())
+    {
+        CString strMsg;
+        strMsg.Format(TranslateText("Can't find the record(%s) in %s!"), strCode.GetString(),
+                      TranslateText(m_strFormTitle).GetString());
+        AfxMessageBox(strMsg);
+        return 0;
+    }
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        if (pObj->FieldName.IsEmpty()) continue;
+        if (pObj->FieldType == kFieldImage)
+        {
+            if (auto* pImg = dynamic_cast<CDLImgCtrl*>(pObj->GetCtrlWnd()))
+            {
+                pImg->LoadFromDB(strSql, pObj->FieldName);
+                continue;
+            }
+        }
+        CString strValue;
+        if (rs.GetFieldValue(pObj->FieldName, strValue, "", FALSE))
+            pObj->SetFieldValueStr(strValue);
+    }
+    int nChecked = 0;
+    if (!rs.GetFieldValue("Checked", nChecked, FALSE)) nChecked = 0;
+    m_nChecked = nChecked;
+    if (m_hWnd) Invalidate();
+    rs.Close();
+    return 1;
+}
+
+void CDataInputView::PrepareNewRecord()
+{
+    m_sCode.Empty();
+    m_strOldCode.Empty();
+    m_nChecked = 0;
+    if (m_bAddNew) GetNewCode();
+    if (m_strKeyFieldName.IsEmpty())
+    {
+        ShowTranslated("KeyFieldName can't be empty!");
+        return;
+    }
+    const CString strToday = DateTextFromToday(0);
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        if (pObj->FieldName == m_strKeyFieldName)
+            pObj->SetFieldValueStr(m_sCode);
+        else if (m_bAddNew && dynamic_cast<CDateTimeMC*>(pObj->GetCtrlWnd()))
+            pObj->SetFieldValueStr(strToday);
+        else if (pObj->DefFieldValue.IsEmpty())
+            pObj->ClearValue();
+        else
+            pObj->SetFieldValueStr(pObj->DefFieldValue);
+    }
+    if (m_hWnd) Invalidate();
+}
+
+CString CDataInputView::GetNewCode()
+{
+    CString strCode;
+    if (NamesArePlain())
+    {
+        CString strSql =
+            "Select * from GenNewCodeSetup Where sTableName=" + SqlQuote(m_strTableName);
+        if (!m_strTypeFieldName.IsEmpty())
+            strSql += " And " + m_strTypeFieldName + "=" + SqlQuote(m_strTypeValue);
+        RecordsetPtr pSet = OpenSet(strSql);
+        if (pSet && !pSet->IsEOF())
+        {
+            CString strStyle;
+            if (m_hWnd)
+                if (auto* pStyle = dynamic_cast<CDLLookupCombo*>(GetDlgItem(kStyleCodeCtrlId)))
+                    strStyle = pStyle->GetCode();
+            const CNewCodeLayout layout = CNewCodeLayout::FromSetupRow(pSet);
+            strCode = ::GetNewCode(m_strTableName, layout, m_strTypeFieldName, m_strTypeValue,
+                                   "Code", strStyle);
+        }
+        CloseSet(pSet);
+    }
+    m_sCode = strCode;
+    m_strOldCode = strCode;
+    if (m_hWnd)
+        if (CWnd* pKey = GetDlgItem(kKeyFieldCtrlId)) pKey->SetWindowText(strCode);
+    OnCodeChanged(m_sCode, m_strOldCode);
+    return strCode;
+}
+
+void CDataInputView::UpdateCodeFromKeyField()
+{
+    m_sCode.Empty();
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        if (pObj->FieldName.CompareNoCase(m_strKeyFieldName) == 0)
+        {
+            m_sCode = pObj->GetFieldValueStr();
+            break;
+        }
+    }
+    if (m_sCode.IsEmpty()) ShowTranslated("m_sCode为空!请注意");
+}
+
+BOOL CDataInputView::SqlValueOf(CDbObject* pObj, CString& strSql)
+{
+    const CString strValue = pObj->GetFieldValueStr();
+    auto refuse = [&](LPCTSTR pszWhy)
+    {
+        CString strMsg;
+        strMsg.Format(TranslateText(pszWhy), TranslateText(pObj->Caption).GetString());
+        AfxMessageBox(strMsg);
+        m_bBuildRefused = TRUE;
+        return FALSE;
+    };
+    if (!SqlIsPlainName(pObj->FieldName)) return refuse("The field '%s' has no valid column name!");
+    switch (pObj->FieldType)
+    {
+    case kFieldString:
+    {
+        auto it = m_mapFieldLimits.find(pObj->ID);
+        if (it != m_mapFieldLimits.end() && it->second > 0 && GbkByteLength(strValue) > it->second)
+            return refuse("The value of '%s' is too long!");
+        strSql = SqlQuote(strValue);
+        return TRUE;
+    }
+    case kFieldDate:
+        strSql = strValue.IsEmpty() ? CString("NULL") : SqlQuote(strValue);
+        return TRUE;
+    case kFieldBinary:
+        if (strValue.IsEmpty())
+        {
+            strSql = "0";
+            return TRUE;
+        }
+        if (IsHexLiteral(strValue))
+        {
+            strSql = strValue;
+            return TRUE;
+        }
+        [[fallthrough]];
+    default:
+    {
+        if (strValue.IsEmpty())
+        {
+            strSql = "0";
+            return TRUE;
+        }
+        double d = 0;
+        if (!ParseNumber(strValue, d)) return refuse("The value of '%s' is not a number!");
+        strSql = NumberSql(d);
+        return TRUE;
+    }
+    }
+}
+
+CString CDataInputView::BuildInsertSQL()
+{
+    m_bBuildRefused = FALSE;
+    if (!NamesArePlain())
+    {
+        m_bBuildRefused = TRUE;
+        return CString();
+    }
+    CString strColumns = "INSERT INTO " + m_strTableName + " (CreateDate,";
+    CString strValues = " Values (" + SqlQuote(DateTextFromToday(0)) + ",";
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        if (!IsWrittenType(pObj->FieldType)) continue;
+        if (pObj->FieldName.IsEmpty())
+        {
+            pObj->GetFieldValueStr();
+            continue;
+        }
+        CString strValue;
+        if (!SqlValueOf(pObj, strValue)) return CString();
+        strColumns += pObj->FieldName + ",";
+        strValues += strValue + ",";
+    }
+    strColumns.SetAt(strColumns.GetLength() - 1, ')');
+    strValues.SetAt(strValues.GetLength() - 1, ')');
+    return strColumns + strValues;
+}
+
+CString CDataInputView::BuildUpdateSQL()
+{
+    m_bBuildRefused = FALSE;
+    if (!NamesArePlain())
+    {
+        m_bBuildRefused = TRUE;
+        return CString();
+    }
+    CString strSql = "Update " + m_strTableName + " Set ";
+    bool bAny = false;
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        if (pObj->FieldName.IsEmpty() || !IsWrittenType(pObj->FieldType) || !pObj->GetModify())
+            continue;
+        CString strValue;
+        if (!SqlValueOf(pObj, strValue)) return CString();
+        strSql += pObj->FieldName + "=" + strValue + ",";
+        bAny = true;
+    }
+    if (!bAny) return CString();
+    strSql.SetAt(strSql.GetLength() - 1, ' ');
+    return strSql + WhereByCode(m_strOldCode, TRUE);
+}
+
+int CDataInputView::SaveImages()
+{
+    if (!NamesArePlain()) return 0;
+    const CString strSql = "SELECT * FROM " + m_strTableName + " " + WhereByCode(m_sCode, FALSE);
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        if (pObj->FieldType != kFieldImage) continue;
+        if (auto* pImg = dynamic_cast<CDLImgCtrl*>(pObj->GetCtrlWnd()))
+            if (SqlIsPlainName(pObj->FieldName) && !pImg->Save2DB(strSql, pObj->FieldName))
+                return 0;
+    }
+    return 1;
+}
+
+int CDataInputView::InsertRecord()
+{
+    if (m_sCode.IsEmpty())
+    {
+        ShowTranslated("Code can't be empty!");
+        return 0;
+    }
+    const CString strSql = BuildInsertSQL();
+    if (m_bBuildRefused || !ExecuteSQL(strSql)) return 0;
+    if (!SaveImages()) return 0;
+    m_bRecordModified = FALSE;
+    return 1;
+}
+
+int CDataInputView::UpdateRecord()
+{
+    const CString strSql = BuildUpdateSQL();
+    if (m_bBuildRefused) return 0;
+    if (!strSql.IsEmpty() && !ExecuteSQL(strSql)) return 0;
+    if (!SaveImages()) return 0;
+    m_bRecordModified = FALSE;
+    return 1;
+}
+
+BOOL CDataInputView::SaveRecord()
+{
+    if (m_sCode.IsEmpty())
+    {
+        ShowTranslated("Key Field can't be null!");
+        return 0;
+    }
+    if (!m_bRecordModified) return 0;
+    SetFrameTitle(m_sCode);
+
+    // The row, its pictures and a rename are written together or not at
+    // all; a failure leaves the record modified and the number reserved.
+    const long nLevel = BeginTrans();
+    auto rollBack = [&]()
+    {
+        if (nLevel > 0) RollbackTrans();
+        m_bRecordModified = TRUE;
+        return 0;
+    };
+    if (m_bAddNew)
+    {
+        if (!InsertRecord()) return rollBack();
+        if (nLevel > 0 && FAILED(CommitTrans())) return rollBack();
+        if (m_sCode.Compare(m_strOldCode) >= 0)
+            ReleaseNewCode(m_strTableName);
+        else
+            CancelNewCode(m_strTableName);
+        m_strOldCode = m_sCode;
+        SetAddNewMode(FALSE);
+        if (CDLDBGrid* pGrid = GetListGrid()) pGrid->RequeryAndLocate(m_sCode);
+    }
+    else
+    {
+        if (!UpdateRecord()) return rollBack();
+        if (m_sCode != m_strOldCode && !OnRenameCode(m_sCode, m_strOldCode)) return rollBack();
+        if (nLevel > 0 && FAILED(CommitTrans())) return rollBack();
+        m_strOldCode = m_sCode;
+        if (CDLDBGrid* pGrid = GetListGrid()) pGrid->LocateRecord(m_sCode);
+    }
+    if (m_pLinkCombo && m_pLinkCombo->m_hWnd)
+    {
+        m_pLinkCombo->SetCode(m_sCode);
+        m_pLinkCombo->SetModified(1);
+        if (CWnd* pParent = m_pLinkCombo->GetParent())
+            pParent->PostMessage(kLinkComboSavedMsg, reinterpret_cast<WPARAM>(m_pLinkCombo),
+                                 m_pLinkCombo->GetDlgCtrlID());
+    }
+    for (CDbObject* pObj : m_arrDbObj)
+        pObj->SetModify(0);
+    return 1;
+}
+
+void CDataInputView::ApplyFieldLengths()
+{
+    m_mapFieldLimits.clear();
+    if (!SqlIsPlainName(m_strTableName)) return;
+    RecordsetPtr pSet = OpenSet("Select * from " + m_strTableName + " where 1=0");
+    if (!pSet) return;
+    Fields& fields = pSet->GetFields();
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        if (pObj->FieldType != kFieldString || pObj->FieldName.IsEmpty()) continue;
+        for (long i = 0; i < fields.GetCount(); ++i)
+        {
+            Field& field = fields.GetItem(i);
+            if (field.GetName() != pObj->FieldName) continue;
+            const long nSize = field.GetDefinedSize();
+            if (nSize > 0 && nSize < 0x7FFFFFFF)
+            {
+                m_mapFieldLimits[pObj->ID] = static_cast<int>(nSize);
+                if (CWnd* pWnd = dynamic_cast<CPrintEdit*>(pObj->GetCtrlWnd()))
+                    pWnd->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(nSize));
+            }
+            break;
+        }
+    }
+    CloseSet(pSet);
+}
+
+void CDataInputView::SetReadOnly(BOOL bReadOnly)
+{
+    m_bReadOnly = bReadOnly;
+    if (!m_hWnd) return;
+    for (CWnd* pChild = GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        CWnd* p = CWnd::FromHandlePermanent(pChild->m_hWnd);
+        if (!p) continue;
+        if (dynamic_cast<CReadOnlyEdit*>(p))
+            p->SendMessage(EM_SETREADONLY, 1);
+        else if (dynamic_cast<CPrintEdit*>(p))
+            p->SendMessage(EM_SETREADONLY, bReadOnly ? 1 : 0);
+        else if (dynamic_cast<CComboBoxMC*>(p))
+            p->EnableWindow(!bReadOnly);
+        else if (auto* pLookup = dynamic_cast<CDLLookupCombo*>(p))
+            pLookup->SetReadOnly(bReadOnly);
+        else if (auto* pGrid = dynamic_cast<CDLGrid*>(p))
+            pGrid->SetReadOnly(bReadOnly);
+        else if (auto* pImg = dynamic_cast<CDLImgCtrl*>(p))
+            pImg->SetReadOnly(bReadOnly);
+        else if (dynamic_cast<CDateTimeMC*>(p) || dynamic_cast<CPrintCheck*>(p))
+            p->EnableWindow(!bReadOnly);
+    }
+}
+
+LRESULT CDataInputView::OnFieldChanged(WPARAM, LPARAM lParam)
+{
+    // The control is found by its id; the pointer in wParam may be gone.
+    CWnd* pWnd = GetDlgItem(static_cast<int>(lParam));
+    if (!pWnd) return 0;
+    CWnd* p = CWnd::FromHandlePermanent(pWnd->m_hWnd);
+    if (!p) return 0;
+    if (dynamic_cast<CPrintEdit*>(p))
+    {
+        if (!p->SendMessage(EM_GETMODIFY)) return 0;
+    }
+    else if (!(dynamic_cast<CComboBoxMC*>(p) || dynamic_cast<CDLLookupCombo*>(p) ||
+               dynamic_cast<CDateTimeMC*>(p) || dynamic_cast<CDLGrid*>(p) ||
+               dynamic_cast<CDLImgCtrl*>(p) || dynamic_cast<CRelationGridCtrl*>(p) ||
+               dynamic_cast<CPrintCheck*>(p)))
+        return 0;
+    m_bRecordModified = TRUE;
+    for (CDbObject* pObj : m_arrDbObj)
+        if (pObj->GetCtrlWnd() == p && pObj->FieldName == m_strKeyFieldName)
+            OnCodeChanged(pObj->GetFieldValueStr(), m_strOldCode);
+    return 0;
+}
+
+void CDataInputView::OnDateChanged(UINT nID, NMHDR*, LRESULT* pResult)
+{
+    if (auto* pDate = dynamic_cast<CDateTimeMC*>(CWnd::FromHandlePermanent(
+            GetDlgItem(static_cast<int>(nID)) ? GetDlgItem(static_cast<int>(nID))->m_hWnd
+                                              : nullptr)))
+        pDate->SetModify(TRUE);
+    m_bRecordModified = TRUE;
+    if (pResult) *pResult = 0;
+}
+
+LRESULT CDataInputView::OnCheckDuplicateCode(WPARAM, LPARAM lParam)
+{
+    CWnd* pWnd = GetDlgItem(static_cast<int>(lParam));
+    if (!pWnd) return 0;
+    auto* pEdit = dynamic_cast<CPrintEdit*>(CWnd::FromHandlePermanent(pWnd->m_hWnd));
+    if (!pEdit || !pEdit->SendMessage(EM_GETMODIFY)) return 0;
+    CDbObject* pKey = nullptr;
+    for (CDbObject* pObj : m_arrDbObj)
+        if (pObj->GetCtrlWnd() == pEdit && pObj->FieldName == m_strKeyFieldName) pKey = pObj;
+    if (!pKey || !NamesArePlain() || !SqlIsPlainName(m_strKeyFieldName)) return 0;
+    const CString strCode = pKey->GetFieldValueStr();
+    CADORecordset rs;
+    if (!rs.Open("SELECT COUNT(*) AS CountOfRec FROM " + m_strTableName + " WHERE " +
+                     m_strKeyFieldName + "=" + SqlQuote(strCode) + " ",
+                 FALSE))
+        return 0;
+    int nCount = 0;
+    rs.GetFieldValue("CountOfRec", nCount, FALSE);
+    rs.Close();
+    bool bDuplicate;
+    if (m_bAddNew || strCode != m_strOldCode)
+        bDuplicate = nCount > 0;
+    else
+        bDuplicate = nCount > 1;
+    if (!bDuplicate) return 0;
+    CString strMsg;
+    strMsg.Format(
+        TranslateText("It has an item '%s' EXIST! You can't change the code from '%s' to '%s'!"),
+        strCode.GetString(), m_strOldCode.GetString(), strCode.GetString());
+    AfxMessageBox(strMsg);
+    pEdit->SetFocus();
+    pEdit->SendMessage(EM_SETSEL, 0, -1);
+    pEdit->SendMessage(EM_SCROLLCARET);
+    return 0;
+}

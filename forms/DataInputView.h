@@ -1,0 +1,223 @@
+// CDataInputView: the data-entry view. It shows one row of one table
+// through its field objects (CDbObject): the row is found by its Code
+// column and, for tables holding several kinds of rows, by a type field. It
+// loads the row, lets the user edit it, and saves it with one INSERT or
+// UPDATE built from the field objects, inside one transaction. It keeps the
+// record-modified state, warns about duplicate codes, draws new codes from
+// the numbering service and gives them back when they are not used.
+//
+// Values reach SQL only quoted (SqlQuote) or as numbers read and written
+// again in the C locale; a value that is neither stops the save with a
+// message naming the field, and nothing is written. Names (table, type
+// field, field names) must be plain names.
+//
+// The window side: the editor's commands (New, Save, Restore, Close, the
+// moves through the list that opened it), the question about unsaved
+// changes, the tab order and keys, and the drawing (tiled background,
+// heading, state stamp).
+#pragma once
+
+#include "forms/DbObject.h"
+#include "platform/base/Collections.h"
+#include "platform/base/String.h"
+#include "platform/win/gdi/Font.h"
+#include "platform/win/image/Picture.h"
+#include "ui/frames/EBBaseView.h"
+#include "ui/frames/ViewHooks.h"
+
+#include <map>
+#include <vector>
+
+class CCmdUI;
+class CDLDBGrid;
+class CDLLookupCombo;
+class CPrintInfo;
+class CTabCtrl;
+
+// The key field's control in every editor, and the style-code combo of the
+// numbering.
+constexpr UINT kKeyFieldCtrlId = 248;
+constexpr UINT kStyleCodeCtrlId = 249;
+// Posted to a link combo's parent after an editor saved into it.
+constexpr UINT kLinkComboSavedMsg = 3024;
+
+// Commands of the editors.
+enum DataInputCommand : UINT
+{
+    kCmdNewRecord = 41007,
+    kCmdCheck = 41019,
+    kCmdUncheck = 41020,
+    kCmdSave = 41024,
+    kCmdRestore = 41025,
+    kCmdFirst = 41026,
+    kCmdPrevious = 41027,
+    kCmdNext = 41028,
+    kCmdLast = 41029,
+    kCmdEditReport = 41030,
+};
+
+class CDataInputView : public CEBBaseView, public IDataEntryView
+{
+    DECLARE_DYNAMIC(CDataInputView)
+public:
+    ~CDataInputView() override;
+
+    // Inherited slots.
+    void OnRecordLoaded() override {}
+    void UpdateCodeFromKeyField() override;
+    void SaveAndClose() override { SaveFromFields(); }
+    void CloseView() override;
+    BOOL SaveRecord() override;
+
+    virtual void OnCodeChanged(const CString& strNewCode, const CString& strOldCode);
+    // An existing record was saved under a changed code; runs inside the
+    // save's transaction, FALSE rolls it back.
+    virtual BOOL OnRenameCode(const CString& strNewCode, const CString& strOldCode);
+    virtual int LoadRecord(const CString& strCode);
+    virtual void OnRecordShown() {}
+    virtual void PrepareNewRecord();
+    // The statements; empty when there is nothing to write or a value was
+    // refused (then IsBuildRefused).
+    virtual CString BuildUpdateSQL();
+    virtual CString BuildInsertSQL();
+    virtual int UpdateRecord();
+    virtual int InsertRecord();
+    virtual void OnPageKind(const CString&) {}
+    virtual int OnDbObjectRemoved() { return 1; }
+    virtual int SaveFromFields();
+
+    // IDataEntryView.
+    void OnOpenTitle(const CString& strTitle) override;
+    void SetCode(LPCTSTR pszCode, BOOL bShow) override;
+    void SetAddNewMode(BOOL bOn) override;
+    void ShowRecord() override;
+    void SetListView(CView* pListView) override { m_pListView = pListView; }
+    void SetLinkCombo(CWnd* pCombo) override;
+
+    // Field objects.
+    CDbObject* AddDbObject(const CRuntimeClass* pCtrlClass, int nID, LPCTSTR Caption,
+                           LPCTSTR FieldName, int FieldType, int LayoutAlign, LPCTSTR X1,
+                           LPCTSTR Y1, LPCTSTR W1, LPCTSTR H1, LPCTSTR X2, LPCTSTR Y2, LPCTSTR W2,
+                           LPCTSTR H2, int bStatic, int bObjWnd, LPCTSTR DefFieldValue,
+                           LPCTSTR Font1 = "", LPCTSTR Font2 = "", int bg1 = -1, int bg2 = -1,
+                           int nTabGroup = -1, int nTabGroupIndex = -1);
+    CDbObject* FindDbObjectByID(int nID) const;
+    void RemoveDbObject(CDbObject* pObj);
+    void DestroyAllDbObj();
+    int GetDbObjectCount() const { return static_cast<int>(m_arrDbObj.size()); }
+    CDbObject* GetDbObject(int n) const { return m_arrDbObj[n]; }
+
+    CString PixelToPercentX(int nPixels);
+    CString PixelToPercentY(int nPixels);
+
+    void SetKeyFieldName(const CString& str) { m_strKeyFieldName = str; }
+    CString GetCode() const { return m_sCode; }
+    CString GetOldCode() const { return m_strOldCode; }
+    CString GetTypeFieldName() const { return m_strTypeFieldName; }
+    CString GetTypeCodeValue() const { return m_strTypeValue; }
+    CDLDBGrid* GetListGrid() const;
+    CWnd* GetListTree() const;
+
+    CString GetNewCode();
+    void ApplyFieldLengths();
+    int SaveImages();
+    BOOL IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(BOOL bReadOnly);
+    BOOL IsAddNewMode() const { return m_bAddNew; }
+    BOOL IsRecordModified() const { return m_bRecordModified; }
+    void SetRecordModified(BOOL b) { m_bRecordModified = b; }
+    int GetChecked() const { return m_nChecked; }
+    int GetCloseCode() const { return m_nCloseCode; }
+    BOOL IsBuildRefused() const { return m_bBuildRefused; }
+    void SetFrameTitle(const CString& strTitle);
+
+    // Commands.
+    int Save();
+    int SaveModified();
+    void OnNewRecord();
+    void OnRestore();
+    void GoToRow(int nRow);
+    void OnFirst();
+    void OnPrevious();
+    void OnNext();
+    void OnLast();
+    CWnd* NextFocusField(CWnd* pFrom, BOOL bBackwards);
+    void SortDbObjectsByPosition();
+    void ArrangeAndSort();
+    CTabCtrl* GetTabGroupCtrl(int n);
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnInitialUpdate() override;
+
+    // The record binding, public so editors and their tests set it up.
+    CString m_strTableName;
+    CString m_strKeyFieldName;
+    CString m_strHeadingFontText;
+    CString m_strCaptionFontText;
+    CString m_strEditFontText;
+    CString m_strFormTitle;
+    CString m_strTypeFieldName;
+    CString m_strTypeValue = "0";
+    int m_nRightsByte = -1;
+    UINT_PTR m_nRepaintTimer = 0;
+
+protected:
+    CDataInputView();
+
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnFieldChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCheckDuplicateCode(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDateChanged(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnTabGroupSelChange(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnSaveCommand();
+    afx_msg void OnUpdateNewRecord(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSave(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNever(CCmdUI* pCmdUI);
+    afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFirst(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateMove(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+    // The value text of the field as it goes into a statement; FALSE (with
+    // the message shown) when it cannot.
+    BOOL SqlValueOf(CDbObject* pObj, CString& strSql);
+    // The WHERE clause on the code (and type value).
+    CString WhereByCode(const CString& strCode, BOOL bQualified) const;
+    BOOL NamesArePlain();
+    int RecordEditable() const;
+    void DrawStamp(CDC* pDC);
+
+    CFont m_fontCaption;
+    CFont m_fontField;
+    CDLLookupCombo* m_pLinkCombo = nullptr;
+    BOOL m_bAddNew = FALSE;
+    BOOL m_bReadOnly = FALSE;
+    CString m_sCode;
+    CString m_strOldCode;
+    int m_nChecked = 0;
+    int m_nCloseCode = 3;
+    std::vector<CDbObject*> m_arrDbObj;
+    std::vector<CDbObject*> m_arrTabGroupMembers;
+    std::vector<CTabCtrl*> m_arrTabCtrls;
+    std::vector<int> m_arrTabSelected;
+    CView* m_pListView = nullptr;
+    CPicture m_picBackground;
+    BOOL m_bRecordModified = FALSE;
+    BOOL m_bBuildRefused = FALSE;
+    // Defined sizes (GBK bytes) of the bound String columns, by field id.
+    std::map<int, int> m_mapFieldLimits;
+    void* m_pfnCheck = nullptr;
+    void* m_pfnFollowOn = nullptr;
+};
+
+// "0x" and two lower-case hexadecimal digits per byte.
+CString BytesToHexLiteral(const BYTE* pBytes, int nCount);

@@ -1,0 +1,515 @@
+// CDataInputView: commands, closing, navigation, keys, creation, drawing,
+// printing and destruction.
+#include "forms/DataInputView.h"
+
+#include "common/Allowment.h"
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "common/business/Numbering.h"
+#include "forms/FormFont.h"
+#include "grid/DLDBGrid.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/DateTimeCtrl.h"
+#include "platform/win/ctrl/TabCtrl.h"
+#include "platform/win/gdi/SysColors.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/docview/PrintInfo.h"
+#include "platform/win/framework/CmdUI.h"
+#include "platform/win/image/ImageFile.h"
+#include "platform/win/wm/Input.h"
+#include "resources/framework/AfxRes.h"
+#include "ui/controls/PrintEdit.h"
+#include "ui/controls/FieldLook.h"
+#include "ui/frames/MultiViewFrame.h"
+#include "ui/graphics/MemoryDC.h"
+
+#include <filesystem>
+
+namespace
+{
+// Whether the stopped-state and the checked-state stamps can be loaded;
+// cleared for the rest of the run after one failed to load.
+bool g_bStoppedStamp = true;
+bool g_bCheckedStamp = true;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDataInputView, CEBBaseView)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_TIMER()
+ON_COMMAND(kCmdNewRecord, OnNewRecord)
+ON_UPDATE_COMMAND_UI(kCmdNewRecord, OnUpdateNewRecord)
+ON_COMMAND(kCmdSave, OnSaveCommand)
+ON_UPDATE_COMMAND_UI(1, OnUpdateSave)
+ON_COMMAND(kCmdRestore, OnRestore)
+ON_UPDATE_COMMAND_UI(kCmdRestore, OnUpdateSave)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdCheck, kCmdUncheck, OnUpdateNever)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(kCmdEditReport, OnUpdatePrint)
+ON_COMMAND(kCmdFirst, OnFirst)
+ON_COMMAND(kCmdPrevious, OnPrevious)
+ON_COMMAND(kCmdNext, OnNext)
+ON_COMMAND(kCmdLast, OnLast)
+ON_UPDATE_COMMAND_UI(kCmdFirst, OnUpdateFirst)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdPrevious, kCmdLast, OnUpdateMove)
+ON_UPDATE_COMMAND_UI_RANGE(41008, 41011, OnUpdateNever)
+ON_UPDATE_COMMAND_UI_RANGE(41014, 41015, OnUpdateNever)
+ON_UPDATE_COMMAND_UI(41021, OnUpdateNever)
+ON_MESSAGE(WM_FIELDCHANGED, OnFieldChanged)
+ON_MESSAGE(WM_CHECKCODEUNIQUE, OnCheckDuplicateCode)
+ON_NOTIFY_RANGE(DTN_DATETIMECHANGE, 100, 300, OnDateChanged)
+ON_NOTIFY_RANGE(TCN_SELCHANGE, 5000, 5010, OnTabGroupSelChange)
+END_MESSAGE_MAP()
+
+CString BytesToHexLiteral(const BYTE* pBytes, int nCount)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    CString str = "0x";
+    for (int i = 0; pBytes && i < nCount; ++i)
+    {
+        str += kDigits[pBytes[i] >> 4];
+        str += kDigits[pBytes[i] & 0x0F];
+    }
+    return str;
+}
+
+// ---- commands ----
+
+int CDataInputView::SaveFromFields()
+{
+    UpdateCodeFromKeyField();
+    return SaveRecord();
+}
+
+void CDataInputView::OnSaveCommand()
+{
+    Save();
+}
+
+int CDataInputView::Save()
+{
+    // The insert itself leaves add-new mode, so whether this save made a
+    // new record is taken before it.
+    const BOOL bWasNew = m_bAddNew;
+    UpdateCodeFromKeyField();
+    if (!SaveRecord()) return 0;
+    if (m_bAddNew) SetAddNewMode(FALSE);
+    m_nCloseCode = bWasNew ? 0 : 1;
+    if (auto* pFrame = dynamic_cast<CMultiViewFrame*>(GetParent()))
+        pFrame->SetFirstViewCode(m_sCode);
+    return 1;
+}
+
+int CDataInputView::SaveModified()
+{
+    if (!m_bRecordModified) return 1;
+    const int nAnswer = AfxMessageBox(
+        TranslateText("The data is not saved, Save it to be continue?"), MB_YESNOCANCEL);
+    if (nAnswer == IDCANCEL) return 0;
+    // A save that fails keeps the editor with its edits.
+    if (nAnswer == IDYES) return Save() ? 1 : 0;
+    OnRestore();
+    return 1;
+}
+
+void CDataInputView::CloseView()
+{
+    if (!SaveModified()) return;
+    CancelNewCode(m_strTableName);
+    if (CWnd* pParent = GetParent()) pParent->PostMessage(WM_CLOSEVIEW, m_nCloseCode, 0);
+}
+
+void CDataInputView::OnNewRecord()
+{
+    if (m_bRecordModified)
+    {
+        const int nAnswer = AfxMessageBox(
+            TranslateText("The data is not saved, Save it to be continue?"), MB_YESNOCANCEL);
+        if (nAnswer == IDCANCEL) return;
+        if (nAnswer == IDYES)
+        {
+            if (!Save()) return;
+        }
+        else
+            m_bRecordModified = FALSE;
+    }
+    SetAddNewMode(TRUE);
+    SetCode("", FALSE);
+    ShowRecord();
+}
+
+void CDataInputView::OnRestore()
+{
+    m_bRecordModified = FALSE;
+    ShowRecord();
+}
+
+void CDataInputView::OnUpdateNewRecord(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 3));
+}
+
+void CDataInputView::OnUpdateSave(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bRecordModified && !m_bReadOnly && m_nChecked != 1 && m_nChecked != 2 &&
+                   m_nChecked != -1);
+}
+
+void CDataInputView::OnUpdateNever(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
+void CDataInputView::OnUpdatePrint(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 0));
+}
+
+void CDataInputView::OnUpdateFirst(CCmdUI* pCmdUI)
+{
+    CDLDBGrid* pGrid = GetListGrid();
+    pCmdUI->Enable(pGrid && pGrid->GetRowCount() >= 1);
+}
+
+void CDataInputView::OnUpdateMove(CCmdUI* pCmdUI)
+{
+    CDLDBGrid* pGrid = GetListGrid();
+    pCmdUI->Enable(pGrid && pGrid->GetRowCount() >= 2);
+}
+
+// ---- navigation ----
+
+void CDataInputView::OnFirst()
+{
+    if (GetListGrid()) GoToRow(0);
+}
+
+void CDataInputView::OnLast()
+{
+    if (CDLDBGrid* pGrid = GetListGrid()) GoToRow(pGrid->GetRowCount() - 1);
+}
+
+void CDataInputView::OnPrevious()
+{
+    CDLDBGrid* pGrid = GetListGrid();
+    if (!pGrid) return;
+    const int nCur = pGrid->GetFirstSelectedRow();
+    if (nCur < 0)
+        GoToRow(0);
+    else if (nCur - 1 < 0)
+    {
+        AfxMessageBox(TranslateText("The first record!"), MB_ICONINFORMATION);
+        GoToRow(0);
+    }
+    else
+        GoToRow(nCur - 1);
+}
+
+void CDataInputView::OnNext()
+{
+    CDLDBGrid* pGrid = GetListGrid();
+    if (!pGrid) return;
+    const int nRows = pGrid->GetRowCount();
+    const int nCur = pGrid->GetFirstSelectedRow();
+    if (nCur < 0)
+        GoToRow(nRows - 1);
+    else if (nCur + 1 >= nRows)
+    {
+        AfxMessageBox(TranslateText("The last record!"), MB_ICONINFORMATION);
+        GoToRow(nRows - 1);
+    }
+    else
+        GoToRow(nCur + 1);
+}
+
+void CDataInputView::GoToRow(int nRow)
+{
+    CDLDBGrid* pGrid = GetListGrid();
+    if (!pGrid) return;
+    const int nRows = pGrid->GetRowCount();
+    if (nRows == 0 || nRow < 0 || nRow >= nRows || !SaveModified()) return;
+    pGrid->ClearSelection();
+    pGrid->SelectRow(nRow, TRUE);
+    pGrid->SetCurRow(nRow);
+    const int nKeyCol = pGrid->GetKeyColumn();
+    const CString strCode = nKeyCol >= 0 ? pGrid->GetCellText(nRow, nKeyCol) : CString();
+    SetAddNewMode(FALSE);
+    SetCode(strCode, FALSE);
+    ShowRecord();
+}
+
+// ---- tab order and keys ----
+
+void CDataInputView::SortDbObjectsByPosition()
+{
+    const int n = static_cast<int>(m_arrDbObj.size());
+    for (int i = 1; i < n; ++i)
+    {
+        CDbObject* pObj = m_arrDbObj[i];
+        CRect rcI;
+        pObj->GetCtrlRect(rcI);
+        const int nHeight = rcI.Height();
+        int nPlace = 0;
+        for (int j = i - 1; j >= 0; --j)
+        {
+            CRect rcJ;
+            m_arrDbObj[j]->GetCtrlRect(rcJ);
+            if ((rcI.top > rcJ.top - nHeight && rcI.left >= rcJ.left) || rcI.top > rcJ.bottom)
+            {
+                nPlace = j + 1;
+                break;
+            }
+        }
+        m_arrDbObj.erase(m_arrDbObj.begin() + i);
+        m_arrDbObj.insert(m_arrDbObj.begin() + nPlace, pObj);
+    }
+}
+
+void CDataInputView::ArrangeAndSort()
+{
+    ArrangeLayout();
+    SortDbObjectsByPosition();
+}
+
+CWnd* CDataInputView::NextFocusField(CWnd* pFrom, BOOL bBackwards)
+{
+    const int n = static_cast<int>(m_arrDbObj.size());
+    if (n == 0) return nullptr;
+    int nStart = bBackwards ? n - 1 : 0;
+    if (pFrom && pFrom->m_hWnd)
+    {
+        HWND hChild = pFrom->m_hWnd;
+        while (hChild && ::GetParent(hChild) != m_hWnd)
+            hChild = ::GetParent(hChild);
+        if (hChild)
+        {
+            const int nID = ::GetDlgCtrlID(hChild);
+            for (int i = 0; i < n; ++i)
+            {
+                if (m_arrDbObj[i]->ID == nID)
+                {
+                    nStart = bBackwards ? (i - 1 + n) % n : (i + 1) % n;
+                    break;
+                }
+            }
+        }
+    }
+    CWnd* pLast = nullptr;
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = bBackwards ? (nStart - k + n) % n : (nStart + k) % n;
+        CWnd* pWnd = m_arrDbObj[i]->GetCtrlWnd();
+        if (!pWnd || !pWnd->m_hWnd) continue;
+        pLast = pWnd;
+        if (!pWnd->IsWindowVisible() || !pWnd->IsWindowEnabled()) continue;
+        if (dynamic_cast<CPrintEdit*>(pWnd) && (pWnd->GetStyle() & ES_READONLY)) continue;
+        pWnd->SetFocus();
+        return pWnd;
+    }
+    return pLast;
+}
+
+BOOL CDataInputView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN)
+    {
+        if (pMsg->wParam == VK_ESCAPE) return TRUE;
+        if (pMsg->wParam == VK_TAB && !m_arrDbObj.empty())
+        {
+            CWnd* pFocus = CWnd::GetFocus();
+            const BOOL bShift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            CWnd* pNext = NextFocusField(pFocus, bShift);
+            HWND hFocus = pFocus ? pFocus->m_hWnd : nullptr;
+            if (pNext && pNext->m_hWnd != hFocus) return TRUE;
+        }
+    }
+    return CEBBaseView::PreTranslateMessage(pMsg);
+}
+
+void CDataInputView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (CWnd* pFocus = CWnd::GetFocus(); pFocus && pFocus->m_hWnd != m_hWnd)
+    {
+        const HWND hFocus = pFocus->m_hWnd;
+        SetFocus();
+        ::SetFocus(hFocus);
+    }
+    CEBBaseView::OnLButtonDown(nFlags, point);
+}
+
+CTabCtrl* CDataInputView::GetTabGroupCtrl(int n)
+{
+    CWnd* pWnd = m_hWnd ? GetDlgItem(5000 + n) : nullptr;
+    return pWnd ? dynamic_cast<CTabCtrl*>(CWnd::FromHandlePermanent(pWnd->m_hWnd)) : nullptr;
+}
+
+void CDataInputView::OnTabGroupSelChange(UINT, NMHDR*, LRESULT* pResult)
+{
+    if (pResult) *pResult = 0;
+}
+
+// ---- window ----
+
+int CDataInputView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CEBBaseView::OnCreate(lpCreateStruct) == -1) return -1;
+    CString strFace;
+    int nHeight = 12;
+    switch (GetLangTable().GetCurCodePage())
+    {
+    case 936:
+        strFace = "SystemFont";
+        nHeight = 14;
+        break;
+    case 950:
+        strFace = "system";
+        nHeight = 14;
+        break;
+    case 437:
+        strFace = "Times New Roman";
+        break;
+    default:
+        strFace = "system";
+        break;
+    }
+    CFormFont font(strFace);
+    font.SetHeight(9);
+    m_strEditFontText = font.GetFontText();
+    font.SetBold(1);
+    m_strCaptionFontText = font.GetFontText();
+    font.SetHeight(18);
+    m_strHeadingFontText = font.GetFontText();
+
+    m_fontCaption.CreateFont(-nHeight, 0, 0, 0, 600, 0, 0, 0, 0, 0, 0, 0, 0x20, strFace);
+    m_fontField.CreateFont(-nHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0x20, strFace);
+
+    const CString strBg = GetLangPath() + "UI/Page_bg.gif";
+    if (std::filesystem::exists(strBg.GetString())) m_picBackground.Load(strBg);
+    return 0;
+}
+
+void CDataInputView::OnInitialUpdate()
+{
+    CEBBaseView::OnInitialUpdate();
+    const CString strTitle = TranslateText(m_strFormTitle);
+    SetWindowText(strTitle);
+    if (CDocument* pDoc = GetDocument())
+    {
+        CString strDb, strUser;
+        if (CDBWinApp* pApp = GetDBApp())
+        {
+            strDb = pApp->GetDBName();
+            strUser = pApp->GetUserName();
+        }
+        pDoc->SetTitle(strTitle + " - " + strDb + " - " + strUser);
+    }
+    for (int i = 0; i < static_cast<int>(m_arrTabCtrls.size()); ++i)
+    {
+        CTabCtrl* pTab = m_arrTabCtrls[i];
+        if (!pTab || !pTab->m_hWnd) continue;
+        const int nSel = i < static_cast<int>(m_arrTabSelected.size()) ? m_arrTabSelected[i] : 0;
+        pTab->SendMessage(TCM_SETCURSEL, nSel);
+        OnTabGroupSelChange(5000 + i, nullptr, nullptr);
+    }
+}
+
+void CDataInputView::DrawStamp(CDC* pDC)
+{
+    LPCTSTR pszFile = nullptr;
+    bool* pFlag = nullptr;
+    if (m_nChecked == -1)
+        pszFile = "UI/unchecked.gif", pFlag = &g_bStoppedStamp;
+    else if (m_nChecked == 2)
+        pszFile = "UI/finished.gif", pFlag = &g_bCheckedStamp;
+    else if (m_nChecked == 1)
+        pszFile = "UI/checked.gif", pFlag = &g_bCheckedStamp;
+    if (!pszFile) return;
+    // The finished stamp is drawn whatever the flag says; a failure still
+    // clears it.
+    if (m_nChecked != 2 && !*pFlag) return;
+    const CString strPath = GetLangPath() + pszFile;
+    CImageFile image;
+    image.SetTransColor(RGB(255, 255, 255));
+    if (!std::filesystem::exists(strPath.GetString()) || !image.Load(strPath))
+    {
+        *pFlag = false;
+        return;
+    }
+    image.Stretch(pDC->GetSafeHdc(), 0, 0, image.GetWidth(), image.GetHeight());
+}
+
+void CDataInputView::OnDraw(CDC* pDC)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CMemoryDC dc(pDC->GetSafeHdc(), rcClient);
+    if (m_picBackground.IsLoaded())
+        m_picBackground.DrawTiled(&dc, rcClient.left, rcClient.top, rcClient.right,
+                                  rcClient.bottom);
+    else
+        dc.FillSolidRect(&rcClient, ::GetSysColor(COLOR_WINDOW));
+
+    CFormFont heading;
+    heading.CreateFormFont(TranslateText("SystemFont"), 32, TRUE, 0, 0);
+    CFont* pOld = dc.SelectObject(&heading);
+    const CString strTitle = TranslateText(m_strFormTitle);
+    CRect rcText(0, 0, 0, 0);
+    dc.DrawText(strTitle, &rcText, DT_CALCRECT | DT_SINGLELINE);
+    const int nWidth = rcText.Width();
+    rcText.left = (rcClient.Width() - nWidth) / 2;
+    rcText.right = rcText.left + nWidth;
+    rcText.OffsetRect(0, 10 - rcText.top);
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(strTitle, &rcText, DT_SINGLELINE);
+    dc.SelectObject(pOld);
+
+    DrawStamp(&dc);
+}
+
+BOOL CDataInputView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    pInfo->SetMaxPage(1);
+    return DoPreparePrinting(pInfo);
+}
+
+void CDataInputView::OnBeginPrinting(CDC*, CPrintInfo* pInfo)
+{
+    pInfo->SetMaxPage(1);
+}
+
+void CDataInputView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    OnDraw(pDC);
+}
+
+void CDataInputView::OnSize(UINT nType, int cx, int cy)
+{
+    CEBBaseView::OnSize(nType, cx, cy);
+    if (m_arrAnchors.GetSize() > 0) SortDbObjectsByPosition();
+}
+
+void CDataInputView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == m_nRepaintTimer) Invalidate();
+    CEBBaseView::OnTimer(nIDEvent);
+}
+
+void CDataInputView::OnDestroy()
+{
+    DestroyAllDbObj();
+    m_arrTabGroupMembers.clear();
+    for (CTabCtrl* pTab : m_arrTabCtrls)
+    {
+        if (pTab && pTab->m_hWnd) pTab->DestroyWindow();
+        delete pTab;
+    }
+    m_arrTabCtrls.clear();
+    m_arrTabSelected.clear();
+    if (CDLDBGrid* pGrid = GetListGrid()) pGrid->RemoveIdFromList(this);
+    CEBBaseView::OnDestroy();
+}
