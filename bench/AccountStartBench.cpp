@@ -4,6 +4,11 @@
 // whose account dialog is answered with OK (user admin, the empty password),
 // both through the scripted dialog point. The goal is under 0.5 s; the
 // start-up's own pause of 100 ms before the account dialog is part of it.
+//
+// The first start in a process is the one a user meets: fonts, pictures and
+// the database engine are loaded for the first time. It is reported on its own
+// ("Cold", registered first so it runs first), apart from the later starts
+// ("Warm") that find all of that loaded already.
 #include "common/app/DBWinApp.h"
 #include "common/tests/TestFolder.h"
 #include "platform/base/CommandLineInfo.h"
@@ -73,6 +78,13 @@ void BM_StartToFirstPaintLoggedInOnTheSample(benchmark::State& state)
     AfxSetProgramArgs(0, nullptr);
     AfxSetProgramFolder(nullptr);
 }
-BENCHMARK(BM_StartToFirstPaintLoggedInOnTheSample)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstPaintLoggedInOnTheSample)
+    ->Name("BM_StartToFirstPaintLoggedInOnTheSample/Cold")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_StartToFirstPaintLoggedInOnTheSample)
+    ->Name("BM_StartToFirstPaintLoggedInOnTheSample/Warm")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace

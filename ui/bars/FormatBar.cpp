@@ -221,19 +221,17 @@ void FontNameCombo::DeleteEntries()
 
 void FontNameCombo::FillFontList(BYTE nCharSet)
 {
-    std::vector<FontEntry*> entries;
-    ScreenDC hdc;
+    // The list needs names, character sets, pitches and types only: the
+    // families are not measured, which would load every installed font.
     CWinAppEx* pApp = AfxGetAppEx();
-    if (!pApp || pApp->m_bWin4)
+    const bool bScripts = !pApp || pApp->m_bWin4;
+    std::vector<FontEntry*> entries;
+    LOGFONT lf{};
+    lf.lfCharSet = bScripts ? nCharSet : static_cast<BYTE>(DEFAULT_CHARSET);
+    ::EnumFontFamiliesExUnmeasured(&lf, &EnumFamilyCallBack, reinterpret_cast<LPARAM>(&entries));
+    // The plain enumeration of older systems reports no scripts.
+    if (!bScripts)
     {
-        LOGFONT lf{};
-        lf.lfCharSet = nCharSet;
-        ::EnumFontFamiliesEx(hdc, &lf, &EnumFamilyCallBack, reinterpret_cast<LPARAM>(&entries), 0);
-    }
-    else
-    {
-        ::EnumFontFamilies(hdc, nullptr, &EnumFamilyCallBack, reinterpret_cast<LPARAM>(&entries));
-        // The plain enumeration reports no scripts.
         for (FontEntry* pEntry : entries)
             pEntry->m_strScript.Empty();
     }

@@ -244,12 +244,12 @@ private:
 
     void FillFaces()
     {
+        // Only the names are listed: the families are not measured, which
+        // would load every installed font.
         std::set<std::string> faces;
-        HDC hdc = m_cf.hDC ? m_cf.hDC : ::GetDC(nullptr);
         LOGFONT lf{};
         lf.lfCharSet = DEFAULT_CHARSET;
-        ::EnumFontFamiliesEx(hdc, &lf, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
-        if (!m_cf.hDC) ::ReleaseDC(nullptr, hdc);
+        ::EnumFontFamiliesExUnmeasured(&lf, CollectFace, reinterpret_cast<LPARAM>(&faces));
         m_faces.assign(faces.begin(), faces.end());
         for (const std::string& face : m_faces)
             Send(IDC_FONT_FACE, LB_ADDSTRING, 0, face.c_str());

@@ -182,6 +182,11 @@ using FONTENUMPROC = int (*)(const LOGFONT* lpelfe, const TEXTMETRIC* lpntme, DW
 int EnumFontFamiliesEx(HDC hdc, LOGFONT* lpLogfont, FONTENUMPROC lpProc, LPARAM lParam,
                        DWORD dwFlags);
 int EnumFontFamilies(HDC hdc, LPCSTR lpLogfont, FONTENUMPROC lpProc, LPARAM lParam);
+// The same families with the same LOGFONT (an ENUMLOGFONTEX) and font type,
+// but unmeasured: the procedure gets a null TEXTMETRIC and no font is loaded.
+// For lists of face names, where loading every installed font to measure it
+// would cost far more than the list itself.
+int EnumFontFamiliesExUnmeasured(const LOGFONT* lpLogfont, FONTENUMPROC lpProc, LPARAM lParam);
 
 class CFont : public CGdiObject
 {

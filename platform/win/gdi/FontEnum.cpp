@@ -67,14 +67,14 @@ bool SameFace(const std::string& a, const char* b)
     return true;
 }
 
-} // namespace
-
-int EnumFontFamiliesEx(HDC hdc, LOGFONT* lpLogfont, FONTENUMPROC lpProc, LPARAM lParam, DWORD)
+// Calls the procedure for the families the LOGFONT asks for. With a measuring
+// context every family is loaded to give its metrics; without one the
+// procedure gets no metrics and no font is loaded.
+int Enumerate(HDC measure, const LOGFONT* lpLogfont, FONTENUMPROC lpProc, LPARAM lParam)
 {
     if (!lpProc) return 0;
     const BYTE wanted = lpLogfont ? lpLogfont->lfCharSet : DEFAULT_CHARSET;
     const char* face = lpLogfont ? lpLogfont->lfFaceName : "";
-    HDC measure = CreateCompatibleDC(hdc);
     int result = 1;
     for (const Family& f : AllFamilies())
     {
@@ -96,19 +96,37 @@ int EnumFontFamiliesEx(HDC hdc, LOGFONT* lpLogfont, FONTENUMPROC lpProc, LPARAM 
                     : lf.lfCharSet == CHINESEBIG5_CHARSET ? "CHINESE_BIG5"
                                                           : "Western");
         NEWTEXTMETRICEX ntm{};
-        HFONT font = CreateFontIndirect(&lf);
-        HGDIOBJ old = SelectObject(measure, font);
-        GetTextMetrics(measure, &ntm.ntmTm);
-        SelectObject(measure, old);
-        DeleteObject(font);
-        ntm.ntmTm.ntmSizeEM = 2048;
-        ntm.ntmTm.ntmCellHeight = static_cast<UINT>(ntm.ntmTm.tmHeight);
-        ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(ntm.ntmTm.tmAveCharWidth);
-        result = lpProc(&elf.elfLogFont, &ntm.ntmTm, TRUETYPE_FONTTYPE, lParam);
+        if (measure)
+        {
+            HFONT font = CreateFontIndirect(&lf);
+            HGDIOBJ old = SelectObject(measure, font);
+            GetTextMetrics(measure, &ntm.ntmTm);
+            SelectObject(measure, old);
+            DeleteObject(font);
+            ntm.ntmTm.ntmSizeEM = 2048;
+            ntm.ntmTm.ntmCellHeight = static_cast<UINT>(ntm.ntmTm.tmHeight);
+            ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(ntm.ntmTm.tmAveCharWidth);
+        }
+        result = lpProc(&elf.elfLogFont, measure ? &ntm.ntmTm : nullptr, TRUETYPE_FONTTYPE, lParam);
         if (!result) break;
     }
+    return result;
+}
+
+} // namespace
+
+int EnumFontFamiliesEx(HDC hdc, LOGFONT* lpLogfont, FONTENUMPROC lpProc, LPARAM lParam, DWORD)
+{
+    if (!lpProc) return 0;
+    HDC measure = CreateCompatibleDC(hdc);
+    const int result = Enumerate(measure, lpLogfont, lpProc, lParam);
     DeleteDC(measure);
     return result;
+}
+
+int EnumFontFamiliesExUnmeasured(const LOGFONT* lpLogfont, FONTENUMPROC lpProc, LPARAM lParam)
+{
+    return Enumerate(nullptr, lpLogfont, lpProc, lParam);
 }
 
 int EnumFontFamilies(HDC hdc, LPCSTR lpLogfont, FONTENUMPROC lpProc, LPARAM lParam)

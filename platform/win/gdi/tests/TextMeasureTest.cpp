@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace gditest;
 
@@ -359,6 +360,39 @@ TEST_F(Text, EnumerationOffersTheClassicFacesAndTheInstalledFamilies)
     faces.clear();
     EnumFontFamiliesEx(canvas.hdc, &lf, collect, reinterpret_cast<LPARAM>(&faces), 0);
     EXPECT_EQ(faces, std::set<std::string>{"Arial"});
+    // Unmeasured, the same families come with the same LOGFONTs, no metrics.
+    struct Seen
+    {
+        std::vector<std::string> faces;
+        std::vector<std::string> logfonts;
+        bool bMetrics = false;
+    };
+    auto record = [](const LOGFONT* f, const TEXTMETRIC* tm, DWORD type, LPARAM p) -> int
+    {
+        auto* seen = reinterpret_cast<Seen*>(p);
+        const auto* elf = reinterpret_cast<const ENUMLOGFONTEX*>(f);
+        seen->faces.emplace_back(f->lfFaceName);
+        seen->logfonts.emplace_back(reinterpret_cast<const char*>(elf), sizeof(ENUMLOGFONTEX));
+        seen->logfonts.back() += std::to_string(type);
+        seen->bMetrics = seen->bMetrics || tm;
+        return 1;
+    };
+    for (BYTE charset : {BYTE(DEFAULT_CHARSET), BYTE(GB2312_CHARSET)})
+    {
+        LOGFONT any{};
+        any.lfCharSet = charset;
+        Seen measured, unmeasured;
+        EnumFontFamiliesEx(canvas.hdc, &any, record, reinterpret_cast<LPARAM>(&measured), 0);
+        EXPECT_EQ(EnumFontFamiliesExUnmeasured(&any, record, reinterpret_cast<LPARAM>(&unmeasured)),
+                  1);
+        EXPECT_EQ(unmeasured.faces, measured.faces);
+        EXPECT_EQ(unmeasured.logfonts, measured.logfonts);
+        EXPECT_TRUE(measured.bMetrics);
+        EXPECT_FALSE(unmeasured.bMetrics);
+    }
+    calls = 0;
+    EXPECT_EQ(EnumFontFamiliesExUnmeasured(&lf, stop, reinterpret_cast<LPARAM>(&calls)), 0);
+    EXPECT_EQ(calls, 1);
     // The face name given is the one reported back.
     Use("新細明體", -12);
     char face[LF_FACESIZE];
@@ -371,7 +405,8 @@ TEST_F(Text, EnumerationOffersTheClassicFacesAndTheInstalledFamilies)
 
 TEST(GdiObjectOwnership, CreatingAgainDeletesTheHandleHeldBefore)
 {
-    const HFONT hFirst = [] {
+    const HFONT hFirst = []
+    {
         CFont font;
         EXPECT_TRUE(font.CreatePointFont(90, "Sans"));
         const HFONT h = static_cast<HFONT>(font.GetSafeHandle());
