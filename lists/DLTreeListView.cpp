@@ -80,6 +80,16 @@ CDLTreeListView::CDLTreeListView() : m_pGrid(std::make_unique<CDLDBGrid>()) {}
 
 CDLTreeListView::~CDLTreeListView() = default;
 
+CWnd* CDLTreeListView::GetListGridWnd()
+{
+    return m_pGrid && m_pGrid->m_hWnd ? m_pGrid.get() : nullptr;
+}
+
+CWnd* CDLTreeListView::GetListTreeWnd()
+{
+    return m_pTree && m_pTree->m_hWnd ? m_pTree.get() : nullptr;
+}
+
 // -------------------------------------------------------- the list's hooks
 
 void CDLTreeListView::BuildContextMenu(CMenu* pMenu)

@@ -26,7 +26,10 @@ class CDLDBGrid;
 class CDLDBTreeCtrl;
 class CMenu;
 
-class CDLTreeListView : public CView, public IListView, public IGridListOwner
+class CDLTreeListView : public CView,
+                        public IListView,
+                        public IGridListOwner,
+                        public IRecordListParts
 {
     DECLARE_DYNCREATE(CDLTreeListView)
 public:
@@ -62,6 +65,9 @@ public:
 
     CDLDBGrid* GetGrid() const { return m_pGrid.get(); }
     CDLDBTreeCtrl* GetTree() const { return m_pTree.get(); }
+    // A data-entry view opened from this list walks its grid and tree.
+    CWnd* GetListGridWnd() override;
+    CWnd* GetListTreeWnd() override;
 
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;

@@ -126,6 +126,10 @@ TEST_P(ListViewTest, TreeIsAlways150PixelsWideAndAGridAloneCoversTheView)
     ASSERT_EQ(sale.GetDlgItem(101), sale.GetTree());
     ASSERT_EQ(sale.GetDlgItem(100), sale.GetGrid());
     EXPECT_EQ(sale.m_ImageList.GetImageCount(), 2);
+    // A data-entry view opened from the list reaches the same two windows.
+    IRecordListParts& parts = sale;
+    EXPECT_EQ(parts.GetListGridWnd(), sale.GetGrid());
+    EXPECT_EQ(parts.GetListTreeWnd(), sale.GetTree());
     const std::vector<CSize> sizes = {{880, 540}, {151, 40}, {150, 300}, {120, 90}, {1600, 900}};
     for (const CSize& size : sizes)
     {
@@ -143,6 +147,7 @@ TEST_P(ListViewTest, TreeIsAlways150PixelsWideAndAGridAloneCoversTheView)
     CMateListView& mate = Open<CMateListView>();
     EXPECT_EQ(mate.GetTree(), nullptr);
     EXPECT_EQ(mate.GetDlgItem(101), nullptr);
+    EXPECT_EQ(static_cast<IRecordListParts&>(mate).GetListTreeWnd(), nullptr);
     for (const CSize& size : sizes)
     {
         mate.MoveWindow(0, 0, size.cx, size.cy);
