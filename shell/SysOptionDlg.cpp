@@ -21,6 +21,9 @@ namespace
 // Height of the tab strip and the room the container keeps for it.
 constexpr int kTabHeight = 32;
 constexpr int kTabArea = 48;
+// The width of the tab strip beyond its tabs' own lengths (margins, the
+// raised active tab and the room the strip keeps at its end).
+constexpr int kTabStripSlack = 32;
 constexpr int kIconSize = 32;
 constexpr int kPageCount = 7;
 
@@ -159,9 +162,45 @@ BOOL CSysOptionDlg::OnInitDialog()
     m_tabs.SetActiveTab(0);
     m_tabs.GetBuddy()->SetTabHeight(kTabHeight);
     m_tabs.SetTabAreaSize(kTabArea, TRUE);
+    FitTabCaptions();
     // The tabs take the focus first, so Save stays the default button.
     m_tabs.SetFocus();
     return FALSE;
+}
+
+void CSysOptionDlg::FitTabCaptions()
+{
+    CULTabWndBuddy* pBuddy = m_tabs.GetBuddy();
+    if (!pBuddy || !::IsWindow(pBuddy->m_hWnd)) return;
+    int nFull = 0;
+    pBuddy->MeasureTabs(&nFull, nullptr, TRUE);
+    CRect rcStrip;
+    pBuddy->GetClientRect(&rcStrip);
+    // The strip's margin before the first tab, the gaps between tabs, the
+    // raised active tab and the room the strip keeps at its end.
+    const int nNeeded = nFull + kTabStripSlack + pBuddy->GetTabCount();
+    const int nGrow = nNeeded - rcStrip.Width();
+    if (nGrow <= 0) return;
+
+    CRect rcDlg;
+    GetWindowRect(&rcDlg);
+    SetWindowPos(nullptr, 0, 0, rcDlg.Width() + nGrow, rcDlg.Height(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcTabs;
+    m_tabs.GetWindowRect(&rcTabs);
+    m_tabs.SetWindowPos(nullptr, 0, 0, rcTabs.Width() + nGrow, rcTabs.Height(),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Save and Close stay at the right edge.
+    for (CWnd* pButton : {static_cast<CWnd*>(&m_btnSave), static_cast<CWnd*>(&m_btnClose)})
+    {
+        CRect rc;
+        pButton->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        pButton->SetWindowPos(nullptr, rc.left + nGrow, rc.top, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_tabs.SetTabAreaSize(kTabArea, TRUE);
+    CenterWindow();
 }
 
 void CSysOptionDlg::OnOK()

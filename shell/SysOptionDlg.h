@@ -60,6 +60,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CSysOptionPage* Page(int nIndex);
+    // Widens the dialog when the tab captions need more room than the
+    // strip has, so no caption is shortened.
+    void FitTabCaptions();
 
     CULTabCtrl m_tabs;
     CButton m_btnSave;

@@ -255,12 +255,19 @@ TEST_P(RemindersTest, DefaultsRunOnlyTheNewlyCheckedWarningNowAndEveryQuarterHou
     EXPECT_EQ(m_pReminders->GetNotCheckedTimer(), 0u);
     EXPECT_EQ(m_pReminders->GetCheckedTimer(), kCheckedTimerId);
 
-    Answer({IDYES, IDYES});
+    // Taking the boxes drops unused answers: each tick's Yes is queued just
+    // before it, so the page is asked about again.
     m_host.AdvanceTime(15 * kMinute - 1);
     EXPECT_EQ(TakeBoxes().size(), 0u);
+    Answer({IDYES});
     m_host.AdvanceTime(1);
     EXPECT_EQ(TakeBoxes().size(), 1u);
     EXPECT_EQ(m_pReminders->GetCheckedTimer(), kCheckedTimerId) << "the timer keeps running";
+    m_host.AdvanceTime(15 * kMinute - 1);
+    EXPECT_EQ(TakeBoxes().size(), 0u);
+    Answer({IDYES});
+    m_host.AdvanceTime(1);
+    EXPECT_EQ(TakeBoxes().size(), 1u) << "the second quarter hour";
 }
 
 TEST_P(RemindersTest, BothWarningsEachAtItsOwnIntervalAndRestartFollowsTheSettings)
