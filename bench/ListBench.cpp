@@ -259,6 +259,9 @@ void BM_QuickFind(benchmark::State& state)
     // a running find, which would count its time into the find's.
     RunUntilIdle();
     QuickFindNotify notify{};
+    // As the main window's bar sends it: a notification names its sender,
+    // one without is not delivered.
+    notify.hdr.hwndFrom = bench.Frame().m_hWnd;
     notify.hdr.idFrom = kQuickFindBarId;
     notify.hdr.code = kQuickFindChanged;
     notify.strText = "C08";
