@@ -255,10 +255,13 @@ void BM_QuickFind(benchmark::State& state)
     CStockPageList* pList = bench.Open();
     if (!pList) return state.SkipWithError("the list did not open");
     CDLDBGrid& g = *pList->GetGrid();
-    // The layout the opening left queued refills the page, which would stop
-    // a find already running.
+    // The layout the opening left queued is done first: a refill waits for
+    // a running find, which would count its time into the find's.
     RunUntilIdle();
     QuickFindNotify notify{};
+    // As the main window's bar sends it: a notification names its sender,
+    // one without is not delivered.
+    notify.hdr.hwndFrom = bench.Frame().m_hWnd;
     notify.hdr.idFrom = kQuickFindBarId;
     notify.hdr.code = kQuickFindChanged;
     notify.strText = "C08";
@@ -268,8 +271,8 @@ void BM_QuickFind(benchmark::State& state)
         bench.Frame().m_nStatus = 0;
         const Clock::time_point start = Clock::now();
         pList->SendMessage(WM_NOTIFY, kQuickFindBarId, reinterpret_cast<LPARAM>(&notify));
-        // The find's end arrives as a posted message; a find that matches
-        // nothing sends no status text.
+        // The find's end arrives as a posted message, and its status text
+        // follows it.
         const Clock::time_point deadline = start + std::chrono::seconds(60);
         while ((g.IsFinding() || bench.Frame().m_nStatus == 0) && Clock::now() < deadline)
         {

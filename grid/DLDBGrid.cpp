@@ -44,7 +44,6 @@ END_MESSAGE_MAP()
 namespace
 {
 
-
 BOOL IsQuotedKeyType(int nType)
 {
     return nType == GridFieldString || nType == GridFieldDate || nType == GridFieldNotes;
@@ -215,7 +214,7 @@ BOOL CDLDBGrid::BuildAndOpenQuery(CADORecordset& rs, const CString& strExtra)
 
 BOOL CDLDBGrid::OpenQuery(const CString& strExtra)
 {
-    StopFind(); // a running find uses the recordset
+    StopFind(); // the new recordset replaces the one a running find filters
     const DWORD dwStart = timeGetTime();
     if (!BuildAndOpenQuery(Recordset, strExtra))
     {
@@ -368,8 +367,7 @@ void CDLDBGrid::AppendRowFromRecord(CADORecordset& rs, int nPriceDot, int nQtyDo
             bLooked = TRUE;
         }
         const CString str = CellTextFromRecord(rs, i, nPriceDot, nQtyDot);
-        if (IsPlainTextType(m_fields[i].FieldType) && strMate.IsEmpty() &&
-            IsMateCodeColumn(i))
+        if (IsPlainTextType(m_fields[i].FieldType) && strMate.IsEmpty() && IsMateCodeColumn(i))
             strMate = str;
         pRow->arrCells[i] = str;
     }
@@ -540,7 +538,7 @@ const CDLDBGrid::RecordKeys* CDLDBGrid::GetRecordKeys(int nRow) const
 
 BOOL CDLDBGrid::SeekRowRecord(int nRow)
 {
-    StopFind(); // a running find uses the recordset
+    WaitFind(); // a running find uses the recordset
     const CStringArray fields = RecordKeyFields();
     const RecordKeys* pKeys = GetRecordKeys(nRow);
     if (fields.GetSize() == 0 || !pKeys)
@@ -554,8 +552,8 @@ BOOL CDLDBGrid::SeekRowRecord(int nRow)
     {
         const int nCol = GetFieldIndex(fields[k]);
         if (!strCriterion.IsEmpty()) strCriterion += " AND ";
-        strCriterion += (nCol >= 0 ? m_fields[nCol].FieldName : fields[k]) + "=" +
-                        SqlQuote(pKeys->values[k]);
+        strCriterion +=
+            (nCol >= 0 ? m_fields[nCol].FieldName : fields[k]) + "=" + SqlQuote(pKeys->values[k]);
     }
     return Recordset.FindFirst(strCriterion);
 }
@@ -564,7 +562,7 @@ BOOL CDLDBGrid::SeekRowRecord(int nRow)
 
 void CDLDBGrid::UpdateAllTotal()
 {
-    StopFind(); // a running find uses the recordset
+    WaitFind(); // a running find uses the recordset
     // The recordset's rows do not change while paging, so the sums are
     // taken once per open and after each save.
     if (m_bTotalsStale || static_cast<int>(Totals.size()) != TotalFieldList.GetSize())
@@ -643,7 +641,7 @@ CString CDLDBGrid::GetTotalControlIds() const
 
 BOOL CDLDBGrid::LocateRecord(const CString& key)
 {
-    StopFind(); // a running find uses the recordset
+    WaitFind(); // a running find uses the recordset
     CWaitCursor wait;
     const CString strCriterion = KeyCriterion(key);
     if (strCriterion.IsEmpty() || !Recordset.FindFirst(strCriterion)) return FALSE;
@@ -656,7 +654,7 @@ BOOL CDLDBGrid::LocateRecord(const CString& key)
 
 BOOL CDLDBGrid::LocateKey(const CString& key)
 {
-    StopFind(); // a running find uses the recordset
+    WaitFind(); // a running find uses the recordset
     if (KeyFieldList.GetSize() == 0) return FALSE;
     const CString strCriterion = KeyCriterion(key);
     if (strCriterion.IsEmpty() || !Recordset.FindFirst(strCriterion)) return FALSE;
@@ -675,7 +673,7 @@ BOOL CDLDBGrid::LocateKey(const CString& key)
 
 void CDLDBGrid::RequeryAndLocate(const CString& key)
 {
-    StopFind(); // a running find uses the recordset
+    StopFind(); // the new recordset replaces the one a running find filters
     CWaitCursor wait;
     if (SQLText.IsEmpty())
     {

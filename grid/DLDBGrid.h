@@ -183,6 +183,9 @@ public:
     void StartFind();
     // Stops a running find and waits for it; its result is dropped.
     void StopFind();
+    // Lets a running find end without stopping it; its result still
+    // arrives as a message.
+    void WaitFind();
     BOOL IsFinding() const { return FindThread != nullptr; }
     // The recordset filter of a find: one condition per visible text
     // column (contains the text) and, when the text is a number, per

@@ -178,7 +178,7 @@ void CDLDBGrid::DeleteSelectedRecords()
             MB_YESNO) != IDYES)
         return;
 
-    StopFind();
+    WaitFind(); // a running find uses the recordset
     auto* pList = m_hWnd ? dynamic_cast<IGridListOwner*>(GetParent()) : nullptr;
     CDBWinApp* pApp = GetDBApp();
     const CString strDetail = TableName + "Dtl";

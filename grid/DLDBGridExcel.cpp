@@ -43,7 +43,7 @@ BOOL CDLDBGrid::OpenExportedWorkbook(const CString& strPath)
 
 void CDLDBGrid::OnExportExcel()
 {
-    StopFind(); // a running find uses the recordset
+    WaitFind(); // a running find uses the recordset
     // The header: the captions of the visible columns, up to the first
     // caption met before.
     std::vector<int> columns;

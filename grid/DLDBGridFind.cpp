@@ -6,9 +6,14 @@
 // a filter on the fetched rows, never on the connection) and posts its
 // result back. The page, the current cell, the repaint and message 11024
 // follow on the user-interface thread when the result arrives, so the
-// worker never touches a window. Every operation of the user-interface
-// thread that uses the recordset stops a running find first (StopFind), and
-// a result that arrives for a find that was stopped is dropped.
+// worker never touches a window. An operation of the user-interface thread
+// that only reads or moves in the recordset (a page refill, a locate, a
+// save) waits for a running find to end first (WaitFind); the find's result
+// still arrives and is shown, so a refill on a resize never loses a find.
+// Only a new find, a new query and the window's end stop a running find
+// (StopFind); a result that arrives for a find that was stopped is dropped.
+// Every find that runs to its end reports (message 11024), also when it
+// matched nothing, so the status text never stays behind.
 #include "grid/DLDBGrid.h"
 
 #include "common/LanguageTable.h"
@@ -239,13 +244,21 @@ LRESULT CDLDBGrid::OnFindDone(WPARAM wParam, LPARAM)
         FindTime = static_cast<int>(t1 - m_findResult.start);
         if (pParent) pParent->SendMessage(WM_GRID_FOUND, 0, 0);
     }
-    else if (m_findResult.refused)
+    else
     {
+        // Refused, or no record holds the text: the page is empty.
         FindFailed = 1;
         FindTime = static_cast<int>(t1 - m_findResult.start);
         if (pParent) pParent->SendMessage(WM_GRID_FOUND, 0, 0);
     }
     return 0;
+}
+
+void CDLDBGrid::WaitFind()
+{
+    // The worker never waits for this thread. The thread object stays
+    // until the result arrives, so the find still counts as running.
+    if (FindThread && FindThread->joinable()) FindThread->join();
 }
 
 void CDLDBGrid::StopFind()

@@ -7,7 +7,7 @@
 
 void CDLDBGrid::MoveToRecord(int n)
 {
-    StopFind(); // a running find uses the recordset
+    WaitFind(); // a running find uses the recordset
     if (!Recordset.IsOpen())
     {
         SetRowNumberBase(0);

@@ -88,9 +88,9 @@ BOOL CDLDBGrid::AddRecord(int nRow, int)
     {
         if (!Recordset.AddNew()) return FALSE;
         for (int k = 0; k < ParentFieldList.GetSize(); ++k)
-            Recordset.PutFieldValue(ParentFieldList[k],
-                                    k < ParentFieldValues.GetSize() ? ParentFieldValues[k]
-                                                                    : CString());
+            Recordset.PutFieldValue(ParentFieldList[k], k < ParentFieldValues.GetSize()
+                                                            ? ParentFieldValues[k]
+                                                            : CString());
         for (int i = 0; i < GetFieldCount(); ++i)
             if (IsWrittenColumn(i))
                 Recordset.PutFieldValue(m_fields[i].FieldName,
@@ -137,9 +137,9 @@ BOOL CDLDBGrid::UpdateRecord(int nRow)
         {
             const int nCol = GetFieldIndex(ParentFieldList[k]);
             if (nCol < 0) continue;
-            Recordset.PutFieldValue(m_fields[nCol].FieldName,
-                                    k < ParentFieldValues.GetSize() ? ParentFieldValues[k]
-                                                                    : CString());
+            Recordset.PutFieldValue(m_fields[nCol].FieldName, k < ParentFieldValues.GetSize()
+                                                                  ? ParentFieldValues[k]
+                                                                  : CString());
         }
         int nQtyDot = kAppDecimals;
         int nPriceDot = kAppDecimals;
@@ -183,8 +183,7 @@ BOOL CDLDBGrid::DeleteRecord(int nRow)
     // The value the row was loaded with: an edited cell must not pick
     // another record.
     const RecordKeys* pKeys = GetRecordKeys(nRow);
-    CString strValue =
-        pKeys && pKeys->hasUnique ? pKeys->unique : GetCellText(nRow, UniqueField);
+    CString strValue = pKeys && pKeys->hasUnique ? pKeys->unique : GetCellText(nRow, UniqueField);
     if (field.FieldType == GridFieldString || field.FieldType == GridFieldDate)
         strValue = SqlQuote(strValue);
     else
@@ -211,7 +210,7 @@ BOOL CDLDBGrid::DeleteRecord(int nRow)
 
 BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
 {
-    StopFind(); // a running find uses the recordset
+    WaitFind(); // a running find uses the recordset
     const CString strKeyField = KeyFieldList.GetSize() > 0 ? KeyFieldList[0] : CString();
     if (!bSave)
     {
@@ -276,7 +275,7 @@ BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
 
 void CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
 {
-    StopFind(); // a running find uses the recordset
+    WaitFind(); // a running find uses the recordset
     if (!bSave)
     {
         // A refill: the edits not yet written stay pending.

@@ -84,6 +84,7 @@ class CSlowFindGrid : public CDLDBGrid
 public:
     std::atomic<int> m_nRuns{0};
     std::atomic<bool> m_bWaiting{false};
+    std::atomic<int> m_nHoldMs{0};
 
 protected:
     int DoFind() override
@@ -91,7 +92,9 @@ protected:
         if (m_nRuns++ == 0)
         {
             m_bWaiting = true;
-            for (;;)
+            // Held for a time, or until stopped.
+            if (m_nHoldMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_nHoldMs));
+            for (; m_nHoldMs <= 0;)
             {
                 {
                     std::lock_guard<std::mutex> lock(FindLock);
@@ -321,7 +324,7 @@ TEST(DBGridFindFilter, OneConditionPerVisibleTextOrNumericColumn)
 
 // ---------------------------------------------------------- find worker
 
-TEST_P(DBGridCommandTest, FindNarrowsTheRecordsetAndReportsOnceOnlyWhenSomethingIsFound)
+TEST_P(DBGridCommandTest, FindNarrowsTheRecordsetAndReportsEachEndAlsoWithoutAMatch)
 {
     Materials();
     auto& parent = NewParent<CFoundParent>();
@@ -340,11 +343,14 @@ TEST_P(DBGridCommandTest, FindNarrowsTheRecordsetAndReportsOnceOnlyWhenSomething
     EXPECT_EQ(g.GetCurCol(), 0);
     EXPECT_EQ(AfxGetWaitCursorCount(), 0);
 
-    // A quote in the text is searched for, not an error.
+    // A quote in the text is searched for, not an error. Nothing holds
+    // it: the page is empty and the end is reported all the same, so the
+    // status text follows.
     g.SetFindParams("O'Neil");
     g.StartFind();
     WaitForFind(g);
-    EXPECT_EQ(parent.m_nFound, 1);
+    EXPECT_EQ(parent.m_nFound, 2);
+    EXPECT_EQ(g.FindFailed, 1);
     EXPECT_TRUE(Codes(g).empty());
     EXPECT_TRUE(TakeBoxes().empty());
 
@@ -352,7 +358,8 @@ TEST_P(DBGridCommandTest, FindNarrowsTheRecordsetAndReportsOnceOnlyWhenSomething
     g.SetFindParams("");
     g.StartFind();
     WaitForFind(g);
-    EXPECT_EQ(parent.m_nFound, 2);
+    EXPECT_EQ(parent.m_nFound, 3);
+    EXPECT_EQ(g.FindFailed, 0);
     EXPECT_EQ(Codes(g).size(), 4u);
 }
 
@@ -406,7 +413,7 @@ TEST_P(DBGridCommandTest, ASecondFindStopsTheFirstWhoseResultIsDropped)
     EXPECT_EQ(parent.m_nFound, 2);
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"N01"}));
 
-    // Scrolling while a find runs stops it too; nothing is reported.
+    // A new query while a find runs stops it too; nothing is reported.
     g.m_nRuns = 0;
     g.m_bWaiting = false;
     g.SetFindParams("Nut");
@@ -421,6 +428,31 @@ TEST_P(DBGridCommandTest, ASecondFindStopsTheFirstWhoseResultIsDropped)
 }
 
 // ---------------------------------------------------------- Find dialog
+
+TEST_P(DBGridCommandTest, ARefillWhileAFindRunsLetsItEndAndReport)
+{
+    Materials();
+    auto& parent = NewParent<CFoundParent>();
+    auto& g = MakeMateGrid<CSlowFindGrid>(parent);
+    g.Requery();
+
+    // A resize, a scroll or a page refill waits for the find; the find is
+    // not lost and its result still arrives.
+    g.m_nHoldMs = 100;
+    g.SetFindParams("Nut");
+    g.StartFind();
+    while (!g.m_bWaiting)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g.SetWindowPos(nullptr, 0, 0, 300, 180, SWP_NOZORDER | SWP_NOMOVE);
+    g.FillPage();
+    g.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_TRUE(g.IsFinding());
+    WaitForFind(g);
+    EXPECT_EQ(g.m_nRuns, 1);
+    EXPECT_EQ(parent.m_nFound, 1);
+    EXPECT_EQ(g.FindFailed, 0);
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"N01"}));
+}
 
 TEST_P(DBGridCommandTest, FindNextBeforeFindOpensTheOneFindDialog)
 {

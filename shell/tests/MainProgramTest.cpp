@@ -20,6 +20,7 @@
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/ReBar.h"
 #include "platform/win/docview/Document.h"
+#include "platform/win/docview/View.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
@@ -106,6 +107,32 @@ struct CommandSpy
         s_hook = nullptr;
     }
 };
+
+// A view shown in a tab that notes the quick-find notifications it gets.
+class CQuickFindTestView : public CView
+{
+    DECLARE_DYNCREATE(CQuickFindTestView)
+
+public:
+    std::vector<std::pair<UINT, CString>> m_notifies;
+
+protected:
+    void OnDraw(CDC*) override {}
+    afx_msg void OnQuickFind(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        const auto* pNotify = reinterpret_cast<const QuickFindNotify*>(pNMHDR);
+        m_notifies.emplace_back(pNMHDR->code, pNotify->strText);
+        *pResult = 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CQuickFindTestView, CView)
+
+BEGIN_MESSAGE_MAP(CQuickFindTestView, CView)
+ON_NOTIFY(kQuickFindChanged, kQuickFindBarId, OnQuickFind)
+ON_NOTIFY(kQuickFindNext, kQuickFindBarId, OnQuickFind)
+END_MESSAGE_MAP()
 
 std::vector<std::string> MenuTitles(HMENU hMenu)
 {
@@ -498,6 +525,23 @@ TEST(ShellClasses, StartUpRegistersTheClassesOfUiAndShell)
     EXPECT_NE(CRuntimeClass::FromName("CGroupBoxMC"), nullptr);
     EXPECT_NE(CRuntimeClass::FromName("CMirolan2007Doc"), nullptr);
     EXPECT_NE(CRuntimeClass::FromName("CQuickFindBar"), nullptr);
+}
+
+TEST_F(MainProgramTest, QuickFindReachesTheShownView)
+{
+    Start();
+    auto* pView = dynamic_cast<CQuickFindTestView*>(
+        m_pFrame->ActiveView(RUNTIME_CLASS(CQuickFindTestView), "Find"));
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(m_pFrame->GetActiveView(), pView);
+    CEdit& edit = m_pFrame->m_wndQuickFind.m_wndEdit;
+    edit.SetFocus();
+    RunUntilIdle();
+    TypeText("c");
+    PressKey(VK_RETURN);
+    Pump();
+    using Notes = std::vector<std::pair<UINT, CString>>;
+    EXPECT_EQ(pView->m_notifies, (Notes{{kQuickFindChanged, "c"}, {kQuickFindNext, "c"}}));
 }
 
 } // namespace
