@@ -14,6 +14,7 @@
 #include "grid/GridClasses.h"
 #include "lists/DLTreeListView.h"
 #include "platform/base/MessageBox.h"
+#include "platform/data/sqlite/SqliteFunctions.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/docview/CreateContext.h"
@@ -155,22 +156,28 @@ public:
         RunUntilIdle();
     }
 
-    // sqlite3 over every row and column of the query; seconds taken.
+    // sqlite3 over every row and column of the query; seconds taken, or a
+    // negative figure when the query did not run to its end. The date
+    // columns' collation is registered as the account's connection has it:
+    // without it a date condition does not even prepare.
     double BareWalk(const CString& strSql) const
     {
         const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
         const Clock::time_point start = Clock::now();
         sqlite3* db = nullptr;
         sqlite3_open_v2(params.dataSource, &db, SQLITE_OPEN_READONLY, nullptr);
+        RegisterSqliteFunctions(db);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
+        int rc = sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
         size_t nBytes = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                    nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
         sqlite3_finalize(stmt);
         sqlite3_close_v2(db);
         benchmark::DoNotOptimize(nBytes);
+        if (rc != SQLITE_DONE) return -1;
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
@@ -212,7 +219,9 @@ void BM_OpenList(benchmark::State& state)
         state.PauseTiming();
         if (!pList) return state.SkipWithError("the list did not open");
         nRecords = pList->GetGrid()->RecordCount;
-        bareSeconds += bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        const double bare = bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        if (bare < 0) return state.SkipWithError("the bare query failed");
+        bareSeconds += bare;
         bench.Close();
         state.ResumeTiming();
     }
@@ -240,7 +249,9 @@ void BM_FilterRequery(benchmark::State& state)
         g.Requery();
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
-        bareSeconds += bench.BareWalk(g.BuildQueryText(""));
+        const double bare = bench.BareWalk(g.BuildQueryText(""));
+        if (bare < 0) return state.SkipWithError("the bare query failed");
+        bareSeconds += bare;
         g.FilterText.Empty();
         state.ResumeTiming();
     }
@@ -282,7 +293,9 @@ void BM_QuickFind(benchmark::State& state)
         if (bench.Frame().m_nStatus == 0) return state.SkipWithError("the find ended unseen");
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
-        bareSeconds += bench.BareWalk(g.BuildQueryText(g.BuildFindFilter(notify.strText)));
+        const double bare = bench.BareWalk(g.BuildQueryText(g.BuildFindFilter(notify.strText)));
+        if (bare < 0) return state.SkipWithError("the bare query failed");
+        bareSeconds += bare;
         state.ResumeTiming();
     }
     Report(state, listSeconds, bareSeconds);
