@@ -163,10 +163,12 @@ public:
     double BareWalk(const CString& strSql) const
     {
         const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
-        const Clock::time_point start = Clock::now();
         sqlite3* db = nullptr;
         sqlite3_open_v2(params.dataSource, &db, SQLITE_OPEN_READONLY, nullptr);
         RegisterSqliteFunctions(db);
+        // Timed from the prepare on: the list too runs on a connection
+        // that is already open.
+        const Clock::time_point start = Clock::now();
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
         size_t nBytes = 0;
@@ -175,10 +177,11 @@ public:
                 for (int c = 0; c < sqlite3_column_count(stmt); ++c)
                     nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
         sqlite3_finalize(stmt);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         sqlite3_close_v2(db);
         benchmark::DoNotOptimize(nBytes);
         if (rc != SQLITE_DONE) return -1;
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return seconds;
     }
 
     CBenchFrame& Frame() { return *m_pFrame; }
