@@ -9,6 +9,10 @@
 #include "grid/CodeNameDataInputDialog.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
+#include "platform/win/image/ImageList.h"
+#include "platform/win/image/ResourceImage.h"
+#include "platform/win/res/Resource.h"
+#include "resources/ui/UiResource.h"
 
 #include <deque>
 #include <list>
@@ -77,6 +81,24 @@ CString CDLDBTreeCtrl::CodeLiteral(const DLDBTreeLevel& level, const CString& st
     // number still goes in quoted, so it can never change the statement.
     if (level.codeType != 0 && IsNumeric(strCode)) return strCode;
     return SqlQuote(strCode);
+}
+
+BOOL CDLDBTreeCtrl::CreateLevelTree(CWnd* pParent, UINT nID, CImageList& imageList)
+{
+    if (!Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                    TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS,
+                CRect(0, 0, 300, 100), pParent, nID))
+        return FALSE;
+    imageList.Create(16, 16, ILC_COLOR8 | ILC_MASK, 2, 1);
+    for (UINT nIcon : {IDI_TREE_RECORD, IDI_TREE_LEVEL})
+    {
+        LPCTSTR lpszName = MAKEINTRESOURCE(nIcon);
+        HINSTANCE hInst = AfxFindResourceHandle(lpszName, RT_GROUP_ICON);
+        imageList.Add(static_cast<HICON>(::LoadImage(hInst, lpszName, IMAGE_ICON, 16, 16, 0)));
+    }
+    SetImageList(&imageList, TVSIL_NORMAL);
+    LoadLevels();
+    return TRUE;
 }
 
 void CDLDBTreeCtrl::LoadLevels()

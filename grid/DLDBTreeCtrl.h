@@ -32,6 +32,8 @@ struct DLDBTreeLevel
     DWORD rights = 0;    // nonzero: the user may add, change and delete
 };
 
+class CImageList;
+
 class CDLDBTreeCtrl : public CDLMultiSelTreeCtrl
 {
 public:
@@ -49,6 +51,10 @@ public:
     // Builds the items of every level; the window and its image list must
     // exist.
     void LoadLevels();
+    // Creates the tree as a list's level tree (child nID of pParent), fills
+    // imageList with the record and level icons, gives it to the tree and
+    // loads the levels; FALSE when the window could not be made.
+    BOOL CreateLevelTree(CWnd* pParent, UINT nID, CImageList& imageList);
     // The list condition of the item: its code and those of every item
     // below it joined by OR; empty for a level root or a null item.
     CString GetListCondition(HTREEITEM hItem) const;

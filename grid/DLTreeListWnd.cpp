@@ -88,24 +88,7 @@ bool CDLTreeListWnd::MayUse(int nAllowmentNo, int nBit) const
 int CDLTreeListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CRegisterWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    if (m_pTree)
-    {
-        if (!m_pTree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
-                                 TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP |
-                                 TVS_SHOWSELALWAYS,
-                             CRect(0, 0, 300, 100), this, IDC_TREELIST_TREE))
-            return -1;
-        m_ImageList.Create(16, 16, ILC_COLOR8 | ILC_MASK, 2, 1);
-        for (UINT nIcon : {IDI_TREE_RECORD, IDI_TREE_LEVEL})
-        {
-            LPCTSTR lpszName = MAKEINTRESOURCE(nIcon);
-            HINSTANCE hInst = AfxFindResourceHandle(lpszName, RT_GROUP_ICON);
-            m_ImageList.Add(
-                static_cast<HICON>(::LoadImage(hInst, lpszName, IMAGE_ICON, 16, 16, 0)));
-        }
-        m_pTree->SetImageList(&m_ImageList, TVSIL_NORMAL);
-        m_pTree->LoadLevels();
-    }
+    if (m_pTree && !m_pTree->CreateLevelTree(this, IDC_TREELIST_TREE, m_ImageList)) return -1;
     if (!m_pGrid) return 0;
 
     CRect rc;

@@ -160,24 +160,7 @@ int CDLTreeListView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1) return -1;
     SetupList();
-    if (m_pTree)
-    {
-        if (!m_pTree->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
-                                 TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP |
-                                 TVS_SHOWSELALWAYS,
-                             CRect(0, 0, 300, 100), this, IDC_LIST_TREE))
-            return -1;
-        m_ImageList.Create(16, 16, ILC_COLOR8 | ILC_MASK, 2, 1);
-        for (UINT nIcon : {IDI_TREE_RECORD, IDI_TREE_LEVEL})
-        {
-            LPCTSTR lpszName = MAKEINTRESOURCE(nIcon);
-            HINSTANCE hInst = AfxFindResourceHandle(lpszName, RT_GROUP_ICON);
-            m_ImageList.Add(
-                static_cast<HICON>(::LoadImage(hInst, lpszName, IMAGE_ICON, 16, 16, 0)));
-        }
-        m_pTree->SetImageList(&m_ImageList, TVSIL_NORMAL);
-        m_pTree->LoadLevels();
-    }
+    if (m_pTree && !m_pTree->CreateLevelTree(this, IDC_LIST_TREE, m_ImageList)) return -1;
     return ListViewShared::CreateGrid(m_pGrid.get(), this) ? 0 : -1;
 }
 
