@@ -134,10 +134,7 @@ void CDLTreeListView::SetupList() {}
 void CDLTreeListView::SetTypeValueText(LPCTSTR pszValue, BOOL bRequery)
 {
     m_sTypeValue = pszValue ? pszValue : "";
-    if (!m_pGrid) return;
-    m_pGrid->TypeCondition =
-        ListViewShared::TypeCondition(m_pGrid->TableName, m_sTypeField, m_sTypeValue);
-    if (bRequery && m_pGrid->m_hWnd) m_pGrid->Requery();
+    ListViewShared::ApplyTypeValue(m_pGrid.get(), m_sTypeField, m_sTypeValue, bRequery);
 }
 
 void CDLTreeListView::SetTypeValue(int nValue, BOOL bRequery)

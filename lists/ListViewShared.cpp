@@ -89,6 +89,14 @@ CString TypeCondition(const CString& strTable, const CString& strTypeField,
     return str;
 }
 
+void ApplyTypeValue(CDLDBGrid* pGrid, const CString& strTypeField, const CString& strTypeValue,
+                    BOOL bRequery)
+{
+    if (!pGrid) return;
+    pGrid->TypeCondition = TypeCondition(pGrid->TableName, strTypeField, strTypeValue);
+    if (bRequery && pGrid->m_hWnd) pGrid->Requery();
+}
+
 bool CreateGrid(CDLDBGrid* pGrid, CWnd* pParent)
 {
     return pGrid && pGrid->Create(CRect(0, 0, 200, 200), pParent, IDC_LIST_GRID, nullptr,

@@ -58,6 +58,11 @@ bool MayUse(int nAllowmentNo, int nBit);
 CString TypeCondition(const CString& strTable, const CString& strTypeField,
                       const CString& strTypeValue);
 
+// Gives the grid the type condition of the value; bRequery requeries it when
+// its window exists. Nothing without a grid.
+void ApplyTypeValue(CDLDBGrid* pGrid, const CString& strTypeField, const CString& strTypeValue,
+                    BOOL bRequery);
+
 // Makes the grid window (control 100 at 0,0,200,200: child, visible, tab
 // stop); FALSE without a grid or when the window cannot be made.
 bool CreateGrid(CDLDBGrid* pGrid, CWnd* pParent);

@@ -1,5 +1,7 @@
 #include "shell/MainFrame.h"
 
+#include <algorithm>
+
 #include "shell/ChangePassDlg.h"
 #include "shell/HelpCommands.h"
 #include "shell/Mirolan2007App.h"
@@ -808,25 +810,17 @@ void CMainFrame::OnFeedback()
 
 void CMainFrame::ShowNextView()
 {
-    const int nCount = GetEntryCount();
-    if (nCount == 0) return;
-    const int nCurrent = GetCurrentIndex();
-    const ViewEntry* pEntry = GetEntry(nCurrent);
-    if (nCurrent >= 0 && pEntry && pEntry->view)
-    {
-        if (nCount < 2) return;
-        const int nNext = nCurrent < nCount - 1 ? nCurrent + 1 : nCurrent;
-        const ViewEntry* pNext = GetEntry(nNext);
-        ActivateView(pNext->view, pNext->title, pNext->code);
-        return;
-    }
-    if (GetBackView())
-        ShowBackView();
-    else
-        AfxMessageBox(TranslateText("Backview can't be null!"));
+    StepView(+1);
 }
 
 void CMainFrame::ShowPrevView()
+{
+    StepView(-1);
+}
+
+// Activates the tab beside the current one (the last and first tabs stay
+// where they are); without a current view goes back to the back view.
+void CMainFrame::StepView(int nStep)
 {
     const int nCount = GetEntryCount();
     if (nCount == 0) return;
@@ -835,9 +829,9 @@ void CMainFrame::ShowPrevView()
     if (nCurrent >= 0 && pEntry && pEntry->view)
     {
         if (nCount < 2) return;
-        const int nPrev = nCurrent > 0 ? nCurrent - 1 : 0;
-        const ViewEntry* pPrev = GetEntry(nPrev);
-        ActivateView(pPrev->view, pPrev->title, pPrev->code);
+        const int nOther = std::clamp(nCurrent + nStep, 0, nCount - 1);
+        const ViewEntry* pOther = GetEntry(nOther);
+        ActivateView(pOther->view, pOther->title, pOther->code);
         return;
     }
     if (GetBackView())

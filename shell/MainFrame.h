@@ -116,6 +116,7 @@ public:
     // The previous and next view (148, 149): they stop at both ends.
     void ShowPrevView();
     void ShowNextView();
+    void StepView(int nStep);
     // Frees the network client; a failure is shown and the client kept.
     void DeleteClientSocket();
     // The network client (none is ever made) and the shared stock menus.
