@@ -70,6 +70,8 @@ void CDataInputViewEx::CreateTabGroup()
                     delete pTab;
                     continue;
                 }
+                // The strip speaks in the form's field font, as its fields do.
+                pTab->SetFont(&m_fontField, FALSE);
                 m_arrTabCtrls.push_back(pTab);
             }
             pTab->InsertItem(pTab->GetItemCount(), TranslateText(pObj->Caption));
@@ -98,6 +100,8 @@ void CDataInputViewEx::ArrangeTabGroups()
         if (!bPlaced[pObj->nTabGroup])
         {
             pTab->MoveWindow(&rc);
+            // The buttons fill the strip's height, so that none is cut.
+            pTab->SetItemSize(CSize(0, rc.Height()));
             ::SetWindowPos(pTab->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             bPlaced[pObj->nTabGroup] = true;
         }
