@@ -217,6 +217,13 @@ TEST_P(StoredLayoutTest, UnknownClassStopsTheView)
     EXPECT_EQ(GetRuntimeClassByName("CPrintEdit"), RUNTIME_CLASS(CPrintEdit));
     EXPECT_EQ(GetRuntimeClassByName("cprintedit"), nullptr) << "names compare exactly";
     EXPECT_EQ(GetRuntimeClassByName("CNoSuchControl"), nullptr);
+
+    // A known class that cannot be made into a control stops it the same way.
+    Exec("DELETE FROM Layout_Broken");
+    Rows("Layout_Broken", {{.nID = 1, .pszCaption = "Fine"},
+                           {.nID = 2, .pszCaption = "A view", .pszClass = "CDataInputViewEx"}});
+    EXPECT_EQ(View("Broken"), nullptr);
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Can't create CDbObject 'A view'."}));
 }
 
 TEST_P(StoredLayoutTest, SaveWritesEveryRowAndReadsBack)
