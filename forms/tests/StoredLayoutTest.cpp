@@ -287,6 +287,11 @@ TEST_P(StoredLayoutTest, TitleWithBlanksIsListedAtItsFirstSave)
     EXPECT_EQ(Count("FormList"), nListed + 1);
     ASSERT_EQ(v->DoSaveLayout("Another page"), 1);
     EXPECT_EQ(Text("SELECT Code FROM FormList WHERE Title='Another page'"), "55");
+    // Saved as a listed title: that form's own table.
+    ASSERT_EQ(v->DoSaveLayout("Sale Order"), 1);
+    EXPECT_EQ(Captions("Form_2"), (std::vector<std::string>{"Code", "Name"}));
+    EXPECT_EQ(Count("FormList"), nListed + 2);
+
     v = View("My Own Page");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->m_nHeadCalls, 0);
