@@ -168,6 +168,7 @@ void CRptPrintView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_drawInfo.m_pInfo = pInfo;
     m_drawInfo.m_nCursor = 0;
     m_report->BeginPrinting(&m_drawInfo);
+    m_nLaidOut = pInfo ? pInfo->GetMinPage() - 1 : 0;
 }
 
 void CRptPrintView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
@@ -206,9 +207,40 @@ void CRptPrintView::DrawPage(CDC* pDC, const CRect&, const CRect&, const CRect&,
             pGroup->m_Footer.m_nWidth = nWidth;
         }
     }
+    if (pInfo && pInfo->m_nCurPage > m_nLaidOut + 1)
+        LayOutPagesBefore(pDC, pInfo, pInfo->m_nCurPage);
     m_drawInfo.m_pDC = pDC;
     m_drawInfo.m_pInfo = pInfo;
     report.PrintPage(&m_drawInfo);
+    if (pInfo) m_nLaidOut = std::max(m_nLaidOut, pInfo->m_nCurPage);
+}
+
+void CRptPrintView::LayOutPagesBefore(CDC* pDC, CPrintInfo* pInfo, UINT nPage)
+{
+    // A context with the same mapping measures text as pDC does; its one
+    // pixel keeps nothing of what is drawn.
+    CDC dcScratch;
+    if (!dcScratch.CreateCompatibleDC(pDC)) return;
+    dcScratch.m_bPrinting = pDC->IsPrinting();
+    dcScratch.SetMapMode(pDC->GetMapMode());
+    dcScratch.SetWindowExt(pDC->GetWindowExt());
+    dcScratch.SetViewportExt(pDC->GetViewportExt());
+    dcScratch.SetWindowOrg(pDC->GetWindowOrg());
+    dcScratch.SetViewportOrg(pDC->GetViewportOrg());
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(pDC, 1, 1);
+    CBitmap* pOldBitmap = dcScratch.SelectObject(&bitmap);
+    const UINT nCurrent = pInfo->m_nCurPage;
+    m_drawInfo.m_pDC = &dcScratch;
+    m_drawInfo.m_pInfo = pInfo;
+    for (UINT n = m_nLaidOut + 1; n < nPage; ++n)
+    {
+        pInfo->m_nCurPage = n;
+        m_report->PrintPage(&m_drawInfo);
+    }
+    pInfo->m_nCurPage = nCurrent;
+    m_nLaidOut = nPage - 1;
+    dcScratch.SelectObject(pOldBitmap);
 }
 
 // ---------------------------------------------------------------------------

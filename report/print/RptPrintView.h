@@ -64,13 +64,19 @@ protected:
     afx_msg void OnPrintImage();
     DECLARE_MESSAGE_MAP()
 
-    // Writes one page drawn into a bitmap as the file the user names; false
-    // when the user cancelled the file dialog.
+    // Writes one page drawn into a bitmap as the file the user names;
+    // nothing when the user cancelled the file dialog.
     void SavePagePicture(CBitmap& bitmap, const CString& strDefaultName);
+    // The report finds where a page starts only from the pages before it:
+    // lays out the pages after the last one laid out up to nPage (not
+    // included) on a context like pDC that keeps nothing of them, so that
+    // a page range may start past the first page.
+    void LayOutPagesBefore(CDC* pDC, CPrintInfo* pInfo, UINT nPage);
 
     std::optional<CReport> m_report; // always holds a report
     CString m_strTitle;
     CRptDrawInfo m_drawInfo;
+    UINT m_nLaidOut = 0; // the last page laid out since printing began
 };
 
 // Closes the current view of the main frame (the print view) and shows the

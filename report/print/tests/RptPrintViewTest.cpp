@@ -536,6 +536,11 @@ TEST_P(RptPrintViewTest, SaveAsWritesTheChosenPagesAsPicturesAndACancelKeepsTheP
     EXPECT_EQ(defaults, (std::vector<CString>{"In_Out 出入库单2", "In_Out 出入库单3"}));
     // The job was abandoned: nothing went to the printer.
     EXPECT_FALSE(std::filesystem::exists(pdf));
+    // Page 2 was laid out after page 1, so it shows its own rows.
+    const CRptSubBody& lines = *pView->GetEmbeddedReport().GetSubBodies()[0];
+    EXPECT_EQ(lines.m_nFirstPage, 1);
+    ASSERT_GE(lines.m_PageStarts.size(), 3u);
+    EXPECT_GT(lines.m_PageStarts[1], 20);
 
     const std::string jpgFile = jpg + ".jpg";
     ASSERT_TRUE(std::filesystem::exists(jpgFile));
