@@ -57,6 +57,15 @@ public:
 };
 IMPLEMENT_DYNCREATE(CPlainTestView, CView)
 
+// A print view whose printer cannot be prepared: its preview cannot start.
+class CNoPrinterPrintView : public CRptPrintView
+{
+    DECLARE_DYNCREATE(CNoPrinterPrintView)
+public:
+    BOOL OnPreparePrinting(CPrintInfo*) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(CNoPrinterPrintView, CRptPrintView)
+
 // The main frame: notes every showing and hiding of its view tabs.
 class CTabsFrame : public CMultiViewFrame
 {
@@ -481,6 +490,12 @@ TEST_P(RptPrintViewTest, PreviewThenCloseEndsWithTheViewClosed)
     pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
     RunUntilIdle();
     EXPECT_EQ(pPreview->GetCurrentPage(), 2u);
+    if (const char* pszKeep = std::getenv("FAB_KEEP_PICTURES"))
+    {
+        m_pFrame->UpdateWindow();
+        EXPECT_TRUE(
+            SaveWindowImage(m_pFrame->m_hWnd, (std::string(pszKeep) + "/preview.png").c_str()));
+    }
 
     pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     RunUntilIdle();
@@ -489,6 +504,25 @@ TEST_P(RptPrintViewTest, PreviewThenCloseEndsWithTheViewClosed)
     EXPECT_EQ(m_pFrame->GetActiveView(), m_pList);
     EXPECT_EQ(m_pFrame->m_tabs, (std::vector<std::string>{"hide", "show"}));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(RptPrintViewTest, APreviewThatCannotStartSaysSoAndLeavesTheViewHiddenAndOpen)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    StoreTemplate(false, "Delivery note", report);
+    auto* pView = static_cast<CRptPrintView*>(
+        m_pFrame->ActiveView(RUNTIME_CLASS(CNoPrinterPrintView), "Print"));
+    ASSERT_NE(pView, nullptr);
+    pView->ShowWindow(SW_HIDE);
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "", "", FALSE));
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Command failed."});
+    EXPECT_EQ(Preview(), nullptr);
+    EXPECT_TRUE(IsOpen(pView));
+    EXPECT_FALSE(pView->IsWindowVisible());
+    EXPECT_EQ(m_pFrame->m_tabs, std::vector<std::string>{"hide"});
 }
 
 TEST_P(RptPrintViewTest, SaveAsWritesTheChosenPagesAsPicturesAndACancelKeepsThePreview)
