@@ -341,9 +341,14 @@ std::vector<CString> CAccountSchema::GetFixedTableNames()
 
 CString CAccountSchema::FormLayoutTableSql(const CString& strCode)
 {
-    if (!SqlIsPlainName("Form_" + strCode)) return CString();
+    return LayoutTableSql("Form_" + strCode);
+}
+
+CString CAccountSchema::LayoutTableSql(const CString& strTable)
+{
+    if (!SqlIsPlainName(strTable)) return CString();
     CString strSql(FormTablesText());
-    strSql.Replace("%s", strCode);
+    strSql.Replace("Form_%s", strTable);
     return strSql;
 }
 

@@ -233,8 +233,16 @@ TEST_F(AccountCommandsTest, OtherVersionsAreRefusedAndTheOpenAccountIsKept)
         const std::string other =
             MakeAccount("v" + std::to_string(c.nVersion) + ".edb", c.nVersion);
         AnswerAccount(other);
+        // An older account is offered the upgrade; No keeps it as it is.
+        std::vector<std::string> boxes{c.pszText};
+        if (c.nVersion < 360)
+        {
+            m_boxes.PushAnswer(IDOK);
+            m_boxes.PushAnswer(IDNO);
+            boxes.push_back("Do you want to UPDATE your account?");
+        }
         EXPECT_FALSE(Commands().OpenAccount());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{c.pszText});
+        EXPECT_EQ(Boxes(), boxes);
         EXPECT_TRUE(IsDBOpen());
         EXPECT_EQ(m_app.GetDBName(), open.c_str());
         EXPECT_EQ(m_app.GetUserCode(), "Admin");
