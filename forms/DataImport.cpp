@@ -102,7 +102,7 @@ BOOL CDataImport::ImportFromExcel(CDLDBGrid* pGrid)
     AfxMessageBox(TranslateText("Caution: Select the correct sheet name and header line."));
     CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, kGridWorkbookFilter, nullptr);
     if (dlg.DoModal() != IDOK) return FALSE;
-    CImportWizardDlg wizard(pGrid);
+    CImportWizardDlg wizard(pGrid->GetSafeHwnd() ? pGrid : nullptr);
     if (wizard.DoModal() != IDOK) return FALSE;
 
     const CString strSheet = wizard.GetSheetName();
