@@ -66,8 +66,10 @@ public:
                    int nTypeCode, BOOL bAppend);
     // " DELETE FROM <table> " on the connection; TRUE when it ran.
     BOOL ClearTable(const ConnectionPtr& pConnection, const CString& strTable);
-    // Every employee but "admin" gets the stored form of the clear password
-    // an account of version 340 or lower held. TRUE when all were written.
+    // Every employee whose password is still the clear text an account of
+    // version 340 or lower held gets its stored form; the rows the target
+    // held before ("admin" among them) are already in that form and keep
+    // it. TRUE when all were written.
     BOOL ReencodeEmplPasswords(const ConnectionPtr& pConnection);
 
     // The source's AccountVer of UserInfo; 0 when it cannot be read.

@@ -210,14 +210,17 @@ BOOL CDataImport::ReencodeEmplPasswords(const ConnectionPtr& pConnection)
     try
     {
         Recordset rs;
-        rs.Open("SELECT * FROM Empl WHERE Code<>'admin' ", pConnection);
+        // Only the clear texts the import brought in are encoded: a row the
+        // target held keeps its stored form ("admin" of the target among
+        // them), and encoding it again would lock its employee out. An
+        // "admin" that came from the source is encoded like the others, or
+        // it could never log in again.
+        rs.Open("SELECT * FROM Empl", pConnection);
         BOOL bAll = TRUE;
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const _variant_t& stored = rs.GetCollect("EmplPass");
             const CString strClear = stored.IsNullOrEmpty() ? CString() : CString(stored);
-            // A row the target held already keeps its stored form: encoding
-            // it again would lock its employee out.
             if (strClear.Find(kEncodedPrefix) == 0) continue;
             if (!Run(pConnection, "UPDATE Empl SET EmplPass=? WHERE Code=?",
                      {_variant_t(EncodePassword(strClear)), rs.GetCollect("Code")}))

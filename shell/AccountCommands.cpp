@@ -157,7 +157,10 @@ BOOL MayDeleteAccount(const ConnectionPtr& pConnection, const CString& strLogin,
 // below this program's.
 BOOL IsUpgradable(CAccountCreator& creator, const CAccountDlg& dlg)
 {
-    if (Upper(dlg.m_strDBType) == kServerType) return FALSE;
+    std::error_code ec;
+    if (Upper(dlg.m_strDBType) == kServerType ||
+        !std::filesystem::exists(dlg.m_strDBName.str(), ec))
+        return FALSE;
     const ConnectionPtr pConnection =
         creator.OpenConnection(dlg.m_strDBType, dlg.m_strServerName, dlg.m_strServerAcc,
                                dlg.m_strServerPass, dlg.m_strDBName);
@@ -451,8 +454,10 @@ BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString
             ShowText(kCantOpenBackupSource);
             return FALSE;
         }
-        const BOOL bDone =
-            CDataImport().ImportAllTables(pApp->GetConnection(), target.GetConnection());
+        // The new file's own first employee is no employee of the account.
+        CDataImport import;
+        const BOOL bDone = import.ClearTable(target.GetConnection(), "Empl") &&
+                           import.ImportAllTables(pApp->GetConnection(), target.GetConnection());
         target.Close();
         return bDone;
     }
@@ -526,8 +531,13 @@ BOOL CAccountCommands::UpgradeAccount(const CString& strServerName, const CStrin
             if (CView* pView = pFrame->GetActiveView()) pView->Invalidate();
         m_site.SetSysStarted(GetCurAccState());
     }
-    if (!CDataImport().ImportFromAccount(CString(), CString(), CString(), strBackup, strUserName,
-                                         strUserPass, kFileType))
+    // The employees come back as they were, the one who upgrades among
+    // them: the first employee of the new account would take the place of
+    // the old account's first one.
+    CDataImport import;
+    if (!import.ClearTable(GetDBApp()->GetConnection(), "Empl") ||
+        !import.ImportFromAccount(CString(), CString(), CString(), strBackup, strUserName,
+                                  strUserPass, kFileType))
     {
         ShowText(Formatted("The old data is kept in %s.", strBackup));
         m_site.RebuildMenu();
