@@ -341,14 +341,9 @@ std::vector<CString> CAccountSchema::GetFixedTableNames()
 
 CString CAccountSchema::FormLayoutTableSql(const CString& strCode)
 {
-    return LayoutTableSql("Form_" + strCode);
-}
-
-CString CAccountSchema::LayoutTableSql(const CString& strTable)
-{
-    if (!SqlIsPlainName(strTable)) return CString();
+    if (!SqlIsPlainName("Form_" + strCode)) return CString();
     CString strSql(FormTablesText());
-    strSql.Replace("Form_%s", strTable);
+    strSql.Replace("%s", strCode);
     return strSql;
 }
 

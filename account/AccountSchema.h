@@ -75,9 +75,6 @@ public:
     // The CREATE TABLE text of the form layout table of a FormList code;
     // empty when "Form_" + code is not a plain table name.
     static CString FormLayoutTableSql(const CString& strCode);
-    // The same text for a layout table of any name ("Layout_<title>" of a
-    // user-defined dialog); empty when the name is not a plain table name.
-    static CString LayoutTableSql(const CString& strTable);
 
     // The default form layout rows, form by form in insert order.
     static std::vector<CFormLayoutRow> BuildFormLayoutRows();

@@ -3,9 +3,9 @@
 // of older versions.
 #include "forms/DataImport.h"
 
-#include "account/AccountSchema.h"
 #include "account/Password.h"
 #include "common/app/DBWinApp.h"
+#include "forms/LayoutTable.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/SqlQuote.h"
 
@@ -253,8 +253,13 @@ int CDataImport::ReadAccountVersion(const ConnectionPtr& pConnection)
 
 BOOL CDataImport::EnsureLayoutTable(const ConnectionPtr& pTarget, const CString& strTable)
 {
+    // On the program's connection the form engine's own creation; a backup
+    // writes into a new file on a connection of its own and gets the same
+    // table there.
+    CDBWinApp* pApp = GetDBApp();
+    if (pApp && pApp->GetConnection() == pTarget) return CreateLayoutTable(strTable) ? TRUE : FALSE;
     if (TableExists(pTarget, strTable)) return TRUE;
-    const CString strSql = CAccountSchema::LayoutTableSql(strTable);
+    const CString strSql = LayoutTableSql(strTable);
     return !strSql.IsEmpty() && Run(pTarget, strSql) ? TRUE : FALSE;
 }
 

@@ -3,10 +3,10 @@
 // row, a failing row's question), and another account copied in from an
 // SQLite source (the key rules, UserInfo overwritten, the fix-ups of older
 // versions, layout tables, refused rows and the source's login).
-#include "account/AccountSchema.h"
 #include "account/Password.h"
 #include "common/DateText.h"
 #include "forms/DataImport.h"
+#include "forms/LayoutTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
 #include "grid/ImportWizardDlg.h"
@@ -242,7 +242,7 @@ TEST_P(DataImportTest, WholeImportOverwritesUserInfoAndCopiesLayoutTables)
     pSource->Execute("INSERT INTO UserInfo (Code,Name) VALUES ('X','Second')");
     pSource->Execute("INSERT INTO _vqys_FormTemplateList (Title) VALUES ('MyForm')");
     pSource->Execute("INSERT INTO _vqys_FormTemplateList (Title) VALUES ('NoLayout')");
-    pSource->Execute(CAccountSchema::LayoutTableSql("Layout_MyForm"));
+    pSource->Execute(LayoutTableSql("Layout_MyForm"));
     pSource->Execute("INSERT INTO Layout_MyForm (SortID,ID,Caption) VALUES (4,201,'First')");
     pSource->Execute("INSERT INTO Layout_MyForm (SortID,ID,Caption) VALUES (2,202,'Second')");
     const long nUserInfo = Count("UserInfo");
