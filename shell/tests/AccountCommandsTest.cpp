@@ -10,6 +10,7 @@
 #include "common/ProgramDecimals.h"
 #include "common/app/DBWinApp.h"
 #include "common/tests/TestFolder.h"
+#include "forms/LayoutTable.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -642,6 +643,10 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
         pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(EncodePassword(kPassword))});
         CAccountBuilder(pConn).Cust("C1").Cust("C2").Mate("M1").SaleOrder("S1").SaleLine("S1", "M1",
                                                                                          3, 2);
+        // A user-defined dialog with its stored layout.
+        pConn->Execute("INSERT INTO _vqys_FormTemplateList (Title) VALUES ('Visits')");
+        pConn->Execute(LayoutTableSql("Layout_Visits"));
+        pConn->Execute("INSERT INTO Layout_Visits (ID,Caption) VALUES (5,'When')");
     }
     // Backed up from the program's connection, connected by the backup
     // itself when it is not open.
@@ -651,9 +656,9 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
                                         database.c_str(), "Admin", "", "SQLSERVER", target.c_str());
     const std::vector<std::string> boxes = Boxes();
     std::map<std::string, long> serverCounts;
-    const char* tables[] = {"Cust",          "Mate",       "Sale",     "SaleDtl",
-                            "Empl",          "Region",     "UserInfo", "GenNewCodeSetup",
-                            "WorkProcedure", "CustomLabel"};
+    const char* tables[] = {"Cust",          "Mate",        "Sale",         "SaleDtl",
+                            "Empl",          "Region",      "UserInfo",     "GenNewCodeSetup",
+                            "WorkProcedure", "CustomLabel", "Layout_Visits"};
     for (const char* pszTable : tables)
     {
         Recordset rs;
