@@ -678,3 +678,35 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
         EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), serverCounts[pszTable]) << pszTable;
     }
 }
+
+TEST_F(AccountCommandsTest, DataImportCopiesTheSourceThenAsksForANewLogin)
+{
+    const std::string target = MakeAccount("target.edb");
+    const std::string source = MakeAccount("source.edb");
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(source));
+        CAccountBuilder(pConn).Cust("C1").Supp("P1");
+    }
+    Open(target);
+
+    // Cancel in the source dialog changes nothing.
+    m_dialogs.PushCommand(CAccountDlg::IDC_CANCEL);
+    EXPECT_FALSE(Commands().DataImport());
+    EXPECT_TRUE(Boxes().empty());
+
+    AnswerAccount(source, "wang", kPassword);
+    AnswerAccount(target);
+    EXPECT_TRUE(Commands().DataImport());
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"Import data will cost some minute, Please wait...",
+                                        "Success Import Data!", "Please re-login the system."}));
+    EXPECT_TRUE(IsDBOpen());
+    EXPECT_EQ(m_app.GetDBName(), target.c_str());
+    Recordset rs;
+    rs.Open("SELECT COUNT(*) AS n FROM Cust", m_app.GetConnection());
+    EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), 1);
+    const std::vector<std::string> calls = m_pFrame->TakeCalls();
+    EXPECT_EQ(calls.front(), "Menu open");
+    EXPECT_EQ(calls.back(), "Menu open");
+}
