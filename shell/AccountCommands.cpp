@@ -14,6 +14,7 @@
 #include "common/business/SysPeriod.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "forms/DataImport.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/base/WaitCursor.h"
@@ -24,7 +25,10 @@
 #include "ui/dialogs/AccountDlg.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include <ctime>
 #include <filesystem>
+
+#include <cstdlib>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +52,9 @@ constexpr const char* kServerSaveAsRefused =
     "SQLSERVER帐套不能另存帐套!"
     "\n如果您要备份数据，请在服务器上通过SQLSERVER的企业管理器作数据库备份.";
 constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
+constexpr const char* kCantCreateBackup = "未能建立备份的帐套!";
+constexpr const char* kCantOpenBackupSource = "未能正常开启待备份的帐套. 可能是用户名或密码错误!";
+constexpr const char* kUpgradeBackupFailed = "未能正常备份数据!升级失败.";
 
 CString Upper(CString str)
 {
@@ -146,6 +153,38 @@ BOOL MayDeleteAccount(const ConnectionPtr& pConnection, const CString& strLogin,
     }
 }
 
+// Whether Open Account offers the upgrade: a file account whose version is
+// below this program's.
+BOOL IsUpgradable(CAccountCreator& creator, const CAccountDlg& dlg)
+{
+    std::error_code ec;
+    if (Upper(dlg.m_strDBType) == kServerType ||
+        !std::filesystem::exists(dlg.m_strDBName.str(), ec))
+        return FALSE;
+    const ConnectionPtr pConnection =
+        creator.OpenConnection(dlg.m_strDBType, dlg.m_strServerName, dlg.m_strServerAcc,
+                               dlg.m_strServerPass, dlg.m_strDBName);
+    if (!pConnection) return FALSE;
+    const int nVersion = CDataImport::ReadAccountVersion(pConnection);
+    return nVersion > 0 && nVersion < CAccountCreator::kAccountVersion;
+}
+
+// A new, empty file of the per-user folder for the upgrade's backup,
+// named after the time; empty when none can be made.
+CString NewUpgradeBackupPath()
+{
+    char szStamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(szStamp, sizeof szStamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::error_code ec;
+    std::filesystem::create_directories(AfxGetUserFolder().str(), ec);
+    std::string path = (AfxGetUserFolder() + "Upgrade-" + szStamp + "-XXXXXX.edb").str();
+    const int fd = ::mkstemps(path.data(), 4);
+    if (fd < 0) return CString();
+    ::close(fd);
+    return CString(path.c_str());
+}
+
 } // namespace
 
 BOOL CAccountCommands::IsAccountCommandEnabled()
@@ -217,8 +256,23 @@ BOOL CAccountCommands::OpenAccount()
                                   dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass,
                                   dlg.m_strDBType))
         {
-            dlg.m_strUserPass.Empty();
-            return FALSE;
+            // A file account of an older version may be rebuilt for this
+            // program; it is then open already.
+            const BOOL bUpgraded =
+                IsUpgradable(creator, dlg) &&
+                AfxMessageBox(TranslateText("Do you want to UPDATE your account?"),
+                              MB_YESNO | MB_ICONQUESTION) == IDYES &&
+                UpgradeAccount(dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
+                               dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass,
+                               dlg.m_strDBType);
+            if (!bUpgraded)
+            {
+                dlg.m_strUserPass.Empty();
+                return FALSE;
+            }
+            dlg.m_strServerAcc.Empty();
+            dlg.m_strServerPass.Empty();
+            break;
         }
         dlg.m_strServerAcc.Empty();
         dlg.m_strServerPass.Empty();
@@ -372,15 +426,41 @@ BOOL CAccountCommands::BackupData()
     return bDone;
 }
 
-BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString&, const CString&,
-                                     const CString& strDBName, const CString&, const CString&,
-                                     const CString& strDBType, const CString& strTarget)
+BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString& strServerAcc,
+                                     const CString& strServerPass, const CString& strDBName,
+                                     const CString&, const CString&, const CString& strDBType,
+                                     const CString& strTarget)
 {
     CWaitCursor wait;
-    // A server account's backup copies every table into a new file account
-    // through the data import's table copy, which does not exist yet: until
-    // then it fails.
-    if (Upper(strDBType) == kServerType) return FALSE;
+    if (Upper(strDBType) == kServerType)
+    {
+        // A new file account at the target, and every table copied into it.
+        CAccountCreator creator;
+        CADODatabase target;
+        if (!creator.CreateDatabase(target, kFileType, CString(), CString(), CString(), strTarget,
+                                    CString(), CString(), FALSE) ||
+            !target.IsOpen())
+        {
+            ShowText(kCantCreateBackup);
+            return FALSE;
+        }
+        CDBWinApp* pApp = GetDBApp();
+        if (pApp && !IsDBOpen())
+            creator.Connect(pApp->GetDatabase(), strServerName, strServerAcc, strServerPass,
+                            strDBName, strDBType);
+        if (!pApp || !IsDBOpen())
+        {
+            target.Close();
+            ShowText(kCantOpenBackupSource);
+            return FALSE;
+        }
+        // The new file's own first employee is no employee of the account.
+        CDataImport import;
+        const BOOL bDone = import.ClearTable(target.GetConnection(), "Empl") &&
+                           import.ImportAllTables(pApp->GetConnection(), target.GetConnection());
+        target.Close();
+        return bDone;
+    }
     CString strSource = strDBName;
     if (!strServerName.IsEmpty())
     {
@@ -388,6 +468,84 @@ BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString
         strSource = strServerName + (cLast == '/' || cLast == '\\' ? "" : "/") + strDBName;
     }
     return CopyAccountFile(WithExtension(strSource), strTarget, CString());
+}
+
+BOOL CAccountCommands::DataImport()
+{
+    if (!CDataImport().ImportOtherAccount()) return FALSE;
+    m_site.RebuildMenu();
+    ShowText(TranslateText("Please re-login the system."), MB_OK | MB_ICONINFORMATION);
+    OpenAccount();
+    return TRUE;
+}
+
+BOOL CAccountCommands::UpgradeAccount(const CString& strServerName, const CString& strServerAcc,
+                                      const CString& strServerPass, const CString& strDBName,
+                                      const CString& strUserName, const CString& strUserPass,
+                                      const CString& strDBType)
+{
+    CWaitCursor wait;
+    CAccountCreator creator;
+    // The account is rebuilt from nothing: only someone who may log in to
+    // it may do that.
+    {
+        const ConnectionPtr pOld = creator.OpenConnection(strDBType, strServerName, strServerAcc,
+                                                          strServerPass, strDBName);
+        if (!pOld) return FALSE;
+        if (!CDataImport::CheckSourceLogin(pOld, strUserName, strUserPass))
+        {
+            ShowText(TranslateText(kWrongLogin));
+            return FALSE;
+        }
+    }
+    CMultiViewFrame* pFrame = m_site.GetAccountFrame();
+    if (IsDBOpen() && pFrame) pFrame->CloseAllViews();
+
+    // The backup is a new file of its own, so no other upgrade overwrites it.
+    const CString strBackup = NewUpgradeBackupPath();
+    if (strBackup.IsEmpty() || !BackupAccount(strServerName, strServerAcc, strServerPass, strDBName,
+                                              strUserName, strUserPass, strDBType, strBackup))
+    {
+        if (!strBackup.IsEmpty()) ::unlink(strBackup);
+        ShowText(kUpgradeBackupFailed);
+        return FALSE;
+    }
+
+    const BOOL bMade =
+        creator.CreateAccount(strDBType, strServerName, strServerAcc, strServerPass, strDBName,
+                              strUserName, EncodePassword(strUserPass), TRUE);
+    m_site.SetSysStarted(0);
+    if (!bMade)
+    {
+        // A creation that failed half-way has removed the account file it
+        // began: the backup may be the only copy left.
+        creator.Logout();
+        ShowText(Formatted("The old data is kept in %s.", strBackup));
+        m_site.RebuildMenu();
+        return FALSE;
+    }
+    if (creator.OpenDB(strServerName, strServerAcc, strServerPass, strDBName, strUserName,
+                       strUserPass, strDBType))
+    {
+        if (pFrame)
+            if (CView* pView = pFrame->GetActiveView()) pView->Invalidate();
+        m_site.SetSysStarted(GetCurAccState());
+    }
+    // The employees come back as they were, the one who upgrades among
+    // them: the first employee of the new account would take the place of
+    // the old account's first one.
+    CDataImport import;
+    if (!import.ClearTable(GetDBApp()->GetConnection(), "Empl") ||
+        !import.ImportFromAccount(CString(), CString(), CString(), strBackup, strUserName,
+                                  strUserPass, kFileType))
+    {
+        ShowText(Formatted("The old data is kept in %s.", strBackup));
+        m_site.RebuildMenu();
+        return FALSE;
+    }
+    ::unlink(strBackup);
+    m_site.RebuildMenu();
+    return TRUE;
 }
 
 BOOL CAccountCommands::AdjustData()

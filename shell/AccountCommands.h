@@ -1,6 +1,7 @@
 // The commands of the File menu that work on whole accounts: create, open,
-// save as, delete, close, back up, adjust and update, and the sample account
-// a first start opens.
+// save as, delete, close, back up, adjust, import another account and
+// update, the upgrade of an account of an older version, and the sample
+// account a first start opens.
 //
 // The main window runs each command through a CAccountCommands built on the
 // stack over itself: it implements CAccountCommandSite, the few things a
@@ -52,7 +53,9 @@ public:
     BOOL CreateAccount();
     // Open Account (41004): TRUE when an account was opened. Cancel, or a
     // failed version check, leaves the open account as it was; a failed
-    // login shows the dialog again with the values typed last.
+    // login shows the dialog again with the values typed last. A file
+    // account of an older version is offered the upgrade, and opened when
+    // the upgrade succeeded.
     BOOL OpenAccount();
     // Save Account As (41006): an online copy of the open file account.
     void SaveAccountAs();
@@ -62,6 +65,19 @@ public:
     void CloseAccount();
     // Backup Data (41944). TRUE when the backup was made.
     BOOL BackupData();
+    // Data Import (41037): another account copied into the open one; when
+    // every table was copied, the menus, "Please re-login the system." and
+    // Open Account. TRUE when the import ran and copied everything.
+    BOOL DataImport();
+    // Rebuilds a file account of an older version for this program: checks
+    // the login on it, backs it up into a new file of the per-user folder,
+    // recreates it, logs in and copies the data back. TRUE when everything
+    // was copied back; the backup is then deleted, otherwise it is kept
+    // (its path is shown) as the only whole copy of the old data.
+    BOOL UpgradeAccount(const CString& strServerName, const CString& strServerAcc,
+                        const CString& strServerPass, const CString& strDBName,
+                        const CString& strUserName, const CString& strUserPass,
+                        const CString& strDBType);
     // Adjust Data (41946). TRUE when the cost recomputation and the code
     // trim succeeded (the later steps run either way).
     BOOL AdjustData();
@@ -71,9 +87,10 @@ public:
     // Copies the account to the target path (an existing file replaced);
     // TRUE on success. A file account is copied by the engine's online
     // backup into a new file renamed over the target, so a failure (shown)
-    // leaves the target as it was. A server account gives FALSE: its backup
-    // copies every table into a new file account, which comes with the data
-    // import.
+    // leaves the target as it was. A server account becomes a new file
+    // account at the target into which every table is copied from the
+    // program's connection (connected with the given values when it is
+    // not open); TRUE when every table was copied.
     static BOOL BackupAccount(const CString& strServerName, const CString& strServerAcc,
                               const CString& strServerPass, const CString& strDBName,
                               const CString& strUserCode, const CString& strUserPass,

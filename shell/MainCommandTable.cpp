@@ -94,7 +94,7 @@ constexpr MainCommand kCommands[] = {
     Row(41006, K::Frame, RightRule(1, 0, O)),
     Row(41703, K::Frame, kOpen),
     Row(41702, K::Frame, RightRule(1, 0, O)),
-    Row(41037, K::Registered, RightRule(1, 0, O)),
+    Row(41037, K::Frame, RightRule(1, 0, O)),
     Row(41944, K::Frame, RightRule(1, 0, O)),
     Row(41945, K::Empty, kNever),
     Row(41946, K::Frame, RightRule(1, 0, O)),

@@ -516,6 +516,11 @@ void CMainFrame::OnCloseAccount()
     CAccountCommands(*this).CloseAccount();
 }
 
+void CMainFrame::OnDataImport()
+{
+    CAccountCommands(*this).DataImport();
+}
+
 void CMainFrame::OnBackupData()
 {
     CAccountCommands(*this).BackupData();
@@ -687,6 +692,9 @@ void CMainFrame::OnFrameCommand(UINT nID)
         break;
     case ID_DELETE_ACCOUNT:
         OnDeleteAccount();
+        break;
+    case ID_DATA_IMPORT:
+        OnDataImport();
         break;
     case ID_BACKUP_DATA:
         OnBackupData();

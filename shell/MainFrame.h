@@ -157,6 +157,10 @@ protected:
     afx_msg void OnSaveAccountAs();
     afx_msg void OnDeleteAccount();
     afx_msg void OnBackupData();
+    // Data Import (41037): another account copied into the open one, then
+    // a new login. Enabled by the command table as OnUpdateDataImport
+    // would: the Read bit of System Setup and an open account.
+    afx_msg void OnDataImport();
     afx_msg void OnAdjustData();
     afx_msg void OnUpdateAccount();
     // Help: the tip of the day (158) and the version check (41135).

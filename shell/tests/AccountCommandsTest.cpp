@@ -10,6 +10,7 @@
 #include "common/ProgramDecimals.h"
 #include "common/app/DBWinApp.h"
 #include "common/tests/TestFolder.h"
+#include "forms/LayoutTable.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,8 +235,16 @@ TEST_F(AccountCommandsTest, OtherVersionsAreRefusedAndTheOpenAccountIsKept)
         const std::string other =
             MakeAccount("v" + std::to_string(c.nVersion) + ".edb", c.nVersion);
         AnswerAccount(other);
+        // An older account is offered the upgrade; No keeps it as it is.
+        std::vector<std::string> boxes{c.pszText};
+        if (c.nVersion < 360)
+        {
+            m_boxes.PushAnswer(IDOK);
+            m_boxes.PushAnswer(IDNO);
+            boxes.push_back("Do you want to UPDATE your account?");
+        }
         EXPECT_FALSE(Commands().OpenAccount());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{c.pszText});
+        EXPECT_EQ(Boxes(), boxes);
         EXPECT_TRUE(IsDBOpen());
         EXPECT_EQ(m_app.GetDBName(), open.c_str());
         EXPECT_EQ(m_app.GetUserCode(), "Admin");
@@ -570,4 +580,133 @@ TEST_F(AccountCommandsTest, ServerAccountRefusesSaveAsAndDeleteDropsItsDatabase)
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to delete account " + database + "!"});
     EXPECT_FALSE(IsDBOpen()) << "the open account was closed first";
     EXPECT_EQ(IniText().find(server->password), std::string::npos);
+}
+
+TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBack)
+{
+    CTestUserFolder user;
+    const std::string path = MakeAccount("old.edb", 340);
+    {
+        // Version 340 held the passwords in the clear.
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(path));
+        pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(kPassword)});
+        CAccountBuilder(pConn).Cust("C1").Cust("C2");
+    }
+    const auto backups = []
+    {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(AfxGetUserFolder().str()))
+            n += entry.path().filename().string().rfind("Upgrade-", 0) == 0;
+        return n;
+    };
+
+    // A wrong password is refused before anything is touched.
+    AnswerAccount(path, "wang", "wrong");
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_EQ(Boxes().back(), "User name or Password is wrong! Please try again.");
+    EXPECT_EQ(backups(), 0);
+
+    // Every question answered by its default, Yes.
+    AnswerAccount(path, "wang", kPassword);
+    ASSERT_TRUE(Commands().OpenAccount());
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1], "Do you want to UPDATE your account?");
+    EXPECT_EQ(boxes.back(), "Success Import Data!");
+    EXPECT_EQ(m_app.GetUserCode(), "wang");
+    EXPECT_EQ(backups(), 0) << "the backup is deleted once everything was copied back";
+
+    ConnectionPtr pConn = m_app.GetConnection();
+    Recordset rs;
+    rs.Open("SELECT AccountVer FROM UserInfo", pConn);
+    EXPECT_EQ(static_cast<long>(rs.GetCollect("AccountVer")), 360);
+    rs.Open("SELECT COUNT(*) AS n FROM Cust", pConn);
+    EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), 2);
+    rs.Open("SELECT EmplPass FROM Empl WHERE Code='li'", pConn);
+    EXPECT_TRUE(VerifyPassword(static_cast<CString>(rs.GetCollect("EmplPass")), kPassword));
+}
+
+TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
+{
+    const std::optional<PgTestServer> server = PgTestServerFromEnvironment();
+    FAB_REQUIRE_PG_SERVER(server);
+    const std::string database = UniqueTestDatabase();
+    CreateFromTemplateAccount(FixtureAccountSeed(), *server, database);
+    const CString strServer = (server->host + ":" + server->port).c_str();
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(server->ConnectionString(database), server->user.c_str(),
+                    server->password.c_str());
+        pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(EncodePassword(kPassword))});
+        CAccountBuilder(pConn).Cust("C1").Cust("C2").Mate("M1").SaleOrder("S1").SaleLine("S1", "M1",
+                                                                                         3, 2);
+        // A user-defined dialog with its stored layout.
+        pConn->Execute("INSERT INTO _vqys_FormTemplateList (Title) VALUES ('Visits')");
+        pConn->Execute(LayoutTableSql("Layout_Visits"));
+        pConn->Execute("INSERT INTO Layout_Visits (ID,Caption) VALUES (5,'When')");
+    }
+    // Backed up from the program's connection, connected by the backup
+    // itself when it is not open.
+    const std::string target = m_dir.Path("server-backup.edb");
+    const BOOL bDone =
+        CAccountCommands::BackupAccount(strServer, server->user.c_str(), server->password.c_str(),
+                                        database.c_str(), "Admin", "", "SQLSERVER", target.c_str());
+    const std::vector<std::string> boxes = Boxes();
+    std::map<std::string, long> serverCounts;
+    const char* tables[] = {"Cust",          "Mate",        "Sale",         "SaleDtl",
+                            "Empl",          "Region",      "UserInfo",     "GenNewCodeSetup",
+                            "WorkProcedure", "CustomLabel", "Layout_Visits"};
+    for (const char* pszTable : tables)
+    {
+        Recordset rs;
+        rs.Open(CString("SELECT COUNT(*) AS n FROM ") + pszTable, m_app.GetConnection());
+        serverCounts[pszTable] = static_cast<long>(rs.GetCollect("n"));
+    }
+    m_app.GetDatabase().Close();
+    DropTestDatabase(*server, database);
+    ASSERT_TRUE(bDone) << ::testing::PrintToString(boxes);
+
+    CAccountCreator creator;
+    ASSERT_TRUE(creator.OpenDB("", "", "", target.c_str(), "Admin", kPassword, "ACCESS"));
+    for (const char* pszTable : tables)
+    {
+        Recordset rs;
+        rs.Open(CString("SELECT COUNT(*) AS n FROM ") + pszTable, m_app.GetConnection());
+        EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), serverCounts[pszTable]) << pszTable;
+    }
+}
+
+TEST_F(AccountCommandsTest, DataImportCopiesTheSourceThenAsksForANewLogin)
+{
+    const std::string target = MakeAccount("target.edb");
+    const std::string source = MakeAccount("source.edb");
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(source));
+        CAccountBuilder(pConn).Cust("C1").Supp("P1");
+    }
+    Open(target);
+
+    // Cancel in the source dialog changes nothing.
+    m_dialogs.PushCommand(CAccountDlg::IDC_CANCEL);
+    EXPECT_FALSE(Commands().DataImport());
+    EXPECT_TRUE(Boxes().empty());
+
+    AnswerAccount(source, "wang", kPassword);
+    AnswerAccount(target);
+    EXPECT_TRUE(Commands().DataImport());
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"Import data will cost some minute, Please wait...",
+                                        "Success Import Data!", "Please re-login the system."}));
+    EXPECT_TRUE(IsDBOpen());
+    EXPECT_EQ(m_app.GetDBName(), target.c_str());
+    Recordset rs;
+    rs.Open("SELECT COUNT(*) AS n FROM Cust", m_app.GetConnection());
+    EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), 1);
+    const std::vector<std::string> calls = m_pFrame->TakeCalls();
+    EXPECT_EQ(calls.front(), "Menu open");
+    EXPECT_EQ(calls.back(), "Menu open");
 }

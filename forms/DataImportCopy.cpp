@@ -1,0 +1,382 @@
+// CDataImport: the table copy from one account into another, the order in
+// which an account import copies its tables, and the fix-ups for accounts
+// of older versions.
+#include "forms/DataImport.h"
+
+#include "account/Password.h"
+#include "common/app/DBWinApp.h"
+#include "forms/LayoutTable.h"
+#include "platform/data/Recordset.h"
+#include "platform/data/SqlQuote.h"
+
+#include <vector>
+
+namespace
+{
+
+// The versions whose accounts need a fix-up on import.
+constexpr int kLastClearPasswordVersion = 340; // employees' passwords in the clear
+constexpr int kFirstDepartmentVersion = 320;   // before it departments were in StockWorkroom
+constexpr int kLastVersionWithoutExtraTables = 280;
+
+constexpr int kStockTypeCode = 0;
+constexpr int kDepartmentTypeCode = 1;
+
+// The prefix of the stored form EncodePassword writes.
+constexpr const char* kEncodedPrefix = "$argon2";
+
+CString Format(const char* pszFormat, const CString& a, const CString& b = CString())
+{
+    CString str;
+    str.Format(pszFormat, a.GetString(), b.GetString());
+    return str;
+}
+
+// TRUE when the table can be read on the connection (a plain name only).
+bool TableExists(const ConnectionPtr& pConnection, const CString& strTable)
+{
+    if (!pConnection || !pConnection->IsOpen() || !SqlIsPlainName(strTable)) return false;
+    try
+    {
+        Recordset rs;
+        rs.Open("SELECT * FROM " + strTable + " WHERE 1=0", pConnection);
+        return true;
+    }
+    catch (const _com_error&)
+    {
+        return false;
+    }
+}
+
+bool Run(const ConnectionPtr& pConnection, const CString& strSql,
+         const std::vector<_variant_t>& params = {})
+{
+    try
+    {
+        pConnection->Execute(strSql, params);
+        return true;
+    }
+    catch (const _com_error&)
+    {
+        return false;
+    }
+}
+
+// TRUE when the target already holds the record of the source's current
+// row: a row with the same values in every key column (the declared key
+// and the identity) that the copy writes. A refused row of that kind keeps
+// the target's row, as an import merges into what is there.
+bool TargetHoldsRecord(const ConnectionPtr& pTarget, const CString& strTarget, Recordset& source,
+                       const std::vector<std::pair<long, CString>>& written)
+{
+    const TableKeys keys = pTarget->DescribeKeys(strTarget);
+    std::vector<CString> columns = keys.keyColumns;
+    if (!keys.identityColumn.IsEmpty()) columns.push_back(keys.identityColumn);
+    CString strWhere;
+    std::vector<_variant_t> params;
+    for (const CString& strColumn : columns)
+    {
+        for (const auto& [nSource, strName] : written)
+        {
+            if (strName.CompareNoCase(strColumn) != 0) continue;
+            const _variant_t& value = source.GetFields()[nSource].GetValue();
+            if (value.IsNullOrEmpty()) return false;
+            strWhere += (params.empty() ? " WHERE " : " AND ") + strName + "=?";
+            params.push_back(value);
+        }
+    }
+    if (params.empty()) return false;
+    Recordset rs;
+    rs.Open("SELECT * FROM " + strTarget + strWhere, pTarget, params);
+    return !rs.IsEOF();
+}
+
+} // namespace
+
+BOOL CDataImport::ClearTable(const ConnectionPtr& pConnection, const CString& strTable)
+{
+    if (!pConnection || !SqlIsPlainName(strTable)) return FALSE;
+    return Run(pConnection, Format(" DELETE FROM %s ", strTable)) ? TRUE : FALSE;
+}
+
+BOOL CDataImport::CopyTable(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                            const CString& strTable, const CString& strKey,
+                            const CString& strTargetTable, int nTypeCode, BOOL bAppend)
+{
+    const CString strTarget = strTargetTable.IsEmpty() ? strTable : strTargetTable;
+    if (!pTarget || !pTarget->IsOpen() || !SqlIsPlainName(strTarget) ||
+        !TableExists(pSource, strTable))
+        return FALSE;
+    CString strWhere;
+    if (nTypeCode != -1) strWhere.Format(" WHERE TypeCode='%d' ", nTypeCode);
+
+    bool bFailed = false;
+    int nLevel = 0;
+    try
+    {
+        Recordset source;
+        source.Open("Select * from " + strTable + strWhere, pSource);
+        // Rows are only added when appending: the target's rows are not
+        // needed then, only its fields.
+        Recordset target;
+        target.Open("Select * from " + strTarget + (bAppend ? " WHERE 1=0" : ""), pTarget);
+
+        // The fields of exactly the same name in both tables, in the
+        // source's order, and whether the key orders the source.
+        std::vector<std::pair<long, long>> common;
+        std::vector<std::pair<long, CString>> written;
+        bool bOrder = false;
+        Fields& sourceFields = source.GetFields();
+        Fields& targetFields = target.GetFields();
+        for (long i = 0; i < sourceFields.GetCount(); ++i)
+        {
+            const CString strName = sourceFields[i].GetName();
+            for (long k = 0; k < targetFields.GetCount(); ++k)
+            {
+                if (targetFields[k].GetName() != strName) continue;
+                CString strLower = strName, strUpper = strName;
+                strLower.MakeLower();
+                strUpper.MakeUpper();
+                bOrder = bOrder || strLower == strKey;
+                if (strUpper != strKey)
+                {
+                    common.emplace_back(i, k);
+                    written.emplace_back(i, strName);
+                }
+                break;
+            }
+        }
+        if (bOrder)
+        {
+            if (!SqlIsPlainName(strKey)) return FALSE;
+            source.Open("Select * from " + strTable + strWhere + " ORDER BY " + strKey, pSource);
+        }
+
+        // One table is written in one transaction: much faster, and a
+        // refused row still drops only itself.
+        nLevel = pTarget->BeginTrans();
+        while (!source.IsEOF())
+        {
+            if (bAppend)
+                target.AddNew();
+            else if (target.IsEOF())
+                break;
+            try
+            {
+                for (const auto& [nSource, nTarget] : common)
+                    targetFields[nTarget].PutValue(sourceFields[nSource].GetValue());
+                target.Update();
+            }
+            catch (const DataError& e)
+            {
+                if (target.GetEditMode() != adEditNone) target.CancelUpdate();
+                bool bHeld = false;
+                try
+                {
+                    bHeld = e.IsDuplicateKey() &&
+                            TargetHoldsRecord(pTarget, strTarget, source, written);
+                }
+                catch (const _com_error&)
+                {
+                }
+                bFailed = bFailed || !bHeld;
+            }
+            source.MoveNext();
+            if (!bAppend) target.MoveNext();
+        }
+        pTarget->CommitTrans();
+        nLevel = 0;
+    }
+    catch (const _com_error&)
+    {
+        if (nLevel > 0 && pTarget->GetTransactionLevel() >= nLevel)
+        {
+            try
+            {
+                pTarget->CommitTrans(); // keep the rows copied so far
+            }
+            catch (const _com_error&)
+            {
+            }
+        }
+        return FALSE;
+    }
+    return bFailed ? FALSE : TRUE;
+}
+
+BOOL CDataImport::ReencodeEmplPasswords(const ConnectionPtr& pConnection)
+{
+    if (!pConnection) return FALSE;
+    try
+    {
+        Recordset rs;
+        // Only the clear texts the import brought in are encoded: a row the
+        // target held keeps its stored form ("admin" of the target among
+        // them), and encoding it again would lock its employee out. An
+        // "admin" that came from the source is encoded like the others, or
+        // it could never log in again.
+        rs.Open("SELECT * FROM Empl", pConnection);
+        BOOL bAll = TRUE;
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const _variant_t& stored = rs.GetCollect("EmplPass");
+            const CString strClear = stored.IsNullOrEmpty() ? CString() : CString(stored);
+            if (strClear.Find(kEncodedPrefix) == 0) continue;
+            if (!Run(pConnection, "UPDATE Empl SET EmplPass=? WHERE Code=?",
+                     {_variant_t(EncodePassword(strClear)), rs.GetCollect("Code")}))
+                bAll = FALSE;
+        }
+        return bAll;
+    }
+    catch (const _com_error&)
+    {
+        return FALSE;
+    }
+}
+
+int CDataImport::ReadAccountVersion(const ConnectionPtr& pConnection)
+{
+    if (!pConnection) return 0;
+    try
+    {
+        Recordset rs;
+        rs.Open("SELECT * FROM UserInfo", pConnection);
+        if (rs.IsEOF()) return 0;
+        const _variant_t& value = rs.GetCollect("AccountVer");
+        return value.IsNullOrEmpty() ? 0 : static_cast<int>(static_cast<long>(value));
+    }
+    catch (const _com_error&)
+    {
+        return 0;
+    }
+}
+
+BOOL CDataImport::EnsureLayoutTable(const ConnectionPtr& pTarget, const CString& strTable)
+{
+    // On the program's connection the form engine's own creation; a backup
+    // writes into a new file on a connection of its own and gets the same
+    // table there.
+    CDBWinApp* pApp = GetDBApp();
+    if (pApp && pApp->GetConnection() == pTarget) return CreateLayoutTable(strTable) ? TRUE : FALSE;
+    if (TableExists(pTarget, strTable)) return TRUE;
+    const CString strSql = LayoutTableSql(strTable);
+    return !strSql.IsEmpty() && Run(pTarget, strSql) ? TRUE : FALSE;
+}
+
+BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                                  CStringArray& failed)
+{
+    failed.RemoveAll();
+    auto note = [&failed](const CString& strTable)
+    {
+        for (INT_PTR i = 0; i < failed.GetSize(); ++i)
+            if (failed[i] == strTable) return;
+        failed.Add(strTable);
+    };
+    auto copy = [&](const char* pszTable)
+    {
+        if (!CopyTable(pSource, pTarget, pszTable, "id", pszTable, -1, TRUE)) note(pszTable);
+    };
+    auto clear = [&](const char* pszTable)
+    {
+        if (!ClearTable(pTarget, pszTable)) note(pszTable);
+    };
+    auto run = [&](const CString& strSql, const char* pszTable)
+    {
+        if (!Run(pTarget, strSql)) note(pszTable);
+    };
+
+    const int nVersion = ReadAccountVersion(pSource);
+
+    if (!CopyTable(pSource, pTarget, "UserInfo", "ID", "UserInfo", -1, FALSE)) note("UserInfo");
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET AccountVer=%d", kImportedAccountVersion);
+    run(strSql, "UserInfo");
+
+    for (const char* pszTable :
+         {"_vqys_DataSheetList", "_vqys_DataSheetList_Fields", "_vqys_FormTemplateList"})
+        copy(pszTable);
+
+    // The layout tables of the user-defined dialogs.
+    try
+    {
+        Recordset templates;
+        templates.Open("SELECT * FROM _vqys_FormTemplateList", pSource);
+        for (; !templates.IsEOF(); templates.MoveNext())
+        {
+            const _variant_t& title = templates.GetCollect("Title");
+            if (title.IsNullOrEmpty() || CString(title).IsEmpty()) continue;
+            const CString strTable = "Layout_" + CString(title);
+            if (!EnsureLayoutTable(pTarget, strTable))
+                note(strTable);
+            else if (TableExists(pSource, strTable) &&
+                     !CopyTable(pSource, pTarget, strTable, "SortID", strTable, -1, TRUE))
+                note(strTable);
+        }
+    }
+    catch (const _com_error&)
+    {
+        note("_vqys_FormTemplateList");
+    }
+
+    clear("GenNewCodeSetup");
+    copy("GenNewCodeSetup");
+    strSql.Format("UPDATE GenNewCodeSetup SET bIncludeLogo=%d", 1);
+    run(strSql, "GenNewCodeSetup");
+    strSql.Format("DELETE FROM GenNewCodeSetup WHERE sTableName=%s AND TypeCode<>'%d' AND "
+                  "TypeCode<>'%d'",
+                  SqlQuote("Mate").GetString(), 0, 2);
+    run(strSql, "GenNewCodeSetup");
+    strSql.Format("UPDATE GenNewCodeSetup SET TypeCode='%d' WHERE sTableName=%s", 0,
+                  SqlQuote("Mate").GetString());
+    run(strSql, "GenNewCodeSetup");
+
+    clear("CustomLabel");
+    copy("CustomLabel");
+
+    for (const char* pszTable : {"CustType", "SuppType", "MateType", "CurrencyStyle", "PayStyle"})
+        clear(pszTable);
+
+    for (const char* pszTable : {"Cust", "CustContact", "CustAction", "ActionTitle", "ActionStyle",
+                                 "ActionLevel", "BusinessChance", "Region", "Supp", "SuppContact",
+                                 "BOM", "Purc", "PurcDtl", "Empl", "StockAllowment"})
+        copy(pszTable);
+
+    if (nVersion <= kLastClearPasswordVersion && !ReencodeEmplPasswords(pTarget)) note("Empl");
+
+    for (const char* pszTable : {"Sale", "SaleDtl", "PO", "PODtl", "POMate", "ProduceOrder",
+                                 "ProduceOrderDtl", "ProduceMate"})
+        copy(pszTable);
+
+    if (nVersion < kFirstDepartmentVersion)
+    {
+        if (!CopyTable(pSource, pTarget, "StockWorkroom", "ID", "StockWorkroom", kStockTypeCode,
+                       TRUE))
+            note("StockWorkroom");
+        if (!CopyTable(pSource, pTarget, "StockWorkroom", "ID", "Department", kDepartmentTypeCode,
+                       TRUE))
+            note("Department");
+    }
+    else
+        copy("StockWorkroom");
+
+    for (const char* pszTable : {"Department", "OnHand", "StockInOutTrans", "InOut", "InOutDtl",
+                                 "WorkProcedure", "WPListDtl", "ProduceFinish", "ProduceFinishDtl"})
+        copy(pszTable);
+
+    run("Delete from NextNewCode", "NextNewCode");
+    copy("NextNewCode");
+
+    for (const char* pszTable :
+         {"RevInit", "RevInitDtl", "Gathering", "GatheringDtl", "RevAccTrans", "PayInit",
+          "PayInitDtl", "Payment", "PaymentDtl", "PayAccTrans", "Mate", "MateLot"})
+        copy(pszTable);
+
+    if (nVersion > kLastVersionWithoutExtraTables)
+        for (const char* pszTable :
+             {"SalePrice", "PurcPrice", "PayStyle", "CustomLabel", "MateUnit", "MultiUnit",
+              "CurrencyStyle", "FromType", "MateType", "CustType", "SuppType"})
+            copy(pszTable);
+
+    return failed.IsEmpty() ? TRUE : FALSE;
+}

@@ -1,0 +1,339 @@
+// The data import on a fresh account of each provider: workbook rows into a
+// list's table (values by type, bound so no cell is read as SQL, the header
+// row, a failing row's question), and another account copied in from an
+// SQLite source (the key rules, UserInfo overwritten, the fix-ups of older
+// versions, layout tables, refused rows and the source's login).
+#include "account/Password.h"
+#include "common/DateText.h"
+#include "forms/DataImport.h"
+#include "forms/LayoutTable.h"
+#include "grid/DLDBGrid.h"
+#include "grid/GridClasses.h"
+#include "grid/ImportWizardDlg.h"
+#include "grid/SpreadSheet.h"
+#include "platform/base/tests/TempFolder.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "platform/win/dlg/FileDialog.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "resources/ui/UiResource.h"
+#include "testing/fixtures/AccountTemplate.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "ui/UiClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr const char* kSourcePass = "Src-9";
+
+class DataImportTest : public BusinessTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallWindowDrawing();
+        RegisterUiClasses();
+        RegisterGridClasses();
+        RegisterUiResources();
+        BusinessTest::SetUp();
+    }
+
+    // A grid over Cust: Code and Name (text), Balance (number), CreateDate
+    // (date), a hidden column and one of another table.
+    void SetUpGrid()
+    {
+        m_grid.AddField("Code", "Code", GridFieldString, 60, 0, "", 0, 1, 0, nullptr, "Cust");
+        m_grid.AddField("Name", "Name", GridFieldString, 60, 0, "", 0, 1, 0, nullptr, "Cust");
+        m_grid.AddField("Balance", "Balance", GridFieldNumber, 60, 0, "", 0, 1, 0, nullptr, "Cust");
+        m_grid.AddField("CreateDate", "Since", GridFieldDate, 60, 0, "", 0, 1, 0, nullptr, "Cust");
+        m_grid.AddField("Notes", "Notes", GridFieldString, 60, 0, "", 1, 1, 0, nullptr, "Cust");
+        m_grid.AddField("TypeName", "Type", GridFieldString, 60, 0, "CustType.Name", 0, 1, 0,
+                        nullptr, "CustType");
+        m_grid.TableName = "Cust";
+    }
+
+    void WriteSheet(const std::string& path, const std::vector<std::vector<const char*>>& rows)
+    {
+        CSpreadSheet sheet(path.c_str(), "Sheet1");
+        sheet.BeginBatch();
+        for (size_t r = 0; r < rows.size(); ++r)
+        {
+            CStringArray values;
+            for (const char* p : rows[r])
+                values.Add(p);
+            ASSERT_TRUE(r == 0 ? sheet.AddHeaderRow(values) : sheet.PutRow(values));
+        }
+        ASSERT_TRUE(sheet.Commit()) << sheet.GetLastErrorText().str();
+    }
+
+    // Queues the open dialog and the wizard, then imports.
+    BOOL ImportSheet(const std::string& path, int nHeader)
+    {
+        m_dialogs.Push(
+            [path](CDialog* p)
+            {
+                p->SetDlgItemText(edt1, path.c_str());
+                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            });
+        m_dialogs.Push(
+            [nHeader](CDialog* p)
+            {
+                auto& page = static_cast<CImportWizardDlg*>(p)->GetSheetPage();
+                page.SetDlgItemText(IDC_WIZARD_SHEET, "Sheet1");
+                page.SetDlgItemInt(IDC_WIZARD_HEADER_ROW, nHeader);
+                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
+                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
+            });
+        return CDataImport().ImportFromExcel(&m_grid);
+    }
+
+    // A source account: a copy of the fixture template as of the version,
+    // "Admin" and "li" with the password in the form of that version.
+    ConnectionPtr MakeSource(int nVersion, const std::string& name = "source.edb")
+    {
+        m_strSource = m_dir.Path(name);
+        CopyTemplateAccount(FixtureAccountSeed(), m_strSource);
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(m_strSource));
+        const CString strStored =
+            nVersion <= 340 ? CString(kSourcePass) : EncodePassword(kSourcePass);
+        pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(strStored)});
+        pConn->Execute("INSERT INTO Empl (Code,Name,EmplPass) VALUES ('li','Li',?)",
+                       {_variant_t(strStored)});
+        pConn->Execute("UPDATE UserInfo SET AccountVer=?", {_variant_t(nVersion)});
+        return pConn;
+    }
+    BOOL ImportSource(const char* pszUser = "li", const char* pszPass = kSourcePass)
+    {
+        return CDataImport().ImportFromAccount("", "", "", m_strSource.c_str(), pszUser, pszPass,
+                                               "ACCESS");
+    }
+    std::string TargetPass(const char* pszCode)
+    {
+        return Text(CString("SELECT EmplPass FROM Empl WHERE Code='") + pszCode + "'");
+    }
+
+    HeadlessHost m_host{SIZE{1024, 768}};
+    CDialogScript m_dialogs;
+    CDLDBGrid m_grid;
+    TempFolder m_dir;
+    std::string m_strSource;
+};
+
+} // namespace
+
+TEST_P(DataImportTest, SheetRowsAreInsertedWithValuesByTypeFromAfterTheHeaderRow)
+{
+    SetUpGrid();
+    const std::string path = m_dir.Path("cust.xlsx");
+    // The header is row 3; rows 1 and 2 are a title and a blank.
+    WriteSheet(path, {{"Customers", "of", "the", "north", "region", "."},
+                      {"1", "2", "3", "4", "5", "6"},
+                      {"Name", "Code", "Balance", "Since", "Notes", "Type"},
+                      {"O'Neil", "C1", "1,234", "", "hidden", "other"},
+                      {"10.5", "1001.0", "", "2004-02-03", "", ""},
+                      {"0); DELETE FROM Cust; --", "C3", "7", "2004-02-04", "", ""},
+                      {"Bad number", "C4", "12a", "", "", ""},
+                      {"Twice", "C1", "1", "", "", ""},
+                      {"After stop", "C6", "1", "", "", ""}});
+    m_boxes.PushAnswer(IDOK);  // the caution
+    m_boxes.PushAnswer(IDOK);  // invalid number
+    m_boxes.PushAnswer(IDYES); // go on after C4
+    m_boxes.PushAnswer(IDOK);  // the duplicate's error
+    m_boxes.PushAnswer(IDNO);  // stop after the second C1
+    ASSERT_TRUE(ImportSheet(path, 3));
+
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(boxes[0], "Caution: Select the correct sheet name and header line.");
+    EXPECT_EQ(boxes[1], "Invalid number: 12a");
+    EXPECT_EQ(boxes[2], "To be continue?");
+    EXPECT_EQ(boxes[4], "To be continue?");
+    EXPECT_EQ(boxes[5], "Finish import from Excel!");
+
+    EXPECT_EQ(Column("SELECT Code FROM Cust ORDER BY Code"),
+              (std::vector<std::string>{"1001", "C1", "C3"}));
+    EXPECT_EQ(Text("SELECT Name FROM Cust WHERE Code='C1'"), "O'Neil");
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 1234);
+    EXPECT_EQ(Text("SELECT Notes FROM Cust WHERE Code='C1'"), "<null>") << "hidden: not imported";
+    EXPECT_EQ(Text("SELECT Name FROM Cust WHERE Code='1001'"), "10.5");
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='1001'"), 0);
+    EXPECT_EQ(Text("SELECT Name FROM Cust WHERE Code='C3'"), "0); DELETE FROM Cust; --");
+    // An empty date is today.
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Cust WHERE Code='C1' AND CreateDate>='" +
+                     DateTextFromToday(0) + "' AND CreateDate<'" + DateTextFromToday(1) + "'"),
+              1);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Cust WHERE Code='1001' AND CreateDate>='2004-02-03' "
+                     "AND CreateDate<'2004-02-04'"),
+              1);
+}
+
+TEST_P(DataImportTest, HeadersMatchingNothingAskToGoOnAndCancelStops)
+{
+    SetUpGrid();
+    const std::string path = m_dir.Path("other.xlsx");
+    WriteSheet(path, {{"name", "CODE"}, {"A", "B"}, {"C", "D"}});
+    m_boxes.PushAnswer(IDOK);  // the caution
+    m_boxes.PushAnswer(IDOK);  // the statement's error
+    m_boxes.PushAnswer(IDYES); // go on
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDNO);
+    ASSERT_TRUE(ImportSheet(path, 1));
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(boxes[2], "To be continue?");
+    EXPECT_EQ(boxes[4], "To be continue?");
+    EXPECT_EQ(Count("Cust"), 0);
+
+    // Cancel in the open dialog ends without a row.
+    m_boxes.PushAnswer(IDOK);
+    m_dialogs.Push([](CDialog* p) { p->SendMessage(WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_FALSE(CDataImport().ImportFromExcel(&m_grid));
+    CDLDBGrid noTable;
+    EXPECT_FALSE(CDataImport().ImportFromExcel(&noTable));
+    EXPECT_FALSE(CDataImport().ImportFromExcel(nullptr));
+}
+
+TEST_P(DataImportTest, KeyTextsOrderCopyOrRenumberTheKey)
+{
+    ConnectionPtr pSource = MakeSource(360);
+    for (const ConnectionPtr& p : {pSource, Conn()})
+        p->Execute("CREATE TABLE KeyT (ID int IDENTITY(1,1), Code VARCHAR(10), SortID int "
+                   "default 0, CONSTRAINT PK_KeyT PRIMARY KEY(Code) )");
+    pSource->Execute("INSERT INTO KeyT (ID,Code,SortID) VALUES (9,'b',2)");
+    pSource->Execute("INSERT INTO KeyT (ID,Code,SortID) VALUES (7,'a',5)");
+    CDataImport import;
+
+    ASSERT_TRUE(import.CopyTable(pSource, Conn(), "KeyT", "id", "", -1, TRUE));
+    EXPECT_EQ(Column("SELECT Code || ':' || ID FROM KeyT ORDER BY Code"),
+              (std::vector<std::string>{"a:7", "b:9"}));
+    // The target's identity goes on after the copied values.
+    Exec("INSERT INTO KeyT (Code) VALUES ('n')");
+    EXPECT_EQ(Number("SELECT ID FROM KeyT WHERE Code='n'"), 10);
+
+    Exec("DELETE FROM KeyT");
+    ASSERT_TRUE(import.CopyTable(pSource, Conn(), "KeyT", "ID", "", -1, TRUE));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM KeyT WHERE ID IN (7,9)"), 0) << "renumbered";
+    EXPECT_EQ(Column("SELECT SortID FROM KeyT ORDER BY Code"),
+              (std::vector<std::string>{"5", "2"}));
+
+    Exec("DELETE FROM KeyT");
+    ASSERT_TRUE(import.CopyTable(pSource, Conn(), "KeyT", "SortID", "", -1, TRUE));
+    EXPECT_EQ(Column("SELECT Code || ':' || ID || ':' || SortID FROM KeyT ORDER BY Code"),
+              (std::vector<std::string>{"a:7:5", "b:9:2"}));
+
+    // A missing table, and a clear of the target.
+    EXPECT_FALSE(import.CopyTable(pSource, Conn(), "NoSuchTable", "id", "", -1, TRUE));
+    EXPECT_TRUE(import.ClearTable(Conn(), "KeyT"));
+    EXPECT_EQ(Count("KeyT"), 0);
+    EXPECT_FALSE(import.ClearTable(Conn(), "KeyT; DROP TABLE Cust"));
+}
+
+TEST_P(DataImportTest, WholeImportOverwritesUserInfoAndCopiesLayoutTables)
+{
+    ConnectionPtr pSource = MakeSource(360);
+    CAccountBuilder(pSource).Cust("C1").Cust("C2").Mate("M1");
+    pSource->Execute("UPDATE UserInfo SET Name='Source Ltd'");
+    pSource->Execute("INSERT INTO UserInfo (Code,Name) VALUES ('X','Second')");
+    pSource->Execute("INSERT INTO _vqys_FormTemplateList (Title) VALUES ('MyForm')");
+    pSource->Execute("INSERT INTO _vqys_FormTemplateList (Title) VALUES ('NoLayout')");
+    pSource->Execute(LayoutTableSql("Layout_MyForm"));
+    pSource->Execute("INSERT INTO Layout_MyForm (SortID,ID,Caption) VALUES (4,201,'First')");
+    pSource->Execute("INSERT INTO Layout_MyForm (SortID,ID,Caption) VALUES (2,202,'Second')");
+    const long nUserInfo = Count("UserInfo");
+
+    ASSERT_TRUE(ImportSource());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Success Import Data!"});
+    EXPECT_EQ(Count("UserInfo"), nUserInfo) << "no row added";
+    EXPECT_EQ(Text("SELECT Name FROM UserInfo"), "Source Ltd");
+    EXPECT_EQ(Number("SELECT AccountVer FROM UserInfo"), 360);
+    EXPECT_EQ(Count("Cust"), 2);
+    EXPECT_EQ(Count("Mate"), 1);
+    EXPECT_EQ(Column("SELECT Caption || ':' || SortID FROM Layout_MyForm ORDER BY SortID"),
+              (std::vector<std::string>{"Second:2", "First:4"}));
+    EXPECT_EQ(Count("Layout_NoLayout"), 0) << "created, nothing to copy";
+    // Seed rows both accounts hold stay as they are.
+    EXPECT_EQ(Text("SELECT EmplPass FROM Empl WHERE Code='li'").rfind("$argon2", 0), 0u);
+}
+
+TEST_P(DataImportTest, OlderVersionsMoveDepartmentsReencodePasswordsAndSkipExtraTables)
+{
+    struct Case
+    {
+        int nVersion;
+        bool bDepartmentsMoved;
+        bool bReencoded;
+        bool bExtraTables;
+    };
+    for (const Case c : {Case{280, true, true, false}, Case{300, true, true, true},
+                         Case{330, false, true, true}, Case{341, false, false, true}})
+    {
+        SCOPED_TRACE(c.nVersion);
+        for (const char* pszTable : {"Cust", "StockWorkroom", "Department", "SalePrice"})
+            Exec(CString("DELETE FROM ") + pszTable);
+        Exec("DELETE FROM Empl WHERE Code<>'Admin'");
+        Conn()->Execute("INSERT INTO Empl (ID,Code,Name,EmplPass) VALUES (50,'wang','Wang',?)",
+                        {_variant_t(EncodePassword("w"))});
+        const std::string strWang = TargetPass("wang");
+        ConnectionPtr pSource = MakeSource(c.nVersion, "v" + std::to_string(c.nVersion) + ".edb");
+        pSource->Execute(
+            "INSERT INTO StockWorkroom (Code,Name,TypeCode) VALUES ('S1','Store','0')");
+        pSource->Execute("INSERT INTO StockWorkroom (Code,Name,TypeCode) VALUES ('D1','Dept','1')");
+        pSource->Execute("INSERT INTO SalePrice (MateCode,Price) VALUES ('M1',3)");
+        const std::string strAdmin = TargetPass("Admin");
+
+        // The typed password of an older account is compared as text,
+        // letters in any case.
+        ASSERT_TRUE(ImportSource("li", "SRC-9")) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_EQ(Count("Department"), c.bDepartmentsMoved ? 1 : 0);
+        EXPECT_EQ(Count("StockWorkroom"), c.bDepartmentsMoved ? 1 : 2);
+        if (c.bDepartmentsMoved)
+        {
+            EXPECT_EQ(Text("SELECT Code FROM Department"), "D1");
+        }
+        EXPECT_EQ(Count("SalePrice"), c.bExtraTables ? 1 : 0);
+        const CString strLi(TargetPass("li").c_str());
+        EXPECT_TRUE(VerifyPassword(strLi, kSourcePass)) << "re-encoded, or copied as stored";
+        if (!c.bReencoded)
+        {
+            Recordset rs;
+            rs.Open("SELECT EmplPass FROM Empl WHERE Code='li'", pSource);
+            EXPECT_EQ(CString(rs.GetCollect("EmplPass")), strLi) << "copied as it stands";
+        }
+        EXPECT_EQ(TargetPass("Admin"), strAdmin) << "admin untouched";
+        EXPECT_EQ(TargetPass("wang"), strWang) << "the target's own row is not encoded again";
+        TakeBoxes();
+    }
+}
+
+TEST_P(DataImportTest, RefusedRowsNameTheirTableAndAWrongLoginCopiesNothing)
+{
+    ConnectionPtr pSource = MakeSource(360);
+    CAccountBuilder(pSource).Cust("C1").Cust("C2").Supp("P1");
+    // The target holds another record under the code C1.
+    Exec("INSERT INTO Cust (ID,Code,Name) VALUES (100,'X0','x')");
+    Exec("INSERT INTO Cust (ID,Code,Name) VALUES (101,'C1','y')");
+
+    // A wrong password, or an unknown employee, copies nothing.
+    for (const auto& [pszUser, pszPass] :
+         {std::pair{"li", "wrong"}, std::pair{"nobody", kSourcePass}, std::pair{"", ""}})
+    {
+        EXPECT_FALSE(ImportSource(pszUser, pszPass));
+        EXPECT_EQ(TakeBoxes(),
+                  std::vector<std::string>{"User name or Password is wrong! Please try again."});
+        EXPECT_EQ(Count("Supp"), 0);
+    }
+
+    EXPECT_FALSE(ImportSource());
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"These tables were not copied completely: Cust"});
+    EXPECT_EQ(Count("Cust"), 3) << "C2 copied, the target's C1 kept";
+    EXPECT_EQ(Count("Supp"), 1) << "the tables after it were copied";
+}
+
+FAB_BUSINESS_PROVIDERS(DataImportTest);
