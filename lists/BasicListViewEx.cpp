@@ -12,6 +12,8 @@ IMPLEMENT_DYNCREATE(CBasicListViewEx, CDLTreeListView)
 BEGIN_MESSAGE_MAP(CBasicListViewEx, CDLTreeListView)
 ON_COMMAND(ID_LIST_EDIT_REPORT, OnEditReport)
 ON_COMMAND_RANGE(ID_GRID_ADD_FIELD_BEFORE, ID_GRID_MOVE_FIELD_RIGHT, OnColumnCommand)
+ON_COMMAND(ID_LIST_PRINT, OnFilePrint)
+ON_COMMAND(ID_LIST_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 void CBasicListViewEx::BuildContextMenu(CMenu* pMenu)
@@ -54,4 +56,23 @@ void CBasicListViewEx::OnEditReport()
 void CBasicListViewEx::OnColumnCommand(UINT nID)
 {
     if (m_pGrid) ListReport::RunColumnCommand(nID, *m_pGrid, this);
+}
+
+void CBasicListViewEx::PrintList(BOOL bPreview)
+{
+    CString strName, strCondition, strFilter;
+    GetReportName(strName);
+    GetReportCondition(strCondition);
+    GetReportFilter(strFilter);
+    ListReport::PrintList(strName, strCondition, strFilter, !m_sReportTitle.IsEmpty(), bPreview);
+}
+
+void CBasicListViewEx::OnFilePrint()
+{
+    PrintList(FALSE);
+}
+
+void CBasicListViewEx::OnFilePrintPreview()
+{
+    PrintList(TRUE);
 }

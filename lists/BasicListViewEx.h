@@ -35,7 +35,12 @@ public:
     // the built-in template named by GetReportName.
     CString m_sReportTitle;
 
+    // Prints (57607) or previews (57609) the list through its template.
+    virtual void PrintList(BOOL bPreview);
+
 protected:
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
     afx_msg void OnEditReport();
     afx_msg void OnColumnCommand(UINT nID);
     DECLARE_MESSAGE_MAP()

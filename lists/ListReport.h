@@ -23,6 +23,16 @@ CString ReportName(const CString& strText);
 // fields. The extra condition and a quick find are not part of it.
 CString ReportFilter(const CDLDBGrid& grid);
 
+// Print (57607) and Print preview (57609) of a list: the print view is
+// opened in the main frame with the translated "Print" as its key and
+// hidden, the template strReportName is loaded from _vqys_CustomReportList
+// (bCustom) or _vqys_ReportTemplateList with the list's condition and
+// filter, and the view is sent the command. A template that does not load
+// shows "Load Rpt File(%s) ERROR!" with the name, and the (empty) preview
+// opens all the same. Nothing without the main frame.
+void PrintList(const CString& strReportName, const CString& strCondition, const CString& strFilter,
+               BOOL bCustom, BOOL bPreview);
+
 // Edit report: the stored template named strReportName of
 // _vqys_CustomReportList (bCustom) or _vqys_ReportTemplateList goes through
 // the designer and back (TemplateRoundTrip).

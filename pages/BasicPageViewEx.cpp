@@ -12,6 +12,8 @@ IMPLEMENT_DYNCREATE(CBasicPageViewEx, CBasicPageView)
 BEGIN_MESSAGE_MAP(CBasicPageViewEx, CBasicPageView)
 ON_COMMAND(ID_LIST_EDIT_REPORT, OnEditReportTemplate)
 ON_COMMAND_RANGE(ID_GRID_ADD_FIELD_BEFORE, ID_GRID_MOVE_FIELD_RIGHT, OnColumnCommand)
+ON_COMMAND(ID_LIST_PRINT, OnFilePrint)
+ON_COMMAND(ID_LIST_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 void CBasicPageViewEx::BuildContextMenu(CMenu* pMenu)
@@ -52,4 +54,23 @@ void CBasicPageViewEx::OnEditReportTemplate()
 void CBasicPageViewEx::OnColumnCommand(UINT nID)
 {
     if (m_pGrid) ListReport::RunColumnCommand(nID, *m_pGrid, this);
+}
+
+void CBasicPageViewEx::PrintList(BOOL bPreview)
+{
+    CString strName, strCondition, strFilter;
+    GetReportName(strName);
+    GetReportCondition(strCondition);
+    GetReportFilter(strFilter);
+    ListReport::PrintList(strName, strCondition, strFilter, FALSE, bPreview);
+}
+
+void CBasicPageViewEx::OnFilePrint()
+{
+    PrintList(FALSE);
+}
+
+void CBasicPageViewEx::OnFilePrintPreview()
+{
+    PrintList(TRUE);
 }

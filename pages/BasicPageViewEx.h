@@ -27,7 +27,12 @@ public:
     // Replaces the grid's columns by the list's stored layout.
     void LoadListLayout();
 
+    // Prints (57607) or previews (57609) the list through its template.
+    virtual void PrintList(BOOL bPreview);
+
 protected:
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
     afx_msg void OnEditReportTemplate();
     afx_msg void OnColumnCommand(UINT nID);
     DECLARE_MESSAGE_MAP()

@@ -1,0 +1,49 @@
+// Printing a list through its report template.
+#include "lists/ListReport.h"
+
+#include "common/LanguageTable.h"
+#include "lists/ListViewShared.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/framework/AppLoop.h"
+#include "ui/frames/MultiViewFrame.h"
+
+// The print view comes with the report printing library; until a build
+// holds it, printing a list does nothing.
+#if __has_include("report/print/RptPrintView.h")
+#include "report/print/RptPrintView.h"
+#define FAB_LIST_PRINT_VIEW 1
+#endif
+
+namespace ListReport
+{
+
+void PrintList(const CString& strReportName, const CString& strCondition, const CString& strFilter,
+               BOOL bCustom, BOOL bPreview)
+{
+#ifdef FAB_LIST_PRINT_VIEW
+    auto* pFrame = dynamic_cast<CMultiViewFrame*>(AfxGetMainWnd());
+    if (!pFrame) return;
+    auto* pView = dynamic_cast<CRptPrintView*>(
+        pFrame->ActiveView(RUNTIME_CLASS(CRptPrintView), TranslateText("Print")));
+    if (!pView) return;
+    pView->ShowWindow(SW_HIDE);
+    if (pView->LoadReport(strReportName, strCondition, strFilter, bCustom, CString(), CString()))
+    {
+        pView->SendMessage(WM_COMMAND, bPreview ? ID_LIST_PRINT_PREVIEW : ID_LIST_PRINT);
+        return;
+    }
+    CString strText;
+    strText.Format(TranslateText("Load Rpt File(%s) ERROR!").GetString(),
+                   strReportName.GetString());
+    AfxMessageBox(strText);
+    pView->SendMessage(WM_COMMAND, ID_LIST_PRINT_PREVIEW);
+#else
+    (void)strReportName;
+    (void)strCondition;
+    (void)strFilter;
+    (void)bCustom;
+    (void)bPreview;
+#endif
+}
+
+} // namespace ListReport
