@@ -7,11 +7,10 @@
 #include "platform/win/framework/AppLoop.h"
 #include "ui/frames/MultiViewFrame.h"
 
-// The print view comes with the report printing library; until a build
-// holds it, printing a list does nothing.
-#if __has_include("report/print/RptPrintView.h")
+// The print view comes with the report printing library; a build without
+// it (FAB_HAVE_RPT_PRINT_VIEW unset) prints nothing.
+#ifdef FAB_HAVE_RPT_PRINT_VIEW
 #include "report/print/RptPrintView.h"
-#define FAB_LIST_PRINT_VIEW 1
 #endif
 
 namespace ListReport
@@ -20,7 +19,7 @@ namespace ListReport
 void PrintList(const CString& strReportName, const CString& strCondition, const CString& strFilter,
                BOOL bCustom, BOOL bPreview)
 {
-#ifdef FAB_LIST_PRINT_VIEW
+#ifdef FAB_HAVE_RPT_PRINT_VIEW
     auto* pFrame = dynamic_cast<CMultiViewFrame*>(AfxGetMainWnd());
     if (!pFrame) return;
     auto* pView = dynamic_cast<CRptPrintView*>(

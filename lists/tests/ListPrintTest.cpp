@@ -2,7 +2,7 @@
 // on a fresh account of each provider: the print dialog writes a PDF that
 // holds exactly the rows of the list's conditions (one row per page), and a
 // list without a stored template says so and opens the empty preview.
-#if __has_include("report/print/RptPrintView.h")
+#ifdef FAB_HAVE_RPT_PRINT_VIEW
 
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
