@@ -1,14 +1,32 @@
 // Fabrikon, the main program: makes the window host (real windows on a
 // desktop, off-screen otherwise), registers the resources and the runtime
-// classes, and runs the application object.
+// classes, has report parameters asked for with the prompt dialogs and the
+// report's texts translated and converted by the language table, and runs
+// the application object.
 #include "shell/Mirolan2007App.h"
 #include "shell/ShellClasses.h"
 
+#include "common/GbToBig5.h"
+#include "common/LanguageTable.h"
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/Places.h"
 #include "platform/host/sdl/CreateHost.h"
 #include "platform/win/framework/AppLoop.h"
+#include "report/model/RptServices.h"
+#include "report/print/DialogPrompter.h"
 #include "resources/shell/ShellResource.h"
+
+namespace
+{
+CString TranslateReportText(const CString& strText)
+{
+    return TranslateText(strText);
+}
+void ConvertReportText(CString& strText)
+{
+    ConvertGBToBig5(strText);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,11 +35,16 @@ int main(int argc, char** argv)
     RegisterShellResources();
     RegisterShellClasses();
     std::unique_ptr<IWindowHost> host = AfxCreateHost();
+    CDialogPrompter prompter;
+    SetRptPrompter(&prompter);
+    const RptTextServices previous = SetRptTextServices({TranslateReportText, ConvertReportText});
     int code;
     {
         CMirolan2007App app;
         code = AfxWinMain();
     }
+    SetRptTextServices(previous);
+    SetRptPrompter(nullptr);
     host.reset();
     return code;
 }

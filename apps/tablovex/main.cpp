@@ -3,7 +3,7 @@
 // parameters asked for with the prompt dialogs (the report's texts are
 // translated by the language table, its default) and runs the designer's
 // application object.
-#include "designer/DialogPrompter.h"
+#include "report/print/DialogPrompter.h"
 #include "designer/TablovexApp.h"
 
 #include "platform/base/CommandLineInfo.h"

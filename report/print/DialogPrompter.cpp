@@ -1,4 +1,4 @@
-#include "designer/DialogPrompter.h"
+#include "report/print/DialogPrompter.h"
 
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/AppLoop.h"

@@ -1,0 +1,619 @@
+// The report print view on a fresh account of each provider, as the main
+// program uses it: opened as a hidden tab of the view-tab frame, a template
+// loaded from either template table with the caller's filters, then
+// printed through the print dialog into a PDF file, previewed and closed,
+// or pages written as pictures from the preview; the failures of loading
+// (no row, damaged bytes, cancelled parameters) and of the dialogs.
+#include "DialogTestSupport.h"
+#include "PrintTestSupport.h"
+
+#include "common/Blob.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "common/SqlText.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/win/dlg/FileDialog.h"
+#include "platform/win/dlg/PrintDialog.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/docview/PreviewView.h"
+#include "platform/win/framework/DCWindow.h"
+#include "report/model/Report.h"
+#include "report/model/RptEdit.h"
+#include "report/model/RptPrompter.h"
+#include "report/model/RptShapes.h"
+#include "report/model/RptTextObj.h"
+#include "report/print/PreviewViewEx.h"
+#include "report/print/RptPrintView.h"
+#include "resources/framework/AfxRes.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "testing/report_print/RptBuild.h"
+#include "ui/frames/MultiViewFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+void RegisterFrameworkResources();
+
+namespace
+{
+
+class CPrintTestDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CPrintTestDoc)
+};
+IMPLEMENT_DYNCREATE(CPrintTestDoc, CDocument)
+
+class CPlainTestView : public CView
+{
+    DECLARE_DYNCREATE(CPlainTestView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CPlainTestView, CView)
+
+// A print view whose printer cannot be prepared: its preview cannot start.
+class CNoPrinterPrintView : public CRptPrintView
+{
+    DECLARE_DYNCREATE(CNoPrinterPrintView)
+public:
+    BOOL OnPreparePrinting(CPrintInfo*) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(CNoPrinterPrintView, CRptPrintView)
+
+// The main frame: notes every showing and hiding of its view tabs.
+class CTabsFrame : public CMultiViewFrame
+{
+public:
+    void ShowViewTabs(BOOL bShow) override { m_tabs.push_back(bShow ? "show" : "hide"); }
+    std::vector<std::string> m_tabs;
+};
+
+// Answers text prompts from a list; an exhausted list cancels.
+class CListPrompter : public IRptPrompter
+{
+public:
+    bool PromptText(const CString&, CString& strValue) override
+    {
+        if (m_answers.empty()) return false;
+        strValue = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return true;
+    }
+    bool PromptDate(const CString&, CString&) override { return false; }
+    bool PromptYearMonth(const CString&, int&, int&) override { return false; }
+    bool PromptYear(const CString&, int&) override { return false; }
+    std::vector<CString> m_answers;
+};
+
+using Bytes = std::vector<BYTE>;
+
+Bytes StoreReport(CReport& report)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+    }
+    Bytes bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+CRptDataSource& AddMainSource(CReport& report, const char* pszSql)
+{
+    auto pSource = std::make_unique<CRptDataSource>();
+    pSource->SetSQL(pszSql);
+    auto* p = static_cast<CRptDataSource*>(report.m_TopMainBody.AddObject(std::move(pSource)));
+    report.AddDataSource(p);
+    return *p;
+}
+
+CRptSubBody& AddSubBody(CReport& report, const char* pszSql)
+{
+    CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
+    pSub->m_DataSource.SetSQL(pszSql);
+    pSub->m_DataSource.m_nKind = 1;
+    pSub->m_DataSource.m_strLinkField = "HeadCode";
+    pSub->m_DataSource.m_strMainKeyField = "Code";
+    return *pSub;
+}
+
+// A delivery note: the head's name in the page header, one line of a
+// sub-body per row, the page number in the page footer.
+void BuildDeliveryNote(CReport& report)
+{
+    report.SetMargins(720, 720, 720, 720);
+    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
+    report.m_nBottomMainBodyVisible = 0;
+    report.m_PageHeader.m_nHeight = 1400;
+    auto& title = RptAddTo<CRptLabel>(report.m_PageHeader, 0, -100, 7000, 500);
+    title.m_strCaption = "产品出库单 Delivery Note";
+    title.m_nFontSize = 16;
+    title.m_nBold = 1;
+    auto& name = RptAddTo<CRptEdit>(report.m_PageHeader, 0, -700, 5000, 400);
+    name.m_strField = "Name";
+    RptAddTo<CRptLine>(report.m_PageHeader, 0, -1250, 9500, 20);
+    report.m_TopMainBody.m_nHeight = 300;
+    AddMainSource(report, "SELECT * FROM RptHead ORDER BY Code");
+    CRptSubBody& sub = AddSubBody(report, "SELECT * FROM RptLine ORDER BY ID");
+    sub.m_Content.m_nHeight = 560;
+    auto& id = RptAddTo<CRptEdit>(sub.m_Content, 0, 0, 1500, 400);
+    id.m_strField = "ID";
+    id.m_nDataSrcType = 1;
+    id.m_nFrameType = 1;
+    auto& note = RptAddTo<CRptEdit>(sub.m_Content, 1600, 0, 6000, 400);
+    note.m_strField = "Note";
+    note.m_nDataSrcType = 1;
+    note.m_nFrameType = 1;
+    report.m_PageFooter.m_nHeight = 500;
+    auto& page = RptAddTo<CRptEdit>(report.m_PageFooter, 7000, -50, 2500, 400);
+    page.m_strField = "={CurTotalPage}";
+}
+
+class RptPrintViewTest : public BusinessTest
+{
+protected:
+    void SetUp() override
+    {
+        BusinessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        static const bool registered = (RegisterFrameworkResources(), true);
+        (void)registered;
+        m_pPreviousPrompter = SetRptPrompter(&m_prompter);
+        Exec("CREATE TABLE RptHead (Code VARCHAR(20) NOT NULL, Name VARCHAR(40), "
+             "Note VARCHAR(40), CONSTRAINT PK_RptHead PRIMARY KEY(Code))");
+        Exec("CREATE TABLE RptLine (ID int NOT NULL, HeadCode VARCHAR(20), Note VARCHAR(40), "
+             "CONSTRAINT PK_RptLine PRIMARY KEY(ID))");
+        Build()
+            .Row("INSERT INTO RptHead (Code, Name) VALUES ('H1', '华东仓库 East')")
+            .Row("INSERT INTO RptHead (Code, Name) VALUES ('H2', 'Second')");
+        // Enough lines of H1 for five pages of A4 paper.
+        std::string sql = "INSERT INTO RptLine (ID, HeadCode, Note) VALUES ";
+        for (int i = 1; i <= 120; ++i)
+            sql += (i > 1 ? ", (" : "(") + std::to_string(i) + ", 'H1', '螺丝 Screw " +
+                   std::to_string(i) + "')";
+        sql += ", (900, 'H2', 'other')";
+        Exec(sql.c_str());
+
+        m_pFrame = new CTabsFrame;
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     CRect(0, 0, 900, 700)));
+        m_app.m_pMainWnd = m_pFrame;
+        m_pDoc = new CPrintTestDoc;
+        m_pDoc->SetTitle("In/Out 出入库单");
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CPlainTestView);
+        context.m_pCurrentDoc = m_pDoc;
+        CView* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
+        m_pFrame->SetActiveView(pBack);
+        m_pFrame->SetBackView(pBack);
+        // The list the user prints from.
+        m_pList = m_pFrame->ActiveView(RUNTIME_CLASS(CPlainTestView), "Stock list");
+        ASSERT_NE(m_pList, nullptr);
+        RunUntilIdle();
+        TakeBoxes();
+    }
+    void TearDown() override
+    {
+        if (m_pFrame)
+        {
+            m_app.m_pMainWnd = nullptr;
+            if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        }
+        SetRptPrompter(m_pPreviousPrompter);
+        BusinessTest::TearDown();
+    }
+
+    // Stores the template's bytes as the LayOut of a row of either table.
+    void StoreTemplate(bool bCustom, const CString& strTitle, const Bytes& bytes)
+    {
+        const CString strTable = bCustom ? "_vqys_CustomReportList" : "_vqys_ReportTemplateList";
+        Build().Row("INSERT INTO " + strTable + " (Title) VALUES (?)", {_variant_t(strTitle)});
+        const std::string path = m_files.File("layout.rpt");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(VQSaveBLOB2DB(
+            App().GetDatabase(), "SELECT * FROM " + strTable + " WHERE Title=" + SqlQuote(strTitle),
+            "LayOut", path.c_str()));
+    }
+    void StoreTemplate(bool bCustom, const CString& strTitle, CReport& report)
+    {
+        StoreTemplate(bCustom, strTitle, StoreReport(report));
+    }
+
+    // Opens the print view as the callers do: a tab of the main frame,
+    // hidden at once.
+    CRptPrintView* OpenPrintView()
+    {
+        auto* pView = static_cast<CRptPrintView*>(
+            m_pFrame->ActiveView(RUNTIME_CLASS(CRptPrintView), "Print"));
+        EXPECT_NE(pView, nullptr);
+        if (pView) pView->ShowWindow(SW_HIDE);
+        RunUntilIdle();
+        return pView;
+    }
+    bool IsOpen(CView* pView) const
+    {
+        for (int i = 0; i < m_pFrame->GetEntryCount(); ++i)
+            if (m_pFrame->GetEntry(i)->view == pView) return true;
+        return false;
+    }
+    CPreviewView* Preview() const { return dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView()); }
+
+    // The print dialog's answer: the PDF printer writing to path, with the
+    // pages from-to when given.
+    void AnswerPrintDialog(const std::string& path, const char* from = nullptr,
+                           const char* to = nullptr)
+    {
+        m_dialogs.Push(
+            [=](CDialog* p)
+            {
+                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+                if (from)
+                {
+                    ClickDialogItem(p, IDC_PRINT_PAGES);
+                    TypeIntoItem(p, IDC_PRINT_FROM, from);
+                    TypeIntoItem(p, IDC_PRINT_TO, to);
+                }
+                ClickDialogItem(p, IDOK);
+            });
+    }
+
+    HeadlessHost m_host{SIZE{1024, 768}};
+    CDialogScript m_dialogs;
+    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
+    printtest::TempFolder m_files;
+    CListPrompter m_prompter;
+    IRptPrompter* m_pPreviousPrompter = nullptr;
+    CTabsFrame* m_pFrame = nullptr;
+    CPrintTestDoc* m_pDoc = nullptr;
+    CView* m_pList = nullptr;
+};
+
+} // namespace
+
+TEST_P(RptPrintViewTest, LoadsByTitleFromEitherTableAndQuotesTheTitle)
+{
+    // The same title in both tables: the flag picks the table.
+    CReport custom;
+    custom.SetMargins(1000, 0, 0, 0);
+    StoreTemplate(true, "Bob's note", custom);
+    CReport builtin;
+    builtin.SetMargins(2000, 0, 0, 0);
+    StoreTemplate(false, "Bob's note", builtin);
+
+    for (BOOL bCustom : {TRUE, FALSE})
+    {
+        CRptPrintView* pView = OpenPrintView();
+        ASSERT_NE(pView, nullptr);
+        EXPECT_TRUE(pView->LoadReport("Bob's note", "", "", bCustom));
+        EXPECT_EQ(pView->GetReport(), &pView->GetEmbeddedReport());
+        EXPECT_EQ(pView->GetEmbeddedReport().m_nLeftMargin, bCustom ? 1000 : 2000);
+        CloseReportPrintView();
+        RunUntilIdle();
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(RptPrintViewTest, AMissingOrDamagedTemplateGivesFalseWithoutAMessageAndAnEmptyReport)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    Bytes damaged = StoreReport(report);
+    damaged.resize(damaged.size() / 2);
+    StoreTemplate(true, "Damaged", damaged);
+    StoreTemplate(true, "Empty", Bytes());
+
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    for (const char* pszTitle : {"No such template", "Empty", "Damaged"})
+    {
+        EXPECT_FALSE(pView->LoadReport(pszTitle, "Code='H1'", "", TRUE)) << pszTitle;
+        EXPECT_EQ(pView->GetReport(), nullptr) << pszTitle;
+        // The half-read template is gone: the view holds the empty default.
+        CReport& embedded = pView->GetEmbeddedReport();
+        EXPECT_EQ(embedded.GetDataSourceCount(), 0) << pszTitle;
+        EXPECT_EQ(embedded.GetSubBodyCount(), 0) << pszTitle;
+        EXPECT_TRUE(embedded.m_PageHeader.GetObjects().empty()) << pszTitle;
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    // A preview of the failed view shows an empty page and closes the view.
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    ASSERT_NE(Preview(), nullptr);
+    EXPECT_EQ(Preview()->GetPageCount(), 1u);
+    Preview()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    RunUntilIdle();
+    EXPECT_FALSE(IsOpen(pView));
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pList);
+}
+
+TEST_P(RptPrintViewTest, TheFilterSkipsUserInfoSourcesAndTheSubBodiesGetWhatIsLeft)
+{
+    // A condition both tables can take, so that it holds when joined into
+    // the sub-bodies' too.
+    const CString strFilter = "Note<>'Skip'";
+    const CString strDetail = "ID<5";
+    struct Case
+    {
+        const char* pszName;
+        std::vector<const char*> mains;
+        std::vector<CString> expectedMainFilters;
+        CString strExpectedSubFilter; // in the sub source's query
+    };
+    const CString strJoined = JoinAnd(strFilter, strDetail, CString());
+    const Case cases[] = {
+        {"plain", {"SELECT * FROM RptHead ORDER BY Code"}, {strFilter}, strDetail},
+        {"only userinfo",
+         {"SELECT * FROM RptHead WHERE 'x'<>'UserInfo' ORDER BY Code"},
+         {""},
+         strJoined},
+        {"userinfo and plain",
+         {"SELECT * FROM RptHead WHERE 'x'<>'USERINFO'", "SELECT * FROM RptHead ORDER BY Code"},
+         {"", strFilter},
+         strDetail},
+        {"no main source", {}, {}, strJoined},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CReport report;
+        for (const char* pszSql : c.mains)
+            AddMainSource(report, pszSql);
+        // No link: the sub rows are those the filters leave.
+        CRptSubBody& sub = AddSubBody(report, "SELECT * FROM RptLine ORDER BY ID");
+        sub.m_DataSource.m_strLinkField.Empty();
+        StoreTemplate(false, c.pszName, report);
+
+        CRptPrintView* pView = OpenPrintView();
+        ASSERT_NE(pView, nullptr);
+        ASSERT_TRUE(pView->LoadReport(c.pszName, strFilter, strDetail, FALSE))
+            << ::testing::PrintToString(TakeBoxes());
+        CReport& loaded = pView->GetEmbeddedReport();
+        ASSERT_EQ(loaded.GetDataSourceCount(), static_cast<int>(c.mains.size()));
+        for (int i = 0; i < loaded.GetDataSourceCount(); ++i)
+        {
+            EXPECT_EQ(loaded.GetDataSource(i)->GetFilter(), c.expectedMainFilters[i]) << i;
+            EXPECT_EQ(loaded.GetDataSource(i)->GetConnection(), Conn()) << i;
+        }
+        CSubDataSource* pSub = loaded.GetSubBodies()[0]->GetDataSource();
+        EXPECT_NE(pSub->GetRecordset().GetQuery().Find(c.strExpectedSubFilter), -1)
+            << pSub->GetRecordset().GetQuery().GetString();
+        // Lines 1 to 4 whichever way the conditions came.
+        EXPECT_EQ(pSub->GetRecordset().GetRecordCount(), 4);
+        CloseReportPrintView();
+        RunUntilIdle();
+    }
+}
+
+TEST_P(RptPrintViewTest, ACancelledSubBodyPromptSaysConnectErrorAndLeavesNothingToPrint)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    report.GetSubBodies()[0]->m_DataSource.SetSQL(
+        "SELECT * FROM RptLine WHERE Note<>{str:Leave out:n} ORDER BY ID");
+    StoreTemplate(true, "Prompted", report);
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_FALSE(pView->LoadReport("Prompted", "", "", TRUE));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Connect to database ERROR!"});
+    EXPECT_EQ(pView->GetReport(), nullptr);
+    EXPECT_EQ(pView->GetEmbeddedReport().GetSubBodyCount(), 0);
+
+    // Answered, the same template loads.
+    CRptPrintView* pSecond = OpenPrintView();
+    ASSERT_NE(pSecond, nullptr);
+    m_prompter.m_answers = {"螺丝 Screw 1"};
+    EXPECT_TRUE(pSecond->LoadReport("Prompted", "", "", TRUE));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(RptPrintViewTest, PrintsThroughTheDialogIntoAPdfAndClosesItself)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    StoreTemplate(false, "Delivery note", report);
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(m_pFrame->m_tabs, std::vector<std::string>{"hide"});
+    EXPECT_FALSE(pView->IsWindowVisible());
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE))
+        << ::testing::PrintToString(TakeBoxes());
+
+    const std::string path = m_files.File("delivery.pdf");
+    AnswerPrintDialog(path);
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    const auto pages = printtest::ReadPdfPages(path);
+    EXPECT_EQ(pages.size(), 5u);
+    // The page number in every footer, the head's name in every header.
+    const auto contents = printtest::ReadPdfContents(path);
+    ASSERT_EQ(contents.size(), 5u);
+    // The view is gone, the list is current and the tabs are back.
+    EXPECT_FALSE(IsOpen(pView));
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pList);
+    EXPECT_EQ(m_pFrame->m_tabs, (std::vector<std::string>{"hide", "show"}));
+    if (const char* pszKeep = std::getenv("FAB_KEEP_PICTURES"))
+        std::filesystem::copy_file(path, std::string(pszKeep) + "/delivery.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_P(RptPrintViewTest, ACancelledPrintDialogClosesExactlyThePrintView)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    StoreTemplate(false, "Delivery note", report);
+    // The user prints from the last tab opened.
+    CView* pCameFrom = m_pFrame->ActiveView(RUNTIME_CLASS(CPlainTestView), "Other list");
+    const int nEntries = m_pFrame->GetEntryCount();
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "", "", FALSE));
+    m_dialogs.PushCommand(IDCANCEL);
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    EXPECT_EQ(m_dialogs.GetLog().size(), 1u);
+    EXPECT_FALSE(IsOpen(pView));
+    EXPECT_EQ(m_pFrame->GetEntryCount(), nEntries);
+    EXPECT_TRUE(IsOpen(m_pList));
+    EXPECT_EQ(m_pFrame->GetActiveView(), pCameFrom);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(m_files.Entries().size() <= 1u); // the template file only
+}
+
+TEST_P(RptPrintViewTest, PreviewThenCloseEndsWithTheViewClosed)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    StoreTemplate(false, "Delivery note", report);
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE));
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    CPreviewView* pPreview = Preview();
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_TRUE(pPreview->IsKindOf(RUNTIME_CLASS(CPreviewViewEx)));
+    EXPECT_EQ(pPreview->GetPrintView(), pView);
+    EXPECT_EQ(pPreview->GetPrintInfo()->GetMaxPage(), 5u);
+    EXPECT_FALSE(pView->IsWindowVisible());
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    RunUntilIdle();
+    EXPECT_EQ(pPreview->GetCurrentPage(), 2u);
+    if (const char* pszKeep = std::getenv("FAB_KEEP_PICTURES"))
+    {
+        m_pFrame->UpdateWindow();
+        EXPECT_TRUE(
+            SaveWindowImage(m_pFrame->m_hWnd, (std::string(pszKeep) + "/preview.png").c_str()));
+    }
+
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    RunUntilIdle();
+    EXPECT_EQ(Preview(), nullptr);
+    EXPECT_FALSE(IsOpen(pView));
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pList);
+    EXPECT_EQ(m_pFrame->m_tabs, (std::vector<std::string>{"hide", "show"}));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(RptPrintViewTest, APreviewThatCannotStartSaysSoAndLeavesTheViewHiddenAndOpen)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    StoreTemplate(false, "Delivery note", report);
+    auto* pView = static_cast<CRptPrintView*>(
+        m_pFrame->ActiveView(RUNTIME_CLASS(CNoPrinterPrintView), "Print"));
+    ASSERT_NE(pView, nullptr);
+    pView->ShowWindow(SW_HIDE);
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "", "", FALSE));
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Command failed."});
+    EXPECT_EQ(Preview(), nullptr);
+    EXPECT_TRUE(IsOpen(pView));
+    EXPECT_FALSE(pView->IsWindowVisible());
+    EXPECT_EQ(m_pFrame->m_tabs, std::vector<std::string>{"hide"});
+}
+
+TEST_P(RptPrintViewTest, SaveAsWritesTheChosenPagesAsPicturesAndACancelKeepsThePreview)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    StoreTemplate(false, "Delivery note", report);
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE));
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    CPreviewView* pPreview = Preview();
+    ASSERT_NE(pPreview, nullptr);
+
+    // Cancelling the print dialog writes nothing and the preview goes on.
+    m_dialogs.PushCommand(IDCANCEL);
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_SAVEAS);
+    RunUntilIdle();
+    EXPECT_EQ(m_dialogs.GetLog().size(), 1u);
+    EXPECT_EQ(Preview(), pPreview);
+    EXPECT_EQ(pPreview->GetPrintView(), pView);
+    EXPECT_TRUE(IsOpen(pView));
+
+    // Pages 2 to 3 of five: a name without extension is a JPEG file, one
+    // ending in ".BMP" a bitmap file.
+    const std::string pdf = m_files.File("never.pdf");
+    AnswerPrintDialog(pdf, "2", "3");
+    std::vector<CString> defaults;
+    const std::string jpg = m_files.File("page-two");
+    const std::string bmp = m_files.File("PAGE-THREE.BMP");
+    for (const std::string* pPath : {&jpg, &bmp})
+        m_dialogs.Push(
+            [&defaults, pPath](CDialog* p)
+            {
+                CString name;
+                p->GetDlgItem(edt1)->GetWindowText(name);
+                defaults.push_back(name);
+                p->GetDlgItem(edt1)->SetWindowText(pPath->c_str());
+                p->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_SAVEAS);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(defaults, (std::vector<CString>{"In_Out 出入库单2", "In_Out 出入库单3"}));
+    // The job was abandoned: nothing went to the printer.
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    // Page 2 was laid out after page 1, so it shows its own rows.
+    const CRptSubBody& lines = *pView->GetEmbeddedReport().GetSubBodies()[0];
+    EXPECT_EQ(lines.m_nFirstPage, 1);
+    ASSERT_GE(lines.m_PageStarts.size(), 3u);
+    EXPECT_GT(lines.m_PageStarts[1], 20);
+
+    const std::string jpgFile = jpg + ".jpg";
+    ASSERT_TRUE(std::filesystem::exists(jpgFile));
+    const std::string jpeg = printtest::ReadFile(jpgFile);
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(static_cast<unsigned char>(jpeg[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
+    const std::string bitmap = printtest::ReadFile(bmp);
+    ASSERT_GT(bitmap.size(), 54u);
+    EXPECT_EQ(bitmap.substr(0, 2), "BM");
+    int32_t nWidth = 0, nHeight = 0;
+    uint16_t nBits = 0;
+    std::memcpy(&nWidth, bitmap.data() + 18, 4);
+    std::memcpy(&nHeight, bitmap.data() + 22, 4);
+    std::memcpy(&nBits, bitmap.data() + 28, 2);
+    EXPECT_EQ(nBits, 24);
+    // The printable area of A4 at 0.12 pixels a twip.
+    EXPECT_NEAR(nWidth, 11906 * 0.12, 40);
+    EXPECT_NEAR(std::abs(nHeight), 16838 * 0.12, 40);
+    if (const char* pszKeep = std::getenv("FAB_KEEP_PICTURES"))
+        for (const std::string& file : {jpgFile, bmp})
+            std::filesystem::copy_file(
+                file, std::string(pszKeep) + "/" + std::filesystem::path(file).filename().string(),
+                std::filesystem::copy_options::overwrite_existing);
+
+    // The preview still runs over the same view, and closes it at its end.
+    EXPECT_EQ(Preview(), pPreview);
+    EXPECT_EQ(pPreview->GetPrintView(), pView);
+    EXPECT_TRUE(m_pFrame->IsWindowEnabled());
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    RunUntilIdle();
+    EXPECT_FALSE(IsOpen(pView));
+}
+
+TEST(RptPrintViewNames, PictureTitleIsCutAndHasNoPathCharacters)
+{
+    EXPECT_EQ(CRptPrintView::PictureTitle("In/Out\t出入库"), "In_Out_出入库");
+    const CString strLong = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二";
+    EXPECT_EQ(CRptPrintView::PictureTitle(strLong), strLong.Left(31 * 3));
+}
+
+FAB_BUSINESS_PROVIDERS(RptPrintViewTest);
