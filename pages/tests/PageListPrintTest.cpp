@@ -1,13 +1,16 @@
-// Printing a page list through its report template, on a fresh account of
-// each provider: a grid title that begins with digits prints with the "X"
-// template, and the PDF holds exactly the pages of the list's type filter
-// (one page of the list a printed page).
+// A page list opened in a stand-in main window on a fresh account of each
+// provider: its popup with the column commands as the user sees it, and,
+// when the build has the print view, printing through its report template:
+// a grid title that begins with digits prints with the "X" template, and
+// the PDF holds exactly the pages of the list's type filter (one page of the
+// list a printed page).
 #ifdef FAB_HAVE_RPT_PRINT_VIEW
-
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
+#endif
 
 #include "common/Blob.h"
+#include "common/LanguageTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
 #include "lists/ListViewShared.h"
@@ -30,7 +33,10 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include <cairo.h>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 
 void RegisterShellResources();
 
@@ -72,6 +78,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(CSalePageListEx, CBasicPageViewEx)
 
+#ifdef FAB_HAVE_RPT_PRINT_VIEW
 // A template whose only part is a sub-body over the sale orders, one a page.
 std::vector<BYTE> OnePageAnOrderTemplate()
 {
@@ -97,6 +104,42 @@ std::vector<BYTE> OnePageAnOrderTemplate()
     file.SeekToBegin();
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     return bytes;
+}
+#endif
+
+// Runs while a menu loop waits: the timer's one shot.
+std::function<void()> g_inMenu;
+void CALLBACK InMenuTimer(HWND, UINT, UINT_PTR nID, DWORD)
+{
+    ::KillTimer(nullptr, nID);
+    if (g_inMenu) g_inMenu();
+}
+
+// Writes the screen (every visible top-level window) to a PNG file.
+bool SaveScreen(const RECT& area, const std::string& path)
+{
+    std::vector<HWND> tops;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetNextWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h)) tops.insert(tops.begin(), h);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.right - area.left,
+                                                      area.bottom - area.top);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
+    cairo_paint(cr);
+    for (HWND top : tops)
+    {
+        UpdateWindow(top);
+        cairo_surface_t* surface = GetWindowSurface(top);
+        if (!surface) continue;
+        RECT wr{};
+        GetWindowRect(top, &wr);
+        cairo_set_source_surface(cr, surface, wr.left - area.left, wr.top - area.top);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    return ok;
 }
 
 class PageListPrintTest : public BusinessTest
@@ -131,12 +174,57 @@ protected:
         BusinessTest::TearDown();
     }
 
+    CSalePageListEx* OpenList()
+    {
+        auto* pList =
+            static_cast<CSalePageListEx*>(m_pFrame->ActiveView(RUNTIME_CLASS(CSalePageListEx)));
+        RunUntilIdle();
+        return pList;
+    }
+
     HeadlessHost m_host{SIZE{1024, 768}};
     CMultiViewFrame* m_pFrame = nullptr;
     CDialogScript m_dialogs;
+#ifdef FAB_HAVE_RPT_PRINT_VIEW
     printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
     printtest::TempFolder m_files;
+#endif
 };
+
+TEST_P(PageListPrintTest, PopupShowsTheColumnCommandsDirectly)
+{
+    if (IsPostgres()) GTEST_SKIP() << "one set of pictures is enough";
+    Build().SaleOrder("S1").SaleOrder("S2");
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        CSalePageListEx* pList = OpenList();
+        ASSERT_NE(pList, nullptr);
+        CDLDBGrid& g = *pList->GetGrid();
+        const std::string path =
+            ::testing::TempDir() + "pagelist-popup-" + (nCodePage == 936 ? "chs" : "eng") + ".png";
+        bool bSaved = false;
+        g_inMenu = [&]
+        {
+            bSaved = SaveScreen(RECT{0, 0, 900, 600}, path);
+            PressKey(VK_ESCAPE);
+        };
+        const POINT at = ClientToScreenPoint(g.m_hWnd, g.GetCellRect(0, 0).CenterPoint());
+        MouseMove(at);
+        MouseDown(at, MouseButton::Right);
+        MouseUp(at, MouseButton::Right);
+        ::SetTimer(nullptr, 0, 50, InMenuTimer);
+        for (int i = 0; i < 50 && !bSaved; ++i)
+            RunUntilIdle();
+        g_inMenu = nullptr;
+        EXPECT_TRUE(bSaved);
+        std::printf("page list popup picture: %s\n", path.c_str());
+        pList->SendMessage(WM_COMMAND, ID_LIST_CLOSE);
+        RunUntilIdle();
+    }
+}
+
+#ifdef FAB_HAVE_RPT_PRINT_VIEW
 
 TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTemplate)
 {
@@ -154,10 +242,8 @@ TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTem
                               "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XSale Orders'",
                               "LayOut", layout.c_str()));
 
-    auto* pList =
-        static_cast<CSalePageListEx*>(m_pFrame->ActiveView(RUNTIME_CLASS(CSalePageListEx)));
+    CSalePageListEx* pList = OpenList();
     ASSERT_NE(pList, nullptr);
-    RunUntilIdle();
     pList->SetTypeValueText("1", TRUE);
     const std::string path = m_files.File("pages.pdf");
     m_dialogs.Push(
@@ -172,8 +258,8 @@ TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTem
     EXPECT_EQ(printtest::ReadPdfPages(path).size(), 2u) << "S1 and S2";
 }
 
+#endif
+
 FAB_BUSINESS_PROVIDERS(PageListPrintTest);
 
 } // namespace
-
-#endif
