@@ -5,13 +5,8 @@
 #include "lists/ListViewShared.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/AppLoop.h"
-#include "ui/frames/MultiViewFrame.h"
-
-// The print view comes with the report printing library; a build without
-// it (FAB_HAVE_RPT_PRINT_VIEW unset) prints nothing.
-#ifdef FAB_HAVE_RPT_PRINT_VIEW
 #include "report/print/RptPrintView.h"
-#endif
+#include "ui/frames/MultiViewFrame.h"
 
 namespace ListReport
 {
@@ -19,7 +14,6 @@ namespace ListReport
 void PrintList(const CString& strReportName, const CString& strCondition, const CString& strFilter,
                BOOL bCustom, BOOL bPreview)
 {
-#ifdef FAB_HAVE_RPT_PRINT_VIEW
     auto* pFrame = dynamic_cast<CMultiViewFrame*>(AfxGetMainWnd());
     if (!pFrame) return;
     auto* pView = dynamic_cast<CRptPrintView*>(
@@ -36,13 +30,6 @@ void PrintList(const CString& strReportName, const CString& strCondition, const 
                    strReportName.GetString());
     AfxMessageBox(strText);
     pView->SendMessage(WM_COMMAND, ID_LIST_PRINT_PREVIEW);
-#else
-    (void)strReportName;
-    (void)strCondition;
-    (void)strFilter;
-    (void)bCustom;
-    (void)bPreview;
-#endif
 }
 
 } // namespace ListReport

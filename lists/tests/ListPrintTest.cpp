@@ -2,8 +2,6 @@
 // on a fresh account of each provider: the print dialog writes a PDF that
 // holds exactly the rows of the list's conditions (one row per page), and a
 // list without a stored template says so and opens the empty preview.
-#ifdef FAB_HAVE_RPT_PRINT_VIEW
-
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
 #include "ListViewTest.h"
@@ -155,5 +153,3 @@ TEST_P(ListPrintTest, AListWithoutAStoredTemplateSaysSoAndOpensTheEmptyPreview)
 FAB_BUSINESS_PROVIDERS(ListPrintTest);
 
 } // namespace
-
-#endif

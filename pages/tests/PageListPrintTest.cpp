@@ -1,13 +1,10 @@
 // A page list opened in a stand-in main window on a fresh account of each
-// provider: its popup with the column commands as the user sees it, and,
-// when the build has the print view, printing through its report template:
-// a grid title that begins with digits prints with the "X" template, and
-// the PDF holds exactly the pages of the list's type filter (one page of the
-// list a printed page).
-#ifdef FAB_HAVE_RPT_PRINT_VIEW
+// provider: its popup with the column commands as the user sees it, and
+// printing through its report template: a grid title that begins with digits prints with the "X"
+// template, and the PDF holds exactly the pages of the list's type filter (one page of the list a
+// printed page).
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
-#endif
 
 #include "common/Blob.h"
 #include "common/LanguageTable.h"
@@ -78,7 +75,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CSalePageListEx, CBasicPageViewEx)
 
-#ifdef FAB_HAVE_RPT_PRINT_VIEW
 // A template whose only part is a sub-body over the sale orders, one a page.
 std::vector<BYTE> OnePageAnOrderTemplate()
 {
@@ -105,7 +101,6 @@ std::vector<BYTE> OnePageAnOrderTemplate()
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     return bytes;
 }
-#endif
 
 // Runs while a menu loop waits: the timer's one shot.
 std::function<void()> g_inMenu;
@@ -185,10 +180,8 @@ protected:
     HeadlessHost m_host{SIZE{1024, 768}};
     CMultiViewFrame* m_pFrame = nullptr;
     CDialogScript m_dialogs;
-#ifdef FAB_HAVE_RPT_PRINT_VIEW
     printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
     printtest::TempFolder m_files;
-#endif
 };
 
 TEST_P(PageListPrintTest, PopupShowsTheColumnCommandsDirectly)
@@ -224,8 +217,6 @@ TEST_P(PageListPrintTest, PopupShowsTheColumnCommandsDirectly)
     }
 }
 
-#ifdef FAB_HAVE_RPT_PRINT_VIEW
-
 TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTemplate)
 {
     Build()
@@ -257,8 +248,6 @@ TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTem
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(printtest::ReadPdfPages(path).size(), 2u) << "S1 and S2";
 }
-
-#endif
 
 FAB_BUSINESS_PROVIDERS(PageListPrintTest);
 
