@@ -1,0 +1,151 @@
+// The column-design commands of a grid with a stored layout.
+#include "grid/GridColumnDesign.h"
+
+#include "common/LanguageTable.h"
+#include "grid/DLGrid.h"
+#include "grid/FieldInfoDlg.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/res/Menu.h"
+#include "ui/dialogs/PromptDialogs.h"
+
+namespace
+{
+
+struct ColumnItem
+{
+    UINT nID;
+    const char* pszText;
+};
+
+constexpr ColumnItem kColumnItems[] = {
+    {ID_GRID_ADD_FIELD_BEFORE, "AddFieldBeforeFocused"},
+    {ID_GRID_ADD_FIELD_AFTER, "AddFieldAfterFocused"},
+    {ID_GRID_DELETE_FIELD, "DeleteField"},
+    {ID_GRID_EDIT_FIELD, "EditField"},
+    {ID_GRID_SAVE_FIELDS, "SetupSave2DB"},
+    {ID_GRID_MOVE_FIELD_LEFT, "MoveLeft"},
+    {ID_GRID_MOVE_FIELD_RIGHT, "MoveRight"},
+};
+
+} // namespace
+
+CGridColumnDesign::CGridColumnDesign(CDLGrid& grid, const CGridLayoutStore& store, CWnd* pParent,
+                                     std::function<void()> reload)
+    : m_grid(grid), m_store(store), m_pParent(pParent), m_reload(std::move(reload))
+{
+}
+
+BOOL CGridColumnDesign::RunCommand(UINT nID)
+{
+    switch (nID)
+    {
+    case ID_GRID_ADD_FIELD_BEFORE:
+        AddField(FALSE);
+        return TRUE;
+    case ID_GRID_ADD_FIELD_AFTER:
+        AddField(TRUE);
+        return TRUE;
+    case ID_GRID_DELETE_FIELD:
+        DeleteField();
+        return TRUE;
+    case ID_GRID_EDIT_FIELD:
+        EditField();
+        return TRUE;
+    case ID_GRID_SAVE_FIELDS:
+        SaveFields();
+        return TRUE;
+    case ID_GRID_MOVE_FIELD_LEFT:
+        MoveField(FALSE);
+        return TRUE;
+    case ID_GRID_MOVE_FIELD_RIGHT:
+        MoveField(TRUE);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+int CGridColumnDesign::CurrentColumn(LPCTSTR lpszNoColumnText) const
+{
+    const int nCol = m_grid.GetCurCol();
+    if (nCol >= 0 && nCol < m_grid.GetFieldCount()) return nCol;
+    AfxMessageBox(TranslateText(lpszNoColumnText));
+    return -1;
+}
+
+BOOL CGridColumnDesign::AskText(LPCTSTR lpszPrompt, CString& strText) const
+{
+    CTextInputDialog dlg(m_pParent);
+    dlg.SetPrompt(TranslateText(lpszPrompt));
+    dlg.SetText(strText);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    strText = dlg.GetText();
+    return TRUE;
+}
+
+void CGridColumnDesign::Reload() const
+{
+    if (m_reload) m_reload();
+}
+
+void CGridColumnDesign::AddField(BOOL bAfter)
+{
+    const int nCount = m_grid.GetFieldCount();
+    const int nCur = m_grid.GetCurCol();
+    int nPos;
+    if (nCur >= 0 && nCur < nCount)
+        nPos = bAfter ? nCur + 1 : nCur;
+    else
+        nPos = bAfter ? nCount : 0;
+    // The name is asked first, so that Cancel leaves every row where it was.
+    CString strName;
+    if (!AskText("Please input field name", strName)) return;
+    if (m_store.InsertField(nPos, nCount, strName)) Reload();
+}
+
+void CGridColumnDesign::DeleteField()
+{
+    const int nPos = CurrentColumn("You must select one column to DELETE!");
+    if (nPos < 0) return;
+    if (m_store.DeleteField(nPos)) Reload();
+}
+
+void CGridColumnDesign::EditField()
+{
+    const int nPos = CurrentColumn("You must select one column to EDIT!");
+    if (nPos < 0) return;
+    CFieldInfoDlg dlg(m_store, nPos, m_pParent);
+    if (dlg.DoModal() == IDOK) Reload();
+}
+
+void CGridColumnDesign::SaveFields()
+{
+    CString strParent;
+    if (!AskText("Please input the PARENT title(对列表来说,此为空)", strParent)) return;
+    CString strTitle = m_grid.GetTitle();
+    if (!AskText("Please input the title", strTitle)) return;
+    m_store.SaveGrid(strParent, strTitle, m_grid);
+}
+
+void CGridColumnDesign::MoveField(BOOL bRight)
+{
+    const int nPos = CurrentColumn("You must select one column to EDIT!");
+    if (nPos < 0) return;
+    if (m_store.MoveField(nPos, bRight ? nPos + 1 : nPos - 1, m_grid.GetFieldCount())) Reload();
+}
+
+void CGridColumnDesign::AppendSetupGridPopup(CMenu* pMenu)
+{
+    CMenu popup;
+    if (!popup.CreatePopupMenu()) return;
+    popup.AppendMenu(MF_STRING, ID_GRID_PROPERTIES, TranslateText("Grid Properties"));
+    AppendColumnItems(&popup);
+    pMenu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()),
+                      TranslateText("Setup Grid"));
+}
+
+void CGridColumnDesign::AppendColumnItems(CMenu* pMenu)
+{
+    for (const ColumnItem& item : kColumnItems)
+        pMenu->AppendMenu(MF_STRING, item.nID, TranslateText(item.pszText));
+}

@@ -1,0 +1,155 @@
+// Printing a record list and a page list through their report templates,
+// on a fresh account of each provider: the print dialog writes a PDF that
+// holds exactly the rows of the list's conditions (one row per page), and a
+// list without a stored template says so and opens the empty preview.
+#include "DialogTestSupport.h"
+#include "PrintTestSupport.h"
+#include "ListViewTest.h"
+
+#include "common/Blob.h"
+#include "grid/GridClasses.h"
+#include "lists/BasicListViewEx.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/win/dlg/Dialog.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "platform/win/dlg/PrintDialog.h"
+#include "platform/win/docview/PreviewView.h"
+#include "report/model/Report.h"
+#include "report/model/RptEdit.h"
+#include "report/print/RptPrintView.h"
+#include "resources/framework/AfxRes.h"
+#include "testing/report_print/RptBuild.h"
+
+#include <fstream>
+
+namespace
+{
+
+// Materials of a type as a record list; its grid title begins with digits.
+class CTypedMateListEx : public CBasicListViewEx
+{
+    DECLARE_DYNCREATE(CTypedMateListEx)
+public:
+    static const CRuntimeClass* Class() { return RUNTIME_CLASS(CTypedMateListEx); }
+    void SetupList() override
+    {
+        CDLDBGrid& g = *m_pGrid;
+        g.SQLText = "SELECT * FROM Mate";
+        g.TableName = "Mate";
+        g.OrderBy = "Code";
+        g.SetTitle("12Materials");
+        g.AddField("Code", "Code", GridFieldString, 80, 0, "Mate.Code", 0, 0, 0, nullptr, "Mate");
+        g.AddField("Name", "Name", GridFieldString, 200, 0, "Mate.Name", 0, 0, 0, nullptr, "Mate");
+        g.AddKeyField(0);
+        g.SetReadOnly(TRUE);
+        m_sTypeField = "Mate.TypeCode";
+        m_nAllowmentNo = kListRightsByte;
+    }
+};
+IMPLEMENT_DYNCREATE(CTypedMateListEx, CBasicListViewEx)
+
+// A template whose only part is a sub-body over the materials, one row a
+// page, so that the page count is the row count.
+std::vector<BYTE> OneRowAPageTemplate()
+{
+    CReport report;
+    report.SetMargins(720, 720, 720, 720);
+    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
+    report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 0;
+    report.m_nBottomMainBodyVisible = 0;
+    report.m_TopMainBody.m_nHeight = 100;
+    CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
+    pSub->m_DataSource.SetSQL("SELECT * FROM Mate ORDER BY Code");
+    pSub->m_Content.m_nHeight = 14000;
+    auto& code = RptAddTo<CRptEdit>(pSub->m_Content, 0, 0, 3000, 400);
+    code.m_strField = "Code";
+    code.m_nDataSrcType = 1;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+class ListPrintTest : public ListViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ListViewTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Build()
+            .Mate("M1", {.typeCode = "T1", .price = 1})
+            .Mate("M2", {.typeCode = "T1", .price = 2})
+            .Mate("M3", {.typeCode = "T2", .price = 3})
+            .Mate("M4", {.typeCode = "T1", .price = 5});
+    }
+
+    void StoreTemplate(const CString& strTitle)
+    {
+        const std::vector<BYTE> bytes = OneRowAPageTemplate();
+        Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
+                    {_variant_t(strTitle)});
+        const std::string path = m_files.File("layout.rpt");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
+                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
+                                      SqlQuote(strTitle),
+                                  "LayOut", path.c_str()));
+    }
+
+    void AnswerPrintDialog(const std::string& path)
+    {
+        m_dialogs.Push(
+            [=](CDialog* p)
+            {
+                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+                ClickDialogItem(p, IDOK);
+            });
+    }
+
+    CDialogScript m_dialogs;
+    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
+    printtest::TempFolder m_files;
+};
+
+TEST_P(ListPrintTest, PrintsExactlyTheRowsOfTheListsConditionsThroughItsXTemplate)
+{
+    StoreTemplate("XMaterials");
+    CTypedMateListEx& list = Open<CTypedMateListEx>();
+    CDLDBGrid& g = *list.GetGrid();
+    list.SetTypeValueText("T1", TRUE);
+    g.FilterText = "Mate.Price<4";
+    // A quick find narrows the grid but not the report.
+    g.SetExtraCondition("Mate.Code='M2'");
+    g.Requery();
+    Pump();
+    const std::string path = m_files.File("list.pdf");
+    AnswerPrintDialog(path);
+    list.SendMessage(WM_COMMAND, ID_LIST_PRINT);
+    Pump();
+    EXPECT_EQ(Boxes(), std::vector<std::string>());
+    EXPECT_EQ(printtest::ReadPdfPages(path).size(), 2u) << "M1 and M2";
+}
+
+TEST_P(ListPrintTest, AListWithoutAStoredTemplateSaysSoAndOpensTheEmptyPreview)
+{
+    CTypedMateListEx& list = Open<CTypedMateListEx>();
+    list.SendMessage(WM_COMMAND, ID_LIST_PRINT_PREVIEW);
+    Pump();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Load Rpt File(XMaterials) ERROR!"});
+    EXPECT_NE(dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView()), nullptr);
+}
+
+FAB_BUSINESS_PROVIDERS(ListPrintTest);
+
+} // namespace

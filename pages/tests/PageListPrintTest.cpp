@@ -1,0 +1,254 @@
+// A page list opened in a stand-in main window on a fresh account of each
+// provider: its popup with the column commands as the user sees it, and
+// printing through its report template: a grid title that begins with digits prints with the "X"
+// template, and the PDF holds exactly the pages of the list's type filter (one page of the list a
+// printed page).
+#include "DialogTestSupport.h"
+#include "PrintTestSupport.h"
+
+#include "common/Blob.h"
+#include "common/LanguageTable.h"
+#include "grid/DLDBGrid.h"
+#include "grid/GridClasses.h"
+#include "lists/ListViewShared.h"
+#include "pages/BasicPageViewEx.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/dlg/Dialog.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "platform/win/dlg/PrintDialog.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "report/model/Report.h"
+#include "report/model/RptEdit.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "testing/report_print/RptBuild.h"
+#include "ui/UiClasses.h"
+#include "ui/frames/MultiViewFrame.h"
+
+#include <cairo.h>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+void RegisterShellResources();
+
+namespace
+{
+
+class CPageTestDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CPageTestDoc)
+};
+IMPLEMENT_DYNCREATE(CPageTestDoc, CDocument)
+
+class CPageBackView : public CView
+{
+    DECLARE_DYNCREATE(CPageBackView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CPageBackView, CView)
+
+// Sale orders as a page list whose grid title begins with digits.
+class CSalePageListEx : public CBasicPageViewEx
+{
+    DECLARE_DYNCREATE(CSalePageListEx)
+public:
+    void SetupList() override
+    {
+        CDLDBGrid& g = *m_pGrid;
+        g.SQLText = "SELECT * FROM Sale";
+        g.TableName = "Sale";
+        g.OrderBy = "Code";
+        g.SetTitle("2004Sale Orders");
+        g.AddField("Code", "Code", GridFieldString, 80, 0, "Sale.Code", 0, 0, 0, nullptr, "Sale");
+        g.AddKeyField(0);
+        g.SetReadOnly(TRUE);
+        m_sTypeField = "Sale.TypeCode";
+        m_nAllowmentNo = 20;
+    }
+};
+IMPLEMENT_DYNCREATE(CSalePageListEx, CBasicPageViewEx)
+
+// A template whose only part is a sub-body over the sale orders, one a page.
+std::vector<BYTE> OnePageAnOrderTemplate()
+{
+    CReport report;
+    report.SetMargins(720, 720, 720, 720);
+    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
+    report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 0;
+    report.m_nBottomMainBodyVisible = 0;
+    report.m_TopMainBody.m_nHeight = 100;
+    CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
+    pSub->m_DataSource.SetSQL("SELECT * FROM Sale ORDER BY Code");
+    pSub->m_Content.m_nHeight = 14000;
+    auto& code = RptAddTo<CRptEdit>(pSub->m_Content, 0, 0, 3000, 400);
+    code.m_strField = "Code";
+    code.m_nDataSrcType = 1;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Runs while a menu loop waits: the timer's one shot.
+std::function<void()> g_inMenu;
+void CALLBACK InMenuTimer(HWND, UINT, UINT_PTR nID, DWORD)
+{
+    ::KillTimer(nullptr, nID);
+    if (g_inMenu) g_inMenu();
+}
+
+// Writes the screen (every visible top-level window) to a PNG file.
+bool SaveScreen(const RECT& area, const std::string& path)
+{
+    std::vector<HWND> tops;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetNextWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h)) tops.insert(tops.begin(), h);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.right - area.left,
+                                                      area.bottom - area.top);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
+    cairo_paint(cr);
+    for (HWND top : tops)
+    {
+        UpdateWindow(top);
+        cairo_surface_t* surface = GetWindowSurface(top);
+        if (!surface) continue;
+        RECT wr{};
+        GetWindowRect(top, &wr);
+        cairo_set_source_surface(cr, surface, wr.left - area.left, wr.top - area.top);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    return ok;
+}
+
+class PageListPrintTest : public BusinessTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallWindowDrawing();
+        RegisterUiClasses();
+        RegisterGridClasses();
+        RegisterShellResources();
+        BusinessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_app.GetAllowment()[20] = 0xFF;
+        m_pFrame = new CMultiViewFrame;
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     CRect(0, 0, 900, 600)));
+        m_app.m_pMainWnd = m_pFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CPageBackView);
+        context.m_pCurrentDoc = new CPageTestDoc;
+        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
+        m_pFrame->SetActiveView(pBack);
+        m_pFrame->SetBackView(pBack);
+        RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        m_app.m_pMainWnd = nullptr;
+        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        RunUntilIdle();
+        BusinessTest::TearDown();
+    }
+
+    CSalePageListEx* OpenList()
+    {
+        auto* pList =
+            static_cast<CSalePageListEx*>(m_pFrame->ActiveView(RUNTIME_CLASS(CSalePageListEx)));
+        RunUntilIdle();
+        return pList;
+    }
+
+    HeadlessHost m_host{SIZE{1024, 768}};
+    CMultiViewFrame* m_pFrame = nullptr;
+    CDialogScript m_dialogs;
+    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
+    printtest::TempFolder m_files;
+};
+
+TEST_P(PageListPrintTest, PopupShowsTheColumnCommandsDirectly)
+{
+    if (IsPostgres()) GTEST_SKIP() << "one set of pictures is enough";
+    Build().SaleOrder("S1").SaleOrder("S2");
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        CSalePageListEx* pList = OpenList();
+        ASSERT_NE(pList, nullptr);
+        CDLDBGrid& g = *pList->GetGrid();
+        const std::string path =
+            ::testing::TempDir() + "pagelist-popup-" + (nCodePage == 936 ? "chs" : "eng") + ".png";
+        bool bSaved = false;
+        g_inMenu = [&]
+        {
+            bSaved = SaveScreen(RECT{0, 0, 900, 600}, path);
+            PressKey(VK_ESCAPE);
+        };
+        const POINT at = ClientToScreenPoint(g.m_hWnd, g.GetCellRect(0, 0).CenterPoint());
+        MouseMove(at);
+        MouseDown(at, MouseButton::Right);
+        MouseUp(at, MouseButton::Right);
+        ::SetTimer(nullptr, 0, 50, InMenuTimer);
+        for (int i = 0; i < 50 && !bSaved; ++i)
+            RunUntilIdle();
+        g_inMenu = nullptr;
+        EXPECT_TRUE(bSaved);
+        std::printf("page list popup picture: %s\n", path.c_str());
+        pList->SendMessage(WM_COMMAND, ID_LIST_CLOSE);
+        RunUntilIdle();
+    }
+}
+
+TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTemplate)
+{
+    Build()
+        .SaleOrder("S1", {.typeCode = "1"})
+        .SaleOrder("S2", {.typeCode = "1"})
+        .SaleOrder("S3", {.typeCode = "2"});
+    const std::vector<BYTE> bytes = OnePageAnOrderTemplate();
+    Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('XSale Orders')");
+    const std::string layout = m_files.File("layout.rpt");
+    std::ofstream(layout, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
+                              "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XSale Orders'",
+                              "LayOut", layout.c_str()));
+
+    CSalePageListEx* pList = OpenList();
+    ASSERT_NE(pList, nullptr);
+    pList->SetTypeValueText("1", TRUE);
+    const std::string path = m_files.File("pages.pdf");
+    m_dialogs.Push(
+        [=](CDialog* p)
+        {
+            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+            ClickDialogItem(p, IDOK);
+        });
+    pList->SendMessage(WM_COMMAND, ID_LIST_PRINT);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(printtest::ReadPdfPages(path).size(), 2u) << "S1 and S2";
+}
+
+FAB_BUSINESS_PROVIDERS(PageListPrintTest);
+
+} // namespace

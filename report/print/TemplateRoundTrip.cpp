@@ -1,0 +1,163 @@
+// A stored template edited in the designer and stored back.
+#include "report/print/TemplateRoundTrip.h"
+
+#include "common/Blob.h"
+#include "common/LanguageTable.h"
+#include "common/Paths.h"
+#include "common/app/DBWinApp.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
+#include "platform/data/SqlQuote.h"
+#include "report/model/Report.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+void ShowMessage(LPCTSTR lpszText, const CString& strDetail = CString())
+{
+    CString strText = TranslateText(lpszText);
+    if (!strDetail.IsEmpty())
+    {
+        CString strFormatted;
+        strFormatted.Format(strText.GetString(), strDetail.GetString());
+        strText = strFormatted;
+    }
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Writes the bytes to the file, created or truncated; the system's reason
+// in strError otherwise.
+BOOL WriteTemplateFile(const CString& strPath, const BYTE* pBytes, long nBytes, CString& strError)
+{
+    FILE* pFile = std::fopen(strPath, "wb");
+    if (!pFile)
+    {
+        strError = std::strerror(errno);
+        return FALSE;
+    }
+    const size_t nWritten = std::fwrite(pBytes, 1, static_cast<size_t>(nBytes), pFile);
+    const int nWriteErrno = errno;
+    const bool bClosed = std::fclose(pFile) == 0;
+    if (nWritten != static_cast<size_t>(nBytes) || !bClosed)
+    {
+        strError = std::strerror(nWritten != static_cast<size_t>(nBytes) ? nWriteErrno : errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ReadWholeFile(const CString& strPath, std::vector<BYTE>& bytes)
+{
+    std::ifstream in(strPath.GetString(), std::ios::binary);
+    if (!in) return FALSE;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+CString GetTemplateEditFolder(BOOL bCustom)
+{
+    CLanguageTable& table = GetLangTable();
+    return AfxGetUserFolder() + table.GetLangRoot() + table.GetLangSubFolder() +
+           (bCustom ? "ExtReport/" : "Report/");
+}
+
+BOOL IsReadableTemplate(const BYTE* pBytes, size_t nBytes)
+{
+    if (!pBytes || nBytes == 0) return FALSE;
+    std::vector<BYTE> copy(pBytes, pBytes + nBytes);
+    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+    CReport report;
+    try
+    {
+        CArchive ar(&file, CArchive::load);
+        report.Serialize(ar);
+        ar.Close();
+    }
+    catch (const CException&)
+    {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TemplateEditResult EditStoredTemplate(const CString& strTitle, BOOL bCustom)
+{
+    return EditStoredTemplate(strTitle, bCustom, GetTemplateEditFolder(bCustom),
+                              GetCurrentDesignerAccount());
+}
+
+TemplateEditResult EditStoredTemplate(const CString& strTitle, BOOL bCustom,
+                                      const CString& strFolder, const CDesignerAccount& account)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return TemplateEditResult::NoTemplate;
+    if (!IsReportFileName(strTitle))
+    {
+        ShowMessage("The report name \"%s\" cannot name a template file.", strTitle);
+        return TemplateEditResult::BadName;
+    }
+    const CString strTable = bCustom ? kCustomTemplateTable : kBuiltInTemplateTable;
+
+    CString strSql;
+    strSql.Format("SELECT %s FROM %s WHERE Title=%s", "LayOut", strTable.GetString(),
+                  SqlQuote(strTitle).GetString());
+    long nBytes = 0;
+    std::unique_ptr<BYTE[]> pBuffer;
+    if (!LoadBLOB2File(pApp->GetDatabase(), strSql, "LayOut", nBytes, pBuffer) || nBytes <= 0)
+        return TemplateEditResult::NoTemplate;
+
+    CreateFolderPath(strFolder);
+    const CString strPath = strFolder + strTitle + ".rpt";
+    CString strError;
+    if (!WriteTemplateFile(strPath, pBuffer.get(), nBytes, strError))
+    {
+        AfxMessageBox(TranslateText("The data file Error because of this error: ") + strError,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return TemplateEditResult::FileError;
+    }
+
+    int nExitCode = -1;
+    if (!CDesignerLauncher::RunAndWait(strPath, strFolder, account, nExitCode))
+        return TemplateEditResult::NotStarted;
+    if (nExitCode != 0)
+    {
+        CString strCode;
+        strCode.Format("%d", nExitCode);
+        ShowMessage("The designer ended with code %s; the template was not stored.", strCode);
+        return TemplateEditResult::DesignerFailed;
+    }
+    std::vector<BYTE> edited;
+    if (!ReadWholeFile(strPath, edited))
+    {
+        ShowMessage("The edited template cannot be read; it was not stored.");
+        return TemplateEditResult::Damaged;
+    }
+    if (edited.size() == static_cast<size_t>(nBytes) &&
+        std::memcmp(edited.data(), pBuffer.get(), edited.size()) == 0)
+    {
+        ShowMessage("The template was not changed; nothing was stored.");
+        return TemplateEditResult::Unchanged;
+    }
+    if (!IsReadableTemplate(edited.data(), edited.size()))
+    {
+        ShowMessage("The edited template cannot be read; it was not stored.");
+        return TemplateEditResult::Damaged;
+    }
+    strSql.Format("SELECT * FROM %s WHERE Title=%s", strTable.GetString(),
+                  SqlQuote(strTitle).GetString());
+    if (!VQSaveBLOB2DB(pApp->GetDatabase(), strSql, "LayOut", strPath))
+        return TemplateEditResult::StoreFailed;
+    return TemplateEditResult::Stored;
+}

@@ -1,0 +1,55 @@
+// A stand-in for the report designer in the launcher's tests. It records
+// its arguments, its working folder, the password variable of its
+// environment and the descriptors it inherited, does to the template file
+// what the test asks, and exits with the code the test asks for:
+//   FAB_STUB_RECORD   the file the record is written to
+//   FAB_STUB_ACTION   "copy" (FAB_STUB_SOURCE over the template), "damage"
+//                     (a few bytes that are no template), else nothing
+//   FAB_STUB_EXIT     the exit code (0 by default)
+//   FAB_STUB_SLEEP_MS how long to wait before ending
+//   FAB_STUB_SEEN     where a copy of the template as received goes
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <fcntl.h>
+
+int main(int argc, char** argv)
+{
+    // Descriptors beyond the standard three were inherited; look before
+    // this program opens any of its own.
+    std::vector<int> inherited;
+    for (int fd = 3; fd < 256; ++fd)
+        if (fcntl(fd, F_GETFD) != -1) inherited.push_back(fd);
+    const char* pszRecord = std::getenv("FAB_STUB_RECORD");
+    if (pszRecord)
+    {
+        std::ofstream out(pszRecord);
+        for (int i = 0; i < argc; ++i)
+            out << "ARG " << argv[i] << "\n";
+        out << "CWD " << std::filesystem::current_path().string() << "\n";
+        if (const char* pszPwd = std::getenv("TABLOVEX_SERVER_PWD"))
+            out << "PWD " << pszPwd << "\n";
+        for (int fd : inherited)
+            out << "FD " << fd << "\n";
+    }
+    if (const char* pszSeen = std::getenv("FAB_STUB_SEEN");
+        pszSeen && argc > 1 && std::filesystem::exists(argv[1]))
+        std::filesystem::copy_file(argv[1], pszSeen,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const char* pszSleep = std::getenv("FAB_STUB_SLEEP_MS");
+    if (pszSleep) std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(pszSleep)));
+    const std::string action = std::getenv("FAB_STUB_ACTION") ? std::getenv("FAB_STUB_ACTION") : "";
+    if (argc > 1 && action == "copy" && std::getenv("FAB_STUB_SOURCE"))
+        std::filesystem::copy_file(std::getenv("FAB_STUB_SOURCE"), argv[1],
+                                   std::filesystem::copy_options::overwrite_existing);
+    else if (argc > 1 && action == "damage")
+        std::ofstream(argv[1], std::ios::binary) << "no template";
+    const char* pszExit = std::getenv("FAB_STUB_EXIT");
+    return pszExit ? std::atoi(pszExit) : 0;
+}
