@@ -175,7 +175,7 @@ protected:
         Build()
             .Row("INSERT INTO RptHead (Code, Name) VALUES ('H1', '华东仓库 East')")
             .Row("INSERT INTO RptHead (Code, Name) VALUES ('H2', 'Second')");
-        // Enough lines of H1 for five pages of A4 paper.
+        // Enough lines of H1 for six pages of A4 paper inside the margins.
         std::string sql = "INSERT INTO RptLine (ID, HeadCode, Note) VALUES ";
         for (int i = 1; i <= 120; ++i)
             sql += (i > 1 ? ", (" : "(") + std::to_string(i) + ", 'H1', '螺丝 Screw " +
@@ -435,10 +435,10 @@ TEST_P(RptPrintViewTest, PrintsThroughTheDialogIntoAPdfAndClosesItself)
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     const auto pages = printtest::ReadPdfPages(path);
-    EXPECT_EQ(pages.size(), 5u);
+    EXPECT_EQ(pages.size(), 6u);
     // The page number in every footer, the head's name in every header.
     const auto contents = printtest::ReadPdfContents(path);
-    ASSERT_EQ(contents.size(), 5u);
+    ASSERT_EQ(contents.size(), 6u);
     // The view is gone, the list is current and the tabs are back.
     EXPECT_FALSE(IsOpen(pView));
     EXPECT_EQ(m_pFrame->GetActiveView(), m_pList);
