@@ -511,7 +511,7 @@ TEST_P(RptPrintViewTest, PreviewThenCloseEndsWithTheViewClosed)
     ASSERT_NE(pPreview, nullptr);
     EXPECT_TRUE(pPreview->IsKindOf(RUNTIME_CLASS(CPreviewViewEx)));
     EXPECT_EQ(pPreview->GetPrintView(), pView);
-    EXPECT_EQ(pPreview->GetPrintInfo()->GetMaxPage(), 5u);
+    EXPECT_EQ(pPreview->GetPrintInfo()->GetMaxPage(), 6u);
     EXPECT_FALSE(pView->IsWindowVisible());
     pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
     RunUntilIdle();
