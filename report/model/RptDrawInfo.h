@@ -33,7 +33,7 @@ public:
     CPrintInfo* m_pInfo = nullptr;      // none in design drawing
     int m_nXOrigin = 0;                 // added to band x coordinates
     int m_nCursor = 0;                  // y of the top of the next band
-    int m_nPageBottom = 0;              // bottom of the printable area (negative)
+    int m_nPageBottom = 0;              // bottom of the page inside its margins (negative)
     int m_nUpperBound = 0;              // a band is placed only while cursor <= upper bound
     int m_nLimit = 0;                   // ... and while cursor > limit
     int m_nPictureOffset = 0;           // vertical adjustment of pictures

@@ -334,6 +334,10 @@ int CReport::PrintPage(CRptDrawInfo* pInfo)
     {
         nAvailable = pInfo->m_pInfo->m_rectDraw.bottom - pInfo->m_pInfo->m_rectDraw.top;
     }
+    // The views print the page moved down by the top margin and leave the
+    // bottom margin blank, so the bands get the printable height less both;
+    // otherwise the page footer lands below the paper.
+    nAvailable += m_nTopMargin + m_nBottomMargin;
     const int nPrintable = -nAvailable;
 
     const int rh = m_nRptHeaderVisible ? m_RptHeader.m_nHeight : 0;

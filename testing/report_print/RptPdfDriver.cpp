@@ -54,6 +54,9 @@ RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath)
     job.page = [&](CDC& dc, int nPage)
     {
         dc.SetMapMode(MM_TWIPS);
+        // As on the views' paper, the template's left and top margins move
+        // the page content.
+        dc.SetWindowOrg(-report.m_nLeftMargin, report.m_nTopMargin);
         info.m_nCurPage = static_cast<UINT>(nPage);
         return report.PrintPage(&draw) != 0;
     };

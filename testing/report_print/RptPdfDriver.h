@@ -2,7 +2,8 @@
 // print views do: CReport::BeginPrinting (which counts the pages), then
 // CReport::PrintPage for every page with the current page and the drawing
 // rectangle set, then CReport::EndPrinting, on the PDF printer with the
-// template's paper.
+// template's paper, the content moved by the template's left and top
+// margins.
 #pragma once
 
 #include "testing/report_print/PdfPages.h"

@@ -27,18 +27,26 @@ namespace
 // The printable height of an 800 x 600 pixel canvas page, in twips.
 constexpr int kPageHeight = 11520;
 
-// A printer context over a canvas that records the texts drawn.
+// A printer context over a canvas that records the texts drawn and where
+// they landed on the device.
 class CPageDC : public CDC
 {
 public:
     int DrawText(LPCSTR psz, int n, LPRECT prc, UINT nFormat) override
     {
         if (!(nFormat & DT_CALCRECT))
+        {
             texts.emplace_back(n < 0 ? std::string(psz) : std::string(psz, static_cast<size_t>(n)));
+            CRect rc(*prc);
+            LPtoDP(&rc);
+            rc.NormalizeRect();
+            deviceRects.push_back(rc);
+        }
         return CDC::DrawText(psz, n, prc, nFormat);
     }
     using CDC::DrawText;
     std::vector<std::string> texts;
+    std::vector<CRect> deviceRects;
 };
 
 // An object whose text grows while drawn: it reports a bottom below its
@@ -81,6 +89,7 @@ public:
     {
         m_print.m_nCurPage = static_cast<UINT>(nPage);
         m_dc.texts.clear();
+        m_dc.deviceRects.clear();
         return m_report.PrintPage(&m_info);
     }
 
@@ -210,6 +219,48 @@ TEST(RptLayoutTest, ReportHeaderAloneOnPageOneAndHeightErrors)
         EXPECT_EQ(page.m_print.GetMaxPage(), 1u);
         ASSERT_GE(boxes.GetCount(), 1);
         EXPECT_EQ(std::string(boxes.GetLast().strText), c.pszMessage);
+    }
+}
+
+TEST(RptLayoutTest, MarginsShortenThePageAndThePageFooterStaysOnThePaper)
+{
+    struct Case
+    {
+        int nTop, nBottom;
+        UINT nPages; // a 20000-twip body, 600 twips of footer on every page
+    };
+    for (const Case& c : {Case{0, 0, 2}, Case{1000, 1500, 3}})
+    {
+        SCOPED_TRACE(c.nBottom);
+        LayoutPage page;
+        CReport& report = page.m_report;
+        report.SetMargins(700, c.nTop, 700, c.nBottom);
+        // The views move the page content by the left and top margins.
+        page.m_dc.SetWindowOrg(-700, c.nTop);
+        report.m_nTopMainBodyVisible = report.m_nPageFooterVisible = 1;
+        report.m_TopMainBody.m_nHeight = 20000;
+        report.m_TopMainBody.m_nWidth = report.m_PageFooter.m_nWidth = 10000;
+        report.m_PageFooter.m_nHeight = 600;
+        RptAddTo<CRptLabel>(report.m_PageFooter, 100, -100, 3000, 400).m_strCaption = "foot";
+
+        report.BeginPrinting(&page.m_info);
+        EXPECT_EQ(page.m_print.GetMaxPage(), c.nPages);
+        // The page ends at the bottom margin: its device line.
+        const int nPageBottom = -(kPageHeight - c.nTop - c.nBottom);
+        CPoint ptMargin(0, nPageBottom);
+        page.m_dc.LPtoDP(&ptMargin);
+        EXPECT_LE(ptMargin.y, page.m_dc.GetDeviceCaps(VERTRES));
+        for (UINT p = 1; p <= c.nPages; ++p)
+        {
+            SCOPED_TRACE(p);
+            ASSERT_EQ(page.Page(static_cast<int>(p)), 1);
+            EXPECT_EQ(report.m_PageFooter.m_rcBand.top, nPageBottom + 600);
+            ASSERT_EQ(page.m_dc.texts, std::vector<std::string>{"foot"});
+            const CRect& rc = page.m_dc.deviceRects[0];
+            EXPECT_GT(rc.top, 0);
+            EXPECT_LE(rc.bottom, ptMargin.y);
+        }
+        EXPECT_EQ(report.m_nFinished, 1);
     }
 }
 
@@ -376,8 +427,8 @@ TEST_P(RptLayoutDataTest, EveryObjectKindPrintedToPdfAndOnTheDesignSurface)
     report.m_RptFooter.m_nHeight = 500;
     RptAddTo<CRptLabel>(report.m_RptFooter, 300, -50, 3000, 400).m_strCaption = "合计 Total";
 
-    const std::string strPdf = ::testing::TempDir() +
-        std::string("rpt-layout-") + (IsPostgres() ? "pg" : "sqlite") + ".pdf";
+    const std::string strPdf = ::testing::TempDir() + std::string("rpt-layout-") +
+                               (IsPostgres() ? "pg" : "sqlite") + ".pdf";
     RptPdfResult result = PrintReportToPdf(report, strPdf);
     ASSERT_TRUE(result.bOk);
     // A4: 26 rows on the first page under the Report Header, 24 on the
@@ -401,7 +452,8 @@ TEST_P(RptLayoutDataTest, EveryObjectKindPrintedToPdfAndOnTheDesignSurface)
     design.m_pDC = &dc;
     design.m_pSelectedBand = m_pSub;
     ASSERT_EQ(report.PrintPage(&design), 1);
-    EXPECT_TRUE(WriteDCImage(surface.hdc, (::testing::TempDir() + "rpt-layout-design.png").c_str()));
+    EXPECT_TRUE(
+        WriteDCImage(surface.hdc, (::testing::TempDir() + "rpt-layout-design.png").c_str()));
     dc.Detach();
 }
 

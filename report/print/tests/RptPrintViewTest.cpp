@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +93,31 @@ public:
 };
 
 using Bytes = std::vector<BYTE>;
+
+// Per row of a 24-bit bitmap file, from the top: whether any pixel is not
+// white.
+std::vector<bool> InkRows(const std::string& file)
+{
+    int32_t nOffset = 0, nWidth = 0, nHeight = 0;
+    std::memcpy(&nOffset, file.data() + 10, 4);
+    std::memcpy(&nWidth, file.data() + 18, 4);
+    std::memcpy(&nHeight, file.data() + 22, 4);
+    const size_t nStride = (static_cast<size_t>(nWidth) * 3 + 3) & ~size_t{3};
+    const int nRows = std::abs(nHeight);
+    if (file.size() < static_cast<size_t>(nOffset) + nStride * static_cast<size_t>(nRows))
+        return {};
+    std::vector<bool> rows(static_cast<size_t>(nRows));
+    for (int r = 0; r < nRows; ++r)
+    {
+        // A positive height stores the bottom row first.
+        const int nStored = nHeight > 0 ? nRows - 1 - r : r;
+        const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + nOffset +
+                        nStride * static_cast<size_t>(nStored);
+        rows[static_cast<size_t>(r)] =
+            std::any_of(p, p + nWidth * 3, [](unsigned char b) { return b < 200; });
+    }
+    return rows;
+}
 
 Bytes StoreReport(CReport& report)
 {
@@ -175,7 +201,7 @@ protected:
         Build()
             .Row("INSERT INTO RptHead (Code, Name) VALUES ('H1', '华东仓库 East')")
             .Row("INSERT INTO RptHead (Code, Name) VALUES ('H2', 'Second')");
-        // Enough lines of H1 for five pages of A4 paper.
+        // Enough lines of H1 for six pages of A4 paper inside the margins.
         std::string sql = "INSERT INTO RptLine (ID, HeadCode, Note) VALUES ";
         for (int i = 1; i <= 120; ++i)
             sql += (i > 1 ? ", (" : "(") + std::to_string(i) + ", 'H1', '螺丝 Screw " +
@@ -435,10 +461,10 @@ TEST_P(RptPrintViewTest, PrintsThroughTheDialogIntoAPdfAndClosesItself)
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     const auto pages = printtest::ReadPdfPages(path);
-    EXPECT_EQ(pages.size(), 5u);
+    EXPECT_EQ(pages.size(), 6u);
     // The page number in every footer, the head's name in every header.
     const auto contents = printtest::ReadPdfContents(path);
-    ASSERT_EQ(contents.size(), 5u);
+    ASSERT_EQ(contents.size(), 6u);
     // The view is gone, the list is current and the tabs are back.
     EXPECT_FALSE(IsOpen(pView));
     EXPECT_EQ(m_pFrame->GetActiveView(), m_pList);
@@ -485,7 +511,7 @@ TEST_P(RptPrintViewTest, PreviewThenCloseEndsWithTheViewClosed)
     ASSERT_NE(pPreview, nullptr);
     EXPECT_TRUE(pPreview->IsKindOf(RUNTIME_CLASS(CPreviewViewEx)));
     EXPECT_EQ(pPreview->GetPrintView(), pView);
-    EXPECT_EQ(pPreview->GetPrintInfo()->GetMaxPage(), 5u);
+    EXPECT_EQ(pPreview->GetPrintInfo()->GetMaxPage(), 6u);
     EXPECT_FALSE(pView->IsWindowVisible());
     pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
     RunUntilIdle();
@@ -547,7 +573,7 @@ TEST_P(RptPrintViewTest, SaveAsWritesTheChosenPagesAsPicturesAndACancelKeepsTheP
     EXPECT_EQ(pPreview->GetPrintView(), pView);
     EXPECT_TRUE(IsOpen(pView));
 
-    // Pages 2 to 3 of five: a name without extension is a JPEG file, one
+    // Pages 2 to 3 of six: a name without extension is a JPEG file, one
     // ending in ".BMP" a bitmap file.
     const std::string pdf = m_files.File("never.pdf");
     AnswerPrintDialog(pdf, "2", "3");
@@ -594,6 +620,17 @@ TEST_P(RptPrintViewTest, SaveAsWritesTheChosenPagesAsPicturesAndACancelKeepsTheP
     // The printable area of A4 at 0.12 pixels a twip.
     EXPECT_NEAR(nWidth, 11906 * 0.12, 40);
     EXPECT_NEAR(std::abs(nHeight), 16838 * 0.12, 40);
+    // The page stays inside its half-inch margins and its footer (the page
+    // number, 500 twips high) sits just above the bottom margin.
+    const int nRows = std::abs(nHeight);
+    const std::vector<bool> ink = InkRows(bitmap);
+    ASSERT_EQ(ink.size(), static_cast<size_t>(nRows));
+    const int nMargin = static_cast<int>(720 * 0.12);
+    auto anyInk = [&](int nFrom, int nTo)
+    { return std::find(ink.begin() + nFrom, ink.begin() + nTo, true) != ink.begin() + nTo; };
+    EXPECT_FALSE(anyInk(0, nMargin - 2));
+    EXPECT_FALSE(anyInk(nRows - nMargin + 2, nRows));
+    EXPECT_TRUE(anyInk(nRows - nMargin - static_cast<int>(500 * 0.12), nRows - nMargin));
     if (const char* pszKeep = std::getenv("FAB_KEEP_PICTURES"))
         for (const std::string& file : {jpgFile, bmp})
             std::filesystem::copy_file(
