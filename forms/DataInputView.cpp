@@ -154,6 +154,8 @@ void CDataInputView::RemoveDbObject(CDbObject* pObj)
     if (CWnd* p = pObj->GetCtrlWnd(); p && p->m_hWnd) RemoveAnchor(p->m_hWnd);
     pObj->DestroyCtrls();
     m_arrDbObj.erase(it);
+    // The caller deletes the object: no tab group may keep it.
+    std::erase(m_arrTabGroupMembers, pObj);
     OnDbObjectRemoved();
 }
 

@@ -208,7 +208,9 @@ protected:
     std::vector<CDbObject*> m_arrDbObj;
     std::vector<CDbObject*> m_arrTabGroupMembers;
     std::vector<CTabCtrl*> m_arrTabCtrls;
-    std::vector<int> m_arrTabSelected;
+    // The selected page of each tab group, by group number (0 to 10); a
+    // group starts on page 0 and keeps its page through rebuilds.
+    std::vector<int> m_arrTabSelected = std::vector<int>(11, 0);
     CView* m_pListView = nullptr;
     CPicture m_picBackground;
     BOOL m_bRecordModified = FALSE;

@@ -348,9 +348,43 @@ CTabCtrl* CDataInputView::GetTabGroupCtrl(int n)
     return pWnd ? dynamic_cast<CTabCtrl*>(CWnd::FromHandlePermanent(pWnd->m_hWnd)) : nullptr;
 }
 
-void CDataInputView::OnTabGroupSelChange(UINT, NMHDR*, LRESULT* pResult)
+void CDataInputView::OnTabGroupSelChange(UINT nID, NMHDR*, LRESULT* pResult)
 {
     if (pResult) *pResult = 0;
+    const int nGroup = static_cast<int>(nID) - 5000;
+    CTabCtrl* pTab = GetTabGroupCtrl(nGroup);
+    if (!pTab || nGroup < 0 || nGroup >= static_cast<int>(m_arrTabSelected.size())) return;
+    const int nSel = pTab->GetCurSel();
+    if (nSel < 0) return;
+    m_arrTabSelected[nGroup] = nSel;
+    // Page 0's control gives the place every page of the group uses; a group
+    // without a page 0 has none, and its pages go to an empty rectangle.
+    CRect rcPage(0, 0, 0, 0);
+    CDbObject* pPageZero = nullptr;
+    for (CDbObject* pObj : m_arrTabGroupMembers)
+        if (pObj->nTabGroup == nGroup && pObj->nTabGroupIndex == 0)
+        {
+            pPageZero = pObj;
+            pObj->GetCtrlRect(rcPage);
+            break;
+        }
+    int nPage = 0;
+    for (CDbObject* pObj : m_arrTabGroupMembers)
+    {
+        if (pObj->nTabGroup != nGroup) continue;
+        CWnd* pCtrl = pObj->GetCtrlWnd();
+        if (pCtrl && pCtrl->m_hWnd)
+        {
+            if (nPage == nSel)
+            {
+                if (pObj != pPageZero) pCtrl->MoveWindow(&rcPage);
+                pCtrl->ShowWindow(SW_SHOW);
+            }
+            else
+                pCtrl->ShowWindow(SW_HIDE);
+        }
+        ++nPage;
+    }
 }
 
 // ---- window ----
@@ -408,13 +442,15 @@ void CDataInputView::OnInitialUpdate()
         }
         pDoc->SetTitle(strTitle + " - " + strDb + " - " + strUser);
     }
-    for (int i = 0; i < static_cast<int>(m_arrTabCtrls.size()); ++i)
+    // Each group's strip shows its remembered page (kept by group number).
+    for (CTabCtrl* pTab : m_arrTabCtrls)
     {
-        CTabCtrl* pTab = m_arrTabCtrls[i];
         if (!pTab || !pTab->m_hWnd) continue;
-        const int nSel = i < static_cast<int>(m_arrTabSelected.size()) ? m_arrTabSelected[i] : 0;
-        pTab->SendMessage(TCM_SETCURSEL, nSel);
-        OnTabGroupSelChange(5000 + i, nullptr, nullptr);
+        const int nID = pTab->GetDlgCtrlID();
+        const int nGroup = nID - 5000;
+        if (nGroup < 0 || nGroup >= static_cast<int>(m_arrTabSelected.size())) continue;
+        pTab->SendMessage(TCM_SETCURSEL, m_arrTabSelected[nGroup]);
+        OnTabGroupSelChange(nID, nullptr, nullptr);
     }
 }
 
@@ -490,7 +526,9 @@ void CDataInputView::OnPrint(CDC* pDC, CPrintInfo*)
 void CDataInputView::OnSize(UINT nType, int cx, int cy)
 {
     CEBBaseView::OnSize(nType, cx, cy);
-    if (m_arrAnchors.GetSize() > 0) SortDbObjectsByPosition();
+    // Before the first arrangement every window is still at (0, 0, 0, 0):
+    // sorting by those places would only reverse the loaded order.
+    if (m_arrAnchors.GetSize() > 0 && m_bArranged) SortDbObjectsByPosition();
 }
 
 void CDataInputView::OnTimer(UINT_PTR nIDEvent)
@@ -509,7 +547,6 @@ void CDataInputView::OnDestroy()
         delete pTab;
     }
     m_arrTabCtrls.clear();
-    m_arrTabSelected.clear();
     if (CDLDBGrid* pGrid = GetListGrid()) pGrid->RemoveIdFromList(this);
     CEBBaseView::OnDestroy();
 }
