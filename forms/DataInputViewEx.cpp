@@ -132,7 +132,12 @@ const CRuntimeClass* GetRuntimeClassByName(LPCTSTR lpszClassName)
     return CRuntimeClass::FromName(lpszClassName);
 }
 
-CDataInputViewEx::CDataInputViewEx() = default;
+CDataInputViewEx::CDataInputViewEx()
+{
+    // Design mode's tracker: a hatched border with the handles outside, so
+    // that the window itself stays in sight.
+    m_tracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeOutside;
+}
 
 CString CDataInputViewEx::FindLayoutTableName(const CString& strTitle)
 {
