@@ -12,6 +12,7 @@
 #include "grid/GridClasses.h"
 #include "common/db/SqlExec.h"
 #include "forms/FormDesignGeometry.h"
+#include "forms/FormFont.h"
 #include "platform/data/Connection.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/ctrl/ComboBox.h"
@@ -415,7 +416,6 @@ TEST_P(FormDesignTest, EachViewArrangesItsOwnStripsOnASizeChange)
 
 TEST_P(FormDesignTest, PropertyDialogEditsTheFieldAndAClassChangeClearsTheSelection)
 {
-    UiOnly();
     CLayoutTestView& v = Open(kThree);
     v.ToggleDesignMode();
     Press(Centre(Ctrl(252)));
@@ -489,6 +489,69 @@ TEST_P(FormDesignTest, PropertyDialogEditsTheFieldAndAClassChangeClearsTheSelect
     // Design commands after it find nothing to act on.
     Command(kDesignAlignLeft);
     Command(kCmdFieldProperties);
+    EXPECT_EQ(m_dialogs.GetPendingCount(), 0);
+}
+
+TEST_P(FormDesignTest, OrderCentringDeletingRestoringAndDefaultFonts)
+{
+    UiOnly();
+    std::vector<FieldSpec> specs = kThree;
+    specs.push_back({254, "Delta", "100"});
+    CLayoutTestView& v = Open(specs);
+    const int nHeadCalls = v.m_nHeadCalls;
+    auto order = [&]()
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < v.GetDbObjectCount(); ++i)
+            ids.push_back(v.GetDbObject(i)->ID);
+        return ids;
+    };
+    v.ToggleDesignMode();
+    Press(Centre(Ctrl(252)));
+    Obj(253)->m_bCaptionMarked = 1;
+    Obj(251)->m_bCtrlMarked = 1;
+    Command(kCmdSetBottomMost);
+    EXPECT_EQ(order(), (std::vector<int>{254, 251, 252, 253}));
+    Command(kCmdSetTopMost);
+    EXPECT_EQ(order(), (std::vector<int>{253, 252, 251, 254}));
+
+    // Both ways from the align bar: the box of the current and marked
+    // windows (10, 10)-(200, 86) goes to the middle of 800 x 560: by
+    // (800 - 190) / 2 - 10 and (560 - 76) / 2 - 10.
+    Command(kCmdAlignBarCenterBoth);
+    EXPECT_EQ(ChildRectOf(Caption(253)).TopLeft(), CPoint(10 + 295, 70 + 232));
+    EXPECT_EQ(ChildRectOf(Ctrl(252)).TopLeft(), CPoint(80 + 295, 40 + 232));
+    EXPECT_EQ(v.GetTracker().m_rect, ChildRectOf(Ctrl(252)));
+
+    // Delete takes the current field away and leaves nothing current.
+    Command(kCmdDeleteField);
+    EXPECT_EQ(Obj(252), nullptr);
+    EXPECT_EQ(v.GetCurrentField(), nullptr);
+    EXPECT_EQ(v.GetDbObjectCount(), 3);
+
+    // Restore rebuilds the built-in fields in their places, nothing
+    // selected.
+    Obj(253)->m_bCaptionMarked = 1;
+    Command(kCmdRestoreDefaultLayout);
+    EXPECT_EQ(v.m_nHeadCalls, nHeadCalls + 1);
+    EXPECT_EQ(order(), (std::vector<int>{251, 252, 253, 254}));
+    EXPECT_EQ(ChildRectOf(Ctrl(252)), CRect(80, 40, 200, 58));
+    EXPECT_EQ(v.GetCurrentWnd(), nullptr);
+    EXPECT_FALSE(Obj(253)->m_bCaptionMarked);
+    Command(kDesignAlignLeft); // nothing current: nothing happens
+
+    // The default fonts keep the chosen font's text; Cancel keeps the old.
+    v.m_strEditFontText = "old";
+    m_dialogs.PushCommand(IDOK);
+    Command(kCmdDefaultCaptionFont);
+    m_dialogs.PushCommand(IDCANCEL);
+    Command(kCmdDefaultEditFont);
+    CFormFont font;
+    EXPECT_EQ(v.m_strCaptionFontText, font.GetFontText());
+    EXPECT_EQ(v.m_strEditFontText, "old");
+    // Background colour and command 1012 do nothing.
+    Command(kCmdBackgroundColor);
+    Command(1012);
     EXPECT_EQ(m_dialogs.GetPendingCount(), 0);
 }
 
