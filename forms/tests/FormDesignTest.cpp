@@ -347,7 +347,15 @@ TEST_P(FormDesignTest, MenuStateAndLeavingDesignMode)
     EXPECT_FALSE(Enabled(kCmdDesignMode));
 
     GrantDesignRight();
-    v.ToggleDesignMode();
+    // The right button opens the menu; its first item switches design mode.
+    const POINT at = At(CPoint(500, 300));
+    MouseMove(at);
+    MouseDown(at, MouseButton::Right);
+    MouseUp(at, MouseButton::Right);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Pump();
+    ASSERT_TRUE(v.IsDesignMode());
     std::tie(ids, nState) = menuIds();
     EXPECT_FALSE(nState & MF_GRAYED);
     EXPECT_TRUE(nState & MF_CHECKED);
@@ -369,8 +377,16 @@ TEST_P(FormDesignTest, MenuStateAndLeavingDesignMode)
     EXPECT_FALSE(v.GetTabGroupCtrl(0)->IsWindowVisible());
     EXPECT_TRUE(Enabled(1)) << "switching sets the layout changed flag";
 
+    // In design mode the button released over a control reaches the view:
+    // the same menu leaves design mode.
     const int nHides = m_main.m_nHideBars;
-    Command(kCmdDesignMode);
+    const POINT atCtrl = At(Centre(Ctrl(252)));
+    MouseMove(atCtrl);
+    MouseDown(atCtrl, MouseButton::Right);
+    MouseUp(atCtrl, MouseButton::Right);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Pump();
     EXPECT_FALSE(v.IsDesignMode());
     EXPECT_EQ(m_main.m_nHideBars, nHides + 1);
     EXPECT_FALSE(Caption(254)->IsWindowVisible());
