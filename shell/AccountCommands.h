@@ -73,9 +73,9 @@ public:
     // the login on it, backs it up into a new file of the per-user folder,
     // recreates it (with this version's form layouts and built-in report
     // templates), logs in and copies the data and the user's own report
-    // templates back. TRUE when everything
-    // was copied back; the backup is then deleted, otherwise it is kept
-    // (its path is shown) as the only whole copy of the old data.
+    // templates back. TRUE when everything was copied back; the backup is
+    // then deleted, otherwise it is kept (its path is shown) as the only
+    // whole copy of the old data.
     BOOL UpgradeAccount(const CString& strServerName, const CString& strServerAcc,
                         const CString& strServerPass, const CString& strDBName,
                         const CString& strUserName, const CString& strUserPass,
