@@ -223,13 +223,18 @@ BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const Connection
     CWaitCursor wait;
     CStringArray failed;
     if (ImportAllTables(pSource, pTarget, failed)) return TRUE;
+    ShowFailedTables(failed);
+    return FALSE;
+}
+
+void CDataImport::ShowFailedTables(const CStringArray& failed)
+{
     CString strNames;
     JoinStrings(strNames, ',', failed);
     CString strText;
     strText.Format(TranslateText("These tables were not copied completely: %s"),
                    strNames.GetString());
     AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
 }
 
 BOOL CDataImport::CheckSourceLogin(const ConnectionPtr& pConnection, const CString& strUserName,

@@ -52,6 +52,22 @@ public:
     // The same, handing back the failing tables instead of showing them.
     BOOL ImportAllTables(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
                          CStringArray& failed);
+    // What the account import leaves to the target, for a backup that must
+    // hold all of the account: FormList and the "Form_<code>" layout table
+    // of each of its rows, and both report-template tables, overwritten by
+    // the source's rows. A code whose table the source lacks leaves that
+    // table empty on the target, as the form then has no stored layout.
+    // The failing tables are added to failed; TRUE when none failed.
+    BOOL CopyLayoutsAndTemplates(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                                 CStringArray& failed);
+    // The user's own report templates (_vqys_CustomReportList) overwritten
+    // by the source's; the failing table is added to failed. TRUE when
+    // copied, or when the source (an account of an older version) has no
+    // such table.
+    BOOL CopyCustomReportTemplates(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                                   CStringArray& failed);
+    // "These tables were not copied completely: ..." with the names.
+    static void ShowFailedTables(const CStringArray& failed);
 
     // Copies the rows of table strTable (only those of nTypeCode unless it
     // is -1) into strTargetTable (strTable when empty). The fields copied

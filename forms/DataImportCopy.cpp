@@ -25,6 +25,20 @@ constexpr int kDepartmentTypeCode = 1;
 // The prefix of the stored form EncodePassword writes.
 constexpr const char* kEncodedPrefix = "$argon2";
 
+// The forms' list of layout codes and the two report-template tables: the
+// built-in templates and the user's own.
+constexpr const char* kFormListTable = "FormList";
+constexpr const char* kBuiltInTemplateTable = "_vqys_ReportTemplateList";
+constexpr const char* kCustomTemplateTable = "_vqys_CustomReportList";
+
+// Adds the table to the failing ones unless it is there already.
+void NoteFailed(CStringArray& failed, const CString& strTable)
+{
+    for (INT_PTR i = 0; i < failed.GetSize(); ++i)
+        if (failed[i] == strTable) return;
+    failed.Add(strTable);
+}
+
 CString Format(const char* pszFormat, const CString& a, const CString& b = CString())
 {
     CString str;
@@ -379,4 +393,75 @@ BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const Connection
             copy(pszTable);
 
     return failed.IsEmpty() ? TRUE : FALSE;
+}
+
+BOOL CDataImport::CopyLayoutsAndTemplates(const ConnectionPtr& pSource,
+                                          const ConnectionPtr& pTarget, CStringArray& failed)
+{
+    bool bFailed = false;
+    auto note = [&](const CString& strTable)
+    {
+        bFailed = true;
+        NoteFailed(failed, strTable);
+    };
+    // The target's rows give way to the source's, keys and all.
+    auto replace = [&](const CString& strTable)
+    {
+        if (!ClearTable(pTarget, strTable) ||
+            !CopyTable(pSource, pTarget, strTable, "id", strTable, -1, TRUE))
+            note(strTable);
+    };
+
+    // The codes are read before anything is written: a FormList that
+    // cannot be read leaves the target's layouts as they are.
+    std::vector<CString> codes;
+    try
+    {
+        Recordset rs;
+        rs.Open(CString("SELECT Code FROM ") + kFormListTable, pSource);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const _variant_t& code = rs.GetCollect("Code");
+            CString strCode = code.IsNullOrEmpty() ? CString() : CString(code);
+            strCode.Trim();
+            if (!strCode.IsEmpty()) codes.push_back(strCode);
+        }
+    }
+    catch (const _com_error&)
+    {
+        note(kFormListTable);
+        codes.clear();
+    }
+    if (!bFailed)
+    {
+        replace(kFormListTable);
+        for (const CString& strCode : codes)
+        {
+            // A code that names no plain table has no stored layout.
+            const CString strTable = "Form_" + strCode;
+            if (!SqlIsPlainName(strTable)) continue;
+            if (!EnsureLayoutTable(pTarget, strTable) || !ClearTable(pTarget, strTable))
+                note(strTable);
+            else if (TableExists(pSource, strTable) &&
+                     !CopyTable(pSource, pTarget, strTable, "SortID", strTable, -1, TRUE))
+                note(strTable);
+        }
+    }
+
+    replace(kBuiltInTemplateTable);
+    replace(kCustomTemplateTable);
+    return bFailed ? FALSE : TRUE;
+}
+
+BOOL CDataImport::CopyCustomReportTemplates(const ConnectionPtr& pSource,
+                                            const ConnectionPtr& pTarget, CStringArray& failed)
+{
+    // An account from before the user's own templates were kept has none
+    // to bring.
+    if (!TableExists(pSource, kCustomTemplateTable)) return TRUE;
+    if (ClearTable(pTarget, kCustomTemplateTable) &&
+        CopyTable(pSource, pTarget, kCustomTemplateTable, "id", kCustomTemplateTable, -1, TRUE))
+        return TRUE;
+    NoteFailed(failed, kCustomTemplateTable);
+    return FALSE;
 }

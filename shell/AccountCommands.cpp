@@ -456,10 +456,20 @@ BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString
         }
         // The new file's own first employee is no employee of the account.
         CDataImport import;
-        const BOOL bDone = import.ClearTable(target.GetConnection(), "Empl") &&
-                           import.ImportAllTables(pApp->GetConnection(), target.GetConnection());
+        if (!import.ClearTable(target.GetConnection(), "Empl"))
+        {
+            target.Close();
+            return FALSE;
+        }
+        // The account import leaves the target's form layouts and report
+        // templates alone; a backup holds the account's own.
+        CStringArray failed;
+        import.ImportAllTables(pApp->GetConnection(), target.GetConnection(), failed);
+        import.CopyLayoutsAndTemplates(pApp->GetConnection(), target.GetConnection(), failed);
         target.Close();
-        return bDone;
+        if (failed.IsEmpty()) return TRUE;
+        CDataImport::ShowFailedTables(failed);
+        return FALSE;
     }
     CString strSource = strDBName;
     if (!strServerName.IsEmpty())
@@ -531,10 +541,28 @@ BOOL CAccountCommands::UpgradeAccount(const CString& strServerName, const CStrin
             if (CView* pView = pFrame->GetActiveView()) pView->Invalidate();
         m_site.SetSysStarted(GetCurAccState());
     }
+    // The user's own report templates come back from the old account: the
+    // new one holds only those of the per-user folder. The new version's
+    // built-in templates and form layouts stay.
+    CDataImport import;
+    {
+        CStringArray failed;
+        CADODatabase backup;
+        if (!CCreateMDB().Connect(backup, CString(), CString(), CString(), strBackup, kFileType) ||
+            !import.CopyCustomReportTemplates(backup.GetConnection(), GetDBApp()->GetConnection(),
+                                              failed))
+        {
+            if (!failed.IsEmpty()) CDataImport::ShowFailedTables(failed);
+            backup.Close();
+            ShowText(Formatted("The old data is kept in %s.", strBackup));
+            m_site.RebuildMenu();
+            return FALSE;
+        }
+        backup.Close();
+    }
     // The employees come back as they were, the one who upgrades among
     // them: the first employee of the new account would take the place of
     // the old account's first one.
-    CDataImport import;
     if (!import.ClearTable(GetDBApp()->GetConnection(), "Empl") ||
         !import.ImportFromAccount(CString(), CString(), CString(), strBackup, strUserName,
                                   strUserPass, kFileType))

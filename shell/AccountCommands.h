@@ -71,9 +71,11 @@ public:
     BOOL DataImport();
     // Rebuilds a file account of an older version for this program: checks
     // the login on it, backs it up into a new file of the per-user folder,
-    // recreates it, logs in and copies the data back. TRUE when everything
-    // was copied back; the backup is then deleted, otherwise it is kept
-    // (its path is shown) as the only whole copy of the old data.
+    // recreates it (with this version's form layouts and built-in report
+    // templates), logs in and copies the data and the user's own report
+    // templates back. TRUE when everything was copied back; the backup is
+    // then deleted, otherwise it is kept (its path is shown) as the only
+    // whole copy of the old data.
     BOOL UpgradeAccount(const CString& strServerName, const CString& strServerAcc,
                         const CString& strServerPass, const CString& strDBName,
                         const CString& strUserName, const CString& strUserPass,
@@ -90,7 +92,8 @@ public:
     // leaves the target as it was. A server account becomes a new file
     // account at the target into which every table is copied from the
     // program's connection (connected with the given values when it is
-    // not open); TRUE when every table was copied.
+    // not open), the form layouts and report templates included; TRUE when
+    // every table was copied, otherwise the failing tables are shown.
     static BOOL BackupAccount(const CString& strServerName, const CString& strServerAcc,
                               const CString& strServerPass, const CString& strDBName,
                               const CString& strUserCode, const CString& strUserPass,

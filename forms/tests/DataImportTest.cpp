@@ -2,9 +2,11 @@
 // list's table (values by type, bound so no cell is read as SQL, the header
 // row, a failing row's question), and another account copied in from an
 // SQLite source (the key rules, UserInfo overwritten, the fix-ups of older
-// versions, layout tables, refused rows and the source's login).
+// versions, layout tables, refused rows and the source's login), and the
+// form layouts and report templates a backup copies on top.
 #include "account/Password.h"
 #include "common/DateText.h"
+#include "common/SqlText.h"
 #include "forms/DataImport.h"
 #include "forms/LayoutTable.h"
 #include "grid/DLDBGrid.h"
@@ -334,6 +336,89 @@ TEST_P(DataImportTest, RefusedRowsNameTheirTableAndAWrongLoginCopiesNothing)
               std::vector<std::string>{"These tables were not copied completely: Cust"});
     EXPECT_EQ(Count("Cust"), 3) << "C2 copied, the target's C1 kept";
     EXPECT_EQ(Count("Supp"), 1) << "the tables after it were copied";
+}
+
+TEST_P(DataImportTest, LayoutsAndTemplatesOverwriteTheTargetsAndNameTheFailingTable)
+{
+    ConnectionPtr pSource = MakeSource(360);
+    const BYTE template1[] = {0x52, 0x50, 0x54, 0x00, 0xff, 0x27};
+    const BYTE template2[] = {0x00, 0x80, 0x0a};
+    const auto blob = [](const BYTE* p, size_t n) { return _variant_t::FromBytes(p, n); };
+    // Sale Order as designed, a form registered under a code of its own,
+    // one registered before its layout was saved, one whose code names no
+    // plain table, and a template of each kind.
+    pSource->Execute("INSERT INTO Form_2 (ID,Caption,X1) VALUES (248,'Order no.','37%')");
+    pSource->Execute("INSERT INTO FormList (Code,Title) VALUES ('54','Visit Page')");
+    pSource->Execute("INSERT INTO FormList (Code,Title) VALUES ('55','Later')");
+    pSource->Execute("INSERT INTO FormList (Code,Title) VALUES ('a b','Odd')");
+    pSource->Execute(LayoutTableSql("Form_54"));
+    pSource->Execute("INSERT INTO Form_54 (SortID,ID,Caption) VALUES (7,9,'Visitor')");
+    pSource->Execute("INSERT INTO _vqys_ReportTemplateList (Title,LayOut) VALUES ('Order',?)",
+                     {blob(template1, sizeof template1)});
+    pSource->Execute("INSERT INTO _vqys_CustomReportList (Title,LayOut) VALUES ('Mine',?)",
+                     {blob(template2, sizeof template2)});
+    // The target's own rows in each.
+    Exec("INSERT INTO Form_2 (ID,Caption) VALUES (1,'Default')");
+    Exec("INSERT INTO FormList (Code,Title) VALUES ('77','Target only')");
+    Exec(LayoutTableSql("Form_55"));
+    Exec("INSERT INTO Form_55 (ID,Caption) VALUES (1,'Default')");
+    Exec("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('Old')");
+    Exec("INSERT INTO _vqys_CustomReportList (Title) VALUES ('Theirs')");
+
+    // Each row's fields joined by ':', bytes as they are.
+    const auto rows = [](const ConnectionPtr& pConn, const CString& strSql)
+    {
+        Recordset rs;
+        rs.Open(strSql, pConn);
+        std::vector<std::string> out;
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            std::string row;
+            for (long i = 0; i < rs.GetFields().GetCount(); ++i)
+            {
+                const _variant_t& value = rs.GetFields()[i].GetValue();
+                if (i > 0) row += ":";
+                if (value.vt == (VT_ARRAY | VT_UI1))
+                    row += std::string(value.GetBytes().begin(), value.GetBytes().end());
+                else if (!value.IsNullOrEmpty())
+                    row += CString(value).str();
+            }
+            out.push_back(row);
+        }
+        return out;
+    };
+    const CString strCodes = "SELECT ID,Code,Title FROM FormList ORDER BY ID";
+    const std::vector<std::string> sourceCodes = rows(pSource, strCodes);
+
+    CStringArray failed;
+    EXPECT_TRUE(CDataImport().CopyLayoutsAndTemplates(pSource, Conn(), failed));
+    EXPECT_EQ(failed.GetSize(), 0);
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(rows(Conn(), strCodes), sourceCodes);
+    EXPECT_EQ(rows(Conn(), "SELECT ID,Caption,X1 FROM Form_2"),
+              std::vector<std::string>{"248:Order no.:37%"});
+    EXPECT_EQ(rows(Conn(), "SELECT SortID,ID,Caption FROM Form_54"),
+              std::vector<std::string>{"7:9:Visitor"});
+    EXPECT_EQ(Count("Form_55"), 0) << "no stored layout, as in the source";
+    EXPECT_EQ(rows(Conn(), "SELECT Title,LayOut FROM _vqys_ReportTemplateList"),
+              std::vector<std::string>{"Order:" + std::string(template1, template1 + 6)});
+    EXPECT_EQ(rows(Conn(), "SELECT Title,LayOut FROM _vqys_CustomReportList"),
+              std::vector<std::string>{"Mine:" + std::string(template2, template2 + 3)});
+
+    // An older source without the user's own templates leaves the target's.
+    pSource->Execute("DROP TABLE _vqys_CustomReportList");
+    EXPECT_TRUE(CDataImport().CopyCustomReportTemplates(pSource, Conn(), failed));
+    EXPECT_EQ(Count("_vqys_CustomReportList"), 1);
+    // A table that refuses the rows is named, and so is a table the source
+    // lacks; the others are still copied.
+    Exec("DROP TABLE Form_54");
+    Exec("CREATE TABLE Form_54 (SortID int, ID int NOT NULL CHECK (ID < 0), Caption varchar(20))");
+    Exec("DELETE FROM FormList");
+    EXPECT_FALSE(CDataImport().CopyLayoutsAndTemplates(pSource, Conn(), failed));
+    CString strFailed;
+    JoinStrings(strFailed, ',', failed);
+    EXPECT_EQ(strFailed, "Form_54,_vqys_CustomReportList");
+    EXPECT_EQ(rows(Conn(), strCodes), sourceCodes);
 }
 
 FAB_BUSINESS_PROVIDERS(DataImportTest);

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -81,6 +82,44 @@ private:
 };
 
 constexpr const char* kPassword = "Pw-7";
+
+// Every row of the table in key order, each field as "name=value" (bytes
+// in hex, NULL as "<null>"): the same text on both providers for the same
+// rows.
+std::string TableText(const ConnectionPtr& pConn, const char* pszTable, const char* pszOrder)
+{
+    Recordset rs;
+    rs.Open(CString("SELECT * FROM ") + pszTable + " ORDER BY " + pszOrder, pConn);
+    std::string text;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        Fields& fields = rs.GetFields();
+        for (long i = 0; i < fields.GetCount(); ++i)
+        {
+            const _variant_t& value = fields[i].GetValue();
+            std::string strValue;
+            if (value.IsNullOrEmpty())
+                strValue = "<null>";
+            else if (value.vt == (VT_ARRAY | VT_UI1))
+                for (BYTE b : value.GetBytes())
+                {
+                    char sz[3];
+                    std::snprintf(sz, sizeof sz, "%02x", b);
+                    strValue += sz;
+                }
+            else
+                strValue = CString(value).str();
+            CString strName = fields[i].GetName();
+            strName.MakeLower();
+            text += strName.str() + "=" + strValue + ";";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// A template's stored bytes: not text, with a zero byte and high bytes.
+const BYTE kTemplateBytes[] = {0x52, 0x50, 0x54, 0x00, 0xff, 0x80, 0x0a, 0x27, 0x00, 0x01};
 
 class AccountCommandsTest : public ::testing::Test
 {
@@ -592,6 +631,16 @@ TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBac
         pConn->Open(SqliteConnectionString(path));
         pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(kPassword)});
         CAccountBuilder(pConn).Cust("C1").Cust("C2");
+        // The user's own report template, kept in the account only.
+        pConn->Execute("INSERT INTO _vqys_CustomReportList (Title,Notes,LayOut) VALUES (?,?,?)",
+                       {_variant_t("Visit sheet"), _variant_t("mine"),
+                        _variant_t::FromBytes(kTemplateBytes, sizeof kTemplateBytes)});
+    }
+    std::string customTemplates;
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(path));
+        customTemplates = TableText(pConn, "_vqys_CustomReportList", "Title");
     }
     const auto backups = []
     {
@@ -627,6 +676,7 @@ TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBac
     EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), 2);
     rs.Open("SELECT EmplPass FROM Empl WHERE Code='li'", pConn);
     EXPECT_TRUE(VerifyPassword(static_cast<CString>(rs.GetCollect("EmplPass")), kPassword));
+    EXPECT_EQ(TableText(pConn, "_vqys_CustomReportList", "Title"), customTemplates);
 }
 
 TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
@@ -647,6 +697,25 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
         pConn->Execute("INSERT INTO _vqys_FormTemplateList (Title) VALUES ('Visits')");
         pConn->Execute(LayoutTableSql("Layout_Visits"));
         pConn->Execute("INSERT INTO Layout_Visits (ID,Caption) VALUES (5,'When')");
+        // A designed form, a form registered under a code of its own, and
+        // the user's own report template: the account import leaves these
+        // to its target, the backup must not.
+        // The fixture holds no layout rows: Sale Order's, as the designer
+        // saved it, with a moved and renamed field, differs from the
+        // default layout a new file account gets.
+        pConn->Execute("DELETE FROM Form_2");
+        pConn->Execute(
+            "INSERT INTO Form_2 (ID,Caption,RuntimeClass,FieldType,FieldName,"
+            "LayoutAlign,X1,Y1,W1,H1,bStatic,bObjWnd,nTabGroup) VALUES "
+            "(248,'Order no.','CPrintEdit',2,'Code',1,'37%','11.4235%','68','16',1,1,-1),"
+            "(250,'Customer','CPrintEdit',2,'CustCode',0,'10','40','90','16',0,1,2)");
+        pConn->Execute("INSERT INTO FormList (Code,Title,Notes) VALUES ('54','Visit Page','mine')");
+        pConn->Execute(LayoutTableSql("Form_54"));
+        pConn->Execute("INSERT INTO Form_54 (ID,Caption,RuntimeClass,X1,W1) VALUES "
+                       "(9,'Visitor','CDBEdit','10','120'),(3,'Date','CDBDateTime','10%','80')");
+        pConn->Execute("INSERT INTO _vqys_CustomReportList (Title,Notes,LayOut) VALUES (?,?,?)",
+                       {_variant_t("Visit sheet"), _variant_t("mine"),
+                        _variant_t::FromBytes(kTemplateBytes, sizeof kTemplateBytes)});
     }
     // Backed up from the program's connection, connected by the backup
     // itself when it is not open.
@@ -665,6 +734,17 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
         rs.Open(CString("SELECT COUNT(*) AS n FROM ") + pszTable, m_app.GetConnection());
         serverCounts[pszTable] = static_cast<long>(rs.GetCollect("n"));
     }
+    const std::pair<const char*, const char*> layouts[] = {{"FormList", "ID"},
+                                                           {"Form_2", "SortID"},
+                                                           {"Form_54", "SortID"},
+                                                           {"_vqys_CustomReportList", "Title"},
+                                                           {"_vqys_ReportTemplateList", "Title"}};
+    std::map<std::string, std::string> serverLayouts;
+    for (const auto& [pszTable, pszOrder] : layouts)
+        serverLayouts[pszTable] = TableText(m_app.GetConnection(), pszTable, pszOrder);
+    EXPECT_NE(serverLayouts["Form_2"], "");
+    EXPECT_NE(serverLayouts["Form_54"], "");
+    EXPECT_NE(serverLayouts["_vqys_CustomReportList"], "");
     m_app.GetDatabase().Close();
     DropTestDatabase(*server, database);
     ASSERT_TRUE(bDone) << ::testing::PrintToString(boxes);
@@ -677,6 +757,9 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
         rs.Open(CString("SELECT COUNT(*) AS n FROM ") + pszTable, m_app.GetConnection());
         EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), serverCounts[pszTable]) << pszTable;
     }
+    for (const auto& [pszTable, pszOrder] : layouts)
+        EXPECT_EQ(TableText(m_app.GetConnection(), pszTable, pszOrder), serverLayouts[pszTable])
+            << pszTable;
 }
 
 TEST_F(AccountCommandsTest, DataImportCopiesTheSourceThenAsksForANewLogin)
