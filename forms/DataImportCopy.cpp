@@ -439,7 +439,7 @@ BOOL CDataImport::CopyLayoutsAndTemplates(const ConnectionPtr& pSource,
         {
             // A code that names no plain table has no stored layout.
             const CString strTable = "Form_" + strCode;
-            if (!SqlIsPlainName(strTable)) continue;
+            if (!IsLayoutTableName(strTable)) continue;
             if (!EnsureLayoutTable(pTarget, strTable) || !ClearTable(pTarget, strTable))
                 note(strTable);
             else if (TableExists(pSource, strTable) &&

@@ -80,11 +80,12 @@ BOOL ReadFormCode(const CString& strTitle, CString& strCode)
 }
 
 // The table named by a FormList code or, without one, by the title; empty
-// when the name would not be a plain name.
+// when the name would not be a layout table name (such a title is given a
+// FormList code at its first save).
 CString TableNameFor(const CString& strTitle, const CString& strCode)
 {
     const CString strTable = strCode.IsEmpty() ? "Layout_" + strTitle : "Form_" + strCode;
-    return SqlIsPlainName(strTable) ? strTable : CString();
+    return IsLayoutTableName(strTable) ? strTable : CString();
 }
 
 // Gives the title a FormList row with the next free numeric code (one above

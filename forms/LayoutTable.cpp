@@ -5,9 +5,20 @@
 #include "common/db/SqlExec.h"
 #include "platform/data/SqlQuote.h"
 
+namespace
+{
+// PostgreSQL's identifier limit less the "PK_" of the key constraint.
+constexpr int kMaxLayoutTableName = 63 - 3;
+} // namespace
+
+bool IsLayoutTableName(const CString& strTableName)
+{
+    return strTableName.GetLength() <= kMaxLayoutTableName && SqlIsPlainName(strTableName);
+}
+
 CString LayoutTableSql(LPCTSTR lpszTableName)
 {
-    if (!lpszTableName || !SqlIsPlainName(lpszTableName)) return CString();
+    if (!lpszTableName || !IsLayoutTableName(lpszTableName)) return CString();
     CString strSql;
     strSql.Format("CREATE TABLE %s( "
                   "SortID int IDENTITY(1,1),\t\tID int default 0,\t\t"

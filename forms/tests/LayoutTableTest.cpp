@@ -44,7 +44,9 @@ TEST_P(LayoutTableTest, CreatesOnceWithSortOrderAndKeyOnId)
 TEST_P(LayoutTableTest, RefusesNamesThatAreNotPlainWithoutRunningAnything)
 {
     for (const char* pszName : {"Layout_a b", "Form_1;DROP TABLE Empl", "Layout_'x'", "", "1abc",
-                                "Layout_\xe9\x94\x80\xe5\x94\xae"})
+                                "Layout_\xe9\x94\x80\xe5\x94\xae",
+                                // Longer than PostgreSQL keeps with "PK_".
+                                "Layout_Llllllllllllllllllllllllllllllllllllllllllllllllllll54"})
     {
         const long long nBefore = Connection::StatementCount();
         EXPECT_EQ(CreateLayoutTable(pszName), 0) << pszName;

@@ -146,6 +146,11 @@ TEST_P(StoredLayoutTest, TableOfATitle)
         // Not plain names: no table until a save lists the title.
         {"Not listed", ""},
         {"x';DROP TABLE Empl;--", ""},
+        // "Layout_" and 53 letters is the longest name PostgreSQL keeps whole
+        // with its "PK_" constraint; a longer title is listed like the above.
+        {"Llllllllllllllllllllllllllllllllllllllllllllllllllll3",
+         "Layout_Llllllllllllllllllllllllllllllllllllllllllllllllllll3"},
+        {"Llllllllllllllllllllllllllllllllllllllllllllllllllll54", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CDataInputViewEx::FindLayoutTableName(c.pszTitle), c.pszTable) << c.pszTitle;
@@ -296,6 +301,27 @@ TEST_P(StoredLayoutTest, TitleWithBlanksIsListedAtItsFirstSave)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->m_nHeadCalls, 0);
     EXPECT_EQ(Ids(), (std::vector<int>{248, 251}));
+}
+
+TEST_P(StoredLayoutTest, LongTitlesAlikeInTheirFirst63BytesKeepTheirOwnLayouts)
+{
+    // PostgreSQL cuts names at 63 bytes: as "Layout_<title>" these two would
+    // have been one table there.
+    const CString strLong(std::string(60, 'P').c_str());
+    CLayoutTestView* v = View(strLong + "One");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->DoSaveLayout(strLong + "One"), 1);
+    v = View(strLong + "Two");
+    ASSERT_NE(v, nullptr);
+    CDbObject* pRemoved = v->FindDbObjectByID(248);
+    v->RemoveDbObject(pRemoved);
+    delete pRemoved;
+    ASSERT_EQ(v->DoSaveLayout(strLong + "Two"), 1);
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(Text("SELECT Code FROM FormList WHERE Title='" + strLong + "One'"), "54");
+    EXPECT_EQ(Text("SELECT Code FROM FormList WHERE Title='" + strLong + "Two'"), "55");
+    EXPECT_EQ(Captions("Form_54"), (std::vector<std::string>{"Code", "Name"}));
+    EXPECT_EQ(Captions("Form_55"), (std::vector<std::string>{"Name"}));
 }
 
 TEST_P(StoredLayoutTest, FailedSaveKeepsTheOldRows)
