@@ -87,7 +87,9 @@ CString CRptListView::GetTemplateFolder()
 int CRptListView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1) return -1;
-    m_imageList.Create(32, 32, ILC_COLORDDB, 0, 1);
+    // Black is the picture's transparent colour, which only a masked list
+    // honours.
+    m_imageList.Create(32, 32, ILC_COLORDDB | ILC_MASK, 0, 1);
     CBitmap bitmap;
     if (bitmap.LoadBitmap(IDB_RPTLIST_ICON)) m_imageList.Add(&bitmap, RGB(0, 0, 0));
     CreateFolderPath(GetTemplateFolder());

@@ -267,6 +267,9 @@ TEST_P(RptListViewTest, ListsTitlesDescendingAndEnablesCommandsByRightAndSelecti
     EXPECT_TRUE(Items(pView).empty());
     EXPECT_TRUE(std::filesystem::is_directory(Folder())) << "the template folder is made";
     EXPECT_EQ(pView->GetListCtrl()->GetDlgCtrlID(), IDC_RPTLIST_LIST);
+    CString strText;
+    pView->GetWindowText(strText);
+    EXPECT_EQ(strText, "ExtReportCenter");
     EXPECT_EQ(pView->GetReportTitle(), "");
     const UINT selectionCommands[] = {ID_FILE_PRINT,     ID_FILE_PRINT_PREVIEW,
                                       ID_RPTLIST_MODIFY, ID_RPTLIST_EDIT,
@@ -557,6 +560,70 @@ TEST_P(RptListViewTest, ImportsStoreFilesIntoTheRowsOfTheirTitles)
     EXPECT_EQ(Stored(kCustomTemplateTable, "B"), "new B");
     EXPECT_EQ(Stored(kCustomTemplateTable, "C's"), "new C");
     EXPECT_EQ(Items(pView), (Strings{"C's", "B", "A"}));
+}
+
+// While a popup menu runs, saves it as a picture and dismisses it.
+class CPopupProbe : public CWnd
+{
+public:
+    std::string m_strPath;
+    bool m_bSaved = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
+        for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetNextWindow(h, GW_HWNDNEXT))
+        {
+            char cls[16] = {};
+            ::GetClassName(h, cls, sizeof(cls));
+            if (std::string(cls) == "#32768" && ::IsWindowVisible(h))
+            {
+                ::UpdateWindow(h);
+                m_bSaved = SaveWindowImage(h, m_strPath.c_str());
+            }
+        }
+        ::EndMenu();
+        return 0;
+    }
+};
+
+TEST_P(RptListViewTest, PicturesInEnglishAndChinese)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the same window";
+    for (const char* pszTitle : {"01销售日报 Daily Sales", "Stock 库存", "生产计划", "Purchase"})
+        StoreCustom(pszTitle);
+    CPopupProbe probe;
+    ASSERT_TRUE(
+        probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+    for (const char* pszLang : {"eng", "chs"})
+    {
+        if (std::string(pszLang) == "chs")
+            GetLangTable().SetLanguage(
+                936, FALSE, (std::string(FAB_LANG_RESOURCES) + "Langs/chs/vq_chs.ini").c_str());
+        CRptListView* pView = Open();
+        ASSERT_NE(pView, nullptr);
+        Select(pView, {"Stock 库存"});
+        pView->SetFocus();
+        m_pFrame->UpdateWindow();
+        const std::string strView = ::testing::TempDir() + "report_centre_" + pszLang + ".png";
+        EXPECT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, strView.c_str())) << strView;
+        std::printf("picture: %s\n", strView.c_str());
+
+        probe.m_strPath = ::testing::TempDir() + "report_centre_popup_" + pszLang + ".png";
+        probe.m_bSaved = false;
+        probe.PostMessage(WM_APP);
+        CRect rc;
+        pView->GetWindowRect(&rc);
+        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd),
+                           MAKELPARAM(rc.left + 120, rc.top + 80));
+        RunUntilIdle();
+        EXPECT_TRUE(probe.m_bSaved) << probe.m_strPath;
+        std::printf("picture: %s\n", probe.m_strPath.c_str());
+        Command(pView, ID_RPTLIST_CLOSE);
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    probe.DestroyWindow();
 }
 
 FAB_BUSINESS_PROVIDERS(RptListViewTest);
