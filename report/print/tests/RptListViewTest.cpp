@@ -528,10 +528,27 @@ TEST_P(RptListViewTest, ImportsStoreFilesIntoTheRowsOfTheirTitles)
     files.Write("B.rpt", "new B");
     files.Write("C's.rpt", "new C");
 
+    const std::string strFolder = files.Path().substr(0, files.Path().size() - 1);
+    auto choose = [&](const char* pszNames)
+    {
+        m_dialogs.Push(
+            [&, pszNames](CDialog* p)
+            {
+                p->GetDlgItem(edt1)->SetWindowText(strFolder.c_str());
+                p->SendMessage(WM_COMMAND, IDOK, 0);
+                RunUntilIdle();
+                p->GetDlgItem(edt1)->SetWindowText(pszNames);
+                p->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+    };
+
     // Built-in templates: a missing row ends the import; no row is added.
-    EXPECT_EQ(ImportReportTemplates({files.Path("B.rpt").c_str()}), 0);
+    choose("B.rpt");
+    OnImportReportTemplate(m_pFrame);
+    const Strings boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u) << "the store's own message first";
+    EXPECT_EQ(boxes[1], "SUCCESS to import 0 report template!");
     EXPECT_EQ(Count(kBuiltInTemplateTable), 1);
-    EXPECT_EQ(TakeBoxes().size(), 1u) << "the store's own message";
     EXPECT_EQ(ImportReportTemplates({files.Path("A.rpt").c_str(), files.Path("B.rpt").c_str(),
                                      files.Path("C's.rpt").c_str()}),
               1);
@@ -544,16 +561,7 @@ TEST_P(RptListViewTest, ImportsStoreFilesIntoTheRowsOfTheirTitles)
     StoreCustom("C's", "old C");
     CRptListView* pView = Open();
     ASSERT_NE(pView, nullptr);
-    const std::string strFolder = files.Path().substr(0, files.Path().size() - 1);
-    m_dialogs.Push(
-        [&](CDialog* p)
-        {
-            p->GetDlgItem(edt1)->SetWindowText(strFolder.c_str());
-            p->SendMessage(WM_COMMAND, IDOK, 0);
-            RunUntilIdle();
-            p->GetDlgItem(edt1)->SetWindowText("\"A.rpt\" \"B.rpt\" \"C's.rpt\"");
-            p->SendMessage(WM_COMMAND, IDOK, 0);
-        });
+    choose("\"A.rpt\" \"B.rpt\" \"C's.rpt\"");
     Command(pView, ID_IMPORT_EXT_REPORT_TEMPLATE);
     EXPECT_EQ(TakeBoxes(), Strings{"SUCCESS to import 3 ext report template!"});
     EXPECT_EQ(Stored(kCustomTemplateTable, "A"), "new A");
