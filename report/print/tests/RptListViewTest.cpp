@@ -386,12 +386,12 @@ TEST_P(RptListViewTest, NewAndModifyStartTheDesignerOnTheFileWithoutWaiting)
 
 TEST_P(RptListViewTest, EditStoresTheTemplateBackOnlyWhenTheDesignerSucceeds)
 {
-    StoreCustom("Sales", m_original);
+    StoreCustom("Bob's Sales", m_original);
     StoreCustom("Empty", "");
     StoreCustom("a/b", m_original);
     CRptListView* pView = Open();
     ASSERT_NE(pView, nullptr);
-    Select(pView, {"Sales"});
+    Select(pView, {"Bob's Sales"});
 
     const struct
     {
@@ -409,16 +409,17 @@ TEST_P(RptListViewTest, EditStoresTheTemplateBackOnlyWhenTheDesignerSucceeds)
         Command(pView, ID_RPTLIST_EDIT);
         EXPECT_TRUE(DesignerRan()) << f.action;
         std::filesystem::remove(m_work.Path("record.txt"));
-        EXPECT_EQ(Stored(kCustomTemplateTable, "Sales"), m_original) << f.action;
+        EXPECT_EQ(Stored(kCustomTemplateTable, "Bob's Sales"), m_original) << f.action;
         EXPECT_EQ(TakeBoxes(), Strings{f.message}) << f.action;
     }
 
     Stub("copy", 0);
     Command(pView, ID_RPTLIST_EDIT);
-    EXPECT_EQ(Stored(kCustomTemplateTable, "Sales"), m_edited);
-    EXPECT_EQ(CTestFolder::Read(Folder() + "Sales.rpt"), m_edited);
+    EXPECT_EQ(Stored(kCustomTemplateTable, "Bob's Sales"), m_edited);
+    EXPECT_EQ(CTestFolder::Read(Folder() + "Bob's Sales.rpt"), m_edited);
     EXPECT_TRUE(TakeBoxes().empty());
-    EXPECT_EQ(Items(pView), (Strings{"Sales", "Empty", "a/b"})) << "not refilled, not changed";
+    EXPECT_EQ(Items(pView), (Strings{"Empty", "Bob's Sales", "a/b"}))
+        << "not refilled, not changed";
 
     // Empty bytes start nothing; an unsafe title is refused.
     std::filesystem::remove(m_work.Path("record.txt"));
