@@ -1,6 +1,7 @@
 #include "shell/MainActions.h"
 
 #include "shell/MainFrame.h"
+#include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
 
 void RegisterMainActions()
@@ -9,4 +10,5 @@ void RegisterMainActions()
     // joins the program.
     RegisterDataClearActions();
     RegisterSystemParameterAction();
+    RegisterReportTemplateActions();
 }

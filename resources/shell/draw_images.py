@@ -250,6 +250,22 @@ def main():
     ico.rect(21, 20, 25, 28, PAPER)
     ico.png(os.path.join(HERE, "fabrikon.png"))
 
+    # The report centre's template icon: a report page with a title band,
+    # text lines and a bar chart, on black (the transparent colour).
+    rpt = Canvas(32, 32, (0, 0, 0))
+    rpt.rect(5, 2, 26, 29, PAPER)
+    rpt.frame(5, 2, 26, 29, INK)
+    rpt.poly([(21, 2), (27, 2), (27, 8)], (0, 0, 0))
+    rpt.line(21, 2, 26, 7, INK)
+    rpt.rect(8, 5, 18, 7, BLUE)
+    lines(rpt, 8, 23, [11, 14])
+    rpt.rect(9, 21, 11, 26, GREEN)
+    rpt.rect(13, 18, 15, 26, YELLOW)
+    rpt.rect(17, 16, 19, 26, RED)
+    rpt.rect(21, 20, 23, 26, BLUE)
+    rpt.line(8, 26, 24, 26, INK)
+    rpt.png(os.path.join(HERE, "report105.png"))
+
 
 if __name__ == "__main__":
     main()

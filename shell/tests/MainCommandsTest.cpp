@@ -10,6 +10,7 @@
 #include "shell/Mirolan2007View.h"
 
 #include "account/Password.h"
+#include "common/Blob.h"
 #include "common/IniFile.h"
 #include "common/LanguageTable.h"
 #include "common/db/OpenSet.h"
@@ -27,6 +28,7 @@
 #include "platform/win/res/Menu.h"
 #include "resources/shell/ShellResource.h"
 #include "shell/ChangePassDlg.h"
+#include "ui/dialogs/XFolderDialog.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "MenuTestSupport.h"
 #include "ui/frames/NamedActionNames.h"
@@ -629,6 +631,54 @@ TEST_F(MainCommandsTest, CommandsWithoutTheirActionOrAddressStayGreyed)
     m_app.GetIniFile().SetString("Options", "WebSite", "https://www.brimot.example/");
     EXPECT_TRUE(Enabled(41097));
     EXPECT_FALSE(Enabled(41095));
+}
+
+TEST_F(MainCommandsTest, ReportTemplateCommandsRunTheActionsTheReportLibraryLends)
+{
+    Start();
+    OpenAccount(Profile::All, true);
+    CAccountBuilder(m_app.GetConnection())
+        .Row("INSERT INTO _vqys_CustomReportList(Title) VALUES(?)", {_variant_t("Sales")});
+    CTestFolder source;
+    source.Write("Sales.rpt", "rpt bytes");
+    ASSERT_TRUE(VQSaveBLOB2DB(m_app.GetDatabase(),
+                              "SELECT * FROM _vqys_CustomReportList WHERE Title='Sales'", "LayOut",
+                              source.Path("Sales.rpt").c_str()));
+    // Without the System Setup right the three are greyed and do not run.
+    m_app.GetAllowment()[1] = 0xFE;
+    for (UINT nID : {44102u, 44103u, 44108u})
+    {
+        EXPECT_FALSE(Enabled(nID)) << nID;
+        Command(nID);
+    }
+    EXPECT_TRUE(m_dialogs.GetLog().empty());
+
+    // With it, each runs its dialog; the custom backup writes the template.
+    m_app.GetAllowment()[1] = 0x01;
+    CTestFolder target;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            // The picker's own controls sit on its child template.
+            for (HWND h = ::GetWindow(*p, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+                if (HWND hCombo = ::GetDlgItem(h, IDC_XFOLDER_COMBO))
+                {
+                    ::SetWindowText(hCombo, target.Path().c_str());
+                    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_XFOLDER_OK, BN_CLICKED), 0);
+                    return;
+                }
+        });
+    for (UINT nID : {44102u, 44103u, 44108u})
+    {
+        EXPECT_TRUE(Enabled(nID)) << nID;
+        Command(nID);
+    }
+    std::vector<std::string> captions;
+    for (const CDialogRecord& record : m_dialogs.GetLog())
+        captions.push_back(record.strCaption.str());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Select Folder", "Select Folder", "Open"}));
+    EXPECT_EQ(CTestFolder::Read(target.Path("Sales.rpt")), "rpt bytes");
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(MainCommandsTest, ADisabledCommandSentByCodeDoesNotRun)

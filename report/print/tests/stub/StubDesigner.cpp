@@ -4,11 +4,14 @@
 // what the test asks, and exits with the code the test asks for:
 //   FAB_STUB_RECORD   the file the record is written to
 //   FAB_STUB_ACTION   "copy" (FAB_STUB_SOURCE over the template), "damage"
-//                     (a few bytes that are no template), else nothing
+//                     (a few bytes that are no template), "crash" (the
+//                     template copied over, then killed by a signal), else
+//                     nothing
 //   FAB_STUB_EXIT     the exit code (0 by default)
 //   FAB_STUB_SLEEP_MS how long to wait before ending
 //   FAB_STUB_SEEN     where a copy of the template as received goes
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +53,12 @@ int main(int argc, char** argv)
                                    std::filesystem::copy_options::overwrite_existing);
     else if (argc > 1 && action == "damage")
         std::ofstream(argv[1], std::ios::binary) << "no template";
+    else if (argc > 1 && action == "crash" && std::getenv("FAB_STUB_SOURCE"))
+    {
+        std::filesystem::copy_file(std::getenv("FAB_STUB_SOURCE"), argv[1],
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::raise(SIGKILL);
+    }
     const char* pszExit = std::getenv("FAB_STUB_EXIT");
     return pszExit ? std::atoi(pszExit) : 0;
 }
