@@ -1,6 +1,7 @@
 #include "shell/MainActions.h"
 
 #include "shell/MainFrame.h"
+#include "lists/ListActions.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
 
@@ -11,4 +12,5 @@ void RegisterMainActions()
     RegisterDataClearActions();
     RegisterSystemParameterAction();
     RegisterReportTemplateActions();
+    RegisterListActions();
 }
