@@ -2,6 +2,7 @@
 
 #include "shell/MainFrame.h"
 #include "lists/ListActions.h"
+#include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
 
@@ -13,4 +14,5 @@ void RegisterMainActions()
     RegisterSystemParameterAction();
     RegisterReportTemplateActions();
     RegisterListActions();
+    RegisterPageKindListClass();
 }

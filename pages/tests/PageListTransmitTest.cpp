@@ -1,21 +1,11 @@
 // A page list's follow-on command in a stand-in main window, on a fresh
 // account of each provider: the list's tests, the codes handed to the
 // command, and the made page opened in its list and editor on Yes.
-#include "common/LanguageTable.h"
+#include "PageFrameTest.h"
+
 #include "grid/DLDBGrid.h"
-#include "grid/GridClasses.h"
-#include "grid/tests/PumpMessages.h"
 #include "pages/BasicPageViewEx.h"
 #include "pages/PageListTransmit.h"
-#include "platform/host/headless/HeadlessHost.h"
-#include "platform/host/headless/TestInput.h"
-#include "platform/win/docview/CreateContext.h"
-#include "platform/win/docview/Document.h"
-#include "platform/win/gdi/GdiWindowPainter.h"
-#include "resources/shell/ShellResource.h"
-#include "testing/fixtures/BusinessFixture.h"
-#include "ui/UiClasses.h"
-#include "ui/frames/MultiViewFrame.h"
 #include "ui/frames/ViewHooks.h"
 
 #include <string>
@@ -23,20 +13,6 @@
 
 namespace
 {
-
-class CTransmitTestDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CTransmitTestDoc)
-};
-IMPLEMENT_DYNCREATE(CTransmitTestDoc, CDocument)
-
-class CTransmitBackView : public CView
-{
-    DECLARE_DYNCREATE(CTransmitBackView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CTransmitBackView, CView)
 
 // Sale orders with their codes as the key.
 class CSourcePageList : public CBasicPageViewEx
@@ -85,41 +61,20 @@ IMPLEMENT_DYNCREATE(CTargetEditor, CView)
 
 constexpr int kTargetModule = 25;
 
-class PageListTransmitTest : public BusinessTest
+class PageListTransmitTest : public PageFrameTest
 {
 protected:
     void SetUp() override
     {
-        InstallWindowDrawing();
-        RegisterUiClasses();
-        RegisterGridClasses();
-        RegisterShellResources();
-        BusinessTest::SetUp();
+        PageFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         AfxRegisterClass(RUNTIME_CLASS(CTargetList));
         AfxRegisterClass(RUNTIME_CLASS(CTargetEditor));
         m_app.GetAllowment()[23] = 0xFF;
         m_app.GetAllowment()[kTargetModule] = 0x01;
-        m_pFrame = new CMultiViewFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 900, 600)));
-        m_app.m_pMainWnd = m_pFrame;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CTransmitBackView);
-        context.m_pCurrentDoc = new CTransmitTestDoc;
-        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
-        m_pFrame->SetActiveView(pBack);
-        m_pFrame->SetBackView(pBack);
         Build().Cust("C1");
         for (const char* pszCode : {"S1", "S2", "S3"})
             Build().SaleOrder(pszCode, {.custCode = "C1"});
-    }
-    void TearDown() override
-    {
-        m_app.m_pMainWnd = nullptr;
-        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-        RunUntilIdle();
-        BusinessTest::TearDown();
     }
 
     CSourcePageList& OpenSource()
@@ -147,8 +102,6 @@ protected:
         return command;
     }
 
-    HeadlessHost m_host{SIZE{1024, 768}};
-    CMultiViewFrame* m_pFrame = nullptr;
     std::vector<std::string> m_sources;
     std::string m_failing;
 };
