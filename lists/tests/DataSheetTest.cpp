@@ -3,6 +3,7 @@
 // from its row.
 #include "ListViewTest.h"
 
+#include "common/LanguageTable.h"
 #include "common/tests/TestFolder.h"
 #include "grid/DataSheetSetupDlg.h"
 #include "lists/BasicListViewEx.h"
@@ -10,6 +11,8 @@
 #include "lists/ListActions.h"
 #include "pages/transmit/TransmitRoutines.h"
 #include "platform/base/Places.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/dlg/DialogRun.h"
@@ -18,6 +21,7 @@
 #include "resources/ui/UiResource.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +292,40 @@ TEST_P(DataSheetTest, ASheetOfAPageKindChecksItsPages)
     pList->SendMessage(WM_COMMAND, ID_LIST_CHECK);
     EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='S1'"), 1)
         << ::testing::PrintToString(Boxes());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_P(DataSheetTest, PictureOfThePropertiesDialog)
+{
+    if (IsPostgres()) GTEST_SKIP() << "one set of pictures is enough";
+    Sheet("工具 Tools", "", 23);
+    Exec("UPDATE _vqys_DataSheetList SET SQLStament='SELECT Code, Name FROM Mate WHERE "
+         "TypeCode=''T1''', TotalFieldList='Qty;Total'");
+    CDataSheetListView& view = OpenIcons();
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        Select(view, "工具 Tools");
+        const std::string path = ::testing::TempDir() + "datasheet-properties-" +
+                                 (nCodePage == 936 ? "chs" : "eng") + ".png";
+        bool bSaved = false;
+        m_dialogs.Push(
+            [&](CDialog* p)
+            {
+                p->GetDlgItem(IDC_DATASHEET_TABLENAME)->SetFocus();
+                RunUntilIdle();
+                ::UpdateWindow(p->m_hWnd);
+                bSaved = SaveWindowImage(p->m_hWnd, path.c_str());
+                p->SendMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+        view.SendMessage(WM_COMMAND, ID_DATASHEET_PROPERTIES);
+        EXPECT_TRUE(bSaved);
+        std::printf("properties picture: %s\n", path.c_str());
+    }
 }
 
 } // namespace
