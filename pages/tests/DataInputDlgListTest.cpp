@@ -5,6 +5,7 @@
 #include "PageFrameTest.h"
 
 #include "common/Blob.h"
+#include "common/LanguageTable.h"
 #include "common/tests/TestFolder.h"
 #include "pages/DataInputDlgList.h"
 #include "pages/DataInputDlgPropertiesDlg.h"
@@ -19,6 +20,7 @@
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -222,6 +224,35 @@ TEST_P(DataInputDlgListTest, DoubleClickOpensTheKindsEditorOnAnEmptyCode)
     NMHDR hdr{view.GetListCtrl()->m_hWnd, IDC_ICONLIST_LIST, NM_DBLCLK};
     view.SendMessage(WM_NOTIFY, IDC_ICONLIST_LIST, reinterpret_cast<LPARAM>(&hdr));
     EXPECT_EQ(opened, Strings{"Repairs||code"});
+}
+
+TEST_P(DataInputDlgListTest, PicturesOfTheListAndItsPropertiesDialog)
+{
+    if (IsPostgres()) GTEST_SKIP() << "one set of pictures is enough";
+    Kind("维修单 Repairs");
+    Kind("Loans");
+    CDataInputDlgList& view = Open();
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        const std::string lang = nCodePage == 936 ? "chs" : "eng";
+        Select(view, {"维修单 Repairs"});
+        RunUntilIdle();
+        ::UpdateWindow(m_pFrame->m_hWnd);
+        const std::string list = ::testing::TempDir() + "pagekinds-" + lang + ".png";
+        EXPECT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, list.c_str()));
+        const std::string dialog = ::testing::TempDir() + "pagekind-properties-" + lang + ".png";
+        m_dialogs.Push(
+            [&](CDialog* p)
+            {
+                RunUntilIdle();
+                ::UpdateWindow(p->m_hWnd);
+                EXPECT_TRUE(SaveWindowImage(p->m_hWnd, dialog.c_str()));
+                p->SendMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+        view.SendMessage(WM_COMMAND, ID_DATAINPUTDLG_PROPERTIES);
+        std::printf("page-kind pictures: %s %s\n", list.c_str(), dialog.c_str());
+    }
 }
 
 } // namespace
