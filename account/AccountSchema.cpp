@@ -363,9 +363,15 @@ std::vector<CFormLayoutRow> CAccountSchema::BuildFormLayoutRows()
         if (strTable.IsEmpty()) BadData("form_layouts.txt", line, "row outside a form");
         const std::vector<std::string_view> values = SplitTabs(line);
         if (values.size() != colCount) BadData("form_layouts.txt", line, "wrong number of values");
-        rows.push_back({strTable, FormRowInsert(strTable, values, line),
-                        ToCString(values[colCaption]), ToCString(values[colRuntimeClass]),
-                        ToCString(values[colDefFieldValue])});
+        CFormLayoutRow row{strTable,
+                           FormRowInsert(strTable, values, line),
+                           ToCString(values[colCaption]),
+                           ToCString(values[colRuntimeClass]),
+                           ToCString(values[colDefFieldValue]),
+                           {}};
+        for (std::string_view value : values)
+            row.values.push_back(ToCString(value));
+        rows.push_back(std::move(row));
     }
     return rows;
 }

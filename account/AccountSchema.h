@@ -58,6 +58,11 @@ struct CFormLayoutRow
     CString strCaption;
     CString strRuntimeClass;
     CString strDefFieldValue;
+    // Every value of the row as the data gives it, in its column order: ID,
+    // Caption, RuntimeClass, FieldType, FieldName, X1, Y1, W1, H1, X2, Y2,
+    // W2, H2, DefFieldValue, ExtWidth, ExtHeight, bStatic, bObjWnd,
+    // nTabGroup, nTabGroupIndex.
+    std::vector<CString> values;
 };
 
 class CAccountSchema

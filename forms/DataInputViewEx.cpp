@@ -7,9 +7,11 @@
 #include "common/app/DBWinApp.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "forms/FormDesignGeometry.h"
 #include "forms/LayoutTable.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
+#include "ui/frames/MultiViewFrame.h"
 
 #include <cctype>
 #include <exception>
@@ -18,7 +20,30 @@ IMPLEMENT_DYNAMIC(CDataInputViewEx, CDataInputView)
 
 BEGIN_MESSAGE_MAP(CDataInputViewEx, CDataInputView)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_SETCURSOR()
+ON_COMMAND(kCmdDesignMode, OnDesignMode)
+ON_UPDATE_COMMAND_UI(kCmdDesignMode, OnUpdateDesignMode)
+ON_UPDATE_COMMAND_UI(1, OnUpdateDesignSave)
+ON_COMMAND_RANGE(kDesignAlignLeft, kDesignAlignBottom, OnAlignCommand)
+ON_COMMAND_RANGE(kDesignSameSize, kDesignSameHeight, OnAlignCommand)
+ON_COMMAND_RANGE(kDesignHorzCenter, kDesignVertCenter, OnCenterCommand)
+ON_COMMAND_RANGE(kDesignHorzSpace, kDesignVertSpace, OnSpaceCommand)
+ON_COMMAND_RANGE(kCmdAlignBarFirst, kCmdAlignBarLast, OnAlignBarCommand)
+ON_COMMAND(kCmdRestoreDefaultLayout, OnRestoreDefaultLayout)
+ON_COMMAND_RANGE(kCmdDefaultCaptionFont, kCmdDefaultEditFont, OnDefaultFont)
+ON_COMMAND(kCmdBackgroundColor, OnEmptyCommand)
+ON_COMMAND(1012, OnEmptyCommand)
+ON_COMMAND(kCmdDesignSelectAll, OnSelectAll)
+ON_COMMAND(kCmdAddNewField, OnAddNewField)
+ON_COMMAND(kCmdDeleteField, OnDeleteField)
+ON_COMMAND(kCmdFieldProperties, OnFieldProperties)
+ON_COMMAND(kCmdSetTopMost, OnSetTopMost)
+ON_COMMAND(kCmdSetBottomMost, OnSetBottomMost)
+ON_COMMAND(kCmdSaveLayoutAs, OnSaveLayoutAs)
 END_MESSAGE_MAP()
 
 namespace
@@ -107,7 +132,12 @@ const CRuntimeClass* GetRuntimeClassByName(LPCTSTR lpszClassName)
     return CRuntimeClass::FromName(lpszClassName);
 }
 
-CDataInputViewEx::CDataInputViewEx() = default;
+CDataInputViewEx::CDataInputViewEx()
+{
+    // Design mode's tracker: a hatched border with the handles outside, so
+    // that the window itself stays in sight.
+    m_tracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeOutside;
+}
 
 CString CDataInputViewEx::FindLayoutTableName(const CString& strTitle)
 {
@@ -316,8 +346,24 @@ void CDataInputViewEx::OnInitialUpdate()
 
 void CDataInputViewEx::OnSize(UINT nType, int cx, int cy)
 {
-    CDataInputView::OnSize(nType, cx, cy);
+    // In design mode nothing is re-arranged: a resize keeps the designed
+    // places and the list order.
+    if (m_bDesignMode)
+        CWnd::OnSize(nType, cx, cy);
+    else
+        CDataInputView::OnSize(nType, cx, cy);
+    // Each view remembers the size it placed its own strips for.
     if (m_sizeTabsPlaced == CSize(cx, cy)) return;
     ArrangeTabGroups();
     m_sizeTabsPlaced = CSize(cx, cy);
+    // Placing the strips hides their captions; design shows them again.
+    if (m_bDesignMode) ShowTabGroups(0);
+}
+
+void CDataInputViewEx::OnDestroy()
+{
+    m_pCurObj = nullptr;
+    m_pCurWnd = nullptr;
+    SendToMainWnd(WM_SHOW_DESIGN_BARS, 0);
+    CDataInputView::OnDestroy();
 }

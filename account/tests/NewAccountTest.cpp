@@ -120,6 +120,26 @@ TEST_P(NewAccount, SeedRowsAreExactlyThoseGiven)
         EXPECT_EQ(Count(table.c_str()), expected.contains(table) ? expected[table] : 0) << table;
 }
 
+TEST_P(NewAccount, HoldsTheDefaultLayoutOfEveryForm)
+{
+    CreateAccount();
+    std::map<std::string, std::vector<std::string>> expected;
+    for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
+        expected[row.strTable.str()].push_back(row.strCaption.str());
+    ASSERT_EQ(expected.size(), 46u);
+    size_t total = 0;
+    for (const std::string& code : Column("SELECT Code FROM FormList ORDER BY ID", "Code"))
+    {
+        const std::string table = "Form_" + code;
+        // The rows in the order a form loads them.
+        const std::vector<std::string> captions =
+            Column(CString("SELECT Caption FROM " + table + " ORDER BY SortID"), "Caption");
+        EXPECT_EQ(captions, expected[table]) << table;
+        total += captions.size();
+    }
+    EXPECT_EQ(total, 504u);
+}
+
 TEST_P(NewAccount, SeedValuesAsGiven)
 {
     CreateAccount();

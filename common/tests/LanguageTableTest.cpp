@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -195,5 +198,35 @@ TEST_F(LanguageTableTest, FontFacePerLanguage)
     {
         table.SetLanguage(codePage, FALSE);
         EXPECT_EQ(GetLangFontName(), face) << codePage;
+    }
+}
+
+// The shipped language files are edited by hand and merged often: a key
+// written twice silently loses one of its translations, and a line without
+// its CR breaks the files' one line ending.
+TEST(ShippedLanguageFiles, EveryKeyOnceAndEveryLineEndedByCrLf)
+{
+    for (const char* lang : {"chs", "cht", "eng"})
+    {
+        const std::string path =
+            std::string(FAB_LANG_RESOURCES) + "Langs/" + lang + "/vq_" + lang + ".ini";
+        SCOPED_TRACE(path);
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.is_open());
+        std::set<std::string> keys;
+        std::string line;
+        int nLine = 0;
+        while (std::getline(in, line))
+        {
+            ++nLine;
+            if (in.eof() && line.empty()) break;
+            EXPECT_TRUE(!line.empty() && line.back() == '\r')
+                << "line " << nLine << " ends without CR";
+            const size_t eq = line.find('=');
+            if (eq == std::string::npos || line.starts_with(";") || line.starts_with("[")) continue;
+            EXPECT_TRUE(keys.insert(line.substr(0, eq)).second)
+                << "line " << nLine << ": key \"" << line.substr(0, eq) << "\" given again";
+        }
+        EXPECT_GT(keys.size(), 100u);
     }
 }

@@ -1,0 +1,194 @@
+// The default layouts of a new account in the views: every form whose
+// control classes are all registered loads from its rows; a class that is
+// not registered yet must be one still to come with its module; and
+// pictures of a sale page, a stock page and a master record.
+#include "LayoutViewTest.h"
+
+#include "account/AccountSchema.h"
+#include "common/LanguageTable.h"
+#include "grid/GridClasses.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "ui/UiClasses.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Control classes the default layouts name that their modules have not
+// brought yet: the detail and history grids of the pages and records, and
+// the lookups of stocks, suppliers, regions, supplier types and source
+// pages. A form naming one of them cannot load until it comes.
+const std::set<std::string> kClassesToCome = {
+    "CCustActionGrid",      "CCustContactGrid",    "CExtProduceDtlGrid",   "CGatheringDtlGrid",
+    "CGoodBadDtlGrid",      "CInOutDtlGrid",       "CMateDetailGrid",      "CMateInOutDtlGrid",
+    "CMateOnHandGrid",      "CPODtlGrid",          "CPOMateDtlGrid",       "CPayAccGrid",
+    "CPayInitDtlGrid",      "CPaymentDtlGrid",     "CProdDtlGrid",         "CProduceInDtlGrid",
+    "CProduceMateGrid",     "CProduceOrderCombo",  "CProduceOrderDtlGrid", "CProduceWPGrid",
+    "CPurcCombo",           "CPurcDetailGrid",     "CPurcHistGrid",        "CPurcInDtlGrid",
+    "CPurcPriceGrid",       "CPurcQuickDtlGrid",   "CPurcRetOutDtlGrid",   "CPurcReturnCombo",
+    "CRegionCombo",         "CRetMateDtlGrid",     "CRevAccGrid",          "CRevInitDtlGrid",
+    "CSaleCombo",           "CSaleDetailGrid",     "CSaleHistGrid",        "CSaleOutDtlGrid",
+    "CSalePriceGrid",       "CSaleQuickDtlGrid",   "CSaleRetInDtlGrid",    "CSaleReturnCombo",
+    "CStkAccGrid",          "CStkNameCombo",       "CStockCheckDtlGrid",   "CStockInitDtlGrid",
+    "CStockUpOrderDtlGrid", "CSuppCombo",          "CSuppContactGrid",     "CSuppTypeCombo",
+    "CWPListDtlGrid",       "CWorkProcedureCombo",
+};
+
+// For the pictures only: stand-ins under the names of classes still to
+// come, made as a plain grid or a department lookup, so that a page shows
+// its whole layout. The load test below does not count them as registered.
+std::vector<CRuntimeClass>& StandIns()
+{
+    static std::vector<CRuntimeClass> records = []
+    {
+        std::vector<CRuntimeClass> list;
+        list.reserve(kClassesToCome.size());
+        for (const std::string& name : kClassesToCome)
+        {
+            const CRuntimeClass* pLike = name.ends_with("Combo")
+                                             ? CRuntimeClass::FromName("CDepartmentCombo")
+                                             : CRuntimeClass::FromName("CDLGrid");
+            list.push_back(
+                {name.c_str(), pLike->m_nObjectSize, 0xFFFF, pLike->m_pfnCreateObject, pLike});
+        }
+        return list;
+    }();
+    return records;
+}
+
+bool IsStandIn(const CRuntimeClass* pClass)
+{
+    for (const CRuntimeClass& record : StandIns())
+        if (&record == pClass) return true;
+    return false;
+}
+
+class DefaultFormsTest : public BusinessTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallWindowDrawing();
+        RegisterUiClasses();
+        RegisterGridClasses();
+        BusinessTest::SetUp();
+        if (IsSkipped()) return;
+        if (IsPostgres()) GTEST_SKIP() << "the layouts read the same on either provider";
+        for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
+            Build().Row(row.strInsert);
+    }
+    void TearDown() override
+    {
+        if (m_host.m_hWnd) m_host.DestroyWindow();
+        BusinessTest::TearDown();
+    }
+
+    // FormList titles by code, and each form's classes.
+    std::map<std::string, std::string> Titles()
+    {
+        std::map<std::string, std::string> titles;
+        Recordset rs;
+        rs.Open("SELECT Code, Title FROM FormList", Conn());
+        for (; !rs.IsEOF(); rs.MoveNext())
+            titles["Form_" + CString(rs.GetCollect("Code")).str()] =
+                CString(rs.GetCollect("Title")).str();
+        return titles;
+    }
+
+    void Picture(const std::string& name)
+    {
+        m_pView->Invalidate();
+        RunUntilIdle();
+        ::UpdateWindow(m_pView->m_hWnd);
+        RunUntilIdle();
+        const char* env = std::getenv("FAB_FORMS_PNG_DIR");
+        const std::string dir = env && *env ? env : ::testing::TempDir();
+        ASSERT_TRUE(SaveWindowImage(m_host.m_hWnd, (dir + name).c_str()));
+        std::printf("default form picture %s%s\n", dir.c_str(), name.c_str());
+    }
+
+    CEditorHostWnd m_host;
+    CLayoutTestView* m_pView = nullptr;
+};
+
+TEST_P(DefaultFormsTest, EveryFormWhoseClassesAreRegisteredLoads)
+{
+    std::map<std::string, std::set<std::string>> classes;
+    std::map<std::string, size_t> rowCounts;
+    for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
+    {
+        classes[row.strTable.str()].insert(row.strRuntimeClass.str());
+        ++rowCounts[row.strTable.str()];
+    }
+    const std::map<std::string, std::string> titles = Titles();
+    ASSERT_EQ(titles.size(), 46u);
+    std::set<std::string> stillToCome;
+    int nLoaded = 0;
+    for (const auto& [table, title] : titles)
+    {
+        SCOPED_TRACE(table + " \"" + title + "\"");
+        bool bComplete = true;
+        for (const std::string& name : classes[table])
+        {
+            const CRuntimeClass* pClass = GetRuntimeClassByName(name.c_str());
+            if (pClass && !IsStandIn(pClass)) continue;
+            bComplete = false;
+            EXPECT_TRUE(kClassesToCome.contains(name))
+                << name << " is neither registered nor to come";
+            stillToCome.insert(name);
+        }
+        if (!bComplete) continue;
+        m_pView = MakeLayoutView(m_host, title.c_str(), 800, 560);
+        ASSERT_NE(m_pView, nullptr);
+        EXPECT_EQ(m_pView->m_nHeadCalls, 0);
+        EXPECT_EQ(m_pView->GetDbObjectCount(), static_cast<int>(rowCounts[table]));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+        ++nLoaded;
+    }
+    // A class on the list that has come since must leave it.
+    for (const std::string& name : kClassesToCome)
+    {
+        const CRuntimeClass* pClass = GetRuntimeClassByName(name.c_str());
+        EXPECT_TRUE(!pClass || IsStandIn(pClass)) << name << " is registered now";
+    }
+    std::printf("default forms loaded: %d of %zu; classes to come: %zu\n", nLoaded, titles.size(),
+                stillToCome.size());
+    EXPECT_GT(nLoaded, 0);
+}
+
+TEST_P(DefaultFormsTest, PicturesOfASalePageAStockPageAndAMasterRecord)
+{
+    for (CRuntimeClass& record : StandIns())
+        if (!GetRuntimeClassByName(record.m_lpszClassName)) AfxRegisterClass(&record);
+    const std::vector<std::pair<const char*, const char*>> forms = {
+        {"Sale Quote", "default-sale-quote"},
+        {"Exchange", "default-exchange"},
+        {"Employee Allowment", "default-employee"},
+        {"Cust Rev Trans", "default-cust-rev-trans"}};
+    for (const int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        for (const auto& [title, file] : forms)
+        {
+            SCOPED_TRACE(title);
+            m_pView = MakeLayoutView(m_host, title, 1024, 700);
+            ASSERT_NE(m_pView, nullptr);
+            EXPECT_EQ(m_pView->m_nHeadCalls, 0);
+            Picture(std::string(file) + (nCodePage == 936 ? "-chs.png" : "-eng.png"));
+        }
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(DefaultFormsTest);
