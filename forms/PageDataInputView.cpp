@@ -111,7 +111,7 @@ void CPageDataInputView::OnUpdateUncheckPage(CCmdUI* pCmdUI)
 
 // ------------------------------------------------------ with a page kind
 
-IMPLEMENT_DYNAMIC(CPageDataInputViewEx, CPageDataInputView)
+IMPLEMENT_DYNCREATE(CPageDataInputViewEx, CPageDataInputView)
 
 BEGIN_MESSAGE_MAP(CPageDataInputViewEx, CPageDataInputView)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)

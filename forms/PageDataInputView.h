@@ -51,7 +51,7 @@ protected:
 
 class CPageDataInputViewEx : public CPageDataInputView
 {
-    DECLARE_DYNAMIC(CPageDataInputViewEx)
+    DECLARE_DYNCREATE(CPageDataInputViewEx)
 public:
     CPageDataInputViewEx();
 

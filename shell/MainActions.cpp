@@ -1,5 +1,7 @@
 #include "shell/MainActions.h"
 
+#include "forms/CustomLabelDlg.h"
+#include "pages/FormTemplateView.h"
 #include "shell/MainFrame.h"
 #include "ui/dialogs/DataClear.h"
 
@@ -9,4 +11,6 @@ void RegisterMainActions()
     // joins the program.
     RegisterDataClearActions();
     RegisterSystemParameterAction();
+    RegisterFormActions();
+    RegisterPageActions();
 }
