@@ -24,12 +24,11 @@ BOOL CCustomLabelDlg::OnInitDialog()
     m_arrTable = {"Mate", "Bom"};
     m_arrTypeCode = {2, 0};
     m_arrFormNo = {16, 0};
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CL_ITEMS));
-    if (pCombo)
+    if (CWnd* pCombo = GetDlgItem(IDC_CL_ITEMS))
     {
         for (const CString& str : m_arrShown)
-            pCombo->AddString(str);
-        pCombo->SetCurSel(0);
+            pCombo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(str.GetString()));
+        pCombo->SendMessage(CB_SETCURSEL, 0);
     }
     LoadCustomLabels(0);
     return TRUE;
@@ -90,18 +89,22 @@ BOOL CCustomLabelDlg::SaveCustomLabels(int nItem)
     return TRUE;
 }
 
+int CCustomLabelDlg::SelectedItem()
+{
+    CWnd* pCombo = GetDlgItem(IDC_CL_ITEMS);
+    return pCombo ? static_cast<int>(pCombo->SendMessage(CB_GETCURSEL)) : -1;
+}
+
 void CCustomLabelDlg::OnOK()
 {
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CL_ITEMS));
-    const int nItem = pCombo ? pCombo->GetCurSel() : -1;
+    const int nItem = SelectedItem();
     if (nItem >= 0) SaveCustomLabels(nItem);
     // The dialog stays open; Close ends it.
 }
 
 void CCustomLabelDlg::OnItemSelEndOk()
 {
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CL_ITEMS));
-    if (pCombo) LoadCustomLabels(pCombo->GetCurSel());
+    LoadCustomLabels(SelectedItem());
 }
 
 void RegisterFormActions()

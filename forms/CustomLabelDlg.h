@@ -30,6 +30,8 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    // The item selected in the combo box; -1 when none (a typed text).
+    int SelectedItem();
     void OnOK() override;
     afx_msg void OnItemSelEndOk();
     afx_msg void OnItemSelChange() {}
