@@ -4,6 +4,7 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/win/LanguageWin.h"
+#include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "resources/ui/CustomLabelResource.h"
@@ -19,6 +20,12 @@ CCustomLabelDlg::CCustomLabelDlg(CWnd* pParent) : CDialog(IDD_CUSTOM_LABEL, pPar
 BOOL CCustomLabelDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_btnSave.SubclassDlgItem(IDOK, this);
+    m_btnClose.SubclassDlgItem(IDCANCEL, this);
+    m_stCustom1.SubclassDlgItem(IDC_CL_CUSTOM1_LABEL, this);
+    m_stCustom2.SubclassDlgItem(IDC_CL_CUSTOM2_LABEL, this);
+    m_stCustom3.SubclassDlgItem(IDC_CL_CUSTOM3_LABEL, this);
+    m_stItems.SubclassDlgItem(IDC_CL_ITEMS_LABEL, this);
     TranslateDialog(this);
     m_arrShown = {TranslateText("Mate"), TranslateText("BOM")};
     m_arrTable = {"Mate", "Bom"};

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/win/ctrl/Button.h"
+#include "platform/win/ctrl/Static.h"
 #include "platform/win/dlg/Dialog.h"
 
 #include <vector>
@@ -41,6 +43,10 @@ protected:
     std::vector<CString> m_arrTable;
     std::vector<int> m_arrTypeCode;
     std::vector<int> m_arrFormNo;
+    // The buttons and labels, held so that the dialog's translation
+    // reaches their texts.
+    CButton m_btnSave, m_btnClose;
+    CStatic m_stCustom1, m_stCustom2, m_stCustom3, m_stItems;
     CString m_strCustom1, m_strCustom2, m_strCustom3;
 };
 
