@@ -2,7 +2,18 @@
 // stand-in main window: the editor of a page kind opened by its title
 // through the action registry, the stock page editor's built-in fields,
 // its code change and total, and the stock list's names of the stocks.
+#include "DialogTestSupport.h"
+#include "PrintTestSupport.h"
+
+#include "common/Blob.h"
 #include "common/LanguageTable.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "platform/win/dlg/PrintDialog.h"
+#include "resources/framework/AfxRes.h"
+#include "report/model/Report.h"
+#include "report/model/RptEdit.h"
+#include "testing/report_print/RptBuild.h"
 #include "forms/LayoutTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
@@ -25,6 +36,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 void RegisterShellResources();
 
@@ -110,6 +122,34 @@ public:
 };
 IMPLEMENT_DYNCREATE(CStockPageList, CBasicInOutView)
 
+// A template whose only part is a sub-body over the stock pages, one a
+// printed page.
+std::vector<BYTE> OnePageAPageTemplate()
+{
+    CReport report;
+    report.SetMargins(720, 720, 720, 720);
+    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
+    report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 0;
+    report.m_nBottomMainBodyVisible = 0;
+    report.m_TopMainBody.m_nHeight = 100;
+    CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
+    pSub->m_DataSource.SetSQL("SELECT * FROM InOut ORDER BY Code");
+    pSub->m_Content.m_nHeight = 14000;
+    auto& code = RptAddTo<CRptEdit>(pSub->m_Content, 0, 0, 3000, 400);
+    code.m_strField = "Code";
+    code.m_nDataSrcType = 1;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
 class StockPageTest : public BusinessTest
 {
 protected:
@@ -145,10 +185,10 @@ protected:
         RunUntilIdle();
         BusinessTest::TearDown();
     }
-    CIssuePageDlg* OpenPage(const char* pszCode)
+    CIssuePageDlg* OpenPage(const char* pszCode, const char* pszTitle = "IssuePage")
     {
         auto* pView = dynamic_cast<CIssuePageDlg*>(
-            m_pFrame->ActiveView(RUNTIME_CLASS(CIssuePageDlg), "IssuePage", pszCode));
+            m_pFrame->ActiveView(RUNTIME_CLASS(CIssuePageDlg), pszTitle, pszCode));
         RunUntilIdle();
         return pView;
     }
@@ -178,6 +218,9 @@ protected:
 
     HeadlessHost m_host{SIZE{1024, 768}};
     CMultiViewFrame* m_pFrame = nullptr;
+    CDialogScript m_dialogs;
+    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
+    printtest::TempFolder m_files;
 };
 
 TEST_P(StockPageTest, APageKindOpensByTitleThroughTheRegistry)
@@ -280,14 +323,19 @@ TEST_P(StockPageTest, TheTotalFollowsTheLinesIntoThePage)
     EXPECT_DOUBLE_EQ(Number("SELECT Total FROM InOut WHERE Code='P1'"), 1204.5);
     if (!IsPostgres())
     {
+        // As the user sees it, each language in an editor opened in it.
+        m_pFrame->MoveWindow(0, 0, 1024, 700);
         for (int nCodePage : {437, 936})
         {
             GetLangTable().SetLanguage(nCodePage, FALSE);
-            v->ShowRecord();
-            NotifyLinesChanged(*v);
-            Picture(*v, nCodePage == 936 ? "stock-page-chs.png" : "stock-page-eng.png");
+            m_pFrame->CloseAllViews();
+            CIssuePageDlg* pShown = OpenPage("P1");
+            ASSERT_NE(pShown, nullptr);
+            NotifyLinesChanged(*pShown);
+            Picture(*pShown, nCodePage == 936 ? "stock-page-chs.png" : "stock-page-eng.png");
         }
         GetLangTable().SetLanguage(437, FALSE);
+        m_pFrame->CloseAllViews();
     }
 
     // A new page without a code shows its total and writes none.
@@ -304,6 +352,54 @@ TEST_P(StockPageTest, TheTotalFollowsTheLinesIntoThePage)
     ASSERT_NE(v, nullptr);
     NotifyLinesChanged(*v);
     EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='P1'"), 0);
+}
+
+TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)
+{
+    Build().StockPage("P1", {.typeCode = "1024"}).StockPage("P2", {.typeCode = "1024"});
+    Exec("UPDATE InOut SET Notes='stored'");
+    const std::vector<BYTE> bytes = OnePageAPageTemplate();
+    Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('XStock')");
+    const std::string layout = m_files.File("layout.rpt");
+    std::ofstream(layout, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
+                              "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XStock'",
+                              "LayOut", layout.c_str()));
+    for (const char* pszTable : {"Layout_05Stock", "Layout_NoTemplate"})
+        ASSERT_EQ(CreateLayoutTable(pszTable), 1);
+    CIssuePageDlg* v = OpenPage("P1", "05Stock");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetReportName(), "XStock");
+
+    // Edited and not saved: No drops the edits and prints the stored page.
+    Type(*v, 256, "shown only");
+    m_boxes.PushAnswer(IDNO);
+    const std::string path = m_files.File("page.pdf");
+    m_dialogs.Push(
+        [=](CDialog* p)
+        {
+            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+            ClickDialogItem(p, IDOK);
+        });
+    v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"The data is not saved, Save it to be continue?"}));
+    EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u) << "the page's own filter";
+    EXPECT_FALSE(v->IsRecordModified());
+    CString strNotes;
+    v->GetDlgItem(256)->GetWindowText(strNotes);
+    EXPECT_EQ(strNotes, "stored");
+    EXPECT_EQ(Text("SELECT Notes FROM InOut WHERE Code='P1'"), "stored");
+
+    // Editing the template of a kind without stored bytes does nothing.
+    CIssuePageDlg* pOther = OpenPage("P2", "NoTemplate");
+    ASSERT_NE(pOther, nullptr);
+    pOther->OnEditReportTemplate();
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(m_dialogs.GetPendingCount(), 0);
 }
 
 TEST_P(StockPageTest, TheListNamesBothStocksAndKeepsPagesWithoutThem)
