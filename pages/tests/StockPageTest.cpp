@@ -14,6 +14,7 @@
 #include "report/model/Report.h"
 #include "report/model/RptEdit.h"
 #include "testing/report_print/RptBuild.h"
+#include "forms/DataInputViewEx.h"
 #include "forms/LayoutTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
@@ -101,6 +102,13 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CIssuePageDlg, CBasicInOutDlg)
+
+// Stands in for the stock module's line grid, found by its class name.
+class CInOutDtlGrid : public CDLDBGrid
+{
+    DECLARE_DYNCREATE(CInOutDtlGrid)
+};
+IMPLEMENT_DYNCREATE(CInOutDtlGrid, CDLDBGrid)
 
 // The stock list with the page code and the two stock names.
 class CStockPageList : public CBasicInOutView
@@ -400,6 +408,28 @@ TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)
     pOther->OnEditReportTemplate();
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(m_dialogs.GetPendingCount(), 0);
+}
+
+TEST_P(StockPageTest, TheDetailGridIsMadeByTheStockModulesClassName)
+{
+    if (IsPostgres()) GTEST_SKIP() << "no data of the provider is involved";
+    CIssuePageDlg* v = OpenPage(nullptr);
+    ASSERT_NE(v, nullptr);
+    TakeBoxes();
+    if (!GetRuntimeClassByName("CInOutDtlGrid"))
+    {
+        EXPECT_EQ(v->CreateDetailGrid(), nullptr);
+        EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Can't Create the Grid"}));
+        AfxRegisterClass(RUNTIME_CLASS(CInOutDtlGrid));
+    }
+    CDLDBGrid* pGrid = v->CreateDetailGrid();
+    ASSERT_NE(pGrid, nullptr);
+    EXPECT_TRUE(pGrid->IsKindOf(RUNTIME_CLASS(CInOutDtlGrid)));
+    EXPECT_EQ(pGrid->GetDlgCtrlID(), 200);
+    EXPECT_EQ(pGrid->GetParent(), v);
+    EXPECT_TRUE(TakeBoxes().empty());
+    pGrid->DestroyWindow();
+    delete pGrid;
 }
 
 TEST_P(StockPageTest, TheListNamesBothStocksAndKeepsPagesWithoutThem)
