@@ -402,6 +402,22 @@ TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)
     EXPECT_EQ(strNotes, "stored");
     EXPECT_EQ(Text("SELECT Notes FROM InOut WHERE Code='P1'"), "stored");
 
+    // Yes with a save that fails (the journal's table is away for the
+    // rename): no print.
+    Type(*v, kKeyFieldCtrlId, "P9");
+    Exec("ALTER TABLE StockInOutTrans RENAME TO StockTransAway");
+    m_boxes.PushAnswer(IDYES);
+    m_dialogs.Push([](CDialog* p) { ClickDialogItem(p, IDCANCEL); });
+    v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    Exec("ALTER TABLE StockTransAway RENAME TO StockInOutTrans");
+    EXPECT_EQ(m_dialogs.GetPendingCount(), 1) << "the print dialog never opened";
+    EXPECT_TRUE(v->IsRecordModified());
+    EXPECT_EQ(Count("InOut"), 2);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE Code='P9'"), 0);
+    m_dialogs.Clear();
+    TakeBoxes();
+
     // Editing the template of a kind without stored bytes does nothing.
     CIssuePageDlg* pOther = OpenPage("P2", "NoTemplate");
     ASSERT_NE(pOther, nullptr);
