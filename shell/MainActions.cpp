@@ -1,5 +1,7 @@
 #include "shell/MainActions.h"
 
+#include "forms/CustomLabelDlg.h"
+#include "pages/FormTemplateView.h"
 #include "shell/MainFrame.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
@@ -11,4 +13,6 @@ void RegisterMainActions()
     RegisterDataClearActions();
     RegisterSystemParameterAction();
     RegisterReportTemplateActions();
+    RegisterFormActions();
+    RegisterPageActions();
 }
