@@ -6,6 +6,7 @@
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
 #include "pages/DataInputDlgPropertiesDlg.h"
+#include "pages/FormTemplateView.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/SqlQuote.h"
@@ -18,8 +19,6 @@
 #include "ui/dialogs/PromptDialogs.h"
 #include "ui/dialogs/ULFileDialog.h"
 #include "ui/dialogs/XFolderDialog.h"
-#include "ui/frames/NamedActionNames.h"
-#include "ui/frames/NamedActions.h"
 
 #include <filesystem>
 #include <system_error>
@@ -182,11 +181,7 @@ void CDataInputDlgList::OnImportTemplates()
 void CDataInputDlgList::OpenSelectedKind()
 {
     if (GetSelectedIndex() < 0) return;
-    NamedActionArgs args;
-    args.pParent = AfxGetMainWnd();
-    args.strTitle = GetSelectedText();
-    args.bHasCode = TRUE;
-    CNamedActions::Run(kOpenFormTemplateView, args);
+    OpenFormTemplateView(GetSelectedText(), "");
 }
 
 void CDataInputDlgList::OnContextMenu(CWnd*, CPoint point)

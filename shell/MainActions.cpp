@@ -1,5 +1,7 @@
 #include "shell/MainActions.h"
 
+#include "forms/CustomLabelDlg.h"
+#include "pages/FormTemplateView.h"
 #include "shell/MainFrame.h"
 #include "lists/ListActions.h"
 #include "pages/DataInputDlgList.h"
@@ -13,6 +15,8 @@ void RegisterMainActions()
     RegisterDataClearActions();
     RegisterSystemParameterAction();
     RegisterReportTemplateActions();
+    RegisterFormActions();
+    RegisterPageActions();
     RegisterListActions();
     RegisterPageKindListClass();
 }

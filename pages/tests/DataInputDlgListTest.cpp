@@ -7,6 +7,8 @@
 #include "common/Blob.h"
 #include "common/LanguageTable.h"
 #include "common/tests/TestFolder.h"
+#include "forms/PageDataInputView.h"
+#include "lists/ListViewShared.h"
 #include "pages/DataInputDlgList.h"
 #include "pages/DataInputDlgPropertiesDlg.h"
 #include "platform/data/SqlQuote.h"
@@ -207,23 +209,40 @@ TEST_P(DataInputDlgListTest, ImportCountsTheStoredFilesAndAddsMissingKinds)
     EXPECT_EQ(Items(view), (Strings{"New kind", "Gone", "A"}));
 }
 
-TEST_P(DataInputDlgListTest, DoubleClickOpensTheKindsEditorOnAnEmptyCode)
+TEST_P(DataInputDlgListTest, DoubleClickOpensTheEditorThatPropertiesRule)
 {
     Kind("Repairs");
-    std::vector<std::string> opened;
-    CNamedActionStandIn standIn(kOpenFormTemplateView,
-                                [&](const NamedActionArgs& args)
-                                {
-                                    opened.push_back(args.strTitle.str() + "|" +
-                                                     args.strCode.str() +
-                                                     (args.bHasCode ? "|code" : "|new"));
-                                    return 1;
-                                });
     CDataInputDlgList& view = Open();
     Select(view, {"Repairs"});
     NMHDR hdr{view.GetListCtrl()->m_hWnd, IDC_ICONLIST_LIST, NM_DBLCLK};
     view.SendMessage(WM_NOTIFY, IDC_ICONLIST_LIST, reinterpret_cast<LPARAM>(&hdr));
-    EXPECT_EQ(opened, Strings{"Repairs||code"});
+    PumpWaitingMessages();
+    auto* pEditor = dynamic_cast<CPageDataInputViewEx*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_EQ(pEditor->m_strFormTitle, "Repairs");
+    EXPECT_EQ(pEditor->GetModuleId(), 23);
+    EXPECT_EQ(pEditor->m_strTableName, "Sale");
+    EXPECT_TRUE(pEditor->IsAddNewMode()) << "an empty code: a new page";
+    pEditor->SendMessage(WM_COMMAND, ID_LIST_CLOSE);
+    PumpWaitingMessages();
+    TakeBoxes();
+
+    // A new module id in the properties rules the next editor of the kind.
+    CDataInputDlgList& again = Open();
+    Select(again, {"Repairs"});
+    m_dialogs.Push(
+        [](CDialog* p)
+        {
+            p->SetDlgItemText(IDC_DATAINPUTDLG_MODULEID, "38");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    again.SendMessage(WM_COMMAND, ID_DATAINPUTDLG_PROPERTIES);
+    again.OpenSelectedKind();
+    PumpWaitingMessages();
+    auto* pNext = dynamic_cast<CPageDataInputViewEx*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_EQ(pNext->GetModuleId(), 38);
+    EXPECT_FALSE(pNext->HasCheckRoutine()) << "38 has no check routine";
 }
 
 TEST_P(DataInputDlgListTest, PicturesOfTheListAndItsPropertiesDialog)
