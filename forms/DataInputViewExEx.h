@@ -18,13 +18,14 @@ public:
     // The form title with a leading run of decimal digits replaced by "X".
     virtual void GetReportName(CString& strName);
 
-    // Prints or previews the record: unsaved changes are offered for saving
-    // first (Cancel stops), then the template is loaded into the print view
-    // with the filter " <table>.Code=<code> ". A template that does not load
-    // is named in "Load Rpt File(%s) ERROR!" and an empty preview follows.
+    // Prints or previews the record as the page editors do: unsaved changes
+    // are offered for saving first (Cancel, or a failed save, stops), then
+    // the template is loaded into the print view with the record's filter
+    // (" <table>.Code=<code> "). A template that does not load is named in
+    // "Load Rpt File(%s) ERROR!" and an empty preview follows.
     void PrintView(BOOL bPreview);
-    // Sends the template through the designer and back (the report
-    // centre's round trip); nothing happens without stored template bytes.
+    // Sends the template through the designer and back (the lists' Edit
+    // report); nothing happens without stored template bytes.
     void OnEditReportTemplate();
 
 protected:
