@@ -83,8 +83,9 @@ protected:
     }
     void Kind(const char* pszTitle, const char* pszLayOut = nullptr)
     {
-        Build().Row("INSERT INTO _vqys_FormTemplateList(Title, TableName, ModuleID) VALUES(?, "
-                    "'Sale', 23)",
+        Build().Row("INSERT INTO _vqys_FormTemplateList(Title, TableName, KeyFieldList, ModuleID) "
+                    "VALUES(?, "
+                    "'Sale', 'Code', 23)",
                     {_variant_t(pszTitle)});
         if (!pszLayOut) return;
         m_files.Write("layout.rpt", pszLayOut);
