@@ -44,6 +44,28 @@ bool IsTabGroupNumber(int nGroup)
     return nGroup >= 0 && nGroup <= kMaxTabGroup;
 }
 
+// Puts the windows of the selected fields (the current one and every
+// marked one) on top of the others (bTop) or below them, and returns the
+// fields with the selected ones moved to the front or the back of the list
+// to match.
+std::vector<CDbObject*> MoveSelectedInZOrder(const std::vector<CDbObject*>& objects,
+                                             const CDbObject* pCurObj, bool bTop)
+{
+    std::vector<bool> selected;
+    for (CDbObject* pObj : objects)
+        selected.push_back(pObj == pCurObj || pObj->m_bCaptionMarked || pObj->m_bCtrlMarked);
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        if (!selected[i]) continue;
+        for (CWnd* pWnd :
+             {static_cast<CWnd*>(objects[i]->GetCaptionWnd()), objects[i]->GetCtrlWnd()})
+            if (pWnd && pWnd->m_hWnd)
+                ::SetWindowPos(pWnd->m_hWnd, bTop ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE);
+    }
+    return MoveSelectedToEnd(objects, selected, bTop);
+}
+
 } // namespace
 
 // ---- helpers ----
@@ -577,36 +599,14 @@ void CDataInputViewEx::OnDefaultFont(UINT nID)
 void CDataInputViewEx::SetTopMost()
 {
     if (!m_pCurWnd) return;
-    std::vector<bool> selected;
-    for (CDbObject* pObj : m_arrDbObj)
-        selected.push_back(pObj == m_pCurObj || pObj->m_bCaptionMarked || pObj->m_bCtrlMarked);
-    for (size_t i = 0; i < m_arrDbObj.size(); ++i)
-    {
-        if (!selected[i]) continue;
-        for (CWnd* pWnd :
-             {static_cast<CWnd*>(m_arrDbObj[i]->GetCaptionWnd()), m_arrDbObj[i]->GetCtrlWnd()})
-            if (pWnd && pWnd->m_hWnd)
-                ::SetWindowPos(pWnd->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
-    m_arrDbObj = MoveSelectedToEnd(m_arrDbObj, selected, true);
+    m_arrDbObj = MoveSelectedInZOrder(m_arrDbObj, m_pCurObj, true);
     Invalidate();
 }
 
 void CDataInputViewEx::SetBottomMost()
 {
     if (!m_pCurWnd) return;
-    std::vector<bool> selected;
-    for (CDbObject* pObj : m_arrDbObj)
-        selected.push_back(pObj == m_pCurObj || pObj->m_bCaptionMarked || pObj->m_bCtrlMarked);
-    for (size_t i = 0; i < m_arrDbObj.size(); ++i)
-    {
-        if (!selected[i]) continue;
-        for (CWnd* pWnd :
-             {static_cast<CWnd*>(m_arrDbObj[i]->GetCaptionWnd()), m_arrDbObj[i]->GetCtrlWnd()})
-            if (pWnd && pWnd->m_hWnd)
-                ::SetWindowPos(pWnd->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
-    m_arrDbObj = MoveSelectedToEnd(m_arrDbObj, selected, false);
+    m_arrDbObj = MoveSelectedInZOrder(m_arrDbObj, m_pCurObj, false);
     Invalidate();
 }
 

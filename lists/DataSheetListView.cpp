@@ -17,18 +17,12 @@
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/res/Menu.h"
 #include "posting/CheckDispatch.h"
-#include "report/print/DesignerLauncher.h"
 #include "report/print/TemplateRoundTrip.h"
-#include "ui/dialogs/PromptDialogs.h"
 #include "ui/frames/MultiViewFrame.h"
-
-#include <filesystem>
-#include <system_error>
 
 IMPLEMENT_DYNCREATE(CDataSheetListView, CIconListView)
 
 BEGIN_MESSAGE_MAP(CDataSheetListView, CIconListView)
-ON_WM_CONTEXTMENU()
 ON_NOTIFY(NM_DBLCLK, IDC_ICONLIST_LIST, OnListDblClk)
 ON_COMMAND(ID_DATASHEET_NEW, OnNewSheet)
 ON_COMMAND(ID_DATASHEET_EDIT, OnEditSheetReport)
@@ -44,19 +38,6 @@ ON_UPDATE_COMMAND_UI(ID_DATASHEET_PROPERTIES, OnUpdateSetupRight)
 ON_UPDATE_COMMAND_UI(ID_DATASHEET_CLOSE, OnUpdateEnable)
 END_MESSAGE_MAP()
 
-namespace
-{
-
-void RefuseFileName(const CString& strTitle)
-{
-    CString strText;
-    strText.Format(TranslateText("The report name \"%s\" cannot name a template file.").GetString(),
-                   strTitle.GetString());
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-}
-
-} // namespace
-
 CDataSheetListView::CDataSheetListView() : CIconListView(IDB_DATASHEET_ICON, "CustomDataSheet") {}
 
 CString CDataSheetListView::GetFillSql() const
@@ -66,68 +47,34 @@ CString CDataSheetListView::GetFillSql() const
     return strSql;
 }
 
-CString CDataSheetListView::GetReportFile(const CString& strTitle)
+LPCTSTR CDataSheetListView::GetTitleTable() const
 {
-    return GetTemplateEditFolder(TRUE) + strTitle + ".rpt";
+    return kDataSheetTable;
+}
+
+CString CDataSheetListView::GetDeleteCondition() const
+{
+    return "AND ParentTitle='' ";
+}
+
+UINT CDataSheetListView::GetPropertiesCommand() const
+{
+    return ID_DATASHEET_PROPERTIES;
 }
 
 void CDataSheetListView::OnNewSheet()
 {
-    CTextInputDialog dlg(this);
-    dlg.SetPrompt(TranslateText("Please input datasheet title"));
-    if (dlg.DoModal() != IDOK) return;
-    const CString strTitle = dlg.GetText();
-    // A row with an empty title would be hidden from the icons.
-    if (strTitle.IsEmpty())
-    {
-        AfxMessageBox(TranslateText("The title can't be empty!"), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    CString strSql;
-    strSql.Format(" INSERT INTO %s(Title) VALUES(%s) ", kDataSheetTable,
-                  SqlQuote(strTitle).GetString());
-    if (ExecuteSQL(strSql)) FillList();
+    NewTitle("Please input datasheet title");
 }
 
 void CDataSheetListView::OnEditSheetReport()
 {
-    if (GetSelectedIndex() < 0) return;
-    const CString strTitle = GetSelectedText();
-    if (!IsReportFileName(strTitle))
-    {
-        RefuseFileName(strTitle);
-        return;
-    }
-    const CString strFolder = GetTemplateEditFolder(TRUE);
-    CreateFolderPath(strFolder);
-    // The designer works on the file itself: the list neither waits nor
-    // stores anything.
-    CDesignerLauncher::Start(GetReportFile(strTitle), strFolder, GetCurrentDesignerAccount());
+    EditSelectedReport();
 }
 
 void CDataSheetListView::OnDeleteSheet()
 {
-    if (GetSelectedIndex() < 0) return;
-    const CString strTitle = GetSelectedText();
-    const BOOL bFileName = IsReportFileName(strTitle);
-    const CString strPath = bFileName ? GetReportFile(strTitle) : strTitle;
-    CString strQuestion;
-    strQuestion.Format(TranslateText("Are you sure to delete the report file(%s)?").GetString(),
-                       strPath.GetString());
-    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    // The row goes first: a sheet whose row stays keeps its template.
-    CString strSql;
-    strSql.Format("DELETE FROM %s WHERE Title=%s AND ParentTitle='' ", kDataSheetTable,
-                  SqlQuote(strTitle).GetString());
-    if (!ExecuteSQL(strSql, FALSE)) return;
-    if (bFileName)
-    {
-        std::error_code ec;
-        std::filesystem::remove(strPath.GetString(), ec);
-    }
-    else
-        RefuseFileName(strTitle);
-    FillList();
+    DeleteSelected();
 }
 
 void CDataSheetListView::OnProperties()
@@ -135,25 +82,7 @@ void CDataSheetListView::OnProperties()
     if (GetSelectedIndex() < 0) return;
     CDataSheetSetupDlg dlg(this);
     dlg.m_values.Title = GetSelectedText();
-    CString strSql;
-    strSql.Format("SELECT * FROM %s WHERE Title=%s ", kDataSheetTable,
-                  SqlQuote(dlg.m_values.Title).GetString());
-    CADORecordset rs;
-    const BOOL bRow = rs.Open(strSql) && !rs.IsEOF();
-    if (bRow) dlg.LoadFromRecord(rs);
-    if (dlg.DoModal() == IDOK && bRow) dlg.SaveToRecord(rs);
-    rs.Close();
-}
-
-void CDataSheetListView::OnContextMenu(CWnd*, CPoint point)
-{
-    CMenu menu;
-    if (!menu.CreatePopupMenu()) return;
-    menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING, ID_DATASHEET_PROPERTIES, TranslateText("Properties"));
-    menu.AppendMenu(MF_SEPARATOR);
-    menu.TrackPopupMenu(0, point.x, point.y, this);
-    menu.DestroyMenu();
+    ShowSelectedProperties(dlg);
 }
 
 void CDataSheetListView::OnListDblClk(NMHDR*, LRESULT* pResult)

@@ -31,10 +31,6 @@ class CDataSheetListView : public CIconListView
 public:
     CDataSheetListView();
 
-    // The report file of the sheet: ExtReport/<title>.rpt in the per-user
-    // template folder.
-    static CString GetReportFile(const CString& strTitle);
-
     afx_msg void OnNewSheet();
     afx_msg void OnEditSheetReport();
     afx_msg void OnDeleteSheet();
@@ -42,8 +38,10 @@ public:
 
 protected:
     CString GetFillSql() const override;
+    LPCTSTR GetTitleTable() const override;
+    CString GetDeleteCondition() const override;
+    UINT GetPropertiesCommand() const override;
 
-    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };

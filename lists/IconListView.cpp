@@ -3,13 +3,24 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Paths.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/ADORecordset.h"
+#include "common/db/SqlExec.h"
+#include "platform/base/MessageBox.h"
+#include "platform/data/SqlQuote.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/gdi/GdiObject.h"
+#include "platform/win/res/Menu.h"
+#include "report/print/DesignerLauncher.h"
+#include "report/print/TemplateRoundTrip.h"
+#include "ui/dialogs/PromptDialogs.h"
 #include "ui/frames/MultiViewFrame.h"
+
+#include <filesystem>
+#include <system_error>
 
 IMPLEMENT_DYNAMIC(CIconListView, CView)
 
@@ -18,6 +29,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CIconListView::CIconListView(UINT nBitmap, LPCTSTR pszWindowText)
@@ -166,4 +178,89 @@ void CIconListView::OnUpdateSetupRight(CCmdUI* pCmdUI)
 void CIconListView::OnUpdateSetupRightAndSelection(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(HasAllowment(1, 0) != 0 && GetSelectedIndex() >= 0);
+}
+
+CString CIconListView::GetReportFile(const CString& strTitle)
+{
+    return GetTemplateEditFolder(TRUE) + strTitle + ".rpt";
+}
+
+void CIconListView::NewTitle(LPCTSTR pszPrompt)
+{
+    CTextInputDialog dlg(this);
+    dlg.SetPrompt(TranslateText(pszPrompt));
+    if (dlg.DoModal() != IDOK) return;
+    const CString strTitle = dlg.GetText();
+    // A row with an empty title would be hidden from the icons.
+    if (strTitle.IsEmpty())
+    {
+        AfxMessageBox(TranslateText("The title can't be empty!"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CString strSql;
+    strSql.Format(" INSERT INTO %s(Title) VALUES(%s) ", GetTitleTable(),
+                  SqlQuote(strTitle).GetString());
+    if (ExecuteSQL(strSql)) FillList();
+}
+
+void CIconListView::EditSelectedReport()
+{
+    if (GetSelectedIndex() < 0) return;
+    const CString strTitle = GetSelectedText();
+    if (!IsReportFileName(strTitle))
+    {
+        RefuseReportFileName(strTitle);
+        return;
+    }
+    const CString strFolder = GetTemplateEditFolder(TRUE);
+    CreateFolderPath(strFolder);
+    // The designer works on the file itself: the list neither waits nor
+    // stores anything, and says nothing when it cannot be started.
+    CDesignerLauncher::Start(GetReportFile(strTitle), strFolder, GetCurrentDesignerAccount());
+}
+
+void CIconListView::DeleteSelected()
+{
+    if (GetSelectedIndex() < 0) return;
+    const CString strTitle = GetSelectedText();
+    const BOOL bFileName = IsReportFileName(strTitle);
+    const CString strPath = bFileName ? GetReportFile(strTitle) : strTitle;
+    CString strQuestion;
+    strQuestion.Format(TranslateText("Are you sure to delete the report file(%s)?").GetString(),
+                       strPath.GetString());
+    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    // The row goes first: a title whose row stays keeps its template.
+    CString strSql;
+    strSql.Format("DELETE FROM %s WHERE Title=%s %s", GetTitleTable(),
+                  SqlQuote(strTitle).GetString(), GetDeleteCondition().GetString());
+    if (!ExecuteSQL(strSql, FALSE)) return;
+    if (bFileName)
+    {
+        std::error_code ec;
+        std::filesystem::remove(strPath.GetString(), ec);
+    }
+    else
+        RefuseReportFileName(strTitle);
+    FillList();
+}
+
+BOOL CIconListView::OpenSelectedRow(CADORecordset& rs) const
+{
+    if (GetSelectedIndex() < 0) return FALSE;
+    CString strSql;
+    strSql.Format("SELECT * FROM %s WHERE Title=%s ", GetTitleTable(),
+                  SqlQuote(GetSelectedText()).GetString());
+    return rs.Open(strSql) && !rs.IsEOF();
+}
+
+void CIconListView::OnContextMenu(CWnd*, CPoint point)
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return;
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, GetPropertiesCommand(), TranslateText("Properties"));
+    menu.AppendMenu(MF_SEPARATOR);
+    AppendMenuItems(menu);
+    menu.TrackPopupMenu(0, point.x, point.y, this);
+    menu.DestroyMenu();
 }

@@ -2,9 +2,17 @@
 // icons (32 x 32, one picture for all) in a list control (id 100) filling
 // the view, sorted in descending order with the selection always shown.
 // The data-sheet list and the page-kind list are built on it: each gives
-// its picture, its window text and the query of its titles.
+// its picture, its window text, the query of its titles, its table and the
+// condition that picks one of its rows; the commands both lists have (new
+// title, edit report, delete, properties, context menu) are here.
+//
+// A title names its report file (ExtReport/<title>.rpt of the per-user
+// template folder) only when IsReportFileName allows it; every title
+// reaches SQL through SqlQuote.
 #pragma once
 
+#include "common/db/ADORecordset.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/String.h"
 #include "platform/win/docview/View.h"
 #include "platform/win/image/ImageList.h"
@@ -12,6 +20,7 @@
 #include <vector>
 
 class CListCtrl;
+class CMenu;
 
 // The list control's child id.
 #define IDC_ICONLIST_LIST 100
@@ -41,12 +50,46 @@ public:
     // Asks the parent frame to close this view.
     virtual void CloseView();
 
+    // The report file of a title: ExtReport/<title>.rpt in the per-user
+    // template folder.
+    static CString GetReportFile(const CString& strTitle);
+
 protected:
     // nBitmap the picture, pszWindowText the untranslated window text.
     CIconListView(UINT nBitmap, LPCTSTR pszWindowText);
 
     // The query of the titles shown.
     virtual CString GetFillSql() const = 0;
+    // The table of the rows, and what follows "Title=<title> " in the
+    // condition that deletes one row of this list ("" for the title alone).
+    virtual LPCTSTR GetTitleTable() const = 0;
+    virtual CString GetDeleteCondition() const { return CString(); }
+    // The Properties command of the context menu, and the items that
+    // follow it (after a separator).
+    virtual UINT GetPropertiesCommand() const = 0;
+    virtual void AppendMenuItems(CMenu&) {}
+
+    // Asks for a title (the translated prompt), refuses an empty one (a row
+    // with an empty title would be hidden from the icons), adds its row and
+    // fills the icons again.
+    void NewTitle(LPCTSTR pszPrompt);
+    // Starts the designer on the selected title's report file, without
+    // waiting; a title that cannot name a file is refused.
+    void EditSelectedReport();
+    // After the user's yes, deletes the selected title's row, then its
+    // report file, and fills the icons again.
+    void DeleteSelected();
+    // Shows the properties dialog over the selected title's row and writes
+    // it back on OK. The dialog reads and writes the row through
+    // LoadFromRecord and SaveToRecord; without a row it is shown only.
+    template <class TDialog> void ShowSelectedProperties(TDialog& dlg)
+    {
+        CADORecordset rs;
+        const BOOL bRow = OpenSelectedRow(rs);
+        if (bRow) dlg.LoadFromRecord(rs);
+        if (dlg.DoModal() == IDOK && bRow) dlg.SaveToRecord(rs);
+        rs.Close();
+    }
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
@@ -59,12 +102,16 @@ protected:
     // selected item.
     afx_msg void OnUpdateSetupRight(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSetupRightAndSelection(CCmdUI* pCmdUI);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     CListCtrl* m_pList = nullptr;
     CImageList m_imageList;
 
 private:
+    // Opens the row of the selected title; FALSE when there is none.
+    BOOL OpenSelectedRow(CADORecordset& rs) const;
+
     UINT m_nBitmap;
     CString m_strWindowText;
 };

@@ -30,10 +30,6 @@ class CDataInputDlgList : public CIconListView
 public:
     CDataInputDlgList();
 
-    // The template file of the kind: ExtReport/<title>.rpt in the per-user
-    // template folder.
-    static CString GetReportFile(const CString& strTitle);
-
     afx_msg void OnNewKind();
     afx_msg void OnEditKindReport();
     afx_msg void OnDeleteKind();
@@ -45,8 +41,10 @@ public:
 
 protected:
     CString GetFillSql() const override;
+    LPCTSTR GetTitleTable() const override;
+    UINT GetPropertiesCommand() const override;
+    void AppendMenuItems(CMenu& menu) override;
 
-    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };

@@ -50,34 +50,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CTypedMateListEx, CBasicListViewEx)
 
-// A template whose only part is a sub-body over the materials, one row a
-// page, so that the page count is the row count.
-std::vector<BYTE> OneRowAPageTemplate()
-{
-    CReport report;
-    report.SetMargins(720, 720, 720, 720);
-    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
-    report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 0;
-    report.m_nBottomMainBodyVisible = 0;
-    report.m_TopMainBody.m_nHeight = 100;
-    CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
-    pSub->m_DataSource.SetSQL("SELECT * FROM Mate ORDER BY Code");
-    pSub->m_Content.m_nHeight = 14000;
-    auto& code = RptAddTo<CRptEdit>(pSub->m_Content, 0, 0, 3000, 400);
-    code.m_strField = "Code";
-    code.m_nDataSrcType = 1;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        report.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
 class ListPrintTest : public ListViewTest
 {
 protected:
@@ -94,7 +66,7 @@ protected:
 
     void StoreTemplate(const CString& strTitle)
     {
-        const std::vector<BYTE> bytes = OneRowAPageTemplate();
+        const std::vector<BYTE> bytes = RptOneRowAPageTemplate("Mate");
         Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
                     {_variant_t(strTitle)});
         const std::string path = m_files.File("layout.rpt");

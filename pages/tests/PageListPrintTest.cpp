@@ -75,33 +75,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CSalePageListEx, CBasicPageViewEx)
 
-// A template whose only part is a sub-body over the sale orders, one a page.
-std::vector<BYTE> OnePageAnOrderTemplate()
-{
-    CReport report;
-    report.SetMargins(720, 720, 720, 720);
-    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
-    report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 0;
-    report.m_nBottomMainBodyVisible = 0;
-    report.m_TopMainBody.m_nHeight = 100;
-    CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
-    pSub->m_DataSource.SetSQL("SELECT * FROM Sale ORDER BY Code");
-    pSub->m_Content.m_nHeight = 14000;
-    auto& code = RptAddTo<CRptEdit>(pSub->m_Content, 0, 0, 3000, 400);
-    code.m_strField = "Code";
-    code.m_nDataSrcType = 1;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        report.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
 // Runs while a menu loop waits: the timer's one shot.
 std::function<void()> g_inMenu;
 void CALLBACK InMenuTimer(HWND, UINT, UINT_PTR nID, DWORD)
@@ -223,7 +196,7 @@ TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTem
         .SaleOrder("S1", {.typeCode = "1"})
         .SaleOrder("S2", {.typeCode = "1"})
         .SaleOrder("S3", {.typeCode = "2"});
-    const std::vector<BYTE> bytes = OnePageAnOrderTemplate();
+    const std::vector<BYTE> bytes = RptOneRowAPageTemplate("Sale");
     Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('XSale Orders')");
     const std::string layout = m_files.File("layout.rpt");
     std::ofstream(layout, std::ios::binary)

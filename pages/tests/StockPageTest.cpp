@@ -130,34 +130,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CStockPageList, CBasicInOutView)
 
-// A template whose only part is a sub-body over the stock pages, one a
-// printed page.
-std::vector<BYTE> OnePageAPageTemplate()
-{
-    CReport report;
-    report.SetMargins(720, 720, 720, 720);
-    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
-    report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 0;
-    report.m_nBottomMainBodyVisible = 0;
-    report.m_TopMainBody.m_nHeight = 100;
-    CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
-    pSub->m_DataSource.SetSQL("SELECT * FROM InOut ORDER BY Code");
-    pSub->m_Content.m_nHeight = 14000;
-    auto& code = RptAddTo<CRptEdit>(pSub->m_Content, 0, 0, 3000, 400);
-    code.m_strField = "Code";
-    code.m_nDataSrcType = 1;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        report.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
 class StockPageTest : public BusinessTest
 {
 protected:
@@ -366,7 +338,7 @@ TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)
 {
     Build().StockPage("P1", {.typeCode = "1024"}).StockPage("P2", {.typeCode = "1024"});
     Exec("UPDATE InOut SET Notes='stored'");
-    const std::vector<BYTE> bytes = OnePageAPageTemplate();
+    const std::vector<BYTE> bytes = RptOneRowAPageTemplate("InOut");
     Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('XStock')");
     const std::string layout = m_files.File("layout.rpt");
     std::ofstream(layout, std::ios::binary)

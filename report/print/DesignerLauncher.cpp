@@ -1,8 +1,10 @@
 // Starting the report designer.
 #include "report/print/DesignerLauncher.h"
 
+#include "common/LanguageTable.h"
 #include "common/Paths.h"
 #include "common/app/DBWinApp.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/wm/MessageQueue.h"
 #include "platform/win/wm/WinMessages.h"
@@ -96,6 +98,14 @@ BOOL IsReportFileName(const CString& strName)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return FALSE;
     }
     return TRUE;
+}
+
+void RefuseReportFileName(const CString& strName)
+{
+    CString strText;
+    strText.Format(TranslateText("The report name \"%s\" cannot name a template file.").GetString(),
+                   strName.GetString());
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CString CDesignerLauncher::GetDesignerPath()

@@ -37,6 +37,8 @@ CDesignerAccount GetCurrentDesignerAccount();
 // "..", and without "/", "\" or a control character. Every command that
 // makes a file name from a report name tests it first.
 BOOL IsReportFileName(const CString& strName);
+// Says that the report name strName cannot name a template file.
+void RefuseReportFileName(const CString& strName);
 
 class CDesignerLauncher
 {

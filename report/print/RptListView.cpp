@@ -59,19 +59,6 @@ ON_UPDATE_COMMAND_UI(ID_BACKUP_CUSTOM_REPORT_TEMPLATE, OnUpdateRightAndSelection
 ON_UPDATE_COMMAND_UI(ID_IMPORT_EXT_REPORT_TEMPLATE, OnUpdateRight)
 END_MESSAGE_MAP()
 
-namespace
-{
-
-void RefuseFileName(const CString& strTitle)
-{
-    CString strText;
-    strText.Format(TranslateText("The report name \"%s\" cannot name a template file.").GetString(),
-                   strTitle.GetString());
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-}
-
-} // namespace
-
 CRptListView::CRptListView() = default;
 
 CRptListView::~CRptListView()
@@ -230,7 +217,7 @@ void CRptListView::OnModifyReport()
     const CString strText = GetSelectedText();
     if (!IsReportFileName(strText))
     {
-        RefuseFileName(strText);
+        RefuseReportFileName(strText);
         return;
     }
     const CString strFolder = GetTemplateFolder();
@@ -262,7 +249,7 @@ void CRptListView::OnDeleteReport()
         std::filesystem::remove(strPath.GetString(), ec);
     }
     else
-        RefuseFileName(strText);
+        RefuseReportFileName(strText);
     CString strSql;
     strSql.Format("DELETE FROM %s WHERE Title=%s ", kCustomTemplateTable,
                   SqlQuote(strText).GetString());
@@ -337,16 +324,9 @@ void CRptListView::OnImportExtTemplates()
 {
     CFileDialog dlg(TRUE, "rpt", nullptr, OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY,
                     "Report files(*.rpt)|*.rpt|All files(*.*)|*.*||", this);
-    if (dlg.DoModal() != IDOK) return;
-    std::vector<CString> paths;
-    for (POSITION pos = dlg.GetStartPosition(); pos;)
-        paths.push_back(dlg.GetNextPathName(pos));
-    CWaitCursor wait;
-    const int nCount = ImportExtReportTemplates(paths);
-    CString strText;
-    strText.Format(TranslateText("SUCCESS to import %d ext report template!").GetString(), nCount);
-    AfxMessageBox(strText);
-    FillList();
+    if (ImportPickedTemplates(dlg, ImportExtReportTemplates,
+                              "SUCCESS to import %d ext report template!"))
+        FillList();
 }
 
 void CRptListView::OnUpdateRight(CCmdUI* pCmdUI)

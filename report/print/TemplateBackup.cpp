@@ -70,15 +70,6 @@ WriteResult WriteTemplateBytes(const char* pszTable, const CString& strTitle,
     return WriteResult::Failed;
 }
 
-// The refusal of a title that cannot name a file.
-void RefuseTitle(const CString& strTitle)
-{
-    CString strText;
-    strText.Format(TranslateText("The report name \"%s\" cannot name a template file.").GetString(),
-                   strTitle.GetString());
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-}
-
 // Writes every row the query gives (its Title column names the row) into
 // the folder; FALSE when a write failed.
 BOOL BackupRows(const char* pszTable, const CString& strSql, const CString& strFolder)
@@ -90,7 +81,7 @@ BOOL BackupRows(const char* pszTable, const CString& strSql, const CString& strF
         CString strTitle;
         if (!rs.GetFieldValue("Title", strTitle)) break;
         if (!IsReportFileName(strTitle))
-            RefuseTitle(strTitle);
+            RefuseReportFileName(strTitle);
         else if (WriteTemplateBytes(pszTable, strTitle, strFolder) == WriteResult::Failed)
         {
             rs.Close();
@@ -220,19 +211,27 @@ void OnBackupReportTemplate(CWnd* pParent)
     BackupTableCommand(FALSE, pParent);
 }
 
-void OnImportReportTemplate(CWnd* pParent)
+BOOL ImportPickedTemplates(CFileDialog& dlg,
+                           const std::function<int(const std::vector<CString>&)>& import,
+                           LPCTSTR pszDoneFormat)
 {
-    CULFileDialog dlg(TRUE, "rpt", nullptr, OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY,
-                      "Report files(*.rpt)|*.rpt|All files(*.*)|*.*||", pParent);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) return FALSE;
     std::vector<CString> paths;
     for (POSITION pos = dlg.GetStartPosition(); pos;)
         paths.push_back(dlg.GetNextPathName(pos));
     CWaitCursor wait;
-    const int nCount = ImportReportTemplates(paths);
+    const int nCount = import(paths);
     CString strText;
-    strText.Format(TranslateText("SUCCESS to import %d report template!").GetString(), nCount);
+    strText.Format(TranslateText(pszDoneFormat).GetString(), nCount);
     AfxMessageBox(strText);
+    return TRUE;
+}
+
+void OnImportReportTemplate(CWnd* pParent)
+{
+    CULFileDialog dlg(TRUE, "rpt", nullptr, OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY,
+                      "Report files(*.rpt)|*.rpt|All files(*.*)|*.*||", pParent);
+    ImportPickedTemplates(dlg, ImportReportTemplates, "SUCCESS to import %d report template!");
 }
 
 void RegisterReportTemplateActions()

@@ -12,8 +12,10 @@
 
 #include "platform/base/String.h"
 
+#include <functional>
 #include <vector>
 
+class CFileDialog;
 class CWnd;
 
 // The main window's commands that the report-template library lends it.
@@ -51,6 +53,14 @@ int ImportExtReportTemplates(const std::vector<CString>& paths);
 // is set, else the next file follows. Returns how many were stored.
 int ImportTemplatesInto(const char* pszTable, const std::vector<CString>& paths,
                         BOOL bStopOnFailedStore);
+
+// Shows the file dialog (set up by the caller for several .rpt files) and,
+// unless it was cancelled, stores the files picked with import under the
+// wait cursor and says how many: the translated pszDoneFormat with the
+// count. FALSE when the dialog was cancelled.
+BOOL ImportPickedTemplates(CFileDialog& dlg,
+                           const std::function<int(const std::vector<CString>&)>& import,
+                           LPCTSTR pszDoneFormat);
 
 // The folder a folder dialog gave, ending in '/'.
 CString WithTrailingSlash(const CString& strFolder);

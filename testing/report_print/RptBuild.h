@@ -1,10 +1,16 @@
 // Building templates by hand in the tests and the benchmark: an object of
-// the given kind and rectangle added to a band, the band keeping its height.
+// the given kind and rectangle added to a band, the band keeping its height;
+// and the stored bytes of a template that prints one row a page.
 #pragma once
 
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "report/model/Report.h"
+#include "report/model/RptEdit.h"
 #include "report/model/RptSection.h"
 
 #include <memory>
+#include <vector>
 
 template <class T> T& RptAddTo(CRptSection& band, int nLeft, int nTop, int nWidth, int nHeight)
 {
@@ -17,4 +23,35 @@ template <class T> T& RptAddTo(CRptSection& band, int nLeft, int nTop, int nWidt
     auto& obj = static_cast<T&>(*band.AddObject(std::move(p)));
     band.m_nHeight = nBandHeight;
     return obj;
+}
+
+// The stored bytes of a template whose only part is a sub-body over the
+// rows of pszTable ordered by Code, one row a page (showing its Code), so
+// that the page count is the row count.
+inline std::vector<BYTE> RptOneRowAPageTemplate(const char* pszTable)
+{
+    CReport report;
+    report.SetMargins(720, 720, 720, 720);
+    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
+    report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 0;
+    report.m_nBottomMainBodyVisible = 0;
+    report.m_TopMainBody.m_nHeight = 100;
+    CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
+    CString strSql;
+    strSql.Format("SELECT * FROM %s ORDER BY Code", pszTable);
+    pSub->m_DataSource.SetSQL(strSql);
+    pSub->m_Content.m_nHeight = 14000;
+    auto& code = RptAddTo<CRptEdit>(pSub->m_Content, 0, 0, 3000, 400);
+    code.m_strField = "Code";
+    code.m_nDataSrcType = 1;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
 }
