@@ -102,17 +102,12 @@ protected:
     }
     void StoreTemplate(const CString& strTitle)
     {
-        const std::vector<BYTE> bytes = RptOneRowAPageTemplate("Mate");
         Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
                     {_variant_t(strTitle)});
-        const std::string path = m_files.File("layout.rpt");
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
-                                      SqlQuote(strTitle),
-                                  "LayOut", path.c_str()));
+        ASSERT_TRUE(RptStoreLayout(App().GetDatabase(),
+                                   "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
+                                       SqlQuote(strTitle),
+                                   RptOneRowAPageTemplate("Mate"), m_files.File("layout.rpt")));
     }
 
     HeadlessHost m_host{SIZE{1024, 768}};

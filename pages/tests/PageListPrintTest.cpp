@@ -196,15 +196,10 @@ TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTem
         .SaleOrder("S1", {.typeCode = "1"})
         .SaleOrder("S2", {.typeCode = "1"})
         .SaleOrder("S3", {.typeCode = "2"});
-    const std::vector<BYTE> bytes = RptOneRowAPageTemplate("Sale");
     Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('XSale Orders')");
-    const std::string layout = m_files.File("layout.rpt");
-    std::ofstream(layout, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                              "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XSale Orders'",
-                              "LayOut", layout.c_str()));
+    ASSERT_TRUE(RptStoreLayout(App().GetDatabase(),
+                               "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XSale Orders'",
+                               RptOneRowAPageTemplate("Sale"), m_files.File("layout.rpt")));
 
     CSalePageListEx* pList = OpenList();
     ASSERT_NE(pList, nullptr);

@@ -338,15 +338,10 @@ TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)
 {
     Build().StockPage("P1", {.typeCode = "1024"}).StockPage("P2", {.typeCode = "1024"});
     Exec("UPDATE InOut SET Notes='stored'");
-    const std::vector<BYTE> bytes = RptOneRowAPageTemplate("InOut");
     Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('XStock')");
-    const std::string layout = m_files.File("layout.rpt");
-    std::ofstream(layout, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                              "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XStock'",
-                              "LayOut", layout.c_str()));
+    ASSERT_TRUE(RptStoreLayout(App().GetDatabase(),
+                               "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XStock'",
+                               RptOneRowAPageTemplate("InOut"), m_files.File("layout.rpt")));
     for (const char* pszTable : {"Layout_05Stock", "Layout_NoTemplate"})
         ASSERT_EQ(CreateLayoutTable(pszTable), 1);
     CIssuePageDlg* v = OpenPage("P1", "05Stock");

@@ -1,15 +1,19 @@
 // Building templates by hand in the tests and the benchmark: an object of
 // the given kind and rectangle added to a band, the band keeping its height;
-// and the stored bytes of a template that prints one row a page.
+// the stored bytes of a template that prints one row a page; and storing
+// template bytes into a template row.
 #pragma once
 
+#include "common/Blob.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "report/model/Report.h"
 #include "report/model/RptEdit.h"
 #include "report/model/RptSection.h"
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 template <class T> T& RptAddTo(CRptSection& band, int nLeft, int nTop, int nWidth, int nHeight)
@@ -54,4 +58,15 @@ inline std::vector<BYTE> RptOneRowAPageTemplate(const char* pszTable)
     file.SeekToBegin();
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     return bytes;
+}
+
+// Writes the bytes into the file at path and stores the file as the LayOut
+// of the row strSelect selects; FALSE when storing failed.
+inline BOOL RptStoreLayout(CADODatabase& db, const CString& strSelect,
+                           const std::vector<BYTE>& bytes, const std::string& path)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return VQSaveBLOB2DB(db, strSelect, "LayOut", path.c_str());
 }
