@@ -32,6 +32,9 @@ public:
 class PageFrameTest : public BusinessTest
 {
 protected:
+    // Runs once the account is made, before the main window is: the rights
+    // a suite's views need.
+    virtual void SetUpAccount() {}
     void SetUp() override
     {
         InstallWindowDrawing();
@@ -40,6 +43,7 @@ protected:
         RegisterShellResources();
         BusinessTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        SetUpAccount();
         m_pFrame = new CMultiViewFrame;
         ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                      CRect(0, 0, 900, 600)));

@@ -4,6 +4,7 @@
 // template, and the PDF holds exactly the pages of the list's type filter (one page of the list a
 // printed page).
 #include "DialogTestSupport.h"
+#include "PageFrameTest.h"
 #include "PrintTestSupport.h"
 
 #include "common/Blob.h"
@@ -39,20 +40,6 @@ void RegisterShellResources();
 
 namespace
 {
-
-class CPageTestDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CPageTestDoc)
-};
-IMPLEMENT_DYNCREATE(CPageTestDoc, CDocument)
-
-class CPageBackView : public CView
-{
-    DECLARE_DYNCREATE(CPageBackView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CPageBackView, CView)
 
 // Sale orders as a page list whose grid title begins with digits.
 class CSalePageListEx : public CBasicPageViewEx
@@ -110,36 +97,15 @@ bool SaveScreen(const RECT& area, const std::string& path)
     return ok;
 }
 
-class PageListPrintTest : public BusinessTest
+class PageListPrintTest : public PageFrameTest
 {
 protected:
+    void SetUpAccount() override { m_app.GetAllowment()[20] = 0xFF; }
     void SetUp() override
     {
-        InstallWindowDrawing();
-        RegisterUiClasses();
-        RegisterGridClasses();
-        RegisterShellResources();
-        BusinessTest::SetUp();
+        PageFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_app.GetAllowment()[20] = 0xFF;
-        m_pFrame = new CMultiViewFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 900, 600)));
-        m_app.m_pMainWnd = m_pFrame;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CPageBackView);
-        context.m_pCurrentDoc = new CPageTestDoc;
-        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
-        m_pFrame->SetActiveView(pBack);
-        m_pFrame->SetBackView(pBack);
         RunUntilIdle();
-    }
-    void TearDown() override
-    {
-        m_app.m_pMainWnd = nullptr;
-        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-        RunUntilIdle();
-        BusinessTest::TearDown();
     }
 
     CSalePageListEx* OpenList()
@@ -150,8 +116,6 @@ protected:
         return pList;
     }
 
-    HeadlessHost m_host{SIZE{1024, 768}};
-    CMultiViewFrame* m_pFrame = nullptr;
     CDialogScript m_dialogs;
     printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
     printtest::TempFolder m_files;

@@ -3,6 +3,7 @@
 // through the action registry, the stock page editor's built-in fields,
 // its code change and total, and the stock list's names of the stocks.
 #include "DialogTestSupport.h"
+#include "PageFrameTest.h"
 #include "PrintTestSupport.h"
 
 #include "common/Blob.h"
@@ -43,20 +44,6 @@ void RegisterShellResources();
 
 namespace
 {
-
-class CStockTestDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CStockTestDoc)
-};
-IMPLEMENT_DYNCREATE(CStockTestDoc, CDocument)
-
-class CStockBackView : public CView
-{
-    DECLARE_DYNCREATE(CStockBackView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CStockBackView, CView)
 
 // The lines of a stock page: material, quantity and amount (the total),
 // linked by InOutCode.
@@ -130,40 +117,26 @@ public:
 };
 IMPLEMENT_DYNCREATE(CStockPageList, CBasicInOutView)
 
-class StockPageTest : public BusinessTest
+class StockPageTest : public PageFrameTest
 {
 protected:
-    void SetUp() override
+    void SetUpAccount() override
     {
-        InstallWindowDrawing();
-        RegisterUiClasses();
-        RegisterGridClasses();
-        RegisterShellResources();
-        AfxRegisterClass(RUNTIME_CLASS(CStockLineGrid));
-        BusinessTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
         for (int nByte : {22, 34})
             m_app.GetAllowment()[nByte] = 0xFF;
         CIssuePageDlg::s_bWithTotal = true;
-        m_pFrame = new CMultiViewFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 900, 600)));
-        m_app.m_pMainWnd = m_pFrame;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CStockBackView);
-        context.m_pCurrentDoc = new CStockTestDoc;
-        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, 0xE900));
-        m_pFrame->SetActiveView(pBack);
-        m_pFrame->SetBackView(pBack);
+    }
+    void SetUp() override
+    {
+        AfxRegisterClass(RUNTIME_CLASS(CStockLineGrid));
+        PageFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         RunUntilIdle();
     }
     void TearDown() override
     {
         Connection::FailStatementAfter(0);
-        m_app.m_pMainWnd = nullptr;
-        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-        RunUntilIdle();
-        BusinessTest::TearDown();
+        PageFrameTest::TearDown();
     }
     CIssuePageDlg* OpenPage(const char* pszCode, const char* pszTitle = "IssuePage")
     {
@@ -196,8 +169,6 @@ protected:
         std::printf("stock page picture %s%s\n", dir.c_str(), name.c_str());
     }
 
-    HeadlessHost m_host{SIZE{1024, 768}};
-    CMultiViewFrame* m_pFrame = nullptr;
     CDialogScript m_dialogs;
     printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
     printtest::TempFolder m_files;
