@@ -277,6 +277,18 @@ protected:
         EXPECT_EQ(v.m_strTypeFieldName, "TypeCode");
     }
 
+    void Picture(CWnd& v, const std::string& name)
+    {
+        v.Invalidate();
+        RunUntilIdle();
+        ::UpdateWindow(v.m_hWnd);
+        RunUntilIdle();
+        const char* env = std::getenv("FAB_PAGES_PNG_DIR");
+        const std::string dir = env && *env ? env : ::testing::TempDir();
+        ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, (dir + name).c_str()));
+        std::printf("sale page picture %s%s\n", dir.c_str(), name.c_str());
+    }
+
     HeadlessHost m_host{SIZE{1024, 768}};
     CMultiViewFrame* m_pFrame = nullptr;
     CString m_strTable;
@@ -415,6 +427,25 @@ TEST_P(SalePurcPageTest, TheTotalFollowsTheLinesIntoThePage)
     NotifyLinesChanged(*u);
     EXPECT_EQ(TextOf(*u, 265), "1,234.50");
     EXPECT_DOUBLE_EQ(Number("SELECT Total FROM Purc WHERE Code='U1'"), 1234.5);
+
+    if (!IsPostgres())
+    {
+        // As the user sees it, each language in an editor opened in it.
+        Build().Cust("C1");
+        Exec("UPDATE Cust SET Address='1 Road', Tel1='555-1' WHERE Code='C1'");
+        Exec("UPDATE Sale SET CustCode='C1', Address='1 Road', Tel='555-1', Notes='By sea'");
+        for (int nCodePage : {437, 936})
+        {
+            GetLangTable().SetLanguage(nCodePage, FALSE);
+            m_pFrame->CloseAllViews();
+            CTestSaleOrderDlg* pShown = OpenSale("P1");
+            ASSERT_NE(pShown, nullptr);
+            NotifyLinesChanged(*pShown);
+            Picture(*pShown, nCodePage == 936 ? "sale-page-chs.png" : "sale-page-eng.png");
+        }
+        GetLangTable().SetLanguage(437, FALSE);
+        m_pFrame->CloseAllViews();
+    }
 
     // A new page without a code shows its total and writes none.
     Exec("UPDATE Sale SET Total=0");
