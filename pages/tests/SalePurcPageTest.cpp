@@ -409,6 +409,16 @@ TEST_P(SalePurcPageTest, PickingASupplierFillsBothBlocks)
     Pick(*v, "S2", 0);
     EXPECT_EQ(TextOf(*v, 254), "");
     EXPECT_EQ(TextOf(*v, 260), "Ms Li");
+
+    // The windowless routines the editor class carries.
+    EXPECT_EQ(CBasicPurcDlg::CopySuppContactToPurc("U1", "S9"), 0);
+    EXPECT_EQ(Text("SELECT COALESCE(ShipContact, '') FROM Purc"), "");
+    EXPECT_EQ(CBasicPurcDlg::CopySuppContactToPurc("U1", "S1"), 1);
+    EXPECT_EQ(Text("SELECT Contact FROM Purc"), "Mr Wang");
+    EXPECT_EQ(Text("SELECT ShipContact FROM Purc"), "Ms Li");
+    Build().Mate("A1").Mate("A2").PurcLine("U1", "A1", 1, 1.236).PurcLine("U1", "A2", 1, 2.344);
+    EXPECT_EQ(CBasicPurcDlg::RecomputePurcTotal("U1"), 1);
+    EXPECT_DOUBLE_EQ(Number("SELECT Total FROM Purc"), 3.58);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
 }
 
@@ -536,6 +546,26 @@ TEST_P(SalePurcPageTest, AUserWithoutTheRightSeesOnlyOwnPages)
             EXPECT_STREQ(g.GetCellText(0, 7), "Ann");
             EXPECT_STREQ(g.GetCellText(1, 4), "") << "no customer row";
         }
+        if (c.nType == 4)
+        {
+            EXPECT_STREQ(g.GetCellText(0, 7), "Ann");
+            EXPECT_STREQ(g.GetCellText(1, 7), "") << "no employee row";
+        }
+    }
+
+    // The purchase orders by byte 21 alike.
+    Build().PurcOrder("U1").PurcOrder("U2");
+    Exec("UPDATE Purc SET EmplCode='E1' WHERE Code='U1'");
+    for (const BYTE byRight : {0x00, 0x80})
+    {
+        m_app.GetAllowment()[21] = byRight;
+        m_pFrame->CloseAllViews();
+        auto* pList =
+            dynamic_cast<CTestPurcList*>(m_pFrame->ActiveView(RUNTIME_CLASS(CTestPurcList)));
+        ASSERT_NE(pList, nullptr);
+        RunUntilIdle();
+        pList->GetGrid()->Requery();
+        EXPECT_EQ(pList->GetGrid()->GetRowCount(), byRight ? 2 : 1);
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
 }
