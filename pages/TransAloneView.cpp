@@ -1,0 +1,3 @@
+#include "pages/TransAloneView.h"
+
+IMPLEMENT_DYNCREATE(CTransAloneView, CBasicListViewEx)
