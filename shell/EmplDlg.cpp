@@ -148,17 +148,17 @@ BOOL CEmplDlg::BuildRightsGrids()
     {
         grid.SetCellSize(kCellSize);
         for (const char* pszColumn : RightsLayout::kBitColumns)
-            grid.AddColumn(TranslateText(pszColumn), FALSE);
+            grid.AddColumn(TranslateText(pszColumn));
         for (int i = nFirst; i < nLast; ++i)
-            grid.AddRow(m_labels[i], FALSE);
+            grid.AddRow(m_labels[i]);
         grid.UpdateScrollBars();
     };
     if (isEmpty(m_pSystemGrid))
     {
         m_pSystemGrid->SetCellSize(kCellSize);
-        m_pSystemGrid->AddColumn(TranslateText(RightsLayout::kSystemColumn), FALSE);
+        m_pSystemGrid->AddColumn(TranslateText(RightsLayout::kSystemColumn));
         for (int i = 0; i < RightsLayout::kFirstBasicRow; ++i)
-            m_pSystemGrid->AddRow(m_labels[i], FALSE);
+            m_pSystemGrid->AddRow(m_labels[i]);
         m_pSystemGrid->UpdateScrollBars();
     }
     if (isEmpty(m_pBasicGrid))
@@ -169,12 +169,12 @@ BOOL CEmplDlg::BuildRightsGrids()
     {
         m_pStockGrid->SetCellSize(kCellSize);
         for (const char* pszColumn : RightsLayout::kStockColumns)
-            m_pStockGrid->AddColumn(TranslateText(pszColumn), FALSE);
+            m_pStockGrid->AddColumn(TranslateText(pszColumn));
         // The stock block has a byte for each of the first 256 stocks.
         RecordsetPtr pSet = OpenSet(RightsLayout::kStockRowsQuery);
         for (int n = 0; pSet && !pSet->IsEOF() && n < RightsLayout::kStockAllowmentSize;
              pSet->MoveNext(), ++n)
-            m_pStockGrid->AddRow(GetFieldString(pSet, "Name"), FALSE);
+            m_pStockGrid->AddRow(GetFieldString(pSet, "Name"));
         CloseSet(pSet);
         m_pStockGrid->UpdateScrollBars();
     }
@@ -428,7 +428,7 @@ void CEmplDlg::CreateHeadCtrls()
                      bool bRight, LPCTSTR y1, LPCTSTR y2)
     {
         AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1,
-                    bRight ? "57.4975%" : "10.4270%", y1, bRight ? "78" : "75", "20",
+                    bRight ? "57.4975%" : "10.4270%", y1, bRight ? "90" : "75", "20",
                     bRight ? "67.9975%" : "20.5520%", y2, "175", "18", -1, -1, "", "", "", 0, 0, -1,
                     0);
     };
