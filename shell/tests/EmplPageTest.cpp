@@ -14,6 +14,7 @@
 #include "grid/DLDBGrid.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/ctrl/TabCtrl.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "shell/ShellClasses.h"
 #include "testing/fixtures/BusinessFixture.h"
@@ -396,6 +397,18 @@ TEST_P(EmplPageTest, PicturesOfThePageWithItsRightsGrids)
                                      (nCodePage == 936 ? "-chs.png" : "-eng.png");
             ASSERT_TRUE(SaveWindowImage(m_wnd.m_hWnd, (dir + name).c_str()));
             std::printf("employee page picture %s%s\n", dir.c_str(), name.c_str());
+            // The Pages grid, through its tab.
+            ASSERT_FALSE(pPage->GetTabGroupCtrls().empty());
+            CTabCtrl* pTab = pPage->GetTabGroupCtrls()[0];
+            pTab->SendMessage(TCM_SETCURSEL, 2);
+            NMHDR nm{pTab->m_hWnd, static_cast<UINT_PTR>(pTab->GetDlgCtrlID()), TCN_SELCHANGE};
+            pPage->SendMessage(WM_NOTIFY, pTab->GetDlgCtrlID(), reinterpret_cast<LPARAM>(&nm));
+            RunUntilIdle();
+            ::UpdateWindow(m_wnd.m_hWnd);
+            RunUntilIdle();
+            const std::string pages = std::string("employee-page-") + pszLayout +
+                                      (nCodePage == 936 ? "-pages-chs.png" : "-pages-eng.png");
+            ASSERT_TRUE(SaveWindowImage(m_wnd.m_hWnd, (dir + pages).c_str()));
         }
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
