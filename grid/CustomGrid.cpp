@@ -36,6 +36,9 @@ END_MESSAGE_MAP()
 namespace
 {
 
+// The table of the sheet rows.
+constexpr const char* kSheetTable = "_vqys_DataSheetList";
+
 // The lookup combos a column may name besides the material combo, made as
 // it is with a smaller drop-down.
 constexpr const char* kSmallLookupCombos[] = {"CLotCombo", "CWorkProcedureCombo", "CProdWPCombo"};
@@ -44,7 +47,7 @@ constexpr const char* kSmallLookupCombos[] = {"CLotCombo", "CWorkProcedureCombo"
 CString SheetQuery(const CString& strTitle, const CString& strParentTitle)
 {
     CString strSql;
-    strSql.Format("SELECT * FROM %s WHERE Title=%s AND ParentTitle=%s ", kDataSheetTable,
+    strSql.Format("SELECT * FROM %s WHERE Title=%s AND ParentTitle=%s ", kSheetTable,
                   SqlQuote(strTitle).GetString(), SqlQuote(strParentTitle).GetString());
     return strSql;
 }
@@ -286,7 +289,7 @@ BOOL CCustomGrid::EnsureSheetRow()
     rs.Close();
     if (!bMissing) return TRUE;
     CString strSql;
-    strSql.Format("INSERT INTO %s(Title,ParentTitle) VALUES(%s,%s) ", kDataSheetTable,
+    strSql.Format("INSERT INTO %s(Title,ParentTitle) VALUES(%s,%s) ", kSheetTable,
                   SqlQuote(GetTitle()).GetString(), SqlQuote(m_strParentTitle).GetString());
     return ExecuteSQL(strSql);
 }

@@ -19,9 +19,6 @@
 
 class CCmdUI;
 
-// The table of the sheet rows.
-inline constexpr const char* kDataSheetTable = "_vqys_DataSheetList";
-
 class CCustomGrid : public CDLDBGrid
 {
     DECLARE_SERIAL(CCustomGrid)

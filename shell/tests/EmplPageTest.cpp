@@ -15,9 +15,13 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/TabCtrl.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/docview/FrameIds.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "shell/ShellClasses.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "ui/frames/MultiViewFrame.h"
 #include "ui/controls/RelationGridCtrl.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +34,20 @@
 
 namespace
 {
+
+class CEmplTestDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CEmplTestDoc)
+};
+IMPLEMENT_DYNCREATE(CEmplTestDoc, CDocument)
+
+class CEmplBackView : public CView
+{
+    DECLARE_DYNCREATE(CEmplBackView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CEmplBackView, CView)
 
 using Block64 = std::array<BYTE, RightsLayout::kAllowmentSize>;
 using Block256 = std::array<BYTE, RightsLayout::kStockAllowmentSize>;
@@ -412,6 +430,42 @@ TEST_P(EmplPageTest, PicturesOfThePageWithItsRightsGrids)
         }
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(EmplPageTest, CopyAsAnotherTurnsToTheNewPageOnYes)
+{
+    AddEmployee("J1");
+    auto* pFrame = new CMultiViewFrame; // owned by its window
+    ASSERT_TRUE(pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(0, 0, 900, 600)));
+    App().m_pMainWnd = pFrame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CEmplBackView);
+    context.m_pCurrentDoc = new CEmplTestDoc;
+    auto* pBack = static_cast<CView*>(pFrame->CreateView(&context, AFX_IDW_PANE_FIRST));
+    pFrame->SetActiveView(pBack);
+    pFrame->SetBackView(pBack);
+    auto* pList = dynamic_cast<CEmplView*>(pFrame->ActiveView(RUNTIME_CLASS(CEmplView)));
+    ASSERT_NE(pList, nullptr);
+    RunUntilIdle();
+    CDLDBGrid* pGrid = pList->GetGrid();
+    for (int r = 0; r < pGrid->GetRowCount(); ++r)
+        if (pGrid->GetCellText(r, 0) == "J1") pGrid->SelectRow(r, TRUE);
+    TakeBoxes();
+    m_boxes.PushAnswer(IDYES);
+    pList->OnCopyAsAnother();
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"CopyRecords Success! Turn to the new page now?"});
+    const std::string strNew = Text("SELECT Code FROM Empl WHERE Code<>'J1' AND Name='J1'");
+    ASSERT_NE(strNew, "<no row>");
+    auto* pPage = dynamic_cast<CEmplDlg*>(pFrame->GetActiveView());
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetCode().str(), strNew);
+    EXPECT_EQ(pPage->GetListGrid(), pGrid);
+    App().m_pMainWnd = nullptr;
+    pFrame->DestroyWindow();
+    RunUntilIdle();
 }
 
 } // namespace
