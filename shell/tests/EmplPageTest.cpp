@@ -163,6 +163,30 @@ TEST_P(EmplPageTest, GridsHaveTheRowsAndColumnsOfTheLayout)
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 
+TEST_P(EmplPageTest, WithoutTheSystemRightTheRightsControlsAreOff)
+{
+    // The main window finds both views by class name.
+    EXPECT_EQ(CRuntimeClass::FromName("CEmplDlg"), RUNTIME_CLASS(CEmplDlg));
+    EXPECT_EQ(CRuntimeClass::FromName("CEmplView"), RUNTIME_CLASS(CEmplView));
+    AddEmployee("E5");
+    App().GetAllowment()[0] = 0xFE;
+    CEmplDlg* pPage = Open("E5");
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_FALSE(pPage->GetSystemGrid()->IsWindowEnabled());
+    EXPECT_FALSE(pPage->GetStockGrid()->IsWindowEnabled());
+    CWnd* pPassword = pPage->FindDbObjectByID(CEmplDlg::kPasswordId)->GetCtrlWnd();
+    EXPECT_FALSE(pPassword->IsWindowVisible());
+    EXPECT_FALSE(pPassword->IsWindowEnabled());
+    EXPECT_FALSE(pPage->FindDbObjectByID(CEmplDlg::kConfirmId)->GetCtrlWnd()->IsWindowVisible());
+    EXPECT_FALSE(pPage->GetDlgItem(CEmplDlg::kAllRightsCmd)->IsWindowEnabled());
+    // With it they stay on.
+    App().GetAllowment()[0] = 0xFF;
+    pPage = Open("E5");
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_TRUE(pPage->GetSystemGrid()->IsWindowEnabled());
+    EXPECT_TRUE(pPage->FindDbObjectByID(CEmplDlg::kPasswordId)->GetCtrlWnd()->IsWindowVisible());
+}
+
 TEST_P(EmplPageTest, AllThenSaveStoresEveryByteWithACellAndNothingElse)
 {
     Build().Stock("S1", "First").Stock("S2", "Second");
