@@ -8,8 +8,10 @@
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLLookupCombo.h"
+#include "grid/DataSheetSetupDlg.h"
 #include "grid/GridColumnDesign.h"
 #include "grid/LookupCombos.h"
+#include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/ctrl/DateTimeCtrl.h"
 #include "platform/win/framework/CmdUI.h"
@@ -36,9 +38,6 @@ END_MESSAGE_MAP()
 namespace
 {
 
-// The table of the sheet rows.
-constexpr const char* kSheetTable = "_vqys_DataSheetList";
-
 // The lookup combos a column may name besides the material combo, made as
 // it is with a smaller drop-down.
 constexpr const char* kSmallLookupCombos[] = {"CLotCombo", "CWorkProcedureCombo", "CProdWPCombo"};
@@ -47,7 +46,7 @@ constexpr const char* kSmallLookupCombos[] = {"CLotCombo", "CWorkProcedureCombo"
 CString SheetQuery(const CString& strTitle, const CString& strParentTitle)
 {
     CString strSql;
-    strSql.Format("SELECT * FROM %s WHERE Title=%s AND ParentTitle=%s ", kSheetTable,
+    strSql.Format("SELECT * FROM %s WHERE Title=%s AND ParentTitle=%s ", kDataSheetTable,
                   SqlQuote(strTitle).GetString(), SqlQuote(strParentTitle).GetString());
     return strSql;
 }
@@ -277,24 +276,34 @@ void CCustomGrid::OnMoveRight()
 
 // ---------------------------------------------------------------- properties
 
-BOOL CCustomGrid::EnsureSheetRow()
+BOOL CCustomGrid::InsertSheetRow()
 {
-    CDBWinApp* pApp = GetDBApp();
-    if (!pApp) return FALSE;
-    CADORecordset rs;
-    if (!rs.Open(pApp->GetConnection(), SheetQuery(GetTitle(), m_strParentTitle),
-                 CADORecordset::openQuery, FALSE))
-        return TRUE; // the dialog still opens, without values
-    const BOOL bMissing = rs.IsEOF();
-    rs.Close();
-    if (!bMissing) return TRUE;
     CString strSql;
-    strSql.Format("INSERT INTO %s(Title,ParentTitle) VALUES(%s,%s) ", kSheetTable,
+    strSql.Format("INSERT INTO %s(Title,ParentTitle) VALUES(%s,%s) ", kDataSheetTable,
                   SqlQuote(GetTitle()).GetString(), SqlQuote(m_strParentTitle).GetString());
     return ExecuteSQL(strSql);
 }
 
 void CCustomGrid::OnGridProperties()
 {
-    if (!EnsureSheetRow()) return;
+    CDataSheetSetupDlg dlg(this);
+    dlg.m_values.Title = GetTitle();
+    CDBWinApp* pApp = GetDBApp();
+    const CString strSql = SheetQuery(GetTitle(), m_strParentTitle);
+    CADORecordset rs;
+    auto open = [&]()
+    { return pApp && rs.Open(pApp->GetConnection(), strSql, CADORecordset::openQuery, FALSE); };
+    BOOL bOpen = open();
+    if (bOpen && rs.IsEOF())
+    {
+        // A grid without a sheet row gets one, so that OK has a row to write.
+        rs.Close();
+        if (!InsertSheetRow()) return;
+        bOpen = open();
+    }
+    if (bOpen && !rs.IsEOF()) dlg.LoadFromRecord(rs);
+    // Without the row the dialog still opens, without values; what OK then
+    // writes is refused by the recordset, which says so.
+    if (dlg.DoModal() == IDOK) dlg.SaveToRecord(rs);
+    if (bOpen) rs.Close();
 }

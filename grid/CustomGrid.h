@@ -68,9 +68,9 @@ protected:
     void RunColumnCommand(UINT nID);
     // After a changed row: the columns, their saved state and the rows.
     void ReloadDesign();
-    // Inserts the sheet row of (parent title, title) when there is none;
-    // FALSE when it is missing and cannot be made.
-    BOOL EnsureSheetRow();
+    // Inserts the sheet row of (parent title, title); FALSE when it failed
+    // (after the message).
+    BOOL InsertSheetRow();
     // Destroys the editor windows LoadDesign made that the grid's own
     // column removal leaves alone.
     void DestroyMadeEditors();

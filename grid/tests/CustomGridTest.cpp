@@ -283,10 +283,38 @@ TEST_P(CustomGridTest, GridPropertiesNeedsSystemSetupAndMakesTheSheetRow)
     App().GetAllowment()[1] = 0x01;
     EXPECT_TRUE(AfxIsCommandEnabled(&m_grid, ID_GRID_PROPERTIES, FALSE));
 
+    // The missing row is made, the dialog shows the title, and OK writes
+    // the values typed.
+    CString strShownTitle;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->GetDlgItemText(IDC_DATASHEET_TITLE, strShownTitle);
+            p->SetDlgItemText(IDC_DATASHEET_SQL, "SELECT * FROM SaleDtl");
+            p->SetDlgItemText(IDC_DATASHEET_KEYFIELDLIST, "ID");
+            p->SetDlgItemText(IDC_DATASHEET_MODULEID, "25");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
     m_grid.SendMessage(WM_COMMAND, ID_GRID_PROPERTIES, 0);
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM _vqys_DataSheetList WHERE Title='Sale Lines' AND "
+    EXPECT_STREQ(strShownTitle, kSheet);
+    EXPECT_EQ(Column("SELECT SQLStament || '|' || KeyFieldList || '|' || CAST(ModuleID AS "
+                     "VARCHAR(5)) FROM _vqys_DataSheetList WHERE Title='Sale Lines' AND "
                      "ParentTitle='Sale Page'"),
-              1);
+              std::vector<std::string>{"SELECT * FROM SaleDtl|ID|25"});
+    // The row found again shows its values; Cancel writes nothing.
+    CString strShownSql;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->GetDlgItemText(IDC_DATASHEET_SQL, strShownSql);
+            p->SetDlgItemText(IDC_DATASHEET_SQL, "changed");
+            p->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+    m_grid.SendMessage(WM_COMMAND, ID_GRID_PROPERTIES, 0);
+    EXPECT_STREQ(strShownSql, "SELECT * FROM SaleDtl");
+    EXPECT_EQ(Text("SELECT SQLStament FROM _vqys_DataSheetList WHERE Title='Sale Lines'"),
+              "SELECT * FROM SaleDtl");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 
 } // namespace
