@@ -24,6 +24,7 @@
 IMPLEMENT_SERIAL(CCustomGrid, CDLDBGrid, 1)
 
 BEGIN_MESSAGE_MAP(CCustomGrid, CDLDBGrid)
+ON_WM_DESTROY()
 ON_COMMAND(ID_GRID_ADD_FIELD_BEFORE, OnAddFieldBefore)
 ON_COMMAND(ID_GRID_ADD_FIELD_AFTER, OnAddFieldAfter)
 ON_COMMAND(ID_GRID_DELETE_FIELD, OnDeleteField)
@@ -80,6 +81,13 @@ CCustomGrid::CCustomGrid() = default;
 CCustomGrid::~CCustomGrid()
 {
     DestroyMadeEditors();
+}
+
+void CCustomGrid::OnDestroy()
+{
+    // Before the grid's own clean-up forgets the columns.
+    DestroyMadeEditors();
+    CDLDBGrid::OnDestroy();
 }
 
 CGridLayoutStore CCustomGrid::GetLayoutStore() const

@@ -60,6 +60,7 @@ public:
 
 protected:
     afx_msg void OnUpdateGridProperties(CCmdUI* pCmdUI);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
     // Adds a column before or after the current one.

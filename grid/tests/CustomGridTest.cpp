@@ -154,7 +154,7 @@ TEST_P(CustomGridTest, ColumnsGetTheEditorWindowsTheyName)
     StoreColumn("Mate", 0, "CMateCombo", 4);
     StoreColumn("Plain", 1, "", 0);
     StoreColumn("Date", 2, "CDateTimeMC", 2);
-    StoreColumn("Lot", 3, "CLotCombo", 4);
+    StoreColumn("Lot", 3, "CLotCombo", 0); // an editor the grid itself would not free
     StoreColumn("Unknown", 4, "CNoSuchCombo", 4);
     MakeGrid();
     ASSERT_EQ(m_grid.GetFieldCount(), 5);
