@@ -138,8 +138,11 @@ public:
     double GetColumnTotal(int n) const;
     CString GetTotalControlIds() const;
 
-    // Saving rows by their state.
-    void SaveChanges(BOOL bSave, BOOL bAll);
+    // Saving rows by their state. bSave 0 reloads the rows (the pending
+    // edits stay); otherwise every new, changed and deleted row is written
+    // (bAll: every loaded row too). FALSE when a write failed: the rows
+    // from that one on stay as they were and nothing is reloaded.
+    BOOL SaveChanges(BOOL bSave, BOOL bAll);
     BOOL SaveRow(int nRow, BOOL bSave, BOOL bAll);
     BOOL AddRecord(int nRow, int nFlag);
     BOOL UpdateRecord(int nRow);
@@ -321,6 +324,9 @@ protected:
     std::map<const CDLGridRow*, RecordKeys> m_recordKeys;
     std::vector<CWnd*> m_views;
     BOOL m_bSubPageLink = TRUE;
+    // Set while SaveChanges writes its rows: an update leaves the
+    // recordset open as it is.
+    BOOL m_bBatchWrite = FALSE;
 
     // The running find: its serial number (a result of another is
     // dropped), its filter (made on the user-interface thread before the

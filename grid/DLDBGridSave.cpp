@@ -162,8 +162,11 @@ BOOL CDLDBGrid::UpdateRecord(int nRow)
             Recordset.CancelUpdate();
             return FALSE;
         }
-        OpenQuery(CString());
-        MoveToRecord(GetTopRow() + nRow + 1);
+        if (!m_bBatchWrite)
+        {
+            OpenQuery(CString());
+            MoveToRecord(GetTopRow() + nRow + 1);
+        }
         SetRowState(nRow, GridRowLoaded);
         return TRUE;
     }
@@ -273,7 +276,7 @@ BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
     return bResult;
 }
 
-void CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
+BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
 {
     WaitFind(); // a running find uses the recordset
     if (!bSave)
@@ -283,34 +286,46 @@ void CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
         Requery();
         m_bModified = bModified;
         InvalidateBody();
-        return;
+        return TRUE;
     }
-    if (m_bEditable && m_bModified)
+    // A rewrite of every row (the link value changed) writes even when no
+    // row was edited.
+    if (m_bEditable && (m_bModified || bAll))
     {
         ValidateCell(m_nCurRow, m_nCurCol);
-        for (int i = 0; i < GetRowCount(); ++i)
+        // The rows are written against the recordset as it was loaded: a
+        // rewrite under a changed link value must still find every row's
+        // record, so nothing is reopened until the last row is written.
+        m_bBatchWrite = TRUE;
+        BOOL bAllWritten = TRUE;
+        for (int i = 0; i < GetRowCount() && bAllWritten; ++i)
         {
             switch (GetRowState(i))
             {
             case GridRowLoaded:
-                if (bAll) UpdateRecord(i);
+                if (bAll) bAllWritten = UpdateRecord(i);
                 break;
             case GridRowAdded:
-                AddRecord(i, 0);
+                bAllWritten = AddRecord(i, 0);
                 break;
             case GridRowChanged:
-                UpdateRecord(i);
+                bAllWritten = UpdateRecord(i);
                 break;
             case GridRowDeleted:
-                DeleteRecord(i);
+                bAllWritten = DeleteRecord(i);
                 break;
             default:
                 break;
             }
         }
+        m_bBatchWrite = FALSE;
+        // A failed write stops at that row and keeps the rows as they
+        // stand, so the caller can roll back and the user keep the edits.
+        if (!bAllWritten) return FALSE;
         Requery();
     }
     SetModified(FALSE);
+    return TRUE;
 }
 
 BOOL CDLDBGrid::OnCellCommitted(int nRow)

@@ -14,13 +14,6 @@ namespace
 
 using ListViewShared::StringText;
 
-enum class PageOutcome
-{
-    Succeeded, // committed
-    Failed,    // the routine said no; rolled back
-    Stopped,   // a transaction call failed or the routine threw; rolled back
-};
-
 // Rolls back every level begun above nLevel. A rollback that fails is
 // shown; the engine has then ended the transaction or cannot go on, so no
 // further level is tried.
@@ -40,7 +33,8 @@ void RollBackTo(Connection& connection, int nLevel)
     }
 }
 
-// Runs one page's routine inside a transaction of its own.
+} // namespace
+
 PageOutcome RunInTransaction(Connection& connection, const char* pszOperation,
                              const std::function<int()>& routine)
 {
@@ -91,6 +85,9 @@ PageOutcome RunInTransaction(Connection& connection, const char* pszOperation,
         return PageOutcome::Stopped;
     }
 }
+
+namespace
+{
 
 // The code of a page: the row's cell in the column of the first key field;
 // empty when the grid has no key fields.

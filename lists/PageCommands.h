@@ -33,6 +33,23 @@ enum class PageCommandKind
     Finish, // Finish and Unfinish: only the rows that succeeded are reread
 };
 
+// How one page's routine ended in its transaction.
+enum class PageOutcome
+{
+    Succeeded, // committed
+    Failed,    // the routine said no; rolled back
+    Stopped,   // a transaction call failed or the routine threw; rolled back
+};
+
+// Runs one page's routine inside a transaction of its own on the program's
+// connection (nested in the caller's when there is one). A provider error
+// of BeginTrans, CommitTrans or RollbackTrans is shown with that name, a
+// provider error the routine throws with pszOperation, any other throw as
+// an unknown error; each rolls back what the routine began.
+class Connection;
+PageOutcome RunInTransaction(Connection& connection, const char* pszOperation,
+                             const std::function<int()>& routine);
+
 // Asks, then runs the routine over the selected pages of the grid and
 // rereads each page that succeeded. Nothing happens when the application is
 // no CDBWinApp or has no connection.

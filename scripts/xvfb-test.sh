@@ -70,6 +70,26 @@ xvfb_start() {
   unset FABRIKON_HEADLESS WAYLAND_DISPLAY
 }
 
+# Prints the id of the first window whose name matches the pattern (extra
+# xdotool search options may come first), waiting up to the given seconds.
+# A search fails outright when a window goes away while it walks the window
+# tree (BadWindow), which happens while dialogs close, so each failed search
+# is simply tried again.
+# Usage: xvfb_wait_window <seconds> [search options…] <name pattern>
+xvfb_wait_window() {
+  local seconds="$1" id i
+  shift
+  for ((i = 0; i < seconds * 5; i++)); do
+    id=$(xdotool search --limit 1 "${@:1:$#-1}" --name "${@: -1}" 2> /dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
 # Waits up to 30 s for the program to end; APP_CODE is its exit code.
 # FALSE when it is still running.
 xvfb_wait_exit() {

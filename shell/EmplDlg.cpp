@@ -16,9 +16,9 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CEmplDlg, CDataInputViewEx)
+IMPLEMENT_DYNCREATE(CEmplDlg, CDataInputViewExEx)
 
-BEGIN_MESSAGE_MAP(CEmplDlg, CDataInputViewEx)
+BEGIN_MESSAGE_MAP(CEmplDlg, CDataInputViewExEx)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_COMMAND(CEmplDlg::kAllRightsCmd, OnAllRights)
@@ -97,13 +97,13 @@ int CEmplDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_strTypeFieldName = "TypeCode";
     InitTypeValue();
     m_strKeyFieldName = "Code";
-    if (CDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
+    if (CDataInputViewExEx::OnCreate(lpCreateStruct) == -1) return -1;
     return BuildRightsGrids() ? 0 : -1;
 }
 
 void CEmplDlg::OnDestroy()
 {
-    CDataInputViewEx::OnDestroy();
+    CDataInputViewExEx::OnDestroy();
     m_pPassword = m_pConfirm = m_pAllowment = m_pStockAllowment = nullptr;
     m_pAllButton = m_pClearButton = nullptr;
     m_pSystemGrid = m_pBasicGrid = m_pPagesGrid = m_pStockGrid = nullptr;
@@ -246,7 +246,7 @@ void CEmplDlg::GridsToRights()
 
 int CEmplDlg::LoadRecord(const CString& strCode)
 {
-    if (!CDataInputViewEx::LoadRecord(strCode)) return 0;
+    if (!CDataInputViewExEx::LoadRecord(strCode)) return 0;
     RecordsetPtr pSet = OpenSet("Select * from Empl where Code=" + SqlQuote(strCode));
     if (pSet && !pSet->IsEOF())
     {
@@ -273,7 +273,7 @@ int CEmplDlg::LoadRecord(const CString& strCode)
 
 void CEmplDlg::OnRecordLoaded()
 {
-    CDataInputViewEx::OnRecordLoaded();
+    CDataInputViewExEx::OnRecordLoaded();
     FindRightsCtrls();
     // The confirmation agrees with the stored password while neither is
     // edited.
@@ -287,7 +287,7 @@ void CEmplDlg::OnRecordLoaded()
 
 void CEmplDlg::OnInitialUpdate()
 {
-    CDataInputViewEx::OnInitialUpdate();
+    CDataInputViewExEx::OnInitialUpdate();
     FindRightsCtrls();
     if (!IsReadOnly() && HasAllowment(0, 0)) return;
     for (CWnd* pWnd : {m_pAllButton, m_pClearButton, static_cast<CWnd*>(m_pSystemGrid),
@@ -320,14 +320,14 @@ void CEmplDlg::OnClearRights()
 
 void CEmplDlg::UpdateCodeFromKeyField()
 {
-    CDataInputViewEx::UpdateCodeFromKeyField();
+    CDataInputViewExEx::UpdateCodeFromKeyField();
     GridsToRights();
 }
 
 BOOL CEmplDlg::SaveRecord()
 {
     // Design mode saves the layout only.
-    if (IsDesignMode()) return CDataInputViewEx::SaveRecord();
+    if (IsDesignMode()) return CDataInputViewExEx::SaveRecord();
     FindRightsCtrls();
 
     // The typed texts, kept to be given back when the save is refused.
@@ -370,7 +370,7 @@ BOOL CEmplDlg::SaveRecord()
         m_pStockAllowment->SetModify(1);
     }
 
-    const BOOL bSaved = CDataInputViewEx::SaveRecord();
+    const BOOL bSaved = CDataInputViewExEx::SaveRecord();
     if (!bSaved)
     {
         // A refused save keeps what the user typed, so the next save

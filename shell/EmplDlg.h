@@ -12,7 +12,7 @@
 // encodes what the user typed and never a hash.
 #pragma once
 
-#include "forms/DataInputViewEx.h"
+#include "forms/DataInputViewExEx.h"
 #include "shell/RightsLayout.h"
 
 #include <array>
@@ -20,7 +20,7 @@
 
 class CRelationGridCtrl;
 
-class CEmplDlg : public CDataInputViewEx
+class CEmplDlg : public CDataInputViewExEx
 {
     DECLARE_DYNCREATE(CEmplDlg)
 public:

@@ -1,6 +1,10 @@
 #include "shell/MainActions.h"
 
+#include "forms/CustomLabelDlg.h"
+#include "pages/FormTemplateView.h"
 #include "shell/MainFrame.h"
+#include "lists/ListActions.h"
+#include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
 
@@ -11,4 +15,8 @@ void RegisterMainActions()
     RegisterDataClearActions();
     RegisterSystemParameterAction();
     RegisterReportTemplateActions();
+    RegisterFormActions();
+    RegisterPageActions();
+    RegisterListActions();
+    RegisterPageKindListClass();
 }

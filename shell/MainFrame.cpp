@@ -996,6 +996,7 @@ LRESULT CMainFrame::OnOpenDataInput(WPARAM wParam, LPARAM lParam)
     args.bHasCode = lParam != 0;
     if (lParam) args.strCode = reinterpret_cast<LPCTSTR>(lParam);
     CNamedActions::Run(kOpenFormTemplateView, args);
+    UpdateViewTabs(FALSE);
     return 0;
 }
 

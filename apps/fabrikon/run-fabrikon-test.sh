@@ -27,8 +27,8 @@ xvfb_start "$OUT"
 "$PROGRAM" > "$OUT/fabrikon.out" 2>&1 &
 APP_PID=$!
 
-WIN=$(timeout 60 xdotool search --sync --limit 1 --name 'Mirolan$') || fail "no main window"
-TIP=$(timeout 60 xdotool search --sync --limit 1 --name '^Tips On Day$') || fail "no tip of the day"
+WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
+TIP=$(xvfb_wait_window 60 '^Tips On Day$') || fail "no tip of the day"
 sleep 1
 import -window root "$OUT/tip.png" || fail "no screenshot of the tip"
 eval "$(xdotool getwindowgeometry --shell "$TIP")"
@@ -43,12 +43,12 @@ echo "tip area $tip_white, bulb $bulb, tip text colours $text"
 [[ "$bulb" =~ ^srgb\(2[4-5][0-9],(19[0-9]|2[0-3][0-9]),[0-9]{1,3}\)$ ]] || fail "no light bulb"
 [ "$text" -ge 3 ] || fail "no tip text"
 xdotool key Escape
-DLG=$(timeout 60 xdotool search --sync --limit 1 --name '^Open Account$') ||
+DLG=$(xvfb_wait_window 60 '^Open Account$') ||
   fail "no account dialog"
 sleep 1
 import -window root "$OUT/dialog.png" || fail "no screenshot of the dialog"
 xdotool key Return
-timeout 60 xdotool search --sync --limit 1 --name 'SampleDB.edb - admin - Mirolan$' > /dev/null ||
+xvfb_wait_window 60 'SampleDB.edb - admin - Mirolan$' > /dev/null ||
   fail "not logged in on the sample account"
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$WIN")"

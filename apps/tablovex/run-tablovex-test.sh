@@ -41,7 +41,7 @@ colours() { convert "$OUT/$1.png" -format %k info:; }
 "$PROGRAM" "$TEMPLATE" -o access "" "" "" acct > "$OUT/tablovex.out" 2>&1 &
 APP_PID=$!
 
-WIN=$(timeout 60 xdotool search --sync --limit 1 --name '^Brimot Report Designer') ||
+WIN=$(xvfb_wait_window 60 '^Brimot Report Designer') ||
   fail "no designer window"
 # The window is up once its bars and the paper are painted.
 for ((i = 0; i < 120; i++)); do

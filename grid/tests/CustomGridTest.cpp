@@ -121,6 +121,7 @@ TEST_P(CustomGridTest, ReadsItsSheetAndColumnsWhenMade)
     Exec("INSERT INTO _vqys_DataSheetList(Title, ParentTitle, SQLStament) VALUES('Sale Lines', "
          "'', 'SELECT * FROM Other')");
     MakeGrid();
+    EXPECT_EQ(CRuntimeClass::FromName("CCustomGrid"), RUNTIME_CLASS(CCustomGrid));
     EXPECT_STREQ(m_grid.GetParentTitle(), kParent);
     EXPECT_EQ(Names(), (std::vector<std::string>{"C0", "C1", "C2"}));
     EXPECT_STREQ(m_grid.SQLText, "SELECT * FROM SaleDtl");

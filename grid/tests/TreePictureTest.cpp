@@ -24,7 +24,7 @@ namespace
 std::string OutputPath(const char* name)
 {
     const char* dir = std::getenv("FABRIKON_USER_DIR");
-    return dir && *dir ? std::string(dir) + "/" + name : std::string(name);
+    return (dir && *dir ? std::string(dir) + "/" : ::testing::TempDir()) + name;
 }
 
 COLORREF PixelAt(HWND hWnd, CPoint pt)

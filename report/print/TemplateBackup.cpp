@@ -120,8 +120,13 @@ CString WithTrailingSlash(const CString& strFolder)
 
 BOOL BackupReportTemplate(const CString& strTitle, BOOL bFromCustomList, const CString& strFolder)
 {
+    return BackupReportTemplate(strTitle, TableOf(bFromCustomList), strFolder);
+}
+
+BOOL BackupReportTemplate(const CString& strTitle, const char* pszTable, const CString& strFolder)
+{
+    if (!SqlIsPlainName(pszTable)) return FALSE;
     CWaitCursor wait;
-    const char* pszTable = TableOf(bFromCustomList);
     CString strSql;
     strSql.Format("SELECT Title,%s FROM %s WHERE Title=%s ", "LayOut", pszTable,
                   SqlQuote(strTitle).GetString());
@@ -154,27 +159,34 @@ int ImportReportTemplates(const std::vector<CString>& paths)
 
 int ImportExtReportTemplates(const std::vector<CString>& paths)
 {
+    return ImportTemplatesInto(kCustomTemplateTable, paths, TRUE);
+}
+
+int ImportTemplatesInto(const char* pszTable, const std::vector<CString>& paths,
+                        BOOL bStopOnFailedStore)
+{
     CDBWinApp* pApp = GetDBApp();
-    if (!pApp) return 0;
+    if (!pApp || !SqlIsPlainName(pszTable)) return 0;
     int nCount = 0;
     for (const CString& strPath : paths)
     {
         const CString strTitle = TitleOfFile(strPath);
         CString strSql;
-        strSql.Format("SELECT * FROM %s WHERE Title=%s", kCustomTemplateTable,
-                      SqlQuote(strTitle).GetString());
+        strSql.Format("SELECT * FROM %s WHERE Title=%s", pszTable, SqlQuote(strTitle).GetString());
         CADORecordset rs;
         if (!rs.Open(strSql)) break;
         if (rs.IsEOF())
         {
             CString strInsert;
-            strInsert.Format("INSERT INTO %s(Title) VALUES(%s)", kCustomTemplateTable,
+            strInsert.Format("INSERT INTO %s(Title) VALUES(%s)", pszTable,
                              SqlQuote(strTitle).GetString());
             if (!ExecuteSQL(strInsert)) continue;
         }
         rs.Close();
-        if (!VQSaveBLOB2DB(pApp->GetDatabase(), strSql, "LayOut", strPath)) break;
-        ++nCount;
+        if (VQSaveBLOB2DB(pApp->GetDatabase(), strSql, "LayOut", strPath))
+            ++nCount;
+        else if (bStopOnFailedStore)
+            break;
     }
     return nCount;
 }

@@ -26,6 +26,9 @@ class CWnd;
 // _vqys_ReportTemplateList titled strTitle to <folder><Title>.rpt, under
 // the wait cursor. FALSE when writing a file failed (after the message).
 BOOL BackupReportTemplate(const CString& strTitle, BOOL bFromCustomList, const CString& strFolder);
+// The same for the rows of any table holding templates in Title and LayOut
+// (a plain name; the page kinds' _vqys_FormTemplateList too).
+BOOL BackupReportTemplate(const CString& strTitle, const char* pszTable, const CString& strFolder);
 
 // Writes every template of the table into the folder (created when
 // missing). FALSE when writing a file failed (after the message); the files
@@ -41,6 +44,13 @@ int ImportReportTemplates(const std::vector<CString>& paths);
 // a row for a title that has none; a row that cannot be added skips its
 // file, a failed store ends the import. Returns how many were stored.
 int ImportExtReportTemplates(const std::vector<CString>& paths);
+
+// Stores the files into the rows of pszTable (a plain name) titled after
+// them, adding a row for a title that has none (a row that cannot be added
+// skips its file). A failed store ends the import when bStopOnFailedStore
+// is set, else the next file follows. Returns how many were stored.
+int ImportTemplatesInto(const char* pszTable, const std::vector<CString>& paths,
+                        BOOL bStopOnFailedStore);
 
 // The folder a folder dialog gave, ending in '/'.
 CString WithTrailingSlash(const CString& strFolder);

@@ -13,7 +13,9 @@ void RegisterShellResources();
 #define IDB_FORMAT_BAR 4015
 #define IDB_ALIGN_BAR 4016
 #define IDB_CONTROLS_BAR 4017
-#define IDB_RPTLIST_ICON 105 // the report centre's template icon
+#define IDB_RPTLIST_ICON 105     // the report centre's template icon
+#define IDB_DATASHEET_ICON 13    // a data sheet's icon
+#define IDB_DATAINPUTDLG_ICON 14 // a page kind's icon
 
 // The status bar's panes: list position, list timings, and the design
 // mode's read-only edit.

@@ -266,6 +266,33 @@ def main():
     rpt.line(8, 26, 24, 26, INK)
     rpt.png(os.path.join(HERE, "report105.png"))
 
+    # The data sheet's icon: a sheet of rows and columns with a blue
+    # heading row, on black (the transparent colour).
+    sheet = Canvas(32, 32, (0, 0, 0))
+    sheet.rect(3, 4, 28, 27, PAPER)
+    sheet.rect(3, 4, 28, 9, BLUE)
+    for y in (9, 14, 19, 24):
+        sheet.line(3, y, 28, y, GRAY)
+    for x in (11, 20):
+        sheet.line(x, 4, x, 27, GRAY)
+    sheet.frame(3, 4, 28, 27, INK)
+    sheet.rect(5, 16, 9, 17, GREEN)
+    sheet.rect(13, 21, 18, 22, GREEN)
+    sheet.png(os.path.join(HERE, "datasheet13.png"))
+
+    # The page kind's icon: a form with a caption band, labelled fields and
+    # an OK button, on black.
+    form = Canvas(32, 32, (0, 0, 0))
+    form.rect(4, 3, 27, 28, PAPER)
+    form.rect(4, 3, 27, 7, BLUE)
+    for y in (11, 16, 21):
+        form.rect(7, y, 11, y + 1, GRAY)
+        form.rect(13, y - 1, 24, y + 2, (255, 255, 255))
+        form.frame(13, y - 1, 24, y + 2, GRAY)
+    form.rect(18, 24, 24, 26, GREEN)
+    form.frame(4, 3, 27, 28, INK)
+    form.png(os.path.join(HERE, "pagekind14.png"))
+
 
 if __name__ == "__main__":
     main()

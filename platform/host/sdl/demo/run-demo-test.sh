@@ -33,7 +33,7 @@ xvfb_start "$OUT"
 APP_PID=$!
 wait_for '^ready$' 60
 
-WIN=$(xdotool search --sync --limit 1 --name '^windemo$') || fail "no window named windemo"
+WIN=$(xvfb_wait_window 60 '^windemo$') || fail "no window named windemo"
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 echo "window $WIN at $X,$Y size ${WIDTH}x${HEIGHT}"
 [ "$WIDTH" -gt 300 ] && [ "$HEIGHT" -gt 200 ] || fail "window too small"
@@ -89,7 +89,7 @@ at 80 $((HEIGHT - 25))
 xdotool click 1
 wait_for '^ask$'
 # The frame's title now shows the text, so only the box bears the plain name.
-timeout 20 xdotool search --sync --onlyvisible --limit 1 --name '^windemo$' > /dev/null ||
+xvfb_wait_window 20 --onlyvisible '^windemo$' > /dev/null ||
   fail "no message box window"
 sleep 1
 import -window root "$OUT/box.png" || fail "no screenshot of the message box"

@@ -1,0 +1,312 @@
+#include "forms/MultiMainSubView.h"
+
+#include "common/LanguageTable.h"
+#include "grid/DLDBGrid.h"
+#include "lists/ListReport.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/win/ctrl/TabCtrl.h"
+#include "resources/framework/AfxRes.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CMultiMainSubView, CDataInputViewEx)
+
+BEGIN_MESSAGE_MAP(CMultiMainSubView, CDataInputViewEx)
+ON_WM_DESTROY()
+ON_NOTIFY_RANGE(GN_TOTALSCHANGED, kFirstSubGridNotifyId, kLastSubPageId, OnSubGridNotify)
+ON_NOTIFY_RANGE(TCN_SELCHANGE, 200, 202, OnSubPageTabChange)
+END_MESSAGE_MAP()
+
+CMultiMainSubView::CMultiMainSubView() = default;
+
+CMultiMainSubView::~CMultiMainSubView()
+{
+    delete m_pSubPageTabs;
+}
+
+namespace
+{
+
+CDLDBGrid* AsGrid(CWnd* pWnd)
+{
+    return dynamic_cast<CDLDBGrid*>(pWnd);
+}
+
+} // namespace
+
+// ---------------------------------------------------------- the sub pages
+
+void CMultiMainSubView::AttachSubPageTabs(CTabCtrl* pTabs)
+{
+    m_pSubPageTabs = pTabs;
+}
+
+void CMultiMainSubView::AddSubPage(CWnd* pWnd)
+{
+    if (!pWnd) return;
+    m_arrSubPages.push_back(pWnd);
+    if (m_pSubPageTabs && m_pSubPageTabs->m_hWnd)
+    {
+        const CDLDBGrid* pGrid = AsGrid(pWnd);
+        m_pSubPageTabs->InsertItem(static_cast<int>(m_arrSubPages.size()) - 1,
+                                   pGrid ? pGrid->GetTitle() : CString());
+    }
+}
+
+void CMultiMainSubView::SelectSubPage(int nPage)
+{
+    if (!m_pSubPageTabs || !m_pSubPageTabs->m_hWnd) return;
+    m_pSubPageTabs->SetCurSel(nPage);
+    ShowSubPage(nPage);
+}
+
+void CMultiMainSubView::ShowSubPage(int nPage)
+{
+    for (int i = 0; i < GetSubPageCount(); ++i)
+        if (m_arrSubPages[i] && m_arrSubPages[i]->m_hWnd)
+            m_arrSubPages[i]->ShowWindow(i == nPage ? SW_SHOW : SW_HIDE);
+}
+
+void CMultiMainSubView::ReplaceSubPage(CWnd* pOld, CWnd* pNew)
+{
+    const auto it = std::find(m_arrSubPages.begin(), m_arrSubPages.end(), pOld);
+    if (it == m_arrSubPages.end()) return;
+    *it = pNew;
+    if (m_pSubPageTabs && m_pSubPageTabs->m_hWnd)
+    {
+        const CDLDBGrid* pGrid = AsGrid(pNew);
+        const int nIndex = static_cast<int>(it - m_arrSubPages.begin());
+        CString strText = pGrid ? pGrid->GetTitle() : CString();
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = strText.GetBuffer();
+        m_pSubPageTabs->SetItem(nIndex, &item);
+        strText.ReleaseBuffer();
+    }
+}
+
+int CMultiMainSubView::CollectSubPages()
+{
+    if (m_pSubPageTabs && m_pSubPageTabs->m_hWnd)
+    {
+        m_pSubPageTabs->SetCurSel(-1);
+        m_pSubPageTabs->DeleteAllItems();
+    }
+    m_arrSubPages.clear();
+    if (!m_hWnd) return 1;
+    for (UINT nID = kFirstSubPageId; nID <= kLastSubPageId; ++nID)
+        if (CDLDBGrid* pGrid = AsGrid(GetDlgItem(nID))) AddSubPage(pGrid);
+    if (!m_arrSubPages.empty()) SelectSubPage(0);
+    return 1;
+}
+
+void CMultiMainSubView::LinkSubPages(BOOL bLinkedOnly)
+{
+    for (CWnd* pWnd : m_arrSubPages)
+        if (CDLDBGrid* pGrid = AsGrid(pWnd))
+            if (!bLinkedOnly || pGrid->GetSubPageLink()) pGrid->SetLinkValue(0, m_sCode);
+}
+
+BOOL CMultiMainSubView::SaveSubPages(BOOL bRewriteAll)
+{
+    for (CWnd* pWnd : m_arrSubPages)
+    {
+        CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (!pGrid || !pGrid->GetSubPageLink()) continue;
+        pGrid->SetLinkValue(0, m_sCode);
+        if (!pGrid->SaveChanges(TRUE, bRewriteAll)) return FALSE;
+    }
+    return TRUE;
+}
+
+// --------------------------------------------------- the data-input view
+
+int CMultiMainSubView::LoadRecord(const CString& strCode)
+{
+    const int nResult = CDataInputViewEx::LoadRecord(strCode);
+    if (nResult) LinkSubPages(FALSE);
+    return nResult;
+}
+
+void CMultiMainSubView::OnRecordLoaded()
+{
+    CDataInputViewEx::OnRecordLoaded();
+    for (CWnd* pWnd : m_arrSubPages)
+        if (CDLDBGrid* pGrid = AsGrid(pWnd)) pGrid->SaveChanges(FALSE, FALSE);
+}
+
+void CMultiMainSubView::PrepareNewRecord()
+{
+    CDataInputViewEx::PrepareNewRecord();
+    for (CWnd* pWnd : m_arrSubPages)
+        if (CDLDBGrid* pGrid = AsGrid(pWnd))
+        {
+            pGrid->SetLinkValue(0, m_sCode);
+            pGrid->DeleteAllRows();
+        }
+}
+
+void CMultiMainSubView::OnCodeChanged(const CString& strNewCode, const CString& strOldCode)
+{
+    CDataInputViewEx::OnCodeChanged(strNewCode, strOldCode);
+    for (CWnd* pWnd : m_arrSubPages)
+        if (CDLDBGrid* pGrid = AsGrid(pWnd)) pGrid->SetLinkValue(0, strNewCode);
+}
+
+BOOL CMultiMainSubView::SaveRecord()
+{
+    // The row states as the user left them: a save that rolls back gives
+    // them back, so the rows written before the failure are written again
+    // by the next save.
+    struct Snapshot
+    {
+        CDLDBGrid* pGrid;
+        std::vector<int> states;
+        BOOL bModified;
+    };
+    std::vector<Snapshot> snapshots;
+    for (CWnd* pWnd : m_arrSubPages)
+    {
+        CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (!pGrid || !pGrid->GetSubPageLink()) continue;
+        pGrid->SetLinkValue(0, m_sCode);
+        pGrid->CommitCurCell();
+        pGrid->UpdateAllTotal();
+        Snapshot snap{pGrid, {}, pGrid->IsModified()};
+        for (int i = 0; i < pGrid->GetRowCount(); ++i)
+            snap.states.push_back(pGrid->GetRowState(i));
+        snapshots.push_back(std::move(snap));
+    }
+    if (CDataInputViewEx::SaveRecord()) return TRUE;
+    if (!m_bRecordModified) return FALSE; // nothing was written
+    for (const Snapshot& snap : snapshots)
+    {
+        if (!snap.pGrid->m_hWnd) continue;
+        // The recordset holds what was rolled back: it is opened again on
+        // the rows as they are stored, under the key they are stored with.
+        snap.pGrid->SetLinkValue(0, m_strOldCode);
+        snap.pGrid->OpenQuery(CString());
+        snap.pGrid->SetLinkValue(0, m_sCode);
+        for (int i = 0; i < snap.pGrid->GetRowCount() && i < static_cast<int>(snap.states.size());
+             ++i)
+            snap.pGrid->SetRowState(i, snap.states[i]);
+        if (snap.bModified) snap.pGrid->SetModified(TRUE);
+    }
+    return FALSE;
+}
+
+int CMultiMainSubView::InsertRecord()
+{
+    if (!CDataInputViewEx::InsertRecord()) return 0;
+    if (!SaveSubPages(FALSE))
+    {
+        m_bRecordModified = TRUE;
+        return 0;
+    }
+    return 1;
+}
+
+int CMultiMainSubView::UpdateRecord()
+{
+    if (!CDataInputViewEx::UpdateRecord()) return 0;
+    if (!SaveSubPages(m_sCode != m_strOldCode))
+    {
+        m_bRecordModified = TRUE;
+        return 0;
+    }
+    return 1;
+}
+
+void CMultiMainSubView::CreateHeadCtrls()
+{
+    CDataInputViewEx::CreateHeadCtrls();
+    m_arrSubPages.clear();
+}
+
+int CMultiMainSubView::DoLoadLayout()
+{
+    if (!CDataInputViewEx::DoLoadLayout()) return 0;
+    return CollectSubPages();
+}
+
+void CMultiMainSubView::OnControlReplaced(CWnd* pOldCtrl, CWnd* pNewCtrl)
+{
+    CDataInputViewEx::OnControlReplaced(pOldCtrl, pNewCtrl);
+    ReplaceSubPage(pOldCtrl, pNewCtrl);
+}
+
+// ------------------------------------------------------------- messages
+
+void CMultiMainSubView::OnDestroy()
+{
+    if (m_pSubPageTabs)
+    {
+        if (m_pSubPageTabs->m_hWnd) m_pSubPageTabs->DestroyWindow();
+        delete m_pSubPageTabs;
+        m_pSubPageTabs = nullptr;
+    }
+    m_arrSubPages.clear();
+    CDataInputViewEx::OnDestroy();
+}
+
+void CMultiMainSubView::OnSubGridNotify(UINT, NMHDR*, LRESULT* pResult)
+{
+    OnSubGridChanged();
+    if (pResult) *pResult = 0;
+}
+
+void CMultiMainSubView::OnSubPageTabChange(UINT, NMHDR*, LRESULT* pResult)
+{
+    if (m_pSubPageTabs && m_pSubPageTabs->m_hWnd) ShowSubPage(m_pSubPageTabs->GetCurSel());
+    if (pResult) *pResult = 0;
+}
+
+// ------------------------------------------------------ with its template
+
+IMPLEMENT_DYNAMIC(CMultiMainSubViewEx, CMultiMainSubView)
+
+BEGIN_MESSAGE_MAP(CMultiMainSubViewEx, CMultiMainSubView)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_COMMAND(kCmdEditReport, OnEditReport)
+END_MESSAGE_MAP()
+
+CMultiMainSubViewEx::CMultiMainSubViewEx() = default;
+
+CString RecordPrintFilter(const CDataInputView& view)
+{
+    return " " + view.m_strTableName + ".Code=" + SqlQuote(view.GetCode()) + " ";
+}
+
+CString CMultiMainSubViewEx::GetReportName()
+{
+    return ListReport::ReportName(m_strFormTitle);
+}
+
+void CMultiMainSubViewEx::PrintPage(int nPreview)
+{
+    if (!SaveModified()) return;
+    if (!SqlIsPlainName(m_strTableName)) return;
+    ListReport::PrintList(GetReportName(), RecordPrintFilter(*this), CString(), FALSE,
+                          nPreview != 0);
+}
+
+void CMultiMainSubViewEx::EditReportFormat()
+{
+    ListReport::EditReportTemplate(GetReportName(), FALSE);
+}
+
+void CMultiMainSubViewEx::OnFilePrint()
+{
+    PrintPage(0);
+}
+
+void CMultiMainSubViewEx::OnFilePrintPreview()
+{
+    PrintPage(1);
+}
+
+void CMultiMainSubViewEx::OnEditReport()
+{
+    EditReportFormat();
+}

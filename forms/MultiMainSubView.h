@@ -1,0 +1,113 @@
+// CMultiMainSubView: the stored-layout view with sub pages, the database
+// grids (CDLDBGrid) with control ids 201 to 220 that show the rows hanging
+// on the main record. Each sub page's first link value is kept on the main
+// record's key: when a record is loaded, started, given a new key or saved.
+// The sub pages' rows are written right after the main row, in the save's
+// one transaction: a failed row write rolls the main row back too, and
+// every grid keeps the rows as the user left them. After a key change
+// every row of every linked grid is written again under the new key.
+//
+// A grid whose sub-page link flag is cleared is kept on the key and
+// reloaded with the record, but never written by the view.
+//
+// CMultiMainSubViewEx adds printing, previewing and editing the record's
+// report template, all named by GetReportName.
+#pragma once
+
+#include "forms/DataInputViewEx.h"
+
+#include <vector>
+
+class CDLDBGrid;
+class CTabCtrl;
+
+// The control ids the sub pages may have, and the range whose change
+// notifications reach the sub-grid hook.
+constexpr UINT kFirstSubPageId = 201;
+constexpr UINT kLastSubPageId = 220;
+constexpr UINT kFirstSubGridNotifyId = 200;
+
+class CMultiMainSubView : public CDataInputViewEx
+{
+    DECLARE_DYNAMIC(CMultiMainSubView)
+public:
+    ~CMultiMainSubView() override;
+
+    // The sub pages; a null window is ignored. With a tab strip attached a
+    // tab with the grid's title goes in at the same index.
+    void AddSubPage(CWnd* pWnd);
+    // With a tab strip attached, selects that tab and shows its page.
+    void SelectSubPage(int nPage);
+    // Shows page n and hides the others.
+    void ShowSubPage(int nPage);
+    // The new window takes the old one's place (and tab text).
+    void ReplaceSubPage(CWnd* pOld, CWnd* pNew);
+    // Rebuilds the list from the children 201 to 220 that are database
+    // grids, in id order, and selects the first. Returns 1.
+    int CollectSubPages();
+    int GetSubPageCount() const { return static_cast<int>(m_arrSubPages.size()); }
+    CWnd* GetSubPage(int n) const { return m_arrSubPages[n]; }
+    // The tab strip that lists the sub pages; none unless attached.
+    void AttachSubPageTabs(CTabCtrl* pTabs);
+    CTabCtrl* GetSubPageTabs() const { return m_pSubPageTabs; }
+
+    // Overrides of the data-input view.
+    void OnRecordLoaded() override;
+    BOOL SaveRecord() override;
+    void OnCodeChanged(const CString& strNewCode, const CString& strOldCode) override;
+    int LoadRecord(const CString& strCode) override;
+    void PrepareNewRecord() override;
+    int UpdateRecord() override;
+    int InsertRecord() override;
+    int OnDbObjectRemoved() override { return CollectSubPages(); }
+    void CreateHeadCtrls() override;
+    int DoLoadLayout() override;
+    void OnControlReplaced(CWnd* pOldCtrl, CWnd* pNewCtrl) override;
+
+    // A sub page reported a change of its rows or totals; nothing here.
+    virtual void OnSubGridChanged() {}
+
+protected:
+    CMultiMainSubView();
+
+    // Sets link value 0 of every sub page (or only the linked ones).
+    void LinkSubPages(BOOL bLinkedOnly);
+    // Writes every linked sub page; FALSE at the first failed grid.
+    BOOL SaveSubPages(BOOL bRewriteAll);
+
+    afx_msg void OnDestroy();
+    afx_msg void OnSubGridNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnSubPageTabChange(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+
+    CTabCtrl* m_pSubPageTabs = nullptr;
+    std::vector<CWnd*> m_arrSubPages;
+};
+
+class CMultiMainSubViewEx : public CMultiMainSubView
+{
+    DECLARE_DYNAMIC(CMultiMainSubViewEx)
+public:
+    // The report template of the view: the form title with a leading run
+    // of digits replaced by one "X".
+    virtual CString GetReportName();
+    // Print (0) or preview (1) the record through its template; unsaved
+    // changes are offered for saving first.
+    void PrintPage(int nPreview);
+    // The template goes through the designer and back.
+    void EditReportFormat();
+
+protected:
+    CMultiMainSubViewEx();
+
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
+    afx_msg void OnEditReport();
+    DECLARE_MESSAGE_MAP()
+
+    CString m_strUnused;
+};
+
+// The filter " <table>.Code='<code>' " of the view's record, the code
+// quoted.
+CString RecordPrintFilter(const CDataInputView& view);

@@ -1,0 +1,26 @@
+// Opening a record list that is configured after its window exists: the
+// data sheets and the detail lists are plain CBasicListViewEx views that
+// get their query, columns, keys and rights from a row or a table of
+// values instead of a list class.
+//
+//     CBasicListViewEx* pList = OpenFreshList(strTitle);
+//     if (!pList) return;
+//     ... set up pList and its grid ...
+//     ShowConfiguredList(*pList);
+#pragma once
+
+#include "platform/base/String.h"
+
+class CBasicListViewEx;
+
+// Closes an open CBasicListViewEx with the title (activating it first), so
+// the list is always built afresh, then opens a new one under the title
+// through the main window's frame. Its grid has no query and no columns
+// yet. Null without a multi-view main window or when the view cannot be
+// made.
+CBasicListViewEx* OpenFreshList(const CString& strTitle);
+
+// The end of the opening: the grid's saved column state, the view's
+// initial update (titles and the first query), the grid's visible page and
+// the main window's view tabs.
+void ShowConfiguredList(CBasicListViewEx& list);

@@ -1,0 +1,142 @@
+#include "pages/BasicInOutDlg.h"
+
+#include "common/LanguageTable.h"
+#include "common/NumberText.h"
+#include "common/db/SqlExec.h"
+#include "forms/DataInputViewEx.h"
+#include "grid/ComboBoxMC.h"
+#include "grid/DLDBGrid.h"
+#include "platform/base/MessageBox.h"
+#include "platform/data/SqlQuote.h"
+#include "ui/controls/DateTimeMC.h"
+#include "ui/controls/PrintEdit.h"
+
+// ------------------------------------------------------------ the editor
+
+IMPLEMENT_DYNCREATE(CBasicInOutDlg, CPageDataInputViewEx)
+
+BEGIN_MESSAGE_MAP(CBasicInOutDlg, CPageDataInputViewEx)
+ON_WM_CREATE()
+ON_NOTIFY(1, kInOutReloadNotifyId, OnReloadNotify)
+END_MESSAGE_MAP()
+
+CBasicInOutDlg::CBasicInOutDlg()
+{
+    m_strTableName = "InOut";
+}
+
+int CBasicInOutDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    return OnCreatePage(lpCreateStruct);
+}
+
+int CBasicInOutDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
+{
+    m_strTypeFieldName = "TypeCode";
+    InitTypeCode();
+    SetKeyFieldName("Code");
+    if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
+    if (auto* pCombo = dynamic_cast<CEmployeeCombo*>(GetDlgItem(kInOutEmployeeCtrlId)))
+    {
+        pCombo->SetOptions(0, 0, 0);
+        pCombo->Refill();
+    }
+    return 0;
+}
+
+void CBasicInOutDlg::CreateHeadCtrls()
+{
+    CPageDataInputViewEx::CreateHeadCtrls();
+    AddDbObject(RUNTIME_CLASS(CPrintEdit), kKeyFieldCtrlId, "编号", "Code", kFieldString, 1,
+                "10.1961%", "12.8501%", "40", "16", "17.1569%", "12.5206%", "103", "24", 1, 1, "",
+                "", "", 0, 0);
+    AddDbObject(RUNTIME_CLASS(CDateTimeMC), 252, "Date", "InOutDate", kFieldDate, 1, "52.4510%",
+                "12.3558%", "68", "16", "57.7451%", "12.1911%", "106", "24", 1, 1, "", "", "", 0,
+                0);
+    if (CDbObject* pEmployee =
+            AddDbObject(RUNTIME_CLASS(CEmployeeCombo), kInOutEmployeeCtrlId, "Employee", "EmplCode",
+                        kFieldString, 1, "68.5294%", "12.5206%", "50", "16", "73.1373%", "12.0264%",
+                        "118", "24", 1, 1, "", "", "", 0, 0))
+        pEmployee->SetExtSize(650, 300);
+    AddDbObject(RUNTIME_CLASS(CNotesEdit), 256, "Notes", "Notes", kFieldString, 1, "10.2941%",
+                "63.5914%", "33", "16", "7.2549%", "66.8863%", "85.7843%", "13.1796%", 1, 1, "", "",
+                "", 0, 0);
+    // Hidden: carries the page type into the row.
+    AddDbObject(RUNTIME_CLASS(CPrintEdit), kStyleCodeCtrlId, "类型", m_strTypeFieldName,
+                kFieldNumber, 1, "0%", "0%", "142", "16", "0%", "0%", "142", "16", 0, 0,
+                m_strTypeValue, "", "", 0, 0);
+}
+
+BOOL CBasicInOutDlg::OnRenameCode(const CString& strNewCode, const CString& strOldCode)
+{
+    for (const char* pszTable : {"InOutDtl", "StockInOutTrans"})
+    {
+        CString strSql;
+        strSql.Format("Update %s Set %s=%s Where %s=%s ", pszTable, "InOutCode",
+                      SqlQuote(strNewCode).GetString(), "InOutCode",
+                      SqlQuote(strOldCode).GetString());
+        if (!ExecuteSQL(strSql)) return FALSE;
+    }
+    return TRUE;
+}
+
+void CBasicInOutDlg::UpdateTotal()
+{
+    auto* pTotal = dynamic_cast<CPrintEdit*>(GetDlgItem(kInOutTotalCtrlId));
+    auto* pGrid = dynamic_cast<CDLDBGrid*>(GetDlgItem(kInOutDetailGridId));
+    if (!pTotal || !pGrid) return;
+    const double dTotal = pGrid->GetColumnTotal(0);
+    CString strText;
+    strText.Format("%.2f", dTotal);
+    FormatMoneyText(strText);
+    pTotal->SetWindowText(strText);
+    if (m_sCode.IsEmpty()) return;
+    CString strSql;
+    strSql.Format("UPDATE InOut SET Total=%f WHERE Code=%s;", dTotal,
+                  SqlQuote(m_sCode).GetString());
+    ExecuteSQL(strSql, FALSE);
+}
+
+CDLDBGrid* CBasicInOutDlg::CreateDetailGrid()
+{
+    const CRuntimeClass* pClass = GetRuntimeClassByName("CInOutDtlGrid");
+    CObject* pObject = pClass ? pClass->CreateObject() : nullptr;
+    auto* pGrid = dynamic_cast<CDLDBGrid*>(pObject);
+    if (!pGrid)
+    {
+        delete pObject;
+        AfxMessageBox(TranslateText("Can't Create the Grid"));
+        return nullptr;
+    }
+    if (!pGrid->Create(CRect(0, 0, 0, 0), this, 200, nullptr,
+                       WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP))
+        AfxMessageBox(TranslateText("Can't Create the Grid"));
+    return pGrid;
+}
+
+void CBasicInOutDlg::OnReloadNotify(NMHDR*, LRESULT* pResult)
+{
+    OnRecordLoaded();
+    if (pResult) *pResult = 0;
+}
+
+// ------------------------------------------------------------- the list
+
+IMPLEMENT_DYNCREATE(CBasicInOutView, CBasicPageViewEx)
+
+void CBasicInOutView::SetupList()
+{
+    CDLDBGrid& g = *m_pGrid;
+    g.SQLText = "Select InOut.*, StockWorkroom.Name As SourceStockName, StockWorkroom1.Name As "
+                "DesStockName  from (InOut Left Join StockWorkroom On "
+                "InOut.OutStock=StockWorkroom.Code) Left Join StockWorkroom As StockWorkroom1 On "
+                "InOut.InStock=StockWorkroom1.Code";
+    g.TableName = "InOut";
+    g.EditorClass = InitPageType();
+}
+
+const CRuntimeClass* CBasicInOutView::InitPageType()
+{
+    m_pGrid->SetTitle("");
+    return nullptr;
+}
