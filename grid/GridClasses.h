@@ -3,6 +3,6 @@
 // object files somebody references).
 #pragma once
 
-// Adds CDLGrid to the class library's list of runtime classes; calling it
-// again does nothing more.
+// Adds the grids and lookup combos to the class library's list of runtime
+// classes; calling it again does nothing more.
 void RegisterGridClasses();

@@ -62,6 +62,11 @@ BOOL CGridLayoutStore::CheckTable() const
 
 BOOL CGridLayoutStore::LoadInto(CDLGrid& grid) const
 {
+    return LoadInto(grid, nullptr);
+}
+
+BOOL CGridLayoutStore::LoadInto(CDLGrid& grid, const EditorFactory& makeEditor) const
+{
     grid.RemoveAllFields();
     if (!CheckTable()) return FALSE;
     CString strSql;
@@ -71,14 +76,15 @@ BOOL CGridLayoutStore::LoadInto(CDLGrid& grid) const
     if (!pSet) return FALSE;
     for (; !pSet->IsEOF(); pSet->MoveNext())
     {
-        // ExtPopupWnd is stored for the detail grids; a list makes no editor
-        // window from it.
+        // ExtPopupWnd names the editor window of a detail grid's column; a
+        // list makes none.
+        CWnd* pEditWnd = makeEditor ? makeEditor(GetFieldString(pSet, "ExtPopupWnd")) : nullptr;
         grid.AddField(GetFieldString(pSet, "FieldName"),
                       TranslateText(GetFieldString(pSet, "FieldCaption")),
                       GetFieldInt(pSet, "FieldType"), GetFieldInt(pSet, "FieldWidth"),
                       GetFieldInt(pSet, "FieldFormat"), GetFieldString(pSet, "FullFieldName"),
                       ReadBit(pSet, "IsVisible") ? 0 : 1, ReadBit(pSet, "IsEditable"),
-                      GetFieldInt(pSet, "EditType"), nullptr, GetFieldString(pSet, "TableName"));
+                      GetFieldInt(pSet, "EditType"), pEditWnd, GetFieldString(pSet, "TableName"));
     }
     CloseSet(pSet);
     return TRUE;

@@ -16,7 +16,10 @@
 
 #include "platform/base/String.h"
 
+#include <functional>
+
 class CDLGrid;
+class CWnd;
 
 // The table that holds the column layouts of lists and grids.
 inline constexpr const char* kGridLayoutTable = "_vqys_DataSheetList_Fields";
@@ -56,6 +59,11 @@ public:
     // ends up without columns. FALSE when the rows could not be read (after
     // the provider's message); the grid is then empty.
     BOOL LoadInto(CDLGrid& grid) const;
+    // The same, with each column's editor window made by makeEditor from
+    // the row's ExtPopupWnd (null: none), as the detail grids do; the grid
+    // owns the windows made.
+    using EditorFactory = std::function<CWnd*(const CString& strExtPopupWnd)>;
+    BOOL LoadInto(CDLGrid& grid, const EditorFactory& makeEditor) const;
 
     // Reads the row at position nPos. FALSE when there is none (or the read
     // failed); row is then all empty and 0 but for SortIndex.

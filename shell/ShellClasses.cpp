@@ -1,6 +1,8 @@
 #include "shell/ShellClasses.h"
 
 #include "shell/DBAppView.h"
+#include "shell/EmplDlg.h"
+#include "shell/EmplView.h"
 #include "shell/MainFrame.h"
 #include "shell/MainToolBar24.h"
 #include "shell/Mirolan2007App.h"
@@ -13,7 +15,8 @@ void RegisterShellClasses()
     RegisterUiClasses();
     static const CRuntimeClass* const classes[] = {
         RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMirolan2007Doc), RUNTIME_CLASS(CMirolan2007View),
-        RUNTIME_CLASS(CDBAppView), RUNTIME_CLASS(CMainToolBar24),  RUNTIME_CLASS(CQuickFindBar)};
+        RUNTIME_CLASS(CDBAppView), RUNTIME_CLASS(CMainToolBar24),  RUNTIME_CLASS(CQuickFindBar),
+        RUNTIME_CLASS(CEmplView),  RUNTIME_CLASS(CEmplDlg)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }
