@@ -1,0 +1,137 @@
+// The built-in templates' text form: the shipped texts build templates the
+// designer's reader loads and writes back byte for byte, and the layout
+// carries the title, print date, captions, rows, totals and page numbers.
+#include "RptTestUtil.h"
+
+#include "report/model/Report.h"
+#include "report/model/RptEdit.h"
+#include "report/model/RptTemplateText.h"
+#include "report/model/RptTextObj.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+CString Marked(const CString& str)
+{
+    return "<" + str + ">";
+}
+
+Bytes Save(CReport& report)
+{
+    return StoreBytes([&](CArchive& ar) { report.Serialize(ar); });
+}
+
+std::vector<CString> Captions(const CRptSection& band)
+{
+    std::vector<CString> captions;
+    for (const auto& p : band.GetObjects())
+        if (const auto* pLabel = dynamic_cast<const CRptLabel*>(p.get()))
+            captions.push_back(pLabel->m_strCaption);
+    return captions;
+}
+
+std::vector<const CRptEdit*> Fields(const CRptSection& band)
+{
+    std::vector<const CRptEdit*> fields;
+    for (const auto& p : band.GetObjects())
+        if (const auto* pEdit = dynamic_cast<const CRptEdit*>(p.get())) fields.push_back(pEdit);
+    return fields;
+}
+
+TEST(RptTemplateText, EveryShippedTextBuildsATemplateTheDesignerSavesUnchanged)
+{
+    int nTexts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FAB_REPORT_TEXTS_DIR))
+    {
+        if (entry.path().extension() != ".txt") continue;
+        ++nTexts;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        CRptTemplateText text;
+        ASSERT_TRUE(text.Parse(content.str().c_str())) << text.GetError().GetString();
+
+        CReport built;
+        text.Build(built, Marked);
+        const Bytes bytes = Save(built);
+
+        CReportEx loaded;
+        EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), 0u);
+        EXPECT_EQ(Save(loaded), bytes);
+
+        // Title and print date, the captions translated, one field a column
+        // bound to the rows, and the page numbers.
+        EXPECT_EQ(Captions(loaded.m_RptHeader).front(), Marked(text.m_strTitle));
+        ASSERT_EQ(Fields(loaded.m_RptHeader).size(), 1u);
+        EXPECT_EQ(Fields(loaded.m_RptHeader)[0]->m_strField, "={date}");
+        const std::vector<CString> captions = Captions(loaded.m_PageHeader);
+        ASSERT_EQ(captions.size(), text.m_Columns.size());
+        ASSERT_EQ(loaded.GetSubBodyCount(), 1);
+        const CRptSubBody& sub = *loaded.GetSubBodies()[0];
+        EXPECT_EQ(sub.m_DataSource.GetSQL(), text.m_strSql);
+        const std::vector<const CRptEdit*> row = Fields(sub.m_Content);
+        ASSERT_EQ(row.size(), text.m_Columns.size());
+        int nRight = 0;
+        for (size_t i = 0; i < row.size(); ++i)
+        {
+            EXPECT_EQ(captions[i], Marked(text.m_Columns[i].strCaption));
+            EXPECT_EQ(row[i]->m_strField, text.m_Columns[i].strField);
+            EXPECT_EQ(row[i]->m_nDataSrcType, 1);
+            EXPECT_EQ(row[i]->m_nLeft, nRight) << "columns touch";
+            nRight = row[i]->m_nLeft + row[i]->m_nWidth;
+        }
+        const int nPaper = loaded.m_nOrientation == 2 ? 16838 : 11906;
+        EXPECT_EQ(nRight, nPaper - loaded.m_nLeftMargin - loaded.m_nRightMargin);
+        for (const CRptEdit* pTotal : Fields(sub.m_Footer))
+            EXPECT_EQ(pTotal->m_nSummary, 3);
+        ASSERT_EQ(Fields(loaded.m_PageFooter).size(), 1u);
+        EXPECT_EQ(Fields(loaded.m_PageFooter)[0]->m_strField, "={curtotalpage}");
+        EXPECT_EQ(loaded.m_nPaperSize, 9);
+    }
+    EXPECT_GT(nTexts, 0);
+}
+
+TEST(RptTemplateText, TotalsGoUnderTheirColumnsWithTheWordTotalFirst)
+{
+    CRptTemplateText text;
+    ASSERT_TRUE(
+        text.Parse("Title: T\nSql: SELECT * FROM Mate\n"
+                   "Column: Code | Code | 1 | Text\nColumn: Price | Price | 1 | Money | Total\n"));
+    CReport report;
+    text.Build(report, [](const CString& s) { return s; });
+    const CRptSubBody& sub = *report.GetSubBodies()[0];
+    EXPECT_EQ(sub.m_nFooterVisible, 1);
+    EXPECT_EQ(Captions(sub.m_Footer), std::vector<CString>{"Total"});
+    ASSERT_EQ(Fields(sub.m_Footer).size(), 1u);
+    EXPECT_EQ(Fields(sub.m_Footer)[0]->m_strField, "Price");
+    EXPECT_EQ(Fields(sub.m_Footer)[0]->m_nLeft, Fields(sub.m_Content)[1]->m_nLeft);
+    EXPECT_EQ(report.m_nOrientation, 1);
+}
+
+TEST(RptTemplateText, RefusesMalformedTexts)
+{
+    const char* const texts[] = {
+        "Sql: S\nColumn: A | A | 1 | Text\n",                      // no title
+        "Title: T\nColumn: A | A | 1 | Text\n",                    // no SQL
+        "Title: T\nSql: S\n",                                      // no column
+        "Title: T\nSql: S\nColumn: A | A | 0 | Text\n",            // no width
+        "Title: T\nSql: S\nColumn: A | A | 1 | Picture\n",         // unknown kind
+        "Title: T\nSql: S\nColumn: A | A | 1 | Text | Sum\n",      // not "Total"
+        "Title: T\nSql: S\nColumn: A | A | 1 | Text\nPaper: A3\n", // unknown entry
+    };
+    for (const char* psz : texts)
+    {
+        CRptTemplateText text;
+        EXPECT_FALSE(text.Parse(psz)) << psz;
+        EXPECT_FALSE(text.GetError().IsEmpty()) << psz;
+    }
+}
+
+} // namespace
