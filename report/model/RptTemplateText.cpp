@@ -51,7 +51,7 @@ template <class T> T& Place(CRptSection& band, int nLeft, int nTop, int nWidth, 
     p->m_nWidth = nWidth;
     p->m_nHeight = nHeight;
     p->m_strFontName = kFontName;
-    p->m_nFontSize = 9;
+    p->m_nFontSize = 8;
     return static_cast<T&>(*band.AddObject(std::move(p)));
 }
 
@@ -69,6 +69,16 @@ CRptEdit& PlaceField(CRptSection& band, const CString& strField, int nLeft, int 
     CRptEdit& edit = Place<CRptEdit>(band, nLeft, nTop, nWidth, nHeight);
     edit.m_strField = strField;
     return edit;
+}
+
+// A grid cell: an empty framed label, and the field inside it kept off the
+// frame (text objects carry no inner margins of their own).
+constexpr int kCellInset = 60;
+
+CRptEdit& PlaceCell(CRptSection& band, const CString& strField, int nLeft, int nWidth)
+{
+    PlaceLabel(band, CString(), nLeft, 0, nWidth, kRowHeight).m_nFrameType = 1;
+    return PlaceField(band, strField, nLeft + kCellInset, 0, nWidth - 2 * kCellInset, kRowHeight);
 }
 
 // The field format and alignment of a column kind: text and dates to the
@@ -200,10 +210,9 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
     bool bTotals = false;
     for (size_t i = 0; i < m_Columns.size(); ++i)
     {
-        CRptEdit& field = PlaceField(pSub->m_Content, m_Columns[i].strField, edges[i], 0,
-                                     edges[i + 1] - edges[i], kRowHeight);
+        CRptEdit& field =
+            PlaceCell(pSub->m_Content, m_Columns[i].strField, edges[i], edges[i + 1] - edges[i]);
         field.m_nDataSrcType = 1;
-        field.m_nFrameType = 1;
         ShapeField(field, m_Columns[i].strKind);
         bTotals = bTotals || m_Columns[i].bTotal;
     }
@@ -216,23 +225,22 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
             const int nWidth = edges[i + 1] - edges[i];
             if (m_Columns[i].bTotal)
             {
-                CRptEdit& total = PlaceField(pSub->m_Footer, m_Columns[i].strField, edges[i], 0,
-                                             nWidth, kRowHeight);
+                CRptEdit& total =
+                    PlaceCell(pSub->m_Footer, m_Columns[i].strField, edges[i], nWidth);
                 total.m_nDataSrcType = 1;
                 total.m_nSummary = 3;
-                total.m_nFrameType = 1;
                 total.m_nBold = 1;
                 ShapeField(total, m_Columns[i].strKind);
                 if (total.m_nFormat == 2) total.m_nFormat = 11;
+                continue;
             }
-            else
+            PlaceLabel(pSub->m_Footer, CString(), edges[i], 0, nWidth, kRowHeight).m_nFrameType = 1;
+            if (i == 0)
             {
-                CRptLabel& cell =
-                    PlaceLabel(pSub->m_Footer, i == 0 ? translate("Total") : CString(), edges[i], 0,
-                               nWidth, kRowHeight);
-                cell.m_nFrameType = 1;
-                cell.m_nBold = 1;
-                cell.m_nAlignMode = 3;
+                CRptLabel& word = PlaceLabel(pSub->m_Footer, translate("Total"), kCellInset, 0,
+                                             nWidth - 2 * kCellInset, kRowHeight);
+                word.m_nBold = 1;
+                word.m_nAlignMode = 3;
             }
         }
     }

@@ -78,14 +78,22 @@ TEST(RptTemplateText, EveryShippedTextBuildsATemplateTheDesignerSavesUnchanged)
         EXPECT_EQ(sub.m_DataSource.GetSQL(), text.m_strSql);
         const std::vector<const CRptEdit*> row = Fields(sub.m_Content);
         ASSERT_EQ(row.size(), text.m_Columns.size());
+        // The framed cells touch and fill the printable width; each field
+        // lies inside its cell.
+        std::vector<const CRptCtrlObj*> cells;
+        for (const auto& p : sub.m_Content.GetObjects())
+            if (dynamic_cast<const CRptLabel*>(p.get())) cells.push_back(p.get());
+        ASSERT_EQ(cells.size(), row.size());
         int nRight = 0;
         for (size_t i = 0; i < row.size(); ++i)
         {
             EXPECT_EQ(captions[i], Marked(text.m_Columns[i].strCaption));
             EXPECT_EQ(row[i]->m_strField, text.m_Columns[i].strField);
             EXPECT_EQ(row[i]->m_nDataSrcType, 1);
-            EXPECT_EQ(row[i]->m_nLeft, nRight) << "columns touch";
-            nRight = row[i]->m_nLeft + row[i]->m_nWidth;
+            EXPECT_EQ(cells[i]->m_nLeft, nRight) << "cells touch";
+            EXPECT_GT(row[i]->m_nLeft, cells[i]->m_nLeft);
+            EXPECT_LT(row[i]->m_nLeft + row[i]->m_nWidth, cells[i]->m_nLeft + cells[i]->m_nWidth);
+            nRight = cells[i]->m_nLeft + cells[i]->m_nWidth;
         }
         const int nPaper = loaded.m_nOrientation == 2 ? 16838 : 11906;
         EXPECT_EQ(nRight, nPaper - loaded.m_nLeftMargin - loaded.m_nRightMargin);
@@ -108,7 +116,7 @@ TEST(RptTemplateText, TotalsGoUnderTheirColumnsWithTheWordTotalFirst)
     text.Build(report, [](const CString& s) { return s; });
     const CRptSubBody& sub = *report.GetSubBodies()[0];
     EXPECT_EQ(sub.m_nFooterVisible, 1);
-    EXPECT_EQ(Captions(sub.m_Footer), std::vector<CString>{"Total"});
+    EXPECT_EQ(Captions(sub.m_Footer), (std::vector<CString>{"", "Total", ""}));
     ASSERT_EQ(Fields(sub.m_Footer).size(), 1u);
     EXPECT_EQ(Fields(sub.m_Footer)[0]->m_strField, "Price");
     EXPECT_EQ(Fields(sub.m_Footer)[0]->m_nLeft, Fields(sub.m_Content)[1]->m_nLeft);
