@@ -103,6 +103,11 @@ void ShapeField(CRptEdit& edit, const CString& strKind)
         edit.m_nFormat = 2;
 }
 
+bool IsKind(const std::string& s)
+{
+    return s == "Text" || s == "Number" || s == "Date" || s == "Money";
+}
+
 } // namespace
 
 BOOL CRptTemplateText::Parse(const CString& strText)
@@ -128,8 +133,7 @@ BOOL CRptTemplateText::Parse(const CString& strText)
         else if (key == "Column")
         {
             const std::vector<std::string> parts = SplitBars(value);
-            const bool bKind = parts.size() >= 4 && (parts[3] == "Text" || parts[3] == "Number" ||
-                                                     parts[3] == "Date" || parts[3] == "Money");
+            const bool bKind = parts.size() >= 4 && IsKind(parts[3]);
             const int nWidth = parts.size() >= 3 ? std::atoi(parts[2].c_str()) : 0;
             if (!bKind || parts.size() > 5 || nWidth <= 0 || parts[0].empty() ||
                 (parts.size() == 5 && parts[4] != "Total"))
@@ -141,6 +145,38 @@ BOOL CRptTemplateText::Parse(const CString& strText)
             m_Columns.push_back(
                 {parts[0].c_str(), parts[1].c_str(), nWidth, parts[3].c_str(), parts.size() == 5});
         }
+        else if (key == "Field")
+        {
+            const std::vector<std::string> parts = SplitBars(value);
+            if (parts.size() != 3 || parts[0].empty() || !IsKind(parts[2]))
+            {
+                m_strError.Format("line %d: a field is Field | Caption | Kind", nLine);
+                return FALSE;
+            }
+            m_Fields.push_back({parts[0].c_str(), parts[1].c_str(), parts[2].c_str()});
+        }
+        else if (key == "Detail")
+            m_strDetailSql = value.c_str();
+        else if (key == "Link" || key == "Capital")
+        {
+            const std::vector<std::string> parts = SplitBars(value);
+            if (parts.size() != 2 || parts[0].empty() || parts[1].empty())
+            {
+                m_strError.Format(key == "Link" ? "line %d: a link is LineField | PageField"
+                                                : "line %d: a capital is Field | Caption",
+                                  nLine);
+                return FALSE;
+            }
+            if (key == "Link")
+            {
+                m_strLinkField = parts[0].c_str();
+                m_strMainKeyField = parts[1].c_str();
+            }
+            else
+                m_Capitals.push_back({parts[0].c_str(), parts[1].c_str(), "Money"});
+        }
+        else if (key == "Sign" && !value.empty())
+            m_Signs.push_back(value.c_str());
         else
         {
             m_strError.Format("line %d: unknown entry \"%s\"", nLine, key.c_str());
@@ -150,6 +186,13 @@ BOOL CRptTemplateText::Parse(const CString& strText)
     if (m_strTitle.IsEmpty() || m_strSql.IsEmpty() || m_Columns.empty())
     {
         m_strError = "a template needs a Title, a Sql and at least one Column";
+        return FALSE;
+    }
+    const bool bPageParts =
+        !m_Fields.empty() || !m_strLinkField.IsEmpty() || !m_Capitals.empty() || !m_Signs.empty();
+    if (IsPage() ? m_strLinkField.IsEmpty() : bPageParts)
+    {
+        m_strError = "a page needs a Detail and a Link, and a list has neither";
         return FALSE;
     }
     return TRUE;
@@ -187,25 +230,65 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
     PlaceField(report.m_RptHeader, "={date}", nPrintWidth - 1900, 640, 1900, kRowHeight)
         .m_nAlignMode = 3;
 
-    // Page header: the column captions, framed.
-    report.m_PageHeader.m_nHeight = kCaptionHeight;
-    for (size_t i = 0; i < m_Columns.size(); ++i)
-    {
-        CRptLabel& caption = PlaceLabel(report.m_PageHeader, translate(m_Columns[i].strCaption),
-                                        edges[i], 0, edges[i + 1] - edges[i], kCaptionHeight);
-        caption.m_nBold = 1;
-        caption.m_nAlignMode = 4;
-        caption.m_nFrameType = 1;
-    }
-
-    // The rows: a sub-body over the SQL, which takes the list's filter.
+    // A page: its own row as the main data source, which takes the editor's
+    // filter, and its header fields two to a line.
     report.m_TopMainBody.m_nHeight = 60;
     report.m_nBottomMainBodyVisible = 0;
     report.m_BottomMainBody.m_nHeight = 0;
     report.m_nRptFooterVisible = 0;
     report.m_RptFooter.m_nHeight = 0;
+    if (IsPage())
+    {
+        auto pSource = std::make_unique<CRptDataSource>();
+        pSource->m_nWidth = 600;
+        pSource->m_nHeight = 300;
+        pSource->SetSQL(m_strSql);
+        report.AddDataSource(
+            static_cast<CRptDataSource*>(report.m_TopMainBody.AddObject(std::move(pSource))));
+        const int nHalf = nPrintWidth / 2;
+        constexpr int nCaptionWidth = 1500;
+        for (size_t i = 0; i < m_Fields.size(); ++i)
+        {
+            const int nLeft = static_cast<int>(i % 2) * nHalf;
+            const int nTop = static_cast<int>(i / 2) * kRowHeight;
+            PlaceLabel(report.m_TopMainBody, translate(m_Fields[i].strCaption), nLeft, nTop,
+                       nCaptionWidth, kRowHeight)
+                .m_nBold = 1;
+            CRptEdit& field =
+                PlaceField(report.m_TopMainBody, m_Fields[i].strField, nLeft + nCaptionWidth, nTop,
+                           nHalf - nCaptionWidth - 120, kRowHeight);
+            ShapeField(field, m_Fields[i].strKind);
+            field.m_nAlignMode = 3;
+        }
+        report.m_TopMainBody.m_nHeight += 120;
+    }
+
+    // The column captions, framed: a list's head every page, a page's head
+    // its lines.
     CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
-    pSub->m_DataSource.SetSQL(m_strSql);
+    CRptSection& captions = IsPage() ? pSub->m_Header : report.m_PageHeader;
+    if (IsPage()) pSub->m_nHeaderVisible = 1;
+    captions.m_nHeight = kCaptionHeight;
+    for (size_t i = 0; i < m_Columns.size(); ++i)
+    {
+        CRptLabel& caption = PlaceLabel(captions, translate(m_Columns[i].strCaption), edges[i], 0,
+                                        edges[i + 1] - edges[i], kCaptionHeight);
+        caption.m_nBold = 1;
+        caption.m_nAlignMode = 4;
+        caption.m_nFrameType = 1;
+    }
+    if (IsPage()) report.m_nPageHeaderVisible = 0;
+
+    // The rows: a sub-body over the list's SQL, which takes the list's
+    // filter, or over the page's lines, linked to the page's row.
+    if (IsPage())
+    {
+        pSub->m_DataSource.SetSQL(m_strDetailSql);
+        pSub->m_DataSource.m_strLinkField = m_strLinkField;
+        pSub->m_DataSource.m_strMainKeyField = m_strMainKeyField;
+    }
+    else
+        pSub->m_DataSource.SetSQL(m_strSql);
     pSub->m_Content.m_nHeight = kRowHeight;
     bool bTotals = false;
     for (size_t i = 0; i < m_Columns.size(); ++i)
@@ -243,6 +326,36 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
                 word.m_nAlignMode = 3;
             }
         }
+    }
+
+    // After a page's lines: the amounts in capital numerals, then the
+    // signature lines side by side.
+    if (IsPage() && (!m_Capitals.empty() || !m_Signs.empty()))
+    {
+        report.m_nBottomMainBodyVisible = 1;
+        CRptSection& bottom = report.m_BottomMainBody;
+        int nTop = 120;
+        for (const CRptTemplateField& capital : m_Capitals)
+        {
+            PlaceLabel(bottom, translate(capital.strCaption), 0, nTop, 2000, kRowHeight).m_nBold =
+                1;
+            CRptEdit& amount =
+                PlaceField(bottom, capital.strField, 2000, nTop, nPrintWidth - 2000, kRowHeight);
+            amount.m_nFormat = 9;
+            amount.m_nAlignMode = 3;
+            nTop += kRowHeight;
+        }
+        if (!m_Signs.empty())
+        {
+            nTop += 360;
+            const int nEach = nPrintWidth / static_cast<int>(m_Signs.size());
+            for (size_t i = 0; i < m_Signs.size(); ++i)
+                PlaceLabel(bottom, translate(m_Signs[i]) + ": ____________",
+                           static_cast<int>(i) * nEach, nTop, nEach, kRowHeight)
+                    .m_nAlignMode = 3;
+            nTop += kRowHeight;
+        }
+        bottom.m_nHeight = nTop + 120;
     }
 
     // Page footer: "page n of m", centred.

@@ -71,11 +71,12 @@ TEST(RptTemplateText, EveryShippedTextBuildsATemplateTheDesignerSavesUnchanged)
         EXPECT_EQ(Captions(loaded.m_RptHeader).front(), Marked(text.m_strTitle));
         ASSERT_EQ(Fields(loaded.m_RptHeader).size(), 1u);
         EXPECT_EQ(Fields(loaded.m_RptHeader)[0]->m_strField, "={date}");
-        const std::vector<CString> captions = Captions(loaded.m_PageHeader);
-        ASSERT_EQ(captions.size(), text.m_Columns.size());
         ASSERT_EQ(loaded.GetSubBodyCount(), 1);
         const CRptSubBody& sub = *loaded.GetSubBodies()[0];
-        EXPECT_EQ(sub.m_DataSource.GetSQL(), text.m_strSql);
+        const std::vector<CString> captions =
+            Captions(text.IsPage() ? sub.m_Header : loaded.m_PageHeader);
+        ASSERT_EQ(captions.size(), text.m_Columns.size());
+        EXPECT_EQ(sub.m_DataSource.GetSQL(), text.IsPage() ? text.m_strDetailSql : text.m_strSql);
         const std::vector<const CRptEdit*> row = Fields(sub.m_Content);
         ASSERT_EQ(row.size(), text.m_Columns.size());
         // The framed cells touch and fill the printable width; each field
@@ -139,6 +140,82 @@ TEST(RptTemplateText, RefusesMalformedTexts)
         CRptTemplateText text;
         EXPECT_FALSE(text.Parse(psz)) << psz;
         EXPECT_FALSE(text.GetError().IsEmpty()) << psz;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+constexpr const char* kPageText = "Title: Sale Order\n"
+                                  "Sql: SELECT * FROM SaleOrder\n"
+                                  "Field: Code | Code | Text\n"
+                                  "Field: OrderDate | Date | Date\n"
+                                  "Field: ClientName | Client | Text\n"
+                                  "Detail: SELECT * FROM SaleOrderDtl\n"
+                                  "Link: SaleOrderCode | Code\n"
+                                  "Column: MateCode | Goods Code | 2 | Text\n"
+                                  "Column: Amount | Amount | 1 | Money | Total\n"
+                                  "Capital: Total | Amount In Words\n"
+                                  "Sign: Maker\n"
+                                  "Sign: Checker\n";
+
+TEST(RptTemplateText, APageHasItsRowAsMainSourceAndItsLinesLinkedUnderIt)
+{
+    CRptTemplateText text;
+    ASSERT_TRUE(text.Parse(kPageText)) << text.GetError().GetString();
+    CReport built;
+    text.Build(built, [](const CString& s) { return s; });
+    const Bytes bytes = Save(built);
+    CReportEx page;
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { page.Serialize(ar); }), 0u);
+    EXPECT_EQ(Save(page), bytes);
+
+    ASSERT_EQ(page.GetDataSourceCount(), 1);
+    EXPECT_EQ(page.GetDataSource(0)->GetSQL(), "SELECT * FROM SaleOrder");
+    EXPECT_EQ(Captions(page.m_TopMainBody), (std::vector<CString>{"Code", "Date", "Client"}));
+    const std::vector<const CRptEdit*> header = Fields(page.m_TopMainBody);
+    ASSERT_EQ(header.size(), 3u);
+    EXPECT_EQ(header[1]->m_strField, "OrderDate");
+    EXPECT_EQ(header[1]->m_nDataSrcType, 0);
+    EXPECT_EQ(header[1]->m_nFormat, 12);
+    EXPECT_EQ(header[2]->m_nTop, header[0]->m_nTop - 340) << "two fields a line";
+
+    EXPECT_EQ(page.m_nPageHeaderVisible, 0);
+    const CRptSubBody& lines = *page.GetSubBodies()[0];
+    EXPECT_EQ(lines.m_DataSource.GetSQL(), "SELECT * FROM SaleOrderDtl");
+    EXPECT_EQ(lines.m_DataSource.m_strLinkField, "SaleOrderCode");
+    EXPECT_EQ(lines.m_DataSource.m_strMainKeyField, "Code");
+    EXPECT_EQ(lines.m_nHeaderVisible, 1);
+    EXPECT_EQ(Captions(lines.m_Header), (std::vector<CString>{"Goods Code", "Amount"}));
+    ASSERT_EQ(Fields(lines.m_Footer).size(), 1u);
+    EXPECT_EQ(Fields(lines.m_Footer)[0]->m_nSummary, 3);
+
+    EXPECT_EQ(page.m_nBottomMainBodyVisible, 1);
+    const std::vector<const CRptEdit*> bottom = Fields(page.m_BottomMainBody);
+    ASSERT_EQ(bottom.size(), 1u);
+    EXPECT_EQ(bottom[0]->m_strField, "Total");
+    EXPECT_EQ(bottom[0]->m_nFormat, 9) << "capital numerals";
+    EXPECT_EQ(bottom[0]->m_nDataSrcType, 0);
+    EXPECT_EQ(
+        Captions(page.m_BottomMainBody),
+        (std::vector<CString>{"Amount In Words", "Maker: ____________", "Checker: ____________"}));
+}
+
+TEST(RptTemplateText, PagePartsNeedALinkedDetailAndAListHasNone)
+{
+    const char* const texts[] = {
+        "Title: T\nSql: S\nDetail: D\nColumn: A | A | 1 | Text\n",          // no link
+        "Title: T\nSql: S\nLink: A | B\nColumn: A | A | 1 | Text\n",        // no detail
+        "Title: T\nSql: S\nSign: Maker\nColumn: A | A | 1 | Text\n",        // list with a sign
+        "Title: T\nSql: S\nField: A | A\nColumn: A | A | 1 | Text\n",       // field without kind
+        "Title: T\nSql: S\nDetail: D\nLink: A\nColumn: A | A | 1 | Text\n", // half a link
+    };
+    for (const char* psz : texts)
+    {
+        CRptTemplateText text;
+        EXPECT_FALSE(text.Parse(psz)) << psz;
     }
 }
 
