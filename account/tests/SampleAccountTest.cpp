@@ -1,7 +1,8 @@
 // The sample account the build writes into the program folder holds the
-// demonstration rows.
+// demonstration rows and the built-in report templates.
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/SqlQuote.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,40 @@ TEST(SampleAccountTest, TheBuiltSampleAccountHoldsTheSampleRows)
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     auto conn = std::make_shared<Connection>();
     conn->Open(CString("Provider=SQLite;Data Source=\"") + path.c_str() + "\";");
-    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM StockWorkroom WHERE Code='Product Stock'"), 1);
-    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM Department WHERE Code='Prod Workroom'"), 1);
+    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM StockWorkroom WHERE Code='Product Stock'"),
+              1);
+    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM Department WHERE Code='Prod Workroom'"),
+              1);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM Empl WHERE Name LIKE 'Employee%'"), 10);
-    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM WorkProcedure WHERE Name LIKE 'WorkProcedure%'"), 5);
+    EXPECT_EQ(
+        CountRows(conn, "SELECT COUNT(*) AS n FROM WorkProcedure WHERE Name LIKE 'WorkProcedure%'"),
+        5);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM WPListDtl"), 7);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM MateLot"), 7);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM BOM"), 24);
+    conn->Close();
+}
+
+// Every template of the program folder's English Report folder is a row,
+// its layout the file's bytes.
+TEST(SampleAccountTest, TheBuiltSampleAccountHoldsTheBuiltInReportTemplates)
+{
+    const std::string folder = std::string(FAB_PROGRAM_FOLDER) + "Langs/eng/Report/";
+    auto conn = std::make_shared<Connection>();
+    conn->Open(CString("Provider=SQLite;Data Source=\"") + FAB_PROGRAM_FOLDER + "SampleDB.edb\";");
+    int nTemplates = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".rpt") continue;
+        ++nTemplates;
+        const std::string title = entry.path().stem().string();
+        const std::string sql =
+            "SELECT LENGTH(LayOut) AS n FROM _vqys_ReportTemplateList WHERE Title=" +
+            std::string(SqlQuote(CString(title.c_str())).GetString());
+        EXPECT_EQ(CountRows(conn, sql.c_str()), static_cast<long>(entry.file_size())) << title;
+    }
+    EXPECT_GE(nTemplates, 6);
+    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM _vqys_ReportTemplateList"), nTemplates);
     conn->Close();
 }
 

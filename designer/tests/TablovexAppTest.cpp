@@ -752,6 +752,49 @@ TEST_F(TablovexProgram, GB2BIG5ConvertsEveryTemplateOfTheTreeAndSkipsBrokenOnes)
     EXPECT_EQ(LabelCaption(target.Path("b.rpt")), "簡體");
 }
 
+// Every built-in template of the program folder, in each language, opens in
+// the designer and saves back byte for byte, but for the connection settings
+// the designer puts in from its own start.
+TEST_F(TablovexProgram, OpensAndSavesEveryBuiltInTemplateUnchanged)
+{
+    CTestFolder saved;
+    int nTemplates = 0;
+    for (const char* pszLang : {"chs", "cht", "eng"})
+    {
+        const std::string folder = std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report";
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            SCOPED_TRACE(entry.path().string());
+            ++nTemplates;
+            ASSERT_TRUE(m_pDoc->OnOpenDocument(entry.path().string().c_str()));
+            const std::string out = saved.Path("out.rpt");
+            ASSERT_TRUE(m_pDoc->OnSaveDocument(out.c_str()));
+
+            CReportEx expected;
+            {
+                CFile file(entry.path().string().c_str(), CFile::modeRead);
+                CArchive ar(&file, CArchive::load);
+                expected.Serialize(ar);
+            }
+            const CRptDBSetting& opened = m_pDoc->GetReport()->m_DBSetting;
+            expected.m_DBSetting.m_strServerName = opened.m_strServerName;
+            expected.m_DBSetting.m_strServerAcc = opened.m_strServerAcc;
+            expected.m_DBSetting.m_strDBName = opened.m_strDBName;
+            expected.m_DBSetting.m_strDBType = opened.m_strDBType;
+            const std::string want = saved.Path("want.rpt");
+            {
+                CFile file(want.c_str(), CFile::modeCreate | CFile::modeWrite);
+                CArchive ar(&file, CArchive::store);
+                expected.Serialize(ar);
+                ar.Close();
+            }
+            EXPECT_EQ(CTestFolder::Read(out), CTestFolder::Read(want));
+        }
+    }
+    EXPECT_GE(nTemplates, 18);
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+}
+
 } // namespace
 
 namespace

@@ -14,6 +14,7 @@
 #include "resources/framework/AfxRes.h"
 #include "report/model/Report.h"
 #include "report/model/RptEdit.h"
+#include "report/model/RptTemplateText.h"
 #include "testing/report_print/RptBuild.h"
 #include "forms/DataInputViewEx.h"
 #include "forms/LayoutTable.h"
@@ -38,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 void RegisterShellResources();
@@ -303,6 +305,76 @@ TEST_P(StockPageTest, TheTotalFollowsTheLinesIntoThePage)
     ASSERT_NE(v, nullptr);
     NotifyLinesChanged(*v);
     EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='P1'"), 0);
+}
+
+// A stock page through a page template made from its text: the header
+// fields, the lines linked to the page with their total, the page's total in
+// capital numerals and the signature lines, in Simplified Chinese.
+TEST_P(StockPageTest, APagePrintsThroughATemplateMadeFromItsText)
+{
+    Build()
+        .Mate("M1", {.name = "Bolt", .price = 100})
+        .Mate("M2", {.name = "Nut", .price = 1})
+        .StockPage("P1", {.typeCode = "1024"})
+        .StockPage("P2", {.typeCode = "1024"})
+        .StockLine("P1", "M1", "P01", 2, 5.5)
+        .StockLine("P1", "M2", "P01", 3, 9)
+        .StockLine("P2", "M2", "P01", 7, 1);
+    Exec("UPDATE InOut SET Total=38, Notes='urgent' WHERE Code='P1'");
+    CRptTemplateText text;
+    ASSERT_TRUE(text.Parse(
+        "Title: 05Stock\n"
+        "Sql: SELECT * FROM InOut\n"
+        "Field: Code | Code | Text\n"
+        "Field: InOutDate | Date | Date\n"
+        "Field: Notes | Notes | Text\n"
+        "Detail: SELECT InOutDtl.*, Mate.Name, InOutDtl.Qty*InOutDtl.Price AS Amount FROM InOutDtl "
+        "LEFT JOIN Mate ON InOutDtl.MateCode=Mate.Code ORDER BY InOutDtl.MateCode\n"
+        "Link: InOutCode | Code\n"
+        "Column: MateCode | Goods Code | 80 | Text\n"
+        "Column: Name | MateName | 120 | Text\n"
+        "Column: Qty | Qty | 60 | Number | Total\n"
+        "Column: Price | Unit Price | 60 | Money\n"
+        "Column: Amount | SubTotal | 70 | Money | Total\n"
+        "Capital: Total | Total\n"
+        "Sign: Checker\n"
+        "Sign: FillBy\n"))
+        << text.GetError().GetString();
+    CReport report;
+    GetLangTable().SetLanguage(936, FALSE);
+    text.Build(report, [](const CString& s) { return TranslateText(s); });
+    GetLangTable().SetLanguage(437, FALSE);
+    const std::string layout = m_files.File("layout.rpt");
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(layout.c_str(), CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+    }
+    Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('XStock')");
+    ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
+                              "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XStock'",
+                              "LayOut", layout.c_str()));
+    for (const char* pszTable : {"Layout_05Stock", "Layout_NoTemplate"})
+        ASSERT_EQ(CreateLayoutTable(pszTable), 1);
+    CIssuePageDlg* v = OpenPage("P1", "05Stock");
+    ASSERT_NE(v, nullptr);
+
+    const std::string path = m_files.File("page.pdf");
+    m_dialogs.Push(
+        [=](CDialog* p)
+        {
+            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+            ClickDialogItem(p, IDOK);
+        });
+    v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
+    if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
+        std::filesystem::copy_file(path, pszKeep,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)

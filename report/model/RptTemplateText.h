@@ -1,0 +1,83 @@
+// CRptTemplateText: a printed list's or page's template written as a short
+// text, and the report built from it. The program's built-in templates are
+// made from such texts at build time.
+//
+// One entry a line, "Key: value"; blank lines and lines starting with '#'
+// are skipped:
+//     Title: Produce Plan Dtl List          the template's name
+//     Orientation: Landscape                optional; Portrait otherwise
+//     Sql: Select ... from ...              the rows; the caller adds its filter
+//     Column: Field | Caption | Width | Kind [| Total]
+// Kind is Text, Number, Date or Money; widths are relative and share the
+// printable width of the page; a Total column gets the sum under the rows.
+//
+// A page (one document with its lines) adds to that:
+//     Field: Field | Caption | Kind         a header field of the page's row
+//     Detail: Select ... from ...           the lines; the columns show them
+//     Link: LineField | PageField           the lines of the printed page
+//     Capital: Field | Caption              an amount in capital numerals
+//     Sign: Caption                         a signature line
+// Sql then selects the page's own row (the editor adds the page's code).
+//
+// Captions are English texts, translated when the report is built.
+#pragma once
+
+#include "platform/base/String.h"
+
+#include <functional>
+#include <vector>
+
+class CReport;
+
+struct CRptTemplateColumn
+{
+    CString strField;
+    CString strCaption;
+    int nWidth = 0;
+    CString strKind; // "Text", "Number", "Date" or "Money"
+    bool bTotal = false;
+};
+
+struct CRptTemplateField
+{
+    CString strField;
+    CString strCaption;
+    CString strKind;
+};
+
+class CRptTemplateText
+{
+public:
+    using Translate = std::function<CString(const CString&)>;
+
+    // Reads the text; FALSE with the reason in GetError for an unknown key,
+    // a malformed column, or a text without title, SQL or columns.
+    BOOL Parse(const CString& strText);
+    const CString& GetError() const { return m_strError; }
+
+    // Lays the template out on A4 paper into an empty report: a report
+    // header with the title and the print date, the column captions, a
+    // sub-body printing one line a row with the totals under it, and "page
+    // n of m" in the page footer. A list's captions are the page header (on
+    // every page). A page's header fields come before its lines (whose
+    // captions head the sub-body), its capital amount and signature lines
+    // after them.
+    void Build(CReport& report, const Translate& translate) const;
+
+    CString m_strTitle;
+    CString m_strSql;
+    bool m_bLandscape = false;
+    std::vector<CRptTemplateColumn> m_Columns;
+    // A page's parts; a list has none of them.
+    std::vector<CRptTemplateField> m_Fields;
+    CString m_strDetailSql;
+    CString m_strLinkField;    // the lines' column holding the page's key
+    CString m_strMainKeyField; // the page's key column
+    std::vector<CRptTemplateField> m_Capitals;
+    std::vector<CString> m_Signs;
+
+    bool IsPage() const { return !m_strDetailSql.IsEmpty(); }
+
+private:
+    CString m_strError;
+};
