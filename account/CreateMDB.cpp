@@ -44,24 +44,6 @@ CString Upper(CString str)
     return str;
 }
 
-// Copies a stored rights block into the application's block: a binary value
-// keeps its bytes, any other value gives the bytes of its text; what the
-// value does not cover (all of it for NULL) is zero.
-void LoadBlock(const _variant_t& value, BYTE* pBlock, int nSize)
-{
-    std::fill(pBlock, pBlock + nSize, BYTE(0));
-    if (value.IsNullOrEmpty()) return;
-    std::vector<BYTE> bytes;
-    if (value.vt == (VT_ARRAY | VT_UI1))
-        bytes = value.GetBytes();
-    else
-    {
-        const std::string text = static_cast<CString>(value).str();
-        bytes.assign(text.begin(), text.end());
-    }
-    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), static_cast<size_t>(nSize)), pBlock);
-}
-
 // Nobody logged in: no user and no rights.
 void ClearLogin(CDBWinApp& app)
 {
@@ -90,9 +72,9 @@ void TakeLoginRow(Recordset& row, CDBWinApp& app)
     }
     else
     {
-        LoadBlock(row.GetCollect("Allowment"), app.GetAllowment(), app.GetAllowmentSize());
-        LoadBlock(row.GetCollect("StockAllowment"), app.GetStockAllowment(),
-                  app.GetStockAllowmentSize());
+        LoadRightsBlock(row.GetCollect("Allowment"), app.GetAllowment(), app.GetAllowmentSize());
+        LoadRightsBlock(row.GetCollect("StockAllowment"), app.GetStockAllowment(),
+                        app.GetStockAllowmentSize());
     }
     app.SetUserCode(strCode);
     app.SetUserName(strName);
@@ -122,6 +104,21 @@ BOOL LogIn(CADODatabase& db, CDBWinApp& app, const CString& strLogin, const CStr
     return TRUE;
 }
 } // namespace
+
+void LoadRightsBlock(const _variant_t& value, BYTE* pBlock, size_t nSize)
+{
+    std::fill(pBlock, pBlock + nSize, BYTE(0));
+    if (value.IsNullOrEmpty()) return;
+    std::vector<BYTE> bytes;
+    if (value.vt == (VT_ARRAY | VT_UI1))
+        bytes = value.GetBytes();
+    else
+    {
+        const std::string text = static_cast<CString>(value).str();
+        bytes.assign(text.begin(), text.end());
+    }
+    std::copy_n(bytes.begin(), std::min(bytes.size(), nSize), pBlock);
+}
 
 CString CCreateMDB::FileConnectionString(const CString& strPath)
 {
@@ -313,10 +310,10 @@ BOOL ReloadUserAllowment(const CString& strUserCode)
     {
         if (!pSet->IsEOF())
         {
-            LoadBlock(pSet->GetCollect("Allowment"), pApp->GetAllowment(),
-                      pApp->GetAllowmentSize());
-            LoadBlock(pSet->GetCollect("StockAllowment"), pApp->GetStockAllowment(),
-                      pApp->GetStockAllowmentSize());
+            LoadRightsBlock(pSet->GetCollect("Allowment"), pApp->GetAllowment(),
+                            pApp->GetAllowmentSize());
+            LoadRightsBlock(pSet->GetCollect("StockAllowment"), pApp->GetStockAllowment(),
+                            pApp->GetStockAllowmentSize());
         }
     }
     catch (const _com_error& e)

@@ -106,6 +106,11 @@ protected:
                                   LPCTSTR lpszOperation);
 };
 
+// Copies a stored rights block into a block of nSize bytes: a binary value
+// keeps its bytes, any other value gives the bytes of its text; what the
+// value does not cover (all of it for NULL) is zero.
+void LoadRightsBlock(const _variant_t& value, BYTE* pBlock, size_t nSize);
+
 // Reloads the rights blocks of the logged-in employee from the Empl row with
 // that code, as stored (the all-rights rule of the login is not applied); no
 // row leaves the blocks as they are. FALSE without an application object or

@@ -58,22 +58,6 @@ void ClearGrid(CRelationGridCtrl& grid)
             SetCell(grid, c, r, false);
 }
 
-// A stored block: NULL gives zeros, anything else its first bytes as stored.
-void ReadBlock(const _variant_t& value, BYTE* pBlock, size_t nSize)
-{
-    std::fill(pBlock, pBlock + nSize, BYTE(0));
-    if (value.IsNullOrEmpty()) return;
-    std::vector<BYTE> bytes;
-    if (value.vt == (VT_ARRAY | VT_UI1))
-        bytes = value.GetBytes();
-    else
-    {
-        const std::string text = static_cast<CString>(value).str();
-        bytes.assign(text.begin(), text.end());
-    }
-    std::copy_n(bytes.begin(), std::min(bytes.size(), nSize), pBlock);
-}
-
 } // namespace
 
 CEmplDlg::CEmplDlg()
@@ -252,9 +236,9 @@ int CEmplDlg::LoadRecord(const CString& strCode)
     {
         try
         {
-            ReadBlock(pSet->GetCollect("Allowment"), m_allowment.data(), m_allowment.size());
-            ReadBlock(pSet->GetCollect("StockAllowment"), m_stockAllowment.data(),
-                      m_stockAllowment.size());
+            LoadRightsBlock(pSet->GetCollect("Allowment"), m_allowment.data(), m_allowment.size());
+            LoadRightsBlock(pSet->GetCollect("StockAllowment"), m_stockAllowment.data(),
+                            m_stockAllowment.size());
         }
         catch (const _com_error&)
         {
