@@ -1,4 +1,7 @@
 #include "pages/BasicPurcDlg.h"
+#include "pages/TradePageList.h"
+
+#include <iterator>
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
@@ -12,6 +15,7 @@
 #include "grid/DLDBGrid.h"
 #include "grid/DLLookupCombo.h"
 #include "pages/BasicSaleDlg.h"
+#include "pages/TradePageList.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "ui/controls/DateTimeMC.h"
@@ -205,46 +209,7 @@ IMPLEMENT_DYNCREATE(CBasicPurcView, CBasicPageViewEx)
 
 void CBasicPurcView::SetupList()
 {
-    CDLDBGrid& g = *m_pGrid;
-    g.SQLText = "Select Purc.*, Supp.Name As SuppName, Empl.Name AS EmplName from (Purc Left "
-                "Join Supp On Purc.SuppCode=Supp.Code) LEFT JOIN Empl ON Purc.EmplCode=Empl.Code";
-    g.TableName = "Purc";
-    g.SetTitle("");
-    g.EditorClass = SetupPageKind();
-
-    // Bit 7 of the kind's rights byte shows the pages of every employee;
-    // without it only the user's own. Other kinds are not filtered.
-    int nByte = -1;
-    switch (atoi(m_sTypeValue))
-    {
-    case 0:
-        nByte = 20;
-        break;
-    case 1:
-        nByte = 21;
-        break;
-    case 2:
-        nByte = 37;
-        break;
-    default:
-        break;
-    }
-    if (nByte >= 0 && !HasAllowment(nByte, 7))
-    {
-        CDBWinApp* pApp = GetDBApp();
-        g.ExtraCondition.Format("Purc.EmplCode=%s",
-                                SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
-    }
-
-    struct Column
-    {
-        const char* pszField;
-        const char* pszFullName;
-        const char* pszCaption;
-        int nType;
-        int nFormat;
-    };
-    static const Column columns[] = {
+    static const TradeListColumn columns[] = {
         {"Checked", "", "CurState", GridField3State, 2},
         {"Code", "", "PageCode", GridFieldString, 0},
         {"PurcDate", "", "Order Date", GridFieldDate, 2},
@@ -256,8 +221,12 @@ void CBasicPurcView::SetupList()
         {"EmplName", "Empl.Name", "Purcs", GridFieldString, 0},
         {"CreateDate", "", "CreateDate", GridFieldDate, 0},
     };
-    for (const Column& c : columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nFormat, c.pszFullName,
-                   0, 0, 0, nullptr, "");
-    g.AddKeyField(g.GetFieldIndex("Code"));
+    static const TradePageList list = {
+        "Select Purc.*, Supp.Name As SuppName, Empl.Name AS EmplName from (Purc Left "
+        "Join Supp On Purc.SuppCode=Supp.Code) LEFT JOIN Empl ON Purc.EmplCode=Empl.Code",
+        "Purc",
+        {20, 21, 37},
+        columns,
+        std::size(columns)};
+    SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
 }

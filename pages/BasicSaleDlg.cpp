@@ -1,4 +1,7 @@
 #include "pages/BasicSaleDlg.h"
+#include "pages/TradePageList.h"
+
+#include <iterator>
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
@@ -187,46 +190,7 @@ IMPLEMENT_DYNCREATE(CBasicSaleView, CBasicPageViewEx)
 
 void CBasicSaleView::SetupList()
 {
-    CDLDBGrid& g = *m_pGrid;
-    g.SQLText = "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
-                "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code";
-    g.TableName = "Sale";
-    g.SetTitle("");
-    g.EditorClass = SetupPageKind();
-
-    // Bit 7 of the kind's rights byte shows the pages of every employee;
-    // without it only the user's own. Other kinds are not filtered.
-    int nByte = -1;
-    switch (atoi(m_sTypeValue))
-    {
-    case 0:
-        nByte = 22;
-        break;
-    case 1:
-        nByte = 23;
-        break;
-    case 2:
-        nByte = 36;
-        break;
-    default:
-        break;
-    }
-    if (nByte >= 0 && !HasAllowment(nByte, 7))
-    {
-        CDBWinApp* pApp = GetDBApp();
-        g.ExtraCondition.Format("Sale.EmplCode=%s",
-                                SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
-    }
-
-    struct Column
-    {
-        const char* pszField;
-        const char* pszFullName;
-        const char* pszCaption;
-        int nType;
-        int nFormat;
-    };
-    static const Column columns[] = {
+    static const TradeListColumn columns[] = {
         {"Checked", "", "CurState", GridField3State, 2},
         {"Code", "", "PageCode", GridFieldString, 0},
         {"SaleDate", "", "Order Date", GridFieldDate, 2},
@@ -237,8 +201,12 @@ void CBasicSaleView::SetupList()
         {"EmplName", "Empl.Name", "Sales", GridFieldString, 0},
         {"CreateDate", "", "CreateDate", GridFieldDate, 0},
     };
-    for (const Column& c : columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nFormat, c.pszFullName,
-                   0, 0, 0, nullptr, "");
-    g.AddKeyField(g.GetFieldIndex("Code"));
+    static const TradePageList list = {
+        "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
+        "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
+        "Sale",
+        {22, 23, 36},
+        columns,
+        std::size(columns)};
+    SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
 }

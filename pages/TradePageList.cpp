@@ -1,0 +1,35 @@
+#include "pages/TradePageList.h"
+
+#include "common/Allowment.h"
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "grid/DLDBGrid.h"
+#include "platform/data/SqlQuote.h"
+
+#include <cstdlib>
+
+void SetupTradePageList(CDLDBGrid& g, const TradePageList& list, const CString& strTypeValue,
+                        const std::function<const CRuntimeClass*()>& setupPageKind)
+{
+    g.SQLText = list.pszSql;
+    g.TableName = list.pszTable;
+    g.SetTitle("");
+    g.EditorClass = setupPageKind();
+
+    const int nKind = atoi(strTypeValue);
+    const int nByte = nKind >= 0 && nKind <= 2 ? list.nRightsBytes[nKind] : -1;
+    if (nByte >= 0 && !HasAllowment(nByte, 7))
+    {
+        CDBWinApp* pApp = GetDBApp();
+        g.ExtraCondition.Format("%s.EmplCode=%s", list.pszTable,
+                                SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
+    }
+
+    for (size_t i = 0; i < list.nColumns; ++i)
+    {
+        const TradeListColumn& c = list.pColumns[i];
+        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nFormat, c.pszFullName,
+                   0, 0, 0, nullptr, "");
+    }
+    g.AddKeyField(g.GetFieldIndex("Code"));
+}
