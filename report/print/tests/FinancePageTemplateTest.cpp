@@ -1,0 +1,185 @@
+// A finance page printed through the built-in template of its form title,
+// taken from the program folder into the account as a new account holds
+// it: a customer receipt with two lines, filtered by its code as its editor
+// prints it, comes out on one page with its lines, its totals and its
+// amount in capital numerals, in English and in Chinese.
+#include "DialogTestSupport.h"
+#include "PrintTestSupport.h"
+
+#include "common/Blob.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/win/dlg/PrintDialog.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "report/model/CapitalNumerals.h"
+#include "report/print/RptPrintView.h"
+#include "resources/framework/AfxRes.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "ui/frames/MultiViewFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+void RegisterFrameworkResources();
+
+namespace
+{
+
+class CFinancePrintDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CFinancePrintDoc)
+};
+IMPLEMENT_DYNCREATE(CFinancePrintDoc, CDocument)
+
+class CFinanceBackView : public CView
+{
+    DECLARE_DYNCREATE(CFinanceBackView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CFinanceBackView, CView)
+
+std::string TemplatePath(const char* pszLang, const char* pszTitle)
+{
+    return std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" + pszTitle + ".rpt";
+}
+
+class FinancePageTemplateTest : public BusinessTest
+{
+protected:
+    void SetUp() override
+    {
+        BusinessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        static const bool registered = (RegisterFrameworkResources(), true);
+        (void)registered;
+        m_pFrame = new CMultiViewFrame;
+        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     CRect(0, 0, 900, 700)));
+        m_app.m_pMainWnd = m_pFrame;
+        auto* pDoc = new CFinancePrintDoc;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CFinanceBackView);
+        context.m_pCurrentDoc = pDoc;
+        CView* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
+        m_pFrame->SetActiveView(pBack);
+        m_pFrame->SetBackView(pBack);
+        ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CFinanceBackView), "Gathering List"), nullptr);
+        RunUntilIdle();
+        TakeBoxes();
+    }
+    void TearDown() override
+    {
+        if (m_pFrame)
+        {
+            m_app.m_pMainWnd = nullptr;
+            if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        }
+        BusinessTest::TearDown();
+    }
+
+    // The account holds the built-in template of one language, as a new
+    // account of that language loads it.
+    void StoreBuiltInTemplate(const char* pszLang, const char* pszTitle)
+    {
+        Exec("DELETE FROM _vqys_ReportTemplateList");
+        Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
+                    {_variant_t(CString(pszTitle))});
+        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
+                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
+                                      SqlQuote(pszTitle),
+                                  "LayOut", TemplatePath(pszLang, pszTitle).c_str()));
+    }
+
+    // Prints the page through the print view as an editor does, into
+    // path; the print view's message boxes.
+    std::vector<std::string> PrintPage(const char* pszTitle, const char* pszFilter,
+                                       const std::string& path)
+    {
+        auto* pView = static_cast<CRptPrintView*>(
+            m_pFrame->ActiveView(RUNTIME_CLASS(CRptPrintView), "Print"));
+        EXPECT_NE(pView, nullptr);
+        if (!pView) return {};
+        pView->ShowWindow(SW_HIDE);
+        RunUntilIdle();
+        EXPECT_TRUE(pView->LoadReport(pszTitle, pszFilter, "", FALSE));
+        m_dialogs.Push(
+            [=](CDialog* p)
+            {
+                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+                ClickDialogItem(p, IDOK);
+            });
+        pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        RunUntilIdle();
+        return TakeBoxes();
+    }
+
+    // The text of a PDF file, as poppler reads it.
+    std::string PdfText(const std::string& path)
+    {
+        const std::string text = m_files.File("page.txt");
+        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
+        return printtest::ReadFile(text);
+    }
+
+    HeadlessHost m_host{SIZE{1024, 768}};
+    CDialogScript m_dialogs;
+    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
+    printtest::TempFolder m_files;
+    CMultiViewFrame* m_pFrame = nullptr;
+};
+
+} // namespace
+
+TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumeralsOnOnePage)
+{
+    Build()
+        .Cust("C1")
+        .Cust("C2")
+        .Mate("M1", {.name = "Bolt"})
+        .Mate("M2", {.name = "Nut"})
+        .StockPage("S1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+        .StockLine("S1", "M1", "P01", 2, 100)
+        .StockLine("S1", "M2", "P01", 3, 50.5)
+        .Row("INSERT INTO PayStyle (Code, Name) VALUES ('01', 'Bank transfer')")
+        .Row("INSERT INTO Gathering (Code, GatheringDate, CustCode, InvoiceNum, PayStyleCode, "
+             "Amount, CurBal, IsUseCurBal, IsPreRev, Notes) VALUES ('G1', '2004-01-20', 'C1', "
+             "'INV-7', '01', 351.5, 40, 0, 0, 'first half')")
+        .Row("INSERT INTO GatheringDtl (GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES ('G1', 'S1', 'M1', 'P01', 200)")
+        .Row("INSERT INTO GatheringDtl (GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES ('G1', 'S1', 'M2', 'P01', 151.5)")
+        .Row("INSERT INTO Gathering (Code, GatheringDate, CustCode, Amount) VALUES ('G2', "
+             "'2004-01-21', 'C2', 9)")
+        .Row("INSERT INTO GatheringDtl (GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES ('G2', 'S1', 'M1', 'P01', 9)");
+
+    for (const char* pszLang : {"eng", "chs"})
+    {
+        SCOPED_TRACE(pszLang);
+        StoreBuiltInTemplate(pszLang, "Gathering");
+        const std::string path = m_files.File(std::string("gathering-") + pszLang + ".pdf");
+        EXPECT_EQ(PrintPage("Gathering", " Gathering.Code='G1' ", path),
+                  std::vector<std::string>());
+        EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
+
+        // The page's own row and lines only: the lines' amounts add up to
+        // the receipt's amount, which prints in capital numerals too.
+        const std::string text = PdfText(path);
+        for (const char* pszShown : {"G1", "Customer C1", "INV-7", "Bank transfer", "Bolt", "Nut",
+                                     "200.00", "151.50", "351.50", "first half"})
+            EXPECT_NE(text.find(pszShown), std::string::npos) << pszShown << " in\n" << text;
+        EXPECT_NE(text.find(AmountToCapital("351.5").GetString()), std::string::npos) << text;
+        EXPECT_EQ(text.find("Customer C2"), std::string::npos) << text;
+
+        if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
+            std::filesystem::copy_file(
+                path, std::string(pszKeep) + "/" + std::filesystem::path(path).filename().string(),
+                std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+FAB_BUSINESS_PROVIDERS(FinancePageTemplateTest);
