@@ -1,0 +1,139 @@
+// The stock pages print out of the box: a stock check page opened in its
+// editor, with the form layout a new account stores for it, prints through
+// the built-in template of its title that the program folder ships, as a
+// new account holds it, without a message and on one page.
+#include "DialogTestSupport.h"
+#include "PageFrameTest.h"
+#include "PrintTestSupport.h"
+
+#include "common/Blob.h"
+#include "grid/DLDBGrid.h"
+#include "pages/BasicInOutDlg.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/win/dlg/PrintDialog.h"
+#include "resources/framework/AfxRes.h"
+#include "ui/controls/PrintEdit.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+
+// Stand in for the stock module's classes that the stored layout of the
+// stock check form names: the page's lines and the stock field.
+class CStockCheckDtlGrid : public CDLDBGrid
+{
+    DECLARE_DYNCREATE(CStockCheckDtlGrid)
+public:
+    void SetupColumns() override
+    {
+        AddField("MateCode", "MateCode", GridFieldString, 90, 0, "", 0, 1, 0, nullptr, "InOutDtl");
+        AddField("Qty", "Qty", GridFieldNumber, 80, 1, "", 0, 1, 0, nullptr, "InOutDtl");
+        AddField("InOutCode", "InOutCode", GridFieldString, 60, 0, "", 1, 0, 0, nullptr,
+                 "InOutDtl");
+        AddKeyField(0);
+        ParentFieldList.Add("InOutCode");
+        ParentFieldValues.Add("");
+        SQLText = "SELECT * FROM InOutDtl";
+        TableName = "InOutDtl";
+        OrderBy = "MateCode";
+        TotalFieldList.Add("Qty");
+        SetReadOnly(FALSE);
+    }
+};
+IMPLEMENT_DYNCREATE(CStockCheckDtlGrid, CDLDBGrid)
+
+class CStkNameCombo : public CPrintEdit
+{
+    DECLARE_DYNCREATE(CStkNameCombo)
+};
+IMPLEMENT_DYNCREATE(CStkNameCombo, CPrintEdit)
+
+// The stock check editor: page kind 8, rights byte 27.
+class CStockCheckPageDlg : public CBasicInOutDlg
+{
+    DECLARE_DYNCREATE(CStockCheckPageDlg)
+public:
+    CStockCheckPageDlg() { m_nRightsByte = 27; }
+    void InitTypeCode() override { SetTypeCode(8); }
+};
+IMPLEMENT_DYNCREATE(CStockCheckPageDlg, CBasicInOutDlg)
+
+class StockPageTemplateTest : public PageFrameTest
+{
+protected:
+    void SetUpAccount() override { m_app.GetAllowment()[27] = 0xFF; }
+    void SetUp() override
+    {
+        AfxRegisterClass(RUNTIME_CLASS(CStockCheckDtlGrid));
+        AfxRegisterClass(RUNTIME_CLASS(CStkNameCombo));
+        PageFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RunUntilIdle();
+    }
+
+    // The account holds the built-in template of a title as a new account
+    // made in that language loads it from the program folder.
+    void StoreBuiltInTemplate(const char* pszLang, const CString& strTitle)
+    {
+        const std::string path = std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" +
+                                 strTitle.GetString() + ".rpt";
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
+                    {_variant_t(strTitle)});
+        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
+                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
+                                      SqlQuote(strTitle),
+                                  "LayOut", path.c_str()));
+    }
+
+    CDialogScript m_dialogs;
+    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
+    printtest::TempFolder m_files;
+};
+
+TEST_P(StockPageTemplateTest, AStockCheckPagePrintsThroughItsBuiltInTemplate)
+{
+    Build()
+        .Stock("S1", "成品仓")
+        .Mate("M1", {.name = "螺栓"})
+        .Mate("M2", {.name = "Nut"})
+        .StockPage("K1", {.typeCode = "8", .inStock = "S1"})
+        .StockPage("K2", {.typeCode = "8", .inStock = "S1"})
+        .StockLine("K1", "M1", "P01", 2.5, 3)
+        .StockLine("K1", "M2", "L7", -4, 1)
+        .StockLine("K2", "M2", "P01", 9, 1)
+        .Row("INSERT INTO Empl(Code, Name) VALUES('E1', '李明')");
+    Exec("UPDATE InOut SET EmplCode='E1', Notes='月末盘点' WHERE Code='K1'");
+    Exec("UPDATE InOutDtl SET BadQty=1 WHERE InOutCode='K1'");
+    StoreBuiltInTemplate("chs", "Stock Check");
+    auto* v = dynamic_cast<CStockCheckPageDlg*>(
+        m_pFrame->ActiveView(RUNTIME_CLASS(CStockCheckPageDlg), "Stock Check", "K1"));
+    RunUntilIdle();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(TakeBoxes(), std::vector<std::string>()) << "the stored layout opens";
+    ASSERT_EQ(v->GetReportName(), "Stock Check");
+
+    const std::string path = m_files.File("stock-check.pdf");
+    m_dialogs.Push(
+        [=](CDialog* p)
+        {
+            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+            ClickDialogItem(p, IDOK);
+        });
+    v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(m_dialogs.GetPendingCount(), 0);
+    const std::vector<printtest::PdfPage> pages = printtest::ReadPdfPages(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_LT(pages[0].width, pages[0].height) << "A4 portrait";
+    if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
+        std::filesystem::copy_file(path, pszKeep,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(StockPageTemplateTest);
