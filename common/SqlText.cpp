@@ -10,8 +10,47 @@
 #include "platform/data/SqlQuote.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
+#include <string>
+
+namespace
+{
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Where the keyword first stands as a word of the statement itself: outside
+// brackets (a subquery's clauses belong to the subquery) and outside quoted
+// texts and names; -1 when it does not. The text is lower case.
+int FindOuterKeyword(const std::string& text, const std::string& keyword)
+{
+    int nDepth = 0;
+    char cQuote = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (cQuote)
+        {
+            if (c == cQuote) cQuote = 0; // a doubled quote closes and reopens
+            continue;
+        }
+        if (c == '\'' || c == '"' || c == '[')
+            cQuote = c == '[' ? ']' : c;
+        else if (c == '(')
+            ++nDepth;
+        else if (c == ')')
+            nDepth = std::max(0, nDepth - 1);
+        else if (nDepth == 0 && text.compare(i, keyword.size(), keyword) == 0 &&
+                 (i == 0 || !IsNameChar(text[i - 1])) &&
+                 (i + keyword.size() >= text.size() || !IsNameChar(text[i + keyword.size()])))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+} // namespace
 
 CString AddWhereClause(const CString& strSelect, const CString& strCondition)
 {
@@ -22,9 +61,10 @@ CString AddWhereClause(const CString& strSelect, const CString& strCondition)
 
     CString strLower = strSelect;
     strLower.MakeLower();
-    bool bHasWhere = strLower.Find("where") >= 0;
-    int nGroup = strLower.Find("group by");
-    int nOrder = strLower.Find("order by");
+    const std::string lower = strLower.GetString();
+    bool bHasWhere = FindOuterKeyword(lower, "where") >= 0;
+    int nGroup = FindOuterKeyword(lower, "group by");
+    int nOrder = FindOuterKeyword(lower, "order by");
     int nAt = nGroup >= 0 ? nGroup : nOrder;
 
     CString strResult = strSelect;

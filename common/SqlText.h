@@ -13,7 +13,10 @@
 // The SELECT text with the condition added: "WHERE cond " (or, when the text
 // already has a where clause, "AND (cond) ") inserted before the first
 // "group by", else before the first "order by", else appended after a blank.
-// Keywords are found without regard to case; the text keeps its own case.
+// Keywords are found without regard to case, as words of the statement
+// itself: those inside brackets (a subquery's) or quotes do not count, so
+// the condition never lands in a subquery or a join's ON condition. The
+// text keeps its own case.
 // When the condition holds "where " (lower case), everything up to and
 // including that word is dropped first. An empty condition changes nothing.
 CString AddWhereClause(const CString& strSelect, const CString& strCondition);

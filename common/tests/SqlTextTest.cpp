@@ -20,6 +20,17 @@ TEST(SqlText, AddWhereClause)
         // An upper-case WHERE stays, so the result holds it twice.
         {"SELECT * FROM Sale", "WHERE Checked=1", "SELECT * FROM Sale WHERE WHERE Checked=1"},
         {"SELECT * FROM Sale ORDER BY Code", "", "SELECT * FROM Sale ORDER BY Code"},
+        // A subquery's clauses, quoted texts and longer names are not the
+        // statement's: the condition goes to the statement itself.
+        {"SELECT * FROM A LEFT JOIN (SELECT K, SUM(Q) AS S FROM B WHERE Q>0 GROUP BY K ORDER BY K) "
+         "T ON A.Code=T.K",
+         "A.Code='1'",
+         "SELECT * FROM A LEFT JOIN (SELECT K, SUM(Q) AS S FROM B WHERE Q>0 GROUP BY K ORDER BY K) "
+         "T ON A.Code=T.K WHERE A.Code='1'"},
+        {"SELECT * FROM A WHERE A.X IN (SELECT X FROM B WHERE Y=1) ORDER BY Code", "Z=2",
+         "SELECT * FROM A WHERE A.X IN (SELECT X FROM B WHERE Y=1) AND (Z=2) ORDER BY Code"},
+        {"SELECT Somewhere, 'order by' AS T FROM A", "Z=2",
+         "SELECT Somewhere, 'order by' AS T FROM A WHERE Z=2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AddWhereClause(c[0], c[1]), c[2]) << c[0] << " + " << c[1];
