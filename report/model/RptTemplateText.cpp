@@ -246,7 +246,9 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
         report.AddDataSource(
             static_cast<CRptDataSource*>(report.m_TopMainBody.AddObject(std::move(pSource))));
         const int nHalf = nPrintWidth / 2;
-        constexpr int nCaptionWidth = 1500;
+        // Wide enough for the longer English captions of the page forms
+        // ("Customer Page Code"); as wide as the capital amount's caption.
+        constexpr int nCaptionWidth = 2000;
         for (size_t i = 0; i < m_Fields.size(); ++i)
         {
             const int nLeft = static_cast<int>(i % 2) * nHalf;
