@@ -159,7 +159,7 @@ void CRptPrintView::OnDraw(CDC*) {}
 
 BOOL CRptPrintView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    return DoPreparePrinting(pInfo);
+    return CExtScrollView::OnPreparePrinting(pInfo);
 }
 
 void CRptPrintView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
