@@ -99,9 +99,13 @@ public:
     int ResolveParameters();
 
     // Draws one printed page (the context's current page), or the whole
-    // design surface when the context has no print information. 1, or 0
-    // after a height error (nothing of the page is drawn then).
+    // design surface when the context has no print information. A printed
+    // page gives every band the printable width less the left and right
+    // margins. 1, or 0 after a height error (nothing of the page is drawn
+    // then).
     virtual int PrintPage(CRptDrawInfo* pInfo);
+    // Hands nWidth to the report and to every band, group and sub-body.
+    void SetBandWidth(int nWidth);
     // Every visible band in design order, sub-bodies always.
     void DrawDesign(CRptDrawInfo* pInfo);
     // Runs the page routine over every page without drawing and returns
@@ -142,10 +146,7 @@ public:
     // insert command); the report does not own it, its band does.
     void AddDataSource(CRptDataSource* pSource) { m_DataSources.push_back(pSource); }
     // Forgets a main data source whose object is about to be deleted.
-    void RemoveDataSource(CRptDataSource* pSource)
-    {
-        std::erase(m_DataSources, pSource);
-    }
+    void RemoveDataSource(CRptDataSource* pSource) { std::erase(m_DataSources, pSource); }
 
     // Takes the sub-body, makes the report its owner and appends it.
     CRptSubBody* AppendSubBody(std::unique_ptr<CRptSubBody> pSubBody);

@@ -18,6 +18,7 @@
 #include "report/model/RptShapes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -323,21 +324,20 @@ int CReport::PrintPage(CRptDrawInfo* pInfo)
     }
     CDC* pDC = pInfo->m_pDC;
 
-    int nAvailable;
+    CRect rcPrintable = pInfo->m_pInfo->m_rectDraw;
     if (pInfo->m_nCounting)
     {
-        CRect rcDevice(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
-        pDC->DPtoLP(&rcDevice);
-        nAvailable = rcDevice.bottom - rcDevice.top;
+        rcPrintable = CRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+        pDC->DPtoLP(&rcPrintable);
     }
-    else
-    {
-        nAvailable = pInfo->m_pInfo->m_rectDraw.bottom - pInfo->m_pInfo->m_rectDraw.top;
-    }
-    // The views print the page moved down by the top margin and leave the
-    // bottom margin blank, so the bands get the printable height less both;
-    // otherwise the page footer lands below the paper.
+    int nAvailable = rcPrintable.bottom - rcPrintable.top;
+    // The views print the page moved down by the top margin and right by
+    // the left margin and leave the bottom and right margins blank, so the
+    // bands get the printable height and width less both; otherwise the
+    // page footer lands below the paper and what ends at the bands' right
+    // edge runs into the right margin or off the paper.
     nAvailable += m_nTopMargin + m_nBottomMargin;
+    SetBandWidth(std::max(0, std::abs(rcPrintable.Width()) - m_nLeftMargin - m_nRightMargin));
     const int nPrintable = -nAvailable;
 
     const int rh = m_nRptHeaderVisible ? m_RptHeader.m_nHeight : 0;
@@ -394,6 +394,27 @@ int CReport::PrintPage(CRptDrawInfo* pInfo)
         m_PageFooter.Draw(pInfo);
     }
     return 1;
+}
+
+void CReport::SetBandWidth(int nWidth)
+{
+    m_nBandWidth = nWidth;
+    for (CRptSection* pBand : {&m_RptHeader, &m_RptFooter, &m_PageHeader, &m_PageFooter,
+                               &m_TopMainBody, &m_BottomMainBody})
+        pBand->m_nWidth = nWidth;
+    for (const auto& pSub : m_SubBodies)
+    {
+        pSub->m_nWidth = nWidth;
+        pSub->m_Header.m_nWidth = nWidth;
+        pSub->m_Content.m_nWidth = nWidth;
+        pSub->m_Footer.m_nWidth = nWidth;
+        for (const auto& pGroup : pSub->GetGroups())
+        {
+            pGroup->m_nWidth = nWidth;
+            pGroup->m_Header.m_nWidth = nWidth;
+            pGroup->m_Footer.m_nWidth = nWidth;
+        }
+    }
 }
 
 void CReport::DrawDesign(CRptDrawInfo* pInfo)

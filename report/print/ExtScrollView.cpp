@@ -124,7 +124,14 @@ void CExtScrollView::OnDraw(CDC*) {}
 
 BOOL CExtScrollView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    return DoPreparePrinting(pInfo);
+    if (!DoPreparePrinting(pInfo)) return FALSE;
+    // The print dialog chooses the printer, the pages and the copies, not
+    // the paper; a printer other than the application's comes with its own
+    // paper. The job takes the report's orientation and paper, as the page
+    // metrics and the preview have them.
+    CPrintDialog* pPD = pInfo->m_pPD;
+    if (!pPD || !ApplyReportPaper(pPD->m_pd.hDevMode)) return TRUE;
+    return pPD->CreatePrinterDC() != nullptr;
 }
 
 void CExtScrollView::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -199,25 +206,28 @@ void CExtScrollView::SetDefaultPageMetrics()
         }
 }
 
+BOOL CExtScrollView::ApplyReportPaper(HGLOBAL hDevMode) const
+{
+    if (!m_pReport || !hDevMode || GlobalSize(hDevMode) < sizeof(DEVMODE)) return FALSE;
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(hDevMode));
+    if (!dm) return FALSE;
+    dm->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+    dm->dmOrientation = m_pReport->m_nOrientation;
+    dm->dmPaperSize = m_pReport->m_nPaperSize;
+    dm->dmPaperLength = m_pReport->m_nPaperLength;
+    dm->dmPaperWidth = m_pReport->m_nPaperWidth;
+    GlobalUnlock(hDevMode);
+    return TRUE;
+}
+
 CDC* CExtScrollView::CreatePrinterDC()
 {
     CWinApp* pApp = AfxGetApp();
     if (!pApp) return nullptr;
     CPrintDialog dlg(FALSE);
     if (!pApp->GetPrinterDeviceDefaults(&dlg.m_pd)) return nullptr;
-    if (m_pReport && dlg.m_pd.hDevMode)
-    {
-        // The application's own default takes the report's paper.
-        if (auto* dm = static_cast<DEVMODE*>(GlobalLock(dlg.m_pd.hDevMode)))
-        {
-            dm->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
-            dm->dmOrientation = m_pReport->m_nOrientation;
-            dm->dmPaperSize = m_pReport->m_nPaperSize;
-            dm->dmPaperLength = m_pReport->m_nPaperLength;
-            dm->dmPaperWidth = m_pReport->m_nPaperWidth;
-            GlobalUnlock(dlg.m_pd.hDevMode);
-        }
-    }
+    // The application's own default takes the report's paper.
+    ApplyReportPaper(dlg.m_pd.hDevMode);
     HDC hDC = dlg.CreatePrinterDC();
     // The blocks stay the application's; the context becomes the caller's.
     dlg.m_pd.hDC = nullptr;

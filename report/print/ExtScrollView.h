@@ -53,6 +53,8 @@ public:
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
+    // The print dialog (none for the preview), then the report's
+    // orientation and paper on the job whatever printer was chosen.
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
@@ -94,6 +96,10 @@ public:
     // A printer context for the default printer with the report's paper
     // settings; null without a default printer. The caller deletes it.
     CDC* CreatePrinterDC();
+    // Writes the report's orientation and paper into a DEVMODE block, the
+    // printer's other settings left as they are; FALSE without a report or
+    // a block.
+    BOOL ApplyReportPaper(HGLOBAL hDevMode) const;
     // Paints the desk and paper (on screen, double-buffered over the clip
     // box) and hands the page to DrawPage; nContentHeight sizes the paper.
     void DrawPaper(CDC* pDC, CPrintInfo* pInfo, int nContentHeight);

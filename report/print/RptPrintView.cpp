@@ -159,7 +159,7 @@ void CRptPrintView::OnDraw(CDC*) {}
 
 BOOL CRptPrintView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    return DoPreparePrinting(pInfo);
+    return CExtScrollView::OnPreparePrinting(pInfo);
 }
 
 void CRptPrintView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
@@ -187,26 +187,9 @@ void CRptPrintView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, 
 
 void CRptPrintView::DrawPage(CDC* pDC, const CRect&, const CRect&, const CRect&, CPrintInfo* pInfo)
 {
+    // The page routine hands the bands the job's printable width inside
+    // the margins.
     CReport& report = *m_report;
-    const int nWidth = GetPrintableSize().cx;
-    report.m_nBandWidth = nWidth;
-    for (CRptSection* pBand :
-         {&report.m_RptHeader, &report.m_RptFooter, &report.m_PageHeader, &report.m_PageFooter,
-          &report.m_TopMainBody, &report.m_BottomMainBody})
-        pBand->m_nWidth = nWidth;
-    for (const auto& pSub : report.GetSubBodies())
-    {
-        pSub->m_nWidth = nWidth;
-        pSub->m_Header.m_nWidth = nWidth;
-        pSub->m_Content.m_nWidth = nWidth;
-        pSub->m_Footer.m_nWidth = nWidth;
-        for (const auto& pGroup : pSub->GetGroups())
-        {
-            pGroup->m_nWidth = nWidth;
-            pGroup->m_Header.m_nWidth = nWidth;
-            pGroup->m_Footer.m_nWidth = nWidth;
-        }
-    }
     if (pInfo && pInfo->m_nCurPage > m_nLaidOut + 1)
         LayOutPagesBefore(pDC, pInfo, pInfo->m_nCurPage);
     m_drawInfo.m_pDC = pDC;

@@ -7,25 +7,6 @@
 #include "report/model/RptDrawInfo.h"
 #include "testing/report_print/PdfPages.h"
 
-namespace
-{
-void SetBandWidths(CReport& report, int nWidth)
-{
-    report.m_nBandWidth = nWidth;
-    for (CRptSection* pBand :
-         {&report.m_RptHeader, &report.m_RptFooter, &report.m_PageHeader, &report.m_PageFooter,
-          &report.m_TopMainBody, &report.m_BottomMainBody})
-        pBand->m_nWidth = nWidth;
-    for (const auto& pSub : report.GetSubBodies())
-    {
-        pSub->m_nWidth = pSub->m_Header.m_nWidth = pSub->m_Content.m_nWidth =
-            pSub->m_Footer.m_nWidth = nWidth;
-        for (const auto& pGroup : pSub->GetGroups())
-            pGroup->m_nWidth = pGroup->m_Header.m_nWidth = pGroup->m_Footer.m_nWidth = nWidth;
-    }
-}
-} // namespace
-
 RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath)
 {
     print::PrinterSettings settings = print::PdfPrinterSettings();
@@ -46,7 +27,6 @@ RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath)
         dc.SetMapMode(MM_TWIPS);
         info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
         dc.DPtoLP(&info.m_rectDraw);
-        SetBandWidths(report, info.m_rectDraw.Width());
         draw.m_pDC = &dc;
         report.BeginPrinting(&draw);
         return static_cast<int>(info.GetMaxPage());

@@ -16,5 +16,5 @@ class CReport;
 // answered 0.
 using RptPdfResult = PdfPagesResult;
 
-// Gives every band the printable width before printing.
+// The page routine gives every band the printable width inside the margins.
 RptPdfResult PrintReportToPdf(CReport& report, const std::string& strPath);

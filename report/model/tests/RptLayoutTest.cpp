@@ -264,6 +264,55 @@ TEST(RptLayoutTest, MarginsShortenThePageAndThePageFooterStaysOnThePaper)
     }
 }
 
+TEST(RptLayoutTest, MarginsNarrowTheBandsAndTheRightEdgeStaysOnThePaper)
+{
+    struct Case
+    {
+        int nLeft, nRight;
+    };
+    for (const Case& c : {Case{0, 0}, Case{700, 700}, Case{1500, 300}, Case{0, 2000}})
+    {
+        SCOPED_TRACE(testing::Message() << c.nLeft << ", " << c.nRight);
+        LayoutPage page;
+        CReport& report = page.m_report;
+        report.SetMargins(c.nLeft, 400, c.nRight, 400);
+        // The views move the page content by the left and top margins.
+        page.m_dc.SetWindowOrg(-c.nLeft, 400);
+        report.m_nTopMainBodyVisible = report.m_nPageHeaderVisible = 1;
+        report.m_nPageFooterVisible = 1;
+        report.m_TopMainBody.m_nHeight = report.m_PageHeader.m_nHeight = 600;
+        report.m_PageFooter.m_nHeight = 600;
+        CRptSubBody* pSub = report.AppendSubBody(std::make_unique<CRptSubBody>());
+        pSub->AddGroup();
+        // A field ending at the right edge of the bands inside the margins.
+        const int nPrintable = page.m_print.m_rectDraw.Width();
+        const int nWidth = nPrintable - c.nLeft - c.nRight;
+        RptAddTo<CRptLabel>(report.m_TopMainBody, nWidth - 2000, -100, 2000, 400).m_strCaption =
+            "edge";
+
+        report.BeginPrinting(&page.m_info);
+        ASSERT_EQ(page.Page(1), 1);
+        EXPECT_EQ(report.m_nBandWidth, nWidth);
+        for (const CRptSection* pBand :
+             {&report.m_RptHeader, &report.m_RptFooter, &report.m_PageHeader, &report.m_PageFooter,
+              &report.m_TopMainBody, &report.m_BottomMainBody, &pSub->m_Header, &pSub->m_Content,
+              &pSub->m_Footer, &pSub->GetGroups()[0]->m_Header, &pSub->GetGroups()[0]->m_Footer})
+            EXPECT_EQ(pBand->m_nWidth, nWidth);
+        EXPECT_EQ(pSub->m_nWidth, nWidth);
+        EXPECT_EQ(report.m_TopMainBody.m_rcBand.right, nWidth);
+        // The band's right edge is the right margin's line on the device.
+        CPoint ptEdge(nWidth, 0);
+        page.m_dc.LPtoDP(&ptEdge);
+        CPoint ptMargin(nPrintable - c.nRight, 0);
+        page.m_dc.SetWindowOrg(0, 0);
+        page.m_dc.LPtoDP(&ptMargin);
+        EXPECT_EQ(ptEdge.x, ptMargin.x);
+        ASSERT_EQ(page.m_dc.texts, std::vector<std::string>{"edge"});
+        EXPECT_LE(page.m_dc.deviceRects[0].right, ptMargin.x);
+        EXPECT_LE(ptMargin.x, page.m_dc.GetDeviceCaps(HORZRES));
+    }
+}
+
 TEST(RptLayoutTest, DesignSurfaceAndItsHeights)
 {
     LayoutPage page;

@@ -38,6 +38,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 void RegisterFrameworkResources();
 
@@ -117,6 +118,31 @@ std::vector<bool> InkRows(const std::string& file)
             std::any_of(p, p + nWidth * 3, [](unsigned char b) { return b < 200; });
     }
     return rows;
+}
+
+// Per column of the first page of a PDF file drawn at 36 dots per inch
+// (40 twips a dot): whether any pixel is dark. Empty when the page could
+// not be drawn.
+std::vector<bool> InkColumns(const std::string& pdf, const std::string& prefix)
+{
+    if (printtest::RunProgram({"pdftoppm", "-r", "36", "-gray", "-f", "1", "-l", "1", "-singlefile",
+                               pdf, prefix}) != 0)
+        return {};
+    const std::string pgm = printtest::ReadFile(prefix + ".pgm");
+    std::istringstream in(pgm);
+    std::string magic;
+    int nWidth = 0, nHeight = 0, nMax = 0;
+    in >> magic >> nWidth >> nHeight >> nMax;
+    in.get();
+    if (magic != "P5" || nWidth <= 0 || nHeight <= 0 || nMax > 255 || !in) return {};
+    const auto nOffset = static_cast<size_t>(in.tellg());
+    const auto nW = static_cast<size_t>(nWidth);
+    if (pgm.size() < nOffset + nW * static_cast<size_t>(nHeight)) return {};
+    std::vector<bool> columns(nW);
+    for (size_t y = 0; y < static_cast<size_t>(nHeight); ++y)
+        for (size_t x = 0; x < nW; ++x)
+            if (static_cast<unsigned char>(pgm[nOffset + y * nW + x]) < 128) columns[x] = true;
+    return columns;
 }
 
 Bytes StoreReport(CReport& report)
@@ -461,7 +487,10 @@ TEST_P(RptPrintViewTest, PrintsThroughTheDialogIntoAPdfAndClosesItself)
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     const auto pages = printtest::ReadPdfPages(path);
-    EXPECT_EQ(pages.size(), 6u);
+    ASSERT_EQ(pages.size(), 6u);
+    // The template's A4 portrait paper.
+    EXPECT_NEAR(pages[0].width, 595, 1);
+    EXPECT_NEAR(pages[0].height, 842, 1);
     // The page number in every footer, the head's name in every header.
     const auto contents = printtest::ReadPdfContents(path);
     ASSERT_EQ(contents.size(), 6u);
@@ -471,6 +500,48 @@ TEST_P(RptPrintViewTest, PrintsThroughTheDialogIntoAPdfAndClosesItself)
     EXPECT_EQ(m_pFrame->m_tabs, (std::vector<std::string>{"hide", "show"}));
     if (const char* pszKeep = std::getenv("FAB_KEEP_PICTURES"))
         std::filesystem::copy_file(path, std::string(pszKeep) + "/delivery.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_P(RptPrintViewTest, ALandscapeTemplatePrintsOnLandscapePaperWithItsRightEdgeInked)
+{
+    // A stock list on A4 landscape: a framed field from 13000 to 14800
+    // twips lies beyond the width of portrait paper.
+    CReport report;
+    report.SetOrientation(DMORIENT_LANDSCAPE);
+    report.SetPaperSize(DMPAPER_A4);
+    report.SetMargins(720, 720, 720, 720);
+    report.m_nRptHeaderVisible = report.m_nRptFooterVisible = 0;
+    report.m_nBottomMainBodyVisible = report.m_nPageFooterVisible = 0;
+    report.m_PageHeader.m_nHeight = 1000;
+    RptAddTo<CRptLabel>(report.m_PageHeader, 0, -100, 7000, 500).m_strCaption = "库存 Stock";
+    auto& right = RptAddTo<CRptLabel>(report.m_PageHeader, 13000, -100, 1800, 500);
+    right.m_strCaption = "右 Right";
+    right.m_nFrameType = 1;
+    report.m_TopMainBody.m_nHeight = 300;
+    AddMainSource(report, "SELECT * FROM RptHead ORDER BY Code");
+    StoreTemplate(false, "Stock list", report);
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->LoadReport("Stock list", "", "", FALSE));
+
+    const std::string path = m_files.File("wide.pdf");
+    AnswerPrintDialog(path);
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    const auto pages = printtest::ReadPdfPages(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 842, 1);
+    EXPECT_NEAR(pages[0].height, 595, 1);
+    // The field sits 720 twips further right on the paper: dots 343 to 388.
+    const std::vector<bool> columns = InkColumns(path, m_files.File("wide"));
+    ASSERT_GT(columns.size(), 400u);
+    EXPECT_TRUE(
+        std::any_of(columns.begin() + 343, columns.begin() + 389, [](bool b) { return b; }));
+    EXPECT_FALSE(std::any_of(columns.begin() + 392, columns.end(), [](bool b) { return b; }));
+    if (const char* pszKeep = std::getenv("FAB_KEEP_PICTURES"))
+        std::filesystem::copy_file(path, std::string(pszKeep) + "/landscape.pdf",
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
