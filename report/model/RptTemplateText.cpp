@@ -251,12 +251,12 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
         {
             const int nLeft = static_cast<int>(i % 2) * nHalf;
             // A record's values are framed, on lines spaced apart; a lone
-            // last field runs to the right edge.
+            // last field runs to the right column's right edge.
             const int nTop = IsRecord() ? 100 + static_cast<int>(i / 2) * (kRowHeight + 100)
                                         : static_cast<int>(i / 2) * kRowHeight;
             const bool bWhole = IsRecord() && i % 2 == 0 && i + 1 == m_Fields.size();
             const int nBox = nLeft + nCaptionWidth;
-            const int nBoxWidth = (bWhole ? nPrintWidth : nLeft + nHalf - 120) - nBox;
+            const int nBoxWidth = (bWhole ? nPrintWidth - 120 : nLeft + nHalf - 120) - nBox;
             PlaceLabel(report.m_TopMainBody, translate(m_Fields[i].strCaption), nLeft, nTop,
                        nCaptionWidth, kRowHeight)
                 .m_nBold = 1;

@@ -22,7 +22,7 @@
 // A record form (one row without lines: a customer, an employee, ...) has
 // neither columns nor Detail, Link or Capital: its Sql selects the record's
 // row (the editor adds its code), its Field lines are the record's fields,
-// and Sign lines may follow. A lone last field takes a whole line.
+// and Sign lines may follow. A lone last field takes both columns.
 //
 // Captions are English texts, translated when the report is built.
 #pragma once

@@ -288,10 +288,12 @@ TEST(RptTemplateText, ARecordFormFramesItsFieldsTwoToALineAndHasNoRows)
     EXPECT_EQ(fields[1]->m_nTop, fields[0]->m_nTop) << "two fields a line";
     EXPECT_LT(fields[2]->m_nTop, fields[0]->m_nTop - 340) << "lines spaced apart";
     EXPECT_LT(frames[0]->m_nLeft + frames[0]->m_nWidth, frames[1]->m_nLeft);
-    // The lone last field runs to the right edge of the printable width.
+    // The lone last field runs under both columns, its frame ending with the
+    // right column's.
     EXPECT_EQ(frames[2]->m_nLeft, frames[0]->m_nLeft);
-    EXPECT_EQ(frames[2]->m_nLeft + frames[2]->m_nWidth,
-              11906 - record.m_nLeftMargin - record.m_nRightMargin);
+    EXPECT_EQ(frames[2]->m_nLeft + frames[2]->m_nWidth, frames[1]->m_nLeft + frames[1]->m_nWidth);
+    EXPECT_GT(frames[1]->m_nLeft + frames[1]->m_nWidth,
+              11906 - record.m_nLeftMargin - record.m_nRightMargin - 240);
 
     EXPECT_EQ(record.m_nBottomMainBodyVisible, 1);
     EXPECT_EQ(Captions(record.m_BottomMainBody), (std::vector<CString>{"Checker: ____________"}));
