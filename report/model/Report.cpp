@@ -8,8 +8,12 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 #include "report/model/RptArchiveIO.h"
+#include "report/model/RptDataSource.h"
+#include "report/model/RptEdit.h"
 #include "report/model/RptPrompter.h"
 #include "report/model/RptServices.h"
+#include "report/model/RptShapes.h"
+#include "report/model/RptTextObj.h"
 
 IMPLEMENT_SERIAL(CReport, CObject, RPT_SERIAL_SCHEMA)
 
@@ -18,6 +22,24 @@ namespace
 // The version field written into every template; older files (31) lack the
 // form name and the paper source.
 constexpr int kFormatVersion = 32;
+
+// A template's objects are created by their class names as it is read.
+// Naming every kind here keeps each kind's code in every program that reads
+// templates: the linker leaves out a kind that nothing else names (a print
+// date field in a program that never makes one), and a template holding it
+// could not be read.
+bool RegisterObjectKinds()
+{
+    for (const CRuntimeClass* pClass :
+         {RUNTIME_CLASS(CRptLabel), RUNTIME_CLASS(CRptEdit), RUNTIME_CLASS(CRptOptionGrp),
+          RUNTIME_CLASS(CRptCheck), RUNTIME_CLASS(CRptOption), RUNTIME_CLASS(CRptLine),
+          RUNTIME_CLASS(CRptRect), RUNTIME_CLASS(CRptEllipse), RUNTIME_CLASS(CRptImage),
+          RUNTIME_CLASS(CRptDataSource), RUNTIME_CLASS(CSubDataSource),
+          RUNTIME_CLASS(CRptParameter), RUNTIME_CLASS(CRptSection), RUNTIME_CLASS(CRptGroup),
+          RUNTIME_CLASS(CRptSubBody)})
+        AfxRegisterClass(pClass);
+    return true;
+}
 } // namespace
 
 // --- CRptDBSetting -----------------------------------------------------------
@@ -92,6 +114,8 @@ void CReport::Serialize(CArchive& ar)
     }
     else
     {
+        static const bool bKinds = RegisterObjectKinds();
+        (void)bKinds;
         int nVersion = 0;
         ar >> nVersion >> m_nRptHeaderVisible >> m_nRptFooterVisible >> m_nPageHeaderVisible >>
             m_nPageFooterVisible >> m_nTopMainBodyVisible >> m_nBottomMainBodyVisible >>

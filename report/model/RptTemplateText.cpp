@@ -183,10 +183,22 @@ BOOL CRptTemplateText::Parse(const CString& strText)
             return FALSE;
         }
     }
-    if (m_strTitle.IsEmpty() || m_strSql.IsEmpty() || m_Columns.empty())
+    if (m_strTitle.IsEmpty() || m_strSql.IsEmpty() || (m_Columns.empty() && m_Fields.empty()))
     {
-        m_strError = "a template needs a Title, a Sql and at least one Column";
+        m_strError = "a template needs a Title, a Sql and at least one Column (a record form: "
+                     "one Field)";
         return FALSE;
+    }
+    if (m_Columns.empty())
+    {
+        // A record form: its fields and signatures, nothing of lines.
+        if (IsPage() || !m_strLinkField.IsEmpty() || !m_Capitals.empty())
+        {
+            m_strError = "a record form has Fields and Signs, no Detail, Link or Capital, and a "
+                         "page needs Columns";
+            return FALSE;
+        }
+        return TRUE;
     }
     const bool bPageParts =
         !m_Fields.empty() || !m_strLinkField.IsEmpty() || !m_Capitals.empty() || !m_Signs.empty();
@@ -205,18 +217,6 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
     report.SetMargins(kMargin, kMargin, kMargin, kMargin);
     const int nPrintWidth = (m_bLandscape ? kA4Long : kA4Short) - 2 * kMargin;
 
-    // Column edges: the relative widths share the printable width.
-    int nTotalWidth = 0;
-    for (const CRptTemplateColumn& column : m_Columns)
-        nTotalWidth += column.nWidth;
-    std::vector<int> edges{0};
-    int nSum = 0;
-    for (const CRptTemplateColumn& column : m_Columns)
-    {
-        nSum += column.nWidth;
-        edges.push_back(static_cast<int>(static_cast<long long>(nPrintWidth) * nSum / nTotalWidth));
-    }
-
     // Report header: the title, then the print date at the right.
     report.m_RptHeader.m_nHeight = 1000;
     CRptLabel& title =
@@ -230,14 +230,14 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
     PlaceField(report.m_RptHeader, "={date}", nPrintWidth - 1900, 640, 1900, kRowHeight)
         .m_nAlignMode = 3;
 
-    // A page: its own row as the main data source, which takes the editor's
-    // filter, and its header fields two to a line.
+    // A page or a record form: its own row as the main data source, which
+    // takes the editor's filter, and its fields two to a line.
     report.m_TopMainBody.m_nHeight = 60;
     report.m_nBottomMainBodyVisible = 0;
     report.m_BottomMainBody.m_nHeight = 0;
     report.m_nRptFooterVisible = 0;
     report.m_RptFooter.m_nHeight = 0;
-    if (IsPage())
+    if (IsPage() || IsRecord())
     {
         auto pSource = std::make_unique<CRptDataSource>();
         pSource->m_nWidth = 600;
@@ -252,17 +252,82 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
         for (size_t i = 0; i < m_Fields.size(); ++i)
         {
             const int nLeft = static_cast<int>(i % 2) * nHalf;
-            const int nTop = static_cast<int>(i / 2) * kRowHeight;
+            // A record's values are framed, on lines spaced apart; a lone
+            // last field runs to the right column's right edge.
+            const int nTop = IsRecord() ? 100 + static_cast<int>(i / 2) * (kRowHeight + 100)
+                                        : static_cast<int>(i / 2) * kRowHeight;
+            const bool bWhole = IsRecord() && i % 2 == 0 && i + 1 == m_Fields.size();
+            const int nBox = nLeft + nCaptionWidth;
+            const int nBoxWidth = (bWhole ? nPrintWidth - 120 : nLeft + nHalf - 120) - nBox;
             PlaceLabel(report.m_TopMainBody, translate(m_Fields[i].strCaption), nLeft, nTop,
                        nCaptionWidth, kRowHeight)
                 .m_nBold = 1;
-            CRptEdit& field =
-                PlaceField(report.m_TopMainBody, m_Fields[i].strField, nLeft + nCaptionWidth, nTop,
-                           nHalf - nCaptionWidth - 120, kRowHeight);
+            if (IsRecord())
+                PlaceLabel(report.m_TopMainBody, CString(), nBox, nTop, nBoxWidth, kRowHeight)
+                    .m_nFrameType = 1;
+            const int nInset = IsRecord() ? kCellInset : 0;
+            CRptEdit& field = PlaceField(report.m_TopMainBody, m_Fields[i].strField, nBox + nInset,
+                                         nTop, nBoxWidth - 2 * nInset, kRowHeight);
             ShapeField(field, m_Fields[i].strKind);
             field.m_nAlignMode = 3;
         }
         report.m_TopMainBody.m_nHeight += 120;
+    }
+    if (IsRecord())
+        report.m_nPageHeaderVisible = 0;
+    else
+        BuildRows(report, translate, nPrintWidth);
+
+    // After a page's lines or a record's fields: the amounts in capital
+    // numerals, then the signature lines side by side.
+    if ((IsPage() || IsRecord()) && (!m_Capitals.empty() || !m_Signs.empty()))
+    {
+        report.m_nBottomMainBodyVisible = 1;
+        CRptSection& bottom = report.m_BottomMainBody;
+        int nTop = 120;
+        for (const CRptTemplateField& capital : m_Capitals)
+        {
+            PlaceLabel(bottom, translate(capital.strCaption), 0, nTop, 2000, kRowHeight).m_nBold =
+                1;
+            CRptEdit& amount =
+                PlaceField(bottom, capital.strField, 2000, nTop, nPrintWidth - 2000, kRowHeight);
+            amount.m_nFormat = 9;
+            amount.m_nAlignMode = 3;
+            nTop += kRowHeight;
+        }
+        if (!m_Signs.empty())
+        {
+            nTop += 360;
+            const int nEach = nPrintWidth / static_cast<int>(m_Signs.size());
+            for (size_t i = 0; i < m_Signs.size(); ++i)
+                PlaceLabel(bottom, translate(m_Signs[i]) + ": ____________",
+                           static_cast<int>(i) * nEach, nTop, nEach, kRowHeight)
+                    .m_nAlignMode = 3;
+            nTop += kRowHeight;
+        }
+        bottom.m_nHeight = nTop + 120;
+    }
+
+    // Page footer: "page n of m", centred.
+    report.m_PageFooter.m_nHeight = 500;
+    PlaceField(report.m_PageFooter, "={curtotalpage}", 0, 120, nPrintWidth, kRowHeight)
+        .m_nAlignMode = 4;
+}
+
+// The columns: their captions, a sub-body printing one line a row, and the
+// totals under it.
+void CRptTemplateText::BuildRows(CReport& report, const Translate& translate, int nPrintWidth) const
+{
+    // Column edges: the relative widths share the printable width.
+    int nTotalWidth = 0;
+    for (const CRptTemplateColumn& column : m_Columns)
+        nTotalWidth += column.nWidth;
+    std::vector<int> edges{0};
+    int nSum = 0;
+    for (const CRptTemplateColumn& column : m_Columns)
+    {
+        nSum += column.nWidth;
+        edges.push_back(static_cast<int>(static_cast<long long>(nPrintWidth) * nSum / nTotalWidth));
     }
 
     // The column captions, framed: a list's head every page, a page's head
@@ -329,39 +394,4 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
             }
         }
     }
-
-    // After a page's lines: the amounts in capital numerals, then the
-    // signature lines side by side.
-    if (IsPage() && (!m_Capitals.empty() || !m_Signs.empty()))
-    {
-        report.m_nBottomMainBodyVisible = 1;
-        CRptSection& bottom = report.m_BottomMainBody;
-        int nTop = 120;
-        for (const CRptTemplateField& capital : m_Capitals)
-        {
-            PlaceLabel(bottom, translate(capital.strCaption), 0, nTop, 2000, kRowHeight).m_nBold =
-                1;
-            CRptEdit& amount =
-                PlaceField(bottom, capital.strField, 2000, nTop, nPrintWidth - 2000, kRowHeight);
-            amount.m_nFormat = 9;
-            amount.m_nAlignMode = 3;
-            nTop += kRowHeight;
-        }
-        if (!m_Signs.empty())
-        {
-            nTop += 360;
-            const int nEach = nPrintWidth / static_cast<int>(m_Signs.size());
-            for (size_t i = 0; i < m_Signs.size(); ++i)
-                PlaceLabel(bottom, translate(m_Signs[i]) + ": ____________",
-                           static_cast<int>(i) * nEach, nTop, nEach, kRowHeight)
-                    .m_nAlignMode = 3;
-            nTop += kRowHeight;
-        }
-        bottom.m_nHeight = nTop + 120;
-    }
-
-    // Page footer: "page n of m", centred.
-    report.m_PageFooter.m_nHeight = 500;
-    PlaceField(report.m_PageFooter, "={curtotalpage}", 0, 120, nPrintWidth, kRowHeight)
-        .m_nAlignMode = 4;
 }

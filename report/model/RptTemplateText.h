@@ -19,6 +19,11 @@
 //     Sign: Caption                         a signature line
 // Sql then selects the page's own row (the editor adds the page's code).
 //
+// A record form (one row without lines: a customer, an employee, ...) has
+// neither columns nor Detail, Link or Capital: its Sql selects the record's
+// row (the editor adds its code), its Field lines are the record's fields,
+// and Sign lines may follow. A lone last field takes both columns.
+//
 // Captions are English texts, translated when the report is built.
 #pragma once
 
@@ -51,7 +56,8 @@ public:
     using Translate = std::function<CString(const CString&)>;
 
     // Reads the text; FALSE with the reason in GetError for an unknown key,
-    // a malformed column, or a text without title, SQL or columns.
+    // a malformed column, a text without title, SQL or columns (a record
+    // form: fields), or parts of a page where they do not belong.
     BOOL Parse(const CString& strText);
     const CString& GetError() const { return m_strError; }
 
@@ -61,7 +67,8 @@ public:
     // n of m" in the page footer. A list's captions are the page header (on
     // every page). A page's header fields come before its lines (whose
     // captions head the sub-body), its capital amount and signature lines
-    // after them.
+    // after them. A record form's fields come under the title, each value
+    // framed beside its caption, its signature lines after them.
     void Build(CReport& report, const Translate& translate) const;
 
     CString m_strTitle;
@@ -77,7 +84,10 @@ public:
     std::vector<CString> m_Signs;
 
     bool IsPage() const { return !m_strDetailSql.IsEmpty(); }
+    bool IsRecord() const { return m_Columns.empty() && !m_Fields.empty(); }
 
 private:
+    void BuildRows(CReport& report, const Translate& translate, int nPrintWidth) const;
+
     CString m_strError;
 };

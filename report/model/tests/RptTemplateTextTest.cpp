@@ -71,6 +71,18 @@ TEST(RptTemplateText, EveryShippedTextBuildsATemplateTheDesignerSavesUnchanged)
         EXPECT_EQ(Captions(loaded.m_RptHeader).front(), Marked(text.m_strTitle));
         ASSERT_EQ(Fields(loaded.m_RptHeader).size(), 1u);
         EXPECT_EQ(Fields(loaded.m_RptHeader)[0]->m_strField, "={date}");
+        ASSERT_EQ(Fields(loaded.m_PageFooter).size(), 1u);
+        EXPECT_EQ(Fields(loaded.m_PageFooter)[0]->m_strField, "={curtotalpage}");
+        EXPECT_EQ(loaded.m_nPaperSize, 9);
+        if (text.IsRecord())
+        {
+            // A record form: its row and its fields, no rows under them.
+            EXPECT_EQ(loaded.GetSubBodyCount(), 0);
+            ASSERT_EQ(loaded.GetDataSourceCount(), 1);
+            EXPECT_EQ(loaded.GetDataSource(0)->GetSQL(), text.m_strSql);
+            EXPECT_EQ(Fields(loaded.m_TopMainBody).size(), text.m_Fields.size());
+            continue;
+        }
         ASSERT_EQ(loaded.GetSubBodyCount(), 1);
         const CRptSubBody& sub = *loaded.GetSubBodies()[0];
         const std::vector<CString> captions =
@@ -100,9 +112,6 @@ TEST(RptTemplateText, EveryShippedTextBuildsATemplateTheDesignerSavesUnchanged)
         EXPECT_EQ(nRight, nPaper - loaded.m_nLeftMargin - loaded.m_nRightMargin);
         for (const CRptEdit* pTotal : Fields(sub.m_Footer))
             EXPECT_EQ(pTotal->m_nSummary, 3);
-        ASSERT_EQ(Fields(loaded.m_PageFooter).size(), 1u);
-        EXPECT_EQ(Fields(loaded.m_PageFooter)[0]->m_strField, "={curtotalpage}");
-        EXPECT_EQ(loaded.m_nPaperSize, 9);
     }
     EXPECT_GT(nTexts, 0);
 }
@@ -134,6 +143,9 @@ TEST(RptTemplateText, RefusesMalformedTexts)
         "Title: T\nSql: S\nColumn: A | A | 1 | Picture\n",         // unknown kind
         "Title: T\nSql: S\nColumn: A | A | 1 | Text | Sum\n",      // not "Total"
         "Title: T\nSql: S\nColumn: A | A | 1 | Text\nPaper: A3\n", // unknown entry
+        "Title: T\nField: A | A | Text\n",                         // record without SQL
+        "Sql: S\nField: A | A | Text\n",                           // record without title
+        "Title: T\nSql: S\nSign: Maker\n",                         // neither column nor field
     };
     for (const char* psz : texts)
     {
@@ -211,12 +223,82 @@ TEST(RptTemplateText, PagePartsNeedALinkedDetailAndAListHasNone)
         "Title: T\nSql: S\nSign: Maker\nColumn: A | A | 1 | Text\n",        // list with a sign
         "Title: T\nSql: S\nField: A | A\nColumn: A | A | 1 | Text\n",       // field without kind
         "Title: T\nSql: S\nDetail: D\nLink: A\nColumn: A | A | 1 | Text\n", // half a link
+        "Title: T\nSql: S\nField: A | A | Text\nDetail: D\nLink: A | B\n",  // page without columns
+        "Title: T\nSql: S\nField: A | A | Text\nLink: A | B\n",             // record with a link
+        "Title: T\nSql: S\nField: A | A | Text\nCapital: A | A\n",          // record with a capital
     };
     for (const char* psz : texts)
     {
         CRptTemplateText text;
         EXPECT_FALSE(text.Parse(psz)) << psz;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(RptTemplateText, ARecordFormFramesItsFieldsTwoToALineAndHasNoRows)
+{
+    CRptTemplateText text;
+    ASSERT_TRUE(text.Parse("Title: Customer\n"
+                           "Sql: SELECT * FROM Cust\n"
+                           "Field: Code | ShortName | Text\n"
+                           "Field: CreateDate | CreateDate | Date\n"
+                           "Field: Notes | Notes | Text\n"
+                           "Sign: Checker\n"))
+        << text.GetError().GetString();
+    EXPECT_TRUE(text.IsRecord());
+    EXPECT_FALSE(text.IsPage());
+    CReport built;
+    text.Build(built, [](const CString& s) { return s; });
+    const Bytes bytes = Save(built);
+    CReportEx record;
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { record.Serialize(ar); }), 0u);
+    EXPECT_EQ(Save(record), bytes);
+
+    EXPECT_EQ(Captions(record.m_RptHeader).front(), "Customer");
+    ASSERT_EQ(record.GetDataSourceCount(), 1);
+    EXPECT_EQ(record.GetDataSource(0)->GetSQL(), "SELECT * FROM Cust");
+    EXPECT_EQ(record.GetSubBodyCount(), 0);
+    EXPECT_EQ(record.m_nPageHeaderVisible, 0);
+
+    // Each caption followed by the empty frame its value prints in.
+    EXPECT_EQ(Captions(record.m_TopMainBody),
+              (std::vector<CString>{"ShortName", "", "CreateDate", "", "Notes", ""}));
+    std::vector<const CRptCtrlObj*> frames;
+    for (const auto& p : record.m_TopMainBody.GetObjects())
+        if (const auto* pLabel = dynamic_cast<const CRptLabel*>(p.get()))
+            if (pLabel->m_strCaption.IsEmpty()) frames.push_back(pLabel);
+    const std::vector<const CRptEdit*> fields = Fields(record.m_TopMainBody);
+    ASSERT_EQ(fields.size(), 3u);
+    ASSERT_EQ(frames.size(), 3u);
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        EXPECT_EQ(frames[i]->m_nFrameType, 1);
+        EXPECT_EQ(fields[i]->m_nDataSrcType, 0) << "the record's own row";
+        EXPECT_EQ(fields[i]->m_nTop, frames[i]->m_nTop);
+        EXPECT_GT(fields[i]->m_nLeft, frames[i]->m_nLeft);
+        EXPECT_LT(fields[i]->m_nLeft + fields[i]->m_nWidth,
+                  frames[i]->m_nLeft + frames[i]->m_nWidth);
+    }
+    EXPECT_EQ(fields[1]->m_strField, "CreateDate");
+    EXPECT_EQ(fields[1]->m_nFormat, 12);
+    EXPECT_EQ(fields[1]->m_nTop, fields[0]->m_nTop) << "two fields a line";
+    EXPECT_LT(fields[2]->m_nTop, fields[0]->m_nTop - 340) << "lines spaced apart";
+    EXPECT_LT(frames[0]->m_nLeft + frames[0]->m_nWidth, frames[1]->m_nLeft);
+    // The lone last field runs under both columns, its frame ending with the
+    // right column's.
+    EXPECT_EQ(frames[2]->m_nLeft, frames[0]->m_nLeft);
+    EXPECT_EQ(frames[2]->m_nLeft + frames[2]->m_nWidth, frames[1]->m_nLeft + frames[1]->m_nWidth);
+    EXPECT_GT(frames[1]->m_nLeft + frames[1]->m_nWidth,
+              11906 - record.m_nLeftMargin - record.m_nRightMargin - 240);
+
+    EXPECT_EQ(record.m_nBottomMainBodyVisible, 1);
+    EXPECT_EQ(Captions(record.m_BottomMainBody), (std::vector<CString>{"Checker: ____________"}));
+    ASSERT_EQ(Fields(record.m_PageFooter).size(), 1u);
+    EXPECT_EQ(Fields(record.m_PageFooter)[0]->m_strField, "={curtotalpage}");
 }
 
 } // namespace
