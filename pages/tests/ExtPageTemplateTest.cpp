@@ -2,23 +2,13 @@
 // as the program folder ships it: a page of a fresh account of each
 // provider prints through it from its editor, in each language, on one
 // sheet and without a message.
-#include "DialogTestSupport.h"
 #include "PageFrameTest.h"
-#include "PrintTestSupport.h"
 
-#include "common/Blob.h"
 #include "forms/LayoutTable.h"
 #include "grid/DLDBGrid.h"
 #include "pages/BasicInOutDlg.h"
-#include "platform/data/SqlQuote.h"
-#include "platform/win/dlg/PrintDialog.h"
-#include "resources/framework/AfxRes.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-
-void RegisterShellResources();
 
 namespace
 {
@@ -64,39 +54,17 @@ public:
 };
 IMPLEMENT_DYNCREATE(CExtIssuePageDlg, CBasicInOutDlg)
 
-std::string BuiltInTemplate(const char* pszLang, const char* pszTitle)
-{
-    return std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" + pszTitle + ".rpt";
-}
-
-class ExtPageTemplateTest : public PageFrameTest
+class ExtPageTemplateTest : public PagePrintTest
 {
 protected:
     void SetUpAccount() override { m_app.GetAllowment()[47] = 0xFF; }
     void SetUp() override
     {
         AfxRegisterClass(RUNTIME_CLASS(CExtIssueLineGrid));
-        PageFrameTest::SetUp();
+        PagePrintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RunUntilIdle();
     }
-
-    // The account holds the template of the title in one language, as a new
-    // account of that language loads it from the program folder.
-    void StoreBuiltInTemplate(const char* pszLang, const char* pszTitle)
-    {
-        Exec("DELETE FROM _vqys_ReportTemplateList WHERE Title=" + SqlQuote(pszTitle));
-        Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
-                    {_variant_t(pszTitle)});
-        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
-                                      SqlQuote(pszTitle),
-                                  "LayOut", BuiltInTemplate(pszLang, pszTitle).c_str()));
-    }
-
-    CDialogScript m_dialogs;
-    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
-    printtest::TempFolder m_files;
 };
 
 TEST_P(ExtPageTemplateTest, AnIssueToTheOutsideFirmPrintsThroughItsBuiltInTemplate)
@@ -129,22 +97,10 @@ TEST_P(ExtPageTemplateTest, AnIssueToTheOutsideFirmPrintsThroughItsBuiltInTempla
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->GetReportName(), "ExtTakeMate");
 
-        const std::string path = m_files.File(std::string("ext-take-mate-") + pszLang + ".pdf");
-        m_dialogs.Push(
-            [=](CDialog* p)
-            {
-                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-                ClickDialogItem(p, IDOK);
-            });
-        v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-        RunUntilIdle();
+        const std::vector<printtest::PdfPage> pages =
+            PrintToPdf(*v, std::string("ext-take-mate-") + pszLang + ".pdf");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
-        EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
-        // FAB_KEEP_PRINT names a folder that keeps the printed pages.
-        if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-            std::filesystem::copy_file(
-                path, std::filesystem::path(pszKeep) / std::filesystem::path(path).filename(),
-                std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(pages.size(), 1u);
     }
 }
 

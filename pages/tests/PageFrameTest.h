@@ -1,7 +1,11 @@
 // The fixture of the page tests that open views: a fresh account of each
 // provider, the headless host, the program's string table and a stand-in
-// main window (a multi-view frame with a back view) that views open in.
+// main window (a multi-view frame with a back view) that views open in;
+// and the fixture of the page tests that print besides.
 #pragma once
+
+#include "DialogTestSupport.h"
+#include "PrintTestSupport.h"
 
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
@@ -14,6 +18,8 @@
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "resources/shell/ShellResource.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/report_print/BuiltInTemplate.h"
+#include "testing/report_print/DialogPrint.h"
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
@@ -65,4 +71,32 @@ protected:
 
     HeadlessHost m_host{SIZE{1024, 768}};
     CMultiViewFrame* m_pFrame = nullptr;
+};
+
+// The page tests that print: no print queue, the print dialog answered by
+// the test, the PDF files in a temporary folder.
+class PagePrintTest : public PageFrameTest
+{
+protected:
+    // The account holds the program folder's template of the title in one
+    // language, as a new account made in that language loads it.
+    void StoreBuiltInTemplate(const char* pszLang, const CString& strTitle)
+    {
+        ASSERT_TRUE(
+            RptStoreBuiltInTemplate(App().GetDatabase(), FAB_PROGRAM_FOLDER, pszLang, strTitle))
+            << BuiltInTemplatePath(FAB_PROGRAM_FOLDER, pszLang, strTitle);
+    }
+    // Prints the view through the print dialog into the file name of the
+    // temporary folder (kept when FAB_KEEP_PRINT is set); the pages printed.
+    std::vector<printtest::PdfPage> PrintToPdf(CWnd& view, const std::string& name)
+    {
+        const std::string path = m_files.File(name);
+        PrintThroughDialog(m_dialogs, view, path);
+        KeepPrint(path);
+        return printtest::ReadPdfPages(path);
+    }
+
+    CDialogScript m_dialogs;
+    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
+    printtest::TempFolder m_files;
 };

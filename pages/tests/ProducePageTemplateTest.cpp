@@ -1,20 +1,11 @@
 // The production pages print out of the box: a take-material page opened in
 // a page editor prints through the built-in template of its title, taken
 // from the program folder into the account as a new account loads it.
-#include "DialogTestSupport.h"
 #include "PageFrameTest.h"
-#include "PrintTestSupport.h"
 
-#include "common/Blob.h"
 #include "common/LanguageTable.h"
 #include "forms/DataInputViewEx.h"
 #include "pages/BasicInOutDlg.h"
-#include "platform/data/SqlQuote.h"
-#include "platform/win/dlg/PrintDialog.h"
-#include "resources/framework/AfxRes.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace
 {
@@ -57,40 +48,17 @@ public:
 };
 IMPLEMENT_DYNCREATE(CTakeMaterialPageDlg, CBasicInOutDlg)
 
-std::string TemplatePath(const char* pszLang, const char* pszTitle)
-{
-    return std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" + pszTitle + ".rpt";
-}
-
-class ProducePageTemplateTest : public PageFrameTest
+class ProducePageTemplateTest : public PagePrintTest
 {
 protected:
     void SetUpAccount() override { m_app.GetAllowment()[33] = 0xFF; }
     void SetUp() override
     {
         AfxRegisterClass(RUNTIME_CLASS(CTakeMaterialLineGrid));
-        PageFrameTest::SetUp();
+        PagePrintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RunUntilIdle();
     }
-
-    // The account holds the built-in template of the title in one
-    // language, as a new account made in that language loads it.
-    void StoreBuiltInTemplate(const char* pszLang, const char* pszTitle)
-    {
-        if (Number("SELECT COUNT(*) FROM _vqys_ReportTemplateList WHERE Title=" +
-                   SqlQuote(pszTitle)) == 0)
-            Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
-                        {_variant_t(pszTitle)});
-        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
-                                      SqlQuote(pszTitle),
-                                  "LayOut", TemplatePath(pszLang, pszTitle).c_str()));
-    }
-
-    CDialogScript m_dialogs;
-    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
-    printtest::TempFolder m_files;
 };
 
 TEST_P(ProducePageTemplateTest, ATakeMaterialPagePrintsThroughItsBuiltInTemplate)
@@ -123,20 +91,10 @@ TEST_P(ProducePageTemplateTest, ATakeMaterialPagePrintsThroughItsBuiltInTemplate
     {
         SCOPED_TRACE(pszLang);
         StoreBuiltInTemplate(pszLang, "Take Material");
-        const std::string path = m_files.File(std::string("take-material-") + pszLang + ".pdf");
-        m_dialogs.Push(
-            [=](CDialog* p)
-            {
-                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-                ClickDialogItem(p, IDOK);
-            });
-        v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-        RunUntilIdle();
+        const std::vector<printtest::PdfPage> pages =
+            PrintToPdf(*v, std::string("take-material-") + pszLang + ".pdf");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
-        EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
-        if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-            std::filesystem::copy_file(path, std::string(pszKeep) + "-" + pszLang + ".pdf",
-                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(pages.size(), 1u);
     }
 }
 

@@ -2,20 +2,11 @@
 // the program folder, stored in the account as a new account loads it: the
 // stored header layout of a fresh account, a supplier and two lines, in
 // Chinese and in English, on each provider.
-#include "DialogTestSupport.h"
 #include "PageFrameTest.h"
-#include "PrintTestSupport.h"
 
-#include "common/Blob.h"
 #include "grid/LookupCombos.h"
 #include "lists/ListReport.h"
 #include "pages/BasicPurcDlg.h"
-#include "platform/data/SqlQuote.h"
-#include "platform/win/dlg/PrintDialog.h"
-#include "resources/framework/AfxRes.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace
 {
@@ -62,13 +53,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(CPurcOrderPrintDlg, CBasicPurcDlg)
 
-std::string TemplatePath(const char* pszLang, const CString& strTitle)
-{
-    return std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" +
-           ListReport::ReportName(strTitle).GetString() + ".rpt";
-}
-
-class PurcPageTemplateTest : public PageFrameTest
+class PurcPageTemplateTest : public PagePrintTest
 {
 protected:
     void SetUpAccount() override { m_app.GetAllowment()[21] = 0xFF; }
@@ -76,29 +61,10 @@ protected:
     {
         for (const CRuntimeClass* p : {RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSuppCombo)})
             AfxRegisterClass(p);
-        PageFrameTest::SetUp();
+        PagePrintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RunUntilIdle();
     }
-
-    // The account holds the built-in template of one language as a new
-    // account of that language loads it.
-    void StoreBuiltInTemplate(const char* pszLang, const CString& strTitle)
-    {
-        const CString strName = ListReport::ReportName(strTitle);
-        if (Number("SELECT COUNT(*) FROM _vqys_ReportTemplateList WHERE Title=" +
-                   SqlQuote(strName)) == 0)
-            Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
-                        {_variant_t(strName)});
-        ASSERT_TRUE(
-            VQSaveBLOB2DB(App().GetDatabase(),
-                          "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" + SqlQuote(strName),
-                          "LayOut", TemplatePath(pszLang, strTitle).c_str()));
-    }
-
-    CDialogScript m_dialogs;
-    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
-    printtest::TempFolder m_files;
 };
 
 TEST_P(PurcPageTemplateTest, APurchaseOrderPrintsThroughItsBuiltInTemplate)
@@ -123,29 +89,19 @@ TEST_P(PurcPageTemplateTest, APurchaseOrderPrintsThroughItsBuiltInTemplate)
     for (const char* pszLang : {"chs", "eng"})
     {
         SCOPED_TRACE(pszLang);
-        StoreBuiltInTemplate(pszLang, "Purchase Order");
+        // The template is named after the title as the editor names it.
+        StoreBuiltInTemplate(pszLang, ListReport::ReportName("Purchase Order"));
         CPurcOrderPrintDlg* v = dynamic_cast<CPurcOrderPrintDlg*>(
             m_pFrame->ActiveView(RUNTIME_CLASS(CPurcOrderPrintDlg), "Purchase Order", "PO-001"));
         RunUntilIdle();
         ASSERT_NE(v, nullptr);
         ASSERT_NE(v->FindDbObjectByID(253), nullptr) << "the stored layout of a new account";
 
-        const std::string path = m_files.File(std::string("purchase-order-") + pszLang + ".pdf");
-        m_dialogs.Push(
-            [=](CDialog* p)
-            {
-                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-                ClickDialogItem(p, IDOK);
-            });
-        v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-        RunUntilIdle();
+        const std::vector<printtest::PdfPage> pages =
+            PrintToPdf(*v, std::string("purchase-order-") + pszLang + ".pdf");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
-        const std::vector<printtest::PdfPage> pages = printtest::ReadPdfPages(path);
         ASSERT_EQ(pages.size(), 1u) << "the page's own row and its two lines";
         EXPECT_LT(pages[0].width, pages[0].height) << "portrait";
-        if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-            std::filesystem::copy_file(path, std::string(pszKeep) + "-" + pszLang + ".pdf",
-                                       std::filesystem::copy_options::overwrite_existing);
     }
 }
 

@@ -1,20 +1,14 @@
 // A sale order printed through the built-in template of the program folder,
 // loaded into the account the way a new account loads it, from the sale
 // editor on the account's own stored layout, in English and in Chinese.
-#include "DialogTestSupport.h"
 #include "PageFrameTest.h"
-#include "PrintTestSupport.h"
 
 #include "account/AccountCreator.h"
 #include "common/LanguageTable.h"
 #include "pages/BasicSaleDlg.h"
 #include "platform/base/Places.h"
 #include "platform/data/Connection.h"
-#include "platform/win/dlg/PrintDialog.h"
-#include "resources/framework/AfxRes.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace
@@ -60,21 +54,18 @@ public:
 };
 IMPLEMENT_DYNCREATE(CSaleOrderPageDlg, CBasicSaleDlg)
 
-class SalePageTemplateTest : public PageFrameTest
+class SalePageTemplateTest : public PagePrintTest
 {
 protected:
     void SetUpAccount() override { m_app.GetAllowment()[23] = 0xFF; }
     void SetUp() override
     {
         AfxRegisterClass(RUNTIME_CLASS(CSaleDetailGrid));
-        PageFrameTest::SetUp();
+        PagePrintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         m_pFrame->MoveWindow(0, 0, 1024, 700);
         RunUntilIdle();
     }
-    CDialogScript m_dialogs;
-    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
-    printtest::TempFolder m_files;
 };
 
 TEST_P(SalePageTemplateTest, ASaleOrderPrintsThroughItsBuiltInTemplate)
@@ -109,24 +100,10 @@ TEST_P(SalePageTemplateTest, ASaleOrderPrintsThroughItsBuiltInTemplate)
         RunUntilIdle();
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->GetReportName(), "Sale Order");
-        const std::string path = m_files.File(nCodePage == 936 ? "chs.pdf" : "eng.pdf");
-        m_dialogs.Push(
-            [=](CDialog* p)
-            {
-                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-                ClickDialogItem(p, IDOK);
-            });
-        v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-        RunUntilIdle();
+        const std::vector<printtest::PdfPage> pages =
+            PrintToPdf(*v, nCodePage == 936 ? "sale-order-chs.pdf" : "sale-order-eng.pdf");
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
-        EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
-        // FAB_KEEP_PRINT names a folder to keep the prints in, for a look.
-        if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-            std::filesystem::copy_file(path,
-                                       std::string(pszKeep) + (nCodePage == 936
-                                                                   ? "/sale-order-chs.pdf"
-                                                                   : "/sale-order-eng.pdf"),
-                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(pages.size(), 1u);
     }
     GetLangTable().SetLanguage(437, FALSE);
     m_pFrame->CloseAllViews();

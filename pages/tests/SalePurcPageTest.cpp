@@ -4,7 +4,7 @@
 // the lists' own-pages rule and columns, and the stand-alone transfer list.
 // The line grids and the supplier lookup of the later modules are stood in
 // for by test classes under their names.
-#include "DialogTestSupport.h"
+#include "PageFrameTest.h"
 
 #include "common/LanguageTable.h"
 #include "forms/DataInputViewEx.h"
@@ -27,24 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-void RegisterShellResources();
-
 namespace
 {
-
-class CSalePageTestDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CSalePageTestDoc)
-};
-IMPLEMENT_DYNCREATE(CSalePageTestDoc, CDocument)
-
-class CSalePageBackView : public CView
-{
-    DECLARE_DYNCREATE(CSalePageBackView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CSalePageBackView, CView)
 
 // The lines of a page: material, quantity and amount (the total), linked
 // by the page code.
@@ -168,20 +152,11 @@ CString Rects(const CDbObject& o)
     return s;
 }
 
-class SalePurcPageTest : public BusinessTest
+class SalePurcPageTest : public PageFrameTest
 {
 protected:
-    void SetUp() override
+    void SetUpAccount() override
     {
-        InstallWindowDrawing();
-        RegisterUiClasses();
-        RegisterGridClasses();
-        RegisterShellResources();
-        for (const CRuntimeClass* p : {RUNTIME_CLASS(CSaleDetailGrid),
-                                       RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSuppCombo)})
-            AfxRegisterClass(p);
-        BusinessTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
         // Layout tables without rows: the editors build their default headers.
         for (const char* pszTable : {"Layout_SaleOrder", "Layout_PurcOrder"})
             ASSERT_EQ(CreateLayoutTable(pszTable), 1);
@@ -189,25 +164,21 @@ protected:
             m_app.GetAllowment()[nByte] = 0xFF;
         CTestSaleOrderDlg::s_nFailRename = CTestPurcOrderDlg::s_nFailRename = 0;
         CTestSaleList::s_nType = 1;
-        m_pFrame = new CMultiViewFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 1024, 700)));
-        m_app.m_pMainWnd = m_pFrame;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CSalePageBackView);
-        context.m_pCurrentDoc = new CSalePageTestDoc;
-        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, 0xE900));
-        m_pFrame->SetActiveView(pBack);
-        m_pFrame->SetBackView(pBack);
+    }
+    void SetUp() override
+    {
+        for (const CRuntimeClass* p : {RUNTIME_CLASS(CSaleDetailGrid),
+                                       RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSuppCombo)})
+            AfxRegisterClass(p);
+        PageFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_pFrame->MoveWindow(0, 0, 1024, 700);
         RunUntilIdle();
     }
     void TearDown() override
     {
         Connection::FailStatementAfter(0);
-        m_app.m_pMainWnd = nullptr;
-        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-        RunUntilIdle();
-        BusinessTest::TearDown();
+        PageFrameTest::TearDown();
     }
     template <class T>
     T* Open(const CRuntimeClass* pClass, const char* pszCode, const char* pszTitle)
@@ -289,8 +260,6 @@ protected:
         std::printf("sale page picture %s%s\n", dir.c_str(), name.c_str());
     }
 
-    HeadlessHost m_host{SIZE{1024, 768}};
-    CMultiViewFrame* m_pFrame = nullptr;
     CString m_strTable;
 };
 

@@ -2,20 +2,11 @@
 // editor, with the form layout a new account stores for it, prints through
 // the built-in template of its title that the program folder ships, as a
 // new account holds it, without a message and on one page.
-#include "DialogTestSupport.h"
 #include "PageFrameTest.h"
-#include "PrintTestSupport.h"
 
-#include "common/Blob.h"
 #include "grid/DLDBGrid.h"
 #include "pages/BasicInOutDlg.h"
-#include "platform/data/SqlQuote.h"
-#include "platform/win/dlg/PrintDialog.h"
-#include "resources/framework/AfxRes.h"
 #include "ui/controls/PrintEdit.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace
 {
@@ -60,7 +51,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(CStockCheckPageDlg, CBasicInOutDlg)
 
-class StockPageTemplateTest : public PageFrameTest
+class StockPageTemplateTest : public PagePrintTest
 {
 protected:
     void SetUpAccount() override { m_app.GetAllowment()[27] = 0xFF; }
@@ -68,29 +59,10 @@ protected:
     {
         AfxRegisterClass(RUNTIME_CLASS(CStockCheckDtlGrid));
         AfxRegisterClass(RUNTIME_CLASS(CStkNameCombo));
-        PageFrameTest::SetUp();
+        PagePrintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RunUntilIdle();
     }
-
-    // The account holds the built-in template of a title as a new account
-    // made in that language loads it from the program folder.
-    void StoreBuiltInTemplate(const char* pszLang, const CString& strTitle)
-    {
-        const std::string path = std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" +
-                                 strTitle.GetString() + ".rpt";
-        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
-        Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
-                    {_variant_t(strTitle)});
-        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
-                                      SqlQuote(strTitle),
-                                  "LayOut", path.c_str()));
-    }
-
-    CDialogScript m_dialogs;
-    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
-    printtest::TempFolder m_files;
 };
 
 TEST_P(StockPageTemplateTest, AStockCheckPagePrintsThroughItsBuiltInTemplate)
@@ -115,23 +87,11 @@ TEST_P(StockPageTemplateTest, AStockCheckPagePrintsThroughItsBuiltInTemplate)
     ASSERT_EQ(TakeBoxes(), std::vector<std::string>()) << "the stored layout opens";
     ASSERT_EQ(v->GetReportName(), "Stock Check");
 
-    const std::string path = m_files.File("stock-check.pdf");
-    m_dialogs.Push(
-        [=](CDialog* p)
-        {
-            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-            ClickDialogItem(p, IDOK);
-        });
-    v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    RunUntilIdle();
+    const std::vector<printtest::PdfPage> pages = PrintToPdf(*v, "stock-check.pdf");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(m_dialogs.GetPendingCount(), 0);
-    const std::vector<printtest::PdfPage> pages = printtest::ReadPdfPages(path);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_LT(pages[0].width, pages[0].height) << "A4 portrait";
-    if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-        std::filesystem::copy_file(path, pszKeep,
-                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

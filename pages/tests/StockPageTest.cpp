@@ -2,16 +2,12 @@
 // stand-in main window: the editor of a page kind opened by its title
 // through the action registry, the stock page editor's built-in fields,
 // its code change and total, and the stock list's names of the stocks.
-#include "DialogTestSupport.h"
 #include "PageFrameTest.h"
-#include "PrintTestSupport.h"
 
 #include "common/Blob.h"
 #include "common/LanguageTable.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
-#include "platform/win/dlg/PrintDialog.h"
-#include "resources/framework/AfxRes.h"
 #include "report/model/Report.h"
 #include "report/model/RptEdit.h"
 #include "report/model/RptTemplateText.h"
@@ -39,8 +35,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 void RegisterShellResources();
 
@@ -119,7 +113,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(CStockPageList, CBasicInOutView)
 
-class StockPageTest : public PageFrameTest
+class StockPageTest : public PagePrintTest
 {
 protected:
     void SetUpAccount() override
@@ -131,14 +125,14 @@ protected:
     void SetUp() override
     {
         AfxRegisterClass(RUNTIME_CLASS(CStockLineGrid));
-        PageFrameTest::SetUp();
+        PagePrintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         RunUntilIdle();
     }
     void TearDown() override
     {
         Connection::FailStatementAfter(0);
-        PageFrameTest::TearDown();
+        PagePrintTest::TearDown();
     }
     CIssuePageDlg* OpenPage(const char* pszCode, const char* pszTitle = "IssuePage")
     {
@@ -170,10 +164,6 @@ protected:
         ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, (dir + name).c_str()));
         std::printf("stock page picture %s%s\n", dir.c_str(), name.c_str());
     }
-
-    CDialogScript m_dialogs;
-    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
-    printtest::TempFolder m_files;
 };
 
 TEST_P(StockPageTest, APageKindOpensByTitleThroughTheRegistry)
@@ -352,29 +342,15 @@ TEST_P(StockPageTest, APagePrintsThroughATemplateMadeFromItsText)
         report.Serialize(ar);
         ar.Close();
     }
-    Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('XStock')");
-    ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                              "SELECT * FROM _vqys_ReportTemplateList WHERE Title='XStock'",
-                              "LayOut", layout.c_str()));
+    ASSERT_TRUE(RptStoreTemplateFile(App().GetDatabase(), "XStock", layout));
     for (const char* pszTable : {"Layout_05Stock", "Layout_NoTemplate"})
         ASSERT_EQ(CreateLayoutTable(pszTable), 1);
     CIssuePageDlg* v = OpenPage("P1", "05Stock");
     ASSERT_NE(v, nullptr);
 
-    const std::string path = m_files.File("page.pdf");
-    m_dialogs.Push(
-        [=](CDialog* p)
-        {
-            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-            ClickDialogItem(p, IDOK);
-        });
-    v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    RunUntilIdle();
+    const std::vector<printtest::PdfPage> pages = PrintToPdf(*v, "stock-page.pdf");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
-    EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
-    if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-        std::filesystem::copy_file(path, pszKeep,
-                                   std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(pages.size(), 1u);
 }
 
 TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)
@@ -394,18 +370,10 @@ TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)
     // Edited and not saved: No drops the edits and prints the stored page.
     Type(*v, 256, "shown only");
     m_boxes.PushAnswer(IDNO);
-    const std::string path = m_files.File("page.pdf");
-    m_dialogs.Push(
-        [=](CDialog* p)
-        {
-            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-            ClickDialogItem(p, IDOK);
-        });
-    v->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    RunUntilIdle();
+    const std::vector<printtest::PdfPage> pages = PrintToPdf(*v, "stored-page.pdf");
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"The data is not saved, Save it to be continue?"}));
-    EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u) << "the page's own filter";
+    EXPECT_EQ(pages.size(), 1u) << "the page's own filter";
     EXPECT_FALSE(v->IsRecordModified());
     CString strNotes;
     v->GetDlgItem(256)->GetWindowText(strNotes);

@@ -6,26 +6,23 @@
 #include "PrintTestSupport.h"
 
 #include "account/Password.h"
-#include "common/Blob.h"
 #include "grid/tests/PumpMessages.h"
-#include "platform/data/SqlQuote.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/dlg/DialogRun.h"
-#include "platform/win/dlg/PrintDialog.h"
 #include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
-#include "resources/framework/AfxRes.h"
 #include "shell/EmplDlg.h"
 #include "shell/ShellClasses.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/report_print/BuiltInTemplate.h"
+#include "testing/report_print/DialogPrint.h"
 #include "ui/frames/MultiViewFrame.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,21 +81,14 @@ protected:
     // a new account in that language loads it.
     void StoreBuiltInTemplate(const char* pszLang, const CString& strTitle)
     {
-        const std::string path = std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" +
-                                 strTitle.GetString() + ".rpt";
+        const std::string path = BuiltInTemplatePath(FAB_PROGRAM_FOLDER, pszLang, strTitle);
         ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
         for (const char* pszSecret : {"EmplPass", "Empl.Allowment", "StockAllowment", "Empl.*"})
             EXPECT_EQ(bytes.find(pszSecret), std::string::npos) << pszSecret;
-        Exec("DELETE FROM _vqys_ReportTemplateList WHERE Title=" + SqlQuote(strTitle));
-        Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
-                    {_variant_t(strTitle)});
-        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
-                                      SqlQuote(strTitle),
-                                  "LayOut", path.c_str()));
+        ASSERT_TRUE(RptStoreTemplateFile(App().GetDatabase(), strTitle, path));
     }
 
     HeadlessHost m_host{SIZE{1024, 768}};
@@ -126,20 +116,11 @@ TEST_P(BuiltInRecordTemplateTest, TheEmployeePagePrintsItsRecordThroughItsBuiltI
         SCOPED_TRACE(pszLang);
         StoreBuiltInTemplate(pszLang, "Employee Allowment");
         const std::string path = m_files.File(std::string("employee-") + pszLang + ".pdf");
-        m_dialogs.Push(
-            [=](CDialog* p)
-            {
-                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-                ClickDialogItem(p, IDOK);
-            });
-        pPage->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-        RunUntilIdle();
+        PrintThroughDialog(m_dialogs, *pPage, path);
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
         const std::vector<printtest::PdfPage> pages = printtest::ReadPdfPages(path);
         EXPECT_EQ(pages.size(), 1u) << "E1 only";
-        if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-            std::filesystem::copy_file(path, std::string(pszKeep) + "-" + pszLang + ".pdf",
-                                       std::filesystem::copy_options::overwrite_existing);
+        KeepPrint(path);
     }
 }
 

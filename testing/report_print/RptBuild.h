@@ -1,7 +1,7 @@
 // Building templates by hand in the tests and the benchmark: an object of
 // the given kind and rectangle added to a band, the band keeping its height;
-// the stored bytes of a template that prints one row a page; and storing
-// template bytes into a template row.
+// the stored bytes of a template, and of one that prints one row a page; and
+// storing template bytes into a template row.
 #pragma once
 
 #include "common/Blob.h"
@@ -29,6 +29,21 @@ template <class T> T& RptAddTo(CRptSection& band, int nLeft, int nTop, int nWidt
     return obj;
 }
 
+// The bytes of the template as it is stored.
+inline std::vector<BYTE> RptStoredBytes(CReport& report)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
 // The stored bytes of a template whose only part is a sub-body over the
 // rows of pszTable ordered by Code, one row a page (showing its Code), so
 // that the page count is the row count.
@@ -48,16 +63,7 @@ inline std::vector<BYTE> RptOneRowAPageTemplate(const char* pszTable)
     auto& code = RptAddTo<CRptEdit>(pSub->m_Content, 0, 0, 3000, 400);
     code.m_strField = "Code";
     code.m_nDataSrcType = 1;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        report.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
+    return RptStoredBytes(report);
 }
 
 // Writes the bytes into the file at path and stores the file as the LayOut

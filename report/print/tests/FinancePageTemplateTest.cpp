@@ -6,22 +6,17 @@
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
 
-#include "common/Blob.h"
-#include "platform/data/SqlQuote.h"
 #include "platform/host/headless/HeadlessHost.h"
-#include "platform/win/dlg/PrintDialog.h"
 #include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "report/model/CapitalNumerals.h"
 #include "report/print/RptPrintView.h"
-#include "resources/framework/AfxRes.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/report_print/BuiltInTemplate.h"
+#include "testing/report_print/DialogPrint.h"
 #include "ui/frames/MultiViewFrame.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 void RegisterFrameworkResources();
 
@@ -41,11 +36,6 @@ public:
     void OnDraw(CDC*) override {}
 };
 IMPLEMENT_DYNCREATE(CFinanceBackView, CView)
-
-std::string TemplatePath(const char* pszLang, const char* pszTitle)
-{
-    return std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" + pszTitle + ".rpt";
-}
 
 class FinancePageTemplateTest : public BusinessTest
 {
@@ -81,19 +71,6 @@ protected:
         BusinessTest::TearDown();
     }
 
-    // The account holds the built-in template of one language, as a new
-    // account of that language loads it.
-    void StoreBuiltInTemplate(const char* pszLang, const char* pszTitle)
-    {
-        Exec("DELETE FROM _vqys_ReportTemplateList");
-        Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
-                    {_variant_t(CString(pszTitle))});
-        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
-                                      SqlQuote(pszTitle),
-                                  "LayOut", TemplatePath(pszLang, pszTitle).c_str()));
-    }
-
     // Prints the page through the print view as an editor does, into
     // path; the print view's message boxes.
     std::vector<std::string> PrintPage(const char* pszTitle, const char* pszFilter,
@@ -106,14 +83,7 @@ protected:
         pView->ShowWindow(SW_HIDE);
         RunUntilIdle();
         EXPECT_TRUE(pView->LoadReport(pszTitle, pszFilter, "", FALSE));
-        m_dialogs.Push(
-            [=](CDialog* p)
-            {
-                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-                ClickDialogItem(p, IDOK);
-            });
-        pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-        RunUntilIdle();
+        PrintThroughDialog(m_dialogs, *pView, path);
         return TakeBoxes();
     }
 
@@ -160,7 +130,10 @@ TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumer
     for (const char* pszLang : {"eng", "chs"})
     {
         SCOPED_TRACE(pszLang);
-        StoreBuiltInTemplate(pszLang, "Gathering");
+        // The account holds the template of one language, as a new account
+        // of that language loads it.
+        ASSERT_TRUE(
+            RptStoreBuiltInTemplate(App().GetDatabase(), FAB_PROGRAM_FOLDER, pszLang, "Gathering"));
         const std::string path = m_files.File(std::string("gathering-") + pszLang + ".pdf");
         EXPECT_EQ(PrintPage("Gathering", " Gathering.Code='G1' ", path),
                   std::vector<std::string>());
@@ -174,11 +147,7 @@ TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumer
             EXPECT_NE(text.find(pszShown), std::string::npos) << pszShown << " in\n" << text;
         EXPECT_NE(text.find(AmountToCapital("351.5").GetString()), std::string::npos) << text;
         EXPECT_EQ(text.find("Customer C2"), std::string::npos) << text;
-
-        if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-            std::filesystem::copy_file(
-                path, std::string(pszKeep) + "/" + std::filesystem::path(path).filename().string(),
-                std::filesystem::copy_options::overwrite_existing);
+        KeepPrint(path);
     }
 }
 

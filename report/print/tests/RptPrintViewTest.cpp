@@ -7,9 +7,6 @@
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
 
-#include "common/Blob.h"
-#include "platform/base/Archive.h"
-#include "platform/base/File.h"
 #include "common/SqlText.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -28,6 +25,7 @@
 #include "report/print/RptPrintView.h"
 #include "resources/framework/AfxRes.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/report_print/DialogPrint.h"
 #include "testing/report_print/RptBuild.h"
 #include "ui/frames/MultiViewFrame.h"
 
@@ -37,7 +35,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 void RegisterFrameworkResources();
@@ -143,20 +140,6 @@ std::vector<bool> InkColumns(const std::string& pdf, const std::string& prefix)
         for (size_t x = 0; x < nW; ++x)
             if (static_cast<unsigned char>(pgm[nOffset + y * nW + x]) < 128) columns[x] = true;
     return columns;
-}
-
-Bytes StoreReport(CReport& report)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        report.Serialize(ar);
-        ar.Close();
-    }
-    Bytes bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
 }
 
 CRptDataSource& AddMainSource(CReport& report, const char* pszSql)
@@ -269,17 +252,13 @@ protected:
     {
         const CString strTable = bCustom ? "_vqys_CustomReportList" : "_vqys_ReportTemplateList";
         Build().Row("INSERT INTO " + strTable + " (Title) VALUES (?)", {_variant_t(strTitle)});
-        const std::string path = m_files.File("layout.rpt");
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(VQSaveBLOB2DB(
+        ASSERT_TRUE(RptStoreLayout(
             App().GetDatabase(), "SELECT * FROM " + strTable + " WHERE Title=" + SqlQuote(strTitle),
-            "LayOut", path.c_str()));
+            bytes, m_files.File("layout.rpt")));
     }
     void StoreTemplate(bool bCustom, const CString& strTitle, CReport& report)
     {
-        StoreTemplate(bCustom, strTitle, StoreReport(report));
+        StoreTemplate(bCustom, strTitle, RptStoredBytes(report));
     }
 
     // Opens the print view as the callers do: a tab of the main frame,
@@ -300,25 +279,6 @@ protected:
         return false;
     }
     CPreviewView* Preview() const { return dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView()); }
-
-    // The print dialog's answer: the PDF printer writing to path, with the
-    // pages from-to when given.
-    void AnswerPrintDialog(const std::string& path, const char* from = nullptr,
-                           const char* to = nullptr)
-    {
-        m_dialogs.Push(
-            [=](CDialog* p)
-            {
-                TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-                if (from)
-                {
-                    ClickDialogItem(p, IDC_PRINT_PAGES);
-                    TypeIntoItem(p, IDC_PRINT_FROM, from);
-                    TypeIntoItem(p, IDC_PRINT_TO, to);
-                }
-                ClickDialogItem(p, IDOK);
-            });
-    }
 
     HeadlessHost m_host{SIZE{1024, 768}};
     CDialogScript m_dialogs;
@@ -360,7 +320,7 @@ TEST_P(RptPrintViewTest, AMissingOrDamagedTemplateGivesFalseWithoutAMessageAndAn
 {
     CReport report;
     BuildDeliveryNote(report);
-    Bytes damaged = StoreReport(report);
+    Bytes damaged = RptStoredBytes(report);
     damaged.resize(damaged.size() / 2);
     StoreTemplate(true, "Damaged", damaged);
     StoreTemplate(true, "Empty", Bytes());
@@ -482,9 +442,7 @@ TEST_P(RptPrintViewTest, PrintsThroughTheDialogIntoAPdfAndClosesItself)
         << ::testing::PrintToString(TakeBoxes());
 
     const std::string path = m_files.File("delivery.pdf");
-    AnswerPrintDialog(path);
-    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    RunUntilIdle();
+    PrintThroughDialog(m_dialogs, *pView, path);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     const auto pages = printtest::ReadPdfPages(path);
     ASSERT_EQ(pages.size(), 6u);
@@ -526,9 +484,7 @@ TEST_P(RptPrintViewTest, ALandscapeTemplatePrintsOnLandscapePaperWithItsRightEdg
     ASSERT_TRUE(pView->LoadReport("Stock list", "", "", FALSE));
 
     const std::string path = m_files.File("wide.pdf");
-    AnswerPrintDialog(path);
-    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    RunUntilIdle();
+    PrintThroughDialog(m_dialogs, *pView, path);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     const auto pages = printtest::ReadPdfPages(path);
     ASSERT_EQ(pages.size(), 1u);
@@ -647,7 +603,7 @@ TEST_P(RptPrintViewTest, SaveAsWritesTheChosenPagesAsPicturesAndACancelKeepsTheP
     // Pages 2 to 3 of six: a name without extension is a JPEG file, one
     // ending in ".BMP" a bitmap file.
     const std::string pdf = m_files.File("never.pdf");
-    AnswerPrintDialog(pdf, "2", "3");
+    AnswerPrintDialog(m_dialogs, pdf, "2", "3");
     std::vector<CString> defaults;
     const std::string jpg = m_files.File("page-two");
     const std::string bmp = m_files.File("PAGE-THREE.BMP");
