@@ -57,14 +57,7 @@ IMPLEMENT_DYNCREATE(CExtIssuePageDlg, CBasicInOutDlg)
 class ExtPageTemplateTest : public PagePrintTest
 {
 protected:
-    void SetUpAccount() override { m_app.GetAllowment()[47] = 0xFF; }
-    void SetUp() override
-    {
-        AfxRegisterClass(RUNTIME_CLASS(CExtIssueLineGrid));
-        PagePrintTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RunUntilIdle();
-    }
+    ExtPageTemplateTest() : PagePrintTest({RUNTIME_CLASS(CExtIssueLineGrid)}, {47}) {}
 };
 
 TEST_P(ExtPageTemplateTest, AnIssueToTheOutsideFirmPrintsThroughItsBuiltInTemplate)

@@ -23,6 +23,8 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include <vector>
+
 class CPageTestDoc : public CDocument
 {
     DECLARE_DYNCREATE(CPageTestDoc)
@@ -34,6 +36,25 @@ class CPageTestBackView : public CView
 public:
     void OnDraw(CDC*) override {}
 };
+
+// The lines of a page in a stand-in line grid: material, quantity and
+// amount (the total), linked by the page code.
+inline void SetupStandInLines(CDLDBGrid& g, const char* pszTable, const char* pszLink)
+{
+    g.AddField("MateCode", "Material", GridFieldString, 90, 0, "", 0, 1, 0, nullptr, pszTable);
+    g.AddField("Qty", "Qty", GridFieldNumber, 80, 1, "", 0, 1, 0, nullptr, pszTable);
+    g.AddField("Price", "Amount", GridFieldMoney, 80, 1, "", 0, 1, 0, nullptr, pszTable);
+    g.AddField(pszLink, "Page", GridFieldString, 60, 0, "", 1, 0, 0, nullptr, pszTable);
+    g.AddKeyField(0);
+    g.ParentFieldList.Add(pszLink);
+    g.ParentFieldValues.Add("");
+    g.SQLText = CString("SELECT * FROM ") + pszTable;
+    g.TableName = pszTable;
+    g.OrderBy = "MateCode";
+    g.TotalFieldList.Add("Price");
+    g.SetTitle("Lines");
+    g.SetReadOnly(FALSE);
+}
 
 class PageFrameTest : public BusinessTest
 {
@@ -73,11 +94,31 @@ protected:
     CMultiViewFrame* m_pFrame = nullptr;
 };
 
-// The page tests that print: no print queue, the print dialog answered by
-// the test, the PDF files in a temporary folder.
+// The page tests that print: the stand-in classes that stored layouts name
+// registered, the rights bytes of the suite's views opened, no print queue,
+// the print dialog answered by the test and the PDF files in a temporary
+// folder.
 class PagePrintTest : public PageFrameTest
 {
 protected:
+    PagePrintTest(std::vector<const CRuntimeClass*> standIns, std::vector<int> rightsBytes)
+        : m_standIns(std::move(standIns)), m_rightsBytes(std::move(rightsBytes))
+    {
+    }
+    void SetUpAccount() override
+    {
+        for (int nByte : m_rightsBytes)
+            m_app.GetAllowment()[nByte] = 0xFF;
+    }
+    void SetUp() override
+    {
+        for (const CRuntimeClass* p : m_standIns)
+            AfxRegisterClass(p);
+        PageFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        RunUntilIdle();
+    }
+
     // The account holds the program folder's template of the title in one
     // language, as a new account made in that language loads it.
     void StoreBuiltInTemplate(const char* pszLang, const CString& strTitle)
@@ -86,12 +127,14 @@ protected:
             RptStoreBuiltInTemplate(App().GetDatabase(), FAB_PROGRAM_FOLDER, pszLang, strTitle))
             << BuiltInTemplatePath(FAB_PROGRAM_FOLDER, pszLang, strTitle);
     }
-    // Prints the view through the print dialog into the file name of the
-    // temporary folder (kept when FAB_KEEP_PRINT is set); the pages printed.
-    std::vector<printtest::PdfPage> PrintToPdf(CWnd& view, const std::string& name)
+    // Prints the view (its command nCmd) through the print dialog into the
+    // file name of the temporary folder, kept when FAB_KEEP_PRINT is set;
+    // the pages printed.
+    std::vector<printtest::PdfPage> PrintToPdf(CWnd& view, const std::string& name,
+                                               UINT nCmd = ID_FILE_PRINT)
     {
         const std::string path = m_files.File(name);
-        PrintThroughDialog(m_dialogs, view, path);
+        PrintThroughDialog(m_dialogs, view, path, nCmd);
         KeepPrint(path);
         return printtest::ReadPdfPages(path);
     }
@@ -99,4 +142,8 @@ protected:
     CDialogScript m_dialogs;
     printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
     printtest::TempFolder m_files;
+
+private:
+    std::vector<const CRuntimeClass*> m_standIns;
+    std::vector<int> m_rightsBytes;
 };

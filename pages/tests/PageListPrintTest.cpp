@@ -97,16 +97,10 @@ bool SaveScreen(const RECT& area, const std::string& path)
     return ok;
 }
 
-class PageListPrintTest : public PageFrameTest
+class PageListPrintTest : public PagePrintTest
 {
 protected:
-    void SetUpAccount() override { m_app.GetAllowment()[20] = 0xFF; }
-    void SetUp() override
-    {
-        PageFrameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RunUntilIdle();
-    }
+    PageListPrintTest() : PagePrintTest({}, {20}) {}
 
     CSalePageListEx* OpenList()
     {
@@ -115,10 +109,6 @@ protected:
         RunUntilIdle();
         return pList;
     }
-
-    CDialogScript m_dialogs;
-    printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
-    printtest::TempFolder m_files;
 };
 
 TEST_P(PageListPrintTest, PopupShowsTheColumnCommandsDirectly)
@@ -168,17 +158,9 @@ TEST_P(PageListPrintTest, ATitleStartingWithDigitsPrintsTheListsPagesWithTheXTem
     CSalePageListEx* pList = OpenList();
     ASSERT_NE(pList, nullptr);
     pList->SetTypeValueText("1", TRUE);
-    const std::string path = m_files.File("pages.pdf");
-    m_dialogs.Push(
-        [=](CDialog* p)
-        {
-            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-            ClickDialogItem(p, IDOK);
-        });
-    pList->SendMessage(WM_COMMAND, ID_LIST_PRINT);
-    RunUntilIdle();
+    const std::vector<printtest::PdfPage> pages = PrintToPdf(*pList, "pages.pdf", ID_LIST_PRINT);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
-    EXPECT_EQ(printtest::ReadPdfPages(path).size(), 2u) << "S1 and S2";
+    EXPECT_EQ(pages.size(), 2u) << "S1 and S2";
 }
 
 FAB_BUSINESS_PROVIDERS(PageListPrintTest);

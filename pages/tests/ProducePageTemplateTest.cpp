@@ -51,14 +51,7 @@ IMPLEMENT_DYNCREATE(CTakeMaterialPageDlg, CBasicInOutDlg)
 class ProducePageTemplateTest : public PagePrintTest
 {
 protected:
-    void SetUpAccount() override { m_app.GetAllowment()[33] = 0xFF; }
-    void SetUp() override
-    {
-        AfxRegisterClass(RUNTIME_CLASS(CTakeMaterialLineGrid));
-        PagePrintTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RunUntilIdle();
-    }
+    ProducePageTemplateTest() : PagePrintTest({RUNTIME_CLASS(CTakeMaterialLineGrid)}, {33}) {}
 };
 
 TEST_P(ProducePageTemplateTest, ATakeMaterialPagePrintsThroughItsBuiltInTemplate)

@@ -56,14 +56,9 @@ IMPLEMENT_DYNCREATE(CPurcOrderPrintDlg, CBasicPurcDlg)
 class PurcPageTemplateTest : public PagePrintTest
 {
 protected:
-    void SetUpAccount() override { m_app.GetAllowment()[21] = 0xFF; }
-    void SetUp() override
+    PurcPageTemplateTest()
+        : PagePrintTest({RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSuppCombo)}, {21})
     {
-        for (const CRuntimeClass* p : {RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSuppCombo)})
-            AfxRegisterClass(p);
-        PagePrintTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RunUntilIdle();
     }
 };
 

@@ -57,10 +57,9 @@ IMPLEMENT_DYNCREATE(CSaleOrderPageDlg, CBasicSaleDlg)
 class SalePageTemplateTest : public PagePrintTest
 {
 protected:
-    void SetUpAccount() override { m_app.GetAllowment()[23] = 0xFF; }
+    SalePageTemplateTest() : PagePrintTest({RUNTIME_CLASS(CSaleDetailGrid)}, {23}) {}
     void SetUp() override
     {
-        AfxRegisterClass(RUNTIME_CLASS(CSaleDetailGrid));
         PagePrintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         m_pFrame->MoveWindow(0, 0, 1024, 700);

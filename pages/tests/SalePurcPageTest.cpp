@@ -30,31 +30,12 @@
 namespace
 {
 
-// The lines of a page: material, quantity and amount (the total), linked
-// by the page code.
-void SetupLines(CDLDBGrid& g, const char* pszTable, const char* pszLink)
-{
-    g.AddField("MateCode", "Material", GridFieldString, 90, 0, "", 0, 1, 0, nullptr, pszTable);
-    g.AddField("Qty", "Qty", GridFieldNumber, 80, 1, "", 0, 1, 0, nullptr, pszTable);
-    g.AddField("Price", "Amount", GridFieldMoney, 80, 1, "", 0, 1, 0, nullptr, pszTable);
-    g.AddField(pszLink, "Page", GridFieldString, 60, 0, "", 1, 0, 0, nullptr, pszTable);
-    g.AddKeyField(0);
-    g.ParentFieldList.Add(pszLink);
-    g.ParentFieldValues.Add("");
-    g.SQLText = CString("SELECT * FROM ") + pszTable;
-    g.TableName = pszTable;
-    g.OrderBy = "MateCode";
-    g.TotalFieldList.Add("Price");
-    g.SetTitle("Lines");
-    g.SetReadOnly(FALSE);
-}
-
 // Stand in for the line grids of the sale and purchase modules.
 class CSaleDetailGrid : public CDLDBGrid
 {
     DECLARE_DYNCREATE(CSaleDetailGrid)
 public:
-    void SetupColumns() override { SetupLines(*this, "SaleDtl", "SaleCode"); }
+    void SetupColumns() override { SetupStandInLines(*this, "SaleDtl", "SaleCode"); }
 };
 IMPLEMENT_DYNCREATE(CSaleDetailGrid, CDLDBGrid)
 
@@ -62,7 +43,7 @@ class CPurcDetailGrid : public CDLDBGrid
 {
     DECLARE_DYNCREATE(CPurcDetailGrid)
 public:
-    void SetupColumns() override { SetupLines(*this, "PurcDtl", "PurcCode"); }
+    void SetupColumns() override { SetupStandInLines(*this, "PurcDtl", "PurcCode"); }
 };
 IMPLEMENT_DYNCREATE(CPurcDetailGrid, CDLDBGrid)
 

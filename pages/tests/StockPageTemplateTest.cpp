@@ -54,14 +54,9 @@ IMPLEMENT_DYNCREATE(CStockCheckPageDlg, CBasicInOutDlg)
 class StockPageTemplateTest : public PagePrintTest
 {
 protected:
-    void SetUpAccount() override { m_app.GetAllowment()[27] = 0xFF; }
-    void SetUp() override
+    StockPageTemplateTest()
+        : PagePrintTest({RUNTIME_CLASS(CStockCheckDtlGrid), RUNTIME_CLASS(CStkNameCombo)}, {27})
     {
-        AfxRegisterClass(RUNTIME_CLASS(CStockCheckDtlGrid));
-        AfxRegisterClass(RUNTIME_CLASS(CStkNameCombo));
-        PagePrintTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RunUntilIdle();
     }
 };
 

@@ -47,22 +47,7 @@ class CStockLineGrid : public CDLDBGrid
 {
     DECLARE_DYNCREATE(CStockLineGrid)
 public:
-    void SetupColumns() override
-    {
-        AddField("MateCode", "Material", GridFieldString, 90, 0, "", 0, 1, 0, nullptr, "InOutDtl");
-        AddField("Qty", "Qty", GridFieldNumber, 80, 1, "", 0, 1, 0, nullptr, "InOutDtl");
-        AddField("Price", "Price", GridFieldMoney, 80, 1, "", 0, 1, 0, nullptr, "InOutDtl");
-        AddField("InOutCode", "Page", GridFieldString, 60, 0, "", 1, 0, 0, nullptr, "InOutDtl");
-        AddKeyField(0);
-        ParentFieldList.Add("InOutCode");
-        ParentFieldValues.Add("");
-        SQLText = "SELECT * FROM InOutDtl";
-        TableName = "InOutDtl";
-        OrderBy = "MateCode";
-        TotalFieldList.Add("Price");
-        SetTitle("Lines");
-        SetReadOnly(FALSE);
-    }
+    void SetupColumns() override { SetupStandInLines(*this, "InOutDtl", "InOutCode"); }
 };
 IMPLEMENT_DYNCREATE(CStockLineGrid, CDLDBGrid)
 
@@ -116,18 +101,11 @@ IMPLEMENT_DYNCREATE(CStockPageList, CBasicInOutView)
 class StockPageTest : public PagePrintTest
 {
 protected:
+    StockPageTest() : PagePrintTest({RUNTIME_CLASS(CStockLineGrid)}, {22, 34}) {}
     void SetUpAccount() override
     {
-        for (int nByte : {22, 34})
-            m_app.GetAllowment()[nByte] = 0xFF;
+        PagePrintTest::SetUpAccount();
         CIssuePageDlg::s_bWithTotal = true;
-    }
-    void SetUp() override
-    {
-        AfxRegisterClass(RUNTIME_CLASS(CStockLineGrid));
-        PagePrintTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RunUntilIdle();
     }
     void TearDown() override
     {
