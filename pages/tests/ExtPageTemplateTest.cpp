@@ -47,9 +47,7 @@ public:
     void CreateHeadCtrls() override
     {
         CBasicInOutDlg::CreateHeadCtrls();
-        AddDbObject(RUNTIME_CLASS(CExtIssueLineGrid), kInOutDetailGridId, "Detail:", "",
-                    kFieldString, 1, "7.2549%", "22%", "40", "16", "7.2549%", "22%", "85.7843%",
-                    "38%", 0, 1, "");
+        AddStandInLineGrid(*this, RUNTIME_CLASS(CExtIssueLineGrid), "Detail:");
     }
 };
 IMPLEMENT_DYNCREATE(CExtIssuePageDlg, CBasicInOutDlg)

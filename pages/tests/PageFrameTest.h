@@ -10,6 +10,7 @@
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
 #include "grid/tests/PumpMessages.h"
+#include "pages/BasicInOutDlg.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/docview/CreateContext.h"
@@ -54,6 +55,14 @@ inline void SetupStandInLines(CDLDBGrid& g, const char* pszTable, const char* ps
     g.TotalFieldList.Add("Price");
     g.SetTitle("Lines");
     g.SetReadOnly(FALSE);
+}
+
+// A stand-in line grid in a stock page editor, under the base's header
+// fields where the stock module's editors show their lines.
+inline void AddStandInLineGrid(CDataInputView& v, const CRuntimeClass* pGrid, LPCTSTR pszCaption)
+{
+    v.AddDbObject(pGrid, kInOutDetailGridId, pszCaption, "", kFieldString, 1, "7.2549%", "22%",
+                  "40", "16", "7.2549%", "22%", "85.7843%", "38%", 0, 1, "");
 }
 
 class PageFrameTest : public BusinessTest

@@ -41,9 +41,7 @@ public:
     void CreateHeadCtrls() override
     {
         CBasicInOutDlg::CreateHeadCtrls();
-        AddDbObject(RUNTIME_CLASS(CTakeMaterialLineGrid), kInOutDetailGridId, "Lines", "",
-                    kFieldString, 1, "7.2549%", "22%", "40", "16", "7.2549%", "22%", "85.7843%",
-                    "38%", 0, 1, "");
+        AddStandInLineGrid(*this, RUNTIME_CLASS(CTakeMaterialLineGrid), "Lines");
     }
 };
 IMPLEMENT_DYNCREATE(CTakeMaterialPageDlg, CBasicInOutDlg)

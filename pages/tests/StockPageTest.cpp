@@ -62,8 +62,7 @@ public:
     void CreateHeadCtrls() override
     {
         CBasicInOutDlg::CreateHeadCtrls();
-        AddDbObject(RUNTIME_CLASS(CStockLineGrid), kInOutDetailGridId, "Lines", "", kFieldString, 1,
-                    "7.2549%", "22%", "40", "16", "7.2549%", "22%", "85.7843%", "38%", 0, 1, "");
+        AddStandInLineGrid(*this, RUNTIME_CLASS(CStockLineGrid), "Lines");
         if (s_bWithTotal)
             AddDbObject(RUNTIME_CLASS(CPrintEdit), kInOutTotalCtrlId, "Total", "Total", kFieldMoney,
                         1, "68.5294%", "85%", "50", "16", "73.1373%", "85%", "118", "24", 1, 1, "");
