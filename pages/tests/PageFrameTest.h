@@ -13,30 +13,18 @@
 #include "pages/BasicInOutDlg.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
-#include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/View.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "resources/shell/ShellResource.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/main_window/StandInMainWindow.h"
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
 #include <vector>
-
-class CPageTestDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CPageTestDoc)
-};
-
-class CPageTestBackView : public CView
-{
-    DECLARE_DYNCREATE(CPageTestBackView)
-public:
-    void OnDraw(CDC*) override {}
-};
 
 // The lines of a page in a stand-in line grid: material, quantity and
 // amount (the total), linked by the page code.
@@ -81,20 +69,11 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         SetUpAccount();
         m_pFrame = new CMultiViewFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 900, 600)));
-        m_app.m_pMainWnd = m_pFrame;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CPageTestBackView);
-        context.m_pCurrentDoc = new CPageTestDoc;
-        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
-        m_pFrame->SetActiveView(pBack);
-        m_pFrame->SetBackView(pBack);
+        ASSERT_NE(OpenStandInMainWindow(m_app, *m_pFrame, CRect(0, 0, 900, 600)), nullptr);
     }
     void TearDown() override
     {
-        m_app.m_pMainWnd = nullptr;
-        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        CloseStandInMainWindow(m_app, m_pFrame);
         RunUntilIdle();
         BusinessTest::TearDown();
     }

@@ -11,12 +11,11 @@
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/dlg/DialogRun.h"
-#include "platform/win/docview/CreateContext.h"
-#include "platform/win/docview/Document.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "shell/EmplDlg.h"
 #include "shell/ShellClasses.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/main_window/StandInMainWindow.h"
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
 #include "ui/frames/MultiViewFrame.h"
@@ -30,20 +29,6 @@
 
 namespace
 {
-
-class CRecordTplDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CRecordTplDoc)
-};
-IMPLEMENT_DYNCREATE(CRecordTplDoc, CDocument)
-
-class CRecordTplBackView : public CView
-{
-    DECLARE_DYNCREATE(CRecordTplBackView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CRecordTplBackView, CView)
 
 class BuiltInRecordTemplateTest : public BusinessTest
 {
@@ -59,20 +44,11 @@ protected:
         App().SetUserCode("Admin");
         std::fill_n(App().GetAllowment(), App().GetAllowmentSize(), BYTE(0xFF));
         m_pFrame = new CMultiViewFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 900, 640)));
-        m_app.m_pMainWnd = m_pFrame;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CRecordTplBackView);
-        context.m_pCurrentDoc = new CRecordTplDoc;
-        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
-        m_pFrame->SetActiveView(pBack);
-        m_pFrame->SetBackView(pBack);
+        ASSERT_NE(OpenStandInMainWindow(m_app, *m_pFrame, CRect(0, 0, 900, 640)), nullptr);
     }
     void TearDown() override
     {
-        m_app.m_pMainWnd = nullptr;
-        if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        CloseStandInMainWindow(m_app, m_pFrame);
         RunUntilIdle();
         BusinessTest::TearDown();
     }

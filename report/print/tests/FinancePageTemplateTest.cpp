@@ -7,11 +7,10 @@
 #include "PrintTestSupport.h"
 
 #include "platform/host/headless/HeadlessHost.h"
-#include "platform/win/docview/CreateContext.h"
-#include "platform/win/docview/Document.h"
 #include "report/model/CapitalNumerals.h"
 #include "report/print/RptPrintView.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/main_window/StandInMainWindow.h"
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
 #include "ui/frames/MultiViewFrame.h"
@@ -23,20 +22,6 @@ void RegisterFrameworkResources();
 namespace
 {
 
-class CFinancePrintDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CFinancePrintDoc)
-};
-IMPLEMENT_DYNCREATE(CFinancePrintDoc, CDocument)
-
-class CFinanceBackView : public CView
-{
-    DECLARE_DYNCREATE(CFinanceBackView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CFinanceBackView, CView)
-
 class FinancePageTemplateTest : public BusinessTest
 {
 protected:
@@ -47,27 +32,14 @@ protected:
         static const bool registered = (RegisterFrameworkResources(), true);
         (void)registered;
         m_pFrame = new CMultiViewFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 900, 700)));
-        m_app.m_pMainWnd = m_pFrame;
-        auto* pDoc = new CFinancePrintDoc;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CFinanceBackView);
-        context.m_pCurrentDoc = pDoc;
-        CView* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
-        m_pFrame->SetActiveView(pBack);
-        m_pFrame->SetBackView(pBack);
-        ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CFinanceBackView), "Gathering List"), nullptr);
+        ASSERT_NE(OpenStandInMainWindow(m_app, *m_pFrame, CRect(0, 0, 900, 700)), nullptr);
+        ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CStandInBackView), "Gathering List"), nullptr);
         RunUntilIdle();
         TakeBoxes();
     }
     void TearDown() override
     {
-        if (m_pFrame)
-        {
-            m_app.m_pMainWnd = nullptr;
-            if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-        }
+        if (m_pFrame) CloseStandInMainWindow(m_app, m_pFrame);
         BusinessTest::TearDown();
     }
 

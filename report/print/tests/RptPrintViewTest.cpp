@@ -12,7 +12,6 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/dlg/FileDialog.h"
 #include "platform/win/dlg/PrintDialog.h"
-#include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/PreviewView.h"
 #include "platform/win/framework/DCWindow.h"
@@ -25,6 +24,7 @@
 #include "report/print/RptPrintView.h"
 #include "resources/framework/AfxRes.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/main_window/StandInMainWindow.h"
 #include "testing/report_print/DialogPrint.h"
 #include "testing/report_print/RptBuild.h"
 #include "ui/frames/MultiViewFrame.h"
@@ -41,12 +41,6 @@ void RegisterFrameworkResources();
 
 namespace
 {
-
-class CPrintTestDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CPrintTestDoc)
-};
-IMPLEMENT_DYNCREATE(CPrintTestDoc, CDocument)
 
 class CPlainTestView : public CView
 {
@@ -219,17 +213,11 @@ protected:
         Exec(sql.c_str());
 
         m_pFrame = new CTabsFrame;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     CRect(0, 0, 900, 700)));
-        m_app.m_pMainWnd = m_pFrame;
-        m_pDoc = new CPrintTestDoc;
+        m_pDoc = new CStandInDoc;
         m_pDoc->SetTitle("In/Out 出入库单");
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CPlainTestView);
-        context.m_pCurrentDoc = m_pDoc;
-        CView* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
-        m_pFrame->SetActiveView(pBack);
-        m_pFrame->SetBackView(pBack);
+        ASSERT_NE(OpenStandInMainWindow(m_app, *m_pFrame, CRect(0, 0, 900, 700),
+                                        RUNTIME_CLASS(CPlainTestView), m_pDoc),
+                  nullptr);
         // The list the user prints from.
         m_pList = m_pFrame->ActiveView(RUNTIME_CLASS(CPlainTestView), "Stock list");
         ASSERT_NE(m_pList, nullptr);
@@ -238,11 +226,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pFrame)
-        {
-            m_app.m_pMainWnd = nullptr;
-            if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-        }
+        if (m_pFrame) CloseStandInMainWindow(m_app, m_pFrame);
         SetRptPrompter(m_pPreviousPrompter);
         BusinessTest::TearDown();
     }
@@ -287,7 +271,7 @@ protected:
     CListPrompter m_prompter;
     IRptPrompter* m_pPreviousPrompter = nullptr;
     CTabsFrame* m_pFrame = nullptr;
-    CPrintTestDoc* m_pDoc = nullptr;
+    CDocument* m_pDoc = nullptr;
     CView* m_pList = nullptr;
 };
 
