@@ -23,6 +23,8 @@
 #include "report/model/RptDataSource.h"
 #include "report/model/RptEdit.h"
 #include "report/model/RptSection.h"
+#include "testing/report_print/BuiltInTemplate.h"
+#include "testing/report_print/DialogPrint.h"
 #include "testing/report_print/RptPdfDriver.h"
 #include "resources/framework/AfxRes.h"
 #include "ui/frames/NamedActions.h"
@@ -36,8 +38,7 @@ namespace
 
 std::string TemplatePath(const char* pszLang, const CString& strName)
 {
-    return std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/" + strName.GetString() +
-           ".rpt";
+    return BuiltInTemplatePath(FAB_PROGRAM_FOLDER, pszLang, strName);
 }
 
 // The templates the build wrote for one language, by title.
@@ -208,12 +209,8 @@ protected:
     // The account holds the built-in template as a new account loads it.
     void StoreBuiltInTemplate(const CString& strTitle)
     {
-        Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
-                    {_variant_t(strTitle)});
-        ASSERT_TRUE(VQSaveBLOB2DB(App().GetDatabase(),
-                                  "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
-                                      SqlQuote(strTitle),
-                                  "LayOut", TemplatePath("eng", strTitle).c_str()));
+        ASSERT_TRUE(
+            RptStoreBuiltInTemplate(App().GetDatabase(), FAB_PROGRAM_FOLDER, "eng", strTitle));
     }
 
     CDialogScript m_dialogs;
@@ -239,21 +236,14 @@ TEST_P(BuiltInTemplatePrintTest, TheMaterialIssueLinesPrintThroughTheirBuiltInTe
     auto* pList = dynamic_cast<CBasicListViewEx*>(m_pFrame->GetActiveView());
     ASSERT_NE(pList, nullptr);
 
-    const std::string path = m_files.File("list.pdf");
-    m_dialogs.Push(
-        [=](CDialog* p)
-        {
-            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
-            ClickDialogItem(p, IDOK);
-        });
+    const std::string path = m_files.File("take-mate-dtl-list.pdf");
+    AnswerPrintDialog(m_dialogs, path);
     pList->SendMessage(WM_COMMAND, ID_LIST_PRINT);
     Pump();
     EXPECT_EQ(Boxes(), std::vector<std::string>());
     const std::vector<printtest::PdfPage> pages = printtest::ReadPdfPages(path);
     ASSERT_EQ(pages.size(), 1u);
-    if (const char* pszKeep = std::getenv("FAB_KEEP_PRINT"))
-        std::filesystem::copy_file(path, pszKeep,
-                                   std::filesystem::copy_options::overwrite_existing);
+    KeepPrint(path);
 }
 
 FAB_BUSINESS_PROVIDERS(BuiltInTemplatePrintTest);
