@@ -1,4 +1,5 @@
 #include "pages/BasicInOutDlg.h"
+#include "pages/PageEditorSteps.h"
 
 #include "common/LanguageTable.h"
 #include "common/NumberText.h"
@@ -36,11 +37,7 @@ int CBasicInOutDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     InitTypeCode();
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
-    if (auto* pCombo = dynamic_cast<CEmployeeCombo*>(GetDlgItem(kInOutEmployeeCtrlId)))
-    {
-        pCombo->SetOptions(0, 0, 0);
-        pCombo->Refill();
-    }
+    RefillPageEmployees(*this, kInOutEmployeeCtrlId);
     return 0;
 }
 
@@ -69,32 +66,12 @@ void CBasicInOutDlg::CreateHeadCtrls()
 
 BOOL CBasicInOutDlg::OnRenameCode(const CString& strNewCode, const CString& strOldCode)
 {
-    for (const char* pszTable : {"InOutDtl", "StockInOutTrans"})
-    {
-        CString strSql;
-        strSql.Format("Update %s Set %s=%s Where %s=%s ", pszTable, "InOutCode",
-                      SqlQuote(strNewCode).GetString(), "InOutCode",
-                      SqlQuote(strOldCode).GetString());
-        if (!ExecuteSQL(strSql)) return FALSE;
-    }
-    return TRUE;
+    return RenamePageLinks({"InOutDtl", "StockInOutTrans"}, "InOutCode", strNewCode, strOldCode);
 }
 
 void CBasicInOutDlg::UpdateTotal()
 {
-    auto* pTotal = dynamic_cast<CPrintEdit*>(GetDlgItem(kInOutTotalCtrlId));
-    auto* pGrid = dynamic_cast<CDLDBGrid*>(GetDlgItem(kInOutDetailGridId));
-    if (!pTotal || !pGrid) return;
-    const double dTotal = pGrid->GetColumnTotal(0);
-    CString strText;
-    strText.Format("%.2f", dTotal);
-    FormatMoneyText(strText);
-    pTotal->SetWindowText(strText);
-    if (m_sCode.IsEmpty()) return;
-    CString strSql;
-    strSql.Format("UPDATE InOut SET Total=%f WHERE Code=%s;", dTotal,
-                  SqlQuote(m_sCode).GetString());
-    ExecuteSQL(strSql, FALSE);
+    ShowPageLinesTotal(*this, "InOut", kInOutTotalCtrlId, kInOutDetailGridId);
 }
 
 CDLDBGrid* CBasicInOutDlg::CreateDetailGrid()

@@ -1,4 +1,5 @@
 #include "pages/BasicPurcDlg.h"
+#include "pages/PageEditorSteps.h"
 #include "pages/TradePageList.h"
 
 #include <iterator>
@@ -46,11 +47,7 @@ int CBasicPurcDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     InitTypeCode();
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
-    if (auto* pCombo = dynamic_cast<CEmployeeCombo*>(GetDlgItem(kPageEmployeeCtrlId)))
-    {
-        pCombo->SetOptions(0, 0, 0);
-        pCombo->Refill();
-    }
+    RefillPageEmployees(*this, kPageEmployeeCtrlId);
     if (auto* pTotal = dynamic_cast<CPrintEdit*>(GetDlgItem(kPurcTotalCtrlId)))
         pTotal->SendMessage(EM_SETREADONLY, 1);
     return 0;
@@ -119,32 +116,12 @@ void CBasicPurcDlg::CreateHeadCtrls()
 
 BOOL CBasicPurcDlg::OnRenameCode(const CString& strNewCode, const CString& strOldCode)
 {
-    for (const char* pszTable : {"SuppRev", "PurcDtl"})
-    {
-        CString strSql;
-        strSql.Format("Update %s Set %s=%s Where %s=%s ", pszTable, "PurcCode",
-                      SqlQuote(strNewCode).GetString(), "PurcCode",
-                      SqlQuote(strOldCode).GetString());
-        if (!ExecuteSQL(strSql)) return FALSE;
-    }
-    return TRUE;
+    return RenamePageLinks({"SuppRev", "PurcDtl"}, "PurcCode", strNewCode, strOldCode);
 }
 
 void CBasicPurcDlg::UpdateTotal()
 {
-    auto* pTotal = dynamic_cast<CPrintEdit*>(GetDlgItem(kPurcTotalCtrlId));
-    if (!pTotal) return;
-    auto* pGrid = dynamic_cast<CDLDBGrid*>(GetDlgItem(kPurcDetailGridId));
-    if (!pGrid) return;
-    const double dTotal = pGrid->GetColumnTotal(0);
-    CString strText;
-    strText.Format("%.2f", dTotal);
-    FormatMoneyText(strText);
-    pTotal->SetWindowText(strText);
-    if (m_sCode.IsEmpty()) return;
-    CString strSql;
-    strSql.Format("UPDATE Purc SET Total=%f WHERE Code=%s;", dTotal, SqlQuote(m_sCode).GetString());
-    ExecuteSQL(strSql, FALSE);
+    ShowPageLinesTotal(*this, "Purc", kPurcTotalCtrlId, kPurcDetailGridId);
 }
 
 void CBasicPurcDlg::FillPartner()
@@ -189,8 +166,7 @@ void CBasicPurcDlg::FillPartner()
 
 void CBasicPurcDlg::RequerySubPages()
 {
-    for (int n = 0; n < GetSubPageCount(); ++n)
-        if (auto* pGrid = dynamic_cast<CDLDBGrid*>(GetSubPage(n))) pGrid->Requery();
+    RequeryGridSubPages(*this);
 }
 
 int CBasicPurcDlg::RecomputePurcTotal(const CString& strPageCode)

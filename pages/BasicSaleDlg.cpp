@@ -1,4 +1,5 @@
 #include "pages/BasicSaleDlg.h"
+#include "pages/PageEditorSteps.h"
 #include "pages/TradePageList.h"
 
 #include <iterator>
@@ -43,11 +44,7 @@ int CBasicSaleDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     InitTypeCode();
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
-    if (auto* pCombo = dynamic_cast<CEmployeeCombo*>(GetDlgItem(kPageEmployeeCtrlId)))
-    {
-        pCombo->SetOptions(0, 0, 0);
-        pCombo->Refill();
-    }
+    RefillPageEmployees(*this, kPageEmployeeCtrlId);
     return 0;
 }
 
@@ -110,35 +107,12 @@ void CBasicSaleDlg::CreateHeadCtrls()
 
 BOOL CBasicSaleDlg::OnRenameCode(const CString& strNewCode, const CString& strOldCode)
 {
-    for (const char* pszTable : {"PO", "SaleDtl"})
-    {
-        CString strSql;
-        strSql.Format("Update %s Set %s=%s Where %s=%s ", pszTable, "SaleCode",
-                      SqlQuote(strNewCode).GetString(), "SaleCode",
-                      SqlQuote(strOldCode).GetString());
-        if (!ExecuteSQL(strSql)) return FALSE;
-    }
-    return TRUE;
+    return RenamePageLinks({"PO", "SaleDtl"}, "SaleCode", strNewCode, strOldCode);
 }
 
 void CBasicSaleDlg::UpdateTotal()
 {
-    auto* pTotal = dynamic_cast<CPrintEdit*>(GetDlgItem(kSaleTotalCtrlId));
-    if (!pTotal) return;
-    auto* pGrid = dynamic_cast<CDLDBGrid*>(GetDlgItem(kSaleDetailGridId));
-    if (!pGrid) return;
-    const double dTotal = pGrid->GetColumnTotal(0);
-    CString strText;
-    strText.Format("%.2f", dTotal);
-    if (!m_sCode.IsEmpty())
-    {
-        CString strSql;
-        strSql.Format("UPDATE Sale SET Total=%f WHERE Code=%s;", dTotal,
-                      SqlQuote(m_sCode).GetString());
-        ExecuteSQL(strSql, FALSE);
-    }
-    FormatMoneyText(strText);
-    pTotal->SetWindowText(strText);
+    ShowPageLinesTotal(*this, "Sale", kSaleTotalCtrlId, kSaleDetailGridId);
 }
 
 void CBasicSaleDlg::FillPartner()
@@ -180,8 +154,7 @@ void CBasicSaleDlg::FillPartner()
 
 void CBasicSaleDlg::RequerySubPages()
 {
-    for (int n = 0; n < GetSubPageCount(); ++n)
-        if (auto* pGrid = dynamic_cast<CDLDBGrid*>(GetSubPage(n))) pGrid->Requery();
+    RequeryGridSubPages(*this);
 }
 
 // ------------------------------------------------------------- the list

@@ -386,13 +386,7 @@ BOOL CEmplDlg::OnRenameCode(const CString& strNewCode, const CString& strOldCode
 void CEmplDlg::RenameEmplCode(const CString& strNewCode, const CString& strOldCode)
 {
     for (const char* pszTable : kEmplCodeTables)
-    {
-        CString strSql;
-        strSql.Format("Update %s Set %s=%s Where %s=%s ", pszTable, "EmplCode",
-                      SqlQuote(strNewCode).GetString(), "EmplCode",
-                      SqlQuote(strOldCode).GetString());
-        ExecuteSQL(strSql);
-    }
+        RenameCodeColumn(pszTable, "EmplCode", strOldCode, strNewCode);
 }
 
 void CEmplDlg::CreateHeadCtrls()

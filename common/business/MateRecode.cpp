@@ -20,14 +20,6 @@ const char* const kMateCodeTables[] = {
 };
 const char* const kProdCodeTables[] = {"BOM", "POMate"};
 
-BOOL RenameColumn(const char* pszTable, const char* pszColumn, const CString& strOldCode,
-                  const CString& strNewCode)
-{
-    CString strSql;
-    strSql.Format("Update %s Set %s=%s Where %s=%s ", pszTable, pszColumn, SqlQuote(strNewCode),
-                  pszColumn, SqlQuote(strOldCode));
-    return ExecuteSQL(strSql);
-}
 } // namespace
 
 CString RecodeMate(const CString& strMateCode)
@@ -64,8 +56,8 @@ int RenameMateCode(const CString& strOldCode, const CString& strNewCode)
                     " WHERE Code=" + SqlQuote(strOldCode) + ";"))
         return 0;
     for (const char* pszTable : kMateCodeTables)
-        if (!RenameColumn(pszTable, "MateCode", strOldCode, strNewCode)) return 0;
+        if (!RenameCodeColumn(pszTable, "MateCode", strOldCode, strNewCode)) return 0;
     for (const char* pszTable : kProdCodeTables)
-        if (!RenameColumn(pszTable, "ProdCode", strOldCode, strNewCode)) return 0;
+        if (!RenameCodeColumn(pszTable, "ProdCode", strOldCode, strNewCode)) return 0;
     return transaction.End(TRUE);
 }

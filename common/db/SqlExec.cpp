@@ -107,6 +107,15 @@ BOOL ExecuteSQL(LPCTSTR lpszSQL, const std::vector<_variant_t>& params, BOOL bSh
     return FALSE;
 }
 
+BOOL RenameCodeColumn(const char* pszTable, const char* pszColumn, const CString& strOldCode,
+                      const CString& strNewCode)
+{
+    CString strSql;
+    strSql.Format("Update %s Set %s=%s Where %s=%s ", pszTable, pszColumn,
+                  SqlQuote(strNewCode).GetString(), pszColumn, SqlQuote(strOldCode).GetString());
+    return ExecuteSQL(strSql);
+}
+
 BOOL ExecuteSQLOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL, BOOL bShowErrors)
 {
     CWaitCursor wait;

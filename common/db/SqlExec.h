@@ -23,6 +23,13 @@
 // set. Either way the result is FALSE.
 BOOL ExecuteSQL(LPCTSTR lpszSQL, BOOL bShowErrors = TRUE);
 
+// Changes the code strOldCode to strNewCode in one column of one table
+// (both names the program's own): "Update <table> Set <column>=<new> Where
+// <column>=<old>" through ExecuteSQL with its errors shown. FALSE when the
+// statement failed.
+BOOL RenameCodeColumn(const char* pszTable, const char* pszColumn, const CString& strOldCode,
+                      const CString& strNewCode);
+
 // The value a float column reads back after d was written into it as "%f"
 // text: six decimals, converted as the engine converts the literal. A
 // routine that keeps a value it has just written uses this instead of
