@@ -2,6 +2,7 @@
 // stand-in main window on a fresh account of each provider: its popup with
 // the "Setup Grid" submenu, the column commands on its stored layout, and
 // Edit report through the designer's stand-in.
+#include "platform/win/res/tests/MenuTestSupport.h"
 #include "ListViewTest.h"
 
 #include "common/Blob.h"
@@ -21,7 +22,6 @@
 #include "report/print/TemplateRoundTrip.h"
 #include "resources/ui/UiResource.h"
 
-#include <cairo.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,33 +59,6 @@ void CALLBACK InMenuTimer(HWND, UINT, UINT_PTR nID, DWORD)
 {
     ::KillTimer(nullptr, nID);
     if (g_inMenu) g_inMenu();
-}
-
-// Writes the screen (every visible top-level window) to a PNG file.
-bool SaveScreen(const RECT& area, const std::string& path)
-{
-    std::vector<HWND> tops;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetNextWindow(h, GW_HWNDNEXT))
-        if (IsWindowVisible(h)) tops.insert(tops.begin(), h);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.right - area.left,
-                                                      area.bottom - area.top);
-    cairo_t* cr = cairo_create(out);
-    cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
-    cairo_paint(cr);
-    for (HWND top : tops)
-    {
-        UpdateWindow(top);
-        cairo_surface_t* surface = GetWindowSurface(top);
-        if (!surface) continue;
-        RECT wr{};
-        GetWindowRect(top, &wr);
-        cairo_set_source_surface(cr, surface, wr.left - area.left, wr.top - area.top);
-        cairo_paint(cr);
-    }
-    cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(out);
-    return ok;
 }
 
 class ListViewExTest : public ListViewTest
@@ -147,7 +120,7 @@ TEST_P(ListViewExTest, PopupOffersSetupGridWithTheColumnCommands)
         bool bSaved = false;
         g_inMenu = [&]
         {
-            bSaved = SaveScreen(RECT{0, 0, 900, 600}, path);
+            bSaved = SaveScreenImage(RECT{0, 0, 900, 600}, path.c_str());
             PressKey(VK_ESCAPE);
             PressKey(VK_ESCAPE);
         };

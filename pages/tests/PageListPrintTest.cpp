@@ -3,6 +3,7 @@
 // printing through its report template: a grid title that begins with digits prints with the "X"
 // template, and the PDF holds exactly the pages of the list's type filter (one page of the list a
 // printed page).
+#include "platform/win/res/tests/MenuTestSupport.h"
 #include "DialogTestSupport.h"
 #include "PageFrameTest.h"
 #include "PrintTestSupport.h"
@@ -31,7 +32,6 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
-#include <cairo.h>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -70,33 +70,6 @@ void CALLBACK InMenuTimer(HWND, UINT, UINT_PTR nID, DWORD)
     if (g_inMenu) g_inMenu();
 }
 
-// Writes the screen (every visible top-level window) to a PNG file.
-bool SaveScreen(const RECT& area, const std::string& path)
-{
-    std::vector<HWND> tops;
-    for (HWND h = GetTopWindow(nullptr); h; h = GetNextWindow(h, GW_HWNDNEXT))
-        if (IsWindowVisible(h)) tops.insert(tops.begin(), h);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.right - area.left,
-                                                      area.bottom - area.top);
-    cairo_t* cr = cairo_create(out);
-    cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
-    cairo_paint(cr);
-    for (HWND top : tops)
-    {
-        UpdateWindow(top);
-        cairo_surface_t* surface = GetWindowSurface(top);
-        if (!surface) continue;
-        RECT wr{};
-        GetWindowRect(top, &wr);
-        cairo_set_source_surface(cr, surface, wr.left - area.left, wr.top - area.top);
-        cairo_paint(cr);
-    }
-    cairo_destroy(cr);
-    const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(out);
-    return ok;
-}
-
 class PageListPrintTest : public PagePrintTest
 {
 protected:
@@ -126,7 +99,7 @@ TEST_P(PageListPrintTest, PopupShowsTheColumnCommandsDirectly)
         bool bSaved = false;
         g_inMenu = [&]
         {
-            bSaved = SaveScreen(RECT{0, 0, 900, 600}, path);
+            bSaved = SaveScreenImage(RECT{0, 0, 900, 600}, path.c_str());
             PressKey(VK_ESCAPE);
         };
         const POINT at = ClientToScreenPoint(g.m_hWnd, g.GetCellRect(0, 0).CenterPoint());
