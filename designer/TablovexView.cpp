@@ -291,23 +291,7 @@ void CTablovexView::DrawPage(CDC* pDC, const CRect&, const CRect& rcPrintable,
     font.CreateFontIndirect(&lf);
     CFont* pOldFont = pDC->SelectObject(&font);
     const int nWidth = rcContent.Width();
-    pReport->m_nBandWidth = nWidth;
-    for (CRptSection* pBand :
-         {&pReport->m_RptHeader, &pReport->m_PageHeader, &pReport->m_TopMainBody,
-          &pReport->m_BottomMainBody, &pReport->m_RptFooter, &pReport->m_PageFooter})
-        pBand->m_nWidth = nWidth;
-    for (const auto& pSub : pReport->GetSubBodies())
-    {
-        pSub->m_nWidth = nWidth;
-        pSub->m_Header.m_nWidth = nWidth;
-        pSub->m_Content.m_nWidth = nWidth;
-        pSub->m_Footer.m_nWidth = nWidth;
-        for (const auto& pGroup : pSub->GetGroups())
-        {
-            pGroup->m_Header.m_nWidth = nWidth;
-            pGroup->m_Footer.m_nWidth = nWidth;
-        }
-    }
+    pReport->SetBandWidth(nWidth);
     m_drawInfo.m_pDC = pDC;
     m_drawInfo.m_pInfo = pInfo;
     m_drawInfo.m_pSelectedBand = m_pCurItem;

@@ -228,19 +228,6 @@ CString ConvertSubParameter(const CString& strKind, const CString& strValue)
     return strValue;
 }
 
-void SetBandWidths(CRptSubBody& subBody, int nWidth)
-{
-    subBody.m_nWidth = nWidth;
-    subBody.m_Header.m_nWidth = nWidth;
-    subBody.m_Content.m_nWidth = nWidth;
-    subBody.m_Footer.m_nWidth = nWidth;
-    for (const auto& pGroup : subBody.GetGroups())
-    {
-        pGroup->m_nWidth = nWidth;
-        pGroup->m_Header.m_nWidth = nWidth;
-        pGroup->m_Footer.m_nWidth = nWidth;
-    }
-}
 } // namespace
 
 int CReport::ResolveParameters()
@@ -289,7 +276,7 @@ int CReport::ResolveParameters()
     for (size_t j = 0; j < m_SubBodies.size(); ++j)
     {
         CRptSubBody& subBody = *m_SubBodies[j];
-        SetBandWidths(subBody, m_nBandWidth);
+        subBody.SetWidth(m_nBandWidth);
         CSubDataSource& source = *subBody.GetDataSource();
         source.SetConnection(pConnection);
         source.m_nKind = 1;

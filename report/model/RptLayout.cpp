@@ -403,18 +403,7 @@ void CReport::SetBandWidth(int nWidth)
                                &m_TopMainBody, &m_BottomMainBody})
         pBand->m_nWidth = nWidth;
     for (const auto& pSub : m_SubBodies)
-    {
-        pSub->m_nWidth = nWidth;
-        pSub->m_Header.m_nWidth = nWidth;
-        pSub->m_Content.m_nWidth = nWidth;
-        pSub->m_Footer.m_nWidth = nWidth;
-        for (const auto& pGroup : pSub->GetGroups())
-        {
-            pGroup->m_nWidth = nWidth;
-            pGroup->m_Header.m_nWidth = nWidth;
-            pGroup->m_Footer.m_nWidth = nWidth;
-        }
-    }
+        pSub->SetWidth(nWidth);
 }
 
 void CReport::DrawDesign(CRptDrawInfo* pInfo)

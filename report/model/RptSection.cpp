@@ -189,6 +189,20 @@ int CRptSubBody::GetRowHeight() const
     return nGroups + m_Content.m_nHeight + nGroups;
 }
 
+void CRptSubBody::SetWidth(int nWidth)
+{
+    m_nWidth = nWidth;
+    m_Header.m_nWidth = nWidth;
+    m_Content.m_nWidth = nWidth;
+    m_Footer.m_nWidth = nWidth;
+    for (const auto& pGroup : m_Groups)
+    {
+        pGroup->m_nWidth = nWidth;
+        pGroup->m_Header.m_nWidth = nWidth;
+        pGroup->m_Footer.m_nWidth = nWidth;
+    }
+}
+
 void CRptSubBody::ResetPaging()
 {
     m_nFirstPage = -1;

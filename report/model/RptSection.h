@@ -174,6 +174,8 @@ public:
     int GetDesignHeight() const;
     // The groups' print heights twice plus the content band's height.
     int GetRowHeight() const;
+    // Hands nWidth to the sub-body, its bands and its groups' bands.
+    void SetWidth(int nWidth);
     void ResetPaging();
 
     // Design drawing: caption, header, group headers, content, group
