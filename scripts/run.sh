@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# shellcheck disable=SC1091
+source scripts/ccache-env.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
 

@@ -6,11 +6,14 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# shellcheck disable=SC1091
+source scripts/ccache-env.sh
 JOBS="${JOBS:-$(nproc)}"
 
+build_start=$SECONDS
 cmake --preset asan
 cmake --build --preset asan -j "$JOBS"
+build_seconds=$((SECONDS - build_start))
 
 # Private PostgreSQL server for the tests that need one (see scripts/pg-test-server.sh).
 if [ -f scripts/pg-test-server.sh ]; then
@@ -28,4 +31,9 @@ if [ -f scripts/cups-test-server.sh ]; then
   cups_test_server_start
 fi
 
-ctest --preset asan -j "$JOBS"
+tests_start=$SECONDS
+status=0
+ctest --preset asan -j "$JOBS" || status=$?
+tests_seconds=$((SECONDS - tests_start))
+echo "Wall time: build ${build_seconds} s, tests ${tests_seconds} s"
+exit "$status"
