@@ -8,9 +8,10 @@
 #   source scripts/fabrikon-road.sh
 #   road_require                            # exit 77 (skipped) without the tools
 #   road_start "$PROGRAM" "$TOOL" "$OUT" masterdata   # row sets after the work folder
-#   road_menu b 6                           # Alt+B, six times Down, Enter
+#   road_menu b 5                           # F10, B, five times Down, Enter
 #   road_shot stock-list
-#   road_print_pdf stock-list               # Ctrl+P into $OUT/stock-list.pdf
+#   road_tool new                           # a tool bar button
+#   road_print_pdf stock-list               # Print into $OUT/stock-list.pdf
 #   road_pdf_has stock-list 1 "Stock List" "North Depot"
 #   road_quit                               # Alt+F4, exit code 0
 #   road_query "SELECT Code FROM StockWorkroom"
@@ -54,23 +55,45 @@ road_start() {
   xdotool key Escape
   xvfb_wait_window 60 '^Open Account$' > /dev/null || fail "no account dialog"
   sleep 1
-  xdotool key Return
+  # The password has the focus; the user name above it is empty for an
+  # account the user folder has not met.
+  xdotool key shift+Tab
+  sleep 0.3
+  xdotool type admin
+  xdotool key Tab Return
   xvfb_wait_window 60 'RoadDB.edb - admin - Mirolan$' > /dev/null ||
     fail "not logged in on the account copy"
   sleep 1
 }
 
-# road_menu <menu letter> <downs>: opens the menu by Alt and its letter,
-# moves down to the item and chooses it.
+# road_menu <menu letter> <downs>: F10 to the menu bar, the menu's letter,
+# down from its first item to the item, and Enter.
 road_menu() {
   local letter="$1" downs="$2" i
-  xdotool key "alt+$letter"
+  xdotool key F10
+  sleep 0.3
+  xdotool key "$letter"
   sleep 0.5
   for ((i = 0; i < downs; i++)); do
     xdotool key Down
     sleep 0.1
   done
   xdotool key Return
+  sleep 1.5
+}
+
+# road_tool <button>: clicks a button of the main tool bar (the main window
+# maximised on the 1024 x 768 display): new, edit, save, print.
+road_tool() {
+  local x
+  case "$1" in
+    new) x=265 ;;
+    edit) x=357 ;;
+    save) x=425 ;;
+    print) x=592 ;;
+    *) fail "no tool bar button $1" ;;
+  esac
+  xdotool mousemove "$x" 69 click 1
   sleep 1.5
 }
 
@@ -96,13 +119,12 @@ road_shot() {
   echo "screenshot $ROAD_OUT/$1.png"
 }
 
-# road_print_pdf <name> [command keys]: the print dialog (Ctrl+P unless
-# other keys are given) answered with the PDF printer writing
-# $ROAD_OUT/<name>.pdf.
+# road_print_pdf <name>: the print dialog (the tool bar's Print) answered
+# with the PDF printer writing $ROAD_OUT/<name>.pdf.
 road_print_pdf() {
-  local name="$1" keys="${2:-ctrl+p}" i
+  local name="$1" i
   local pdf="$ROAD_OUT/$name.pdf"
-  xdotool key "$keys"
+  road_tool print
   xvfb_wait_window 30 '^Print$' > /dev/null || fail "no print dialog for $name"
   sleep 1
   road_shot "$name-dialog"

@@ -33,18 +33,16 @@ MENU_DEPARTMENT=6
 MENU_WORK_PROCEDURE=8
 
 # new_record <menu downs> <code> <name> <shot>: the list from the menu, New,
-# the code and the name typed, saved and closed.
+# the code and the name typed, saved.
 new_record() {
   road_menu b "$1"
-  road_keys ctrl+n
-  sleep 1
+  road_tool new
   road_keys Home shift+End
   road_type "$2"
   road_keys Tab
   road_type "$3"
   road_shot "$4"
-  road_keys ctrl+s
-  sleep 1
+  road_tool save
 }
 
 new_record "$MENU_STOCK" "ST-NEW" "North Depot" stock-page
@@ -55,13 +53,13 @@ new_record "$MENU_WORK_PROCEDURE" "WP-NEW" "Polishing" work-procedure-page
 # The sample stock the material names, renamed on its page: the stock list
 # again, its first row opened for editing.
 road_menu b "$MENU_STOCK"
-road_keys ctrl+Home ctrl+e
-sleep 1
+xdotool mousemove 60 132 click 1
+sleep 0.5
+road_tool edit
 road_keys Home shift+End
 road_type "PS-RENAMED"
 road_shot stock-rename
-road_keys ctrl+s
-sleep 1
+road_tool save
 
 # The stock list printed.
 road_menu b "$MENU_STOCK"
@@ -75,8 +73,7 @@ road_menu b "$MENU_USER_INFO"
 road_keys Home shift+End
 road_type "Road Works Ltd"
 road_shot own-company-typed
-road_keys ctrl+s
-sleep 1
+road_tool save
 road_menu b "$MENU_USER_INFO"
 road_shot own-company
 road_print_pdf own-company
