@@ -1,56 +1,35 @@
-// The fixture of the master data tests: a fresh account of each provider
-// with every right, the headless host, the program's string table, the
-// module's classes registered, and a stand-in main window that the lists
-// and pages open in.
+// The fixture of the master data tests: the page tests' stand-in main
+// window on a fresh account of each provider, with every right, the
+// module's classes registered and the stored layouts of its pages.
 #pragma once
+
+#include "pages/tests/PageFrameTest.h"
 
 #include "account/AccountSchema.h"
 #include "forms/DataInputView.h"
-#include "grid/GridClasses.h"
 #include "modules/masterdata/MasterDataModule.h"
 #include "platform/data/Connection.h"
-#include "platform/host/headless/HeadlessHost.h"
-#include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/StandardControls.h"
-#include "platform/win/gdi/GdiWindowPainter.h"
-#include "testing/fixtures/BusinessFixture.h"
-#include "testing/main_window/StandInMainWindow.h"
-#include "ui/UiClasses.h"
 #include "ui/controls/FieldLook.h"
-#include "ui/frames/MultiViewFrame.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-// The program's string table, menus and dialogs.
-void RegisterShellResources();
-
-class MasterDataTest : public BusinessTest
+class MasterDataTest : public PageFrameTest
 {
 protected:
-    void SetUp() override
+    void SetUpAccount() override
     {
-        InstallWindowDrawing();
-        RegisterUiClasses();
-        RegisterGridClasses();
-        RegisterShellResources();
         RegisterMasterDataModule();
-        BusinessTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
         std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
         StoreLayouts();
-        m_pFrame = new CMultiViewFrame;
-        ASSERT_NE(OpenStandInMainWindow(m_app, *m_pFrame, CRect(0, 0, 900, 600)), nullptr);
-        RunUntilIdle();
     }
     void TearDown() override
     {
         Connection::FailStatementAfter(0);
-        CloseStandInMainWindow(m_app, m_pFrame);
-        RunUntilIdle();
-        BusinessTest::TearDown();
+        PageFrameTest::TearDown();
     }
 
     // The stored layouts of the module's pages, as a new account holds
@@ -102,7 +81,4 @@ protected:
         ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, (dir + name).c_str()));
         std::printf("master data picture %s%s\n", dir.c_str(), name.c_str());
     }
-
-    HeadlessHost m_host{SIZE{1024, 768}};
-    CMultiViewFrame* m_pFrame = nullptr;
 };
