@@ -4,6 +4,7 @@
 #include "pages/FormTemplateView.h"
 #include "shell/MainFrame.h"
 #include "lists/ListActions.h"
+#include "modules/masterdata/MasterDataModule.h"
 #include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
@@ -19,4 +20,5 @@ void RegisterMainActions()
     RegisterPageActions();
     RegisterListActions();
     RegisterPageKindListClass();
+    RegisterMasterDataModule();
 }

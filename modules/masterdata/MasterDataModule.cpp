@@ -1,0 +1,19 @@
+#include "modules/masterdata/MasterDataModule.h"
+
+#include "modules/masterdata/MasterLookupCombos.h"
+#include "modules/masterdata/MasterRecordPage.h"
+#include "modules/masterdata/MasterRecordView.h"
+#include "modules/masterdata/UserInfoDlg.h"
+
+void RegisterMasterDataModule()
+{
+    static const CRuntimeClass* const classes[] = {
+        RUNTIME_CLASS(CStkNameView),        RUNTIME_CLASS(CStkNameDlg),
+        RUNTIME_CLASS(CStkNameCombo),       RUNTIME_CLASS(CDepartmentView),
+        RUNTIME_CLASS(CDepartmentDlg),      RUNTIME_CLASS(CWorkProcedureView),
+        RUNTIME_CLASS(CWorkProcedureDlg),   RUNTIME_CLASS(CWorkProcedureCombo),
+        RUNTIME_CLASS(CUserInfoDlg),        RUNTIME_CLASS(CSuppCombo),
+        RUNTIME_CLASS(CSuppTypeCombo),      RUNTIME_CLASS(CRegionCombo)};
+    for (const CRuntimeClass* pClass : classes)
+        AfxRegisterClass(pClass);
+}

@@ -1,0 +1,316 @@
+// The lists and pages of stocks, departments and work procedures on a fresh
+// account of each provider: the lists' configuration, the import's rights,
+// the pages from their stored layouts and without them, and the code
+// changes that carry a stock's or work procedure's code into the tables
+// naming it, all or nothing.
+#include "MasterDataTest.h"
+
+#include "common/LanguageTable.h"
+#include "forms/DbObject.h"
+#include "grid/DLDBGrid.h"
+#include "modules/masterdata/MasterRecordKinds.h"
+#include "modules/masterdata/MasterRecordPage.h"
+#include "modules/masterdata/MasterRecordView.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/win/framework/CmdUI.h"
+
+#include <vector>
+
+namespace
+{
+
+struct ListCase
+{
+    const CRuntimeClass* pView;
+    const char* pszSql;
+    const char* pszTable;
+    const char* pszTitle;
+    int nRights;
+    const char* pszEditor;
+    const char* pszCodes; // the rows' codes, in the list's order
+};
+
+std::string Codes(const CDLDBGrid& grid)
+{
+    std::string s;
+    for (int r = 0; r < grid.GetRowCount(); ++r)
+        s += (r ? "," : "") + grid.GetCellText(r, 0).str();
+    return s;
+}
+
+std::string FieldsOf(const CDLDBGrid& grid)
+{
+    std::string s;
+    for (int c = 0; c < grid.GetFieldCount(); ++c)
+    {
+        const CDLGridField f = grid.GetFieldInfo(c);
+        char sz[48];
+        std::snprintf(sz, sizeof sz, ":%d:%d:%d:%d", f.FieldType, f.FieldWidth, f.IsHidden,
+                      f.IsEditable);
+        s += (c ? "|" : "") + f.FieldName.str() + "=" + f.FieldCaption.str() + sz;
+    }
+    return s;
+}
+
+class MasterRecordTest : public MasterDataTest
+{
+protected:
+    // Every table that can name stock S1, department D1, and the tables
+    // that name work procedure W1.
+    void BuildReferences()
+    {
+        Build().Stock("S1", "Main").Stock("S2", "Other").Mate("M1", {.stockCode = "S1"});
+        Build().StockPage("P1", {.inStock = "S1", .outStock = "S2"});
+        Build().StockPage("P2", {.inStock = "S2", .outStock = "S1"});
+        Build().OnHand("S1", "M1", "L1", 3, "W1");
+        Build()
+            .Row("INSERT INTO StockAllowment(UserCode, StockCode) VALUES('admin', 'S1')")
+            .Row("INSERT INTO StockInOutTrans(MateCode, StockCode, InStockCode, OutStockCode, WP) "
+                 "VALUES('M1', 'S1', 'S1', 'S1', 'W1')")
+            .Row("INSERT INTO TransTotal(StockCode, MateCode, Lot) VALUES('S1', 'M1', 'L1')")
+            .Row("INSERT INTO Department(Code, Name) VALUES('D1', 'Assembly')")
+            .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('W1', 'Cutting')")
+            .Row("INSERT INTO WPListDtl(MateCode, WP) VALUES('M1', 'W1')")
+            .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, WP) VALUES('PO1', "
+                 "'M1', 'W1')")
+            .Row("INSERT INTO BOM(ProdCode, WP, MateCode) VALUES('M1', 'W1', 'M2')");
+    }
+
+    // Where stock S1 (or its new code) stands: one count per column that
+    // names stocks.
+    std::vector<double> StockRefs(const char* pszCode)
+    {
+        static const char* const columns[][2] = {
+            {"Mate", "StockCode"},           {"InOut", "InStock"},
+            {"InOut", "OutStock"},           {"OnHand", "StockCode"},
+            {"StockAllowment", "StockCode"}, {"StockInOutTrans", "StockCode"},
+            {"TransTotal", "StockCode"},     {"StockInOutTrans", "InStockCode"},
+            {"StockInOutTrans", "OutStockCode"}, {"StockWorkroom", "Code"}};
+        std::vector<double> counts;
+        for (const auto& c : columns)
+        {
+            CString strSql;
+            strSql.Format("SELECT COUNT(*) FROM %s WHERE %s=%s", c[0], c[1],
+                          SqlQuote(pszCode).GetString());
+            counts.push_back(Number(strSql));
+        }
+        return counts;
+    }
+
+    CStkNameDlg* OpenStock(const char* pszCode)
+    {
+        return Open<CStkNameDlg>(RUNTIME_CLASS(CStkNameDlg), "Stock", pszCode);
+    }
+};
+
+TEST_P(MasterRecordTest, EachListShowsItsWholeTableWithTheFourColumns)
+{
+    Build().Stock("S2").Stock("S1");
+    Build()
+        .Row("INSERT INTO Department(Code, Name) VALUES('D1', 'Assembly')")
+        .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('W1', 'Cutting')")
+        .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('W2', 'Welding')");
+    const ListCase cases[] = {
+        {RUNTIME_CLASS(CStkNameView), "Select * from StockWorkroom", "StockWorkroom", "Stock List",
+         2, "CStkNameDlg", nullptr},
+        {RUNTIME_CLASS(CDepartmentView), "Select * from Department", "Department",
+         "Department List", 2, "CDepartmentDlg", "D1"},
+        {RUNTIME_CLASS(CWorkProcedureView), "Select * from WorkProcedure", "WorkProcedure",
+         "WorkProcedure List", 18, "CWorkProcedureDlg", "AllWP,W1,W2"},
+    };
+    const std::string strColumns = "Code=" + TranslateText("ShortName").str() + ":2:75:0:0|Name=" +
+                                   TranslateText("Name").str() + ":2:75:0:0|Notes=" +
+                                   TranslateText("Notes").str() + ":10:75:0:0|CreateDate=" +
+                                   TranslateText("CreateDate").str() + ":3:75:0:0";
+    for (const ListCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszTitle);
+        auto* v = Open<CMasterRecordView>(c.pView);
+        ASSERT_NE(v, nullptr);
+        CDLDBGrid& g = *v->GetGrid();
+        EXPECT_STREQ(g.SQLText, c.pszSql);
+        EXPECT_STREQ(g.TableName, c.pszTable);
+        EXPECT_STREQ(g.GetTitle(), c.pszTitle);
+        EXPECT_EQ(FieldsOf(g), strColumns);
+        EXPECT_STREQ(g.GetKeyFieldList(), "Code");
+        EXPECT_EQ(v->m_nAllowmentNo, c.nRights);
+        ASSERT_NE(g.EditorClass, nullptr);
+        EXPECT_STREQ(g.EditorClass->m_lpszClassName, c.pszEditor);
+        EXPECT_EQ(v->GetTree(), nullptr);
+        EXPECT_TRUE(g.TypeCondition.IsEmpty() && g.ExtraCondition.IsEmpty() &&
+                    g.ListCondition.IsEmpty());
+        if (c.pszCodes)
+            EXPECT_EQ(Codes(g), c.pszCodes);
+        else
+            EXPECT_NE(Codes(g).find("S1"), std::string::npos) << Codes(g);
+    }
+    if (!IsPostgres())
+    {
+        m_pFrame->MoveWindow(0, 0, 900, 600);
+        Open<CMasterRecordView>(RUNTIME_CLASS(CStkNameView));
+        Picture("stock-list.png");
+    }
+}
+
+TEST_P(MasterRecordTest, ImportNeedsTheStockSetupOrForWorkProceduresTheSystemRight)
+{
+    auto* pStocks = Open<CMasterRecordView>(RUNTIME_CLASS(CStkNameView));
+    auto* pDepartments = Open<CMasterRecordView>(RUNTIME_CLASS(CDepartmentView));
+    auto* pProcedures = Open<CMasterRecordView>(RUNTIME_CLASS(CWorkProcedureView));
+    ASSERT_TRUE(pStocks && pDepartments && pProcedures);
+    const auto enabled = [](CMasterRecordView* v)
+    { return AfxIsCommandEnabled(v, CMasterRecordView::kImportCmd, TRUE) != 0; };
+    struct
+    {
+        int nByte;
+        bool bStocks, bProcedures;
+    } rights[] = {{2, true, false}, {0, false, true}, {18, false, false}};
+    for (const auto& r : rights)
+    {
+        SCOPED_TRACE(r.nByte);
+        AllowNothing();
+        Allow(r.nByte, 0, true);
+        EXPECT_EQ(enabled(pStocks), r.bStocks);
+        EXPECT_EQ(enabled(pDepartments), r.bStocks);
+        EXPECT_EQ(enabled(pProcedures), r.bProcedures);
+    }
+}
+
+TEST_P(MasterRecordTest, PagesLoadTheirStoredLayoutsAndWithoutThemTheirDefaults)
+{
+    Build().Stock("S1").Row("INSERT INTO Department(Code, Name) VALUES('D1', 'Assembly')");
+    Build().Row("INSERT INTO WorkProcedure(Code, Name) VALUES('W1', 'Cutting')");
+    struct
+    {
+        const CRuntimeClass* pClass;
+        const char* pszTitle;
+        const char* pszCode;
+        const char* pszLayout;
+        int nDefaultFields;
+    } pages[] = {{RUNTIME_CLASS(CStkNameDlg), "Stock", "S1", "Form_29", 0},
+                 {RUNTIME_CLASS(CDepartmentDlg), "Department", "D1", "Form_30", 0},
+                 {RUNTIME_CLASS(CWorkProcedureDlg), "WorkProcedure", "W1", "Form_41", 3}};
+    for (const auto& p : pages)
+    {
+        SCOPED_TRACE(p.pszTitle);
+        auto* v = Open<CMasterRecordPage>(p.pClass, p.pszTitle, p.pszCode);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+        ASSERT_EQ(v->GetDbObjectCount(), 3);
+        EXPECT_EQ(v->m_strKeyFieldName, "Code");
+        EXPECT_EQ(v->m_strFormTitle, p.pszTitle);
+        EXPECT_EQ(v->m_strTableName, v->GetKind().pszTable);
+        CString strShown;
+        v->GetDlgItem(251)->GetWindowText(strShown);
+        EXPECT_NE(strShown, "");
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+
+        Exec(CString("DELETE FROM ") + p.pszLayout);
+        v = Open<CMasterRecordPage>(p.pClass, p.pszTitle, p.pszCode);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->GetDbObjectCount(), p.nDefaultFields);
+    }
+    auto* v = dynamic_cast<CWorkProcedureDlg*>(m_pFrame->GetActiveView());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->m_strTypeFieldName, "");
+    EXPECT_EQ(v->m_strTypeValue, "-1");
+    const int ids[] = {248, 251, 261};
+    const char* const fields[] = {"Code", "Name", "Notes"};
+    for (int i = 0; i < 3; ++i)
+    {
+        CDbObject* pObj = v->FindDbObjectByID(ids[i]);
+        ASSERT_NE(pObj, nullptr);
+        EXPECT_EQ(pObj->FieldName, fields[i]);
+        EXPECT_TRUE(pObj->bStatic && pObj->bObjWnd);
+    }
+    EXPECT_EQ(v->FindDbObjectByID(248)->Caption, "编号");
+    EXPECT_EQ(v->FindDbObjectByID(261)->GetClassName(), "CNotesEdit");
+    CString strName;
+    v->GetDlgItem(251)->GetWindowText(strName);
+    EXPECT_EQ(strName, "Cutting");
+    if (!IsPostgres()) Picture("work-procedure-default.png");
+}
+
+TEST_P(MasterRecordTest, AStockRenameCarriesTheCodeIntoEveryColumnNamingIt)
+{
+    BuildReferences();
+    CStkNameDlg* v = OpenStock("S1");
+    ASSERT_NE(v, nullptr);
+    // A quote in the new code is data, not SQL.
+    Type(*v, 248, "S1'X");
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StockRefs("S1'X"), std::vector<double>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(StockRefs("S1"), std::vector<double>(10, 0));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE InStock='S2' OR OutStock='S2'"), 2);
+}
+
+TEST_P(MasterRecordTest, AFailedStockRenameLeavesEverythingOnTheOldCode)
+{
+    BuildReferences();
+    const std::vector<double> before = StockRefs("S1");
+    ASSERT_EQ(before, std::vector<double>(10, 1));
+
+    CStkNameDlg* v = OpenStock("S1");
+    ASSERT_NE(v, nullptr);
+    Type(*v, 248, "S9");
+    Connection::FailStatementAfter(5);
+    EXPECT_EQ(v->Save(), 0);
+    Connection::FailStatementAfter(0);
+    EXPECT_FALSE(TakeBoxes().empty());
+    EXPECT_EQ(StockRefs("S1"), before);
+    EXPECT_EQ(StockRefs("S9"), std::vector<double>(10, 0));
+    EXPECT_TRUE(v->IsRecordModified());
+
+    // Sixteen bytes (eight Chinese characters) do not fit the stock pages'
+    // columns: refused before any statement, naming the limit.
+    Type(*v, 248, "仓库一二三四五六");
+    EXPECT_EQ(v->Save(), 0);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("15"), std::string::npos) << boxes[0];
+    EXPECT_EQ(StockRefs("S1"), before);
+    EXPECT_TRUE(v->IsRecordModified());
+
+    // Fifteen bytes do.
+    Type(*v, 248, "仓库一二三四五X");
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(StockRefs("仓库一二三四五X"), before);
+}
+
+TEST_P(MasterRecordTest, AStockNoPageNamesTakesALongCode)
+{
+    Build().Stock("S1").Mate("M1", {.stockCode = "S1"});
+    CStkNameDlg* v = OpenStock("S1");
+    ASSERT_NE(v, nullptr);
+    Type(*v, 248, "WAREHOUSE-NORTH-01");
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(Text("SELECT StockCode FROM Mate"), "WAREHOUSE-NORTH-01");
+}
+
+TEST_P(MasterRecordTest, WorkProcedureAndDepartmentRenamesTouchOnlyTheirTables)
+{
+    BuildReferences();
+    auto* pWP = Open<CMasterRecordPage>(RUNTIME_CLASS(CWorkProcedureDlg), "WorkProcedure", "W1");
+    ASSERT_NE(pWP, nullptr);
+    Type(*pWP, 248, "W9");
+    ASSERT_EQ(pWP->Save(), 1);
+    EXPECT_EQ(Text("SELECT WP FROM WPListDtl"), "W9");
+    EXPECT_EQ(Text("SELECT WP FROM OnHand"), "W9");
+    EXPECT_EQ(Text("SELECT WP FROM ProduceFinishDtl"), "W9");
+    EXPECT_EQ(Text("SELECT WP FROM BOM"), "W1");
+    EXPECT_EQ(Text("SELECT WP FROM StockInOutTrans"), "W1");
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM WorkProcedure WHERE Code='W9'"), 1);
+
+    auto* pDept = Open<CMasterRecordPage>(RUNTIME_CLASS(CDepartmentDlg), "Department", "D1");
+    ASSERT_NE(pDept, nullptr);
+    Type(*pDept, 248, "D9");
+    ASSERT_EQ(pDept->Save(), 1);
+    EXPECT_EQ(Text("SELECT Code FROM Department"), "D9");
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(MasterRecordTest);

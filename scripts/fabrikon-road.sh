@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The shared steps of the Fabrikon roads: scripts in apps/fabrikon/roads/
+# that drive the real program under a private virtual display as a user
+# does, then check the account and the printed files. Source it after
+# scripts/xvfb-test.sh:
+#
+#   source scripts/xvfb-test.sh
+#   source scripts/fabrikon-road.sh
+#   road_require                            # exit 77 (skipped) without the tools
+#   road_start "$PROGRAM" "$TOOL" "$OUT" masterdata   # row sets after the work folder
+#   road_menu b 5                           # F10, B, five times Down, Enter
+#   road_shot stock-list
+#   road_tool new                           # a tool bar button
+#   road_print_pdf stock-list               # Print into $OUT/stock-list.pdf
+#   road_pdf_has stock-list 1 "Stock List" "North Depot"
+#   road_quit                               # Alt+F4, exit code 0
+#   road_query "SELECT Code FROM StockWorkroom"
+#
+# The account is a fresh copy of the build's sample account in the work
+# folder, given to the program on its command line; the user folder is a
+# fresh one. No printer queue is reached: the print dialog offers the PDF
+# printer, which writes the file named in the dialog.
+
+ROAD_OUT=""
+ROAD_TOOL=""
+ROAD_ACCOUNT=""
+ROAD_WIN=""
+
+road_require() {
+  xvfb_require Xvfb xdotool import pdfinfo pdftotext
+}
+
+# road_start <fabrikon> <fab_road_account> <work folder> [row sets...]
+road_start() {
+  local program="$1" tool="$2" set
+  ROAD_OUT="$3"
+  ROAD_TOOL="$tool"
+  shift 3
+  rm -rf "$ROAD_OUT"
+  mkdir -p "$ROAD_OUT"
+  FAIL_LOGS=("$ROAD_OUT/fabrikon.out")
+  ROAD_ACCOUNT="$ROAD_OUT/RoadDB.edb"
+  cp "$(dirname "$program")/SampleDB.edb" "$ROAD_ACCOUNT" || fail "no sample account beside $program"
+  for set in "$@"; do
+    "$ROAD_TOOL" "$ROAD_ACCOUNT" "$set" || fail "the row set $set was not written"
+  done
+  xvfb_start "$ROAD_OUT"
+  # No print queue: the PDF printer is the one offered.
+  export CUPS_SERVER="$ROAD_OUT/no-cups.sock"
+  "$program" "$ROAD_ACCOUNT" > "$ROAD_OUT/fabrikon.out" 2>&1 &
+  APP_PID=$!
+  ROAD_WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
+  xvfb_wait_window 60 '^Tips On Day$' > /dev/null || fail "no tip of the day"
+  sleep 1
+  xdotool key Escape
+  xvfb_wait_window 60 '^Open Account$' > /dev/null || fail "no account dialog"
+  sleep 1
+  # The password has the focus; the user name above it is empty for an
+  # account the user folder has not met.
+  xdotool key shift+Tab
+  sleep 0.3
+  xdotool type admin
+  xdotool key Tab Return
+  xvfb_wait_window 60 'RoadDB.edb - admin - Mirolan$' > /dev/null ||
+    fail "not logged in on the account copy"
+  sleep 1
+}
+
+# road_menu <menu letter> <downs>: F10 to the menu bar, the menu's letter,
+# down from its first item to the item, and Enter.
+road_menu() {
+  local letter="$1" downs="$2" i
+  xdotool key F10
+  sleep 0.3
+  xdotool key "$letter"
+  sleep 0.5
+  for ((i = 0; i < downs; i++)); do
+    xdotool key Down
+    sleep 0.1
+  done
+  xdotool key Return
+  sleep 1.5
+}
+
+# road_tool <button>: clicks a button of the main tool bar (the main window
+# maximised on the 1024 x 768 display): new, edit, save, print.
+road_tool() {
+  local x
+  case "$1" in
+    new) x=265 ;;
+    edit) x=357 ;;
+    save) x=425 ;;
+    print) x=592 ;;
+    *) fail "no tool bar button $1" ;;
+  esac
+  xdotool mousemove "$x" 69 click 1
+  sleep 1.5
+}
+
+# road_type <text>: types into the focused field.
+road_type() {
+  xdotool type --delay 30 "$1"
+  sleep 0.3
+}
+
+# road_keys <key...>: presses the keys one after another.
+road_keys() {
+  local key
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.3
+  done
+}
+
+# road_shot <name>: the screen as $ROAD_OUT/<name>.png.
+road_shot() {
+  sleep 0.5
+  import -window root "$ROAD_OUT/$1.png" || fail "no screenshot $1"
+  echo "screenshot $ROAD_OUT/$1.png"
+}
+
+# road_print_pdf <name>: the print dialog (the tool bar's Print) answered
+# with the PDF printer writing $ROAD_OUT/<name>.pdf.
+road_print_pdf() {
+  local name="$1" i
+  local pdf="$ROAD_OUT/$name.pdf"
+  road_tool print
+  xvfb_wait_window 30 '^Print$' > /dev/null || fail "no print dialog for $name"
+  sleep 1
+  road_shot "$name-dialog"
+  # The PDF printer is chosen; Alt+F goes to its file name.
+  road_keys alt+f Home shift+End
+  road_type "$pdf"
+  xdotool key Return
+  for ((i = 0; i < 150; i++)); do
+    [ -s "$pdf" ] && break
+    sleep 0.2
+  done
+  sleep 1
+  [ -s "$pdf" ] || fail "$name was not printed to $pdf"
+  echo "printed $pdf"
+}
+
+# road_pdf_has <name> <pages> <words...>: the PDF has that many pages and
+# each word in its text.
+road_pdf_has() {
+  local name="$1" pages="$2" word
+  local pdf="$ROAD_OUT/$name.pdf"
+  shift 2
+  local count
+  count=$(pdfinfo "$pdf" 2> /dev/null | awk '/^Pages:/ {print $2}')
+  [ "$count" = "$pages" ] || fail "$name.pdf has ${count:-no} pages, not $pages"
+  pdftotext -layout "$pdf" "$ROAD_OUT/$name.txt" || fail "no text in $name.pdf"
+  for word in "$@"; do
+    grep -qF -- "$word" "$ROAD_OUT/$name.txt" || fail "$name.pdf does not read \"$word\""
+  done
+}
+
+# road_quit: Alt+F4, and the program ends with 0.
+road_quit() {
+  xdotool key alt+F4
+  sleep 1
+  xvfb_wait_exit || fail "the program did not end"
+  [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
+}
+
+# road_query <sql>: the rows of a query on the account copy, a line each.
+road_query() {
+  "$ROAD_TOOL" "$ROAD_ACCOUNT" --query "$1"
+}
+
+# road_expect <sql> <expected rows>: the query's rows are exactly these.
+road_expect() {
+  local got
+  got=$(road_query "$1") || fail "the query failed: $1"
+  [ "$got" = "$2" ] || fail "$1 gave \"$got\", not \"$2\""
+}

@@ -1,0 +1,113 @@
+// fab_road_account: the account tool of the roads, the scripts that drive
+// the real program under a virtual display. It works on an account copy
+// through the data layer, which knows the account's GBK length function and
+// date collation:
+//
+//   fab_road_account <account> <row set>     writes the named starting rows
+//   fab_road_account <account> --query <sql> prints the rows of a query,
+//                                            one line each, columns by "|"
+//
+// Row sets are named after the module road that needs them; each fills in
+// what the sample account lacks.
+#include "platform/base/ComError.h"
+#include "platform/base/Variant.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Field.h"
+#include "platform/data/Recordset.h"
+#include "testing/fixtures/BusinessFixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace
+{
+
+// The first stock the account was given; empty without one.
+CString FirstStock(const ConnectionPtr& pConnection)
+{
+    Recordset rs;
+    rs.Open("SELECT Code FROM StockWorkroom ORDER BY ID", pConnection);
+    return rs.IsEOF() ? CString() : static_cast<CString>(rs.GetFields()[0L].GetValue());
+}
+
+// The master data road: a material whose main stock is a sample stock, so
+// renaming that stock has a reference to carry.
+void MasterDataRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    CAccountBuilder(pConnection).Mate("RM-001", {.name = "Road material", .stockCode = strStock});
+}
+
+const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
+{
+    static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
+        {"masterdata", MasterDataRows}};
+    return sets;
+}
+
+void PrintRows(const ConnectionPtr& pConnection, const char* pszSql)
+{
+    Recordset rs;
+    rs.Open(pszSql, pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        Fields& fields = rs.GetFields();
+        std::string line;
+        for (long i = 0; i < fields.GetCount(); ++i)
+        {
+            const _variant_t& value = fields.GetItem(i).GetValue();
+            if (i) line += "|";
+            if (!value.IsNull()) line += static_cast<CString>(value).str();
+        }
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: fab_road_account <account> <row set>\n"
+                         "       fab_road_account <account> --query <sql>\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return Usage();
+    const bool bQuery = std::strcmp(argv[2], "--query") == 0;
+    if (bQuery && argc != 4) return Usage();
+    if (!bQuery && argc != 3) return Usage();
+    try
+    {
+        auto pConnection = std::make_shared<Connection>();
+        pConnection->Open(CString("Provider=SQLite;Data Source=") + argv[1] + ";");
+        if (bQuery)
+        {
+            PrintRows(pConnection, argv[3]);
+            return 0;
+        }
+        const auto it = RowSets().find(argv[2]);
+        if (it == RowSets().end())
+        {
+            std::fprintf(stderr, "fab_road_account: no row set \"%s\"\n", argv[2]);
+            return 2;
+        }
+        it->second(pConnection);
+        return 0;
+    }
+    catch (const _com_error& e)
+    {
+        std::fprintf(stderr, "fab_road_account: %s\n", e.Description().GetString());
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "fab_road_account: %s\n", e.what());
+    }
+    return 1;
+}
