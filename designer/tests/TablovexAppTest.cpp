@@ -1824,7 +1824,10 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
     };
     auto click = [&](UINT nID)
     {
-        pBar->GetDlgItem(static_cast<int>(nID))->SendMessage(BM_CLICK);
+        CWnd* pButton = pBar->GetDlgItem(static_cast<int>(nID));
+        CRect rc;
+        pButton->GetClientRect(&rc);
+        ClickClient(pButton->m_hWnd, rc.CenterPoint());
         RunUntilIdle();
     };
     // Print, Next, Prev, One/Two Page, Zoom In, Zoom Out, Close.
@@ -1839,6 +1842,9 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
     EXPECT_EQ(buttons(), "++-+-++");
     click(AFX_ID_PREVIEW_NUMPAGE);
     EXPECT_EQ(pPreview->GetPageCount(), 2u);
+    // To the last pages: Next Page, which had the focus, is disabled.
+    click(AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(buttons(), "+-++-++");
 
     const std::string shot = ::testing::TempDir() + "tablovex-preview.png";
     CRect rcFrame;

@@ -259,9 +259,10 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
         return CWnd::PreTranslateMessage(pMsg);
     // While a print preview stands in the frame, Escape ends it wherever the
-    // focus is (the preview, its bar, or the view put aside).
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE &&
-        ::GetDlgItem(m_hWnd, AFX_IDW_PREVIEW_BAR))
+    // focus is (the preview, its bar, the view put aside, or nowhere once
+    // the bar's button that had it was disabled).
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
+        pMsg->wParam == VK_ESCAPE && ::GetDlgItem(m_hWnd, AFX_IDW_PREVIEW_BAR))
     {
         SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         return TRUE;
