@@ -1,9 +1,12 @@
 #include "designer/MainFrame.h"
 
+#include "designer/DesignTools.h"
 #include "designer/TablovexApp.h"
 
 #include "common/LanguageTable.h"
+#include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/framework/CmdUI.h"
+#include "platform/win/framework/ToolTipInfo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/docview/FrameIds.h"
@@ -136,14 +139,6 @@ END_MESSAGE_MAP()
 namespace
 {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-// The four leading separators hold the places of the font-name and
-// font-size boxes.
-const UINT kFormatButtons[] = {0,     0,     0,     0,     40007, 40008, 40010, 0,     40011,
-                               40012, 40013, 0,     40035, 40009, 40034, 0,     40037, 40038};
-const UINT kAlignButtons[] = {40039, 40040, 40041, 40042, 0,     40044, 40045, 0,     40051,
-                              40052, 0,     40049, 40050, 0,     40046, 40047, 40048};
-const UINT kToolBoxButtons[] = {40014, 0,     40015, 40016, 40017, 40018, 40019, 40020,
-                                40021, 40022, 40023, 40024, 40025, 40026, 40027};
 constexpr UINT kFormatBarId = 40044;
 constexpr UINT kAlignBarId = 40054;
 constexpr UINT kToolBoxId = 40050;
@@ -154,6 +149,15 @@ CString LoadText(UINT nID)
     CString str;
     str.LoadString(nID);
     return str;
+}
+
+// A bar's button commands, separators as 0.
+std::vector<UINT> ButtonIds(std::span<const DesignBarButton> buttons)
+{
+    std::vector<UINT> ids;
+    for (const DesignBarButton& button : buttons)
+        ids.push_back(button.nID);
+    return ids;
 }
 } // namespace
 
@@ -168,19 +172,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
         return -1;
     if (!CreateImageBar(m_wndFormatBar, CBRS_TOP | CBRS_BORDER_BOTTOM, kFormatBarId, IDB_FORMAT_BAR,
-                        kFormatButtons, std::size(kFormatButtons), CSize(23, 22), CSize(16, 16),
+                        FormatBarButtons(), CSize(23, 22), CSize(16, 16),
                         LoadText(IDS_FORMAT_BAR)))
         return -1;
     m_wndFormatBar.PositionCombos();
     if (!CreateImageBar(m_wndAlignBar, CBRS_BOTTOM | CBRS_BORDER_TOP, kAlignBarId, IDB_ALIGN_BAR,
-                        kAlignButtons, std::size(kAlignButtons), CSize(23, 22), CSize(16, 16),
+                        AlignBarButtons(), CSize(23, 22), CSize(16, 16),
                         LoadText(IDS_ALIGN_BAR)))
         return -1;
     if (!m_wndStatusBar.Create(this) ||
         !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
         return -1;
     if (!CreateImageBar(m_wndToolBox, CBRS_ALIGN_LEFT | CBRS_FLOATING, kToolBoxId, IDB_TOOLBOX_BAR,
-                        kToolBoxButtons, std::size(kToolBoxButtons), CSize(29, 28), CSize(22, 22),
+                        ToolBoxButtons(), CSize(29, 28), CSize(22, 22),
                         TranslateText(LoadText(IDS_TOOLBOX_BAR))))
         return -1;
     EnableDocking(CBRS_ALIGN_ANY);
@@ -217,7 +221,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 }
 
 BOOL CMainFrame::CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap,
-                                const UINT* pButtons, int nButtons, CSize sizeButton,
+                                std::span<const DesignBarButton> buttons, CSize sizeButton,
                                 CSize sizeImage, const CString& strTitle)
 {
     if (!bar.CreateEx(this, TBSTYLE_FLAT,
@@ -226,8 +230,51 @@ BOOL CMainFrame::CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBi
                       CRect(0, 0, 0, 0), nID))
         return FALSE;
     bar.SetSizes(sizeButton, sizeImage);
-    if (!bar.LoadBitmap(nBitmap) || !bar.SetButtons(pButtons, nButtons)) return FALSE;
+    const std::vector<UINT> ids = ButtonIds(buttons);
+    if (!bar.LoadBitmap(nBitmap) || !bar.SetButtons(ids.data(), static_cast<int>(ids.size())))
+        return FALSE;
     bar.SetWindowText(strTitle);
+    return TRUE;
+}
+
+void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
+{
+    if (const DesignBarButton* pButton = FindBarButton(nID))
+        rMessage = TranslateText(pButton->pszTip);
+    else
+        CMDIFrameWnd::GetMessageString(nID, rMessage);
+}
+
+BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    // The frame answers its bars' tips itself, before the active child
+    // (whose own answer knows only the string table) is asked.
+    auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+    if (pNMHDR && pNMHDR->code == TTN_NEEDTEXT)
+        return OnBarToolTip(static_cast<UINT>(wParam), pNMHDR, pResult);
+    return CMDIFrameWnd::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CMainFrame::OnBarToolTip(UINT nID, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* pInfo = reinterpret_cast<NMTTDISPINFO*>(pNMHDR);
+    UINT_PTR nCommand = pNMHDR->idFrom;
+    if (pInfo->uFlags & TTF_IDISHWND)
+        nCommand = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(nCommand)));
+    // The picture bars' tips come from their tables; every other tip is the
+    // string table's, and both show in the user's language.
+    const DesignBarButton* pButton =
+        nCommand <= 0xFFFF ? FindBarButton(static_cast<UINT>(nCommand)) : nullptr;
+    if (pButton)
+        m_strBarTip = TranslateText(pButton->pszTip);
+    else
+    {
+        OnToolTipText(nID, pNMHDR, pResult);
+        m_strBarTip = TranslateText(pInfo->lpszText ? pInfo->lpszText : pInfo->szText);
+    }
+    pInfo->szText[0] = '\0';
+    pInfo->lpszText = const_cast<LPSTR>(m_strBarTip.GetString());
+    if (pResult) *pResult = 0;
     return TRUE;
 }
 

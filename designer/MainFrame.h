@@ -3,6 +3,7 @@
 // field lists), the field list bars, and the child frame with its rulers.
 #pragma once
 
+#include "designer/DesignTools.h"
 #include "designer/LayoutListCtrl.h"
 #include "designer/PropTreeSheet.h"
 #include "designer/VQCoolBar.h"
@@ -20,7 +21,7 @@
 #include "ui/tabs/MdiTabBar.h"
 
 #include <memory>
-
+#include <span>
 #include <vector>
 
 // What a field list bar tells the main frame when a field is pressed
@@ -92,6 +93,9 @@ public:
     void UpdateMdiTabs();
     // The base's title, then the tabs follow the children.
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The status-bar prompt of a command: a picture bar's button tells
+    // what it does in the user's language; others have the string table's.
+    void GetMessageString(UINT nID, CString& rMessage) const override;
 
 protected:
     // Notifications that reach the frame go to the active view first, as
@@ -106,6 +110,9 @@ protected:
     afx_msg void OnSkin(UINT nID);
     afx_msg void OnMdiTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The tip of a bar's button, translated.
+    BOOL OnBarToolTip(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -117,10 +124,12 @@ private:
     };
     std::vector<std::unique_ptr<MdiTab>> m_mdiTabs;
     HWND m_hWndActiveTab = nullptr;
+    CString m_strBarTip; // the tip text last handed to a tooltip
 
     BOOL CreatePropSheet();
-    BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap, const UINT* pButtons,
-                        int nButtons, CSize sizeButton, CSize sizeImage, const CString& strTitle);
+    BOOL CreateImageBar(CToolBar& bar, DWORD dwStyle, UINT nID, UINT nBitmap,
+                        std::span<const DesignBarButton> buttons, CSize sizeButton,
+                        CSize sizeImage, const CString& strTitle);
     CFieldListBar* FieldListBar(std::vector<CFieldListBar*>& bars, int nIndex,
                                 const char* pszTitleFormat, int nNumber);
 };

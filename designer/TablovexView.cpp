@@ -1,5 +1,7 @@
 #include "designer/TablovexView.h"
 
+#include "designer/DesignTools.h"
+
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
@@ -46,7 +48,7 @@ ON_WM_LBUTTONDBLCLK()
 ON_NOTIFY(NM_KILLFOCUS, CCaptionEdit::kControlId, OnCaptionKillFocus)
 ON_NOTIFY_RANGE(kFieldPressed, 40051, 40053, OnFieldListNotify)
 ON_NOTIFY_RANGE(kFieldReleased, 40051, 40053, OnFieldListNotify)
-ON_COMMAND_RANGE(40014, 40027, OnTool)
+ON_COMMAND_RANGE(kFirstToolCommand, kLastToolCommand, OnTool)
 ON_COMMAND_RANGE(40007, 40008, OnTextEffect)
 ON_COMMAND_RANGE(40010, 40010, OnTextEffect)
 ON_UPDATE_COMMAND_UI(40007, OnUpdateTextEffect)
@@ -58,7 +60,7 @@ ON_NOTIFY_RANGE(FN_SETFORMAT, 40044, 40044, OnFormatBarNotify)
 ON_NOTIFY_RANGE(FN_GETFORMAT, 40044, 40044, OnFormatBarNotify)
 ON_NOTIFY_RANGE(FN_GETENABLED, 40044, 40044, OnFormatBarNotify)
 ON_NOTIFY_RANGE(NM_RETURN, 40044, 40044, OnFormatBarNotify)
-ON_UPDATE_COMMAND_UI_RANGE(40014, 40027, OnUpdateTool)
+ON_UPDATE_COMMAND_UI_RANGE(kFirstToolCommand, kLastToolCommand, OnUpdateTool)
 ON_COMMAND(40037, OnBringToTop)
 ON_COMMAND(40038, OnBringToBottom)
 ON_UPDATE_COMMAND_UI_RANGE(40037, 40038, OnUpdateNeedsObject)
@@ -276,21 +278,28 @@ void CTablovexView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     CExtScrollView::OnEndPrinting(pDC, pInfo);
 }
 
-void CTablovexView::DrawPage(CDC* pDC, const CRect&, const CRect& rcPrintable,
-                             const CRect& rcContent, CPrintInfo* pInfo)
+void CTablovexView::DrawPage(CDC* pDC, const CRect&, const CRect& rcPrintable, const CRect&,
+                             CPrintInfo* pInfo)
 {
-    m_rcPrintable = CRect(0, 0, rcPrintable.Width(), std::abs(rcPrintable.Height()));
+    // Objects cannot be dragged past the right margin.
+    const int nWidth = GetContentWidth();
+    m_rcPrintable = CRect(0, 0, nWidth, std::abs(rcPrintable.Height()));
     CReportEx* pReport = GetReportEx();
     if (!pReport || (pDC->IsPrinting() && !pInfo)) return;
+    // On paper the paper view has moved the origin to the content already;
+    // on screen the page is put at the same place.
     const CPoint org = pDC->GetWindowOrg();
-    pDC->OffsetWindowOrg(-rcContent.left, -rcContent.top);
+    if (!pDC->IsPrinting())
+    {
+        const CPoint content = GetContentOrigin();
+        pDC->OffsetWindowOrg(-content.x, -content.y);
+    }
     LOGFONT lf = GetCaptionFont();
     lf.lfHeight = lf.lfHeight > 0 ? -lf.lfHeight * 20 : lf.lfHeight * 20;
     lf.lfWidth = lf.lfWidth > 0 ? -lf.lfWidth * 20 : lf.lfWidth * 20;
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* pOldFont = pDC->SelectObject(&font);
-    const int nWidth = rcContent.Width();
     pReport->SetBandWidth(nWidth);
     m_drawInfo.m_pDC = pDC;
     m_drawInfo.m_pInfo = pInfo;
@@ -304,17 +313,15 @@ CPoint CTablovexView::ClientToDesign(CPoint pt)
 {
     CPoint ptLog;
     ClientToLogical(pt, ptLog);
-    CRect rcContent, rcPage, rcPrintable;
-    GetPageRects(rcContent, rcPage, rcPrintable);
-    return CPoint(ptLog.x - rcContent.left, ptLog.y - rcContent.top);
+    const CPoint content = GetContentOrigin();
+    return CPoint(ptLog.x - content.x, ptLog.y - content.y);
 }
 
 CRect CTablovexView::DesignToClient(const CRect& rc)
 {
-    CRect rcContent, rcPage, rcPrintable;
-    GetPageRects(rcContent, rcPage, rcPrintable);
     CRect rcLog = rc;
-    rcLog.OffsetRect(rcContent.left, rcContent.top);
+    const CPoint content = GetContentOrigin();
+    rcLog.OffsetRect(content.x, content.y);
     CRect rcOut;
     LogicalToClientRect(rcLog, rcOut);
     rcOut.NormalizeRect();
@@ -453,10 +460,17 @@ void CTablovexView::OnLButtonDown(UINT nFlags, CPoint point)
     {
         // Shift or Ctrl keeps the tool for the next object of the kind.
         const int nTool = m_nTool;
+        CTablovexDoc* pDoc = GetDocument();
+        const BOOL bWasModified = pDoc && pDoc->IsModified();
         CObject* pNew = InsertObject(point.x, point.y);
         if (!(nFlags & (MK_SHIFT | MK_CONTROL))) SetTool(0);
-        // A new label is captioned at once.
-        if (nTool == 1 && dynamic_cast<CRptLabel*>(pNew)) BeginEdit();
+        // A new label is captioned at once; Escape takes it back.
+        if (nTool == kToolLabel && dynamic_cast<CRptLabel*>(pNew))
+        {
+            m_bEditingNewLabel = true;
+            m_bModifiedBeforeNewLabel = bWasModified;
+            BeginEdit();
+        }
         return;
     }
     else if (auto* pObject = dynamic_cast<CRptCtrlObj*>(pItem))
@@ -534,12 +548,11 @@ int CTablovexView::TrackSelection(int x, int y)
     const CRect rcBefore = m_tracker.m_rect;
     if (!m_tracker.Track(this, CPoint(x, y), FALSE) || m_tracker.m_rect == rcBefore) return 0;
 
-    CRect rcContent, rcPage, rcPrintable;
-    GetPageRects(rcContent, rcPage, rcPrintable);
     CRect rcLog;
     ClientToLogicalRect(m_tracker.m_rect, rcLog);
     CRect r = rcLog;
-    r.OffsetRect(-rcContent.left, -rcContent.top);
+    const CPoint content = GetContentOrigin();
+    r.OffsetRect(-content.x, -content.y);
     m_pCurObject->ViewToSection(r);
     CRptSection* pBand = m_pCurObject->GetOwner();
     const int nBandHeight = pBand ? pBand->m_nHeight : 0;
@@ -757,7 +770,7 @@ void CTablovexView::OnFieldListNotify(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     m_pickedField.nKind = pNotify->nKind;
     m_pickedField.nNumber = pNotify->nNumber;
     m_pickedField.strDesc = pNotify->strDesc;
-    SetTool(pNotify->hdr.code == kFieldReleased ? 0 : 14);
+    SetTool(pNotify->hdr.code == kFieldReleased ? kToolSelect : kToolField);
     *pResult = 1;
 }
 
@@ -838,37 +851,7 @@ CObject* CTablovexView::InsertObject(int x, int y)
     std::unique_ptr<CRptCtrlObj> pNew;
     switch (m_nTool)
     {
-    case 1:
-        pNew = std::make_unique<CRptLabel>();
-        break;
-    case 2:
-        pNew = std::make_unique<CRptEdit>();
-        break;
-    case 3:
-        pNew = std::make_unique<CRptOptionGrp>();
-        break;
-    case 4:
-        pNew = std::make_unique<CRptOption>();
-        break;
-    case 5:
-        pNew = std::make_unique<CRptCheck>();
-        break;
-    case 7:
-        pNew = std::make_unique<CRptLine>();
-        break;
-    case 8:
-        pNew = std::make_unique<CRptRect>();
-        break;
-    case 9:
-        pNew = std::make_unique<CRptEllipse>();
-        break;
-    case 10:
-        pNew = std::make_unique<CRptDataSource>();
-        break;
-    case 13:
-        pNew = std::make_unique<CRptParameter>();
-        break;
-    case 6:
+    case kToolPicture:
     {
         auto pImage = std::make_unique<CRptImage>();
         CFileDialog dlg(
@@ -882,7 +865,7 @@ CObject* CTablovexView::InsertObject(int x, int y)
         pNew = std::move(pImage);
         break;
     }
-    case 11:
+    case kToolSubBody:
     {
         CRptSubBody* pSub = pReport->AddSubBody();
         if (pSub)
@@ -894,7 +877,7 @@ CObject* CTablovexView::InsertObject(int x, int y)
         }
         return pSub;
     }
-    case 12:
+    case kToolGroup:
     {
         auto* pSub = dynamic_cast<CRptSubBody*>(pBand->GetOwner());
         if (!pSub) return nullptr;
@@ -908,7 +891,7 @@ CObject* CTablovexView::InsertObject(int x, int y)
         }
         return pGroup;
     }
-    case 14:
+    case kToolField:
     {
         auto pLabel = std::make_unique<CRptLabel>();
         pLabel->m_strCaption = m_pickedField.strDesc;
@@ -928,7 +911,17 @@ CObject* CTablovexView::InsertObject(int x, int y)
         break;
     }
     default:
-        return nullptr;
+    {
+        // Every other tool inserts its class with that class's defaults.
+        const char* pszClass = ToolClass(m_nTool);
+        const CRuntimeClass* pClass = pszClass ? CRuntimeClass::FromName(pszClass) : nullptr;
+        std::unique_ptr<CObject> pCreated(pClass ? pClass->CreateObject() : nullptr);
+        auto* pObject = dynamic_cast<CRptCtrlObj*>(pCreated.get());
+        if (!pObject) return nullptr;
+        pCreated.release();
+        pNew.reset(pObject);
+        break;
+    }
     }
     pNew->SetPos(p.x, p.y);
     CRptCtrlObj* pObject = pBand->AddObject(std::move(pNew));
@@ -1099,7 +1092,7 @@ void CTablovexView::OnLButtonUp(UINT nFlags, CPoint point)
     }
     // The end of a drag from a field list: the pair lands where the mouse
     // was let go over a band body.
-    if (m_nTool == 14)
+    if (m_nTool == kToolField)
     {
         if (pBand && pBand->m_nHitPart == 2) InsertObject(point.x, point.y);
         SetTool(0);
@@ -1109,7 +1102,7 @@ void CTablovexView::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CTablovexView::OnTool(UINT nID)
 {
-    SetTool(static_cast<int>(nID) - 40014);
+    SetTool(static_cast<int>(nID - kFirstToolCommand));
     if (m_nTool != 0)
     {
         SetCurObject(nullptr);
@@ -1120,8 +1113,8 @@ void CTablovexView::OnTool(UINT nID)
 void CTablovexView::OnUpdateTool(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    const int nTool = static_cast<int>(pCmdUI->m_nID) - 40014;
-    pCmdUI->SetCheck(nTool == m_nTool || (nTool == 0 && m_nTool == 14) ? 1 : 0);
+    const int nTool = static_cast<int>(pCmdUI->m_nID - kFirstToolCommand);
+    pCmdUI->SetCheck(nTool == m_nTool || (nTool == kToolSelect && m_nTool == kToolField) ? 1 : 0);
 }
 
 void CTablovexView::OnBringToTop()
@@ -1457,8 +1450,43 @@ void CTablovexView::EndEdit()
     pLabel->SetRect(r.left, r.top, r.right, r.bottom);
     // Closing must offer to save a typed caption.
     if (bChanged || pLabel->GetRect() != rcBefore) MarkModified();
+    m_bEditingNewLabel = false;
     SetCurObject(pLabel);
     InvalidateItem(pLabel);
+    m_bEndingEdit = false;
+}
+
+void CTablovexView::CancelEdit()
+{
+    auto* pLabel = dynamic_cast<CRptLabel*>(m_pCurObject);
+    if (!IsEditing() || !pLabel || m_bEndingEdit) return;
+    // The editor closes without storing what it shows; losing the focus on
+    // the way must not store it either.
+    m_bEndingEdit = true;
+    const bool bNewLabel = m_bEditingNewLabel;
+    m_bEditingNewLabel = false;
+    m_captionEdit.ShowWindow(SW_HIDE);
+    SetFocus();
+    if (!bNewLabel)
+    {
+        SetCurObject(pLabel);
+        InvalidateItem(pLabel);
+        m_bEndingEdit = false;
+        return;
+    }
+    // A label that was never captioned is not kept: the template is as it
+    // was before the press that made it.
+    CRptSection* pBand = pLabel->GetOwner();
+    CRect rc;
+    pLabel->GetRectInView(rc);
+    rc = DesignToClient(rc);
+    rc.InflateRect(4, 4);
+    SetCurObject(nullptr);
+    ShowItem(pBand ? static_cast<CObject*>(pBand) : GetReportEx());
+    if (pBand) pBand->RemoveObject(pLabel);
+    ForgetDeletedObjects();
+    InvalidateRect(&rc);
+    if (CTablovexDoc* pDoc = GetDocument()) pDoc->SetModifiedFlag(m_bModifiedBeforeNewLabel);
     m_bEndingEdit = false;
 }
 
@@ -1466,6 +1494,12 @@ BOOL CTablovexView::PreTranslateMessage(MSG* pMsg)
 {
     // Enter opens the editor on the current label, or closes it: it never
     // reaches the edit, so a caption stays one line.
+    // Escape in the editor closes it without taking its text.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && IsEditing())
+    {
+        CancelEdit();
+        return TRUE;
+    }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && !(pMsg->lParam & (1 << 29)))
     {
         if (IsEditing())

@@ -113,6 +113,9 @@ public:
     // its text as the caption and its size as the label's.
     void BeginEdit();
     void EndEdit();
+    // Closes the caption editor and keeps the label's caption as it was; a
+    // label the label tool has just made is taken away again.
+    void CancelEdit();
     bool IsEditing() const;
     CCaptionEdit& GetCaptionEdit() { return m_captionEdit; }
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -183,6 +186,10 @@ private:
     CObjClipboard m_clipboard;
     CCaptionEdit m_captionEdit;
     bool m_bEndingEdit = false;
+    // The editor is open on a label the label tool has just made, and
+    // whether the template was modified before that press.
+    bool m_bEditingNewLabel = false;
+    BOOL m_bModifiedBeforeNewLabel = FALSE;
     std::unordered_map<const CRptCtrlObj*, std::uint64_t> m_objectIds;
     std::uint64_t m_nNextObjectId = 1;
 };

@@ -7,9 +7,16 @@
 # is dragged away and Alt+Backspace takes the drag back, Ctrl+S saves and
 # Alt+F4 quits. The saved template, read back with tablovex-dump, must hold
 # the fixture's label unchanged and the two bold labels, the copy where the
-# paste put it. The screenshots are left in the work folder.
+# paste put it. Then, on a new template, the tool box's line and rectangle
+# buttons insert a line and a rectangle, and the saved template holds
+# exactly those two. Last, a template with 25 mm margins (written by
+# tablovex-margins) is previewed, paged through and zoomed, the preview is
+# closed with Escape, and the template is printed to a PDF file whose
+# texts and ink, read with the poppler tools, all lie inside the margins.
+# The screenshots are left in the work folder.
 #
 # Usage: run-tablovex-test.sh <tablovex executable> <fixture .rpt> <work folder> <tablovex-dump>
+#                             <tablovex-margins>
 # Exit code 77 (skipped) when the virtual display or the input tool is missing.
 set -uo pipefail
 
@@ -17,6 +24,7 @@ PROGRAM="$1"
 FIXTURE="$2"
 OUT="$3"
 DUMP="$4"
+MARGINS="$5"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 TEMPLATE="$OUT/label.rpt"
@@ -26,7 +34,7 @@ cp "$FIXTURE" "$TEMPLATE"
 CAPTION="Total amount"
 
 source "$(dirname "$0")/../../scripts/xvfb-test.sh"
-xvfb_require Xvfb xdotool import convert
+xvfb_require Xvfb xdotool import convert compare pdftotext pdftoppm
 FAIL_LOGS=("$OUT/tablovex.out")
 xvfb_start "$OUT"
 
@@ -127,5 +135,183 @@ SHIFT=$(($(field "$COPY" left) - $(field "$LABEL" left)))
 for f in top width height; do
   [ "$(field "$COPY" $f)" = "$(field "$LABEL" $f)" ] || fail "the copy's $f differs from the label's"
 done
+
+# Starts the designer on a template with the given flag and waits until its
+# window is painted; WIN, X, Y, WIDTH and HEIGHT describe the window.
+start_designer() {
+  "$PROGRAM" "$1" "$2" access "" "" "" acct > "$3" 2>&1 &
+  APP_PID=$!
+  FAIL_LOGS=("$3")
+  WIN=$(xvfb_wait_window 60 '^Brimot Report Designer') || fail "no designer window"
+  for ((i = 0; i < 120; i++)); do
+    shot screen
+    [ "$(colours screen)" -gt 100 ] && break
+    sleep 0.5
+  done
+  [ "$(colours screen)" -gt 100 ] || fail "the designer window was not painted"
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  # The window takes the keyboard, and a first click on its status bar
+  # makes it the active one, so no later click only activates it.
+  xdotool windowfocus "$WIN" 2> /dev/null
+  xdotool mousemove --sync $((X + 400)) $((Y + HEIGHT - 10)) click 1
+  sleep 0.5
+}
+
+# Keys for the designer's window. Without a window manager the display
+# leaves the keyboard with no window once a popup (a tool tip) goes away,
+# so the window is given the keyboard before each press.
+press() {
+  xdotool windowfocus "$WIN" 2> /dev/null
+  xdotool key "$@"
+}
+
+# Alt+F4, pressed again should a busy display lose the keys; waits for the
+# program to end.
+close_designer() {
+  for ((try = 0; try < 3; try++)); do
+    press alt+F4
+    for ((i = 0; i < 50; i++)); do
+      kill -0 "$APP_PID" 2> /dev/null || break 2
+      sleep 0.2
+    done
+  done
+  xvfb_wait_exit
+}
+
+# The tool box's buttons below the label's, one button height apart: text
+# box, line, rectangle, as its pictures show them.
+BUTTON_H=28
+LINE_X=$TOOL_X LINE_Y=$((TOOL_Y + 2 * BUTTON_H))
+RECT_X=$TOOL_X RECT_Y=$((TOOL_Y + 3 * BUTTON_H))
+
+# A new template: the line button, a click in a band, the rectangle button,
+# a click in a band, Ctrl+S, Alt+F4.
+SHAPES="$OUT/shapes.rpt"
+start_designer "$SHAPES" -n "$OUT/tablovex-shapes.out"
+# A busy machine may be slow to draw: the pointer rests on each place
+# before the click.
+click_at() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.5
+  xdotool click 1
+  sleep 0.7
+}
+# Both go well inside the Top Main Body band of a new template, clear of
+# its bottom edge (where a press moves the edge).
+# A tool button pressed twice arms its tool all the same, and a busy
+# display that loses one press still sees the other.
+click_at "$LINE_X" "$LINE_Y"
+click_at "$LINE_X" "$LINE_Y"
+click_at "$AT_X" $((AT_Y - 40))
+click_at "$RECT_X" "$RECT_Y"
+click_at "$RECT_X" "$RECT_Y"
+click_at $((AT_X + 150)) $((AT_Y - 40))
+shot shapes
+# The tool bar's Save button (pressed again should a busy display lose the
+# click).
+for ((try = 0; try < 3; try++)); do
+  click_at $((X + 65)) $((Y + 35))
+  for ((i = 0; i < 20; i++)); do
+    [ -s "$SHAPES" ] && break 2
+    sleep 0.3
+  done
+done
+[ -s "$SHAPES" ] || { shot shapes-save; fail "the shapes template was not saved"; }
+close_designer || fail "the program did not end after the shapes"
+[ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE after the shapes"
+"$DUMP" "$SHAPES" > "$OUT/shapes.txt" || fail "the shapes template cannot be read"
+cat "$OUT/shapes.txt"
+[ "$(wc -l < "$OUT/shapes.txt")" -eq 2 ] || fail "the shapes template does not hold exactly two objects"
+[ "$(grep -c ' CRptLine ' "$OUT/shapes.txt")" -eq 1 ] || fail "the line button did not insert a line"
+[ "$(grep -c ' CRptRect ' "$OUT/shapes.txt")" -eq 1 ] || fail "the rectangle button did not insert a rectangle"
+
+# The template with 25 mm margins: preview, page through, zoom, Escape.
+WIDE="$OUT/margins.rpt"
+"$MARGINS" "$WIDE" || fail "the margins template cannot be written"
+start_designer "$WIDE" -o "$OUT/tablovex-margins.out"
+shot margins-design
+# The tool bar's Print Preview button, as the screenshot shows it.
+# The preview covers the design view once the pages are laid out.
+for ((try = 0; try < 3; try++)); do
+  click_at $((X + 169)) $((Y + 35))
+  for ((i = 0; i < 15; i++)); do
+    sleep 0.5
+    shot preview
+    ae=$(compare -metric AE "$OUT/margins-design.png" "$OUT/preview.png" null: 2>&1 | cut -d' ' -f1)
+    [ "${ae%.*}" -gt 100000 ] && break 2
+  done
+done
+[ "${ae%.*}" -gt 100000 ] || fail "the preview did not open"
+# The preview bar's buttons, as its screenshot shows them: Next Page and
+# Zoom In.
+NEXT_X=$((X + 239)) NEXT_Y=$((Y + 22))
+ZOOM_X=$((X + 535)) ZOOM_Y=$((Y + 22))
+click_at "$NEXT_X" "$NEXT_Y"
+shot preview-next
+click_at "$ZOOM_X" "$ZOOM_Y"
+shot preview-zoomed
+# Each step changed what the preview shows.
+prev=preview
+for step in preview-next preview-zoomed; do
+  ae=$(compare -metric AE "$OUT/$prev.png" "$OUT/$step.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${ae%.*}" -gt 1000 ] || fail "$step did not change the preview"
+  prev=$step
+done
+# Escape: the design view is back as it was before the preview (the key
+# is pressed again should a busy display lose it).
+for ((try = 0; try < 3; try++)); do
+  press Escape
+  sleep 1.5
+  shot preview-closed
+  ae=$(compare -metric AE "$OUT/margins-design.png" "$OUT/preview-closed.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${ae%.*}" -lt 20000 ] && break
+done
+[ "${ae%.*}" -lt 20000 ] || fail "Escape did not close the preview ($ae pixels differ)"
+
+# Ctrl+P, the PDF file's name, Enter.
+PDF="$OUT/margins.pdf"
+for ((try = 0; try < 3; try++)); do
+  press ctrl+p
+  DLG=$(xvfb_wait_window 10 '^Print$') && break
+done
+[ -n "${DLG:-}" ] || fail "no print dialog"
+sleep 0.5
+shot print-dialog
+# The File name box, as the dialog's screenshot shows it.
+eval "$(xdotool getwindowgeometry --shell --prefix D "$DLG")"
+echo "print dialog at $DX,$DY"
+click_at $((DX + 413)) $((DY + 120))
+xdotool windowfocus "$DLG" 2> /dev/null
+xdotool key End shift+Home
+xdotool type --delay 20 "$PDF"
+sleep 0.3
+shot print-dialog-file
+xdotool key Return
+for ((i = 0; i < 100; i++)); do
+  [ -s "$PDF" ] && break
+  sleep 0.3
+done
+[ -s "$PDF" ] || fail "nothing was printed"
+sleep 1
+close_designer || fail "the program did not end after printing"
+
+# Every text of the first page, and all its ink, inside the margins: 25 mm
+# is 70.9 points of the 595 x 842 point page.
+pdftotext -f 1 -l 1 -bbox "$PDF" "$OUT/margins.html" || fail "the PDF cannot be read"
+for word in LeftEdge RightEdge BodyStart FooterRight; do
+  grep -q ">$word<" "$OUT/margins.html" || fail "$word is not on the first page"
+done
+outside=$(grep -o '<word [^>]*>' "$OUT/margins.html" | sed -E 's/.*xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)".*/\1 \2 \3 \4/' |
+  awk '$1 < 70.8 || $2 < 70.8 || $3 > 595.3 - 70.8 || $4 > 841.9 - 70.8')
+[ -z "$outside" ] || fail "texts outside the margins: $outside"
+pdftoppm -f 1 -l 1 -r 72 -gray -singlefile "$PDF" "$OUT/margins-page" || fail "the PDF cannot be drawn"
+# The ink's box on the 72-dot page: WxH+left+top.
+read -r iw ih il it < <(convert "$OUT/margins-page.pgm" -threshold 50% -trim -format '%w %h %X %Y' info: | tr -d '+')
+echo "ink ${iw}x${ih} at $il,$it"
+[ "$il" -ge 70 ] && [ "$it" -ge 70 ] && [ $((il + iw)) -le 526 ] && [ $((it + ih)) -le 772 ] ||
+  fail "ink outside the margins: ${iw}x${ih} at $il,$it"
+
 echo "screenshots: $OUT/caption.png $OUT/pasted.png $OUT/dragged.png $OUT/edited.png"
+echo "             $OUT/shapes.png $OUT/preview.png $OUT/preview-next.png $OUT/preview-zoomed.png"
+echo "             $OUT/preview-closed.png $OUT/print-dialog.png"
 echo "PASS"

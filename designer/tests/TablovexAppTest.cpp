@@ -34,17 +34,28 @@
 #include "platform/win/res/Resource.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/docview/PreviewView.h"
+#include "platform/win/docview/FrameIds.h"
+#include "platform/win/ctrl/ToolTipCtrl.h"
+#include "platform/win/framework/ToolTipInfo.h"
 #include "platform/win/docview/PrintInfo.h"
 #include "report/model/RptServices.h"
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
 #include "resources/designer/DesignerResource.h"
+#include "testing/report_print/DialogPrint.h"
 #include "testing/report_print/RptBuild.h"
+#include "platform/win/print/Printers.h"
+#include "PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1669,5 +1680,326 @@ TEST_F(TablovexEditing, ADoubleClickOpensTheEditorOnALabelOnly)
     m_pView->ScreenToClient(&pt);
     m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     EXPECT_TRUE(m_pView->IsEditing());
+}
+} // namespace
+
+namespace
+{
+// The pictures of the tool box's strip (resources/designer/toolbox4017.png),
+// left to right, by what a press in a band with the button's tool then
+// holds: a class name, or a word for the tools that add no plain object.
+const char* const kToolBoxPictures[] = {
+    "select",    "CRptLabel",     "CRptEdit",  "CRptLine", "CRptRect",
+    "CRptEllipse", "picture",     "CRptCheck", "CRptOption", "CRptOptionGrp",
+    "sub-body",  "group",         "CRptParameter", "CRptDataSource"};
+
+TEST_F(TablovexEditing, EveryToolBoxButtonInsertsWhatItsPictureShows)
+{
+    CToolBar& box = m_pFrame->m_wndToolBox;
+    CReportEx* pReport = m_pDoc->GetReport();
+    CDialogScript dialogs; // the picture tool's file dialog is cancelled
+    int nButtons = 0;
+    for (int i = 0; i < box.GetToolBarCtrl().GetButtonCount(); ++i)
+    {
+        UINT nID = 0, nStyle = 0;
+        int iImage = 0;
+        box.GetButtonInfo(i, nID, nStyle, iImage);
+        if (nID == 0) continue;
+        ++nButtons;
+        ASSERT_LT(iImage, static_cast<int>(std::size(kToolBoxPictures)));
+        const std::string shows = kToolBoxPictures[iImage];
+        SCOPED_TRACE(shows);
+        Command(nID);
+        if (shows == "select")
+        {
+            EXPECT_EQ(m_pView->GetTool(), 0);
+            continue;
+        }
+        const size_t nBefore = Count();
+        if (shows == "sub-body")
+        {
+            Press(InBand(8000, -700));
+            EXPECT_EQ(pReport->GetSubBodies().size(), 1u);
+        }
+        else if (shows == "group")
+        {
+            ASSERT_EQ(pReport->GetSubBodies().size(), 1u) << "the sub-body button comes first";
+            CRptSubBody* pSub = pReport->GetSubBodies()[0].get();
+            m_pView->UpdateWindow();
+            RunUntilIdle();
+            const CRect rc = pSub->m_Content.m_rcBand;
+            const int y = rc.bottom + (rc.top > rc.bottom ? 150 : -150);
+            Press(m_pView->DesignToClient(CRect(rc.left + 900, y, rc.left + 900, y)).TopLeft());
+            EXPECT_EQ(pSub->GetGroups().size(), 1u);
+        }
+        else if (shows == "picture")
+        {
+            Press(InBand(8000, -700));
+            EXPECT_EQ(dialogs.GetLast().strCaption, "Please select image file");
+            EXPECT_EQ(Count(), nBefore);
+        }
+        else
+        {
+            Press(InBand(8000, -700));
+            // A new label opens its caption editor; Enter keeps it.
+            if (m_pView->IsEditing()) Enter();
+            ASSERT_EQ(Count(), nBefore + 1);
+            EXPECT_STREQ(Band().GetObjects().back()->GetRuntimeClass()->m_lpszClassName,
+                         shows.c_str());
+        }
+    }
+    EXPECT_EQ(nButtons, static_cast<int>(std::size(kToolBoxPictures)));
+}
+
+// Every button of the tool box, the format bar and the alignment bar has
+// a tip, and every tip is in the three language files.
+TEST_F(TablovexProgram, EveryPictureBarButtonHasATipInEveryLanguage)
+{
+    std::map<std::string, std::set<std::string>> keys;
+    for (const char* pszLang : {"chs", "cht", "eng"})
+    {
+        std::ifstream in(SourceLangs() + "/" + pszLang + "/vq_" + pszLang + ".ini");
+        ASSERT_TRUE(in) << pszLang;
+        for (std::string line; std::getline(in, line);)
+            if (const size_t eq = line.find('='); eq != std::string::npos)
+                keys[pszLang].insert(line.substr(0, eq));
+    }
+    for (CToolBar* pBar : {static_cast<CToolBar*>(&m_pFrame->m_wndToolBox),
+                           static_cast<CToolBar*>(&m_pFrame->m_wndFormatBar),
+                           &m_pFrame->m_wndAlignBar})
+    {
+        for (int i = 0; i < pBar->GetToolBarCtrl().GetButtonCount(); ++i)
+        {
+            UINT nID = 0, nStyle = 0;
+            int iImage = 0;
+            pBar->GetButtonInfo(i, nID, nStyle, iImage);
+            // Separators, and the places of the format bar's font boxes.
+            if (nID == 0 || (nStyle & TBBS_SEPARATOR)) continue;
+            SCOPED_TRACE(nID);
+            NMTTDISPINFO info{};
+            info.hdr.hwndFrom = pBar->m_hWnd;
+            info.hdr.idFrom = nID;
+            info.hdr.code = TTN_NEEDTEXT;
+            m_pFrame->SendMessage(WM_NOTIFY, nID, reinterpret_cast<LPARAM>(&info));
+            const std::string tip = info.lpszText ? info.lpszText : info.szText;
+            EXPECT_FALSE(tip.empty());
+            CString strPrompt;
+            m_pFrame->GetMessageString(nID, strPrompt);
+            EXPECT_EQ(strPrompt.GetString(), tip) << "the status bar says what the tip says";
+            for (const char* pszLang : {"chs", "cht", "eng"})
+                EXPECT_TRUE(keys[pszLang].count(tip)) << tip << " in " << pszLang;
+        }
+    }
+}
+
+// A template three pages long in the preview: its bar's buttons follow
+// the page shown and the zoom, and Escape ends it.
+TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
+{
+    m_pDoc->GetReport()->m_TopMainBody.m_nHeight = 40000;
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_GE(pPreview->GetPrintInfo()->GetMaxPage(), 3u);
+    CWnd* pBar = m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR);
+    ASSERT_NE(pBar, nullptr);
+    auto buttons = [&]
+    {
+        // The idle pass, as the running program has it.
+        m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        RunUntilIdle();
+        std::string s;
+        for (UINT nID : {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_PREV,
+                         AFX_ID_PREVIEW_NUMPAGE, AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT,
+                         AFX_ID_PREVIEW_CLOSE})
+        {
+            CWnd* pButton = pBar->GetDlgItem(static_cast<int>(nID));
+            CString strText;
+            if (pButton) pButton->GetWindowText(strText);
+            s += pButton && pButton->IsWindowEnabled() ? "+" : "-";
+            s += strText.IsEmpty() ? "?" : "";
+        }
+        return s;
+    };
+    auto click = [&](UINT nID)
+    {
+        CWnd* pButton = pBar->GetDlgItem(static_cast<int>(nID));
+        CRect rc;
+        pButton->GetClientRect(&rc);
+        ClickClient(pButton->m_hWnd, rc.CenterPoint());
+        RunUntilIdle();
+    };
+    // Print, Next, Prev, One/Two Page, Zoom In, Zoom Out, Close.
+    EXPECT_EQ(buttons(), "++-++-+");
+    click(AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 2u);
+    EXPECT_EQ(buttons(), "+++++-+");
+    click(AFX_ID_PREVIEW_PREV);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 1u);
+    click(AFX_ID_PREVIEW_ZOOMIN);
+    click(AFX_ID_PREVIEW_ZOOMIN);
+    EXPECT_EQ(buttons(), "++-+-++");
+    click(AFX_ID_PREVIEW_NUMPAGE);
+    EXPECT_EQ(pPreview->GetPageCount(), 2u);
+    // To the last pages: Next Page, which had the focus, is disabled.
+    click(AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(buttons(), "+-++-++");
+
+    const std::string shot = ::testing::TempDir() + "tablovex-preview.png";
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    EXPECT_TRUE(SaveScreenImage(rcFrame, shot.c_str()));
+    std::printf("preview picture: %s\n", shot.c_str());
+
+    PressKey(VK_ESCAPE);
+    PumpKeys();
+    EXPECT_EQ(m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
+    EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+}
+
+// Escape in the caption editor: a label just made is taken back, an
+// existing label keeps its caption.
+TEST_F(TablovexEditing, EscapeInTheCaptionEditorCancelsTheEdit)
+{
+    m_pDoc->SetModifiedFlag(FALSE);
+    Command(40015);
+    CPoint pt = InBand(7000, -1150);
+    m_pView->ClientToScreen(&pt);
+    MouseMove(pt);
+    MouseDown(pt);
+    MouseUp(pt);
+    RunUntilIdle();
+    ASSERT_TRUE(m_pView->IsEditing());
+    ASSERT_EQ(Count(), 5u);
+    TypeText("abc");
+    PressKey(VK_ESCAPE);
+    PumpKeys();
+    EXPECT_FALSE(m_pView->IsEditing());
+    EXPECT_EQ(Count(), 4u) << "no empty label is left behind";
+    EXPECT_EQ(m_pView->GetCurObject(), nullptr);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    auto* pLabel = dynamic_cast<CRptLabel*>(Object(0));
+    ASSERT_NE(pLabel, nullptr);
+    const CString strCaption = pLabel->m_strCaption;
+    ClickOn(pLabel);
+    Enter();
+    ASSERT_TRUE(m_pView->IsEditing());
+    m_pView->GetCaptionEdit().SetWindowText("");
+    TypeText("changed");
+    PressKey(VK_ESCAPE);
+    PumpKeys();
+    EXPECT_FALSE(m_pView->IsEditing());
+    EXPECT_EQ(pLabel->m_strCaption, strCaption);
+    EXPECT_EQ(Count(), 4u);
+    EXPECT_EQ(m_pView->GetCurObject(), pLabel);
+    EXPECT_FALSE(m_pDoc->IsModified());
+}
+} // namespace
+
+namespace
+{
+// The designer with the PDF printer as its printer: the design view and
+// the printed file measure the same paper.
+class TablovexWideMargins : public TablovexProgram
+{
+protected:
+    void SetUp() override
+    {
+        TablovexProgram::SetUp();
+        if (HasFatalFailure()) return;
+        HGLOBAL hDevMode = nullptr, hDevNames = nullptr;
+        ASSERT_TRUE(GetPrinterHandles(print::kPdfPrinterName, &hDevMode, &hDevNames));
+        m_app.SelectPrinter(hDevNames, hDevMode);
+        CReportEx* pReport = m_pDoc->GetReport();
+        // An inch all round; a bar across the page header's whole width at
+        // its top, one across the page footer at its bottom.
+        pReport->SetMargins(1440, 1440, 1440, 1440);
+        pReport->m_nRptHeaderVisible = pReport->m_nRptFooterVisible = 0;
+        pReport->m_nTopMainBodyVisible = pReport->m_nBottomMainBodyVisible = 0;
+        while (!pReport->m_PageHeader.GetObjects().empty())
+            pReport->m_PageHeader.RemoveObject(pReport->m_PageHeader.GetObjects().back().get());
+        pReport->m_PageFooter.m_nHeight = 300;
+        m_pView->UpdatePageLayout();
+        m_pView->UpdateWindow();
+        RunUntilIdle();
+        const int nWidth = pReport->m_PageHeader.m_nWidth;
+        ASSERT_GT(nWidth, 0);
+        m_pHeaderBar = &RptAddTo<CRptRect>(pReport->m_PageHeader, 0, 0, nWidth, 300);
+        m_pHeaderBar->m_nFrameType = 1;
+        RptAddTo<CRptRect>(pReport->m_PageFooter, 0, 0, nWidth, 300).m_nFrameType = 1;
+        m_pView->Invalidate();
+        m_pView->UpdateWindow();
+        RunUntilIdle();
+    }
+    CRptRect* m_pHeaderBar = nullptr;
+};
+
+// Where the dark pixels of the first page of a PDF drawn at 36 dots per
+// inch (40 twips a dot) begin and end: left, top, right, bottom dots.
+CRect InkBounds(const std::string& pdf, const std::string& prefix)
+{
+    if (printtest::RunProgram({"pdftoppm", "-r", "36", "-gray", "-f", "1", "-l", "1", "-singlefile",
+                               pdf, prefix}) != 0)
+        return CRect();
+    const std::string pgm = printtest::ReadFile(prefix + ".pgm");
+    std::istringstream in(pgm);
+    std::string magic;
+    int nWidth = 0, nHeight = 0, nMax = 0;
+    in >> magic >> nWidth >> nHeight >> nMax;
+    in.get();
+    if (magic != "P5" || nWidth <= 0 || nHeight <= 0 || !in) return CRect();
+    const auto nOffset = static_cast<size_t>(in.tellg());
+    CRect rc(nWidth, nHeight, -1, -1);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+        {
+            const size_t at = nOffset + static_cast<size_t>(y) * static_cast<size_t>(nWidth) +
+                              static_cast<size_t>(x);
+            if (at >= pgm.size() || static_cast<unsigned char>(pgm[at]) >= 128) continue;
+            rc.left = std::min(rc.left, static_cast<LONG>(x));
+            rc.top = std::min(rc.top, static_cast<LONG>(y));
+            rc.right = std::max(rc.right, static_cast<LONG>(x));
+            rc.bottom = std::max(rc.bottom, static_cast<LONG>(y));
+        }
+    return rc;
+}
+
+TEST_F(TablovexWideMargins, PrintedObjectsLandWhereTheDesignViewShowsThem)
+{
+    // Where the design view shows the header's bar on its paper, in twips
+    // from the paper's top-left corner.
+    CRect rcContent, rcPage, rcPrintable;
+    m_pView->GetPageRects(rcContent, rcPage, rcPrintable);
+    CRect rcPaper;
+    m_pView->LogicalToClientRect(rcPage, rcPaper);
+    rcPaper.NormalizeRect();
+    CRect rcView;
+    m_pHeaderBar->GetRectInView(rcView);
+    const CRect rcBar = m_pView->DesignToClient(rcView);
+    const double twipsPerPixel = static_cast<double>(rcPage.Width()) / rcPaper.Width();
+    const int nShownLeft = static_cast<int>((rcBar.left - rcPaper.left) * twipsPerPixel);
+    const int nShownRight = static_cast<int>((rcBar.right - rcPaper.left) * twipsPerPixel);
+    EXPECT_NEAR(nShownLeft, 1440, 2 * twipsPerPixel);
+    EXPECT_NEAR(nShownRight, rcPage.Width() - 1440, 2 * twipsPerPixel);
+
+    printtest::TempFolder files;
+    const std::string path = files.File("margins.pdf");
+    CDialogScript dialogs;
+    PrintThroughDialog(dialogs, *m_pView, path);
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+    const auto pages = printtest::ReadPdfPages(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width * 20, rcPage.Width(), 20) << "the view measures the same paper";
+    // The ink on paper: the bars, from margin to margin.
+    const CRect ink = InkBounds(path, files.File("margins"));
+    ASSERT_GE(ink.right, 0) << "nothing printed";
+    EXPECT_NEAR(ink.left * 40, nShownLeft, 80);
+    EXPECT_NEAR((ink.right + 1) * 40, nShownRight, 80);
+    EXPECT_NEAR(ink.top * 40, 1440, 80);
+    EXPECT_NEAR((ink.bottom + 1) * 40, pages[0].height * 20 - 1440, 80);
+    KeepPrint(path);
 }
 } // namespace

@@ -378,7 +378,17 @@ int CReport::PrintPage(CRptDrawInfo* pInfo)
     for (const auto& pSubBody : m_SubBodies)
         pSubBody->Draw(pInfo);
     if (m_nBottomMainBodyVisible && HasRoom(pInfo)) m_BottomMainBody.Draw(pInfo);
-    if (HasRoom(pInfo))
+    // The Report Footer is printed once and whole: one that does not fit
+    // under the rest of the page but would fit on a page of its own goes to
+    // the next page instead of starting here and ending there. Only a
+    // footer taller than a whole page is split.
+    const int nPageRoom = nPrintable - ph - pf;
+    const bool bFooterStarted =
+        m_RptFooter.m_nFirstPage != -1 && m_RptFooter.m_nFirstPage <= CurrentPage(pInfo);
+    const bool bFooterWaits = m_nRptFooterVisible && !bFooterStarted &&
+                              pInfo->m_nCursor - m_RptFooter.m_nHeight < pInfo->m_nLimit &&
+                              m_RptFooter.m_nHeight <= nPageRoom;
+    if (HasRoom(pInfo) && !bFooterWaits)
     {
         if (m_nRptFooterVisible) m_RptFooter.Draw(pInfo);
         m_nFinished = 1;

@@ -178,7 +178,13 @@ BOOL CDesignerLauncher::RunAndWait(const CString& strTemplate, const CString& st
         ::DispatchMessage(&msg);
     }
     waiter.join();
-    if (bDisabled && pMain->m_hWnd) pMain->EnableWindow(TRUE);
+    if (bDisabled && pMain->m_hWnd)
+    {
+        pMain->EnableWindow(TRUE);
+        // The designer's window is gone: the main window is the user's
+        // again, active and with the keyboard.
+        if (::GetActiveWindow() != pMain->m_hWnd) pMain->SetForegroundWindow();
+    }
     if (bQuit) ::PostQuitMessage(nQuitCode);
     nExitCode = nCode;
     return TRUE;

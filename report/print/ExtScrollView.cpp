@@ -546,10 +546,11 @@ void CExtScrollView::DrawPaper(CDC* pDC, CPrintInfo* pInfo, int nContentHeight)
     GetPageRects(rcContent, rcPage, rcPrintable);
     if (pDraw->IsPrinting())
     {
-        // On paper the report's margins move the content; on screen the
-        // content rectangle alone shows them.
+        // On paper the report's margins move the content, here and only
+        // here; on screen the content rectangle alone shows them.
         const CPoint org = pDraw->GetWindowOrg();
-        pDraw->SetWindowOrg(org.x - m_rcReportMargins.left, org.y + m_rcReportMargins.top);
+        const CPoint content = GetContentOrigin();
+        pDraw->SetWindowOrg(org.x - content.x, org.y - content.y);
         DrawPage(pDraw, rcPage, rcPrintable, rcContent, pInfo);
         pDraw->SetWindowOrg(org);
     }

@@ -16,6 +16,8 @@
 #include "platform/win/gdi/Font.h"
 #include "platform/win/gdi/GdiObject.h"
 
+#include <algorithm>
+
 class CReport;
 class CCmdUI;
 
@@ -93,6 +95,21 @@ public:
     // in device and in logical units.
     void GetRulerMetrics(CRect& rcMargins, CRect& rcPage, CSize& sizePage, CSize& sizeLogPage);
     void GetPageRects(CRect& rcContent, CRect& rcPage, CRect& rcPrintable);
+    // Where a report's page starts, relative to the printable area's
+    // top-left corner: in by the report's left and top margins. Printing
+    // moves the origin there once (DrawPaper); a view that draws the page on
+    // screen puts it there too, so the paper and the screen agree.
+    CPoint GetContentOrigin() const
+    {
+        return CPoint(m_rcReportMargins.left, -m_rcReportMargins.top);
+    }
+    // The width the report's bands get between the margins: the printable
+    // width less the left and right margins, as the page routine gives them
+    // on paper.
+    int GetContentWidth() const
+    {
+        return std::max(0, m_sizePrintable.cx - m_rcReportMargins.left - m_rcReportMargins.right);
+    }
     // A printer context for the default printer with the report's paper
     // settings; null without a default printer. The caller deletes it.
     CDC* CreatePrinterDC();

@@ -578,12 +578,20 @@ void CSdlHost::HandleDrop(unsigned int windowId)
 void CSdlHost::HandleKey(const SDL_Event& e)
 {
     const UINT vk = VirtualKeyFromSdl(e.key.keysym);
+    const bool bAlt = vk == VK_LMENU || vk == VK_RMENU;
     if (e.type == SDL_KEYUP)
     {
+        if (bAlt) m_altHeldAtFocus = false;
         if (vk) InjectKey(vk, KeyAction::Up);
         return;
     }
     if (!vk) return;
+    if (bAlt && m_altHeldAtFocus)
+    {
+        m_altHeldAtFocus = false;
+        InjectKeyHeldElsewhere(vk);
+        return;
+    }
     // The desktop reports the characters of a key as text right after it;
     // then those are the key's characters, whatever the layout.
     SDL_Event next;
@@ -635,6 +643,9 @@ void CSdlHost::HandleWindowEvent(const SDL_Event& e)
         if ((shown = Find(hWnd))) shown->dirty = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // The desktop reports keys held from another program as pressed
+        // right after this event (its state has them already).
+        m_altHeldAtFocus = (SDL_GetModState() & KMOD_ALT) != 0;
         if (shown->popup) break;
         if (!IsWindowEnabled(hWnd))
         {

@@ -103,6 +103,9 @@ private:
     std::atomic<bool> m_wakePending{false};
     std::atomic<bool> m_running{false};
     bool m_checkFocus = false;
+    // Alt was held when a window of the program got the focus: the press
+    // the desktop reports for it next was made in another program.
+    bool m_altHeldAtFocus = false;
     CWindowMessageBox m_messageBox;
     IWindowHost* m_previousHost = nullptr;
     CMessageBoxPresenter* m_previousPresenter = nullptr;

@@ -14,6 +14,8 @@
 #include "platform/win/res/MenuCmdUI.h"
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/res/Resource.h"
+#include "platform/win/wm/WinKeys.h"
+#include "resources/framework/AfxRes.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -256,6 +258,15 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
         return CWnd::PreTranslateMessage(pMsg);
+    // While a print preview stands in the frame, Escape ends it wherever the
+    // focus is (the preview, its bar, the view put aside, or nowhere once
+    // the bar's button that had it was disabled).
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
+        pMsg->wParam == VK_ESCAPE && ::GetDlgItem(m_hWnd, AFX_IDW_PREVIEW_BAR))
+    {
+        SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        return TRUE;
+    }
     HACCEL hAccel = GetDefaultAccelerator();
     return hAccel && AfxTranslateAccelerator(this, hAccel, pMsg);
 }

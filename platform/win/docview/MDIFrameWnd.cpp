@@ -229,9 +229,10 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         if (nCode == CN_COMMAND && !pHandlerInfo) pMax->SendMessage(WM_SYSCOMMAND, nID);
         return nCode == CN_COMMAND;
     }
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    CWinApp* pApp = AfxGetApp();
-    return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    // Then the frame's own view (a print preview standing in the client's
+    // place answers its bar's commands there), the frame and the
+    // application.
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)

@@ -40,6 +40,15 @@ void InjectKey(UINT vk, KeyAction action, KeyText text)
     winsys::PostRawInput(raw);
 }
 
+void InjectKeyHeldElsewhere(UINT vk)
+{
+    winsys::RawInput raw;
+    raw.kind = winsys::RawKind::KeyDown;
+    raw.vk = vk;
+    raw.heldElsewhere = true;
+    winsys::PostRawInput(raw);
+}
+
 void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR)
 {
     InjectKey(bVk, (dwFlags & KEYEVENTF_KEYUP) ? KeyAction::Up : KeyAction::Down);

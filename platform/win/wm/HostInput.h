@@ -46,6 +46,11 @@ enum class KeyText
 // vk: a virtual-key code; the side-specific modifier keys (VK_LSHIFT, ...)
 // also set the shared one (VK_SHIFT).
 void InjectKey(UINT vk, KeyAction action, KeyText text = KeyText::Translate);
+// A key found held down when the program gets the focus: it was pressed in
+// another program (Alt of the Alt+F4 that closed it, say). The key state
+// follows it, but its release is no key press of this program's: Alt
+// released then opens no menu.
+void InjectKeyHeldElsewhere(UINT vk);
 // A typed character (Unicode code point) that no key stands for, such as
 // the text of an input method; it reaches the focus window as WM_CHAR.
 void InjectChar(UINT codePoint);

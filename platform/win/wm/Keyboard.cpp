@@ -3,7 +3,10 @@
 
 #include "platform/win/wm/WinKeys.h"
 #include "platform/win/wm/WinMessages.h"
+#include "platform/win/wm/WinStyles.h"
+#include "platform/win/wm/WindowAttributes.h"
 #include "platform/win/wm/WindowInternal.h"
+#include "platform/win/wm/WindowManager.h"
 
 #include <cstring>
 
@@ -126,7 +129,17 @@ bool TranslateKeyInput(const RawInput& raw, MSG& msg)
     const UINT vk = raw.vk & 0xFF;
     const UINT shared = SharedKey(vk);
     const bool wasDown = Down(shared);
-    if (down && !wasDown) g_altAlone = shared == VK_MENU;
+    // Alt counts as pressed alone only when it was pressed here and an
+    // enabled window takes the press. A key found held when the program got
+    // the focus, or a press while the program's window is disabled as it
+    // waits for another program, went down there (say for the Alt+F4 that
+    // closed it): only its release is left for this program, and that must
+    // not open this program's menu bar.
+    if (down && !wasDown)
+        g_altAlone = shared == VK_MENU && !raw.heldElsewhere && target &&
+                     IsWindowEnabled(GetAncestor(target, GA_ROOT));
+    else if (!down && !wasDown)
+        g_altAlone = false; // the release of a press this program never saw
     if (down)
     {
         if (!Down(vk)) g_keys[vk] ^= 1;

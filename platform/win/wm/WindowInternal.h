@@ -161,6 +161,7 @@ struct RawInput
     int wheelDelta = 0;
     UINT vk = 0;           // virtual key, or the character's code point for Char
     bool hostText = false; // the host sends the key's characters itself
+    bool heldElsewhere = false; // KeyDown: pressed in another program before this one had the focus
     void* drop = nullptr;  // DropFiles: the drop (an HDROP) it carries
 };
 

@@ -440,6 +440,32 @@ TEST_P(RptLayoutDataTest, HeaderOnEveryPageFooterAfterTheLastRow)
     EXPECT_EQ(m_pSub->m_Footer.m_rcBand.top, -600 - 12 * 560);
 }
 
+TEST_P(RptLayoutDataTest, AReportFooterAfterAFullLastPagePrintsOnceAndWhole)
+{
+    // Forty rows fill two pages but for 320 twips, less than the footer.
+    CADORecordset& rs = m_pSub->m_DataSource.GetRecordset();
+    rs.Close();
+    ASSERT_TRUE(rs.Open(Conn(), "SELECT * FROM RptRows WHERE ID <= 40 ORDER BY ID",
+                        CADORecordset::openQuery, FALSE));
+    CReport& report = m_page.m_report;
+    report.m_nRptFooterVisible = 1;
+    report.m_RptFooter.m_nHeight = 500;
+    RptAddTo<CRptLabel>(report.m_RptFooter, 300, -50, 3000, 400).m_strCaption = "Total";
+    report.BeginPrinting(&m_page.m_info);
+    EXPECT_EQ(m_page.m_print.GetMaxPage(), 3u);
+
+    EXPECT_EQ(Rows(1), Range(1, 20));
+    EXPECT_EQ(Rows(2), Range(21, 40)) << "no part of the footer under the last row";
+    EXPECT_EQ(report.m_nFinished, 0);
+    EXPECT_EQ(Rows(3), std::vector<std::string>{"Total"});
+    EXPECT_EQ(report.m_RptFooter.m_rcBand.top, 0);
+    EXPECT_EQ(report.m_nFinished, 1);
+    // Drawn again in any order, as the preview does: still once.
+    EXPECT_EQ(Rows(2), Range(21, 40));
+    EXPECT_EQ(Rows(3), std::vector<std::string>{"Total"});
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_P(RptLayoutDataTest, AContentBandTallerThanThePageStopsTheCount)
 {
     m_pSub->m_Content.m_nHeight = kPageHeight + 500;

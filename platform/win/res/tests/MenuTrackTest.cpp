@@ -7,6 +7,7 @@
 #include "platform/win/framework/ThreadState.h"
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/res/MenuLoop.h"
+#include "platform/win/wm/HostInput.h"
 
 namespace
 {
@@ -115,6 +116,36 @@ TEST_F(MenuBar, MnemonicsOpenPopupsAndRunCommandsButNotDisabledOnes)
     EXPECT_EQ(Only(log, "MENUCHAR"), (std::vector<std::string>{"MENUCHAR q 10"}));
     EXPECT_TRUE(Only(log, "COMMAND").empty());
     EXPECT_TRUE(IsWindow(f));
+}
+
+TEST_F(MenuBar, AnAltPressThisProgramDidNotSeeOpensNoMenuOnItsRelease)
+{
+    HWND f = MakeFrame("frame", LoadBar());
+    std::vector<std::string> seen;
+    auto look = [&] { Probe([&] { seen.push_back(State(f)); }); };
+    // Held when the program got the focus: pressed in another program.
+    InjectKeyHeldElsewhere(VK_LMENU);
+    InjectKey(VK_LMENU, KeyAction::Up);
+    look();
+    // Pressed while the window was disabled (the program waited for
+    // another one), released once it is enabled again.
+    EnableWindow(f, FALSE);
+    InjectKey(VK_LMENU, KeyAction::Down);
+    RunUntilIdle();
+    EnableWindow(f, TRUE);
+    InjectKey(VK_LMENU, KeyAction::Up);
+    look();
+    // Only the release reaches the program.
+    InjectKey(VK_LMENU, KeyAction::Up);
+    look();
+    // Alt pressed and released here opens the bar as ever.
+    PressKey(VK_MENU);
+    look();
+    PressKey(VK_ESCAPE);
+    RunUntilIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"bar -1 popups 0", "bar -1 popups 0",
+                                              "bar -1 popups 0", "bar 0 popups 0"}));
+    EXPECT_EQ(State(f), "bar -1 popups 0");
 }
 
 TEST_F(MenuBar, MouseOpensPopupsChoosesItemsAndAClickOutsideCloses)
