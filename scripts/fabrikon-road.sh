@@ -27,7 +27,7 @@ ROAD_ACCOUNT=""
 ROAD_WIN=""
 
 road_require() {
-  xvfb_require Xvfb xdotool import pdfinfo pdftotext
+  xvfb_require Xvfb openbox xprop xdotool import pdfinfo pdftotext
 }
 
 # road_start <fabrikon> <fab_road_account> <work folder> [row sets...]
@@ -45,6 +45,7 @@ road_start() {
     "$ROAD_TOOL" "$ROAD_ACCOUNT" "$set" || fail "the row set $set was not written"
   done
   xvfb_start "$ROAD_OUT"
+  xvfb_start_wm "$ROAD_OUT"
   # No print queue: the PDF printer is the one offered.
   export CUPS_SERVER="$ROAD_OUT/no-cups.sock"
   "$program" "$ROAD_ACCOUNT" > "$ROAD_OUT/fabrikon.out" 2>&1 &
@@ -79,22 +80,22 @@ road_menu() {
     sleep 0.1
   done
   xdotool key Return
-  sleep 1.5
+  sleep 0.5
 }
 
-# road_tool <button>: clicks a button of the main tool bar (the main window
-# maximised on the 1024 x 768 display): new, edit, save, print.
+# road_tool <button>: clicks a button of the main tool bar, at its place in
+# the main window's client area: new, edit, save, print.
 road_tool() {
   local x
   case "$1" in
-    new) x=265 ;;
-    edit) x=357 ;;
-    save) x=425 ;;
-    print) x=592 ;;
+    new) x=261 ;;
+    edit) x=353 ;;
+    save) x=421 ;;
+    print) x=588 ;;
     *) fail "no tool bar button $1" ;;
   esac
-  xdotool mousemove "$x" 69 click 1
-  sleep 1.5
+  xdotool mousemove --window "$ROAD_WIN" "$x" 46 click 1
+  sleep 0.5
 }
 
 # road_type <text>: types into the focused field.
@@ -120,25 +121,50 @@ road_shot() {
 }
 
 # road_print_pdf <name>: the print dialog (the tool bar's Print) answered
-# with the PDF printer writing $ROAD_OUT/<name>.pdf.
+# with the PDF printer writing $ROAD_OUT/<name>.pdf: the PDF printer is the
+# one chosen; a click puts the caret in its file name.
 road_print_pdf() {
-  local name="$1" i
+  local name="$1" dialog i
   local pdf="$ROAD_OUT/$name.pdf"
   road_tool print
-  xvfb_wait_window 30 '^Print$' > /dev/null || fail "no print dialog for $name"
-  sleep 1
-  road_shot "$name-dialog"
-  # The PDF printer is chosen; Alt+F goes to its file name.
-  road_keys alt+f Home shift+End
+  dialog=$(xvfb_wait_window 30 '^Print$') || fail "no print dialog for $name"
+  sleep 0.5
+  xdotool mousemove --window "$dialog" 415 140 click 1
+  sleep 0.3
+  road_keys Home shift+End
   road_type "$pdf"
+  road_shot "$name-dialog"
   xdotool key Return
   for ((i = 0; i < 150; i++)); do
-    [ -s "$pdf" ] && break
+    [ -s "$pdf" ] && ! xdotool search --name '^Print$' > /dev/null 2>&1 && break
     sleep 0.2
   done
-  sleep 1
   [ -s "$pdf" ] || fail "$name was not printed to $pdf"
   echo "printed $pdf"
+}
+
+# road_wait_title <pattern>: waits up to 30 s until the main window's title
+# (the active page's name first) matches the extended regular expression.
+road_wait_title() {
+  local i title=""
+  for ((i = 0; i < 150; i++)); do
+    title=$(xdotool getwindowname "$ROAD_WIN" 2> /dev/null)
+    [[ "$title" =~ $1 ]] && return 0
+    sleep 0.2
+  done
+  fail "the main window reads \"$title\", not $1"
+}
+
+# road_wait_query <sql> <expected rows>: waits up to 30 s until the
+# account answers the query with these rows (a save has reached it).
+road_wait_query() {
+  local i got=""
+  for ((i = 0; i < 60; i++)); do
+    got=$(road_query "$1" 2> /dev/null)
+    [ "$got" = "$2" ] && return 0
+    sleep 0.5
+  done
+  fail "$1 gave \"$got\", not \"$2\""
 }
 
 # road_pdf_has <name> <pages> <words...>: the PDF has that many pages and

@@ -32,49 +32,58 @@ MENU_STOCK=5
 MENU_DEPARTMENT=6
 MENU_WORK_PROCEDURE=8
 
-# new_record <menu downs> <code> <name> <shot>: the list from the menu, New,
-# the code and the name typed, saved.
+# new_record <menu downs> <list title> <page title> <table> <code> <name>
+# <shot>: the list from the menu, New, the code and the name typed, saved;
+# the row reaches the account.
 new_record() {
   road_menu b "$1"
+  road_wait_title "^$2 - "
   road_tool new
+  road_wait_title "^$3 - "
   road_keys Home shift+End
-  road_type "$2"
+  road_type "$5"
   road_keys Tab
-  road_type "$3"
-  road_shot "$4"
+  road_type "$6"
+  road_shot "$7"
   road_tool save
+  road_wait_query "SELECT Name FROM $4 WHERE Code='$5'" "$6"
 }
 
-new_record "$MENU_STOCK" "ST-NEW" "North Depot" stock-page
-road_shot stock-list
-new_record "$MENU_DEPARTMENT" "DP-NEW" "Paint Shop" department-page
-new_record "$MENU_WORK_PROCEDURE" "WP-NEW" "Polishing" work-procedure-page
+new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-NEW" "North Depot" stock-page
+new_record "$MENU_DEPARTMENT" "Department List" "Department" Department "DP-NEW" "Paint Shop" \
+  department-page
+new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "WorkProcedure" WorkProcedure "WP-NEW" \
+  "Polishing" work-procedure-page
 
 # The sample stock the material names, renamed on its page: the stock list
 # again, its first row opened for editing.
 road_menu b "$MENU_STOCK"
-xdotool mousemove 60 132 click 1
-sleep 0.5
+road_wait_title "^Stock List - "
+road_shot stock-list
+xdotool mousemove --window "$ROAD_WIN" 60 113 click 1
+sleep 0.3
 road_tool edit
+road_wait_title "^Stock - "
 road_keys Home shift+End
 road_type "PS-RENAMED"
 road_shot stock-rename
 road_tool save
+road_wait_query "SELECT StockCode FROM Mate WHERE Code='RM-001'" "PS-RENAMED"
 
 # The stock list printed.
 road_menu b "$MENU_STOCK"
+road_wait_title "^Stock List - "
 road_print_pdf stock-list
 
-# The own company: its name typed, a logo loaded from a file, saved and
-# printed.
-convert -size 120x80 xc:orange -fill navy -draw "rectangle 30,15 90,65" "$OUT/logo.png" ||
-  fail "no logo picture"
+# The own company: its name typed, saved and printed.
 road_menu b "$MENU_USER_INFO"
+road_wait_title "^User Basic Info - "
+road_shot own-company-opened
 road_keys Home shift+End
 road_type "Road Works Ltd"
 road_shot own-company-typed
 road_tool save
-road_menu b "$MENU_USER_INFO"
+road_wait_query "SELECT Name FROM UserInfo WHERE Code='1'" "Road Works Ltd"
 road_shot own-company
 road_print_pdf own-company
 
@@ -83,6 +92,7 @@ road_quit
 road_expect "SELECT Name FROM StockWorkroom WHERE Code='ST-NEW'" "North Depot"
 road_expect "SELECT Name FROM Department WHERE Code='DP-NEW'" "Paint Shop"
 road_expect "SELECT Name FROM WorkProcedure WHERE Code='WP-NEW'" "Polishing"
+road_expect "SELECT StockCode FROM Mate WHERE Code='RM-001'" "PS-RENAMED"
 road_expect "SELECT StockCode FROM Mate WHERE Code='RM-001'" "PS-RENAMED"
 road_expect "SELECT COUNT(*) FROM StockWorkroom WHERE Code='$OLD_STOCK'" "0"
 road_expect "SELECT Name FROM UserInfo WHERE Code='1'" "Road Works Ltd"
