@@ -98,6 +98,13 @@ road_tool() {
   sleep 0.5
 }
 
+# road_click <x> <y> [button] [clicks]: clicks at a place of the main
+# window's client area (drop-downs and menus over it included).
+road_click() {
+  xdotool mousemove --window "$ROAD_WIN" "$1" "$2" click --repeat "${4:-1}" "${3:-1}"
+  sleep 0.5
+}
+
 # road_type <text>: types into the focused field.
 road_type() {
   xdotool type --delay 30 "$1"
@@ -117,7 +124,7 @@ road_keys() {
 road_shot() {
   sleep 0.5
   import -window root "$ROAD_OUT/$1.png" || fail "no screenshot $1"
-  echo "screenshot $ROAD_OUT/$1.png"
+  echo "screenshot $ROAD_OUT/$1.png at ${SECONDS}s"
 }
 
 # road_print_pdf <name>: the print dialog (the tool bar's Print) answered
