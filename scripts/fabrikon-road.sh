@@ -52,10 +52,10 @@ road_start() {
   APP_PID=$!
   ROAD_WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
   xvfb_wait_window 60 '^Tips On Day$' > /dev/null || fail "no tip of the day"
-  sleep 1
+  sleep 0.5
   xdotool key Escape
   xvfb_wait_window 60 '^Open Account$' > /dev/null || fail "no account dialog"
-  sleep 1
+  sleep 0.5
   # The password has the focus; the user name above it is empty for an
   # account the user folder has not met.
   xdotool key shift+Tab
@@ -64,7 +64,7 @@ road_start() {
   xdotool key Tab Return
   xvfb_wait_window 60 'RoadDB.edb - admin - Mirolan$' > /dev/null ||
     fail "not logged in on the account copy"
-  sleep 1
+  sleep 0.5
 }
 
 # road_menu <menu letter> <downs>: F10 to the menu bar, the menu's letter,
@@ -122,7 +122,7 @@ road_keys() {
 
 # road_shot <name>: the screen as $ROAD_OUT/<name>.png.
 road_shot() {
-  sleep 0.5
+  sleep 0.2
   import -window root "$ROAD_OUT/$1.png" || fail "no screenshot $1"
   echo "screenshot $ROAD_OUT/$1.png at ${SECONDS}s"
 }
@@ -166,10 +166,10 @@ road_wait_title() {
 # account answers the query with these rows (a save has reached it).
 road_wait_query() {
   local i got=""
-  for ((i = 0; i < 60; i++)); do
+  for ((i = 0; i < 100; i++)); do
     got=$(road_query "$1" 2> /dev/null)
     [ "$got" = "$2" ] && return 0
-    sleep 0.5
+    sleep 0.2
   done
   fail "$1 gave \"$got\", not \"$2\""
 }
@@ -192,7 +192,6 @@ road_pdf_has() {
 # road_quit: Alt+F4, and the program ends with 0.
 road_quit() {
   xdotool key alt+F4
-  sleep 1
   xvfb_wait_exit || fail "the program did not end"
   [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 }
