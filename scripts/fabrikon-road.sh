@@ -9,8 +9,11 @@
 #   road_require                            # exit 77 (skipped) without the tools
 #   road_start "$PROGRAM" "$TOOL" "$OUT" masterdata   # row sets after the work folder
 #   road_menu b 5                           # F10, B, five times Down, Enter
+#   road_wait_title "^Stock List - "        # the page the command opened
 #   road_shot stock-list
 #   road_tool new                           # a tool bar button
+#   road_click 387 379 [button] [clicks]    # a place in the main window
+#   road_wait_query "SELECT ..." "rows"     # a save reached the account
 #   road_print_pdf stock-list               # Print into $OUT/stock-list.pdf
 #   road_pdf_has stock-list 1 "Stock List" "North Depot"
 #   road_quit                               # Alt+F4, exit code 0
@@ -18,7 +21,8 @@
 #
 # The account is a fresh copy of the build's sample account in the work
 # folder, given to the program on its command line; the user folder is a
-# fresh one. No printer queue is reached: the print dialog offers the PDF
+# fresh one. A small window manager runs on the display, as on a desktop.
+# No printer queue is reached: the print dialog offers the PDF
 # printer, which writes the file named in the dialog.
 
 ROAD_OUT=""
@@ -160,6 +164,17 @@ road_wait_title() {
     sleep 0.2
   done
   fail "the main window reads \"$title\", not $1"
+}
+
+# road_wait_gone <pattern>: waits up to 30 s until no shown window's name
+# matches (a dialog has closed).
+road_wait_gone() {
+  local i
+  for ((i = 0; i < 150; i++)); do
+    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  fail "the window $1 is still open"
 }
 
 # road_wait_query <sql> <expected rows>: waits up to 30 s until the

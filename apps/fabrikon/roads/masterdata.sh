@@ -60,8 +60,7 @@ new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "WorkProcedure" WorkProce
 road_menu b "$MENU_STOCK"
 road_wait_title "^Stock List - "
 road_shot stock-list
-xdotool mousemove --window "$ROAD_WIN" 60 113 click 1
-sleep 0.3
+road_click 60 113
 road_tool edit
 road_wait_title "^Stock - "
 road_keys Home shift+End
@@ -109,6 +108,7 @@ xvfb_wait_window 30 --onlyvisible '^Open$' > /dev/null || fail "no file dialog f
 sleep 0.3
 road_type "$OUT/logo.jpg"
 xdotool key Return
+road_wait_gone '^Open$'
 road_click 340 190
 road_keys Home shift+End
 road_type "Road Works Ltd"
