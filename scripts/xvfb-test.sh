@@ -74,10 +74,10 @@ xvfb_start() {
 }
 
 # Starts a small window manager (openbox) on the display and waits until it
-# has taken the screen. A desktop always has one: it hands the keyboard back
-# to the program's window when a menu or a drop-down closes, frames the
-# windows and maximises them. Without one, each window the program shows
-# takes the keyboard for good and a closed menu leaves it with no window.
+# has taken the screen, as a desktop always has one. Without one, the
+# desktop library gives the keyboard to each window it shows, menus
+# included, and once a menu closes no window has it: typed keys are lost
+# until the next dialog opens.
 # Call after xvfb_start; the log is $1/wm.out.
 xvfb_start_wm() {
   local out="$1" i
