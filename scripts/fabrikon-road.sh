@@ -9,8 +9,11 @@
 #   road_require                            # exit 77 (skipped) without the tools
 #   road_start "$PROGRAM" "$TOOL" "$OUT" masterdata   # row sets after the work folder
 #   road_menu b 5                           # F10, B, five times Down, Enter
+#   road_wait_title "^Stock List - "        # the page the command opened
 #   road_shot stock-list
 #   road_tool new                           # a tool bar button
+#   road_click 387 379 [button] [clicks]    # a place in the main window
+#   road_wait_query "SELECT ..." "rows"     # a save reached the account
 #   road_print_pdf stock-list               # Print into $OUT/stock-list.pdf
 #   road_pdf_has stock-list 1 "Stock List" "North Depot"
 #   road_quit                               # Alt+F4, exit code 0
@@ -18,7 +21,8 @@
 #
 # The account is a fresh copy of the build's sample account in the work
 # folder, given to the program on its command line; the user folder is a
-# fresh one. No printer queue is reached: the print dialog offers the PDF
+# fresh one. A small window manager runs on the display, as on a desktop.
+# No printer queue is reached: the print dialog offers the PDF
 # printer, which writes the file named in the dialog.
 
 ROAD_OUT=""
@@ -27,7 +31,7 @@ ROAD_ACCOUNT=""
 ROAD_WIN=""
 
 road_require() {
-  xvfb_require Xvfb xdotool import pdfinfo pdftotext
+  xvfb_require Xvfb openbox xprop xdotool import pdfinfo pdftotext
 }
 
 # road_start <fabrikon> <fab_road_account> <work folder> [row sets...]
@@ -45,16 +49,17 @@ road_start() {
     "$ROAD_TOOL" "$ROAD_ACCOUNT" "$set" || fail "the row set $set was not written"
   done
   xvfb_start "$ROAD_OUT"
+  xvfb_start_wm "$ROAD_OUT"
   # No print queue: the PDF printer is the one offered.
   export CUPS_SERVER="$ROAD_OUT/no-cups.sock"
   "$program" "$ROAD_ACCOUNT" > "$ROAD_OUT/fabrikon.out" 2>&1 &
   APP_PID=$!
   ROAD_WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
   xvfb_wait_window 60 '^Tips On Day$' > /dev/null || fail "no tip of the day"
-  sleep 1
+  sleep 0.5
   xdotool key Escape
   xvfb_wait_window 60 '^Open Account$' > /dev/null || fail "no account dialog"
-  sleep 1
+  sleep 0.5
   # The password has the focus; the user name above it is empty for an
   # account the user folder has not met.
   xdotool key shift+Tab
@@ -63,7 +68,7 @@ road_start() {
   xdotool key Tab Return
   xvfb_wait_window 60 'RoadDB.edb - admin - Mirolan$' > /dev/null ||
     fail "not logged in on the account copy"
-  sleep 1
+  sleep 0.5
 }
 
 # road_menu <menu letter> <downs>: F10 to the menu bar, the menu's letter,
@@ -79,22 +84,29 @@ road_menu() {
     sleep 0.1
   done
   xdotool key Return
-  sleep 1.5
+  sleep 0.5
 }
 
-# road_tool <button>: clicks a button of the main tool bar (the main window
-# maximised on the 1024 x 768 display): new, edit, save, print.
+# road_tool <button>: clicks a button of the main tool bar, at its place in
+# the main window's client area: new, edit, save, print.
 road_tool() {
   local x
   case "$1" in
-    new) x=265 ;;
-    edit) x=357 ;;
-    save) x=425 ;;
-    print) x=592 ;;
+    new) x=261 ;;
+    edit) x=353 ;;
+    save) x=421 ;;
+    print) x=588 ;;
     *) fail "no tool bar button $1" ;;
   esac
-  xdotool mousemove "$x" 69 click 1
-  sleep 1.5
+  xdotool mousemove --window "$ROAD_WIN" "$x" 46 click 1
+  sleep 0.5
+}
+
+# road_click <x> <y> [button] [clicks]: clicks at a place of the main
+# window's client area (drop-downs and menus over it included).
+road_click() {
+  xdotool mousemove --window "$ROAD_WIN" "$1" "$2" click --repeat "${4:-1}" "${3:-1}"
+  sleep 0.5
 }
 
 # road_type <text>: types into the focused field.
@@ -114,31 +126,67 @@ road_keys() {
 
 # road_shot <name>: the screen as $ROAD_OUT/<name>.png.
 road_shot() {
-  sleep 0.5
+  sleep 0.2
   import -window root "$ROAD_OUT/$1.png" || fail "no screenshot $1"
-  echo "screenshot $ROAD_OUT/$1.png"
+  echo "screenshot $ROAD_OUT/$1.png at ${SECONDS}s"
 }
 
 # road_print_pdf <name>: the print dialog (the tool bar's Print) answered
-# with the PDF printer writing $ROAD_OUT/<name>.pdf.
+# with the PDF printer writing $ROAD_OUT/<name>.pdf: the PDF printer is the
+# one chosen; a click puts the caret in its file name.
 road_print_pdf() {
-  local name="$1" i
+  local name="$1" dialog i
   local pdf="$ROAD_OUT/$name.pdf"
   road_tool print
-  xvfb_wait_window 30 '^Print$' > /dev/null || fail "no print dialog for $name"
-  sleep 1
-  road_shot "$name-dialog"
-  # The PDF printer is chosen; Alt+F goes to its file name.
-  road_keys alt+f Home shift+End
+  dialog=$(xvfb_wait_window 30 '^Print$') || fail "no print dialog for $name"
+  sleep 0.5
+  xdotool mousemove --window "$dialog" 415 140 click 1
+  sleep 0.3
+  road_keys Home shift+End
   road_type "$pdf"
+  road_shot "$name-dialog"
   xdotool key Return
   for ((i = 0; i < 150; i++)); do
-    [ -s "$pdf" ] && break
+    [ -s "$pdf" ] && ! xdotool search --name '^Print$' > /dev/null 2>&1 && break
     sleep 0.2
   done
-  sleep 1
   [ -s "$pdf" ] || fail "$name was not printed to $pdf"
   echo "printed $pdf"
+}
+
+# road_wait_title <pattern>: waits up to 30 s until the main window's title
+# (the active page's name first) matches the extended regular expression.
+road_wait_title() {
+  local i title=""
+  for ((i = 0; i < 150; i++)); do
+    title=$(xdotool getwindowname "$ROAD_WIN" 2> /dev/null)
+    [[ "$title" =~ $1 ]] && return 0
+    sleep 0.2
+  done
+  fail "the main window reads \"$title\", not $1"
+}
+
+# road_wait_gone <pattern>: waits up to 30 s until no shown window's name
+# matches (a dialog has closed).
+road_wait_gone() {
+  local i
+  for ((i = 0; i < 150; i++)); do
+    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  fail "the window $1 is still open"
+}
+
+# road_wait_query <sql> <expected rows>: waits up to 30 s until the
+# account answers the query with these rows (a save has reached it).
+road_wait_query() {
+  local i got=""
+  for ((i = 0; i < 100; i++)); do
+    got=$(road_query "$1" 2> /dev/null)
+    [ "$got" = "$2" ] && return 0
+    sleep 0.2
+  done
+  fail "$1 gave \"$got\", not \"$2\""
 }
 
 # road_pdf_has <name> <pages> <words...>: the PDF has that many pages and
@@ -159,7 +207,6 @@ road_pdf_has() {
 # road_quit: Alt+F4, and the program ends with 0.
 road_quit() {
   xdotool key alt+F4
-  sleep 1
   xvfb_wait_exit || fail "the program did not end"
   [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 }

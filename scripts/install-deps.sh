@@ -18,7 +18,7 @@ PACKAGES=(
   opencc
   tzdata
   locales-all
-  xvfb xdotool imagemagick
+  xvfb x11-utils openbox xdotool imagemagick
 )
 
 missing=()

@@ -15,13 +15,16 @@
 
 APP_PID=""
 XVFB_PID=""
+WM_PID=""
 APP_CODE=""
 FAIL_LOGS=()
 
 xvfb_cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2> /dev/null
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2> /dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null
   [ -n "$APP_PID" ] && wait "$APP_PID" 2> /dev/null
+  [ -n "$WM_PID" ] && wait "$WM_PID" 2> /dev/null
   [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2> /dev/null
   exec 3<&- 2> /dev/null
 }
@@ -68,6 +71,24 @@ xvfb_start() {
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   export FABRIKON_USER_DIR="$out/user"
   unset FABRIKON_HEADLESS WAYLAND_DISPLAY
+}
+
+# Starts a small window manager (openbox) on the display and waits until it
+# has taken the screen, as a desktop always has one. Without one, the
+# desktop library gives the keyboard to each window it shows, menus
+# included, and once a menu closes no window has it: typed keys are lost
+# until the next dialog opens.
+# Call after xvfb_start; the log is $1/wm.out.
+xvfb_start_wm() {
+  local out="$1" i
+  openbox --sm-disable > "$out/wm.out" 2>&1 &
+  WM_PID=$!
+  for ((i = 0; i < 100; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
+    kill -0 "$WM_PID" 2> /dev/null || break
+    sleep 0.1
+  done
+  fail "the window manager did not start"
 }
 
 # Prints the id of the first window whose name matches the pattern (extra

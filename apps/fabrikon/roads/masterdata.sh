@@ -32,49 +32,89 @@ MENU_STOCK=5
 MENU_DEPARTMENT=6
 MENU_WORK_PROCEDURE=8
 
-# new_record <menu downs> <code> <name> <shot>: the list from the menu, New,
-# the code and the name typed, saved.
+# new_record <menu downs> <list title> <page title> <table> <code> <name>
+# <shot>: the list from the menu, New, the code and the name typed, saved;
+# the row reaches the account.
 new_record() {
   road_menu b "$1"
+  road_wait_title "^$2 - "
   road_tool new
+  road_wait_title "^$3 - "
   road_keys Home shift+End
-  road_type "$2"
+  road_type "$5"
   road_keys Tab
-  road_type "$3"
-  road_shot "$4"
+  road_type "$6"
+  road_shot "$7"
   road_tool save
+  road_wait_query "SELECT Name FROM $4 WHERE Code='$5'" "$6"
 }
 
-new_record "$MENU_STOCK" "ST-NEW" "North Depot" stock-page
-road_shot stock-list
-new_record "$MENU_DEPARTMENT" "DP-NEW" "Paint Shop" department-page
-new_record "$MENU_WORK_PROCEDURE" "WP-NEW" "Polishing" work-procedure-page
+new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-NEW" "North Depot" stock-page
+new_record "$MENU_DEPARTMENT" "Department List" "Department" Department "DP-NEW" "Paint Shop" \
+  department-page
+new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "WorkProcedure" WorkProcedure "WP-NEW" \
+  "Polishing" work-procedure-page
 
 # The sample stock the material names, renamed on its page: the stock list
 # again, its first row opened for editing.
 road_menu b "$MENU_STOCK"
-xdotool mousemove 60 132 click 1
-sleep 0.5
+road_wait_title "^Stock List - "
+road_shot stock-list
+road_click 60 113
 road_tool edit
+road_wait_title "^Stock - "
 road_keys Home shift+End
 road_type "PS-RENAMED"
 road_shot stock-rename
 road_tool save
+road_wait_query "SELECT StockCode FROM Mate WHERE Code='RM-001'" "PS-RENAMED"
 
 # The stock list printed.
 road_menu b "$MENU_STOCK"
+road_wait_title "^Stock List - "
 road_print_pdf stock-list
 
-# The own company: its name typed, a logo loaded from a file, saved and
-# printed.
-convert -size 120x80 xc:orange -fill navy -draw "rectangle 30,15 90,65" "$OUT/logo.png" ||
+# The own company: a region added in the region combo's tree and chosen,
+# a logo loaded from a file, the name typed; saved and printed.
+convert -size 120x80 xc:orange -fill navy -draw "rectangle 30,15 90,65" "$OUT/logo.jpg" ||
   fail "no logo picture"
 road_menu b "$MENU_USER_INFO"
+road_wait_title "^User Basic Info - "
+road_shot own-company-opened
+# The combo's button drops the region tree down; the menu of its root item
+# adds a child, which the Region dialog names (the name field first).
+road_click 387 379
+road_click 264 407 3
+road_click 340 454
+xvfb_wait_window 30 --onlyvisible '^Region$' > /dev/null || fail "no region dialog"
+sleep 0.3
+road_type "Road Region"
+road_keys Tab
+road_type "RR"
+road_shot region-dialog
+xdotool key Return
+road_wait_query "SELECT Name FROM Region WHERE Code='RR'" "Road Region"
+road_shot region-added
+# The new region is the tree's selected item: with the keyboard back in
+# the combo's field, Enter chooses it and closes the tree.
+road_click 285 379
+road_shot region-combo-focused
+road_keys Return
+road_shot region-chosen
+# The logo picture's menu: Load From File..., then the file named.
+road_click 252 591 3
+road_keys Down Return
+xvfb_wait_window 30 --onlyvisible '^Open$' > /dev/null || fail "no file dialog for the logo"
+sleep 0.3
+road_type "$OUT/logo.jpg"
+xdotool key Return
+road_wait_gone '^Open$'
+road_click 340 190
 road_keys Home shift+End
 road_type "Road Works Ltd"
 road_shot own-company-typed
 road_tool save
-road_menu b "$MENU_USER_INFO"
+road_wait_query "SELECT Name FROM UserInfo WHERE Code='1'" "Road Works Ltd"
 road_shot own-company
 road_print_pdf own-company
 
@@ -84,8 +124,10 @@ road_expect "SELECT Name FROM StockWorkroom WHERE Code='ST-NEW'" "North Depot"
 road_expect "SELECT Name FROM Department WHERE Code='DP-NEW'" "Paint Shop"
 road_expect "SELECT Name FROM WorkProcedure WHERE Code='WP-NEW'" "Polishing"
 road_expect "SELECT StockCode FROM Mate WHERE Code='RM-001'" "PS-RENAMED"
+road_expect "SELECT StockCode FROM Mate WHERE Code='RM-001'" "PS-RENAMED"
 road_expect "SELECT COUNT(*) FROM StockWorkroom WHERE Code='$OLD_STOCK'" "0"
-road_expect "SELECT Name FROM UserInfo WHERE Code='1'" "Road Works Ltd"
+road_expect "SELECT Name, RegionCode FROM UserInfo WHERE Code='1'" "Road Works Ltd|RR"
+road_expect "SELECT COUNT(*) FROM UserInfo WHERE Code='1' AND Logo IS NOT NULL" "1"
 road_pdf_has stock-list 1 "North Depot" "PS-RENAMED"
-road_pdf_has own-company 1 "Road Works Ltd"
+road_pdf_has own-company 1 "Road Works Ltd" "Road Region"
 echo "PASS"
