@@ -525,7 +525,17 @@ void CDLDBGrid::RememberRecordKeys(int nRow, CADORecordset& rs)
         rs.GetFieldValue(m_fields[UniqueField].FieldName, keys.unique, "", FALSE);
         keys.hasUnique = TRUE;
     }
-    m_recordKeys[pRow] = keys;
+    keys.cells.reserve(static_cast<size_t>(GetFieldCount()));
+    keys.read.resize(static_cast<size_t>(GetFieldCount()));
+    for (int i = 0; i < GetFieldCount(); ++i)
+    {
+        keys.cells.push_back(pRow->arrCells.GetSize() > i ? pRow->arrCells[i] : CString());
+        _variant_t value;
+        if (IsWrittenColumn(i) && !m_fields[i].FieldName.IsEmpty() &&
+            rs.GetFieldValue(m_fields[i].FieldName, value, FALSE))
+            keys.read[static_cast<size_t>(i)] = std::move(value);
+    }
+    m_recordKeys[pRow] = std::move(keys);
 }
 
 const CDLDBGrid::RecordKeys* CDLDBGrid::GetRecordKeys(int nRow) const
