@@ -538,6 +538,39 @@ void CDLDBGrid::RememberRecordKeys(int nRow, CADORecordset& rs)
     m_recordKeys[pRow] = std::move(keys);
 }
 
+CDLDBGrid::CRowsSnapshot CDLDBGrid::TakeRowsSnapshot() const
+{
+    CRowsSnapshot snapshot;
+    snapshot.bModified = m_bModified;
+    for (const auto& pRow : m_rows)
+    {
+        snapshot.rows.push_back(*pRow);
+        auto it = m_recordKeys.find(pRow.get());
+        snapshot.keys.push_back(it == m_recordKeys.end() ? std::nullopt
+                                                         : std::optional(it->second));
+    }
+    return snapshot;
+}
+
+void CDLDBGrid::RestoreRowsSnapshot(const CRowsSnapshot& snapshot)
+{
+    WaitFind(); // a running find uses the recordset
+    ResetCurCell();
+    m_rows.clear();
+    m_recordKeys.clear();
+    for (size_t i = 0; i < snapshot.rows.size(); ++i)
+    {
+        auto pRow = std::make_unique<CDLGridRow>(snapshot.rows[i]);
+        if (i < snapshot.keys.size() && snapshot.keys[i]) m_recordKeys[pRow.get()] = *snapshot.keys[i];
+        m_rows.push_back(std::move(pRow));
+    }
+    // The recordset held what was rolled back.
+    OpenQuery(CString());
+    m_bTotalsStale = TRUE;
+    SetModified(snapshot.bModified);
+    if (m_hWnd) Invalidate();
+}
+
 const CDLDBGrid::RecordKeys* CDLDBGrid::GetRecordKeys(int nRow) const
 {
     const CDLGridRow* pRow = GetRow(nRow);

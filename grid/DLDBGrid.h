@@ -294,6 +294,21 @@ protected:
         std::vector<CString> cells;                   // per column, as loaded
         std::vector<std::optional<_variant_t>> read;  // per column, as read
     };
+public:
+    // The rows as they stand, with what each was loaded from. A page save
+    // that rolls back puts them back (and reopens the query on the rows as
+    // stored), so its next try writes the same edits against the same
+    // records.
+    struct CRowsSnapshot
+    {
+        std::vector<CDLGridRow> rows;
+        std::vector<std::optional<RecordKeys>> keys;
+        BOOL bModified = FALSE;
+    };
+    CRowsSnapshot TakeRowsSnapshot() const;
+    void RestoreRowsSnapshot(const CRowsSnapshot& snapshot);
+
+protected:
     // Refuses a row whose record another user changed or deleted since it
     // was read (shown); the row keeps its cells.
     void RefuseChangedRow() const;

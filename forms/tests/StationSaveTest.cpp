@@ -40,6 +40,31 @@ public:
     }
 };
 
+// Passes every box on as before, and first lets the other station go on:
+// it gives up its lock the moment the editor reports that it could not get
+// it.
+class CGoOnAtABox : public CMessageBoxPresenter
+{
+public:
+    explicit CGoOnAtABox(COtherStation& station)
+        : m_station(station), m_pPrevious(AfxSetMessageBoxPresenter(this))
+    {
+    }
+    ~CGoOnAtABox() override { AfxSetMessageBoxPresenter(m_pPrevious); }
+    int Show(const CMessageBoxRequest& request) override
+    {
+        m_station.Go();
+        AfxSetMessageBoxPresenter(m_pPrevious);
+        const int nAnswer = AfxShowMessageBox(request);
+        AfxSetMessageBoxPresenter(this);
+        return nAnswer;
+    }
+
+private:
+    COtherStation& m_station;
+    CMessageBoxPresenter* m_pPrevious;
+};
+
 // The delivery list of the other station: its grid deletes the selected
 // pages with their lines.
 class CDeliveryList : public CWnd, public IGridListOwner
@@ -103,7 +128,7 @@ protected:
             Build()
                 .StockPage(PageCode(n), {.typeCode = "2", .outStock = "W1"})
                 .StockLine(PageCode(n), "M", "L1", 1);
-        Exec("UPDATE InOut SET PageCode='SO1', WP='AllWP'");
+        Exec("UPDATE InOut SET PageCode='SO1'");
         Exec("UPDATE InOutDtl SET WP='AllWP'");
     }
 
@@ -225,8 +250,8 @@ TEST_P(StationSaveTest, APageCheckedStoppedFinishedOrDeletedMeanwhileIsNotSaved)
 }
 
 // The commit is refused (on SQLite another program still reads the file
-// when the save wants to write it; on the server a deferred key is
-// violated): the save fails, nothing of it stays, the connection is outside
+// when the save wants to write it; on the server a deferred rule refuses
+// the page): the save fails, nothing of it stays, the connection is outside
 // any transaction, and the next save works.
 TEST_P(StationSaveTest, ACommitThatFailsSavesNothingAndLeavesNoTransactionOpen)
 {
@@ -236,9 +261,10 @@ TEST_P(StationSaveTest, ACommitThatFailsSavesNothingAndLeavesNoTransactionOpen)
     std::unique_ptr<COtherStation> pReader;
     if (IsPostgres())
     {
-        Exec("UPDATE InOut SET Notes='taken' WHERE Code='D02'");
-        Exec("ALTER TABLE InOut ADD CONSTRAINT UQ_InOutNotes UNIQUE (Notes) DEFERRABLE INITIALLY "
-             "DEFERRED");
+        Exec("CREATE FUNCTION RefuseAtCommit() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE "
+             "EXCEPTION ''refused at commit''; END'");
+        Exec("CREATE CONSTRAINT TRIGGER RefuseTaken AFTER UPDATE ON InOut DEFERRABLE INITIALLY "
+             "DEFERRED FOR EACH ROW WHEN (NEW.Notes = 'taken') EXECUTE FUNCTION RefuseAtCommit()");
     }
     else
     {
@@ -275,22 +301,21 @@ TEST_P(StationSaveTest, ACommitThatFailsSavesNothingAndLeavesNoTransactionOpen)
         EXPECT_EQ(pReader->Join(), 0);
     }
     else
-        Exec("ALTER TABLE InOut DROP CONSTRAINT UQ_InOutNotes");
+        Exec("DROP TRIGGER RefuseTaken ON InOut");
     EXPECT_EQ(StoredPage(PageCode(1)), "/1");
     EXPECT_TRUE(m_pView->IsRecordModified());
 
     // Later work is not swallowed by a transaction left open.
-    if (IsPostgres()) TypeInto(*m_pView, 256, "mine");
     EXPECT_EQ(m_pView->Save(), 1);
     EXPECT_EQ(Level(), 0);
-    EXPECT_EQ(StoredPage(PageCode(1)), IsPostgres() ? "mine/5" : "taken/5");
+    EXPECT_EQ(StoredPage(PageCode(1)), "taken/5");
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
 // The transaction cannot begin (on SQLite another program holds the write
-// lock longer than the editor waits; on the server the connection was
-// lost): the save ends there and writes nothing, even where the statements
-// alone would have gone through.
+// lock longer than the editor waits, and gives it up right after; on the
+// server the connection was lost): the save ends there and writes nothing,
+// even where the statements alone would have gone through.
 TEST_P(StationSaveTest, ASaveWhoseTransactionCannotBeginWritesNothing)
 {
     Deliveries(1);
@@ -315,16 +340,21 @@ TEST_P(StationSaveTest, ASaveWhoseTransactionCannotBeginWritesNothing)
                 ConnectionPtr pConnection = GetDBApp()->GetConnection();
                 pConnection->BeginTrans(); // the write lock
                 station.Signal();
-                COtherStation::Sleep(450);
+                station.WaitForGo();
                 pConnection->RollbackTrans();
                 return 0;
             });
         ShortBusyTimeout(300);
         ASSERT_TRUE(pWriter->WaitForSignal());
     }
-    EXPECT_EQ(m_pView->Save(), 0);
+    {
+        std::unique_ptr<CGoOnAtABox> pGoOn;
+        if (pWriter) pGoOn = std::make_unique<CGoOnAtABox>(*pWriter);
+        EXPECT_EQ(m_pView->Save(), 0);
+    }
     if (pWriter)
     {
+        pWriter->Go(); // in case no box came
         EXPECT_EQ(pWriter->Join(), 0);
     }
     EXPECT_EQ(TakeBoxes().size(), 1u); // why the transaction could not begin
