@@ -232,7 +232,7 @@ TEST_P(StationSaveTest, APageCheckedStoppedFinishedOrDeletedMeanwhileIsNotSaved)
                                 pConnection->CommitTrans();
                                 return bDone ? 0 : 1;
                             });
-        ASSERT_TRUE(other.WaitForSignal());
+        ASSERT_TRUE(other.WaitForSignal()) << "the station ended with " << other.Join();
         EXPECT_EQ(m_pView->Save(), 0);
         EXPECT_EQ(other.Join(), 0);
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
