@@ -70,9 +70,10 @@ BOOL CCustomLabelDlg::SaveCustomLabels(int nItem)
 
     // The label row and the form's captions change together or not at all.
     const long nLevel = BeginTrans();
+    if (nLevel == 0) return FALSE; // shown; nothing was written
     auto rollBack = [&]
     {
-        if (nLevel > 0) RollbackTrans();
+        RollbackTransTo(nLevel);
         return FALSE;
     };
     CString strSql;
@@ -92,7 +93,7 @@ BOOL CCustomLabelDlg::SaveCustomLabels(int nItem)
             if (!ExecuteSQL(strSql)) return rollBack();
         }
     }
-    if (nLevel > 0 && FAILED(CommitTrans())) return rollBack();
+    if (FAILED(CommitTrans())) return rollBack();
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "common/Shell.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/Numbering.h"
+#include "common/business/RowLock.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -510,6 +511,43 @@ int CDataInputView::SaveImages()
     return 1;
 }
 
+BOOL CDataInputView::LockStoredRecord()
+{
+    if (!NamesArePlain()) return FALSE;
+    if (!LockRowForUpdate(m_strTableName, "Code", m_strOldCode)) return FALSE;
+    RecordsetPtr pSet =
+        OpenSet("Select * From " + m_strTableName + " " + WhereByCode(m_strOldCode, FALSE));
+    if (!pSet) return FALSE;
+    const char* pszRefusal = nullptr;
+    if (pSet->IsEOF())
+        pszRefusal = "The record %s has been deleted since it was opened; nothing was saved.";
+    else if (pSet->GetFields().Find("Checked") >= 0)
+    {
+        // Only an open page may change: a checked page's lines are posted
+        // stock, and a stopped or finished one is closed.
+        switch (GetFieldInt(pSet, "Checked"))
+        {
+        case 1:
+            pszRefusal = "Page %s has been checked since it was opened; nothing was saved.";
+            break;
+        case -1:
+            pszRefusal = "Page %s has been stopped since it was opened; nothing was saved.";
+            break;
+        case 2:
+            pszRefusal = "Page %s has been finished since it was opened; nothing was saved.";
+            break;
+        default:
+            break;
+        }
+    }
+    CloseSet(pSet);
+    if (!pszRefusal) return TRUE;
+    CString strMsg;
+    strMsg.Format(TranslateText(pszRefusal), m_strOldCode.GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
 int CDataInputView::InsertRecord()
 {
     if (m_sCode.IsEmpty())
@@ -546,17 +584,19 @@ BOOL CDataInputView::SaveRecord()
 
     // The row, its pictures and a rename are written together or not at
     // all; a failure leaves the record modified and the number reserved.
+    // Without a transaction nothing is written.
     const long nLevel = BeginTrans();
     auto rollBack = [&]()
     {
-        if (nLevel > 0) RollbackTrans();
+        RollbackTransTo(nLevel);
         m_bRecordModified = TRUE;
         return 0;
     };
+    if (nLevel == 0) return rollBack();
     if (m_bAddNew)
     {
         if (!InsertRecord()) return rollBack();
-        if (nLevel > 0 && FAILED(CommitTrans())) return rollBack();
+        if (FAILED(CommitTrans())) return rollBack();
         if (m_sCode.Compare(m_strOldCode) >= 0)
             ReleaseNewCode(m_strTableName);
         else
@@ -567,9 +607,11 @@ BOOL CDataInputView::SaveRecord()
     }
     else
     {
+        // The row as stored now decides, not the state it was loaded in.
+        if (!LockStoredRecord()) return rollBack();
         if (!UpdateRecord()) return rollBack();
         if (m_sCode != m_strOldCode && !OnRenameCode(m_sCode, m_strOldCode)) return rollBack();
-        if (nLevel > 0 && FAILED(CommitTrans())) return rollBack();
+        if (FAILED(CommitTrans())) return rollBack();
         m_strOldCode = m_sCode;
         if (CDLDBGrid* pGrid = GetListGrid()) pGrid->LocateRecord(m_sCode);
     }

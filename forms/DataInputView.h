@@ -82,6 +82,11 @@ public:
     virtual CString BuildInsertSQL();
     virtual int UpdateRecord();
     virtual int InsertRecord();
+    // Inside the save's transaction: locks the stored row of an existing
+    // record and reads it again; refuses (shown) when another station has
+    // deleted it, or checked, stopped or finished its page, since it was
+    // loaded.
+    BOOL LockStoredRecord();
     virtual void OnPageKind(const CString&) {}
     virtual int OnDbObjectRemoved() { return 1; }
     virtual int SaveFromFields();

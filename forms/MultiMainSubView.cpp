@@ -155,14 +155,13 @@ void CMultiMainSubView::OnCodeChanged(const CString& strNewCode, const CString& 
 
 BOOL CMultiMainSubView::SaveRecord()
 {
-    // The row states as the user left them: a save that rolls back gives
-    // them back, so the rows written before the failure are written again
-    // by the next save.
+    // The rows as the user left them, with the records they were loaded
+    // from: a save that rolls back gives them back, so the next save writes
+    // the same edits again.
     struct Snapshot
     {
         CDLDBGrid* pGrid;
-        std::vector<int> states;
-        BOOL bModified;
+        CDLDBGrid::CRowsSnapshot rows;
     };
     std::vector<Snapshot> snapshots;
     for (CWnd* pWnd : m_arrSubPages)
@@ -172,25 +171,18 @@ BOOL CMultiMainSubView::SaveRecord()
         pGrid->SetLinkValue(0, m_sCode);
         pGrid->CommitCurCell();
         pGrid->UpdateAllTotal();
-        Snapshot snap{pGrid, {}, pGrid->IsModified()};
-        for (int i = 0; i < pGrid->GetRowCount(); ++i)
-            snap.states.push_back(pGrid->GetRowState(i));
-        snapshots.push_back(std::move(snap));
+        snapshots.push_back({pGrid, pGrid->TakeRowsSnapshot()});
     }
     if (CDataInputViewEx::SaveRecord()) return TRUE;
     if (!m_bRecordModified) return FALSE; // nothing was written
     for (const Snapshot& snap : snapshots)
     {
         if (!snap.pGrid->m_hWnd) continue;
-        // The recordset holds what was rolled back: it is opened again on
-        // the rows as they are stored, under the key they are stored with.
+        // The query is opened again on the rows as they are stored, under
+        // the key they are stored with.
         snap.pGrid->SetLinkValue(0, m_strOldCode);
-        snap.pGrid->OpenQuery(CString());
+        snap.pGrid->RestoreRowsSnapshot(snap.rows);
         snap.pGrid->SetLinkValue(0, m_sCode);
-        for (int i = 0; i < snap.pGrid->GetRowCount() && i < static_cast<int>(snap.states.size());
-             ++i)
-            snap.pGrid->SetRowState(i, snap.states[i]);
-        if (snap.bModified) snap.pGrid->SetModified(TRUE);
     }
     return FALSE;
 }

@@ -525,7 +525,50 @@ void CDLDBGrid::RememberRecordKeys(int nRow, CADORecordset& rs)
         rs.GetFieldValue(m_fields[UniqueField].FieldName, keys.unique, "", FALSE);
         keys.hasUnique = TRUE;
     }
-    m_recordKeys[pRow] = keys;
+    keys.cells.reserve(static_cast<size_t>(GetFieldCount()));
+    keys.read.resize(static_cast<size_t>(GetFieldCount()));
+    for (int i = 0; i < GetFieldCount(); ++i)
+    {
+        keys.cells.push_back(pRow->arrCells.GetSize() > i ? pRow->arrCells[i] : CString());
+        _variant_t value;
+        if (IsWrittenColumn(i) && !m_fields[i].FieldName.IsEmpty() &&
+            rs.GetFieldValue(m_fields[i].FieldName, value, FALSE))
+            keys.read[static_cast<size_t>(i)] = std::move(value);
+    }
+    m_recordKeys[pRow] = std::move(keys);
+}
+
+CDLDBGrid::CRowsSnapshot CDLDBGrid::TakeRowsSnapshot() const
+{
+    CRowsSnapshot snapshot;
+    snapshot.bModified = m_bModified;
+    for (const auto& pRow : m_rows)
+    {
+        snapshot.rows.push_back(*pRow);
+        auto it = m_recordKeys.find(pRow.get());
+        snapshot.keys.push_back(it == m_recordKeys.end() ? std::nullopt
+                                                         : std::optional(it->second));
+    }
+    return snapshot;
+}
+
+void CDLDBGrid::RestoreRowsSnapshot(const CRowsSnapshot& snapshot)
+{
+    WaitFind(); // a running find uses the recordset
+    ResetCurCell();
+    m_rows.clear();
+    m_recordKeys.clear();
+    for (size_t i = 0; i < snapshot.rows.size(); ++i)
+    {
+        auto pRow = std::make_unique<CDLGridRow>(snapshot.rows[i]);
+        if (i < snapshot.keys.size() && snapshot.keys[i]) m_recordKeys[pRow.get()] = *snapshot.keys[i];
+        m_rows.push_back(std::move(pRow));
+    }
+    // The recordset held what was rolled back.
+    OpenQuery(CString());
+    m_bTotalsStale = TRUE;
+    SetModified(snapshot.bModified);
+    if (m_hWnd) Invalidate();
 }
 
 const CDLDBGrid::RecordKeys* CDLDBGrid::GetRecordKeys(int nRow) const

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -269,8 +270,10 @@ protected:
     CWnd* GetEditorLinkCombo() const;
     // The code/name dialog over TableName, in add mode or on the key.
     void RunCodeNameDialog(BOOL bAdd, const CString& key);
-    // Refuses a page that is checked, stopped or finished with its
-    // message; TRUE when the record may be deleted.
+    // Inside the caller's transaction: locks the record's row and refuses
+    // a page that is checked, stopped or finished with its message; TRUE
+    // when the record may be deleted (FALSE, shown, when the row cannot be
+    // locked or read).
     BOOL MayDeletePage(const CString& strKeyField, const CString& key);
 
     // Opens the exported workbook with the desktop's application for it;
@@ -279,13 +282,36 @@ protected:
 
     // The identity of the record a row was loaded from: the values of the
     // key fields and of the unique column as read, so a save finds its
-    // record whatever the row's position or its edited cells.
+    // record whatever the row's position or its edited cells; and the
+    // row's cells and its columns' values as read, so a save writes only
+    // the cells the user changed and finds the record only while it still
+    // holds what the user saw.
     struct RecordKeys
     {
         CStringArray values; // one per entry of RecordKeyFields()
         CString unique;      // the UniqueField column's value
         BOOL hasUnique = FALSE;
+        std::vector<CString> cells;                   // per column, as loaded
+        std::vector<std::optional<_variant_t>> read;  // per column, as read
     };
+public:
+    // The rows as they stand, with what each was loaded from. A page save
+    // that rolls back puts them back (and reopens the query on the rows as
+    // stored), so its next try writes the same edits against the same
+    // records.
+    struct CRowsSnapshot
+    {
+        std::vector<CDLGridRow> rows;
+        std::vector<std::optional<RecordKeys>> keys;
+        BOOL bModified = FALSE;
+    };
+    CRowsSnapshot TakeRowsSnapshot() const;
+    void RestoreRowsSnapshot(const CRowsSnapshot& snapshot);
+
+protected:
+    // Refuses a row whose record another user changed or deleted since it
+    // was read (shown); the row keeps its cells.
+    void RefuseChangedRow() const;
     // The recordset fields that identify a record: the key fields' names.
     CStringArray RecordKeyFields() const;
     void RememberRecordKeys(int nRow, CADORecordset& rs);

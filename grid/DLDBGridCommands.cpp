@@ -7,6 +7,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/win/WindowHelpers.h"
@@ -132,11 +133,14 @@ void CDLDBGrid::OnViewRecord()
 
 BOOL CDLDBGrid::MayDeletePage(const CString& strKeyField, const CString& key)
 {
+    // The row is locked first, so its state cannot change before the
+    // delete commits.
+    if (!LockRowForUpdate(TableName, strKeyField, key)) return FALSE;
     CString strSql;
     strSql.Format("Select * from %s where %s=%s", TableName.GetString(), strKeyField.GetString(),
                   SqlQuote(key).GetString());
     RecordsetPtr pSet = OpenSet(strSql);
-    if (!pSet) return TRUE;
+    if (!pSet) return FALSE;
     // Only page tables have a page state; the others are never refused.
     int nChecked = 0;
     if (pSet->GetFields().Find("Checked") >= 0) nChecked = GetFieldInt(pSet, "Checked");
@@ -185,24 +189,38 @@ void CDLDBGrid::DeleteSelectedRecords()
     const BOOL bHasDetail = pApp && IsTableExist(pApp->GetDatabase(), strDetail);
     for (; nRow >= 0; nRow = GetNextSelectedRow(nRow))
     {
-        const CString key = GetCellText(nRow, nKeyCol);
-        if (!MayDeletePage(strKeyField, key)) continue;
         if (!pList) continue;
-        if (!pList->DeleteRecord(nRow, TableName, strKeyField, key)) break;
-        DeleteRow(nRow);
+        const CString key = GetCellText(nRow, nKeyCol);
+        // Each record goes in one transaction: its row is locked and its
+        // state read under the lock, and the record, its lines and what
+        // the list deletes with it go together or not at all.
+        const long nLevel = BeginTrans();
+        if (nLevel == 0) break; // shown; nothing deleted
+        if (!MayDeletePage(strKeyField, key))
+        {
+            RollbackTransTo(nLevel);
+            continue;
+        }
+        BOOL bDeleted = pList->DeleteRecord(nRow, TableName, strKeyField, key);
         // The lines of the record, in the detail table named after the
         // table by the foreign key named after table and key (SaleDtl by
         // SaleCode). A table without one has no lines to delete.
-        BOOL bLinesGone = TRUE;
-        if (bHasDetail)
+        if (bDeleted && bHasDetail)
         {
             CString strSql;
             strSql.Format("Delete from %s where %s%s=%s", strDetail.GetString(),
                           TableName.GetString(), strKeyField.GetString(),
                           SqlQuote(key).GetString());
-            bLinesGone = ExecuteSQL(strSql, FALSE);
+            bDeleted = ExecuteSQL(strSql);
         }
-        if (bLinesGone) pList->DeleteRelated(nRow, TableName, strKeyField, key);
+        if (bDeleted) pList->DeleteRelated(nRow, TableName, strKeyField, key);
+        if (!bDeleted)
+        {
+            RollbackTransTo(nLevel);
+            break;
+        }
+        if (FAILED(CommitTrans())) break; // shown and rolled back
+        DeleteRow(nRow);
     }
     Requery();
     if (m_hWnd) SetFocus();

@@ -3,7 +3,9 @@
 // to writing, and the lookup mappings.
 //
 // Every committed cell writes its row at once; there is no transaction, each
-// record is written by itself.
+// record is written by itself. An update writes only the cells the user
+// changed and finds its record only while those columns still hold the
+// values read, so another user's change is never overwritten unseen.
 #include "grid/DLDBGrid.h"
 
 #include "common/LanguageTable.h"
@@ -13,6 +15,8 @@
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Time.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Recordset.h"
 #include "platform/data/SqlQuote.h"
 
 namespace
@@ -119,6 +123,13 @@ BOOL CDLDBGrid::AddRecord(int nRow, int)
     }
 }
 
+void CDLDBGrid::RefuseChangedRow() const
+{
+    AfxMessageBox(TranslateText("This row has been changed or deleted by another user since it "
+                                "was read; nothing was saved. Your entries are kept."),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
 BOOL CDLDBGrid::UpdateRecord(int nRow)
 {
     if (!IsValidRow(nRow) || !Recordset.IsOpen()) return FALSE;
@@ -132,15 +143,23 @@ BOOL CDLDBGrid::UpdateRecord(int nRow)
                           MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
-        Recordset.Edit();
+        // Only what the user changed is written: the link values when they
+        // differ from the record's, and the cells whose text differs from
+        // the text they were loaded with. Another user's change to any
+        // other column stays.
+        const RecordKeys* pKeys = GetRecordKeys(nRow);
+        std::vector<std::pair<CString, CString>> writes; // field, text
         for (int k = 0; k < ParentFieldList.GetSize(); ++k)
         {
             const int nCol = GetFieldIndex(ParentFieldList[k]);
             if (nCol < 0) continue;
-            Recordset.PutFieldValue(m_fields[nCol].FieldName, k < ParentFieldValues.GetSize()
-                                                                  ? ParentFieldValues[k]
-                                                                  : CString());
+            const CString strValue =
+                k < ParentFieldValues.GetSize() ? ParentFieldValues[k] : CString();
+            CString strStored;
+            Recordset.GetFieldValue(m_fields[nCol].FieldName, strStored, "", FALSE);
+            if (strStored != strValue) writes.emplace_back(m_fields[nCol].FieldName, strValue);
         }
+        std::vector<int> changedCols;
         int nQtyDot = kAppDecimals;
         int nPriceDot = kAppDecimals;
         CString strMate;
@@ -155,12 +174,49 @@ BOOL CDLDBGrid::UpdateRecord(int nRow)
             }
             const CString str = WrittenText(nRow, i, TRUE, nQtyDot, nPriceDot);
             if (strMate.IsEmpty() && IsMateCodeColumn(i)) strMate = str;
-            Recordset.PutFieldValue(m_fields[i].FieldName, str);
+            const size_t n = static_cast<size_t>(i);
+            if (pKeys && n < pKeys->cells.size() && GetCellText(nRow, i) == pKeys->cells[n])
+                continue;
+            writes.emplace_back(m_fields[i].FieldName, str);
+            changedCols.push_back(i);
         }
-        if (!Recordset.Update())
+        // The recordset may have been read again since the row was loaded:
+        // a changed column must still hold what the user saw.
+        for (int i : changedCols)
         {
-            Recordset.CancelUpdate();
-            return FALSE;
+            const size_t n = static_cast<size_t>(i);
+            if (!pKeys || n >= pKeys->read.size() || !pKeys->read[n]) continue;
+            _variant_t current;
+            if (Recordset.GetFieldValue(m_fields[i].FieldName, current, FALSE) &&
+                current != *pKeys->read[n])
+            {
+                RefuseChangedRow();
+                return FALSE;
+            }
+        }
+        if (!writes.empty())
+        {
+            Recordset.Edit();
+            for (const auto& [strField, strText] : writes)
+                Recordset.PutFieldValue(strField, strText);
+            ::Recordset& rs = *Recordset.m_pRecordset;
+            // The changed columns' values as read join the key in the
+            // WHERE: a record another user changed there is not found.
+            rs.SetUpdateCriteria(adCriteriaUpdCols);
+            try
+            {
+                rs.Update();
+            }
+            catch (const DataError& e)
+            {
+                Recordset.CancelUpdate();
+                if (e.Kind() == DataErrorKind::RowChanged)
+                    RefuseChangedRow();
+                else
+                    ReportComError(e, "CDLDBGrid::UpdateRecord", "");
+                return FALSE;
+            }
+            Recordset.CancelUpdate(); // the wrapper's edit status: written
         }
         if (!m_bBatchWrite)
         {

@@ -408,7 +408,8 @@ int CDLDBTreeCtrl::DeleteItemRows(HTREEITEM hItem)
     if (withCode.empty()) return 0;
     // The rows of one branch go together or not at all: a failure keeps
     // every row and the item.
-    const bool bTrans = BeginTrans() != 0;
+    const long nLevel = BeginTrans();
+    if (nLevel == 0) return 0; // shown; nothing was deleted
     for (HTREEITEM h : withCode)
     {
         CString strSQL;
@@ -417,11 +418,11 @@ int CDLDBTreeCtrl::DeleteItemRows(HTREEITEM hItem)
                       CodeLiteral(*pLevel, GetItemCode(h)).GetString());
         if (!ExecuteSQL(strSQL, TRUE))
         {
-            if (bTrans) RollbackTrans();
+            RollbackTransTo(nLevel);
             return 0;
         }
     }
-    if (bTrans && FAILED(CommitTrans())) return 0;
+    if (FAILED(CommitTrans())) return 0;
     for (HTREEITEM h : withCode)
         m_ItemCodes[h] = CString();
     return 1;

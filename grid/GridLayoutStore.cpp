@@ -16,10 +16,10 @@ namespace
 class CLayoutTransaction
 {
 public:
-    CLayoutTransaction() : m_bOpen(BeginTrans() > 0) {}
+    CLayoutTransaction() : m_nLevel(BeginTrans()), m_bOpen(m_nLevel > 0) {}
     ~CLayoutTransaction()
     {
-        if (m_bOpen) RollbackTrans();
+        if (m_bOpen) RollbackTransTo(m_nLevel);
     }
     CLayoutTransaction(const CLayoutTransaction&) = delete;
     CLayoutTransaction& operator=(const CLayoutTransaction&) = delete;
@@ -33,6 +33,7 @@ public:
     }
 
 private:
+    long m_nLevel;
     bool m_bOpen;
 };
 

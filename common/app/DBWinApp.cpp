@@ -52,6 +52,13 @@ int CDBWinApp::HasStockAllowment(int nByte, int nBit) const
     return (m_stockAllowment[static_cast<size_t>(nByte)] >> nBit) & 1;
 }
 
+CString CDBWinApp::GetNumberingHolder() const
+{
+    CString strProcess;
+    strProcess.Format("#%ld", static_cast<long>(getpid()));
+    return CutToGbkBytes(m_strStation, kStationNameBytes - strProcess.GetLength()) + strProcess;
+}
+
 CDBWinApp* GetDBApp()
 {
     return DYNAMIC_DOWNCAST(CDBWinApp, AfxGetApp());

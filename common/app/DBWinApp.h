@@ -60,6 +60,10 @@ public:
     // This computer's name, taken at start-up; the numbering service reads it.
     CString GetStation() const { return m_strStation; }
     void SetStation(CString str) { m_strStation = std::move(str); }
+    // The holder this running program reserves document numbers under: the
+    // station name with the process number, so that two programs on one
+    // computer never hold the same number. Fits kStationNameBytes.
+    CString GetNumberingHolder() const;
     // The client tag and the version style written into a new account.
     CString GetAppName() const { return m_strAppName; }
     void SetAppName(CString str) { m_strAppName = std::move(str); }

@@ -215,7 +215,7 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
     if (!pApp || !pApp->GetDatabase().IsOpen()) return CString();
 
     const COleDateTime now = COleDateTime::GetCurrentTime();
-    const CString strStation = pApp->GetStation();
+    const CString strStation = pApp->GetNumberingHolder();
     const ConnectionPtr pConnection = pApp->GetConnection();
     const CString strWhere = CounterWhere(strTable, strTypeField, strTypeValue, strStyleCode);
 
@@ -286,7 +286,7 @@ BOOL CancelNewCode(const CString& strTable)
     CDBWinApp* pApp = GetDBApp();
     if (!pApp) return FALSE;
     return ExecuteSQL("Update NextNewCode Set Station='', NewKey=NewKey-1 Where TableName=" +
-                      SqlQuote(strTable) + " And Station=" + SqlQuote(pApp->GetStation()) + " ");
+                      SqlQuote(strTable) + " And Station=" + SqlQuote(pApp->GetNumberingHolder()) + " ");
 }
 
 BOOL ReleaseNewCode(const CString& strTable)
@@ -299,7 +299,7 @@ BOOL ReleaseNewCode(const CString& strTable)
     CDBWinApp* pApp = GetDBApp();
     if (!pApp) return FALSE;
     return ExecuteSQL("Update NextNewCode Set Station='' Where TableName=" + SqlQuote(strTable) +
-                      " And Station=" + SqlQuote(pApp->GetStation()) + " ");
+                      " And Station=" + SqlQuote(pApp->GetNumberingHolder()) + " ");
 }
 
 CString FormatZeroPadded(int nNumber, int nWidth)

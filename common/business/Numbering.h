@@ -4,9 +4,11 @@
 // A code is: logo and separator, style code and separator, year and month
 // of today and separator, the running number padded with zeros, separator
 // and trailing text, each part only when the layout asks for it. The number
-// handed out stays reserved for the asking station (the counter row's
-// Station) until the page is saved (ReleaseNewCode) or abandoned
-// (CancelNewCode); a code already present in the page table is skipped.
+// handed out stays reserved for the asking program (the counter row's
+// Station holds CDBWinApp::GetNumberingHolder, the station name with the
+// process number, so two programs on one computer are two holders) until
+// the page is saved (ReleaseNewCode) or abandoned (CancelNewCode); a code
+// already present in the page table is skipped.
 //
 // The counter row is read for update inside a short transaction (nested in
 // the caller's when there is one), so two stations never take the same

@@ -126,7 +126,7 @@ CWriteTransaction::CWriteTransaction(Begin begin)
     if (begin == Begin::WhenNoneOpen && pConnection->GetTransactionLevel() > 0) return;
     try
     {
-        pConnection->BeginTrans();
+        m_nLevel = pConnection->BeginTrans();
         m_pConnection = std::move(pConnection);
     }
     catch (const _com_error& e)
@@ -165,6 +165,9 @@ BOOL CWriteTransaction::End(BOOL bResult)
     catch (const _com_error& e)
     {
         ReportComError(e, bResult ? "CommitTrans" : "RollbackTrans", "");
+        // A level that could not be committed is rolled back: the
+        // connection never stays inside it.
+        if (bResult) RollbackTransTo(m_nLevel);
         return FALSE;
     }
 }

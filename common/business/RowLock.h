@@ -49,6 +49,7 @@ public:
 
 private:
     ConnectionPtr m_pConnection; // set while a transaction begun here is open
+    int m_nLevel = 0;            // the level begun here
     BOOL m_bOK = TRUE;
 };
 

@@ -37,24 +37,11 @@ CString StatementErrorText(const CString& strSql, const CString& strDescription)
         strText += strDescription;
     return strText + "\n";
 }
-// Runs a transaction call on the application's connection: 0 without a
-// CDBWinApp, and 0 after reporting a provider error.
-template <typename Call> auto OnAppConnection(const char* pszOperation, Call call)
+// The application's connection; null without a CDBWinApp.
+ConnectionPtr AppConnection()
 {
-    using Result = decltype(call(std::declval<Connection&>()));
     CDBWinApp* pApp = GetDBApp();
-    if (!pApp) return Result(0);
-    try
-    {
-        ConnectionPtr pConnection = pApp->GetConnection();
-        if (!pConnection) _com_issue_error(E_POINTER);
-        return call(*pConnection);
-    }
-    catch (const _com_error& e)
-    {
-        ReportComError(e, pszOperation, "");
-        return Result(0);
-    }
+    return pApp ? pApp->GetConnection() : nullptr;
 }
 } // namespace
 
@@ -139,18 +126,73 @@ BOOL ExecuteSQLOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL, BOOL bShowE
 
 long BeginTrans()
 {
-    return OnAppConnection("BeginTrans", [](Connection& c) { return long(c.BeginTrans()); });
+    ConnectionPtr pConnection = AppConnection();
+    if (!pConnection) return 0;
+    try
+    {
+        return pConnection->BeginTrans();
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "BeginTrans", "");
+        return 0;
+    }
 }
 
 HRESULT CommitTrans()
 {
-    return OnAppConnection("CommitTrans", [](Connection& c) { return (c.CommitTrans(), S_OK); });
+    ConnectionPtr pConnection = AppConnection();
+    if (!pConnection) return E_POINTER;
+    const int nLevel = pConnection->GetTransactionLevel();
+    try
+    {
+        pConnection->CommitTrans();
+        return S_OK;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "CommitTrans", "");
+        // A level that could not be committed is given up, so its locks go
+        // (SQLite keeps the write lock after a busy COMMIT) and later work
+        // does not run inside a transaction that can never end.
+        if (nLevel > 0) RollbackTransTo(nLevel);
+        return FAILED(e.Error()) ? e.Error() : E_FAIL;
+    }
 }
 
 HRESULT RollbackTrans()
 {
-    return OnAppConnection("RollbackTrans",
-                           [](Connection& c) { return (c.RollbackTrans(), S_OK); });
+    ConnectionPtr pConnection = AppConnection();
+    if (!pConnection) return E_POINTER;
+    try
+    {
+        pConnection->RollbackTrans();
+        return S_OK;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "RollbackTrans", "");
+        return FAILED(e.Error()) ? e.Error() : E_FAIL;
+    }
+}
+
+void RollbackTransTo(long nLevel)
+{
+    ConnectionPtr pConnection = AppConnection();
+    if (!pConnection || nLevel < 1) return;
+    while (pConnection->GetTransactionLevel() >= nLevel)
+    {
+        try
+        {
+            pConnection->RollbackTrans();
+        }
+        catch (const _com_error&)
+        {
+            // The engine has ended the transaction itself (deadlock, lost
+            // connection): nothing of it is left to undo.
+            if (pConnection->GetTransactionLevel() >= nLevel) return;
+        }
+    }
 }
 
 BOOL IsTableExist(CADODatabase& db, LPCTSTR lpszTable)

@@ -48,11 +48,17 @@ BOOL ExecuteSQLOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL, BOOL bShowE
 // The program's transactions on the application's connection; they nest
 // (savepoints inside the outermost). BeginTrans returns the new level (1 for
 // the outermost), 0 on failure or without a CDBWinApp. CommitTrans and
-// RollbackTrans act on the innermost level and return 0 (also on failure).
+// RollbackTrans act on the innermost level and return S_OK, or a failure
+// code after a failure. A commit that fails rolls that level back, so the
+// connection is never left inside a transaction it could not finish.
 // Failures are shown with the provider's description.
 long BeginTrans();
 HRESULT CommitTrans();
 HRESULT RollbackTrans();
+// Rolls back every level from nLevel (as BeginTrans returned it) inwards;
+// nothing when none of them is open any more (a failed commit has already
+// rolled its level back). Shows nothing.
+void RollbackTransTo(long nLevel);
 
 // TRUE when the table can be read on the database's connection; FALSE for a
 // missing table, a closed connection or a name that is not a plain table

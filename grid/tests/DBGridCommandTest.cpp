@@ -19,7 +19,9 @@
 #include "platform/win/docview/View.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/res/Menu.h"
+#include "platform/data/Connection.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/fixtures/OtherStation.h"
 #include "ui/UiClasses.h"
 #include "ui/controls/DLImgCtrl.h"
 #include "ui/controls/tests/PictureFieldFiles.h"
@@ -526,6 +528,66 @@ TEST_P(DBGridCommandTest, DeleteSkipsCheckedPagesAndDeletesTheOthersWithTheirLin
     EXPECT_EQ(Column("SELECT Code FROM Sale ORDER BY Code"), (std::vector<std::string>{"S2"}));
     EXPECT_EQ(Column("SELECT SaleCode FROM SaleDtl"), (std::vector<std::string>{"S2"}));
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"S2"}));
+}
+
+// Another station checks a page while this one deletes it: the delete
+// waits for the check's transaction, then sees the page checked and
+// deletes nothing.
+TEST_P(DBGridCommandTest, DeleteWaitsForAnotherStationsCheckAndThenRefuses)
+{
+    Build().Mate("M1").SaleOrder("S1").SaleLine("S1", "M1", 1);
+    auto& list = NewParent<CListOwner>();
+    CDLDBGrid& g = MakeSaleGrid(list);
+    g.Requery();
+    COtherStation other(Account(), App(),
+                        [](COtherStation& station)
+                        {
+                            ConnectionPtr pConnection = GetDBApp()->GetConnection();
+                            pConnection->BeginTrans();
+                            pConnection->Execute("UPDATE Sale SET Checked=1 WHERE Code='S1'");
+                            station.Signal();
+                            COtherStation::Sleep(300);
+                            pConnection->CommitTrans();
+                            return 0;
+                        });
+    ASSERT_TRUE(other.WaitForSignal());
+    g.SelectRow(0, TRUE);
+    m_boxes.PushAnswer(IDYES);
+    g.DeleteSelectedRecords();
+    EXPECT_EQ(other.Join(), 0);
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
+                                                     "Page S1 is be CHECKED, can't delete it!"}));
+    EXPECT_TRUE(list.m_log.empty());
+    EXPECT_EQ(Column("SELECT Code FROM Sale"), (std::vector<std::string>{"S1"}));
+    EXPECT_EQ(Column("SELECT SaleCode FROM SaleDtl"), (std::vector<std::string>{"S1"}));
+    EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
+}
+
+// A page and its lines go in one transaction: when its lines cannot be
+// deleted the page stays too, and the delete stops there.
+TEST_P(DBGridCommandTest, APageWhoseLinesCannotBeDeletedStaysWithThem)
+{
+    Build().Mate("M1").SaleOrder("S1").SaleOrder("S2").SaleLine("S1", "M1", 1).SaleLine("S2",
+                                                                                          "M1", 1);
+    auto& list = NewParent<CListOwner>();
+    CDLDBGrid& g = MakeSaleGrid(list);
+    g.Requery();
+    g.SelectRow(0, TRUE);
+    g.SelectRow(1, TRUE);
+    m_boxes.PushAnswer(IDYES);
+    // The detail table's test, the row lock (server only), the state, the
+    // page: the next statement is the delete of S1's lines.
+    Connection::FailStatementAfter(IsPostgres() ? 5 : 4);
+    g.DeleteSelectedRecords();
+    Connection::FailStatementAfter(0);
+    EXPECT_EQ(TakeBoxes().size(), 2u); // the question and the provider's refusal
+    EXPECT_EQ(list.m_log, (std::vector<std::string>{"delete:S1"}));
+    EXPECT_EQ(Column("SELECT Code FROM Sale ORDER BY Code"),
+              (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(Column("SELECT SaleCode FROM SaleDtl ORDER BY SaleCode"),
+              (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
 }
 
 TEST_P(DBGridCommandTest, DeleteOfARecordWithoutDetailTableStillDeletesWhatBelongsToIt)

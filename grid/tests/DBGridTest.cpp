@@ -18,6 +18,10 @@
 namespace
 {
 
+constexpr const char* kChangedRowText =
+    "This row has been changed or deleted by another user since it was read; nothing was "
+    "saved. Your entries are kept.";
+
 // The grid's page: 10 lines of 24 pixels under the 24-pixel header.
 constexpr int kPageHeight = 24 + 10 * 24;
 
@@ -654,15 +658,64 @@ TEST_P(DBGridSaveTest, AnUpdateAfterAnotherRowWasDeletedWritesItsOwnRecord)
                      "ORDER BY MateCode"),
               (std::vector<std::string>{"M02=20", "M03=30"}));
 
-    // Another station removes a record: its row refuses the update.
-    Exec("DELETE FROM SaleDtl WHERE MateCode='M03'");
-    g.OpenQuery("");
+    // Another station removes a record the grid still shows: its row
+    // refuses the update and keeps the user's cell.
+    Account().OpenAnother()->Execute("DELETE FROM SaleDtl WHERE MateCode='M03'");
     g.SetCellText(2, 4, "40");
     g.SetRowState(2, GridRowChanged);
     EXPECT_FALSE(g.UpdateRecord(2));
     EXPECT_EQ(g.GetRowState(2), GridRowChanged);
-    EXPECT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_STREQ(g.GetCellText(2, 4), "40");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kChangedRowText});
     EXPECT_EQ(Number("SELECT Qty FROM SaleDtl WHERE MateCode='M02'"), 20);
+    EXPECT_EQ(Count("SaleDtl"), 1);
+}
+
+// Another station changes rows the grid shows: an update writes only the
+// cells the user changed, so another column's change stays, and it finds
+// its record only while the changed cells still hold what the user saw.
+TEST_P(DBGridSaveTest, AnUpdateKeepsAnotherStationsChangeAndRefusesToOverwriteIt)
+{
+    SaleWithLines(3);
+    Exec("UPDATE SaleDtl SET ShipDate='2004-02-01', taxrate=0.17");
+    CDLDBGrid& g = MakeSaleGrid(TRUE);
+    g.Requery();
+    ASSERT_EQ(g.GetRowCount(), 3);
+    g.SetModified(TRUE);
+    ConnectionPtr pOther = Account().OpenAnother();
+
+    // M01: the other station changed the price, this one the quantity.
+    pOther->Execute("UPDATE SaleDtl SET Price=9 WHERE MateCode='M01'");
+    g.SetCellText(0, 4, "11");
+    g.SetRowState(0, GridRowChanged);
+    ASSERT_TRUE(g.UpdateRecord(0));
+    EXPECT_EQ(Text("SELECT CAST(Qty AS INT) || '@' || CAST(Price AS INT) FROM SaleDtl WHERE "
+                   "MateCode='M01'"),
+              "11@9");
+
+    // M02: both changed the quantity: the other station's stays, this
+    // one's is kept in the row.
+    pOther->Execute("UPDATE SaleDtl SET Qty=50 WHERE MateCode='M02'");
+    g.SetCellText(1, 4, "22");
+    g.SetRowState(1, GridRowChanged);
+    EXPECT_FALSE(g.UpdateRecord(1));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kChangedRowText});
+    EXPECT_EQ(g.GetRowState(1), GridRowChanged);
+    EXPECT_STREQ(g.GetCellText(1, 4), "22");
+    EXPECT_EQ(Number("SELECT Qty FROM SaleDtl WHERE MateCode='M02'"), 50);
+
+    // M03, untouched by the other station: changed cells of every kind
+    // find their record by the values read.
+    g.SetCellText(2, 5, "7.25");
+    g.SetCellText(2, 6, "2004-03-01");
+    g.SetCellText(2, 7, "0.13");
+    g.SetRowState(2, GridRowChanged);
+    ASSERT_TRUE(g.UpdateRecord(2));
+    EXPECT_EQ(Number("SELECT Price FROM SaleDtl WHERE MateCode='M03'"), 7.25);
+    EXPECT_EQ(Number("SELECT taxrate FROM SaleDtl WHERE MateCode='M03'"), 0.13);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM SaleDtl WHERE MateCode='M03' AND ShipDate='2004-03-01'"),
+              1);
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 TEST_P(DBGridSaveTest, FieldMapsCopyOnAPickOnly)

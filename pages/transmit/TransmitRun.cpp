@@ -19,24 +19,6 @@ int TransactionLevel()
     return pConnection ? pConnection->GetTransactionLevel() : 0;
 }
 
-// Commits the innermost level as CommitTrans does, but tells a failed
-// commit (shown) from a good one: CommitTrans gives 0 for both.
-bool CommitInnermost()
-{
-    CDBWinApp* pApp = GetDBApp();
-    const ConnectionPtr pConnection = pApp ? pApp->GetConnection() : nullptr;
-    if (!pConnection) return false;
-    try
-    {
-        pConnection->CommitTrans();
-        return true;
-    }
-    catch (const _com_error& e)
-    {
-        ReportComError(e, "CommitTrans", "");
-        return false;
-    }
-}
 } // namespace
 
 void ShowCaughtError(const _com_error& e)
@@ -171,7 +153,7 @@ BOOL CTransmitRun::Finish(LPCTSTR lpszNothingMadeText)
 
 BOOL CTransmitRun::Commit()
 {
-    if (!m_bOpen || !CommitInnermost()) return Fail();
+    if (!m_bOpen || FAILED(CommitTrans())) return Fail();
     m_bOpen = false;
     return TRUE;
 }

@@ -34,6 +34,8 @@ enum class DataErrorKind
     Disconnected, // the server closed the connection; the next statement reconnects
     CannotOpen,   // the database is missing, unreadable or not a database
     Refused,      // the layer refused the request before reaching the provider
+    RowChanged,   // a row to update or delete was not found as it was read: another
+                  // writer changed or deleted it
     Injected,     // the test failure hook
 };
 

@@ -508,10 +508,34 @@ void Recordset::UpdateRow(const CString& strTable)
         params.push_back(m_edit[i]);
     }
     if (params.empty()) return; // nothing of the base table changed
-    AppendWhere(sql, params, LocateBy(strTable), row);
+    const std::vector<KeyColumn> keys = LocateBy(strTable);
+    AppendWhere(sql, params, keys, row);
+    if (m_updateCriteria == adCriteriaUpdCols)
+    {
+        // Each changed column must still hold the value read: a row another
+        // writer changed in one of them is not found.
+        for (size_t i = 0; i < m_rows.columns.size(); ++i)
+        {
+            const ColumnInfo& col = m_rows.columns[i];
+            if (!m_changed[i] || col.baseTable.CompareNoCase(strTable) != 0 ||
+                !SqlIsPlainName(col.baseColumn) ||
+                std::any_of(keys.begin(), keys.end(),
+                            [&](const KeyColumn& k) { return k.field == static_cast<long>(i); }))
+                continue;
+            _variant_t value = m_rows.rows.Read(row, i);
+            sql += " AND " + col.baseColumn.str();
+            if (value.IsNullOrEmpty())
+                sql += " IS NULL";
+            else
+            {
+                sql += " = ?";
+                params.push_back(std::move(value));
+            }
+        }
+    }
     if (m_pConnection->Execute(CString(sql), params) == 0)
         throw DataError(
-            E_FAIL, DataErrorKind::General,
+            E_FAIL, DataErrorKind::RowChanged,
             "Row cannot be located for updating. Some values may have been changed since "
             "it was last read.",
             CString(sql));
@@ -570,7 +594,7 @@ void Recordset::Delete(AffectEnum affect)
     AppendWhere(sql, params, LocateBy(table), row);
     if (m_pConnection->Execute(CString(sql), params) == 0)
         throw DataError(
-            E_FAIL, DataErrorKind::General,
+            E_FAIL, DataErrorKind::RowChanged,
             "Row cannot be located for deletion. Some values may have been changed since "
             "it was last read.",
             CString(sql));

@@ -15,6 +15,15 @@
 
 #include <optional>
 
+// The values that locate the row an Update writes: the key as read, or the
+// key and the value read of every changed column, so that a row another
+// writer changed in one of those columns is not overwritten.
+enum UpdateCriteriaEnum
+{
+    adCriteriaKey = 0,
+    adCriteriaUpdCols = 2,
+};
+
 enum EditModeEnum
 {
     adEditNone = 0,
@@ -89,6 +98,10 @@ public:
     // The table changes are written to; needed when the fields come from
     // several tables.
     void SetUniqueTable(const CString& strTable) { m_strUniqueTable = strTable; }
+    // How Update locates its row (adCriteriaKey unless set). When the row
+    // is not found, Update throws DataError of the kind RowChanged.
+    void SetUpdateCriteria(UpdateCriteriaEnum criteria) { m_updateCriteria = criteria; }
+    UpdateCriteriaEnum GetUpdateCriteria() const { return m_updateCriteria; }
 
     // Searching. Find starts at the current row (or the row of the bookmark
     // given as start), skips nSkip rows, and stops on the first match, or at
@@ -150,6 +163,7 @@ private:
     bool m_bCurrentDeleted = false; // the row at m_nPos was just deleted
     CString m_strFilter;
     CString m_strUniqueTable;
+    UpdateCriteriaEnum m_updateCriteria = adCriteriaKey;
     std::optional<std::pair<CString, TableKeys>> m_keys; // cached per table
 
     // The pending change: a copy of the row with the fields set.

@@ -97,10 +97,10 @@ int RunInTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& 
 {
     if (BeginTrans() == 0) return 0;
     const int nResult = CallInOpenTransaction(pfnRoutine, lpszTable, strPageCode, nDirection);
-    if (nResult != 0)
-        CommitTrans();
-    else
+    if (nResult == 0)
         RollbackTrans();
+    else if (FAILED(CommitTrans()))
+        return 0;
     return nResult;
 }
 

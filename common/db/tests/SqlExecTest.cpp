@@ -149,7 +149,7 @@ TEST_P(SqlExecTest, TransactionsNestAndActOnTheInnermostLevel)
     EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(m_boxes.GetCount(), 0);
 
-    EXPECT_EQ(CommitTrans(), 0); // none open: the description alone
+    EXPECT_TRUE(FAILED(CommitTrans())); // none open: a failure, the description alone
     ASSERT_EQ(m_boxes.GetCount(), 1);
     EXPECT_EQ(m_boxes.GetLast().strText, "\n\nNo transaction is active.\n\n");
     EXPECT_EQ(m_boxes.GetLast().GetIcon(), MB_ICONEXCLAMATION);
@@ -171,15 +171,15 @@ TEST_P(SqlExecTest, IsTableExistOpensTheTableSilently)
 
 FAB_ON_EVERY_PROVIDER(SqlExecTest);
 
-TEST(SqlExecWithoutDBApp, NothingRunsAndTransactionsGiveZero)
+TEST(SqlExecWithoutDBApp, NothingRunsAndTransactionCallsFail)
 {
     CMessageBoxScript boxes;
     CWinApp app("Plain");
     EXPECT_EQ(GetDBApp(), nullptr);
     EXPECT_FALSE(IsDBOpen());
     EXPECT_EQ(BeginTrans(), 0);
-    EXPECT_EQ(CommitTrans(), 0);
-    EXPECT_EQ(RollbackTrans(), 0);
+    EXPECT_TRUE(FAILED(CommitTrans()));
+    EXPECT_TRUE(FAILED(RollbackTrans()));
     EXPECT_EQ(boxes.GetCount(), 0);
     EXPECT_FALSE(ExecuteSQL("DELETE FROM Mate", FALSE));
     EXPECT_EQ(boxes.GetCount(), 0);
