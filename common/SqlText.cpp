@@ -17,9 +17,12 @@
 
 namespace
 {
+// A byte of a name: ASCII letters, digits, '_', and every byte of a
+// character beyond ASCII (names may be Chinese).
 bool IsNameChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || u >= 0x80;
 }
 
 // Where the keyword first stands as a word of the statement itself: outside
@@ -50,13 +53,30 @@ int FindOuterKeyword(const std::string& text, const std::string& keyword)
     }
     return -1;
 }
+
+// Where the keyword (lower case) stands as the first word of the text, in
+// any case, after blanks only; -1 when the text begins otherwise.
+int LeadingKeyword(const std::string& text, const std::string& keyword)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (text.size() - i < keyword.size()) return -1;
+    for (size_t k = 0; k < keyword.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(text[i + k])) != keyword[k]) return -1;
+    if (i + keyword.size() < text.size() && IsNameChar(text[i + keyword.size()])) return -1;
+    return static_cast<int>(i);
+}
 } // namespace
 
 CString AddWhereClause(const CString& strSelect, const CString& strCondition)
 {
     if (strCondition.IsEmpty()) return strSelect;
+    // Only a WHERE the condition begins with is the callers' own keyword;
+    // one further on may stand in a quoted value, and cutting there would
+    // let the value's own text become the statement.
     CString strCond = strCondition;
-    int nWhere = strCond.Find("where ");
+    const int nWhere = LeadingKeyword(strCond.str(), "where");
     if (nWhere >= 0) strCond = strCond.Mid(nWhere + 5); // keeps the blank after "where"
 
     CString strLower = strSelect;
@@ -178,23 +198,61 @@ BOOL IsStringInArray(const CStringArray& strings, const CString& str)
 
 namespace
 {
+// One side of a joined condition: lower case outside quoted texts and
+// names, and without the leading word where it stands as a word of the
+// condition itself (outside quotes and brackets). A quoted value is never
+// changed: it is what the user filters on, and a word inside it is data.
+CString ConditionSide(const CString& strCondition, const CString& strWordLower)
+{
+    const std::string& text = strCondition.str();
+    const std::string& word = strWordLower.str();
+    std::string out;
+    out.reserve(text.size());
+    int nDepth = 0;
+    char cQuote = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (cQuote)
+        {
+            if (c == cQuote) cQuote = 0; // a doubled quote closes and reopens
+            out += c;
+            continue;
+        }
+        if (c == '\'' || c == '"' || c == '[')
+            cQuote = c == '[' ? ']' : c;
+        else if (c == '(')
+            ++nDepth;
+        else if (c == ')')
+            nDepth = std::max(0, nDepth - 1);
+        else if (!word.empty() && nDepth == 0 && (i == 0 || !IsNameChar(text[i - 1])) &&
+                 text.size() - i >= word.size() &&
+                 (i + word.size() == text.size() || !IsNameChar(text[i + word.size()])))
+        {
+            bool bWord = true;
+            for (size_t k = 0; k < word.size() && bWord; ++k)
+                bWord = std::tolower(static_cast<unsigned char>(text[i + k])) == word[k];
+            if (bWord)
+            {
+                i += word.size() - 1;
+                continue;
+            }
+        }
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return CString(out);
+}
+
 // JoinAnd and JoinOr: strJoin is "AND" or "OR", strBracketWhen the word that
 // makes a side take brackets when both sides are there.
 CString JoinConditions(const CString& strFirst, const CString& strSecond, const CString& strWord,
                        const char* pszJoin, const char* pszBracketWhen)
 {
     if (strFirst.IsEmpty() && strSecond.IsEmpty()) return CString();
-    CString strA = strFirst;
-    CString strB = strSecond;
     CString strW = strWord;
-    strA.MakeLower();
-    strB.MakeLower();
     strW.MakeLower();
-    if (!strW.IsEmpty())
-    {
-        strB.Replace(strW, "");
-        strA.Replace(strW, "");
-    }
+    CString strA = ConditionSide(strFirst, strW);
+    CString strB = ConditionSide(strSecond, strW);
     CString strResult;
     if (!strA.IsEmpty() && !strB.IsEmpty())
     {
