@@ -25,32 +25,60 @@ bool IsNameChar(char c)
     return std::isalnum(u) || c == '_' || u >= 0x80;
 }
 
+// Follows an SQL text character by character: which characters belong to
+// the statement itself (outside quoted texts and names: '...', "...",
+// [...]) and how deep in round brackets they stand.
+class OuterScan
+{
+public:
+    // Takes the next character; true when it stands outside quotes (a
+    // quote that opens or closes counts as inside).
+    bool Outer(char c)
+    {
+        if (m_cQuote)
+        {
+            if (c == m_cQuote) m_cQuote = 0; // a doubled quote closes and reopens
+            return false;
+        }
+        if (c == '\'' || c == '"' || c == '[')
+        {
+            m_cQuote = c == '[' ? ']' : c;
+            return false;
+        }
+        if (c == '(')
+            ++m_nDepth;
+        else if (c == ')')
+            m_nDepth = std::max(0, m_nDepth - 1);
+        return true;
+    }
+    int Depth() const { return m_nDepth; }
+
+private:
+    int m_nDepth = 0;
+    char m_cQuote = 0;
+};
+
+// TRUE when the keyword (lower case) stands at i as a whole word; the text
+// is compared without regard to ASCII case.
+bool IsWordAt(const std::string& text, size_t i, const std::string& keyword)
+{
+    if (keyword.empty() || text.size() - i < keyword.size()) return false;
+    if (i > 0 && IsNameChar(text[i - 1])) return false;
+    if (i + keyword.size() < text.size() && IsNameChar(text[i + keyword.size()])) return false;
+    for (size_t k = 0; k < keyword.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(text[i + k])) != keyword[k]) return false;
+    return true;
+}
+
 // Where the keyword first stands as a word of the statement itself: outside
 // brackets (a subquery's clauses belong to the subquery) and outside quoted
 // texts and names; -1 when it does not. The text is lower case.
 int FindOuterKeyword(const std::string& text, const std::string& keyword)
 {
-    int nDepth = 0;
-    char cQuote = 0;
+    OuterScan scan;
     for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (cQuote)
-        {
-            if (c == cQuote) cQuote = 0; // a doubled quote closes and reopens
-            continue;
-        }
-        if (c == '\'' || c == '"' || c == '[')
-            cQuote = c == '[' ? ']' : c;
-        else if (c == '(')
-            ++nDepth;
-        else if (c == ')')
-            nDepth = std::max(0, nDepth - 1);
-        else if (nDepth == 0 && text.compare(i, keyword.size(), keyword) == 0 &&
-                 (i == 0 || !IsNameChar(text[i - 1])) &&
-                 (i + keyword.size() >= text.size() || !IsNameChar(text[i + keyword.size()])))
+        if (scan.Outer(text[i]) && scan.Depth() == 0 && IsWordAt(text, i, keyword))
             return static_cast<int>(i);
-    }
     return -1;
 }
 
@@ -61,11 +89,7 @@ int LeadingKeyword(const std::string& text, const std::string& keyword)
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
-    if (text.size() - i < keyword.size()) return -1;
-    for (size_t k = 0; k < keyword.size(); ++k)
-        if (std::tolower(static_cast<unsigned char>(text[i + k])) != keyword[k]) return -1;
-    if (i + keyword.size() < text.size() && IsNameChar(text[i + keyword.size()])) return -1;
-    return static_cast<int>(i);
+    return IsWordAt(text, i, keyword) ? static_cast<int>(i) : -1;
 }
 } // namespace
 
@@ -208,37 +232,16 @@ CString ConditionSide(const CString& strCondition, const CString& strWordLower)
     const std::string& word = strWordLower.str();
     std::string out;
     out.reserve(text.size());
-    int nDepth = 0;
-    char cQuote = 0;
+    OuterScan scan;
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
-        if (cQuote)
-        {
-            if (c == cQuote) cQuote = 0; // a doubled quote closes and reopens
+        if (!scan.Outer(c))
             out += c;
-            continue;
-        }
-        if (c == '\'' || c == '"' || c == '[')
-            cQuote = c == '[' ? ']' : c;
-        else if (c == '(')
-            ++nDepth;
-        else if (c == ')')
-            nDepth = std::max(0, nDepth - 1);
-        else if (!word.empty() && nDepth == 0 && (i == 0 || !IsNameChar(text[i - 1])) &&
-                 text.size() - i >= word.size() &&
-                 (i + word.size() == text.size() || !IsNameChar(text[i + word.size()])))
-        {
-            bool bWord = true;
-            for (size_t k = 0; k < word.size() && bWord; ++k)
-                bWord = std::tolower(static_cast<unsigned char>(text[i + k])) == word[k];
-            if (bWord)
-            {
-                i += word.size() - 1;
-                continue;
-            }
-        }
-        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (scan.Depth() == 0 && IsWordAt(text, i, word))
+            i += word.size() - 1; // a word holds no quote or bracket
+        else
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return CString(out);
 }
