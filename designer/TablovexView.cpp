@@ -1,5 +1,7 @@
 #include "designer/TablovexView.h"
 
+#include "designer/TablovexApp.h"
+
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
@@ -1214,7 +1216,12 @@ void CTablovexView::OnPreview()
 
 void CTablovexView::OnConnect()
 {
-    if (CReportEx* pReport = GetReportEx()) pReport->Prepare();
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return;
+    pReport->Prepare();
+    // Connected: the server password is needed no longer and leaves memory.
+    if (pReport->GetDBSetting().GetConnection())
+        if (CTablovexApp* pApp = GetTablovexApp()) pApp->ForgetServerPwd();
 }
 
 void CTablovexView::OnEditCopy()
