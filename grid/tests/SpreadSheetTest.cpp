@@ -515,15 +515,19 @@ TEST(WorkbookFuzzCorpus, EverySavedInputGivesItsKnownResult)
             const Expected& want = expected.at(name);
             const bool bReaderFailed = outcome.nSignal != 0 || outcome.nExitCode != 0;
             if (!want.bReaderMayFail || bReaderFailed)
+            {
                 EXPECT_EQ(static_cast<int>(result), static_cast<int>(want.result));
+            }
             EXPECT_EQ(result == ReadResult::Ok, !cells.empty());
             if (bXls)
             {
                 EXPECT_TRUE(outcome.bStarted);
                 EXPECT_FALSE(outcome.bKilled);
                 if (!want.bReaderMayFail)
+                {
                     EXPECT_FALSE(bReaderFailed)
                         << "exit " << outcome.nExitCode << ", signal " << outcome.nSignal;
+                }
             }
             const auto* pData = reinterpret_cast<const uint8_t*>(bytes.data());
             if (bXls)
