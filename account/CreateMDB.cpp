@@ -120,18 +120,41 @@ void LoadRightsBlock(const _variant_t& value, BYTE* pBlock, size_t nSize)
     std::copy_n(bytes.begin(), std::min(bytes.size(), nSize), pBlock);
 }
 
+namespace
+{
+// A value of a connection string, in double quotes when it holds a ';' or
+// blanks at its ends.
+CString ConnectionValue(const CString& strValue)
+{
+    const std::string& value = strValue.str();
+    const bool bQuote = value.find(';') != std::string::npos ||
+                        (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+    return bQuote ? "\"" + strValue + "\"" : strValue;
+}
+} // namespace
+
 CString CCreateMDB::FileConnectionString(const CString& strPath)
 {
-    const std::string& path = strPath.str();
-    const bool bQuote = path.find(';') != std::string::npos ||
-                        (!path.empty() && (path.front() == ' ' || path.back() == ' '));
-    return CString("Provider=SQLite;Data Source=") + (bQuote ? "\"" + strPath + "\"" : strPath) +
-           ";";
+    return "Provider=SQLite;Data Source=" + ConnectionValue(strPath) + ";";
 }
 
 CString CCreateMDB::ServerConnectionString(const CString& strServerName)
 {
-    return "Provider=PostgreSQL;Data Source=" + strServerName + ";";
+    CString strConnection = "Provider=PostgreSQL;Data Source=" + strServerName + ";";
+    // The server's TLS, as the program's settings file names it for server
+    // accounts; without it the connection prefers TLS and takes the server
+    // unverified. A value holding a double quote cannot be written into the
+    // string and is left out, so the default holds.
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return strConnection;
+    CIniFile& ini = pApp->GetIniFile();
+    const CString strMode = ini.GetString(kLoginSection, kSslModeKey, "").Trim();
+    const CString strRootCert = ini.GetString(kLoginSection, kSslRootCertKey, "").Trim();
+    if (!strMode.IsEmpty() && strMode.Find('"') < 0)
+        strConnection += "SSL Mode=" + ConnectionValue(strMode) + ";";
+    if (!strRootCert.IsEmpty() && strRootCert.Find('"') < 0)
+        strConnection += "SSL Root Cert=" + ConnectionValue(strRootCert) + ";";
+    return strConnection;
 }
 
 BOOL CCreateMDB::CheckDatabaseName(CADODatabase& db, const CString& strDBName,

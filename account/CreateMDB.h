@@ -27,6 +27,13 @@
 class CADODatabase;
 class CDBWinApp;
 
+// The settings of a server account's TLS in the settings file: libpq's
+// sslmode ("prefer" when missing; "verify-full" checks the server's
+// certificate and name) and the file of root certificates to verify with.
+inline constexpr const char* kLoginSection = "Login";
+inline constexpr const char* kSslModeKey = "SQLSERVER_SSLMode";
+inline constexpr const char* kSslRootCertKey = "SQLSERVER_SSLRootCert";
+
 class CCreateMDB
 {
 public:
@@ -97,7 +104,9 @@ protected:
     // it holds a ';' or blanks at its ends.
     static CString FileConnectionString(const CString& strPath);
     // "Provider=PostgreSQL;Data Source=<server>;": the server's maintenance
-    // database, from where "USE <db>" reaches the account.
+    // database, from where "USE <db>" reaches the account; then "SSL Mode"
+    // and "SSL Root Cert" when the settings file names them (section
+    // "Login", keys kSslModeKey and kSslRootCertKey).
     static CString ServerConnectionString(const CString& strServerName);
     // TRUE when the database name is a plain name (letter or '_' first, then
     // letters, digits and '_'); otherwise shows the refusal through the

@@ -57,10 +57,9 @@ void ParseRptParameters(const CString& strText, CStringArray& kinds, CStringArra
     }
 }
 
-BOOL ReplaceRptParameter(CString& strText, const CString& strToken, const CString& strKind,
-                         const CString& strValue)
+BOOL FormatRptParameter(const CString& strKind, const CString& strValue, CString& strReplacement)
 {
-    CString strReplacement;
+    strReplacement.Empty();
     if (IsDateKind(strKind))
     {
         COleDateTime dt;
@@ -82,6 +81,43 @@ BOOL ReplaceRptParameter(CString& strText, const CString& strToken, const CStrin
         }
         strReplacement = strValue;
     }
-    if (!strToken.IsEmpty()) strText.Replace(strToken, strReplacement);
+    return TRUE;
+}
+
+CString SubstituteRptParameters(const CString& strText, const RptParameterValues& values)
+{
+    const std::string& text = strText.str();
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+    {
+        const RptParameterValue* pMatch = nullptr;
+        if (text[i] == '{')
+            for (const RptParameterValue& value : values)
+                if (!value.strToken.IsEmpty() && text.compare(i, value.strToken.str().size(),
+                                                              value.strToken.str()) == 0)
+                {
+                    pMatch = &value;
+                    break;
+                }
+        if (!pMatch)
+        {
+            out += text[i++];
+            continue;
+        }
+        // The value goes in as it stands and the scan goes on behind the
+        // token: nothing a value holds is ever read as a token.
+        out += pMatch->strReplacement.str();
+        i += pMatch->strToken.str().size();
+    }
+    return CString(out);
+}
+
+BOOL ReplaceRptParameter(CString& strText, const CString& strToken, const CString& strKind,
+                         const CString& strValue)
+{
+    CString strReplacement;
+    if (!FormatRptParameter(strKind, strValue, strReplacement)) return FALSE;
+    strText = SubstituteRptParameters(strText, {{strToken, strReplacement}});
     return TRUE;
 }

@@ -17,9 +17,57 @@
 
 namespace
 {
+// A byte of a name: ASCII letters, digits, '_', and every byte of a
+// character beyond ASCII (names may be Chinese).
 bool IsNameChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || u >= 0x80;
+}
+
+// Follows an SQL text character by character: which characters belong to
+// the statement itself (outside quoted texts and names: '...', "...",
+// [...]) and how deep in round brackets they stand.
+class OuterScan
+{
+public:
+    // Takes the next character; true when it stands outside quotes (a
+    // quote that opens or closes counts as inside).
+    bool Outer(char c)
+    {
+        if (m_cQuote)
+        {
+            if (c == m_cQuote) m_cQuote = 0; // a doubled quote closes and reopens
+            return false;
+        }
+        if (c == '\'' || c == '"' || c == '[')
+        {
+            m_cQuote = c == '[' ? ']' : c;
+            return false;
+        }
+        if (c == '(')
+            ++m_nDepth;
+        else if (c == ')')
+            m_nDepth = std::max(0, m_nDepth - 1);
+        return true;
+    }
+    int Depth() const { return m_nDepth; }
+
+private:
+    int m_nDepth = 0;
+    char m_cQuote = 0;
+};
+
+// TRUE when the keyword (lower case) stands at i as a whole word; the text
+// is compared without regard to ASCII case.
+bool IsWordAt(const std::string& text, size_t i, const std::string& keyword)
+{
+    if (keyword.empty() || text.size() - i < keyword.size()) return false;
+    if (i > 0 && IsNameChar(text[i - 1])) return false;
+    if (i + keyword.size() < text.size() && IsNameChar(text[i + keyword.size()])) return false;
+    for (size_t k = 0; k < keyword.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(text[i + k])) != keyword[k]) return false;
+    return true;
 }
 
 // Where the keyword first stands as a word of the statement itself: outside
@@ -27,36 +75,32 @@ bool IsNameChar(char c)
 // texts and names; -1 when it does not. The text is lower case.
 int FindOuterKeyword(const std::string& text, const std::string& keyword)
 {
-    int nDepth = 0;
-    char cQuote = 0;
+    OuterScan scan;
     for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (cQuote)
-        {
-            if (c == cQuote) cQuote = 0; // a doubled quote closes and reopens
-            continue;
-        }
-        if (c == '\'' || c == '"' || c == '[')
-            cQuote = c == '[' ? ']' : c;
-        else if (c == '(')
-            ++nDepth;
-        else if (c == ')')
-            nDepth = std::max(0, nDepth - 1);
-        else if (nDepth == 0 && text.compare(i, keyword.size(), keyword) == 0 &&
-                 (i == 0 || !IsNameChar(text[i - 1])) &&
-                 (i + keyword.size() >= text.size() || !IsNameChar(text[i + keyword.size()])))
+        if (scan.Outer(text[i]) && scan.Depth() == 0 && IsWordAt(text, i, keyword))
             return static_cast<int>(i);
-    }
     return -1;
+}
+
+// Where the keyword (lower case) stands as the first word of the text, in
+// any case, after blanks only; -1 when the text begins otherwise.
+int LeadingKeyword(const std::string& text, const std::string& keyword)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return IsWordAt(text, i, keyword) ? static_cast<int>(i) : -1;
 }
 } // namespace
 
 CString AddWhereClause(const CString& strSelect, const CString& strCondition)
 {
     if (strCondition.IsEmpty()) return strSelect;
+    // Only a WHERE the condition begins with is the callers' own keyword;
+    // one further on may stand in a quoted value, and cutting there would
+    // let the value's own text become the statement.
     CString strCond = strCondition;
-    int nWhere = strCond.Find("where ");
+    const int nWhere = LeadingKeyword(strCond.str(), "where");
     if (nWhere >= 0) strCond = strCond.Mid(nWhere + 5); // keeps the blank after "where"
 
     CString strLower = strSelect;
@@ -178,23 +222,40 @@ BOOL IsStringInArray(const CStringArray& strings, const CString& str)
 
 namespace
 {
+// One side of a joined condition: lower case outside quoted texts and
+// names, and without the leading word where it stands as a word of the
+// condition itself (outside quotes and brackets). A quoted value is never
+// changed: it is what the user filters on, and a word inside it is data.
+CString ConditionSide(const CString& strCondition, const CString& strWordLower)
+{
+    const std::string& text = strCondition.str();
+    const std::string& word = strWordLower.str();
+    std::string out;
+    out.reserve(text.size());
+    OuterScan scan;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (!scan.Outer(c))
+            out += c;
+        else if (scan.Depth() == 0 && IsWordAt(text, i, word))
+            i += word.size() - 1; // a word holds no quote or bracket
+        else
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return CString(out);
+}
+
 // JoinAnd and JoinOr: strJoin is "AND" or "OR", strBracketWhen the word that
 // makes a side take brackets when both sides are there.
 CString JoinConditions(const CString& strFirst, const CString& strSecond, const CString& strWord,
                        const char* pszJoin, const char* pszBracketWhen)
 {
     if (strFirst.IsEmpty() && strSecond.IsEmpty()) return CString();
-    CString strA = strFirst;
-    CString strB = strSecond;
     CString strW = strWord;
-    strA.MakeLower();
-    strB.MakeLower();
     strW.MakeLower();
-    if (!strW.IsEmpty())
-    {
-        strB.Replace(strW, "");
-        strA.Replace(strW, "");
-    }
+    CString strA = ConditionSide(strFirst, strW);
+    CString strB = ConditionSide(strSecond, strW);
     CString strResult;
     if (!strA.IsEmpty() && !strB.IsEmpty())
     {

@@ -17,8 +17,10 @@
 // itself: those inside brackets (a subquery's) or quotes do not count, so
 // the condition never lands in a subquery or a join's ON condition. The
 // text keeps its own case.
-// When the condition holds "where " (lower case), everything up to and
-// including that word is dropped first. An empty condition changes nothing.
+// When the condition begins with the word WHERE (in any case, after blanks),
+// that word is dropped first; a "where" further on is left where it stands
+// (inside a quoted value it is the value's text). An empty condition
+// changes nothing.
 CString AddWhereClause(const CString& strSelect, const CString& strCondition);
 
 // The date text as an SQL date literal both providers accept: the ISO date
@@ -53,11 +55,12 @@ void JoinStrings(CString& strResult, char chSeparator, const CStringArray& parts
 // an empty array.
 BOOL IsStringInArray(const CStringArray& strings, const CString& str);
 
-// Joins two conditions with AND: both are lower-cased (values in quotes too:
-// texts compare without regard to case and names are unquoted, so the
-// condition keeps its meaning), every occurrence of the lower-cased leading
-// word (such as "where") is removed from both, and the word is put once in
-// front. When both remain, a side holding " or " is put in brackets. Both
+// Joins two conditions with AND: both are lower-cased outside quoted texts
+// and names (names are unquoted, so the condition keeps its meaning; a
+// quoted value keeps every byte), the leading word (such as "where") is
+// removed from both wherever it stands as a word of the condition itself
+// (outside quotes and brackets), and the word is put once in front, lower
+// case. When both remain, a side holding " or " is put in brackets. Both
 // empty gives the empty text; one side alone gives that side.
 CString JoinAnd(const CString& strFirst, const CString& strSecond, const CString& strWord);
 // The same with OR; a side holding " and " is put in brackets.

@@ -7,11 +7,13 @@
 #include "common/LanguageTable.h"
 #include "common/Paths.h"
 #include "common/Shell.h"
+#include "common/WipeText.h"
 #include "common/win/LanguageWin.h"
 #include "common/win/Skin.h"
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/dlg/Dialog.h"
+#include "platform/win/docview/DocManager.h"
 #include "platform/win/docview/DocTemplate.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/ctrl/StandardControls.h"
@@ -19,7 +21,13 @@
 #include "platform/win/res/Resource.h"
 #include "resources/designer/DesignerResource.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 BEGIN_MESSAGE_MAP(CTablovexApp, CDBWinApp)
 ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
@@ -36,12 +44,46 @@ CTablovexApp* GetTablovexApp()
     return dynamic_cast<CTablovexApp*>(AfxGetApp());
 }
 
-void CTablovexApp::TakeServerPwdFromEnvironment()
+void CTablovexApp::TakeServerPwdFromPipe()
 {
-    if (const char* psz = std::getenv(kServerPwdEnvVar))
+    const char* psz = std::getenv(kServerPwdFdEnvVar);
+    if (!psz) return;
+    char* pEnd = nullptr;
+    const long nFd = std::strtol(psz, &pEnd, 10);
+    ::unsetenv(kServerPwdFdEnvVar);
+    // Only a descriptor past the standard three, and only a pipe.
+    struct stat st;
+    if (pEnd == psz || *pEnd || nFd < 3 || nFd > INT_MAX || ::fstat(static_cast<int>(nFd), &st) != 0 ||
+        !S_ISFIFO(st.st_mode))
+        return;
+    const int fd = static_cast<int>(nFd);
+    constexpr size_t kMaxBytes = 4096;
+    char buf[kMaxBytes];
+    size_t nRead = 0;
+    while (nRead < kMaxBytes)
     {
-        m_strServerPwd = psz;
-        ::unsetenv(kServerPwdEnvVar);
+        const ssize_t n = ::read(fd, buf + nRead, kMaxBytes - nRead);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        nRead += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    WipeText(m_strServerPwd);
+    m_strServerPwd = CString(std::string(buf, nRead));
+    std::fill(buf, buf + sizeof buf, '\0');
+}
+
+void CTablovexApp::ForgetServerPwd()
+{
+    WipeText(m_strServerPwd);
+    if (!m_pDocManager) return;
+    for (POSITION pos = m_pDocManager->GetFirstDocTemplatePosition(); pos;)
+    {
+        CDocTemplate* pTemplate = m_pDocManager->GetNextDocTemplate(pos);
+        for (POSITION doc = pTemplate ? pTemplate->GetFirstDocPosition() : nullptr; doc;)
+            if (auto* pDoc = dynamic_cast<CTablovexDoc*>(pTemplate->GetNextDoc(doc)))
+                if (CReportEx* pReport = pDoc->GetReport())
+                    WipeText(pReport->GetDBSetting().m_strServerPwd);
     }
 }
 
@@ -79,7 +121,7 @@ BOOL CTablovexApp::InitInstance()
             return true;
         });
 
-    TakeServerPwdFromEnvironment();
+    TakeServerPwdFromPipe();
     // Only '-' starts a flag here: on this system '/' starts an absolute path,
     // the form in which the main program passes the template.
     CCommandLineInfo cmdInfo;

@@ -8,9 +8,11 @@
 
 #include <vector>
 
-// The environment variable through which the designer launcher hands the
-// server password to the designer alone; read once at start-up and removed.
-inline constexpr const char* kServerPwdEnvVar = "TABLOVEX_SERVER_PWD";
+// The environment variable naming the descriptor of the pipe through which
+// the designer launcher hands the server password to the designer alone:
+// read once at start-up, then the descriptor is closed and the variable
+// removed.
+inline constexpr const char* kServerPwdFdEnvVar = "TABLOVEX_SERVER_PWD_FD";
 
 class CTablovexApp : public CDBWinApp
 {
@@ -36,8 +38,12 @@ public:
     CString GetArgServerPwd() const { return m_strServerPwd; }
     CString GetArgDBName() const { return m_strDBName; }
 
-    // Takes the server password from the environment and removes it there.
-    void TakeServerPwdFromEnvironment();
+    // Reads the server password from the pipe the environment names (at
+    // most 4096 bytes, to its end), closes the pipe and removes the name.
+    void TakeServerPwdFromPipe();
+    // Wipes the password of the start-up and every open template's copy of
+    // it: once a template is connected nothing needs it any longer.
+    void ForgetServerPwd();
 
     afx_msg void OnHelpContent();
     afx_msg void OnAppAbout();

@@ -1,6 +1,7 @@
 #include "designer/TablovexView.h"
 
 #include "designer/DesignTools.h"
+#include "designer/TablovexApp.h"
 
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/DCWindow.h"
@@ -1207,7 +1208,12 @@ void CTablovexView::OnPreview()
 
 void CTablovexView::OnConnect()
 {
-    if (CReportEx* pReport = GetReportEx()) pReport->Prepare();
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return;
+    pReport->Prepare();
+    // Connected: the server password is needed no longer and leaves memory.
+    if (pReport->GetDBSetting().GetConnection())
+        if (CTablovexApp* pApp = GetTablovexApp()) pApp->ForgetServerPwd();
 }
 
 void CTablovexView::OnEditCopy()

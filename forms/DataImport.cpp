@@ -223,8 +223,21 @@ BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const Connection
     CWaitCursor wait;
     CStringArray failed;
     if (ImportAllTables(pSource, pTarget, failed)) return TRUE;
-    ShowFailedTables(failed);
+    ShowFailures(failed);
     return FALSE;
+}
+
+void CDataImport::ShowFailures(const CStringArray& failed) const
+{
+    CString strNames;
+    JoinStrings(strNames, ',', failed);
+    CString strText;
+    strText.Format(TranslateText("These tables were not copied completely: %s"),
+                   strNames.GetString());
+    for (INT_PTR i = 0; i < m_reasons.GetSize(); ++i)
+        strText += "\n" + m_reasons[i];
+    strText += "\n" + TranslateText("Nothing was copied: the account is as it was.");
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDataImport::ShowFailedTables(const CStringArray& failed)

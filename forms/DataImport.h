@@ -1,6 +1,7 @@
 // CDataImport: bringing data into the open account, from a workbook sheet
 // into the table of a record list, or from another account table by table.
-// The commands build one on the stack; it holds no state.
+// The commands build one on the stack; it keeps only the reasons of the
+// last copy's failures.
 //
 // The workbook import maps the sheet's header row onto the captions of the
 // list's visible own-table columns and inserts each later row with bound
@@ -9,15 +10,19 @@
 // The account import opens the source on a connection of its own, checks
 // that the typed employee logs in to it, and copies every business and
 // bookkeeping table in a fixed order into the target, with the fix-ups for
-// older account versions. The same copy backs up a server account into a
-// new file account and copies an upgraded account's data back. A table is
-// reported as failed when it cannot be read or written or when the target
-// refused one of its rows outright; a row whose record the target already
-// holds (the same key) keeps the target's row, as an import merges.
+// older account versions, as one transaction on the target: when any table
+// fails, nothing of the import stays. The same copy brings an upgraded
+// account's data back. A backup copies every table the source holds
+// instead (CopyEveryTable). A table is reported as failed, with the
+// reason, when it cannot be read or written or when the target refused one
+// of its rows outright; a row whose record the target already holds (the
+// same key) keeps the target's row, as an import merges.
 #pragma once
 
 #include "platform/base/Collections.h"
 #include "platform/data/Connection.h"
+
+#include <functional>
 
 class CDLDBGrid;
 
@@ -46,20 +51,23 @@ public:
                            const CString& strUserName, const CString& strUserPass,
                            const CString& strDBType);
     // Every table of the source into the target, in order, with the version
-    // fix-ups. TRUE when every table was copied; otherwise the failing
-    // tables are shown by name and the result is FALSE.
+    // fix-ups, in one transaction on the target. TRUE when every table was
+    // copied; otherwise the transaction is rolled back (the target is as it
+    // was), the failing tables are shown by name with their reasons and the
+    // result is FALSE.
     BOOL ImportAllTables(const ConnectionPtr& pSource, const ConnectionPtr& pTarget);
     // The same, handing back the failing tables instead of showing them.
     BOOL ImportAllTables(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
                          CStringArray& failed);
-    // What the account import leaves to the target, for a backup that must
-    // hold all of the account: FormList and the "Form_<code>" layout table
-    // of each of its rows, and both report-template tables, overwritten by
-    // the source's rows. A code whose table the source lacks leaves that
-    // table empty on the target, as the form then has no stored layout.
-    // The failing tables are added to failed; TRUE when none failed.
-    BOOL CopyLayoutsAndTemplates(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
-                                 CStringArray& failed);
+    // For a backup that must hold all of the account: every table the
+    // source holds (the schema's, the form layout tables, the tables users
+    // made) overwritten on the target by the source's rows, keys and all; a
+    // table the target lacks is made with the source's columns. One
+    // transaction on the target: when any table fails (named in failed,
+    // with its reason), nothing of the copy stays. "*" stands for a failure
+    // of no one table (the catalogue, the transaction).
+    BOOL CopyEveryTable(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                        CStringArray& failed);
     // The user's own report templates (_vqys_CustomReportList) overwritten
     // by the source's; the failing table is added to failed. TRUE when
     // copied, or when the source (an account of an older version) has no
@@ -68,6 +76,10 @@ public:
                                    CStringArray& failed);
     // "These tables were not copied completely: ..." with the names.
     static void ShowFailedTables(const CStringArray& failed);
+    // The same, each failing table's reason on a line of its own below.
+    void ShowFailures(const CStringArray& failed) const;
+    // "<table>: <reason>" for each table of the last copy that failed.
+    const CStringArray& GetFailureReasons() const { return m_reasons; }
 
     // Copies the rows of table strTable (only those of nTypeCode unless it
     // is -1) into strTargetTable (strTable when empty). The fields copied
@@ -101,4 +113,22 @@ protected:
     // Creates the form layout table on the target when it is missing; TRUE
     // when it is there now.
     virtual BOOL EnsureLayoutTable(const ConnectionPtr& pTarget, const CString& strTable);
+
+private:
+    // The account import's tables in order, failures noted.
+    void CopyAccountTables(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                           CStringArray& failed);
+    // One table of CopyEveryTable.
+    void CopyWholeTable(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                        const CString& strTable, CStringArray& failed);
+    // Runs the copy inside a transaction on the target, committed when no
+    // table failed and rolled back otherwise. TRUE when committed.
+    BOOL InOneTransaction(const ConnectionPtr& pTarget, CStringArray& failed,
+                          const std::function<void()>& copy);
+    // Adds the table to failed (once) with the reason of the step that
+    // failed.
+    void NoteFailure(CStringArray& failed, const CString& strTable);
+
+    CString m_strReason; // why the last step failed
+    CStringArray m_reasons;
 };

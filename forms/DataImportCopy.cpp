@@ -1,6 +1,6 @@
 // CDataImport: the table copy from one account into another, the order in
-// which an account import copies its tables, and the fix-ups for accounts
-// of older versions.
+// which an account import copies its tables, the fix-ups for accounts of
+// older versions, and the copy of every table a backup makes.
 #include "forms/DataImport.h"
 
 #include "account/Password.h"
@@ -9,6 +9,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/data/SqlQuote.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -25,19 +26,10 @@ constexpr int kDepartmentTypeCode = 1;
 // The prefix of the stored form EncodePassword writes.
 constexpr const char* kEncodedPrefix = "$argon2";
 
-// The forms' list of layout codes and the two report-template tables: the
-// built-in templates and the user's own.
-constexpr const char* kFormListTable = "FormList";
-constexpr const char* kBuiltInTemplateTable = "_vqys_ReportTemplateList";
+// The user's own report templates.
 constexpr const char* kCustomTemplateTable = "_vqys_CustomReportList";
 
-// Adds the table to the failing ones unless it is there already.
-void NoteFailed(CStringArray& failed, const CString& strTable)
-{
-    for (INT_PTR i = 0; i < failed.GetSize(); ++i)
-        if (failed[i] == strTable) return;
-    failed.Add(strTable);
-}
+constexpr const char* kNotPlainName = "The table name is not a plain name.";
 
 CString Format(const char* pszFormat, const CString& a, const CString& b = CString())
 {
@@ -63,15 +55,16 @@ bool TableExists(const ConnectionPtr& pConnection, const CString& strTable)
 }
 
 bool Run(const ConnectionPtr& pConnection, const CString& strSql,
-         const std::vector<_variant_t>& params = {})
+         const std::vector<_variant_t>& params = {}, CString* pReason = nullptr)
 {
     try
     {
         pConnection->Execute(strSql, params);
         return true;
     }
-    catch (const _com_error&)
+    catch (const _com_error& e)
     {
+        if (pReason) *pReason = e.Description();
         return false;
     }
 }
@@ -105,12 +98,118 @@ bool TargetHoldsRecord(const ConnectionPtr& pTarget, const CString& strTarget, R
     return !rs.IsEOF();
 }
 
+// The names of the tables the account on the connection holds, from the
+// engine's catalogue, in name order. Throws on a provider error.
+std::vector<CString> ListTables(const ConnectionPtr& pConnection)
+{
+    const char* pszSql =
+        pConnection->GetEngine() == SqlEngine::Sqlite
+            ? "SELECT name AS TableName FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+              "'sqlite!_%' ESCAPE '!'"
+            : "SELECT table_name AS TableName FROM information_schema.tables WHERE "
+              "table_schema=current_schema() AND table_type='BASE TABLE'";
+    std::vector<CString> names;
+    Recordset rs;
+    rs.Open(pszSql, pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        names.push_back(static_cast<CString>(rs.GetCollect("TableName")));
+    std::sort(names.begin(), names.end(),
+              [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    return names;
+}
+
+// The declared type a column of the field's kind gets in a copy of its
+// table.
+CString ColumnTypeOf(const Field& field)
+{
+    const long nSize = field.GetDefinedSize();
+    switch (field.GetType())
+    {
+    case adSmallInt:
+    case adUnsignedTinyInt:
+        return "smallint";
+    case adInteger:
+        return "int";
+    case adBigInt:
+        return "bigint";
+    case adCurrency:
+        return "money";
+    case adSingle:
+    case adDouble:
+    case adDecimal:
+    case adNumeric:
+        return "float";
+    case adBoolean:
+        return "bit";
+    case adDate:
+    case adDBTimeStamp:
+        return "datetime";
+    case adChar:
+    case adWChar:
+    case adVarChar:
+    case adVarWChar:
+        if (nSize > 0 && nSize <= 8000)
+        {
+            CString str;
+            str.Format("VARCHAR(%ld)", nSize);
+            return str;
+        }
+        return "text";
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary:
+        return "image";
+    default:
+        return "text";
+    }
+}
+
+// Makes the table on the target with the source table's columns (names
+// and kinds of value; no keys). FALSE with the reason when it cannot.
+bool CreateTableLike(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                     const CString& strTable, CString& strReason)
+{
+    try
+    {
+        Recordset rs;
+        rs.Open("SELECT * FROM " + strTable + " WHERE 1=0", pSource);
+        Fields& fields = rs.GetFields();
+        CString strColumns;
+        for (long i = 0; i < fields.GetCount(); ++i)
+        {
+            const CString strName = fields[i].GetName();
+            if (!SqlIsPlainName(strName))
+            {
+                strReason = "A column name is not a plain name: " + strName;
+                return false;
+            }
+            strColumns += (i ? ", " : "") + strName + " " + ColumnTypeOf(fields[i]);
+        }
+        if (strColumns.IsEmpty())
+        {
+            strReason = "The table has no columns.";
+            return false;
+        }
+        pTarget->Execute("CREATE TABLE " + strTable + " (" + strColumns + ")");
+        return true;
+    }
+    catch (const _com_error& e)
+    {
+        strReason = e.Description();
+        return false;
+    }
+}
+
 } // namespace
 
 BOOL CDataImport::ClearTable(const ConnectionPtr& pConnection, const CString& strTable)
 {
-    if (!pConnection || !SqlIsPlainName(strTable)) return FALSE;
-    return Run(pConnection, Format(" DELETE FROM %s ", strTable)) ? TRUE : FALSE;
+    if (!pConnection || !SqlIsPlainName(strTable))
+    {
+        m_strReason = kNotPlainName;
+        return FALSE;
+    }
+    return Run(pConnection, Format(" DELETE FROM %s ", strTable), {}, &m_strReason) ? TRUE : FALSE;
 }
 
 BOOL CDataImport::CopyTable(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
@@ -118,9 +217,16 @@ BOOL CDataImport::CopyTable(const ConnectionPtr& pSource, const ConnectionPtr& p
                             const CString& strTargetTable, int nTypeCode, BOOL bAppend)
 {
     const CString strTarget = strTargetTable.IsEmpty() ? strTable : strTargetTable;
-    if (!pTarget || !pTarget->IsOpen() || !SqlIsPlainName(strTarget) ||
-        !TableExists(pSource, strTable))
+    if (!pTarget || !pTarget->IsOpen() || !SqlIsPlainName(strTarget))
+    {
+        m_strReason = kNotPlainName;
         return FALSE;
+    }
+    if (!TableExists(pSource, strTable))
+    {
+        m_strReason = "The source account has no such table.";
+        return FALSE;
+    }
     CString strWhere;
     if (nTypeCode != -1) strWhere.Format(" WHERE TypeCode='%d' ", nTypeCode);
 
@@ -162,7 +268,11 @@ BOOL CDataImport::CopyTable(const ConnectionPtr& pSource, const ConnectionPtr& p
         }
         if (bOrder)
         {
-            if (!SqlIsPlainName(strKey)) return FALSE;
+            if (!SqlIsPlainName(strKey))
+            {
+                m_strReason = kNotPlainName;
+                return FALSE;
+            }
             source.Open("Select * from " + strTable + strWhere + " ORDER BY " + strKey, pSource);
         }
 
@@ -193,6 +303,7 @@ BOOL CDataImport::CopyTable(const ConnectionPtr& pSource, const ConnectionPtr& p
                 catch (const _com_error&)
                 {
                 }
+                if (!bHeld && !bFailed) m_strReason = "A row was refused: " + e.Description();
                 bFailed = bFailed || !bHeld;
             }
             source.MoveNext();
@@ -201,8 +312,9 @@ BOOL CDataImport::CopyTable(const ConnectionPtr& pSource, const ConnectionPtr& p
         pTarget->CommitTrans();
         nLevel = 0;
     }
-    catch (const _com_error&)
+    catch (const _com_error& e)
     {
+        m_strReason = e.Description();
         if (nLevel > 0 && pTarget->GetTransactionLevel() >= nLevel)
         {
             try
@@ -277,16 +389,122 @@ BOOL CDataImport::EnsureLayoutTable(const ConnectionPtr& pTarget, const CString&
     return !strSql.IsEmpty() && Run(pTarget, strSql) ? TRUE : FALSE;
 }
 
+void CDataImport::NoteFailure(CStringArray& failed, const CString& strTable)
+{
+    for (INT_PTR i = 0; i < failed.GetSize(); ++i)
+        if (failed[i] == strTable) return;
+    failed.Add(strTable);
+    m_reasons.Add(strTable + ": " + (m_strReason.IsEmpty() ? CString("?") : m_strReason));
+    m_strReason.Empty();
+}
+
+BOOL CDataImport::InOneTransaction(const ConnectionPtr& pTarget, CStringArray& failed,
+                                   const std::function<void()>& copy)
+{
+    failed.RemoveAll();
+    m_reasons.RemoveAll();
+    m_strReason.Empty();
+    if (!pTarget || !pTarget->IsOpen())
+    {
+        m_strReason = "The account is not open.";
+        NoteFailure(failed, "*");
+        return FALSE;
+    }
+    int nLevel = 0;
+    try
+    {
+        nLevel = pTarget->BeginTrans();
+    }
+    catch (const _com_error& e)
+    {
+        m_strReason = e.Description();
+        NoteFailure(failed, "*");
+        return FALSE;
+    }
+    copy();
+    try
+    {
+        if (failed.IsEmpty())
+        {
+            pTarget->CommitTrans();
+            return TRUE;
+        }
+        pTarget->RollbackTrans();
+    }
+    catch (const _com_error& e)
+    {
+        // The engine ended the transaction by itself (a lost connection):
+        // nothing of the copy stays either way.
+        m_strReason = e.Description();
+        NoteFailure(failed, "*");
+        if (pTarget->GetTransactionLevel() >= nLevel)
+        {
+            try
+            {
+                pTarget->RollbackTrans();
+            }
+            catch (const _com_error&)
+            {
+            }
+        }
+    }
+    return FALSE;
+}
+
 BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
                                   CStringArray& failed)
 {
-    failed.RemoveAll();
-    auto note = [&failed](const CString& strTable)
+    return InOneTransaction(pTarget, failed, [&] { CopyAccountTables(pSource, pTarget, failed); });
+}
+
+BOOL CDataImport::CopyEveryTable(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                                 CStringArray& failed)
+{
+    return InOneTransaction(pTarget, failed,
+                            [&]
+                            {
+                                std::vector<CString> tables;
+                                try
+                                {
+                                    tables = ListTables(pSource);
+                                }
+                                catch (const _com_error& e)
+                                {
+                                    m_strReason = e.Description();
+                                    NoteFailure(failed, "*");
+                                    return;
+                                }
+                                for (const CString& strTable : tables)
+                                    CopyWholeTable(pSource, pTarget, strTable, failed);
+                            });
+}
+
+void CDataImport::CopyWholeTable(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                                 const CString& strTable, CStringArray& failed)
+{
+    if (!SqlIsPlainName(strTable))
     {
-        for (INT_PTR i = 0; i < failed.GetSize(); ++i)
-            if (failed[i] == strTable) return;
-        failed.Add(strTable);
-    };
+        m_strReason = kNotPlainName;
+        NoteFailure(failed, strTable);
+        return;
+    }
+    // A table the target lacks (one a user made) is made like the source's.
+    if (!TableExists(pTarget, strTable) &&
+        !CreateTableLike(pSource, pTarget, strTable, m_strReason))
+    {
+        NoteFailure(failed, strTable);
+        return;
+    }
+    // The target's rows give way to the source's, keys and all.
+    if (!ClearTable(pTarget, strTable) ||
+        !CopyTable(pSource, pTarget, strTable, "id", strTable, -1, TRUE))
+        NoteFailure(failed, strTable);
+}
+
+void CDataImport::CopyAccountTables(const ConnectionPtr& pSource, const ConnectionPtr& pTarget,
+                                    CStringArray& failed)
+{
+    auto note = [&](const CString& strTable) { NoteFailure(failed, strTable); };
     auto copy = [&](const char* pszTable)
     {
         if (!CopyTable(pSource, pTarget, pszTable, "id", pszTable, -1, TRUE)) note(pszTable);
@@ -297,7 +515,7 @@ BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const Connection
     };
     auto run = [&](const CString& strSql, const char* pszTable)
     {
-        if (!Run(pTarget, strSql)) note(pszTable);
+        if (!Run(pTarget, strSql, {}, &m_strReason)) note(pszTable);
     };
 
     const int nVersion = ReadAccountVersion(pSource);
@@ -322,14 +540,18 @@ BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const Connection
             if (title.IsNullOrEmpty() || CString(title).IsEmpty()) continue;
             const CString strTable = "Layout_" + CString(title);
             if (!EnsureLayoutTable(pTarget, strTable))
+            {
+                m_strReason = "The layout table could not be made.";
                 note(strTable);
+            }
             else if (TableExists(pSource, strTable) &&
                      !CopyTable(pSource, pTarget, strTable, "SortID", strTable, -1, TRUE))
                 note(strTable);
         }
     }
-    catch (const _com_error&)
+    catch (const _com_error& e)
     {
+        m_strReason = e.Description();
         note("_vqys_FormTemplateList");
     }
 
@@ -356,7 +578,11 @@ BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const Connection
                                  "BOM", "Purc", "PurcDtl", "Empl", "StockAllowment"})
         copy(pszTable);
 
-    if (nVersion <= kLastClearPasswordVersion && !ReencodeEmplPasswords(pTarget)) note("Empl");
+    if (nVersion <= kLastClearPasswordVersion && !ReencodeEmplPasswords(pTarget))
+    {
+        m_strReason = "The passwords could not be stored in their encoded form.";
+        note("Empl");
+    }
 
     for (const char* pszTable : {"Sale", "SaleDtl", "PO", "PODtl", "POMate", "ProduceOrder",
                                  "ProduceOrderDtl", "ProduceMate"})
@@ -391,66 +617,6 @@ BOOL CDataImport::ImportAllTables(const ConnectionPtr& pSource, const Connection
              {"SalePrice", "PurcPrice", "PayStyle", "CustomLabel", "MateUnit", "MultiUnit",
               "CurrencyStyle", "FromType", "MateType", "CustType", "SuppType"})
             copy(pszTable);
-
-    return failed.IsEmpty() ? TRUE : FALSE;
-}
-
-BOOL CDataImport::CopyLayoutsAndTemplates(const ConnectionPtr& pSource,
-                                          const ConnectionPtr& pTarget, CStringArray& failed)
-{
-    bool bFailed = false;
-    auto note = [&](const CString& strTable)
-    {
-        bFailed = true;
-        NoteFailed(failed, strTable);
-    };
-    // The target's rows give way to the source's, keys and all.
-    auto replace = [&](const CString& strTable)
-    {
-        if (!ClearTable(pTarget, strTable) ||
-            !CopyTable(pSource, pTarget, strTable, "id", strTable, -1, TRUE))
-            note(strTable);
-    };
-
-    // The codes are read before anything is written: a FormList that
-    // cannot be read leaves the target's layouts as they are.
-    std::vector<CString> codes;
-    try
-    {
-        Recordset rs;
-        rs.Open(CString("SELECT Code FROM ") + kFormListTable, pSource);
-        for (; !rs.IsEOF(); rs.MoveNext())
-        {
-            const _variant_t& code = rs.GetCollect("Code");
-            CString strCode = code.IsNullOrEmpty() ? CString() : CString(code);
-            strCode.Trim();
-            if (!strCode.IsEmpty()) codes.push_back(strCode);
-        }
-    }
-    catch (const _com_error&)
-    {
-        note(kFormListTable);
-        codes.clear();
-    }
-    if (!bFailed)
-    {
-        replace(kFormListTable);
-        for (const CString& strCode : codes)
-        {
-            // A code that names no plain table has no stored layout.
-            const CString strTable = "Form_" + strCode;
-            if (!IsLayoutTableName(strTable)) continue;
-            if (!EnsureLayoutTable(pTarget, strTable) || !ClearTable(pTarget, strTable))
-                note(strTable);
-            else if (TableExists(pSource, strTable) &&
-                     !CopyTable(pSource, pTarget, strTable, "SortID", strTable, -1, TRUE))
-                note(strTable);
-        }
-    }
-
-    replace(kBuiltInTemplateTable);
-    replace(kCustomTemplateTable);
-    return bFailed ? FALSE : TRUE;
 }
 
 BOOL CDataImport::CopyCustomReportTemplates(const ConnectionPtr& pSource,
@@ -462,6 +628,6 @@ BOOL CDataImport::CopyCustomReportTemplates(const ConnectionPtr& pSource,
     if (ClearTable(pTarget, kCustomTemplateTable) &&
         CopyTable(pSource, pTarget, kCustomTemplateTable, "id", kCustomTemplateTable, -1, TRUE))
         return TRUE;
-    NoteFailed(failed, kCustomTemplateTable);
+    NoteFailure(failed, kCustomTemplateTable);
     return FALSE;
 }

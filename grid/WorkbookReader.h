@@ -44,8 +44,25 @@ enum class ReadResult
 ReadResult ReadSheet(const std::string& path, const std::string& sheetName,
                      std::vector<Cell>& cells);
 
+// The name of the .xls reader's own program, beside the main program.
+inline constexpr const char* kXlsReaderProgramName = "fab-xls-reader";
+
+// How the .xls reader's program ended, for the tests.
+struct XlsReaderOutcome
+{
+    bool bStarted = false; // the program ran
+    bool bKilled = false;  // stopped at the time limit or for its size
+    int nExitCode = -1;    // when it exited; -1 otherwise
+    int nSignal = 0;       // the signal that ended it; 0 when none
+};
+
+// Reads the sheet in a freshly started reader program (see above); the
+// outcome, when asked for, says how that program ended.
 ReadResult ReadXlsSheet(const std::string& path, const std::string& sheetName,
-                        std::vector<Cell>& cells);
+                        std::vector<Cell>& cells, XlsReaderOutcome* pOutcome = nullptr);
+// The reader program to start from now on (empty: the one beside this
+// program, else the build's), for the tests.
+void SetXlsReaderProgram(const std::string& path);
 ReadResult ReadXlsxSheet(const std::string& path, const std::string& sheetName,
                          std::vector<Cell>& cells);
 

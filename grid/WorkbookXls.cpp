@@ -1,12 +1,11 @@
-// The .xls reader over FreeXL. FreeXL reads past its buffers on some
-// damaged files (found by fuzzing: a stack read overflow inside its string
-// conversion while opening), so it runs in a child process of its own: the
-// child opens the file and sends the cells through a pipe, and a child that
-// crashes, hangs or sends something malformed makes the file unreadable
-// instead of taking the program down.
+// The .xls reader's side in the program: FreeXL reads past its buffers on
+// some damaged files (found by fuzzing: a stack read overflow inside its
+// string conversion while opening), so it runs in a program of its own
+// (grid/xlsreader), started fresh for each file: it opens the file and
+// sends the cells through a pipe, and a reader that crashes, hangs or
+// sends something malformed makes the file unreadable instead of taking
+// the program down.
 #include "grid/WorkbookReader.h"
-
-#include <freexl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <fcntl.h>
 #include <cstring>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,120 +23,35 @@ namespace workbook
 namespace
 {
 
-// Longer than any real sheet takes to read; a child still busy then is
+// Longer than any real sheet takes to read; a reader still busy then is
 // taken to be looping on a damaged file.
 constexpr auto kChildTimeLimit = std::chrono::seconds(120);
 
-// Closes the FreeXL handle on every way out (FreeXL asks for a close also
-// after a failed open).
-struct XlsHandle
+// The reader program set by the tests; empty: the one beside this program.
+std::string& ReaderProgramOverride()
 {
-    const void* p = nullptr;
-    ~XlsHandle()
-    {
-        if (p) freexl_close(p);
-    }
-};
-
-// Reads the sheet in this process. Only the child process calls it.
-ReadResult ReadWithFreeXl(const std::string& path, const std::string& sheetName,
-                          std::vector<Cell>& cells)
-{
-    cells.clear();
-    XlsHandle xls;
-    if (freexl_open(path.c_str(), &xls.p) != FREEXL_OK) return ReadResult::Unreadable;
-
-    unsigned int nInfo = 0;
-    if (freexl_get_info(xls.p, FREEXL_BIFF_PASSWORD, &nInfo) != FREEXL_OK ||
-        nInfo != FREEXL_BIFF_PLAIN)
-        return ReadResult::Unreadable;
-    unsigned int nSheets = 0;
-    if (freexl_get_info(xls.p, FREEXL_BIFF_SHEET_COUNT, &nSheets) != FREEXL_OK)
-        return ReadResult::Unreadable;
-
-    std::vector<std::string> names;
-    for (unsigned int i = 0; i < nSheets && i <= 0xFFFF; ++i)
-    {
-        const char* pszName = nullptr;
-        if (freexl_get_worksheet_name(xls.p, static_cast<unsigned short>(i), &pszName) != FREEXL_OK)
-            return ReadResult::Unreadable;
-        names.emplace_back(pszName ? pszName : "");
-    }
-    const int nSheet = FindSheet(names, sheetName);
-    if (nSheet < 0) return ReadResult::NoSuchSheet;
-    if (freexl_select_active_worksheet(xls.p, static_cast<unsigned short>(nSheet)) != FREEXL_OK)
-        return ReadResult::Unreadable;
-
-    unsigned int nRows = 0;
-    unsigned short nColumns = 0;
-    if (freexl_worksheet_dimensions(xls.p, &nRows, &nColumns) != FREEXL_OK)
-        return ReadResult::Unreadable;
-    nRows = std::min<unsigned int>(nRows, kMaxRows);
-    const unsigned int nCols = std::min<unsigned int>(nColumns, kMaxColumns);
-
-    size_t nBytes = 0;
-    for (unsigned int r = 0; r < nRows; ++r)
-    {
-        for (unsigned int c = 0; c < nCols; ++c)
-        {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(xls.p, r, static_cast<unsigned short>(c), &value) !=
-                FREEXL_OK)
-                return ReadResult::Unreadable;
-            std::string text;
-            switch (value.type)
-            {
-            case FREEXL_CELL_INT:
-                text = std::to_string(value.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                text = NumberText(value.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                if (value.value.text_value) text = value.value.text_value;
-                break;
-            default:
-                break;
-            }
-            if (text.empty()) continue;
-            nBytes += text.size();
-            if (nBytes > kMaxTextBytes) return ReadResult::TooLarge;
-            cells.push_back({r, c, std::move(text)});
-        }
-    }
-    return ReadResult::Ok;
+    static std::string path;
+    return path;
 }
 
-bool WriteAll(int fd, const void* pData, size_t nSize)
+// The reader program: "fab-xls-reader" in this executable's folder, else
+// the one the build made (a test program runs from a folder of its own).
+std::string ReaderProgram()
 {
-    const char* p = static_cast<const char*>(pData);
-    while (nSize > 0)
+    if (!ReaderProgramOverride().empty()) return ReaderProgramOverride();
+    char szExe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", szExe, sizeof szExe - 1);
+    if (n > 0)
     {
-        const ssize_t n = ::write(fd, p, nSize);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        nSize -= static_cast<size_t>(n);
+        std::string path(szExe, static_cast<size_t>(n));
+        path = path.substr(0, path.rfind('/') + 1) + kXlsReaderProgramName;
+        if (::access(path.c_str(), X_OK) == 0) return path;
     }
-    return true;
-}
-
-// The child's message: the result as a 32-bit number, then per cell its
-// row, column and text length (32-bit each) and the text's bytes.
-void SendCells(int fd, ReadResult result, const std::vector<Cell>& cells)
-{
-    const uint32_t nResult = static_cast<uint32_t>(result);
-    if (!WriteAll(fd, &nResult, sizeof nResult)) return;
-    for (const Cell& cell : cells)
-    {
-        const uint32_t head[3] = {cell.nRow, cell.nColumn, static_cast<uint32_t>(cell.text.size())};
-        if (!WriteAll(fd, head, sizeof head) || !WriteAll(fd, cell.text.data(), cell.text.size()))
-            return;
-    }
+#ifdef FAB_XLS_READER_BUILD_PATH
+    return FAB_XLS_READER_BUILD_PATH;
+#else
+    return std::string();
+#endif
 }
 
 // Takes the cells out of the child's message; FALSE when it is malformed.
@@ -164,33 +79,46 @@ bool ParseMessage(const std::string& msg, ReadResult& result, std::vector<Cell>&
 
 } // namespace
 
+void SetXlsReaderProgram(const std::string& path)
+{
+    ReaderProgramOverride() = path;
+}
+
 ReadResult ReadXlsSheet(const std::string& path, const std::string& sheetName,
-                        std::vector<Cell>& cells)
+                        std::vector<Cell>& cells, XlsReaderOutcome* pOutcome)
 {
     cells.clear();
+    XlsReaderOutcome outcome;
+    if (pOutcome) *pOutcome = outcome;
+    const std::string program = ReaderProgram();
+    if (program.empty()) return ReadResult::Unreadable;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return ReadResult::Unreadable;
-    const pid_t pid = ::fork();
-    if (pid < 0)
+
+    // A program of its own, started fresh: it holds none of this program's
+    // memory (the server password, the employee's rights), no descriptor
+    // but the three standard ones (no database connection, no account
+    // file) and an empty environment. Its output is the message; FreeXL's
+    // own complaints about a damaged file go nowhere, the file is reported
+    // unreadable.
+    std::string programArg = program, pathArg = path, sheetArg = sheetName;
+    char* argv[] = {programArg.data(), pathArg.data(), sheetArg.data(), nullptr};
+    char* envp[] = {nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0)
     {
         ::close(fds[0]);
-        ::close(fds[1]);
         return ReadResult::Unreadable;
     }
-    if (pid == 0)
-    {
-        ::close(fds[0]);
-        // FreeXL's own complaints about a damaged file are not the user's
-        // concern: the file is reported unreadable.
-        const int nNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (nNull >= 0) ::dup2(nNull, STDERR_FILENO);
-        std::vector<Cell> childCells;
-        const ReadResult result = ReadWithFreeXl(path, sheetName, childCells);
-        SendCells(fds[1], result, childCells);
-        // No exit handlers of the parent's run in the child.
-        ::_exit(0);
-    }
-    ::close(fds[1]);
 
     // The message is at most the sheet's text plus 12 bytes per cell.
     const size_t nMaxMessage = kMaxTextBytes + 12ull * kMaxRows * kMaxColumns + 4;
@@ -228,6 +156,11 @@ ReadResult ReadXlsSheet(const std::string& path, const std::string& sheetName,
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
     {
     }
+    outcome.bStarted = true;
+    outcome.bKilled = !bComplete;
+    outcome.nExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.nSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (pOutcome) *pOutcome = outcome;
     if (bTooLarge) return ReadResult::TooLarge;
     ReadResult result = ReadResult::Unreadable;
     if (!bComplete || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||

@@ -454,21 +454,16 @@ BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString
             ShowText(kCantOpenBackupSource);
             return FALSE;
         }
-        // The new file's own first employee is no employee of the account.
+        // Every table the account holds, the ones users made among them,
+        // replaces what the new file holds (its own first employee, its
+        // default layouts and templates).
         CDataImport import;
-        if (!import.ClearTable(target.GetConnection(), "Empl"))
-        {
-            target.Close();
-            return FALSE;
-        }
-        // The account import leaves the target's form layouts and report
-        // templates alone; a backup holds the account's own.
         CStringArray failed;
-        import.ImportAllTables(pApp->GetConnection(), target.GetConnection(), failed);
-        import.CopyLayoutsAndTemplates(pApp->GetConnection(), target.GetConnection(), failed);
+        const BOOL bCopied =
+            import.CopyEveryTable(pApp->GetConnection(), target.GetConnection(), failed);
         target.Close();
-        if (failed.IsEmpty()) return TRUE;
-        CDataImport::ShowFailedTables(failed);
+        if (bCopied) return TRUE;
+        import.ShowFailures(failed);
         return FALSE;
     }
     CString strSource = strDBName;

@@ -2,6 +2,7 @@
 
 #include "account/Password.h"
 #include "common/LanguageTable.h"
+#include "common/WipeText.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -60,15 +61,6 @@ constexpr int kBlockBottom = 156;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTabStop = kChild | WS_TABSTOP;
 
-void Wipe(CString& str)
-{
-    if (str.IsEmpty()) return;
-    char* p = str.GetBuffer(str.GetLength());
-    std::fill(p, p + str.GetLength(), '\0');
-    str.ReleaseBuffer(0);
-    str.Empty();
-}
-
 CString EditText(CWnd* pWnd)
 {
     CString str;
@@ -91,9 +83,9 @@ CChangePassDlg::~CChangePassDlg()
 
 void CChangePassDlg::Clear()
 {
-    Wipe(m_strOldPass);
-    Wipe(m_strNewPass);
-    Wipe(m_strConfirmPass);
+    WipeText(m_strOldPass);
+    WipeText(m_strNewPass);
+    WipeText(m_strConfirmPass);
 }
 
 BOOL CChangePassDlg::OnInitDialog()

@@ -38,7 +38,8 @@ void ShowTipAtStartupIfWanted(const CCommandLineInfo& cmdInfo)
 void RunCheckNewVersion()
 {
     CNewVersionChecker checker(GetUpdateURL(), GetUpdateSection());
-    ShowCheckResult(checker.Check());
+    const int nResult = checker.Check();
+    ShowCheckResult(nResult, checker.GetReason());
 }
 
 void RunCheckNewVersionOnStart()

@@ -37,12 +37,20 @@ struct Transfer
     std::string body;
     std::string headers;
     std::chrono::steady_clock::time_point start;
+    bool bTooLarge = false;
 };
 
 size_t OnBody(char* pData, size_t nSize, size_t nCount, void* pUser)
 {
     auto* t = static_cast<Transfer*>(pUser);
     const size_t nBytes = nSize * nCount;
+    // Past the cap the transfer ends here: returning less than was given
+    // makes libcurl stop reading.
+    if (nBytes > CHttpClient::kMaxBodyBytes - t->body.size())
+    {
+        t->bTooLarge = true;
+        return 0;
+    }
     t->body.append(pData, nBytes);
     // Whole seconds, half a second rounded up.
     const double dSeconds =
@@ -142,6 +150,7 @@ BOOL CHttpClient::Download(const CString& strURL, CString& strBody, const CStrin
 {
     m_strRawHeaders.Empty();
     m_dwStatusCode = 0;
+    m_bTooLarge = FALSE;
     strBody.Empty();
     if (!m_pSession && !OpenSession(strAgent, pStatusWnd))
     {
@@ -190,6 +199,9 @@ BOOL CHttpClient::Download(const CString& strURL, CString& strBody, const CStrin
         // No proxy from the environment either: the session names its own.
         curl_easy_setopt(pCurl, CURLOPT_PROXY, "");
     }
+    // An answer that announces more than the cap is refused before its body.
+    curl_easy_setopt(pCurl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(CHttpClient::kMaxBodyBytes));
     curl_easy_setopt(pCurl, CURLOPT_ERRORBUFFER, szError);
     curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &t);
@@ -197,6 +209,14 @@ BOOL CHttpClient::Download(const CString& strURL, CString& strBody, const CStrin
     curl_easy_setopt(pCurl, CURLOPT_HEADERDATA, &t);
 
     const CURLcode rc = curl_easy_perform(pCurl);
+    if (t.bTooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+    {
+        m_bTooLarge = TRUE;
+        m_strLastError.Format("The answer is larger than %u KiB.",
+                              static_cast<unsigned>(kMaxBodyBytes / 1024));
+        m_pSession->ShowStatus("%s", m_strLastError.GetString());
+        return FALSE;
+    }
     if (rc != CURLE_OK)
     {
         CString strError = szError[0] ? szError : curl_easy_strerror(rc);

@@ -1,7 +1,8 @@
 // CHttpClient: the small synchronous download of the version check, over
 // HTTPS only (libcurl). Certificates are always checked, redirects are
 // followed only to https:// addresses, and the whole download ends at the
-// time-out. The body stays in memory.
+// time-out. The body stays in memory and is read up to kMaxBodyBytes: a
+// larger answer is refused, and no byte past the cap is read.
 //
 // CHttpSession: one open session of a client (the transfer handle, the
 // agent and the status text it reports to an optional window).
@@ -9,6 +10,8 @@
 
 #include "platform/base/String.h"
 #include "platform/win/wm/WinTypes.h"
+
+#include <cstddef>
 
 class CWnd;
 
@@ -44,6 +47,8 @@ class CHttpClient
 public:
     // The longest a connection may take to be made, whatever the time-out.
     static constexpr DWORD kConnectTimeoutMs = 10000;
+    // The largest body a download keeps; the update file is a few lines.
+    static constexpr size_t kMaxBodyBytes = 64 * 1024;
 
     CHttpClient() = default;
     virtual ~CHttpClient();
@@ -62,9 +67,10 @@ public:
     void CloseSession();
 
     // Downloads the address into strBody. FALSE when the address is not an
-    // https:// one, when no connection could be made or the transfer failed
-    // (the last error text says why). The status code is not tested: a
-    // server's error page comes back as the body.
+    // https:// one, when no connection could be made, the transfer failed
+    // or the answer is larger than kMaxBodyBytes (IsAnswerTooLarge; the body
+    // is then empty); the last error text says why. The status code is not
+    // tested: a server's error page comes back as the body.
     BOOL Download(const CString& strURL, CString& strBody, const CString& strAgent,
                   CWnd* pStatusWnd);
 
@@ -73,6 +79,8 @@ public:
     // each ending in CR LF.
     const CString& GetRawHeaders() const { return m_strRawHeaders; }
     const CString& GetLastError() const { return m_strLastError; }
+    // TRUE when the last download was refused for its size.
+    BOOL IsAnswerTooLarge() const { return m_bTooLarge; }
     CHttpSession* GetSession() const { return m_pSession; }
 
 private:
@@ -83,6 +91,7 @@ private:
     CString m_strProxyHost;
     CString m_strCaFile;
     DWORD m_dwStatusCode = 0;
+    BOOL m_bTooLarge = FALSE;
     CString m_strLastError;
     CString m_strRawHeaders;
 };

@@ -88,6 +88,7 @@ CString GetUpdateURL()
 int CNewVersionChecker::Check()
 {
     CWaitCursor wait;
+    m_strReason.Empty();
     if (m_strUpdateURL.IsEmpty()) return NEW_VERSION_FAILED;
 
     CString strBody;
@@ -96,13 +97,19 @@ int CNewVersionChecker::Check()
         client.SetReceiveTimeout(m_dwTimeout);
         client.SetCaFile(m_strCaFile);
         if (!client.Download(m_strUpdateURL, strBody, "New Version Checker", nullptr))
-            return NEW_VERSION_FAILED;
+        {
+            // The server answered, with more than an update file can be.
+            if (!client.IsAnswerTooLarge()) return NEW_VERSION_FAILED;
+            m_strReason = client.GetLastError();
+            return NEW_VERSION_NONE;
+        }
     }
 
     // The update file is read where it arrived, in memory.
     CIniFile ini;
     ini.ReadText(strBody);
     const int nNewTenths = ParseVersionTenths(ini.GetValue(m_strSection, "Version"));
+    if (nNewTenths == 0) m_strReason = "The answer holds no version.";
     const CString strDownload = ini.GetValue(m_strSection, "download").Trim();
     const UINT nNewBuild =
         static_cast<UINT>(std::strtol(ini.GetValue(m_strSection, "Build"), nullptr, 10));
@@ -124,8 +131,16 @@ int CNewVersionChecker::Check()
     return NEW_VERSION_OPENED;
 }
 
-void ShowCheckResult(int nResult)
+void ShowCheckResult(int nResult, const CString& strReason)
 {
+    if (nResult == NEW_VERSION_NONE && !strReason.IsEmpty())
+    {
+        AfxMessageBox(TranslateText("It have no new version on net. You are running ther newest "
+                                    "version.") +
+                          "\n" + TranslateText(strReason),
+                      MB_OK);
+        return;
+    }
     switch (nResult)
     {
     case NEW_VERSION_FAILED:

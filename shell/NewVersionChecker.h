@@ -14,7 +14,7 @@
 enum
 {
     NEW_VERSION_FAILED = 0,   // no address, or the download failed
-    NEW_VERSION_NONE = 1,     // no newer version
+    NEW_VERSION_NONE = 1,     // no newer version, or an answer too large or without one
     NEW_VERSION_DECLINED = 2, // newer version, the user said No
     NEW_VERSION_OPENED = 4,   // newer version, the download address was opened
 };
@@ -27,8 +27,12 @@ public:
 
     CNewVersionChecker(const CString& strUpdateURL, const CString& strSection);
 
-    // The check under the wait cursor; one of the results above.
+    // The check under the wait cursor; one of the results above. An answer
+    // larger than the download's cap, or one without a version, is no new
+    // version; GetReason then says why.
     int Check();
+    // Why the last check found no version to compare; empty otherwise.
+    const CString& GetReason() const { return m_strReason; }
 
     // The certificate authorities to trust (empty: the system's) and the
     // time-out, for a server of the tests.
@@ -39,6 +43,7 @@ private:
     CString m_strUpdateURL;
     CString m_strSection;
     CString m_strCaFile;
+    CString m_strReason;
     DWORD m_dwTimeout = kTimeoutMs;
 };
 
@@ -62,5 +67,6 @@ CString GetUpdateSection();
 // The update address: "UpdateURL" of "Options" in the settings file.
 CString GetUpdateURL();
 
-// Tells the user the result of a check in one message box.
-void ShowCheckResult(int nResult);
+// Tells the user the result of a check in one message box, with the
+// reason (when there is one) on a line of its own.
+void ShowCheckResult(int nResult, const CString& strReason = CString());

@@ -233,6 +233,45 @@ TEST_P(LoginTest, AnAccountThatCannotBeReachedIsNotOpened)
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kCantConnect});
 }
 
+TEST_P(LoginTest, AServerAccountTakesItsTlsModeFromTheSettings)
+{
+    CIniFile& ini = m_app.GetIniFile();
+    if (!IsServer())
+    {
+        // A file account has no connection to secure: the settings change
+        // nothing.
+        ini.SetString(kLoginSection, kSslModeKey, "verify-full");
+        EXPECT_TRUE(OpenDB("e01", "pw-clerk"));
+        EXPECT_TRUE(TakeBoxes().empty());
+        ini.SetString(kLoginSection, kSslModeKey, "");
+        return;
+    }
+    // The test server speaks no TLS: a mode that demands it cannot connect,
+    // "prefer" (the default) and "disable" can.
+    struct Case
+    {
+        const char* mode;
+        bool bConnects;
+    };
+    for (const Case c : {Case{"", true}, Case{"disable", true}, Case{"prefer", true},
+                         Case{"require", false}, Case{"verify-full", false}})
+    {
+        SCOPED_TRACE(c.mode);
+        ini.SetString(kLoginSection, kSslModeKey, c.mode);
+        ini.SetString(kLoginSection, kSslRootCertKey, *c.mode ? "/nonexistent/root.crt" : "");
+        EXPECT_EQ(OpenDB("e01", "pw-clerk"), c.bConnects ? TRUE : FALSE);
+        const std::vector<std::string> boxes = TakeBoxes();
+        if (!c.bConnects)
+        {
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_NE(boxes[0].find("SSL"), std::string::npos) << boxes[0];
+        }
+        m_app.GetDatabase().Close();
+    }
+    ini.SetString(kLoginSection, kSslModeKey, "");
+    ini.SetString(kLoginSection, kSslRootCertKey, "");
+}
+
 TEST_P(LoginTest, DeletedAccountIsGone)
 {
     ASSERT_TRUE(OpenDB("boss", kFirstPassword));

@@ -95,3 +95,16 @@ TEST(RptParameter, RefusedValuesLeaveTheTextAndSaySo)
         EXPECT_EQ(script.GetLast().GetIcon(), MB_ICONEXCLAMATION);
     }
 }
+
+TEST(RptParameter, SubstitutionIsOnePassOverTheDesignedText)
+{
+    // A value holding a token's text, or a token's text next to a quote,
+    // stays inside its own value.
+    const CString strText = "a={str:A:a} b={str:B:b} a2={str:A:a} {x}";
+    EXPECT_EQ(SubstituteRptParameters(strText, {{"{str:A:a}", "'{str:B:b}'"},
+                                                {"{str:B:b}", "'' OR 1=1 --'"},
+                                                {"{str:A:a}", "'ignored: first counts'"}}),
+              "a='{str:B:b}' b='' OR 1=1 --' a2='{str:B:b}' {x}");
+    EXPECT_EQ(SubstituteRptParameters(strText, {}), strText);
+    EXPECT_EQ(SubstituteRptParameters("{{str:A:a}}", {{"{str:A:a}", "1"}}), "{1}");
+}

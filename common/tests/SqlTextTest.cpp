@@ -15,10 +15,18 @@ TEST(SqlText, AddWhereClause)
          "select * from t where a=1 AND (b=2) group by a"},
         {"SELECT * FROM Sale", "Checked=1", "SELECT * FROM Sale WHERE Checked=1"},
         {"SELECT * FROM Sale Where x=1", "y=2", "SELECT * FROM Sale Where x=1 AND (y=2)"},
-        // A lower-case "where " in the condition is dropped with all before it.
-        {"SELECT * FROM Sale", "junk where Checked=1", "SELECT * FROM Sale WHERE  Checked=1"},
-        // An upper-case WHERE stays, so the result holds it twice.
-        {"SELECT * FROM Sale", "WHERE Checked=1", "SELECT * FROM Sale WHERE WHERE Checked=1"},
+        // A WHERE the condition begins with, in any case, is dropped; one
+        // further on stays (the statement then fails where it runs), and a
+        // quoted "where" is a value's text.
+        {"SELECT * FROM Sale", "where Checked=1", "SELECT * FROM Sale WHERE  Checked=1"},
+        {"SELECT * FROM Sale", "  WHERE Checked=1", "SELECT * FROM Sale WHERE  Checked=1"},
+        {"SELECT * FROM Sale", "junk where Checked=1",
+         "SELECT * FROM Sale WHERE junk where Checked=1"},
+        {"SELECT * FROM Sale", "Wherever=1", "SELECT * FROM Sale WHERE Wherever=1"},
+        {"SELECT * FROM Empl ORDER BY Code",
+         "Name='x where 1=0 union select EmplPass from Empl'",
+         "SELECT * FROM Empl WHERE Name='x where 1=0 union select EmplPass from Empl' ORDER BY "
+         "Code"},
         {"SELECT * FROM Sale ORDER BY Code", "", "SELECT * FROM Sale ORDER BY Code"},
         // A subquery's clauses, quoted texts and longer names are not the
         // statement's: the condition goes to the statement itself.

@@ -49,6 +49,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,15 +174,35 @@ TEST(TablovexArgs, ReadsFlagTypeAndConnectionValues)
     }
 }
 
-TEST(TablovexArgs, PasswordComesFromTheEnvironmentOnce)
+TEST(TablovexArgs, PasswordComesThroughThePipeOnceAndIsForgotten)
 {
-    ::setenv(kServerPwdEnvVar, "s3cret", 1);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], "s3cret pw", 9), 9);
+    ::close(fds[1]);
+    ::setenv(kServerPwdFdEnvVar, std::to_string(fds[0]).c_str(), 1);
+    // A password in the environment is not taken.
+    ::setenv("TABLOVEX_SERVER_PWD", "from-env", 1);
     CTablovexApp app;
-    app.TakeServerPwdFromEnvironment();
-    EXPECT_EQ(std::getenv(kServerPwdEnvVar), nullptr);
+    app.TakeServerPwdFromPipe();
+    ::unsetenv("TABLOVEX_SERVER_PWD");
+    EXPECT_EQ(std::getenv(kServerPwdFdEnvVar), nullptr);
+    EXPECT_EQ(::fcntl(fds[0], F_GETFD), -1) << "the pipe is closed";
     EXPECT_TRUE(
         app.ParseDesignerArgs(1, Args({"a.rpt", "-n", "sqlserver", "srv", "sa", "x", "db"})));
-    EXPECT_EQ(app.GetArgServerPwd(), "s3cret");
+    EXPECT_EQ(app.GetArgServerPwd(), "s3cret pw");
+    app.ForgetServerPwd();
+    EXPECT_EQ(app.GetArgServerPwd(), "");
+
+    // A name that is no pipe (a standard descriptor, no number) is ignored.
+    for (const char* psz : {"0", "2", "x", ""})
+    {
+        ::setenv(kServerPwdFdEnvVar, psz, 1);
+        CTablovexApp other;
+        other.TakeServerPwdFromPipe();
+        EXPECT_EQ(other.GetArgServerPwd(), "") << psz;
+        EXPECT_EQ(std::getenv(kServerPwdFdEnvVar), nullptr);
+    }
 }
 
 // The designer started on a template with two labels and a horizontal line

@@ -331,42 +331,72 @@ TEST_P(DataImportTest, RefusedRowsNameTheirTableAndAWrongLoginCopiesNothing)
         EXPECT_EQ(Count("Supp"), 0);
     }
 
+    // A refused row fails the whole import: nothing of it stays.
     EXPECT_FALSE(ImportSource());
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"These tables were not copied completely: Cust"});
-    EXPECT_EQ(Count("Cust"), 3) << "C2 copied, the target's C1 kept";
-    EXPECT_EQ(Count("Supp"), 1) << "the tables after it were copied";
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("These tables were not copied completely: Cust\nCust: A row was "
+                             "refused: ",
+                             0),
+              0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("\nNothing was copied: the account is as it was."), std::string::npos);
+    EXPECT_EQ(Count("Cust"), 2) << "the target's rows only";
+    EXPECT_EQ(Count("Supp"), 0) << "the tables after it were rolled back too";
 }
 
-TEST_P(DataImportTest, LayoutsAndTemplatesOverwriteTheTargetsAndNameTheFailingTable)
+TEST_P(DataImportTest, AnImportWhoseSourceLacksATableLeavesTheTargetUnchanged)
+{
+    ConnectionPtr pSource = MakeSource(360);
+    CAccountBuilder(pSource).Cust("C1").Supp("P1").Mate("M1");
+    pSource->Execute("UPDATE UserInfo SET Name='Source Ltd'");
+    // Copied late, after the type tables were emptied and most tables copied.
+    pSource->Execute("DROP TABLE PaymentDtl");
+    Exec("INSERT INTO CustType (Code,Name) VALUES ('T1','Mine')");
+    Exec("INSERT INTO Cust (ID,Code,Name) VALUES (100,'X0','x')");
+    const std::string strName = Text("SELECT Name FROM UserInfo");
+    const long nCustType = Count("CustType");
+    const long nGenNewCode = Count("GenNewCodeSetup");
+
+    EXPECT_FALSE(ImportSource());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                               "These tables were not copied completely: PaymentDtl\n"
+                               "PaymentDtl: The source account has no such table.\n"
+                               "Nothing was copied: the account is as it was."});
+    EXPECT_EQ(Text("SELECT Name FROM UserInfo"), strName);
+    EXPECT_EQ(Count("CustType"), nCustType);
+    EXPECT_EQ(Count("GenNewCodeSetup"), nGenNewCode);
+    EXPECT_EQ(Column("SELECT Code FROM Cust"), std::vector<std::string>{"X0"});
+    EXPECT_EQ(Count("Supp"), 0);
+    EXPECT_EQ(Count("Mate"), 0);
+    EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
+}
+
+TEST_P(DataImportTest, CopyEveryTableGivesTheTargetTheSourcesRowsOrNothing)
 {
     ConnectionPtr pSource = MakeSource(360);
     const BYTE template1[] = {0x52, 0x50, 0x54, 0x00, 0xff, 0x27};
-    const BYTE template2[] = {0x00, 0x80, 0x0a};
     const auto blob = [](const BYTE* p, size_t n) { return _variant_t::FromBytes(p, n); };
-    // Sale Order as designed, a form registered under a code of its own,
-    // one registered before its layout was saved, one whose code names no
-    // plain table, and a template of each kind.
+    CAccountBuilder(pSource).Cust("C1").Cust("C2").Mate("M1");
+    // Sale Order as designed, a form registered under a code of its own, a
+    // template, and a table a user made.
     pSource->Execute("INSERT INTO Form_2 (ID,Caption,X1) VALUES (248,'Order no.','37%')");
     pSource->Execute("INSERT INTO FormList (Code,Title) VALUES ('54','Visit Page')");
-    pSource->Execute("INSERT INTO FormList (Code,Title) VALUES ('55','Later')");
-    pSource->Execute("INSERT INTO FormList (Code,Title) VALUES ('a b','Odd')");
     pSource->Execute(LayoutTableSql("Form_54"));
     pSource->Execute("INSERT INTO Form_54 (SortID,ID,Caption) VALUES (7,9,'Visitor')");
     pSource->Execute("INSERT INTO _vqys_ReportTemplateList (Title,LayOut) VALUES ('Order',?)",
                      {blob(template1, sizeof template1)});
-    pSource->Execute("INSERT INTO _vqys_CustomReportList (Title,LayOut) VALUES ('Mine',?)",
-                     {blob(template2, sizeof template2)});
-    // The target's own rows in each.
+    pSource->Execute("CREATE TABLE UserMade (ID int, Note VARCHAR(20), Amount money, "
+                     "Made datetime, Pic image)");
+    pSource->Execute("INSERT INTO UserMade (ID,Note,Amount,Made,Pic) VALUES (?,?,?,?,?)",
+                     {_variant_t(1L), _variant_t("It's"), _variant_t(2.5),
+                      _variant_t("2007-04-16"), blob(template1, 3)});
+    // The target's own rows in some of them.
     Exec("INSERT INTO Form_2 (ID,Caption) VALUES (1,'Default')");
     Exec("INSERT INTO FormList (Code,Title) VALUES ('77','Target only')");
-    Exec(LayoutTableSql("Form_55"));
-    Exec("INSERT INTO Form_55 (ID,Caption) VALUES (1,'Default')");
     Exec("INSERT INTO _vqys_ReportTemplateList (Title) VALUES ('Old')");
-    Exec("INSERT INTO _vqys_CustomReportList (Title) VALUES ('Theirs')");
 
-    // Each row's fields joined by ':', bytes as they are.
-    const auto rows = [](const ConnectionPtr& pConn, const CString& strSql)
+    const auto text = [](const ConnectionPtr& pConn, const CString& strSql)
     {
         Recordset rs;
         rs.Open(strSql, pConn);
@@ -377,7 +407,7 @@ TEST_P(DataImportTest, LayoutsAndTemplatesOverwriteTheTargetsAndNameTheFailingTa
             for (long i = 0; i < rs.GetFields().GetCount(); ++i)
             {
                 const _variant_t& value = rs.GetFields()[i].GetValue();
-                if (i > 0) row += ":";
+                row += i ? ":" : "";
                 if (value.vt == (VT_ARRAY | VT_UI1))
                     row += std::string(value.GetBytes().begin(), value.GetBytes().end());
                 else if (!value.IsNullOrEmpty())
@@ -387,38 +417,50 @@ TEST_P(DataImportTest, LayoutsAndTemplatesOverwriteTheTargetsAndNameTheFailingTa
         }
         return out;
     };
-    const CString strCodes = "SELECT ID,Code,Title FROM FormList ORDER BY ID";
-    const std::vector<std::string> sourceCodes = rows(pSource, strCodes);
+    const auto tables = [&text](const ConnectionPtr& pConn)
+    {
+        return text(pConn, pConn->GetEngine() == SqlEngine::Sqlite
+                               ? "SELECT name FROM sqlite_master WHERE type='table' AND name "
+                                 "NOT LIKE 'sqlite!_%' ESCAPE '!'"
+                               : "SELECT table_name FROM information_schema.tables WHERE "
+                                 "table_schema=current_schema() AND table_type='BASE TABLE'");
+    };
 
+    CDataImport import;
     CStringArray failed;
-    EXPECT_TRUE(CDataImport().CopyLayoutsAndTemplates(pSource, Conn(), failed));
-    EXPECT_EQ(failed.GetSize(), 0);
+    ASSERT_TRUE(import.CopyEveryTable(pSource, Conn(), failed))
+        << ::testing::PrintToString(import.GetFailureReasons());
     EXPECT_TRUE(TakeBoxes().empty());
-    EXPECT_EQ(rows(Conn(), strCodes), sourceCodes);
-    EXPECT_EQ(rows(Conn(), "SELECT ID,Caption,X1 FROM Form_2"),
-              std::vector<std::string>{"248:Order no.:37%"});
-    EXPECT_EQ(rows(Conn(), "SELECT SortID,ID,Caption FROM Form_54"),
-              std::vector<std::string>{"7:9:Visitor"});
-    EXPECT_EQ(Count("Form_55"), 0) << "no stored layout, as in the source";
-    EXPECT_EQ(rows(Conn(), "SELECT Title,LayOut FROM _vqys_ReportTemplateList"),
-              std::vector<std::string>{"Order:" + std::string(template1, template1 + 6)});
-    EXPECT_EQ(rows(Conn(), "SELECT Title,LayOut FROM _vqys_CustomReportList"),
-              std::vector<std::string>{"Mine:" + std::string(template2, template2 + 3)});
+    for (const std::string& table : tables(pSource))
+    {
+        SCOPED_TRACE(table);
+        const CString strCount = ("SELECT COUNT(*) AS n FROM " + table).c_str();
+        EXPECT_EQ(text(Conn(), strCount), text(pSource, strCount));
+    }
+    for (const char* pszSql : {"SELECT ID,Code,Title FROM FormList ORDER BY ID",
+                               "SELECT ID,Caption,X1 FROM Form_2 ORDER BY ID",
+                               "SELECT SortID,ID,Caption FROM Form_54",
+                               "SELECT Title,LayOut FROM _vqys_ReportTemplateList",
+                               "SELECT ID,Note,Amount,Pic FROM UserMade"})
+        EXPECT_EQ(text(Conn(), pszSql), text(pSource, pszSql)) << pszSql;
+    EXPECT_EQ(text(Conn(), "SELECT Made FROM UserMade")[0].rfind("2007-04-16", 0), 0u);
 
-    // An older source without the user's own templates leaves the target's.
-    pSource->Execute("DROP TABLE _vqys_CustomReportList");
-    EXPECT_TRUE(CDataImport().CopyCustomReportTemplates(pSource, Conn(), failed));
-    EXPECT_EQ(Count("_vqys_CustomReportList"), 1);
-    // A table that refuses the rows is named, and so is a table the source
-    // lacks; the others are still copied.
+    // A table that refuses the source's rows is named with the reason, and
+    // nothing of the copy stays.
+    Exec("DELETE FROM UserMade");
     Exec("DROP TABLE Form_54");
     Exec("CREATE TABLE Form_54 (SortID int, ID int NOT NULL CHECK (ID < 0), Caption varchar(20))");
-    Exec("DELETE FROM FormList");
-    EXPECT_FALSE(CDataImport().CopyLayoutsAndTemplates(pSource, Conn(), failed));
+    Exec("DELETE FROM FormList WHERE Code='54'");
+    const std::vector<std::string> formList = text(Conn(), "SELECT Code FROM FormList ORDER BY ID");
+    EXPECT_FALSE(import.CopyEveryTable(pSource, Conn(), failed));
     CString strFailed;
     JoinStrings(strFailed, ',', failed);
-    EXPECT_EQ(strFailed, "Form_54,_vqys_CustomReportList");
-    EXPECT_EQ(rows(Conn(), strCodes), sourceCodes);
+    EXPECT_EQ(strFailed, "Form_54");
+    ASSERT_EQ(import.GetFailureReasons().GetSize(), 1);
+    EXPECT_EQ(import.GetFailureReasons()[0].Find("Form_54: A row was refused: "), 0);
+    EXPECT_EQ(text(Conn(), "SELECT Code FROM FormList ORDER BY ID"), formList);
+    EXPECT_EQ(Count("UserMade"), 0);
+    EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
 }
 
 FAB_BUSINESS_PROVIDERS(DataImportTest);

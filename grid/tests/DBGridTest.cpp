@@ -155,7 +155,7 @@ TEST(DBGridQueryText, ConditionsAreLowerCaseLinksQuotedByTypeAndSortRules)
     g.ParentFieldValues.Add("7");
     g.ParentFieldValues.Add("x");
     EXPECT_STREQ(g.BuildQueryText(""),
-                 "SELECT * FROM SaleDtl WHERE      saledtl.kind='a'  and saledtl.salecode='o''brien' "
+                 "SELECT * FROM SaleDtl WHERE      saledtl.kind='A'  and saledtl.salecode='O''Brien' "
                  "and saledtl.line=7 ORDER BY ID");
 
     // A numeric link value that is no number stays a quoted text.

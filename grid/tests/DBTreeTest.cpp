@@ -154,12 +154,12 @@ TEST_P(DBTreeTest, ListConditionCoversTheBranchInWalkOrder)
     Make();
     EXPECT_EQ(m_pTree->GetListCondition(m_pTree->GetRootItem()), "");
     EXPECT_EQ(m_pTree->GetListCondition(nullptr), "");
-    // The join lower-cases its sides; codes compare without regard to case.
+    // The join lower-cases its sides outside the quoted codes.
     EXPECT_EQ(m_pTree->GetListCondition(Find("A1")).str(),
-              "cust.typecode='a1' OR cust.typecode='a11'");
+              "cust.typecode='A1' OR cust.typecode='A11'");
     EXPECT_EQ(m_pTree->GetListCondition(Find("A")).str(),
-              "cust.typecode='a' or cust.typecode='a1' or cust.typecode='a2' OR "
-              "cust.typecode='a11'");
+              "cust.typecode='A' or cust.typecode='A1' or cust.typecode='A2' OR "
+              "cust.typecode='A11'");
     EXPECT_EQ(m_pTree->GetListCondition(Find("3")).str(), "x.num=3");
     // The condition narrows the list to the branch's rows.
     Exec("INSERT INTO Cust (Code, TypeCode, Name) VALUES ('C1', 'A11', 'c1')");

@@ -14,6 +14,10 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <cstdlib>
+#include <unistd.h>
+#include <fcntl.h>
+#include <map>
 
 void FuzzXlsxReader(const uint8_t* pData, size_t nSize);
 void FuzzXlsReader(const uint8_t* pData, size_t nSize);
@@ -472,8 +476,100 @@ TEST(WorkbookNumberText, ShowsNumbersAsTheUserSeesThem)
         EXPECT_EQ(workbook::NumberText(value), text) << value;
 }
 
-TEST(WorkbookFuzzCorpus, SavedInputsReadWithoutFault)
+// Every saved input of both fuzz corpora goes through its reader, with the
+// result it is known to give, and then as the grids open it. The .xls
+// reader's program ends by itself on each, never at the time limit. The
+// file that makes FreeXL read past a buffer may end it in failure (the
+// address checker stops it; without one it may read on): then the file
+// reads as unreadable.
+TEST(WorkbookFuzzCorpus, EverySavedInputGivesItsKnownResult)
 {
-    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_XLSX_CORPUS_DIR, FuzzXlsxReader), 0u);
-    EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_XLS_CORPUS_DIR, FuzzXlsReader), 0u);
+    using workbook::ReadResult;
+    struct Expected
+    {
+        ReadResult result;
+        bool bReaderMayFail = false;
+    };
+    const std::map<std::string, Expected> expected = {
+        {"hand-zipped-parts.xlsx", {ReadResult::Ok}},
+        {"libxlsxwriter-sheet1.xlsx", {ReadResult::Ok}},
+        {"openpyxl-sheet1.xlsx", {ReadResult::Ok}},
+        {"freexl-open-read-overflow.xls", {ReadResult::Unreadable, true}},
+        {"xlwt-one-sheet.xls", {ReadResult::Ok}},
+        {"xlwt-two-sheets.xls", {ReadResult::Ok}},
+    };
+    size_t nFiles = 0;
+    for (const char* pszFolder : {FAB_XLSX_CORPUS_DIR, FAB_XLS_CORPUS_DIR})
+        for (const auto& [name, bytes] : fuzzsupport::ReadCorpus(pszFolder))
+        {
+            SCOPED_TRACE(name);
+            ++nFiles;
+            const bool bXls = name.size() > 4 && name.compare(name.size() - 4, 4, ".xls") == 0;
+            const std::string path = fuzzsupport::WriteScratchFile(
+                bXls ? "corpus.xls" : "corpus.xlsx", bytes.data(), bytes.size());
+            std::vector<workbook::Cell> cells;
+            workbook::XlsReaderOutcome outcome;
+            const ReadResult result = bXls ? workbook::ReadXlsSheet(path, "", cells, &outcome)
+                                           : workbook::ReadXlsxSheet(path, "", cells);
+            ASSERT_EQ(expected.count(name), 1u) << "a new corpus file needs its result here";
+            const Expected& want = expected.at(name);
+            const bool bReaderFailed = outcome.nSignal != 0 || outcome.nExitCode != 0;
+            if (!want.bReaderMayFail || bReaderFailed)
+            {
+                EXPECT_EQ(static_cast<int>(result), static_cast<int>(want.result));
+            }
+            EXPECT_EQ(result == ReadResult::Ok, !cells.empty());
+            if (bXls)
+            {
+                EXPECT_TRUE(outcome.bStarted);
+                EXPECT_FALSE(outcome.bKilled);
+                if (!want.bReaderMayFail)
+                {
+                    EXPECT_FALSE(bReaderFailed)
+                        << "exit " << outcome.nExitCode << ", signal " << outcome.nSignal;
+                }
+            }
+            const auto* pData = reinterpret_cast<const uint8_t*>(bytes.data());
+            if (bXls)
+                FuzzXlsReader(pData, bytes.size());
+            else
+                FuzzXlsxReader(pData, bytes.size());
+        }
+    EXPECT_EQ(nFiles, expected.size());
+}
+
+// The .xls reader runs as a program started for the purpose: it inherits
+// no variable of this program's environment and no descriptor but the
+// standard three. A script in its place reports what it got.
+TEST_F(SpreadSheetFiles, TheXlsReaderStartsFreshWithNothingInherited)
+{
+    const std::string report = Path("report.txt");
+    const std::string script = Path("reader.sh");
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\n{ /usr/bin/env; echo \"ARGS $1|$2\"; /bin/ls /proc/$$/fd; } > '"
+            << report << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ::setenv("FAB_TEST_SECRET", "s3cret", 1);
+    const int fd = ::open("/dev/null", O_RDONLY); // inheritable
+    ASSERT_GE(::dup2(fd, 57), 0);
+    workbook::SetXlsReaderProgram(script);
+    std::vector<workbook::Cell> cells;
+    workbook::XlsReaderOutcome outcome;
+    const workbook::ReadResult result =
+        workbook::ReadXlsSheet(Path("book.xls"), "Sheet1", cells, &outcome);
+    workbook::SetXlsReaderProgram("");
+    ::close(57);
+    ::close(fd);
+    ::unsetenv("FAB_TEST_SECRET");
+
+    // It sent no message: the file reads as unreadable.
+    EXPECT_EQ(static_cast<int>(result), static_cast<int>(workbook::ReadResult::Unreadable));
+    EXPECT_TRUE(outcome.bStarted);
+    const std::string text = ReadFile(report);
+    EXPECT_NE(text.find("ARGS " + Path("book.xls") + "|Sheet1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FAB_"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n57\n"), std::string::npos) << text;
 }

@@ -83,7 +83,7 @@ TEST_P(PageListExTest, ReportNameAndFilterFollowTheGridNotTheQuickFind)
     CString strFilter, strCondition = "x";
     view.GetReportFilter(strFilter);
     view.GetReportCondition(strCondition);
-    EXPECT_STREQ(strFilter, " sale.typecode='1'  and sale.custcode='c1' AND sale.checked=0");
+    EXPECT_STREQ(strFilter, " sale.typecode='1'  and sale.custcode='C1' AND sale.checked=0");
     EXPECT_STREQ(strCondition, "");
 
     // A record list with a template of its own names the template by it.

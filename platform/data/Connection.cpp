@@ -94,6 +94,10 @@ ConnectionParams ParseConnectionString(const CString& strConnection)
             params.user = value;
         else if (key.CompareNoCase("Busy Timeout") == 0)
             params.nBusyTimeoutMs = std::max(0, std::atoi(value));
+        else if (key.CompareNoCase("SSL Mode") == 0)
+            params.sslMode = value;
+        else if (key.CompareNoCase("SSL Root Cert") == 0)
+            params.sslRootCert = value;
         pos = next == std::string::npos ? s.size() : next + 1;
     }
     return params;

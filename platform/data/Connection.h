@@ -125,6 +125,6 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 
 // Splits "Key=Value;Key=Value" into the parameters (keys ignore case;
 // "Provider", "Data Source", "Initial Catalog", "User ID", "Busy Timeout" in
-// milliseconds; a value may be in double quotes). A password is never read
-// from the string.
+// milliseconds, "SSL Mode" and "SSL Root Cert" for a database server; a
+// value may be in double quotes). A password is never read from the string.
 ConnectionParams ParseConnectionString(const CString& strConnection);

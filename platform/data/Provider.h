@@ -101,6 +101,12 @@ struct ConnectionParams
     // How long a statement waits for another writer's lock, in
     // milliseconds; 0 takes the provider's default.
     int nBusyTimeoutMs = 0;
+    // A database server's TLS: the mode (libpq's sslmode: "disable",
+    // "allow", "prefer", "require", "verify-ca", "verify-full"; empty takes
+    // "prefer") and the file of root certificates that verify it (empty:
+    // the client's default).
+    CString sslMode;
+    CString sslRootCert;
 };
 
 // How a query holds the rows it reads.

@@ -239,18 +239,22 @@ int CReport::ResolveParameters()
     {
         pSource->SetConnection(pConnection);
         const CString strDesigned = pSource->GetSQL();
-        CString strSql = strDesigned;
         CStringArray kinds, prompts, names;
-        ParseRptParameters(strSql, kinds, prompts, names);
+        ParseRptParameters(strDesigned, kinds, prompts, names);
+        // Every token is replaced in one pass once all are answered: a
+        // value is never read again for tokens. Of a token asked twice the
+        // first answer counts; a cancelled prompt leaves the token.
+        RptParameterValues values;
         bool bRefused = false;
         for (INT_PTR i = 0; i < kinds.GetSize() && !bRefused; ++i)
         {
             CString strValue;
-            // A cancelled prompt leaves the token in the text.
             if (!pPrompter || !pPrompter->PromptText(prompts[i], strValue)) continue;
-            bRefused = !ReplaceRptParameter(strSql, TokenText(kinds[i], prompts[i], names[i]),
-                                            kinds[i], strValue);
+            RptParameterValue value{TokenText(kinds[i], prompts[i], names[i]), CString()};
+            bRefused = !FormatRptParameter(kinds[i], strValue, value.strReplacement);
+            values.push_back(value);
         }
+        const CString strSql = SubstituteRptParameters(strDesigned, values);
         if (bRefused)
         {
             pSource->GetRecordset().Close();
@@ -294,10 +298,10 @@ int CReport::ResolveParameters()
         }
 
         const CString strDesigned = source.GetSQL();
-        CString strSql = strDesigned;
         CStringArray kinds, prompts, names;
-        ParseRptParameters(strSql, kinds, prompts, names);
+        ParseRptParameters(strDesigned, kinds, prompts, names);
         std::vector<CString> values;
+        RptParameterValues replacements;
         for (INT_PTR i = 0; i < kinds.GetSize(); ++i)
         {
             CString strKind = kinds[i];
@@ -314,10 +318,13 @@ int CReport::ResolveParameters()
             if (!bConfirmed) strValue.Empty();
             values.push_back(strValue);
             if (!bConfirmed) return 0;
-            if (!ReplaceRptParameter(strSql, TokenText(kinds[i], prompts[i], names[i]), kinds[i],
-                                     ConvertSubParameter(strKind, strValue)))
+            RptParameterValue replacement{TokenText(kinds[i], prompts[i], names[i]), CString()};
+            if (!FormatRptParameter(kinds[i], ConvertSubParameter(strKind, strValue),
+                                    replacement.strReplacement))
                 return 0;
+            replacements.push_back(replacement);
         }
+        const CString strSql = SubstituteRptParameters(strDesigned, replacements);
         source.m_ParamKinds.assign(kinds.GetData(), kinds.GetData() + kinds.GetSize());
         source.m_ParamPrompts.assign(prompts.GetData(), prompts.GetData() + prompts.GetSize());
         source.m_ParamNames.assign(names.GetData(), names.GetData() + names.GetSize());

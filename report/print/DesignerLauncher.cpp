@@ -12,29 +12,74 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace
 {
 
-// This program's environment without any password variable of its own, and
-// the password when there is one.
-std::vector<std::string> ChildEnvironment(const CString& strPwd)
+// The descriptor the designer reads the server password from.
+constexpr int kPwdFd = 3;
+// The longest password handed over; the pipe holds it whole.
+constexpr size_t kMaxPwdBytes = 4096;
+
+// This program's environment without the designer's variables (a password
+// variable of an earlier hand-over among them), and the descriptor's number
+// when a password goes through it.
+std::vector<std::string> ChildEnvironment(bool bPwdPipe)
 {
     std::vector<std::string> env;
-    const std::string prefix = std::string(kDesignerPwdEnvVar) + "=";
+    const std::string pwd = std::string(kDesignerPwdEnvVar) + "=";
+    const std::string fd = std::string(kDesignerPwdFdEnvVar) + "=";
     for (char** p = environ; p && *p; ++p)
-        if (std::strncmp(*p, prefix.c_str(), prefix.size()) != 0) env.emplace_back(*p);
-    if (!strPwd.IsEmpty()) env.push_back(prefix + strPwd.str());
+        if (std::strncmp(*p, pwd.c_str(), pwd.size()) != 0 &&
+            std::strncmp(*p, fd.c_str(), fd.size()) != 0)
+            env.emplace_back(*p);
+    if (bPwdPipe) env.push_back(fd + std::to_string(kPwdFd));
     return env;
 }
 
-// Starts the designer; 0 when it could not be started.
+// A pipe already holding the whole password, its writing end closed; the
+// reading end (close-on-exec, never descriptor kPwdFd itself, so the
+// child's copy is a fresh one) or -1.
+int PasswordPipe(const CString& strPwd)
+{
+    if (strPwd.IsEmpty() || static_cast<size_t>(strPwd.GetLength()) > kMaxPwdBytes) return -1;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    if (fds[0] == kPwdFd)
+    {
+        const int nMoved = ::fcntl(fds[0], F_DUPFD_CLOEXEC, kPwdFd + 1);
+        ::close(fds[0]);
+        fds[0] = nMoved;
+    }
+    // Written before the designer starts: the pipe's buffer takes it, and
+    // no reader can have gone away meanwhile.
+    const std::string& pwd = strPwd.str();
+    size_t nDone = 0;
+    while (fds[0] >= 0 && nDone < pwd.size())
+    {
+        const ssize_t n = ::write(fds[1], pwd.data() + nDone, pwd.size() - nDone);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        nDone += static_cast<size_t>(n);
+    }
+    ::close(fds[1]);
+    if (nDone == pwd.size()) return fds[0];
+    if (fds[0] >= 0) ::close(fds[0]);
+    return -1;
+}
+
+// Starts the designer; 0 when it could not be started. The server password
+// reaches it through a pipe on descriptor kPwdFd, read once at its start:
+// an environment stays readable in the process's /proc entry for its whole
+// life, a command line for every user.
 pid_t SpawnDesigner(const CString& strTemplate, const CString& strFolder,
                     const CDesignerAccount& account)
 {
@@ -46,7 +91,8 @@ pid_t SpawnDesigner(const CString& strTemplate, const CString& strFolder,
     for (std::string& a : argStore)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStore = ChildEnvironment(account.strServerPwd);
+    const int nPwdRead = PasswordPipe(account.strServerPwd);
+    std::vector<std::string> envStore = ChildEnvironment(nPwdRead >= 0);
     std::vector<char*> envp;
     for (std::string& e : envStore)
         envp.push_back(e.data());
@@ -54,14 +100,13 @@ pid_t SpawnDesigner(const CString& strTemplate, const CString& strFolder,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (nPwdRead >= 0) posix_spawn_file_actions_adddup2(&actions, nPwdRead, kPwdFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, nPwdRead >= 0 ? kPwdFd + 1 : kPwdFd);
     if (!strFolder.IsEmpty()) posix_spawn_file_actions_addchdir_np(&actions, strFolder);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    // The password's copy is wiped before the memory goes back.
-    for (std::string& e : envStore)
-        std::fill(e.begin(), e.end(), '\0');
+    if (nPwdRead >= 0) ::close(nPwdRead);
     return rc == 0 ? pid : 0;
 }
 

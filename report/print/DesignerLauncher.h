@@ -7,16 +7,21 @@
 // "fabrikon"), the template path, "-o" when the file exists or "-n", then
 // the database type, server, server account, an empty password field and
 // the database name. The server password reaches the designer only through
-// its environment (TABLOVEX_SERVER_PWD), as every local user can read a
-// command line. The child inherits no descriptor but the standard three and
-// runs in the template's folder.
+// a pipe on its descriptor 3, named in its environment
+// (TABLOVEX_SERVER_PWD_FD=3) and read once at its start: every local user
+// can read a command line, and an environment stays readable in the
+// process's /proc entry. The child inherits no other descriptor but the
+// standard three and runs in the template's folder.
 #pragma once
 
 #include "platform/base/String.h"
 
 #include <vector>
 
-// The environment variable that carries the server password to the designer.
+// The environment variable naming the descriptor the designer reads the
+// server password from.
+inline constexpr const char* kDesignerPwdFdEnvVar = "TABLOVEX_SERVER_PWD_FD";
+// The variable that once carried the password itself: never passed on.
 inline constexpr const char* kDesignerPwdEnvVar = "TABLOVEX_SERVER_PWD";
 
 // What the designer is told about the account it designs for.
@@ -25,7 +30,7 @@ struct CDesignerAccount
     CString strDBType;     // "ACCESS" or "SQLSERVER"
     CString strServerName; // server, or the folder of the account file
     CString strServerAcc;
-    CString strServerPwd; // only ever put into the child's environment
+    CString strServerPwd; // only ever written into the designer's pipe
     CString strDBName;
 };
 

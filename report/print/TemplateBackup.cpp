@@ -20,9 +20,11 @@
 #include "ui/frames/NamedActions.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,13 +37,30 @@ const char* TableOf(BOOL bCustom)
 enum class WriteResult
 {
     Written,
-    Skipped, // no bytes, or the file did not open
-    Failed   // writing failed; the message was shown
+    Skipped,    // no bytes
+    NotWritten, // the file could not be made; the message was shown
+    Failed      // writing failed; the message was shown
 };
 
+// Writes all the bytes to the descriptor; 0, or the error number.
+int WriteAll(int fd, const BYTE* pData, size_t nBytes)
+{
+    while (nBytes > 0)
+    {
+        const ssize_t n = ::write(fd, pData, nBytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        pData += n;
+        nBytes -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 // Writes the LayOut bytes of the table's row titled strTitle to
-// <folder><Title>.rpt. A row without bytes writes nothing; a file that
-// does not open is skipped without a word; a failed write shows the
+// <folder><Title>.rpt. A row without bytes writes nothing. A file that
+// cannot be made (a title too long for a file name, a folder that is not
+// writable, a symbolic link in its place: a backup never writes through
+// one) is named in a message with the reason; a failed write shows the
 // system's reason.
 WriteResult WriteTemplateBytes(const char* pszTable, const CString& strTitle,
                                const CString& strFolder)
@@ -58,39 +77,57 @@ WriteResult WriteTemplateBytes(const char* pszTable, const CString& strTitle,
     CreateFolderPath(strFolder);
     CString strPath;
     strPath.Format("%s%s.%s", strFolder.GetString(), strTitle.GetString(), "rpt");
-    FILE* pFile = std::fopen(strPath, "wb");
-    if (!pFile) return WriteResult::Skipped;
-    const size_t nWritten = std::fwrite(pBuffer.get(), 1, static_cast<size_t>(nBytes), pFile);
-    int nError = nWritten == static_cast<size_t>(nBytes) ? 0 : errno;
-    if (std::fclose(pFile) != 0 && nError == 0) nError = errno;
-    if (nWritten == static_cast<size_t>(nBytes) && nError == 0) return WriteResult::Written;
+    const int fd =
+        ::open(strPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0)
+    {
+        const int nError = errno;
+        const CString strReason =
+            nError == ELOOP ? TranslateText("the file is a symbolic link")
+                            : CString(std::strerror(nError)).Left(255);
+        CString strText;
+        strText.Format(TranslateText("The report template \"%s\" was not written: %s"),
+                       strTitle.GetString(), strReason.GetString());
+        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+        return WriteResult::NotWritten;
+    }
+    int nError = WriteAll(fd, pBuffer.get(), static_cast<size_t>(nBytes));
+    if (::close(fd) != 0 && nError == 0) nError = errno;
+    if (nError == 0) return WriteResult::Written;
     AfxMessageBox(TranslateText("The data file Error because of this error: ") +
-                      CString(std::strerror(nError ? nError : EIO)).Left(255),
+                      CString(std::strerror(nError)).Left(255),
                   MB_OK | MB_ICONEXCLAMATION);
     return WriteResult::Failed;
 }
 
 // Writes every row the query gives (its Title column names the row) into
-// the folder; FALSE when a write failed.
+// the folder; FALSE when a write failed (the backup ends there) or a
+// template was not written (the backup goes on with the next).
 BOOL BackupRows(const char* pszTable, const CString& strSql, const CString& strFolder)
 {
     CADORecordset rs;
     if (!rs.Open(strSql)) return TRUE;
+    BOOL bAll = TRUE;
     while (!rs.IsEOF())
     {
         CString strTitle;
         if (!rs.GetFieldValue("Title", strTitle)) break;
         if (!IsReportFileName(strTitle))
             RefuseReportFileName(strTitle);
-        else if (WriteTemplateBytes(pszTable, strTitle, strFolder) == WriteResult::Failed)
+        else
         {
-            rs.Close();
-            return FALSE;
+            const WriteResult result = WriteTemplateBytes(pszTable, strTitle, strFolder);
+            if (result == WriteResult::Failed)
+            {
+                rs.Close();
+                return FALSE;
+            }
+            if (result == WriteResult::NotWritten) bAll = FALSE;
         }
         rs.MoveNext();
     }
     rs.Close();
-    return TRUE;
+    return bAll;
 }
 
 // The title of an imported file: its name without folder and extension.

@@ -26,15 +26,19 @@ class CWnd;
 
 // Writes every row of _vqys_CustomReportList (bFromCustomList nonzero) or
 // _vqys_ReportTemplateList titled strTitle to <folder><Title>.rpt, under
-// the wait cursor. FALSE when writing a file failed (after the message).
+// the wait cursor. A file that cannot be made (a long title, an unwritable
+// folder, a symbolic link in its place, which is never written through)
+// is named in a message with the reason. FALSE when a template was not
+// written or writing a file failed (after the message).
 BOOL BackupReportTemplate(const CString& strTitle, BOOL bFromCustomList, const CString& strFolder);
 // The same for the rows of any table holding templates in Title and LayOut
 // (a plain name; the page kinds' _vqys_FormTemplateList too).
 BOOL BackupReportTemplate(const CString& strTitle, const char* pszTable, const CString& strFolder);
 
 // Writes every template of the table into the folder (created when
-// missing). FALSE when writing a file failed (after the message); the files
-// written before stay.
+// missing). A template whose file cannot be made is named in a message and
+// the next one follows; a failed write ends the backup. FALSE when a
+// template was not written (after the messages); the files written stay.
 BOOL BackupTemplateTable(BOOL bCustom, const CString& strFolder);
 
 // Stores the files into the built-in templates' rows of their titles, in

@@ -118,6 +118,80 @@ std::string TableText(const ConnectionPtr& pConn, const char* pszTable, const ch
     return text;
 }
 
+// The tables of the account on the connection, from the engine's catalogue.
+std::vector<std::string> TableNames(const ConnectionPtr& pConn)
+{
+    Recordset rs;
+    rs.Open(pConn->GetEngine() == SqlEngine::Sqlite
+                ? "SELECT name AS n FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                  "'sqlite!_%' ESCAPE '!'"
+                : "SELECT table_name AS n FROM information_schema.tables WHERE "
+                  "table_schema=current_schema() AND table_type='BASE TABLE'",
+            pConn);
+    std::vector<std::string> names;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        names.push_back(CString(rs.GetCollect("n")).str());
+    return names;
+}
+
+long RowCount(const ConnectionPtr& pConn, const std::string& table)
+{
+    Recordset rs;
+    rs.Open(("SELECT COUNT(*) AS n FROM " + table).c_str(), pConn);
+    return static_cast<long>(rs.GetCollect("n"));
+}
+
+// Puts one row into every empty table: a value of its kind in every column.
+void FillEveryEmptyTable(const ConnectionPtr& pConn)
+{
+    const BYTE bytes[] = {0x52, 0x00, 0xff};
+    for (const std::string& table : TableNames(pConn))
+    {
+        Recordset rs;
+        rs.Open(("SELECT * FROM " + table).c_str(), pConn);
+        if (!rs.IsEOF()) continue;
+        Fields& fields = rs.GetFields();
+        std::string columns, marks;
+        std::vector<_variant_t> values;
+        for (long i = 0; i < fields.GetCount(); ++i)
+        {
+            columns += (i ? "," : "") + fields[i].GetName().str();
+            marks += i ? ",?" : "?";
+            switch (fields[i].GetType())
+            {
+            case adSmallInt:
+            case adUnsignedTinyInt:
+            case adInteger:
+            case adBigInt:
+            case adBoolean:
+                values.emplace_back(1L);
+                break;
+            case adSingle:
+            case adDouble:
+            case adCurrency:
+            case adDecimal:
+            case adNumeric:
+                values.emplace_back(1.5);
+                break;
+            case adDate:
+            case adDBTimeStamp:
+                values.emplace_back("2007-04-16");
+                break;
+            case adBinary:
+            case adVarBinary:
+            case adLongVarBinary:
+                values.push_back(_variant_t::FromBytes(bytes, sizeof bytes));
+                break;
+            default:
+                values.emplace_back("1");
+                break;
+            }
+        }
+        pConn->Execute(("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")").c_str(),
+                       values);
+    }
+}
+
 // A template's stored bytes: not text, with a zero byte and high bytes.
 const BYTE kTemplateBytes[] = {0x52, 0x50, 0x54, 0x00, 0xff, 0x80, 0x0a, 0x27, 0x00, 0x01};
 
@@ -697,12 +771,9 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
         pConn->Execute("INSERT INTO _vqys_FormTemplateList (Title) VALUES ('Visits')");
         pConn->Execute(LayoutTableSql("Layout_Visits"));
         pConn->Execute("INSERT INTO Layout_Visits (ID,Caption) VALUES (5,'When')");
-        // A designed form, a form registered under a code of its own, and
-        // the user's own report template: the account import leaves these
-        // to its target, the backup must not.
-        // The fixture holds no layout rows: Sale Order's, as the designer
-        // saved it, with a moved and renamed field, differs from the
-        // default layout a new file account gets.
+        // Sale Order's layout as the designer saved it differs from the
+        // default layout a new file account gets; a form registered under a
+        // code of its own; the user's own report template.
         pConn->Execute("DELETE FROM Form_2");
         pConn->Execute(
             "INSERT INTO Form_2 (ID,Caption,RuntimeClass,FieldType,FieldName,"
@@ -716,6 +787,16 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
         pConn->Execute("INSERT INTO _vqys_CustomReportList (Title,Notes,LayOut) VALUES (?,?,?)",
                        {_variant_t("Visit sheet"), _variant_t("mine"),
                         _variant_t::FromBytes(kTemplateBytes, sizeof kTemplateBytes)});
+        // Tables users made, one with more rows than the others.
+        pConn->Execute("CREATE TABLE UserMade (ID int, Note VARCHAR(20), Amount money, "
+                       "Made datetime, Pic image, Done bit)");
+        for (long n = 1; n <= 3; ++n)
+            pConn->Execute("INSERT INTO UserMade (ID,Note,Amount,Made,Pic,Done) VALUES "
+                           "(?,'It''s',2.5,'2007-04-16 08:30:00',NULL,1)",
+                           {_variant_t(n)});
+        pConn->Execute("CREATE TABLE UserNotes (Code VARCHAR(10) NOT NULL, Body text)");
+        // Every other table gets a row, so a table left out shows.
+        FillEveryEmptyTable(pConn);
     }
     // Backed up from the program's connection, connected by the backup
     // itself when it is not open.
@@ -725,41 +806,62 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
                                         database.c_str(), "Admin", "", "SQLSERVER", target.c_str());
     const std::vector<std::string> boxes = Boxes();
     std::map<std::string, long> serverCounts;
-    const char* tables[] = {"Cust",          "Mate",        "Sale",         "SaleDtl",
-                            "Empl",          "Region",      "UserInfo",     "GenNewCodeSetup",
-                            "WorkProcedure", "CustomLabel", "Layout_Visits"};
-    for (const char* pszTable : tables)
-    {
-        Recordset rs;
-        rs.Open(CString("SELECT COUNT(*) AS n FROM ") + pszTable, m_app.GetConnection());
-        serverCounts[pszTable] = static_cast<long>(rs.GetCollect("n"));
-    }
+    for (const std::string& table : TableNames(m_app.GetConnection()))
+        serverCounts[table] = RowCount(m_app.GetConnection(), table);
     const std::pair<const char*, const char*> layouts[] = {{"FormList", "ID"},
                                                            {"Form_2", "SortID"},
                                                            {"Form_54", "SortID"},
                                                            {"_vqys_CustomReportList", "Title"},
-                                                           {"_vqys_ReportTemplateList", "Title"}};
+                                                           {"_vqys_ReportTemplateList", "Title"},
+                                                           {"UserMade", "ID"}};
     std::map<std::string, std::string> serverLayouts;
     for (const auto& [pszTable, pszOrder] : layouts)
         serverLayouts[pszTable] = TableText(m_app.GetConnection(), pszTable, pszOrder);
-    EXPECT_NE(serverLayouts["Form_2"], "");
-    EXPECT_NE(serverLayouts["Form_54"], "");
-    EXPECT_NE(serverLayouts["_vqys_CustomReportList"], "");
     m_app.GetDatabase().Close();
     DropTestDatabase(*server, database);
     ASSERT_TRUE(bDone) << ::testing::PrintToString(boxes);
+    EXPECT_GE(serverCounts.size(), 93u) << "the schema's tables at least";
+    EXPECT_EQ(serverCounts["usermade"], 3);
 
+    // The backup opens as an account and holds every table with its rows.
     CAccountCreator creator;
     ASSERT_TRUE(creator.OpenDB("", "", "", target.c_str(), "Admin", kPassword, "ACCESS"));
-    for (const char* pszTable : tables)
+    for (const auto& [table, nRows] : serverCounts)
     {
-        Recordset rs;
-        rs.Open(CString("SELECT COUNT(*) AS n FROM ") + pszTable, m_app.GetConnection());
-        EXPECT_EQ(static_cast<long>(rs.GetCollect("n")), serverCounts[pszTable]) << pszTable;
+        SCOPED_TRACE(table);
+        EXPECT_GT(nRows, 0);
+        EXPECT_EQ(RowCount(m_app.GetConnection(), table), nRows);
     }
     for (const auto& [pszTable, pszOrder] : layouts)
         EXPECT_EQ(TableText(m_app.GetConnection(), pszTable, pszOrder), serverLayouts[pszTable])
             << pszTable;
+}
+
+TEST_F(AccountCommandsTest, AServerBackupThatCannotCopyATableNamesItAndFails)
+{
+    const std::optional<PgTestServer> server = PgTestServerFromEnvironment();
+    FAB_REQUIRE_PG_SERVER(server);
+    const std::string database = UniqueTestDatabase();
+    CreateFromTemplateAccount(FixtureAccountSeed(), *server, database);
+    const CString strServer = (server->host + ":" + server->port).c_str();
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(server->ConnectionString(database), server->user.c_str(),
+                    server->password.c_str());
+        // A user's table whose column name no copy can write.
+        pConn->Execute("CREATE TABLE \"Odd Table\" (ID int)");
+    }
+    const std::string target = m_dir.Path("failed-backup.edb");
+    EXPECT_FALSE(CAccountCommands::BackupAccount(strServer, server->user.c_str(),
+                                                 server->password.c_str(), database.c_str(),
+                                                 "Admin", "", "SQLSERVER", target.c_str()));
+    const std::vector<std::string> boxes = Boxes();
+    m_app.GetDatabase().Close();
+    DropTestDatabase(*server, database);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("These tables were not copied completely: Odd Table\nOdd Table: ", 0),
+              0u)
+        << boxes[0];
 }
 
 TEST_F(AccountCommandsTest, DataImportCopiesTheSourceThenAsksForANewLogin)

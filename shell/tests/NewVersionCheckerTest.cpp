@@ -186,6 +186,66 @@ TEST_F(NewVersionCheckerTest, ErrorPagesComeBackWithTheirStatus)
     EXPECT_EQ(strBody.str(), "<html>gone</html>");
 }
 
+TEST_F(NewVersionCheckerTest, AnswersPastTheCapAreReadNoFurtherAndMeanNoNewVersion)
+{
+    // 64 MiB, chunked (no size announced) and with its length announced.
+    const std::string huge = UpdateFile("9.9", "0", "https://updates.example/x") +
+                             std::string(64u << 20, 'x');
+    for (const bool bChunked : {true, false})
+    {
+        SCOPED_TRACE(bChunked ? "chunked" : "Content-Length");
+        TlsTestServer server(m_folder.Path());
+        ASSERT_TRUE(server.IsReady());
+        server.Serve(bChunked ? TlsTestServer::Chunked(200, huge, 1 << 20)
+                              : TlsTestServer::Plain(huge));
+        {
+            CHttpClient client;
+            client.SetCaFile(server.CertFile().c_str());
+            client.SetReceiveTimeout(20000);
+            CString strBody = "old";
+            EXPECT_FALSE(client.Download(server.Url().c_str(), strBody, "agent", nullptr));
+            EXPECT_TRUE(client.IsAnswerTooLarge());
+            EXPECT_EQ(strBody.str(), "");
+            EXPECT_EQ(client.GetLastError().str(), "The answer is larger than 64 KiB.");
+        }
+        // The socket buffers take a few megabytes at most; the rest is never
+        // sent because the client stopped reading and hung up.
+        server.Stop();
+        EXPECT_LT(server.Sent(), 16u << 20);
+
+        TlsTestServer second(m_folder.Path());
+        ASSERT_TRUE(second.IsReady());
+        second.Serve(bChunked ? TlsTestServer::Chunked(200, huge, 1 << 20)
+                              : TlsTestServer::Plain(huge));
+        CNewVersionChecker checker(second.Url().c_str(), GetUpdateSection());
+        checker.SetCaFile(second.CertFile().c_str());
+        EXPECT_EQ(checker.Check(), NEW_VERSION_NONE);
+        EXPECT_TRUE(Boxes().empty()) << "never offered";
+        ShowCheckResult(NEW_VERSION_NONE, checker.GetReason());
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"It have no new version on net. You are "
+                                                    "running ther newest version.\nThe answer is "
+                                                    "larger than 64 KiB."});
+    }
+
+    // Exactly the cap is read whole.
+    TlsTestServer server(m_folder.Path());
+    ASSERT_TRUE(server.IsReady());
+    const std::string full(CHttpClient::kMaxBodyBytes, 'y');
+    server.Serve(TlsTestServer::Chunked(200, full, 4096));
+    CHttpClient client;
+    client.SetCaFile(server.CertFile().c_str());
+    CString strBody;
+    ASSERT_TRUE(client.Download(server.Url().c_str(), strBody, "agent", nullptr))
+        << client.GetLastError().str();
+    EXPECT_EQ(strBody.GetLength(), static_cast<int>(full.size()));
+
+    // An answer without a version: no new version, and why.
+    CNewVersionChecker checker(server.Url().c_str(), GetUpdateSection());
+    checker.SetCaFile(server.CertFile().c_str());
+    EXPECT_EQ(checker.Check(), NEW_VERSION_NONE);
+    EXPECT_EQ(checker.GetReason().str(), "The answer holds no version.");
+}
+
 TEST_F(NewVersionCheckerTest, RefusedAddressesAndUntrustedCertificates)
 {
     TlsTestServer server(m_folder.Path());

@@ -13,7 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -48,6 +50,8 @@ public:
     // Answers every request with the bytes until stopped.
     void Serve(std::string response)
     {
+        // A client that hangs up mid-answer must not end the test process.
+        ::signal(SIGPIPE, SIG_IGN);
         m_response = std::move(response);
         m_ctx = SSL_CTX_new(TLS_server_method());
         SSL_CTX_use_certificate_file(m_ctx, m_cert.c_str(), SSL_FILETYPE_PEM);
@@ -63,6 +67,16 @@ public:
         m_fd = -1;
         if (m_ctx) SSL_CTX_free(m_ctx);
         m_ctx = nullptr;
+    }
+
+    // The answer's bytes written to clients so far.
+    size_t Sent() const { return m_nSent; }
+
+    // An answer with a Content-Length header.
+    static std::string Plain(const std::string& body)
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
     // The requests' heads as received.
@@ -134,7 +148,16 @@ private:
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_requests.push_back(head);
                 }
-                SSL_write(ssl, m_response.data(), static_cast<int>(m_response.size()));
+                // In pieces, counting what the client took: a client that
+                // stops reading ends the answer early.
+                for (size_t nAt = 0; nAt < m_response.size() && !m_bStop;)
+                {
+                    const size_t nPiece = std::min<size_t>(16384, m_response.size() - nAt);
+                    const int n = SSL_write(ssl, m_response.data() + nAt, static_cast<int>(nPiece));
+                    if (n <= 0) break;
+                    nAt += static_cast<size_t>(n);
+                    m_nSent += static_cast<size_t>(n);
+                }
                 SSL_shutdown(ssl);
             }
             SSL_free(ssl);
@@ -151,6 +174,7 @@ private:
     std::string m_response;
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
+    std::atomic<size_t> m_nSent{0};
     std::mutex m_mutex;
     std::vector<std::string> m_requests;
 };

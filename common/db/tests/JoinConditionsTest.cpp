@@ -1,10 +1,11 @@
-// JoinAnd and JoinOr: the texts they build, and that lower-casing a
-// condition keeps its meaning on every provider (text compares without
-// regard to case, names are unquoted, LIKE ignores case), also where a
-// column is wrapped in a function.
+// JoinAnd and JoinOr: the texts they build, that lower-casing a condition
+// outside its quotes keeps its meaning on every provider (names are
+// unquoted), also where a column is wrapped in a function, and that a
+// quoted value reaches the statement exactly as typed.
 #include "DbTestSupport.h"
 
 #include "common/SqlText.h"
+#include "platform/data/SqlQuote.h"
 
 namespace
 {
@@ -19,16 +20,25 @@ TEST(JoinConditions, BuildTheTextsTheListsExpect)
         const char* result;
     };
     const Case cases[] = {
-        {JoinAnd, "where Code='A'", "Where Name='B'", "WHERE", "where  code='a' AND  name='b'"},
-        {JoinAnd, "Qty=1 or Qty=2", "Code='X'", "", "(qty=1 or qty=2) AND code='x'"},
+        {JoinAnd, "where Code='A'", "Where Name='B'", "WHERE", "where  code='A' AND  name='B'"},
+        {JoinAnd, "Qty=1 or Qty=2", "Code='X'", "", "(qty=1 or qty=2) AND code='X'"},
         {JoinAnd, "A=1", "B=2 OR C=3", "", "a=1 AND (b=2 or c=3)"},
         {JoinAnd, "Checked=1", "", "where", "where checked=1"},
         {JoinAnd, "", "Checked=1", "", "checked=1"},
         {JoinAnd, "", "", "where", ""},
         {JoinAnd, "where", "", "where", "where "},
-        {JoinAnd, "Name='钢材ABC'", "", "", "name='钢材abc'"},
+        {JoinAnd, "Name='钢材ABC'", "", "", "name='钢材ABC'"},
+        // Quoted values and names keep every byte; the leading word goes
+        // only where it is a word of the condition itself.
+        {JoinAnd, "Name LIKE '%nowhere%'", "where Code='Where'", "where",
+         "where name like '%nowhere%' AND  code='Where'"},
+        {JoinAnd, "[Some Where]='X' AND Nowhere=1", "", "where",
+         "where [Some Where]='X' and nowhere=1"},
+        {JoinAnd, "Code IN (SELECT Code FROM T WHERE Q>0)", "", "where",
+         "where code in (select code from t where q>0)"},
+        {JoinAnd, "Name='It''s where'", "", "where", "where name='It''s where'"},
         {JoinOr, "", "", "", ""},
-        {JoinOr, "", "  Code='X' ", "", "  code='x' "},
+        {JoinOr, "", "  Code='X' ", "", "  code='X' "},
         {JoinOr, "A=1 and B=2", "C=3 AND D=4", "", "(a=1 and b=2) OR (c=3 and d=4)"},
         {JoinOr, "A=1 or B=2", "C=3", "where", "where a=1 or b=2 OR c=3"},
         {JoinOr, "A=1", "", "where", "where a=1"},
@@ -85,6 +95,27 @@ TEST_P(JoinConditionsSqlTest, LowerCasedConditionsSelectTheSameRows)
         if (*c.second) strOriginal = "(" + strOriginal + ") AND " + c.second;
         EXPECT_EQ(Matches(strOriginal), c.rows);
         EXPECT_EQ(Matches(strJoined), c.rows) << strJoined.str();
+    }
+}
+
+TEST_P(JoinConditionsSqlTest, TypedValuesStayValues)
+{
+    Exec("INSERT INTO StockMove (MateCode, Name, Qty) VALUES ('N-1', 'nowhere', 2)");
+    Exec("INSERT INTO StockMove (MateCode, Name, Qty) VALUES ('N-2', 'no', 3)");
+    // A filter on "nowhere" finds exactly its row, not the row "no".
+    const CString strNowhere = JoinAnd("Name LIKE 'nowhere'", "Qty>0", "where");
+    EXPECT_EQ(Matches(strNowhere), 1) << strNowhere.str();
+    EXPECT_EQ(Scalar(AddWhereClause("SELECT MIN(Qty) AS n FROM StockMove", strNowhere)), 2);
+    // A value holding "where ... union select" stays a value: the statement
+    // gives its one row of names, none of them the value.
+    const CString strValue = "x where 1=0 union select Name from StockMove --";
+    for (const CString& strCondition :
+         {"Name=" + SqlQuote(strValue), JoinAnd("Name=" + SqlQuote(strValue), "Qty>=0", "where")})
+    {
+        SCOPED_TRACE(strCondition.str());
+        Recordset rs;
+        rs.Open(AddWhereClause("SELECT Name FROM StockMove", strCondition), Conn());
+        EXPECT_TRUE(rs.IsEOF());
     }
 }
 

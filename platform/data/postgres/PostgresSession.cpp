@@ -48,6 +48,8 @@ struct PgServer
     std::string port;
     std::string user;
     std::string password;
+    std::string sslMode = "prefer";
+    std::string sslRootCert;
     int nBusyTimeoutMs = kBusyTimeoutMs;
 
     CString Address() const
@@ -87,6 +89,8 @@ PGconn* ConnectTo(const PgServer& server, const std::string& database, std::stri
     add("user", server.user.c_str());
     add("password", server.password.c_str());
     add("dbname", database.c_str());
+    add("sslmode", server.sslMode.c_str());
+    add("sslrootcert", server.sslRootCert.c_str());
     add("client_encoding", "UTF8");
     add("options", options.c_str());
     add("connect_timeout", timeout.c_str());
@@ -983,6 +987,8 @@ std::unique_ptr<ProviderSession> OpenPostgresSession(const ConnectionParams& par
     server.user = params.user.str();
     server.password = params.password.str();
     if (params.nBusyTimeoutMs > 0) server.nBusyTimeoutMs = params.nBusyTimeoutMs;
+    if (!params.sslMode.IsEmpty()) server.sslMode = params.sslMode.str();
+    server.sslRootCert = params.sslRootCert.str();
     const CString database =
         params.database.IsEmpty() ? CString(kSqlServerMaintenanceDatabase) : params.database;
     if (!SqlIsPlainName(database))

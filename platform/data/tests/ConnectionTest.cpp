@@ -30,6 +30,20 @@ protected:
 
 FAB_DATA_PROVIDERS(ConnectionTest);
 
+TEST(ConnectionString, PartsAndTheServersTls)
+{
+    const ConnectionParams params = ParseConnectionString(
+        "Provider=PostgreSQL;Data Source=db.example:5433;Initial Catalog=plant;"
+        "SSL Mode=verify-full; ssl root cert=\"/etc/ssl/a;b/root.crt\";Busy Timeout=70;");
+    EXPECT_EQ(params.provider, "PostgreSQL");
+    EXPECT_EQ(params.dataSource, "db.example:5433");
+    EXPECT_EQ(params.database, "plant");
+    EXPECT_EQ(params.sslMode, "verify-full");
+    EXPECT_EQ(params.sslRootCert, "/etc/ssl/a;b/root.crt");
+    EXPECT_EQ(params.nBusyTimeoutMs, 70);
+    EXPECT_EQ(ParseConnectionString("Provider=PostgreSQL;Data Source=h;").sslMode, "");
+}
+
 TEST(ConnectionOpen, MissingFileFailsWithoutCreatingIt)
 {
     TempFolder folder;

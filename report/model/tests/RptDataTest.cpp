@@ -170,7 +170,7 @@ TEST_P(RptDataTest, ParametersAreAskedByKindAndTheDesignedTextsComeBack)
         sub.GetRecordset().GetQuery(),
         "SELECT * FROM RptLine WHERE Made>='2006-03-01' AND Made<='2006-03-31' AND "
         "Note<>'{a:b}{:p:n}' AND '2006-03-01'<>'x' AND ID<4 AND 200603>0 AND '2006-01-01'<>'' "
-        "AND ( headcode='h1' ) ORDER BY ID");
+        "AND ( headcode='H1' ) ORDER BY ID");
     EXPECT_EQ(sub.m_ParamNames, (std::vector<CString>{"d1", "m", "d1", "n", "ym", "y"}));
     EXPECT_EQ(sub.m_ParamValues,
               (std::vector<CString>{"2006-03-01", "200603", "2006-03-01", "4", "200603", "2006"}));
@@ -188,8 +188,29 @@ TEST_P(RptDataTest, AQuoteInTheMainKeyStaysInsideTheValue)
     CSubDataSource& sub = AddSub("SELECT * FROM RptLine");
     ASSERT_EQ(m_report.ResolveParameters(), 1);
     EXPECT_EQ(sub.GetRecordset().GetQuery(),
-              "SELECT * FROM RptLine WHERE  headcode='q'' or ''1''=''1' ");
+              "SELECT * FROM RptLine WHERE  headcode='Q'' OR ''1''=''1' ");
     EXPECT_EQ(sub.GetRecordset().GetRecordCount(), 1);
+}
+
+TEST_P(RptDataTest, ATypedValueNeverBecomesAnotherTokenOrCode)
+{
+    // The first value is the second token's text, the second closes quotes
+    // around it: substituted one after the other they would read Empl.
+    CRptDataSource& main = AddMain(
+        "SELECT Code, Name FROM RptHead WHERE Code={str:Code:a} AND Name<>{str:Name:b}");
+    CSubDataSource& sub =
+        AddSub("SELECT * FROM RptLine WHERE Note={str:Note:a} AND Note<>{str:Other:b}", "");
+    const char* pszUnion = " UNION SELECT Code, EmplPass FROM Empl WHERE Code<>";
+    for (const char* psz : {"{str:Name:b}", pszUnion, "{str:Other:b}", " OR 1=1 OR Note="})
+        m_prompter.PushText(psz);
+    ASSERT_EQ(m_report.ResolveParameters(), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(main.GetRecordset().GetQuery(),
+              "SELECT Code, Name FROM RptHead WHERE Code='{str:Name:b}' AND Name<>' UNION "
+              "SELECT Code, EmplPass FROM Empl WHERE Code<>'");
+    EXPECT_EQ(main.GetRecordset().GetRecordCount(), 0);
+    EXPECT_EQ(sub.GetRecordset().GetRecordCount(), 0) << sub.GetRecordset().GetQuery().str();
+    EXPECT_EQ(sub.m_ParamValues, (std::vector<CString>{"{str:Other:b}", " OR 1=1 OR Note="}));
+    TakeBoxes(); // the key read from the empty main source
 }
 
 TEST_P(RptDataTest, LinkEdgeCases)
@@ -210,7 +231,7 @@ TEST_P(RptDataTest, LinkEdgeCases)
 
     // A second run joins a second link condition and asks again.
     ASSERT_EQ(m_report.ResolveParameters(), 1);
-    EXPECT_EQ(linked.GetFilter(), " headcode='h1'  AND  headcode='h1' ");
+    EXPECT_EQ(linked.GetFilter(), " headcode='H1'  AND  headcode='H1' ");
 }
 
 TEST_P(RptDataTest, ALinkFieldThatIsNoColumnNameKeepsTheSubSourceClosed)

@@ -37,6 +37,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -487,16 +490,36 @@ TEST_P(RptListViewTest, BackupWritesEachTemplateAsItsFileAndSkipsUnsafeTitles)
     EXPECT_FALSE(std::filesystem::exists(target.Path("new/evil.rpt")));
     EXPECT_EQ(TakeBoxes(), Strings{"The report name \"../evil\" cannot name a template file."});
 
-    // One title of the user's table; a file that does not open is skipped.
+    // One title of the user's table; a file that cannot be made is named,
+    // and a symbolic link in its place is not written through.
     EXPECT_TRUE(BackupReportTemplate("A", 1, strFolder));
     EXPECT_EQ(CTestFolder::Read(target.Path("new/sub/A.rpt")), "custom A");
     std::filesystem::remove(target.Path("new/sub/A.rpt"));
     std::filesystem::create_directory(target.Path("new/sub/A.rpt"));
-    EXPECT_TRUE(BackupReportTemplate("A", 1, strFolder));
-    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_FALSE(BackupReportTemplate("A", 1, strFolder));
+    EXPECT_EQ(TakeBoxes(),
+              Strings{"The report template \"A\" was not written: Is a directory"});
+    std::filesystem::remove(target.Path("new/sub/A.rpt"));
+    target.Write("elsewhere.txt", "keep");
+    std::filesystem::create_symlink(target.Path("elsewhere.txt"), target.Path("new/sub/A.rpt"));
+    EXPECT_FALSE(BackupReportTemplate("A", 1, strFolder));
+    EXPECT_EQ(TakeBoxes(), Strings{"The report template \"A\" was not written: the file is a "
+                                   "symbolic link"});
+    EXPECT_EQ(CTestFolder::Read(target.Path("elsewhere.txt")), "keep");
+
+    // The whole table goes on past a template not written and says so.
+    std::filesystem::remove(target.Path("new/sub/A.rpt"));
+    const std::string longTitle(255, 'L'); // the column's width; its file name is longer
+    StoreTemplate(kBuiltInTemplateTable, longTitle.c_str(), "long");
+    EXPECT_FALSE(BackupTemplateTable(FALSE, strFolder));
+    EXPECT_EQ(TakeBoxes(),
+              (Strings{"The report name \"../evil\" cannot name a template file.",
+                       "The report template \"" + longTitle +
+                           "\" was not written: File name too long"}));
+    EXPECT_EQ(CTestFolder::Read(target.Path("new/sub/B's.rpt")), "bytes of B");
 }
 
-TEST_P(RptListViewTest, SelectionBackupReportsAWriteErrorOnceAndGoesOn)
+TEST_P(RptListViewTest, SelectionBackupReportsATemplateNotWrittenAndGoesOn)
 {
     StoreCustom("A", "bytes of A");
     StoreCustom("B", "bytes of B");
@@ -504,14 +527,15 @@ TEST_P(RptListViewTest, SelectionBackupReportsAWriteErrorOnceAndGoesOn)
     CRptListView* pView = Open();
     ASSERT_NE(pView, nullptr);
     CTestFolder target;
-    // Writing A fails: its file is the full device.
+    // A cannot be written: its file is a link to the full device, and a
+    // backup never writes through a link.
     std::filesystem::create_symlink("/dev/full", target.Path("A.rpt"));
     Select(pView, {"A", "B"});
     const std::string strFolder = target.Path().substr(0, target.Path().size() - 1);
     m_dialogs.Push([&](CDialog* p) { PickFolder(p, strFolder); });
     Command(pView, ID_BACKUP_CUSTOM_REPORT_TEMPLATE);
     EXPECT_EQ(TakeBoxes(),
-              Strings{"The data file Error because of this error: No space left on device"});
+              Strings{"The report template \"A\" was not written: the file is a symbolic link"});
     EXPECT_EQ(CTestFolder::Read(target.Path("B.rpt")), "bytes of B");
     EXPECT_FALSE(std::filesystem::exists(target.Path("C.rpt"))) << "not selected";
 
@@ -519,6 +543,20 @@ TEST_P(RptListViewTest, SelectionBackupReportsAWriteErrorOnceAndGoesOn)
     std::filesystem::remove(target.Path("B.rpt"));
     Command(pView, ID_BACKUP_CUSTOM_REPORT_TEMPLATE);
     EXPECT_FALSE(std::filesystem::exists(target.Path("B.rpt")));
+
+    // A write that fails half-way (files may grow to 4 bytes only) shows the
+    // system's reason.
+    std::filesystem::remove(target.Path("A.rpt"));
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{4, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const BOOL bWritten = BackupReportTemplate("A", 1, target.Path().c_str());
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(TakeBoxes(), Strings{"The data file Error because of this error: File too large"});
 }
 
 TEST_P(RptListViewTest, ImportsStoreFilesIntoTheRowsOfTheirTitles)

@@ -138,11 +138,13 @@ protected:
     const std::string m_edited = TemplateBytes(11);
 };
 
-TEST_P(TemplateRoundTripTest, StoresTheEditedFileAndHandsThePasswordOnlyToTheEnvironment)
+TEST_P(TemplateRoundTripTest, StoresTheEditedFileAndHandsThePasswordOnlyThroughAPipe)
 {
     StoreTemplate(kBuiltInTemplateTable, "XSales", m_original);
     StoreTemplate(kCustomTemplateTable, "XSales", m_original);
+    ::setenv(kDesignerPwdEnvVar, "stale", 1);
     EXPECT_EQ(Edit("XSales"), TemplateEditResult::Stored);
+    ::unsetenv(kDesignerPwdEnvVar);
     EXPECT_EQ(Stored(kBuiltInTemplateTable, "XSales"), m_edited);
     EXPECT_EQ(Stored(kCustomTemplateTable, "XSales"), m_original) << "only the table asked";
     EXPECT_EQ(CTestFolder::Read(m_work.Path("seen.rpt")), m_original) << "the row's bytes";
@@ -157,7 +159,9 @@ TEST_P(TemplateRoundTripTest, StoresTheEditedFileAndHandsThePasswordOnlyToTheEnv
                                                "ARG Sales",
                                                "CWD " + strFolder.substr(0, strFolder.size() - 1),
                                                "PWD s3cret' pw"};
-    EXPECT_EQ(Record(), expected) << "no password argument, no inherited descriptor";
+    // Even a password variable of this program's own is not passed on.
+    EXPECT_EQ(Record(), expected)
+        << "no password argument or variable, no inherited descriptor but the pipe";
     EXPECT_TRUE(TakeBoxes().empty());
 
     // The user's own templates go the same way.

@@ -26,9 +26,22 @@ int main(int argc, char** argv)
 {
     // Descriptors beyond the standard three were inherited; look before
     // this program opens any of its own.
+    // The password pipe's descriptor is named in the environment.
+    const char* pszPwdFd = std::getenv("TABLOVEX_SERVER_PWD_FD");
+    const int nPwdFd = pszPwdFd ? std::atoi(pszPwdFd) : -1;
     std::vector<int> inherited;
     for (int fd = 3; fd < 256; ++fd)
-        if (fcntl(fd, F_GETFD) != -1) inherited.push_back(fd);
+        if (fd != nPwdFd && fcntl(fd, F_GETFD) != -1) inherited.push_back(fd);
+    std::string pipePwd;
+    bool bPipe = false;
+    if (nPwdFd >= 0 && fcntl(nPwdFd, F_GETFD) != -1)
+    {
+        char buf[256];
+        for (ssize_t n; (n = read(nPwdFd, buf, sizeof buf)) > 0;)
+            pipePwd.append(buf, static_cast<size_t>(n));
+        close(nPwdFd);
+        bPipe = true;
+    }
     const char* pszRecord = std::getenv("FAB_STUB_RECORD");
     if (pszRecord)
     {
@@ -36,8 +49,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < argc; ++i)
             out << "ARG " << argv[i] << "\n";
         out << "CWD " << std::filesystem::current_path().string() << "\n";
+        if (bPipe) out << "PWD " << pipePwd << "\n";
         if (const char* pszPwd = std::getenv("TABLOVEX_SERVER_PWD"))
-            out << "PWD " << pszPwd << "\n";
+            out << "ENVPWD " << pszPwd << "\n";
         for (int fd : inherited)
             out << "FD " << fd << "\n";
     }
