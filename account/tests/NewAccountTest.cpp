@@ -335,7 +335,8 @@ TEST_P(NewAccount, AFormListThatCannotBeReadEndsTheCreation)
     EXPECT_FALSE(CAccountSchema::RunCreationScript(m_db, TestSeed()));
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Select * from FormList"), std::string::npos);
+    EXPECT_EQ(boxes[0].find("Select * from FormList"), std::string::npos);
+    EXPECT_NE(ReadDatabaseLog().find("Select * from FormList"), std::string::npos);
     EXPECT_EQ(Tables().size(), 12u);
 }
 

@@ -77,6 +77,8 @@ echo "page $page, edit $edit, tool bar colours $icons"
 help=$(colours 40 16 160 5)
 echo "menu colours right of Basic $help"
 [ "$help" -ge 3 ] || fail "not the menus of an open account"
+grep -q '^ACCESS_DBName=.*/SampleDB.edb' "$OUT/user/Fabrikon.ini" ||
+  fail "the sample account was not proposed"
 
 # The road goes on as a user would, under a window manager when one is
 # installed (real focus moves back to the main window after popups): the
@@ -185,8 +187,6 @@ xvfb_wait_window 10 'SampleDB.edb - admin - Mirolan$' > /dev/null ||
 xdotool key alt+F4
 xvfb_wait_exit || fail "the program did not end"
 [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
-grep -q '^ACCESS_DBName=.*/SampleDB.edb' "$OUT/user/Fabrikon.ini" ||
-  fail "the sample account was not proposed"
 grep -q '^FilePos=[1-9]' "$OUT/user/Brimot.profile" || fail "the tip's position was not stored"
 ! grep -q '^StartUp=' "$OUT/user/Brimot.profile" || fail "Escape stored the tip's start-up choice"
 echo "screenshots: $OUT/*.png"
