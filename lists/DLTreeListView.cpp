@@ -358,6 +358,11 @@ void CDLTreeListView::OnUpdateUnfilter(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pGrid && !m_pGrid->FilterText.IsEmpty());
 }
 
+BOOL CDLTreeListView::HasCheckRoutine() const
+{
+    return m_pfnCheck != nullptr || IsPageList();
+}
+
 void CDLTreeListView::OnUpdateCheck(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(HasCheckRoutine() && MayUse(5) && HasSelectedRow());

@@ -721,8 +721,12 @@ TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBac
     EXPECT_EQ(Boxes().back(), "User name or Password is wrong! Please try again.");
     EXPECT_EQ(backups(), 0);
 
-    // Every question answered by its default, Yes.
+    // The version message, Yes to the update, and a deliberate Yes to
+    // overwriting the old file (Enter would answer No there).
     AnswerAccount(path, "wang", kPassword);
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    m_boxes.PushAnswer(IDYES);
     ASSERT_TRUE(Commands().OpenAccount());
     const std::vector<std::string> boxes = Boxes();
     ASSERT_GE(boxes.size(), 3u);
