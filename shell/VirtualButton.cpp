@@ -118,7 +118,7 @@ void CVirtualButtonPanel::Draw(CWnd* pView, CDC* pDC)
     m_picture.Stretch(pDC->GetSafeHdc(), rc.left, rc.top, rc.Width(), rc.Height());
     const CSize size = ClientSize(pView);
     CBrush hatch;
-    hatch.CreateHatchBrush(HS_DIAGCROSS, RGB(235, 235, 235));
+    hatch.CreateHatchBrush(HS_BDIAGONAL, RGB(150, 165, 195));
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     for (const auto& button : m_buttons)
     {
