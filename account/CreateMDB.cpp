@@ -176,7 +176,8 @@ BOOL CCreateMDB::CreateAccount(const CString& strDBType, const CString&, const C
     if (Upper(strDBType) != kFileType || !FileExists(strDBName)) return TRUE;
     CString strAsk;
     strAsk.Format(TranslateText(kOverwriteFile), strDBName.GetString());
-    return AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // Overwriting takes a deliberate Yes: Enter answers No.
+    return AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 BOOL CCreateMDB::CheckVersion()
@@ -280,6 +281,24 @@ ConnectionPtr CCreateMDB::OpenConnection(const CString& strDBType, const CString
     if (strType == kServerType && !ExecuteSQLOn(pConnection, "USE " + strDBName, TRUE))
         return nullptr;
     return pConnection;
+}
+
+BOOL CCreateMDB::IsAccountFile(const CString& strPath)
+{
+    if (!FileExists(strPath)) return FALSE;
+    try
+    {
+        auto pConnection = std::make_shared<Connection>();
+        pConnection->Open(FileConnectionString(strPath));
+        Recordset set;
+        set.Open("Select AccountVer From UserInfo", pConnection, adOpenStatic, adLockReadOnly,
+                 adCmdText);
+        return !set.IsEOF();
+    }
+    catch (const _com_error&)
+    {
+        return FALSE;
+    }
 }
 
 BOOL CCreateMDB::DeleteSQLServerDB(const CString& strServerName, const CString& strServerAcc,

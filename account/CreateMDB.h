@@ -85,6 +85,11 @@ public:
                                  const CString& strServerAcc, const CString& strServerPass,
                                  const CString& strDBName);
 
+    // Whether the file is an account this program can read: it opens as a
+    // database and holds the UserInfo row with its version. Shows nothing;
+    // FALSE for a missing file, a file of another kind and a damaged one.
+    static BOOL IsAccountFile(const CString& strPath);
+
     // Drops the server database, on the application's connection, which
     // stays open on the server's maintenance database. FALSE (shown) when
     // the server cannot be reached or the drop fails.

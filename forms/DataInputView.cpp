@@ -244,6 +244,7 @@ void CDataInputView::ShowRecord()
 {
     if (m_hWnd) SetWindowText(TranslateText(m_strFormTitle));
     m_strOldCode = m_sCode;
+    m_strReportedCode.Empty();
     if (m_bAddNew || m_sCode.IsEmpty())
         PrepareNewRecord();
     else if (!LoadRecord(m_sCode))
@@ -382,12 +383,18 @@ CString CDataInputView::GetNewCode()
 void CDataInputView::UpdateCodeFromKeyField()
 {
     m_sCode.Empty();
-    for (CDbObject* pObj : m_arrDbObj)
+    if (CDbObject* pKey = FindKeyObject())
     {
-        if (pObj->FieldName.CompareNoCase(m_strKeyFieldName) == 0)
+        // Blanks around a code are never part of it: "A01 " would be a
+        // second code that looks like "A01".
+        const CString strTyped = pKey->GetFieldValueStr();
+        m_sCode = strTyped;
+        m_sCode.Trim();
+        if (m_sCode != strTyped)
         {
-            m_sCode = pObj->GetFieldValueStr();
-            break;
+            const int bModified = pKey->GetModify();
+            pKey->SetFieldValueStr(m_sCode);
+            pKey->SetModify(bModified);
         }
     }
     if (m_sCode.IsEmpty()) ShowTranslated("m_sCode为空!请注意");
@@ -580,6 +587,12 @@ BOOL CDataInputView::SaveRecord()
         return 0;
     }
     if (!m_bRecordModified) return 0;
+    // A code another row holds is refused before anything is written.
+    if ((m_bAddNew || m_sCode != m_strOldCode) && IsCodeTaken(m_sCode))
+    {
+        ReportDuplicateCode(m_sCode);
+        return 0;
+    }
     SetFrameTitle(m_sCode);
 
     // The row, its pictures and a rename are written together or not at
@@ -699,7 +712,10 @@ LRESULT CDataInputView::OnFieldChanged(WPARAM, LPARAM lParam)
     m_bRecordModified = TRUE;
     for (CDbObject* pObj : m_arrDbObj)
         if (pObj->GetCtrlWnd() == p && pObj->FieldName == m_strKeyFieldName)
+        {
+            if (pObj->GetFieldValueStr() != m_strReportedCode) m_strReportedCode.Empty();
             OnCodeChanged(pObj->GetFieldValueStr(), m_strOldCode);
+        }
     return 0;
 }
 
@@ -713,8 +729,60 @@ void CDataInputView::OnDateChanged(UINT nID, NMHDR*, LRESULT* pResult)
     if (pResult) *pResult = 0;
 }
 
+int CDataInputView::CountRowsWithCode(const CString& strCode)
+{
+    if (!NamesArePlain() || !SqlIsPlainName(m_strKeyFieldName)) return -1;
+    CADORecordset rs;
+    if (!rs.Open("SELECT COUNT(*) AS CountOfRec FROM " + m_strTableName + " WHERE " +
+                     m_strKeyFieldName + "=" + SqlQuote(strCode) + " ",
+                 FALSE))
+        return -1;
+    int nCount = 0;
+    rs.GetFieldValue("CountOfRec", nCount, FALSE);
+    rs.Close();
+    return nCount;
+}
+
+BOOL CDataInputView::IsCodeTaken(const CString& strCode)
+{
+    const int nCount = CountRowsWithCode(strCode);
+    if (nCount < 0) return FALSE;
+    if (m_bAddNew || strCode != m_strOldCode) return nCount > 0;
+    return nCount > 1;
+}
+
+CDbObject* CDataInputView::FindKeyObject() const
+{
+    for (CDbObject* pObj : m_arrDbObj)
+        if (pObj->FieldName.CompareNoCase(m_strKeyFieldName) == 0) return pObj;
+    return nullptr;
+}
+
+void CDataInputView::ReportDuplicateCode(const CString& strCode)
+{
+    // The box takes the focus from the edit and gives it back; the check
+    // that this starts again must not show the same message once more.
+    m_strReportedCode = strCode;
+    m_bReportingCode = TRUE;
+    CString strMsg;
+    strMsg.Format(
+        TranslateText("It has an item '%s' EXIST! You can't change the code from '%s' to '%s'!"),
+        strCode.GetString(), m_strOldCode.GetString(), strCode.GetString());
+    AfxMessageBox(strMsg);
+    m_bReportingCode = FALSE;
+    CDbObject* pKey = FindKeyObject();
+    if (CWnd* pEdit = pKey ? dynamic_cast<CPrintEdit*>(pKey->GetCtrlWnd()) : nullptr;
+        pEdit && pEdit->m_hWnd)
+    {
+        pEdit->SetFocus();
+        pEdit->SendMessage(EM_SETSEL, 0, -1);
+        pEdit->SendMessage(EM_SCROLLCARET);
+    }
+}
+
 LRESULT CDataInputView::OnCheckDuplicateCode(WPARAM, LPARAM lParam)
 {
+    if (m_bReportingCode) return 0;
     CWnd* pWnd = GetDlgItem(static_cast<int>(lParam));
     if (!pWnd) return 0;
     auto* pEdit = dynamic_cast<CPrintEdit*>(CWnd::FromHandlePermanent(pWnd->m_hWnd));
@@ -722,29 +790,10 @@ LRESULT CDataInputView::OnCheckDuplicateCode(WPARAM, LPARAM lParam)
     CDbObject* pKey = nullptr;
     for (CDbObject* pObj : m_arrDbObj)
         if (pObj->GetCtrlWnd() == pEdit && pObj->FieldName == m_strKeyFieldName) pKey = pObj;
-    if (!pKey || !NamesArePlain() || !SqlIsPlainName(m_strKeyFieldName)) return 0;
+    if (!pKey) return 0;
     const CString strCode = pKey->GetFieldValueStr();
-    CADORecordset rs;
-    if (!rs.Open("SELECT COUNT(*) AS CountOfRec FROM " + m_strTableName + " WHERE " +
-                     m_strKeyFieldName + "=" + SqlQuote(strCode) + " ",
-                 FALSE))
-        return 0;
-    int nCount = 0;
-    rs.GetFieldValue("CountOfRec", nCount, FALSE);
-    rs.Close();
-    bool bDuplicate;
-    if (m_bAddNew || strCode != m_strOldCode)
-        bDuplicate = nCount > 0;
-    else
-        bDuplicate = nCount > 1;
-    if (!bDuplicate) return 0;
-    CString strMsg;
-    strMsg.Format(
-        TranslateText("It has an item '%s' EXIST! You can't change the code from '%s' to '%s'!"),
-        strCode.GetString(), m_strOldCode.GetString(), strCode.GetString());
-    AfxMessageBox(strMsg);
-    pEdit->SetFocus();
-    pEdit->SendMessage(EM_SETSEL, 0, -1);
-    pEdit->SendMessage(EM_SCROLLCARET);
+    // Told once: the same code is not reported again until it is changed.
+    if (!m_strReportedCode.IsEmpty() && strCode == m_strReportedCode) return 0;
+    if (IsCodeTaken(strCode)) ReportDuplicateCode(strCode);
     return 0;
 }

@@ -198,6 +198,16 @@ protected:
     // The WHERE clause on the code (and type value).
     CString WhereByCode(const CString& strCode, BOOL bQualified) const;
     BOOL NamesArePlain();
+    // The rows of the table whose key column holds the code; -1 when they
+    // cannot be counted.
+    int CountRowsWithCode(const CString& strCode);
+    // Whether saving the shown record under the code would give the table
+    // the code twice (a new record, or an existing one whose code changed).
+    BOOL IsCodeTaken(const CString& strCode);
+    CDbObject* FindKeyObject() const;
+    // Shows the duplicate-code message once, then puts the focus back into
+    // the key edit with its whole text selected.
+    void ReportDuplicateCode(const CString& strCode);
     int RecordEditable() const;
     void DrawStamp(CDC* pDC);
 
@@ -220,6 +230,9 @@ protected:
     CPicture m_picBackground;
     BOOL m_bRecordModified = FALSE;
     BOOL m_bBuildRefused = FALSE;
+    // The code last reported as a duplicate, and whether that box is up.
+    CString m_strReportedCode;
+    BOOL m_bReportingCode = FALSE;
     // Defined sizes (GBK bytes) of the bound String columns, by field id.
     std::map<int, int> m_mapFieldLimits;
     void* m_pfnCheck = nullptr;

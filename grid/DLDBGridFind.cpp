@@ -57,6 +57,9 @@ void CDLDBGrid::OnFind()
         if (!pDlg->Create(TRUE, "", nullptr, FR_DOWN | FR_NOUPDOWN, this)) return;
         pApp->SetFindDialog(pDlg);
     }
+    // An empty text finds everything: the way back from a find that
+    // emptied the list.
+    pDlg->AllowEmptyFind(TRUE);
     pDlg->SetWindowText(TranslateText("Find"));
     pDlg->CenterWindow();
     pDlg->ShowWindow(SW_SHOW);

@@ -352,11 +352,15 @@ void CBasicListView::OnGridDblClick(NMHDR*, LRESULT* pResult)
 
 void CBasicListView::OnGridRClick(NMHDR*, LRESULT* pResult)
 {
-    // The list answers the right click itself: its own menu when a row is
-    // selected, and the grid shows none.
+    // The list answers the right click itself with one menu: its own items
+    // when a row is selected, then the grid's (copy, find, Excel export and
+    // import); the grid shows none.
     *pResult = 1;
-    if (!HasSelectedRow()) return;
-    ListViewShared::TrackContextMenu(*this, [this](CMenu* pMenu) { BuildContextMenu(pMenu); });
+    ListViewShared::TrackContextMenu(*this, m_pGrid.get(),
+                                     [this](CMenu* pMenu)
+                                     {
+                                         if (HasSelectedRow()) BuildContextMenu(pMenu);
+                                     });
 }
 
 void CBasicListView::OnGridRowsLoaded(NMHDR*, LRESULT* pResult)

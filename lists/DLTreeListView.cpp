@@ -358,14 +358,19 @@ void CDLTreeListView::OnUpdateUnfilter(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pGrid && !m_pGrid->FilterText.IsEmpty());
 }
 
+BOOL CDLTreeListView::HasCheckRoutine() const
+{
+    return m_pfnCheck != nullptr || IsPageList();
+}
+
 void CDLTreeListView::OnUpdateCheck(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(MayUse(5) && HasSelectedRow());
+    pCmdUI->Enable(HasCheckRoutine() && MayUse(5) && HasSelectedRow());
 }
 
 void CDLTreeListView::OnUpdateUncheck(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(MayUse(6) && HasSelectedRow());
+    pCmdUI->Enable(HasCheckRoutine() && MayUse(6) && HasSelectedRow());
 }
 
 void CDLTreeListView::OnUpdateFinish(CCmdUI* pCmdUI)
@@ -406,9 +411,11 @@ void CDLTreeListView::OnGridDblClick(NMHDR*, LRESULT* pResult)
 
 void CDLTreeListView::OnGridRClick(NMHDR*, LRESULT* pResult)
 {
-    // The list shows its own menu; the grid then shows none.
+    // The list shows one menu, its own items and then the grid's; the grid
+    // then shows none.
     *pResult = 1;
-    ListViewShared::TrackContextMenu(*this, [this](CMenu* pMenu) { BuildContextMenu(pMenu); });
+    ListViewShared::TrackContextMenu(*this, m_pGrid.get(),
+                                     [this](CMenu* pMenu) { BuildContextMenu(pMenu); });
 }
 
 void CDLTreeListView::OnGridRowsLoaded(NMHDR*, LRESULT* pResult)

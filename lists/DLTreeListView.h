@@ -43,6 +43,10 @@ public:
     // Checks (1) or unchecks (-1) one page when no check routine is set;
     // nonzero on success. Nothing here.
     virtual int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag);
+    // Whether Check and Uncheck have something to run: the list's check
+    // routine, or CheckPage of a list of pages. Without either both
+    // commands are greyed (the employee list, the basic data lists).
+    BOOL HasCheckRoutine() const;
     // Finishes (1) or unfinishes (-1) one page; nonzero on success. Nothing
     // here.
     virtual int FinishPage(LPCTSTR lpszTable, const CString& strCode, int nFlag);

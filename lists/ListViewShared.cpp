@@ -20,6 +20,7 @@
 #include "ui/frames/MultiViewFrame.h"
 #include "ui/frames/ViewHooks.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace ListViewShared
@@ -219,18 +220,61 @@ void OnRowDblClick(CDLDBGrid* pGrid, int nAllowmentNo, bool bHookTookIt)
     if (MayUse(nAllowmentNo, 0) || MayUse(nAllowmentNo, 1)) pGrid->OnEditRecord();
 }
 
-void TrackContextMenu(CWnd& view, const std::function<void(CMenu*)>& build)
+std::vector<UINT> AppendGridItems(CMenu& menu, CDLGrid* pGrid)
+{
+    std::vector<UINT> ids;
+    if (!pGrid || !pGrid->m_hWnd) return ids;
+    const int nFirst = static_cast<int>(menu.GetMenuItemCount());
+    if (nFirst > 0) menu.AppendMenu(MF_SEPARATOR);
+    pGrid->OnBuildContextMenu(&menu);
+    for (int i = nFirst; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
+    {
+        const UINT nID = menu.GetMenuItemID(i);
+        if (nID != 0 && nID != static_cast<UINT>(-1)) ids.push_back(nID);
+    }
+    return ids;
+}
+
+void TidySeparators(CMenu& menu)
+{
+    bool bAfterItem = false;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount());)
+    {
+        const bool bSeparator = (menu.GetMenuState(i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        if (bSeparator && !bAfterItem)
+        {
+            menu.DeleteMenu(i, MF_BYPOSITION);
+            continue;
+        }
+        bAfterItem = !bSeparator;
+        ++i;
+    }
+    const int nLast = static_cast<int>(menu.GetMenuItemCount()) - 1;
+    if (nLast >= 0 && (menu.GetMenuState(nLast, MF_BYPOSITION) & MF_SEPARATOR))
+        menu.DeleteMenu(nLast, MF_BYPOSITION);
+}
+
+void TrackContextMenu(CWnd& view, CDLGrid* pGrid, const std::function<void(CMenu*)>& build)
 {
     CMenu menu;
     if (!menu.CreatePopupMenu()) return;
     build(&menu);
+    const std::vector<UINT> gridIds = AppendGridItems(menu, pGrid);
+    TidySeparators(menu);
+    UINT nChosen = 0;
     if (menu.GetMenuItemCount() > 0)
     {
         CPoint pt;
         ::GetCursorPos(&pt);
-        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, &view);
+        nChosen = static_cast<UINT>(
+            menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, &view));
     }
     menu.DestroyMenu();
+    if (nChosen == 0) return;
+    // The grid's items go to the grid, the list's to the view.
+    const bool bGrid = std::find(gridIds.begin(), gridIds.end(), nChosen) != gridIds.end();
+    CWnd* pTarget = bGrid ? static_cast<CWnd*>(pGrid) : &view;
+    if (pTarget->m_hWnd) pTarget->SendMessage(WM_COMMAND, nChosen, 0);
 }
 
 void PostCloseRequest(CWnd& view)

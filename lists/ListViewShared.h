@@ -11,8 +11,10 @@
 #include "platform/win/framework/ChildNotify.h"
 
 #include <functional>
+#include <vector>
 
 class CDLDBGrid;
+class CDLGrid;
 class CMenu;
 class CView;
 class CWnd;
@@ -102,9 +104,19 @@ void OnQuickFind(CDLDBGrid* pGrid, const NMHDR* pHdr);
 // or edit (bit 1).
 void OnRowDblClick(CDLDBGrid* pGrid, int nAllowmentNo, bool bHookTookIt);
 
-// Fills a popup menu through build and tracks it at the cursor with the
-// view as command target; an empty menu is not shown.
-void TrackContextMenu(CWnd& view, const std::function<void(CMenu*)>& build);
+// Appends the grid's own items (copy, find, Excel export and import, ...)
+// to the menu, after a separator when it holds items already; returns the
+// ids of the appended items.
+std::vector<UINT> AppendGridItems(CMenu& menu, CDLGrid* pGrid);
+
+// Removes the separators that would stand first, last or next to another.
+void TidySeparators(CMenu& menu);
+
+// The right-click menu of a list: the list's items (filled through build),
+// then the grid's own, tracked at the cursor; the chosen item goes to the
+// grid when it is one of the grid's, else to the view. An empty menu is not
+// shown.
+void TrackContextMenu(CWnd& view, CDLGrid* pGrid, const std::function<void(CMenu*)>& build);
 
 // Posts the close request (code 3) to the view's parent; nothing without
 // one.

@@ -252,6 +252,14 @@ BOOL CAccountCommands::OpenAccount()
             dlg.m_strUserPass.Empty();
             return FALSE;
         }
+        // A file that is there but is no account (another kind of file, or
+        // a damaged one) is said once, and the dialog comes back.
+        if (Upper(dlg.m_strDBType) != kServerType && FileExists(dlg.m_strDBName) &&
+            !CCreateMDB::IsAccountFile(dlg.m_strDBName))
+        {
+            ShowText(Formatted("The file %s is not an account, or it is damaged.", dlg.m_strDBName));
+            continue;
+        }
         if (!creator.CheckVersion(dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
                                   dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass,
                                   dlg.m_strDBType))

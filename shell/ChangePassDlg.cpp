@@ -156,6 +156,20 @@ void CChangePassDlg::ReadData()
     m_strConfirmPass = EditText(GetDlgItem(IDC_CONFIRM));
 }
 
+BOOL CChangePassDlg::CheckData()
+{
+    if (m_strNewPass == m_strConfirmPass) return TRUE;
+    CString strText;
+    strText.LoadString(IDS_PASSWORD_CONFIRM_DIFFERS);
+    AfxMessageBox(TranslateText(strText), MB_OK);
+    if (CWnd* pConfirm = GetDlgItem(IDC_CONFIRM))
+    {
+        pConfirm->SetFocus();
+        pConfirm->SendMessage(EM_SETSEL, 0, -1);
+    }
+    return FALSE;
+}
+
 void CChangePassDlg::OnDestroy()
 {
     // The edits' texts go with their windows; the objects go here.

@@ -32,6 +32,10 @@ public:
     BOOL OnInitDialog() override;
     void ShowData() override;
     void ReadData() override;
+    // A confirmation that differs from the new password keeps the dialog
+    // open (message 199) with the focus on the confirmation, its text
+    // selected.
+    BOOL CheckData() override;
 
     // Overwrites the three texts and empties them.
     void Clear();

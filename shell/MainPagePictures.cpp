@@ -12,6 +12,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -139,6 +140,29 @@ private:
     void* m_pBits = nullptr;
 };
 
+// The blank-separated words of a caption that may not be broken: those of
+// Latin letters (a Chinese caption breaks between any two characters).
+std::vector<CString> CaptionWords(const CString& strCaption)
+{
+    std::vector<CString> words;
+    CString strWord;
+    for (int i = 0; i <= strCaption.GetLength(); ++i)
+    {
+        const char ch = i < strCaption.GetLength() ? strCaption[i] : ' ';
+        if (ch == ' ' || ch == '\n')
+        {
+            const bool bLatin = std::none_of(strWord.GetString(),
+                                             strWord.GetString() + strWord.GetLength(),
+                                             [](char c) { return (c & 0x80) != 0; });
+            if (!strWord.IsEmpty() && bLatin) words.push_back(strWord);
+            strWord.Empty();
+        }
+        else
+            strWord += ch;
+    }
+    return words;
+}
+
 // Draws one area: a rounded button with its caption.
 void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, COLORREF crFace, int nPointSize)
 {
@@ -151,13 +175,25 @@ void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, COLORREF crFa
     dc.RoundRect(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, 12, 12);
     dc.SelectObject(pOldPen);
     dc.SelectObject(pOldBrush);
+    CRect rcText = rc;
+    rcText.DeflateRect(4, 4);
+    // The caption's font shrinks until its longest word fits the width, so
+    // a line never breaks inside a word.
     CFont font;
-    font.CreatePointFont(nPointSize * 10, "宋体", &dc);
+    for (int nSize = nPointSize; nSize >= 6; --nSize)
+    {
+        font.DeleteObject();
+        font.CreatePointFont(nSize * 10, "宋体", &dc);
+        CFont* pTry = dc.SelectObject(&font);
+        int nWidest = 0;
+        for (const CString& strWord : CaptionWords(strCaption))
+            nWidest = std::max(nWidest, static_cast<int>(dc.GetTextExtent(strWord).cx));
+        dc.SelectObject(pTry);
+        if (nWidest <= rcText.Width()) break;
+    }
     CFont* pOldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));
-    CRect rcText = rc;
-    rcText.DeflateRect(4, 4);
     CRect rcCalc = rcText;
     dc.DrawText(strCaption, &rcCalc, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
     rcText.top += (rcText.Height() - rcCalc.Height()) / 2;

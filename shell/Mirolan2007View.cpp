@@ -5,11 +5,13 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/RectTracker.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/gdi/DC.h"
 #include "resources/framework/AfxRes.h"
+#include "shell/MainCommandTable.h"
 #include "ui/graphics/MemoryDC.h"
 
 #include <iterator>
@@ -122,6 +124,14 @@ BOOL AreaAllowed(const MainPageArea& area)
     return area.nRightByte < 0 || HasAllowment(area.nRightByte, area.nRightBit) != 0;
 }
 
+// Whether the area's command can run in this program: the main window's
+// command table has a row for it whose view or action is linked.
+BOOL AreaAvailable(const MainPageArea& area)
+{
+    const MainCommand* pCommand = FindMainCommand(area.nCommand);
+    return pCommand && IsMainCommandLinked(*pCommand);
+}
+
 } // namespace
 
 const MainPageArea* GetLevel1Areas(int& nCount)
@@ -232,8 +242,11 @@ void CMirolan2007View::ShowLevel2Page(UINT nCommand)
     for (int i = 0; i < pPage->nAreas; ++i)
     {
         const MainPageArea& area = pPage->pAreas[i];
-        m_level2.Add(area.pszLeft, area.pszTop, area.pszWidth, area.pszHeight, area.nCommand, 0,
-                     AreaAllowed(area));
+        const BOOL bAvailable = AreaAvailable(area);
+        CVirtualButton* pButton = m_level2.Add(area.pszLeft, area.pszTop, area.pszWidth,
+                                               area.pszHeight, area.nCommand, 0,
+                                               bAvailable && AreaAllowed(area));
+        pButton->m_bAvailable = bAvailable;
     }
     if (m_hWnd)
     {
@@ -275,6 +288,12 @@ void CMirolan2007View::OnLButtonDown(UINT nFlags, CPoint point)
         else
         {
             if (m_level1.OnClick(this) || m_level2.OnClick(this)) return;
+            if (m_level2.IsOverUnavailableArea(this))
+            {
+                AfxMessageBox(TranslateText("This part of the program is not built yet."),
+                              MB_OK | MB_ICONINFORMATION);
+                return;
+            }
             // A click on an area the employee may not use does nothing;
             // only a click beside every area hides the page.
             if (!m_level1.IsOverArea(this) && !m_level2.IsOverArea(this)) HideLevel2Page();

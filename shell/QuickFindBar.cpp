@@ -44,6 +44,8 @@ int CQuickFindBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+void CQuickFindBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
+
 void CQuickFindBar::OnSize(UINT nType, int cx, int cy)
 {
     CTransparentDialogBar::OnSize(nType, cx, cy);

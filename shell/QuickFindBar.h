@@ -29,6 +29,11 @@ public:
 
     CQuickFindEdit m_wndEdit;
 
+    // The edit is no command: the idle update leaves it alone. (Greying it
+    // as a control without a handler would move the focus away and back,
+    // which selects its text after every key.)
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

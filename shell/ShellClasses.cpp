@@ -1,5 +1,6 @@
 #include "shell/ShellClasses.h"
 
+#include "grid/GridClasses.h"
 #include "shell/DBAppView.h"
 #include "shell/EmplDlg.h"
 #include "shell/EmplView.h"
@@ -13,6 +14,8 @@
 void RegisterShellClasses()
 {
     RegisterUiClasses();
+    // The grids and combos that stored form layouts create by name.
+    RegisterGridClasses();
     static const CRuntimeClass* const classes[] = {
         RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMirolan2007Doc), RUNTIME_CLASS(CMirolan2007View),
         RUNTIME_CLASS(CDBAppView), RUNTIME_CLASS(CMainToolBar24),  RUNTIME_CLASS(CQuickFindBar),

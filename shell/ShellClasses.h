@@ -4,6 +4,7 @@
 // make every class known to the lookups by name.
 #pragma once
 
-// Registers ui/'s classes (RegisterUiClasses) and the shell's own; calling
+// Registers ui/'s classes (RegisterUiClasses), grid/'s (RegisterGridClasses:
+// the grids and combos stored form layouts name) and the shell's own; calling
 // it again does nothing more.
 void RegisterShellClasses();

@@ -116,6 +116,24 @@ void CVirtualButtonPanel::Draw(CWnd* pView, CDC* pDC)
     if (!m_bShowPicture || !m_picture.IsValid()) return;
     const CRect rc = GetPictureRect(pView);
     m_picture.Stretch(pDC->GetSafeHdc(), rc.left, rc.top, rc.Width(), rc.Height());
+    const CSize size = ClientSize(pView);
+    CBrush hatch;
+    hatch.CreateHatchBrush(HS_BDIAGONAL, RGB(150, 165, 195));
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    for (const auto& button : m_buttons)
+    {
+        if (button->m_bAvailable) continue;
+        CRect rcArea = button->GetRect(size);
+        rcArea.DeflateRect(2, 2);
+        pDC->FillRect(&rcArea, &hatch);
+    }
+    pDC->SetBkMode(nOldMode);
+}
+
+BOOL CVirtualButtonPanel::IsOverUnavailableArea(CWnd* pView) const
+{
+    const CVirtualButton* pButton = HitTest(pView, nullptr);
+    return pButton && !pButton->m_bAvailable;
 }
 
 CRect CVirtualButtonPanel::GetPictureRect(CWnd* pView) const

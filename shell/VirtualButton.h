@@ -36,6 +36,9 @@ public:
     CString m_sWidth;
     CString m_sHeight;
     int m_bEnabled = 1;
+    // 0 when the command's part of the program is not built into it: the
+    // area is drawn greyed and a click says so.
+    int m_bAvailable = 1;
     int m_nCommand = 0;      // sent on a click; 0 none
     int m_nHoverCommand = 0; // sent when the mouse enters; 0 none
 
@@ -57,8 +60,10 @@ public:
     void SetPictureRect(LPCTSTR pszLeft, LPCTSTR pszTop, LPCTSTR pszWidth, LPCTSTR pszHeight);
 
     // Draws the picture stretched into the picture rectangle when it is
-    // shown.
+    // shown, and a grey hatch over the areas that are not available.
     void Draw(CWnd* pView, CDC* pDC);
+    // Whether the cursor is over an area that is not available.
+    BOOL IsOverUnavailableArea(CWnd* pView) const;
     // The picture rectangle; an empty width or height is the picture's own.
     CRect GetPictureRect(CWnd* pView) const;
     // Loads the picture; when it holds the colour, that colour becomes

@@ -3,14 +3,25 @@
 // script reports and survives a failing statement.
 #include "AccountTestSupport.h"
 #include "account/AccountSchema.h"
+#include "common/db/DatabaseError.h"
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace
 {
+// The program's log of database errors.
+std::string ReadDatabaseLog()
+{
+    std::ifstream in(DatabaseLogPath().GetString());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 CAccountSeedValues TestSeed()
 {
@@ -297,7 +308,8 @@ TEST_P(NewAccount, MakingItOverAnExistingAccountStopsAtTheFirstTable)
     EXPECT_FALSE(CAccountSchema::RunCreationScript(m_db, TestSeed()));
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("CREATE TABLE UserInfo"), std::string::npos);
+    EXPECT_EQ(boxes[0].find("CREATE TABLE"), std::string::npos) << "no statement for the user";
+    EXPECT_NE(ReadDatabaseLog().find("CREATE TABLE UserInfo"), std::string::npos);
     EXPECT_EQ(Count("GenNewCodeSetup"), 36);
     EXPECT_EQ(Count("FormList"), 46);
 }
@@ -309,8 +321,8 @@ TEST_P(NewAccount, AFailingStatementIsShownAndTheNextOneRuns)
     EXPECT_TRUE(CAccountSchema::RunCreationScript(m_db, TestSeed()));
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("CADODatabase::Execute"), std::string::npos);
-    EXPECT_NE(boxes[0].find("Values('1','Sale Quote')"), std::string::npos);
+    EXPECT_NE(ReadDatabaseLog().find("CADODatabase::Execute"), std::string::npos);
+    EXPECT_NE(ReadDatabaseLog().find("Values('1','Sale Quote')"), std::string::npos);
     EXPECT_EQ(Count("FormList"), 45);
     EXPECT_EQ(Tables().size(), 138u); // no Form_1
     EXPECT_EQ(Count("WorkProcedure"), 1);
@@ -323,7 +335,8 @@ TEST_P(NewAccount, AFormListThatCannotBeReadEndsTheCreation)
     EXPECT_FALSE(CAccountSchema::RunCreationScript(m_db, TestSeed()));
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Select * from FormList"), std::string::npos);
+    EXPECT_EQ(boxes[0].find("Select * from FormList"), std::string::npos);
+    EXPECT_NE(ReadDatabaseLog().find("Select * from FormList"), std::string::npos);
     EXPECT_EQ(Tables().size(), 12u);
 }
 

@@ -6,7 +6,11 @@
 # the sample account follows; Enter logs in as admin with the empty
 # password. The main window then shows its tool bar, the main page, the
 # status bar and the menus of an open account (File, Skins, Basic, Help);
-# the screenshots' pixels are checked. Then Alt+F4 ends the program, which
+# the screenshots' pixels are checked. Then, under a window manager, the
+# road of a user: the employee list and its quick find, a new employee with
+# a taken code (one message, then corrected and saved), the list exported to
+# .xlsx and read back, and a damaged account file (said once, the account
+# dialog again, the open account kept). Then Alt+F4 ends the program, which
 # must leave the sample account in the settings file, and in the profile the
 # tip's position but no start-up choice (Escape stores none).
 #
@@ -20,7 +24,7 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 
 source "$(dirname "$0")/../../scripts/xvfb-test.sh"
-xvfb_require Xvfb xdotool import identify
+xvfb_require Xvfb xdotool xwininfo import identify sqlite3 python3
 FAIL_LOGS=("$OUT/fabrikon.out")
 xvfb_start "$OUT"
 
@@ -73,13 +77,117 @@ echo "page $page, edit $edit, tool bar colours $icons"
 help=$(colours 40 16 160 5)
 echo "menu colours right of Basic $help"
 [ "$help" -ge 3 ] || fail "not the menus of an open account"
+grep -q '^ACCESS_DBName=.*/SampleDB.edb' "$OUT/user/Fabrikon.ini" ||
+  fail "the sample account was not proposed"
+
+# The road goes on as a user would, under a window manager when one is
+# installed (real focus moves back to the main window after popups): the
+# employee list, its quick find, a new employee whose code is taken (one
+# message, then the code corrected and saved), the list exported to .xlsx
+# and read back, and a damaged account file.
+if command -v openbox > /dev/null; then
+  openbox > "$OUT/wm.out" 2>&1 &
+  sleep 2
+fi
+read -r X Y < <(xwininfo -id "$WIN" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click "${3:-1}"; }
+shot() { import -window root "$OUT/$1.png" || fail "no screenshot $1"; }
+boxes() { xdotool search --name '^Fabrikon$' 2> /dev/null | wc -l; }
+click 121 13 # Basic
+sleep 1
+click 196 249 # Setup Empl Allowment
+xvfb_wait_window 30 'Employee Allowment List' > /dev/null || fail "no employee list"
+sleep 2
+click 71 46 # the quick-find edit
+sleep 0.5
+xdotool type --delay 250 "Employee1"
+sleep 3
+shot list-found
+# Employee1 and Employee10 stay: a second row, and no third.
+second=$(convert "$OUT/list-found.png" -crop "60x14+$((X + 20))+$((Y + 126))" +repage -format %k info:)
+third=$(convert "$OUT/list-found.png" -crop "60x14+$((X + 20))+$((Y + 150))" +repage -format %k info:)
+echo "quick find: colours of the second row $second, of the third $third"
+[ "$second" -ge 3 ] && [ "$third" -le 2 ] || fail "the quick find did not keep what was typed"
+click 71 46
+xdotool key End shift+Home BackSpace
+sleep 2
+# A new employee with a taken code: one message, the code selected again.
+click 260 46 # New
+xvfb_wait_window 30 '^Employee Allowment - ' > /dev/null || fail "no employee page"
+sleep 2
+click 296 185 # the code
+xdotool key End
+for _ in 1 2 3 4 5 6 7 8; do xdotool key BackSpace; done
+xdotool type --delay 100 "Employee1"
+xdotool key Tab
+sleep 2
+shot duplicate-code
+[ "$(boxes)" -eq 1 ] || fail "not one message for the taken code"
+xdotool key Return
+sleep 2
+shot duplicate-code-after
+[ "$(boxes)" -eq 0 ] || fail "the message came again"
+# The code's text is selected: typing replaces it.
+xdotool type --delay 100 "Employee11"
+click 420 46 # Save
+sleep 3
+[ "$(boxes)" -eq 0 ] || fail "the corrected code was not saved without a message"
+sqlite3 "$OUT/user/SampleDB.edb" "SELECT COUNT(*) FROM Empl WHERE Code='Employee11'" |
+  grep -qx 1 || fail "the corrected employee was not saved"
+click 786 46 # close the page
+sleep 2
+# The list's right-click menu holds the grid's Export to Excel, fourth from
+# the end.
+click 300 111 3
+sleep 1
+shot list-menu
+for _ in 1 2 3 4; do xdotool key Up; done
+xdotool key Return
+sleep 4
+shot exported
+xdotool key Return # the desktop has no program for the workbook
+sleep 1
+book=$(find "$OUT/user" -name 'Export-*.xlsx' | head -n1)
+[ -n "$book" ] || fail "no exported workbook"
+python3 - "$book" > "$OUT/exported.txt" << 'PY' || fail "the exported workbook cannot be read"
+import re, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as book:
+    names = book.namelist()
+    text = book.read("xl/sharedStrings.xml").decode() if "xl/sharedStrings.xml" in names else ""
+    text += "".join(book.read(n).decode() for n in names if n.startswith("xl/worksheets/"))
+for word in sorted(set(re.findall(r"Employee\d+", text))):
+    print(word)
+PY
+grep -qx Employee11 "$OUT/exported.txt" && grep -qx Employee1 "$OUT/exported.txt" ||
+  fail "the workbook does not hold the list"
+# A damaged account file: said once, and the account dialog comes back; the
+# open account stays named.
+printf 'SQLite format 3\000%4000s' damaged > "$OUT/damaged.edb"
+click 21 13 # File
+sleep 1
+click 60 136 # Open Account
+xvfb_wait_window 30 '^Open Account$' > /dev/null || fail "no account dialog for the damaged file"
+sleep 1
+click 525 336 # the account name
+xdotool key End shift+Home
+xdotool type "$OUT/damaged.edb"
+xdotool key Return
+sleep 2
+shot damaged
+[ "$(boxes)" -eq 1 ] || fail "not one message for the damaged file"
+xdotool key Return
+sleep 1
+xvfb_wait_window 30 '^Open Account$' > /dev/null || fail "the account dialog did not come back"
+[ "$(boxes)" -eq 0 ] || fail "a second message for the damaged file"
+xdotool key Escape
+sleep 1
+xvfb_wait_window 10 'SampleDB.edb - admin - Mirolan$' > /dev/null ||
+  fail "the title does not name the open account"
 
 xdotool key alt+F4
 xvfb_wait_exit || fail "the program did not end"
 [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
-grep -q '^ACCESS_DBName=.*/SampleDB.edb' "$OUT/user/Fabrikon.ini" ||
-  fail "the sample account was not proposed"
 grep -q '^FilePos=[1-9]' "$OUT/user/Brimot.profile" || fail "the tip's position was not stored"
 ! grep -q '^StartUp=' "$OUT/user/Brimot.profile" || fail "Escape stored the tip's start-up choice"
-echo "screenshots: $OUT/tip.png $OUT/dialog.png $OUT/screen.png"
+echo "screenshots: $OUT/*.png"
 echo "PASS"

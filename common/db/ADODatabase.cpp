@@ -1,7 +1,7 @@
 // The connection wrapper and its error report.
 #include "common/db/ADODatabase.h"
 
-#include "platform/base/MessageBox.h"
+#include "common/db/DatabaseError.h"
 
 CADODatabase::CADODatabase() : m_pConnection(std::make_shared<Connection>()) {}
 
@@ -76,10 +76,12 @@ BOOL CADODatabase::Execute(LPCTSTR lpstrExec, const std::vector<_variant_t>& par
 
 void CADODatabase::ReportComError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
 {
-    CString strMessage;
-    strMessage.Format("\n\n %s \n\n %s \n Connection = %s\n\n %s \n\n %s", e.Description(),
-                      lpszOperation, m_strConnection, lpszDetail, "");
-    m_strLastError.Format("Connection = %s\n%s", m_strConnection, strMessage);
+    // The user sees a short text; the connection and the statement go to
+    // the log only.
+    m_strLastError.Format("Connection = %s\n%s\n%s\n%s", m_strConnection.GetString(),
+                          e.Description().GetString(), lpszOperation, lpszDetail);
     m_hrLastError = e.Error();
-    AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+    CString strDetail;
+    strDetail.Format("connection: %s\n  %s", m_strConnection.GetString(), lpszDetail);
+    ShowDatabaseError(e, lpszOperation, strDetail);
 }

@@ -43,8 +43,9 @@ public:
     const CString& GetLastErrorString() const { return m_strLastError; }
     HRESULT GetLastError() const { return m_hrLastError; }
 
-    // Shows the error in an exclamation box: the provider's description, the
-    // operation, the connection string and the detail (texts not translated).
+    // Keeps the error as the last one and shows its short text; the
+    // provider's description, the operation, the connection string and the
+    // detail go to the log only (ShowDatabaseError).
     void ReportComError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
 
 private:

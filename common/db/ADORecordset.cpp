@@ -4,6 +4,7 @@
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/ADODatabase.h"
+#include "common/db/DatabaseError.h"
 #include "platform/base/MessageBox.h"
 
 #include <cstring>
@@ -589,11 +590,13 @@ BOOL CADORecordset::SetFilter(LPCTSTR strFilter)
 
 void CADORecordset::ReportComError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
 {
-    CString strMessage;
-    strMessage.Format("\n\n %s \n\n %s \n\n %s \n\n ", e.Description(), lpszOperation, lpszDetail);
-    m_strLastError.Format("Query = %s\n%s", m_strQuery, strMessage);
+    // The user sees a short text; the query goes to the log only.
+    m_strLastError.Format("Query = %s\n%s\n%s\n%s", m_strQuery.GetString(),
+                          e.Description().GetString(), lpszOperation, lpszDetail);
     m_hrLastError = e.Error();
-    AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+    CString strDetail;
+    strDetail.Format("query: %s\n  %s", m_strQuery.GetString(), lpszDetail);
+    ShowDatabaseError(e, lpszOperation, strDetail);
 }
 
 int RsFieldInt(CADORecordset& rs, LPCTSTR lpFieldName)

@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "common/db/DatabaseError.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
@@ -10,13 +11,6 @@
 
 namespace
 {
-// The error's standard text, source and description, each followed by sep.
-CString ErrorLines(const _com_error& e, const char* pszSeparator)
-{
-    return e.ErrorMessage() + pszSeparator + e.Source() + pszSeparator + e.Description() +
-           pszSeparator;
-}
-
 // Opens a recordset on the connection, the shared steps of the openers.
 RecordsetPtr OpenOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL,
                     const std::vector<_variant_t>& params, CursorTypeEnum cursorType)
@@ -96,8 +90,7 @@ RecordsetPtr OpenSetOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL)
     }
     catch (const _com_error& e)
     {
-        const bool bEmpty = !lpszSQL || !*lpszSQL;
-        AfxMessageBox(ErrorLines(e, "\n") + (bEmpty ? "SQL语句为空." : lpszSQL), MB_OK);
+        ShowDatabaseError(e, "OpenSetOn", lpszSQL);
     }
     catch (...)
     {
@@ -117,7 +110,7 @@ RecordsetPtr OpenSetDynamic(LPCTSTR lpszSQL)
     }
     catch (const _com_error& e)
     {
-        AfxMessageBox(ErrorLines(e, "\r\n") + lpszSQL, MB_OK);
+        ShowDatabaseError(e, "OpenSetDynamic", lpszSQL);
     }
     catch (...)
     {
@@ -136,7 +129,7 @@ void CloseSet(RecordsetPtr pSet)
     }
     catch (const _com_error& e)
     {
-        AfxMessageBox(ErrorLines(e, "\n"), MB_OK);
+        ShowDatabaseError(e, "CloseSet", "");
     }
     catch (...)
     {

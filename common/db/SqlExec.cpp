@@ -4,6 +4,7 @@
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/ADORecordset.h"
+#include "common/db/DatabaseError.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 
@@ -15,28 +16,6 @@ namespace
 {
 std::atomic<bool> g_bFailNextDataCall{false};
 
-// A string-table text; the program's English text when the table has none.
-CString StringResource(UINT nID, const char* pszEnglish)
-{
-    CString str;
-    if (!str.LoadString(nID)) str = pszEnglish;
-    return str;
-}
-
-// The message of a failed statement of ExecuteSQLOn: the statement, a blank
-// line, and the short text of a key violation or the provider's description.
-CString StatementErrorText(const CString& strSql, const CString& strDescription)
-{
-    CString strText = strSql + "\n\n";
-    if (strDescription.Find("Violation of PRIMARY KEY constraint") >= 0 ||
-        strDescription.Find("创建重复的值") >= 0)
-        strText += StringResource(IDS_DUPLICATE_CODE, "Duplicate Code, Please input code again.");
-    else if (strDescription.Find("Violation of UNIQUE KEY constraint") >= 0)
-        strText += StringResource(IDS_CODE_MUST_BE_ONLY, "Code must be ONLY!");
-    else
-        strText += strDescription;
-    return strText + "\n";
-}
 // The application's connection; null without a CDBWinApp.
 ConnectionPtr AppConnection()
 {
@@ -55,11 +34,9 @@ void CheckUnexpectedDataFailure()
     if (g_bFailNextDataCall.exchange(false)) throw std::bad_alloc();
 }
 
-void ReportComError(const _com_error& e, LPCTSTR /*lpszOperation*/, LPCTSTR /*lpszDetail*/)
+void ReportComError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
 {
-    CString strMessage;
-    strMessage.Format("\n\n%s\n\n", e.Description());
-    AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+    ShowDatabaseError(e, lpszOperation, lpszDetail);
 }
 
 void ReportUnknownErrorContinue()
@@ -115,7 +92,7 @@ BOOL ExecuteSQLOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL, BOOL bShowE
     }
     catch (const _com_error& e)
     {
-        if (bShowErrors) AfxMessageBox(StatementErrorText(lpszSQL, e.Description()), MB_OK);
+        if (bShowErrors) ShowDatabaseError(e, "ExecuteSQLOn", lpszSQL);
     }
     catch (...)
     {

@@ -39,9 +39,8 @@ double FloatAsWritten(double d);
 BOOL ExecuteSQL(LPCTSTR lpszSQL, const std::vector<_variant_t>& params, BOOL bShowErrors = TRUE);
 
 // Runs one statement on the given connection under the wait cursor. When
-// bShowErrors is set, a failure shows the statement and, for a duplicate
-// primary key, "Duplicate Code, Please input code again.", for a duplicate
-// unique key "Code must be ONLY!", else the provider's description. The
+// bShowErrors is set, a failure shows its short text (for a duplicate key
+// "Duplicate Code, Please input code again.") and logs the statement. The
 // result is FALSE after any failure.
 BOOL ExecuteSQLOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL, BOOL bShowErrors = TRUE);
 
@@ -65,8 +64,8 @@ void RollbackTransTo(long nLevel);
 // name. Shows nothing.
 BOOL IsTableExist(CADODatabase& db, LPCTSTR lpszTable);
 
-// Shows the error's description in an exclamation box. The operation and
-// detail name the caller for the reader of the code and are not shown.
+// Shows the error's short text (ShowDatabaseError); the operation, the
+// description and the detail go to the log.
 void ReportComError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
 
 // Asks "****Unknow Error****" / "Continue?" (both translated) in a Yes/No

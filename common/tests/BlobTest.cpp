@@ -91,7 +91,7 @@ TEST_P(BlobTest, SaveIntoNoRowShowsTheProvidersError)
                                "LayOut", m_files.Path("sale.rpt").c_str()));
     ASSERT_EQ(m_boxes.GetCount(), 1);
     EXPECT_EQ(m_boxes.GetLast().GetIcon(), MB_ICONEXCLAMATION);
-    EXPECT_EQ(m_boxes.GetLast().strText.Left(2), "\n\n");
+    EXPECT_EQ(m_boxes.GetLast().strText.Find("SELECT"), -1);
     EXPECT_GT(m_boxes.GetLast().strText.GetLength(), 4);
 }
 

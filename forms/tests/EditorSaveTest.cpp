@@ -255,6 +255,65 @@ TEST_P(EditorSaveTest, DuplicateCodeIsShownWhenTheKeyEditLosesTheFocus)
     }
 }
 
+TEST_P(EditorSaveTest, ADuplicateCodeIsToldOnceAndRefusedBeforeAnythingIsWritten)
+{
+    Row("A01");
+    CTestEditor& v = Editor();
+    OpenNew();
+    TypeInto(v, 248, "A01");
+    CWnd* pKey = FieldWnd(v, 248);
+    pKey->SetFocus();
+    // The focus leaves the code: one message, then the focus is back in the
+    // code with its whole text selected.
+    FieldWnd(v, 101)->SetFocus();
+    RunUntilIdle();
+    auto boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("'A01' EXIST"), std::string::npos) << boxes[0];
+    EXPECT_EQ(CWnd::GetFocus(), pKey);
+    DWORD nStart = 9, nEnd = 9;
+    pKey->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&nStart),
+                      reinterpret_cast<LPARAM>(&nEnd));
+    EXPECT_EQ(nStart, 0u);
+    EXPECT_EQ(nEnd, 3u);
+    // Leaving it again with the same code tells nothing more.
+    FieldWnd(v, 101)->SetFocus();
+    RunUntilIdle();
+    EXPECT_TRUE(TakeBoxes().empty()) << "the same code is reported once";
+
+    // Saving it is refused before the insert: the same short message, no
+    // database error, no statement text, and the record stays as typed.
+    EXPECT_EQ(v.Save(), 0);
+    boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("'A01' EXIST"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("INSERT"), std::string::npos) << boxes[0];
+    EXPECT_EQ(Count("FormT"), 1);
+    EXPECT_TRUE(v.IsAddNewMode());
+    EXPECT_TRUE(v.IsRecordModified());
+
+    // Corrected (blanks around a code are not kept), the save goes through.
+    TypeInto(v, 248, "  A02 ");
+    ASSERT_EQ(v.Save(), 1);
+    EXPECT_EQ(Count("FormT"), 2);
+    EXPECT_EQ(Text("SELECT Code FROM FormT WHERE Code LIKE '%A02%'"), "A02");
+    EXPECT_EQ(Shown(248), "A02");
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    // An existing record renamed to a taken code is refused the same way.
+    TypeInto(v, 248, "A01");
+    EXPECT_EQ(v.Save(), 0);
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM FormT WHERE Code='A02'"), 1);
+
+    // A code of blanks only is an empty code: refused, nothing written.
+    OpenNew();
+    TypeInto(v, 248, "   ");
+    EXPECT_EQ(v.Save(), 0);
+    EXPECT_FALSE(TakeBoxes().empty());
+    EXPECT_EQ(Count("FormT"), 2);
+}
+
 TEST_P(EditorSaveTest, ReadOnlyByStateAndRights)
 {
     Row("OK", "n", 0);

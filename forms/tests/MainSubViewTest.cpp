@@ -216,9 +216,10 @@ TEST_P(MainSubViewTest, AFailedLineWriteRollsTheMainRowBackAndKeepsTheEdits)
     EXPECT_EQ(Grid(201).GetRowState(0), GridRowChanged);
     EXPECT_EQ(Grid(201).GetRowState(nNew), GridRowAdded);
 
-    // The header failing leaves every line unwritten.
+    // The header failing leaves every line unwritten (the first statement
+    // is the check that the new code is free).
     Grid(201).SetRowState(nNew, GridRowBlank);
-    Connection::FailStatementAfter(1);
+    Connection::FailStatementAfter(2);
     EXPECT_EQ(v.Save(), 0);
     Connection::FailStatementAfter(0);
     TakeBoxes();

@@ -492,6 +492,20 @@ TEST_P(DBGridCommandTest, FindNextBeforeFindOpensTheOneFindDialog)
     EXPECT_EQ(parent.m_nFound, 2);
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"N01"}));
 
+    // A find that matches nothing empties the list; an empty text can still
+    // be sent, and it shows every record again.
+    g.OnFind();
+    pDlg->SetDlgItemText(IDC_FINDWHAT, "nothing like it");
+    pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+    WaitForFind(g);
+    EXPECT_TRUE(Codes(g).empty());
+    g.OnFind();
+    pDlg->SetDlgItemText(IDC_FINDWHAT, "");
+    EXPECT_TRUE(pDlg->GetDlgItem(IDOK)->IsWindowEnabled());
+    pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+    WaitForFind(g);
+    EXPECT_GT(Codes(g).size(), 1u);
+
     // The dialog goes with the grid that made it, and the program forgets it.
     g.DestroyWindow();
     RunUntilIdle();

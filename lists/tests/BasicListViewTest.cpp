@@ -41,7 +41,7 @@ TEST_P(ListViewTest, BasicListGreysTheRecordCommandsWithoutAnEditorClass)
     EXPECT_TRUE(IsEnabled(list, 41021));
 }
 
-TEST_P(ListViewTest, BasicListShowsNoMenuOnARightClickWithoutASelectedRow)
+TEST_P(ListViewTest, BasicListOffersOnlyTheGridsItemsWithoutASelectedRow)
 {
     Materials();
     CMateBasicListView& list = Open<CMateBasicListView>();
@@ -57,7 +57,12 @@ TEST_P(ListViewTest, BasicListShowsNoMenuOnARightClickWithoutASelectedRow)
     PressKey(VK_ESCAPE);
     Pump();
     EXPECT_EQ(g.GetFirstSelectedRow(), -1);
-    EXPECT_EQ(list.m_record.nPopups, 0);
+    // The list's own items need a row; the grid's (find, export) do not.
+    EXPECT_EQ(list.m_record.nPopups, 1);
+    ASSERT_FALSE(list.m_record.popupItems.empty());
+    EXPECT_EQ(list.m_record.popupItems.front(), "1008 Add Row");
+    const Strings& items = list.m_record.popupItems;
+    EXPECT_NE(std::find(items.begin(), items.end(), "1003 ->Export to Excel"), items.end());
     EXPECT_EQ(list.m_record.nBuildMenus, 0);
 }
 

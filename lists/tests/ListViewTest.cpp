@@ -5,17 +5,34 @@
 // double click, the context menu and the close request.
 #include "ListViewTest.h"
 
+#include "common/win/WindowHelpers.h"
 #include "lists/ListViewShared.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/win/wm/Clipboard.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/TreeCtrl.h"
 #include "platform/win/res/Menu.h"
 #include "platform/win/wm/WinKeys.h"
 #include "ui/bars/QuickFindNotify.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace
 {
+
+CString ClipboardText()
+{
+    CString text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE block = GetClipboardData(CF_TEXT))
+    {
+        text = static_cast<const char*>(GlobalLock(block));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}
 
 // A child's rectangle in its parent's client area, as "left,top,right,bottom".
 std::string ChildRect(CWnd& parent, CWnd& child)
@@ -79,13 +96,23 @@ TEST_P(ListViewTest, RightsGreyEachCommandByItsBitAndRightsNumberNoneGreysThemAl
         for (const auto& [nID, nNeeds] : tested)
         {
             const bool bFinish = nID == 41031 || nID == 41032;
+            const bool bCheck = nID == 41019 || nID == 41020;
             EXPECT_EQ(IsEnabled(sale, nID), nNeeds == nBit) << nID << " bit " << nBit;
-            // Finish and Unfinish only in a list of pages.
-            EXPECT_EQ(IsEnabled(mate, nID), nNeeds == nBit && !bFinish) << nID << " bit " << nBit;
+            // Finish and Unfinish only in a list of pages; Check and
+            // Uncheck only with a check routine, which the materials lack.
+            EXPECT_EQ(IsEnabled(mate, nID), nNeeds == nBit && !bFinish && !bCheck)
+                << nID << " bit " << nBit;
         }
         EXPECT_TRUE(IsEnabled(sale, 41021));
         EXPECT_TRUE(IsEnabled(sale, 41035));
     }
+    // Given a check routine, the tree list offers Check and Uncheck by their
+    // bits.
+    mate.m_pfnCheck = +[](LPCTSTR, const CString&, int) { return 1; };
+    SetRights(static_cast<BYTE>(1 << 5));
+    EXPECT_TRUE(IsEnabled(mate, 41019));
+    EXPECT_FALSE(IsEnabled(mate, 41020));
+    mate.m_pfnCheck = nullptr;
 
     // Rights number none: every rights-tested command greyed whatever the
     // employee holds; Refresh and Transfer stay.
@@ -425,7 +452,8 @@ TEST_P(ListViewTest, ContextMenuHoldsTransferOnlyWithATransferRoutine)
     mate.SendMessage(WM_GRID_BUILDMENU, 0, 0);
     mate.m_record.nBuildMenus = 0;
 
-    // A right click on a row shows the list's popup and no grid menu.
+    // A right click on a row shows one popup: the list's items, then the
+    // grid's own (copy, find, Excel export and import); no second menu.
     CDLDBGrid& g = *mate.GetGrid();
     const CRect rc = g.GetCellRect(1, 1);
     const POINT at = ClientToScreenPoint(g.m_hWnd, rc.CenterPoint());
@@ -435,10 +463,28 @@ TEST_P(ListViewTest, ContextMenuHoldsTransferOnlyWithATransferRoutine)
     PressKey(VK_ESCAPE);
     Pump();
     EXPECT_EQ(mate.m_record.nPopups, 1);
-    EXPECT_EQ(mate.m_record.popupItems,
-              (std::vector<std::string>{"-", "41035 ->Transmit to Sale Out"}));
+    const std::vector<std::string>& items = mate.m_record.popupItems;
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>(items.begin(), items.begin() + 3)),
+              (std::vector<std::string>{"41035 ->Transmit to Sale Out", "-", "1008 Add Row"}))
+        << "no separator first or twice";
+    for (const char* pszGridItem :
+         {"57634 Copy", "41011 Find", "1003 ->Export to Excel", "1004 ->Import from Excel"})
+        EXPECT_NE(std::find(items.begin(), items.end(), pszGridItem), items.end()) << pszGridItem;
     EXPECT_EQ(mate.m_record.nBuildMenus, 0);
     EXPECT_EQ(g.GetCurRow(), 1);
+
+    // An item of the grid's part runs in the grid: the last one copies the
+    // grid's statement.
+    CopyTextToClipboard("before");
+    MouseDown(at, MouseButton::Right);
+    MouseUp(at, MouseButton::Right);
+    PressKey(VK_UP);
+    PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(mate.m_record.nPopups, 2);
+    EXPECT_EQ(items.back(), "1012 SQL");
+    EXPECT_EQ(ClipboardText(), g.SQLText);
 }
 
 TEST_P(ListViewTest, ClosePostsTheCloseRequestToTheFrame)

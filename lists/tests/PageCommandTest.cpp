@@ -194,7 +194,7 @@ TEST_P(PageCommandTest, ThrowingRoutineRollsItsPageBackIsShownAndEndsTheCommand)
     } cases[] = {
         {"provider error",
          [] { throw DataError(E_FAIL, DataErrorKind::General, "disk I/O error", "UPDATE"); },
-         "disk I/O error"},
+         "The database reported an error."},
         {"other error", [] { throw std::runtime_error("out of memory"); }, "****Unknow Error****"},
     };
     SaleOrders(3);

@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -410,6 +411,68 @@ TEST_F(AccountCommandsTest, CancelOrAMissingFileLeavesNoAccountAndCreatesNothing
     EXPECT_TRUE(m_pFrame->TakeCalls().empty());
 }
 
+TEST_F(AccountCommandsTest, AFileThatIsNoAccountIsSaidOnceAndTheDialogComesBack)
+{
+    const std::string open = MakeAccount("open.edb");
+    Open(open);
+    const std::string title = "Main Page - " + open + " - Admin";
+    // A damaged file, and a database of another program.
+    const std::string damaged = m_dir.Path("damaged.edb");
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "SQLite format 3" << std::string(4000, '\x5a');
+    }
+    const std::string foreign = m_dir.Path("foreign.edb");
+    {
+        auto pConn = std::make_shared<Connection>();
+        pConn->Create(SqliteConnectionString(foreign));
+        pConn->Execute("CREATE TABLE Notes (Text varchar(20))");
+    }
+    for (const std::string& path : {damaged, foreign})
+    {
+        SCOPED_TRACE(path);
+        AnswerAccount(path);
+        m_dialogs.PushCommand(CAccountDlg::IDC_CANCEL);
+        EXPECT_FALSE(Commands().OpenAccount());
+        EXPECT_EQ(m_dialogs.GetLog().size(), 2u) << "the account dialog comes back";
+        m_dialogs.Clear();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"The file " + path +
+                                                    " is not an account, or it is damaged."});
+        // The open account stays open and named.
+        EXPECT_TRUE(IsDBOpen());
+        EXPECT_EQ(m_app.GetDBName(), open.c_str());
+        EXPECT_EQ(m_pView->GetDocument()->GetTitle(), title.c_str());
+        EXPECT_TRUE(m_pFrame->TakeCalls().empty());
+    }
+}
+
+TEST_F(AccountCommandsTest, CreateProposesAFreeNameAndOverwritesOnlyOnAYes)
+{
+    const std::string open = MakeAccount("open.edb");
+    Open(open);
+    MakeAccount("Account01.edb");
+    CString strProposed;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->GetDlgItemText(CAccountDlg::IDC_DBNAME, strProposed);
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0);
+        });
+    EXPECT_FALSE(Commands().CreateAccount());
+    EXPECT_EQ(strProposed, m_dir.Path("Account02.edb").c_str());
+
+    // An existing name typed anyway: the question answers No on Enter.
+    const std::string existing = MakeAccount("existing.edb");
+    const auto before = std::filesystem::last_write_time(existing);
+    AnswerAccount(existing, "admin", "x");
+    EXPECT_FALSE(Commands().CreateAccount());
+    const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_FALSE(log[0].bScripted);
+    EXPECT_EQ(log[0].nAnswer, IDNO);
+    EXPECT_EQ(std::filesystem::last_write_time(existing), before);
+}
+
 TEST_F(AccountCommandsTest, CreateMakesTheAccountAndLogsInAsAdmin)
 {
     const std::string path = m_dir.Path("new/Shop");
@@ -732,8 +795,12 @@ TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBac
     EXPECT_EQ(Boxes().back(), "User name or Password is wrong! Please try again.");
     EXPECT_EQ(backups(), 0);
 
-    // Every question answered by its default, Yes.
+    // The version message, Yes to the update, and a deliberate Yes to
+    // overwriting the old file (Enter would answer No there).
     AnswerAccount(path, "wang", kPassword);
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    m_boxes.PushAnswer(IDYES);
     ASSERT_TRUE(Commands().OpenAccount());
     const std::vector<std::string> boxes = Boxes();
     ASSERT_GE(boxes.size(), 3u);

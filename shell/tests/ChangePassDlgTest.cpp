@@ -68,19 +68,38 @@ protected:
 TEST_P(ChangePasswordTest, ConfirmationFirstThenTheOldPasswordThenStored)
 {
     LogIn("li", EncodePassword("Old-1"));
-    // Right old password, confirmation different: only message 199.
-    Answer("Old-1", "New-2", "New-3");
+    // A confirmation that differs: message 199, and the dialog stays open
+    // with the focus on the confirmation and its text selected; corrected,
+    // OK goes on.
+    HWND hFocus = nullptr;
+    HWND hConfirm = nullptr;
+    DWORD nStart = 9, nEnd = 9;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->SetDlgItemText(CChangePassDlg::IDC_OLDPASS, "wrong");
+            p->SetDlgItemText(CChangePassDlg::IDC_NEWPASS, "New-2");
+            p->SetDlgItemText(CChangePassDlg::IDC_CONFIRM, "New-3");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+            hConfirm = p->GetDlgItem(CChangePassDlg::IDC_CONFIRM)->m_hWnd;
+            hFocus = ::GetFocus();
+            ::SendMessage(hConfirm, EM_GETSEL, reinterpret_cast<WPARAM>(&nStart),
+                          reinterpret_cast<LPARAM>(&nEnd));
+            p->SetDlgItemText(CChangePassDlg::IDC_CONFIRM, "New-2");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    // The wrong old password is then message 211.
     EXPECT_FALSE(RunChangePassword(nullptr));
-    // A wrong old password and a matching confirmation: message 211.
-    Answer("wrong", "New-2", "New-2");
-    EXPECT_FALSE(RunChangePassword(nullptr));
-    // Wrong old password and different confirmation: still the confirmation.
-    Answer("wrong", "New-2", "New-3");
-    EXPECT_FALSE(RunChangePassword(nullptr));
+    EXPECT_EQ(hFocus, hConfirm);
+    EXPECT_EQ(nStart, 0u);
+    EXPECT_EQ(nEnd, 5u);
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"New password is different to the password confirm!",
-                                        "The old password is wrong!",
-                                        "New password is different to the password confirm!"}));
+                                        "The old password is wrong!"}));
+    // The check of the stored routine stands on its own as well.
+    EXPECT_FALSE(ChangeUserPassword("Old-1", "New-2", "New-3"));
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"New password is different to the password confirm!"});
     EXPECT_TRUE(VerifyPassword(Stored("li"), "Old-1"));
 
     // Cancel stores nothing and says nothing.

@@ -22,6 +22,7 @@
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/View.h"
 #include "platform/win/framework/AppLoop.h"
+#include "platform/win/framework/FrameworkMessages.h"
 #include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/res/Menu.h"
@@ -396,6 +397,18 @@ TEST_F(MainProgramTest, QuickFindSendsChangesAndFindNextAndPassesListKeys)
     Pump();
     using Notes = std::vector<std::pair<UINT, CString>>;
     EXPECT_EQ(CommandSpy::s_notifies, (Notes{{kQuickFindChanged, "a"}, {kQuickFindChanged, "ab"}}));
+    // The idle update between keys leaves the edit as it is: enabled, with
+    // the focus, nothing selected, so the next key adds to the text.
+    m_pFrame->m_wndQuickFind.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    Pump();
+    EXPECT_TRUE(edit.IsWindowEnabled());
+    EXPECT_EQ(CWnd::GetFocus(), &edit);
+    TypeText("c");
+    Pump();
+    ASSERT_EQ(CommandSpy::s_notifies.size(), 3u);
+    EXPECT_EQ(CommandSpy::s_notifies.back().second, "abc");
+    PressKey(VK_BACK);
+    Pump();
 
     CommandSpy::s_notifies.clear();
     PressKey(VK_RETURN);

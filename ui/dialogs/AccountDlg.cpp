@@ -3,6 +3,7 @@
 #include "ui/dialogs/AccountDlg.h"
 
 #include "common/LanguageTable.h"
+#include "common/Paths.h"
 #include "common/app/DBWinApp.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/Button.h"
@@ -235,7 +236,9 @@ void CAccountDlg::ApplyMode()
 
     m_strDBType = kFileType;
     m_strServerName.Empty();
-    if (m_nMode != kSelectSource)
+    if (m_nMode == kCreate)
+        m_strDBName = ProposeNewAccountName(ReadLogin("ACCESS_DBName"));
+    else if (m_nMode != kSelectSource)
     {
         m_strDBName = ReadLogin("ACCESS_DBName");
         if (m_strDBName.IsEmpty()) m_strDBName = TranslateText("Account") + "01";
@@ -277,11 +280,14 @@ void CAccountDlg::OnDBTypeChange()
     m_pServer->SetWindowText(m_strServerName);
     m_strServerAcc = ReadLogin(m_strDBType + "_ServerAcc");
     m_pServerAcc->SetWindowText(m_strServerAcc);
+    const bool bServer = m_strDBType == kServerType;
     m_strDBName = ReadLogin(m_strDBType + "_DBName");
-    if (m_strDBName.IsEmpty()) m_strDBName = "Account01";
+    if (m_nMode == kCreate && !bServer)
+        m_strDBName = ProposeNewAccountName(m_strDBName);
+    else if (m_strDBName.IsEmpty())
+        m_strDBName = "Account01";
     m_pDBName->SetWindowText(m_strDBName);
 
-    const bool bServer = m_strDBType == kServerType;
     if (!bServer)
     {
         m_strServerAcc.Empty();
@@ -308,6 +314,20 @@ void CAccountDlg::OnDBTypeChange()
     m_pServerAcc->EnableWindow(bServerEnabled && bServer);
     m_pServerPass->EnableWindow(bServerEnabled && bServer);
     Invalidate();
+}
+
+CString CAccountDlg::ProposeNewAccountName(const CString& strPath)
+{
+    const int nSlash = strPath.ReverseFind('/');
+    const CString strFolder = nSlash >= 0 ? strPath.Left(nSlash + 1) : CString();
+    const CString strBase = TranslateText("Account");
+    CString strName;
+    for (int n = 1; n < 1000; ++n)
+    {
+        strName.Format("%s%s%02d.edb", strFolder.GetString(), strBase.GetString(), n);
+        if (!FileExists(strName)) break;
+    }
+    return strName;
 }
 
 void CAccountDlg::OnBrowse()

@@ -78,6 +78,11 @@ public:
 
     // The translated title of a mode ("Open Account" for an unknown one).
     static CString ModeTitle(int nMode);
+    // The name Create New Account proposes for a file account: in the folder
+    // of strPath (none when it has no folder), the translated "Account"
+    // with the first two-digit number from 01 whose ".edb" file does not
+    // exist yet, so the proposal never names an account that is there.
+    static CString ProposeNewAccountName(const CString& strPath);
 
     int m_nMode = kOpen;
     CString m_strDBType;

@@ -37,15 +37,21 @@ TEST_P(ADODatabaseTest, FailedStatementShowsTheReportWhenAskedAndStaysSilentOthe
     ASSERT_EQ(m_boxes.GetCount(), 1);
     const CMessageBoxRecord box = m_boxes.GetLast();
     const CString strConn = m_pAccount->ConnectionString();
-    EXPECT_EQ(box.strText.str(),
-              ("\n\n " + strDescription + " \n\n CADODatabase::Execute \n" +
-               " Connection = " + strConn + "\n\n lpstrExec=" + pszSql + " \n\n ")
-                  .str());
+    // The user reads a short text; the description, the operation, the
+    // connection and the statement are kept and logged.
+    EXPECT_EQ(box.strText, ShortDatabaseErrorText(DataError(DB_E_NOTABLE, DataErrorKind::NoTable,
+                                                            strDescription)));
     EXPECT_EQ(box.GetIcon(), MB_ICONEXCLAMATION);
     EXPECT_EQ(box.GetButtons(), MB_OK);
     EXPECT_EQ(Db().GetLastErrorString().str(),
-              ("Connection = " + strConn + "\n" + box.strText).str());
+              ("Connection = " + strConn + "\n" + strDescription +
+               "\nCADODatabase::Execute\nlpstrExec=" + pszSql)
+                  .str());
     EXPECT_EQ(Db().GetLastError(), DB_E_NOTABLE);
+    const std::string log = ReadLog();
+    for (const CString& strPart :
+         {strDescription, CString("CADODatabase::Execute"), strConn, CString(pszSql)})
+        EXPECT_NE(log.find(strPart.str()), std::string::npos) << strPart.str();
 }
 
 TEST_P(ADODatabaseTest, StatementsRunAndRowsOfASelectAreDropped)
@@ -97,8 +103,9 @@ TEST(ADODatabase, FirstOpenWithoutAStringReportsTheProvidersError)
     EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(db.Open());
     ASSERT_EQ(boxes.GetCount(), 1);
-    EXPECT_NE(boxes.GetLast().strText.Find(" \n\n CADODatabase::Open \n Connection = \n\n"), -1);
+    EXPECT_EQ(boxes.GetLast().strText.Find("Connection"), -1);
     EXPECT_EQ(db.GetLastErrorString().Left(14), "Connection = \n");
+    EXPECT_NE(ReadLog().find("CADODatabase::Open"), std::string::npos);
     EXPECT_FALSE(db.Open("", "", "", FALSE));
     EXPECT_EQ(boxes.GetCount(), 1);
 }

@@ -79,11 +79,11 @@ TEST_P(ADORecordsetTest, FailedOpenShowsTheReportAndTheWrapperOpensAgain)
     ASSERT_EQ(m_boxes.GetCount(), 1);
     const CMessageBoxRecord box = m_boxes.GetLast();
     EXPECT_EQ(box.GetIcon(), MB_ICONEXCLAMATION);
-    EXPECT_EQ(box.strText.Left(3), "\n\n ");
-    const CString strTail = CString(" \n\n CADORecordset::Open \n\n ") + pszSql + " \n\n ";
-    EXPECT_EQ(box.strText.Right(strTail.GetLength()), strTail);
-    EXPECT_GT(box.strText.GetLength(), 3 + strTail.GetLength()); // the description
-    EXPECT_EQ(rs.GetLastErrorString(), CString("Query = ") + pszSql + "\n" + box.strText);
+    // A short text for the user; the operation and the query in the log.
+    EXPECT_EQ(box.strText.Find(pszSql), -1);
+    EXPECT_NE(ReadLog().find("CADORecordset::Open"), std::string::npos);
+    EXPECT_NE(ReadLog().find(pszSql), std::string::npos);
+    EXPECT_EQ(rs.GetLastErrorString().Find(CString("Query = ") + pszSql + "\n"), 0);
     EXPECT_EQ(rs.GetLastError(), DB_E_NOTABLE);
 
     EXPECT_TRUE(rs.Open("SELECT * FROM Goods ORDER BY Code"));
@@ -240,8 +240,8 @@ TEST_P(ADORecordsetTest, UnknownFieldIsReportedWhenAsked)
     EXPECT_FALSE(rs.GetFieldValue("Nope", n));
     EXPECT_EQ(n, 3);
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    const CString strTail = " \n\n CADORecordset::GetFieldValue \n\n FieldName=Nope \n\n ";
-    EXPECT_EQ(m_boxes.GetLast().strText.Right(strTail.GetLength()), strTail);
+    EXPECT_NE(ReadLog().find("CADORecordset::GetFieldValue"), std::string::npos);
+    EXPECT_NE(ReadLog().find("FieldName=Nope"), std::string::npos);
     EXPECT_EQ(RsFieldDouble(rs, "Nope"), 0.0);
     EXPECT_EQ(m_boxes.GetCount(), 2);
 }
@@ -286,9 +286,8 @@ TEST_P(ADORecordsetTest, RefusedChangesAreReportedAndLeaveNothingPending)
     rs.Edit();
     EXPECT_FALSE(rs.PutFieldValue("Qty", "lots"));
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    const CString strTail =
-        " \n\n CADORecordset::PutFieldValue \n\n FieldName: Qty Value: lots \n\n ";
-    EXPECT_EQ(m_boxes.GetLast().strText.Right(strTail.GetLength()), strTail);
+    EXPECT_NE(ReadLog().find("CADORecordset::PutFieldValue"), std::string::npos);
+    EXPECT_NE(ReadLog().find("FieldName: Qty Value: lots"), std::string::npos);
 
     m_boxes.Clear();
     EXPECT_TRUE(rs.AddNew());
@@ -296,8 +295,9 @@ TEST_P(ADORecordsetTest, RefusedChangesAreReportedAndLeaveNothingPending)
     EXPECT_FALSE(rs.Update());
     EXPECT_EQ(rs.GetEditStatus(), CADORecordset::dbEditNone);
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_NE(m_boxes.GetLast().strText.Find("Violation of PRIMARY KEY constraint"), -1);
-    EXPECT_NE(m_boxes.GetLast().strText.Find(" \n\n CADORecordset::Update \n\n  \n\n "), -1);
+    EXPECT_EQ(m_boxes.GetLast().strText, "Duplicate Code, Please input code again.");
+    EXPECT_NE(ReadLog().find("Violation of PRIMARY KEY constraint"), std::string::npos);
+    EXPECT_NE(ReadLog().find("CADORecordset::Update"), std::string::npos);
     EXPECT_TRUE(rs.Update());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Goods"), 2);
 
@@ -339,8 +339,7 @@ TEST_P(ADORecordsetTest, FindAndFilterWorkOnTheRowsAndReportBadCriteria)
 
     EXPECT_FALSE(rs.FindFirst("Nope = 1"));
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_NE(m_boxes.GetLast().strText.Find(" \n\n CADORecordset::Find \n\n ToFind: Nope = 1"),
-              -1);
+    EXPECT_NE(ReadLog().find("ToFind: Nope = 1"), std::string::npos);
 
     m_boxes.Clear();
     EXPECT_TRUE(rs.SetFilter("Qty = 12"));
@@ -349,8 +348,7 @@ TEST_P(ADORecordsetTest, FindAndFilterWorkOnTheRowsAndReportBadCriteria)
     EXPECT_EQ(rs.GetRecordCount(), 3);
     EXPECT_FALSE(rs.SetFilter("Qty = "));
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_NE(m_boxes.GetLast().strText.Find(" \n\n CADORecordset::SetFilter \n\n Filter: Qty = "),
-              -1);
+    EXPECT_NE(ReadLog().find("Filter: Qty = "), std::string::npos);
 
     m_boxes.Clear();
     rs.Close();
@@ -371,9 +369,7 @@ TEST_P(ADORecordsetTest, PositionAndFieldInfo)
     EXPECT_EQ(m_boxes.GetCount(), 0);
     rs.SetAbsolutePosition(9);
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_NE(m_boxes.GetLast().strText.Find(
-                  " \n\n CADORecordset::SetAbsolutePosition \n\n nPosition: 9"),
-              -1);
+    EXPECT_NE(ReadLog().find("nPosition: 9"), std::string::npos);
 
     rs.MoveFirst();
     CADORecordset::CADOFieldInfo info;
@@ -421,8 +417,7 @@ TEST_P(ADORecordsetTest, BackwardMovesNamesSizesAndChunks)
     rs.MoveFirst();
     EXPECT_EQ(rs.GetChunk("NoSuchField", 4).vt, VT_EMPTY);
     ASSERT_EQ(m_boxes.GetCount(), 2);
-    EXPECT_NE(m_boxes.GetLast().strText.Find("CADORecordset::GetChunk \n\n FieldName=NoSuchField"),
-              -1);
+    EXPECT_NE(ReadLog().find("FieldName=NoSuchField"), std::string::npos);
 }
 
 TEST_P(ADORecordsetTest, StateWordsOfThePageStates)

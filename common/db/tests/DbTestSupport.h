@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/app/DBWinApp.h"
+#include "common/db/DatabaseError.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
@@ -12,9 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+// The program's log of database errors as it is now; empty when there is
+// none.
+inline std::string ReadLog()
+{
+    std::ifstream in(DatabaseLogPath().GetString());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The providers every wrapper test runs on.
 inline std::vector<TestProvider> TestProviders()

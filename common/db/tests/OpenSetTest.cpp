@@ -80,7 +80,7 @@ TEST_P(OpenSetTest, FailedOpensShowTheirOwnBoxesAndGiveNothing)
 
     EXPECT_FALSE(OpenSet(pszSql));
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_EQ(m_boxes.GetLast().strText, "\n\n" + e.Description() + "\n\n");
+    EXPECT_EQ(m_boxes.GetLast().strText, ShortDatabaseErrorText(e));
     EXPECT_EQ(m_boxes.GetLast().GetIcon(), MB_ICONEXCLAMATION);
     CloseSet(OpenSet(pszSql)); // an empty reference closes without a word
 
@@ -88,18 +88,15 @@ TEST_P(OpenSetTest, FailedOpensShowTheirOwnBoxesAndGiveNothing)
     EXPECT_FALSE(OpenSetOn(Conn(), pszSql));
     EXPECT_FALSE(OpenSetOn(Conn(), ""));
     EXPECT_FALSE(OpenSetDynamic(pszSql));
+    // Each shows the short text; the statement goes to the log.
     const std::vector<std::string> texts = BoxTexts();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(
-        texts[0],
-        (e.ErrorMessage() + "\n" + e.Source() + "\n" + e.Description() + "\n" + pszSql).str());
-    EXPECT_EQ(texts[1].substr(texts[1].size() - std::string("\nSQL语句为空.").size()),
-              "\nSQL语句为空.");
-    EXPECT_EQ(texts[2],
-              (e.ErrorMessage() + "\r\n" + e.Source() + "\r\n" + e.Description() + "\r\n" + pszSql)
-                  .str());
-    for (const CMessageBoxRecord& box : m_boxes.GetLog())
-        EXPECT_EQ(box.GetIcon(), 0u);
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("Nowhere"), std::string::npos) << text;
+    EXPECT_EQ(texts[0], ShortDatabaseErrorText(e).str());
+    EXPECT_NE(ReadLog().find("OpenSetOn"), std::string::npos);
+    EXPECT_NE(ReadLog().find("OpenSetDynamic"), std::string::npos);
+    EXPECT_NE(ReadLog().find(pszSql), std::string::npos);
 }
 
 TEST_P(OpenSetTest, OpenSetOnAClosedDatabaseIsSilent)

@@ -1,9 +1,11 @@
 // Statements and transactions on the application's connection: which
-// failures show a box, the key-violation messages, unexpected failures that
+// failures show a box, the short messages and the log, unexpected failures that
 // stay failed, nesting transactions and the table test.
 #include "DbTestSupport.h"
 
 #include "platform/data/DataError.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -36,8 +38,9 @@ TEST_P(SqlExecTest, ExecuteSQLShowsTheWrappersBoxOnlyWhenAsked)
     EXPECT_EQ(m_boxes.GetCount(), 0);
     EXPECT_FALSE(ExecuteSQL("INSERT INTO Nowhere (A) VALUES (1)"));
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_NE(m_boxes.GetLast().strText.Find("CADODatabase::Execute"), -1);
-    EXPECT_NE(m_boxes.GetLast().strText.Find("lpstrExec=INSERT INTO Nowhere (A) VALUES (1)"), -1);
+    EXPECT_EQ(m_boxes.GetLast().strText.Find("INSERT"), -1);
+    EXPECT_NE(ReadLog().find("CADODatabase::Execute"), std::string::npos);
+    EXPECT_NE(ReadLog().find("lpstrExec=INSERT INTO Nowhere (A) VALUES (1)"), std::string::npos);
     AfxSetWaitCursorHook(pOld);
 
     EXPECT_TRUE(ExecuteSQL("UPDATE Mate SET Name=? WHERE Code=?",
@@ -84,20 +87,22 @@ TEST_P(SqlExecTest, AFailedStatementStaysFailedWhateverTheAnswerToContinue)
     EXPECT_EQ(m_boxes.GetCount(), 0);
 }
 
-TEST_P(SqlExecTest, ExecuteSQLOnNamesKeyViolationsInShortMessages)
+TEST_P(SqlExecTest, AFailedStatementShowsAShortMessageAndLogsTheStatement)
 {
     struct Case
     {
         const char* sql;
-        const char* shown; // after the statement and a blank line; null: the description
+        const char* shown; // the start of the box's text
     };
     const Case cases[] = {
         {"INSERT INTO Mate (Code, Name) VALUES ('M1', 'Copper')",
          "Duplicate Code, Please input code again."},
-        {"INSERT INTO Mate (Code, Name) VALUES ('M2', 'Steel')", "Code must be ONLY!"},
-        {"INSERT INTO Mate (Name) VALUES ('Tin')", nullptr},
-        {"INSERT INTO Nowhere (A) VALUES (1)", nullptr},
+        {"INSERT INTO Mate (Code, Name) VALUES ('M2', 'Steel')",
+         "Duplicate Code, Please input code again."},
+        {"INSERT INTO Mate (Name) VALUES ('Tin')", "The database refused a value"},
+        {"INSERT INTO Nowhere (A) VALUES (1)", "The database reported an error."},
     };
+    std::remove(DatabaseLogPath().GetString());
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.sql);
@@ -108,26 +113,35 @@ TEST_P(SqlExecTest, ExecuteSQLOnNamesKeyViolationsInShortMessages)
         ASSERT_EQ(m_boxes.GetCount(), 1);
         const CMessageBoxRecord box = m_boxes.GetLast();
         EXPECT_EQ(box.GetButtons(), MB_OK);
-        EXPECT_EQ(box.GetIcon(), 0u);
-        CString strExpected = CString(c.sql) + "\n\n";
-        if (c.shown)
-            strExpected += c.shown;
-        else
-        {
-            try
-            {
-                Conn()->Execute(c.sql);
-            }
-            catch (const DataError& e)
-            {
-                strExpected += e.Description();
-            }
-        }
-        EXPECT_EQ(box.strText, strExpected + "\n");
+        EXPECT_EQ(box.strText.Find(c.shown), 0) << box.strText;
+        EXPECT_EQ(box.strText.Find("INSERT"), -1) << "no statement text for the user";
+        EXPECT_EQ(box.strText.Find("Provider="), -1) << "no connection string for the user";
+        EXPECT_NE(ReadLog().find(c.sql), std::string::npos) << "the log has the statement";
     }
     EXPECT_EQ(Rows(), 1);
     EXPECT_TRUE(ExecuteSQLOn(Conn(), "INSERT INTO Mate (Code, Name) VALUES ('M2', 'Tin')"));
     EXPECT_EQ(Rows(), 2);
+}
+
+TEST_P(SqlExecTest, TheWrappersShowNoConnectionOrStatementButLogThem)
+{
+    std::remove(DatabaseLogPath().GetString());
+    const char* pszSql = "INSERT INTO Nowhere (A) VALUES ('secret')";
+    EXPECT_FALSE(Db().Execute(pszSql, TRUE));
+    ASSERT_EQ(m_boxes.GetCount(), 1);
+    const CString strBox = m_boxes.GetLast().strText;
+    EXPECT_EQ(strBox.Find("secret"), -1) << strBox;
+    EXPECT_EQ(strBox.Find("Connection"), -1) << strBox;
+    EXPECT_EQ(strBox.Find("Provider="), -1) << strBox;
+    EXPECT_NE(Db().GetLastErrorString().Find("Connection = "), -1) << "kept for the caller";
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find(pszSql), std::string::npos);
+    EXPECT_NE(log.find("connection: Provider="), std::string::npos);
+
+    // A password in a logged text is cut out.
+    LogDatabaseError(_com_error(E_FAIL, "failed"), "Test", "Password=hunter2;Data Source=x");
+    EXPECT_EQ(ReadLog().find("hunter2"), std::string::npos);
+    EXPECT_NE(ReadLog().find("Password=***"), std::string::npos);
 }
 
 TEST_P(SqlExecTest, TransactionsNestAndActOnTheInnermostLevel)
@@ -151,7 +165,8 @@ TEST_P(SqlExecTest, TransactionsNestAndActOnTheInnermostLevel)
 
     EXPECT_TRUE(FAILED(CommitTrans())); // none open: a failure, the description alone
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_EQ(m_boxes.GetLast().strText, "\n\nNo transaction is active.\n\n");
+    EXPECT_EQ(m_boxes.GetLast().strText.Find("The database reported an error."), 0);
+    EXPECT_NE(ReadLog().find("No transaction is active."), std::string::npos);
     EXPECT_EQ(m_boxes.GetLast().GetIcon(), MB_ICONEXCLAMATION);
 }
 

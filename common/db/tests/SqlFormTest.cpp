@@ -115,10 +115,10 @@ TEST_P(SqlFormTest, AFailureShowsTheTextWithItsValuesWrittenIn)
     EXPECT_EQ(m_boxes.GetCount(), 0);
     EXPECT_FALSE(ExecuteForm(pszForm, {"M1", "it's", -1.25}));
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_NE(m_boxes.GetLast().strText.Find(
-                  "lpstrExec=INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'it''s', -1.250000)"),
-              -1)
-        << m_boxes.GetLast().strText.GetString();
+    EXPECT_NE(
+        ReadLog().find(
+            "lpstrExec=INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'it''s', -1.250000)"),
+        std::string::npos);
     // The same statement through the written text shows the same box.
     EXPECT_FALSE(
         ExecuteSQL("INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'it''s', -1.250000)"));

@@ -137,6 +137,14 @@ CFindReplaceDialog* CFindReplaceDialog::GetNotifier(LPARAM lParam)
     return nullptr;
 }
 
+void CFindReplaceDialog::AllowEmptyFind(BOOL bAllow)
+{
+    m_bAllowEmpty = bAllow;
+    if (m_hWnd)
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDOK),
+                       CanFind(::GetWindowTextLength(::GetDlgItem(m_hWnd, IDC_FINDWHAT))));
+}
+
 CString CFindReplaceDialog::GetFindString() const
 {
     return CString(m_fr.lpstrFindWhat);
@@ -155,7 +163,7 @@ BOOL CFindReplaceDialog::OnInitDialog()
             ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
     if (m_fr.Flags & FR_NOMATCHCASE) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FINDMATCHCASE), FALSE);
     if (m_fr.Flags & FR_NOWHOLEWORD) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FINDWHOLEWORD), FALSE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), m_szFindWhat[0] != '\0');
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), CanFind(static_cast<int>(std::strlen(m_szFindWhat))));
     GotoDlgCtrl(GetDlgItem(IDC_FINDWHAT));
     return FALSE;
 }
@@ -172,7 +180,7 @@ void CFindReplaceDialog::OnOK()
 {
     CString text;
     GetDlgItemText(IDC_FINDWHAT, text);
-    if (text.IsEmpty()) return;
+    if (!CanFind(text.GetLength())) return;
     const size_t n =
         std::min<size_t>(static_cast<size_t>(text.GetLength()), sizeof(m_szFindWhat) - 1);
     std::memcpy(m_szFindWhat, text.GetString(), n);
@@ -193,7 +201,7 @@ BOOL CFindReplaceDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == IDC_FINDWHAT && HIWORD(wParam) == EN_CHANGE)
         ::EnableWindow(::GetDlgItem(m_hWnd, IDOK),
-                       ::GetWindowTextLength(::GetDlgItem(m_hWnd, IDC_FINDWHAT)) > 0);
+                       CanFind(::GetWindowTextLength(::GetDlgItem(m_hWnd, IDC_FINDWHAT))));
     return CDialog::OnCommand(wParam, lParam);
 }
 

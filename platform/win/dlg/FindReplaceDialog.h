@@ -4,7 +4,8 @@
 // Find Next is pressed (the dialog stays open), FR_DIALOGTERM when it
 // closes. Direction buttons follow FR_DOWN and are disabled with
 // FR_NOUPDOWN; the boxes follow FR_MATCHCASE and FR_WHOLEWORD. Find Next is
-// enabled while there is text to find.
+// enabled while there is text to find, or always for an owner that takes an
+// empty text as "show everything again" (AllowEmptyFind).
 //
 // The object is made with new and deletes itself once its window is gone.
 // The window goes with its owner: when the owner, or a window that holds
@@ -67,6 +68,10 @@ public:
     // The dialog a FINDMSGSTRING came from; null when it is none of them.
     static CFindReplaceDialog* GetNotifier(LPARAM lParam);
 
+    // Find Next also with an empty text (a list's find that clears its
+    // filter).
+    void AllowEmptyFind(BOOL bAllow);
+
     CString GetFindString() const;
     BOOL SearchDown() const { return (m_fr.Flags & FR_DOWN) != 0; }
     BOOL FindNext() const { return (m_fr.Flags & FR_FINDNEXT) != 0; }
@@ -88,6 +93,9 @@ protected:
 private:
     void Tell(DWORD dwNotification);
 
+    BOOL CanFind(int nTextLength) const { return nTextLength > 0 || m_bAllowEmpty; }
+
     char m_szFindWhat[128] = {};
     char m_szReplaceWith[128] = {};
+    BOOL m_bAllowEmpty = FALSE;
 };

@@ -1,0 +1,110 @@
+// The short message of a database failure and its entry in the log.
+#include "common/db/DatabaseError.h"
+
+#include "common/LanguageTable.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
+#include "platform/data/DataError.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace
+{
+// Set while a database message box is shown.
+bool g_bShowing = false;
+
+// The text with every "Password=..." or "Pwd=..." value (up to the next ';'
+// or line end) replaced by "***".
+CString WithoutSecrets(const CString& strText)
+{
+    std::string text = strText.str();
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* pszKey : {"password=", "pwd="})
+    {
+        size_t pos = 0;
+        while ((pos = lower.find(pszKey, pos)) != std::string::npos)
+        {
+            const size_t start = pos + std::strlen(pszKey);
+            size_t end = start;
+            while (end < text.size() && text[end] != ';' && text[end] != '\n')
+                ++end;
+            text.replace(start, end - start, "***");
+            lower.replace(start, end - start, "***");
+            pos = start + 3;
+        }
+    }
+    return CString(text.c_str());
+}
+} // namespace
+
+CString ShortDatabaseErrorText(const _com_error& e)
+{
+    const auto* pData = dynamic_cast<const DataError*>(&e);
+    const DataErrorKind kind = pData ? pData->Kind() : DataErrorKind::General;
+    switch (kind)
+    {
+    case DataErrorKind::DuplicateKey:
+        return TranslateText("Duplicate Code, Please input code again.");
+    case DataErrorKind::Busy:
+    case DataErrorKind::Deadlock:
+        return TranslateText("The database is busy. Please try again.");
+    case DataErrorKind::Disconnected:
+        return TranslateText("The connection to the database was lost. Please try again.");
+    case DataErrorKind::CannotOpen:
+        return TranslateText("The database can't be opened.");
+    case DataErrorKind::Constraint:
+        return TranslateText("The database refused a value: it is missing or too long.");
+    default:
+        break;
+    }
+    CString strText;
+    strText.Format(TranslateText("The database reported an error. The details are in %s."),
+                   DatabaseLogPath().GetString());
+    return strText;
+}
+
+CString DatabaseLogPath()
+{
+    CString strTitle = GetExeTitle();
+    if (strTitle.IsEmpty()) strTitle = "Fabrikon";
+    return AfxGetUserFolder() + strTitle + ".log";
+}
+
+void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
+{
+    CString strEntry = CString("database error in ") + (lpszOperation ? lpszOperation : "") +
+                       ": " + e.Description();
+    if (const auto* pData = dynamic_cast<const DataError*>(&e);
+        pData && !pData->Statement().IsEmpty())
+        strEntry += "\n  statement: " + pData->Statement();
+    if (lpszDetail && *lpszDetail) strEntry += CString("\n  ") + lpszDetail;
+    strEntry = WithoutSecrets(strEntry);
+
+    char szTime[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::strftime(szTime, sizeof szTime, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    if (std::FILE* pFile = std::fopen(DatabaseLogPath().GetString(), "a"))
+    {
+        std::fprintf(pFile, "%s %s\n", szTime, strEntry.GetString());
+        std::fclose(pFile);
+    }
+}
+
+void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
+{
+    LogDatabaseError(e, lpszOperation, lpszDetail);
+    if (g_bShowing) return;
+    struct Showing
+    {
+        Showing() { g_bShowing = true; }
+        ~Showing() { g_bShowing = false; }
+    } showing;
+    AfxMessageBox(ShortDatabaseErrorText(e), MB_OK | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,26 @@
+// How a database failure reaches the user: one short message box in the
+// user's language that says what failed, never the statement, the
+// connection string or a secret. The full details (operation, provider
+// description, statement, connection with any password removed) are
+// appended to the program's log file in the per-user folder.
+#pragma once
+
+#include "platform/base/ComError.h"
+#include "platform/base/String.h"
+
+// The short, translated text for a failure of this kind: a duplicate key,
+// a busy or deadlocked database, a lost connection, a database that cannot
+// be opened, or any other refusal.
+CString ShortDatabaseErrorText(const _com_error& e);
+
+// Appends one entry to the log: the time, the operation, the provider's
+// description and the detail (a statement or a condition). Connection
+// strings and "Password=" values in the texts are cut out first.
+void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
+
+// Logs the failure and shows its short text once. While such a box is up, a
+// second failure is only logged, so two boxes never stand over each other.
+void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
+
+// The log file: <user folder>/<program title>.log.
+CString DatabaseLogPath();
