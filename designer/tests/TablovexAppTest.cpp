@@ -39,6 +39,7 @@
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
 #include "resources/designer/DesignerResource.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/RptBuild.h"
 
 #include <gtest/gtest.h>
@@ -761,7 +762,8 @@ TEST_F(TablovexProgram, OpensAndSavesEveryBuiltInTemplateUnchanged)
     int nTemplates = 0;
     for (const char* pszLang : {"chs", "cht", "eng"})
     {
-        const std::string folder = std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report";
+        const std::string folder =
+            std::string(TestProgramFolder()) + "Langs/" + pszLang + "/Report";
         for (const auto& entry : std::filesystem::directory_iterator(folder))
         {
             SCOPED_TRACE(entry.path().string());

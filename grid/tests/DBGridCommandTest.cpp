@@ -20,6 +20,7 @@
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/res/Menu.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/UiClasses.h"
 #include "ui/controls/DLImgCtrl.h"
 #include "ui/controls/tests/PictureFieldFiles.h"
@@ -709,7 +710,7 @@ TEST_P(DBGridCommandTest, FilterDialogAsPicture)
     for (const auto& [nCodePage, pszLang] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
         const std::string file =
-            std::string(FAB_LANG_RESOURCES "Langs/") + pszLang + "/vq_" + pszLang + ".ini";
+            TestSourcePath("resources/langs/Langs/") + pszLang + "/vq_" + pszLang + ".ini";
         GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
         const std::string path =
             ::testing::TempDir() + "filter-dialog-five-rows-" + pszLang + ".png";

@@ -103,7 +103,7 @@ bool IsTableConstraint(const SqlToken& tok)
 }
 
 // Columns named in the parenthesised list that starts at solid index k.
-std::vector<CString> ColumnList(const std::vector<SqlToken>& t, const std::vector<size_t>& s,
+std::vector<CString> KeyColumns(const std::vector<SqlToken>& t, const std::vector<size_t>& s,
                                 size_t& k)
 {
     std::vector<CString> cols;
@@ -296,7 +296,7 @@ TableKey ReadTableKey(const std::vector<SqlToken>& t, Range r,
         key.keyToken = s[k + 1];
         for (size_t m = k + 2; m < s.size(); ++m)
             if (t[s[m]].IsWord("CLUSTERED") || t[s[m]].IsWord("NONCLUSTERED")) edit[s[m]] = "";
-        key.columns = ColumnList(t, s, k);
+        key.columns = KeyColumns(t, s, k);
     }
     return key;
 }
@@ -635,7 +635,7 @@ std::vector<SqlKeyConstraint> SqlParseKeys(std::string_view createTableSql)
             if (k < s.size() && (t[s[k]].IsWord("PRIMARY") || t[s[k]].IsWord("UNIQUE")))
             {
                 key.bPrimary = t[s[k]].IsWord("PRIMARY") || marked;
-                key.columns = ColumnList(t, s, k);
+                key.columns = KeyColumns(t, s, k);
                 keys.push_back(key);
             }
             continue;
