@@ -865,12 +865,17 @@ TEST_P(DBGridCommandTest, ShowImageLoadsThePictureOfTheRowsKey)
     EXPECT_EQ(rc.Size(), CSize(40, 20));
     EXPECT_TRUE(pImage->IsWindowVisible());
     EXPECT_TRUE(TakeBoxes().empty());
+    const HWND hFirst = pImage->m_hWnd;
 
-    // A row without a picture: a new window of 100 by 100.
+    // A row without a picture: the first window is closed and a new one of
+    // 100 by 100 shown (window handles are never handed out twice, while the
+    // allocator may well give the new object the old one's address).
     g.SetCurCell(1, 0);
     g.OnShowImage();
+    EXPECT_FALSE(::IsWindow(hFirst));
     ASSERT_NE(g.ImageWnd.get(), nullptr);
-    EXPECT_NE(g.ImageWnd.get(), pImage);
+    EXPECT_NE(g.ImageWnd->m_hWnd, hFirst);
+    EXPECT_TRUE(::IsWindow(g.ImageWnd->m_hWnd));
     g.ImageWnd->GetWindowRect(&rc);
     EXPECT_EQ(rc.Size(), CSize(100, 100));
 }
