@@ -44,6 +44,11 @@ set(FAB_UNITY_BATCH_SIZE 8 CACHE STRING "Files per compiler run in a unity build
 macro(fab_unity_folder)
   set(CMAKE_UNITY_BUILD ${FAB_UNITY_BUILD})
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${FAB_UNITY_BATCH_SIZE})
+  if(FAB_UNITY_BUILD)
+    # GCC takes a source file included into a batch for a header and warns
+    # about its classes that use its own anonymous namespace.
+    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endmacro()
 
 # Test executables that add print queues to the one private CUPS scheduler of
