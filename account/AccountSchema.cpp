@@ -248,7 +248,7 @@ CString FormRowInsert(const CString& strTable, const std::vector<std::string_vie
 
 // The FormList codes as the table holds them after its seed rows, or FALSE
 // when the table cannot be read (the recordset wrapper shows why).
-BOOL ReadFormCodes(CADODatabase& db, std::vector<CString>& codes)
+BOOL ReadLayoutFormCodes(CADODatabase& db, std::vector<CString>& codes)
 {
     CADORecordset rs(db);
     if (!rs.Open("Select * from FormList", TRUE)) return FALSE;
@@ -385,7 +385,7 @@ BOOL CAccountSchema::RunCreationScript(CADODatabase& db, const CAccountSeedValue
         if (step.kind == CAccountScriptStep::Kind::FormTables)
         {
             std::vector<CString> codes;
-            if (!ReadFormCodes(db, codes)) return FALSE;
+            if (!ReadLayoutFormCodes(db, codes)) return FALSE;
             CreateFormTables(db, codes);
             continue;
         }

@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr const char* kServerType = "SQLSERVER";
+constexpr const char* kMdbServerType = "SQLSERVER";
 constexpr const char* kFileType = "ACCESS";
 // The employee's login row: its code or its name is the login text.
 constexpr const char* kLoginQuery =
@@ -38,7 +38,7 @@ constexpr const char* kOverwriteFile =
     "Account(%s) is exist, Are you sure to OVERWRITE it? If you overwrite it, datas will be "
     "delete ALL. Are you SURE to overwrite it?";
 
-CString Upper(CString str)
+CString Uppercased(CString str)
 {
     str.MakeUpper();
     return str;
@@ -173,7 +173,7 @@ BOOL CCreateMDB::CreateAccount(const CString& strDBType, const CString&, const C
                                const CString&, const CString& strDBName, const CString&,
                                const CString&, BOOL)
 {
-    if (Upper(strDBType) != kFileType || !FileExists(strDBName)) return TRUE;
+    if (Uppercased(strDBType) != kFileType || !FileExists(strDBName)) return TRUE;
     CString strAsk;
     strAsk.Format(TranslateText(kOverwriteFile), strDBName.GetString());
     // Overwriting takes a deliberate Yes: Enter answers No.
@@ -189,7 +189,7 @@ BOOL CCreateMDB::Connect(CADODatabase& db, const CString& strServerName,
                          const CString& strServerAcc, const CString& strServerPass,
                          const CString& strDBName, const CString& strDBType)
 {
-    const bool bServer = Upper(strDBType) == kServerType;
+    const bool bServer = Uppercased(strDBType) == kMdbServerType;
     if (bServer && !CheckDatabaseName(db, strDBName, "CCreateMDB::OpenDB")) return FALSE;
     const CString strConnection =
         bServer ? ServerConnectionString(strServerName) : FileConnectionString(strDBName);
@@ -240,7 +240,7 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
         ReportComError(e, "CCreateMDB::OpenDB", strLogin);
         return FALSE;
     }
-    pApp->SetDBType(Upper(strDBType));
+    pApp->SetDBType(Uppercased(strDBType));
     pApp->SetServerName(strServerName);
     // Kept as given: a PostgreSQL role name is case-sensitive, and the
     // account is reconnected with it.
@@ -254,11 +254,11 @@ ConnectionPtr CCreateMDB::OpenConnection(const CString& strDBType, const CString
                                          const CString& strDBName)
 {
     CWaitCursor wait;
-    const CString strType = Upper(strDBType);
+    const CString strType = Uppercased(strDBType);
     auto pConnection = std::make_shared<Connection>();
     try
     {
-        if (strType == kServerType)
+        if (strType == kMdbServerType)
         {
             if (!SqlIsPlainName(strDBName))
                 throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
@@ -278,7 +278,7 @@ ConnectionPtr CCreateMDB::OpenConnection(const CString& strDBType, const CString
             ShowMessage(kCantConnect);
         return nullptr;
     }
-    if (strType == kServerType && !ExecuteSQLOn(pConnection, "USE " + strDBName, TRUE))
+    if (strType == kMdbServerType && !ExecuteSQLOn(pConnection, "USE " + strDBName, TRUE))
         return nullptr;
     return pConnection;
 }

@@ -11,7 +11,11 @@
 #   (and a sanitizer start-up) for every single test; a failing shard prints
 #   the names of its failing tests. Each shard has its own user folder
 #   (FABRIKON_USER_DIR under the build tree), so shards running at once do
-#   not share the clipboard file, settings or recent lists.
+#   not share the clipboard file, settings or recent lists. Each links
+#   fab_test_paths, which tells where the checkout and the build tree are.
+#
+# fab_unity_folder()
+#   The calling folder's targets are unity builds (below).
 #
 # fab_fuzzer(<name> SOURCES <files...> DEPS <targets...>
 #            [TESTS <test target> CORPUS <macro> <folder>])
@@ -19,10 +23,33 @@
 #   sources sit in fuzz/ beside the code it feeds and define the entry point
 #   only when FAB_FUZZ_ENTRY is set. With TESTS they are built into that
 #   test executable too, and <macro> names the saved inputs' folder there
-#   (tests/corpus-* beside the tests), so a replay test runs the target's
-#   body over them and a regression fails without the fuzzer.
+#   (tests/corpus-* beside the tests, as a path from the checkout), so a
+#   replay test runs the target's body over them and a regression fails
+#   without the fuzzer.
 
 set(FAB_TEST_SHARDS 4 CACHE STRING "CTest shards per test executable")
+
+# fab_unity_folder()
+#   The targets of the calling folder and of its subfolders compile their
+#   sources in batches (CMake's unity build): one compiler run per batch of
+#   FAB_UNITY_BATCH_SIZE files parses each header, and compiles each inline
+#   function and template the files share, once instead of once per file,
+#   which makes the sanitizer build of such a folder two to three times
+#   cheaper. The files of a batch share one translation unit, so the
+#   file-local names (anonymous namespaces, statics) of a folder's files
+#   differ from each other. FAB_UNITY_BUILD=OFF compiles file by file, which
+#   is quicker while one file is edited and rebuilt over and over.
+option(FAB_UNITY_BUILD "Compile the folders that call fab_unity_folder() in batches of files" ON)
+set(FAB_UNITY_BATCH_SIZE 8 CACHE STRING "Files per compiler run in a unity build")
+macro(fab_unity_folder)
+  set(CMAKE_UNITY_BUILD ${FAB_UNITY_BUILD})
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${FAB_UNITY_BATCH_SIZE})
+  if(FAB_UNITY_BUILD)
+    # GCC takes a source file included into a batch for a header and warns
+    # about its classes that use its own anonymous namespace.
+    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endmacro()
 
 # Test executables that add print queues to the one private CUPS scheduler of
 # the run and read its default printer: their shards never run at the same
@@ -51,7 +78,8 @@ function(fab_tests name)
     set(ARG_SHARDS ${FAB_TEST_SHARDS})
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} fab_test_paths
+                        GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(i RANGE ${last})
@@ -73,8 +101,10 @@ function(fab_fuzzer name)
     list(GET ARG_CORPUS 0 macro)
     list(GET ARG_CORPUS 1 folder)
     target_sources(${ARG_TESTS} PRIVATE ${ARG_SOURCES})
-    target_compile_definitions(${ARG_TESTS} PRIVATE
-      ${macro}="${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    # Relative to the checkout, so the test objects do not depend on where
+    # it sits (fuzzsupport::ReadCorpus finds the folder).
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    target_compile_definitions(${ARG_TESTS} PRIVATE ${macro}="${relative}")
   endif()
   if(NOT FAB_FUZZ)
     return()

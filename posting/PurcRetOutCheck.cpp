@@ -17,8 +17,8 @@ namespace
 {
 // The return order's price of the material. A material the order does
 // not hold refuses. Returns false after a refusal or failure.
-bool ReturnPrice(const CCheckFrame& frame, const CString& strOrder, const CString& strMate,
-                 double& dPrice)
+bool PurcReturnPrice(const CCheckFrame& frame, const CString& strOrder, const CString& strMate,
+                     double& dPrice)
 {
     CString strSql;
     strSql.Format("Select PurcDtl.* from PurcDtl Where MateCode=%s And PurcCode=%s ",
@@ -85,7 +85,7 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         if (!TakeFromStockCell(frame, strStock, strMate, strLot, strWP, q, 0, b, "OutQty", false))
             return 0;
         double p = 0;
-        if (!ReturnPrice(frame, strOrder, strMate, p)) return 0;
+        if (!PurcReturnPrice(frame, strOrder, strMate, p)) return 0;
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                             TranslateText("Purchase Return Out"), 0, q, strStock, strStock, d))
             return frame.FailAlone();

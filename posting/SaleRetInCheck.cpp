@@ -17,8 +17,8 @@ namespace
 {
 // The return order's price of the material. A material the order does not
 // hold refuses. Returns false after a refusal or failure.
-bool ReturnPrice(const CCheckFrame& frame, const CString& strOrder, const CString& strMate,
-                 double& dPrice)
+bool SaleReturnPrice(const CCheckFrame& frame, const CString& strOrder, const CString& strMate,
+                     double& dPrice)
 {
     CString strSql;
     strSql.Format("Select SaleDtl.* from SaleDtl Where MateCode=%s And SaleCode=%s ",
@@ -85,7 +85,7 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
         if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
         double p = 0;
-        if (!ReturnPrice(frame, strOrder, strMate, p)) return 0;
+        if (!SaleReturnPrice(frame, strOrder, strMate, p)) return 0;
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                             TranslateText("Sale Return In"), q, 0, strStock, strStock, d))
             return frame.FailAlone();

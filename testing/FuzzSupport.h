@@ -4,6 +4,8 @@
 // include it by its path from the root.
 #pragma once
 
+#include "testing/paths/TestPaths.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,11 +20,13 @@
 namespace fuzzsupport
 {
 
-// The files of a saved corpus, in name order, as (file name, bytes).
+// The files of a saved corpus, in name order, as (file name, bytes). The
+// folder is a path from the checkout (the tests' corpus macros); only the
+// tests call this, and they link fab_test_paths.
 inline std::vector<std::pair<std::string, std::string>> ReadCorpus(const char* pszFolder)
 {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& entry : std::filesystem::directory_iterator(pszFolder))
+    for (const auto& entry : std::filesystem::directory_iterator(TestSourcePath(pszFolder)))
     {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);

@@ -17,6 +17,7 @@
 #include "platform/base/Places.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/tests/DataTestSupport.h"
+#include "testing/paths/TestPaths.h"
 
 #include <filesystem>
 #include <optional>
@@ -32,9 +33,9 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        fs::copy_file(std::string(FAB_PROGRAM_FOLDER) + "AccessSrc.edb",
+        fs::copy_file(std::string(TestProgramFolder()) + "AccessSrc.edb",
                       m_program.Path("AccessSrc.edb"));
-        m_program.Write("Langs/eng/vq_eng.ini", CTestFolder::Read(std::string(FAB_LANG_RESOURCES) +
+        m_program.Write("Langs/eng/vq_eng.ini", CTestFolder::Read(std::string(TestLangResources()) +
                                                                   "Langs/eng/vq_eng.ini"));
         AfxSetProgramFolder(m_program.Path().c_str());
         m_app.SetRegistryKey("Brimot");

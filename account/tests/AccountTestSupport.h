@@ -17,6 +17,7 @@
 #include "platform/base/WinApp.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ class NewAccountTest : public ::testing::TestWithParam<AccountEngine>
 protected:
     void SetUp() override
     {
-        AfxSetProgramFolder(FAB_LANG_RESOURCES);
+        AfxSetProgramFolder(TestLangResources());
         m_app.SetRegistryKey("Brimot");
         GetLangTable().Init("Langs/", 437, 123, FALSE);
         GetLangTable().SetLanguage(437, FALSE);

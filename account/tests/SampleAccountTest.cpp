@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/SqlQuote.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ long CountRows(const ConnectionPtr& conn, const char* pszSql)
 
 TEST(SampleAccountTest, TheBuiltSampleAccountHoldsTheSampleRows)
 {
-    const std::string path = std::string(FAB_PROGRAM_FOLDER) + "SampleDB.edb";
+    const std::string path = std::string(TestProgramFolder()) + "SampleDB.edb";
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     auto conn = std::make_shared<Connection>();
     conn->Open(CString("Provider=SQLite;Data Source=\"") + path.c_str() + "\";");
@@ -44,9 +45,9 @@ TEST(SampleAccountTest, TheBuiltSampleAccountHoldsTheSampleRows)
 // its layout the file's bytes.
 TEST(SampleAccountTest, TheBuiltSampleAccountHoldsTheBuiltInReportTemplates)
 {
-    const std::string folder = std::string(FAB_PROGRAM_FOLDER) + "Langs/eng/Report/";
+    const std::string folder = std::string(TestProgramFolder()) + "Langs/eng/Report/";
     auto conn = std::make_shared<Connection>();
-    conn->Open(CString("Provider=SQLite;Data Source=\"") + FAB_PROGRAM_FOLDER + "SampleDB.edb\";");
+    conn->Open(CString("Provider=SQLite;Data Source=\"") + TestProgramFolder() + "SampleDB.edb\";");
     int nTemplates = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {

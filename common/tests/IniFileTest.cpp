@@ -2,6 +2,7 @@
 #include "testing/FuzzSupport.h"
 
 #include "TestFolder.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ void FuzzIniFile(const uint8_t* pData, size_t nSize);
 namespace
 {
 
-const std::string kFixtures = FAB_COMMON_FIXTURES "ini/";
+const std::string kFixtures = TestSourcePath("common/tests/fixtures/ini/");
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "TestFolder.h"
 #include "platform/base/Places.h"
 #include "platform/base/WinApp.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,13 @@ class LanguageTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AfxSetProgramFolder(FAB_LANG_RESOURCES);
+        AfxSetProgramFolder(TestLangResources());
         m_app.SetRegistryKey("Brimot");
     }
     void TearDown() override
     {
         // Leave the program's table in English for the other tests.
-        AfxSetProgramFolder(FAB_LANG_RESOURCES);
+        AfxSetProgramFolder(TestLangResources());
         GetLangTable().SetLanguage(437, FALSE);
         AfxSetProgramFolder(nullptr);
     }
@@ -64,7 +65,7 @@ TEST_F(LanguageTableTest, TranslateTextFollowsTheSavedChoiceInEachLanguage)
     EXPECT_EQ(TranslateText("Continue?"), "繼續嗎?");
     EXPECT_EQ(TranslateText("Not in the file"), "Not in the file");
     EXPECT_EQ(TranslateText(""), "");
-    EXPECT_EQ(GetLangPath(), CString(FAB_LANG_RESOURCES) + "Langs/cht/");
+    EXPECT_EQ(GetLangPath(), CString(TestLangResources()) + "Langs/cht/");
 
     table.SetLanguage(936, TRUE);
     EXPECT_EQ(TranslateText("Continue?"), "继续吗?");
@@ -74,7 +75,7 @@ TEST_F(LanguageTableTest, TranslateTextFollowsTheSavedChoiceInEachLanguage)
     table.SetLanguage(437, TRUE);
     EXPECT_EQ(TranslateText("Continue?"), "Continue?");
     EXPECT_EQ(SavedCodePage(), 437);
-    EXPECT_EQ(GetLangPath(), CString(FAB_LANG_RESOURCES) + "Langs/eng/");
+    EXPECT_EQ(GetLangPath(), CString(TestLangResources()) + "Langs/eng/");
 
     // The next start comes back in the saved language.
     m_app.WriteProfileInt("Langs", "CurLang", 936);
@@ -209,7 +210,7 @@ TEST(ShippedLanguageFiles, EveryKeyOnceAndEveryLineEndedByCrLf)
     for (const char* lang : {"chs", "cht", "eng"})
     {
         const std::string path =
-            std::string(FAB_LANG_RESOURCES) + "Langs/" + lang + "/vq_" + lang + ".ini";
+            std::string(TestLangResources()) + "Langs/" + lang + "/vq_" + lang + ".ini";
         SCOPED_TRACE(path);
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in.is_open());

@@ -43,6 +43,7 @@
 #include "report/model/RptTextObj.h"
 #include "resources/designer/DesignerResource.h"
 #include "testing/report_print/DialogPrint.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/RptBuild.h"
 #include "platform/win/print/Printers.h"
 #include "PrintTestSupport.h"
@@ -795,7 +796,8 @@ TEST_F(TablovexProgram, OpensAndSavesEveryBuiltInTemplateUnchanged)
     int nTemplates = 0;
     for (const char* pszLang : {"chs", "cht", "eng"})
     {
-        const std::string folder = std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report";
+        const std::string folder =
+            std::string(TestProgramFolder()) + "Langs/" + pszLang + "/Report";
         for (const auto& entry : std::filesystem::directory_iterator(folder))
         {
             SCOPED_TRACE(entry.path().string());

@@ -29,6 +29,7 @@
 #include "report/print/TemplateRoundTrip.h"
 #include "resources/framework/AfxRes.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/RptBuild.h"
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
@@ -163,7 +164,7 @@ TEST_P(DataInputViewExExTest, AMissingTemplateSaysSoAndOpensTheEmptyPreview)
 TEST_P(DataInputViewExExTest, EditReportTakesTheTemplateThroughTheDesigner)
 {
     CTestFolder program;
-    std::filesystem::create_symlink(FAB_STUB_DESIGNER, program.Path("tablovex"));
+    std::filesystem::create_symlink(TestBuildPath(FAB_STUB_DESIGNER), program.Path("tablovex"));
     AfxSetProgramFolder(program.Path().c_str());
     CTestFolder work;
     ::setenv("FAB_STUB_RECORD", work.Path("record.txt").c_str(), 1);

@@ -17,6 +17,7 @@
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/UiClasses.h"
 #include "ui/controls/DLImgCtrl.h"
 #include "ui/controls/FieldLook.h"
@@ -169,7 +170,7 @@ TEST_P(EditorSaveTest, PictureIsWrittenWhenNoOtherFieldChanged)
     Open("A01");
     // The user loads a picture file into the field.
     CDialogScript dialogs;
-    const std::string path = std::string(FAB_LANG_RESOURCES) + "Langs/eng/UI/checked.gif";
+    const std::string path = std::string(TestLangResources()) + "Langs/eng/UI/checked.gif";
     dialogs.Push(
         [path](CDialog*)
         {

@@ -22,6 +22,7 @@
 #include "platform/data/Connection.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/fixtures/OtherStation.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/UiClasses.h"
 #include "ui/controls/DLImgCtrl.h"
 #include "ui/controls/tests/PictureFieldFiles.h"
@@ -785,7 +786,7 @@ TEST_P(DBGridCommandTest, FilterDialogAsPicture)
     for (const auto& [nCodePage, pszLang] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
         const std::string file =
-            std::string(FAB_LANG_RESOURCES "Langs/") + pszLang + "/vq_" + pszLang + ".ini";
+            TestSourcePath("resources/langs/Langs/") + pszLang + "/vq_" + pszLang + ".ini";
         GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
         const std::string path =
             ::testing::TempDir() + "filter-dialog-five-rows-" + pszLang + ".png";
@@ -940,12 +941,17 @@ TEST_P(DBGridCommandTest, ShowImageLoadsThePictureOfTheRowsKey)
     EXPECT_EQ(rc.Size(), CSize(40, 20));
     EXPECT_TRUE(pImage->IsWindowVisible());
     EXPECT_TRUE(TakeBoxes().empty());
+    const HWND hFirst = pImage->m_hWnd;
 
-    // A row without a picture: a new window of 100 by 100.
+    // A row without a picture: the first window is closed and a new one of
+    // 100 by 100 shown (window handles are never handed out twice, while the
+    // allocator may well give the new object the old one's address).
     g.SetCurCell(1, 0);
     g.OnShowImage();
+    EXPECT_FALSE(::IsWindow(hFirst));
     ASSERT_NE(g.ImageWnd.get(), nullptr);
-    EXPECT_NE(g.ImageWnd.get(), pImage);
+    EXPECT_NE(g.ImageWnd->m_hWnd, hFirst);
+    EXPECT_TRUE(::IsWindow(g.ImageWnd->m_hWnd));
     g.ImageWnd->GetWindowRect(&rc);
     EXPECT_EQ(rc.Size(), CSize(100, 100));
 }

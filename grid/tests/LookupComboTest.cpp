@@ -11,6 +11,7 @@
 #include "platform/win/ctrl/Edit.h"
 #include "platform/win/wm/HostInput.h"
 #include "platform/win/res/tests/MenuTestSupport.h"
+#include "testing/paths/TestPaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -483,7 +484,7 @@ TEST_P(LookupComboTest, PictureOfAnOpenDropDown)
     for (const auto& [nCodePage, pszLang] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
         const std::string file =
-            std::string(FAB_LANG_RESOURCES "Langs/") + pszLang + "/vq_" + pszLang + ".ini";
+            TestSourcePath("resources/langs/Langs/") + pszLang + "/vq_" + pszLang + ".ini";
         GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
         auto& combo = Make<CMateCombo>();
         combo.SetCode("M04");

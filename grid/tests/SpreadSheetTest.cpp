@@ -4,6 +4,7 @@
 #include "grid/SpreadSheet.h"
 #include "grid/WorkbookReader.h"
 #include "testing/FuzzSupport.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,9 @@ void WriteFile(const std::string& path, const std::string& bytes)
 // Runs the fixture script; its standard output comes back.
 std::string RunFixtureScript(const std::string& args)
 {
-    const std::string command =
-        std::string(kPython) + " '" + FAB_GRID_FIXTURES + "workbooks.py' " + args + " 2>/dev/null";
+    const std::string command = std::string(kPython) + " '" +
+                                TestSourcePath("grid/tests/fixtures/workbooks.py") + "' " + args +
+                                " 2>/dev/null";
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return out;

@@ -21,6 +21,7 @@
 #include "platform/win/wm/Timer.h"
 #include "report/print/TemplateRoundTrip.h"
 #include "resources/ui/UiResource.h"
+#include "testing/paths/TestPaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -174,7 +175,7 @@ TEST_P(ListViewExTest, ColumnCommandsChangeTheStoredLayoutAndReloadTheList)
 TEST_P(ListViewExTest, EditReportTakesTheListsTemplateThroughTheDesigner)
 {
     CTestFolder program;
-    std::filesystem::create_symlink(FAB_STUB_DESIGNER, program.Path("tablovex"));
+    std::filesystem::create_symlink(TestBuildPath(FAB_STUB_DESIGNER), program.Path("tablovex"));
     CMateListViewEx& list = Open<CMateListViewEx>();
     AfxSetProgramFolder(program.Path().c_str());
     CTestFolder work;
@@ -206,7 +207,7 @@ TEST_P(ListViewExTest, EditReportTakesTheListsTemplateThroughTheDesigner)
                                         "The template was not changed; nothing was stored."}));
     ::unsetenv("FAB_STUB_RECORD");
     ::unsetenv("FAB_STUB_EXIT");
-    AfxSetProgramFolder(FAB_LANG_RESOURCES);
+    AfxSetProgramFolder(TestLangResources());
 }
 
 FAB_BUSINESS_PROVIDERS(ListViewExTest);

@@ -23,6 +23,7 @@
 #include "report/model/RptDataSource.h"
 #include "report/model/RptEdit.h"
 #include "report/model/RptSection.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
 #include "testing/report_print/RptPdfDriver.h"
@@ -38,14 +39,14 @@ namespace
 
 std::string TemplatePath(const char* pszLang, const CString& strName)
 {
-    return BuiltInTemplatePath(FAB_PROGRAM_FOLDER, pszLang, strName);
+    return BuiltInTemplatePath(TestProgramFolder(), pszLang, strName);
 }
 
 // The templates the build wrote for one language, by title.
 std::vector<std::string> TemplateTitles(const char* pszLang)
 {
     std::vector<std::string> titles;
-    const std::string folder = std::string(FAB_PROGRAM_FOLDER) + "Langs/" + pszLang + "/Report/";
+    const std::string folder = std::string(TestProgramFolder()) + "Langs/" + pszLang + "/Report/";
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".rpt") titles.push_back(entry.path().stem().string());
     std::sort(titles.begin(), titles.end());
@@ -210,7 +211,7 @@ protected:
     void StoreBuiltInTemplate(const CString& strTitle)
     {
         ASSERT_TRUE(
-            RptStoreBuiltInTemplate(App().GetDatabase(), FAB_PROGRAM_FOLDER, "eng", strTitle));
+            RptStoreBuiltInTemplate(App().GetDatabase(), TestProgramFolder(), "eng", strTitle));
     }
 
     CDialogScript m_dialogs;

@@ -19,6 +19,7 @@
 #include "posting/CheckDispatch.h"
 #include "report/print/TemplateRoundTrip.h"
 #include "resources/ui/UiResource.h"
+#include "testing/paths/TestPaths.h"
 
 #include <chrono>
 #include <cstdio>
@@ -203,7 +204,7 @@ TEST_P(DataSheetTest, DeleteKeepsTheFileWhenTheRowStays)
 TEST_P(DataSheetTest, EditStartsTheDesignerOnTheSheetsFileWithoutWaiting)
 {
     CTestFolder program;
-    std::filesystem::create_symlink(FAB_STUB_DESIGNER, program.Path("tablovex"));
+    std::filesystem::create_symlink(TestBuildPath(FAB_STUB_DESIGNER), program.Path("tablovex"));
     AfxSetProgramFolder(program.Path().c_str());
     CTestFolder work;
     ::setenv("FAB_STUB_RECORD", work.Path("record.txt").c_str(), 1);

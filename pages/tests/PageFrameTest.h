@@ -19,6 +19,7 @@
 #include "resources/shell/ShellResource.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/main_window/StandInMainWindow.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
 #include "ui/UiClasses.h"
@@ -112,8 +113,8 @@ protected:
     void StoreBuiltInTemplate(const char* pszLang, const CString& strTitle)
     {
         ASSERT_TRUE(
-            RptStoreBuiltInTemplate(App().GetDatabase(), FAB_PROGRAM_FOLDER, pszLang, strTitle))
-            << BuiltInTemplatePath(FAB_PROGRAM_FOLDER, pszLang, strTitle);
+            RptStoreBuiltInTemplate(App().GetDatabase(), TestProgramFolder(), pszLang, strTitle))
+            << BuiltInTemplatePath(TestProgramFolder(), pszLang, strTitle);
     }
     // Prints the view (its command nCmd) through the print dialog into the
     // file name of the temporary folder, kept when FAB_KEEP_PRINT is set;

@@ -8,6 +8,7 @@
 #include "pages/BasicSaleDlg.h"
 #include "platform/base/Places.h"
 #include "platform/data/Connection.h"
+#include "testing/paths/TestPaths.h"
 
 #include <string>
 
@@ -84,7 +85,7 @@ TEST_P(SalePageTemplateTest, ASaleOrderPrintsThroughItsBuiltInTemplate)
          "CreditDays=30, Notes='Deliver in two lots', Total=1411.1 WHERE Code='S1'");
     // A new account's templates come from the program folder's Report
     // folder of the account's language.
-    AfxSetProgramFolder(FAB_PROGRAM_FOLDER);
+    AfxSetProgramFolder(TestProgramFolder());
 
     for (int nCodePage : {437, 936})
     {

@@ -11,7 +11,7 @@ namespace
 
 // The C locale for strftime_l, made once: the global locale may be anything
 // the user has set.
-locale_t CLocale()
+locale_t TimeCLocale()
 {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
@@ -46,7 +46,7 @@ CString FormatTmCLocale(const struct tm& tmValue, const char* pszFormat)
     for (int attempt = 0; attempt < 6; ++attempt, cap *= 4)
     {
         std::string buf(cap, '\0');
-        size_t n = strftime_l(buf.data(), buf.size(), pszFormat, &tmValue, CLocale());
+        size_t n = strftime_l(buf.data(), buf.size(), pszFormat, &tmValue, TimeCLocale());
         if (n > 0)
         {
             buf.resize(n);

@@ -29,7 +29,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string_view TrimBlanks(std::string_view s)
+std::string_view TrimNumberText(std::string_view s)
 {
     while (!s.empty() && IsBlank(s.front()))
         s.remove_prefix(1);
@@ -56,7 +56,7 @@ bool ReadDigits(std::string_view s, size_t& pos, size_t nDigits, int& value)
 // A number text in the C locale; false when the whole text is not a number.
 bool ParseDouble(std::string_view s, double& out)
 {
-    s = TrimBlanks(s);
+    s = TrimNumberText(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -65,7 +65,7 @@ bool ParseDouble(std::string_view s, double& out)
 
 bool ParseInteger(std::string_view s, LONGLONG& out)
 {
-    s = TrimBlanks(s);
+    s = TrimNumberText(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -75,7 +75,7 @@ bool ParseInteger(std::string_view s, LONGLONG& out)
 // Decimal text: optional sign, digits with an optional point, no exponent.
 bool ParseDecimalText(std::string_view s, DECIMAL& out)
 {
-    s = TrimBlanks(s);
+    s = TrimNumberText(s);
     out = DECIMAL{0, 0, 0};
     if (!s.empty() && (s.front() == '-' || s.front() == '+'))
     {
@@ -383,7 +383,7 @@ bool DateToParts(DATE dt, int& nYear, int& nMonth, int& nDay, int& nHour, int& n
 bool ParseIsoDateText(const char* pszText, DATE& dtOut)
 {
     if (!pszText) return false;
-    const std::string_view s = TrimBlanks(pszText);
+    const std::string_view s = TrimNumberText(pszText);
     size_t pos = 0;
     int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0;
     if (!ReadDigits(s, pos, 4, y) || pos >= s.size() || (s[pos] != '-' && s[pos] != '/'))

@@ -18,13 +18,6 @@ namespace
     throw DataError(E_FAIL, DataErrorKind::Refused, pszWhat, CString(sql));
 }
 
-size_t NextSolid(const std::vector<SqlToken>& tokens, size_t i)
-{
-    while (i < tokens.size() && tokens[i].IsBlank())
-        ++i;
-    return i;
-}
-
 // #date# -> 'YYYY-MM-DD[ HH:MM:SS]'; a text that is no ISO date stays text.
 std::string DateLiteral(std::string_view token)
 {
@@ -88,9 +81,9 @@ size_t MatchingParen(const std::vector<SqlToken>& tokens, size_t open)
 
 bool IsDdl(const std::vector<SqlToken>& tokens)
 {
-    const size_t i = NextSolid(tokens, 0);
+    const size_t i = NextSolidToken(tokens, 0);
     if (i >= tokens.size()) return false;
-    const size_t j = NextSolid(tokens, i + 1);
+    const size_t j = NextSolidToken(tokens, i + 1);
     if (j >= tokens.size() || !tokens[j].IsWord("TABLE")) return false;
     return tokens[i].IsWord("CREATE") || tokens[i].IsWord("ALTER");
 }
@@ -134,18 +127,18 @@ size_t ServerTableAt(const std::vector<SqlToken>& t, size_t i, const char* pszNa
 // version number.
 std::string ServerVersionQuery(const std::vector<SqlToken>& t, std::string_view sql)
 {
-    const size_t select = NextSolid(t, 0);
-    size_t k = NextSolid(t, select + 1);
+    const size_t select = NextSolidToken(t, 0);
+    size_t k = NextSolidToken(t, select + 1);
     std::string alias;
     if (k < t.size() && t[k].kind == SqlTokenKind::Word)
     {
-        const size_t eq = NextSolid(t, k + 1);
+        const size_t eq = NextSolidToken(t, k + 1);
         if (eq < t.size() && t[eq].IsPunct('=')) alias = std::string(t[k].text);
     }
     for (size_t i = k; alias.empty() && i < t.size() && !t[i].IsWord("FROM"); ++i)
         if (t[i].IsWord("AS"))
         {
-            const size_t a = NextSolid(t, i + 1);
+            const size_t a = NextSolidToken(t, i + 1);
             if (a < t.size() && t[a].kind == SqlTokenKind::Word) alias = std::string(t[a].text);
         }
     if (alias.empty() || !t[select].IsWord("SELECT"))
@@ -160,7 +153,7 @@ void NullsOrder(const std::vector<SqlToken>& t, std::vector<std::string>& out)
     for (size_t i = 0; i < t.size(); ++i)
     {
         if (!t[i].IsWord("ORDER")) continue;
-        const size_t by = NextSolid(t, i + 1);
+        const size_t by = NextSolidToken(t, i + 1);
         if (by >= t.size() || !t[by].IsWord("BY")) continue;
         int depth = 0;
         size_t last = t.size();
@@ -222,7 +215,7 @@ std::string AdaptDml(const std::vector<SqlToken>& tokens, std::string_view sql, 
             break;
         case SqlTokenKind::Word:
         {
-            const size_t n = NextSolid(tokens, i + 1);
+            const size_t n = NextSolidToken(tokens, i + 1);
             const bool call = n < tokens.size() && tokens[n].IsPunct('(');
             if (pg)
             {
@@ -235,7 +228,7 @@ std::string AdaptDml(const std::vector<SqlToken>& tokens, std::string_view sql, 
                              kSqlServerMaintenanceDatabase + "')";
                     for (size_t r = i + 1; r <= name; ++r)
                         out[r].clear();
-                    const size_t next = NextSolid(tokens, name + 1);
+                    const size_t next = NextSolidToken(tokens, name + 1);
                     if (next >= tokens.size() || tokens[next].kind != SqlTokenKind::Word ||
                         IsClauseWord(tokens[next]))
                         out[i] += " AS sysdatabases";
@@ -288,15 +281,15 @@ std::string AdaptDml(const std::vector<SqlToken>& tokens, std::string_view sql, 
             {
                 size_t k = n;
                 if (k < tokens.size() && (tokens[k].IsWord("DISTINCT") || tokens[k].IsWord("ALL")))
-                    k = NextSolid(tokens, k + 1);
+                    k = NextSolidToken(tokens, k + 1);
                 if (k >= tokens.size() || !tokens[k].IsWord("TOP")) break;
                 // TOP n or TOP (n): drop it, add LIMIT n at the end of this SELECT.
-                size_t m = NextSolid(tokens, k + 1);
+                size_t m = NextSolidToken(tokens, k + 1);
                 bool paren = false;
                 if (m < tokens.size() && tokens[m].IsPunct('('))
                 {
                     paren = true;
-                    m = NextSolid(tokens, m + 1);
+                    m = NextSolidToken(tokens, m + 1);
                 }
                 if (m >= tokens.size() || tokens[m].kind != SqlTokenKind::Number)
                     Refuse("TOP needs a number of rows.", sql);
@@ -304,12 +297,12 @@ std::string AdaptDml(const std::vector<SqlToken>& tokens, std::string_view sql, 
                 size_t last = m;
                 if (paren)
                 {
-                    last = NextSolid(tokens, m + 1);
+                    last = NextSolidToken(tokens, m + 1);
                     if (last >= tokens.size() || !tokens[last].IsPunct(')'))
                         Refuse("TOP needs a number of rows.", sql);
                 }
-                if (last + 1 < tokens.size() && NextSolid(tokens, last + 1) < tokens.size() &&
-                    tokens[NextSolid(tokens, last + 1)].IsWord("PERCENT"))
+                if (last + 1 < tokens.size() && NextSolidToken(tokens, last + 1) < tokens.size() &&
+                    tokens[NextSolidToken(tokens, last + 1)].IsWord("PERCENT"))
                     Refuse("TOP n PERCENT is not supported.", sql);
                 for (size_t r = k; r <= last; ++r)
                     out[r].clear();
@@ -347,10 +340,11 @@ std::string AdaptDml(const std::vector<SqlToken>& tokens, std::string_view sql, 
 // for the texts of duplicate-key errors.
 bool AdaptPostgresIndex(const std::vector<SqlToken>& t, std::string_view sql, std::string& result)
 {
-    size_t i = NextSolid(t, 0);
+    size_t i = NextSolidToken(t, 0);
     if (i >= t.size() || !t[i].IsWord("CREATE")) return false;
     std::vector<size_t> dropped;
-    for (i = NextSolid(t, i + 1); i < t.size() && !t[i].IsWord("INDEX"); i = NextSolid(t, i + 1))
+    for (i = NextSolidToken(t, i + 1); i < t.size() && !t[i].IsWord("INDEX");
+         i = NextSolidToken(t, i + 1))
     {
         if (t[i].IsWord("CLUSTERED") || t[i].IsWord("NONCLUSTERED"))
             dropped.push_back(i);
@@ -358,7 +352,7 @@ bool AdaptPostgresIndex(const std::vector<SqlToken>& t, std::string_view sql, st
             return false;
     }
     if (i >= t.size()) return false;
-    const size_t name = NextSolid(t, i + 1);
+    const size_t name = NextSolidToken(t, i + 1);
     if (name >= t.size()) return false;
     std::vector<SqlToken> kept;
     for (size_t k = 0; k < t.size(); ++k)
@@ -438,10 +432,10 @@ std::string AdaptSql(std::string_view sql, SqlEngine engine)
         return AdaptDml(tokens, sql, engine);
     }
     if (IsDdl(tokens)) return AdaptSqliteDdl(tokens, sql);
-    const size_t first = NextSolid(tokens, 0);
+    const size_t first = NextSolidToken(tokens, 0);
     if (first < tokens.size() && (tokens[first].IsWord("CREATE") || tokens[first].IsWord("DROP")))
     {
-        const size_t second = NextSolid(tokens, first + 1);
+        const size_t second = NextSolidToken(tokens, first + 1);
         if (second < tokens.size() && tokens[second].IsWord("DATABASE"))
             Refuse("An SQLite account is one file: databases are not created or dropped by SQL.",
                    sql);
@@ -453,9 +447,9 @@ SqlDatabaseCommand SqlParseDatabaseCommand(std::string_view sql)
 {
     const std::vector<SqlToken> t = TokenizeSql(sql);
     SqlDatabaseCommand command;
-    const size_t first = NextSolid(t, 0);
+    const size_t first = NextSolidToken(t, 0);
     if (first >= t.size()) return command;
-    size_t name = NextSolid(t, first + 1);
+    size_t name = NextSolidToken(t, first + 1);
     if (t[first].IsWord("USE"))
         command.kind = SqlDatabaseCommandKind::Use;
     else if ((t[first].IsWord("CREATE") || t[first].IsWord("DROP")) && name < t.size() &&
@@ -463,7 +457,7 @@ SqlDatabaseCommand SqlParseDatabaseCommand(std::string_view sql)
     {
         command.kind = t[first].IsWord("CREATE") ? SqlDatabaseCommandKind::Create
                                                  : SqlDatabaseCommandKind::Drop;
-        name = NextSolid(t, name + 1);
+        name = NextSolidToken(t, name + 1);
     }
     else
         return command;
@@ -476,7 +470,7 @@ SqlDatabaseCommand SqlParseDatabaseCommand(std::string_view sql)
         !SqlIsPlainName(command.name))
         Refuse("The database name is not a plain name (letters, digits and '_').", sql);
     // Only CREATE DATABASE takes more (the original server's file clause).
-    const size_t rest = NextSolid(t, name + 1);
+    const size_t rest = NextSolidToken(t, name + 1);
     if (rest < t.size() &&
         !(command.kind == SqlDatabaseCommandKind::Create && t[rest].IsWord("ON")))
         Refuse("The database name is not a plain name (letters, digits and '_').", sql);
@@ -486,7 +480,7 @@ SqlDatabaseCommand SqlParseDatabaseCommand(std::string_view sql)
 bool SqlIsSchemaChange(std::string_view sql)
 {
     const std::vector<SqlToken> tokens = TokenizeSql(sql);
-    const size_t i = NextSolid(tokens, 0);
+    const size_t i = NextSolidToken(tokens, 0);
     return i < tokens.size() &&
            (tokens[i].IsWord("CREATE") || tokens[i].IsWord("DROP") || tokens[i].IsWord("ALTER"));
 }

@@ -13,9 +13,9 @@ std::string AdaptPostgresDdl(const std::vector<SqlToken>& tokens, std::string_vi
 
 namespace
 {
-[[noreturn]] void Refuse(const std::string& what, std::string_view sql)
+[[noreturn]] void RefuseDdl(const char* pszWhat, std::string_view sql)
 {
-    throw DataError(E_FAIL, DataErrorKind::Refused, CString(what), CString(sql));
+    throw DataError(E_FAIL, DataErrorKind::Refused, pszWhat, CString(sql));
 }
 
 struct Range
@@ -103,7 +103,7 @@ bool IsTableConstraint(const SqlToken& tok)
 }
 
 // Columns named in the parenthesised list that starts at solid index k.
-std::vector<CString> ColumnList(const std::vector<SqlToken>& t, const std::vector<size_t>& s,
+std::vector<CString> KeyColumns(const std::vector<SqlToken>& t, const std::vector<size_t>& s,
                                 size_t& k)
 {
     std::vector<CString> cols;
@@ -232,7 +232,7 @@ Column ReadColumn(const std::vector<SqlToken>& t, Range r,
             // Only digits: the one failure left is a length past the int range.
             const char* const pEnd = args[0].data() + args[0].size();
             if (std::from_chars(args[0].data(), pEnd, c.length).ec != std::errc())
-                Refuse("The declared length of a text column is too large.", sql);
+                RefuseDdl("The declared length of a text column is too large.", sql);
         }
     }
     for (; k < s.size(); ++k)
@@ -254,7 +254,7 @@ Column ReadColumn(const std::vector<SqlToken>& t, Range r,
                 }
                 if (m < s.size()) edit[s[m]] = "";
                 if (!args.empty() && (args.size() != 2 || args[0] != "1" || args[1] != "1"))
-                    Refuse("Only IDENTITY(1,1) is supported.", sql);
+                    RefuseDdl("Only IDENTITY(1,1) is supported.", sql);
                 k = m;
             }
         }
@@ -296,7 +296,7 @@ TableKey ReadTableKey(const std::vector<SqlToken>& t, Range r,
         key.keyToken = s[k + 1];
         for (size_t m = k + 2; m < s.size(); ++m)
             if (t[s[m]].IsWord("CLUSTERED") || t[s[m]].IsWord("NONCLUSTERED")) edit[s[m]] = "";
-        key.columns = ColumnList(t, s, k);
+        key.columns = KeyColumns(t, s, k);
     }
     return key;
 }
@@ -348,7 +348,7 @@ std::string AdaptAlterTable(const std::vector<SqlToken>& t, std::string_view sql
     if (e == b) return std::string(sql); // no column: the engine reports it
     Column c = ReadColumn(t, {b, e}, edit, sql, SqlEngine::Sqlite);
     if (c.identity || c.columnPk)
-        Refuse("A key or identity column cannot be added to an existing table.", sql);
+        RefuseDdl("A key or identity column cannot be added to an existing table.", sql);
     after[e - 1] += ColumnSuffix(c, false);
     return Apply(t, edit, after, 0, t.size());
 }
@@ -374,7 +374,7 @@ std::string AdaptSqliteDdl(const std::vector<SqlToken>& t, std::string_view sql)
     for (const Range& r : table.defs)
     {
         const std::vector<size_t> s = Solid(t, r);
-        if (s.empty()) Refuse("The table definition has an empty column.", sql);
+        if (s.empty()) RefuseDdl("The table definition has an empty column.", sql);
         if (IsTableConstraint(t[s[0]]))
             keys.push_back(ReadTableKey(t, r, edit));
         else
@@ -385,7 +385,7 @@ std::string AdaptSqliteDdl(const std::vector<SqlToken>& t, std::string_view sql)
     for (Column& c : columns)
         if (c.identity)
         {
-            if (pIdentity) Refuse("A table can have only one IDENTITY column.", sql);
+            if (pIdentity) RefuseDdl("A table can have only one IDENTITY column.", sql);
             pIdentity = &c;
         }
     TableKey* pPrimary = nullptr;
@@ -541,7 +541,7 @@ std::string AdaptPostgresAlter(const std::vector<SqlToken>& t, std::string_view 
     if (e == b) return std::string(sql); // no column: the engine reports it
     Column c = ReadColumn(t, {b, e}, edit, sql, SqlEngine::Postgres);
     if (c.identity || c.columnPk)
-        Refuse("A key or identity column cannot be added to an existing table.", sql);
+        RefuseDdl("A key or identity column cannot be added to an existing table.", sql);
     EditPostgresColumn(t, c, edit, after);
     std::string out = Apply(t, edit, after, 0, e);
     AppendColumnComment(out, t, tableSql, c);
@@ -571,7 +571,7 @@ std::string AdaptPostgresDdl(const std::vector<SqlToken>& t, std::string_view sq
     for (const Range& r : table.defs)
     {
         const std::vector<size_t> s = Solid(t, r);
-        if (s.empty()) Refuse("The table definition has an empty column.", sql);
+        if (s.empty()) RefuseDdl("The table definition has an empty column.", sql);
         if (IsTableConstraint(t[s[0]]))
             ReadTableKey(t, r, edit);
         else
@@ -583,7 +583,7 @@ std::string AdaptPostgresDdl(const std::vector<SqlToken>& t, std::string_view sq
         nIdentity += c.identity ? 1 : 0;
         EditPostgresColumn(t, c, edit, after);
     }
-    if (nIdentity > 1) Refuse("A table can have only one IDENTITY column.", sql);
+    if (nIdentity > 1) RefuseDdl("A table can have only one IDENTITY column.", sql);
 
     // A trailing "ON [PRIMARY]" (the file group) has no meaning here.
     size_t end = t.size();
@@ -635,7 +635,7 @@ std::vector<SqlKeyConstraint> SqlParseKeys(std::string_view createTableSql)
             if (k < s.size() && (t[s[k]].IsWord("PRIMARY") || t[s[k]].IsWord("UNIQUE")))
             {
                 key.bPrimary = t[s[k]].IsWord("PRIMARY") || marked;
-                key.columns = ColumnList(t, s, k);
+                key.columns = KeyColumns(t, s, k);
                 keys.push_back(key);
             }
             continue;

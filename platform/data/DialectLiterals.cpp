@@ -17,13 +17,6 @@ size_t SqlStatementEnd(std::string_view sql, const std::vector<SqlToken>& tokens
 
 namespace
 {
-size_t NextSolid(const std::vector<SqlToken>& tokens, size_t i)
-{
-    while (i < tokens.size() && tokens[i].IsBlank())
-        ++i;
-    return i;
-}
-
 bool IsAnyPunct(const SqlToken& t, std::initializer_list<std::string_view> puncts)
 {
     if (t.kind != SqlTokenKind::Punct) return false;
@@ -255,8 +248,8 @@ public:
                 if (flags & kFormClause) frame.bValues = false;
             }
             else if ((t.kind == SqlTokenKind::String || t.kind == SqlTokenKind::Number) &&
-                     !frame.bDenied && frame.bValues && Between(prev, NextSolid(m_tokens, i + 1)) &&
-                     !IsLiftedNumberZero(i, prev))
+                     !frame.bDenied && frame.bValues &&
+                     Between(prev, NextSolidToken(m_tokens, i + 1)) && !IsLiftedNumberZero(i, prev))
                 plan.steps.push_back({literal, m_tokens[prev].IsPunct('-'), true});
             if (!t.IsBlank()) prev = i;
         }
@@ -295,7 +288,7 @@ private:
     bool IsLiftedNumberZero(size_t i, size_t prev) const
     {
         if (m_tokens[i].kind != SqlTokenKind::Number || !m_tokens[prev].IsPunct('+')) return false;
-        const size_t next = NextSolid(m_tokens, i + 1);
+        const size_t next = NextSolidToken(m_tokens, i + 1);
         if (next >= m_tokens.size() || !m_tokens[next].IsPunct(')')) return false;
         const auto solidBefore = [this](size_t j)
         {
@@ -454,7 +447,7 @@ LiftPlan MakeLiftPlan(std::string_view sql, const std::vector<SqlToken>& tokens,
                 static_cast<size_t>(tokens[i].text.data() - sql.data()) + tokens[i].text.size();
         }
     plan.afterLast = statementEnd - lastLiteralEnd;
-    const size_t first = NextSolid(tokens, 0);
+    const size_t first = NextSolidToken(tokens, 0);
     plan.bReusable =
         first < nEnd && (tokens[first].IsWord("SELECT") || tokens[first].IsWord("INSERT") ||
                          tokens[first].IsWord("UPDATE") || tokens[first].IsWord("DELETE"));

@@ -90,6 +90,11 @@ struct RowSet
     size_t RowCount() const { return rows.RowCount(); }
 };
 
+// How long a statement waits for another writer's lock (or, on the server,
+// for a row another transaction holds) unless the connection string sets
+// "Busy Timeout", in milliseconds.
+constexpr int kDefaultBusyTimeoutMs = 5000;
+
 // The parts of a connection string and the credentials given beside it.
 struct ConnectionParams
 {
@@ -99,7 +104,7 @@ struct ConnectionParams
     CString user;
     CString password;
     // How long a statement waits for another writer's lock, in
-    // milliseconds; 0 takes the provider's default.
+    // milliseconds; 0 takes kDefaultBusyTimeoutMs.
     int nBusyTimeoutMs = 0;
     // A database server's TLS: the mode (libpq's sslmode: "disable",
     // "allow", "prefer", "require", "verify-ca", "verify-full"; empty takes

@@ -173,3 +173,10 @@ void SqlLiteralTokens(std::string_view s, std::vector<SqlToken>& literals)
                     literals.push_back({kind, text});
             });
 }
+
+size_t NextSolidToken(const std::vector<SqlToken>& tokens, size_t i)
+{
+    while (i < tokens.size() && tokens[i].IsBlank())
+        ++i;
+    return i;
+}

@@ -35,6 +35,10 @@ struct SqlToken
 };
 
 std::vector<SqlToken> TokenizeSql(std::string_view sql);
+
+// The index of the first token from i on that is neither blank nor a
+// comment; tokens.size() when there is none.
+size_t NextSolidToken(const std::vector<SqlToken>& tokens, size_t i);
 // Only the text and number literals of TokenizeSql's tokens, in order, into
 // a buffer the caller keeps (it is emptied first).
 void SqlLiteralTokens(std::string_view sql, std::vector<SqlToken>& literals);

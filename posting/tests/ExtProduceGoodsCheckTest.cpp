@@ -9,15 +9,6 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-// The stock journal's balance is read inside the journal writer, which
-// takes an unreadable cell for 0 and goes on.
-CRoundTripExemptions JournalBalance()
-{
-    CRoundTripExemptions ex;
-    ex.columns["StockInOutTrans"] = {"Balance"};
-    return ex;
-}
-
 class ExtProduceGoodsCheckTest : public PostingTest
 {
 protected:
@@ -209,18 +200,22 @@ TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
     ExpectRoundTrip(CheckExtProduceIn, "InOut", "G1", ex);
-    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1, JournalBalance()),
-              20);
+    EXPECT_GT(
+        ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", 1, StockJournalBalance()),
+        20);
     ASSERT_EQ(In(1), 1);
     EXPECT_GT(
-        ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1, JournalBalance()), 20);
+        ExpectRollbackAtEveryStatement(CheckExtProduceIn, "InOut", "G1", -1, StockJournalBalance()),
+        20);
 
     ExpectRoundTrip(CheckExtProduceRet, "InOut", "R1", ex);
     EXPECT_GT(
-        ExpectRollbackAtEveryStatement(CheckExtProduceRet, "InOut", "R1", 1, JournalBalance()), 6);
+        ExpectRollbackAtEveryStatement(CheckExtProduceRet, "InOut", "R1", 1, StockJournalBalance()),
+        6);
     ASSERT_EQ(Ret(1), 1);
-    EXPECT_GT(
-        ExpectRollbackAtEveryStatement(CheckExtProduceRet, "InOut", "R1", -1, JournalBalance()), 6);
+    EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceRet, "InOut", "R1", -1,
+                                             StockJournalBalance()),
+              6);
 }
 
 FAB_BUSINESS_PROVIDERS(ExtProduceGoodsCheckTest);

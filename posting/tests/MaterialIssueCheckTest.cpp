@@ -10,15 +10,6 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-// The stock journal's balance is read inside the journal writer, which
-// takes an unreadable cell for 0 and goes on.
-CRoundTripExemptions JournalBalance()
-{
-    CRoundTripExemptions ex;
-    ex.columns["StockInOutTrans"] = {"Balance"};
-    return ex;
-}
-
 struct IssueKind
 {
     const char* pszName;
@@ -211,9 +202,11 @@ TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
         Build().OnHand("W", "M", "L1", 6, "W1");
         Exec("INSERT INTO ProduceMate(ProduceOrderCode, MateCode) VALUES('P', 'M')");
         ExpectRoundTrip(kind.pfn, "InOut", "I1", ex);
-        EXPECT_GT(ExpectRollbackAtEveryStatement(kind.pfn, "InOut", "I1", 1, JournalBalance()), 8);
+        EXPECT_GT(ExpectRollbackAtEveryStatement(kind.pfn, "InOut", "I1", 1, StockJournalBalance()),
+                  8);
         ASSERT_EQ(Issue(kind, 1), 1);
-        EXPECT_GT(ExpectRollbackAtEveryStatement(kind.pfn, "InOut", "I1", -1, JournalBalance()), 8);
+        EXPECT_GT(
+            ExpectRollbackAtEveryStatement(kind.pfn, "InOut", "I1", -1, StockJournalBalance()), 8);
         Reset();
         Exec("DELETE FROM OnHand WHERE WP='W1'");
     }

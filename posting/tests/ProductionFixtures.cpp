@@ -120,3 +120,10 @@ CProductionBuilder& CProductionBuilder::PageLine(const CString& strPageCode,
                   spec.qty, spec.badQty, spec.price);
     return Row(strSql);
 }
+
+CRoundTripExemptions StockJournalBalance()
+{
+    CRoundTripExemptions ex;
+    ex.columns["StockInOutTrans"] = {"Balance"};
+    return ex;
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/posting_harness/PostingHarness.h"
 
 struct CProduceOrderSpec
 {
@@ -63,3 +64,8 @@ public:
 private:
     CAccountBuilder m_builder;
 };
+
+// The stock journal's balance is read inside the journal writer, which
+// takes an unreadable cell for 0 and goes on: a failure injected there is
+// absorbed.
+CRoundTripExemptions StockJournalBalance();

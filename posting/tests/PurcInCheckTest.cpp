@@ -112,14 +112,14 @@ TEST_P(PurcInCheckTest, OptionRefusesMoreThanTheOrderStillHasToDeliver)
     EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='PO1'"), 70);
 }
 
-struct Refusal
+struct PurcInRefusal
 {
     const char* pszName;
     const char* pszSetUp;
     const char* pszMessage;
 };
 
-const Refusal kRefusals[] = {
+const PurcInRefusal kPurcInRefusals[] = {
     {"more than delivered", "UPDATE InOutDtl SET ViceQty=6",
      "M's TotalQty can't less than (InfactGood+ViceQty+InfactBad)."},
     {"empty lot", "UPDATE InOutDtl SET Lot=''", "PI1号单细项中的批次不能为空"},
@@ -134,7 +134,7 @@ const Refusal kRefusals[] = {
 
 TEST_P(PurcInCheckTest, RefusalsLeaveTheAccountUntouched)
 {
-    for (const Refusal& refusal : kRefusals)
+    for (const PurcInRefusal& refusal : kPurcInRefusals)
     {
         SCOPED_TRACE(refusal.pszName);
         BeginTrans();

@@ -86,14 +86,14 @@ TEST_P(PurcRetOutCheckTest, CellsGoBelowZeroWithoutATest)
     EXPECT_EQ(Cell("OnHandBad"), -1);
 }
 
-struct Refusal
+struct PurcRetOutRefusal
 {
     const char* pszName;
     const char* pszSetUp;
     const char* pszMessage;
 };
 
-const Refusal kRefusals[] = {
+const PurcRetOutRefusal kPurcRetOutRefusals[] = {
     {"no stock", "UPDATE InOut SET OutStock=''",
      "<<CHECK>> FAIL!\nPage(RO1)'s OutStock can't be null!"},
     {"no return order", "UPDATE InOut SET PageCode=''",
@@ -109,7 +109,7 @@ const Refusal kRefusals[] = {
 
 TEST_P(PurcRetOutCheckTest, RefusalsLeaveTheAccountAsItWas)
 {
-    for (const Refusal& refusal : kRefusals)
+    for (const PurcRetOutRefusal& refusal : kPurcRetOutRefusals)
     {
         SCOPED_TRACE(refusal.pszName);
         BeginTrans();

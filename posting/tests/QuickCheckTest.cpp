@@ -120,7 +120,7 @@ TEST_P(QuickCheckTest, QuickSaleTakesGoodsAtCostAndChargesTheCustomer)
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
 }
 
-struct StockCase
+struct QuickStockCase
 {
     const char* pszName;
     const char* pszSetUp;
@@ -130,7 +130,7 @@ struct StockCase
 TEST_P(QuickCheckTest, QuickSaleStockTests)
 {
     BuildSale();
-    const StockCase cases[] = {
+    const QuickStockCase cases[] = {
         {"more good goods", "UPDATE InOutDtl SET Qty=6",
          "Goods(M) on hand is not enough, Please check it."},
         {"more bad goods", "UPDATE InOutDtl SET BadQty=2",
@@ -140,7 +140,7 @@ TEST_P(QuickCheckTest, QuickSaleStockTests)
         {"no stock", "UPDATE InOut SET OutStock=''",
          "<<CHECK>> FAIL!\nPage(QS1)'s OutStock can't be null!"},
     };
-    for (const StockCase& c : cases)
+    for (const QuickStockCase& c : cases)
     {
         SCOPED_TRACE(c.pszName);
         BeginTrans();

@@ -126,7 +126,7 @@ TEST_P(SaleOutCheckTest, OrderQuantityOption)
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 70);
 }
 
-struct StockCase
+struct SaleStockCase
 {
     const char* pszName;
     double dQty;
@@ -139,12 +139,12 @@ TEST_P(SaleOutCheckTest, StockTestWithoutNegativeStock)
 {
     Exec("UPDATE SaleDtl SET Qty=200");
     Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=0");
-    const StockCase cases[] = {
+    const SaleStockCase cases[] = {
         {"more than on hand", 51, 0, 0, 50},
         {"all on hand", 50, 0, 1, 0},
         {"extra quantity takes no part", 50, 5, 1, -5},
     };
-    for (const StockCase& c : cases)
+    for (const SaleStockCase& c : cases)
     {
         SCOPED_TRACE(c.pszName);
         Exec("UPDATE InOutDtl SET BadQty=0");
@@ -192,14 +192,14 @@ TEST_P(SaleOutCheckTest, NegativeStockAllowedCreatesTheCell)
     EXPECT_EQ(Cell("OnHandBad"), 0);
 }
 
-struct Refusal
+struct SaleOutRefusal
 {
     const char* pszName;
     const char* pszSetUp;
     const char* pszMessage;
 };
 
-const Refusal kRefusals[] = {
+const SaleOutRefusal kSaleOutRefusals[] = {
     {"empty lot", "UPDATE InOutDtl SET Lot=''", "DO1号单细项中的批次不能为空"},
     {"no order", "UPDATE InOut SET PageCode=''", "<<CHECK>> FAIL!\nDO1号单的销售订购单号不能为空"},
     {"order unchecked", "UPDATE Sale SET Checked=0",
@@ -211,7 +211,7 @@ const Refusal kRefusals[] = {
 
 TEST_P(SaleOutCheckTest, RefusalsLeaveTheAccountAsItWas)
 {
-    for (const Refusal& refusal : kRefusals)
+    for (const SaleOutRefusal& refusal : kSaleOutRefusals)
     {
         SCOPED_TRACE(refusal.pszName);
         BeginTrans();

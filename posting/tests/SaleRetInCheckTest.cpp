@@ -81,14 +81,14 @@ TEST_P(SaleRetInCheckTest, UncheckTakesTheGoodsOutEvenWhenTheyLeftMeanwhile)
     EXPECT_EQ(Cell("Qty"), -2);
 }
 
-struct Refusal
+struct SaleRetInRefusal
 {
     const char* pszName;
     const char* pszSetUp;
     const char* pszMessage;
 };
 
-const Refusal kRefusals[] = {
+const SaleRetInRefusal kSaleRetInRefusals[] = {
     {"no stock", "UPDATE InOut SET InStock=''", "<<CHECK>> FAIL!\nRI1号单的入仓仓库不能为空"},
     {"no return order", "UPDATE InOut SET PageCode=''",
      "<<CHECK>> FAIL!\nRI1号单的销售退货单号不能为空"},
@@ -103,7 +103,7 @@ const Refusal kRefusals[] = {
 
 TEST_P(SaleRetInCheckTest, RefusalsLeaveTheAccountAsItWas)
 {
-    for (const Refusal& refusal : kRefusals)
+    for (const SaleRetInRefusal& refusal : kSaleRetInRefusals)
     {
         SCOPED_TRACE(refusal.pszName);
         BeginTrans();

@@ -24,6 +24,7 @@
 #include "shell/AccountCommands.h"
 #include "testing/fixtures/AccountTemplate.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/dialogs/AccountDlg.h"
 #include "ui/frames/MultiViewFrame.h"
 
@@ -202,7 +203,7 @@ protected:
     AccountCommandsTest()
     {
         InstallWindowDrawing();
-        AfxSetProgramFolder(FAB_PROGRAM_FOLDER);
+        AfxSetProgramFolder(TestProgramFolder());
         GetLangTable().Init("Langs/", 437, 123, FALSE);
         GetLangTable().SetLanguage(437, FALSE);
         m_app.GetIniFile().Open(m_dir.Path("Fabrikon.ini").c_str());

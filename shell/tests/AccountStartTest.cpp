@@ -17,6 +17,7 @@
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "resources/shell/HelpWindowsResource.h"
 #include "resources/shell/ShellResource.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/dialogs/AccountDlg.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
         InstallWindowDrawing();
         RegisterShellResources();
         AfxSetProgramTitle("Fabrikon");
-        AfxSetProgramFolder(FAB_PROGRAM_FOLDER);
+        AfxSetProgramFolder(TestProgramFolder());
         AfxSetProgramArgs(1, m_argv);
     }
     ~AccountStartTest() override

@@ -16,6 +16,7 @@
 #include "shell/ShellClasses.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/main_window/StandInMainWindow.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
 #include "ui/frames/MultiViewFrame.h"
@@ -57,7 +58,7 @@ protected:
     // a new account in that language loads it.
     void StoreBuiltInTemplate(const char* pszLang, const CString& strTitle)
     {
-        const std::string path = BuiltInTemplatePath(FAB_PROGRAM_FOLDER, pszLang, strTitle);
+        const std::string path = BuiltInTemplatePath(TestProgramFolder(), pszLang, strTitle);
         ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),

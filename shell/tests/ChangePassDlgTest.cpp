@@ -17,6 +17,7 @@
 #include "platform/win/wm/WindowAttributes.h"
 #include "platform/win/wm/WinStyles.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ protected:
 
 TEST_P(ChangePassDlgPictureTest, ControlsAndPicture)
 {
-    AfxSetProgramFolder(FAB_LANG_RESOURCES);
+    AfxSetProgramFolder(TestLangResources());
     GetLangTable().Init("Langs/", 437, 123, FALSE);
     GetLangTable().SetLanguage(GetParam(), FALSE);
     const std::string path =

@@ -17,6 +17,7 @@
 #include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "resources/shell/HelpWindowsResource.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ protected:
         {
             const std::string lang = std::string("Langs/") + pszLang + "/";
             std::filesystem::create_directories(m_program.Path(lang));
-            std::filesystem::copy_file(
-                std::string(FAB_LANG_RESOURCES) + lang + "vq_" + pszLang + ".ini",
-                m_program.Path(lang + "vq_" + pszLang + ".ini"));
+            std::filesystem::copy_file(std::string(TestLangResources()) + lang + "vq_" + pszLang +
+                                           ".ini",
+                                       m_program.Path(lang + "vq_" + pszLang + ".ini"));
         }
         AfxSetProgramFolder(m_program.Path().c_str());
         GetLangTable().Init("Langs/", 437, 123, FALSE);
@@ -61,7 +62,7 @@ protected:
         const std::string ui = std::string("Langs/") + pszLang + "/UI/";
         std::filesystem::create_directories(m_program.Path(ui));
         for (const std::string& name : names)
-            std::filesystem::copy_file(std::string(FAB_LANG_RESOURCES) + ui + name,
+            std::filesystem::copy_file(std::string(TestLangResources()) + ui + name,
                                        m_program.Path(ui + name));
     }
 

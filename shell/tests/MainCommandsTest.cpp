@@ -28,6 +28,7 @@
 #include "platform/win/res/Menu.h"
 #include "resources/shell/ShellResource.h"
 #include "shell/ChangePassDlg.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/dialogs/XFolderDialog.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "MenuTestSupport.h"
@@ -443,7 +444,7 @@ protected:
             std::filesystem::create_directories(s_pFolder->Path(strLang));
             // The language files only: the main page goes without its
             // pictures here.
-            std::filesystem::copy_file(std::string(FAB_LANG_RESOURCES) + strIni,
+            std::filesystem::copy_file(std::string(TestLangResources()) + strIni,
                                        s_pFolder->Path(strIni));
         }
     }

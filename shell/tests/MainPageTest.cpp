@@ -21,6 +21,7 @@
 #include "shell/MainPagePictures.h"
 #include "shell/Mirolan2007View.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/frames/MultiViewFrame.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ protected:
             const std::string strLang = std::string("Langs/") + pszLang + "/";
             const std::string strIni = strLang + "vq_" + pszLang + ".ini";
             std::filesystem::create_directories(s_pLangs->Path(strLang));
-            std::filesystem::copy_file(std::string(FAB_LANG_RESOURCES) + strIni,
+            std::filesystem::copy_file(std::string(TestLangResources()) + strIni,
                                        s_pLangs->Path(strIni));
             CString strError;
             EXPECT_TRUE(WriteMainPagePictures(s_pLangs->Path(strLang).c_str(), pszLang, &strError))

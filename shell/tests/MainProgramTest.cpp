@@ -33,6 +33,7 @@
 #include "platform/win/wm/WinStyles.h"
 #include "resources/shell/ShellResource.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,7 @@ protected:
             const std::string strLang = std::string("Langs/") + pszLang + "/";
             const std::string strIni = strLang + "vq_" + pszLang + ".ini";
             std::filesystem::create_directories(s_pFolder->Path(strLang));
-            std::filesystem::copy_file(std::string(FAB_LANG_RESOURCES) + strIni,
+            std::filesystem::copy_file(std::string(TestLangResources()) + strIni,
                                        s_pFolder->Path(strIni));
             CString strError;
             EXPECT_TRUE(WriteMainPagePictures(s_pFolder->Path(strLang).c_str(), pszLang, &strError))

@@ -14,6 +14,7 @@
 #include "shell/HttpClient.h"
 #include "shell/NewVersionChecker.h"
 #include "TlsTestServer.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         RegisterShellResources();
-        AfxSetProgramFolder(FAB_LANG_RESOURCES);
+        AfxSetProgramFolder(TestLangResources());
         GetLangTable().Init("Langs/", 437, 123, FALSE);
         GetLangTable().SetLanguage(437, FALSE);
         m_boxes.Clear();
@@ -354,7 +355,7 @@ TEST_F(NewVersionCheckerTest, WholeChecks)
     setenv("PATH", oldPath.c_str(), 1);
 
     // Nothing of the download is left in the program folder.
-    EXPECT_FALSE(std::filesystem::exists(std::string(FAB_LANG_RESOURCES) + "MirolanUpdate.INI"));
+    EXPECT_FALSE(std::filesystem::exists(std::string(TestLangResources()) + "MirolanUpdate.INI"));
 }
 
 } // namespace

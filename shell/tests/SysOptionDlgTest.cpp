@@ -16,6 +16,7 @@
 #include "resources/shell/ShellResource.h"
 #include "resources/shell/SysOptionResource.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 
 #include <functional>
 
@@ -353,7 +354,7 @@ TEST_P(SysOptionDlgTest, PagesDrawnInEnglishAndSimplifiedChinese)
     for (const auto& [nCodePage, pszName] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
         const std::string file =
-            std::string(FAB_LANG_RESOURCES "Langs/") + pszName + "/vq_" + pszName + ".ini";
+            TestSourcePath("resources/langs/Langs/") + pszName + "/vq_" + pszName + ".ini";
         GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
         Run(
             [&](CSysOptionDlg& dlg)

@@ -8,6 +8,7 @@
 #include "platform/base/CommandLineInfo.h"
 #include "shell/HelpCommands.h"
 #include "shell/TipDlg.h"
+#include "testing/paths/TestPaths.h"
 
 #include <fstream>
 #include <sys/time.h>
@@ -154,7 +155,7 @@ TEST_F(TipDlgTest, AMissingFileOrOneWithoutTips)
 TEST_F(TipDlgTest, PictureInChinese)
 {
     GetLangTable().SetLanguage(936, FALSE);
-    std::filesystem::copy_file(std::string(FAB_LANG_RESOURCES) + "Langs/chs/tips.txt",
+    std::filesystem::copy_file(std::string(TestLangResources()) + "Langs/chs/tips.txt",
                                m_program.Path("Langs/chs/tips.txt"));
     const std::string path = OutPath("tip-dialog-chs.png");
     std::string caption, next;

@@ -19,6 +19,7 @@
 #include "platform/win/gdi/SysColors.h"
 #include "platform/win/wm/WinApi.h"
 #include "resources/common/CommonResource.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     CommonWinTest()
     {
         InstallWindowDrawing();
-        AfxSetProgramFolder(FAB_LANG_RESOURCES);
+        AfxSetProgramFolder(TestLangResources());
         m_app.SetRegistryKey("Brimot");
         m_app.GetIniFile().Open(m_user.Folder().Path("Fabrikon.ini").c_str());
         RegisterCommonResources();

@@ -13,6 +13,7 @@
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/gdi/DCApi.h"
 #include "resources/sample/SampleResource.h"
+#include "testing/paths/TestPaths.h"
 
 #include <filesystem>
 #include <string>
@@ -163,7 +164,8 @@ TEST_F(SkinTest, AFileThatCannotBeLoadedShowsTheMessageAndKeepsTheLook)
 
 TEST_F(SkinTest, TheMessageIsTranslated)
 {
-    GetLangTable().SetLanguage(936, FALSE, FAB_LANG_RESOURCES "Langs/chs/vq_chs.ini");
+    GetLangTable().SetLanguage(936, FALSE,
+                               TestSourcePath("resources/langs/Langs/chs/vq_chs.ini").c_str());
     m_program.Write("Skins/bad.esf", "");
     ApplySkinSetting(m_main.m_hWnd, 2);
     EXPECT_EQ(std::string(m_boxes.GetLast().strText.GetString()),
@@ -215,7 +217,7 @@ TEST_F(SkinTest, DialogsOpenedAfterwardsShowTheDialogColours)
 // looked at: first unskinned, then with the built-in skin.
 TEST_F(SkinTest, FrameWithADialogUnskinnedAndWithTheBuiltInSkin)
 {
-    AfxSetProgramFolder(FAB_LANG_RESOURCES);
+    AfxSetProgramFolder(TestLangResources());
     m_main.ShowWindow(SW_HIDE);
     auto* pFrame = new CFrameWnd;
     ASSERT_TRUE(pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,

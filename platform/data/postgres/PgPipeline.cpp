@@ -2,16 +2,13 @@
 
 #include "platform/data/Provider.h"
 
-namespace
-{
-std::string Trimmed(const char* psz)
+std::string PgMessageText(const char* psz)
 {
     std::string s(psz ? psz : "");
     while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
         s.pop_back();
     return s;
 }
-} // namespace
 
 bool PgResultFailed(PGconn* conn, const PGresult* r, PgFailure& failure)
 {
@@ -26,7 +23,7 @@ bool PgResultFailed(PGconn* conn, const PGresult* r, PgFailure& failure)
     failure = PgFailure();
     failure.state = field(PG_DIAG_SQLSTATE);
     failure.message = field(PG_DIAG_MESSAGE_PRIMARY);
-    if (failure.message.empty()) failure.message = Trimmed(PQerrorMessage(conn));
+    if (failure.message.empty()) failure.message = PgMessageText(PQerrorMessage(conn));
     failure.schema = field(PG_DIAG_SCHEMA_NAME);
     failure.table = field(PG_DIAG_TABLE_NAME);
     failure.column = field(PG_DIAG_COLUMN_NAME);
@@ -41,7 +38,7 @@ PgPipeline::PgPipeline(PGconn* conn) : m_conn(conn)
     if (!m_bInPipeline)
     {
         m_bBroken = true;
-        m_sendError = Trimmed(PQerrorMessage(m_conn));
+        m_sendError = PgMessageText(PQerrorMessage(m_conn));
     }
 }
 
@@ -55,7 +52,7 @@ int PgPipeline::Queued(int ok)
     if (!ok)
     {
         m_bBroken = true;
-        m_sendError = Trimmed(PQerrorMessage(m_conn));
+        m_sendError = PgMessageText(PQerrorMessage(m_conn));
         return -1;
     }
     m_commandItems.push_back(static_cast<int>(m_units.size()));
@@ -94,7 +91,7 @@ void PgPipeline::Sync()
     if (PQpipelineSync(m_conn) != 1)
     {
         m_bBroken = true;
-        m_sendError = Trimmed(PQerrorMessage(m_conn));
+        m_sendError = PgMessageText(PQerrorMessage(m_conn));
         return;
     }
     m_units.push_back(1);

@@ -19,6 +19,10 @@ struct PgFailure
     bool bLost = false; // the connection is gone
 };
 
+// A message of the client library (PQerrorMessage) without the line break
+// and blanks it ends with; empty for nullptr.
+std::string PgMessageText(const char* psz);
+
 // True when the result (nullptr: none came) is not a success; failure then
 // holds what the server or the client library said.
 bool PgResultFailed(PGconn* conn, const PGresult* res, PgFailure& failure);

@@ -37,8 +37,6 @@
 
 namespace
 {
-// How long a statement waits for a row another transaction holds.
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kConnectTimeoutSeconds = 10;
 
 // The server and the account a session connects with.
@@ -50,7 +48,7 @@ struct PgServer
     std::string password;
     std::string sslMode = "prefer";
     std::string sslRootCert;
-    int nBusyTimeoutMs = kBusyTimeoutMs;
+    int nBusyTimeoutMs = kDefaultBusyTimeoutMs;
 
     CString Address() const
     {
@@ -60,14 +58,6 @@ struct PgServer
 };
 
 void IgnoreNotice(void*, const char*) {}
-
-std::string Trimmed(const char* psz)
-{
-    std::string s(psz ? psz : "");
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
-        s.pop_back();
-    return s;
-}
 
 // Opens a connection; returns nullptr and the reason when it fails.
 PGconn* ConnectTo(const PgServer& server, const std::string& database, std::string& error)
@@ -105,7 +95,7 @@ PGconn* ConnectTo(const PgServer& server, const std::string& database, std::stri
     }
     if (PQstatus(conn) != CONNECTION_OK)
     {
-        error = Trimmed(PQerrorMessage(conn));
+        error = PgMessageText(PQerrorMessage(conn));
         PQfinish(conn);
         return nullptr;
     }
@@ -359,7 +349,7 @@ void PostgresSession::EnsureConnected()
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw DataError(E_FAIL, DataErrorKind::Disconnected,
                         CString("The database server ") + m_server.Address() +
-                            " cannot be reached: " + Trimmed(PQerrorMessage(m_conn)).c_str());
+                            " cannot be reached: " + PgMessageText(PQerrorMessage(m_conn)).c_str());
 }
 
 void PostgresSession::NewConnection()
@@ -904,7 +894,8 @@ void PostgresSession::CreateDatabase(const CString& name)
     if (conn)
     {
         PgResultPtr r(PQexec(conn, "CREATE EXTENSION IF NOT EXISTS citext"));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) error = Trimmed(PQerrorMessage(conn));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            error = PgMessageText(PQerrorMessage(conn));
         PQfinish(conn);
     }
     if (!error.empty())

@@ -23,10 +23,6 @@
 
 namespace
 {
-// How long a writer waits for another writer's lock before the statement
-// fails with a Busy error.
-constexpr int kBusyTimeoutMs = 5000;
-
 struct StmtDeleter
 {
     void operator()(sqlite3_stmt* p) const { sqlite3_finalize(p); }
@@ -739,7 +735,7 @@ void SqliteSession::BackupToFile(const CString& strPath)
                 rc = sqlite3_backup_step(backup, -1);
                 if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                 {
-                    if (nWaitedMs >= kBusyTimeoutMs) break;
+                    if (nWaitedMs >= kDefaultBusyTimeoutMs) break;
                     sqlite3_sleep(50);
                     nWaitedMs += 50;
                 }
@@ -799,7 +795,8 @@ std::unique_ptr<ProviderSession> OpenSqliteSession(const ConnectionParams& param
                         CString("Cannot open the database file ") + path + ": " + msg);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, params.nBusyTimeoutMs > 0 ? params.nBusyTimeoutMs : kBusyTimeoutMs);
+    sqlite3_busy_timeout(db,
+                         params.nBusyTimeoutMs > 0 ? params.nBusyTimeoutMs : kDefaultBusyTimeoutMs);
     if (RegisterSqliteFunctions(db) != SQLITE_OK)
     {
         const CString msg(sqlite3_errmsg(db));

@@ -26,7 +26,7 @@ CString Tr(const char* text)
     return AfxTranslateFrameworkText(text);
 }
 
-AfxDialogItem Item(const char* cls, const char* text, DWORD style, int id, RECT rc)
+AfxDialogItem PrintItem(const char* cls, const char* text, DWORD style, int id, RECT rc)
 {
     return AfxFrameworkDialogItem(cls, text, style, id, rc);
 }
@@ -58,21 +58,21 @@ const Source kSources[] = {{DMBIN_AUTO, "Automatically select"},
 
 void AddPaperItems(AfxDialogTemplate& t, int y)
 {
-    t.items.push_back(Item(WC_STATIC, "Si&ze:", SS_LEFT, -1, {12, y + 2, 50, y + 12}));
-    t.items.push_back(Item(WC_COMBOBOX, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
-                           IDC_PAGE_PAPER, {52, y, 170, y + 100}));
-    t.items.push_back(Item(WC_STATIC, "&Source:", SS_LEFT, -1, {12, y + 20, 50, y + 30}));
-    t.items.push_back(Item(WC_COMBOBOX, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
-                           IDC_PAGE_SOURCE, {52, y + 18, 170, y + 100}));
+    t.items.push_back(PrintItem(WC_STATIC, "Si&ze:", SS_LEFT, -1, {12, y + 2, 50, y + 12}));
+    t.items.push_back(PrintItem(WC_COMBOBOX, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                                IDC_PAGE_PAPER, {52, y, 170, y + 100}));
+    t.items.push_back(PrintItem(WC_STATIC, "&Source:", SS_LEFT, -1, {12, y + 20, 50, y + 30}));
+    t.items.push_back(PrintItem(WC_COMBOBOX, nullptr, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                                IDC_PAGE_SOURCE, {52, y + 18, 170, y + 100}));
 }
 
 void AddOrientationItems(AfxDialogTemplate& t, int x, int y)
 {
-    t.items.push_back(Item(WC_BUTTON, "Orientation", BS_GROUPBOX, -1, {x, y, x + 80, y + 52}));
-    t.items.push_back(Item(WC_BUTTON, "P&ortrait", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
-                           IDC_PAGE_PORTRAIT, {x + 8, y + 14, x + 76, y + 26}));
-    t.items.push_back(Item(WC_BUTTON, "L&andscape", BS_AUTORADIOBUTTON, IDC_PAGE_LANDSCAPE,
-                           {x + 8, y + 32, x + 76, y + 44}));
+    t.items.push_back(PrintItem(WC_BUTTON, "Orientation", BS_GROUPBOX, -1, {x, y, x + 80, y + 52}));
+    t.items.push_back(PrintItem(WC_BUTTON, "P&ortrait", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+                                IDC_PAGE_PORTRAIT, {x + 8, y + 14, x + 76, y + 26}));
+    t.items.push_back(PrintItem(WC_BUTTON, "L&andscape", BS_AUTORADIOBUTTON, IDC_PAGE_LANDSCAPE,
+                                {x + 8, y + 32, x + 76, y + 44}));
 }
 
 void FillPaperCombos(CDialog* pDlg, const print::PrinterSettings& s)
@@ -223,55 +223,56 @@ INT_PTR CPrintDialog::DoModal()
     const bool setup = (m_pd.Flags & PD_PRINTSETUP) != 0;
     m_template = NewTemplate(setup ? "Print Setup" : "Print", 282, 172);
     auto& items = m_template.items;
-    items.push_back(Item(WC_BUTTON, "Printer", BS_GROUPBOX, -1, {5, 4, 277, 62}));
-    items.push_back(Item(WC_STATIC, "&Name:", SS_LEFT, -1, {12, 18, 48, 28}));
-    items.push_back(Item(WC_COMBOBOX, nullptr,
-                         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, IDC_PRINT_PRINTER,
-                         {52, 16, 270, 120}));
-    items.push_back(Item(WC_STATIC, "Status:", SS_LEFT, -1, {12, 32, 48, 42}));
-    items.push_back(Item(WC_STATIC, nullptr, SS_LEFT, IDC_PRINT_STATUS, {52, 32, 270, 42}));
+    items.push_back(PrintItem(WC_BUTTON, "Printer", BS_GROUPBOX, -1, {5, 4, 277, 62}));
+    items.push_back(PrintItem(WC_STATIC, "&Name:", SS_LEFT, -1, {12, 18, 48, 28}));
+    items.push_back(PrintItem(WC_COMBOBOX, nullptr,
+                              CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+                              IDC_PRINT_PRINTER, {52, 16, 270, 120}));
+    items.push_back(PrintItem(WC_STATIC, "Status:", SS_LEFT, -1, {12, 32, 48, 42}));
+    items.push_back(PrintItem(WC_STATIC, nullptr, SS_LEFT, IDC_PRINT_STATUS, {52, 32, 270, 42}));
     if (!(m_pd.Flags & PD_HIDEPRINTTOFILE) && !setup)
-        items.push_back(Item(WC_BUTTON, "Print to fi&le", BS_AUTOCHECKBOX | WS_TABSTOP,
-                             IDC_PRINT_TOFILE, {12, 46, 92, 58}));
+        items.push_back(PrintItem(WC_BUTTON, "Print to fi&le", BS_AUTOCHECKBOX | WS_TABSTOP,
+                                  IDC_PRINT_TOFILE, {12, 46, 92, 58}));
     // Setup chooses a printer, never a file.
     if (!setup)
     {
-        items.push_back(Item(WC_STATIC, "&File name:", SS_LEFT, -1, {96, 48, 140, 58}));
-        items.push_back(Item(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
-                             IDC_PRINT_FILENAME, {142, 46, 270, 58}));
+        items.push_back(PrintItem(WC_STATIC, "&File name:", SS_LEFT, -1, {96, 48, 140, 58}));
+        items.push_back(PrintItem(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+                                  IDC_PRINT_FILENAME, {142, 46, 270, 58}));
     }
     if (setup)
     {
-        items.push_back(Item(WC_BUTTON, "Paper", BS_GROUPBOX, -1, {5, 66, 190, 122}));
+        items.push_back(PrintItem(WC_BUTTON, "Paper", BS_GROUPBOX, -1, {5, 66, 190, 122}));
         AddPaperItems(m_template, 80);
         AddOrientationItems(m_template, 197, 66);
     }
     else
     {
-        items.push_back(Item(WC_BUTTON, "Print range", BS_GROUPBOX, -1, {5, 66, 150, 144}));
-        items.push_back(Item(WC_BUTTON, "&All", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
-                             IDC_PRINT_ALL, {12, 80, 100, 92}));
+        items.push_back(PrintItem(WC_BUTTON, "Print range", BS_GROUPBOX, -1, {5, 66, 150, 144}));
+        items.push_back(PrintItem(WC_BUTTON, "&All", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+                                  IDC_PRINT_ALL, {12, 80, 100, 92}));
         items.push_back(
-            Item(WC_BUTTON, "Pa&ges", BS_AUTORADIOBUTTON, IDC_PRINT_PAGES, {12, 98, 50, 110}));
-        items.push_back(Item(WC_BUTTON, "&Selection", BS_AUTORADIOBUTTON, IDC_PRINT_SELECTION,
-                             {12, 116, 100, 128}));
-        items.push_back(Item(WC_STATIC, "&from:", SS_LEFT, -1, {52, 100, 72, 110}));
-        items.push_back(Item(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER,
-                             IDC_PRINT_FROM, {74, 98, 102, 110}));
-        items.push_back(Item(WC_STATIC, "&to:", SS_LEFT, -1, {106, 100, 118, 110}));
-        items.push_back(Item(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | ES_NUMBER, IDC_PRINT_TO,
-                             {120, 98, 146, 110}));
-        items.push_back(Item(WC_BUTTON, "Copies", BS_GROUPBOX, -1, {156, 66, 277, 144}));
-        items.push_back(Item(WC_STATIC, "Number of &copies:", SS_LEFT, -1, {163, 82, 232, 92}));
-        items.push_back(Item(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER,
-                             IDC_PRINT_COPIES, {234, 80, 270, 92}));
-        items.push_back(Item(WC_BUTTON, "C&ollate", BS_AUTOCHECKBOX | WS_TABSTOP, IDC_PRINT_COLLATE,
-                             {163, 100, 270, 112}));
+            PrintItem(WC_BUTTON, "Pa&ges", BS_AUTORADIOBUTTON, IDC_PRINT_PAGES, {12, 98, 50, 110}));
+        items.push_back(PrintItem(WC_BUTTON, "&Selection", BS_AUTORADIOBUTTON, IDC_PRINT_SELECTION,
+                                  {12, 116, 100, 128}));
+        items.push_back(PrintItem(WC_STATIC, "&from:", SS_LEFT, -1, {52, 100, 72, 110}));
+        items.push_back(PrintItem(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER,
+                                  IDC_PRINT_FROM, {74, 98, 102, 110}));
+        items.push_back(PrintItem(WC_STATIC, "&to:", SS_LEFT, -1, {106, 100, 118, 110}));
+        items.push_back(PrintItem(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | ES_NUMBER,
+                                  IDC_PRINT_TO, {120, 98, 146, 110}));
+        items.push_back(PrintItem(WC_BUTTON, "Copies", BS_GROUPBOX, -1, {156, 66, 277, 144}));
+        items.push_back(
+            PrintItem(WC_STATIC, "Number of &copies:", SS_LEFT, -1, {163, 82, 232, 92}));
+        items.push_back(PrintItem(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | WS_GROUP | ES_NUMBER,
+                                  IDC_PRINT_COPIES, {234, 80, 270, 92}));
+        items.push_back(PrintItem(WC_BUTTON, "C&ollate", BS_AUTOCHECKBOX | WS_TABSTOP,
+                                  IDC_PRINT_COLLATE, {163, 100, 270, 112}));
     }
-    items.push_back(Item(WC_BUTTON, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK,
-                         {170, 152, 220, 166}));
+    items.push_back(PrintItem(WC_BUTTON, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK,
+                              {170, 152, 220, 166}));
     items.push_back(
-        Item(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {226, 152, 276, 166}));
+        PrintItem(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {226, 152, 276, 166}));
     m_templateBytes = AfxWriteDialogTemplate(m_template);
     m_lpDialogTemplate = reinterpret_cast<LPCDLGTEMPLATE>(m_templateBytes.data());
     const INT_PTR result = CDialog::DoModal();
@@ -559,11 +560,11 @@ INT_PTR CPageSetupDialog::DoModal()
 
     m_template = NewTemplate("Page Setup", 262, 150);
     auto& items = m_template.items;
-    items.push_back(Item(WC_BUTTON, "Paper", BS_GROUPBOX, -1, {5, 4, 257, 58}));
+    items.push_back(PrintItem(WC_BUTTON, "Paper", BS_GROUPBOX, -1, {5, 4, 257, 58}));
     AddPaperItems(m_template, 16);
     AddOrientationItems(m_template, 5, 62);
-    items.push_back(Item(WC_BUTTON, Inches() ? "Margins (inches)" : "Margins (millimetres)",
-                         BS_GROUPBOX, IDC_PAGE_UNIT, {90, 62, 257, 114}));
+    items.push_back(PrintItem(WC_BUTTON, Inches() ? "Margins (inches)" : "Margins (millimetres)",
+                              BS_GROUPBOX, IDC_PAGE_UNIT, {90, 62, 257, 114}));
     const struct
     {
         const char* label;
@@ -575,16 +576,17 @@ INT_PTR CPageSetupDialog::DoModal()
                    {"&Bottom:", IDC_PAGE_BOTTOM, 176, 94}};
     for (const auto& m : margins)
     {
-        items.push_back(Item(WC_STATIC, m.label, SS_LEFT, -1, {m.x, m.y + 2, m.x + 32, m.y + 12}));
-        items.push_back(Item(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, m.id,
-                             {m.x + 34, m.y, m.x + 74, m.y + 12}));
+        items.push_back(
+            PrintItem(WC_STATIC, m.label, SS_LEFT, -1, {m.x, m.y + 2, m.x + 32, m.y + 12}));
+        items.push_back(PrintItem(WC_EDIT, nullptr, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, m.id,
+                                  {m.x + 34, m.y, m.x + 74, m.y + 12}));
     }
-    items.push_back(Item(WC_BUTTON, "&Printer...", BS_PUSHBUTTON | WS_TABSTOP, IDC_PAGE_PRINTER,
-                         {5, 130, 65, 144}));
-    items.push_back(Item(WC_BUTTON, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK,
-                         {150, 130, 200, 144}));
+    items.push_back(PrintItem(WC_BUTTON, "&Printer...", BS_PUSHBUTTON | WS_TABSTOP,
+                              IDC_PAGE_PRINTER, {5, 130, 65, 144}));
+    items.push_back(PrintItem(WC_BUTTON, "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK,
+                              {150, 130, 200, 144}));
     items.push_back(
-        Item(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {206, 130, 256, 144}));
+        PrintItem(WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {206, 130, 256, 144}));
     m_templateBytes = AfxWriteDialogTemplate(m_template);
     m_lpDialogTemplate = reinterpret_cast<LPCDLGTEMPLATE>(m_templateBytes.data());
     return CDialog::DoModal();

@@ -20,7 +20,7 @@
 namespace
 {
 
-CFrameWnd* FirstFrame(CDocument* pDoc)
+CFrameWnd* FirstFrameOf(CDocument* pDoc)
 {
     POSITION pos = pDoc->GetFirstViewPosition();
     return pos ? pDoc->GetNextView(pos)->GetParentFrame() : nullptr;
@@ -232,7 +232,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     if (pDoc)
     {
         if (!pDoc->SaveModified()) return nullptr;
-        pFrame = FirstFrame(pDoc);
+        pFrame = FirstFrameOf(pDoc);
     }
     else
     {

@@ -26,7 +26,7 @@ std::list<HookRecord> g_hooks;
 int g_running = 0;
 // The hooks being called, innermost last: CallNextHookEx without a known
 // handle goes on from the innermost one.
-std::vector<std::list<HookRecord>::iterator> g_active;
+std::vector<std::list<HookRecord>::iterator> g_runningHooks;
 
 bool KnownKind(int kind)
 {
@@ -46,9 +46,9 @@ LRESULT CallFrom(std::list<HookRecord>::iterator it, int kind, int nCode, WPARAM
         if (it->kind == kind && !it->removed) break;
     if (it == g_hooks.end()) return 0;
     ++g_running;
-    g_active.push_back(it);
+    g_runningHooks.push_back(it);
     const LRESULT result = it->proc(nCode, wParam, lParam);
-    g_active.pop_back();
+    g_runningHooks.pop_back();
     --g_running;
     Tidy();
     return result;
@@ -83,8 +83,8 @@ LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
                            [&](const HookRecord& h) { return hhk && h.handle == hhk; });
     if (it == g_hooks.end())
     {
-        if (g_active.empty()) return 0;
-        it = g_active.back();
+        if (g_runningHooks.empty()) return 0;
+        it = g_runningHooks.back();
     }
     const int kind = it->kind;
     return CallFrom(std::next(it), kind, nCode, wParam, lParam);

@@ -6,6 +6,7 @@
 #include "report/model/Report.h"
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST(DamagedTemplate, SavedCorpusReplaysWithoutFault)
 {
     namespace fs = std::filesystem;
     int nFiles = 0;
-    for (const auto& entry : fs::directory_iterator(FAB_RPT_CORPUS_DIR))
+    for (const auto& entry : fs::directory_iterator(TestSourcePath("report/model/tests/corpus")))
     {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);

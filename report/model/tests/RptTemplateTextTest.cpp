@@ -7,6 +7,7 @@
 #include "report/model/RptEdit.h"
 #include "report/model/RptTemplateText.h"
 #include "report/model/RptTextObj.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ std::vector<const CRptEdit*> Fields(const CRptSection& band)
 TEST(RptTemplateText, EveryShippedTextBuildsATemplateTheDesignerSavesUnchanged)
 {
     int nTexts = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(FAB_REPORT_TEXTS_DIR))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(TestSourcePath("resources/reports")))
     {
         if (entry.path().extension() != ".txt") continue;
         ++nTexts;

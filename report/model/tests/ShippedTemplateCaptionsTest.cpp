@@ -5,6 +5,7 @@
 #include "common/IniFile.h"
 #include "report/model/Report.h"
 #include "report/model/RptTemplateText.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,9 @@ namespace
 TEST(ShippedTemplateCaptions, EveryTranslatedTextHasItsSimplifiedChineseText)
 {
     CIniFile chs;
-    ASSERT_TRUE(chs.Open(FAB_LANGS_SOURCE "/chs/vq_chs.ini"));
-    for (const auto& entry : std::filesystem::directory_iterator(FAB_REPORT_TEXTS_DIR))
+    ASSERT_TRUE(chs.Open(TestSourcePath("resources/langs/Langs/chs/vq_chs.ini").c_str()));
+    for (const auto& entry :
+         std::filesystem::directory_iterator(TestSourcePath("resources/reports")))
     {
         if (entry.path().extension() != ".txt") continue;
         SCOPED_TRACE(entry.path().filename().string());

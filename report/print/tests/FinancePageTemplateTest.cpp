@@ -11,6 +11,7 @@
 #include "report/print/RptPrintView.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/main_window/StandInMainWindow.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
 #include "ui/frames/MultiViewFrame.h"
@@ -104,8 +105,8 @@ TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumer
         SCOPED_TRACE(pszLang);
         // The account holds the template of one language, as a new account
         // of that language loads it.
-        ASSERT_TRUE(
-            RptStoreBuiltInTemplate(App().GetDatabase(), FAB_PROGRAM_FOLDER, pszLang, "Gathering"));
+        ASSERT_TRUE(RptStoreBuiltInTemplate(App().GetDatabase(), TestProgramFolder(), pszLang,
+                                            "Gathering"));
         const std::string path = m_files.File(std::string("gathering-") + pszLang + ".pdf");
         EXPECT_EQ(PrintPage("Gathering", " Gathering.Code='G1' ", path),
                   std::vector<std::string>());

@@ -32,6 +32,7 @@
 #include "report/print/TemplateRoundTrip.h"
 #include "resources/framework/AfxRes.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/dialogs/XFolderDialog.h"
 #include "ui/frames/MultiViewFrame.h"
 
@@ -122,7 +123,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         static const bool registered = (RegisterShellResources(), InstallWindowDrawing(), true);
         (void)registered;
-        std::filesystem::create_symlink(FAB_STUB_DESIGNER, m_program.Path("tablovex"));
+        std::filesystem::create_symlink(TestBuildPath(FAB_STUB_DESIGNER),
+                                        m_program.Path("tablovex"));
         AfxSetProgramFolder(m_program.Path().c_str());
         ::setenv("FAB_STUB_RECORD", m_work.Path("record.txt").c_str(), 1);
         ::setenv("FAB_STUB_SOURCE", m_work.Path("edited.rpt").c_str(), 1);
@@ -647,7 +649,7 @@ TEST_P(RptListViewTest, PicturesInEnglishAndChinese)
     {
         if (std::string(pszLang) == "chs")
             GetLangTable().SetLanguage(
-                936, FALSE, (std::string(FAB_LANG_RESOURCES) + "Langs/chs/vq_chs.ini").c_str());
+                936, FALSE, TestSourcePath("resources/langs/Langs/chs/vq_chs.ini").c_str());
         CRptListView* pView = Open();
         ASSERT_NE(pView, nullptr);
         Select(pView, {"Stock 库存"});

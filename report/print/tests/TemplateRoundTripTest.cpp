@@ -16,6 +16,7 @@
 #include "report/print/DesignerLauncher.h"
 #include "report/print/TemplateRoundTrip.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -65,7 +66,8 @@ protected:
     {
         BusinessTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        std::filesystem::create_symlink(FAB_STUB_DESIGNER, m_program.Path("tablovex"));
+        std::filesystem::create_symlink(TestBuildPath(FAB_STUB_DESIGNER),
+                                        m_program.Path("tablovex"));
         AfxSetProgramFolder(m_program.Path().c_str());
         m_folder = (m_work.Path() + "Report/").c_str();
         m_account = {"SQLSERVER", "db.example:5432", "fab", "s3cret' pw", "Sales"};

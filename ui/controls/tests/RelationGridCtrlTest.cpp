@@ -67,7 +67,7 @@ BEGIN_MESSAGE_MAP(CGridParent, CWnd)
 ON_MESSAGE(WM_FIELDCHANGED, OnGridClick)
 END_MESSAGE_MAP()
 
-std::string Bytes(std::initializer_list<int> values)
+std::string ByteText(std::initializer_list<int> values)
 {
     std::string s;
     for (int v : values)
@@ -77,7 +77,7 @@ std::string Bytes(std::initializer_list<int> values)
 
 std::string Int32(int n)
 {
-    return Bytes({n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF, (n >> 24) & 0xFF});
+    return ByteText({n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF, (n >> 24) & 0xFF});
 }
 
 std::string Text(const std::string& s)
@@ -319,8 +319,8 @@ TEST_F(RelationGrid, TheArchiveHoldsTitlesSizeFontAndEveryCellByte)
     // The Chinese title is stored in GB18030 (C9 F3 BA CB).
     const std::string expected = Text("Arial") + Int32(12) + Int32(2) + Text("Stock") +
                                  Text("Sale") + Int32(2) + Text("Read") +
-                                 Bytes({4, 0xC9, 0xF3, 0xBA, 0xCB}) + Int32(2) + Int32(2) +
-                                 Bytes({0, 1}) + Int32(2) + Bytes({1, 0});
+                                 ByteText({4, 0xC9, 0xF3, 0xBA, 0xCB}) + Int32(2) + Int32(2) +
+                                 ByteText({0, 1}) + Int32(2) + ByteText({1, 0});
     EXPECT_EQ(Store(m_grid), expected);
 
     CRelationGridCtrl loaded;
@@ -338,7 +338,7 @@ TEST_F(RelationGrid, ACellValueOtherThanZeroOrOneShowsAMarkAndTogglesToOne)
 {
     Fill();
     const std::string bytes = Text("Arial") + Int32(12) + Int32(1) + Text("Stock") + Int32(2) +
-                              Text("Read") + Text("Edit") + Int32(1) + Int32(2) + Bytes({2, 0});
+                              Text("Read") + Text("Edit") + Int32(1) + Int32(2) + ByteText({2, 0});
     Load(m_grid, bytes);
     RunUntilIdle();
     EXPECT_FALSE(m_grid.IsLinked(0, 0));
@@ -364,11 +364,11 @@ TEST_F(RelationGrid, LoadingRefusesCountsThatCannotBeRightAndShortRowsStaySafe)
     EXPECT_THROW(Load(grid, Text("Arial") + Int32(12) + Int32(-1)), CArchiveException);
     // Cells cut short.
     EXPECT_THROW(Load(grid, Text("Arial") + Int32(12) + Int32(0) + Int32(0) + Int32(1) + Int32(5) +
-                                Bytes({1, 1})),
+                                ByteText({1, 1})),
                  CArchiveException);
     // A row holding fewer cells than there are columns.
     Load(grid, Text("Arial") + Int32(12) + Int32(1) + Text("Stock") + Int32(3) + Text("A") +
-                   Text("B") + Text("C") + Int32(1) + Int32(1) + Bytes({1}));
+                   Text("B") + Text("C") + Int32(1) + Int32(1) + ByteText({1}));
     EXPECT_TRUE(grid.IsLinked(0, 0));
     EXPECT_FALSE(grid.IsLinked(2, 0));
     grid.ToggleCell(2, 0); // no cell there: nothing happens

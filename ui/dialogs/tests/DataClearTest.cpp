@@ -10,6 +10,7 @@
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "resources/ui/UiResource.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/dialogs/DataClear.h"
 #include "ui/dialogs/DataClearDlg.h"
 
@@ -168,7 +169,7 @@ TEST_P(DataClearTest, DrawnInEnglishAndSimplifiedChinese)
     for (const auto& [nCodePage, pszName] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
         const std::string file =
-            std::string(FAB_LANG_RESOURCES "Langs/") + pszName + "/vq_" + pszName + ".ini";
+            TestSourcePath("resources/langs/Langs/") + pszName + "/vq_" + pszName + ".ini";
         GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
         CDataClearDlg dlg;
         m_dialogs.Push(

@@ -16,6 +16,7 @@
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/wm/WinApi.h"
 #include "resources/ui/UiResource.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
     UiDialogTest()
     {
         InstallWindowDrawing();
-        AfxSetProgramFolder(FAB_LANG_RESOURCES);
+        AfxSetProgramFolder(TestLangResources());
         RegisterUiResources();
         InstallLanguageWindowHooks();
         GetLangTable().Init("Langs/", 437, 123, FALSE);
@@ -67,7 +68,7 @@ protected:
     static void UseLanguage(int nCodePage, const char* pszFolder)
     {
         const std::string file =
-            std::string(FAB_LANG_RESOURCES "Langs/") + pszFolder + "/vq_" + pszFolder + ".ini";
+            TestSourcePath("resources/langs/Langs/") + pszFolder + "/vq_" + pszFolder + ".ini";
         GetLangTable().SetLanguage(nCodePage, FALSE, file.c_str());
     }
     // Draws the running dialog to a PNG in the test's temporary folder.

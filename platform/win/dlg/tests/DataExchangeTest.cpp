@@ -14,7 +14,7 @@
 namespace
 {
 
-const char* const kForm = R"(
+const char* const kExchangeForm = R"(
 DIALOG 300 0, 0, 200, 120
 STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT
 FONT 9, "宋体"
@@ -69,7 +69,7 @@ CString Translated(LPCTSTR psz)
 
 TEST_F(DialogTest, ExchangeLoadsAndSavesEveryType)
 {
-    const std::vector<BYTE> bytes = CompileTemplate(kForm);
+    const std::vector<BYTE> bytes = CompileTemplate(kExchangeForm);
     CFormDialog dlg;
     ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data())));
     // OnInitDialog loaded the members.
@@ -103,7 +103,7 @@ TEST_F(DialogTest, ExchangeLoadsAndSavesEveryType)
 TEST_F(DialogTest, FailedExchangeShowsTheMessageAndKeepsEarlierMembers)
 {
     SetMessageBoxTextTranslator(&Translated);
-    const std::vector<BYTE> bytes = CompileTemplate(kForm);
+    const std::vector<BYTE> bytes = CompileTemplate(kExchangeForm);
     struct Case
     {
         int id;
@@ -146,7 +146,7 @@ TEST_F(DialogTest, FailedExchangeShowsTheMessageAndKeepsEarlierMembers)
 
 TEST_F(DialogTest, OkEndsOnlyAfterAGoodExchange)
 {
-    const std::vector<BYTE> bytes = CompileTemplate(kForm);
+    const std::vector<BYTE> bytes = CompileTemplate(kExchangeForm);
     CFormDialog dlg;
     dlg.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()));
     bool stillOpen = false;

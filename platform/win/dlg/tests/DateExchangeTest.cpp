@@ -10,7 +10,7 @@
 namespace
 {
 
-const char* const kForm = R"(
+const char* const kDateForm = R"(
 DIALOG 301 0, 0, 200, 100
 STYLE WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT
 FONT 9, "宋体"
@@ -50,7 +50,7 @@ TEST_F(DialogTest, DatePickersAndUpDownsInATemplate)
 {
     AfxRegisterDateTimeClasses();
     AfxRegisterUpDownClass();
-    const std::vector<BYTE> bytes = CompileTemplate(kForm);
+    const std::vector<BYTE> bytes = CompileTemplate(kDateForm);
     CDateDialog dlg;
     ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data())));
     EXPECT_EQ(DateOf(dlg, 4000), "2024-02-29");

@@ -5,13 +5,14 @@
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/res/tools/ResourceCompiler.h"
 #include "platform/win/wm/WinApi.h"
+#include "testing/paths/TestPaths.h"
 
 std::vector<BYTE> CompileTemplate(const std::string& script)
 {
     rc::CompiledSet set;
     std::string error;
     rc::CompileOptions options;
-    options.includeDirs = {FAB_SOURCE_ROOT};
+    options.includeDirs = {TestSourceRoot()};
     const std::string text = "#include \"platform/win/wm/WinStyles.h\"\n"
                              "#include \"platform/win/dlg/DialogTemplate.h\"\n" +
                              script;

@@ -57,7 +57,7 @@ LRESULT CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(g_hook, nCode, wParam, lParam);
 }
 
-LRESULT OwnerProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT CustomizeOwnerProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NOTIFY)
     {
@@ -103,7 +103,7 @@ STYLE WS_POPUP | WS_CAPTION
     first.DestroyWindow();
 
     WNDCLASS wc{};
-    wc.lpfnWndProc = OwnerProc;
+    wc.lpfnWndProc = CustomizeOwnerProc;
     wc.lpszClassName = "CustomizeOwner";
     RegisterClass(&wc);
     HWND owner = CreateWindowEx(0, "CustomizeOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400,

@@ -31,7 +31,7 @@ enum : UINT
     kIdUpdateContinues = 1007
 };
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_routingLog;
 std::set<UINT> g_disabledByApp;
 
 class CTestApp : public CWinApp
@@ -40,14 +40,14 @@ public:
     CTestApp() : CWinApp("RoutingTest") {}
 
 protected:
-    afx_msg void OnAll() { g_log.push_back("app"); }
+    afx_msg void OnAll() { g_routingLog.push_back("app"); }
     afx_msg void OnUpdateAny(CCmdUI* pCmdUI)
     {
         pCmdUI->Enable(!g_disabledByApp.count(pCmdUI->m_nID));
     }
     afx_msg void OnUpdateContinues(CCmdUI* pCmdUI)
     {
-        g_log.push_back("app update");
+        g_routingLog.push_back("app update");
         pCmdUI->Enable(FALSE);
     }
     DECLARE_MESSAGE_MAP()
@@ -68,7 +68,7 @@ public:
     BOOL m_bAllowed = FALSE;
 
 protected:
-    afx_msg void OnAll() { g_log.push_back("doc"); }
+    afx_msg void OnAll() { g_routingLog.push_back("doc"); }
     afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bAllowed); }
     DECLARE_MESSAGE_MAP()
 };
@@ -82,20 +82,20 @@ END_MESSAGE_MAP()
 class CTestView : public CView
 {
 protected:
-    afx_msg void OnAll() { g_log.push_back("view"); }
+    afx_msg void OnAll() { g_routingLog.push_back("view"); }
     afx_msg BOOL OnPassedOn(UINT nID)
     {
-        g_log.push_back("view declines " + std::to_string(nID));
+        g_routingLog.push_back("view declines " + std::to_string(nID));
         return FALSE;
     }
     afx_msg void OnUpdateContinues(CCmdUI* pCmdUI)
     {
-        g_log.push_back("view update");
+        g_routingLog.push_back("view update");
         pCmdUI->ContinueRouting();
     }
     afx_msg void OnQuickFind(NMHDR* pNMHDR, LRESULT* pResult)
     {
-        g_log.push_back("view notify " + std::to_string(static_cast<int>(pNMHDR->code)));
+        g_routingLog.push_back("view notify " + std::to_string(static_cast<int>(pNMHDR->code)));
         *pResult = 3;
     }
     DECLARE_MESSAGE_MAP()
@@ -111,9 +111,9 @@ END_MESSAGE_MAP()
 class CTestFrame : public CFrameWnd
 {
 protected:
-    afx_msg void OnAll() { g_log.push_back("frame"); }
-    afx_msg void OnDisabled() { g_log.push_back("frame runs disabled command"); }
-    afx_msg void OnPassedOn() { g_log.push_back("frame"); }
+    afx_msg void OnAll() { g_routingLog.push_back("frame"); }
+    afx_msg void OnDisabled() { g_routingLog.push_back("frame runs disabled command"); }
+    afx_msg void OnPassedOn() { g_routingLog.push_back("frame"); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -130,7 +130,7 @@ class CmdRouting : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_log.clear();
+        g_routingLog.clear();
         g_disabledByApp.clear();
         m_pFrame = new CTestFrame;
         ASSERT_TRUE(m_pFrame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
@@ -175,12 +175,12 @@ TEST_F(CmdRouting, TheViewDocumentFrameAndApplicationAskedInThatOrder)
                  {kIdNobody, nullptr}};
     for (const auto& c : cases)
     {
-        g_log.clear();
+        g_routingLog.clear();
         Command(c.nID);
         if (c.pszHandler)
-            EXPECT_EQ(g_log, std::vector<std::string>{c.pszHandler}) << c.nID;
+            EXPECT_EQ(g_routingLog, std::vector<std::string>{c.pszHandler}) << c.nID;
         else
-            EXPECT_TRUE(g_log.empty()) << c.nID;
+            EXPECT_TRUE(g_routingLog.empty()) << c.nID;
     }
     EXPECT_EQ(m_pView->GetDocument(), &m_doc);
     EXPECT_EQ(m_pFrame->GetActiveDocument(), &m_doc);
@@ -191,14 +191,14 @@ TEST_F(CmdRouting, TheViewDocumentFrameAndApplicationAskedInThatOrder)
 TEST_F(CmdRouting, AHandlerThatDeclinesPassesTheCommandOn)
 {
     Command(kIdPassedOn);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"view declines 1006", "frame"}));
+    EXPECT_EQ(g_routingLog, (std::vector<std::string>{"view declines 1006", "frame"}));
 }
 
 TEST_F(CmdRouting, WithoutAnActiveViewTheFrameComesFirst)
 {
     m_pFrame->SetActiveView(nullptr);
     Command(kIdAll);
-    EXPECT_EQ(g_log, std::vector<std::string>{"frame"});
+    EXPECT_EQ(g_routingLog, std::vector<std::string>{"frame"});
 }
 
 TEST_F(CmdRouting, ADisabledCommandRunsFromNoSource)
@@ -212,16 +212,16 @@ TEST_F(CmdRouting, ADisabledCommandRunsFromNoSource)
     while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && AfxPumpMessage())
     {
     }
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_routingLog.empty());
 
     m_doc.m_bAllowed = TRUE;
     Command(kIdDisabledByDoc, 1);
-    EXPECT_EQ(g_log, std::vector<std::string>{"frame runs disabled command"});
+    EXPECT_EQ(g_routingLog, std::vector<std::string>{"frame runs disabled command"});
 
-    g_log.clear();
+    g_routingLog.clear();
     g_disabledByApp.insert(kIdApp);
     Command(kIdApp);
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_routingLog.empty());
 }
 
 TEST_F(CmdRouting, AnUpdateHandlerMayLetTheNextTargetDecide)
@@ -229,7 +229,7 @@ TEST_F(CmdRouting, AnUpdateHandlerMayLetTheNextTargetDecide)
     CCmdUI state;
     state.m_nID = kIdUpdateContinues;
     EXPECT_TRUE(state.DoUpdate(m_pFrame, FALSE));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"view update", "app update"}));
+    EXPECT_EQ(g_routingLog, (std::vector<std::string>{"view update", "app update"}));
 }
 
 TEST_F(CmdRouting, NotificationsToTheFrameReachTheActiveView)
@@ -238,12 +238,12 @@ TEST_F(CmdRouting, NotificationsToTheFrameReachTheActiveView)
     ASSERT_TRUE(bar.Create(nullptr, "bar", WS_VISIBLE, CRect(0, 0, 10, 10), m_pFrame, 59397));
     NMHDR hdr{bar.m_hWnd, 59397, 4096};
     EXPECT_EQ(m_pFrame->SendMessage(WM_NOTIFY, 59397, reinterpret_cast<LPARAM>(&hdr)), 3);
-    EXPECT_EQ(g_log, std::vector<std::string>{"view notify 4096"});
+    EXPECT_EQ(g_routingLog, std::vector<std::string>{"view notify 4096"});
 }
 
 // A bar of buttons that updates them from its frame at idle time, as tool
 // bars and dialog bars do.
-class CTestBar : public CWnd
+class CRoutingBar : public CWnd
 {
 public:
     int m_nUpdates = 0;
@@ -258,7 +258,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(CTestBar, CWnd)
+BEGIN_MESSAGE_MAP(CRoutingBar, CWnd)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -286,7 +286,7 @@ END_MESSAGE_MAP()
 TEST_F(CmdRouting, IdleTimeUpdatesTheStateOfControls)
 {
     AfxInstallAppLoop();
-    CTestBar bar;
+    CRoutingBar bar;
     ASSERT_TRUE(bar.Create(nullptr, "bar", WS_VISIBLE, CRect(0, 0, 100, 20), m_pFrame, 59392));
     CWnd buttons[4];
     const UINT ids[] = {kIdDisabledByDoc, kIdFrameApp, kIdNobody, kIdApp};

@@ -2,6 +2,7 @@
 
 #include "platform/win/res/Resource.h"
 #include "platform/win/res/tools/ResourceCompiler.h"
+#include "testing/paths/TestPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +32,7 @@ void RegisterTestResources(const std::string& script)
     Registered& reg = kept.emplace_back();
     std::string error;
     rc::CompileOptions options;
-    options.includeDirs = {FAB_SOURCE_ROOT};
+    options.includeDirs = {TestSourceRoot()};
     const std::string text = "#include \"platform/win/wm/WinStyles.h\"\n"
                              "#include \"platform/win/dlg/DialogTemplate.h\"\n"
                              "#include \"resources/framework/AfxRes.h\"\n" +

@@ -27,7 +27,7 @@ namespace
 constexpr UINT kNoteRes = 700;
 constexpr UINT kReportRes = 701;
 
-const char* const kScript = R"(
+const char* const kDocumentScript = R"(
 STRINGTABLE
 {
     700 "Notes\nNote\nNote\nNote Files (*.note)\n.note\nNotes.Document\nNote Document"
@@ -118,7 +118,7 @@ class Documents : public DialogTest
 protected:
     Documents()
     {
-        RegisterTestResources(kScript);
+        RegisterTestResources(kDocumentScript);
         g_events.clear();
         CNoteDoc::s_bFailStore = false;
         m_app.WriteProfileString("Recent File List", nullptr, nullptr);

@@ -17,7 +17,7 @@
 namespace
 {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_acceleratorLog;
 
 // Stand-ins for the focus window: an edit (which, as every edit, answers
 // WM_GETDLGCODE with DLGC_HASSETSEL) and a window that is no edit.
@@ -28,7 +28,8 @@ LRESULT CALLBACK StandInProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     const bool bEdit = std::string(szClass) == "Edit";
     if (msg == WM_GETDLGCODE) return bEdit ? DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS : 0;
     if (msg == WM_KEYDOWN && wParam != VK_SHIFT && wParam != VK_CONTROL)
-        g_log.push_back(std::string(bEdit ? "edit" : "list") + " key " + std::to_string(wParam));
+        g_acceleratorLog.push_back(std::string(bEdit ? "edit" : "list") + " key " +
+                                   std::to_string(wParam));
     return DefWindowProc(hWnd, msg, wParam, lParam);
 }
 
@@ -39,9 +40,9 @@ public:
     BOOL m_bSaveEnabled = TRUE;
 
 protected:
-    afx_msg void OnCopy() { g_log.push_back("copy"); }
+    afx_msg void OnCopy() { g_acceleratorLog.push_back("copy"); }
     afx_msg void OnUpdateCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCopyEnabled); }
-    afx_msg void OnSave() { g_log.push_back("save"); }
+    afx_msg void OnSave() { g_acceleratorLog.push_back("save"); }
     afx_msg void OnUpdateSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bSaveEnabled); }
     DECLARE_MESSAGE_MAP()
 };
@@ -77,7 +78,7 @@ protected:
         m_hList = CreateWindowEx(0, "NotAnEdit", "", WS_CHILD | WS_VISIBLE, 0, 30, 80, 20,
                                  m_pFrame->m_hWnd, nullptr, nullptr, nullptr);
         Pump();
-        g_log.clear();
+        g_acceleratorLog.clear();
     }
     void TearDown() override
     {
@@ -137,7 +138,7 @@ TEST_F(FrameAccelerators, EditKeysStayWithTheEditUnlessACommandIsEnabled)
         m_pFrame->m_bCopyEnabled = m_pFrame->m_bSaveEnabled = c.enabled;
         PressKey(c.vk, c.mods);
         Pump();
-        EXPECT_EQ(g_log, c.log) << c.focus << " " << c.vk << " enabled " << c.enabled;
-        g_log.clear();
+        EXPECT_EQ(g_acceleratorLog, c.log) << c.focus << " " << c.vk << " enabled " << c.enabled;
+        g_acceleratorLog.clear();
     }
 }

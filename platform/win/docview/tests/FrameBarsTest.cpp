@@ -21,7 +21,7 @@
 namespace
 {
 
-std::vector<std::string> g_ran;
+std::vector<std::string> g_barsRan;
 
 class COkFrame : public CFrameWnd
 {
@@ -29,7 +29,7 @@ public:
     BOOL m_bOkEnabled = TRUE;
 
 protected:
-    afx_msg void OnOk() { g_ran.push_back("ok"); }
+    afx_msg void OnOk() { g_barsRan.push_back("ok"); }
     afx_msg void OnUpdateOk(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bOkEnabled); }
     DECLARE_MESSAGE_MAP()
 };
@@ -43,7 +43,7 @@ TEST(FrameBars, ADialogBarTakesItsTemplatesHeightAndItsButtonsReachTheFrame)
 {
     HeadlessHost host;
     RegisterSampleResources();
-    g_ran.clear();
+    g_barsRan.clear();
     auto* pFrame = new COkFrame;
     ASSERT_TRUE(
         pFrame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
@@ -66,7 +66,7 @@ TEST(FrameBars, ADialogBarTakesItsTemplatesHeightAndItsButtonsReachTheFrame)
     pOk->GetClientRect(&rcOk);
     ClickClient(pOk->m_hWnd, rcOk.CenterPoint());
     RunUntilIdle();
-    EXPECT_EQ(g_ran, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(g_barsRan, (std::vector<std::string>{"ok"}));
     // At idle time the button takes the frame's state for the command.
     pFrame->m_bOkEnabled = FALSE;
     bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);

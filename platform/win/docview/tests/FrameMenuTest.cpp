@@ -15,15 +15,15 @@
 namespace
 {
 
-std::vector<std::string> g_ran;
+std::vector<std::string> g_menuRan;
 
 class CMenuFrame : public CFrameWnd
 {
 protected:
     afx_msg void OnUpdateOff(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     afx_msg void OnUpdateChecked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
-    afx_msg void OnOff() { g_ran.push_back("off"); }
-    afx_msg void OnOn() { g_ran.push_back("on"); }
+    afx_msg void OnOff() { g_menuRan.push_back("off"); }
+    afx_msg void OnOn() { g_menuRan.push_back("on"); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -37,7 +37,7 @@ END_MESSAGE_MAP()
 TEST(FrameMenu, PopupItemsTakeTheirStateFromTheCommandRoute)
 {
     HeadlessHost host;
-    g_ran.clear();
+    g_menuRan.clear();
     auto* frame = new CMenuFrame;
     ASSERT_TRUE(frame->Create(nullptr, "Frame"));
     frame->ShowWindow(SW_SHOW);
@@ -57,7 +57,7 @@ TEST(FrameMenu, PopupItemsTakeTheirStateFromTheCommandRoute)
     PressKey(VK_RETURN);
     ASSERT_TRUE(popup.TrackPopupMenu(TPM_LEFTALIGN, 100, 100, frame));
     RunUntilIdle();
-    EXPECT_EQ(g_ran, (std::vector<std::string>{"on"}));
+    EXPECT_EQ(g_menuRan, (std::vector<std::string>{"on"}));
     EXPECT_TRUE(popup.GetMenuState(100, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(popup.GetMenuState(101, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_TRUE(popup.GetMenuState(102, MF_BYCOMMAND) & MF_GRAYED);

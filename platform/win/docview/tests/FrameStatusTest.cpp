@@ -21,7 +21,7 @@
 namespace
 {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_statusLog;
 
 class CAskDoc : public CDocument
 {
@@ -29,7 +29,7 @@ public:
     CAskDoc() { m_bAutoDelete = FALSE; } // the tests keep them on the stack
     BOOL SaveModified() override
     {
-        g_log.push_back("asked " + std::string(GetTitle()));
+        g_statusLog.push_back("asked " + std::string(GetTitle()));
         return m_bAllow;
     }
     BOOL m_bAllow = TRUE;
@@ -42,7 +42,7 @@ public:
     {
         CString strName;
         GetWindowText(strName);
-        g_log.push_back(std::string(strName) + (bActivate ? " on" : " off"));
+        g_statusLog.push_back(std::string(strName) + (bActivate ? " on" : " off"));
         CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     }
 };
@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         RegisterFrameTestStrings();
-        g_log.clear();
+        g_statusLog.clear();
         m_pFrame = new CFrameWnd;
         ASSERT_TRUE(m_pFrame->Create(nullptr, "Stock",
                                      WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | WS_VISIBLE,
@@ -187,7 +187,7 @@ TEST_F(FrameStatus, ViewsAreToldOfActivationOldFirst)
     m_pFrame->SetActiveView(b);
     m_pFrame->SetActiveView(b); // no change, no calls
     m_pFrame->SetActiveView(a, FALSE);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a on", "a off", "b on"}));
+    EXPECT_EQ(g_statusLog, (std::vector<std::string>{"a on", "a off", "b on"}));
     EXPECT_EQ(m_pFrame->GetActiveView(), a);
 }
 
@@ -202,16 +202,17 @@ TEST_F(FrameStatus, ClosingAsksEachDocumentOnceAndStopsOnRefusal)
     parts.m_bAllow = FALSE;
     m_pFrame->SendMessage(WM_CLOSE);
     ASSERT_TRUE(::IsWindow(m_pFrame->m_hWnd));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"asked orders", "asked parts"})); // in pane order
+    EXPECT_EQ(g_statusLog,
+              (std::vector<std::string>{"asked orders", "asked parts"})); // in pane order
 
     // ID_APP_EXIT closes the main window once the documents agree; the
     // document with two views is asked once.
     parts.m_bAllow = TRUE;
-    g_log.clear();
+    g_statusLog.clear();
     const HWND hFrame = m_pFrame->m_hWnd;
     m_pFrame->SendMessage(WM_COMMAND, ID_APP_EXIT);
     EXPECT_FALSE(::IsWindow(hFrame));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"asked orders", "asked parts"}));
+    EXPECT_EQ(g_statusLog, (std::vector<std::string>{"asked orders", "asked parts"}));
     m_pFrame = nullptr;
 }
 

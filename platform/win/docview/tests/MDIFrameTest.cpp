@@ -17,7 +17,7 @@ namespace
 {
 
 constexpr UINT kIdChildCmd = 41001;
-std::vector<std::string> g_ran;
+std::vector<std::string> g_mdiRan;
 
 class CLogChild : public CMDIChildWnd
 {
@@ -26,7 +26,7 @@ protected:
     {
         CString s;
         GetWindowText(s);
-        g_ran.push_back(std::string(s));
+        g_mdiRan.push_back(std::string(s));
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -57,7 +57,7 @@ class MDIFrame : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_ran.clear();
+        g_mdiRan.clear();
         m_pFrame = new CMDIFrameWnd;
         m_pFrame->SetTitle("Designer");
         ASSERT_TRUE(m_pFrame->CreateEx(0, nullptr, "Designer",
@@ -131,7 +131,7 @@ TEST_F(MDIFrame, ChildrenAreNumberedListedAndActivated)
 
     // Commands go to the active child first.
     m_pFrame->SendMessage(WM_COMMAND, kIdChildCmd);
-    EXPECT_EQ(g_ran, (std::vector<std::string>{"Doc2"}));
+    EXPECT_EQ(g_mdiRan, (std::vector<std::string>{"Doc2"}));
     // Its status texts go to the frame's status bar.
     m_b->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("from the child"));
     EXPECT_EQ(m_status.m_texts.back(), "from the child");

@@ -33,7 +33,7 @@ namespace
 
 constexpr UINT kPrintRes = 730;
 
-const char* const kScript = R"RC(
+const char* const kPrintLoopScript = R"RC(
 STRINGTABLE
 {
     730 "Stock list\nStock\nStock"
@@ -144,7 +144,7 @@ protected:
     {
         static const bool registered = (RegisterFrameworkResources(), true);
         (void)registered;
-        RegisterTestResources(kScript);
+        RegisterTestResources(kPrintLoopScript);
         CStockView::s_log.clear();
         CStockView::s_nPages = 3;
         m_app.AddDocTemplate(new CSingleDocTemplate(kPrintRes, RUNTIME_CLASS(CStockDoc),

@@ -27,7 +27,7 @@ namespace
 constexpr UINT kFormRes = 720;
 constexpr UINT kFormDialog = 721;
 
-const char* const kScript = R"RC(
+const char* const kViewScript = R"RC(
 STRINGTABLE
 {
     720 "客户资料\n客户\n客户\n客户文件 (*.cus)\n.cus\nCustomer.Document\n客户文件"
@@ -131,7 +131,7 @@ class Views : public DialogTest
 protected:
     Views()
     {
-        RegisterTestResources(kScript);
+        RegisterTestResources(kViewScript);
         CGridView::s_nMapMode = MM_TEXT;
         CGridView::s_total = {1000, 2000};
     }

@@ -13,7 +13,7 @@
 namespace
 {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_loopLog;
 
 class CPreTranslateWnd : public CWnd
 {
@@ -24,12 +24,12 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override
     {
         if (pMsg->message != WM_KEYDOWN) return FALSE;
-        g_log.push_back("pre " + m_name);
+        g_loopLog.push_back("pre " + m_name);
         return m_bConsume;
     }
 
 protected:
-    afx_msg void OnKeyDown(UINT, UINT, UINT) { g_log.push_back("key " + m_name); }
+    afx_msg void OnKeyDown(UINT, UINT, UINT) { g_loopLog.push_back("key " + m_name); }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -43,7 +43,7 @@ END_MESSAGE_MAP()
 class FrameworkLoop : public ::testing::Test
 {
 protected:
-    FrameworkLoop() { g_log.clear(); }
+    FrameworkLoop() { g_loopLog.clear(); }
 
     static void PumpPending()
     {
@@ -80,7 +80,8 @@ TEST_F(FrameworkPreTranslate, TheTargetSeesAMessageFirstThenEachAncestor)
 {
     m_edit.PostMessage(WM_KEYDOWN, VK_DOWN);
     PumpPending();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"pre edit", "pre panel", "pre main", "key edit"}));
+    EXPECT_EQ(g_loopLog,
+              (std::vector<std::string>{"pre edit", "pre panel", "pre main", "key edit"}));
 }
 
 TEST_F(FrameworkPreTranslate, AnAncestorMayTakeAMessageMeantForAChild)
@@ -89,7 +90,7 @@ TEST_F(FrameworkPreTranslate, AnAncestorMayTakeAMessageMeantForAChild)
     m_edit.PostMessage(WM_KEYDOWN, VK_RETURN);
     PumpPending();
     // Neither the window above the taker nor the target sees it.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"pre edit", "pre panel"}));
+    EXPECT_EQ(g_loopLog, (std::vector<std::string>{"pre edit", "pre panel"}));
 }
 
 TEST_F(FrameworkPreTranslate, AnUnownedPopupStillOffersKeysToTheMainWindow)
@@ -99,7 +100,7 @@ TEST_F(FrameworkPreTranslate, AnUnownedPopupStillOffersKeysToTheMainWindow)
         popup.CreateEx(0, nullptr, "popup", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr));
     popup.PostMessage(WM_KEYDOWN, VK_F6);
     PumpPending();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"pre popup", "pre main", "key popup"}));
+    EXPECT_EQ(g_loopLog, (std::vector<std::string>{"pre popup", "pre main", "key popup"}));
 }
 
 // A window whose timers run a script: each timer id calls one step.
@@ -148,7 +149,7 @@ TEST_F(FrameworkLoop, NestedModalLoopsEachEndWhenTheirOwnWindowIsDone)
         inner.SetTimer(1, 10, nullptr);
         inner.SetTimer(2, 20, nullptr);
         const int nInner = inner.RunModalLoop(MLF_SHOWONIDLE);
-        g_log.push_back("inner returned " + std::to_string(nInner));
+        g_loopLog.push_back("inner returned " + std::to_string(nInner));
         EXPECT_TRUE(inner.IsWindowVisible());
     };
     inner.m_onTimer = [&](UINT_PTR nID)
@@ -156,20 +157,20 @@ TEST_F(FrameworkLoop, NestedModalLoopsEachEndWhenTheirOwnWindowIsDone)
         if (nID == 1)
         {
             outer.EndModalLoop(11);
-            g_log.push_back("outer ended");
+            g_loopLog.push_back("outer ended");
         }
         else
         {
             inner.EndModalLoop(22);
-            g_log.push_back("inner ended");
+            g_loopLog.push_back("inner ended");
         }
     };
     outer.SetTimer(1, 10, nullptr);
     const int nOuter = outer.RunModalLoop();
-    g_log.push_back("outer returned " + std::to_string(nOuter));
+    g_loopLog.push_back("outer returned " + std::to_string(nOuter));
 
-    EXPECT_EQ(g_log, (std::vector<std::string>{"outer ended", "inner ended", "inner returned 22",
-                                               "outer returned 11"}));
+    EXPECT_EQ(g_loopLog, (std::vector<std::string>{"outer ended", "inner ended",
+                                                   "inner returned 22", "outer returned 11"}));
     EXPECT_GT(outer.m_nKickIdle, 0);
     EXPECT_FALSE(outer.m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL));
 }

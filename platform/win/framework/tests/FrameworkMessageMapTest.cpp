@@ -16,11 +16,11 @@
 namespace
 {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_mapLog;
 
 void Log(const std::string& s)
 {
-    g_log.push_back(s);
+    g_mapLog.push_back(s);
 }
 
 std::string Num(long long n)
@@ -126,7 +126,7 @@ END_MESSAGE_MAP()
 class FrameworkMessageMap : public ::testing::Test
 {
 protected:
-    FrameworkMessageMap() { g_log.clear(); }
+    FrameworkMessageMap() { g_mapLog.clear(); }
 
     HeadlessHost m_host;
 };
@@ -137,9 +137,9 @@ TEST_F(FrameworkMessageMap, DerivedEntryWinsAndBaseEntriesStillServe)
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP | WS_VISIBLE, 10, 20, 200, 100, nullptr,
                              nullptr));
     EXPECT_EQ(wnd.m_nCreates, 1);
-    g_log.clear();
+    g_mapLog.clear();
     wnd.MoveWindow(30, 40, 150, 90);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"derived size 0 150 90", "base move 30 40"}));
+    EXPECT_EQ(g_mapLog, (std::vector<std::string>{"derived size 0 150 90", "base move 30 40"}));
 }
 
 TEST_F(FrameworkMessageMap, HandlersGetTheMessageParametersUnpacked)
@@ -147,7 +147,7 @@ TEST_F(FrameworkMessageMap, HandlersGetTheMessageParametersUnpacked)
     CProbeWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP | WS_VISIBLE, 10, 20, 200, 100, nullptr,
                              nullptr));
-    g_log.clear();
+    g_mapLog.clear();
     wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-3, 12));
     wnd.SendMessage(WM_KEYDOWN, VK_LEFT, MAKELPARAM(2, 0x14B));
     wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, -WHEEL_DELTA), MAKELPARAM(50, 60));
@@ -155,7 +155,7 @@ TEST_F(FrameworkMessageMap, HandlersGetTheMessageParametersUnpacked)
     EXPECT_EQ(wnd.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(15, -4)), HTCAPTION);
     EXPECT_EQ(wnd.SendMessage(WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
     EXPECT_EQ(wnd.SendMessage(WM_USER + 7, 3, -9), 77);
-    EXPECT_EQ(g_log,
+    EXPECT_EQ(g_mapLog,
               (std::vector<std::string>{"ldown 1 -3 12", "key 37 2 331", "wheel 4 -120 50 60",
                                         "timer 9", "hittest 15 -4", "private 3 -9"}));
 }
@@ -169,9 +169,9 @@ TEST_F(FrameworkMessageMap, RegisteredMessagesShareOneNumberPerName)
 
     CProbeWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-    g_log.clear();
+    g_mapLog.clear();
     EXPECT_EQ(wnd.SendMessage(g_nRegistered, 4, 0), 88);
-    EXPECT_EQ(g_log, std::vector<std::string>{"registered 4"});
+    EXPECT_EQ(g_mapLog, std::vector<std::string>{"registered 4"});
 }
 
 TEST_F(FrameworkMessageMap, RangesCoverExactlyTheirIds)
@@ -180,7 +180,7 @@ TEST_F(FrameworkMessageMap, RangesCoverExactlyTheirIds)
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     CWnd child;
     ASSERT_TRUE(child.Create(nullptr, "child", WS_VISIBLE, CRect(0, 0, 5, 5), &wnd, 201));
-    g_log.clear();
+    g_mapLog.clear();
 
     for (UINT id : {99u, 100u, 102u, 103u, 104u, 105u})
         wnd.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -194,7 +194,7 @@ TEST_F(FrameworkMessageMap, RangesCoverExactlyTheirIds)
         EXPECT_EQ(lResult, (id == 300 || id == 301) ? 5 : 0) << id;
     }
     // 103 is disabled by its update handler, so it does not run.
-    EXPECT_EQ(g_log,
+    EXPECT_EQ(g_mapLog,
               (std::vector<std::string>{"command 100", "command 102", "command 104", "control 200",
                                         "control 202", "notify 300 -2", "notify 301 -2"}));
 }
@@ -266,7 +266,7 @@ protected:
         ASSERT_TRUE(
             m_parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
         ASSERT_TRUE(m_ctrl.Create(nullptr, "ctrl", WS_VISIBLE, CRect(0, 0, 20, 20), &m_parent, 10));
-        g_log.clear();
+        g_mapLog.clear();
     }
     LRESULT SendCommand(UINT nCode)
     {
@@ -287,7 +287,7 @@ TEST_F(FrameworkReflection, ReflectedNotificationsStayWithTheControl)
 {
     SendCommand(0x0300);
     EXPECT_EQ(SendNotify(-12), 42);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"ctrl change", "ctrl notify -12"}));
+    EXPECT_EQ(g_mapLog, (std::vector<std::string>{"ctrl change", "ctrl notify -12"}));
 }
 
 TEST_F(FrameworkReflection, ExReflectionPassesOnWhenTheControlSaysSo)
@@ -295,13 +295,13 @@ TEST_F(FrameworkReflection, ExReflectionPassesOnWhenTheControlSaysSo)
     SendCommand(0);
     m_ctrl.m_bPassClicks = TRUE;
     SendCommand(0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"ctrl click", "ctrl click", "parent click"}));
+    EXPECT_EQ(g_mapLog, (std::vector<std::string>{"ctrl click", "ctrl click", "parent click"}));
 }
 
 TEST_F(FrameworkReflection, NotificationsTheControlIgnoresReachTheParent)
 {
     EXPECT_EQ(SendNotify(-13), 9);
-    EXPECT_EQ(g_log, std::vector<std::string>{"parent other"});
+    EXPECT_EQ(g_mapLog, std::vector<std::string>{"parent other"});
 }
 
 TEST_F(FrameworkReflection, ReflectedColourAnswersForTheParentUnlessNull)
@@ -315,7 +315,7 @@ TEST_F(FrameworkReflection, ReflectedColourAnswersForTheParentUnlessNull)
     // face for a static.
     EXPECT_EQ(m_parent.SendMessage(WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(m_ctrl.m_hWnd)),
               reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_3DFACE)));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"ctrl color 1", "ctrl color 6"}));
+    EXPECT_EQ(g_mapLog, (std::vector<std::string>{"ctrl color 1", "ctrl color 6"}));
 }
 
 // An owner-drawn control in the manner of the combo-box wrapper: the owner
@@ -364,7 +364,7 @@ TEST_F(FrameworkMessageMap, OwnerDrawMessagesComeBackToTheControl)
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
     COwnerDrawCtrl ctrl;
     ASSERT_TRUE(ctrl.Create(nullptr, "ctrl", WS_VISIBLE, CRect(0, 0, 20, 20), &parent, 33));
-    g_log.clear();
+    g_mapLog.clear();
 
     DRAWITEMSTRUCT dis{ODT_COMBOBOX, 33, 4, ODA_DRAWENTIRE, 0, ctrl.m_hWnd, nullptr, {}, 0};
     parent.SendMessage(WM_DRAWITEM, 33, reinterpret_cast<LPARAM>(&dis));
@@ -377,7 +377,7 @@ TEST_F(FrameworkMessageMap, OwnerDrawMessagesComeBackToTheControl)
 
     EXPECT_EQ(mis.itemHeight, 17u);
     EXPECT_EQ(lCompare, 1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"draw 4", "measure 5", "delete 6"}));
+    EXPECT_EQ(g_mapLog, (std::vector<std::string>{"draw 4", "measure 5", "delete 6"}));
 }
 
 class CThrowingWnd : public CWnd

@@ -14,7 +14,7 @@
 namespace
 {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_wndLog;
 
 class CRecordingWnd : public CWnd
 {
@@ -30,7 +30,7 @@ public:
 
 protected:
     void PreSubclassWindow() override { ++m_nPreSubclass; }
-    afx_msg void OnLButtonDown(UINT, CPoint) { g_log.push_back("object click"); }
+    afx_msg void OnLButtonDown(UINT, CPoint) { g_wndLog.push_back("object click"); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -41,7 +41,7 @@ END_MESSAGE_MAP()
 // A window procedure of some other code, for subclassing.
 LRESULT ForeignProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN) g_log.push_back("foreign click");
+    if (message == WM_LBUTTONDOWN) g_wndLog.push_back("foreign click");
     if (message == WM_USER + 1) return 1234;
     return DefWindowProc(hWnd, message, wParam, lParam);
 }
@@ -51,7 +51,7 @@ class FrameworkWnd : public ::testing::Test
 protected:
     FrameworkWnd()
     {
-        g_log.clear();
+        g_wndLog.clear();
         WNDCLASS wc{};
         wc.lpfnWndProc = ForeignProc;
         wc.lpszClassName = "ForeignClass";
@@ -85,12 +85,12 @@ TEST_F(FrameworkWnd, SubclassingSendsMessagesThroughTheMapThenTheOldProcedure)
 
     SendMessage(hWnd, WM_LBUTTONDOWN, 0, 0);
     EXPECT_EQ(SendMessage(hWnd, WM_USER + 1, 0, 0), 1234); // unhandled: the old procedure answers
-    EXPECT_EQ(g_log, std::vector<std::string>{"object click"});
+    EXPECT_EQ(g_wndLog, std::vector<std::string>{"object click"});
 
     EXPECT_EQ(wnd.UnsubclassWindow(), hWnd);
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
     SendMessage(hWnd, WM_LBUTTONDOWN, 0, 0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"object click", "foreign click"}));
+    EXPECT_EQ(g_wndLog, (std::vector<std::string>{"object click", "foreign click"}));
     DestroyWindow(hWnd);
 }
 
@@ -100,7 +100,7 @@ TEST_F(FrameworkWnd, AWindowOfAnotherClassKeepsItsProcedureBehindTheObject)
     ASSERT_TRUE(wnd.CreateEx(0, "ForeignClass", "f", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
     EXPECT_EQ(wnd.SendMessage(WM_USER + 1), 1234);
     wnd.SendMessage(WM_LBUTTONDOWN);
-    EXPECT_EQ(g_log, std::vector<std::string>{"object click"});
+    EXPECT_EQ(g_wndLog, std::vector<std::string>{"object click"});
 }
 
 TEST_F(FrameworkWnd, TemporaryObjectsServeWindowsWithoutOneUntilIdle)
@@ -130,17 +130,17 @@ class CSelfDeletingWnd : public CWnd
 {
 public:
     explicit CSelfDeletingWnd(std::string name) : m_name(std::move(name)) {}
-    ~CSelfDeletingWnd() override { g_log.push_back("deleted " + m_name); }
+    ~CSelfDeletingWnd() override { g_wndLog.push_back("deleted " + m_name); }
 
 protected:
     afx_msg void OnDestroy()
     {
-        g_log.push_back("destroy " + m_name);
+        g_wndLog.push_back("destroy " + m_name);
         CWnd::OnDestroy();
     }
     void PostNcDestroy() override
     {
-        g_log.push_back("post " + m_name + (m_hWnd ? " attached" : " detached"));
+        g_wndLog.push_back("post " + m_name + (m_hWnd ? " attached" : " detached"));
         delete this;
     }
     DECLARE_MESSAGE_MAP()
@@ -165,9 +165,9 @@ TEST_F(FrameworkWnd, ObjectsDeleteThemselvesAfterTheirLastMessage)
     DestroyWindow(hParent);
     EXPECT_EQ(CWnd::FromHandlePermanent(hParent), nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(hChild), nullptr);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"destroy parent", "destroy child",
-                                               "post child detached", "deleted child",
-                                               "post parent detached", "deleted parent"}));
+    EXPECT_EQ(g_wndLog, (std::vector<std::string>{"destroy parent", "destroy child",
+                                                  "post child detached", "deleted child",
+                                                  "post parent detached", "deleted parent"}));
 }
 
 TEST_F(FrameworkWnd, AFailedCreationStillEndsWithPostNcDestroy)
@@ -175,7 +175,7 @@ TEST_F(FrameworkWnd, AFailedCreationStillEndsWithPostNcDestroy)
     // An unknown class: no window ever existed, and the object is gone.
     auto* pWnd = new CSelfDeletingWnd("orphan");
     EXPECT_FALSE(pWnd->CreateEx(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"post orphan detached", "deleted orphan"}));
+    EXPECT_EQ(g_wndLog, (std::vector<std::string>{"post orphan detached", "deleted orphan"}));
 }
 
 class CStyledWnd : public CWnd

@@ -12,8 +12,8 @@
 namespace
 {
 
-constexpr WORD kNew = 100, kSave = 101, kExit = 102, kOne = 110, kUndo = 200, kFind = 201,
-               kAbout = 300;
+constexpr WORD kTrackNew = 100, kTrackSave = 101, kTrackExit = 102, kOne = 110, kTrackUndo = 200,
+               kTrackFind = 201, kAbout = 300;
 
 // File: New, -, Save (grayed), Recent > (One, Two), Exit; Edit: Undo,
 // Find; Help: About.
@@ -21,16 +21,16 @@ HMENU LoadBar()
 {
     MenuTemplateBuilder t;
     t.Popup(0, "&File")
-        .Item(0, kNew, "&New")
+        .Item(0, kTrackNew, "&New")
         .Item(0, 0, "")
-        .Item(MF_GRAYED, kSave, "&Save")
+        .Item(MF_GRAYED, kTrackSave, "&Save")
         .Popup(0, "&Recent")
         .Item(0, kOne, "&One")
         .Item(MF_END, 111, "&Two")
-        .Item(MF_END, kExit, "E&xit")
+        .Item(MF_END, kTrackExit, "E&xit")
         .Popup(0, "&Edit")
-        .Item(0, kUndo, "&Undo")
-        .Item(MF_END, kFind, "&Find")
+        .Item(0, kTrackUndo, "&Undo")
+        .Item(MF_END, kTrackFind, "&Find")
         .Popup(MF_END, "&Help")
         .Item(MF_END, kAbout, "&About");
     return LoadMenuIndirect(t.Data());

@@ -1,6 +1,7 @@
 // The resource compiler on scripts held in memory: the exact bytes of the
 // layouts the loaders read, and errors that name the script's line.
 #include "platform/win/res/tools/ResourceCompiler.h"
+#include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 rc::CompileOptions Options()
 {
     rc::CompileOptions options;
-    options.includeDirs = {FAB_SAMPLE_RESOURCES, FAB_SOURCE_ROOT};
+    options.includeDirs = {TestSourcePath("resources/sample/"), TestSourceRoot()};
     return options;
 }
 
@@ -26,8 +27,8 @@ Bytes CompileOne(const std::string& text)
 {
     rc::CompiledSet set;
     std::string error;
-    EXPECT_TRUE(
-        rc::CompileResourceText(FAB_SAMPLE_RESOURCES "test.rc", text, Options(), set, error))
+    EXPECT_TRUE(rc::CompileResourceText(TestSourcePath("resources/sample/test.rc"), text, Options(),
+                                        set, error))
         << error;
     EXPECT_EQ(set.resources.size(), 1u);
     return set.resources.empty() ? Bytes{} : set.resources[0].bytes;
@@ -120,7 +121,7 @@ TEST(ResourceCompiler, ToolBarBringsItsBitmap)
 {
     rc::CompiledSet set;
     std::string error;
-    ASSERT_TRUE(rc::CompileResourceText(FAB_SAMPLE_RESOURCES "t.rc",
+    ASSERT_TRUE(rc::CompileResourceText(TestSourcePath("resources/sample/t.rc"),
                                         R"(TOOLBAR 9 16, 15 "toolbar.png" { BUTTON 7 SEPARATOR })",
                                         Options(), set, error))
         << error;
@@ -129,7 +130,7 @@ TEST(ResourceCompiler, ToolBarBringsItsBitmap)
     EXPECT_EQ(set.resources[0].bytes, Words({1, 16, 15, 2, 7, 0}));
     EXPECT_EQ(set.resources[1].typeId, 2);
     EXPECT_EQ(set.resources[1].id, 9);
-    EXPECT_EQ(set.dependencies.back(), FAB_SAMPLE_RESOURCES "toolbar.png");
+    EXPECT_EQ(set.dependencies.back(), TestSourcePath("resources/sample/toolbar.png"));
 }
 
 TEST(ResourceCompiler, AnErrorNamesTheFileAndLine)

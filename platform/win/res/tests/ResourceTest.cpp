@@ -36,7 +36,7 @@ protected:
     HeadlessHost m_host;
 };
 
-Bytes Words(std::initializer_list<unsigned> words)
+Bytes LittleEndianWords(std::initializer_list<unsigned> words)
 {
     Bytes b;
     for (unsigned w : words)
@@ -78,7 +78,7 @@ TEST_F(SampleResources, FoundByNumberNameAndTypeWithoutRegardToCase)
               (Bytes{0, 1, 2, 0xFE, 0xFF, 0xE6, 0x95, 0xB0, 0xE6, 0x8D, 0xAE}));
     EXPECT_EQ(Load("blank", "Template"), (Bytes{0xE6, 0x8A, 0xA5, 0xE8, 0xA1, 0xA8}));
     EXPECT_EQ(Load(MAKEINTRESOURCE(IDR_SAMPLE), RT_TOOLBAR),
-              Words({1, 16, 15, 3, ID_SAMPLE_SAVE, 0, ID_SAMPLE_CHECK}));
+              LittleEndianWords({1, 16, 15, 3, ID_SAMPLE_SAVE, 0, ID_SAMPLE_CHECK}));
     EXPECT_FALSE(Load(MAKEINTRESOURCE(IDR_SAMPLE), RT_MENU).empty());
 
     // Missing resources, other types, bad handles.
@@ -96,14 +96,15 @@ TEST_F(SampleResources, FoundByNumberNameAndTypeWithoutRegardToCase)
 TEST_F(SampleResources, SmallDialogTemplateByteForByte)
 {
     // DIALOG 3046: popup with a caption and a font, three controls.
-    Bytes expected = Words({0x00C0, 0x80C8, 0,      0,   3,   0,   0,   159, 63, // header
-                            0,      0,                 // no menu, dialog class
-                            0x8F93, 0x5165, 0x6846, 0, // "输入框"
-                            10,     'S',    'y',    's', 't', 'e', 'm', 0});
+    Bytes expected =
+        LittleEndianWords({0x00C0, 0x80C8, 0,      0,   3,   0,   0,   159, 63, // header
+                           0,      0,                 // no menu, dialog class
+                           0x8F93, 0x5165, 0x6846, 0, // "输入框"
+                           10,     'S',    'y',    's', 't', 'e', 'm', 0});
     auto item = [&](std::initializer_list<unsigned> words)
     {
         expected.resize((expected.size() + 3) / 4 * 4, 0);
-        const Bytes b = Words(words);
+        const Bytes b = LittleEndianWords(words);
         expected.insert(expected.end(), b.begin(), b.end());
     };
     item({0x0080, 0x5081, 0, 0, 30, 24, 106, 13, 3046, 0xFFFF, 0x81, 0, 0});
@@ -114,7 +115,8 @@ TEST_F(SampleResources, SmallDialogTemplateByteForByte)
 
     const Bytes ex = Load(MAKEINTRESOURCE(IDD_SAMPLE_EX), RT_DIALOG);
     ASSERT_GE(ex.size(), 4u);
-    EXPECT_EQ(Bytes(ex.begin(), ex.begin() + 4), Words({1, 0xFFFF})) << "the extended form";
+    EXPECT_EQ(Bytes(ex.begin(), ex.begin() + 4), LittleEndianWords({1, 0xFFFF}))
+        << "the extended form";
 }
 
 TEST_F(SampleResources, PicturesLoadThroughTheImageLoaders)
