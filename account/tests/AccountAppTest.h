@@ -12,6 +12,7 @@
 #include "account/Password.h"
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "common/tests/DatabaseLog.h"
 #include "common/tests/TestFolder.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"

@@ -94,14 +94,17 @@ TEST_P(CreateAccountTest, AFailureHalfWayLeavesNothingAndSaysWhy)
     {
         SCOPED_TRACE("statement " + std::to_string(k));
         UseAnotherAccount(k);
+        ClearDatabaseLog();
         Connection::FailStatementAfter(k);
         EXPECT_FALSE(Create());
         Connection::FailStatementAfter(0);
+        // One short message; the provider's text goes to the log only.
         const std::vector<std::string> boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("CADO"), std::string::npos) << boxes[0];
-        EXPECT_NE(boxes[0].find("Statement failed by the test hook."), std::string::npos)
+        EXPECT_EQ(boxes[0].find("Statement failed by the test hook."), std::string::npos)
             << boxes[0];
+        const std::string log = DatabaseLogText();
+        EXPECT_NE(log.find("Statement failed by the test hook."), std::string::npos) << log;
         EXPECT_FALSE(AccountExists());
         EXPECT_FALSE(m_app.GetDatabase().IsOpen());
         if (!IsServer())

@@ -259,12 +259,15 @@ TEST_P(LoginTest, AServerAccountTakesItsTlsModeFromTheSettings)
         SCOPED_TRACE(c.mode);
         ini.SetString(kLoginSection, kSslModeKey, c.mode);
         ini.SetString(kLoginSection, kSslRootCertKey, *c.mode ? "/nonexistent/root.crt" : "");
+        ClearDatabaseLog();
         EXPECT_EQ(OpenDB("e01", "pw-clerk"), c.bConnects ? TRUE : FALSE);
         const std::vector<std::string> boxes = TakeBoxes();
         if (!c.bConnects)
         {
+            // The user gets the short message; the server's TLS refusal is logged.
             ASSERT_EQ(boxes.size(), 2u);
-            EXPECT_NE(boxes[0].find("SSL"), std::string::npos) << boxes[0];
+            const std::string log = DatabaseLogText();
+            EXPECT_NE(log.find("SSL"), std::string::npos) << log;
         }
         m_app.GetDatabase().Close();
     }
@@ -330,6 +333,7 @@ TEST(CreateMDB, ADatabaseNameThatIsNoPlainNameGoesIntoNoStatement)
     CDBWinApp app("Fabrikon");
     CMessageBoxScript boxes;
     const char* bad = "acc; DROP DATABASE other";
+    ClearDatabaseLog();
     CAccountCreator creator;
     // The server is never reached: the name is refused first.
     EXPECT_FALSE(creator.OpenDB("127.0.0.1:1", "u", "p", bad, "admin", "x", "SQLSERVER"));
@@ -339,8 +343,9 @@ TEST(CreateMDB, ADatabaseNameThatIsNoPlainNameGoesIntoNoStatement)
                                        EncodePassword("x"), TRUE));
     const std::vector<CMessageBoxRecord> log = boxes.GetLog();
     ASSERT_EQ(log.size(), 4u);
-    for (const CMessageBoxRecord& box : log)
-        EXPECT_NE(box.strText.Find("not a plain name"), -1) << box.strText.str();
+    // Each refusal is one short message; why it was refused is logged.
+    const std::string details = DatabaseLogText();
+    EXPECT_NE(details.find("not a plain name"), std::string::npos) << details;
     EXPECT_FALSE(app.GetDatabase().IsOpen());
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "common/tests/DatabaseLog.h"
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBGrid.h"
 #include "grid/FilterDlg.h"
@@ -376,13 +377,16 @@ TEST_P(DBGridCommandTest, AFilterTheRecordsetRefusesIsShownAndReported)
     g.RemoveAllFields();
     g.AddField("Photo", "Photo", GridFieldImage, 60, 0, "", 0, 0, 0, nullptr, "Mate");
     g.SetFindParams("ab");
+    ClearDatabaseLog();
     g.StartFind();
     WaitForFind(g);
     EXPECT_EQ(g.FindFailed, 1);
     EXPECT_EQ(parent.m_nFound, 1);
+    // One short message; the refused filter is in the log.
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Filter: ()"), std::string::npos) << boxes[0];
+    const std::string log = DatabaseLogText();
+    EXPECT_NE(log.find("Filter: ()"), std::string::npos) << log;
 }
 
 TEST_P(DBGridCommandTest, ASecondFindStopsTheFirstWhoseResultIsDropped)

@@ -161,7 +161,7 @@ TEST_F(AccountDlgTest, ProposalsAndTheModeSetUp)
     const Case cases[] = {
         {CAccountDlg::kOpen, 437, "eng", "Open Account", "Account01", true},
         {CAccountDlg::kOpen, 936, "chs", "打开账套", "账套01", true},
-        {CAccountDlg::kCreate, 936, "chs", "新建账套", "Account01", false},
+        {CAccountDlg::kCreate, 936, "chs", "新建账套", "账套01.edb", false},
         {CAccountDlg::kDelete, 437, "eng", "Delete Account", "Account01", true},
         {CAccountDlg::kSelectSource, 437, "eng", "Select Source Account", "Account01", true},
     };
