@@ -156,12 +156,13 @@ void CPartnerView::SetupList()
     g.TableName = m_kind.pszTable;
     g.EditorClass = InitListKind();
 
-    // Without ReadAll an employee lists only the partners in their own
-    // charge.
+    // Without ReadAll an employee lists (and prints) only the partners in
+    // their own charge: the grid's fixed condition, which the printout's
+    // filter carries too.
     if (!HasAllowment(m_kind.nAllowmentNo, 7))
     {
         CDBWinApp* pApp = GetDBApp();
-        g.ExtraCondition.Format("%s.EmplCode=%s", m_kind.pszTable,
+        g.TypeCondition.Format("%s.EmplCode=%s", m_kind.pszTable,
                                 SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
     }
 

@@ -219,7 +219,7 @@ TEST_P(PartnerTest, ListsShowTheirColumnsWithBalancesOnlyWithTheAmountRight)
         EXPECT_STREQ(g.GetKeyFieldList(), "Code");
         ASSERT_NE(g.EditorClass, nullptr);
         EXPECT_STREQ(g.EditorClass->m_lpszClassName, l.pszEditor);
-        EXPECT_TRUE(g.ExtraCondition.IsEmpty());
+        EXPECT_TRUE(g.TypeCondition.IsEmpty());
         EXPECT_EQ(g.GetRowCount(), 1);
         m_pFrame->CloseAllViews();
         RunUntilIdle();
@@ -644,16 +644,18 @@ TEST_P(PartnerPictureTest, TheCustomerListAndPage)
          "HandPhone='13800000001' WHERE Code='C001'");
     Exec("UPDATE Cust SET Name='Northwind Traders', EmplCode='E1' WHERE Code='C002'");
     if (IsPostgres()) return; // the pictures are taken once, on SQLite
-    m_pFrame->MoveWindow(0, 0, 1100, 640);
     for (const int nLang : {936, 437})
     {
         GetLangTable().SetLanguage(nLang, FALSE);
         const std::string suffix = nLang == 936 ? "-chs.png" : "-eng.png";
+        // Wide enough for every column up to the balances.
+        m_pFrame->MoveWindow(0, 0, 1560, 640);
         CPartnerView* v = OpenList(RUNTIME_CLASS(CCustView));
         ASSERT_NE(v, nullptr);
         ASSERT_NE(v->GetTree(), nullptr);
         v->GetTree()->Expand(v->GetTree()->GetRootItem(), TVE_EXPAND);
         Picture("customer-list" + suffix);
+        m_pFrame->MoveWindow(0, 0, 1100, 640);
         CPartnerPage* p = OpenCust("C001");
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(Contacts(*p).GetRowCount(), 2);
