@@ -69,7 +69,8 @@ public:
 
     void Run(benchmark::State& state)
     {
-        if (!m_pAccount->IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
+        if (!m_pAccount->IsReady())
+            return state.SkipWithError("no PostgreSQL test server configured");
         if (!m_bFilled || !m_pBare || !m_pBare->IsOpen())
             return state.SkipWithError("the journal could not be made");
         const BareEngine::Ready bare = m_pBare->MakeReady(m_bareLog);
@@ -87,7 +88,8 @@ public:
             const bool bareOk = m_pBare->Run(bare);
             bareSeconds += Seconds(bareStart);
             if (!bareOk)
-                return state.SkipWithError(("the bare query failed: " + m_pBare->Failure()).c_str());
+                return state.SkipWithError(
+                    ("the bare query failed: " + m_pBare->Failure()).c_str());
             state.ResumeTiming();
         }
         state.counters["x bare"] = routineSeconds / bareSeconds;
@@ -111,8 +113,7 @@ int Register()
             const std::string name = std::string("BM_CustomerStatement/") +
                                      (nRows == 100000 ? "Rows100k_" : "Rows1M_") +
                                      (provider == TestProvider::Sqlite ? "SQLite" : "PostgreSQL");
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [=](benchmark::State& state)
+            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state)
                                          { StatementBench(provider, nRows).Run(state); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()

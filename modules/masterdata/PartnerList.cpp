@@ -163,7 +163,7 @@ void CPartnerView::SetupList()
     {
         CDBWinApp* pApp = GetDBApp();
         g.TypeCondition.Format("%s.EmplCode=%s", m_kind.pszTable,
-                                SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
+                               SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
     }
 
     const bool bAmounts = HasAllowment(m_kind.nAllowmentNo, 2) != 0;
@@ -210,8 +210,7 @@ void CPartnerView::OnUpdateStatement(CCmdUI* pCmdUI)
 void CPartnerView::OnStatement()
 {
     CWaitCursor wait;
-    const StatementTables tables = {m_kind.pszJournal, m_kind.pszJournalDate,
-                                    m_kind.pszWorkTable};
+    const StatementTables tables = {m_kind.pszJournal, m_kind.pszJournalDate, m_kind.pszWorkTable};
     CDLDBGrid& g = *m_pGrid;
     const int nRow = g.GetCurRow();
     if (!g.IsValidRow(nRow) || g.GetRowState(nRow) == GridRowDeleted)

@@ -28,16 +28,16 @@ namespace
 // actions, receipts, the receivable journal, opening balances, material
 // prices, receivable rows and stock pages.
 constexpr MasterCodeColumn kCustRenames[] = {
-    {"Sale", "CustCode"},        {"SalePrice", "CustCode"},   {"CustContact", "CustCode"},
-    {"CustAction", "CustCode"},  {"Gathering", "CustCode"},   {"RevAccTrans", "CustCode"},
-    {"RevInitDtl", "CustCode"},  {"MatePrice", "CustCode"},   {"ReceivableAccount", "CustCode"},
+    {"Sale", "CustCode"},       {"SalePrice", "CustCode"}, {"CustContact", "CustCode"},
+    {"CustAction", "CustCode"}, {"Gathering", "CustCode"}, {"RevAccTrans", "CustCode"},
+    {"RevInitDtl", "CustCode"}, {"MatePrice", "CustCode"}, {"ReceivableAccount", "CustCode"},
     {"InOut", "CustCode"}};
 
 // The same for a supplier, and the materials it was last bought from.
 constexpr MasterCodeColumn kSuppRenames[] = {
-    {"Purc", "SuppCode"},       {"PurcPrice", "SuppCode"},  {"SuppContact", "SuppCode"},
-    {"SuppAction", "SuppCode"}, {"Payment", "SuppCode"},    {"PayAccTrans", "SuppCode"},
-    {"PayInitDtl", "SuppCode"}, {"SuppRev", "SuppCode"},    {"InOut", "SuppCode"},
+    {"Purc", "SuppCode"},       {"PurcPrice", "SuppCode"}, {"SuppContact", "SuppCode"},
+    {"SuppAction", "SuppCode"}, {"Payment", "SuppCode"},   {"PayAccTrans", "SuppCode"},
+    {"PayInitDtl", "SuppCode"}, {"SuppRev", "SuppCode"},   {"InOut", "SuppCode"},
     {"Mate", "LastSuppCode"}};
 
 struct ContactColumn
@@ -47,29 +47,33 @@ struct ContactColumn
     int nType;
 };
 
-constexpr ContactColumn kContactColumns[] = {
-    {"ContactName", "ContactName", GridFieldString}, {"Title", "Title", GridFieldString},
-    {"OfficeTel", "OfficeTel", GridFieldString},     {"HandPhone", "HandPhone", GridFieldString},
-    {"WebSite", "WebSite", GridFieldString},         {"EMail", "EMail", GridFieldString},
-    {"HomeTel", "HomeTel", GridFieldString},         {"QQICQ", "QQ/ICQ", GridFieldString},
-    {"QQICQName", "QQICQName", GridFieldString},     {"MSN", "MSN", GridFieldString},
-    {"Sex", "Sex", GridFieldString},                 {"Birthday", "Birthday", GridFieldDate},
-    {"Intresting", "Intresting", GridFieldString},   {"Notes", "Notes", GridFieldNotes}};
+constexpr ContactColumn kContactColumns[] = {{"ContactName", "ContactName", GridFieldString},
+                                             {"Title", "Title", GridFieldString},
+                                             {"OfficeTel", "OfficeTel", GridFieldString},
+                                             {"HandPhone", "HandPhone", GridFieldString},
+                                             {"WebSite", "WebSite", GridFieldString},
+                                             {"EMail", "EMail", GridFieldString},
+                                             {"HomeTel", "HomeTel", GridFieldString},
+                                             {"QQICQ", "QQ/ICQ", GridFieldString},
+                                             {"QQICQName", "QQICQName", GridFieldString},
+                                             {"MSN", "MSN", GridFieldString},
+                                             {"Sex", "Sex", GridFieldString},
+                                             {"Birthday", "Birthday", GridFieldDate},
+                                             {"Intresting", "Intresting", GridFieldString},
+                                             {"Notes", "Notes", GridFieldNotes}};
 
 // The grid's default column width.
 constexpr int kDefaultWidth = 75;
 
 } // namespace
 
-const MasterRecordKind kCustPageKind = {"Cust",     "",       "Customer List",
-                                        14,         nullptr,  RUNTIME_CLASS(CCustDlg),
-                                        "Customer", "Customer", kCustRenames,
-                                        nullptr};
+const MasterRecordKind kCustPageKind = {
+    "Cust",     "",         "Customer List", 14,     nullptr, RUNTIME_CLASS(CCustDlg),
+    "Customer", "Customer", kCustRenames,    nullptr};
 
-const MasterRecordKind kSuppPageKind = {"Supp",     "",       "Supplier List",
-                                        16,         nullptr,  RUNTIME_CLASS(CSuppDlg),
-                                        "Supplier", "Supplier", kSuppRenames,
-                                        nullptr};
+const MasterRecordKind kSuppPageKind = {
+    "Supp",     "",         "Supplier List", 16,     nullptr, RUNTIME_CLASS(CSuppDlg),
+    "Supplier", "Supplier", kSuppRenames,    nullptr};
 
 // ------------------------------------------------------------- the pages
 
@@ -117,18 +121,17 @@ void CSuppDlg::CreateHeadCtrls()
         const char* pszField;
         int x1, y1, w1, h1, x2, y2, w2, h2;
     };
-    static const Row rows[] = {
-        {248, "编号", "Code", 171, 54, 40, 18, 207, 54, 138, 18},
-        {251, "Name", "Name", 197, 82, 68, 15, 197, 104, 205, 16},
-        {252, "Tel1", "Tel1", 197, 128, 50, 15, 197, 147, 205, 16},
-        {253, "Tel2", "Tel2", 197, 166, 50, 15, 197, 186, 205, 16},
-        {254, "Fax", "Fax", 197, 206, 33, 15, 197, 223, 205, 16},
-        {255, "Address", "Address", 425, 82, 33, 15, 425, 104, 205, 16},
-        {256, "Post", "Post", 425, 128, 33, 15, 425, 147, 205, 16},
-        {257, "Reg No", "CompNo", 425, 206, 85, 15, 425, 223, 205, 16},
-        {258, "Bank", "Bank", 425, 247, 68, 15, 425, 266, 205, 16},
-        {259, "Bank No", "BankNo", 425, 285, 33, 15, 425, 302, 205, 16},
-        {260, "Tax No", "TaxNo", 425, 321, 33, 15, 425, 339, 205, 16}};
+    static const Row rows[] = {{248, "编号", "Code", 171, 54, 40, 18, 207, 54, 138, 18},
+                               {251, "Name", "Name", 197, 82, 68, 15, 197, 104, 205, 16},
+                               {252, "Tel1", "Tel1", 197, 128, 50, 15, 197, 147, 205, 16},
+                               {253, "Tel2", "Tel2", 197, 166, 50, 15, 197, 186, 205, 16},
+                               {254, "Fax", "Fax", 197, 206, 33, 15, 197, 223, 205, 16},
+                               {255, "Address", "Address", 425, 82, 33, 15, 425, 104, 205, 16},
+                               {256, "Post", "Post", 425, 128, 33, 15, 425, 147, 205, 16},
+                               {257, "Reg No", "CompNo", 425, 206, 85, 15, 425, 223, 205, 16},
+                               {258, "Bank", "Bank", 425, 247, 68, 15, 425, 266, 205, 16},
+                               {259, "Bank No", "BankNo", 425, 285, 33, 15, 425, 302, 205, 16},
+                               {260, "Tax No", "TaxNo", 425, 321, 33, 15, 425, 339, 205, 16}};
     const auto num = [](int n)
     {
         CString s;
@@ -155,8 +158,8 @@ void CSuppDlg::CreateHeadCtrls()
                 "17.5%", "25.2%", "142", "22", "31%", "25.2%", "142", "22", 0, 0,
                 GetTypeCodeValue(), "", "", 0, 0, -1, -1);
     AddDbObject(RUNTIME_CLASS(CSuppContactGrid), 201, "", "", kFieldString, 1, "43.0905%",
-                "72.8310%", "33", "16", "3.6432%", "30.1370%", "32.1608%", "54.7945%", 1, 1, "",
-                "", "", 0, 0, -1, -1);
+                "72.8310%", "33", "16", "3.6432%", "30.1370%", "32.1608%", "54.7945%", 1, 1, "", "",
+                "", 0, 0, -1, -1);
     AddSubPage(GetDlgItem(201));
     SelectSubPage(0);
 }
@@ -169,7 +172,8 @@ CPartnerContactGrid::CPartnerContactGrid(const char* pszTable, const char* pszOr
 {
 }
 
-CCustContactGrid::CCustContactGrid() : CPartnerContactGrid("CustContact", "CustContact.ID", "CustCode")
+CCustContactGrid::CCustContactGrid()
+    : CPartnerContactGrid("CustContact", "CustContact.ID", "CustCode")
 {
 }
 

@@ -152,29 +152,39 @@ TEST_P(PartnerTest, ListsShowTheirColumnsWithBalancesOnlyWithTheAmountRight)
     const auto join = [](const std::vector<std::string>& parts)
     {
         std::string s;
-        for (const std::string& p : parts) s += (s.empty() ? "" : "|") + p;
+        for (const std::string& p : parts)
+            s += (s.empty() ? "" : "|") + p;
         return s;
     };
-    const std::vector<std::string> custHead = {
-        col("Code", "ShortName", 2, 0),          col("Name", "Name", 2, 0),
-        col("TypeCode", "TypeCode", 2, 0),       col("CustType", "CustType", 2, 0, "CustType.Name"),
-        col("RegionCode", "RegionCode", 2, 0),   col("Region", "Region", 2, 0, "Region.Name"),
-        col("AreaCode", "AreaCode", 2, 0),       col("Tel1", "Tel", 2, 0),
-        col("Fax", "Fax", 2, 0),                 col("Website", "Website", 2, 0),
-        col("ContactName", "Contact", 2, 0),     col("HandPhone", "HandPhone", 2, 0),
-        col("EMail", "EMail", 2, 0)};
+    const std::vector<std::string> custHead = {col("Code", "ShortName", 2, 0),
+                                               col("Name", "Name", 2, 0),
+                                               col("TypeCode", "TypeCode", 2, 0),
+                                               col("CustType", "CustType", 2, 0, "CustType.Name"),
+                                               col("RegionCode", "RegionCode", 2, 0),
+                                               col("Region", "Region", 2, 0, "Region.Name"),
+                                               col("AreaCode", "AreaCode", 2, 0),
+                                               col("Tel1", "Tel", 2, 0),
+                                               col("Fax", "Fax", 2, 0),
+                                               col("Website", "Website", 2, 0),
+                                               col("ContactName", "Contact", 2, 0),
+                                               col("HandPhone", "HandPhone", 2, 0),
+                                               col("EMail", "EMail", 2, 0)};
     const std::vector<std::string> custMoney = {
         col("PreBalance", "Cust PreBalance", 6, 1), col("Balance", "Rev Balance", 6, 1),
         col("InFactBalance", "InFact Balance", 6, 1, "(Cust.Balance-Cust.PreBalance)")};
     const std::vector<std::string> custTail = {col("EmplName", "Sales", 2, 0, "Empl.Name"),
                                                col("CreateDate", "CreateDate", 3, 0)};
-    const std::vector<std::string> suppHead = {
-        col("Code", "ShortName", 2, 0),        col("Name", "Name", 2, 0),
-        col("TypeCode", "TypeCode", 2, 0),     col("SuppType", "SuppType", 2, 0, "SuppType.Name"),
-        col("RegionCode", "RegionCode", 2, 0), col("Region", "Region", 2, 0, "Region.Name"),
-        col("AreaCode", "AreaCode", 2, 0),     col("Tel1", "Tel", 2, 0),
-        col("Fax", "Fax", 2, 0),               col("ContactName", "Contact", 2, 0),
-        col("HandPhone", "HandPhone", 2, 0)};
+    const std::vector<std::string> suppHead = {col("Code", "ShortName", 2, 0),
+                                               col("Name", "Name", 2, 0),
+                                               col("TypeCode", "TypeCode", 2, 0),
+                                               col("SuppType", "SuppType", 2, 0, "SuppType.Name"),
+                                               col("RegionCode", "RegionCode", 2, 0),
+                                               col("Region", "Region", 2, 0, "Region.Name"),
+                                               col("AreaCode", "AreaCode", 2, 0),
+                                               col("Tel1", "Tel", 2, 0),
+                                               col("Fax", "Fax", 2, 0),
+                                               col("ContactName", "Contact", 2, 0),
+                                               col("HandPhone", "HandPhone", 2, 0)};
     const std::vector<std::string> suppMoney = {
         col("PreBalance", "Supp PreBalance", 6, 1), col("Balance", "Pay Balance", 6, 1),
         col("InFactBalance", "InFact Balance", 6, 1, "(Supp.Balance-Supp.PreBalance)")};
@@ -199,12 +209,11 @@ TEST_P(PartnerTest, ListsShowTheirColumnsWithBalancesOnlyWithTheAmountRight)
         const char* pszEditor;
         std::string strAll, strNoMoney;
         size_t nAll;
-    } lists[] = {{RUNTIME_CLASS(CCustView), 14, "Cust", "Customer List", "CCustDlg",
-                  join(concat(custHead, custMoney, custTail)),
-                  join(concat(custHead, {}, custTail)), 18},
-                 {RUNTIME_CLASS(CSuppView), 16, "Supp", "Supplier List", "CSuppDlg",
-                  join(concat(suppHead, suppMoney, suppTail)),
-                  join(concat(suppHead, {}, suppTail)), 16}};
+    } lists[] = {
+        {RUNTIME_CLASS(CCustView), 14, "Cust", "Customer List", "CCustDlg",
+         join(concat(custHead, custMoney, custTail)), join(concat(custHead, {}, custTail)), 18},
+        {RUNTIME_CLASS(CSuppView), 16, "Supp", "Supplier List", "CSuppDlg",
+         join(concat(suppHead, suppMoney, suppTail)), join(concat(suppHead, {}, suppTail)), 16}};
     for (const auto& l : lists)
     {
         SCOPED_TRACE(l.pszTitle);
@@ -472,7 +481,8 @@ TEST_P(PartnerTest, TheSupplierPageWithoutItsLayoutShowsTheDefaultHeader)
     EXPECT_TRUE(TakeBoxes().empty());
     ASSERT_EQ(v->GetDbObjectCount(), 15);
     const int ids[] = {248, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 353, 266, 249, 201};
-    for (int i = 0; i < 15; ++i) EXPECT_NE(v->FindDbObjectByID(ids[i]), nullptr) << ids[i];
+    for (int i = 0; i < 15; ++i)
+        EXPECT_NE(v->FindDbObjectByID(ids[i]), nullptr) << ids[i];
     EXPECT_EQ(v->FindDbObjectByID(248)->Caption, "编号");
     EXPECT_EQ(v->FindDbObjectByID(353)->ExtWidth, 650);
     EXPECT_FALSE(v->FindDbObjectByID(249)->bStatic || v->FindDbObjectByID(249)->bObjWnd);
@@ -538,12 +548,11 @@ TEST_P(PartnerTest, RenamesMoveExactlyTheListedColumnsOfTheirOwnKind)
     // One customer and one supplier with the same code, each named by
     // every table that refers to its kind.
     Build().Cust("P1").Supp("P1").Mate("M1");
-    static const char* const custTables[] = {"Sale",       "SalePrice",  "CustContact",
-                                             "CustAction", "Gathering",  "RevAccTrans",
-                                             "RevInitDtl", "MatePrice",  "ReceivableAccount"};
-    static const char* const suppTables[] = {"Purc",        "PurcPrice",  "SuppContact",
-                                             "SuppAction",  "Payment",    "PayAccTrans",
-                                             "PayInitDtl",  "SuppRev"};
+    static const char* const custTables[] = {"Sale",       "SalePrice", "CustContact",
+                                             "CustAction", "Gathering", "RevAccTrans",
+                                             "RevInitDtl", "MatePrice", "ReceivableAccount"};
+    static const char* const suppTables[] = {"Purc",    "PurcPrice",   "SuppContact", "SuppAction",
+                                             "Payment", "PayAccTrans", "PayInitDtl",  "SuppRev"};
     // The tables whose key needs more than the partner's code get a code
     // or a contact name of their own.
     const auto extra = [](const char* t) -> std::pair<CString, CString>
@@ -571,14 +580,16 @@ TEST_P(PartnerTest, RenamesMoveExactlyTheListedColumnsOfTheirOwnKind)
     const auto custRefs = [&](const char* code)
     {
         std::vector<double> n;
-        for (const char* t : custTables) n.push_back(count(t, "CustCode", code));
+        for (const char* t : custTables)
+            n.push_back(count(t, "CustCode", code));
         n.push_back(count("InOut", "CustCode", code));
         return n;
     };
     const auto suppRefs = [&](const char* code)
     {
         std::vector<double> n;
-        for (const char* t : suppTables) n.push_back(count(t, "SuppCode", code));
+        for (const char* t : suppTables)
+            n.push_back(count(t, "SuppCode", code));
         n.push_back(count("InOut", "SuppCode", code));
         n.push_back(count("Mate", "LastSuppCode", code));
         return n;
