@@ -14,12 +14,12 @@
 namespace
 {
 
-// The grid of a stock page: no caption text (its caption box stands left of
-// the grid's top, clear of the other fields), sub page 0, selected.
+// The grid of a stock page: no caption text (its caption box has no size,
+// so no empty box shows beside the grid), sub page 0, selected.
 void AddLineGrid(CMultiMainSubView& v, const CRuntimeClass* pGrid)
 {
-    CDbObject* pObj = v.AddDbObject(pGrid, kInOutDetailGridId, "", "", kFieldString, 1, "1.0000%",
-                                    "25.3707%", "33", "16", "7.5490%", "25.3707%", "85.7843%",
+    CDbObject* pObj = v.AddDbObject(pGrid, kInOutDetailGridId, "", "", kFieldString, 1, "7.5490%",
+                                    "25.3707%", "0", "0", "7.5490%", "25.3707%", "85.7843%",
                                     "35.7496%", 1, 1, "");
     if (pObj && pObj->GetCtrlWnd())
     {

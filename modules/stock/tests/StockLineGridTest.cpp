@@ -33,6 +33,7 @@ protected:
 
 TEST_P(StockLineGridTest, EachMemberDiffersOnlyByItsRow)
 {
+    Exec("DELETE FROM CustomLabel");
     struct Member
     {
         const CRuntimeClass* pClass;
@@ -112,6 +113,7 @@ TEST_P(StockLineGridTest, EachMemberDiffersOnlyByItsRow)
 
 TEST_P(StockLineGridTest, CustomCaptionsFollowTheMaterialLabels)
 {
+    Exec("DELETE FROM CustomLabel");
     Build().Row("INSERT INTO CustomLabel(TableName, TypeCode, CustomLabel1, CustomLabel2, "
                 "CustomLabel3) VALUES('Mate', '2', 'Colour', 'Size', 'Grade')");
     CStockLineGrid* g = MakeGrid(RUNTIME_CLASS(CInOutDtlGrid));

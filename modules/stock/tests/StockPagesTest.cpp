@@ -59,7 +59,9 @@ protected:
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
     }
     // The visible windows of the editor's fields (captions and controls),
-    // each pair that overlaps named.
+    // each pair of different fields that overlaps named. A caption may
+    // reach into its own control: the given rectangles of the captions are
+    // wider than their texts.
     static Strings Overlaps(CDataInputView& v)
     {
         std::vector<std::pair<std::string, CRect>> boxes;
@@ -81,6 +83,8 @@ protected:
             for (size_t b = a + 1; b < boxes.size(); ++b)
             {
                 CRect rc;
+                const auto field = [](const std::string& s) { return s.substr(0, s.find(' ')); };
+                if (field(boxes[a].first) == field(boxes[b].first)) continue;
                 if (rc.IntersectRect(&boxes[a].second, &boxes[b].second))
                     out.push_back(boxes[a].first + " / " + boxes[b].first);
             }
@@ -90,6 +94,8 @@ protected:
 
 TEST_P(StockPagesTest, NewFromTheListOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
 {
+    // The size the percentages of the rectangles were given for.
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
     for (const Kind& k : kKinds)
     {
         SCOPED_TRACE(k.pszTitle);
@@ -193,8 +199,9 @@ TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
          "SELECT Qty FROM OnHand WHERE StockCode='A'", 7, 10},
         {kKinds[1], {.typeCode = "8", .inStock = "B"},
          "SELECT Qty FROM OnHand WHERE StockCode='B'", 13, 10},
+        // Opening stock replaces the on-hand and gives it back on uncheck.
         {kKinds[2], {.typeCode = "2048", .inStock = "B"},
-         "SELECT Qty FROM OnHand WHERE StockCode='B'", 13, 10},
+         "SELECT Qty FROM OnHand WHERE StockCode='B'", 3, 10},
         {kKinds[3], {.typeCode = "16384", .inStock = "B"},
          "SELECT Qty FROM OnHand WHERE StockCode='B'", 7, 10},
     };
@@ -216,8 +223,33 @@ TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
         RunUntilIdle();
         TakeBoxes();
 
-        // The editor opened by itself checks through its kind's routine.
-        auto* v = Open<CBasicInOutDlg>(c.kind.pEditor, c.kind.pszTitle, "K1");
+        // An editor opened from the list whose list tab closed first, and
+        // one opened by itself, check through their kind's routine.
+        CBasicInOutView* pOpener = OpenList(c.kind);
+        ASSERT_NE(pOpener, nullptr);
+        pOpener->GetGrid()->Requery();
+        pOpener->GetGrid()->EditRecord("K1");
+        RunUntilIdle();
+        auto* v = dynamic_cast<CBasicInOutDlg*>(m_pFrame->GetActiveView());
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->IsKindOf(c.kind.pEditor));
+        m_pFrame->ActiveView(c.kind.pList);
+        RunUntilIdle();
+        m_pFrame->CloseActiveView();
+        RunUntilIdle();
+        ASSERT_EQ(m_pFrame->GetActiveView(), v);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 1);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdUncheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+
+        v = Open<CBasicInOutDlg>(c.kind.pEditor, c.kind.pszTitle, "K1");
         ASSERT_NE(v, nullptr);
         m_boxes.PushAnswer(IDYES);
         v->SendMessage(WM_COMMAND, kCmdCheck);

@@ -21,15 +21,16 @@
 #include <cstring>
 #include <string>
 
-class StockTest : public PageFrameTest
+class StockTest : public PagePrintTest
 {
 protected:
+    StockTest() : PagePrintTest({}, {}) {}
     void SetUpAccount() override;
     void TearDown() override
     {
         Connection::FailStatementAfter(0);
         m_dialogs.Clear();
-        PageFrameTest::TearDown();
+        PagePrintTest::TearDown();
     }
 
     // Sets or clears one bit of the employee's rights.
@@ -84,8 +85,6 @@ protected:
         list.SendMessage(WM_COMMAND, nCmd);
         RunUntilIdle();
     }
-
-    CDialogScript m_dialogs;
 
     // The window as a PNG in FAB_STOCK_PNG_DIR (the test's temporary folder
     // without it).
