@@ -618,10 +618,10 @@ TEST_F(MainCommandsTest, CommandsWithoutTheirActionOrAddressStayGreyed)
 {
     Start();
     OpenAccount(Profile::All, true);
-    // No stand-in: the period commands of later libraries are not linked
-    // (the data clear's action, the custom fields dialog and the detail
-    // lists are lent at start-up).
-    for (UINT nID : {41936u, 41942u, 44008u})
+    // No stand-in: the commands of later libraries are not linked (the
+    // data clear's action, the custom fields dialog, the detail lists and
+    // the period commands are lent at start-up).
+    for (UINT nID : {41942u, 44008u})
         EXPECT_FALSE(Enabled(nID)) << nID;
     EXPECT_TRUE(Enabled(44009));
     // A view class that is not registered.
