@@ -10,6 +10,7 @@
 // Row sets are named after the module road that needs them; each fills in
 // what the sample account lacks.
 #include "platform/base/ComError.h"
+#include "platform/base/Time.h"
 #include "platform/base/Variant.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
@@ -43,10 +44,30 @@ void MasterDataRows(const ConnectionPtr& pConnection)
     CAccountBuilder(pConnection).Mate("RM-001", {.name = "Road material", .stockCode = strStock});
 }
 
+// The stock pages road: two materials with a lot each, the account not
+// started and its period the current month, so pages entered today are in
+// it.
+void StockPagesRows(const ConnectionPtr& pConnection)
+{
+    if (FirstStock(pConnection).IsEmpty()) throw std::runtime_error("the account holds no stock");
+    CAccountBuilder(pConnection)
+        .Mate("RS-001", {.name = "Road steel"})
+        .Mate("RS-002", {.name = "Road bolt"})
+        .Lot("RS-001", "LOT-A")
+        .Lot("RS-002", "LOT-B");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=0, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder(pConnection).Row(strSql);
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
-        {"masterdata", MasterDataRows}};
+        {"masterdata", MasterDataRows},
+        {"stock_pages", StockPagesRows}};
     return sets;
 }
 
