@@ -1,0 +1,8 @@
+#include "SalesTest.h"
+
+IMPLEMENT_DYNCREATE(CCustDlg, CMultiMainSubViewEx)
+IMPLEMENT_DYNCREATE(CCustContactGrid, CDLDBGrid)
+
+BEGIN_MESSAGE_MAP(CCustDlg, CMultiMainSubViewEx)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
