@@ -8,6 +8,7 @@
 #include "lists/ListOpening.h"
 #include "modules/sales/CustActionGrid.h"
 #include "modules/sales/CustActionList.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/base/Time.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/frames/NamedActions.h"
@@ -89,9 +90,12 @@ TEST_P(CustActionTest, TheGridsColumnsAndEditors)
         EXPECT_TRUE(pCombo->IsKindOf(l.pClass));
         EXPECT_EQ(pCombo->GetDlgCtrlID(), l.nID);
         std::set<int> extras;
-        for (int i = 0; i < pCombo->GetCount(); ++i)
-            if (static_cast<int>(pCombo->GetItemData(i)) < 0)
-                extras.insert(static_cast<int>(pCombo->GetItemData(i)));
+        const auto nCount = static_cast<int>(pCombo->SendMessage(CB_GETCOUNT));
+        for (int i = 0; i < nCount; ++i)
+        {
+            const auto nData = static_cast<int>(pCombo->SendMessage(CB_GETITEMDATA, i));
+            if (nData < 0) extras.insert(nData);
+        }
         EXPECT_EQ(extras, std::set<int>({ComboMCAdd, ComboMCEdit, ComboMCDelete})) << l.nCol;
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());

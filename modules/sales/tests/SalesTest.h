@@ -10,6 +10,8 @@
 #include "forms/DataInputView.h"
 #include "forms/MultiMainSubView.h"
 #include "modules/sales/SalesModule.h"
+#include "platform/win/ctrl/StandardControls.h"
+#include "ui/controls/FieldLook.h"
 
 #include <cstdio>
 #include <cstdlib>
