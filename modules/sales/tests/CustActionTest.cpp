@@ -3,6 +3,7 @@
 // each time, every customer's actions, Delete of one action by its ID).
 #include "SalesTest.h"
 
+#include "common/LanguageTable.h"
 #include "grid/ComboBoxMC.h"
 #include "lists/BasicListViewEx.h"
 #include "lists/ListOpening.h"
@@ -104,7 +105,7 @@ TEST_P(CustActionTest, TheGridsColumnsAndEditors)
 TEST_P(CustActionTest, ANewRowGetsTheCustomersCodeWhenThePageSavesAndEmptyDatesToday)
 {
     auto* v = Open<CCustDlg>(RUNTIME_CLASS(CCustDlg), "Customer");
-    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v, nullptr) << ::testing::PrintToString(TakeBoxes());
     auto* pGrid = dynamic_cast<CCustActionGrid*>(v->GetDlgItem(203));
     ASSERT_NE(pGrid, nullptr);
     EXPECT_EQ(pGrid->GetLinkValue(0), "");
@@ -192,6 +193,17 @@ TEST_P(CustActionTest, TheListIsBuiltAfreshListsEveryActionAndDeletesOneByItsID)
     grid.DeleteSelectedRecords();
     EXPECT_EQ(Column("SELECT ActionTitle FROM CustAction ORDER BY ID"),
               (std::vector<std::string>{"Second", "Other"}));
+
+    // The list in Simplified Chinese, to be looked at.
+    if (IsPostgres()) return;
+    const auto lang = [](const char* pszName)
+    {
+        return TestSourcePath("resources/langs/Langs/") + pszName + "/vq_" + pszName + ".ini";
+    };
+    GetLangTable().SetLanguage(936, FALSE, lang("chs").c_str());
+    ASSERT_NE(RunCustAction(), nullptr);
+    Picture("cust-action-list-chs.png");
+    GetLangTable().SetLanguage(437, FALSE, lang("eng").c_str());
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_P(SaleHistTest, ACheckedQuoteLineShowsInTheCustomersAndTheMaterialsHistory)
     // Another customer's and another material's rows stay out.
     Build().Cust("C'1").Cust("C2").Mate("M", {.name = "Bolt", .price = 4.5}).Mate("N");
     Build()
-        .SaleOrder("Q1", {.date = "2004-02-03", .typeCode = "0", .custCode = "C'1"})
+        .SaleOrder("Q1", {.date = "2004-01-20", .typeCode = "0", .custCode = "C'1"})
         .SaleLine("Q1", "M", 5, 12)
         .SaleOrder("Q2", {.typeCode = "0", .custCode = "C2"})
         .SaleLine("Q2", "M", 1, 10)
@@ -100,7 +100,7 @@ TEST_P(SaleHistTest, ACheckedQuoteLineShowsInTheCustomersAndTheMaterialsHistory)
     {
         const long nLevel = BeginTrans();
         ASSERT_GT(nLevel, 0);
-        ASSERT_EQ(CheckSaleQuote("Sale", pszQuote, 1), 1);
+        ASSERT_EQ(CheckSaleQuote("Sale", pszQuote, 1), 1) << ::testing::PrintToString(TakeBoxes());
         ASSERT_TRUE(SUCCEEDED(CommitTrans()));
     }
 
@@ -118,7 +118,7 @@ TEST_P(SaleHistTest, ACheckedQuoteLineShowsInTheCustomersAndTheMaterialsHistory)
     {
         EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "CustCode"), "C'1");
         EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "MateCode"), "M");
-        EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "SaleDate"), "2004-02-03");
+        EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "SaleDate"), "2004-01-20");
         EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "Notes"), "SaleQuote");
         EXPECT_EQ(atof(r.pGrid->GetCellTextByName(r.nRow, "Qty")), 5);
         EXPECT_EQ(atof(r.pGrid->GetCellTextByName(r.nRow, "Price")), 12);

@@ -1,7 +1,7 @@
 // The fixture of the sales tests: the page tests' stand-in main window on a
 // fresh account of each provider, with every right, the module registered,
 // the customer page's stored layout, and stand-ins for the customer page
-// and its contact grid, which belong to the master data module.
+// with its contact grid and region lookup, which belong to the master data module.
 #pragma once
 
 #include "pages/tests/PageFrameTest.h"
@@ -9,6 +9,7 @@
 #include "account/AccountSchema.h"
 #include "forms/DataInputView.h"
 #include "forms/MultiMainSubView.h"
+#include "grid/LookupCombos.h"
 #include "modules/sales/SalesModule.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "ui/controls/FieldLook.h"
@@ -49,6 +50,12 @@ class CCustContactGrid : public CDLDBGrid
     DECLARE_DYNCREATE(CCustContactGrid)
 };
 
+// The region lookup the customer layout names: a department lookup.
+class CRegionCombo : public CDepartmentCombo
+{
+    DECLARE_DYNCREATE(CRegionCombo)
+};
+
 class SalesTest : public PageFrameTest
 {
 protected:
@@ -57,6 +64,7 @@ protected:
         RegisterSalesModule();
         AfxRegisterClass(RUNTIME_CLASS(CCustDlg));
         AfxRegisterClass(RUNTIME_CLASS(CCustContactGrid));
+        AfxRegisterClass(RUNTIME_CLASS(CRegionCombo));
         std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
             if (row.strTable == "Form_11") Exec(row.strInsert);
