@@ -43,10 +43,17 @@ void MasterDataRows(const ConnectionPtr& pConnection)
     CAccountBuilder(pConnection).Mate("RM-001", {.name = "Road material", .stockCode = strStock});
 }
 
+// The system started, so the main window shows every menu (the Sale menu
+// with the customer actions among them).
+void CustomerRows(const ConnectionPtr& pConnection)
+{
+    CAccountBuilder(pConnection).Row("UPDATE UserInfo SET CurAccState=1");
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
-        {"masterdata", MasterDataRows}};
+        {"masterdata", MasterDataRows}, {"customers", CustomerRows}};
     return sets;
 }
 
