@@ -72,11 +72,68 @@ road_wait_query "SELECT Name, TypeCode, RegionCode FROM Cust WHERE Code='CU-ROAD
 road_click 70 445
 road_shot customer-page
 
+# The customer list shows the new customer with Li Na, the first contact by
+# name; printed.
+road_menu s "$MENU_CUSTOMER"
+road_wait_title "^Customer List - "
+road_shot customer-list
+road_print_pdf customer-list
+
+# Sale > CustAction lists the action.
+road_menu s "$MENU_CUST_ACTION"
+road_wait_title "^CustActionList - "
+road_shot cust-action-list
+road_print_pdf cust-action-list
+
+# A new supplier from the supplier list (menu Basic, item 9).
+road_menu b 9
+road_wait_title "^Supplier List - "
+road_tool new
+road_wait_title "^Supplier - "
+road_type "SU-ROAD"
+road_click 245 174
+road_type "Road Supplies Ltd"
+COL=(82 157 232 307)
+ROW=(498 522)
+grid_row 0 "Wang Fang" "" "555-0303"
+road_shot supplier-contact
+road_tool save
+road_wait_query "SELECT Name, ContactName FROM Supp WHERE Code='SU-ROAD'" "Road Supplies Ltd|Wang Fang"
+# The purchase history tab is there and empty.
+road_click 140 450
+road_shot supplier-purchase-history
+road_print_pdf supplier-page
+road_menu b 9
+road_wait_title "^Supplier List - "
+road_print_pdf supplier-list
+
+# The customer's code renamed on its page, opened from the list's first
+# row; the page printed.
+road_menu s "$MENU_CUSTOMER"
+road_wait_title "^Customer List - "
+road_click 60 113
+road_tool edit
+road_wait_title "^Customer - "
+road_keys Home shift+End
+road_type "CU-RENAMED"
+road_shot customer-rename
+road_tool save
+road_wait_query "SELECT COUNT(*) FROM CustContact WHERE CustCode='CU-RENAMED'" "2"
+road_print_pdf customer-page
+
 road_quit
 
-road_expect "SELECT ContactName FROM CustContact WHERE CustCode='CU-ROAD' ORDER BY ContactName" \
+road_expect "SELECT ContactName FROM CustContact WHERE CustCode='CU-RENAMED' ORDER BY ContactName" \
   "Li Na
 Zhang Wei"
-road_expect "SELECT CustContact, ActionTitle FROM CustAction WHERE CustCode='CU-ROAD'" \
+road_expect "SELECT CustContact, ActionTitle FROM CustAction WHERE CustCode='CU-RENAMED'" \
   "Li Na|Road visit"
+road_expect "SELECT COUNT(*) FROM Cust WHERE Code='CU-ROAD'" "0"
+road_expect "SELECT Name, ContactName FROM Cust WHERE Code='CU-RENAMED'" "Road Customer Co|Li Na"
+road_expect "SELECT ContactName FROM SuppContact WHERE SuppCode='SU-ROAD'" "Wang Fang"
+road_pdf_has customer-list 1 "CU-ROAD" "Road Customer Co" "Li Na"
+road_pdf_has cust-action-list 1 "CU-ROAD" "Li Na" "Road visit"
+road_pdf_has supplier-list 1 "SU-ROAD" "Road Supplies Ltd" "Wang Fang"
+road_pdf_has supplier-page 1 "SU-ROAD" "Road Supplies Ltd"
+road_pdf_has customer-page 1 "CU-RENAMED" "Road Customer Co"
 echo "PASS"
