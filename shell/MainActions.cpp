@@ -6,6 +6,7 @@
 #include "lists/ListActions.h"
 #include "modules/masterdata/MasterDataModule.h"
 #include "modules/stock/StockModule.h"
+#include "modules/sales/SalesModule.h"
 #include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
@@ -23,4 +24,5 @@ void RegisterMainActions()
     RegisterPageKindListClass();
     RegisterMasterDataModule();
     RegisterStockModule();
+    RegisterSalesModule();
 }

@@ -63,11 +63,19 @@ void StockPagesRows(const ConnectionPtr& pConnection)
     CAccountBuilder(pConnection).Row(strSql);
 }
 
+// The system started, so the main window shows every menu (the Sale menu
+// with the customer actions among them).
+void CustomerRows(const ConnectionPtr& pConnection)
+{
+    CAccountBuilder(pConnection).Row("UPDATE UserInfo SET CurAccState=1");
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
         {"masterdata", MasterDataRows},
-        {"stock_pages", StockPagesRows}};
+        {"stock_pages", StockPagesRows},
+        {"customers", CustomerRows}};
     return sets;
 }
 
