@@ -5,6 +5,7 @@
 #include "shell/MainFrame.h"
 #include "lists/ListActions.h"
 #include "modules/masterdata/MasterDataModule.h"
+#include "modules/purchasing/PurchasingModule.h"
 #include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
@@ -21,4 +22,5 @@ void RegisterMainActions()
     RegisterListActions();
     RegisterPageKindListClass();
     RegisterMasterDataModule();
+    RegisterPurchasingModule();
 }
