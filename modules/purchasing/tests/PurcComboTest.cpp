@@ -4,7 +4,7 @@
 #include "PurchasingTest.h"
 
 #include "grid/DLTreeListWnd.h"
-#include "platform/win/ctrl/StandardControls.h"
+#include "platform/win/ctrl/Button.h"
 #include "modules/purchasing/PurcCombos.h"
 
 #include <memory>
