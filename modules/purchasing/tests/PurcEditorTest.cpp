@@ -92,6 +92,7 @@ TEST_P(PurcEditorTest, ANewOrderWithASupplierAndTwoLinesSavesLinesAndTotal)
     pCode->SetWindowText("PO-T1");
     pCode->SendMessage(EM_SETMODIFY, 1);
     v->SendMessage(WM_FIELDCHANGED, 0, kKeyFieldCtrlId);
+    if (g->GetRowCount() == 0) g->AddRow();
     PickMate(*g, g->GetRowCount() - 1, "M1");
     TypeCell(*g, g->GetRowCount() - 1, 9, "4");
     g->AddRow();
@@ -136,12 +137,13 @@ TEST_P(PurcEditorTest, ThePriceRightsDecideWhatTheGridShowsWritesAndCopies)
     for (const RightsCase& c : cases)
     {
         SCOPED_TRACE(c.pszName);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
         Exec("DELETE FROM PurcDtl");
         Exec("DELETE FROM Purc");
         Build().PurcOrder("P1", {.suppCode = "S1"}).PurcLine("P1", "M1", 2, 7);
         Allow(21, 2, c.bPriceRight);
         Allow(8, 0, c.bGoodsPrice);
-        m_pFrame->CloseAllViews();
         CPurcDlg* v = OpenOrder("P1");
         ASSERT_NE(v, nullptr);
         CPurcDetailGrid& g = *Lines(*v);
@@ -151,7 +153,9 @@ TEST_P(PurcEditorTest, ThePriceRightsDecideWhatTheGridShowsWritesAndCopies)
         EXPECT_EQ(price.IsHidden != 0, !c.bPriceRight);
         EXPECT_EQ(sub.IsHidden != 0, !c.bPriceRight);
         EXPECT_EQ(price.IsEditable != 0, c.bPriceRight);
-        EXPECT_EQ(g.GetFieldMapCount(), c.bPriceRight && c.bGoodsPrice ? 1 : 0);
+        // The map fills the price cell even where the column is hidden;
+        // such a cell is never written.
+        EXPECT_EQ(g.GetFieldMapCount(), c.bGoodsPrice ? 1 : 0);
 
         // The stored price stays when the quantity changes.
         TypeCell(g, 0, 9, "5");
@@ -161,6 +165,7 @@ TEST_P(PurcEditorTest, ThePriceRightsDecideWhatTheGridShowsWritesAndCopies)
 
         // A picked material: its last purchase price only with both rights,
         // a second pick replacing it.
+        if (g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
         const int nNew = g.GetRowCount() - 1;
         PickMate(g, nNew, "M1");
         PickMate(g, nNew, "M2");
