@@ -19,7 +19,7 @@ protected:
     {
         PurchasingTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Build().Supp("S1").Mate("M1").Mate("M2");
+        Build().Supp("S1").Mate("M1").Mate("M2").Mate("M3");
         // The open order: one line received, one with 3 still to come.
         Build()
             .PurcOrder("P1", {.checked = 1, .suppCode = "S1"})
@@ -70,10 +70,16 @@ protected:
         CDLTreeListWnd* pDrop = combo.GetDropDown();
         ASSERT_NE(pDrop, nullptr);
         EXPECT_FALSE(pDrop->m_bAddEditEnabled);
-        // Add and Edit are the first two buttons, made with the window.
-        const auto& buttons = pDrop->GetButtons();
-        for (size_t n = 0; n < 2 && n < buttons.size(); ++n)
-            EXPECT_FALSE(buttons[n]->IsWindowEnabled()) << n;
+        int nFound = 0;
+        for (const auto& pButton : pDrop->GetButtons())
+        {
+            const int nID = pButton->GetDlgCtrlID();
+            if (nID != static_cast<int>(ID_TREELIST_ADD) && nID != static_cast<int>(ID_TREELIST_EDIT))
+                continue;
+            ++nFound;
+            EXPECT_FALSE(pButton->IsWindowEnabled()) << nID;
+        }
+        EXPECT_EQ(nFound, 2);
     }
 
     std::vector<std::unique_ptr<CDLLookupCombo>> m_combos;
@@ -89,7 +95,7 @@ TEST_P(PurcComboTest, TheOrderLookupListsEachOpenLineOfCheckedOrdersOnly)
     EXPECT_EQ(combo.GetListGrid()->GetTitle(), "Purchase Order List");
 
     // Lines of the same order are listed once each.
-    Build().PurcLine("P1", "M1", 2, 1, 0);
+    Build().PurcLine("P1", "M3", 2, 1, 0);
     EXPECT_EQ(ListColumn(combo, 0), (std::vector<std::string>{"P1", "P1"}));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
 }

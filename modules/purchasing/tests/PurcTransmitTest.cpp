@@ -108,22 +108,38 @@ TEST_P(PurcTransmitTest, RefusalsNumberingAndEmptyEnquiries)
 TEST_P(PurcTransmitTest, AFailureAtAnyStatementLeavesNoOrder)
 {
     Enquiry("E1");
-    int nFailures = 0;
-    for (int k = 1; k < 60; ++k)
+    auto removeOrders = [this]
     {
-        CString strCode;
+        Exec("DELETE FROM PurcDtl WHERE PurcCode<>'E1'");
+        Exec("DELETE FROM Purc WHERE TypeCode='1'");
+    };
+    CString strCode;
+    const long long nBefore = Connection::StatementCount();
+    ASSERT_EQ(TransmitQuoteToPurc("E1", strCode), 1);
+    const int nStatements = static_cast<int>(Connection::StatementCount() - nBefore);
+    removeOrders();
+    int nAbsorbed = 0;
+    for (int k = 1; k <= nStatements; ++k)
+    {
         Connection::FailStatementAfter(k);
         const int nResult = TransmitQuoteToPurc("E1", strCode);
         Connection::FailStatementAfter(0);
-        TakeBoxes();
-        if (nResult == 1) break;
-        ++nFailures;
+        const std::vector<std::string> boxes = TakeBoxes();
+        if (nResult == 1)
+        {
+            // A read the numbering retries: the copy went through whole.
+            ++nAbsorbed;
+            EXPECT_EQ(Lines(strCode), Lines("E1")) << k;
+            removeOrders();
+            continue;
+        }
+        EXPECT_EQ(boxes.size(), 1u) << k;
         EXPECT_TRUE(Orders().empty()) << k;
         EXPECT_EQ(Number("SELECT COUNT(*) FROM PurcDtl"), 3) << k;
     }
-    // Among them each of the three line inserts.
-    EXPECT_GE(nFailures, 5);
-    EXPECT_EQ(Orders().size(), 1u);
+    // The header and the three lines among them.
+    EXPECT_GE(nStatements, 8);
+    EXPECT_LE(nAbsorbed, 1);
 }
 
 TEST_P(PurcTransmitTest, TheEnquiryListMakesOneOrderForACheckedAndAnUncheckedEnquiry)
@@ -221,24 +237,24 @@ TEST_P(PurcTransmitTest, TheConvertAsksOnlyWithTheEnquiryReadRightAndEndsAtAFail
 TEST_P(PurcTransmitTest, ReceiptsForTheFirstOrderOnlyWhenTheSecondMakesNothing)
 {
     Build()
+        .PurcOrder("P0", {.checked = 0, .suppCode = "S1"})
+        .PurcLine("P0", "M2", 10, 3)
         .PurcOrder("P1", {.checked = 1, .suppCode = "S1"})
         .PurcLine("P1", "M1", 10, 3)
         .PurcOrder("P2", {.checked = 1, .suppCode = "S1"})
         .PurcOrder("P3", {.checked = 1, .suppCode = "S1"})
-        .PurcLine("P3", "M2", 10, 3)
-        .PurcOrder("P4", {.checked = 0, .suppCode = "S1"})
-        .PurcLine("P4", "M2", 10, 3);
+        .PurcLine("P3", "M2", 10, 3);
     auto* pList = Open<CPurcView>(RUNTIME_CLASS(CPurcView));
     ASSERT_NE(pList, nullptr);
     CRecordingOpener opener;
     pList->m_pMadePageOpener = &opener;
-    SelectCodes(*pList->GetGrid(), {"P4", "P1", "P2", "P3"});
+    SelectCodes(*pList->GetGrid(), {"P0", "P1", "P2", "P3"});
     TakeBoxes();
     m_boxes.PushAnswer(IDYES);
     pList->SendMessage(WM_COMMAND, ID_PURC_TO_PURCIN);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"Page P4 is not CHECKED, can't be sent again!",
+              (std::vector<std::string>{"Page P0 is not CHECKED, can't be sent again!",
                                         kNothingMade, kAsk}));
     EXPECT_EQ(Column("SELECT PageCode FROM InOut ORDER BY Code"),
               (std::vector<std::string>{"P1"}));
