@@ -41,12 +41,15 @@ namespace
 {
 constexpr int kEditBit = 1;
 
-// The follow-on items of a list's popup, between separators.
-void AppendItems(CMenu* pMenu, std::initializer_list<std::pair<UINT, const char*>> items)
+// The follow-on items of a list's popup, between separators; greyed without
+// the Edit right of the list's rights byte.
+void AppendItems(CMenu* pMenu, int nRightsByte,
+                 std::initializer_list<std::pair<UINT, const char*>> items)
 {
+    const UINT nState = HasAllowment(nRightsByte, kEditBit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     for (const auto& [nID, pszText] : items)
-        pMenu->AppendMenu(MF_STRING, nID, TranslateText(pszText));
+        pMenu->AppendMenu(MF_STRING | nState, nID, TranslateText(pszText));
     pMenu->AppendMenu(MF_SEPARATOR);
 }
 } // namespace
@@ -68,7 +71,7 @@ CPurcView::CPurcView()
 void CPurcView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    AppendItems(pMenu, {{ID_PURC_TO_PURCIN, "->Transmit to Purchase In"},
+    AppendItems(pMenu, m_nAllowmentNo, {{ID_PURC_TO_PURCIN, "->Transmit to Purchase In"},
                         {ID_PURC_TO_QUOTE, "->Convert to Purchase Enquire"},
                         {ID_PURC_STOP_EXECUTE, "Stop Execute"}});
 }
@@ -123,7 +126,7 @@ CPurcQuoteView::CPurcQuoteView()
 void CPurcQuoteView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    AppendItems(pMenu, {{ID_PURC_QUOTE_TO_ORDER, "->Transmit to Purchase Order"}});
+    AppendItems(pMenu, m_nAllowmentNo, {{ID_PURC_QUOTE_TO_ORDER, "->Transmit to Purchase Order"}});
 }
 
 int CPurcQuoteView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
@@ -159,7 +162,7 @@ CPurcReturn::CPurcReturn()
 void CPurcReturn::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    AppendItems(pMenu, {{ID_PURC_RETURN_TO_RETOUT, "->Transmit to Purchase Return Out"}});
+    AppendItems(pMenu, m_nAllowmentNo, {{ID_PURC_RETURN_TO_RETOUT, "->Transmit to Purchase Return Out"}});
 }
 
 int CPurcReturn::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)

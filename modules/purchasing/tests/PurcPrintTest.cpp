@@ -6,6 +6,8 @@
 #include "PurchasingTest.h"
 
 #include "lists/ListViewShared.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/res/tests/MenuTestSupport.h"
 #include "modules/purchasing/PurcDlg.h"
 #include "modules/purchasing/PurcView.h"
 #include "modules/purchasing/PurchasingModule.h"
@@ -14,6 +16,13 @@
 
 namespace
 {
+
+std::function<void()> g_inMenu;
+void CALLBACK InMenuTimer(HWND, UINT, UINT_PTR nID, DWORD)
+{
+    ::KillTimer(nullptr, nID);
+    if (g_inMenu) g_inMenu();
+}
 
 class PurcPrintTest : public PagePrintTest
 {
@@ -86,6 +95,56 @@ TEST_P(PurcPrintTest, EachListAndPagePrintsThroughItsTemplate)
         EXPECT_NE(text.find("Wing Nut"), std::string::npos) << text;
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(PurcPrintTest, PicturesOfTheOrderListWithItsPopup)
+{
+    if (IsPostgres()) GTEST_SKIP() << "one set of pictures is enough";
+    Build().Supp("S1");
+    Build().PurcOrder("ORD-1", {.checked = 1, .suppCode = "S1"});
+    Build().PurcOrder("ORD-2", {.checked = -1, .suppCode = "S1"});
+    m_pFrame->MoveWindow(0, 0, 900, 600);
+    struct Shot
+    {
+        int nCodePage;
+        bool bEditRight;
+        const char* pszName;
+    };
+    const Shot shots[] = {{437, true, "purchase-order-list-eng.png"},
+                          {936, true, "purchase-order-list-chs.png"},
+                          {437, false, "purchase-order-list-no-edit-right.png"}};
+    const char* env = std::getenv("FAB_PURCHASING_PNG_DIR");
+    const std::string dir = env && *env ? env : ::testing::TempDir();
+    for (const Shot& shot : shots)
+    {
+        GetLangTable().SetLanguage(shot.nCodePage, FALSE);
+        BYTE& b = m_app.GetAllowment()[21];
+        b = shot.bEditRight ? 0xFF : static_cast<BYTE>(0xFF & ~2);
+        m_pFrame->CloseAllViews();
+        auto* pList = dynamic_cast<CPurcView*>(m_pFrame->ActiveView(RUNTIME_CLASS(CPurcView)));
+        ASSERT_NE(pList, nullptr);
+        RunUntilIdle();
+        CDLDBGrid& g = *pList->GetGrid();
+        const std::string path = dir + shot.pszName;
+        bool bSaved = false;
+        g_inMenu = [&]
+        {
+            bSaved = SaveScreenImage(RECT{0, 0, 900, 600}, path.c_str());
+            PressKey(VK_ESCAPE);
+        };
+        const POINT at = ClientToScreenPoint(g.m_hWnd, g.GetCellRect(0, 1).CenterPoint());
+        MouseMove(at);
+        MouseDown(at, MouseButton::Right);
+        MouseUp(at, MouseButton::Right);
+        ::SetTimer(nullptr, 0, 50, InMenuTimer);
+        for (int i = 0; i < 50 && !bSaved; ++i)
+            RunUntilIdle();
+        g_inMenu = nullptr;
+        EXPECT_TRUE(bSaved);
+        std::printf("purchasing picture %s\n", path.c_str());
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    m_pFrame->CloseAllViews();
 }
 
 FAB_BUSINESS_PROVIDERS(PurcPrintTest);

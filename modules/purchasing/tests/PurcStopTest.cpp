@@ -5,6 +5,7 @@
 
 #include "common/business/StopExecute.h"
 #include "modules/purchasing/PurcView.h"
+#include "platform/win/res/Menu.h"
 
 namespace
 {
@@ -126,6 +127,19 @@ TEST_P(PurcStopTest, WithoutTheEditRightTheCommandIsRefused)
     Allow(21, 1, false);
     auto* pList = Open<CPurcView>(RUNTIME_CLASS(CPurcView));
     ASSERT_NE(pList, nullptr);
+    // The popup shows the item greyed.
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    pList->BuildContextMenu(&menu);
+    EXPECT_TRUE(menu.GetMenuState(ID_PURC_STOP_EXECUTE, MF_BYCOMMAND) & MF_GRAYED);
+    Allow(21, 1, true);
+    CMenu allowed;
+    ASSERT_TRUE(allowed.CreatePopupMenu());
+    pList->BuildContextMenu(&allowed);
+    EXPECT_FALSE(allowed.GetMenuState(ID_PURC_STOP_EXECUTE, MF_BYCOMMAND) & MF_GRAYED);
+    Allow(21, 1, false);
+
+    // A command sent anyway is refused.
     SelectCodes(*pList->GetGrid(), {"A2"});
     pList->SendMessage(WM_COMMAND, ID_PURC_STOP_EXECUTE);
     RunUntilIdle();
