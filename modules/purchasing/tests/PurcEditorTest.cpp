@@ -180,8 +180,12 @@ TEST_P(PurcEditorTest, ThePriceRightsDecideWhatTheGridShowsWritesAndCopies)
         const double dExpected = !c.bPriceRight ? 0 : (c.bGoodsPrice ? 4 : 9);
         EXPECT_EQ(Number("SELECT COALESCE(Price, 0) FROM PurcDtl WHERE MateCode='M2'"), dExpected);
 
-        // Nothing the user can take out of the grid holds a hidden price.
+        // Nothing the user can take out of the grid holds a hidden price:
+        // the copied cell is the current one, which moves past hidden
+        // columns, and the find looks at visible columns only.
         g.SetCurCell(0, 9);
+        g.MoveRight();
+        EXPECT_EQ(g.GetCurCol(), c.bPriceRight ? CPurcDetailGrid::kPriceColumn : 12);
         CString strFilter = g.BuildFindFilter("7");
         EXPECT_EQ(strFilter.Find("Price") >= 0, c.bPriceRight) << strFilter.str();
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
