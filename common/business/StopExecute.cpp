@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-const CStopKind kStopPurcOrder{"Purc", "PurcDtl", "PurcCode", "PurcDtl.Qty-PurcDtl.PostedQty",
-                               "OnPurcOrder", nullptr};
+const CStopKind kStopPurcOrder{
+    "Purc", "PurcDtl", "PurcCode", "PurcDtl.Qty-PurcDtl.PostedQty", "OnPurcOrder", nullptr};
 
 namespace
 {

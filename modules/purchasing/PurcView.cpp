@@ -71,9 +71,10 @@ CPurcView::CPurcView()
 void CPurcView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    AppendItems(pMenu, m_nAllowmentNo, {{ID_PURC_TO_PURCIN, "->Transmit to Purchase In"},
-                        {ID_PURC_TO_QUOTE, "->Convert to Purchase Enquire"},
-                        {ID_PURC_STOP_EXECUTE, "Stop Execute"}});
+    AppendItems(pMenu, m_nAllowmentNo,
+                {{ID_PURC_TO_PURCIN, "->Transmit to Purchase In"},
+                 {ID_PURC_TO_QUOTE, "->Convert to Purchase Enquire"},
+                 {ID_PURC_STOP_EXECUTE, "Stop Execute"}});
 }
 
 int CPurcView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
@@ -162,7 +163,8 @@ CPurcReturn::CPurcReturn()
 void CPurcReturn::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    AppendItems(pMenu, m_nAllowmentNo, {{ID_PURC_RETURN_TO_RETOUT, "->Transmit to Purchase Return Out"}});
+    AppendItems(pMenu, m_nAllowmentNo,
+                {{ID_PURC_RETURN_TO_RETOUT, "->Transmit to Purchase Return Out"}});
 }
 
 int CPurcReturn::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)

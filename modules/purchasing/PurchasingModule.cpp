@@ -8,11 +8,10 @@
 void RegisterPurchasingModule()
 {
     static const CRuntimeClass* const classes[] = {
-        RUNTIME_CLASS(CPurcDlg),         RUNTIME_CLASS(CPurcQuoteDlg),
-        RUNTIME_CLASS(CPurcReturnDlg),   RUNTIME_CLASS(CPurcDetailGrid),
-        RUNTIME_CLASS(CPurcView),        RUNTIME_CLASS(CPurcQuoteView),
-        RUNTIME_CLASS(CPurcReturn),      RUNTIME_CLASS(CPurcCombo),
-        RUNTIME_CLASS(CPurcDtlCombo),    RUNTIME_CLASS(CPurcReturnCombo)};
+        RUNTIME_CLASS(CPurcDlg),        RUNTIME_CLASS(CPurcQuoteDlg), RUNTIME_CLASS(CPurcReturnDlg),
+        RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CPurcView),     RUNTIME_CLASS(CPurcQuoteView),
+        RUNTIME_CLASS(CPurcReturn),     RUNTIME_CLASS(CPurcCombo),    RUNTIME_CLASS(CPurcDtlCombo),
+        RUNTIME_CLASS(CPurcReturnCombo)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

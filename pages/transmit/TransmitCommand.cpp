@@ -81,8 +81,7 @@ BOOL RunTransmitCommand(const CTransmitCommand& command, const std::vector<CStri
     int nLastKind = 0;
     for (const CString& strSource : sourceCodes)
     {
-        if (!command.strStateTable.IsEmpty() && !CanSendSource(command, strSource))
-            continue;
+        if (!command.strStateTable.IsEmpty() && !CanSendSource(command, strSource)) continue;
         CString strMade;
         int nKind = 0;
         if (command.member(transmit, strSource, strMade, nKind))

@@ -66,7 +66,8 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
         {"masterdata", MasterDataRows},
-        {"purchase-orders", PurchaseOrderRows}};
+        {"purchase-orders", PurchaseOrderRows},
+    };
     return sets;
 }
 

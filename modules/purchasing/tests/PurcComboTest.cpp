@@ -74,7 +74,8 @@ protected:
         for (const auto& pButton : pDrop->GetButtons())
         {
             const int nID = pButton->GetDlgCtrlID();
-            if (nID != static_cast<int>(ID_TREELIST_ADD) && nID != static_cast<int>(ID_TREELIST_EDIT))
+            if (nID != static_cast<int>(ID_TREELIST_ADD) &&
+                nID != static_cast<int>(ID_TREELIST_EDIT))
                 continue;
             ++nFound;
             EXPECT_FALSE(pButton->IsWindowEnabled()) << nID;

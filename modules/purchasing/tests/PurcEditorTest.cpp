@@ -199,10 +199,10 @@ TEST_P(PurcEditorTest, WithoutCustomLabelsTheCustomColumnsHaveEmptyCaptions)
     CPurcDlg* v = OpenOrder("P1");
     ASSERT_NE(v, nullptr);
     CPurcDetailGrid& g = *Lines(*v);
-    const char* const expected[16] = {"ID",        "PurcCode",    "MateCode",    "Name",
-                                      "Script",    "Unit",        "MateCustom1", "MateCustom2",
-                                      "MateCustom3", "Qty",       "Price",       "SubTotal",
-                                      "DtlNotes",  "ShipDate",    "PostedQty",   "Photo"};
+    const char* const expected[16] = {"ID",          "PurcCode", "MateCode",    "Name",
+                                      "Script",      "Unit",     "MateCustom1", "MateCustom2",
+                                      "MateCustom3", "Qty",      "Price",       "SubTotal",
+                                      "DtlNotes",    "ShipDate", "PostedQty",   "Photo"};
     ASSERT_EQ(g.GetFieldCount(), 16);
     for (int n = 0; n < 16; ++n)
         EXPECT_EQ(g.GetFieldName(n), expected[n]) << n;

@@ -27,7 +27,10 @@ void CALLBACK InMenuTimer(HWND, UINT, UINT_PTR nID, DWORD)
 class PurcPrintTest : public PagePrintTest
 {
 protected:
-    PurcPrintTest() : PagePrintTest({RUNTIME_CLASS(CSuppCombo)}, {8, 20, 21, 37}) { RegisterPurchasingModule(); }
+    PurcPrintTest() : PagePrintTest({RUNTIME_CLASS(CSuppCombo)}, {8, 20, 21, 37})
+    {
+        RegisterPurchasingModule();
+    }
 
     std::string PdfText(const std::string& path)
     {

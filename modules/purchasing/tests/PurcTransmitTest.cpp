@@ -156,8 +156,8 @@ TEST_P(PurcTransmitTest, TheEnquiryListMakesOneOrderForACheckedAndAnUncheckedEnq
     pList->SendMessage(WM_COMMAND, ID_PURC_QUOTE_TO_ORDER);
     RunUntilIdle();
     ASSERT_EQ(Orders().size(), 1u);
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
-                               "Page E2 is not CHECKED, can't be sent again!", kAsk}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Page E2 is not CHECKED, can't be sent again!", kAsk}));
     EXPECT_EQ(opener.m_opened, (std::vector<std::string>{"CPurcView CPurcDlg " + Orders()[0]}));
 
     // An unchecked enquiry alone makes nothing and asks nothing.
@@ -193,14 +193,13 @@ TEST_P(PurcTransmitTest, AnUncheckedOrderTurnsBackIntoAnEnquiryInPlace)
     m_boxes.PushAnswer(IDYES);
     pList->SendMessage(WM_COMMAND, ID_PURC_TO_QUOTE);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{Formatted("%s号单已取消核实,不能作转换!", "P1"),
-                                                     Formatted("%s号单已核实,不能作转换!", "P3"),
-                                                     kAsk}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{Formatted("%s号单已取消核实,不能作转换!", "P1"),
+                                        Formatted("%s号单已核实,不能作转换!", "P3"), kAsk}));
     EXPECT_EQ(Column("SELECT Code || '/' || TypeCode FROM Purc ORDER BY Code"),
               (std::vector<std::string>{"P1/1", "P2/0", "P3/1"}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM PurcDtl WHERE PurcCode='P2'"), 1);
-    EXPECT_EQ(opener.m_opened,
-              (std::vector<std::string>{"CPurcQuoteView CPurcQuoteDlg P2"}));
+    EXPECT_EQ(opener.m_opened, (std::vector<std::string>{"CPurcQuoteView CPurcQuoteDlg P2"}));
 
     // The enquiry list shows it.
     auto* pQuotes = Open<CPurcQuoteView>(RUNTIME_CLASS(CPurcQuoteView));
@@ -253,11 +252,9 @@ TEST_P(PurcTransmitTest, ReceiptsForTheFirstOrderOnlyWhenTheSecondMakesNothing)
     m_boxes.PushAnswer(IDYES);
     pList->SendMessage(WM_COMMAND, ID_PURC_TO_PURCIN);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"Page P0 is not CHECKED, can't be sent again!",
-                                        kNothingMade, kAsk}));
-    EXPECT_EQ(Column("SELECT PageCode FROM InOut ORDER BY Code"),
-              (std::vector<std::string>{"P1"}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Page P0 is not CHECKED, can't be sent again!",
+                                                     kNothingMade, kAsk}));
+    EXPECT_EQ(Column("SELECT PageCode FROM InOut ORDER BY Code"), (std::vector<std::string>{"P1"}));
     ASSERT_EQ(opener.m_opened.size(), 1u);
     EXPECT_EQ(opener.m_opened[0].rfind("CPurcInView CPurcInDlg ", 0), 0u);
 
@@ -289,8 +286,7 @@ TEST_P(PurcTransmitTest, ReturnOutPagesStopAtTheFirstReturnOrderThatMakesNothing
     pList->SendMessage(WM_COMMAND, ID_PURC_RETURN_TO_RETOUT);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kNothingMade, kAsk}));
-    EXPECT_EQ(Column("SELECT PageCode FROM InOut ORDER BY Code"),
-              (std::vector<std::string>{"R1"}));
+    EXPECT_EQ(Column("SELECT PageCode FROM InOut ORDER BY Code"), (std::vector<std::string>{"R1"}));
     ASSERT_EQ(opener.m_opened.size(), 1u);
     EXPECT_EQ(opener.m_opened[0].rfind("CPurcRetOut CPurcRetOutDlg ", 0), 0u);
 }
