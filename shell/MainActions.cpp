@@ -7,6 +7,7 @@
 #include "modules/masterdata/MasterDataModule.h"
 #include "modules/stock/StockModule.h"
 #include "modules/sales/SalesModule.h"
+#include "modules/purchasing/PurchasingModule.h"
 #include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
@@ -25,4 +26,5 @@ void RegisterMainActions()
     RegisterMasterDataModule();
     RegisterStockModule();
     RegisterSalesModule();
+    RegisterPurchasingModule();
 }

@@ -70,12 +70,32 @@ void CustomerRows(const ConnectionPtr& pConnection)
     CAccountBuilder(pConnection).Row("UPDATE UserInfo SET CurAccState=1");
 }
 
+// The purchase order road: the account started (the purchase lists are
+// greyed before), a supplier with a contact person, and two bought
+// materials with their last purchase prices.
+void PurchaseOrderRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    CAccountBuilder build(pConnection);
+    build.Row("UPDATE UserInfo SET CurAccState=1");
+    build.Supp("SP-001")
+        .Row("UPDATE Supp SET Name='Road Supplier', ContactName='Ms Li', Tel1='555-0101', "
+             "Address='1 Harbour Road' WHERE Code='SP-001'")
+        .Row("INSERT INTO SuppContact(SuppCode, ContactName) VALUES('SP-001', 'Mr Wang')");
+    build.Mate("RM-101", {.name = "Road bolt", .stockCode = strStock})
+        .Mate("RM-102", {.name = "Road nut", .stockCode = strStock})
+        .Row("UPDATE Mate SET LastPurcPrice=2.5, Unit='pcs' WHERE Code='RM-101'")
+        .Row("UPDATE Mate SET LastPurcPrice=4, Unit='pcs' WHERE Code='RM-102'");
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
         {"masterdata", MasterDataRows},
         {"stock_pages", StockPagesRows},
-        {"customers", CustomerRows}};
+        {"customers", CustomerRows},
+        {"purchase-orders", PurchaseOrderRows}};
     return sets;
 }
 
