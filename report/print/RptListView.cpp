@@ -207,7 +207,7 @@ void CRptListView::CloseView()
 void CRptListView::OnNewReport()
 {
     const CString strFolder = GetTemplateFolder();
-    CDesignerLauncher::Start(strFolder + RPTLIST_NEW_TEMPLATE, strFolder,
+    CDesignerLauncher::Start(strFolder + TranslateText(RPTLIST_NEW_TEMPLATE), strFolder,
                              GetCurrentDesignerAccount());
 }
 

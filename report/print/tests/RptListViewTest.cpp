@@ -358,7 +358,7 @@ TEST_P(RptListViewTest, NewAndModifyStartTheDesignerOnTheFileWithoutWaiting)
     CRptListView* pView = Open();
     ASSERT_NE(pView, nullptr);
     const std::string strFolder = Folder();
-    const std::string strNew = strFolder + RPTLIST_NEW_TEMPLATE;
+    const std::string strNew = strFolder + TranslateText(RPTLIST_NEW_TEMPLATE).GetString();
 
     Stub("none", 0);
     Command(pView, ID_RPTLIST_NEW);
