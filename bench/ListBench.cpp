@@ -8,11 +8,22 @@
 // - a quick find (the find box's 4096 until the list's status text reaches
 //   the main window) within 2x the bare walk of the query with the find's
 //   condition as its WHERE.
+// And the modules' own lists, each on an account of its own, opened through
+// the frame to their first drawn page within 2x the bare walk of their
+// query:
+// - the purchase orders (CPurcView) over 100,000 orders with their
+//   suppliers and employees;
+// - the exchange pages (CInOutView) over 100,000 exchange pages between
+//   stocks.
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "grid/FilterDlg.h"
 #include "grid/GridClasses.h"
 #include "lists/DLTreeListView.h"
+#include "modules/purchasing/PurcView.h"
+#include "modules/purchasing/PurchasingModule.h"
+#include "modules/stock/StockModule.h"
+#include "modules/stock/StockPageViews.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/sqlite/SqliteFunctions.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -30,8 +41,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <thread>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -100,29 +112,109 @@ public:
 };
 IMPLEMENT_DYNCREATE(CStockPageList, CBasicPageView)
 
+// The rows an account is made with.
+enum class Rows
+{
+    // Stock pages of the kinds 1 and 2 by turns, for the list base.
+    StockPages,
+    // Purchase orders, each with one of 500 suppliers and of 50 employees.
+    PurchaseOrders,
+    // Exchange pages (kind 4), each between two of 20 stocks.
+    ExchangePages,
+};
+
+CString PageDate(int i)
+{
+    CString strDate;
+    strDate.Format("2004-%02d-%02d", 1 + i % 12, 1 + i % 28);
+    return strDate;
+}
+
+void AddRows(CAccountBuilder& build, Rows rows)
+{
+    switch (rows)
+    {
+    case Rows::StockPages:
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strCust;
+            strCode.Format("SO%07d", i);
+            strCust.Format("C%02d", i % 50);
+            build.StockPage(strCode, {.date = PageDate(i),
+                                      .typeCode = i % 2 ? "1" : "2",
+                                      .custCode = strCust,
+                                      .inStock = "S1"});
+        }
+        break;
+    case Rows::PurchaseOrders:
+        for (int i = 0; i < 500; ++i)
+        {
+            CString strCode;
+            strCode.Format("P%03d", i);
+            build.Supp(strCode);
+        }
+        for (int i = 0; i < 50; ++i)
+        {
+            CString strCode, strName;
+            strCode.Format("E%02d", i);
+            strName.Format("Employee %02d", i);
+            build.Row("INSERT INTO Empl(Code, Name) VALUES(?, ?)",
+                      {_variant_t(strCode.GetString()), _variant_t(strName.GetString())});
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strSupp, strEmpl;
+            strCode.Format("PO%07d", i);
+            strSupp.Format("P%03d", i % 500);
+            strEmpl.Format("E%02d", i % 50);
+            build.PurcOrder(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .suppCode = strSupp});
+            build.Row("UPDATE Purc SET EmplCode = ?, Total = ? WHERE Code = ?",
+                      {_variant_t(strEmpl.GetString()), _variant_t(double(i % 1000)),
+                       _variant_t(strCode.GetString())});
+        }
+        break;
+    case Rows::ExchangePages:
+        for (int i = 0; i < 20; ++i)
+        {
+            CString strCode;
+            strCode.Format("S%02d", i);
+            build.Stock(strCode, "Stock " + strCode);
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strOut, strIn;
+            strCode.Format("EX%07d", i);
+            strOut.Format("S%02d", i % 20);
+            strIn.Format("S%02d", (i + 1) % 20);
+            build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .typeCode = "4", .inStock = strIn, .outStock = strOut});
+        }
+        break;
+    }
+}
+
 class ListBench
 {
 public:
-    ListBench()
+    explicit ListBench(Rows rows) : m_rows(rows)
     {
         RegisterUiClasses();
         RegisterGridClasses();
         m_app.SetStation("BENCH");
         m_pAccount = std::make_unique<CFreshAccount>(TestProvider::Sqlite, m_app);
+        if (rows != Rows::StockPages)
+        {
+            // The modules' lists as their users see them: with every right,
+            // so that no list is cut down to the employee's own pages.
+            RegisterPurchasingModule();
+            RegisterStockModule();
+            std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
+        }
         ConnectionPtr pConn = m_app.GetConnection();
         CAccountBuilder build(pConn);
         pConn->BeginTrans();
-        for (int i = 0; i < kPages; ++i)
-        {
-            CString strCode, strCust, strDate;
-            strCode.Format("SO%07d", i);
-            strCust.Format("C%02d", i % 50);
-            strDate.Format("2004-%02d-%02d", 1 + i % 12, 1 + i % 28);
-            build.StockPage(strCode, {.date = strDate,
-                                      .typeCode = i % 2 ? "1" : "2",
-                                      .custCode = strCust,
-                                      .inStock = "S1"});
-        }
+        AddRows(build, rows);
         pConn->CommitTrans();
 
         m_pFrame = new CBenchFrame;
@@ -184,9 +276,22 @@ public:
         return seconds;
     }
 
+    // A module's list opened through the frame to its first drawn page:
+    // the layout the opening queued done, the grid painted.
+    CDLTreeListView* OpenDrawn(const CRuntimeClass* pClass)
+    {
+        auto* pList = dynamic_cast<CDLTreeListView*>(m_pFrame->ActiveView(pClass));
+        if (!pList) return nullptr;
+        RunUntilIdle();
+        ::UpdateWindow(pList->GetGrid()->m_hWnd);
+        return pList;
+    }
+
     CBenchFrame& Frame() { return *m_pFrame; }
+    Rows GetRows() const { return m_rows; }
 
 private:
+    Rows m_rows;
     HeadlessHost m_host{SIZE{1280, 1024}};
     CDBWinApp m_app;
     CMessageBoxScript m_boxes;
@@ -196,11 +301,17 @@ private:
 
 // The account, made on first use and dropped before the program ends (the
 // libraries it uses are gone by the time statics are destroyed).
+// One account at a time: asked for other rows, the old one is dropped.
 ListBench* g_pBench = nullptr;
 
-ListBench& Bench()
+ListBench& Bench(Rows rows = Rows::StockPages)
 {
-    if (!g_pBench) g_pBench = new ListBench;
+    if (g_pBench && g_pBench->GetRows() != rows)
+    {
+        delete g_pBench;
+        g_pBench = nullptr;
+    }
+    if (!g_pBench) g_pBench = new ListBench(rows);
     return *g_pBench;
 }
 
@@ -305,11 +416,53 @@ void BM_QuickFind(benchmark::State& state)
     bench.Close();
 }
 
+// A module's list opened to its first drawn page against the bare walk of
+// its query; every page of the account is of the list's kind.
+void OpenModuleList(benchmark::State& state, Rows rows, const CRuntimeClass* pClass)
+{
+    ListBench& bench = Bench(rows);
+    double listSeconds = 0, bareSeconds = 0;
+    int nRecords = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        CDLTreeListView* pList = bench.OpenDrawn(pClass);
+        listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        if (!pList) return state.SkipWithError("the list did not open");
+        // A page was drawn only if the grid is shown with a size.
+        CRect rect;
+        ::GetClientRect(pList->GetGrid()->m_hWnd, &rect);
+        if (!::IsWindowVisible(pList->GetGrid()->m_hWnd) || rect.Height() <= 0)
+            return state.SkipWithError("the list was not shown");
+        nRecords = pList->GetGrid()->RecordCount;
+        const double bare = bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        if (bare < 0) return state.SkipWithError("the bare query failed");
+        bareSeconds += bare;
+        bench.Close();
+        state.ResumeTiming();
+    }
+    if (nRecords != kPages) return state.SkipWithError("the list did not show every page");
+    Report(state, listSeconds, bareSeconds);
+}
+
+void BM_OpenPurchaseOrders(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::PurchaseOrders, RUNTIME_CLASS(CPurcView));
+}
+
+void BM_OpenExchangePages(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::ExchangePages, RUNTIME_CLASS(CInOutView));
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_FilterRequery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_QuickFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenPurchaseOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenExchangePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv)
 {
