@@ -227,7 +227,6 @@ protected:
     // group starts on page 0 and keeps its page through rebuilds.
     std::vector<int> m_arrTabSelected = std::vector<int>(11, 0);
     CView* m_pListView = nullptr;
-    CPicture m_picBackground;
     BOOL m_bRecordModified = FALSE;
     BOOL m_bBuildRefused = FALSE;
     // The code last reported as a duplicate, and whether that box is up.

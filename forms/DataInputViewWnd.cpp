@@ -392,25 +392,10 @@ void CDataInputView::OnTabGroupSelChange(UINT nID, NMHDR*, LRESULT* pResult)
 int CDataInputView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CEBBaseView::OnCreate(lpCreateStruct) == -1) return -1;
-    CString strFace;
-    int nHeight = 12;
-    switch (GetLangTable().GetCurCodePage())
-    {
-    case 936:
-        strFace = "SystemFont";
-        nHeight = 14;
-        break;
-    case 950:
-        strFace = "system";
-        nHeight = 14;
-        break;
-    case 437:
-        strFace = "Times New Roman";
-        break;
-    default:
-        strFace = "system";
-        break;
-    }
+    // The interface's font in every language, at the forms' one size; the
+    // font system maps the name to the interface sans.
+    const CString strFace = "SystemFont";
+    const int nHeight = 14;
     CFormFont font(strFace);
     font.SetHeight(9);
     m_strEditFontText = font.GetFontText();
@@ -422,8 +407,6 @@ int CDataInputView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_fontCaption.CreateFont(-nHeight, 0, 0, 0, 600, 0, 0, 0, 0, 0, 0, 0, 0x20, strFace);
     m_fontField.CreateFont(-nHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0x20, strFace);
 
-    const CString strBg = GetLangPath() + "UI/Page_bg.gif";
-    if (std::filesystem::exists(strBg.GetString())) m_picBackground.Load(strBg);
     return 0;
 }
 
@@ -484,14 +467,12 @@ void CDataInputView::OnDraw(CDC* pDC)
     CRect rcClient;
     GetClientRect(&rcClient);
     CMemoryDC dc(pDC->GetSafeHdc(), rcClient);
-    if (m_picBackground.IsLoaded())
-        m_picBackground.DrawTiled(&dc, rcClient.left, rcClient.top, rcClient.right,
-                                  rcClient.bottom);
-    else
-        dc.FillSolidRect(&rcClient, ::GetSysColor(COLOR_WINDOW));
+    // A plain page under the fields: the language folder's tiled page
+    // picture made a checkerboard behind the labels.
+    dc.FillSolidRect(&rcClient, ::GetSysColor(COLOR_WINDOW));
 
     CFormFont heading;
-    heading.CreateFormFont(TranslateText("SystemFont"), 32, TRUE, 0, 0);
+    heading.CreateFormFont("SystemFont", 32, TRUE, 0, 0);
     CFont* pOld = dc.SelectObject(&heading);
     const CString strTitle = TranslateText(m_strFormTitle);
     CRect rcText(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "platform/data/SqlQuote.h"
 #include "platform/win/wm/Clock.h"
 #include "ui/controls/PrintEdit.h"
+#include "ui/frames/ViewHooks.h"
 
 #include <cstdio>
 
@@ -118,6 +119,10 @@ int CDLDBGrid::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CDLDBGrid::OnDestroy()
 {
     StopFind();
+    // The editors opened from this list outlive it when its tab closes
+    // first: they forget the list instead of reaching into it later.
+    for (CWnd* pView : m_views)
+        if (auto* pEntry = dynamic_cast<IDataEntryView*>(pView)) pEntry->SetListView(nullptr);
     m_views.clear();
     CDLGrid::OnDestroy();
 }

@@ -106,6 +106,10 @@ public:
     virtual void DeleteAllRecords();
     // Column set-up during window creation; nothing here.
     virtual void SetupColumns();
+    // Asked before row nRow is inserted or updated; FALSE refuses the write
+    // (the grid writes nothing and reports the row as not written, so a
+    // page save rolls back). The grid that refuses tells the user why.
+    virtual BOOL CanWriteRow(int nRow);
 
     // Query and loading.
     void Requery();

@@ -85,9 +85,14 @@ CString CDLDBGrid::WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, in
 
 // ------------------------------------------------------------ the writes
 
+BOOL CDLDBGrid::CanWriteRow(int)
+{
+    return TRUE;
+}
+
 BOOL CDLDBGrid::AddRecord(int nRow, int)
 {
-    if (!IsValidRow(nRow)) return FALSE;
+    if (!IsValidRow(nRow) || !CanWriteRow(nRow)) return FALSE;
     try
     {
         if (!Recordset.AddNew()) return FALSE;
@@ -132,7 +137,7 @@ void CDLDBGrid::RefuseChangedRow() const
 
 BOOL CDLDBGrid::UpdateRecord(int nRow)
 {
-    if (!IsValidRow(nRow) || !Recordset.IsOpen()) return FALSE;
+    if (!IsValidRow(nRow) || !Recordset.IsOpen() || !CanWriteRow(nRow)) return FALSE;
     try
     {
         // The record the row was loaded from, wherever it stands now.

@@ -80,7 +80,7 @@ int CDLGrid::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CRegisterWnd::OnCreate(lpCreateStruct) == -1) return -1;
 
-    const CString strFace = TranslateText("SystemFont");
+    const CString strFace = "SystemFont"; // the interface font, mapped by the font system
     m_fontNormal.CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS,
                             strFace);
     m_fontBold.CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS,

@@ -93,24 +93,9 @@ int CDLLookupCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CRegisterWnd::OnCreate(lpCreateStruct) == -1) return -1;
 
-    // The face and size follow the language's code page.
-    const char* pszFace = "system";
-    int nHeight = 12;
-    switch (GetLangTable().GetCurCodePage())
-    {
-    case 936:
-        pszFace = "SystemFont";
-        nHeight = 14;
-        break;
-    case 950:
-        nHeight = 14;
-        break;
-    case 437:
-        pszFace = "Times New Roman";
-        break;
-    default:
-        break;
-    }
+    // The interface's font at the grids' size, in every language.
+    const char* pszFace = "SystemFont";
+    const int nHeight = 14;
     m_font.DeleteObject();
     m_font.CreateFont(-nHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0x20, pszFace);
 

@@ -3,6 +3,7 @@
 // the tree and the main window's find box.
 #include "lists/DLTreeListView.h"
 
+#include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
@@ -386,6 +387,11 @@ void CDLTreeListView::OnUpdateUnfinish(CCmdUI* pCmdUI)
 void CDLTreeListView::OnUpdateAlways(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
+}
+
+void CDLTreeListView::OnUpdateSetupRight(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasAllowment(1, 0) != 0);
 }
 
 void CDLTreeListView::OnUpdateStatus(CCmdUI* pCmdUI)

@@ -93,6 +93,10 @@ public:
     CImageList m_ImageList;
 
     afx_msg void OnRefresh();
+    // Enables a list's own setup command (an import into its table) for
+    // employees with the Read right of the system setup (1/0), greys it
+    // otherwise.
+    afx_msg void OnUpdateSetupRight(CCmdUI* pCmdUI);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -6,11 +6,12 @@
 #include "platform/win/framework/AppLoop.h"
 #include "ui/frames/MultiViewFrame.h"
 
-CBasicListViewEx* OpenFreshList(const CString& strTitle)
+CBasicListViewEx* OpenFreshList(const CString& strTitle, const CRuntimeClass* pViewClass)
 {
     auto* pFrame = dynamic_cast<CMultiViewFrame*>(AfxGetMainWnd());
     if (!pFrame) return nullptr;
     const CRuntimeClass* pClass = RUNTIME_CLASS(CBasicListViewEx);
+    if (pViewClass && pViewClass->IsDerivedFrom(pClass)) pClass = pViewClass;
     if (pFrame->FindView(pClass, strTitle, nullptr) >= 0 && pFrame->ActiveView(pClass, strTitle))
         pFrame->CloseActiveView();
     return dynamic_cast<CBasicListViewEx*>(pFrame->ActiveView(pClass, strTitle));

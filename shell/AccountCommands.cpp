@@ -1,5 +1,6 @@
 // The account commands of the main window and the sample account.
 #include "shell/AccountCommands.h"
+#include "shell/ViewTitle.h"
 
 #include "account/AccountCreator.h"
 #include "account/Password.h"
@@ -303,8 +304,7 @@ BOOL CAccountCommands::OpenAccount()
         if (CView* pView = pFrame->GetActiveView())
         {
             if (CDocument* pDoc = pView->GetDocument())
-                pDoc->SetTitle(TranslateText("Main Page") + " - " + pApp->GetDBName() + " - " +
-                               pApp->GetUserName());
+                pDoc->SetTitle(ViewDocumentTitle(TranslateText("Main Page")));
             pView->Invalidate();
         }
     }

@@ -95,7 +95,7 @@ BOOL CChangePassDlg::OnInitDialog()
     CenterWindow();
 
     m_font.DeleteObject();
-    m_font.CreatePointFont(90, TranslateText("SystemFont"));
+    m_font.CreatePointFont(90, "SystemFont"); // the interface font
     // The block of controls sits in the middle of the client area, whose
     // size follows the template's dialog units.
     CRect client;
@@ -110,8 +110,10 @@ BOOL CChangePassDlg::OnInitDialog()
         {
         case Kind::Label:
         {
+            // Centred in the field's height, as the field centres its line:
+            // the label stands on the field's text baseline.
             auto p = std::make_unique<CStatic>();
-            p->Create(TranslateText(spec.pszText), kChild, rc, this, spec.nID);
+            p->Create(TranslateText(spec.pszText), kChild | SS_CENTERIMAGE, rc, this, spec.nID);
             m_controls.push_back(std::move(p));
             break;
         }

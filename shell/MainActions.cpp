@@ -5,6 +5,9 @@
 #include "shell/MainFrame.h"
 #include "lists/ListActions.h"
 #include "modules/masterdata/MasterDataModule.h"
+#include "modules/stock/StockModule.h"
+#include "modules/sales/SalesModule.h"
+#include "modules/purchasing/PurchasingModule.h"
 #include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
@@ -21,4 +24,7 @@ void RegisterMainActions()
     RegisterListActions();
     RegisterPageKindListClass();
     RegisterMasterDataModule();
+    RegisterStockModule();
+    RegisterSalesModule();
+    RegisterPurchasingModule();
 }

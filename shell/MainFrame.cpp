@@ -1,4 +1,5 @@
 #include "shell/MainFrame.h"
+#include "shell/ViewTitle.h"
 
 #include <algorithm>
 
@@ -473,10 +474,7 @@ void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle)
     pView->SetWindowText(pszTitle ? pszTitle : "");
     CDocument* pDoc = pView->GetDocument();
     if (!pDoc) return;
-    CString strTitle = TranslateText(pszTitle ? pszTitle : "");
-    if (CDBWinApp* pApp = GetDBApp())
-        strTitle += " - " + pApp->GetDBName() + " - " + pApp->GetUserName();
-    pDoc->SetTitle(strTitle);
+    pDoc->SetTitle(ViewDocumentTitle(TranslateText(pszTitle ? pszTitle : "")));
 }
 
 void CMainFrame::OnMainPage()

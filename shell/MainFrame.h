@@ -226,8 +226,8 @@ private:
 };
 
 // Sets a view's window text (its tab's text) to the title, and the title of
-// its document, when it has one, to the translated title, the account and
-// the user joined by " - ".
+// its document, when it has one, to ViewDocumentTitle of the translated
+// title.
 void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle);
 
 // Setup System Parameter of the Basic menu.

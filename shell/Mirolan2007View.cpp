@@ -1,6 +1,7 @@
 // CMirolan2007View: the main page's two levels of hot areas, its drawing,
 // the mouse and the design mode.
 #include "shell/Mirolan2007View.h"
+#include "shell/ViewTitle.h"
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
@@ -216,13 +217,7 @@ void CMirolan2007View::OnInitialUpdate()
     m_level2.ClearHot();
     const CString strTitle = TranslateText("Main Page");
     SetWindowText(strTitle);
-    if (CDocument* pDoc = GetDocument())
-    {
-        CString strDocTitle = strTitle;
-        if (CDBWinApp* pApp = GetDBApp())
-            strDocTitle += " - " + pApp->GetDBName() + " - " + pApp->GetUserName();
-        pDoc->SetTitle(strDocTitle);
-    }
+    if (CDocument* pDoc = GetDocument()) pDoc->SetTitle(ViewDocumentTitle(strTitle));
 }
 
 void CMirolan2007View::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

@@ -448,9 +448,10 @@ TEST_P(EditorSaveTest, CommandEnablingNewRecordAndFontTexts)
     Row("A01");
     Row("CHK", "n", 1);
     CTestEditor& v = Editor();
-    EXPECT_EQ(v.m_strEditFontText, "9,0,0,0,400,0,0,0,0,0,0,2,18,Times New Roman,0");
-    EXPECT_EQ(v.m_strCaptionFontText, "9,0,0,0,700,0,0,0,0,0,0,2,18,Times New Roman,0");
-    EXPECT_EQ(v.m_strHeadingFontText, "18,0,0,0,700,0,0,0,0,0,0,2,18,Times New Roman,0");
+    // The interface's font name in every language (the font system maps it).
+    EXPECT_EQ(v.m_strEditFontText, "9,0,0,0,400,0,0,0,0,0,0,2,18,SystemFont,0");
+    EXPECT_EQ(v.m_strCaptionFontText, "9,0,0,0,700,0,0,0,0,0,0,2,18,SystemFont,0");
+    EXPECT_EQ(v.m_strHeadingFontText, "18,0,0,0,700,0,0,0,0,0,0,2,18,SystemFont,0");
     Open("A01");
     EXPECT_FALSE(AfxIsCommandEnabled(&v, 1, FALSE)) << "nothing to save";
     EXPECT_TRUE(AfxIsCommandEnabled(&v, 41007, FALSE));

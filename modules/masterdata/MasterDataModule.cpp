@@ -3,6 +3,8 @@
 #include "modules/masterdata/MasterLookupCombos.h"
 #include "modules/masterdata/MasterRecordPage.h"
 #include "modules/masterdata/MasterRecordView.h"
+#include "modules/masterdata/PartnerList.h"
+#include "modules/masterdata/PartnerPage.h"
 #include "modules/masterdata/UserInfoDlg.h"
 
 void RegisterMasterDataModule()
@@ -13,7 +15,11 @@ void RegisterMasterDataModule()
         RUNTIME_CLASS(CDepartmentDlg),      RUNTIME_CLASS(CWorkProcedureView),
         RUNTIME_CLASS(CWorkProcedureDlg),   RUNTIME_CLASS(CWorkProcedureCombo),
         RUNTIME_CLASS(CUserInfoDlg),        RUNTIME_CLASS(CSuppCombo),
-        RUNTIME_CLASS(CSuppTypeCombo),      RUNTIME_CLASS(CRegionCombo)};
+        RUNTIME_CLASS(CSuppTypeCombo),      RUNTIME_CLASS(CRegionCombo),
+        RUNTIME_CLASS(CCustView),           RUNTIME_CLASS(CSuppView),
+        RUNTIME_CLASS(CCustDlg),            RUNTIME_CLASS(CSuppDlg),
+        RUNTIME_CLASS(CCustContactGrid),    RUNTIME_CLASS(CSuppContactGrid),
+        RUNTIME_CLASS(CPurcHistGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

@@ -1,5 +1,6 @@
-// The page copies: a sale quote into a sale order, a stock-in page into the
-// page that sends the same goods out again, and the copy of a page's lines.
+// The page copies: a sale quote into a sale order, a purchase enquiry into a
+// purchase order, a stock-in page into the page that sends the same goods
+// out again, and the copy of a page's lines.
 // Rows are copied by the record copy engine (CopyRowsAsNew) column by
 // column through the table's own field list, so custom columns come along.
 #include "common/LanguageTable.h"
@@ -20,13 +21,16 @@ struct CPageCopy
     const char* pszTypeCode;    // the copy's TypeCode
     const char* pszDetailTable; // the lines
     const char* pszLinkField;   // the lines' column holding the page's Code
-    // The copy sends the goods out of the source's in-stock and is numbered
-    // by the default layout when its kind has no layout row.
+    // The copy sends the goods out of the source's in-stock.
     bool bStockPage;
+    // Numbered by the year-month default when its kind has no layout row
+    // (otherwise it keeps the source's code).
+    bool bDefaultNumbering;
 };
 
-constexpr CPageCopy kSalePageCopy{"Sale", "1", "SaleDtl", "SaleCode", false};
-constexpr CPageCopy kStockPageCopy{"InOut", "6", "InOutDtl", "InOutCode", true};
+constexpr CPageCopy kSalePageCopy{"Sale", "1", "SaleDtl", "SaleCode", false, false};
+constexpr CPageCopy kPurcPageCopy{"Purc", "1", "PurcDtl", "PurcCode", false, true};
+constexpr CPageCopy kStockPageCopy{"InOut", "6", "InOutDtl", "InOutCode", true, true};
 static_assert(kStockCopyType == 6);
 
 CString SelectByKey(const CString& strTable, const CString& strField, const CString& strValue)
@@ -38,9 +42,9 @@ CString SelectByKey(const CString& strTable, const CString& strField, const CStr
 
 // The copy's code from the layout row of its table and kind, of which the
 // copies use the code's parts but no back logo and no filling of gaps.
-// Without a row the stock page copy takes the year-month default and the
-// sale page copy the source's own code. false when the layout cannot be
-// read (shown).
+// Without a row the stock page and purchase copies take the year-month
+// default and the sale page copy the source's own code. false when the
+// layout cannot be read (shown).
 bool CopyCode(const CPageCopy& c, const CString& strSource, CString& strCode)
 {
     CString strSql;
@@ -59,7 +63,7 @@ bool CopyCode(const CPageCopy& c, const CString& strSource, CString& strCode)
         layout.bIsRecruit = FALSE;
     }
     CloseSet(pSet);
-    if (!bHasRow && !c.bStockPage)
+    if (!bHasRow && !c.bDefaultNumbering)
         strCode = strSource;
     else
         strCode = GetNewCode(c.pszTable, layout, "TypeCode", c.pszTypeCode, "Code", CString());
@@ -145,6 +149,16 @@ int TransmitQuoteToOrder(const CString& strQuoteCode, CString& strNewCode)
 int CopySaleLines(const CString& strSourceCode, const CString& strTargetCode)
 {
     return CopyDetailRows(strSourceCode, strTargetCode, "SaleDtl", "SaleCode");
+}
+
+int TransmitQuoteToPurc(const CString& strQuoteCode, CString& strNewCode)
+{
+    return CopyPage(kPurcPageCopy, strQuoteCode, strNewCode);
+}
+
+int CopyPurcDtlLines(const CString& strSourceCode, const CString& strTargetCode)
+{
+    return CopyDetailRows(strSourceCode, strTargetCode, "PurcDtl", "PurcCode");
 }
 
 int CopyDetailRows(const CString& strSourceCode, const CString& strNewCode,

@@ -27,10 +27,11 @@ CTransmitCommand StockPageCommand(Routine pfnRoutine, int nKind, const CMadePage
     return command;
 }
 
-// Whether the source may be sent: its Checked through CanSendPage. A state
-// that cannot be read (shown) refuses.
-bool CanSendSource(const CString& strTable, const CString& strCode)
+// Whether the source may be sent: its Checked through the command's state
+// test, else CanSendPage. A state that cannot be read (shown) refuses.
+bool CanSendSource(const CTransmitCommand& command, const CString& strCode)
 {
+    const CString& strTable = command.strStateTable;
     if (!SqlIsPlainName(strTable)) return false;
     CString strSql;
     strSql.Format("Select * from %s Where %s=%s ", strTable, "Code", SqlQuote(strCode));
@@ -38,6 +39,7 @@ bool CanSendSource(const CString& strTable, const CString& strCode)
     if (!pSet) return false;
     const int nState = pSet->IsEOF() ? 0 : GetFieldInt(pSet, "Checked");
     CloseSet(pSet);
+    if (command.stateTest) return command.stateTest(nState, strCode);
     return CanSendPage(nState, strCode) != 0;
 }
 
@@ -79,8 +81,7 @@ BOOL RunTransmitCommand(const CTransmitCommand& command, const std::vector<CStri
     int nLastKind = 0;
     for (const CString& strSource : sourceCodes)
     {
-        if (!command.strStateTable.IsEmpty() && !CanSendSource(command.strStateTable, strSource))
-            continue;
+        if (!command.strStateTable.IsEmpty() && !CanSendSource(command, strSource)) continue;
         CString strMade;
         int nKind = 0;
         if (command.member(transmit, strSource, strMade, nKind))

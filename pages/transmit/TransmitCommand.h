@@ -40,6 +40,10 @@ struct CTransmitCommand
     // The source's header table whose Checked is tested before the call
     // (the order kinds); empty: no test (the return orders).
     CString strStateTable;
+    // The command's own test of that Checked in place of CanSendPage: true
+    // lets the source through; a refusal shows its own message. Empty: the
+    // CanSendPage test.
+    std::function<bool(int nState, const CString& strSourceCode)> stateTest;
     TransmitOnFailure onFailure = TransmitOnFailure::Stop;
     // The views of every kind the routine can make.
     std::vector<CMadeKindView> views;
@@ -54,7 +58,8 @@ CTransmitCommand SaleReturnToRetInCommand();
 
 // Runs the command over the selected source codes, first to last. With a
 // state table, each source's Checked is read ("Select * from <table> Where
-// Code=<code> ") and passed to CanSendPage; a refused source (its message
+// Code=<code> ") and passed to the command's state test or CanSendPage; a
+// refused source (its message
 // shown) or one whose state cannot be read (shown) is passed over. A
 // failing routine stops the run or not as the command says. After at least
 // one success the made page is offered through the CPageTransmit object

@@ -53,6 +53,11 @@ int CopyStockPage(const CString& strSourceCode, CString& strNewCode);
 // The sale quotes' own names of the sale page copy and its line copy.
 int TransmitQuoteToOrder(const CString& strQuoteCode, CString& strNewCode);
 int CopySaleLines(const CString& strSourceCode, const CString& strTargetCode);
+// A purchase enquiry becomes a purchase order (TypeCode "1"), and the copy
+// of a purchase page's lines. Without a layout row for that kind the order
+// is numbered by the year-month default.
+int TransmitQuoteToPurc(const CString& strQuoteCode, CString& strNewCode);
+int CopyPurcDtlLines(const CString& strSourceCode, const CString& strTargetCode);
 
 // Copies every row of the detail table whose link field holds the source
 // page's code as a new row under the new code, runs inside the caller's

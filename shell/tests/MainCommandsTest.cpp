@@ -26,6 +26,7 @@
 #include "platform/win/docview/View.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/res/Menu.h"
+#include "posting/StockTransferCheck.h"
 #include "resources/shell/ShellResource.h"
 #include "shell/ChangePassDlg.h"
 #include "testing/paths/TestPaths.h"
@@ -617,10 +618,10 @@ TEST_F(MainCommandsTest, CommandsWithoutTheirActionOrAddressStayGreyed)
 {
     Start();
     OpenAccount(Profile::All, true);
-    // No stand-in: the period commands of later libraries are not linked
-    // (the data clear's action, the custom fields dialog and the detail
-    // lists are lent at start-up).
-    for (UINT nID : {41936u, 41942u, 44008u})
+    // No stand-in: the commands of later libraries are not linked (the
+    // data clear's action, the custom fields dialog, the detail lists and
+    // the period commands are lent at start-up).
+    for (UINT nID : {41942u, 44008u})
         EXPECT_FALSE(Enabled(nID)) << nID;
     EXPECT_TRUE(Enabled(44009));
     // A view class that is not registered.
@@ -1044,4 +1045,70 @@ TEST_F(MainCommandsTest, MenuPictures)
     g_probe = nullptr;
     DestroyWindow(hProbe);
     UnregisterClass("MainCommandsProbe", nullptr);
+}
+
+TEST_F(MainCommandsTest, ThePeriodCommandsOfTheStockModuleRunAndRebuildTheMenus)
+{
+    Start();
+    OpenAccount(Profile::All, false);
+    ASSERT_TRUE(ExecuteSQL("UPDATE UserInfo SET CurAccMonth=12, CurAccYear=2004, "
+                           "LastAccDayOfMonth=0"));
+    CAccountBuilder(m_app.GetConnection())
+        .Stock("A")
+        .Stock("B")
+        .Mate("M1")
+        .OnHand("A", "M1", "P01", 10)
+        .StockPage("X1", {.date = "2004-12-31", .typeCode = "4", .inStock = "B", .outStock = "A"})
+        .StockLine("X1", "M1", "P01", 3);
+    ASSERT_TRUE(ExecuteSQL("UPDATE InOutDtl SET WP='AllWP', BadQty=0"));
+    EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 4);
+    EXPECT_TRUE(Enabled(41935));
+    EXPECT_FALSE(Enabled(41936));
+    EXPECT_FALSE(Enabled(41937));
+
+    m_boxes.PushAnswer(IDYES);
+    Command(41935);
+    EXPECT_EQ(Boxes().back(), "SysStart Success!");
+    EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 13);
+    EXPECT_EQ(m_pFrame->m_nCurAccState, 1);
+
+    // Without the period right the commands are grey.
+    SetRights(Profile::None);
+    for (UINT nID : {41935u, 41936u, 41937u})
+        EXPECT_FALSE(Enabled(nID)) << nID;
+    SetRights(Profile::All);
+    EXPECT_TRUE(Enabled(41937));
+
+    // The unchecked exchange page of the period refuses the month end.
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    Command(41937);
+    const std::vector<std::string> refused = Boxes();
+    ASSERT_EQ(refused.size(), 4u);
+    EXPECT_EQ(refused[2], "Some InOut(X1) is not checked!");
+    EXPECT_EQ(refused[3], "SysEndMonth Fail!");
+    EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 13);
+
+    ASSERT_GT(BeginTrans(), 0);
+    ASSERT_EQ(CheckInOut("InOut", "X1", 1), 1);
+    ASSERT_TRUE(SUCCEEDED(CommitTrans()));
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    Command(41937);
+    EXPECT_EQ(Boxes().back(), "SysEndMonth Success!");
+    RecordsetPtr pSet = OpenSet("SELECT COUNT(*) AS N FROM OnHand WHERE BalQty<>Qty OR InQty<>0 "
+                                "OR OutQty<>0 OR UseQty<>0");
+    ASSERT_TRUE(pSet);
+    EXPECT_EQ(GetFieldInt(pSet, "N"), 0);
+    CloseSet(pSet);
+    pSet = OpenSet("SELECT CurAccMonth*10000+CurAccYear AS P FROM UserInfo");
+    ASSERT_TRUE(pSet);
+    EXPECT_EQ(GetFieldInt(pSet, "P"), 12005);
+    CloseSet(pSet);
+
+    m_boxes.PushAnswer(IDYES);
+    Command(41936);
+    EXPECT_EQ(Boxes().back(), "SysUnstart Success!");
+    EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 4);
+    EXPECT_EQ(m_pFrame->m_nCurAccState, 0);
 }

@@ -455,6 +455,15 @@ TEST_F(MainProgramTest, SetViewFrameTitleNamesViewAccountAndUser)
     EXPECT_EQ(pLoose->GetDocument(), nullptr);
     EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), strDocTitle);
     pLoose->DestroyWindow();
+
+    // Before login the account and the user are empty: no empty fields.
+    m_app.SetDBName("");
+    m_app.SetUserName("");
+    SetViewFrameTitle(pMainPage, "Main Page");
+    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page");
+    m_app.SetUserName("Admin");
+    SetViewFrameTitle(pMainPage, "Main Page");
+    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page - Admin");
 }
 
 TEST_F(MainProgramTest, BandLayoutOrdersAndSizesTheBands)

@@ -10,6 +10,7 @@
 // Row sets are named after the module road that needs them; each fills in
 // what the sample account lacks.
 #include "platform/base/ComError.h"
+#include "platform/base/Time.h"
 #include "platform/base/Variant.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
@@ -43,10 +44,58 @@ void MasterDataRows(const ConnectionPtr& pConnection)
     CAccountBuilder(pConnection).Mate("RM-001", {.name = "Road material", .stockCode = strStock});
 }
 
+// The stock pages road: two materials with a lot each, the account not
+// started and its period the current month, so pages entered today are in
+// it.
+void StockPagesRows(const ConnectionPtr& pConnection)
+{
+    if (FirstStock(pConnection).IsEmpty()) throw std::runtime_error("the account holds no stock");
+    CAccountBuilder(pConnection)
+        .Mate("RS-001", {.name = "Road steel"})
+        .Mate("RS-002", {.name = "Road bolt"})
+        .Lot("RS-001", "LOT-A")
+        .Lot("RS-002", "LOT-B");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=0, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder(pConnection).Row(strSql);
+}
+
+// The system started, so the main window shows every menu (the Sale menu
+// with the customer actions among them).
+void CustomerRows(const ConnectionPtr& pConnection)
+{
+    CAccountBuilder(pConnection).Row("UPDATE UserInfo SET CurAccState=1");
+}
+
+// The purchase order road: the account started (the purchase lists are
+// greyed before), a supplier with a contact person, and two bought
+// materials with their last purchase prices.
+void PurchaseOrderRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    CAccountBuilder build(pConnection);
+    build.Row("UPDATE UserInfo SET CurAccState=1");
+    build.Supp("SP-001")
+        .Row("UPDATE Supp SET Name='Road Supplier', ContactName='Ms Li', Tel1='555-0101', "
+             "Address='1 Harbour Road' WHERE Code='SP-001'")
+        .Row("INSERT INTO SuppContact(SuppCode, ContactName) VALUES('SP-001', 'Mr Wang')");
+    build.Mate("RM-101", {.name = "Road bolt", .stockCode = strStock})
+        .Mate("RM-102", {.name = "Road nut", .stockCode = strStock})
+        .Row("UPDATE Mate SET LastPurcPrice=2.5, Unit='pcs' WHERE Code='RM-101'")
+        .Row("UPDATE Mate SET LastPurcPrice=4, Unit='pcs' WHERE Code='RM-102'");
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
-        {"masterdata", MasterDataRows}};
+        {"masterdata", MasterDataRows},
+        {"stock_pages", StockPagesRows},
+        {"customers", CustomerRows},
+        {"purchase-orders", PurchaseOrderRows}};
     return sets;
 }
 

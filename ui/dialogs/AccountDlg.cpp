@@ -34,9 +34,10 @@ constexpr const char* kBrowseFilter = "Account Files(*.edb)|*.edb|All Files(*.*)
 
 // The shown block (account name, user, password, OK and Cancel) spans this
 // many pixels from its top-left control; it is moved to the client's centre.
-constexpr int kBlockLeft = 21;
+// Its labels are wide enough for "Account Name" in the interface font.
+constexpr int kBlockLeft = 9;
 constexpr int kBlockTop = 32;
-constexpr int kBlockWidth = 286;
+constexpr int kBlockWidth = 298;
 constexpr int kBlockHeight = 140;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -142,14 +143,16 @@ BOOL CAccountDlg::OnInitDialog()
 
 void CAccountDlg::CreateControls()
 {
-    const CString strFace = TranslateText("SystemFont");
+    const CString strFace = "SystemFont"; // the interface font, mapped by the font system
     m_font.DeleteObject();
     m_font.CreatePointFont(90, strFace);
 
     auto label = [this](const LabelSpec& spec)
     {
+        // Centred in the field's height, as the field centres its line: the
+        // label stands on the field's text baseline.
         auto p = std::make_unique<CStatic>();
-        p->Create(TranslateText(spec.pszText), kChild, spec.rc, this, spec.nID);
+        p->Create(TranslateText(spec.pszText), kChild | SS_CENTERIMAGE, spec.rc, this, spec.nID);
         m_labels.push_back(std::move(p));
     };
     const auto edit = [this](UINT nID, DWORD dwStyle, const RECT& rc)
@@ -173,16 +176,16 @@ void CAccountDlg::CreateControls()
     m_pServerPass =
         edit(IDC_SERVERPASS, WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, CRect(91, 138, 280, 159));
 
-    label({IDC_DBNAME_LABEL, "Account Name", {21, 32, 91, 53}});
+    label({IDC_DBNAME_LABEL, "Account Name", {9, 32, 91, 53}});
     m_pDBName = std::make_unique<CComboBox>();
     m_pDBName->Create(kTabStop | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL,
                       CRect(91, 32, 280, 252), this, IDC_DBNAME);
     m_pBrowse = std::make_unique<CButton>();
     m_pBrowse->Create(TranslateText("Sel"), kTabStop | BS_PUSHBUTTON, CRect(281, 32, 307, 53), this,
                       IDC_BROWSE);
-    label({IDC_USERNAME_LABEL, "User Name", {21, 66, 91, 87}});
+    label({IDC_USERNAME_LABEL, "User Name", {9, 66, 91, 87}});
     m_pUserName = edit(IDC_USERNAME, WS_BORDER | ES_AUTOHSCROLL, CRect(91, 66, 280, 87));
-    label({IDC_USERPASS_LABEL, "User Pass", {21, 101, 91, 122}});
+    label({IDC_USERPASS_LABEL, "User Pass", {9, 101, 91, 122}});
     m_pUserPass =
         edit(IDC_USERPASS, WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, CRect(91, 101, 280, 122));
     m_pOK = std::make_unique<CButton>();

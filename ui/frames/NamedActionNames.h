@@ -15,3 +15,8 @@
 // Opens the data-input page of args.strTitle on args.strCode (a new record
 // when args.bHasCode is FALSE).
 #define kOpenFormTemplateView "OpenFormTemplateView"
+// Recomputes and shows the receivable statement in args.pView (a
+// CRevAccList opened on args.strCode) for the range of its work-table row.
+#define kCalcRevAccList "CRevAccList::CalcAccList"
+// The same for the payable statement in a CPayAccList.
+#define kCalcPayAccList "CPayAccList::CalcAccList"

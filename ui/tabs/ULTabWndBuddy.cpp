@@ -136,7 +136,8 @@ void CULTabWndBuddy::CreateGdiObjects(DWORD dwStyle)
     lf.lfOrientation = lf.lfEscapement;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfPitchAndFamily = FF_SWISS;
-    std::strncpy(lf.lfFaceName, "Arial Narrow", LF_FACESIZE - 1);
+    // The interface's one sans (mapped by the font system), not a narrow face.
+    std::strncpy(lf.lfFaceName, "SystemFont", LF_FACESIZE - 1);
     lf.lfWeight = FW_NORMAL;
     m_fontNormal.CreateFontIndirect(&lf);
     lf.lfWeight = FW_SEMIBOLD;

@@ -4,6 +4,7 @@
 
 #include "platform/base/WaitCursor.h"
 #include "platform/host/sdl/SdlKeys.h"
+#include "platform/host/sdl/SdlWindowHints.h"
 #include "platform/win/image/Icon.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/wm/Coordinates.h"
@@ -244,6 +245,17 @@ CSdlHost::Shown* CSdlHost::Ensure(HWND hWnd)
     shown.window = SDL_CreateWindow(TextOf(hWnd).GetString(), rc.left, rc.top, rc.right - rc.left,
                                     rc.bottom - rc.top, flags);
     if (!shown.window) return nullptr;
+    if (HasCaption(style))
+    {
+        // An owned window with a caption is a dialog to the window manager;
+        // its frame offers only the buttons its style asks for.
+        DesktopFrameHints hints;
+        hints.dialog = owner != nullptr && !(ex & WS_EX_TOOLWINDOW);
+        hints.resize = (style & WS_THICKFRAME) != 0;
+        hints.minimize = (style & WS_MINIMIZEBOX) != 0;
+        hints.maximize = (style & WS_MAXIMIZEBOX) != 0;
+        SetDesktopFrameHints(shown.window, hints);
+    }
     if (owner && !shown.popup)
         if (SDL_Window* ownerWindow = GetSdlWindow(owner))
             SDL_SetWindowModalFor(shown.window, ownerWindow);
@@ -256,6 +268,7 @@ void CSdlHost::TopLevelDestroyed(HWND hWnd)
     if (it == m_windows.end()) return;
     SDL_DestroyWindow(it->second.window);
     m_windows.erase(it);
+    ShowUncovered();
 }
 
 void CSdlHost::TopLevelChanged(HWND hWnd, UINT what)
@@ -270,7 +283,11 @@ void CSdlHost::TopLevelChanged(HWND hWnd, UINT what)
     }
     Shown* shown = Find(hWnd);
     if (!shown) return;
-    if (what & HostChangeHidden) SDL_HideWindow(shown->window);
+    if (what & HostChangeHidden)
+    {
+        SDL_HideWindow(shown->window);
+        ShowUncovered();
+    }
     if (what & HostChangeText) SDL_SetWindowTitle(shown->window, TextOf(hWnd).GetString());
     if (what & HostChangeStyle)
     {
@@ -358,6 +375,11 @@ void CSdlHost::Present(HWND hWnd, Shown& shown)
     // a paint.
     UpdateWindow(hWnd);
     if (!IsWindow(hWnd)) return;
+    Blit(hWnd, shown);
+}
+
+void CSdlHost::Blit(HWND hWnd, Shown& shown)
+{
     cairo_surface_t* surface = GetWindowSurface(hWnd);
     SDL_Surface* target = SDL_GetWindowSurface(shown.window);
     if (!surface || !target) return;
@@ -372,6 +394,22 @@ void CSdlHost::Present(HWND hWnd, Shown& shown)
     SDL_BlitSurface(source, &from, target, nullptr);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(shown.window);
+}
+
+void CSdlHost::ShowUncovered()
+{
+    // A window that goes away uncovers the ones under it, and the window
+    // manager shows their background there until they are drawn again. Their
+    // surfaces still hold their last picture: it goes to the screen at once,
+    // whatever the program does before it next waits for input, and the
+    // painting loop brings anything newer.
+    for (auto& [hWnd, shown] : m_windows)
+    {
+        if (!IsWindowVisible(hWnd) || IsIconic(hWnd)) continue;
+        Blit(hWnd, shown);
+        shown.dirty = true;
+    }
+    Wake();
 }
 
 void CSdlHost::PresentAll()

@@ -76,6 +76,11 @@ private:
     HWND FromDesktop(unsigned int windowId) const;
     Shown* Ensure(HWND hWnd);
     void Present(HWND hWnd, Shown& shown);
+    // Copies the window's surface as it stands to the desktop window.
+    void Blit(HWND hWnd, Shown& shown);
+    // Puts the last picture of every shown window back on the screen, after
+    // a window over them went away.
+    void ShowUncovered();
     RECT ContentRect(HWND hWnd, const Shown& shown) const;
     POINT ToScreen(unsigned int windowId, int x, int y) const;
     void HandleDrop(unsigned int windowId);

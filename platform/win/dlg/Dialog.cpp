@@ -198,7 +198,20 @@ void CDialog::EndDialog(int nResult)
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
-    return OnInitDialog();
+    CRect rcBefore;
+    GetWindowRect(&rcBefore);
+    const LRESULT result = OnInitDialog();
+    // A top-level dialog that neither its template (DS_CENTER, DS_ABSALIGN)
+    // nor its initialisation placed, and that is not shown yet, opens
+    // centred on its owner rather than at the owner's top-left corner.
+    if (!::IsWindow(m_hWnd)) return result;
+    const DWORD dwStyle = GetStyle();
+    CRect rcAfter;
+    GetWindowRect(&rcAfter);
+    if (!(dwStyle & (WS_CHILD | WS_VISIBLE | DS_CENTER | DS_ABSALIGN)) &&
+        rcAfter.TopLeft() == rcBefore.TopLeft())
+        CenterWindow();
+    return result;
 }
 
 BOOL CDialog::OnInitDialog()

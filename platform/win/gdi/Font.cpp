@@ -25,54 +25,74 @@ std::string Lower(const char* s)
     return out;
 }
 
+// The interface's one sans family. Its Latin letters, digits and
+// punctuation are its own (drawn to the same metrics as its Chinese), so a
+// text run never mixes faces of different heights and baselines.
+constexpr const char* kSansSC = "Noto Sans CJK SC";
+constexpr const char* kSansTC = "Noto Sans CJK TC";
+constexpr const char* kSerifSC = "Noto Serif CJK SC";
+constexpr const char* kSerifTC = "Noto Serif CJK TC";
+
+enum class FaceKind
+{
+    Interface, // a name the system uses for its dialogs, forms, grids, menus
+    Named,     // a face a template or a user asks for by name
+};
+
 struct FaceEntry
 {
     const char* name; // lower case
     const char* family;
     BYTE charset;
+    FaceKind kind;
     bool narrow;
 };
 
 // The faces the system's code and templates name, and the installed
-// families that stand in for them.
+// families that stand in for them. A Latin family is followed by the CJK
+// family of its style, so Chinese in it falls back to a chosen face rather
+// than to whatever fontconfig's language order puts first.
 constexpr FaceEntry kFaces[] = {
-    {"宋体", "Noto Serif CJK SC", GB2312_CHARSET, false},
-    {"新宋体", "Noto Serif CJK SC", GB2312_CHARSET, false},
-    {"simsun", "Noto Serif CJK SC", GB2312_CHARSET, false},
-    {"nsimsun", "Noto Serif CJK SC", GB2312_CHARSET, false},
-    {"仿宋_gb2312", "Noto Serif CJK SC", GB2312_CHARSET, false},
-    {"仿宋", "Noto Serif CJK SC", GB2312_CHARSET, false},
-    {"楷体_gb2312", "Noto Serif CJK SC", GB2312_CHARSET, false},
-    {"楷体", "Noto Serif CJK SC", GB2312_CHARSET, false},
-    {"黑体", "Noto Sans CJK SC", GB2312_CHARSET, false},
-    {"simhei", "Noto Sans CJK SC", GB2312_CHARSET, false},
-    {"微软雅黑", "Noto Sans CJK SC", GB2312_CHARSET, false},
-    {"microsoft yahei", "Noto Sans CJK SC", GB2312_CHARSET, false},
-    {"新細明體", "Noto Serif CJK TC", CHINESEBIG5_CHARSET, false},
-    {"細明體", "Noto Serif CJK TC", CHINESEBIG5_CHARSET, false},
-    {"新细明体", "Noto Serif CJK TC", CHINESEBIG5_CHARSET, false},
-    {"细明体", "Noto Serif CJK TC", CHINESEBIG5_CHARSET, false},
-    {"pmingliu", "Noto Serif CJK TC", CHINESEBIG5_CHARSET, false},
-    {"mingliu", "Noto Serif CJK TC", CHINESEBIG5_CHARSET, false},
-    {"標楷體", "Noto Serif CJK TC", CHINESEBIG5_CHARSET, false},
-    {"arial", "sans-serif", ANSI_CHARSET, false},
-    {"arial narrow", "sans-serif", ANSI_CHARSET, true},
-    {"times new roman", "serif", ANSI_CHARSET, false},
-    {"times", "serif", ANSI_CHARSET, false},
-    {"courier new", "monospace", ANSI_CHARSET, false},
-    {"courier", "monospace", ANSI_CHARSET, false},
-    {"ms sans serif", "sans-serif", ANSI_CHARSET, false},
-    {"microsoft sans serif", "sans-serif", ANSI_CHARSET, false},
-    {"ms shell dlg", "sans-serif", ANSI_CHARSET, false},
-    {"ms shell dlg 2", "sans-serif", ANSI_CHARSET, false},
-    {"tahoma", "sans-serif", ANSI_CHARSET, false},
-    {"verdana", "sans-serif", ANSI_CHARSET, false},
-    {"system", "Noto Sans CJK SC", GB2312_CHARSET, false},
-    // The account dialog's face where the language file names none
-    // (English): a narrow sans, as its labels are sized for.
-    {"systemfont", "Liberation Sans Narrow", ANSI_CHARSET, false},
-    {"fixedsys", "monospace", ANSI_CHARSET, false},
-    {"terminal", "monospace", OEM_CHARSET, false},
+    {"宋体", kSerifSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"新宋体", kSerifSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"simsun", kSerifSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"nsimsun", kSerifSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"仿宋_gb2312", kSerifSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"仿宋", kSerifSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"楷体_gb2312", kSerifSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"楷体", kSerifSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"黑体", kSansSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"simhei", kSansSC, GB2312_CHARSET, FaceKind::Named, false},
+    {"新細明體", kSerifTC, CHINESEBIG5_CHARSET, FaceKind::Named, false},
+    {"細明體", kSerifTC, CHINESEBIG5_CHARSET, FaceKind::Named, false},
+    {"新细明体", kSerifTC, CHINESEBIG5_CHARSET, FaceKind::Named, false},
+    {"细明体", kSerifTC, CHINESEBIG5_CHARSET, FaceKind::Named, false},
+    {"pmingliu", kSerifTC, CHINESEBIG5_CHARSET, FaceKind::Named, false},
+    {"mingliu", kSerifTC, CHINESEBIG5_CHARSET, FaceKind::Named, false},
+    {"標楷體", kSerifTC, CHINESEBIG5_CHARSET, FaceKind::Named, false},
+    {"arial", "Liberation Sans, Noto Sans CJK SC", ANSI_CHARSET, FaceKind::Named, false},
+    {"arial narrow", "Liberation Sans Narrow, Noto Sans CJK SC", ANSI_CHARSET, FaceKind::Named,
+     true},
+    {"times new roman", "Liberation Serif, Noto Serif CJK SC", ANSI_CHARSET, FaceKind::Named,
+     false},
+    {"times", "Liberation Serif, Noto Serif CJK SC", ANSI_CHARSET, FaceKind::Named, false},
+    {"courier new", "Liberation Mono, Noto Sans Mono CJK SC", ANSI_CHARSET, FaceKind::Named,
+     false},
+    {"courier", "Liberation Mono, Noto Sans Mono CJK SC", ANSI_CHARSET, FaceKind::Named, false},
+    {"fixedsys", "Noto Sans Mono CJK SC", ANSI_CHARSET, FaceKind::Named, false},
+    {"terminal", "Noto Sans Mono CJK SC", OEM_CHARSET, FaceKind::Named, false},
+    // The names of the interface's own fonts: dialog templates, the theme,
+    // the account and password dialogs, forms, grids and menus.
+    {"微软雅黑", kSansSC, GB2312_CHARSET, FaceKind::Interface, false},
+    {"microsoft yahei", kSansSC, GB2312_CHARSET, FaceKind::Interface, false},
+    {"ms sans serif", kSansSC, ANSI_CHARSET, FaceKind::Interface, false},
+    {"microsoft sans serif", kSansSC, ANSI_CHARSET, FaceKind::Interface, false},
+    {"ms shell dlg", kSansSC, ANSI_CHARSET, FaceKind::Interface, false},
+    {"ms shell dlg 2", kSansSC, ANSI_CHARSET, FaceKind::Interface, false},
+    {"tahoma", kSansSC, ANSI_CHARSET, FaceKind::Interface, false},
+    {"verdana", kSansSC, ANSI_CHARSET, FaceKind::Interface, false},
+    {"system", kSansSC, GB2312_CHARSET, FaceKind::Interface, false},
+    {"systemfont", kSansSC, GB2312_CHARSET, FaceKind::Interface, false},
 };
 
 const FaceEntry* FindFace(const char* face)
@@ -101,10 +121,10 @@ HFONT NewFont(const LOGFONT& lf)
     return static_cast<HFONT>(AddObject(f));
 }
 
-// The user-interface and menu font: a sans face that covers Chinese, 13
-// pixels to the em at 96 dots per inch.
+// The user-interface and menu font: the interface sans, 13 pixels to the
+// em at 96 dots per inch.
 constexpr int kUiFontHeight = -13;
-constexpr const char* kUiFace = "微软雅黑";
+constexpr const char* kUiFace = "SystemFont";
 
 const LOGFONT& UiFont()
 {
@@ -114,16 +134,20 @@ const LOGFONT& UiFont()
 
 } // namespace
 
-std::string MapFaceName(const char* face, bool* narrow)
+std::string MapFaceName(const char* face, BYTE charset, bool* narrow)
 {
     if (narrow) *narrow = false;
-    if (!face || !*face) return "Noto Sans CJK SC";
+    const bool traditional = charset == CHINESEBIG5_CHARSET;
+    if (!face || !*face) return traditional ? kSansTC : kSansSC;
     if (const FaceEntry* e = FindFace(face))
     {
         if (narrow) *narrow = e->narrow;
+        if (e->kind == FaceKind::Interface) return traditional ? kSansTC : kSansSC;
         return e->family;
     }
-    return face;
+    // Any other name goes to fontconfig as it stands, the interface family
+    // behind it for what it lacks (or for all of it, when not installed).
+    return std::string(face) + ", " + (traditional ? kSansTC : kSansSC);
 }
 
 BYTE FaceCharset(const char* face)

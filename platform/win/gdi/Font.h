@@ -1,12 +1,12 @@
 // Fonts: LOGFONT descriptions behind HFONT handles, the stock fonts, the
 // theme's fonts, font enumeration, and the class library's CFont.
 //
-// A face name is looked up among the classic names the system's code uses
-// ("宋体", "新細明體", "黑体", "Arial", "Arial Narrow", "Times New Roman",
-// "Courier New", "MS Sans Serif", "System", ...) and mapped to an installed
-// family; any other name goes to fontconfig as it is. Characters a family
-// lacks come from another installed family, and a CJK family is always
-// installed, so Chinese text always shows.
+// A face name is mapped to an installed family: the interface's own names
+// ("SystemFont", "System", "MS Sans Serif", "Tahoma", ...) to one sans that
+// covers Chinese and draws Latin, digits and punctuation to its metrics; a
+// face asked for by name ("宋体", "新細明體", "黑体", "Arial", "Times New
+// Roman", ...) to the family of its style, a serif only for a serif. Other
+// names go to fontconfig as they are, the interface family behind them.
 //
 // Heights are logical units of the context the font is used in: negative
 // for the character height (the em), positive for the cell height (ascent

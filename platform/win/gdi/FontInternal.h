@@ -24,9 +24,10 @@ inline std::shared_ptr<FontObj> FindFont(HGDIOBJ h)
     return Find<FontObj>(h, Kind::Font);
 }
 
-// The family (or comma-separated families) a face name maps to, and
-// whether the face is a narrow one.
-std::string MapFaceName(const char* face, bool* narrow);
+// The family (or comma-separated families) a face name maps to in a
+// character set (the interface names go to the Traditional family under
+// BIG5), and whether the face is a narrow one.
+std::string MapFaceName(const char* face, BYTE charset, bool* narrow);
 // The character set a face stands for (GB2312 for the Simplified Chinese
 // faces, BIG5 for the Traditional ones, ANSI otherwise).
 BYTE FaceCharset(const char* face);

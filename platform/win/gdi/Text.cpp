@@ -5,7 +5,9 @@
 #include "platform/win/gdi/RasterOps.h"
 #include "platform/win/gdi/SysColors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace gdi;
 
@@ -72,6 +74,62 @@ std::string NextChar(const std::string& s, size_t& i)
     std::string out = s.substr(i, n);
     i += n;
     return out;
+}
+
+// A copy of layout whose characters advance by the given device pixels (one
+// per character of text) instead of their own widths. Each cluster's first
+// glyph takes the advances of the cluster's characters; the glyphs after it
+// in the cluster (marks) take none.
+PangoLayout* SpacedLayout(PangoLayout* layout, const std::string& text,
+                          const std::vector<double>& advances)
+{
+    // The character index of each byte of the text.
+    std::vector<size_t> charAt(text.size() + 1, advances.size());
+    for (size_t i = 0, n = 0; i < text.size(); ++n)
+    {
+        const size_t start = i;
+        NextChar(text, i);
+        for (size_t b = start; b < i && b < text.size(); ++b)
+            charAt[b] = n;
+    }
+    auto advanceOf = [&](size_t fromByte, size_t toByte)
+    {
+        double sum = 0;
+        const size_t first = charAt[std::min(fromByte, text.size())];
+        const size_t last = charAt[std::min(toByte, text.size())];
+        for (size_t c = first; c < last && c < advances.size(); ++c)
+            sum += advances[c];
+        return sum;
+    };
+    PangoLayout* copy = pango_layout_copy(layout);
+    for (GSList* l = pango_layout_get_lines(copy); l; l = l->next)
+    {
+        auto* line = static_cast<PangoLayoutLine*>(l->data);
+        for (GSList* r = line->runs; r; r = r->next)
+        {
+            auto* run = static_cast<PangoGlyphItem*>(r->data);
+            PangoGlyphString* glyphs = run->glyphs;
+            const int itemStart = run->item->offset;
+            const int itemLength = run->item->length;
+            for (int g = 0; g < glyphs->num_glyphs; ++g)
+            {
+                const int cluster = glyphs->log_clusters[g];
+                if (g > 0 && glyphs->log_clusters[g - 1] == cluster)
+                {
+                    glyphs->glyphs[g].geometry.width = 0;
+                    continue;
+                }
+                // The cluster ends where the next one (in text order) starts.
+                int end = itemLength;
+                for (int k = 0; k < glyphs->num_glyphs; ++k)
+                    if (glyphs->log_clusters[k] > cluster) end = std::min(end, glyphs->log_clusters[k]);
+                const double px = advanceOf(static_cast<size_t>(itemStart + cluster),
+                                            static_cast<size_t>(itemStart + end));
+                glyphs->glyphs[g].geometry.width = static_cast<int>(std::lround(px * PANGO_SCALE));
+            }
+        }
+    }
+    return copy;
 }
 
 // Removes the & prefixes; underline receives the byte range of the marked
@@ -153,34 +211,27 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR 
     const POINT logical = updateCp ? dc->st.curPos : POINT{x, y};
     const POINT ref = SurfacePoint(*dc, logical.x, logical.y);
     const bool opaque = dc->st.bkMode == OPAQUE;
-    PangoLayout* whole = NewLayout(font, text, ExtraPixels(*dc));
+    PangoLayout* whole = NewLayout(font, text, lpDx ? 0.0 : ExtraPixels(*dc));
     double width = LayoutSize(whole).cx;
-    std::vector<std::string> chars;
     if (lpDx)
     {
+        // The run is laid out whole and only its advances are changed: a
+        // character laid out alone would lose its neighbours' script, and
+        // a digit or comma would go to whatever face the language puts
+        // first, at that face's size and baseline.
+        std::vector<double> advances;
+        for (size_t i = 0; i < text.size(); NextChar(text, i))
+            advances.push_back(lpDx[advances.size()] * ScaleX(dc->st));
         width = 0;
-        for (size_t i = 0; i < text.size();)
-            chars.push_back(NextChar(text, i));
-        for (size_t i = 0; i < chars.size(); ++i)
-            width += lpDx[i] * ScaleX(dc->st);
+        for (double a : advances)
+            width += a;
+        PangoLayout* spaced = SpacedLayout(whole, text, advances);
+        g_object_unref(whole);
+        whole = spaced;
     }
     double offX, offY;
     AlignOffsets(dc->st.textAlign, whole, width, offX, offY);
-    if (!lpDx)
-    {
-        ShowLayout(*dc, whole, ref.x, ref.y, offX, offY, font.escapement, clipPtr, opaque);
-    }
-    else
-    {
-        double at = 0;
-        for (size_t i = 0; i < chars.size(); ++i)
-        {
-            PangoLayout* one = NewLayout(font, chars[i], 0);
-            ShowLayout(*dc, one, ref.x, ref.y, offX + at, offY, font.escapement, clipPtr, opaque);
-            g_object_unref(one);
-            at += lpDx[i] * ScaleX(dc->st);
-        }
-    }
+    ShowLayout(*dc, whole, ref.x, ref.y, offX, offY, font.escapement, clipPtr, opaque);
     g_object_unref(whole);
     if (updateCp) dc->st.curPos.x += static_cast<LONG>(std::lround(width / ScaleX(dc->st)));
     return TRUE;

@@ -40,7 +40,7 @@ const LOGFONT& DefaultLogFont()
 PangoFontDescription* Describe(const LOGFONT& lf, double em)
 {
     bool narrow = false;
-    const std::string family = MapFaceName(lf.lfFaceName, &narrow);
+    const std::string family = MapFaceName(lf.lfFaceName, lf.lfCharSet, &narrow);
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, family.c_str());
     const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<int>(lf.lfWeight, 1000);

@@ -347,7 +347,11 @@ TEST_F(RelationGrid, ACellValueOtherThanZeroOrOneShowsAMarkAndTogglesToOne)
         int n = 0;
         for (int y = rc.top; y < rc.bottom; ++y)
             for (int x = rc.left; x < rc.right; ++x)
-                n += PixelAt(m_grid, x, y) == RGB(255, 0, 0);
+            {
+                // The mark's strokes, smoothed at their edges: reddish pixels.
+                const COLORREF c = PixelAt(m_grid, x, y);
+                n += GetRValue(c) > 200 && GetGValue(c) < 140 && GetBValue(c) < 140;
+            }
         return n;
     };
     EXPECT_GT(redIn(m_grid.MarkRect(0, 0)), 0);

@@ -266,7 +266,7 @@ TEST_F(AccountDlgTest, TheShownBlockIsCentredAndDrawsInBothLanguages)
                 p->GetDlgItem(CAccountDlg::IDC_CANCEL)->GetWindowRect(&cancel);
                 p->ScreenToClient(&name);
                 p->ScreenToClient(&cancel);
-                EXPECT_EQ(name.left, (client.Width() - 286) / 2);
+                EXPECT_EQ(name.left, (client.Width() - 298) / 2);
                 EXPECT_EQ(name.top, (client.Height() - 140) / 2);
                 EXPECT_EQ(cancel.bottom - name.top, 140);
                 EXPECT_TRUE(Draw(*p, std::string("account-dialog-") + pszLang));

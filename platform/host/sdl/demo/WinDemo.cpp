@@ -17,6 +17,8 @@
 #include "platform/win/wm/WinKeys.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@ namespace
 
 std::FILE* g_log = nullptr;
 std::string g_shotPath;
+// With --ask-after: milliseconds after the first paint at which the frame
+// asks its question by itself, with no input, so that a measuring tool can
+// time how soon the message box is on screen.
+int g_askAfterMs = -1;
+constexpr UINT_PTR kAskTimer = 7;
 
 void Log(const CString& line)
 {
@@ -307,7 +314,23 @@ protected:
         {
             m_painted = true;
             Log("ready");
+            if (g_askAfterMs >= 0) SetTimer(kAskTimer, static_cast<UINT>(g_askAfterMs), nullptr);
         }
+    }
+
+    afx_msg void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (nIDEvent != kAskTimer) return;
+        KillTimer(kAskTimer);
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        CString line;
+        line.Format("asked %lld", static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
+        Log(line);
+        const int answer = AfxMessageBox("Save the changes to the demo document?",
+                                         MB_YESNO | MB_ICONQUESTION);
+        line.Format("answer %d", answer);
+        Log(line);
     }
 
     afx_msg void OnClose()
@@ -327,6 +350,7 @@ BEGIN_MESSAGE_MAP(CDemoFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
+ON_WM_TIMER()
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
@@ -357,6 +381,8 @@ int main(int argc, char** argv)
             g_log = std::fopen(argv[++i], "w");
         else if (std::strcmp(argv[i], "--shot") == 0)
             g_shotPath = argv[++i];
+        else if (std::strcmp(argv[i], "--ask-after") == 0)
+            g_askAfterMs = std::atoi(argv[++i]);
     }
     AfxSetProgramTitle("windemo");
     std::unique_ptr<IWindowHost> host = AfxCreateHost();

@@ -270,6 +270,60 @@ TEST_F(DialogTest, ModalPointRecordsAndAnswers)
     }
 }
 
+// A dialog its template does not place (no DS_CENTER, DS_ABSALIGN) opens
+// centred on its owner; one its initialisation moves stays where it went.
+TEST_F(DialogTest, UnplacedModalDialogOpensCentredOnItsOwner)
+{
+    const std::vector<BYTE> bytes = CompileTemplate(kNavigation);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "CentreOwnerProbe";
+    RegisterClass(&wc);
+    HWND owner = CreateWindowEx(0, "CentreOwnerProbe", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                100, 80, 700, 500, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner);
+    CRect rcOwner;
+    ::GetWindowRect(owner, &rcOwner);
+
+    class MovingDialog : public CDialog
+    {
+    public:
+        bool m_bMove = false;
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            if (m_bMove) SetWindowPos(nullptr, 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return TRUE;
+        }
+    };
+    for (bool bMove : {false, true})
+    {
+        SCOPED_TRACE(bMove ? "moved at init" : "unplaced");
+        MovingDialog dlg;
+        dlg.m_bMove = bMove;
+        dlg.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
+                              CWnd::FromHandle(owner));
+        CRect rcDlg;
+        m_dialogs.Push(
+            [&](CDialog* p)
+            {
+                p->GetWindowRect(&rcDlg);
+                p->EndDialog(IDOK);
+            });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        if (bMove)
+        {
+            EXPECT_EQ(rcDlg.TopLeft(), CPoint(5, 6));
+        }
+        else
+        {
+            EXPECT_NEAR(rcDlg.CenterPoint().x, rcOwner.CenterPoint().x, 1);
+            EXPECT_NEAR(rcDlg.CenterPoint().y, rcOwner.CenterPoint().y, 1);
+        }
+    }
+    DestroyWindow(owner);
+}
+
 TEST_F(DialogTest, NestedModalDialogsEndInOrder)
 {
     const std::vector<BYTE> bytes = CompileTemplate(kNavigation);

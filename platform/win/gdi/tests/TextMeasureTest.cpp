@@ -401,6 +401,82 @@ TEST_F(Text, EnumerationOffersTheClassicFacesAndTheInstalledFamilies)
     EXPECT_EQ(GetTextCharset(canvas.hdc), CHINESEBIG5_CHARSET);
 }
 
+
+// The ink rows of a glyph drawn in a column of the canvas: its top and the
+// row under its foot.
+struct InkRows
+{
+    int top = -1;
+    int bottom = -1;
+};
+
+InkRows InkInColumns(const Canvas& canvas, const std::vector<COLORREF>& pixels, int left,
+                     int right)
+{
+    InkRows rows;
+    for (int y = 0; y < canvas.cy; ++y)
+        for (int x = left; x < right; ++x)
+            if (pixels[static_cast<size_t>(y * canvas.cx + x)] != kWhite)
+            {
+                if (rows.top < 0) rows.top = y;
+                rows.bottom = y + 1;
+                break;
+            }
+    return rows;
+}
+
+// Digits and punctuation of a text run stand on the letters' baseline at
+// the letters' height, in each name the interface's fonts go by, laid out
+// whole (TextOut) and placed by advances (ExtTextOut with widths, as grids
+// and printed fields draw). A digit drawn in another face than its letters
+// stood lower and smaller ("Employee" with a subscript-like "1").
+TEST_F(Text, DigitsAndLettersOfOneRunShareBaselineAndHeight)
+{
+    const char* const kFaces[] = {"SystemFont", "System", "MS Sans Serif", "MS Shell Dlg",
+                                  "Tahoma", "Arial", "宋体"};
+    // Capital letters and lining digits have one height in these faces; a
+    // digit from another face differs by two pixels or more at this size.
+    const char kText[] = "E1H2";
+    constexpr int kCell = 40;
+    for (const char* face : kFaces)
+        for (int height : {-12, -13, -14, -24})
+        {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+            for (bool placed : {false, true})
+            {
+                PatBlt(canvas.hdc, 0, 0, canvas.cx, canvas.cy, WHITENESS);
+                Use(face, height);
+                std::vector<int> starts;
+                if (placed)
+                {
+                    const int dx[] = {kCell, kCell, kCell, kCell};
+                    ExtTextOut(canvas.hdc, 10, 10, 0, nullptr, kText, 4, dx);
+                    for (int i = 0; i <= 4; ++i)
+                        starts.push_back(10 + kCell * i);
+                }
+                else
+                {
+                    TextOut(canvas.hdc, 10, 10, kText, 4);
+                    for (int i = 0; i <= 4; ++i)
+                    {
+                        SIZE s{};
+                        GetTextExtentPoint32(canvas.hdc, kText, i, &s);
+                        starts.push_back(10 + s.cx);
+                    }
+                }
+                const std::vector<COLORREF> pixels = canvas.Pixels();
+                const InkRows letter = InkInColumns(canvas, pixels, starts[0], starts[1]);
+                ASSERT_GE(letter.top, 0);
+                for (int i = 1; i < 4; ++i)
+                {
+                    const InkRows glyph = InkInColumns(canvas, pixels, starts[i], starts[i + 1]);
+                    EXPECT_EQ(glyph.bottom, letter.bottom) << kText[i] << (placed ? " placed" : "");
+                    EXPECT_NEAR(glyph.top, letter.top, 1) << kText[i] << (placed ? " placed" : "");
+                }
+            }
+        }
+}
+
 } // namespace
 
 TEST(GdiObjectOwnership, CreatingAgainDeletesTheHandleHeldBefore)

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The stock pages road: on a fresh copy of the sample account holding the
+# row set "stock_pages" (two materials with a lot each, the account not yet
+# started), a user enters an opening stock page for a sample stock and
+# checks it in its list, starts the system, enters an exchange page from
+# that stock to another and checks it, sees both pages checked in the list
+# of every stock page and their lines in the list of every stock line, and
+# prints the exchange page to a PDF file. Afterwards the account holds the
+# moved quantities in its on-hand.
+#
+# Usage: stock_pages.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+road_start "$PROGRAM" "$TOOL" "$OUT" stock_pages
+
+STOCK_A=$(road_query "SELECT Code FROM StockWorkroom ORDER BY ID LIMIT 1")
+STOCK_B=$(road_query "SELECT Code FROM StockWorkroom ORDER BY ID LIMIT 1 OFFSET 1")
+[ -n "$STOCK_A" ] && [ -n "$STOCK_B" ] || fail "the sample account holds no two stocks"
+echo "stocks $STOCK_A and $STOCK_B"
+
+# Menu Basic, counted from its first item: 12 OnHand Initial, 15 Start the
+# system. Menu Stock&InOut once started: 6 Exchange, 9 All Stock InOut
+# List, 10 All Stock InOut Dtl List.
+MENU_ONHAND_INITIAL=12
+MENU_START=15
+MENU_EXCHANGE=6
+MENU_ALL_PAGES=9
+MENU_ALL_LINES=10
+
+# type_cell <x> <y> <text>: a grid cell clicked, the text typed, Enter.
+type_cell() {
+  road_click "$1" "$2"
+  road_type "$3"
+  road_keys Return
+}
+
+# pick_stock <x> <y> <code>: the stock combo's text replaced by the code;
+# Enter takes the row the typing found.
+pick_stock() {
+  road_click "$1" "$2"
+  road_keys Home shift+End
+  road_type "$3"
+  road_keys Return
+}
+
+# check_first_row <tab x>: the list's tab, its first row, the tool bar's
+# Check; Yes to the question, OK to the result.
+check_first_row() {
+  road_click "$1" 707
+  road_click 80 110
+  xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+  sleep 1
+  xdotool key Return
+  sleep 1
+  xdotool key Return
+  sleep 1
+}
+
+# The opening stock: a page for the first sample stock with one line of
+# the first material, saved and checked in its list.
+road_menu b "$MENU_ONHAND_INITIAL"
+road_wait_title "^OnHand Initial List - "
+road_tool new
+road_wait_title "^OnHand Initial - "
+type_cell 80 288 "RS-001"
+type_cell 384 288 "LOT-A"
+type_cell 534 288 "20"
+type_cell 684 288 "3"
+pick_stock 730 190 "$STOCK_A"
+road_tool save
+road_wait_query "SELECT InStock FROM InOut WHERE TypeCode=2048" "$STOCK_A"
+road_wait_query "SELECT MateCode, Lot, Qty FROM InOutDtl" "RS-001|LOT-A|20"
+check_first_row 196
+road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=2048" "1"
+road_shot onhand-initial-list
+
+# Start the system: Yes (No is the default button); the notice.
+road_menu b "$MENU_START"
+sleep 1
+xdotool key y
+sleep 1
+xdotool key Return
+road_wait_query "SELECT CurAccState FROM UserInfo" "1"
+road_shot started
+
+# The exchange: five of the material from the first stock to the second.
+road_menu i "$MENU_EXCHANGE"
+road_wait_title "^Exchange List - "
+road_tool new
+road_wait_title "^Exchange - "
+type_cell 80 325 "RS-001"
+type_cell 384 325 "LOT-A"
+type_cell 534 325 "5"
+pick_stock 770 190 "$STOCK_A"
+pick_stock 290 228 "$STOCK_B"
+road_tool save
+road_wait_query "SELECT InStock, OutStock FROM InOut WHERE TypeCode=4" "$STOCK_B|$STOCK_A"
+road_shot exchange-editor
+road_print_pdf exchange
+check_first_row 463
+road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=4" "1"
+
+# Every stock page and every line.
+road_menu i "$MENU_ALL_PAGES"
+road_wait_title "^All Stock ?InOut List - "
+road_shot all-pages
+road_menu i "$MENU_ALL_LINES"
+road_wait_title "^All Stock ?InOut Dtl List - "
+road_shot all-lines
+
+road_quit
+
+road_expect "SELECT TypeCode, Checked FROM InOut ORDER BY TypeCode" "2048|1
+4|1"
+road_expect "SELECT StockCode, Qty FROM OnHand WHERE MateCode='RS-001' ORDER BY Qty" \
+  "$STOCK_B|5
+$STOCK_A|15"
+road_pdf_has exchange 1 "RS-001" "LOT-A"
+echo "PASS"

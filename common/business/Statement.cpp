@@ -1,0 +1,93 @@
+// The statement of one account over a range of days.
+#include "common/business/Statement.h"
+
+#include "common/business/WorkTable.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/data/SqlQuote.h"
+
+namespace
+{
+
+bool AllNamesPlain(const StatementTables& tables, std::span<const StatementKey> keys)
+{
+    if (!SqlIsPlainName(tables.pszJournal) || !SqlIsPlainName(tables.pszDateColumn) ||
+        !SqlIsPlainName(tables.pszWorkTable))
+        return false;
+    for (const StatementKey& k : keys)
+        if (!SqlIsPlainName(k.pszJournalColumn) || !SqlIsPlainName(k.pszListColumn)) return false;
+    return true;
+}
+
+// Midnight of the day, as the ISO date literal both providers compare
+// their date columns with.
+CString DayLiteral(const COleDateTime& day)
+{
+    const COleDateTime midnight(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0);
+    return SqlQuote(midnight.Format("%Y-%m-%d"));
+}
+
+CString DayAfterLiteral(const COleDateTime& day)
+{
+    const COleDateTime midnight(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0);
+    return SqlQuote((midnight + COleDateTimeSpan(1, 0, 0, 0)).Format("%Y-%m-%d"));
+}
+
+} // namespace
+
+CString StatementRowsQuery(const StatementTables& tables, std::span<const StatementKey> keys,
+                           const COleDateTime& firstDay, const COleDateTime& lastDay)
+{
+    if (!AllNamesPlain(tables, keys)) return CString();
+    CString strSql;
+    strSql.Format("SELECT InportQty, OutportQty, Balance FROM %s WHERE %s>=%s AND %s<%s",
+                  tables.pszJournal, tables.pszDateColumn, DayLiteral(firstDay).GetString(),
+                  tables.pszDateColumn, DayAfterLiteral(lastDay).GetString());
+    for (const StatementKey& k : keys)
+        strSql += CString(" AND ") + k.pszJournalColumn + "=" + SqlQuote(k.strValue);
+    return strSql + " ORDER BY ID";
+}
+
+BOOL BuildStatement(const StatementTables& tables, std::span<const StatementKey> keys,
+                    const COleDateTime& firstDay, const COleDateTime& lastDay,
+                    StatementAmounts* pAmounts)
+{
+    if (!AllNamesPlain(tables, keys)) return FALSE;
+    CWorkTableRun run(tables.pszWorkTable);
+    if (!run.IsOK()) return FALSE;
+    if (!ExecuteSQL(CString("DELETE FROM ") + tables.pszWorkTable)) return run.End(FALSE);
+    if (keys.empty()) return run.End(TRUE);
+
+    RecordsetPtr pSet = OpenSet(StatementRowsQuery(tables, keys, firstDay, lastDay));
+    if (!pSet) return run.End(FALSE);
+    StatementAmounts a;
+    for (bool bFirst = true; !pSet->IsEOF(); pSet->MoveNext(), bFirst = false)
+    {
+        const double dIn = GetFieldDouble(pSet, "InportQty");
+        const double dOut = GetFieldDouble(pSet, "OutportQty");
+        const double dBalance = GetFieldDouble(pSet, "Balance");
+        if (bFirst) a.dBalBefore = dOut + dBalance - dIn;
+        a.dInTotal += dIn;
+        a.dOutTotal += dOut;
+        a.dBalAfter = dBalance;
+    }
+    CloseSet(pSet);
+
+    CString strColumns, strValues;
+    for (const StatementKey& k : keys)
+    {
+        strColumns += CString(k.pszListColumn) + ",";
+        strValues += SqlQuote(k.strValue) + ",";
+    }
+    CString strSql;
+    strSql.Format("INSERT INTO %s(%sBeginDate,EndDate,BalBefore,BalAfter,InTotal,OutTotal) "
+                  "VALUES(%s%s,%s,%s,%s,%s,%s)",
+                  tables.pszWorkTable, strColumns.GetString(), strValues.GetString(),
+                  DayLiteral(firstDay).GetString(), DayLiteral(lastDay).GetString(),
+                  SqlNumber(a.dBalBefore).GetString(), SqlNumber(a.dBalAfter).GetString(),
+                  SqlNumber(a.dInTotal).GetString(), SqlNumber(a.dOutTotal).GetString());
+    if (!ExecuteSQL(strSql)) return run.End(FALSE);
+    if (!run.End(TRUE)) return FALSE;
+    if (pAmounts) *pAmounts = a;
+    return TRUE;
+}

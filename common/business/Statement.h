@@ -1,0 +1,66 @@
+// The statement of one account in a running journal over a range of days:
+// the balance before the range, the balance after it, and the sums of the
+// in and out amounts of the range's rows. Partners (the receivable and
+// payable journals) and the stock ledger share it; each names its journal,
+// the journal's date column, the columns that pick its account and the
+// work table the statement views read.
+//
+// The journal has the columns ID (the posting order), InportQty, OutportQty
+// and Balance (the running balance after the row). The work table has
+// BeginDate, EndDate, BalBefore, BalAfter, InTotal and OutTotal besides the
+// account's key columns.
+#pragma once
+
+#include "platform/base/OleDateTime.h"
+#include "platform/base/String.h"
+
+#include <span>
+
+// One column that picks the account: its name in the journal, its name in
+// the work table, and the account's value.
+struct StatementKey
+{
+    const char* pszJournalColumn;
+    const char* pszListColumn;
+    CString strValue;
+};
+
+// Where a kind of statement reads and writes (the program's own names).
+struct StatementTables
+{
+    const char* pszJournal;
+    const char* pszDateColumn;
+    const char* pszWorkTable;
+};
+
+// The four amounts of one statement.
+struct StatementAmounts
+{
+    double dBalBefore = 0;
+    double dBalAfter = 0;
+    double dInTotal = 0;
+    double dOutTotal = 0;
+};
+
+// Empties the work table and, when keys are given, writes the one row of
+// the statement of that account from the first day to the last day, both
+// days whole (a row at any time of the last day belongs to the range). The
+// range's journal rows are read in ID order: BalBefore is OutportQty +
+// Balance - InportQty of the first, BalAfter the Balance of the last, and
+// InTotal and OutTotal the sums; a range without rows gives four zeros. No
+// keys empties the table only.
+//
+// All of it runs in one transaction that holds the work table's named
+// lock: TRUE when it was committed; FALSE (shown) after any failure, and
+// then the work table keeps what it had. Names that are not plain
+// identifiers are refused before any statement runs (FALSE, nothing shown).
+// pAmounts, when given, receives the amounts written.
+BOOL BuildStatement(const StatementTables& tables, std::span<const StatementKey> keys,
+                    const COleDateTime& firstDay, const COleDateTime& lastDay,
+                    StatementAmounts* pAmounts = nullptr);
+
+// The query the statement reads its rows with: the three amounts of the
+// account's rows of the range in ID order. Empty for a name that is not
+// plain. The speed measurement compares the statement with it.
+CString StatementRowsQuery(const StatementTables& tables, std::span<const StatementKey> keys,
+                           const COleDateTime& firstDay, const COleDateTime& lastDay);

@@ -1,0 +1,41 @@
+// Stopping a checked order whose rest will not be delivered: the order's
+// open quantities are given back to the materials' on-order column and the
+// order is marked stopped (Checked -1), all in one transaction.
+//
+// One routine serves every order kind; a row per kind names its tables,
+// the open quantity of a line, the material column the rest is taken from
+// and any further step after the lines.
+//
+//     if (GetCheckedState("Purc", strCode) == 1) StopExecutePurc(strCode);
+#pragma once
+
+#include "platform/base/String.h"
+
+// A further step of a kind's stop, run after the lines inside the stop's
+// transaction; FALSE fails the stop.
+using StopExtraStep = BOOL (*)(const CString& strOrderCode);
+
+struct CStopKind
+{
+    const char* pszHeader;     // the order table, keyed by Code, with Checked
+    const char* pszDetail;     // its lines, with MateCode
+    const char* pszLink;       // the lines' column holding the order's Code
+    const char* pszOpenExpr;   // a line's open quantity, over the line table
+    const char* pszMateColumn; // the Mate column the open quantity is taken from
+    StopExtraStep pfnExtra;    // null: none
+};
+
+// The purchase order: PurcDtl's Qty - PostedQty given back from OnPurcOrder.
+extern const CStopKind kStopPurcOrder;
+
+// Stops the order: under the order's row lock its state is read again and
+// must still be checked (1); each line of a non-virtual material whose open
+// quantity, rounded half up to the material's quantity decimals, is above
+// 0 lowers the material's column by it (never below 0); the kind's further
+// step runs; Checked becomes -1. Everything in one transaction (nested in
+// the caller's when there is one): any failed read or statement (shown)
+// rolls all of it back. Returns 1 on success, 0 otherwise.
+int StopExecutePage(const CStopKind& kind, const CString& strOrderCode);
+
+// The purchase order's stop.
+int StopExecutePurc(const CString& strOrderCode);

@@ -1,0 +1,249 @@
+#include "modules/masterdata/PartnerList.h"
+
+#include "common/Allowment.h"
+#include "common/DateText.h"
+#include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "common/business/Statement.h"
+#include "forms/DataImport.h"
+#include "grid/CodeNameDataInputDialog.h"
+#include "grid/DLDBGrid.h"
+#include "grid/DLDBTreeCtrl.h"
+#include "modules/masterdata/PartnerPage.h"
+#include "platform/base/WaitCursor.h"
+#include "platform/data/SqlQuote.h"
+#include "platform/win/framework/CmdUI.h"
+#include "platform/win/framework/AppLoop.h"
+#include "platform/win/res/Menu.h"
+#include "ui/frames/MultiViewFrame.h"
+#include "ui/frames/NamedActionNames.h"
+#include "ui/frames/NamedActions.h"
+
+IMPLEMENT_DYNAMIC(CPartnerView, CBasicListViewEx)
+IMPLEMENT_DYNCREATE(CCustView, CPartnerView)
+IMPLEMENT_DYNCREATE(CSuppView, CPartnerView)
+
+BEGIN_MESSAGE_MAP(CPartnerView, CBasicListViewEx)
+ON_COMMAND(CPartnerView::kImportCmd, OnImport)
+ON_UPDATE_COMMAND_UI(CPartnerView::kImportCmd, OnUpdateSetupRight)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CCustView, CPartnerView)
+ON_COMMAND(4811, OnCustRevTrans)
+ON_UPDATE_COMMAND_UI(4811, OnUpdateStatement)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CSuppView, CPartnerView)
+ON_COMMAND(4812, OnSuppPayTrans)
+ON_UPDATE_COMMAND_UI(4812, OnUpdateStatement)
+END_MESSAGE_MAP()
+
+namespace
+{
+
+constexpr PartnerListColumn kCustColumns[] = {
+    {"Code", "ShortName", GridFieldString, 0, ""},
+    {"Name", "Name", GridFieldString, 0, ""},
+    {"TypeCode", "TypeCode", GridFieldString, 0, ""},
+    {"CustType", "CustType", GridFieldString, 0, "CustType.Name"},
+    {"RegionCode", "RegionCode", GridFieldString, 0, ""},
+    {"Region", "Region", GridFieldString, 0, "Region.Name"},
+    {"AreaCode", "AreaCode", GridFieldString, 0, ""},
+    {"Tel1", "Tel", GridFieldString, 0, ""},
+    {"Fax", "Fax", GridFieldString, 0, ""},
+    {"Website", "Website", GridFieldString, 0, ""},
+    {"ContactName", "Contact", GridFieldString, 0, ""},
+    {"HandPhone", "HandPhone", GridFieldString, 0, ""},
+    {"EMail", "EMail", GridFieldString, 0, ""},
+    {"PreBalance", "Cust PreBalance", GridFieldTotalMoney, 1, ""},
+    {"Balance", "Rev Balance", GridFieldTotalMoney, 1, ""},
+    {"InFactBalance", "InFact Balance", GridFieldTotalMoney, 1, "(Cust.Balance-Cust.PreBalance)"},
+    {"EmplName", "Sales", GridFieldString, 0, "Empl.Name"},
+    {"CreateDate", "CreateDate", GridFieldDate, 0, ""}};
+
+// No web-site or e-mail column.
+constexpr PartnerListColumn kSuppColumns[] = {
+    {"Code", "ShortName", GridFieldString, 0, ""},
+    {"Name", "Name", GridFieldString, 0, ""},
+    {"TypeCode", "TypeCode", GridFieldString, 0, ""},
+    {"SuppType", "SuppType", GridFieldString, 0, "SuppType.Name"},
+    {"RegionCode", "RegionCode", GridFieldString, 0, ""},
+    {"Region", "Region", GridFieldString, 0, "Region.Name"},
+    {"AreaCode", "AreaCode", GridFieldString, 0, ""},
+    {"Tel1", "Tel", GridFieldString, 0, ""},
+    {"Fax", "Fax", GridFieldString, 0, ""},
+    {"ContactName", "Contact", GridFieldString, 0, ""},
+    {"HandPhone", "HandPhone", GridFieldString, 0, ""},
+    {"PreBalance", "Supp PreBalance", GridFieldTotalMoney, 1, ""},
+    {"Balance", "Pay Balance", GridFieldTotalMoney, 1, ""},
+    {"InFactBalance", "InFact Balance", GridFieldTotalMoney, 1, "(Supp.Balance-Supp.PreBalance)"},
+    {"EmplName", "Purcs", GridFieldString, 0, "Empl.Name"},
+    {"CreateDate", "CreateDate", GridFieldDate, 0, ""}};
+
+// The region level is shared by customers and suppliers: either Add right
+// edits it.
+constexpr int kCustRights = 14;
+constexpr int kSuppRights = 16;
+
+} // namespace
+
+const PartnerListKind kCustListKind = {
+    kCustRights,
+    "Select Cust.*,CustType.Name AS CustType,Region.Name AS Region,"
+    "(Cust.Balance-Cust.PreBalance) AS InFactBalance, Empl.Name AS EmplName FROM (((Cust LEFT "
+    "JOIN Empl ON Cust.EmplCode=Empl.Code) LEFT JOIN CustType ON Cust.TypeCode=CustType.Code) "
+    "LEFT JOIN Region ON Cust.RegionCode=Region.Code) ",
+    "Cust",
+    "Customer List",
+    RUNTIME_CLASS(CCustDlg),
+    kCustColumns,
+    "CustType",
+    "CustType",
+    "SELECT * FROM CustType",
+    "Cust.TypeCode",
+    "Cust.RegionCode",
+    4811,
+    "Cust Rev Trans",
+    "RevAccTrans",
+    "RevDate",
+    "CustCode",
+    "RevAccList",
+    "CRevAccList",
+    kCalcRevAccList};
+
+const PartnerListKind kSuppListKind = {
+    kSuppRights,
+    "Select Supp.*,SuppType.Name AS SuppType,Region.Name AS Region,"
+    "(Supp.Balance-Supp.PreBalance) AS InFactBalance, Empl.Name AS EmplName FROM (((Supp LEFT "
+    "JOIN Empl ON Supp.EmplCode=Empl.Code) LEFT JOIN SuppType ON Supp.TypeCode=SuppType.Code) "
+    "LEFT JOIN Region ON Supp.RegionCode=Region.Code) ",
+    "Supp",
+    "Supplier List",
+    RUNTIME_CLASS(CSuppDlg),
+    kSuppColumns,
+    "SuppType",
+    "SuppType",
+    "SELECT * FROM SuppType",
+    "Supp.TypeCode",
+    "Supp.RegionCode",
+    4812,
+    "Supp Pay Trans",
+    "PayAccTrans",
+    "PayDate",
+    "SuppCode",
+    "PayAccList",
+    "CPayAccList",
+    kCalcPayAccList};
+
+CPartnerView::CPartnerView(const PartnerListKind& kind) : m_kind(kind)
+{
+    m_nAllowmentNo = kind.nAllowmentNo;
+}
+
+CCustView::CCustView() : CPartnerView(kCustListKind) {}
+CSuppView::CSuppView() : CPartnerView(kSuppListKind) {}
+
+const CRuntimeClass* CPartnerView::InitListKind()
+{
+    m_pGrid->SetTitle(m_kind.pszTitle);
+    return m_kind.pEditorClass;
+}
+
+void CPartnerView::SetupList()
+{
+    CDLDBGrid& g = *m_pGrid;
+    g.SQLText = m_kind.pszSql;
+    g.TableName = m_kind.pszTable;
+    g.EditorClass = InitListKind();
+
+    // Without ReadAll an employee lists (and prints) only the partners in
+    // their own charge: the grid's fixed condition, which the printout's
+    // filter carries too.
+    if (!HasAllowment(m_kind.nAllowmentNo, 7))
+    {
+        CDBWinApp* pApp = GetDBApp();
+        g.TypeCondition.Format("%s.EmplCode=%s", m_kind.pszTable,
+                               SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
+    }
+
+    const bool bAmounts = HasAllowment(m_kind.nAllowmentNo, 2) != 0;
+    for (const PartnerListColumn& c : m_kind.columns)
+    {
+        if (c.nType == GridFieldTotalMoney && !bAmounts) continue;
+        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nAlign, c.pszSqlName, 0,
+                   0, 0, nullptr, "");
+    }
+    g.AddKeyField(g.GetFieldIndex("Code"));
+
+    auto pTree = std::make_unique<CDLDBTreeCtrl>();
+    pTree->AddLevel(TranslateText(m_kind.pszTypeCaption), m_kind.pszTypeTable, m_kind.pszTypeSql,
+                    "Code", 0, "Name", "ParentCode", m_kind.pszTypeListField,
+                    HasAllowment(m_kind.nAllowmentNo, 3) ? 1 : 0);
+    pTree->AddLevel(TranslateText("Region"), "Region", "SELECT * FROM Region", "Code", 0, "Name",
+                    "ParentCode", m_kind.pszRegionListField,
+                    HasAllowment(kCustRights, 3) || HasAllowment(kSuppRights, 3) ? 1 : 0);
+    pTree->SetEditDialog(new CCodeNameDataInputDialog);
+    pTree->SetMultiSelection(false);
+    m_pTree = std::move(pTree);
+}
+
+BOOL CPartnerView::IsStatementLinked() const
+{
+    return CRuntimeClass::FromName(m_kind.pszStatementView) != nullptr &&
+           CNamedActions::IsRegistered(m_kind.pszStatementAction);
+}
+
+void CPartnerView::BuildContextMenu(CMenu* pMenu)
+{
+    CBasicListViewEx::BuildContextMenu(pMenu);
+    pMenu->AppendMenu(MF_SEPARATOR);
+    pMenu->AppendMenu(MF_STRING | (IsStatementLinked() ? MF_ENABLED : MF_GRAYED),
+                      m_kind.nStatementCmd, TranslateText(m_kind.pszStatementCaption));
+    pMenu->AppendMenu(MF_SEPARATOR);
+}
+
+void CPartnerView::OnUpdateStatement(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsStatementLinked());
+}
+
+void CPartnerView::OnStatement()
+{
+    CWaitCursor wait;
+    const StatementTables tables = {m_kind.pszJournal, m_kind.pszJournalDate, m_kind.pszWorkTable};
+    CDLDBGrid& g = *m_pGrid;
+    const int nRow = g.GetCurRow();
+    if (!g.IsValidRow(nRow) || g.GetRowState(nRow) == GridRowDeleted)
+    {
+        BuildStatement(tables, {}, COleDateTime(), COleDateTime());
+        return;
+    }
+    const int nKeyCol = g.GetKeyColumn();
+    const CString strCode = nKeyCol >= 0 ? g.GetCellText(nRow, nKeyCol) : CString();
+
+    CTime first, last;
+    GetThisMonthRange(first, last);
+    const COleDateTime firstDay(first.GetYear(), first.GetMonth(), first.GetDay(), 0, 0, 0);
+    const COleDateTime lastDay(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0);
+    const StatementKey key[] = {{m_kind.pszJournalPartner, "Code", strCode}};
+    if (!BuildStatement(tables, key, firstDay, lastDay)) return;
+
+    const CRuntimeClass* pViewClass = CRuntimeClass::FromName(m_kind.pszStatementView);
+    const NamedAction calc = CNamedActions::Find(m_kind.pszStatementAction);
+    if (!pViewClass || !calc) return;
+    CView* pView = ActiveView(pViewClass, nullptr, strCode);
+    if (!pView) return;
+    NamedActionArgs args;
+    args.pParent = AfxGetMainWnd();
+    args.pView = pView;
+    args.strCode = strCode;
+    args.bHasCode = TRUE;
+    calc(args);
+}
+
+void CPartnerView::OnImport()
+{
+    CDataImport import;
+    import.ImportFromExcel(m_pGrid.get());
+    OnRefresh();
+}

@@ -1,0 +1,129 @@
+#include "modules/purchasing/PurcCombos.h"
+
+#include "common/LanguageTable.h"
+#include "grid/DLDBGrid.h"
+#include "grid/DLTreeListWnd.h"
+#include "modules/purchasing/PurcDlg.h"
+#include "platform/data/SqlQuote.h"
+
+IMPLEMENT_SERIAL(CPurcCombo, CDLLookupCombo, 1)
+IMPLEMENT_SERIAL(CPurcReturnCombo, CDLLookupCombo, 1)
+IMPLEMENT_SERIAL(CPurcDtlCombo, CDLLookupCombo, 1)
+
+namespace
+{
+constexpr int kWidth = 75;
+
+struct LookupColumn
+{
+    const char* pszField;
+    const char* pszFull;
+    const char* pszCaption;
+    int nType;
+};
+
+// The open lines of checked purchase pages, one row each.
+constexpr const char* kOpenLinesSql =
+    "Select Purc.*,PurcDtl.MateCode,PurcDtl.Qty,PurcDtl.PostedQty,(PurcDtl.Qty-PurcDtl.PostedQty) "
+    "AS NotPosted,Mate.Name,Mate.Script,Mate.Unit, Supp.Name As SuppName FROM ((Purc Left Join "
+    "Supp On Purc.SuppCode=Supp.Code) LEFT JOIN PurcDtl ON Purc.Code=PurcDtl.PurcCode) LEFT JOIN "
+    "Mate ON PurcDtl.MateCode=Mate.Code  WHERE ( Purc.Checked=%d AND "
+    "(PurcDtl.Qty-PurcDtl.PostedQty)>0) ";
+
+constexpr LookupColumn kOpenLineColumns[] = {
+    {"Code", "", "PageCode", GridFieldString},
+    {"SuppCode", "", "SuppCode", GridFieldString},
+    {"SuppName", "Supp.Name", "SuppName", GridFieldString},
+    {"Total", "", "SubTotal", GridFieldNumber},
+    {"MateCode", "PurcDtl.MateCode", "MateCode", GridFieldString},
+    {"Name", "Mate.Name", "MateName", GridFieldString},
+    {"Script", "Mate.Script", "Script", GridFieldString},
+    {"Unit", "Mate.Unit", "Unit", GridFieldString},
+    {"Qty", "PurcDtl.Qty", "Qty", GridFieldNumber},
+    {"PostedQty", "PurcDtl.PostedQty", "PostedQty", GridFieldNumber},
+    {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber},
+};
+
+constexpr LookupColumn kLineColumns[] = {
+    {"MateCode", "", "MateCode", GridFieldString},
+    {"Name", "Mate.Name", "MateName", GridFieldString},
+    {"Script", "Mate.Script", "Script", GridFieldString},
+    {"Unit", "Mate.Unit", "Unit", GridFieldString},
+    {"Qty", "", "Qty", GridFieldNumber},
+    {"PostedQty", "PurcDtl.PostedQty", "PostedQty", GridFieldNumber},
+    {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber},
+};
+
+void AddColumn(CDLDBGrid& grid, const LookupColumn& c)
+{
+    const int nAlign = c.nType == GridFieldNumber ? 1 : 0;
+    grid.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kWidth, nAlign, c.pszFull, 0, 0,
+                  0, nullptr, "");
+}
+
+// A drop-down with its own grid, Add and Edit disabled.
+CDLTreeListWnd* NewDropDown()
+{
+    auto* pWnd = new CDLTreeListWnd(1);
+    pWnd->m_bAddEditEnabled = FALSE;
+    return pWnd;
+}
+
+// The open lines of checked purchase pages of one kind.
+CDLTreeListWnd* OpenLinesDropDown(int nTypeCode)
+{
+    CDLTreeListWnd* pWnd = NewDropDown();
+    CDLDBGrid& grid = *pWnd->GetListGrid();
+    grid.SetTitle("Purchase Order List");
+    CString strSql;
+    strSql.Format(kOpenLinesSql, 1);
+    grid.SQLText = strSql;
+    grid.TableName = "Purc";
+    grid.EditorClass = RUNTIME_CLASS(CPurcDlg);
+    pWnd->m_sTypeField = "Purc.TypeCode";
+    pWnd->AddTypeCode(nTypeCode, FALSE);
+    for (const LookupColumn& c : kOpenLineColumns)
+        AddColumn(grid, c);
+    grid.AddKeyField(0);
+    grid.NameColumn = 0;
+    return pWnd;
+}
+} // namespace
+
+CDLTreeListWnd* CPurcCombo::CreateDropDown()
+{
+    CDLTreeListWnd* pWnd = OpenLinesDropDown(1);
+    pWnd->SetAllowmentNo(21);
+    return pWnd;
+}
+
+CDLTreeListWnd* CPurcReturnCombo::CreateDropDown()
+{
+    return OpenLinesDropDown(2);
+}
+
+CDLTreeListWnd* CPurcDtlCombo::CreateDropDown()
+{
+    return NewDropDown();
+}
+
+void CPurcDtlCombo::SetupDropDown()
+{
+    SetListTitle("Purchase Order Dtl");
+    SetListTable("PurcDtl");
+    SetListSQL("Select PurcDtl.*, Mate.Name, Mate.Script, Mate.Unit,  "
+               "(PurcDtl.Qty-PurcDtl.PostedQty) As NotPosted  From (PurcDtl Left Join Mate On "
+               "PurcDtl.MateCode=Mate.Code) ");
+    SetListCondition(" PurcCode='' ");
+    SetEditViewClass(const_cast<CRuntimeClass*>(RUNTIME_CLASS(CPurcDlg)));
+    if (CDLDBGrid* pGrid = GetListGrid())
+        for (const LookupColumn& c : kLineColumns)
+            AddColumn(*pGrid, c);
+    AddListKeyField(0);
+    SetListGridOption(0);
+}
+
+void CPurcDtlCombo::SetPurcCode(const CString& strPurcCode)
+{
+    SetListCondition(" PurcCode=" + SqlQuote(strPurcCode) + " ");
+}

@@ -1,0 +1,191 @@
+#include "modules/purchasing/PurcView.h"
+
+#include "common/Allowment.h"
+#include "common/LanguageTable.h"
+#include "common/business/StopExecute.h"
+#include "grid/DLDBGrid.h"
+#include "modules/purchasing/PurcCommands.h"
+#include "modules/purchasing/PurcDlg.h"
+#include "pages/PageListStop.h"
+#include "pages/PageListTransmit.h"
+#include "platform/win/framework/CmdUI.h"
+#include "platform/win/res/Menu.h"
+#include "posting/PurcOrderCheck.h"
+#include "posting/QuoteCheck.h"
+
+IMPLEMENT_DYNAMIC(CPurcPageListView, CBasicPurcView)
+IMPLEMENT_DYNCREATE(CPurcView, CPurcPageListView)
+IMPLEMENT_DYNCREATE(CPurcQuoteView, CPurcPageListView)
+IMPLEMENT_DYNCREATE(CPurcReturn, CPurcPageListView)
+
+BEGIN_MESSAGE_MAP(CPurcView, CPurcPageListView)
+ON_COMMAND(ID_PURC_TO_PURCIN, OnTransmitToPurcIn)
+ON_COMMAND(ID_PURC_TO_QUOTE, OnConvertToQuote)
+ON_COMMAND(ID_PURC_STOP_EXECUTE, OnStopExecute)
+ON_UPDATE_COMMAND_UI(ID_PURC_TO_PURCIN, OnUpdatePurcCommand)
+ON_UPDATE_COMMAND_UI(ID_PURC_TO_QUOTE, OnUpdatePurcCommand)
+ON_UPDATE_COMMAND_UI(ID_PURC_STOP_EXECUTE, OnUpdatePurcCommand)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CPurcQuoteView, CPurcPageListView)
+ON_COMMAND(ID_PURC_QUOTE_TO_ORDER, OnTransmitToPurc)
+ON_UPDATE_COMMAND_UI(ID_PURC_QUOTE_TO_ORDER, OnUpdateTransmitToPurc)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CPurcReturn, CPurcPageListView)
+ON_COMMAND(ID_PURC_RETURN_TO_RETOUT, OnTransmitToRetOut)
+ON_UPDATE_COMMAND_UI(ID_PURC_RETURN_TO_RETOUT, OnUpdateTransmitToRetOut)
+END_MESSAGE_MAP()
+
+namespace
+{
+constexpr int kEditBit = 1;
+
+// The follow-on items of a list's popup, between separators; greyed without
+// the Edit right of the list's rights byte.
+void AppendItems(CMenu* pMenu, int nRightsByte,
+                 std::initializer_list<std::pair<UINT, const char*>> items)
+{
+    const UINT nState = HasAllowment(nRightsByte, kEditBit) ? 0 : MF_GRAYED;
+    pMenu->AppendMenu(MF_SEPARATOR);
+    for (const auto& [nID, pszText] : items)
+        pMenu->AppendMenu(MF_STRING | nState, nID, TranslateText(pszText));
+    pMenu->AppendMenu(MF_SEPARATOR);
+}
+} // namespace
+
+// ------------------------------------------------------------ the base
+
+void CPurcPageListView::EnableByEditRight(CCmdUI* pCmdUI) const
+{
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kEditBit) ? TRUE : FALSE);
+}
+
+// ------------------------------------------------------------ the orders
+
+CPurcView::CPurcView()
+{
+    m_nAllowmentNo = 21;
+}
+
+void CPurcView::BuildContextMenu(CMenu* pMenu)
+{
+    CBasicPageViewEx::BuildContextMenu(pMenu);
+    AppendItems(pMenu, m_nAllowmentNo,
+                {{ID_PURC_TO_PURCIN, "->Transmit to Purchase In"},
+                 {ID_PURC_TO_QUOTE, "->Convert to Purchase Enquire"},
+                 {ID_PURC_STOP_EXECUTE, "Stop Execute"}});
+}
+
+int CPurcView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    return CheckPurc(lpszTable, strCode, nFlag);
+}
+
+void CPurcView::SetupList()
+{
+    CBasicPurcView::SetupList();
+    m_pGrid->AddField("POCode", TranslateText("POCode"), GridFieldString, 75, 0, "", 0, 0, 0,
+                      nullptr, "");
+}
+
+const CRuntimeClass* CPurcView::SetupPageKind()
+{
+    m_pGrid->SetTitle("Purchase Order List");
+    m_sTypeField = "TypeCode";
+    SetTypeValue(1, FALSE);
+    return RUNTIME_CLASS(CPurcDlg);
+}
+
+void CPurcView::OnTransmitToPurcIn()
+{
+    RunPageListTransmit(*this, PurcToPurcInCommand(), m_pMadePageOpener);
+}
+
+void CPurcView::OnConvertToQuote()
+{
+    RunPageListTransmit(*this, PurcToQuoteCommand(), m_pMadePageOpener);
+}
+
+void CPurcView::OnStopExecute()
+{
+    RunPageListStop(*this, "Purc", StopExecutePurc);
+}
+
+void CPurcView::OnUpdatePurcCommand(CCmdUI* pCmdUI)
+{
+    EnableByEditRight(pCmdUI);
+}
+
+// ------------------------------------------------------------ the enquiries
+
+CPurcQuoteView::CPurcQuoteView()
+{
+    m_nAllowmentNo = 20;
+}
+
+void CPurcQuoteView::BuildContextMenu(CMenu* pMenu)
+{
+    CBasicPageViewEx::BuildContextMenu(pMenu);
+    AppendItems(pMenu, m_nAllowmentNo, {{ID_PURC_QUOTE_TO_ORDER, "->Transmit to Purchase Order"}});
+}
+
+int CPurcQuoteView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    return CheckPurcQuote(lpszTable, strCode, nFlag);
+}
+
+const CRuntimeClass* CPurcQuoteView::SetupPageKind()
+{
+    m_pGrid->SetTitle("Purchase Enquire List");
+    m_sTypeField = "TypeCode";
+    SetTypeValue(0, FALSE);
+    return RUNTIME_CLASS(CPurcQuoteDlg);
+}
+
+void CPurcQuoteView::OnTransmitToPurc()
+{
+    RunPageListTransmit(*this, PurcQuoteToPurcCommand(), m_pMadePageOpener);
+}
+
+void CPurcQuoteView::OnUpdateTransmitToPurc(CCmdUI* pCmdUI)
+{
+    EnableByEditRight(pCmdUI);
+}
+
+// ------------------------------------------------------------ the returns
+
+CPurcReturn::CPurcReturn()
+{
+    m_nAllowmentNo = 37;
+}
+
+void CPurcReturn::BuildContextMenu(CMenu* pMenu)
+{
+    CBasicPageViewEx::BuildContextMenu(pMenu);
+    AppendItems(pMenu, m_nAllowmentNo,
+                {{ID_PURC_RETURN_TO_RETOUT, "->Transmit to Purchase Return Out"}});
+}
+
+int CPurcReturn::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    return CheckPurcReturn(lpszTable, strCode, nFlag);
+}
+
+const CRuntimeClass* CPurcReturn::SetupPageKind()
+{
+    m_pGrid->SetTitle("Purchase Return List");
+    m_sTypeField = "TypeCode";
+    SetTypeValue(2, FALSE);
+    return RUNTIME_CLASS(CPurcReturnDlg);
+}
+
+void CPurcReturn::OnTransmitToRetOut()
+{
+    RunPageListTransmit(*this, PurcReturnToRetOutCommand(), m_pMadePageOpener);
+}
+
+void CPurcReturn::OnUpdateTransmitToRetOut(CCmdUI* pCmdUI)
+{
+    EnableByEditRight(pCmdUI);
+}

@@ -1,0 +1,115 @@
+// The fixture of the purchasing tests: the page tests' stand-in main window
+// on a fresh account of each provider, with every right, the module's
+// classes registered, the stored layouts of its three page kinds, and the
+// supplier lookup of the master data standing in under its name.
+#pragma once
+
+#include "pages/tests/PageFrameTest.h"
+
+#include "account/AccountSchema.h"
+#include "common/LanguageTable.h"
+#include "grid/LookupCombos.h"
+#include "modules/purchasing/PurchasingModule.h"
+#include "pages/transmit/PageTransmit.h"
+#include "platform/data/Connection.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Stands in for the master data's supplier lookup: the suppliers' codes
+// and names, enough to pick a code.
+class CSuppCombo : public CDLLookupCombo
+{
+    DECLARE_DYNCREATE(CSuppCombo)
+public:
+    CDLTreeListWnd* CreateDropDown() override;
+};
+
+// Records the made pages a command offers to open.
+class CRecordingOpener : public IMadePageOpener
+{
+public:
+    void OpenMadePage(LPCTSTR lpszListClass, LPCTSTR lpszEditorClass,
+                      const CString& strCode) override
+    {
+        m_opened.push_back(std::string(lpszListClass) + " " + lpszEditorClass + " " +
+                           strCode.GetString());
+    }
+    std::vector<std::string> m_opened;
+};
+
+class PurchasingTest : public PageFrameTest
+{
+protected:
+    void SetUpAccount() override
+    {
+        AfxRegisterClass(RUNTIME_CLASS(CSuppCombo));
+        RegisterPurchasingModule();
+        std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
+        StoreLayouts();
+    }
+    void TearDown() override
+    {
+        Connection::FailStatementAfter(0);
+        PageFrameTest::TearDown();
+    }
+
+    // The stored layouts of the purchase pages, as a new account holds them.
+    void StoreLayouts()
+    {
+        for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
+            if (row.strTable == "Form_3" || row.strTable == "Form_4" || row.strTable == "Form_22")
+                Exec(row.strInsert);
+    }
+
+    // Sets or clears one bit of the employee's rights.
+    void Allow(int nByte, int nBit, bool bOn)
+    {
+        BYTE& b = m_app.GetAllowment()[nByte];
+        b = bOn ? static_cast<BYTE>(b | (1 << nBit)) : static_cast<BYTE>(b & ~(1 << nBit));
+    }
+
+    template <class T>
+    T* Open(const CRuntimeClass* pClass, LPCTSTR pszTitle = nullptr, LPCTSTR pszCode = nullptr)
+    {
+        auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode));
+        RunUntilIdle();
+        return pView;
+    }
+
+    // The rows of the grid whose key column holds the codes, in that order.
+    static std::vector<int> RowsOf(CDLDBGrid& g, std::initializer_list<const char*> codes)
+    {
+        std::vector<int> rows;
+        for (const char* pszCode : codes)
+            for (int n = 0; n < g.GetRowCount(); ++n)
+                if (g.GetCellText(n, g.GetKeyColumn()) == pszCode) rows.push_back(n);
+        return rows;
+    }
+    static void SelectCodes(CDLDBGrid& g, std::initializer_list<const char*> codes)
+    {
+        const std::vector<int> rows = RowsOf(g, codes);
+        ASSERT_EQ(rows.size(), codes.size());
+        g.ClearSelection();
+        g.SetCurCell(rows[0], 0);
+        for (int nRow : rows)
+            g.SelectRow(nRow, TRUE);
+    }
+
+    // The main window as a PNG in FAB_PURCHASING_PNG_DIR (the test's
+    // temporary folder without it).
+    void Picture(const std::string& name)
+    {
+        m_pFrame->Invalidate();
+        RunUntilIdle();
+        ::UpdateWindow(m_pFrame->m_hWnd);
+        RunUntilIdle();
+        const char* env = std::getenv("FAB_PURCHASING_PNG_DIR");
+        const std::string dir = env && *env ? env : ::testing::TempDir();
+        ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, (dir + name).c_str()));
+        std::printf("purchasing picture %s%s\n", dir.c_str(), name.c_str());
+    }
+};

@@ -1,0 +1,5 @@
+// The start-up of the sales module: its grids join the runtime classes the
+// forms create by name, and its main-window commands their actions.
+#pragma once
+
+void RegisterSalesModule();

@@ -1,0 +1,22 @@
+#include "modules/stock/StockModule.h"
+
+#include "modules/stock/PeriodCommands.h"
+#include "modules/stock/StockLineGrids.h"
+#include "modules/stock/StockPageDlgs.h"
+#include "modules/stock/StockPageViews.h"
+
+void RegisterStockModule()
+{
+    static const CRuntimeClass* const classes[] = {
+        RUNTIME_CLASS(CInOutDlg),          RUNTIME_CLASS(CStockCheckDlg),
+        RUNTIME_CLASS(CStockInitDlg),      RUNTIME_CLASS(CGoodBadDlg),
+        RUNTIME_CLASS(CInOutTransDlg),     RUNTIME_CLASS(CInOutView),
+        RUNTIME_CLASS(CStockCheckView),    RUNTIME_CLASS(CStockInitView),
+        RUNTIME_CLASS(CGoodBadView),       RUNTIME_CLASS(CAllInOutView),
+        RUNTIME_CLASS(CInOutDtlView),      RUNTIME_CLASS(CInOutDtlGrid),
+        RUNTIME_CLASS(CStockCheckDtlGrid), RUNTIME_CLASS(CStockInitDtlGrid),
+        RUNTIME_CLASS(CGoodBadDtlGrid),    RUNTIME_CLASS(CMateInOutDtlGrid)};
+    for (const CRuntimeClass* pClass : classes)
+        AfxRegisterClass(pClass);
+    RegisterPeriodCommands();
+}

@@ -1,0 +1,253 @@
+// The stock page editors and the stock-in journal page.
+#include "modules/stock/StockPageDlgs.h"
+
+#include "forms/DbObject.h"
+#include "grid/ComboBoxMC.h"
+#include "grid/DLDBGrid.h"
+#include "modules/stock/StockLineGrids.h"
+#include "posting/GoodBadCheck.h"
+#include "posting/StockCountCheck.h"
+#include "posting/StockTransferCheck.h"
+#include "ui/controls/DateTimeMC.h"
+#include "ui/controls/PrintEdit.h"
+
+namespace
+{
+
+// The grid of a stock page: no caption text (its caption box has no size,
+// so no empty box shows beside the grid), sub page 0, selected.
+void AddLineGrid(CMultiMainSubView& v, const CRuntimeClass* pGrid)
+{
+    CDbObject* pObj = v.AddDbObject(pGrid, kInOutDetailGridId, "", "", kFieldString, 1, "7.5490%",
+                                    "25.3707%", "0", "0", "7.5490%", "25.3707%", "85.7843%",
+                                    "35.7496%", 1, 1, "");
+    if (pObj && pObj->GetCtrlWnd())
+    {
+        v.AddSubPage(pObj->GetCtrlWnd());
+        v.SelectSubPage(0);
+    }
+}
+
+// A stock combo, found by its class name (it belongs to the master-data
+// module), at the first or the second place of the stock row.
+enum class StockPlace
+{
+    Left,
+    Right
+};
+
+void AddStockCombo(CDataInputView& v, UINT nID, LPCTSTR pszCaption, LPCTSTR pszField,
+                   StockPlace place)
+{
+    const CRuntimeClass* pClass = GetRuntimeClassByName("CStkNameCombo");
+    if (!pClass) return;
+    CDbObject* pObj =
+        place == StockPlace::Left
+            ? v.AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1, "10.1961%",
+                            "19.1104%", "68", "16", "16.6667%", "18.6161%", "195", "24", 1, 1, "")
+            : v.AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1, "52.3529%",
+                            "19.2751%", "68", "16", "58.1373%", "18.9456%", "195", "24", 1, 1, "");
+    if (pObj) pObj->SetExtSize(650, 300);
+}
+
+// The kind's routine, for Check and Uncheck from an editor opened without
+// its list; a page-kind row read by title does not take it away.
+void KeepCheckRoutine(void*& pfnCheck, CheckRoutine pfn)
+{
+    if (!pfnCheck) pfnCheck = reinterpret_cast<void*>(pfn);
+}
+
+} // namespace
+
+// ------------------------------------------------------------- exchange
+
+IMPLEMENT_DYNCREATE(CInOutDlg, CBasicInOutDlg)
+
+BEGIN_MESSAGE_MAP(CInOutDlg, CBasicInOutDlg)
+ON_WM_CREATE()
+ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
+ON_NOTIFY(1, kOutStockCtrlId, OnOutStockNotify)
+END_MESSAGE_MAP()
+
+CInOutDlg::CInOutDlg()
+{
+    m_strFormTitle = "Exchange";
+    m_nRightsByte = 26;
+    KeepCheckRoutine(m_pfnCheck, &CheckInOut);
+}
+
+void CInOutDlg::CreateHeadCtrls()
+{
+    CBasicInOutDlg::CreateHeadCtrls();
+    AddLineGrid(*this, RUNTIME_CLASS(CInOutDtlGrid));
+    AddStockCombo(*this, kOutStockCtrlId, "Out Stock", "OutStock", StockPlace::Left);
+    AddStockCombo(*this, kInStockCtrlId, "In Stock", "InStock", StockPlace::Right);
+}
+
+int CInOutDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
+{
+    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
+}
+
+void CInOutDlg::OnPageKind(const CString& strTitle)
+{
+    CBasicInOutDlg::OnPageKind(strTitle);
+    KeepCheckRoutine(m_pfnCheck, &CheckInOut);
+}
+
+// ---------------------------------------------------------- stock check
+
+IMPLEMENT_DYNCREATE(CStockCheckDlg, CBasicInOutDlg)
+
+BEGIN_MESSAGE_MAP(CStockCheckDlg, CBasicInOutDlg)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CStockCheckDlg::CStockCheckDlg()
+{
+    m_strFormTitle = "Stock Check";
+    m_nRightsByte = 27;
+    KeepCheckRoutine(m_pfnCheck, &CheckStockCheck);
+}
+
+void CStockCheckDlg::CreateHeadCtrls()
+{
+    CBasicInOutDlg::CreateHeadCtrls();
+    AddLineGrid(*this, RUNTIME_CLASS(CStockCheckDtlGrid));
+    AddStockCombo(*this, kInStockCtrlId, "Stock To Check", "InStock", StockPlace::Left);
+}
+
+int CStockCheckDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
+{
+    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
+}
+
+void CStockCheckDlg::OnPageKind(const CString& strTitle)
+{
+    CBasicInOutDlg::OnPageKind(strTitle);
+    KeepCheckRoutine(m_pfnCheck, &CheckStockCheck);
+}
+
+// -------------------------------------------------------- opening stock
+
+IMPLEMENT_DYNCREATE(CStockInitDlg, CBasicInOutDlg)
+
+BEGIN_MESSAGE_MAP(CStockInitDlg, CBasicInOutDlg)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CStockInitDlg::CStockInitDlg()
+{
+    m_strFormTitle = "OnHand Initial";
+    m_nRightsByte = 2;
+    KeepCheckRoutine(m_pfnCheck, &CheckStockInit);
+}
+
+void CStockInitDlg::CreateHeadCtrls()
+{
+    CBasicInOutDlg::CreateHeadCtrls();
+    AddLineGrid(*this, RUNTIME_CLASS(CStockInitDtlGrid));
+    AddStockCombo(*this, kInStockCtrlId, "仓库", "InStock", StockPlace::Left);
+}
+
+int CStockInitDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
+{
+    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
+}
+
+void CStockInitDlg::OnPageKind(const CString& strTitle)
+{
+    CBasicInOutDlg::OnPageKind(strTitle);
+    KeepCheckRoutine(m_pfnCheck, &CheckStockInit);
+}
+
+// ---------------------------------------------------- good/bad exchange
+
+IMPLEMENT_DYNCREATE(CGoodBadDlg, CBasicInOutDlg)
+
+BEGIN_MESSAGE_MAP(CGoodBadDlg, CBasicInOutDlg)
+ON_WM_CREATE()
+ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
+END_MESSAGE_MAP()
+
+CGoodBadDlg::CGoodBadDlg()
+{
+    m_strFormTitle = "GoodBad Exchange";
+    m_nRightsByte = 44;
+    KeepCheckRoutine(m_pfnCheck, &CheckGoodBad);
+}
+
+void CGoodBadDlg::CreateHeadCtrls()
+{
+    CBasicInOutDlg::CreateHeadCtrls();
+    AddLineGrid(*this, RUNTIME_CLASS(CGoodBadDtlGrid));
+    AddStockCombo(*this, kInStockCtrlId, "In Stock", "InStock", StockPlace::Left);
+}
+
+int CGoodBadDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
+{
+    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
+}
+
+void CGoodBadDlg::OnPageKind(const CString& strTitle)
+{
+    CBasicInOutDlg::OnPageKind(strTitle);
+    KeepCheckRoutine(m_pfnCheck, &CheckGoodBad);
+}
+
+// ------------------------------------------------ stock-in journal page
+
+IMPLEMENT_DYNCREATE(CInOutTransDlg, CMultiMainSubViewEx)
+
+BEGIN_MESSAGE_MAP(CInOutTransDlg, CMultiMainSubViewEx)
+ON_WM_CREATE()
+ON_NOTIFY(1, kInOutReloadNotifyId, OnReloadNotify)
+END_MESSAGE_MAP()
+
+CInOutTransDlg::CInOutTransDlg()
+{
+    m_strFormTitle = "Purchase In";
+    m_nRightsByte = 24;
+    m_strTableName = "InOut";
+}
+
+int CInOutTransDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
+{
+    SetKeyFieldName("Code");
+    return CMultiMainSubViewEx::OnCreate(lpCreateStruct);
+}
+
+void CInOutTransDlg::CreateHeadCtrls()
+{
+    CMultiMainSubView::CreateHeadCtrls();
+    AddDbObject(RUNTIME_CLASS(CPrintEdit), kKeyFieldCtrlId, "编号", "Code", kFieldString, 1,
+                "10.1961%", "12.8501%", "40", "16", "17.1569%", "12.5206%", "103", "24", 1, 1, "");
+    AddDbObject(RUNTIME_CLASS(CDateTimeMC), 252, "Date", "InOutDate", kFieldDate, 1, "52.4510%",
+                "12.3558%", "68", "16", "57.7451%", "12.1911%", "106", "24", 1, 1, "");
+    if (CDbObject* pEmployee =
+            AddDbObject(RUNTIME_CLASS(CEmployeeCombo), kInOutEmployeeCtrlId, "Employee", "EmplCode",
+                        kFieldString, 1, "68.5294%", "12.5206%", "50", "16", "73.1373%", "12.0264%",
+                        "118", "24", 1, 1, ""))
+        pEmployee->SetExtSize(650, 300);
+    AddDbObject(RUNTIME_CLASS(CNotesEdit), 256, "Notes", "Notes", kFieldString, 1, "10.2941%",
+                "63.5914%", "33", "16", "7.2549%", "66.8863%", "85.7843%", "13.1796%", 1, 1, "");
+    AddStockCombo(*this, kInStockCtrlId, "入仓仓库", "InStock", StockPlace::Left);
+    AddDbObject(RUNTIME_CLASS(CPrintEdit), kStyleCodeCtrlId, "类型", m_strTypeFieldName,
+                kFieldNumber, 1, "0%", "0%", "142", "16", "0%", "0%", "142", "16", 0, 0,
+                m_strTypeValue);
+    CDbObject* pGrid =
+        AddDbObject(RUNTIME_CLASS(CInOutDtlGrid), kInOutDetailGridId, "", "", kFieldString, 1,
+                    "43.1373%", "72.8171%", "33", "16", "7.5490%", "25.3707%", "85.7843%",
+                    "35.7496%", 1, 1, "");
+    if (pGrid && pGrid->GetCtrlWnd())
+    {
+        AddSubPage(pGrid->GetCtrlWnd());
+        SelectSubPage(0);
+    }
+}
+
+void CInOutTransDlg::OnReloadNotify(NMHDR*, LRESULT* pResult)
+{
+    OnRecordLoaded();
+    if (pResult) *pResult = 0;
+}

@@ -1,0 +1,95 @@
+// The stock page editors: exchange (kind 4), stock check (8), opening stock
+// (2048) and good/bad exchange (16384), each an InOut page with its line
+// grid as sub page 0; and the stock-in journal page, a plain master/detail
+// editor of InOut with no page kind and no check.
+//
+// Each page editor checks and unchecks through its kind's posting routine
+// when it was opened without a list, in one transaction, as its list
+// would.
+#pragma once
+
+#include "pages/BasicInOutDlg.h"
+
+constexpr UINT kOutStockCtrlId = 253;
+constexpr UINT kInStockCtrlId = 254;
+
+class CInOutDlg : public CBasicInOutDlg
+{
+    DECLARE_DYNCREATE(CInOutDlg)
+public:
+    CInOutDlg();
+    void CreateHeadCtrls() override;
+    void InitTypeCode() override { SetTypeCode(4); }
+    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
+    void OnPageKind(const CString& strTitle) override;
+
+protected:
+    // A stock picked in a combo changes nothing else on the page.
+    afx_msg LRESULT OnLookupChanged(WPARAM, LPARAM) { return 0; }
+    afx_msg void OnOutStockNotify(NMHDR*, LRESULT* pResult)
+    {
+        if (pResult) *pResult = 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+class CStockCheckDlg : public CBasicInOutDlg
+{
+    DECLARE_DYNCREATE(CStockCheckDlg)
+public:
+    CStockCheckDlg();
+    void CreateHeadCtrls() override;
+    void InitTypeCode() override { SetTypeCode(8); }
+    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
+    void OnPageKind(const CString& strTitle) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+class CStockInitDlg : public CBasicInOutDlg
+{
+    DECLARE_DYNCREATE(CStockInitDlg)
+public:
+    CStockInitDlg();
+    void CreateHeadCtrls() override;
+    void InitTypeCode() override { SetTypeCode(2048); }
+    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
+    void OnPageKind(const CString& strTitle) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+class CGoodBadDlg : public CBasicInOutDlg
+{
+    DECLARE_DYNCREATE(CGoodBadDlg)
+public:
+    CGoodBadDlg();
+    void CreateHeadCtrls() override;
+    void InitTypeCode() override { SetTypeCode(16384); }
+    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
+    void OnPageKind(const CString& strTitle) override;
+
+protected:
+    afx_msg LRESULT OnLookupChanged(WPARAM, LPARAM) { return 0; }
+    DECLARE_MESSAGE_MAP()
+};
+
+// The stock-in journal page: the InOut header with the receiving stock and
+// the lines; rights and title of the purchase-in page. Nothing opens it;
+// it is registered by its class name.
+class CInOutTransDlg : public CMultiMainSubViewEx
+{
+    DECLARE_DYNCREATE(CInOutTransDlg)
+public:
+    CInOutTransDlg();
+    void CreateHeadCtrls() override;
+    virtual void InitTypeCode() {}
+    virtual int OnCreatePage(LPCREATESTRUCT lpCreateStruct);
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) { return OnCreatePage(lpCreateStruct); }
+    afx_msg void OnReloadNotify(NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,402 @@
+// The four stock pages in their lists and editors: New from the list with
+// the stored layout and with the default header, lines typed and saved,
+// Check and Uncheck from the list and from an editor that belongs to no
+// list, a refused page rolled back while the next goes on, each list
+// showing only its kind, and the two lists of every stock page and line.
+#include "StockTest.h"
+
+#include "common/LanguageTable.h"
+#include "modules/stock/StockLineGrids.h"
+#include "modules/stock/StockPageDlgs.h"
+#include "modules/stock/StockPageViews.h"
+
+namespace
+{
+
+using Strings = std::vector<std::string>;
+
+struct Kind
+{
+    const CRuntimeClass* pList;
+    const CRuntimeClass* pEditor;
+    const CRuntimeClass* pGrid;
+    const char* pszTitle;
+    const char* pszLayout;
+    int nTypeCode;
+    std::vector<int> stockIds; // the stock combos of the default header
+};
+
+const Kind kKinds[] = {
+    {RUNTIME_CLASS(CInOutView), RUNTIME_CLASS(CInOutDlg), RUNTIME_CLASS(CInOutDtlGrid), "Exchange",
+     "Form_8", 4, {253, 254}},
+    {RUNTIME_CLASS(CStockCheckView), RUNTIME_CLASS(CStockCheckDlg),
+     RUNTIME_CLASS(CStockCheckDtlGrid), "Stock Check", "Form_5", 8, {254}},
+    {RUNTIME_CLASS(CStockInitView), RUNTIME_CLASS(CStockInitDlg), RUNTIME_CLASS(CStockInitDtlGrid),
+     "OnHand Initial", "Form_31", 2048, {254}},
+    {RUNTIME_CLASS(CGoodBadView), RUNTIME_CLASS(CGoodBadDlg), RUNTIME_CLASS(CGoodBadDtlGrid),
+     "GoodBad Exchange", "Form_46", 16384, {254}},
+};
+
+class StockPagesTest : public StockTest
+{
+protected:
+    // The list of the kind, and the editor its New opens.
+    CBasicInOutView* OpenList(const Kind& k)
+    {
+        return Open<CBasicInOutView>(k.pList);
+    }
+    CBasicInOutDlg* NewFromList(const Kind& k)
+    {
+        CBasicInOutView* pList = OpenList(k);
+        if (!pList) return nullptr;
+        pList->GetGrid()->OnNewRecord();
+        RunUntilIdle();
+        auto* v = dynamic_cast<CBasicInOutDlg*>(m_pFrame->GetActiveView());
+        return v && v->IsKindOf(k.pEditor) ? v : nullptr;
+    }
+    static CDLDBGrid* Lines(CDataInputView& v)
+    {
+        return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
+    }
+    // The visible windows of the editor's fields (captions and controls),
+    // each pair of different fields that overlaps named. A caption may
+    // reach into its own control: the given rectangles of the captions are
+    // wider than their texts.
+    static Strings Overlaps(CDataInputView& v)
+    {
+        std::vector<std::pair<std::string, CRect>> boxes;
+        for (int i = 0; i < v.GetDbObjectCount(); ++i)
+        {
+            CDbObject* p = v.GetDbObject(i);
+            const std::string id = std::to_string(p->ID);
+            for (auto [pWnd, what] : {std::pair{p->GetCaptionWnd(), " caption"},
+                                      std::pair{p->GetCtrlWnd(), ""}})
+            {
+                if (!pWnd || !pWnd->m_hWnd || !pWnd->IsWindowVisible()) continue;
+                CRect rc;
+                pWnd->GetWindowRect(&rc);
+                if (!rc.IsRectEmpty()) boxes.emplace_back(id + what, rc);
+            }
+        }
+        Strings out;
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+            {
+                CRect rc;
+                const auto field = [](const std::string& s) { return s.substr(0, s.find(' ')); };
+                if (field(boxes[a].first) == field(boxes[b].first)) continue;
+                if (rc.IntersectRect(&boxes[a].second, &boxes[b].second))
+                    out.push_back(boxes[a].first + " / " + boxes[b].first);
+            }
+        return out;
+    }
+};
+
+TEST_P(StockPagesTest, NewFromTheListOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
+{
+    // The size the percentages of the rectangles were given for.
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (const Kind& k : kKinds)
+    {
+        SCOPED_TRACE(k.pszTitle);
+        CBasicInOutDlg* v = NewFromList(k);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(v->m_strFormTitle, k.pszTitle);
+        EXPECT_EQ(v->GetTypeCodeValue(), std::to_string(k.nTypeCode).c_str());
+        CDbObject* pGrid = v->FindDbObjectByID(kInOutDetailGridId);
+        ASSERT_NE(pGrid, nullptr);
+        EXPECT_TRUE(pGrid->GetCtrlWnd()->IsKindOf(k.pGrid));
+        const int nStored = v->GetDbObjectCount();
+        EXPECT_GE(nStored, 7);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+
+        Exec(CString("DELETE FROM ") + k.pszLayout);
+        v = NewFromList(k);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        std::vector<int> ids = {248, 252, 255, 256, 249, 201};
+        ids.insert(ids.end(), k.stockIds.begin(), k.stockIds.end());
+        ASSERT_EQ(v->GetDbObjectCount(), static_cast<int>(ids.size()));
+        for (int nID : ids)
+            EXPECT_NE(v->FindDbObjectByID(nID), nullptr) << nID;
+        pGrid = v->FindDbObjectByID(kInOutDetailGridId);
+        EXPECT_TRUE(pGrid->GetCtrlWnd()->IsKindOf(k.pGrid));
+        EXPECT_EQ(pGrid->X2, "7.5490%");
+        EXPECT_EQ(pGrid->Y2, "25.3707%");
+        EXPECT_EQ(pGrid->W2, "85.7843%");
+        EXPECT_EQ(pGrid->H2, "35.7496%");
+        CDbObject* pStock = v->FindDbObjectByID(k.stockIds[0]);
+        EXPECT_EQ(pStock->GetClassName(), "CStkNameCombo");
+        EXPECT_EQ(pStock->X2, "16.6667%");
+        EXPECT_EQ(pStock->Y2, "18.6161%");
+        EXPECT_EQ(pStock->ExtWidth, 650);
+        EXPECT_EQ(v->GetSubPageCount(), 1);
+        EXPECT_EQ(Overlaps(*v), Strings());
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+    EXPECT_EQ(TakeBoxes(), Strings());
+}
+
+TEST_P(StockPagesTest, TheDefaultHeadersCaptionTheirStocks)
+{
+    const std::pair<int, const char*> expected[] = {
+        {253, "Out Stock"}, {254, "Stock To Check"}, {254, "仓库"}, {254, "In Stock"}};
+    for (size_t i = 0; i < std::size(kKinds); ++i)
+    {
+        Exec(CString("DELETE FROM ") + kKinds[i].pszLayout);
+        CBasicInOutDlg* v = NewFromList(kKinds[i]);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->FindDbObjectByID(expected[i].first)->Caption, expected[i].second);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+}
+
+TEST_P(StockPagesTest, LinesTypedIntoTheGridAreSavedWithTheDefaultLotAndWorkProcedure)
+{
+    Build().Stock("A").Stock("B").Mate("M1").Mate("M2");
+    for (const Kind& k : kKinds)
+    {
+        SCOPED_TRACE(k.pszTitle);
+        Exec("DELETE FROM InOutDtl");
+        Exec("DELETE FROM InOut");
+        CBasicInOutDlg* v = NewFromList(k);
+        ASSERT_NE(v, nullptr);
+        Type(*v, 248, "K1");
+        Type(*v, 254, "B");
+        CDLDBGrid* g = Lines(*v);
+        ASSERT_NE(g, nullptr);
+        TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
+        TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L7"}, {"Qty", "1"}, {"BadQty", "2"}});
+        ASSERT_EQ(v->Save(), 1);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || WP FROM InOutDtl WHERE "
+                         "InOutCode='K1' ORDER BY MateCode"),
+                  (Strings{"M1/P01/AllWP", "M2/L7/AllWP"}));
+        EXPECT_EQ(Number("SELECT TypeCode FROM InOut WHERE Code='K1'"), k.nTypeCode);
+        EXPECT_EQ(Text("SELECT InStock FROM InOut WHERE Code='K1'"), "B");
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+}
+
+TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
+{
+    Exec("UPDATE UserInfo SET CurAccState=0");
+    Build().Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 10).OnHand("B", "M1", "P01",
+                                                                                 10);
+    struct Case
+    {
+        const Kind& kind;
+        CPageSpec spec;
+        const char* pszOnHand; // the on-hand that shows the page was posted
+        double dChecked, dUnchecked;
+    } cases[] = {
+        {kKinds[0], {.typeCode = "4", .inStock = "B", .outStock = "A"},
+         "SELECT Qty FROM OnHand WHERE StockCode='A'", 7, 10},
+        {kKinds[1], {.typeCode = "8", .inStock = "B"},
+         "SELECT Qty FROM OnHand WHERE StockCode='B'", 13, 10},
+        // Opening stock replaces the on-hand and gives it back on uncheck.
+        {kKinds[2], {.typeCode = "2048", .inStock = "B"},
+         "SELECT Qty FROM OnHand WHERE StockCode='B'", 3, 10},
+        {kKinds[3], {.typeCode = "16384", .inStock = "B"},
+         "SELECT Qty FROM OnHand WHERE StockCode='B'", 7, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind.pszTitle);
+        Build().StockPage("K1", c.spec).StockLine("K1", "M1", "P01", 3);
+        Exec("UPDATE InOutDtl SET WP='AllWP', BadQty=0");
+
+        CBasicInOutView* pList = OpenList(c.kind);
+        ASSERT_NE(pList, nullptr);
+        RunListCommand(*pList, ID_LIST_CHECK);
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 1);
+        EXPECT_EQ(Number(c.pszOnHand), c.dChecked);
+        RunListCommand(*pList, ID_LIST_UNCHECK);
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+        EXPECT_EQ(Number(c.pszOnHand), c.dUnchecked);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+        TakeBoxes();
+
+        // An editor opened from the list whose list tab closed first, and
+        // one opened by itself, check through their kind's routine.
+        CBasicInOutView* pOpener = OpenList(c.kind);
+        ASSERT_NE(pOpener, nullptr);
+        pOpener->GetGrid()->Requery();
+        pOpener->GetGrid()->EditRecord("K1");
+        RunUntilIdle();
+        auto* v = dynamic_cast<CBasicInOutDlg*>(m_pFrame->GetActiveView());
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->IsKindOf(c.kind.pEditor));
+        m_pFrame->ActiveView(c.kind.pList);
+        RunUntilIdle();
+        m_pFrame->CloseActiveView();
+        RunUntilIdle();
+        ASSERT_EQ(m_pFrame->GetActiveView(), v);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 1);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdUncheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+
+        v = Open<CBasicInOutDlg>(c.kind.pEditor, c.kind.pszTitle, "K1");
+        ASSERT_NE(v, nullptr);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 1);
+        EXPECT_EQ(Number(c.pszOnHand), c.dChecked);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdUncheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+        EXPECT_EQ(Number(c.pszOnHand), c.dUnchecked);
+        for (const std::string& box : TakeBoxes())
+            EXPECT_EQ(box.find("No check routine"), std::string::npos) << box;
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+        Exec("DELETE FROM InOutDtl");
+        Exec("DELETE FROM InOut");
+        Exec("DELETE FROM StockInOutTrans");
+    }
+}
+
+TEST_P(StockPagesTest, ARefusedPageRollsBackAndTheNextSelectedPageGoesOn)
+{
+    Build().Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 5);
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    struct Case
+    {
+        const char* pszWhy;
+        const Kind& kind;
+        CPageSpec bad, good;
+        const char* pszBefore; // run before the check
+    } cases[] = {
+        {"short stock", kKinds[0], {.typeCode = "4", .inStock = "B", .outStock = "A"},
+         {.typeCode = "4", .inStock = "B", .outStock = "A"}, ""},
+        {"no stock", kKinds[1], {.typeCode = "8"}, {.typeCode = "8", .inStock = "B"}, ""},
+        {"after the start", kKinds[2], {.typeCode = "2048", .inStock = "B"},
+         {.typeCode = "2048", .inStock = "B"}, "UPDATE UserInfo SET CurAccState=1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        Exec("UPDATE UserInfo SET CurAccState=0");
+        Build().StockPage("K1", c.bad).StockPage("K2", c.good);
+        // K1 asks for more than the stock holds; K2 for what it holds.
+        Build().StockLine("K1", "M1", "P01", 50).StockLine("K2", "M1", "P01", 2);
+        Exec("UPDATE InOutDtl SET WP='AllWP', BadQty=0");
+        if (*c.pszBefore) Exec(c.pszBefore);
+        CBasicInOutView* pList = OpenList(c.kind);
+        ASSERT_NE(pList, nullptr);
+        RunListCommand(*pList, ID_LIST_CHECK);
+        const Strings boxes = TakeBoxes();
+        EXPECT_GE(boxes.size(), 2u);
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+        const double dExpected = c.kind.nTypeCode == 2048 ? 0 : 1;
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K2'"), dExpected);
+        EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans WHERE InOutCode='K1'"), 0);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+        // Back to where the next case starts.
+        Exec("UPDATE UserInfo SET CurAccState=0");
+        if (dExpected == 1)
+        {
+            CBasicInOutView* pAgain = OpenList(c.kind);
+            pAgain->GetGrid()->Requery();
+            RunListCommand(*pAgain, ID_LIST_UNCHECK);
+            m_pFrame->CloseAllViews();
+            RunUntilIdle();
+        }
+        TakeBoxes();
+        Exec("DELETE FROM InOutDtl");
+        Exec("DELETE FROM InOut");
+        Exec("DELETE FROM StockInOutTrans");
+    }
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='A'"), 5);
+}
+
+TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
+{
+    Build().Stock("A").Stock("B").Mate("M1", {.name = "Bolt"});
+    const char* kinds[] = {"4", "8", "2048", "16384", "128", "1", "999"};
+    for (const char* pszKind : kinds)
+    {
+        const CString strCode = CString("P") + pszKind;
+        Build().StockPage(strCode, {.typeCode = pszKind, .inStock = "B", .outStock = "A"})
+            .StockLine(strCode, "M1", "P01", 1, 2);
+    }
+    // A line whose page is gone.
+    Build().StockLine("GONE", "M1", "P01", 1);
+    for (const Kind& k : kKinds)
+    {
+        SCOPED_TRACE(k.pszTitle);
+        CBasicInOutView* pList = OpenList(k);
+        ASSERT_NE(pList, nullptr);
+        CDLDBGrid& g = *pList->GetGrid();
+        g.Requery();
+        ASSERT_EQ(g.GetRowCount(), 1);
+        EXPECT_STREQ(g.GetCellText(0, g.GetFieldIndex("Code")),
+                     ("P" + std::to_string(k.nTypeCode)).c_str());
+        EXPECT_EQ(g.EditorClass, k.pEditor);
+        EXPECT_EQ(g.GetTitle(), CString(k.pszTitle) + " List");
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+
+    auto* pAll = Open<CAllInOutView>(RUNTIME_CLASS(CAllInOutView));
+    ASSERT_NE(pAll, nullptr);
+    CDLDBGrid& all = *pAll->GetGrid();
+    all.SortText = "InOut.Code";
+    all.Requery();
+    ASSERT_EQ(all.GetRowCount(), 7);
+    std::map<std::string, std::string> types;
+    for (int r = 0; r < all.GetRowCount(); ++r)
+        types[all.GetCellText(r, all.GetFieldIndex("Code")).str()] =
+            all.GetCellText(r, all.GetFieldIndex("TypeName")).str();
+    EXPECT_EQ(types["P4"], TranslateText("Exchange").str());
+    EXPECT_EQ(types["P999"], "");
+    EXPECT_EQ(all.EditorClass, nullptr);
+    // Check changes no page and reports none done.
+    RunListCommand(*pAll, ID_LIST_CHECK);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE Checked<>0"), 0);
+    m_pFrame->CloseAllViews();
+    RunUntilIdle();
+    TakeBoxes();
+
+    for (bool bPrice : {true, false})
+    {
+        Allow(8, 0, bPrice);
+        auto* pLines = Open<CInOutDtlView>(RUNTIME_CLASS(CInOutDtlView));
+        ASSERT_NE(pLines, nullptr);
+        CDLDBGrid& lines = *pLines->GetGrid();
+        lines.Requery();
+        EXPECT_EQ(lines.GetFieldCount(), bPrice ? 14 : 12);
+        ASSERT_EQ(lines.GetRowCount(), 8);
+        bool bFoundGone = false;
+        for (int r = 0; r < lines.GetRowCount(); ++r)
+            if (lines.GetCellText(r, lines.GetFieldIndex("InOutCode")) == "GONE")
+            {
+                bFoundGone = true;
+                EXPECT_STREQ(lines.GetCellText(r, lines.GetFieldIndex("InOutDate")), "");
+                EXPECT_STREQ(lines.GetCellText(r, lines.GetFieldIndex("TypeName")), "");
+            }
+        EXPECT_TRUE(bFoundGone);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(StockPagesTest);

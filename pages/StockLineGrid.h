@@ -1,0 +1,79 @@
+// CStockLineGrid: the one column model of the stock-page line grids. Every
+// stock page (exchange, stock check, opening stock, good/bad exchange, the
+// material pages of production) shows its InOutDtl lines joined with the
+// material in the same columns; the grids differ only in a few settings,
+// which each grid class gives as one CStockLineGridKind row.
+//
+// The cell editors are the material combo (211), the lot combo (212) and the
+// work-procedure combo (213, found by its class name: it belongs to the
+// master-data module). The grid keeps the material combo in m_pMateCombo.
+//
+// A lot is at most kStockLotBytes GBK bytes wherever it is stored: a line
+// with a longer lot is refused before it is written, with a message naming
+// the lot and the limit.
+#pragma once
+
+#include "grid/CustomGrid.h"
+
+class CMateCombo;
+
+// The length of a lot in InOutDtl, MateLot and OnHand, in GBK bytes.
+constexpr int kStockLotBytes = 12;
+
+// What sets one grid of the family apart from the others.
+struct CStockLineGridKind
+{
+    // Unit Price and SubTotal are shown with bit 2 of this rights byte.
+    int nPriceRightsByte = 26;
+    // Price is typed in and written with the line (opening stock only).
+    bool bPriceEditable = false;
+    // Captions of Qty and BadQty (translated).
+    const char* pszQtyCaption = "Qty";
+    const char* pszBadQtyCaption = "BadQty";
+    // The field the totals row sums.
+    const char* pszTotalField = "SubTotal";
+    // A read-only Notes column, three default widths, after SubTotal.
+    bool bNotesColumn = false;
+    // The hidden, written production codes SaleCode, TopProdCode and
+    // ParentMateCode.
+    bool bProductionCodes = true;
+    // The load query ends with one blank.
+    bool bTrailingBlank = false;
+};
+
+class CStockLineGrid : public CCustomGrid
+{
+    DECLARE_DYNAMIC(CStockLineGrid)
+public:
+    // The grid's default column width.
+    static constexpr int kDefaultWidth = 75;
+
+    explicit CStockLineGrid(const CStockLineGridKind& kind);
+
+    // The settings, the columns and their cell editors of the kind.
+    void SetupColumns() override;
+    // Refuses a line whose lot is longer than kStockLotBytes (shown, or
+    // collected while an import runs).
+    BOOL CanWriteRow(int nRow) override;
+
+    const CStockLineGridKind& GetKind() const { return m_kind; }
+    CMateCombo* GetMateCombo() const { return m_pMateCombo; }
+
+    // The message refusing a lot that is too long.
+    static CString LotTooLongText(const CString& strLot);
+    // TRUE when the lot fits the lot columns.
+    static BOOL LotFits(const CString& strLot);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    // While an import runs the refusals are kept for one message at its end
+    // instead of one box per line.
+    BOOL m_bImporting = FALSE;
+    CStringArray m_refusedLots;
+
+    CMateCombo* m_pMateCombo = nullptr;
+
+private:
+    CStockLineGridKind m_kind;
+};

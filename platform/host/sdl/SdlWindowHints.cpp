@@ -1,0 +1,64 @@
+// The window-manager hints on X11: _NET_WM_WINDOW_TYPE and the Motif hints'
+// functions, which every common window manager (openbox, xfwm, mutter,
+// kwin) reads to choose the frame's buttons. Kept in its own file: the X11
+// headers define names (None, Bool, Status) the window layer also uses.
+#include "platform/host/sdl/SdlWindowHints.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+void SetDesktopFrameHints(SDL_Window* window, const DesktopFrameHints& hints)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const ::Window xwindow = info.info.x11.window;
+    if (hints.dialog)
+    {
+        const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+        const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&dialog), 1);
+    }
+    // The Motif hints: flags, functions, decorations, input mode, status.
+    // Window managers differ in which of the two lists they read for the
+    // frame's buttons (openbox keeps the minimise button unless the
+    // decorations leave it out), so both say the same.
+    constexpr long kFunctionsGiven = 1L << 0, kDecorationsGiven = 1L << 1;
+    constexpr long kResize = 1L << 1, kMove = 1L << 2, kMinimize = 1L << 3,
+                   kMaximize = 1L << 4, kClose = 1L << 5;
+    constexpr long kBorder = 1L << 1, kResizeHandle = 1L << 2, kTitle = 1L << 3,
+                   kMenu = 1L << 4, kMinimizeButton = 1L << 5, kMaximizeButton = 1L << 6;
+    long motif[5] = {kFunctionsGiven | kDecorationsGiven, kMove | kClose,
+                     kBorder | kTitle | kMenu, 0, 0};
+    if (hints.resize)
+    {
+        motif[1] |= kResize;
+        motif[2] |= kResizeHandle;
+    }
+    if (hints.minimize)
+    {
+        motif[1] |= kMinimize;
+        motif[2] |= kMinimizeButton;
+    }
+    if (hints.maximize)
+    {
+        motif[1] |= kMaximize;
+        motif[2] |= kMaximizeButton;
+    }
+    const Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, xwindow, motifHints, motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif), 5);
+    XFlush(display);
+#else
+    (void)window;
+    (void)hints;
+#endif
+}

@@ -1,0 +1,19 @@
+// What the desktop's window manager is told about a window beyond SDL's own
+// flags: its type (a dialog or a normal window) and the functions its frame
+// offers. SDL has no call for either; on X11 the standard window-manager
+// properties are set, elsewhere nothing is done.
+#pragma once
+
+struct SDL_Window;
+
+struct DesktopFrameHints
+{
+    bool dialog = false;   // an owned window with a caption: a dialog
+    bool resize = false;   // the frame can be dragged to a new size
+    bool minimize = false; // the frame offers a minimise button
+    bool maximize = false; // the frame offers a maximise button
+};
+
+// Sets the hints on a window not yet shown (the window manager reads them
+// when the window is mapped).
+void SetDesktopFrameHints(SDL_Window* window, const DesktopFrameHints& hints);

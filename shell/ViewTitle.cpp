@@ -1,0 +1,18 @@
+// The title of a view's document.
+#include "shell/ViewTitle.h"
+
+#include "common/app/DBWinApp.h"
+
+CString ViewDocumentTitle(const CString& strCaption)
+{
+    CString strTitle = strCaption;
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return strTitle;
+    for (const CString& strPart : {pApp->GetDBName(), pApp->GetUserName()})
+    {
+        if (strPart.IsEmpty()) continue;
+        if (!strTitle.IsEmpty()) strTitle += " - ";
+        strTitle += strPart;
+    }
+    return strTitle;
+}

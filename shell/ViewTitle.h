@@ -1,0 +1,8 @@
+// The title of a view's document, shown in the main window's title.
+#pragma once
+
+#include "platform/base/String.h"
+
+// The view's caption, the account and the user joined by " - ", leaving
+// out the parts still empty (before login: the caption alone).
+CString ViewDocumentTitle(const CString& strCaption);
