@@ -241,8 +241,11 @@ BOOL CAccountCreator::CreateAccount(const CString& strDBType, const CString& str
                                     const CString& strUserPass, BOOL bAsk)
 {
     CWaitCursor wait;
-    if (!CCreateMDB::CreateAccount(strDBType, strServerName, strServerAcc, strServerPass, strDBName,
-                                   strUserName, strUserPass, bAsk))
+    const BOOL bConfirmed = m_bOverwriteConfirmed;
+    m_bOverwriteConfirmed = FALSE;
+    if (!bConfirmed && !CCreateMDB::CreateAccount(strDBType, strServerName, strServerAcc,
+                                                  strServerPass, strDBName, strUserName,
+                                                  strUserPass, bAsk))
         return FALSE;
     CDBWinApp* pApp = GetDBApp();
     if (!pApp) return FALSE;
@@ -253,6 +256,13 @@ BOOL CAccountCreator::CreateAccount(const CString& strDBType, const CString& str
     strText.Format(TranslateText(kSuccess), strDBName.GetString());
     AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
     return TRUE;
+}
+
+BOOL CAccountCreator::ConfirmOverwrite(const CString& strDBType, const CString& strDBName)
+{
+    m_bOverwriteConfirmed = CCreateMDB::CreateAccount(strDBType, CString(), CString(), CString(),
+                                                      strDBName, CString(), CString(), TRUE);
+    return m_bOverwriteConfirmed;
 }
 
 BOOL CAccountCreator::CheckVersion()

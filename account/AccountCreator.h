@@ -33,6 +33,10 @@ public:
                        const CString& strServerAcc, const CString& strServerPass,
                        const CString& strDBName, const CString& strUserName,
                        const CString& strUserPass, BOOL bAsk) override;
+    // The overwrite question of CreateAccount asked now, before the caller
+    // closes anything: FALSE on No. After a Yes the next CreateAccount of
+    // this creator does not ask again.
+    BOOL ConfirmOverwrite(const CString& strDBType, const CString& strDBName);
 
     // The account version test on the application's connection: TRUE for
     // version 360; otherwise shows which side must be updated and gives
@@ -72,4 +76,7 @@ public:
     // Inserts the default form layout rows; FALSE at the first failing row
     // (shown).
     BOOL InsertFormLayouts(CADODatabase& db);
+
+private:
+    BOOL m_bOverwriteConfirmed = FALSE;
 };

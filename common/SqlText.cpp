@@ -128,6 +128,17 @@ CString AddWhereClause(const CString& strSelect, const CString& strCondition)
     return strResult;
 }
 
+CString SetOrderByClause(const CString& strSelect, const CString& strOrder)
+{
+    if (strOrder.IsEmpty()) return strSelect;
+    CString strLower = strSelect;
+    strLower.MakeLower();
+    const int nOrder = FindOuterKeyword(strLower.str(), "order by");
+    CString strResult = nOrder >= 0 ? strSelect.Left(nOrder) : strSelect;
+    strResult.TrimRight();
+    return strResult + " ORDER BY " + strOrder;
+}
+
 CString FormatSQLDate(const CString& strDate)
 {
     COleDateTime dt;

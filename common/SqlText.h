@@ -23,6 +23,12 @@
 // changes nothing.
 CString AddWhereClause(const CString& strSelect, const CString& strCondition);
 
+// The SELECT text ordered by strOrder: its own "order by" clause (found as
+// AddWhereClause finds its keywords) and all after it give way to
+// " ORDER BY <order>"; a text without one has it appended. An empty order
+// changes nothing.
+CString SetOrderByClause(const CString& strSelect, const CString& strOrder);
+
 // The date text as an SQL date literal both providers accept: the ISO date
 // ('YYYY-MM-DD', or 'YYYY-MM-DD HH:MM:SS' when it has a time of day) in
 // single quotes. A text that is not a date is quoted as it is, so the

@@ -191,18 +191,17 @@ CString CDLDBGrid::BuildQueryText(const CString& strExtra)
     strCond = JoinAnd(strCond, strExtra, "WHERE");
     CString strQuery = AddWhereClause(SQLText, strCond);
 
+    const CString strOrder = GetOrderText();
+    if (!strOrder.IsEmpty()) strQuery += " ORDER BY " + strOrder;
+    return strQuery;
+}
+
+CString CDLDBGrid::GetOrderText()
+{
     BuildSortText();
     const CString& strSort = !SortText.IsEmpty() ? SortText : OrderBy;
-    if (!strSort.IsEmpty())
-    {
-        CString strOrder;
-        if (strSort.Find('.') < 0)
-            strOrder.Format(" ORDER BY %s.%s", TableName.GetString(), strSort.GetString());
-        else
-            strOrder.Format(" ORDER BY %s", strSort.GetString());
-        strQuery += strOrder;
-    }
-    return strQuery;
+    if (strSort.IsEmpty() || strSort.Find('.') >= 0) return strSort;
+    return TableName + "." + strSort;
 }
 
 BOOL CDLDBGrid::BuildAndOpenQuery(CADORecordset& rs, const CString& strExtra)
@@ -300,7 +299,15 @@ void CDLDBGrid::FillPage()
 
     UpdateAllTotal();
     UpdateVScrollBar();
-    InvalidateBody();
+    // The rows bring their numbers, and the row-number column's width, which
+    // places every column, follows the last number (it shrinks on an empty
+    // page): the whole grid is drawn again, not only the cells.
+    if (m_hWnd)
+    {
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        InvalidateInParents(rcClient);
+    }
     SetCurRow(nCurRow);
     FillTime = static_cast<int>(timeGetTime() - dwStart);
     NotifyParent(GN_ROWSLOADED);

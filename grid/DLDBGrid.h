@@ -122,6 +122,10 @@ public:
     BOOL BuildAndOpenQuery(CADORecordset& rs, const CString& strExtra);
     // The query text BuildAndOpenQuery opens; empty without a SELECT text.
     CString BuildQueryText(const CString& strExtra);
+    // The order the rows are shown in, as the load query's ORDER BY list:
+    // the sorted column when the user sorted one, else the default order,
+    // a bare column name qualified with the table; empty for none.
+    CString GetOrderText();
     void FillPage();
     int UpdateRecordCount();
     void FillRowFromCode(int nRow, const CString& code);

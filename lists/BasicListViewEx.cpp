@@ -64,7 +64,9 @@ void CBasicListViewEx::PrintList(BOOL bPreview)
     GetReportName(strName);
     GetReportCondition(strCondition);
     GetReportFilter(strFilter);
-    ListReport::PrintList(strName, strCondition, strFilter, !m_sReportTitle.IsEmpty(), bPreview);
+    // The rows print in the order the list shows them.
+    ListReport::PrintList(strName, strCondition, strFilter, !m_sReportTitle.IsEmpty(), bPreview,
+                          m_pGrid ? m_pGrid->GetOrderText() : CString());
 }
 
 void CBasicListViewEx::OnFilePrint()

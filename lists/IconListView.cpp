@@ -197,10 +197,15 @@ void CIconListView::NewTitle(LPCTSTR pszPrompt)
         AfxMessageBox(TranslateText("The title can't be empty!"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    if (AddTitleRow(strTitle)) FillList();
+}
+
+BOOL CIconListView::AddTitleRow(const CString& strTitle)
+{
     CString strSql;
     strSql.Format(" INSERT INTO %s(Title) VALUES(%s) ", GetTitleTable(),
                   SqlQuote(strTitle).GetString());
-    if (ExecuteSQL(strSql)) FillList();
+    return ExecuteSQL(strSql) ? TRUE : FALSE;
 }
 
 void CIconListView::EditSelectedReport()

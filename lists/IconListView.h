@@ -70,9 +70,11 @@ protected:
     virtual void AppendMenuItems(CMenu&) {}
 
     // Asks for a title (the translated prompt), refuses an empty one (a row
-    // with an empty title would be hidden from the icons), adds its row and
-    // fills the icons again.
+    // with an empty title would be hidden from the icons), adds its row
+    // through AddTitleRow and fills the icons again.
     void NewTitle(LPCTSTR pszPrompt);
+    // Adds the row of a new title; FALSE after a failure (shown).
+    virtual BOOL AddTitleRow(const CString& strTitle);
     // Starts the designer on the selected title's report file, without
     // waiting; a title that cannot name a file is refused.
     void EditSelectedReport();

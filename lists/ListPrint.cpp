@@ -12,7 +12,7 @@ namespace ListReport
 {
 
 void PrintList(const CString& strReportName, const CString& strCondition, const CString& strFilter,
-               BOOL bCustom, BOOL bPreview)
+               BOOL bCustom, BOOL bPreview, const CString& strOrder)
 {
     auto* pFrame = dynamic_cast<CMultiViewFrame*>(AfxGetMainWnd());
     if (!pFrame) return;
@@ -20,7 +20,7 @@ void PrintList(const CString& strReportName, const CString& strCondition, const 
         pFrame->ActiveView(RUNTIME_CLASS(CRptPrintView), TranslateText("Print")));
     if (!pView) return;
     pView->ShowWindow(SW_HIDE);
-    if (pView->LoadReport(strReportName, strCondition, strFilter, bCustom, CString(), CString()))
+    if (pView->LoadReport(strReportName, strCondition, strFilter, bCustom, strOrder))
     {
         pView->SendMessage(WM_COMMAND, bPreview ? ID_LIST_PRINT_PREVIEW : ID_LIST_PRINT);
         return;

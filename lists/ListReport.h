@@ -29,9 +29,11 @@ CString ReportFilter(const CDLDBGrid& grid);
 // (bCustom) or _vqys_ReportTemplateList with the list's condition and
 // filter, and the view is sent the command. A template that does not load
 // shows "Load Rpt File(%s) ERROR!" with the name, and the (empty) preview
-// opens all the same. Nothing without the main frame.
+// opens all the same. Nothing without the main frame. strOrder is the
+// list's on-screen order (CDLDBGrid::GetOrderText) for the rows of the
+// template's main sources; empty keeps the template's order.
 void PrintList(const CString& strReportName, const CString& strCondition, const CString& strFilter,
-               BOOL bCustom, BOOL bPreview);
+               BOOL bCustom, BOOL bPreview, const CString& strOrder = CString());
 
 // Edit report: the stored template named strReportName of
 // _vqys_CustomReportList (bCustom) or _vqys_ReportTemplateList goes through

@@ -62,7 +62,9 @@ void CBasicPageViewEx::PrintList(BOOL bPreview)
     GetReportName(strName);
     GetReportCondition(strCondition);
     GetReportFilter(strFilter);
-    ListReport::PrintList(strName, strCondition, strFilter, FALSE, bPreview);
+    // The rows print in the order the list shows them.
+    ListReport::PrintList(strName, strCondition, strFilter, FALSE, bPreview,
+                          m_pGrid ? m_pGrid->GetOrderText() : CString());
 }
 
 void CBasicPageViewEx::OnFilePrint()

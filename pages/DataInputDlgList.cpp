@@ -5,6 +5,8 @@
 #include "common/Paths.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
+#include "forms/DataInputViewEx.h"
+#include "forms/LayoutTable.h"
 #include "pages/DataInputDlgPropertiesDlg.h"
 #include "pages/FormTemplateView.h"
 #include "platform/base/MessageBox.h"
@@ -72,6 +74,28 @@ void CDataInputDlgList::AppendMenuItems(CMenu& menu)
 void CDataInputDlgList::OnNewKind()
 {
     NewTitle("Please input DataInputDlg title");
+}
+
+BOOL CDataInputDlgList::AddTitleRow(const CString& strTitle)
+{
+    const long nLevel = BeginTrans();
+    if (nLevel == 0) return FALSE;
+    // A title that names no plain table has its layout table made at its
+    // first layout save, when FormList gives it a code.
+    BOOL bDone = CIconListView::AddTitleRow(strTitle);
+    if (bDone)
+    {
+        const CString strTable = CDataInputViewEx::FindLayoutTableName(strTitle);
+        // No name for a title that names a plain table: FormList could not
+        // be read (the error has been shown).
+        if (strTable.IsEmpty())
+            bDone = !IsLayoutTableName("Layout_" + strTitle);
+        else
+            bDone = CreateLayoutTable(strTable);
+    }
+    if (bDone && SUCCEEDED(CommitTrans())) return TRUE;
+    RollbackTransTo(nLevel);
+    return FALSE;
 }
 
 void CDataInputDlgList::OnEditKindReport()

@@ -44,6 +44,10 @@ protected:
     LPCTSTR GetTitleTable() const override;
     UINT GetPropertiesCommand() const override;
     void AppendMenuItems(CMenu& menu) override;
+    // The kind's row and its layout table, together or not at all, so that
+    // its editor opens on its built-in fields without a message about a
+    // missing table.
+    BOOL AddTitleRow(const CString& strTitle) override;
 
     afx_msg void OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()

@@ -209,6 +209,13 @@ BOOL CAccountCommands::CreateAccount()
     dlg.m_nMode = CAccountDlg::kCreate;
     dlg.m_strServerName.Empty();
     if (dlg.DoModal() != IDOK) return FALSE;
+    // An existing file is overwritten only after a Yes; a No leaves the
+    // open account open and its views as they are.
+    if (!creator.ConfirmOverwrite(dlg.m_strDBType, dlg.m_strDBName))
+    {
+        dlg.m_strUserPass.Empty();
+        return FALSE;
+    }
 
     CMultiViewFrame* pFrame = m_site.GetAccountFrame();
     if (IsDBOpen() && pFrame) pFrame->CloseAllViews();

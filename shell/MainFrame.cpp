@@ -431,7 +431,10 @@ void CMainFrame::ShowViewTabs(BOOL bShow)
 void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     CMultiViewFrame::OnUpdateFrameTitle(bAddToTitle);
-    UpdateViewTabs(FALSE);
+    // A view may name itself only after its tab was made (a data sheet
+    // takes its title once its row is read): the tabs take the views'
+    // texts again.
+    UpdateViewTabs(TRUE);
 }
 
 void CMainFrame::OnTabSelChange(tagNMHDR*, LRESULT* pResult)

@@ -9,6 +9,7 @@
 #include "platform/win/gdi/Text.h"
 #include "platform/win/image/ImageCodec.h"
 #include "shell/Mirolan2007View.h"
+#include "shell/VirtualButton.h"
 
 #include <gif_lib.h>
 
@@ -140,8 +141,13 @@ private:
     void* m_pBits = nullptr;
 };
 
-// The blank-separated words of a caption that may not be broken: those of
-// Latin letters (a Chinese caption breaks between any two characters).
+// The face of the areas' captions.
+const char* const kCaptionFace = "宋体";
+// No caption is drawn smaller.
+constexpr int kSmallestCaptionPoints = 6;
+
+} // namespace
+
 std::vector<CString> CaptionWords(const CString& strCaption)
 {
     std::vector<CString> words;
@@ -163,6 +169,35 @@ std::vector<CString> CaptionWords(const CString& strCaption)
     return words;
 }
 
+CRect MainPageCaptionRect(const CRect& rcArea)
+{
+    CRect rc = rcArea;
+    rc.DeflateRect(4, 4);
+    return rc;
+}
+
+int FitMainPageCaption(CDC& dc, const CRect& rcText, const CString& strCaption, int nPointSize)
+{
+    int nSize = nPointSize;
+    for (; nSize > kSmallestCaptionPoints; --nSize)
+    {
+        CFont font;
+        font.CreatePointFont(nSize * 10, kCaptionFace, &dc);
+        CFont* pOld = dc.SelectObject(&font);
+        int nWidest = 0;
+        for (const CString& strWord : CaptionWords(strCaption))
+            nWidest = std::max(nWidest, static_cast<int>(dc.GetTextExtent(strWord).cx));
+        CRect rcCalc = rcText;
+        dc.DrawText(strCaption, &rcCalc, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+        dc.SelectObject(pOld);
+        if (nWidest <= rcText.Width() && rcCalc.Height() <= rcText.Height()) break;
+    }
+    return nSize;
+}
+
+namespace
+{
+
 // Draws one area: a rounded button with its caption.
 void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, COLORREF crFace, int nPointSize)
 {
@@ -175,22 +210,10 @@ void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, COLORREF crFa
     dc.RoundRect(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, 12, 12);
     dc.SelectObject(pOldPen);
     dc.SelectObject(pOldBrush);
-    CRect rcText = rc;
-    rcText.DeflateRect(4, 4);
-    // The caption's font shrinks until its longest word fits the width, so
-    // a line never breaks inside a word.
+    CRect rcText = MainPageCaptionRect(rc);
     CFont font;
-    for (int nSize = nPointSize; nSize >= 6; --nSize)
-    {
-        font.DeleteObject();
-        font.CreatePointFont(nSize * 10, "宋体", &dc);
-        CFont* pTry = dc.SelectObject(&font);
-        int nWidest = 0;
-        for (const CString& strWord : CaptionWords(strCaption))
-            nWidest = std::max(nWidest, static_cast<int>(dc.GetTextExtent(strWord).cx));
-        dc.SelectObject(pTry);
-        if (nWidest <= rcText.Width()) break;
-    }
+    font.CreatePointFont(FitMainPageCaption(dc, rcText, strCaption, nPointSize) * 10,
+                         kCaptionFace, &dc);
     CFont* pOldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));
@@ -312,13 +335,9 @@ BOOL DrawLevel1(const CString& strPath, const char* pszLanguage, CString* pError
     for (int i = 0; i < nCount; ++i)
     {
         const MainPageArea& area = pAreas[i];
-        const double l = Percent(area.pszLeft) / 28.0 * cx;
-        const double t = Percent(area.pszTop) / 100.0 * cy;
-        const double w = Percent(area.pszWidth) / 28.0 * cx;
-        const double h = Percent(area.pszHeight) / 100.0 * cy;
-        CRect rc(static_cast<int>(l), static_cast<int>(t), static_cast<int>(l + w),
-                 static_cast<int>(t + h));
-        DrawArea(dc, rc, MainPageCaption(area.pszCaption, pszLanguage), RGB(0, 102, 153), 10);
+        DrawArea(dc, MainPageAreaInPicture(area, MainPageLevel::Strip),
+                 MainPageCaption(area.pszCaption, pszLanguage), RGB(0, 102, 153),
+                 MainPageCaptionPoints(MainPageLevel::Strip));
     }
     return WriteGif(canvas.Pixels(), strPath, pError);
 }
@@ -354,18 +373,38 @@ BOOL DrawLevel2(const MainPagePage& page, const CString& strPath, const char* ps
     for (int i = 0; i < page.nAreas; ++i)
     {
         const MainPageArea& area = page.pAreas[i];
-        const double l = (Percent(area.pszLeft) - 35.0) / 59.0 * cx;
-        const double t = (Percent(area.pszTop) - 10.0) / 79.0 * cy;
-        const double w = Percent(area.pszWidth) / 59.0 * cx;
-        const double h = Percent(area.pszHeight) / 79.0 * cy;
-        CRect rc(static_cast<int>(l), static_cast<int>(t), static_cast<int>(l + w),
-                 static_cast<int>(t + h));
-        DrawArea(dc, rc, MainPageCaption(area.pszCaption, pszLanguage), RGB(51, 102, 204), 9);
+        DrawArea(dc, MainPageAreaInPicture(area, MainPageLevel::Page),
+                 MainPageCaption(area.pszCaption, pszLanguage), RGB(51, 102, 204),
+                 MainPageCaptionPoints(MainPageLevel::Page));
     }
     return WriteGif(canvas.Pixels(), strPath, pError);
 }
 
 } // namespace
+
+CRect MainPageAreaInPicture(const MainPageArea& area, MainPageLevel level)
+{
+    // The strip covers (0%, 0%) to (28%, 100%) of the view, a page (35%,
+    // 10%) to (94%, 89%).
+    const bool bPage = level == MainPageLevel::Page;
+    const double x0 = bPage ? 35.0 : 0.0, y0 = bPage ? 10.0 : 0.0;
+    const double xw = bPage ? 59.0 : 28.0, yh = bPage ? 79.0 : 100.0;
+    const int cx = kViewWidth * static_cast<int>(xw) / 100;
+    const int cy = kViewHeight * static_cast<int>(yh) / 100;
+    const double l = (Percent(area.pszLeft) - x0) / xw * cx;
+    const double t = (Percent(area.pszTop) - y0) / yh * cy;
+    const double w = Percent(area.pszWidth) / xw * cx;
+    const double h = Percent(area.pszHeight) / yh * cy;
+    // The same rectangle the page frames and hits, clear of the border.
+    return KeepAreaInPanel(CRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(l + w),
+                                 static_cast<int>(t + h)),
+                           CRect(0, 0, cx, cy));
+}
+
+int MainPageCaptionPoints(MainPageLevel level)
+{
+    return level == MainPageLevel::Page ? 9 : 10;
+}
 
 CString MainPageCaption(const char* pszName, const char* pszLanguage)
 {

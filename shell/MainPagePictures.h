@@ -6,11 +6,41 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/win/wm/Geometry.h"
 #include "platform/win/wm/WinTypes.h"
+
+#include <vector>
+
+class CDC;
+struct MainPageArea;
+
+// The level-1 strip, or a level-2 page.
+enum class MainPageLevel
+{
+    Strip,
+    Page
+};
 
 // The caption of an area or level-1 page (its English name) in a language
 // folder ("chs", "cht", "eng").
 CString MainPageCaption(const char* pszName, const char* pszLanguage);
+
+// The blank-separated words of a caption that may not be broken: those of
+// Latin letters (a Chinese caption breaks between any two characters).
+std::vector<CString> CaptionWords(const CString& strCaption);
+
+// Where an area's caption is drawn: the area less a 4-pixel margin.
+CRect MainPageCaptionRect(const CRect& rcArea);
+
+// The point size an area's caption is drawn at: nPointSize, or smaller
+// until its longest word fits the width of rcText (so a line never breaks
+// inside a word) and its lines fit the height, down to 6 points.
+int FitMainPageCaption(CDC& dc, const CRect& rcText, const CString& strCaption, int nPointSize);
+
+// An area's rectangle in its picture, kept clear of the picture's edge
+// (KeepAreaInPanel), and the point size its caption starts from.
+CRect MainPageAreaInPicture(const MainPageArea& area, MainPageLevel level);
+int MainPageCaptionPoints(MainPageLevel level);
 
 // Writes every picture into <folder>UI/ (the folder ends with '/'),
 // creating UI/. FALSE with a message in *pError when a file cannot be

@@ -123,7 +123,7 @@ void CVirtualButtonPanel::Draw(CWnd* pView, CDC* pDC)
     for (const auto& button : m_buttons)
     {
         if (button->m_bAvailable) continue;
-        CRect rcArea = button->GetRect(size);
+        CRect rcArea = GetAreaRect(*button, size);
         rcArea.DeflateRect(2, 2);
         pDC->FillRect(&rcArea, &hatch);
     }
@@ -136,9 +136,28 @@ BOOL CVirtualButtonPanel::IsOverUnavailableArea(CWnd* pView) const
     return pButton && !pButton->m_bAvailable;
 }
 
+CRect KeepAreaInPanel(const CRect& rcArea, const CRect& rcPanel)
+{
+    if (rcPanel.IsRectEmpty()) return rcArea;
+    CRect rcInner = rcPanel;
+    rcInner.DeflateRect(kMainPageAreaInset, kMainPageAreaInset);
+    CRect rc;
+    rc.IntersectRect(&rcArea, &rcInner);
+    return rc;
+}
+
+CRect CVirtualButtonPanel::GetAreaRect(const CVirtualButton& button, CSize sizeClient) const
+{
+    return KeepAreaInPanel(button.GetRect(sizeClient), PictureRectFor(sizeClient));
+}
+
 CRect CVirtualButtonPanel::GetPictureRect(CWnd* pView) const
 {
-    const CSize size = ClientSize(pView);
+    return PictureRectFor(ClientSize(pView));
+}
+
+CRect CVirtualButtonPanel::PictureRectFor(CSize size) const
+{
     const int nLeft = ResolvePosition(m_sLeft, size.cx);
     const int nTop = ResolvePosition(m_sTop, size.cy);
     const int nWidth =

@@ -28,6 +28,14 @@ HCURSOR LoadAreaCursor(UINT nID);
 // it, truncated toward zero; anything else is a number of pixels.
 int ResolvePosition(const CString& strPosition, int nReference);
 
+// The room an area keeps from the edge of its panel's picture, in pixels
+// of the view (the pictures are drawn at the view's reference size).
+constexpr int kMainPageAreaInset = 4;
+
+// An area's rectangle kept inside rcPanel, kMainPageAreaInset pixels clear
+// of its edge; the area itself when the panel is empty.
+CRect KeepAreaInPanel(const CRect& rcArea, const CRect& rcPanel);
+
 class CVirtualButton
 {
 public:
@@ -66,6 +74,10 @@ public:
     BOOL IsOverUnavailableArea(CWnd* pView) const;
     // The picture rectangle; an empty width or height is the picture's own.
     CRect GetPictureRect(CWnd* pView) const;
+    // Where an area is drawn: its rectangle kept inside the picture
+    // rectangle, kMainPageAreaInset pixels clear of its edge, so that no
+    // area covers the border of the picture's panel.
+    CRect GetAreaRect(const CVirtualButton& button, CSize sizeClient) const;
     // Loads the picture; when it holds the colour, that colour becomes
     // transparent. FALSE when the file cannot be loaded (the panel keeps
     // no picture).
@@ -101,6 +113,7 @@ public:
 private:
     // The area under the cursor; null when none.
     CVirtualButton* HitTest(CWnd* pView, CRect* pRect) const;
+    CRect PictureRectFor(CSize sizeClient) const;
 
     std::vector<std::unique_ptr<CVirtualButton>> m_buttons;
     BOOL m_bShowPicture = 0;

@@ -44,6 +44,21 @@ TEST(SqlText, AddWhereClause)
         EXPECT_EQ(AddWhereClause(c[0], c[1]), c[2]) << c[0] << " + " << c[1];
 }
 
+TEST(SqlText, SetOrderByClauseReplacesOnlyTheStatementsOwnOrder)
+{
+    const char* cases[][3] = {
+        {"SELECT * FROM Mate", "Mate.Code DESC ", "SELECT * FROM Mate ORDER BY Mate.Code DESC "},
+        {"SELECT * FROM Mate ORDER BY Code ", "Name", "SELECT * FROM Mate ORDER BY Name"},
+        {"select * from Mate where Name='order by x' Order By Code", "Name",
+         "select * from Mate where Name='order by x' ORDER BY Name"},
+        {"SELECT * FROM (SELECT * FROM Mate ORDER BY Code) m", "m.Name",
+         "SELECT * FROM (SELECT * FROM Mate ORDER BY Code) m ORDER BY m.Name"},
+        {"SELECT * FROM Mate ORDER BY Code", "", "SELECT * FROM Mate ORDER BY Code"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SetOrderByClause(c[0], c[1]), c[2]) << c[0] << " by " << c[1];
+}
+
 TEST(SqlText, FormatSQLDateWritesQuotedIsoLiterals)
 {
     EXPECT_EQ(FormatSQLDate("2007-04-16"), "'2007-04-16'");

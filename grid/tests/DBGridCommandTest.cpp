@@ -7,6 +7,7 @@
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "common/tests/DatabaseLog.h"
+#include "platform/win/gdi/DCApi.h"
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBGrid.h"
 #include "grid/FilterDlg.h"
@@ -265,6 +266,22 @@ protected:
         EXPECT_FALSE(g.IsFinding());
     }
 
+    // How many dark pixels the row-number cell of the page's first line
+    // shows on screen, once the grid has painted what it asked to repaint.
+    static int FirstNumberInk(CDLDBGrid& g)
+    {
+        RunUntilIdle();
+        ::UpdateWindow(::GetAncestor(g.m_hWnd, GA_ROOT));
+        HDC hdc = ::GetDC(g.m_hWnd);
+        int nInk = 0;
+        for (int y = CDLGrid::kHeaderHeight + 1; y < CDLGrid::kHeaderHeight + CDLGrid::kRowHeight;
+             ++y)
+            for (int x = 1; x < g.GetRowNumberWidth() - 1; ++x)
+                nInk += GetRValue(::GetPixel(hdc, x, y)) < 100;
+        ::ReleaseDC(g.m_hWnd, hdc);
+        return nInk;
+    }
+
     std::vector<std::string> Codes(CDLDBGrid& g)
     {
         std::vector<std::string> codes;
@@ -499,6 +516,17 @@ TEST_P(DBGridCommandTest, FindNextBeforeFindOpensTheOneFindDialog)
 
     // A find that matches nothing empties the list; an empty text can still
     // be sent, and it shows every record again.
+    EXPECT_GT(FirstNumberInk(g), 5) << "the number of the found row";
+    g.OnFind();
+    pDlg->SetDlgItemText(IDC_FINDWHAT, "nothing like it");
+    pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+    WaitForFind(g);
+    EXPECT_TRUE(Codes(g).empty());
+    // Rows brought back by a new query get their numbers, the row-number
+    // column having grown back to its width.
+    g.ClearFilter();
+    EXPECT_GT(Codes(g).size(), 1u);
+    EXPECT_GT(FirstNumberInk(g), 5) << "the numbers of the rows back";
     g.OnFind();
     pDlg->SetDlgItemText(IDC_FINDWHAT, "nothing like it");
     pDlg->SendMessage(WM_COMMAND, IDOK, 0);
@@ -510,6 +538,8 @@ TEST_P(DBGridCommandTest, FindNextBeforeFindOpensTheOneFindDialog)
     pDlg->SendMessage(WM_COMMAND, IDOK, 0);
     WaitForFind(g);
     EXPECT_GT(Codes(g).size(), 1u);
+    // The row numbers come back with the rows.
+    EXPECT_GT(FirstNumberInk(g), 5) << "the numbers of every row found";
 
     // The dialog goes with the grid that made it, and the program forgets it.
     g.DestroyWindow();

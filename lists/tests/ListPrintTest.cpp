@@ -22,6 +22,7 @@
 #include "resources/framework/AfxRes.h"
 #include "testing/report_print/RptBuild.h"
 
+#include <cctype>
 #include <fstream>
 
 namespace
@@ -64,14 +65,27 @@ protected:
             .Mate("M4", {.typeCode = "T1", .price = 5});
     }
 
-    void StoreTemplate(const CString& strTitle)
+    void StoreTemplate(const CString& strTitle, const char* pszTable = "Mate")
     {
         Build().Row("INSERT INTO _vqys_ReportTemplateList (Title) VALUES (?)",
                     {_variant_t(strTitle)});
         ASSERT_TRUE(RptStoreLayout(App().GetDatabase(),
                                    "SELECT * FROM _vqys_ReportTemplateList WHERE Title=" +
                                        SqlQuote(strTitle),
-                                   RptOneRowAPageTemplate("Mate"), m_files.File("layout.rpt")));
+                                   RptOneRowAPageTemplate(pszTable), m_files.File("layout.rpt")));
+    }
+
+    // The material codes of a PDF file in the order they print.
+    std::vector<std::string> PrintedCodes(const std::string& path)
+    {
+        const std::string text = m_files.File("print.txt");
+        EXPECT_EQ(printtest::RunProgram({"pdftotext", path, text}), 0);
+        const std::string all = printtest::ReadFile(text);
+        std::vector<std::string> codes;
+        for (size_t i = 0; i + 1 < all.size(); ++i)
+            if (all[i] == 'M' && std::isdigit(static_cast<unsigned char>(all[i + 1])))
+                codes.push_back(all.substr(i, 2));
+        return codes;
     }
 
     void AnswerPrintDialog(const std::string& path)
@@ -106,6 +120,30 @@ TEST_P(ListPrintTest, PrintsExactlyTheRowsOfTheListsConditionsThroughItsXTemplat
     Pump();
     EXPECT_EQ(Boxes(), std::vector<std::string>());
     EXPECT_EQ(printtest::ReadPdfPages(path).size(), 2u) << "M1 and M2";
+}
+
+// The rows print in the order the list shows them; a template whose query
+// cannot take that order prints in its own, without a message.
+TEST_P(ListPrintTest, PrintsTheRowsInTheOrderTheListShows)
+{
+    using Codes = std::vector<std::string>;
+    for (const auto& [pszTable, expected] :
+         {std::pair{"Mate", Codes{"M4", "M3", "M2", "M1"}},
+          std::pair{"Mate AS m", Codes{"M1", "M2", "M3", "M4"}}})
+    {
+        SCOPED_TRACE(pszTable);
+        Build().Row("DELETE FROM _vqys_ReportTemplateList");
+        StoreTemplate("XMaterials", pszTable);
+        CTypedMateListEx& list = Open<CTypedMateListEx>();
+        list.GetGrid()->SetSortState(0, FALSE);
+        Pump();
+        const std::string path = m_files.File("sorted.pdf");
+        AnswerPrintDialog(path);
+        list.SendMessage(WM_COMMAND, ID_LIST_PRINT);
+        Pump();
+        EXPECT_EQ(Boxes(), std::vector<std::string>());
+        EXPECT_EQ(PrintedCodes(path), expected);
+    }
 }
 
 TEST_P(ListPrintTest, AListWithoutAStoredTemplateSaysSoAndOpensTheEmptyPreview)

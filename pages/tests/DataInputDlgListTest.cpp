@@ -6,11 +6,13 @@
 
 #include "common/Blob.h"
 #include "common/LanguageTable.h"
+#include "common/db/SqlExec.h"
 #include "common/tests/TestFolder.h"
 #include "forms/PageDataInputView.h"
 #include "lists/ListViewShared.h"
 #include "pages/DataInputDlgList.h"
 #include "pages/DataInputDlgPropertiesDlg.h"
+#include "platform/data/Connection.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/dlg/Dialog.h"
@@ -164,6 +166,61 @@ TEST_P(DataInputDlgListTest, NewPropertiesAndDeleteWorkOnTheRows)
 
     m_app.GetAllowment()[1] = 0;
     EXPECT_FALSE(AfxIsCommandEnabled(&view, ID_DATAINPUTDLG_IMPORT, FALSE));
+}
+
+// A new kind gets its layout table with its row, so its editor opens on the
+// built-in fields without a message; a failure at any step of the two
+// leaves neither.
+TEST_P(DataInputDlgListTest, ANewKindOpensOnItsBuiltInFieldsWithoutAMessage)
+{
+    CDataInputDlgList& view = Open();
+    const auto typeTitle = [this](const char* pszTyped)
+    {
+        m_dialogs.Push(
+            [pszTyped](CDialog* p)
+            {
+                p->SetDlgItemText(IDC_INPUT_EDIT, pszTyped);
+                p->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+    };
+    const auto made = [this](const char* pszTitle, const char* pszTable)
+    {
+        return std::pair{Count(CString("_vqys_FormTemplateList WHERE Title=") + SqlQuote(pszTitle)),
+                         IsTableExist(App().GetDatabase(), pszTable) != FALSE};
+    };
+    for (int k = 1;; ++k)
+    {
+        ASSERT_LT(k, 10) << "the new kind is never made";
+        typeTitle("Loans");
+        Connection::FailStatementAfter(k);
+        view.SendMessage(WM_COMMAND, ID_DATAINPUTDLG_NEW);
+        Connection::FailStatementAfter(0);
+        if (TakeBoxes().empty()) break;
+        EXPECT_EQ(made("Loans", "Layout_Loans"), std::pair(0L, false)) << "failing statement " << k;
+        EXPECT_EQ(App().GetConnection()->GetTransactionLevel(), 0);
+    }
+    EXPECT_EQ(made("Loans", "Layout_Loans"), std::pair(1L, true));
+    // A title that names no plain table gets its table at its first layout
+    // save; its editor has nothing to read before.
+    typeTitle("借款 单");
+    view.SendMessage(WM_COMMAND, ID_DATAINPUTDLG_NEW);
+    EXPECT_EQ(Items(view), (Strings{"借款 单", "Loans"}));
+    // Their properties name the page's table and key, as the user sets them.
+    Build().Row("UPDATE _vqys_FormTemplateList SET TableName='Sale', KeyFieldList='Code'");
+
+    for (const char* pszTitle : {"Loans", "借款 单"})
+    {
+        Select(view, {pszTitle});
+        view.OpenSelectedKind();
+        PumpWaitingMessages();
+        auto* pEditor = dynamic_cast<CPageDataInputViewEx*>(m_pFrame->GetActiveView());
+        ASSERT_NE(pEditor, nullptr);
+        EXPECT_EQ(pEditor->m_strFormTitle, pszTitle);
+        EXPECT_EQ(TakeBoxes(), Strings{}) << pszTitle;
+        pEditor->SendMessage(WM_COMMAND, ID_LIST_CLOSE);
+        PumpWaitingMessages();
+        TakeBoxes();
+    }
 }
 
 TEST_P(DataInputDlgListTest, BackupWritesOneFilePerKindAndSkipsAnUnsafeTitle)

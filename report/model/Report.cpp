@@ -183,6 +183,12 @@ void CReport::SetSubBodyFilter(int nIndex, const CString& strFilter)
     m_SubBodies[static_cast<size_t>(nIndex)]->GetDataSource()->SetFilter(strFilter);
 }
 
+void CReport::SetSubBodyOrder(int nIndex, const CString& strOrder)
+{
+    if (nIndex < 0 || nIndex >= GetSubBodyCount()) return;
+    m_SubBodies[static_cast<size_t>(nIndex)]->GetDataSource()->SetOrder(strOrder);
+}
+
 namespace
 {
 CString TokenText(const CString& strKind, const CString& strPrompt, const CString& strName)

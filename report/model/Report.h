@@ -137,6 +137,9 @@ public:
     // The run-time filter of the sub-body's data source; nothing for an
     // index out of range.
     void SetSubBodyFilter(int nIndex, const CString& strFilter);
+    // The order of the sub-body's rows (CRptDataSource::SetOrder); nothing
+    // for an index out of range.
+    void SetSubBodyOrder(int nIndex, const CString& strOrder);
 
     CRptDBSetting& GetDBSetting() { return m_DBSetting; }
 

@@ -43,6 +43,10 @@ int CRptDataSource::Open()
     try
     {
         CString strSql = AddWhereClause(m_strSQL, m_strFilter);
+        if (!m_strOrder.IsEmpty() &&
+            m_Recordset.Open(m_pConnection, SetOrderByClause(strSql, m_strOrder),
+                             CADORecordset::openUnknown, FALSE))
+            return 1;
         return m_Recordset.Open(m_pConnection, strSql, CADORecordset::openUnknown, TRUE) ? 1 : 0;
     }
     catch (const _com_error&)

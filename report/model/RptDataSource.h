@@ -31,12 +31,17 @@ public:
     void SetSQL(const CString& strSQL) { m_strSQL = strSQL; }
     const CString& GetFilter() const { return m_strFilter; }
     void SetFilter(const CString& strFilter) { m_strFilter = strFilter; }
+    // The order the rows are wanted in (an ORDER BY list without the
+    // keywords); empty keeps the designed query's own.
+    void SetOrder(const CString& strOrder) { m_strOrder = strOrder; }
     const ConnectionPtr& GetConnection() const { return m_pConnection; }
     void SetConnection(const ConnectionPtr& pConnection) { m_pConnection = pConnection; }
     CADORecordset& GetRecordset() { return m_Recordset; }
 
     // Opens the rows: the SQL text with the filter added as a condition, on
-    // the connection. 1 when the recordset opened; 0 without a connection,
+    // the connection, in the order set when the query can take it (it may
+    // not know the columns the order names: then in its own order, without
+    // a message). 1 when the recordset opened; 0 without a connection,
     // with an empty SQL text, when the filter was refused, or when the open
     // failed (the recordset wrapper shows the error and the recordset stays
     // closed).
@@ -51,6 +56,7 @@ public:
     ConnectionPtr m_pConnection;       // shared with the report's settings
     CADORecordset m_Recordset;         // closed until Open
     CString m_strFilter;               // extra condition added when the source opens
+    CString m_strOrder;                // the order asked for when it opens; "" its own
     bool m_bFilterRefused = false;     // the filter could not be built: Open gives 0
     std::vector<CString> m_ParamKinds; // tokens resolved for a sub data source, in order
     std::vector<CString> m_ParamPrompts;

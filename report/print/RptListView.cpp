@@ -206,9 +206,12 @@ void CRptListView::CloseView()
 
 void CRptListView::OnNewReport()
 {
+    // The designer is waited for, so that the template it saves is stored
+    // in the account and shown here (an icon lists a row, not a file).
     const CString strFolder = GetTemplateFolder();
-    CDesignerLauncher::Start(strFolder + RPTLIST_NEW_TEMPLATE, strFolder,
-                             GetCurrentDesignerAccount());
+    if (MakeNewTemplate(strFolder + RPTLIST_NEW_TEMPLATE, strFolder,
+                        GetCurrentDesignerAccount()) == TemplateEditResult::Stored)
+        FillList();
 }
 
 void CRptListView::OnModifyReport()

@@ -69,8 +69,8 @@ CRptPrintView::~CRptPrintView() = default;
 // Loading
 
 BOOL CRptPrintView::LoadReport(const CString& strTitle, const CString& strFilter,
-                               const CString& strDetailFilter, BOOL bFromCustomList, const CString&,
-                               const CString&)
+                               const CString& strDetailFilter, BOOL bFromCustomList,
+                               const CString& strOrder, const CString&)
 {
     // Every load starts from the empty default template, so nothing of an
     // earlier load stays registered with the report.
@@ -104,12 +104,17 @@ BOOL CRptPrintView::LoadReport(const CString& strTitle, const CString& strFilter
             CRptDataSource* pSource = m_report->GetDataSource(i);
             if (!pSource || ContainsUserInfo(pSource->GetSQL())) continue;
             pSource->SetFilter(strFilter);
+            pSource->SetOrder(strOrder);
             bMainFiltered = true;
         }
         const CString strSubFilter =
             bMainFiltered ? strDetailFilter : JoinAnd(strFilter, strDetailFilter, CString());
         for (int i = 0; i < m_report->GetSubBodyCount(); ++i)
+        {
             m_report->SetSubBodyFilter(i, strSubFilter);
+            // Without a main source the sub-bodies print the list's rows.
+            if (!bMainFiltered) m_report->SetSubBodyOrder(i, strOrder);
+        }
 
         m_report->SetConnection(pApp->GetConnection());
         if (m_report->ResolveParameters() == 0)

@@ -35,10 +35,12 @@ public:
     // FALSE without a message for a missing or unreadable template, FALSE
     // after "Connect to database ERROR!" when the parameters were cancelled
     // or a sub data source did not open; the report is then the empty
-    // default template again. The two last texts are not read.
+    // default template again. strOrder, when not empty, orders the rows of
+    // the sources that take the filter (a list prints in the order it
+    // shows); the last text is not read.
     BOOL LoadReport(const CString& strTitle, const CString& strFilter,
                     const CString& strDetailFilter, BOOL bFromCustomList,
-                    const CString& strUnused1 = CString(), const CString& strUnused2 = CString());
+                    const CString& strOrder = CString(), const CString& strUnused = CString());
 
     CReport& GetEmbeddedReport() { return *m_report; }
     CRptDrawInfo& GetDrawInfo() { return m_drawInfo; }

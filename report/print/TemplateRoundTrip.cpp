@@ -5,12 +5,15 @@
 #include "common/LanguageTable.h"
 #include "common/Paths.h"
 #include "common/app/DBWinApp.h"
+#include "common/db/ADORecordset.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/data/SqlQuote.h"
 #include "report/model/Report.h"
+#include "report/print/DesignerLauncher.h"
+#include "report/print/TemplateBackup.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -90,6 +93,46 @@ BOOL IsReadableTemplate(const BYTE* pBytes, size_t nBytes)
         return FALSE;
     }
     return TRUE;
+}
+
+TemplateEditResult MakeNewTemplate(const CString& strPath, const CString& strFolder,
+                                   const CDesignerAccount& account)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return TemplateEditResult::NoTemplate;
+    CString strFileFolder, strTitle, strExt;
+    SplitPath(strPath, strFileFolder, strTitle, strExt);
+    CString strSql;
+    strSql.Format("SELECT Title FROM %s WHERE Title=%s", kCustomTemplateTable,
+                  SqlQuote(strTitle).GetString());
+    CADORecordset rs;
+    const BOOL bListed = rs.Open(strSql, FALSE) && !rs.IsEOF();
+    rs.Close();
+    std::vector<BYTE> before;
+    const BOOL bHadFile = ReadWholeFile(strPath, before);
+
+    int nExitCode = -1;
+    if (!CDesignerLauncher::RunAndWait(strPath, strFolder, account, nExitCode))
+        return TemplateEditResult::NotStarted;
+    if (nExitCode != 0)
+    {
+        CString strCode;
+        strCode.Format("%d", nExitCode);
+        ShowMessage("The designer ended with code %s; the template was not stored.", strCode);
+        return TemplateEditResult::DesignerFailed;
+    }
+    std::vector<BYTE> after;
+    // Closed without saving: no file, or the one listed already.
+    if (!ReadWholeFile(strPath, after) || (bHadFile && bListed && after == before))
+        return TemplateEditResult::Unchanged;
+    if (!IsReadableTemplate(after.data(), after.size()))
+    {
+        ShowMessage("The edited template cannot be read; it was not stored.");
+        return TemplateEditResult::Damaged;
+    }
+    return ImportTemplatesInto(kCustomTemplateTable, {strPath}, TRUE) == 1
+               ? TemplateEditResult::Stored
+               : TemplateEditResult::StoreFailed;
 }
 
 TemplateEditResult EditStoredTemplate(const CString& strTitle, BOOL bCustom)

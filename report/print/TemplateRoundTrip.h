@@ -47,3 +47,13 @@ TemplateEditResult EditStoredTemplate(const CString& strTitle, BOOL bCustom);
 // and the tests).
 TemplateEditResult EditStoredTemplate(const CString& strTitle, BOOL bCustom,
                                       const CString& strFolder, const CDesignerAccount& account);
+
+// New template of the report centre: starts the designer on the file at
+// strPath (in strFolder) and waits for it, as Edit does, so that what it
+// saves is stored in _vqys_CustomReportList under the file's title (a row
+// added when there is none) and the centre lists it. Nothing is stored
+// when the designer did not end normally (message), saved nothing new
+// (Unchanged, no message) or saved a file that does not read as a template
+// (message).
+TemplateEditResult MakeNewTemplate(const CString& strPath, const CString& strFolder,
+                                   const CDesignerAccount& account);

@@ -501,18 +501,41 @@ TEST_F(AccountCommandsTest, CreateMakesTheAccountAndLogsInAsAdmin)
     EXPECT_TRUE(VerifyPassword(strStored, "first"));
 }
 
-TEST_F(AccountCommandsTest, FailedCreateLogsOutAndShowsNoAccount)
+// No to the overwrite question changes nothing: the open account stays
+// open with its views. After a Yes, a creation that fails half-way logs out
+// and shows no account; the question is asked once.
+TEST_F(AccountCommandsTest, DecliningTheOverwriteKeepsTheOpenAccountAndAFailedCreateLogsOut)
 {
-    Open(MakeAccount("open.edb"));
+    const std::string open = MakeAccount("open.edb");
+    Open(open);
+    const CString strUser = m_app.GetUserCode();
+    ASSERT_FALSE(strUser.IsEmpty());
     const std::string existing = MakeAccount("existing.edb");
+    const auto before = std::filesystem::last_write_time(existing);
     AnswerAccount(existing, "admin", "x");
-    m_boxes.PushAnswer(IDNO); // do not overwrite the existing account
+    m_boxes.PushAnswer(IDNO);
     EXPECT_FALSE(Commands().CreateAccount());
+    EXPECT_TRUE(IsDBOpen());
+    EXPECT_EQ(m_app.GetDBName(), open.c_str());
+    EXPECT_EQ(m_app.GetUserCode(), strUser);
+    EXPECT_EQ(m_pFrame->TakeCalls(), std::vector<std::string>{});
+    EXPECT_EQ(Boxes().size(), 1u) << "the question alone";
+    EXPECT_EQ(std::filesystem::last_write_time(existing), before);
+
+    AnswerAccount(existing, "admin", "x");
+    m_boxes.PushAnswer(IDYES);
+    Connection::FailStatementAfter(5);
+    EXPECT_FALSE(Commands().CreateAccount());
+    Connection::FailStatementAfter(0);
     EXPECT_FALSE(IsDBOpen());
     EXPECT_EQ(m_app.GetUserCode(), "");
     EXPECT_EQ(m_app.HasAllowment(1, 0), 0);
     EXPECT_EQ(m_pFrame->TakeCalls(), (std::vector<std::string>{"Started 0", "Menu none"}));
-    EXPECT_TRUE(Exists(existing));
+    const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log[0].bScripted) << "the question";
+    for (size_t i = 1; i < log.size(); ++i)
+        EXPECT_EQ(log[i].strText.Find("Overwrite"), -1) << "asked twice: " << log[i].strText.str();
 }
 
 TEST_F(AccountCommandsTest, SaveAsOverwritesTheTargetAndNoLeavesTheSettingsAlone)

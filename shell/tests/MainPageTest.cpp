@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -441,6 +442,142 @@ TEST_F(MainPageTest, PicturesOfThePageInChineseAndEnglish)
         EXPECT_NE(dc.GetPixel(5, 5), RGB(255, 0, 0));
         EXPECT_NE(dc.GetPixel(352, 62), RGB(255, 0, 0));
     }
+}
+
+// Every page's panel keeps its border whole: no area is drawn over it.
+TEST_F(MainPageTest, NoAreaCoversTheBorderOfItsPanel)
+{
+    std::memset(m_app.GetAllowment(), 0xFF, 64);
+    constexpr COLORREF kBorder = RGB(153, 153, 204);
+    // The straight parts of the border, clear of its rounded corners.
+    constexpr int kCorner = 14;
+    int nPages = 0;
+    const MainPagePage* pPages = GetLevel2Pages(nPages);
+    for (const auto& [nCodePage, pszLang] : {std::pair{936, "chs"}, std::pair{437, "eng"}})
+    {
+        UseLanguage(nCodePage, pszLang, m_langs);
+        m_pView->LoadMainPagePictures();
+        for (int i = 0; i < nPages; ++i)
+        {
+            m_pView->SendMessage(WM_COMMAND, pPages[i].nCommand);
+            Repaint();
+            const CRect rc = m_pView->m_level2.GetPictureRect(m_pView);
+            CClientDC dc(m_pView);
+            int nCovered = 0;
+            for (int y = rc.top + kCorner; y < rc.bottom - kCorner; ++y)
+                nCovered += (dc.GetPixel(rc.left, y) != kBorder) +
+                            (dc.GetPixel(rc.right - 1, y) != kBorder);
+            for (int x = rc.left + kCorner; x < rc.right - kCorner; ++x)
+                nCovered += (dc.GetPixel(x, rc.top) != kBorder) +
+                            (dc.GetPixel(x, rc.bottom - 1) != kBorder);
+            EXPECT_EQ(nCovered, 0) << pPages[i].pszCaption << " in " << pszLang;
+            if (pPages[i].nCommand == 41116 || pPages[i].nCommand == 41120)
+            {
+                const std::string strPath = ::testing::TempDir() + "main-page-" +
+                                            pPages[i].pszCaption + "-" + pszLang + ".png";
+                ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, strPath.c_str()));
+            }
+        }
+    }
+}
+
+// The areas of parts not built into the program are hatched grey, the
+// others not; a click on one says why and runs nothing.
+TEST_F(MainPageTest, UnbuiltAreasAreHatchedAndSayWhyOnAClick)
+{
+    std::memset(m_app.GetAllowment(), 0xFF, 64);
+    constexpr COLORREF kHatch = RGB(150, 165, 195);
+    int nPages = 0;
+    const MainPagePage* pPages = GetLevel2Pages(nPages);
+    int nUnbuilt = 0, nBuilt = 0;
+    CRect rcUnbuilt;
+    int nUnbuiltCommand = 0;
+    for (int i = 0; i < nPages; ++i)
+    {
+        m_pView->SendMessage(WM_COMMAND, pPages[i].nCommand);
+        Repaint();
+        CClientDC dc(m_pView);
+        CRect rcClient;
+        m_pView->GetClientRect(&rcClient);
+        for (int k = 0; k < m_pView->m_level2.GetCount(); ++k)
+        {
+            const CVirtualButton& button = *m_pView->m_level2.GetAt(k);
+            const CRect rc = m_pView->m_level2.GetAreaRect(button, rcClient.Size());
+            int nHatched = 0;
+            for (int y = rc.top; y < rc.bottom; ++y)
+                for (int x = rc.left; x < rc.right; ++x)
+                    nHatched += dc.GetPixel(x, y) == kHatch;
+            if (button.m_bAvailable)
+            {
+                ++nBuilt;
+                EXPECT_EQ(nHatched, 0) << button.m_nCommand;
+            }
+            else
+            {
+                ++nUnbuilt;
+                EXPECT_GT(nHatched, rc.Width()) << button.m_nCommand;
+                EXPECT_FALSE(button.m_bEnabled) << button.m_nCommand;
+                if (pPages[i].nCommand == 41116 && !nUnbuiltCommand)
+                {
+                    rcUnbuilt = rc;
+                    nUnbuiltCommand = button.m_nCommand;
+                }
+            }
+        }
+        if (pPages[i].nCommand == 41116)
+            ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd,
+                                        (::testing::TempDir() + "main-page-unbuilt.png").c_str()));
+    }
+    EXPECT_GT(nUnbuilt, 0);
+    EXPECT_GT(nBuilt, 0);
+
+    ASSERT_NE(nUnbuiltCommand, 0) << "the sales page has no unbuilt area";
+    m_pView->SendMessage(WM_COMMAND, 41116);
+    Repaint();
+    m_pFrame->m_commands.clear();
+    ClickAt(Centre(rcUnbuilt));
+    ASSERT_EQ(m_boxes.GetCount(), 1);
+    EXPECT_EQ(m_boxes.GetLast().strText.str(), "This part of the program is not built yet.");
+    EXPECT_EQ(std::count(m_pFrame->m_commands.begin(), m_pFrame->m_commands.end(),
+                         nUnbuiltCommand),
+              0);
+}
+
+// Every caption of the strip and the pages fits its area in each language
+// at the size it is drawn: no word wider than the area (so no line breaks
+// inside a word) and no line below the area.
+TEST_F(MainPageTest, EveryCaptionFitsItsAreaWithoutBreakingAWord)
+{
+    CClientDC dc(m_pView);
+    std::vector<std::pair<const MainPageArea*, MainPageLevel>> areas;
+    int nCount = 0;
+    const MainPageArea* pStrip = GetLevel1Areas(nCount);
+    for (int i = 0; i < nCount; ++i)
+        areas.emplace_back(&pStrip[i], MainPageLevel::Strip);
+    int nPages = 0;
+    const MainPagePage* pPages = GetLevel2Pages(nPages);
+    for (int i = 0; i < nPages; ++i)
+        for (int k = 0; k < pPages[i].nAreas; ++k)
+            areas.emplace_back(&pPages[i].pAreas[k], MainPageLevel::Page);
+    for (const char* pszLang : {"chs", "cht", "eng"})
+        for (const auto& [pArea, level] : areas)
+        {
+            const CString strCaption = MainPageCaption(pArea->pszCaption, pszLang);
+            const CRect rcText = MainPageCaptionRect(MainPageAreaInPicture(*pArea, level));
+            const int nPoints =
+                FitMainPageCaption(dc, rcText, strCaption, MainPageCaptionPoints(level));
+            EXPECT_GE(nPoints, 7) << strCaption.GetString() << " is barely legible";
+            CFont font;
+            font.CreatePointFont(nPoints * 10, "宋体", &dc);
+            CFont* pOld = dc.SelectObject(&font);
+            for (const CString& strWord : CaptionWords(strCaption))
+                EXPECT_LE(dc.GetTextExtent(strWord).cx, rcText.Width())
+                    << strWord.GetString() << " of " << strCaption.GetString();
+            CRect rcCalc = rcText;
+            dc.DrawText(strCaption, &rcCalc, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+            EXPECT_LE(rcCalc.Height(), rcText.Height()) << strCaption.GetString();
+            dc.SelectObject(pOld);
+        }
 }
 
 TEST_F(MainPageTest, TheSetupCommandsFollowTheSystemSetupRight)

@@ -4,6 +4,13 @@
 // tabs, the quick-find bar, SetViewFrameTitle, the band layout, the
 // runtime classes registered at start-up, and a picture of the window.
 #include "shell/MainFrame.h"
+#include "grid/DLDBGrid.h"
+#include "grid/GridColumnDesign.h"
+#include "lists/BasicListViewEx.h"
+#include "lists/DataSheetListView.h"
+#include "platform/win/dlg/Dialog.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "resources/ui/UiResource.h"
 #include "shell/MainPagePictures.h"
 #include "shell/Mirolan2007App.h"
 #include "shell/Mirolan2007View.h"
@@ -540,6 +547,53 @@ TEST_F(MainProgramTest, PicturesOfTheMainWindow)
     GetLangTable().SetLanguage(936, FALSE);
     m_pFrame->RebuildMenu();
     save("main-window-chs.png");
+}
+
+// A data sheet opened in the main window: its tab carries its title, and a
+// first column added to a sheet without columns gets its heading.
+TEST_F(MainProgramTest, AnOpenedDataSheetHasItsTitleOnItsTabAndItsFirstColumnAHeading)
+{
+    Start();
+    CFreshAccount account(TestProvider::Sqlite, m_app);
+    m_app.GetAllowment()[1] = 0x01;
+    ASSERT_TRUE(ExecuteSQL("INSERT INTO _vqys_DataSheetList(Title, ParentTitle, SQLStament, "
+                           "TableName, OrderBy) VALUES('Tools', '', 'SELECT * FROM Mate', 'Mate', "
+                           "'Code')"));
+    CBasicListViewEx* pList = OpenDataSheet("Tools");
+    ASSERT_NE(pList, nullptr);
+    RunUntilIdle();
+    CMdiTabBar& tabs = m_pFrame->m_wndViewTabs;
+    std::vector<std::string> texts;
+    for (int i = 0; i < tabs.GetItemCount(); ++i)
+    {
+        char sz[128] = {};
+        TCITEM tci{};
+        tci.mask = TCIF_TEXT;
+        tci.pszText = sz;
+        tci.cchTextMax = sizeof(sz);
+        tabs.GetItem(i, &tci);
+        texts.emplace_back(sz);
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "Tools");
+
+    CDLDBGrid& grid = *pList->GetGrid();
+    EXPECT_EQ(grid.GetFieldCount(), 0);
+    CDialogScript dialogs;
+    dialogs.Push(
+        [](CDialog* p)
+        {
+            p->SetDlgItemText(IDC_INPUT_EDIT, "Code");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    pList->SendMessage(WM_COMMAND, ID_GRID_ADD_FIELD_BEFORE);
+    RunUntilIdle();
+    ASSERT_EQ(grid.GetFieldCount(), 1);
+    EXPECT_EQ(grid.GetFieldCaption(0), "Code");
+    EXPECT_GT(grid.GetColumnWidth(0), 20) << "the heading is seen";
+    ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd,
+                                (::testing::TempDir() + "data-sheet.png").c_str()));
+
 }
 
 TEST(ShellClasses, StartUpRegistersTheClassesOfUiAndShell)

@@ -41,6 +41,18 @@ HWND NextToActivate(HWND hWnd)
     return nullptr;
 }
 
+// Whether the window and every window it lies inside are enabled.
+bool CanTakeFocus(HWND hWnd)
+{
+    for (winsys::WindowRecord* rec = winsys::Lookup(hWnd); rec;)
+    {
+        if (rec->style & WS_DISABLED) return false;
+        if (!(rec->style & WS_CHILD)) break;
+        rec = winsys::Lookup(rec->parent);
+    }
+    return true;
+}
+
 } // namespace
 
 namespace winsys
@@ -120,6 +132,9 @@ void ResetInput()
 HWND SetFocus(HWND hWnd)
 {
     if (hWnd && !IsWindow(hWnd)) return nullptr;
+    // A disabled window, or one inside a disabled window, takes no focus
+    // and so no keys; the focus stays where it is.
+    if (hWnd && !CanTakeFocus(hWnd)) return nullptr;
     HWND old = g_focus;
     if (hWnd == old) return old;
     if (hWnd)

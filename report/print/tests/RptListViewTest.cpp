@@ -351,7 +351,9 @@ TEST_P(RptListViewTest, PrintsAndPreviewsThroughTheTitleWithoutLeadingDigits)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
-TEST_P(RptListViewTest, NewAndModifyStartTheDesignerOnTheFileWithoutWaiting)
+// New waits for the designer and lists the template it saved, stored
+// under the file's title; Modify starts it on the file and does not wait.
+TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
 {
     StoreCustom("Sales");
     StoreCustom("a/b");
@@ -359,7 +361,9 @@ TEST_P(RptListViewTest, NewAndModifyStartTheDesignerOnTheFileWithoutWaiting)
     ASSERT_NE(pView, nullptr);
     const std::string strFolder = Folder();
     const std::string strNew = strFolder + RPTLIST_NEW_TEMPLATE;
+    const Strings before = Items(pView);
 
+    // Closed without saving: nothing new.
     Stub("none", 0);
     Command(pView, ID_RPTLIST_NEW);
     Strings record = Record();
@@ -367,11 +371,29 @@ TEST_P(RptListViewTest, NewAndModifyStartTheDesignerOnTheFileWithoutWaiting)
     EXPECT_EQ(record[0], "ARG " + m_program.Path() + "tablovex");
     EXPECT_EQ(record[1], "ARG " + strNew);
     EXPECT_EQ(record[2], "ARG -n");
-    WriteFile(strNew, "x");
+    EXPECT_EQ(Items(pView), before);
+
+    // Saved: stored as "新报表" and listed at once.
+    Stub("copy", 0);
     Command(pView, ID_RPTLIST_NEW);
-    record = Record();
-    ASSERT_GE(record.size(), 3u);
-    EXPECT_EQ(record[2], "ARG -o") << "the file is there now";
+    EXPECT_EQ(Stored(kCustomTemplateTable, "新报表"), m_edited);
+    EXPECT_EQ(Items(pView), (Strings{"新报表", before[0], before[1]}));
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    // A failed designer or a damaged file stores nothing, and says so; the
+    // next New opens the file that is there.
+    Stub("copy", 1);
+    WriteFile(m_work.Path("edited.rpt"), m_original);
+    Command(pView, ID_RPTLIST_NEW);
+    EXPECT_EQ(Record().at(2), "ARG -o") << "the file is there now";
+    Stub("damage", 0);
+    Command(pView, ID_RPTLIST_NEW);
+    EXPECT_EQ(TakeBoxes(),
+              (Strings{"The designer ended with code 1; the template was not stored.",
+                       "The edited template cannot be read; it was not stored."}));
+    EXPECT_EQ(Stored(kCustomTemplateTable, "新报表"), m_edited);
+    WriteFile(m_work.Path("edited.rpt"), m_edited);
+    std::filesystem::remove(m_work.Path("record.txt"));
 
     Select(pView, {"Sales"});
     Command(pView, ID_RPTLIST_MODIFY);

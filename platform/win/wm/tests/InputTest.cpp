@@ -46,6 +46,30 @@ TEST_F(Input, FocusMovesWithKillBeforeSet)
     EXPECT_EQ(GetFocus(), top);
 }
 
+// A disabled window, or one inside a disabled window, is refused the focus,
+// so the keys typed go on to the window that has it.
+TEST_F(Input, ADisabledWindowTakesNoFocusAndNoKeys)
+{
+    HWND top = Make("top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+    HWND on = Make("on", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, top);
+    HWND off = Make("off", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 30, 100, 20, top);
+    HWND box = Make("box", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 60, 200, 100, top);
+    HWND inner = Make("inner", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, box);
+    SetFocus(on);
+    Watch({WM_SETFOCUS, WM_CHAR});
+    for (HWND h : {off, inner})
+    {
+        EXPECT_EQ(SetFocus(h), nullptr);
+        EXPECT_EQ(GetFocus(), on);
+    }
+    TypeText("k");
+    RunUntilIdle();
+    EXPECT_EQ(TakeLog(), (Log{"on:CHAR"}));
+    EnableWindow(box, TRUE);
+    EXPECT_EQ(SetFocus(inner), on);
+    EXPECT_EQ(GetFocus(), inner);
+}
+
 TEST_F(Input, FocusingAWindowOfAnInactiveTopLevelActivatesItFirst)
 {
     HWND one = Make("one", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
