@@ -78,6 +78,10 @@ void CLanguageTable::SetLanguage(int nCodePage, BOOL bNotify, LPCTSTR pszLangFil
     m_nCurCodePage = nCodePage;
     m_strLangSubFolder = strSub;
     m_strLangFileName = strFile;
+    // The new file's translations only: English reads its file too, so a key
+    // the earlier file alone had would show Chinese in the English interface
+    // (or Simplified characters in the Traditional one).
+    m_langFile = CIniFile();
     m_bLoaded = m_langFile.Open(strPath, m_bWide);
 
     if (CWinApp* pApp = AfxGetApp())
@@ -112,9 +116,10 @@ CLanguageTable& GetLangTable()
 CString TranslateText(LPCTSTR pszText)
 {
     if (!pszText || !*pszText) return CString(pszText);
+    // The English file is read too: the programs' own texts include Chinese
+    // captions and programmer names (EmplCode) that English shows in words.
     CLanguageTable& table = GetLangTable();
-    if (table.GetCurCodePage() == table.GetSourceCodePage() || !table.IsLoaded())
-        return CString(pszText);
+    if (!table.IsLoaded()) return CString(pszText);
     return table.GetString(pszText);
 }
 

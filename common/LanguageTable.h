@@ -56,8 +56,7 @@ public:
 
     // Switches to the language of the code page when its file exists (the
     // file built from the folders, or pszLangFile when one is given):
-    // reads the file into the translations (keys of an earlier file that the
-    // new one lacks keep their translation), saves the code page in the
+    // replaces the translations by those of the file, saves the code page in the
     // profile and, when the code page changed and bNotify is set, rebuilds
     // the main window's menu (TranslateFrameMenu). A missing file changes
     // nothing. A file that exists but cannot be read leaves every text in
@@ -115,8 +114,8 @@ private:
 CLanguageTable& GetLangTable();
 
 // The translation of the text in the current language; the text itself for
-// an empty text, in the programs' own language, or when no language file
-// could be read.
+// an empty text, a text the file lacks, or when no language file could be
+// read. English has a file of its own, like the other languages.
 CString TranslateText(LPCTSTR pszText);
 
 // The folder of the current language with a trailing '/': program folder,

@@ -212,7 +212,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_bShowToolBox = AfxGetApp()->GetProfileInt("Options", "ToolBox", 1);
     ShowControlBar(&m_wndToolBox, m_bShowToolBox, FALSE);
     PANELPAGE page{};
-    std::snprintf(page.szCaption, sizeof(page.szCaption), "%s", "对象属性表");
+    std::snprintf(page.szCaption, sizeof(page.szCaption), "%s",
+                  TranslateText("对象属性表").GetString());
     page.pWnd = m_pPropSheet;
     m_wndPanel.AddPage(page);
     if (!m_wndMdiTabs.Create(this, 0)) return -1;
@@ -540,8 +541,7 @@ BOOL CChildFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParen
 {
     if (!CMDIChildWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
     CLanguageTable& table = GetLangTable();
-    if (m_hMenuShared && table.GetCurCodePage() != table.GetSourceCodePage())
-        table.TranslateMenu(m_hMenuShared);
+    if (m_hMenuShared && table.IsLoaded()) table.TranslateMenu(m_hMenuShared);
     return TRUE;
 }
 
@@ -550,7 +550,7 @@ void CChildFrame::ReloadMenu()
     HMENU hNew = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_TABLOVEX_TYPE));
     if (!hNew) return;
     CLanguageTable& table = GetLangTable();
-    if (table.GetCurCodePage() != table.GetSourceCodePage()) table.TranslateMenu(hNew);
+    if (table.IsLoaded()) table.TranslateMenu(hNew);
     HMENU hOld = m_hMenuShared;
     m_hMenuShared = hNew;
     CMDIFrameWnd* pFrame = GetMDIFrame();

@@ -251,10 +251,10 @@ protected:
     }
 };
 
-// English makes no lookup, so the Chinese region names stay as they are.
+// English reads its file too: the Chinese region names come out in English.
 TEST_P(NewAccountInLanguage, English)
 {
-    CheckNames({437, "Cash", "中国", "Purchase In", "Material"});
+    CheckNames({437, "Cash", "China", "Purchase In", "Material"});
 }
 
 TEST_P(NewAccountInLanguage, SimplifiedChinese)

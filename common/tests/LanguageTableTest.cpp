@@ -83,15 +83,19 @@ TEST_F(LanguageTableTest, TranslateTextFollowsTheSavedChoiceInEachLanguage)
     EXPECT_EQ(TranslateText("Checked"), "已审核");
 }
 
-TEST_F(LanguageTableTest, EnglishMakesNoLookup)
+// The programs hold Chinese captions and programmer names among their own
+// texts: English reads its file like the other languages.
+TEST_F(LanguageTableTest, EnglishReadsItsOwnFile)
 {
     CTestFolder program;
-    program.Write("Langs/eng/vq_eng.ini", "[String]\nContinue?=Go on?\n");
+    program.Write("Langs/eng/vq_eng.ini", "[String]\nContinue?=Go on?\n输入框=Input\n");
     AfxSetProgramFolder(program.Path().c_str());
     m_app.WriteProfileInt("Langs", "CurLang", 437);
     GetLangTable().Init("Langs/", 437, 123, FALSE);
     EXPECT_TRUE(GetLangTable().IsLoaded());
-    EXPECT_EQ(TranslateText("Continue?"), "Continue?");
+    EXPECT_EQ(TranslateText("Continue?"), "Go on?");
+    EXPECT_EQ(TranslateText("输入框"), "Input");
+    EXPECT_EQ(TranslateText("Not in the file"), "Not in the file");
 }
 
 TEST_F(LanguageTableTest, WithoutASavedChoiceTheLocaleDecides)
@@ -160,21 +164,27 @@ TEST_F(LanguageTableTest, MissingFileChangesNothing)
     EXPECT_EQ(table.calls, (std::vector<std::pair<int, int>>{{437, 936}}));
 }
 
-TEST_F(LanguageTableTest, KeysOfTheEarlierFileStayUntilRestart)
+// A key only the earlier file had would otherwise show that language's text
+// (Chinese in the English interface).
+TEST_F(LanguageTableTest, SwitchingKeepsNothingOfTheEarlierFile)
 {
     CTestFolder program;
     program.Write("Langs/chs/vq_chs.ini", "[String]\nContinue?=继续吗?\nOnly here=只在简体\n"
                                           "Empty=空\n");
     program.Write("Langs/cht/vq_cht.ini", "[String]\nContinue?=繼續嗎?\nEmpty=\n");
+    program.Write("Langs/eng/vq_eng.ini", "[String]\nContinue?=Continue?\n");
     AfxSetProgramFolder(program.Path().c_str());
     CLanguageTable table;
     table.Init("Langs/", 437, 123, FALSE);
     table.SetLanguage(936, FALSE);
     table.SetLanguage(950, FALSE);
     EXPECT_EQ(table.GetString("Continue?"), "繼續嗎?");
-    EXPECT_EQ(table.GetString("Only here"), "只在简体");
+    EXPECT_EQ(table.GetString("Only here"), "Only here");
     // An empty translation leaves the English text.
     EXPECT_EQ(table.GetString("Empty"), "Empty");
+    table.SetLanguage(936, FALSE);
+    table.SetLanguage(437, FALSE);
+    EXPECT_EQ(table.GetString("Only here"), "Only here");
 }
 
 TEST_F(LanguageTableTest, MenuRebuiltOnlyWhenAskedAndTheLanguageChanged)

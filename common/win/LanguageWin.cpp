@@ -49,28 +49,19 @@ void SetFrameMenu(CFrameWnd* pFrame, HMENU hMenu)
     pFrame->m_hMenuDefault = hMenu;
 }
 
-int TranslateFrameMenu(CLanguageTable& table, int nOldCodePage, int nNewCodePage)
+int TranslateFrameMenu(CLanguageTable& table, int, int)
 {
     auto* pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (!pFrame || !pFrame->m_hWnd) return 0;
-    const int nSource = table.GetSourceCodePage();
 
+    // Every language has a file, English too: the menu is built afresh from
+    // the resource and translated whenever a file was read.
+    HMENU hMenu = LoadMainMenu(table);
+    if (table.IsLoaded()) table.TranslateMenu(hMenu);
     if (g_menuBarHook.pfnHasMenuBar && g_menuBarHook.pfnLoadMenu &&
         g_menuBarHook.pfnHasMenuBar(pFrame))
-    {
-        HMENU hMenu = LoadMainMenu(table);
-        if (nNewCodePage != nSource) table.TranslateMenu(hMenu);
         return g_menuBarHook.pfnLoadMenu(pFrame, hMenu);
-    }
-
-    // The menu on screen is translated: put the English one back first.
-    if (nOldCodePage != nSource) SetFrameMenu(pFrame, LoadMainMenu(table));
-    if (nNewCodePage != nSource)
-    {
-        HMENU hMenu = LoadMainMenu(table);
-        table.TranslateMenu(hMenu);
-        SetFrameMenu(pFrame, hMenu);
-    }
+    SetFrameMenu(pFrame, hMenu);
     return DrawMenuBar(pFrame->m_hWnd);
 }
 

@@ -143,7 +143,7 @@ TEST_P(CodeNameDialogTest, AddingProposesTheNextNumberCancelGivesItBackAndSaveKe
             EXPECT_EQ(CWnd::GetFocus(), p->GetDlgItem(CCodeNameDataInputDialog::kNameEditId));
             EXPECT_EQ(Item(p, CDataInputDialog::kCodeCaptionId), "Code");
             EXPECT_EQ(Item(p, CCodeNameDataInputDialog::kNameCaptionId), "Name");
-            EXPECT_EQ(Item(p, IDOK), "保存(&S)");
+            EXPECT_EQ(Item(p, IDOK), "&Save");
             Click(p, IDCANCEL);
         });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

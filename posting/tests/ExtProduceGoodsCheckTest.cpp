@@ -98,7 +98,7 @@ TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
     // A lot the order does not make comes in at price 0, after a notice.
     Exec("UPDATE InOutDtl SET Lot='L2', WP='AllWP'");
     ASSERT_EQ(In(1), 1);
-    EXPECT_EQ(TakeBoxes(), Texts{"外协加工单细项中没有Code为M的物品!"});
+    EXPECT_EQ(TakeBoxes(), Texts{"The subcontract order lines have no item with code M."});
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 0);
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 0);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L2'"), 10);
@@ -124,10 +124,10 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptRefusals)
     Exec("UPDATE ProduceOrder SET Checked=2");
     EXPECT_EQ(In(1), 0);
     EXPECT_EQ(TakeBoxes(), (Texts{"<<CHECK>> FAIL!\nG1号单的仓库不能为空",
-                                  "<<CHECK>> FAIL!\nG1号单的车间不能为空",
+                                  "<<CHECK>> FAIL!\nThe workshop of document G1 must not be empty.",
                                   "Correspending ExtProduce(E)'s state is NOT CHECKED! You can't "
                                   "CHECK this page.",
-                                  "G1号单细项中的批次不能为空"}));
+                                  "The lot in the lines of document G1 must not be empty."}));
     EXPECT_EQ(Count("StockInOutTrans"), 0);
     EXPECT_EQ(Count("OnHand"), 0);
 }

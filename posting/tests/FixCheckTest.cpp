@@ -181,15 +181,15 @@ TEST_P(FixCheckTest, HeaderAndLineRefusals)
         {"fix-out without stock", CheckFixOut, "FO", "UPDATE InOut SET OutStock=''",
          "<<CHECK>> FAIL!\nPage(FO)'s OutStock can't be null!"},
         {"fix-in without stock", CheckFixIn, "FI", "UPDATE InOut SET InStock=''",
-         "<<CHECK>> FAIL!\nFI号单的入仓仓库不能为空"},
+         "<<CHECK>> FAIL!\nThe receiving warehouse of document FI must not be empty."},
         {"fix-out without lines", CheckFixOut, "FO", "DELETE FROM InOutDtl",
          "<<CHECK>> FAIL!\nPage(FO)'s Dtl can't be null."},
         {"fix-in without lines", CheckFixIn, "FI", "DELETE FROM InOutDtl",
          "<<CHECK>> FAIL!\nPage(FI)'s Dtl can't be null."},
         {"fix-out without lot", CheckFixOut, "FO", "UPDATE InOutDtl SET Lot=''",
-         "A号单细项中的批次不能为空"},
+         "The lot in the lines of document A must not be empty."},
         {"fix-in without lot", CheckFixIn, "FI", "UPDATE InOutDtl SET Lot=''",
-         "A号单细项中的批次不能为空"},
+         "The lot in the lines of document A must not be empty."},
     };
     for (const Case& c : cases)
     {

@@ -145,9 +145,11 @@ TEST_P(GoodBadCheckTest, HeaderAndLineRefusals)
         const char* pszSetup;
         const char* pszBox;
     } cases[] = {
-        {"no in-stock", "UPDATE InOut SET InStock=''", "<<CHECK>> FAIL!\nG1号单的入仓仓库不能为空"},
+        {"no in-stock", "UPDATE InOut SET InStock=''",
+         "<<CHECK>> FAIL!\nThe receiving warehouse of document G1 must not be empty."},
         {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(G1)'s Dtl can't be null."},
-        {"no lot", "UPDATE InOutDtl SET Lot=''", "G1号单细项中的批次不能为空"},
+        {"no lot", "UPDATE InOutDtl SET Lot=''",
+         "The lot in the lines of document G1 must not be empty."},
     };
     for (const Case& c : cases)
     {

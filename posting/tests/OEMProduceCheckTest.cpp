@@ -102,7 +102,8 @@ TEST_P(OEMProduceCheckTest, TakeMaterialJournalsWithoutStock)
     Exec("DELETE FROM InOutDtl");
     EXPECT_EQ(Run(CheckOEMProduceTakemate, "InOut", "T1", 1), 0);
     EXPECT_EQ(TakeBoxes(),
-              (Texts{"M号单细项中的批次不能为空", "<<CHECK>> FAIL!\nT1号单的入仓仓库不能为空",
+              (Texts{"The lot in the lines of document M must not be empty.",
+                     "<<CHECK>> FAIL!\nThe receiving warehouse of document T1 must not be empty.",
                      "<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null."}));
     EXPECT_EQ(Count("StockInOutTrans"), 4);
 }
@@ -129,7 +130,8 @@ TEST_P(OEMProduceCheckTest, ProduceInOnlyTests)
               (Texts{"Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page.",
                      "<<CHECK>> FAIL!\nPage(I1)'s Dtl can't be null.",
-                     "<<CHECK>> FAIL!\nI1号单的仓库不能为空", "M号单细项中的批次不能为空",
+                     "<<CHECK>> FAIL!\nI1号单的仓库不能为空",
+                     "The lot in the lines of document M must not be empty.",
                      "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page."}));
 }
@@ -180,10 +182,11 @@ TEST_P(OEMProduceCheckTest, ProduceOutChargesTheCustomerAndFinishesTheOrder)
     Exec("UPDATE InOut SET CustCode=''");
     EXPECT_EQ(out(1), 0);
     EXPECT_EQ(TakeBoxes(),
-              (Texts{"OEM加工单细项中没有Code为M的物品!", "M号单细项中的批次不能为空",
+              (Texts{"The subcontract order lines have no item with code M.",
+                     "The lot in the lines of document M must not be empty.",
                      "Correspending OEMProduce(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page.",
-                     "<<CHECK>> FAIL!\nD1号单的车间不能为空",
+                     "<<CHECK>> FAIL!\nThe workshop of document D1 must not be empty.",
                      "<<CHECK>> FAIL!\nCustCode can't be null"}));
     EXPECT_EQ(Count("RevAccTrans"), 2);
 }

@@ -175,7 +175,8 @@ TEST_P(ProduceGoodsCheckTest, PageRefusals)
     EXPECT_EQ(TakeBoxes(),
               (Texts{"<<CHECK>> FAIL!\nPage(I1)'s Dtl can't be null.",
                      "<<CHECK>> FAIL!\nI1号单的仓库不能为空",
-                     "<<CHECK>> FAIL!\nI1号单的车间不能为空", "M号单细项中的批次不能为空",
+                     "<<CHECK>> FAIL!\nThe workshop of document I1 must not be empty.",
+                     "The lot in the lines of document M must not be empty.",
                      "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page.",
                      "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "

@@ -122,9 +122,12 @@ struct PurcInRefusal
 const PurcInRefusal kPurcInRefusals[] = {
     {"more than delivered", "UPDATE InOutDtl SET ViceQty=6",
      "M's TotalQty can't less than (InfactGood+ViceQty+InfactBad)."},
-    {"empty lot", "UPDATE InOutDtl SET Lot=''", "PI1号单细项中的批次不能为空"},
-    {"no stock", "UPDATE InOut SET InStock=''", "<<CHECK>> FAIL!\nPI1号单的入仓仓库不能为空"},
-    {"no order", "UPDATE InOut SET PageCode=''", "<<CHECK>> FAIL!\nPI1号单的采购订购单号不能为空"},
+    {"empty lot", "UPDATE InOutDtl SET Lot=''",
+     "The lot in the lines of document PI1 must not be empty."},
+    {"no stock", "UPDATE InOut SET InStock=''",
+     "<<CHECK>> FAIL!\nThe receiving warehouse of document PI1 must not be empty."},
+    {"no order", "UPDATE InOut SET PageCode=''",
+     "<<CHECK>> FAIL!\nThe purchase order number of document PI1 must not be empty."},
     {"order unchecked", "UPDATE Purc SET Checked=0",
      "Correspending purchase(PO1)'s state is NOT CHECKED! You can't CHECK this page."},
     {"order stopped", "UPDATE Purc SET Checked=-1",
@@ -162,7 +165,8 @@ TEST_P(PurcInCheckTest, MaterialNotOnTheOrderPostsAtPriceZero)
     Exec("UPDATE InOutDtl SET TotalQty=4, ViceQty=0, BadQty=0 WHERE MateCode='X'");
     Exec("UPDATE Purc SET CreditDays=0");
     ASSERT_EQ(Check(1), 1);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"采购细项中没有Code为X的物品!"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"The purchase lines have no item with code X."});
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE MateCode='X'"), 0);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='X'"), 4);
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='X'"), 0);

@@ -97,13 +97,14 @@ const PurcRetOutRefusal kPurcRetOutRefusals[] = {
     {"no stock", "UPDATE InOut SET OutStock=''",
      "<<CHECK>> FAIL!\nPage(RO1)'s OutStock can't be null!"},
     {"no return order", "UPDATE InOut SET PageCode=''",
-     "<<CHECK>> FAIL!\nRO1号单的采购退货单号不能为空"},
+     "<<CHECK>> FAIL!\nThe purchase return number of document RO1 must not be empty."},
     {"no return order, option clear",
      "UPDATE InOut SET PageCode=''; UPDATE UserInfo SET PurcRetOut_To_PurcRet=0",
      "Correspending PurchaseReturn()'s state is NOT CHECKED! You can't CHECK this page."},
     {"order unchecked", "UPDATE Purc SET Checked=0",
      "Correspending PurchaseReturn(PR1)'s state is NOT CHECKED! You can't CHECK this page."},
-    {"empty lot", "UPDATE InOutDtl SET Lot=''", "RO1号单细项中的批次不能为空"},
+    {"empty lot", "UPDATE InOutDtl SET Lot=''",
+     "The lot in the lines of document RO1 must not be empty."},
     {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RO1)'s Dtl can't be null."},
 };
 
@@ -127,7 +128,8 @@ TEST_P(PurcRetOutCheckTest, RefusalsLeaveTheAccountAsItWas)
     // Refused after the cell has been written: the caller's rollback undoes it.
     Exec("UPDATE PurcDtl SET MateCode='X'");
     EXPECT_EQ(Check(1), 0);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"采购细项中没有Code为M的物品!"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"The purchase lines have no item with code M."});
 }
 
 TEST_P(PurcRetOutCheckTest, RoundTripAndRollback)

@@ -136,7 +136,8 @@ TEST_P(QuickCheckTest, QuickSaleStockTests)
         {"more bad goods", "UPDATE InOutDtl SET BadQty=2",
          "Goods(M) on hand is not enough, Please check it."},
         {"no cell", "DELETE FROM OnHand", "There is have no goods(M) in stock, Please check it."},
-        {"empty lot", "UPDATE InOutDtl SET Lot=''", "QS1号单细项中的批次不能为空"},
+        {"empty lot", "UPDATE InOutDtl SET Lot=''",
+         "The lot in the lines of document QS1 must not be empty."},
         {"no stock", "UPDATE InOut SET OutStock=''",
          "<<CHECK>> FAIL!\nPage(QS1)'s OutStock can't be null!"},
     };

@@ -200,8 +200,10 @@ struct SaleOutRefusal
 };
 
 const SaleOutRefusal kSaleOutRefusals[] = {
-    {"empty lot", "UPDATE InOutDtl SET Lot=''", "DO1号单细项中的批次不能为空"},
-    {"no order", "UPDATE InOut SET PageCode=''", "<<CHECK>> FAIL!\nDO1号单的销售订购单号不能为空"},
+    {"empty lot", "UPDATE InOutDtl SET Lot=''",
+     "The lot in the lines of document DO1 must not be empty."},
+    {"no order", "UPDATE InOut SET PageCode=''",
+     "<<CHECK>> FAIL!\nThe sales order number of document DO1 must not be empty."},
     {"order unchecked", "UPDATE Sale SET Checked=0",
      "Correspending sale(SO1)'s state is NOT CHECKED! You can't CHECK this page."},
     {"no stock", "UPDATE InOut SET OutStock=''",
@@ -223,7 +225,7 @@ TEST_P(SaleOutCheckTest, RefusalsLeaveTheAccountAsItWas)
     // Refused after the stock has moved: the caller's rollback undoes that.
     Exec("UPDATE SaleDtl SET MateCode='X'");
     EXPECT_EQ(Check(1), 0);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"销售细项中没有Code为M的物品!"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The sales lines have no item with code M."});
 }
 
 TEST_P(SaleOutCheckTest, UncheckGivesBackWhatTheRoundedCheckTook)

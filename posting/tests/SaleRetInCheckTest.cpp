@@ -89,15 +89,17 @@ struct SaleRetInRefusal
 };
 
 const SaleRetInRefusal kSaleRetInRefusals[] = {
-    {"no stock", "UPDATE InOut SET InStock=''", "<<CHECK>> FAIL!\nRI1号单的入仓仓库不能为空"},
+    {"no stock", "UPDATE InOut SET InStock=''",
+     "<<CHECK>> FAIL!\nThe receiving warehouse of document RI1 must not be empty."},
     {"no return order", "UPDATE InOut SET PageCode=''",
-     "<<CHECK>> FAIL!\nRI1号单的销售退货单号不能为空"},
+     "<<CHECK>> FAIL!\nThe sales return number of document RI1 must not be empty."},
     {"no return order, option clear",
      "UPDATE InOut SET PageCode=''; UPDATE UserInfo SET SaleRetIn_To_SaleRet=0",
      "Correspending SaleReturn()'s state is NOT CHECKED! You can't CHECK this page."},
     {"order stopped", "UPDATE Sale SET Checked=-1",
      "Correspending SaleReturn(SR1)'s state is NOT CHECKED! You can't CHECK this page."},
-    {"empty lot", "UPDATE InOutDtl SET Lot=''", "RI1号单细项中的批次不能为空"},
+    {"empty lot", "UPDATE InOutDtl SET Lot=''",
+     "The lot in the lines of document RI1 must not be empty."},
     {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RI1)'s Dtl can't be null."},
 };
 
@@ -121,7 +123,7 @@ TEST_P(SaleRetInCheckTest, RefusalsLeaveTheAccountAsItWas)
     // Refused after the cell has been written: the caller's rollback undoes it.
     Exec("UPDATE SaleDtl SET MateCode='X'");
     EXPECT_EQ(Check(1), 0);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"销售细项中没有Code为M的物品!"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The sales lines have no item with code M."});
 }
 
 TEST_P(SaleRetInCheckTest, RoundTripAndRollback)

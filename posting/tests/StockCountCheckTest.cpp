@@ -124,7 +124,7 @@ TEST_P(StockCountCheckTest, Refusals)
     EXPECT_EQ(RefusalBoxes(CheckStockCheck, "UPDATE InOut SET InStock=''"),
               Boxes{"<<CHECK>> FAIL!\nK1号单的仓库不能为空"});
     EXPECT_EQ(RefusalBoxes(CheckSampleReturnIn, "UPDATE InOut SET InStock=''"),
-              Boxes{"<<CHECK>> FAIL!\nK1号单的入仓仓库不能为空"});
+              Boxes{"<<CHECK>> FAIL!\nThe receiving warehouse of document K1 must not be empty."});
     EXPECT_EQ(RefusalBoxes(CheckStockInit, "UPDATE InOut SET InStock=''"),
               Boxes{"<<CHECK>> FAIL!\nK1号单的仓库不能为空"});
     EXPECT_EQ(RefusalBoxes(CheckStockInit, "UPDATE InOut SET InOutDate=NULL"),
@@ -135,7 +135,7 @@ TEST_P(StockCountCheckTest, Refusals)
                   Boxes{"<<CHECK>> FAIL!\nPage(K1)'s Dtl can't be null."});
         // The lot text names the material, not the page.
         EXPECT_EQ(RefusalBoxes(pfn, "UPDATE InOutDtl SET Lot=''"),
-                  Boxes{"M号单细项中的批次不能为空"});
+                  Boxes{"The lot in the lines of document M must not be empty."});
     }
 }
 

@@ -162,11 +162,13 @@ TEST_P(StockTransferCheckTest, HeaderAndLineRefusals)
          "<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null."},
         {"no in-stock",
          {"UPDATE InOut SET InStock=''"},
-         "<<CHECK>> FAIL!\nT1号单的入仓仓库不能为空"},
+         "<<CHECK>> FAIL!\nThe receiving warehouse of document T1 must not be empty."},
         {"no out-stock",
          {"UPDATE InOut SET OutStock=''"},
          "<<CHECK>> FAIL!\nPage(T1)'s OutStock can't be null!"},
-        {"no lot", {"UPDATE InOutDtl SET Lot=''"}, "T1号单细项中的批次不能为空"},
+        {"no lot",
+         {"UPDATE InOutDtl SET Lot=''"},
+         "The lot in the lines of document T1 must not be empty."},
     };
     for (const Case& c : cases)
     {

@@ -208,12 +208,13 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     Exec("UPDATE InOut SET InStock='S1' WHERE Code='R1'");
     EXPECT_EQ(Take(1), 0);
     EXPECT_EQ(Back(1), 0);
-    EXPECT_EQ(TakeBoxes(), (Texts{"<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null.",
-                                  "<<CHECK>> FAIL!\nR1号单的细项不能为空",
-                                  "<<CHECK>> FAIL!\nT1号单的车间不能为空",
-                                  "<<CHECK>> FAIL!\nR1号单的入仓仓库不能为空",
-                                  "<<CHECK>> FAIL!\nPage(T1)'s OutStock can't be null!",
-                                  "<<CHECK>> FAIL!\nR1号单的车间不能为空"}));
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null.",
+                     "<<CHECK>> FAIL!\nR1号单的细项不能为空",
+                     "<<CHECK>> FAIL!\nThe workshop of document T1 must not be empty.",
+                     "<<CHECK>> FAIL!\nThe receiving warehouse of document R1 must not be empty.",
+                     "<<CHECK>> FAIL!\nPage(T1)'s OutStock can't be null!",
+                     "<<CHECK>> FAIL!\nThe workshop of document R1 must not be empty."}));
     Exec("UPDATE InOut SET OutStock='S1' WHERE Code='T1'");
     Exec("UPDATE InOut SET OutStock='W' WHERE Code='R1'");
     Exec("UPDATE ProduceOrder SET Checked=0");
@@ -228,7 +229,7 @@ TEST_P(TakeMateCheckTest, PageRefusals)
         "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this page.";
     EXPECT_EQ(TakeBoxes(), (Texts{pszSource, pszSource,
                                   "<<CHECK>> FAIL!\nPage(T1)'s Produce Order can't be null!",
-                                  "A号单细项中的批次不能为空"}));
+                                  "The lot in the lines of document A must not be empty."}));
     EXPECT_EQ(Count("StockInOutTrans"), 0);
 
     // A finished page may be checked again but not unchecked; a checked page

@@ -209,7 +209,7 @@ void CRptListView::OnNewReport()
     // The designer is waited for, so that the template it saves is stored
     // in the account and shown here (an icon lists a row, not a file).
     const CString strFolder = GetTemplateFolder();
-    if (MakeNewTemplate(strFolder + RPTLIST_NEW_TEMPLATE, strFolder,
+    if (MakeNewTemplate(strFolder + TranslateText(RPTLIST_NEW_TEMPLATE), strFolder,
                         GetCurrentDesignerAccount()) == TemplateEditResult::Stored)
         FillList();
 }

@@ -29,7 +29,8 @@ class CListCtrl;
 // The icon list's child id and its one picture.
 #define IDC_RPTLIST_LIST 100
 #define IDB_RPTLIST_ICON 105
-// The name of the template New starts the designer on.
+// The name of the template New starts the designer on, translated into the
+// user's language ("New Report.rpt" in English).
 #define RPTLIST_NEW_TEMPLATE "新报表.rpt"
 
 class CRptListView : public CView

@@ -110,7 +110,7 @@ TEST_F(AboutDlgTest, NoPictureAtAllSaysWhichFileIsMissing)
     std::string version;
     Run<CAboutDlg>(dlg, [&](CAboutDlg& d) { version = Text(d, IDC_ABOUT_VERSION); });
     EXPECT_EQ(version, "V?.??");
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"找不到" + LangPath() + "UI/Splash.gif!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Cannot find " + LangPath() + "UI/Splash.gif!"});
 }
 
 TEST_F(AboutDlgTest, ProductInfoTurnsToTheSecondMovieThenCloses)

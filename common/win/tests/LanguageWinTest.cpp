@@ -140,40 +140,32 @@ TEST_F(LanguageWinTest, FrameMenuWithoutMainWindowIsZero)
     EXPECT_EQ(GetLangTable().TranslateFrameMenu(437, 936), 0);
 }
 
-struct FrameMenuCase
+// Whatever the code pages, the menu is rebuilt from the resource and
+// translated by the file read last (English has a file of its own).
+TEST_F(LanguageWinTest, PlainFrameMenuIsRebuiltInTheLanguageOfTheFileRead)
 {
-    int nOld;
-    int nNew;
-    const char* pszFile; // the first top-level text afterwards
-    bool bNewMenu;       // a new menu replaced the one shown
-};
-
-TEST_F(LanguageWinTest, PlainFrameMenuForEachPairOfCodePages)
-{
-    const FrameMenuCase cases[] = {
-        {437, 936, "文件(&F)", true}, // English on screen, translated wanted
-        {936, 437, "&File", true},    // translated on screen, English wanted
-        {936, 936, "文件(&F)", true}, // translated again from a fresh English menu
-        {437, 437, "&File", false},   // nothing to do but redraw
-    };
-    UseTestLanguage();
-    for (const FrameMenuCase& c : cases)
+    const std::pair<int, int> pairs[] = {{437, 936}, {936, 437}, {936, 936}, {437, 437}};
+    for (const bool bChinese : {true, false})
     {
-        SCOPED_TRACE(std::to_string(c.nOld) + " -> " + std::to_string(c.nNew));
-        CFrameWnd* pFrame = MakeMainFrame();
-        HMENU hBefore = GetMenu(pFrame->m_hWnd);
-        ASSERT_TRUE(hBefore);
-        EXPECT_EQ(GetLangTable().TranslateFrameMenu(c.nOld, c.nNew), TRUE);
-        HMENU hAfter = GetMenu(pFrame->m_hWnd);
-        EXPECT_EQ(pFrame->m_hMenuDefault, hAfter) << "window menu and default menu agree";
-        EXPECT_EQ(ItemText(hAfter, 0), c.pszFile);
-        EXPECT_EQ(hAfter != hBefore, c.bNewMenu);
-        if (c.bNewMenu)
+        if (bChinese)
+            UseTestLanguage();
+        else
+            GetLangTable().SetLanguage(437, FALSE);
+        for (const auto& [nOld, nNew] : pairs)
         {
+            SCOPED_TRACE(std::to_string(nOld) + " -> " + std::to_string(nNew));
+            CFrameWnd* pFrame = MakeMainFrame();
+            HMENU hBefore = GetMenu(pFrame->m_hWnd);
+            ASSERT_TRUE(hBefore);
+            EXPECT_EQ(GetLangTable().TranslateFrameMenu(nOld, nNew), TRUE);
+            HMENU hAfter = GetMenu(pFrame->m_hWnd);
+            EXPECT_EQ(pFrame->m_hMenuDefault, hAfter) << "window menu and default menu agree";
+            EXPECT_EQ(ItemText(hAfter, 0), bChinese ? "文件(&F)" : "&File");
+            EXPECT_NE(hAfter, hBefore);
             EXPECT_FALSE(IsMenu(hBefore)) << "the replaced menu is destroyed";
+            pFrame->DestroyWindow();
+            m_app.m_pMainWnd = nullptr;
         }
-        pFrame->DestroyWindow();
-        m_app.m_pMainWnd = nullptr;
     }
 }
 
@@ -207,14 +199,16 @@ TEST_F(LanguageWinTest, FrameWithAMenuBarGetsTheTranslatedMenuThroughTheHook)
     EXPECT_EQ(pFrame->m_hMenuDefault, g_barMenu);
     EXPECT_EQ(GetMenu(pFrame->m_hWnd), hWindowMenu) << "the window menu is the bar's business";
 
-    // English wanted: loaded without translation, whatever was shown.
-    EXPECT_EQ(GetLangTable().TranslateFrameMenu(437, 437), 7);
-    EXPECT_EQ(ItemText(g_barMenu, 0), "&File");
-
     // The hook declines other frames: they get the plain steps.
     g_barFrame = nullptr;
     EXPECT_EQ(GetLangTable().TranslateFrameMenu(437, 936), TRUE);
     EXPECT_EQ(ItemText(GetMenu(pFrame->m_hWnd), 0), "文件(&F)");
+
+    // English: the English file's texts.
+    g_barFrame = pFrame;
+    GetLangTable().SetLanguage(437, FALSE);
+    EXPECT_EQ(GetLangTable().TranslateFrameMenu(936, 437), 7);
+    EXPECT_EQ(ItemText(g_barMenu, 0), "&File");
     DestroyMenu(g_barMenu);
     pFrame->DestroyWindow();
 }

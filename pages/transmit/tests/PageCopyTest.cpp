@@ -252,8 +252,8 @@ TEST_P(PageCopyTest, AnIdColumnOutOfPlaceIsNeverWrittenAndReported)
     Exec("INSERT INTO NoteDtl(PageCode, ID, Note) VALUES('Q1', 7, 'a')");
     Exec("INSERT INTO NoteDtl(PageCode, ID, Note) VALUES('Q1', 8, 'b')");
     EXPECT_EQ(CopyDetailRows("Q1", "Q2", "NoteDtl", "PageCode"), 1);
-    EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"ID字段必须放在第一位!", "ID字段必须放在第一位!"}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"The ID field must come first.",
+                                                     "The ID field must come first."}));
     EXPECT_EQ(Rows("SELECT PageCode, ID, Note FROM NoteDtl WHERE PageCode='Q2' ORDER BY Note"),
               (std::vector<std::string>{"Q2|<null>|a", "Q2|<null>|b"}));
 

@@ -360,7 +360,7 @@ TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
     CRptListView* pView = Open();
     ASSERT_NE(pView, nullptr);
     const std::string strFolder = Folder();
-    const std::string strNew = strFolder + RPTLIST_NEW_TEMPLATE;
+    const std::string strNew = strFolder + TranslateText(RPTLIST_NEW_TEMPLATE).GetString();
     const Strings before = Items(pView);
 
     // Closed without saving: nothing new.

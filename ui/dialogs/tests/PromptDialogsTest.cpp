@@ -42,7 +42,7 @@ TEST_F(PromptDialogsTest, TextDialogGivesTheEditedTextOnlyAfterOk)
                 EXPECT_EQ(Text(*p, IDC_INPUT_PROMPT), "Title of the list");
                 EXPECT_EQ(Text(*p, IDC_INPUT_EDIT), "old");
                 EXPECT_EQ(::GetFocus(), p->GetDlgItem(IDC_INPUT_EDIT)->m_hWnd);
-                EXPECT_EQ(Caption(*p), "输入框") << "English shows the caption as written";
+                EXPECT_EQ(Caption(*p), "Input") << "English shows the caption in English";
                 p->SetDlgItemText(IDC_INPUT_EDIT, "new 名称");
                 Click(*p, nButton);
             });

@@ -82,7 +82,7 @@ TEST_F(InputBoxDlgTest, DrawnInEnglishAndSimplifiedChinese)
         m_dialogs.Push(
             [&](CDialog* p)
             {
-                EXPECT_EQ(Caption(*p), "输入框");
+                EXPECT_EQ(Caption(*p), nCodePage == 437 ? "Input" : "输入框");
                 EXPECT_TRUE(Draw(*p, std::string("inputbox-3045-") + pszName));
             });
         dlg.DoModal();

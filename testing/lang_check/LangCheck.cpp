@@ -1,0 +1,627 @@
+// Checks of the language files against the texts a program shows.
+#include "testing/lang_check/LangCheck.h"
+
+#include "common/GbToBig5.h"
+#include "platform/base/CodePage.h"
+#include "platform/win/dlg/DialogTemplate.h"
+#include "platform/win/res/tools/ResourceCompiler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace langcheck
+{
+
+namespace
+{
+
+// ---- characters -------------------------------------------------------
+
+std::u32string Decode(const std::string& s)
+{
+    std::u32string out;
+    for (size_t i = 0; i < s.size();)
+    {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + n > s.size()) n = 1;
+        char32_t ch = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < n; ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += ch;
+        i += n;
+    }
+    return out;
+}
+
+std::string Encode(char32_t ch)
+{
+    std::string s;
+    if (ch < 0x80)
+        s += static_cast<char>(ch);
+    else if (ch < 0x800)
+        s += {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F))};
+    else if (ch < 0x10000)
+        s += {static_cast<char>(0xE0 | (ch >> 12)), static_cast<char>(0x80 | ((ch >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (ch & 0x3F))};
+    else
+        s += {static_cast<char>(0xF0 | (ch >> 18)), static_cast<char>(0x80 | ((ch >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((ch >> 6) & 0x3F)), static_cast<char>(0x80 | (ch & 0x3F))};
+    return s;
+}
+
+bool IsHan(char32_t ch)
+{
+    return (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0x3400 && ch <= 0x4DBF) ||
+           (ch >= 0xF900 && ch <= 0xFAFF);
+}
+
+// Chinese characters and the full-width punctuation that goes with them.
+bool IsChineseScript(char32_t ch)
+{
+    return IsHan(ch) || (ch >= 0x3000 && ch <= 0x303F) || (ch >= 0xFF00 && ch <= 0xFFEF);
+}
+
+bool HasHan(const std::string& s)
+{
+    for (char32_t ch : Decode(s))
+        if (IsHan(ch)) return true;
+    return false;
+}
+
+bool HasLetter(const std::string& s)
+{
+    for (char32_t ch : Decode(s))
+        if (IsHan(ch) || (ch < 0x80 && std::isalpha(static_cast<int>(ch)))) return true;
+    return false;
+}
+
+// Characters that have a Traditional form of their own but are written the
+// same way in Traditional texts too (后 "queen", 干 "shield", 台 "stage").
+const std::u32string kSharedByBothScripts = U"后干台里面只系范制征周松冲志斗才回";
+
+// Characters that are a Traditional form of another but are common in
+// Simplified texts as well.
+const std::u32string kValidInSimplified = U"著乾覆瞭徵";
+
+std::string SimplifiedCharacters(const std::string& s)
+{
+    std::string out;
+    for (char32_t ch : Decode(s))
+        if (IsHan(ch) && GbToBig5Char(ch) != ch &&
+            kSharedByBothScripts.find(ch) == std::u32string::npos)
+            out += Encode(ch);
+    return out;
+}
+
+const std::set<char32_t>& TraditionalOnly()
+{
+    static const std::set<char32_t> chars = []
+    {
+        std::set<char32_t> simplified, traditional;
+        for (const CGbToBig5Pair& p : GetGbToBig5Pairs())
+        {
+            if (p.simplified == p.traditional) continue;
+            simplified.insert(p.simplified);
+            traditional.insert(p.traditional);
+        }
+        std::set<char32_t> only;
+        for (char32_t ch : traditional)
+            if (!simplified.count(ch) && kValidInSimplified.find(ch) == std::u32string::npos)
+                only.insert(ch);
+        return only;
+    }();
+    return chars;
+}
+
+std::string TraditionalCharacters(const std::string& s)
+{
+    std::string out;
+    for (char32_t ch : Decode(s))
+        if (TraditionalOnly().count(ch)) out += Encode(ch);
+    return out;
+}
+
+// Latin words a Chinese interface keeps as they are: the products and their
+// makers, the databases, file kinds and standard terms they name, keys on
+// the keyboard, the server administrator's login, the language's own name.
+const std::set<std::string, std::less<>> kKeptWords = {
+    "Fabrikon", "Tablovex", "Mirolan", "Brimot",  "SQL", "Server",  "SQLServer", "PostgreSQL",
+    "ACCESS",   "Access",   "Excel",   "BIG",     "GB",  "Big",     "GBK",       "ID",
+    "Ctrl",     "Alt",      "Shift",   "Del",     "Ins", "Home",    "End",       "PgUp",
+    "PgDn",     "Enter",    "Esc",     "Tab",     "sa",  "English", "edb",       "rpt",
+    "xls",      "txt",      "csv",     "Windows", "BOM", "QQ",      "ICQ",       "MRP",
+    "Email",    "E-mail",   "Web",     "admin"};
+
+// Texts a Simplified interface shows in Traditional characters on purpose:
+// the Traditional language's own name in the language menu.
+const char* const kNativeNames[] = {"繁體中文"};
+
+// A programmer's name in a message (CMultiViewFrame, GetTempPath): a
+// capital after a small letter.
+bool IsIdentifier(const std::string& word)
+{
+    for (size_t i = 1; i < word.size(); ++i)
+        if (std::isupper(static_cast<unsigned char>(word[i])) &&
+            std::islower(static_cast<unsigned char>(word[i - 1])))
+            return true;
+    return false;
+}
+
+// A name written for the code rather than the user: one run of letters and
+// digits with a capital after a small letter ("EmplCode", "bObjWnd") or a
+// digit after a letter ("Spacer1").
+bool IsProgrammersName(const std::string& text)
+{
+    if (text.size() < 3) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    for (size_t i = 1; i < text.size(); ++i)
+    {
+        const auto a = static_cast<unsigned char>(text[i - 1]);
+        const auto b = static_cast<unsigned char>(text[i]);
+        if ((std::islower(a) && std::isupper(b)) || (std::isalpha(a) && std::isdigit(b)))
+            return true;
+    }
+    return false;
+}
+
+// The English words of a text a Chinese interface shows: runs of two or
+// more Latin letters after accelerator marks, format placeholders, mail and
+// web addresses and file names are taken out. With bNames, programmers'
+// names count as words too (a text that is only "EmplCode" is English).
+std::vector<std::string> EnglishWords(const std::string& s, bool bNames)
+{
+    std::string t;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '&') continue;
+        if (s[i] == '%')
+        {
+            size_t j = i + 1;
+            while (j < s.size() && std::strchr("0123456789.-l", s[j]))
+                ++j;
+            if (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j])))
+            {
+                t += ' ';
+                i = j;
+                continue;
+            }
+        }
+        t += s[i];
+    }
+    std::vector<std::string> words;
+    std::istringstream in(t);
+    std::string token;
+    while (in >> token)
+    {
+        // Addresses and file names ("tip.txt").
+        if (token.find('@') != std::string::npos || token.find("://") != std::string::npos)
+            continue;
+        bool bFileName = false;
+        for (size_t i = 1; i + 1 < token.size(); ++i)
+            if (token[i] == '.' && std::isalnum(static_cast<unsigned char>(token[i - 1])) &&
+                std::isalpha(static_cast<unsigned char>(token[i + 1])))
+                bFileName = true;
+        if (bFileName) continue;
+        std::string word;
+        auto flush = [&]
+        {
+            if (word.size() >= 2 && !kKeptWords.count(word) && (bNames || !IsIdentifier(word)))
+                words.push_back(word);
+            word.clear();
+        };
+        for (char c : token)
+        {
+            if (std::isalpha(static_cast<unsigned char>(c)))
+                word += c;
+            else
+                flush();
+        }
+        flush();
+    }
+    return words;
+}
+
+// ---- source texts -----------------------------------------------------
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Reads the literal(s) at pos (adjacent literals joined); pos ends after
+// them. False when no literal starts there.
+bool ReadLiteral(const std::string& s, size_t& pos, std::string& out)
+{
+    out.clear();
+    bool found = false;
+    for (;;)
+    {
+        size_t p = pos;
+        while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p])))
+            ++p;
+        if (p >= s.size() || s[p] != '"') return found;
+        for (++p; p < s.size() && s[p] != '"'; ++p)
+        {
+            if (s[p] == '\\' && p + 1 < s.size())
+            {
+                const char e = s[++p];
+                out += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+            }
+            else
+            {
+                out += s[p];
+            }
+        }
+        pos = p + 1;
+        found = true;
+    }
+}
+
+int LineOf(const std::string& s, size_t pos)
+{
+    return 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<long>(pos), '\n'));
+}
+
+// ---- compiled resources -----------------------------------------------
+
+struct ByteReader
+{
+    const std::vector<std::uint8_t>& bytes;
+    size_t pos = 0;
+    bool ok = true;
+
+    unsigned Word()
+    {
+        if (pos + 2 > bytes.size())
+        {
+            ok = false;
+            return 0;
+        }
+        const unsigned w = bytes[pos] | (bytes[pos + 1] << 8);
+        pos += 2;
+        return w;
+    }
+    std::string Text()
+    {
+        std::u16string units;
+        while (ok)
+        {
+            const unsigned w = Word();
+            if (w == 0) break;
+            units += static_cast<char16_t>(w);
+        }
+        return Utf16ToUtf8(units.data(), units.size());
+    }
+};
+
+constexpr unsigned kMenuPopup = 0x10;
+constexpr unsigned kMenuEnd = 0x80;
+
+void MenuTexts(ByteReader& in, const std::string& origin, std::vector<ShownText>& out)
+{
+    while (in.ok)
+    {
+        const unsigned option = in.Word();
+        if (!(option & kMenuPopup)) in.Word();
+        const std::string text = in.Text();
+        if (!text.empty()) out.push_back({text, origin, true});
+        if (option & kMenuPopup) MenuTexts(in, origin, out);
+        if (option & kMenuEnd) return;
+    }
+}
+
+std::string NameOf(const rc::CompiledResource& r)
+{
+    return r.name.empty() ? std::to_string(r.id) : r.name;
+}
+
+std::string BaseName(const std::string& origin)
+{
+    const size_t colon = origin.rfind(':');
+    const std::string file = origin.substr(0, colon);
+    return std::filesystem::path(file).filename().string();
+}
+
+} // namespace
+
+const char* LanguageName(Language lang)
+{
+    switch (lang)
+    {
+    case Language::Simplified:
+        return "chs";
+    case Language::Traditional:
+        return "cht";
+    default:
+        return "eng";
+    }
+}
+
+LanguageFile ReadLanguageFile(const std::string& path)
+{
+    LanguageFile file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return file;
+    file.read = true;
+    std::string line, section;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.back() == ']')
+        {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        if (section != "String") continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq);
+        key.erase(0, key.find_first_not_of('\t'));
+        if (!file.strings.emplace(key, line.substr(eq + 1)).second)
+        {
+            file.duplicateKeys.push_back(key);
+            file.strings[key] = line.substr(eq + 1);
+        }
+    }
+    return file;
+}
+
+std::string Shown(const LanguageFile& file, const ShownText& text)
+{
+    if (!text.translated) return text.text;
+    auto it = file.strings.find(text.text);
+    return it == file.strings.end() || it->second.empty() ? text.text : it->second;
+}
+
+std::string Judge(const LanguageFile& file, const ShownText& text, Language lang)
+{
+    if (!HasLetter(text.text)) return {};
+    if (text.chineseOnly && lang == Language::English) return {};
+    const std::string shown = Shown(file, text);
+    const bool hasEntry = text.translated && file.strings.count(text.text) != 0;
+
+    if (lang == Language::English)
+    {
+        for (char32_t ch : Decode(shown))
+            if (IsChineseScript(ch)) return "Chinese in the English interface";
+        // Single letters (an axis, a column) need no entry.
+        int nLetters = 0;
+        for (char c : text.text)
+            nLetters += std::isalpha(static_cast<unsigned char>(c)) ? 1 : 0;
+        if (text.translated && !hasEntry && (nLetters >= 2 || HasHan(text.text)))
+            return "no English entry";
+        if (text.translated && !text.fileEntry && shown == text.text &&
+            IsProgrammersName(text.text))
+            return "a programmer's name, not English words";
+        return {};
+    }
+
+    if (text.translated)
+    {
+        if (!hasEntry && !EnglishWords(text.text, true).empty())
+            return "no entry: shown in English";
+        if (hasEntry && shown == text.text && !EnglishWords(shown, true).empty())
+            return "left in English";
+        const std::vector<std::string> words = EnglishWords(shown, false);
+        if (!words.empty()) return "English words in the translation (" + words.front() + ")";
+    }
+    if (lang == Language::Traditional)
+    {
+        const std::string chars = SimplifiedCharacters(shown);
+        if (!chars.empty()) return "Simplified characters " + chars;
+    }
+    else
+    {
+        std::string simplified = shown;
+        for (const char* name : kNativeNames)
+            for (size_t p; (p = simplified.find(name)) != std::string::npos;)
+                simplified.erase(p, std::strlen(name));
+        const std::string chars = TraditionalCharacters(simplified);
+        if (!chars.empty()) return "Traditional characters " + chars;
+    }
+    return {};
+}
+
+std::vector<Finding> Check(const LanguageFile& file, const std::vector<ShownText>& texts,
+                           Language lang)
+{
+    std::vector<Finding> findings;
+    std::set<std::pair<std::string, bool>> seen;
+    for (const ShownText& t : texts)
+    {
+        if (!seen.emplace(t.text, t.translated).second) continue;
+        if (t.chineseOnly && lang == Language::English) continue;
+        std::string problem = Judge(file, t, lang);
+        if (!problem.empty())
+            findings.push_back({t.text, t.origin, Shown(file, t), std::move(problem)});
+    }
+    return findings;
+}
+
+std::vector<Finding> CheckEntries(const LanguageFile& file, Language lang)
+{
+    std::vector<ShownText> texts;
+    for (const auto& [key, value] : file.strings)
+        texts.push_back({key, "the language file", true, false, true});
+    return Check(file, texts, lang);
+}
+
+std::string Describe(const std::vector<Finding>& findings)
+{
+    std::string s;
+    for (const Finding& f : findings)
+    {
+        auto quoted = [](std::string t)
+        {
+            for (size_t p = 0; (p = t.find_first_of("\t\n", p)) != std::string::npos;)
+                t.replace(p, 1, t[p] == '\t' ? "\\t" : "\\n");
+            return "\"" + t + "\"";
+        };
+        s += "  " + quoted(f.text) + " (" + f.origin + "): " + f.problem;
+        if (f.shown != f.text) s += ", shown as " + quoted(f.shown);
+        s += "\n";
+    }
+    return s;
+}
+
+bool ResourceTexts(const std::vector<std::string>& scripts, const std::string& sourceRoot,
+                   std::vector<ShownText>& out, std::string& error)
+{
+    rc::CompileOptions options;
+    options.includeDirs.push_back(sourceRoot);
+    rc::CompiledSet set;
+    if (!rc::CompileResourceFiles(scripts, options, set, error)) return false;
+
+    for (const rc::CompiledResource& r : set.resources)
+    {
+        const std::string where = BaseName(r.origin);
+        if (r.typeName.empty() && r.typeId == 4) // a menu
+        {
+            ByteReader in{r.bytes};
+            in.Word(); // version
+            const unsigned header = in.Word();
+            in.pos += header;
+            MenuTexts(in, where + " menu " + NameOf(r), out);
+        }
+        else if (r.typeName.empty() && r.typeId == 5) // a dialog
+        {
+            AfxDialogTemplate tmpl;
+            if (!AfxReadDialogTemplate(r.bytes.data(), tmpl, r.bytes.size()))
+            {
+                error = r.origin + ": the dialog template cannot be read";
+                return false;
+            }
+            const std::string origin = where + " dialog " + NameOf(r);
+            if (!tmpl.caption.empty()) out.push_back({tmpl.caption, origin + " caption", true});
+            for (const AfxDialogItem& item : tmpl.items)
+            {
+                if (item.text.empty()) continue;
+                std::string cls = item.cls;
+                std::transform(cls.begin(), cls.end(), cls.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
+                out.push_back({item.text, origin + " control " + std::to_string(item.id),
+                               cls == "button" || cls == "static"});
+            }
+        }
+    }
+    for (const rc::CompiledString& s : set.strings)
+    {
+        const std::string origin = "string " + std::to_string(s.id);
+        size_t start = 0;
+        for (int part = 0; part < 2; ++part)
+        {
+            const size_t end = s.text.find('\n', start);
+            const std::string piece = s.text.substr(start, end - start);
+            if (!piece.empty()) out.push_back({piece, origin, HasHan(piece)});
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    return true;
+}
+
+std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
+                                          const std::vector<std::string>& folders)
+{
+    namespace fs = std::filesystem;
+    std::vector<ShownText> out;
+    for (const std::string& folder : folders)
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(sourceRoot) / folder))
+        {
+            const fs::path& p = entry.path();
+            if (!entry.is_regular_file()) continue;
+            if (p.extension() != ".cpp" && p.extension() != ".h") continue;
+            if (p.string().find("/tests/") != std::string::npos) continue;
+            files.push_back(p);
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& p : files)
+        {
+            const std::string s = ReadAll(p.string());
+            const std::string rel = fs::relative(p, sourceRoot).string();
+            static const std::string kCall = "TranslateText(";
+            for (size_t pos = s.find(kCall); pos != std::string::npos; pos = s.find(kCall, pos + 1))
+            {
+                // TranslateText or RptTranslateText, not another name ending so.
+                const size_t start = pos >= 3 && s.compare(pos - 3, 3, "Rpt") == 0 ? pos - 3 : pos;
+                if (start > 0 &&
+                    (std::isalnum(static_cast<unsigned char>(s[start - 1])) || s[start - 1] == '_'))
+                    continue;
+                size_t after = pos + kCall.size();
+                std::string text;
+                if (!ReadLiteral(s, after, text)) continue;
+                while (after < s.size() && std::isspace(static_cast<unsigned char>(s[after])))
+                    ++after;
+                if (after < s.size() && s[after] == ')')
+                    out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), true});
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<ShownText> TableTexts(const std::string& sourceRoot, const std::string& file,
+                                  const std::string& name, int column)
+{
+    std::vector<ShownText> out;
+    const std::string s = ReadAll(sourceRoot + "/" + file);
+    size_t pos = s.find(" " + name + "[]");
+    if (pos == std::string::npos) pos = s.find(" " + name + " =");
+    if (pos == std::string::npos) return out;
+    pos = s.find('{', pos);
+    if (pos == std::string::npos) return out;
+    int depth = 0;
+    int literal = 0;
+    for (size_t p = pos; p < s.size(); ++p)
+    {
+        if (s[p] == '{')
+        {
+            ++depth;
+            if (depth == 2) literal = 0;
+        }
+        else if (s[p] == '}')
+        {
+            if (--depth == 0) break;
+        }
+        else if (s[p] == '"' && depth == 2)
+        {
+            size_t q = p;
+            std::string text;
+            ReadLiteral(s, q, text);
+            if (literal++ == column)
+                out.push_back({text, file + ":" + std::to_string(LineOf(s, p)), true});
+            p = q - 1;
+        }
+    }
+    return out;
+}
+
+std::vector<ShownText> DefinedText(const std::string& sourceRoot, const std::string& file,
+                                   const std::string& name)
+{
+    std::vector<ShownText> out;
+    const std::string s = ReadAll(sourceRoot + "/" + file);
+    const std::string define = "#define " + name + " ";
+    const size_t pos = s.find(define);
+    if (pos == std::string::npos) return out;
+    size_t after = pos + define.size();
+    std::string text;
+    if (ReadLiteral(s, after, text))
+        out.push_back({text, file + ":" + std::to_string(LineOf(s, pos)), true});
+    return out;
+}
+
+} // namespace langcheck

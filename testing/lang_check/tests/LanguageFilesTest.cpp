@@ -1,0 +1,287 @@
+// Every text the two programs show, in each of the three languages: the
+// menus, dialog templates and string tables of their resource scripts, the
+// literals their code translates and the caption tables it names, looked up
+// in the shipped language files. The test lists each text left untranslated
+// or shown in the wrong script.
+#include "testing/lang_check/LangCheck.h"
+
+#include "common/LanguageTable.h"
+#include "platform/base/Places.h"
+#include "platform/base/WinApp.h"
+#include "testing/paths/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace
+{
+
+using langcheck::Language;
+using langcheck::ShownText;
+
+constexpr Language kLanguages[] = {Language::Simplified, Language::Traditional, Language::English};
+
+struct Program
+{
+    const char* name;
+    const char* langRoot;                  // "Langs" or "RptLangs"
+    std::vector<std::string> resourceSets; // folders under resources/
+    std::vector<std::string> codeFolders;  // whose translated literals it shows
+};
+
+const Program kFabrikon{"Fabrikon",
+                        "Langs",
+                        {"framework", "common", "ui", "shell"},
+                        {"account", "common", "posting", "ui", "grid", "lists", "forms", "pages",
+                         "modules", "shell", "report/model", "report/print", "apps/fabrikon"}};
+const Program kTablovex{"Tablovex",
+                        "RptLangs",
+                        {"framework", "designer"},
+                        {"designer", "report/model", "apps/tablovex"}};
+
+// The capital numerals of amounts in words are Chinese in every language.
+const std::string kCapitalNumerals = "report/model/CapitalNumerals.cpp";
+
+// Keys the English file need not hold: the capital numerals.
+std::set<std::string> ChineseOnlyKeys(const Program& program)
+{
+    std::set<std::string> keys;
+    for (const ShownText& t : langcheck::TranslatedLiterals(TestSourceRoot(), program.codeFolders))
+        if (t.origin.starts_with(kCapitalNumerals)) keys.insert(t.text);
+    return keys;
+}
+
+// Programmers' names the English interface still shows as they stand: tests
+// and the notes written into stock and partner journals name them as they
+// are, so each gets its English words together with those. The list only
+// shrinks; a name not on it fails the check.
+const std::set<std::string> kNamesNotYetInWords = {
+    "ActionLevel",     "ActionStyle",  "ActualSize",  "BestFit",       "BorderType",
+    "BusinessChance",  "BusinessTree", "ControlsBar", "CurState",      "CustAction",
+    "CustType",        "Custom1",      "Custom2",     "Custom3",       "DefFieldValue",
+    "DirectPurchase",  "DirectSale",   "ExtHeight",   "ExtProduce",    "ExtProduceIn",
+    "ExtReportCenter", "ExtTakeMate",  "ExtWidth",    "FieldName",     "FieldType",
+    "FindNext",        "FixIn",        "FixOut",      "FloatView",     "Font1",
+    "Font2",           "FromType",     "FullScreen",  "GB2BIG5",       "LayoutAlign",
+    "MainStock",       "MateType",     "NewChecked",  "OEMProduceOut", "OEMProduceTakemate",
+    "ObjWndPosX",      "ObjWndSizeW",  "OnHand",      "OnHandBad",     "PageCode",
+    "ParentMateCode",  "PayStyle",     "ProdCode",    "ProdLot",       "PurchaseEnquire",
+    "ReportTemplate",  "RuntimeClass", "SaleCode",    "SaleOrder",     "SaleQuote",
+    "ShortName",       "ShowAll",      "StaticPosX",  "StaticSizeW",   "StockUpOrder",
+    "SubTotal",        "SuppType",     "SystemFont",  "Tel1",          "Tel2",
+    "ToCheck",         "TopProdCode",  "ZoomIn",      "ZoomOut",       "bObjWnd",
+    "bStatic",         "bg1",          "bg2",         "nGroupIndex",   "nTabGroup"};
+
+std::vector<std::string> Scripts(const Program& program)
+{
+    std::vector<std::string> scripts;
+    for (const std::string& set : program.resourceSets)
+    {
+        std::vector<std::string> inSet;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(TestSourcePath("resources/" + set)))
+            if (entry.path().extension() == ".rc") inSet.push_back(entry.path().string());
+        std::sort(inSet.begin(), inSet.end());
+        scripts.insert(scripts.end(), inSet.begin(), inSet.end());
+    }
+    return scripts;
+}
+
+// The caption tables the code translates row by row: the grid's column
+// menu, the master-data lists, the trade pages' lists, the company form.
+std::vector<ShownText> CaptionTables()
+{
+    const std::string root = TestSourceRoot();
+    std::vector<ShownText> texts;
+    auto add = [&](std::vector<ShownText> more)
+    { texts.insert(texts.end(), more.begin(), more.end()); };
+    add(langcheck::TableTexts(root, "grid/GridColumnDesign.cpp", "kColumnItems", 0));
+    for (const char* table : {"kListColumns", "kStockDropColumns", "kWorkProcedureDropColumns"})
+        add(langcheck::TableTexts(root, "modules/masterdata/MasterRecordKinds.cpp", table, 1));
+    add(langcheck::TableTexts(root, "modules/masterdata/UserInfoDlg.cpp", "kUserInfoFields", 0));
+    add(langcheck::TableTexts(root, "pages/BasicPurcDlg.cpp", "columns", 2));
+    add(langcheck::TableTexts(root, "pages/BasicSaleDlg.cpp", "columns", 2));
+    add(langcheck::DefinedText(root, "report/print/RptListView.h", "RPTLIST_NEW_TEMPLATE"));
+    return texts;
+}
+
+std::vector<ShownText> ProgramTexts(const Program& program)
+{
+    std::vector<ShownText> texts;
+    std::string error;
+    EXPECT_TRUE(langcheck::ResourceTexts(Scripts(program), TestSourceRoot(), texts, error))
+        << error;
+    std::vector<ShownText> literals =
+        langcheck::TranslatedLiterals(TestSourceRoot(), program.codeFolders);
+    for (ShownText& t : literals)
+        t.chineseOnly = t.origin.starts_with(kCapitalNumerals);
+    texts.insert(texts.end(), literals.begin(), literals.end());
+    if (&program == &kFabrikon)
+    {
+        const std::vector<ShownText> tables = CaptionTables();
+        texts.insert(texts.end(), tables.begin(), tables.end());
+    }
+    return texts;
+}
+
+langcheck::LanguageFile ReadShipped(const Program& program, Language lang)
+{
+    const std::string name = langcheck::LanguageName(lang);
+    return langcheck::ReadLanguageFile(TestSourcePath(
+        std::string("resources/langs/") + program.langRoot + "/" + name + "/vq_" + name + ".ini"));
+}
+
+bool Contains(const std::vector<ShownText>& texts, const std::string& text)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const ShownText& t) { return t.text == text; });
+}
+
+class LanguageFilesTest : public ::testing::TestWithParam<const Program*>
+{
+};
+
+// The walk reaches the places the programs' texts come from.
+TEST(LanguageWalk, ReachesDialogsMenusStringTablesCodeAndCaptionTables)
+{
+    const std::vector<ShownText> texts = ProgramTexts(kFabrikon);
+    for (const char* text : {"输入框", // a dialog caption (the input box)
+                             "IncludeTypeCode", "IsRecruit", "OrderLen", // GenNewCodeSetup
+                             "&File",                                    // the main menu
+                             "Ready",                  // the framework's string table
+                             "EmplCode", "CreateDate", // list captions in code
+                             "AddFieldBeforeFocused", "SetupSave2DB", "MoveLeft", // grid menu
+                             "新报表.rpt"})
+        EXPECT_TRUE(Contains(texts, text)) << text;
+    const std::vector<ShownText> designer = ProgramTexts(kTablovex);
+    EXPECT_TRUE(Contains(designer, "对象属性表"));
+    EXPECT_TRUE(Contains(designer, "&File"));
+}
+
+// The judge itself, on a small file of each kind of fault.
+TEST(LanguageWalk, JudgesMissingEntriesAndWrongScripts)
+{
+    langcheck::LanguageFile file;
+    file.strings = {{"Save", "保存"},         {"Open", "打開"},     {"Close", "Close"},
+                    {"Print", "打印 Ctrl+P"}, {"输入框", "输入框"}, {"About", "关于 Fabrikon"},
+                    {"SubTotal", "SubTotal"}};
+    struct Case
+    {
+        const char* text;
+        Language lang;
+        bool wrong;
+    } cases[] = {
+        {"Save", Language::Simplified, false},
+        {"Open", Language::Simplified, true},    // Traditional 開 in Simplified
+        {"Close", Language::Simplified, true},   // left in English
+        {"Print", Language::Simplified, false},  // keys keep their names
+        {"About", Language::Simplified, false},  // the product keeps its name
+        {"Missing", Language::Simplified, true}, // shown in English
+        {"...", Language::Simplified, false},    // no words at all
+        {"Save", Language::Traditional, false},  // 保存 is written alike in both
+        {"输入框", Language::Traditional, true}, // Simplified 输
+        {"输入框", Language::English, true},
+        {"Missing", Language::English, true},
+        {"EmplCode", Language::English, true},
+        {"SubTotal", Language::English, true}, // a programmer's name left as it is
+        {"Close", Language::English, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string problem = langcheck::Judge(file, {c.text, "test", true}, c.lang);
+        EXPECT_EQ(!problem.empty(), c.wrong)
+            << c.text << " in " << langcheck::LanguageName(c.lang) << ": " << problem;
+    }
+}
+
+TEST_P(LanguageFilesTest, EveryShownTextIsTranslatedInTheRightScript)
+{
+    const Program& program = *GetParam();
+    const std::vector<ShownText> texts = ProgramTexts(program);
+    for (Language lang : kLanguages)
+    {
+        const langcheck::LanguageFile file = ReadShipped(program, lang);
+        ASSERT_TRUE(file.read);
+        auto findings = langcheck::Check(file, texts, lang);
+        std::erase_if(findings,
+                      [](const langcheck::Finding& f) {
+                          return f.problem.starts_with("a programmer's name") &&
+                                 kNamesNotYetInWords.count(f.text);
+                      });
+        EXPECT_TRUE(findings.empty()) << program.name << ", " << langcheck::LanguageName(lang)
+                                      << ": " << findings.size() << " texts\n"
+                                      << langcheck::Describe(findings);
+    }
+}
+
+// Entries no walk reaches (texts stored in accounts, say) are in the right
+// script too, and the three files hold the same keys once each, so that
+// switching languages leaves no text of the earlier one behind.
+TEST_P(LanguageFilesTest, FilesHoldTheSameKeysOnceInTheirOwnScript)
+{
+    const Program& program = *GetParam();
+    std::map<Language, langcheck::LanguageFile> files;
+    for (Language lang : kLanguages)
+    {
+        files[lang] = ReadShipped(program, lang);
+        const langcheck::LanguageFile& file = files[lang];
+        SCOPED_TRACE(std::string(program.langRoot) + "/" + langcheck::LanguageName(lang));
+        EXPECT_TRUE(file.duplicateKeys.empty())
+            << "keys given twice: " << ::testing::PrintToString(file.duplicateKeys);
+        const auto findings = langcheck::CheckEntries(file, lang);
+        EXPECT_TRUE(findings.empty()) << langcheck::Describe(findings);
+    }
+    const auto& simplified = files[Language::Simplified].strings;
+    const std::set<std::string> chineseOnly = ChineseOnlyKeys(program);
+    for (Language lang : {Language::Traditional, Language::English})
+    {
+        std::vector<std::string> missing, extra;
+        for (const auto& [key, value] : simplified)
+            if (!files[lang].strings.count(key) &&
+                !(lang == Language::English && chineseOnly.count(key)))
+                missing.push_back(key);
+        for (const auto& [key, value] : files[lang].strings)
+            if (!simplified.count(key)) extra.push_back(key);
+        EXPECT_TRUE(missing.empty() && extra.empty())
+            << langcheck::LanguageName(lang) << " lacks " << ::testing::PrintToString(missing)
+            << "\nand has beyond the Simplified file " << ::testing::PrintToString(extra);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LanguageFilesTest, ::testing::Values(&kFabrikon, &kTablovex),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+// The English interface reads its own file from the program folder:
+// a Chinese caption and a programmer name come out in English words.
+TEST(EnglishInterface, ReadsItsFileInBothPrograms)
+{
+    for (const Program* program : {&kFabrikon, &kTablovex})
+    {
+        SCOPED_TRACE(program->name);
+        CWinApp app(program->name);
+        app.SetRegistryKey("Brimot");
+        app.WriteProfileInt("Langs", "CurLang", 437);
+        AfxSetProgramFolder(TestLangResources());
+        CLanguageTable& table = GetLangTable();
+        table.Init((std::string(program->langRoot) + "/").c_str(), 437,
+                   program == &kFabrikon ? 123 : 107, FALSE);
+        EXPECT_TRUE(table.IsLoaded());
+        EXPECT_EQ(table.GetLangSubFolder(), "eng/");
+        const char* chinese = program == &kFabrikon ? "输入框" : "对象属性表";
+        const CString shown = TranslateText(chinese);
+        EXPECT_NE(shown, chinese);
+        EXPECT_TRUE(langcheck::Judge(ReadShipped(*program, Language::English),
+                                     {shown.GetString(), "shown", false}, Language::English)
+                        .empty())
+            << shown.GetString();
+        if (program == &kFabrikon)
+        {
+            EXPECT_NE(TranslateText("EmplCode"), "EmplCode");
+        }
+        AfxSetProgramFolder(nullptr);
+    }
+}
+
+} // namespace
