@@ -28,6 +28,7 @@
 #   without the fuzzer.
 
 set(FAB_TEST_SHARDS 4 CACHE STRING "CTest shards per test executable")
+option(FAB_TEST_SOURCES_O0 "Compile the test executables' own sources without optimisation" OFF)
 
 # fab_unity_folder()
 #   The targets of the calling folder and of its subfolders compile their
@@ -42,6 +43,16 @@ set(FAB_TEST_SHARDS 4 CACHE STRING "CTest shards per test executable")
 option(FAB_UNITY_BUILD "Compile the folders that call fab_unity_folder() in batches of files" ON)
 set(FAB_UNITY_BATCH_SIZE 8 CACHE STRING "Files per compiler run in a unity build")
 macro(fab_unity_folder)
+  set(FAB_UNITY_TESTS ON)
+  fab_unity_libraries()
+endmacro()
+
+# fab_unity_libraries()
+#   As fab_unity_folder(), for the libraries and programs only: test
+#   executables compile file by file unless their folder calls
+#   fab_unity_folder(), since test files tend to name their fixtures and
+#   helpers alike. The top folder calls it for the whole tree.
+macro(fab_unity_libraries)
   set(CMAKE_UNITY_BUILD ${FAB_UNITY_BUILD})
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${FAB_UNITY_BATCH_SIZE})
   if(FAB_UNITY_BUILD)
@@ -78,9 +89,18 @@ function(fab_tests name)
     set(ARG_SHARDS ${FAB_TEST_SHARDS})
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  if(NOT FAB_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} fab_test_paths
                         GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(FAB_TEST_SOURCES_O0)
+    # The test bodies themselves gain nothing from the optimiser, which costs
+    # more than half of their compile time under the sanitizers; the code
+    # under test keeps its libraries' optimisation.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${name}/${i}

@@ -28,7 +28,6 @@ namespace
 {
 
 constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
-constexpr int kLastClearPasswordVersion = 340;
 
 // A number read from a sheet as "3.0" or "3.00" is stored as "3".
 CString DropZeroDecimals(const CString& strValue)
@@ -264,7 +263,7 @@ BOOL CDataImport::CheckSourceLogin(const ConnectionPtr& pConnection, const CStri
         {
             const _variant_t& value = rs.GetCollect("EmplPass");
             const CString strStored = value.IsNullOrEmpty() ? CString() : CString(value);
-            const bool bMatch = nVersion <= kLastClearPasswordVersion
+            const bool bMatch = nVersion <= CDataImport::kLastClearPasswordVersion
                                     ? SameClearPassword(strStored, strUserPass)
                                     : VerifyPassword(strStored, strUserPass) != FALSE;
             if (bMatch) return TRUE;

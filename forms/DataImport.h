@@ -31,6 +31,8 @@ class CDataImport
 public:
     // The account version the copy writes into the target's UserInfo.
     static constexpr int kImportedAccountVersion = 360;
+    // The last account version that kept employees' passwords in the clear.
+    static constexpr int kLastClearPasswordVersion = 340;
 
     virtual ~CDataImport() = default;
 

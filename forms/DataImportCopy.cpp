@@ -16,7 +16,6 @@ namespace
 {
 
 // The versions whose accounts need a fix-up on import.
-constexpr int kLastClearPasswordVersion = 340; // employees' passwords in the clear
 constexpr int kFirstDepartmentVersion = 320;   // before it departments were in StockWorkroom
 constexpr int kLastVersionWithoutExtraTables = 280;
 
@@ -578,7 +577,7 @@ void CDataImport::CopyAccountTables(const ConnectionPtr& pSource, const Connecti
                                  "BOM", "Purc", "PurcDtl", "Empl", "StockAllowment"})
         copy(pszTable);
 
-    if (nVersion <= kLastClearPasswordVersion && !ReencodeEmplPasswords(pTarget))
+    if (nVersion <= CDataImport::kLastClearPasswordVersion && !ReencodeEmplPasswords(pTarget))
     {
         m_strReason = "The passwords could not be stored in their encoded form.";
         note("Empl");

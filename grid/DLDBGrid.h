@@ -49,8 +49,15 @@ constexpr UINT ID_LIST_TRANSFER = 41035;
 constexpr UINT ID_GRID_SHOW_IMAGE = 1010;
 constexpr UINT ID_GRID_COPY_SQL = 1012;
 
-// String-table entries of the list commands' messages.
+// String-table entries of the list commands' messages. The main program's
+// resource header defines the same entry as a macro; a file that includes
+// both (one unity batch, say) takes that one.
+#ifndef IDS_NO_TABLE_OR_KEY
+constexpr UINT IDS_NO_TABLE_OR_KEY = 4008;
+#endif
+#ifndef IDS_SELECT_A_ROW
 constexpr UINT IDS_SELECT_A_ROW = 4010;
+#endif
 constexpr UINT IDS_CONFIRM_DELETE_SELECTED = 4011;
 
 // WM_NOTIFY codes of the database grid to its owner: the totals were

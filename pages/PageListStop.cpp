@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr UINT IDS_NO_TABLE_OR_KEY_FIELD = 4008;
-
 void ShowStateMessage(LPCTSTR lpszFormat, const CString& strCode)
 {
     CString strText;
@@ -50,7 +48,7 @@ int RunPageListStop(CDLTreeListView& list, LPCTSTR lpszTable, StopRoutine pfnSto
     CDLDBGrid* pGrid = list.GetGrid();
     if (!pGrid || pGrid->TableName.IsEmpty() || pGrid->GetKeyColumn() < 0)
     {
-        AfxMessageBox(ListViewShared::StringText(IDS_NO_TABLE_OR_KEY_FIELD,
+        AfxMessageBox(ListViewShared::StringText(IDS_NO_TABLE_OR_KEY,
                                                  "Table Name or Key field name can't be null!"));
         return 0;
     }

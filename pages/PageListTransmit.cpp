@@ -9,12 +9,6 @@
 #include "ui/frames/MultiViewFrame.h"
 #include "ui/frames/ViewHooks.h"
 
-namespace
-{
-// String-table entry of a list without table or key.
-constexpr UINT IDS_NO_TABLE_OR_KEY_FIELD = 4008;
-} // namespace
-
 void CFrameMadePageOpener::OpenMadePage(LPCTSTR lpszListClass, LPCTSTR lpszEditorClass,
                                         const CString& strCode)
 {
@@ -47,7 +41,7 @@ BOOL RunPageListTransmit(CDLTreeListView& list, const CTransmitCommand& command,
     CDLDBGrid* pGrid = list.GetGrid();
     if (!pGrid || pGrid->TableName.IsEmpty() || pGrid->GetKeyColumn() < 0)
     {
-        AfxMessageBox(ListViewShared::StringText(IDS_NO_TABLE_OR_KEY_FIELD,
+        AfxMessageBox(ListViewShared::StringText(IDS_NO_TABLE_OR_KEY,
                                                  "Table Name or Key field name can't be null!"));
         return FALSE;
     }

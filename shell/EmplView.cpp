@@ -26,7 +26,6 @@ namespace
 
 constexpr const char* kListTitle = "Employee Allowment List";
 constexpr const char* kPageTitle = "Employee Allowment";
-constexpr UINT IDS_NO_TABLE_OR_KEY = 4008;
 
 } // namespace
 

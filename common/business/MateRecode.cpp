@@ -12,13 +12,13 @@
 namespace
 {
 // The tables whose MateCode column is renamed with the material.
-const char* const kMateCodeTables[] = {
+const char* const kRecodedMateTables[] = {
     "MateLot",         "BOM",         "InOutDtl",         "OnHand",    "PODtl",
     "POMate",          "ProduceMate", "ProduceOrderDtl",  "PurcDtl",   "SaleDtl",
     "StockInOutTrans", "TransTotal",  "ProduceFinishDtl", "SalePrice", "PurcPrice",
     "WPListDtl",
 };
-const char* const kProdCodeTables[] = {"BOM", "POMate"};
+const char* const kRecodedProdTables[] = {"BOM", "POMate"};
 
 } // namespace
 
@@ -55,9 +55,9 @@ int RenameMateCode(const CString& strOldCode, const CString& strNewCode)
     if (!ExecuteSQL("UPDATE Mate SET Code=" + SqlQuote(strNewCode) +
                     " WHERE Code=" + SqlQuote(strOldCode) + ";"))
         return 0;
-    for (const char* pszTable : kMateCodeTables)
+    for (const char* pszTable : kRecodedMateTables)
         if (!RenameCodeColumn(pszTable, "MateCode", strOldCode, strNewCode)) return 0;
-    for (const char* pszTable : kProdCodeTables)
+    for (const char* pszTable : kRecodedProdTables)
         if (!RenameCodeColumn(pszTable, "ProdCode", strOldCode, strNewCode)) return 0;
     return transaction.End(TRUE);
 }

@@ -18,7 +18,7 @@ struct CTotalTables
     const char* pszLink;   // the lines' column holding the header's Code
 };
 
-constexpr CTotalTables kProduceOrder{"ProduceOrder", "ProduceOrderDtl", "ProduceOrderCode"};
+constexpr CTotalTables kProduceOrderTotals{"ProduceOrder", "ProduceOrderDtl", "ProduceOrderCode"};
 constexpr CTotalTables kPurc{"Purc", "PurcDtl", "PurcCode"};
 
 BOOL WriteTotal(const CTotalTables& tables, const CString& strCode)
@@ -72,7 +72,7 @@ BOOL SumLineAmounts(LPCTSTR lpszLines, LPCTSTR lpszLink, const CString& strCode,
 
 int UpdateProduceOrderTotal(const CString& strOrderCode)
 {
-    return UpdateTotals(kProduceOrder, strOrderCode);
+    return UpdateTotals(kProduceOrderTotals, strOrderCode);
 }
 
 int RecomputePurcTotal(const CString& strPageCode)

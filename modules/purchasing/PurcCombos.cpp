@@ -12,7 +12,7 @@ IMPLEMENT_SERIAL(CPurcDtlCombo, CDLLookupCombo, 1)
 
 namespace
 {
-constexpr int kWidth = 75;
+constexpr int kComboColumnWidth = 75;
 
 struct LookupColumn
 {
@@ -57,7 +57,7 @@ constexpr LookupColumn kLineColumns[] = {
 void AddColumn(CDLDBGrid& grid, const LookupColumn& c)
 {
     const int nAlign = c.nType == GridFieldNumber ? 1 : 0;
-    grid.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kWidth, nAlign, c.pszFull, 0, 0,
+    grid.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kComboColumnWidth, nAlign, c.pszFull, 0, 0,
                   0, nullptr, "");
 }
 

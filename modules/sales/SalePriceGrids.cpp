@@ -15,7 +15,7 @@ namespace
 constexpr UINT kLookupEditorId = 211;
 constexpr int kDropDownWidth = 400;
 constexpr int kDropDownHeight = 200;
-constexpr int kColumnWidth = 75;
+constexpr int kPriceColumnWidth = 75;
 // The three custom columns open nearly closed; the user widens them.
 constexpr int kCustomColumnWidth = 1;
 
@@ -68,32 +68,32 @@ void SetupSaleHistory(CDLDBGrid& g, const SaleHistorySetup& s)
     AddColumn(g, s.pszLinkField, s.pszLinkField, GridFieldString, 30, 0, "", 1);
 
     CWnd* pEditor = MakeLookupEditor(g, s.pCombo);
-    AddColumn(g, s.pszLookedField, s.pszLookedCaption, GridFieldString, kColumnWidth, 0, "", 0,
+    AddColumn(g, s.pszLookedField, s.pszLookedCaption, GridFieldString, kPriceColumnWidth, 0, "", 0,
               1, pEditor ? GridEditLookup : GridEditInPlace, pEditor);
     if (s.bMateColumns)
     {
-        AddColumn(g, "Name", "Name", GridFieldString, kColumnWidth, 0, "Mate.Name");
-        AddColumn(g, "Script", "Script", GridFieldString, kColumnWidth, 0, "Mate.Script");
-        AddColumn(g, "Unit", "Unit", GridFieldString, kColumnWidth, 0, "Mate.Unit");
+        AddColumn(g, "Name", "Name", GridFieldString, kPriceColumnWidth, 0, "Mate.Name");
+        AddColumn(g, "Script", "Script", GridFieldString, kPriceColumnWidth, 0, "Mate.Script");
+        AddColumn(g, "Unit", "Unit", GridFieldString, kPriceColumnWidth, 0, "Mate.Unit");
         static const char* const customs[] = {"Custom1", "Custom2", "Custom3"};
         static const char* const fullNames[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
         for (int i = 0; i < 3; ++i)
             g.AddField(customs[i], GetCustomLabels("Mate", 2, i), GridFieldString,
                        kCustomColumnWidth, 0, fullNames[i], 0, 0, GridEditInPlace, nullptr, "");
     }
-    AddColumn(g, "SaleDate", "SaleDate", GridFieldDate, kColumnWidth, 2, "", 0, 1);
-    AddColumn(g, "Qty", "Qty", GridFieldNumber, kColumnWidth, 1, "", 0, 1);
+    AddColumn(g, "SaleDate", "SaleDate", GridFieldDate, kPriceColumnWidth, 2, "", 0, 1);
+    AddColumn(g, "Qty", "Qty", GridFieldNumber, kPriceColumnWidth, 1, "", 0, 1);
     // Without the price right the history shows no money at all.
     if (HasAllowment(8, 0))
     {
-        AddColumn(g, "Price", "Price", GridFieldMoney, kColumnWidth, 1, "", 0, 1);
-        AddColumn(g, "CostPrice", "CostPrice", GridFieldMoney, kColumnWidth, 1);
-        AddColumn(g, "SubTotal", "SubTotal", GridFieldTotalMoney, kColumnWidth, 1,
+        AddColumn(g, "Price", "Price", GridFieldMoney, kPriceColumnWidth, 1, "", 0, 1);
+        AddColumn(g, "CostPrice", "CostPrice", GridFieldMoney, kPriceColumnWidth, 1);
+        AddColumn(g, "SubTotal", "SubTotal", GridFieldTotalMoney, kPriceColumnWidth, 1,
                   "(SalePrice.Qty*SalePrice.Price)");
-        AddColumn(g, "CostSubTotal", "CostSubTotal", s.nCostSubTotalType, kColumnWidth, 1,
+        AddColumn(g, "CostSubTotal", "CostSubTotal", s.nCostSubTotalType, kPriceColumnWidth, 1,
                   "(SalePrice.Qty*SalePrice.CostPrice)");
     }
-    AddColumn(g, "Notes", "Notes", GridFieldNotes, kColumnWidth, 0, "", 1);
+    AddColumn(g, "Notes", "Notes", GridFieldNotes, kPriceColumnWidth, 0, "", 1);
 }
 
 } // namespace

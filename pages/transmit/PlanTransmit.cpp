@@ -26,7 +26,7 @@ constexpr UINT IDS_GENERATED_PLANS = 184;
 
 // Origins of a material (Mate.FromType).
 constexpr int kBought = 0;
-constexpr int kMadeOutside = 2;
+constexpr int kPlannedOutside = 2;
 
 CString Today()
 {
@@ -224,7 +224,7 @@ BOOL CPageTransmit::POToProduceOrder(const CString& strPOCode, CString& strOutCo
             return run.Fail();
         if (dRemaining <= 0) continue;
 
-        const int nKind = nFromType == kMadeOutside ? 1 : 0;
+        const int nKind = nFromType == kPlannedOutside ? 1 : 0;
         CString strGroup;
         if (!bOneMateAtProduce) strGroup.Format("%d", nFromType);
         if (run.StartsNewPage(strGroup))

@@ -906,9 +906,11 @@ TEST_F(MainCommandsTest, HelpCommandsSayWhatIsMissing)
     const std::string strLang = (GetLangPath()).str();
     CString strTutorial;
     strTutorial.LoadString(IDS_TUTORIAL_MISSING);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"找不到帮助文件" + strLang + "ReadFirst.html!",
-                                                 "找不到帮助文件" + strLang + "WhatIsNew.html!",
-                                                 strTutorial.str(), strTutorial.str()}));
+    // The tests run in English, which reads its own language file.
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"The help file " + strLang + "ReadFirst.html was not found.",
+                                        "The help file " + strLang + "WhatIsNew.html was not found.",
+                                        strTutorial.str(), strTutorial.str()}));
     // 57616 is Open Account; 57617 to 57631 do nothing.
     Command(57617);
     Command(57631);

@@ -492,6 +492,7 @@ TEST_F(MainPageTest, UnbuiltAreasAreHatchedAndSayWhyOnAClick)
     int nUnbuilt = 0, nBuilt = 0;
     CRect rcUnbuilt;
     int nUnbuiltCommand = 0;
+    UINT nUnbuiltPage = 0; // the first page with an area not built
     for (int i = 0; i < nPages; ++i)
     {
         m_pView->SendMessage(WM_COMMAND, pPages[i].nCommand);
@@ -517,22 +518,23 @@ TEST_F(MainPageTest, UnbuiltAreasAreHatchedAndSayWhyOnAClick)
                 ++nUnbuilt;
                 EXPECT_GT(nHatched, rc.Width()) << button.m_nCommand;
                 EXPECT_FALSE(button.m_bEnabled) << button.m_nCommand;
-                if (pPages[i].nCommand == 41116 && !nUnbuiltCommand)
+                if (!nUnbuiltCommand)
                 {
+                    nUnbuiltPage = pPages[i].nCommand;
                     rcUnbuilt = rc;
                     nUnbuiltCommand = button.m_nCommand;
                 }
             }
         }
-        if (pPages[i].nCommand == 41116)
+        if (pPages[i].nCommand == nUnbuiltPage)
             ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd,
                                         (::testing::TempDir() + "main-page-unbuilt.png").c_str()));
     }
     EXPECT_GT(nUnbuilt, 0);
     EXPECT_GT(nBuilt, 0);
 
-    ASSERT_NE(nUnbuiltCommand, 0) << "the sales page has no unbuilt area";
-    m_pView->SendMessage(WM_COMMAND, 41116);
+    ASSERT_NE(nUnbuiltCommand, 0);
+    m_pView->SendMessage(WM_COMMAND, nUnbuiltPage);
     Repaint();
     m_pFrame->m_commands.clear();
     ClickAt(Centre(rcUnbuilt));

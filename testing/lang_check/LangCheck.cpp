@@ -136,7 +136,7 @@ const std::set<std::string, std::less<>> kKeptWords = {
     "Ctrl",     "Alt",      "Shift",   "Del",     "Ins", "Home",    "End",       "PgUp",
     "PgDn",     "Enter",    "Esc",     "Tab",     "sa",  "English", "edb",       "rpt",
     "xls",      "txt",      "csv",     "Windows", "BOM", "QQ",      "ICQ",       "MRP",
-    "Email",    "E-mail",   "Web",     "admin"};
+    "Email",    "E-mail",   "Web",     "admin",   "MSN"};
 
 // Texts a Simplified interface shows in Traditional characters on purpose:
 // the Traditional language's own name in the language menu.

@@ -41,6 +41,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -362,6 +363,13 @@ TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
     const std::string strFolder = Folder();
     const std::string strNew = strFolder + TranslateText(RPTLIST_NEW_TEMPLATE).GetString();
     const Strings before = Items(pView);
+    // The new template's title: the file name in the interface's language.
+    const std::string strTitle =
+        std::filesystem::path(TranslateText(RPTLIST_NEW_TEMPLATE).GetString()).stem().string();
+    const auto sorted = [](Strings items) {
+        std::sort(items.begin(), items.end());
+        return items;
+    };
 
     // Closed without saving: nothing new.
     Stub("none", 0);
@@ -373,11 +381,11 @@ TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
     EXPECT_EQ(record[2], "ARG -n");
     EXPECT_EQ(Items(pView), before);
 
-    // Saved: stored as "新报表" and listed at once.
+    // Saved: stored under the file's title and listed at once.
     Stub("copy", 0);
     Command(pView, ID_RPTLIST_NEW);
-    EXPECT_EQ(Stored(kCustomTemplateTable, "新报表"), m_edited);
-    EXPECT_EQ(Items(pView), (Strings{"新报表", before[0], before[1]}));
+    EXPECT_EQ(Stored(kCustomTemplateTable, strTitle.c_str()), m_edited);
+    EXPECT_EQ(sorted(Items(pView)), sorted(Strings{strTitle, before[0], before[1]}));
     EXPECT_TRUE(TakeBoxes().empty());
 
     // A failed designer or a damaged file stores nothing, and says so; the
@@ -391,7 +399,7 @@ TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
     EXPECT_EQ(TakeBoxes(),
               (Strings{"The designer ended with code 1; the template was not stored.",
                        "The edited template cannot be read; it was not stored."}));
-    EXPECT_EQ(Stored(kCustomTemplateTable, "新报表"), m_edited);
+    EXPECT_EQ(Stored(kCustomTemplateTable, strTitle.c_str()), m_edited);
     WriteFile(m_work.Path("edited.rpt"), m_edited);
     std::filesystem::remove(m_work.Path("record.txt"));
 

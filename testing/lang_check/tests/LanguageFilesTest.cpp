@@ -72,7 +72,11 @@ const std::set<std::string> kNamesNotYetInWords = {
     "ShortName",       "ShowAll",      "StaticPosX",  "StaticSizeW",   "StockUpOrder",
     "SubTotal",        "SuppType",     "SystemFont",  "Tel1",          "Tel2",
     "ToCheck",         "TopProdCode",  "ZoomIn",      "ZoomOut",       "bObjWnd",
-    "bStatic",         "bg1",          "bg2",         "nGroupIndex",   "nTabGroup"};
+    "bStatic",         "bg1",          "bg2",         "nGroupIndex",   "nTabGroup",
+    // Named by the customer, purchase and stock pages' columns.
+    "BadQty",          "Bad2Good",     "Good2Bad",    "FinishedWP",    "InOutCode",
+    "SaleHist",        "SalePrice",    "MateCode",    "PurcHist",      "PurcCode",
+    "DtlNotes",        "ShipDate",     "DeliverQty"};
 
 std::vector<std::string> Scripts(const Program& program)
 {
