@@ -106,8 +106,11 @@ shot list-found
 # Employee1 and Employee10 stay: a second row, and no third.
 second=$(convert "$OUT/list-found.png" -crop "60x14+$((X + 20))+$((Y + 126))" +repage -format %k info:)
 third=$(convert "$OUT/list-found.png" -crop "60x14+$((X + 20))+$((Y + 150))" +repage -format %k info:)
-echo "quick find: colours of the second row $second, of the third $third"
-[ "$second" -ge 3 ] && [ "$third" -le 2 ] || fail "the quick find did not keep what was typed"
+# A row far below, surely empty: what an empty row's grid lines and
+# background give.
+empty=$(convert "$OUT/list-found.png" -crop "60x14+$((X + 20))+$((Y + 270))" +repage -format %k info:)
+echo "quick find: colours of the second row $second, of the third $third, of an empty row $empty"
+[ "$second" -gt "$empty" ] && [ "$third" -le "$empty" ] || fail "the quick find did not keep what was typed"
 click 71 46
 xdotool key End shift+Home BackSpace
 sleep 2
