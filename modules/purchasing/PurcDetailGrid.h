@@ -1,5 +1,5 @@
 // CPurcDetailGrid: the lines (PurcDtl) of every purchase page, with the
-// material's name, specification, unit and custom fields beside them. The
+// material's name, script (its size and grade), unit and custom fields beside them. The
 // unit price and the line amount are shown, and the price written, only to
 // a user with the price right of purchase orders (byte 21 bit 2); such a
 // user's other lines keep their stored price. With the goods-price right
