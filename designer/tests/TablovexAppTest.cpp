@@ -42,6 +42,7 @@
 #include "report/model/RptShapes.h"
 #include "report/model/RptTextObj.h"
 #include "resources/designer/DesignerResource.h"
+#include "testing/BarPictureChecks.h"
 #include "testing/report_print/DialogPrint.h"
 #include "testing/paths/TestPaths.h"
 #include "testing/report_print/RptBuild.h"
@@ -1815,6 +1816,16 @@ TEST_F(TablovexProgram, EveryPictureBarButtonHasATipInEveryLanguage)
                 EXPECT_TRUE(keys[pszLang].count(tip)) << tip << " in " << pszLang;
         }
     }
+}
+
+// The four picture bars show a picture of its own for every button, free of
+// key-colour fringes, and a disabled look that differs from the enabled one.
+TEST_F(TablovexProgram, EveryPictureBarButtonHasItsOwnCleanPictureAndADisabledLook)
+{
+    barpictures::ExpectBarPictures(m_pFrame->m_wndToolBar, "standard bar");
+    barpictures::ExpectBarPictures(m_pFrame->m_wndFormatBar, "format bar");
+    barpictures::ExpectBarPictures(m_pFrame->m_wndAlignBar, "align bar");
+    barpictures::ExpectBarPictures(m_pFrame->m_wndToolBox, "tool box");
 }
 
 // A template three pages long in the preview: its bar's buttons follow

@@ -33,6 +33,7 @@
 #include "ui/dialogs/XFolderDialog.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "MenuTestSupport.h"
+#include "testing/BarPictureChecks.h"
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
 
@@ -887,6 +888,18 @@ TEST_F(MainCommandsTest, DataInputMessageAndStatusPanes)
     EXPECT_TRUE(hidden(kFormatBarId) && hidden(kAlignBarId) && hidden(kControlsBarId));
     m_pFrame->SendMessage(WM_SHOW_DESIGN_BARS, 1, 0);
     EXPECT_FALSE(hidden(kFormatBarId) || hidden(kAlignBarId) || hidden(kControlsBarId));
+    // A picture of the bars as the form designer shows them, to look at.
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    RunUntilIdle();
+    const std::string shot = ::testing::TempDir() + "main-window-design-bars.png";
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    EXPECT_TRUE(SaveScreenImage(rcFrame, shot.c_str()));
+    std::printf("design bars picture: %s\n", shot.c_str());
+    barpictures::ExpectBarPictures(m_pFrame->m_wndToolBar, "main tool bar");
+    barpictures::ExpectBarPictures(m_pFrame->m_wndFormatBar, "format bar");
+    barpictures::ExpectBarPictures(m_pFrame->m_wndAlignBar, "align bar");
+    barpictures::ExpectBarPictures(m_pFrame->m_wndControlsBar, "controls bar");
     m_pFrame->SendMessage(WM_SHOW_DESIGN_BARS, 0, 0);
     EXPECT_TRUE(hidden(kFormatBarId) && hidden(kAlignBarId) && hidden(kControlsBarId));
 
