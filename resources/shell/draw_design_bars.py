@@ -26,7 +26,6 @@ from draw_images import (BLUE, GLASS, GRAY, GREEN, INK, KEY, LIGHTBLUE, PAPER,  
 HERE = os.path.dirname(os.path.abspath(__file__))
 DESIGNER = os.path.join(HERE, "..", "designer")
 WHITE = (255, 255, 255)
-LIGHTGRAY = (200, 204, 210)
 
 
 def glyph(c, x0, y0, rows, col):
@@ -57,13 +56,6 @@ def arrow(c, x0, y0, x1, y1, col=RED, heads=(False, True), depth=2):
         if depth > 1:
             c.set(x + 2 * sx - 2 * sy, y + 2 * sy - 2 * sx, col)
             c.set(x + 2 * sx + 2 * sy, y + 2 * sy + 2 * sx, col)
-
-
-def dashed(c, x0, y0, x1, y1, col=RED):
-    n = max(abs(x1 - x0), abs(y1 - y0))
-    for i in range(n + 1):
-        if i % 3 != 2:
-            c.set(x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n, col)
 
 
 def page16(c, x0, y0, x1, y1):
@@ -261,7 +253,7 @@ def format_bar():
         "   ##   "], INK)
     c.line(2, 12, 13, 12, INK)
     c.line(2, 13, 13, 13, INK)
-    for n, (shift) in enumerate(("left", "centre", "right")):
+    for shift in ("left", "centre", "right"):
         c = new()  # left, centre, right
         for y, w in ((2, 12), (5, 8), (8, 12), (11, 6), (14, 10)):
             x0 = {"left": 2, "centre": 8 - w // 2, "right": 14 - w}[shift]
