@@ -12,14 +12,16 @@ namespace
 constexpr UINT kProduceOrderCtrlId = 257;
 
 // The places of the default header's row of three combos, left to right:
-// caption at (x1, y1) 68 x 16, control at (x2, y2) 195 x 24.
+// caption at (x1, 19.1104%) 100 x 20, control at (x2, 18.6161%) 165 x 24.
+// The first caption starts where the page's other captions do; captions
+// are as wide as "Produce Order" in the caption font, so none is cut.
 struct ComboPlace
 {
     const char* pszX1;
     const char* pszX2;
 };
 constexpr ComboPlace kComboPlaces[] = {
-    {"10.1961%", "16.6667%"}, {"37.2549%", "43.7255%"}, {"64.3137%", "70.7843%"}};
+    {"10.1961%", "20.5882%"}, {"38.2353%", "48.5294%"}, {"66.1765%", "76.4706%"}};
 
 } // namespace
 
@@ -68,8 +70,8 @@ void CProductionPageDlg::CreateHeadCtrls()
         const CRuntimeClass* pClass = GetRuntimeClassByName(c.pszClass);
         if (!pClass) continue;
         CDbObject* pObj = AddDbObject(pClass, c.nID, c.pszCaption, c.pszField, kFieldString, 1,
-                                      place.pszX1, "19.1104%", "68", "16", place.pszX2, "18.6161%",
-                                      "195", "24", 1, 1, "");
+                                      place.pszX1, "19.1104%", "100", "20", place.pszX2,
+                                      "18.6161%", "165", "24", 1, 1, "");
         if (pObj) pObj->SetExtSize(650, 300);
     }
 }

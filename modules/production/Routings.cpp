@@ -116,9 +116,10 @@ void CWPListDlg::CreateHeadCtrls()
     CMultiMainSubViewEx::CreateHeadCtrls();
     AddDbObject(RUNTIME_CLASS(CPrintEdit), kKeyFieldCtrlId, "编号", "Code", kFieldString, 1,
                 "17.5879%", "10.7306%", "40", "18", "25.7538%", "10.7306%", "189", "18", 1, 1, "");
+    // The name beside the code, placed in pixels of the view as made.
     AddDbObject(RUNTIME_CLASS(CPrintEdit), 251, "Name", "Name", kFieldString, 1,
-                PixelToPercentX(480), PixelToPercentY(47), "50", "18", PixelToPercentX(540),
-                PixelToPercentY(47), "189", "18", 1, 1, "");
+                PixelToPercentX(520), "10.7306%", "50", "18", PixelToPercentX(580), "10.7306%",
+                "189", "18", 1, 1, "");
     AddDbObject(RUNTIME_CLASS(CNotesEdit), 261, "Notes", "Notes", kFieldString, 1,
                 "17.5879%", "17.8082%", "40", "18", "25.7538%", "17.8082%", "48.2412%", "12.7854%",
                 1, 1, "");

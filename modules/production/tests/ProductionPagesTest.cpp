@@ -164,7 +164,7 @@ TEST_P(ProductionPagesTest, NewOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
         }
         CDbObject* pFirst = v->FindDbObjectByID(k->head[0].first);
         EXPECT_EQ(pFirst->X1, "10.1961%");
-        EXPECT_EQ(pFirst->X2, "16.6667%");
+        EXPECT_EQ(pFirst->X2, "20.5882%");
         EXPECT_EQ(pFirst->Y2, "18.6161%");
         EXPECT_EQ(Overlaps(*v), Strings());
         CloseAll();
