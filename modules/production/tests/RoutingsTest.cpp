@@ -16,6 +16,9 @@
 #include "resources/ui/UiResource.h"
 #include "ui/controls/PrintEdit.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 // The material editor, as its stored form builds it: the code and the
 // routing grid, made by its class name, as control 205.
 class CRoutedMaterialDlg : public CMultiMainSubViewEx
@@ -250,42 +253,69 @@ TEST_P(RoutingsTest, TemplatesImportFromAWorkbookWithTheAddRight)
     Allow(kRoutingRightsByte, kRoutingAddBit, true);
     EXPECT_TRUE(AfxIsCommandEnabled(pList, CWPListView::kImportCmd, TRUE));
 
+    // The same sheet as an .xlsx written here and as an .xls written by
+    // xlwt, an independent writer.
     TempFolder dir;
-    const std::string path = dir.Path("templates.xlsx");
+    const std::vector<std::vector<const char*>> rows = {
+        {"ShortName", "Name", "TotalHour", "Notes"}, {"T1", "Frame", "3", "imported"}};
+    const std::string xlsx = dir.Path("templates.xlsx");
     {
-        CSpreadSheet sheet(path.c_str(), "Sheet1");
+        CSpreadSheet sheet(xlsx.c_str(), "Sheet1");
         sheet.BeginBatch();
-        CStringArray row;
-        for (const char* p : {"ShortName", "Name", "TotalHour", "Notes"})
-            row.Add(p);
-        ASSERT_TRUE(sheet.AddHeaderRow(row));
-        row.RemoveAll();
-        for (const char* p : {"T1", "Frame", "3", "imported"})
-            row.Add(p);
-        ASSERT_TRUE(sheet.PutRow(row));
+        for (size_t r = 0; r < rows.size(); ++r)
+        {
+            CStringArray values;
+            for (const char* p : rows[r])
+                values.Add(p);
+            ASSERT_TRUE(r == 0 ? sheet.AddHeaderRow(values) : sheet.PutRow(values));
+        }
         ASSERT_TRUE(sheet.Commit());
     }
-    m_dialogs.Push(
-        [path](CDialog* p)
-        {
-            p->SetDlgItemText(edt1, path.c_str());
-            p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        });
-    m_dialogs.Push(
-        [](CDialog* p)
-        {
-            auto& page = static_cast<CImportWizardDlg*>(p)->GetSheetPage();
-            page.SetDlgItemText(IDC_WIZARD_SHEET, "Sheet1");
-            page.SetDlgItemInt(IDC_WIZARD_HEADER_ROW, 1);
-            p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-            p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-        });
-    TakeBoxes();
-    pList->SendMessage(WM_COMMAND, CWPListView::kImportCmd);
-    RunUntilIdle();
-    TakeBoxes();
-    EXPECT_EQ(Text("SELECT Name FROM WPList WHERE Code='T1'"), "Frame");
-    EXPECT_EQ(pList->GetGrid()->GetRowCount(), 1);
+    const std::string xls = dir.Path("templates.xls");
+    std::string script = "import sys, xlwt\nb = xlwt.Workbook()\ns = b.add_sheet('Sheet1')\n";
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            script += "s.write(" + std::to_string(r) + ", " + std::to_string(c) + ", '" +
+                      rows[r][c] + "')\n";
+    script += "b.save(sys.argv[1])\n";
+    const std::string scriptPath = dir.Path("write_xls.py");
+    {
+        FILE* f = std::fopen(scriptPath.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(script.c_str(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + scriptPath + "' '" + xls + "'").c_str()), 0)
+        << "the .xls fixture needs python3-xlwt";
+
+    for (const std::string& path : {xlsx, xls})
+    {
+        SCOPED_TRACE(path);
+        Exec("DELETE FROM WPList");
+        m_dialogs.Push(
+            [path](CDialog* p)
+            {
+                p->SetDlgItemText(edt1, path.c_str());
+                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            });
+        m_dialogs.Push(
+            [](CDialog* p)
+            {
+                auto& page = static_cast<CImportWizardDlg*>(p)->GetSheetPage();
+                page.SetDlgItemText(IDC_WIZARD_SHEET, "Sheet1");
+                page.SetDlgItemInt(IDC_WIZARD_HEADER_ROW, 1);
+                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
+                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
+            });
+        TakeBoxes();
+        pList->SendMessage(WM_COMMAND, CWPListView::kImportCmd);
+        RunUntilIdle();
+        TakeBoxes();
+        EXPECT_EQ(Text("SELECT Name || '/' || Notes FROM WPList WHERE Code='T1'"),
+                  "Frame/imported");
+        EXPECT_EQ(Number("SELECT TotalHour FROM WPList WHERE Code='T1'"), 3);
+        EXPECT_EQ(pList->GetGrid()->GetRowCount(), 1);
+    }
 }
 
 TEST_P(RoutingsTest, ThePickListShowsTheTemplatesByName)
