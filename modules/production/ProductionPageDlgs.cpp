@@ -3,6 +3,7 @@
 
 #include "forms/DbObject.h"
 #include "grid/DLDBGrid.h"
+#include "posting/CheckDispatch.h"
 
 #include <iterator>
 
@@ -37,13 +38,13 @@ CProductionPageDlg::CProductionPageDlg(const CProductionPageKind& kind) : m_kind
 {
     m_strFormTitle = kind.pszFormTitle;
     m_nRightsByte = kind.nModuleID;
-    m_pfnCheck = reinterpret_cast<void*>(kind.pfnCheck);
+    m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kind.nModuleID));
 }
 
 void CProductionPageDlg::OnPageKind(const CString& strTitle)
 {
     CBasicInOutDlg::OnPageKind(strTitle);
-    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(m_kind.pfnCheck);
+    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(m_kind.nModuleID));
 }
 
 void CProductionPageDlg::CreateHeadCtrls()

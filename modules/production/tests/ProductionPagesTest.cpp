@@ -11,6 +11,7 @@
 #include "modules/production/ProductionLineGrids.h"
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"
+#include "posting/CheckDispatch.h"
 
 namespace
 {
@@ -366,6 +367,9 @@ TEST_P(ProductionPagesTest, EachListShowsItsKindWithItsCaptions)
             expected.push_back(TranslateText(s.c_str()).str());
         EXPECT_EQ(Captions(g), expected);
         EXPECT_EQ(pList->m_nAllowmentNo, pList->GetKind().nModuleID);
+        // The list checks through the routine the editors find by the
+        // kind's number.
+        EXPECT_EQ(GetCheckRoutine(pList->GetKind().nModuleID), pList->GetKind().pfnCheck);
         // The produce-in editor belongs to another module: none here.
         EXPECT_EQ(g.EditorClass, k->pEditor);
         CloseAll();
