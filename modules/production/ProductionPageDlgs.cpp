@@ -70,9 +70,9 @@ void CProductionPageDlg::CreateHeadCtrls()
         const ComboPlace& place = kComboPlaces[nPlace++ % std::size(kComboPlaces)];
         const CRuntimeClass* pClass = GetRuntimeClassByName(c.pszClass);
         if (!pClass) continue;
-        CDbObject* pObj = AddDbObject(pClass, c.nID, c.pszCaption, c.pszField, kFieldString, 1,
-                                      place.pszX1, "19.1104%", "100", "20", place.pszX2,
-                                      "18.6161%", "165", "24", 1, 1, "");
+        CDbObject* pObj =
+            AddDbObject(pClass, c.nID, c.pszCaption, c.pszField, kFieldString, 1, place.pszX1,
+                        "19.1104%", "100", "20", place.pszX2, "18.6161%", "165", "24", 1, 1, "");
         if (pObj) pObj->SetExtSize(650, 300);
     }
 }

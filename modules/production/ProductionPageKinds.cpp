@@ -59,20 +59,52 @@ constexpr CProductionListColumn kProduceInColumns[] = {
     {"PageCode", "Relate Produce Order", GridFieldString, 75, kColLeft},
     {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
 
-const CProductionPageKind kTakeMate{"CTakeMateDlg", "Take Material", 25, 33, 128, "CTakeMate",
-                                    "Take Material List", &CheckTakeMate, "CMateInOutDtlGrid",
-                                    kTakeHead, kTakeColumns};
-const CProductionPageKind kReturnMate{
-    "CReturnMateDlg", "Return Material", 26, 35, 256, "CReturnMate",
-    "Return Material List", &CheckReturnMate, "CRetMateDtlGrid", kReturnHead, kReturnColumns};
-const CProductionPageKind kProduceRet{
-    "CProduceRetDlg", "ProduceRet", 51, 49, 512, "CProduceRetView", "Produce Ret List",
-    &CheckProduceRet, "CInOutDtlGrid", kProduceRetHead, kProduceRetColumns};
+const CProductionPageKind kTakeMate{.pszEditor = "CTakeMateDlg",
+                                    .pszFormTitle = "Take Material",
+                                    .nFormCode = 25,
+                                    .nModuleID = 33,
+                                    .nTypeCode = 128,
+                                    .pszList = "CTakeMate",
+                                    .pszListTitle = "Take Material List",
+                                    .pfnCheck = &CheckTakeMate,
+                                    .pszGrid = "CMateInOutDtlGrid",
+                                    .head = kTakeHead,
+                                    .columns = kTakeColumns};
+const CProductionPageKind kReturnMate{.pszEditor = "CReturnMateDlg",
+                                      .pszFormTitle = "Return Material",
+                                      .nFormCode = 26,
+                                      .nModuleID = 35,
+                                      .nTypeCode = 256,
+                                      .pszList = "CReturnMate",
+                                      .pszListTitle = "Return Material List",
+                                      .pfnCheck = &CheckReturnMate,
+                                      .pszGrid = "CRetMateDtlGrid",
+                                      .head = kReturnHead,
+                                      .columns = kReturnColumns};
+const CProductionPageKind kProduceRet{.pszEditor = "CProduceRetDlg",
+                                      .pszFormTitle = "ProduceRet",
+                                      .nFormCode = 51,
+                                      .nModuleID = 49,
+                                      .nTypeCode = 512,
+                                      .pszList = "CProduceRetView",
+                                      .pszListTitle = "Produce Ret List",
+                                      .pfnCheck = &CheckProduceRet,
+                                      .pszGrid = "CInOutDtlGrid",
+                                      .head = kProduceRetHead,
+                                      .columns = kProduceRetColumns};
 // The produce-in editor and its default header belong to the finished-goods
 // receipt; the row gives its list.
-const CProductionPageKind kProduceIn{
-    "CProduceInDlg", "Produce In", 24, 30, 16, "CProduceInView", "Produce In List",
-    &CheckProduceIn, "", {}, kProduceInColumns};
+const CProductionPageKind kProduceIn{.pszEditor = "CProduceInDlg",
+                                     .pszFormTitle = "Produce In",
+                                     .nFormCode = 24,
+                                     .nModuleID = 30,
+                                     .nTypeCode = 16,
+                                     .pszList = "CProduceInView",
+                                     .pszListTitle = "Produce In List",
+                                     .pfnCheck = &CheckProduceIn,
+                                     .pszGrid = "",
+                                     .head = {},
+                                     .columns = kProduceInColumns};
 
 } // namespace
 

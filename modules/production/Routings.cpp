@@ -70,18 +70,18 @@ void CWPListDtlGrid::SetupColumns()
     const auto lookupColumn = [this](const char* pszField, const char* pszClass, UINT nID)
     {
         CWnd* pCombo = MakeLookup(this, pszClass, nID);
-        AddField(pszField, TranslateText(pszField), GridFieldString, kStepWidth, kStepLeft, "", 0, 1,
-                 pCombo ? 4 : 0, pCombo, "");
+        AddField(pszField, TranslateText(pszField), GridFieldString, kStepWidth, kStepLeft, "", 0,
+                 1, pCombo ? 4 : 0, pCombo, "");
     };
     lookupColumn("WP", "CWorkProcedureCombo", 211);
-    AddField("ProduceType", TranslateText("ProduceType"), GridFieldNumber, kStepWidth, kStepLeft, "", 0, 1,
-             0, nullptr, "");
+    AddField("ProduceType", TranslateText("ProduceType"), GridFieldNumber, kStepWidth, kStepLeft,
+             "", 0, 1, 0, nullptr, "");
     lookupColumn("Workroom", "CDepartmentCombo", 212);
     lookupColumn("ExtSupp", "CSuppCombo", 213);
-    AddField("UnitHour", TranslateText("UnitHour"), GridFieldNumber, kStepWidth, kStepLeft, "", 0, 1, 0,
+    AddField("UnitHour", TranslateText("UnitHour"), GridFieldNumber, kStepWidth, kStepLeft, "", 0,
+             1, 0, nullptr, "");
+    AddField("Notes", TranslateText("Notes"), GridFieldNotes, kStepWidth, kStepLeft, "", 0, 1, 0,
              nullptr, "");
-    AddField("Notes", TranslateText("Notes"), GridFieldNotes, kStepWidth, kStepLeft, "", 0, 1, 0, nullptr,
-             "");
     // The hours of the steps are the template's total hours.
     TotalFieldList.Add("UnitHour");
     SetReadOnly(FALSE);
@@ -120,13 +120,11 @@ void CWPListDlg::CreateHeadCtrls()
     AddDbObject(RUNTIME_CLASS(CPrintEdit), 251, "Name", "Name", kFieldString, 1,
                 PixelToPercentX(520), "10.7306%", "50", "18", PixelToPercentX(580), "10.7306%",
                 "189", "18", 1, 1, "");
-    AddDbObject(RUNTIME_CLASS(CNotesEdit), 261, "Notes", "Notes", kFieldString, 1,
-                "17.5879%", "17.8082%", "40", "18", "25.7538%", "17.8082%", "48.2412%", "12.7854%",
-                1, 1, "");
-    CDbObject* pGrid =
-        AddDbObject(RUNTIME_CLASS(CWPListDtlGrid), kRoutingGridId, "", "", kFieldString, 1,
-                    "7.5490%", "34.0000%", "0", "0", "7.5490%", "34.0000%", "85.7843%", "55.0000%",
-                    1, 1, "");
+    AddDbObject(RUNTIME_CLASS(CNotesEdit), 261, "Notes", "Notes", kFieldString, 1, "17.5879%",
+                "17.8082%", "40", "18", "25.7538%", "17.8082%", "48.2412%", "12.7854%", 1, 1, "");
+    CDbObject* pGrid = AddDbObject(RUNTIME_CLASS(CWPListDtlGrid), kRoutingGridId, "", "",
+                                   kFieldString, 1, "7.5490%", "34.0000%", "0", "0", "7.5490%",
+                                   "34.0000%", "85.7843%", "55.0000%", 1, 1, "");
     if (pGrid && pGrid->GetCtrlWnd())
     {
         AddSubPage(pGrid->GetCtrlWnd());
@@ -212,8 +210,8 @@ void CWPListView::SetupList()
                          {"Notes", "Notes", GridFieldNotes, kStepLeft},
                          {"CreateDate", "CreateDate", GridFieldDate, kStepLeft}};
     for (const auto& c : columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kStepWidth, c.nAlign, "", 0, 0, 0,
-                   nullptr, "");
+        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kStepWidth, c.nAlign, "", 0, 0,
+                   0, nullptr, "");
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 

@@ -35,8 +35,8 @@ protected:
     }
     template <class T> void Make(T& combo)
     {
-        ASSERT_TRUE(combo.CRegisterWnd::Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 24),
-                                               m_pFrame, 300));
+        ASSERT_TRUE(
+            combo.CRegisterWnd::Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 24), m_pFrame, 300));
     }
     CWnd m_host;
     CCustomGrid m_grid;

@@ -41,16 +41,16 @@ const Kind kTake{RUNTIME_CLASS(CTakeMate),
                  "Take Material List",
                  {"CurState", "Relate Produce Order", "PageCode", "Date", "Out Stock",
                   "ProduceDepart", "Notes"}};
-const Kind kReturn{RUNTIME_CLASS(CReturnMate),
-                   RUNTIME_CLASS(CReturnMateDlg),
-                   "CRetMateDtlGrid",
-                   "Return Material",
-                   "Form_26",
-                   256,
-                   {{254, "In Stock"}, {253, "Workroom"}, {257, "Produce Order"}},
-                   "Return Material List",
-                   {"CurState", "Relate Produce Order", "PageCode", "Date", "ProduceDepart",
-                    "In Stock", "Notes"}};
+const Kind kReturn{
+    RUNTIME_CLASS(CReturnMate),
+    RUNTIME_CLASS(CReturnMateDlg),
+    "CRetMateDtlGrid",
+    "Return Material",
+    "Form_26",
+    256,
+    {{254, "In Stock"}, {253, "Workroom"}, {257, "Produce Order"}},
+    "Return Material List",
+    {"CurState", "Relate Produce Order", "PageCode", "Date", "ProduceDepart", "In Stock", "Notes"}};
 const Kind kProduceRet{RUNTIME_CLASS(CProduceRetView),
                        RUNTIME_CLASS(CProduceRetDlg),
                        "CInOutDtlGrid",
@@ -87,8 +87,8 @@ protected:
         {
             CDbObject* p = v.GetDbObject(i);
             const std::string id = std::to_string(p->ID);
-            for (auto [pWnd, what] : {std::pair{p->GetCaptionWnd(), " caption"},
-                                      std::pair{p->GetCtrlWnd(), ""}})
+            for (auto [pWnd, what] :
+                 {std::pair{p->GetCaptionWnd(), " caption"}, std::pair{p->GetCtrlWnd(), ""}})
             {
                 if (!pWnd || !pWnd->m_hWnd || !pWnd->IsWindowVisible()) continue;
                 CRect rc;
@@ -345,9 +345,15 @@ TEST_P(ProductionPagesTest, EachListShowsItsKindWithItsCaptions)
 {
     Build().Stock("A").Stock("B").Mate("M1");
     for (const char* pszKind : {"16", "128", "256", "512", "4"})
-        Build().StockPage(CString("P") + pszKind, {.typeCode = pszKind, .inStock = "B",
-                                                   .outStock = "A"});
-    const Kind kProduceIn{RUNTIME_CLASS(CProduceInView), nullptr, "", "", "", 16, {},
+        Build().StockPage(CString("P") + pszKind,
+                          {.typeCode = pszKind, .inStock = "B", .outStock = "A"});
+    const Kind kProduceIn{RUNTIME_CLASS(CProduceInView),
+                          nullptr,
+                          "",
+                          "",
+                          "",
+                          16,
+                          {},
                           "Produce In List",
                           {"CurState", "PageCode", "Date", "ProduceDepart", "In Stock",
                            "Relate Produce Order", "Notes"}};
@@ -379,9 +385,14 @@ TEST_P(ProductionPagesTest, EachListShowsItsKindWithItsCaptions)
 TEST_P(ProductionPagesTest, TheProduceInListChecksThroughItsRoutine)
 {
     Exec("UPDATE UserInfo SET CurAccState=0");
-    Build().Stock("D").Stock("S1").Mate("M1").ProduceOrder("O", {.checked = 1})
+    Build()
+        .Stock("D")
+        .Stock("S1")
+        .Mate("M1")
+        .ProduceOrder("O", {.checked = 1})
         .ProduceOrderLine("O", "M1", 5);
-    Build().StockPage("I1", {.typeCode = "16", .inStock = "S1", .outStock = "D"})
+    Build()
+        .StockPage("I1", {.typeCode = "16", .inStock = "S1", .outStock = "D"})
         .StockLine("I1", "M1", "P01", 2);
     Exec("UPDATE InOut SET PageCode='O'");
     Exec("UPDATE InOutDtl SET WP='AllWP', BadQty=0");
@@ -415,8 +426,8 @@ TEST_P(ProductionPagesTest, PriceColumnsFollowEachPagesRightsByte)
             Allow(c.nByte, 2, bPrice);
             Allow(26, 2, !bPrice); // the exchange page's byte does not count
             std::unique_ptr<CDLDBGrid> g(static_cast<CDLDBGrid*>(c.pGrid->CreateObject()));
-            ASSERT_TRUE(g->Create(CRect(0, 0, 600, 300), m_pFrame, 201, nullptr,
-                                  WS_CHILD | WS_VISIBLE));
+            ASSERT_TRUE(
+                g->Create(CRect(0, 0, 600, 300), m_pFrame, 201, nullptr, WS_CHILD | WS_VISIBLE));
             EXPECT_EQ(g->GetFieldCount(), bPrice ? c.nColumns : c.nColumns - 2);
             EXPECT_EQ(g->GetFieldIndex("Price") >= 0, bPrice);
             EXPECT_EQ(g->GetFieldIndex("SubTotal") >= 0, bPrice);

@@ -30,11 +30,13 @@ TEST_P(ProductionPrintTest, EachListAndPagePrintsThroughItsTemplate)
     for (const char* pszKind : {"16", "128", "256", "512"})
     {
         const CString strCode = CString("P") + pszKind;
-        Build().StockPage(strCode, {.typeCode = pszKind, .inStock = "W", .outStock = "A"})
+        Build()
+            .StockPage(strCode, {.typeCode = pszKind, .inStock = "W", .outStock = "A"})
             .StockLine(strCode, "M1", "P01", 7, 2);
     }
     Exec("UPDATE InOut SET PageCode='PO-77'");
-    Build().Row("INSERT INTO WPList(Code, Name, TotalHour) VALUES('R1', 'Frame routing', 3)")
+    Build()
+        .Row("INSERT INTO WPList(Code, Name, TotalHour) VALUES('R1', 'Frame routing', 3)")
         .Row("INSERT INTO WPListDtl(MateCode, WP, UnitHour) VALUES('R1', 'CUT', 3)");
     struct
     {
@@ -90,7 +92,8 @@ TEST_P(ProductionPrintTest, TheTakeMaterialAndRoutingTemplateEditorsInEnglishAnd
 {
     if (IsPostgres()) GTEST_SKIP() << "the picture does not depend on the provider";
     Build().Stock("A", "North Depot").Stock("W", "Weld Shop").Mate("M1", {.name = "螺栓 M8"});
-    Build().StockPage("T1", {.typeCode = "128", .inStock = "W", .outStock = "A"})
+    Build()
+        .StockPage("T1", {.typeCode = "128", .inStock = "W", .outStock = "A"})
         .StockLine("T1", "M1", "L1", 12, 2.5);
     Exec("UPDATE InOut SET PageCode='PO-77', Notes='For the frames of order PO-77'");
     Build()

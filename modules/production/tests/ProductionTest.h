@@ -49,8 +49,8 @@ protected:
         b = bOn ? static_cast<BYTE>(b | (1 << nBit)) : static_cast<BYTE>(b & ~(1 << nBit));
     }
 
-    template <class T> T* Open(const CRuntimeClass* pClass, LPCTSTR pszTitle = nullptr,
-                               LPCTSTR pszCode = nullptr)
+    template <class T>
+    T* Open(const CRuntimeClass* pClass, LPCTSTR pszTitle = nullptr, LPCTSTR pszCode = nullptr)
     {
         auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode));
         RunUntilIdle();

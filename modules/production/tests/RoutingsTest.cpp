@@ -37,8 +37,8 @@ public:
         AddDbObject(RUNTIME_CLASS(CPrintEdit), kKeyFieldCtrlId, "Code", "Code", kFieldString, 1,
                     "3%", "9%", "42", "18", "8%", "9%", "180", "18", 1, 1, "");
         CDbObject* pGrid =
-            AddDbObject(GetRuntimeClassByName("CWPListDtlGrid"), 205, "WPList", "", kFieldString,
-                        1, "3%", "38%", "84", "18", "3%", "42%", "94%", "53%", 1, 1, "");
+            AddDbObject(GetRuntimeClassByName("CWPListDtlGrid"), 205, "WPList", "", kFieldString, 1,
+                        "3%", "38%", "84", "18", "3%", "42%", "94%", "53%", 1, 1, "");
         if (pGrid && pGrid->GetCtrlWnd()) AddSubPage(pGrid->GetCtrlWnd());
     }
 
@@ -66,7 +66,9 @@ protected:
     void SetUpAccount() override
     {
         ProductionTest::SetUpAccount();
-        Build().Mate("M1").Row("INSERT INTO WorkProcedure(Code, Name) VALUES('CUT', 'Cut')")
+        Build()
+            .Mate("M1")
+            .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('CUT', 'Cut')")
             .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('BEND', 'Bend')")
             .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('ASM', 'Assemble')");
     }
@@ -206,8 +208,8 @@ TEST_P(RoutingsTest, AMaterialsCodeIsRefusedForATemplate)
     {
         SCOPED_TRACE(bNew ? "new" : "renamed");
         CloseAll();
-        auto* v = bNew ? NewTemplate()
-                       : Open<CWPListDlg>(RUNTIME_CLASS(CWPListDlg), "WPList", "R1");
+        auto* v =
+            bNew ? NewTemplate() : Open<CWPListDlg>(RUNTIME_CLASS(CWPListDlg), "WPList", "R1");
         ASSERT_NE(v, nullptr);
         Type(*v, 248, "M1");
         Type(*v, 251, "Same as the material");
@@ -256,8 +258,8 @@ TEST_P(RoutingsTest, TemplatesImportFromAWorkbookWithTheAddRight)
     // The same sheet as an .xlsx written here and as an .xls written by
     // xlwt, an independent writer.
     TempFolder dir;
-    const std::vector<std::vector<const char*>> rows = {
-        {"ShortName", "Name", "TotalHour", "Notes"}, {"T1", "Frame", "3", "imported"}};
+    const std::vector<std::vector<const char*>> rows = {{"ShortName", "Name", "TotalHour", "Notes"},
+                                                        {"T1", "Frame", "3", "imported"}};
     const std::string xlsx = dir.Path("templates.xlsx");
     {
         CSpreadSheet sheet(xlsx.c_str(), "Sheet1");
