@@ -41,7 +41,7 @@ produce_item() {
   xdotool key d
   sleep 0.5
   xdotool mousemove "$1" "$2" click 1
-  sleep 1
+  sleep 0.3
 }
 WPLIST_ITEM="779 323"
 TAKE_MATERIAL_ITEM="786 155"
