@@ -14,12 +14,16 @@
 // - the purchase orders (CPurcView) over 100,000 orders with their
 //   suppliers and employees;
 // - the exchange pages (CInOutView) over 100,000 exchange pages between
-//   stocks.
+//   stocks;
+// - the take-material pages (CTakeMate) over 100,000 take-material pages
+//   from 20 stocks to 10 workrooms, each for one of 10,000 produce orders.
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "grid/FilterDlg.h"
 #include "grid/GridClasses.h"
 #include "lists/DLTreeListView.h"
+#include "modules/production/ProductionModule.h"
+#include "modules/production/ProductionPageViews.h"
 #include "modules/purchasing/PurcView.h"
 #include "modules/purchasing/PurchasingModule.h"
 #include "modules/stock/StockModule.h"
@@ -121,6 +125,9 @@ enum class Rows
     PurchaseOrders,
     // Exchange pages (kind 4), each between two of 20 stocks.
     ExchangePages,
+    // Take-material pages (kind 128) from 20 stocks to 10 workrooms, each
+    // for one of 10,000 produce orders.
+    TakeMatePages,
 };
 
 CString PageDate(int i)
@@ -191,6 +198,25 @@ void AddRows(CAccountBuilder& build, Rows rows)
                                       .typeCode = "4", .inStock = strIn, .outStock = strOut});
         }
         break;
+    case Rows::TakeMatePages:
+        for (int i = 0; i < 30; ++i)
+        {
+            CString strCode;
+            strCode.Format(i < 20 ? "S%02d" : "W%02d", i < 20 ? i : i - 20);
+            build.Stock(strCode, "Stock " + strCode);
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strOut, strIn;
+            strCode.Format("TM%07d", i);
+            strOut.Format("S%02d", i % 20);
+            strIn.Format("W%02d", i % 10);
+            build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .typeCode = "128", .inStock = strIn, .outStock = strOut});
+        }
+        // Each page's order: PO and the last four digits of its code.
+        build.Row("UPDATE InOut SET PageCode = 'PO' || SUBSTR(Code, 6, 4)");
+        break;
     }
 }
 
@@ -209,6 +235,7 @@ public:
             // so that no list is cut down to the employee's own pages.
             RegisterPurchasingModule();
             RegisterStockModule();
+            RegisterProductionModule();
             std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
         }
         ConnectionPtr pConn = m_app.GetConnection();
@@ -456,6 +483,11 @@ void BM_OpenExchangePages(benchmark::State& state)
     OpenModuleList(state, Rows::ExchangePages, RUNTIME_CLASS(CInOutView));
 }
 
+void BM_OpenTakeMatePages(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::TakeMatePages, RUNTIME_CLASS(CTakeMate));
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -463,6 +495,7 @@ BENCHMARK(BM_FilterRequery)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_QuickFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenPurchaseOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenExchangePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenTakeMatePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv)
 {

@@ -203,14 +203,14 @@ void CDLDBGrid::DeleteSelectedRecords()
         }
         BOOL bDeleted = pList->DeleteRecord(nRow, TableName, strKeyField, key);
         // The lines of the record, in the detail table named after the
-        // table by the foreign key named after table and key (SaleDtl by
-        // SaleCode). A table without one has no lines to delete.
-        if (bDeleted && bHasDetail)
+        // table by the foreign key the list names (SaleDtl by SaleCode). A
+        // table without one has no lines to delete.
+        const CString strLink = pList->GetDetailLinkField(TableName, strKeyField);
+        if (bDeleted && bHasDetail && IsPlainName(strLink))
         {
             CString strSql;
-            strSql.Format("Delete from %s where %s%s=%s", strDetail.GetString(),
-                          TableName.GetString(), strKeyField.GetString(),
-                          SqlQuote(key).GetString());
+            strSql.Format("Delete from %s where %s=%s", strDetail.GetString(),
+                          strLink.GetString(), SqlQuote(key).GetString());
             bDeleted = ExecuteSQL(strSql);
         }
         if (bDeleted) pList->DeleteRelated(nRow, TableName, strKeyField, key);

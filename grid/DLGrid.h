@@ -149,6 +149,13 @@ public:
     // used. Nothing by default.
     virtual BOOL DeleteRelated(int nRow, const CString& strTable, const CString& strKeyField,
                                const CString& strKey);
+    // The column of <table>Dtl that holds a record's key: its lines go with
+    // the record. By default the table's and key field's names joined
+    // (SaleDtl.SaleCode); empty deletes no lines.
+    virtual CString GetDetailLinkField(const CString& strTable, const CString& strKeyField)
+    {
+        return strTable + strKeyField;
+    }
 };
 
 // The owner of a grid shown in a lookup combo's drop-down window: it gives

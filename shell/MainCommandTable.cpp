@@ -202,6 +202,7 @@ constexpr MainCommand kCommands[] = {
     Row(44011, K::Registered, RightRule(33, 0, S)),
     View(41105, "CProduceInView", RightRule(30, 0, S)),
     View(44100, "CProduceRetView", RightRule(49, 0)),
+    View(44121, "CWPListView", RightRule(19, 0)),
     View(44016, "CExtProduceView", RightRule(46, 0, S)),
     Row(44006, K::Registered, RightRule(47, 0, S)),
     View(44017, "CExtTakeMateView", RightRule(47, 0, S)),

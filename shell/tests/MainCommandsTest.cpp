@@ -263,6 +263,7 @@ const std::vector<std::pair<UINT, const char*>> kRules = {
     {44011, "started and R 33.0"},
     {41105, "started and R 30.0"},
     {44100, "R 49.0"},
+    {44121, "R 19.0"},
     {44016, "started and R 46.0"},
     {44006, "started and R 47.0"},
     {44017, "started and R 47.0"},

@@ -89,13 +89,36 @@ void PurchaseOrderRows(const ConnectionPtr& pConnection)
         .Row("UPDATE Mate SET LastPurcPrice=4, Unit='pcs' WHERE Code='RM-102'");
 }
 
+// The production routings road: a material on hand in a sample stock, a
+// checked produce order whose material list holds it, and the account not
+// started with its period the current month, so the road starts it and the
+// pages entered today are in it.
+void ProductionRoutingsRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    CAccountBuilder build(pConnection);
+    build.Mate("RP-001", {.name = "Road plate", .stockCode = strStock})
+        .OnHand(strStock, "RP-001", "P01", 50)
+        .ProduceOrder("PO-ROAD", {.date = now.Format("%Y-%m-%d"), .checked = 1})
+        .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('PO-ROAD', "
+             "'RP-001', 20)");
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=0, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0, TakeMate_To_Produce=1",
+                  now.GetMonth(), now.GetYear());
+    build.Row(strSql);
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
         {"masterdata", MasterDataRows},
         {"stock_pages", StockPagesRows},
         {"customers", CustomerRows},
-        {"purchase-orders", PurchaseOrderRows}};
+        {"purchase-orders", PurchaseOrderRows},
+        {"production_routings", ProductionRoutingsRows}};
     return sets;
 }
 

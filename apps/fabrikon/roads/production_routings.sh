@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The production routings road: on a fresh copy of the sample account
+# holding the row set "production_routings" (a material on hand in a sample
+# stock, a checked produce order whose material list holds it, the account
+# not yet started), a user starts the system, enters a routing template
+# with two steps, issues the material to a workroom against the order on a
+# take-material page, checks it in its list, sees the checked line in the
+# take-material detail list and prints the page to a PDF file. Afterwards
+# the order's issued quantity has risen and the stock has fallen.
+#
+# Usage: production_routings.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+road_start "$PROGRAM" "$TOOL" "$OUT" production_routings
+
+STOCK=$(road_query "SELECT StockCode FROM Mate WHERE Code='RP-001'")
+WORKROOM=$(road_query "SELECT Code FROM Department ORDER BY ID LIMIT 1")
+WP1=$(road_query "SELECT Code FROM WorkProcedure WHERE Code<>'AllWP' ORDER BY ID LIMIT 1")
+WP2=$(road_query "SELECT Code FROM WorkProcedure WHERE Code<>'AllWP' ORDER BY ID LIMIT 1 OFFSET 1")
+[ -n "$STOCK" ] && [ -n "$WORKROOM" ] && [ -n "$WP1" ] && [ -n "$WP2" ] ||
+  fail "the account lacks a stock, a department or two work procedures"
+echo "stock $STOCK, workroom $WORKROOM, steps $WP1 and $WP2"
+
+# Menu Basic, counted from its first item: 15 Start the system.
+MENU_START=15
+
+# produce_item <x> <y>: the Produce menu opened from the keyboard, the item
+# at that place of the screen clicked (the menu greys the kinds no module
+# has built, which the arrow keys would not count alike).
+produce_item() {
+  xdotool key F10
+  sleep 0.3
+  xdotool key d
+  sleep 0.5
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.3
+}
+WPLIST_ITEM="779 323"
+TAKE_MATERIAL_ITEM="786 155"
+TAKE_DTL_ITEM="797 239"
+
+# type_cell <x> <y> <text>: a grid cell clicked, the text typed, Enter.
+type_cell() {
+  road_click "$1" "$2"
+  road_type "$3"
+  road_keys Return
+}
+
+# pick <x> <y> <code>: a combo's text replaced by the code; Enter takes the
+# row the typing found.
+pick() {
+  road_click "$1" "$2"
+  road_keys Home shift+End
+  road_type "$3"
+  road_keys Return
+}
+
+# Start the system: Yes (No is the default button); the notice.
+road_menu b "$MENU_START"
+sleep 1
+xdotool key y
+sleep 1
+xdotool key Return
+road_wait_query "SELECT CurAccState FROM UserInfo" "1"
+
+# A routing template: code, name and two steps in the order entered.
+produce_item $WPLIST_ITEM
+road_wait_title "^WPList List - "
+road_tool new
+road_wait_title "^WPList - "
+road_click 300 149
+road_keys Home shift+End
+road_type "RT-ROAD"
+road_click 740 149
+road_type "Road frame routing"
+type_cell 85 327 "$WP2"
+type_cell 85 351 "$WP1"
+road_shot wplist-editor
+road_tool save
+road_wait_query "SELECT WP FROM WPListDtl WHERE MateCode='RT-ROAD' ORDER BY ID" "$WP2
+$WP1"
+
+# The take-material list after its hint; a new page with the order, the
+# workroom, the stock and one line of five of the material.
+produce_item $TAKE_MATERIAL_ITEM
+xdotool key Return
+road_wait_title "^Take Material List - "
+road_tool new
+road_wait_title "^Take Material - "
+pick 325 189 "PO-ROAD"
+pick 325 227 "$WORKROOM"
+pick 770 227 "$STOCK"
+type_cell 85 327 "RP-001"
+type_cell 538 327 "5"
+road_shot take-material-editor
+road_tool save
+road_wait_query "SELECT PageCode, InStock, OutStock FROM InOut WHERE TypeCode=128" \
+  "PO-ROAD|$WORKROOM|$STOCK"
+road_wait_query "SELECT MateCode, Lot, Qty FROM InOutDtl" "RP-001|P01|5"
+road_print_pdf take-material
+
+# Checked in the list: its tab, its first row, the tool bar's Check; Yes
+# to the question, OK to the result.
+road_click 378 705
+road_click 80 110
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+sleep 1
+xdotool key Return
+sleep 1
+xdotool key Return
+road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=128" "1"
+
+# The checked line in the take-material detail list.
+produce_item $TAKE_DTL_ITEM
+road_wait_title "^TakeMate Dtl List - "
+road_shot take-material-dtl
+
+road_quit
+
+road_expect "SELECT Name FROM WPList WHERE Code='RT-ROAD'" "Road frame routing"
+road_expect "SELECT TakeMateQty FROM ProduceMate WHERE ProduceOrderCode='PO-ROAD'" "5"
+road_expect "SELECT Qty FROM OnHand WHERE MateCode='RP-001' AND StockCode='$STOCK'" "45"
+road_pdf_has take-material 1 "PO-ROAD" "RP-001"
+echo "PASS"

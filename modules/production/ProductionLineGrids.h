@@ -1,0 +1,28 @@
+// The line grids of the material-return and produce-return pages: rows of
+// the stock line-grid family (CStockLineGrid). Neither has the Notes
+// column; the produce-return grid also leaves out the three production
+// codes and ends its query with one blank. Prices show with bit 2 of the
+// page's own rights byte (35 and 49).
+#pragma once
+
+#include "pages/StockLineGrid.h"
+
+class CRetMateDtlGrid : public CStockLineGrid
+{
+    DECLARE_DYNCREATE(CRetMateDtlGrid)
+public:
+    CRetMateDtlGrid();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+class CProduceRetDtlGrid : public CStockLineGrid
+{
+    DECLARE_DYNCREATE(CProduceRetDtlGrid)
+public:
+    CProduceRetDtlGrid();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,87 @@
+// The production page editors.
+#include "modules/production/ProductionPageDlgs.h"
+
+#include "forms/DbObject.h"
+#include "grid/DLDBGrid.h"
+#include "posting/CheckDispatch.h"
+
+#include <iterator>
+
+namespace
+{
+
+constexpr UINT kProduceOrderCtrlId = 257;
+
+// The places of the default header's row of three combos, left to right:
+// caption at (x1, 19.1104%) 100 x 20, control at (x2, 18.6161%) 165 x 24.
+// The first caption starts where the page's other captions do; captions
+// are as wide as "Produce Order" in the caption font, so none is cut.
+struct ComboPlace
+{
+    const char* pszX1;
+    const char* pszX2;
+};
+constexpr ComboPlace kComboPlaces[] = {
+    {"10.1961%", "20.5882%"}, {"38.2353%", "48.5294%"}, {"66.1765%", "76.4706%"}};
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CProductionPageDlg, CBasicInOutDlg)
+
+BEGIN_MESSAGE_MAP(CProductionPageDlg, CBasicInOutDlg)
+ON_WM_CREATE()
+ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
+ON_NOTIFY(1, kProduceOrderCtrlId, OnOrderNotify)
+END_MESSAGE_MAP()
+
+CProductionPageDlg::CProductionPageDlg(const CProductionPageKind& kind) : m_kind(kind)
+{
+    m_strFormTitle = kind.pszFormTitle;
+    m_nRightsByte = kind.nModuleID;
+    m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kind.nModuleID));
+}
+
+void CProductionPageDlg::OnPageKind(const CString& strTitle)
+{
+    CBasicInOutDlg::OnPageKind(strTitle);
+    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(m_kind.nModuleID));
+}
+
+void CProductionPageDlg::CreateHeadCtrls()
+{
+    CBasicInOutDlg::CreateHeadCtrls();
+    // The line grid and the combos belong to other modules or this one;
+    // each is made by its class name, and one that is not linked is left
+    // out: the page still saves its header and the rest.
+    if (const CRuntimeClass* pGrid = GetRuntimeClassByName(m_kind.pszGrid))
+    {
+        CDbObject* pObj =
+            AddDbObject(pGrid, kInOutDetailGridId, "", "", kFieldString, 1, "7.5490%", "25.3707%",
+                        "0", "0", "7.5490%", "25.3707%", "85.7843%", "35.7496%", 1, 1, "");
+        if (pObj && pObj->GetCtrlWnd())
+        {
+            AddSubPage(pObj->GetCtrlWnd());
+            SelectSubPage(0);
+        }
+    }
+    size_t nPlace = 0;
+    for (const CProductionHeadCtrl& c : m_kind.head)
+    {
+        const ComboPlace& place = kComboPlaces[nPlace++ % std::size(kComboPlaces)];
+        const CRuntimeClass* pClass = GetRuntimeClassByName(c.pszClass);
+        if (!pClass) continue;
+        CDbObject* pObj =
+            AddDbObject(pClass, c.nID, c.pszCaption, c.pszField, kFieldString, 1, place.pszX1,
+                        "19.1104%", "100", "20", place.pszX2, "18.6161%", "165", "24", 1, 1, "");
+        if (pObj) pObj->SetExtSize(650, 300);
+    }
+}
+
+IMPLEMENT_DYNCREATE(CTakeMateDlg, CProductionPageDlg)
+CTakeMateDlg::CTakeMateDlg() : CProductionPageDlg(TakeMateKind()) {}
+
+IMPLEMENT_DYNCREATE(CReturnMateDlg, CProductionPageDlg)
+CReturnMateDlg::CReturnMateDlg() : CProductionPageDlg(ReturnMateKind()) {}
+
+IMPLEMENT_DYNCREATE(CProduceRetDlg, CProductionPageDlg)
+CProduceRetDlg::CProduceRetDlg() : CProductionPageDlg(ProduceRetKind()) {}

@@ -1,0 +1,129 @@
+// The rows of the production page kinds.
+#include "modules/production/ProductionPageKinds.h"
+
+#include "grid/DLGrid.h"
+#include "posting/ProduceGoodsCheck.h"
+#include "posting/TakeMateCheck.h"
+
+namespace
+{
+
+constexpr int kColLeft = 0;
+constexpr int kColCentred = 2;
+
+// Each kind's default header holds its two stocks and the produce order.
+constexpr CProductionHeadCtrl kTakeHead[] = {
+    {253, "Out Stock", "OutStock", "CStkNameCombo"},
+    {254, "Workroom", "InStock", "CStkNameCombo"},
+    {257, "Produce Order", "PageCode", "CProduceOrderCombo"}};
+constexpr CProductionHeadCtrl kReturnHead[] = {
+    {254, "In Stock", "InStock", "CStkNameCombo"},
+    {253, "Workroom", "OutStock", "CStkNameCombo"},
+    {257, "Produce Order", "PageCode", "CProduceOrderCombo"}};
+constexpr CProductionHeadCtrl kProduceRetHead[] = {
+    {257, "Produce Order", "PageCode", "CProduceOrderCombo"},
+    {253, "Out Stock", "OutStock", "CStkNameCombo"},
+    {254, "In Stock", "InStock", "CStkNameCombo"}};
+
+constexpr CProductionListColumn kTakeColumns[] = {
+    {"Checked", "CurState", GridField3State, 30, kColLeft},
+    {"PageCode", "Relate Produce Order", GridFieldString, 75, kColLeft},
+    {"Code", "PageCode", GridFieldString, 75, kColLeft},
+    {"InOutDate", "Date", GridFieldDate, 75, kColLeft},
+    {"OutStock", "Out Stock", GridFieldString, 75, kColLeft},
+    {"InStock", "ProduceDepart", GridFieldString, 75, kColLeft},
+    {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
+constexpr CProductionListColumn kReturnColumns[] = {
+    {"Checked", "CurState", GridField3State, 30, kColLeft},
+    {"PageCode", "Relate Produce Order", GridFieldString, 75, kColLeft},
+    {"Code", "PageCode", GridFieldString, 75, kColLeft},
+    {"InOutDate", "Date", GridFieldDate, 75, kColLeft},
+    {"OutStock", "ProduceDepart", GridFieldString, 75, kColLeft},
+    {"InStock", "In Stock", GridFieldString, 75, kColLeft},
+    {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
+constexpr CProductionListColumn kProduceRetColumns[] = {
+    {"Checked", "CurState", GridField3State, 30, kColCentred},
+    {"PageCode", "Relate Produce Order", GridFieldString, 75, kColLeft},
+    {"Code", "PageCode", GridFieldString, 75, kColLeft},
+    {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
+    {"OutStock", "OutStock", GridFieldString, 75, kColLeft},
+    {"InStock", "ProduceDepart", GridFieldString, 75, kColLeft},
+    {"Notes", "Notes", GridFieldNotes, 75, kColLeft},
+    {"CreateDate", "CreateDate", GridFieldDate, 75, kColLeft}};
+constexpr CProductionListColumn kProduceInColumns[] = {
+    {"Checked", "CurState", GridField3State, 30, kColCentred},
+    {"Code", "PageCode", GridFieldString, 75, kColLeft},
+    {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
+    {"OutStock", "ProduceDepart", GridFieldString, 75, kColLeft},
+    {"InStock", "In Stock", GridFieldString, 75, kColLeft},
+    {"PageCode", "Relate Produce Order", GridFieldString, 75, kColLeft},
+    {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
+
+const CProductionPageKind kTakeMate{.pszEditor = "CTakeMateDlg",
+                                    .pszFormTitle = "Take Material",
+                                    .nFormCode = 25,
+                                    .nModuleID = 33,
+                                    .nTypeCode = 128,
+                                    .pszList = "CTakeMate",
+                                    .pszListTitle = "Take Material List",
+                                    .pfnCheck = &CheckTakeMate,
+                                    .pszGrid = "CMateInOutDtlGrid",
+                                    .head = kTakeHead,
+                                    .columns = kTakeColumns};
+const CProductionPageKind kReturnMate{.pszEditor = "CReturnMateDlg",
+                                      .pszFormTitle = "Return Material",
+                                      .nFormCode = 26,
+                                      .nModuleID = 35,
+                                      .nTypeCode = 256,
+                                      .pszList = "CReturnMate",
+                                      .pszListTitle = "Return Material List",
+                                      .pfnCheck = &CheckReturnMate,
+                                      .pszGrid = "CRetMateDtlGrid",
+                                      .head = kReturnHead,
+                                      .columns = kReturnColumns};
+const CProductionPageKind kProduceRet{.pszEditor = "CProduceRetDlg",
+                                      .pszFormTitle = "ProduceRet",
+                                      .nFormCode = 51,
+                                      .nModuleID = 49,
+                                      .nTypeCode = 512,
+                                      .pszList = "CProduceRetView",
+                                      .pszListTitle = "Produce Ret List",
+                                      .pfnCheck = &CheckProduceRet,
+                                      .pszGrid = "CInOutDtlGrid",
+                                      .head = kProduceRetHead,
+                                      .columns = kProduceRetColumns};
+// The produce-in editor and its default header belong to the finished-goods
+// receipt; the row gives its list.
+const CProductionPageKind kProduceIn{.pszEditor = "CProduceInDlg",
+                                     .pszFormTitle = "Produce In",
+                                     .nFormCode = 24,
+                                     .nModuleID = 30,
+                                     .nTypeCode = 16,
+                                     .pszList = "CProduceInView",
+                                     .pszListTitle = "Produce In List",
+                                     .pfnCheck = &CheckProduceIn,
+                                     .pszGrid = "",
+                                     .head = {},
+                                     .columns = kProduceInColumns};
+
+} // namespace
+
+const CProductionPageKind& TakeMateKind()
+{
+    return kTakeMate;
+}
+
+const CProductionPageKind& ReturnMateKind()
+{
+    return kReturnMate;
+}
+
+const CProductionPageKind& ProduceRetKind()
+{
+    return kProduceRet;
+}
+
+const CProductionPageKind& ProduceInKind()
+{
+    return kProduceIn;
+}

@@ -1,0 +1,53 @@
+// The lists of the production pages: take material, return material,
+// produce return and produce in. Each shows only its kind, opens its
+// kind's editor and checks through its kind's routine.
+#pragma once
+
+#include "modules/production/ProductionPageKinds.h"
+#include "pages/BasicInOutDlg.h"
+
+class CProductionPageView : public CBasicInOutView
+{
+    DECLARE_DYNAMIC(CProductionPageView)
+public:
+    // The kind's routine with the list's page, code and direction.
+    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
+    void SetupList() override;
+    const CRuntimeClass* InitPageType() override;
+
+    const CProductionPageKind& GetKind() const { return m_kind; }
+
+protected:
+    explicit CProductionPageView(const CProductionPageKind& kind);
+
+private:
+    const CProductionPageKind& m_kind;
+};
+
+class CTakeMate : public CProductionPageView
+{
+    DECLARE_DYNCREATE(CTakeMate)
+public:
+    CTakeMate();
+};
+
+class CReturnMate : public CProductionPageView
+{
+    DECLARE_DYNCREATE(CReturnMate)
+public:
+    CReturnMate();
+};
+
+class CProduceRetView : public CProductionPageView
+{
+    DECLARE_DYNCREATE(CProduceRetView)
+public:
+    CProduceRetView();
+};
+
+class CProduceInView : public CProductionPageView
+{
+    DECLARE_DYNCREATE(CProduceInView)
+public:
+    CProduceInView();
+};

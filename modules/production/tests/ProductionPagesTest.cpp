@@ -1,0 +1,444 @@
+// The take-material, return-material and produce-return pages in their
+// lists and editors, and the produce-in list: New with the stored layout
+// and with the default header, lines saved, Check and Uncheck from the list
+// and from an editor without a list, the produce-order rule of the
+// material pages, each list showing only its kind, and the price columns
+// of the line grids.
+#include "ProductionTest.h"
+
+#include "common/LanguageTable.h"
+#include "grid/DLLookupCombo.h"
+#include "modules/production/ProductionLineGrids.h"
+#include "modules/production/ProductionPageDlgs.h"
+#include "modules/production/ProductionPageViews.h"
+#include "posting/CheckDispatch.h"
+
+namespace
+{
+
+using Strings = std::vector<std::string>;
+
+struct Kind
+{
+    const CRuntimeClass* pList;
+    const CRuntimeClass* pEditor;
+    const char* pszGrid; // of the default header
+    const char* pszTitle;
+    const char* pszLayout;
+    int nTypeCode;
+    std::vector<std::pair<int, const char*>> head; // the default header's combos
+    const char* pszListTitle;
+    Strings captions; // the list's columns
+};
+
+const Kind kTake{RUNTIME_CLASS(CTakeMate),
+                 RUNTIME_CLASS(CTakeMateDlg),
+                 "CMateInOutDtlGrid",
+                 "Take Material",
+                 "Form_25",
+                 128,
+                 {{253, "Out Stock"}, {254, "Workroom"}, {257, "Produce Order"}},
+                 "Take Material List",
+                 {"CurState", "Relate Produce Order", "PageCode", "Date", "Out Stock",
+                  "ProduceDepart", "Notes"}};
+const Kind kReturn{
+    RUNTIME_CLASS(CReturnMate),
+    RUNTIME_CLASS(CReturnMateDlg),
+    "CRetMateDtlGrid",
+    "Return Material",
+    "Form_26",
+    256,
+    {{254, "In Stock"}, {253, "Workroom"}, {257, "Produce Order"}},
+    "Return Material List",
+    {"CurState", "Relate Produce Order", "PageCode", "Date", "ProduceDepart", "In Stock", "Notes"}};
+const Kind kProduceRet{RUNTIME_CLASS(CProduceRetView),
+                       RUNTIME_CLASS(CProduceRetDlg),
+                       "CInOutDtlGrid",
+                       "ProduceRet",
+                       "Form_51",
+                       512,
+                       {{257, "Produce Order"}, {253, "Out Stock"}, {254, "In Stock"}},
+                       "Produce Ret List",
+                       {"CurState", "Relate Produce Order", "PageCode", "Date", "OutStock",
+                        "ProduceDepart", "Notes", "CreateDate"}};
+const Kind* const kKinds[] = {&kTake, &kReturn, &kProduceRet};
+
+class ProductionPagesTest : public ProductionTest
+{
+protected:
+    CBasicInOutDlg* NewFromList(const Kind& k)
+    {
+        auto* pList = Open<CBasicInOutView>(k.pList);
+        if (!pList) return nullptr;
+        pList->GetGrid()->OnNewRecord();
+        RunUntilIdle();
+        auto* v = dynamic_cast<CBasicInOutDlg*>(m_pFrame->GetActiveView());
+        return v && v->IsKindOf(k.pEditor) ? v : nullptr;
+    }
+    static CDLDBGrid* Lines(CDataInputView& v)
+    {
+        return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
+    }
+    // The visible boxes of different fields that overlap.
+    static Strings Overlaps(CDataInputView& v)
+    {
+        std::vector<std::pair<std::string, CRect>> boxes;
+        for (int i = 0; i < v.GetDbObjectCount(); ++i)
+        {
+            CDbObject* p = v.GetDbObject(i);
+            const std::string id = std::to_string(p->ID);
+            for (auto [pWnd, what] :
+                 {std::pair{p->GetCaptionWnd(), " caption"}, std::pair{p->GetCtrlWnd(), ""}})
+            {
+                if (!pWnd || !pWnd->m_hWnd || !pWnd->IsWindowVisible()) continue;
+                CRect rc;
+                pWnd->GetWindowRect(&rc);
+                if (!rc.IsRectEmpty()) boxes.emplace_back(id + what, rc);
+            }
+        }
+        Strings out;
+        const auto field = [](const std::string& s) { return s.substr(0, s.find(' ')); };
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+            {
+                CRect rc;
+                if (field(boxes[a].first) == field(boxes[b].first)) continue;
+                if (rc.IntersectRect(&boxes[a].second, &boxes[b].second))
+                    out.push_back(boxes[a].first + " / " + boxes[b].first);
+            }
+        return out;
+    }
+    static Strings Captions(CDLDBGrid& g)
+    {
+        Strings out;
+        for (int i = 0; i < g.GetFieldCount(); ++i)
+            out.push_back(g.GetFieldCaption(i).str());
+        return out;
+    }
+    void ClearPages()
+    {
+        Exec("DELETE FROM InOutDtl");
+        Exec("DELETE FROM InOut");
+        Exec("DELETE FROM StockInOutTrans");
+    }
+};
+
+TEST_P(ProductionPagesTest, NewOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
+{
+    StoreLayouts({"Form_25", "Form_26", "Form_51"});
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (const Kind* k : kKinds)
+    {
+        SCOPED_TRACE(k->pszTitle);
+        CBasicInOutDlg* v = NewFromList(*k);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(v->m_strFormTitle, k->pszTitle);
+        EXPECT_EQ(v->GetTypeCodeValue(), std::to_string(k->nTypeCode).c_str());
+        EXPECT_GE(v->GetDbObjectCount(), 9);
+        ASSERT_NE(v->FindDbObjectByID(257), nullptr);
+        EXPECT_EQ(v->FindDbObjectByID(257)->GetClassName(), "CProduceOrderCombo");
+        EXPECT_EQ(v->FindDbObjectByID(257)->FieldName, "PageCode");
+        CloseAll();
+
+        Exec(CString("DELETE FROM ") + k->pszLayout);
+        v = NewFromList(*k);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        std::vector<int> ids = {248, 252, 255, 256, 249, 201};
+        for (const auto& [nID, pszCaption] : k->head)
+            ids.push_back(nID);
+        ASSERT_EQ(v->GetDbObjectCount(), static_cast<int>(ids.size()));
+        for (int nID : ids)
+            EXPECT_NE(v->FindDbObjectByID(nID), nullptr) << nID;
+        CDbObject* pGrid = v->FindDbObjectByID(kInOutDetailGridId);
+        EXPECT_EQ(pGrid->GetClassName(), k->pszGrid);
+        EXPECT_EQ(pGrid->X2, "7.5490%");
+        EXPECT_EQ(pGrid->H2, "35.7496%");
+        EXPECT_EQ(v->GetSubPageCount(), 1);
+        for (const auto& [nID, pszCaption] : k->head)
+        {
+            CDbObject* p = v->FindDbObjectByID(nID);
+            EXPECT_EQ(p->Caption, pszCaption);
+            EXPECT_EQ(p->ExtWidth, 650);
+            EXPECT_EQ(p->GetClassName(), nID == 257 ? "CProduceOrderCombo" : "CStkNameCombo");
+        }
+        CDbObject* pFirst = v->FindDbObjectByID(k->head[0].first);
+        EXPECT_EQ(pFirst->X1, "10.1961%");
+        EXPECT_EQ(pFirst->X2, "20.5882%");
+        EXPECT_EQ(pFirst->Y2, "18.6161%");
+        EXPECT_EQ(Overlaps(*v), Strings());
+        CloseAll();
+    }
+}
+
+TEST_P(ProductionPagesTest, LinesAreSavedWithTheDefaultLotAndWorkProcedureAndTheOrderFillsNothing)
+{
+    Build().Stock("A").Stock("W").Mate("M1").Mate("M2").ProduceOrder("O1", {.checked = 1});
+    for (const Kind* k : kKinds)
+    {
+        SCOPED_TRACE(k->pszTitle);
+        ClearPages();
+        CBasicInOutDlg* v = NewFromList(*k);
+        ASSERT_NE(v, nullptr);
+        Type(*v, 248, "K1");
+        Type(*v, 253, "A");
+        Type(*v, 254, "W");
+        CDLDBGrid* g = Lines(*v);
+        ASSERT_NE(g, nullptr);
+        TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
+        TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L7"}, {"Qty", "1"}});
+        auto* pOrder = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(257));
+        ASSERT_NE(pOrder, nullptr);
+        pOrder->SetCode("O1");
+        pOrder->SetModified(1);
+        pOrder->NotifyParentChanged();
+        RunUntilIdle();
+        ASSERT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || WP FROM InOutDtl WHERE "
+                         "InOutCode='K1' ORDER BY MateCode"),
+                  (Strings{"M1/P01/AllWP", "M2/L7/AllWP"}));
+        EXPECT_EQ(Text("SELECT OutStock || '/' || InStock || '/' || PageCode || '/' || "
+                       "CAST(TypeCode AS VARCHAR(10)) FROM InOut WHERE Code='K1'"),
+                  "A/W/O1/" + std::to_string(k->nTypeCode));
+        CloseAll();
+    }
+}
+
+// Take material T1 and return R1 of 3 of M1 against order O; the order's
+// material list allows 10.
+class MaterialPagesTest : public ProductionPagesTest
+{
+protected:
+    void SetUpAccount() override
+    {
+        ProductionPagesTest::SetUpAccount();
+        Build()
+            .Stock("S1")
+            .Stock("W")
+            .Mate("M1")
+            .OnHand("S1", "M1", "P01", 20)
+            .OnHand("W", "M1", "P01", 20)
+            .ProduceOrder("O", {.checked = 1})
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O', 'M1', "
+                 "10)");
+        Exec("UPDATE UserInfo SET CurAccState=0, AllowNegativeOnHand=0, TakeMate_To_Produce=0");
+    }
+    void Page(const Kind& k, const char* pszCode, const char* pszOrder)
+    {
+        const bool bTake = k.nTypeCode == 128;
+        Build()
+            .StockPage(pszCode, {.typeCode = std::to_string(k.nTypeCode).c_str(),
+                                 .inStock = bTake ? "W" : "S1",
+                                 .outStock = bTake ? "S1" : "W"})
+            .StockLine(pszCode, "M1", "P01", 3);
+        Exec(CString("UPDATE InOut SET PageCode='") + pszOrder + "' WHERE Code='" + pszCode + "'");
+        Exec("UPDATE InOutDtl SET WP='AllWP', BadQty=0");
+    }
+    double Checked(const char* pszCode)
+    {
+        return Number(CString("SELECT Checked FROM InOut WHERE Code='") + pszCode + "'");
+    }
+};
+
+TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
+{
+    struct Case
+    {
+        const Kind& kind;
+        const char* pszCounter; // the order's counter the check moves
+        const char* pszStock;   // the stock the check moves
+        double dAfter;
+    } cases[] = {{kTake, "SELECT TakeMateQty FROM ProduceMate", "S1", 17},
+                 {kReturn, "SELECT ReturnMateQty FROM ProduceMate", "S1", 23},
+                 {kProduceRet, nullptr, "W", 17}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind.pszTitle);
+        Page(c.kind, "K1", "O");
+        const CString strStock =
+            CString("SELECT Qty FROM OnHand WHERE StockCode='") + c.pszStock + "'";
+        const double dBefore = Number(strStock);
+        const double dAfter = c.dAfter;
+        auto* pList = Open<CBasicInOutView>(c.kind.pList);
+        ASSERT_NE(pList, nullptr);
+        RunListCommand(*pList, ID_LIST_CHECK);
+        EXPECT_EQ(Checked("K1"), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_EQ(Number(strStock), dAfter);
+        if (c.pszCounter) EXPECT_EQ(Number(c.pszCounter), 3);
+        RunListCommand(*pList, ID_LIST_UNCHECK);
+        EXPECT_EQ(Checked("K1"), 0);
+        EXPECT_EQ(Number(strStock), dBefore);
+        if (c.pszCounter) EXPECT_EQ(Number(c.pszCounter), 0);
+        CloseAll();
+        TakeBoxes();
+
+        // An editor opened by itself checks through its kind's routine.
+        auto* v = Open<CBasicInOutDlg>(c.kind.pEditor, c.kind.pszTitle, "K1");
+        ASSERT_NE(v, nullptr);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(Checked("K1"), 1);
+        EXPECT_EQ(Number(strStock), dAfter);
+        if (c.pszCounter) EXPECT_EQ(Number(c.pszCounter), 3);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdUncheck);
+        RunUntilIdle();
+        EXPECT_EQ(Checked("K1"), 0);
+        EXPECT_EQ(Number(strStock), dBefore);
+        for (const std::string& box : TakeBoxes())
+            EXPECT_EQ(box.find("No check routine"), std::string::npos) << box;
+        CloseAll();
+        ClearPages();
+    }
+}
+
+TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
+{
+    Build().ProduceOrder("U", {.checked = 0});
+    struct Case
+    {
+        const char* pszWhy;
+        bool bOption;
+        const char* pszOrder; // of K1; K2 names O
+        double dChecked;      // K1 after the check
+    } cases[] = {{"empty order, option set", true, "", 0},
+                 {"empty order, option cleared", false, "", 1},
+                 {"unchecked order, option cleared", false, "U", 0},
+                 {"unchecked order, option set", true, "U", 0}};
+    for (const Kind* k : {&kTake, &kReturn})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(k->pszTitle) + ": " + c.pszWhy);
+            Exec(CString("UPDATE UserInfo SET TakeMate_To_Produce=") + (c.bOption ? "1" : "0"));
+            Page(*k, "K1", c.pszOrder);
+            Page(*k, "K2", "O");
+            Exec("UPDATE InOutDtl SET Qty=1");
+            auto* pList = Open<CBasicInOutView>(k->pList);
+            ASSERT_NE(pList, nullptr);
+            RunListCommand(*pList, ID_LIST_CHECK);
+            const Strings boxes = TakeBoxes();
+            EXPECT_EQ(Checked("K1"), c.dChecked);
+            EXPECT_EQ(Checked("K2"), 1);
+            if (c.dChecked == 0)
+            {
+                const std::string expected =
+                    *c.pszOrder ? "Correspending ProduceOrder(U)'s state is NOT CHECKED!"
+                                : "Page(K1)'s Produce Order can't be null!";
+                bool bShown = false;
+                for (const std::string& box : boxes)
+                    bShown = bShown || box.find(expected) != std::string::npos;
+                EXPECT_TRUE(bShown) << ::testing::PrintToString(boxes);
+            }
+            RunListCommand(*pList, ID_LIST_UNCHECK);
+            TakeBoxes();
+            CloseAll();
+            ClearPages();
+        }
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 20);
+    EXPECT_EQ(Number("SELECT TakeMateQty + ReturnMateQty FROM ProduceMate"), 0);
+}
+
+TEST_P(ProductionPagesTest, EachListShowsItsKindWithItsCaptions)
+{
+    Build().Stock("A").Stock("B").Mate("M1");
+    for (const char* pszKind : {"16", "128", "256", "512", "4"})
+        Build().StockPage(CString("P") + pszKind,
+                          {.typeCode = pszKind, .inStock = "B", .outStock = "A"});
+    const Kind kProduceIn{RUNTIME_CLASS(CProduceInView),
+                          nullptr,
+                          "",
+                          "",
+                          "",
+                          16,
+                          {},
+                          "Produce In List",
+                          {"CurState", "PageCode", "Date", "ProduceDepart", "In Stock",
+                           "Relate Produce Order", "Notes"}};
+    for (const Kind* k : {&kTake, &kReturn, &kProduceRet, &kProduceIn})
+    {
+        SCOPED_TRACE(k->pszListTitle);
+        auto* pList = Open<CProductionPageView>(k->pList);
+        ASSERT_NE(pList, nullptr);
+        CDLDBGrid& g = *pList->GetGrid();
+        g.Requery();
+        ASSERT_EQ(g.GetRowCount(), 1);
+        EXPECT_STREQ(g.GetCellText(0, g.GetFieldIndex("Code")),
+                     ("P" + std::to_string(k->nTypeCode)).c_str());
+        EXPECT_EQ(g.GetTitle(), k->pszListTitle);
+        Strings expected;
+        for (const std::string& s : k->captions)
+            expected.push_back(TranslateText(s.c_str()).str());
+        EXPECT_EQ(Captions(g), expected);
+        EXPECT_EQ(pList->m_nAllowmentNo, pList->GetKind().nModuleID);
+        // The list checks through the routine the editors find by the
+        // kind's number.
+        EXPECT_EQ(GetCheckRoutine(pList->GetKind().nModuleID), pList->GetKind().pfnCheck);
+        // The produce-in editor belongs to another module: none here.
+        EXPECT_EQ(g.EditorClass, k->pEditor);
+        CloseAll();
+    }
+}
+
+TEST_P(ProductionPagesTest, TheProduceInListChecksThroughItsRoutine)
+{
+    Exec("UPDATE UserInfo SET CurAccState=0");
+    Build()
+        .Stock("D")
+        .Stock("S1")
+        .Mate("M1")
+        .ProduceOrder("O", {.checked = 1})
+        .ProduceOrderLine("O", "M1", 5);
+    Build()
+        .StockPage("I1", {.typeCode = "16", .inStock = "S1", .outStock = "D"})
+        .StockLine("I1", "M1", "P01", 2);
+    Exec("UPDATE InOut SET PageCode='O'");
+    Exec("UPDATE InOutDtl SET WP='AllWP', BadQty=0");
+    auto* pList = Open<CProduceInView>(RUNTIME_CLASS(CProduceInView));
+    ASSERT_NE(pList, nullptr);
+    RunListCommand(*pList, ID_LIST_CHECK);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='I1'"), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 2);
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl"), 2);
+    RunListCommand(*pList, ID_LIST_UNCHECK);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='I1'"), 0);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 0);
+}
+
+TEST_P(ProductionPagesTest, PriceColumnsFollowEachPagesRightsByte)
+{
+    struct Case
+    {
+        const CRuntimeClass* pGrid;
+        int nByte;
+        int nColumns; // with the prices
+        bool bCodes;  // the three production codes
+    } cases[] = {{RUNTIME_CLASS(CRetMateDtlGrid), 35, 19, true},
+                 {RUNTIME_CLASS(CProduceRetDtlGrid), 49, 16, false}};
+    for (const Case& c : cases)
+        for (bool bPrice : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.pGrid->m_lpszClassName) + (bPrice ? " priced" : ""));
+            std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
+            Allow(c.nByte, 2, bPrice);
+            Allow(26, 2, !bPrice); // the exchange page's byte does not count
+            std::unique_ptr<CDLDBGrid> g(static_cast<CDLDBGrid*>(c.pGrid->CreateObject()));
+            ASSERT_TRUE(
+                g->Create(CRect(0, 0, 600, 300), m_pFrame, 201, nullptr, WS_CHILD | WS_VISIBLE));
+            EXPECT_EQ(g->GetFieldCount(), bPrice ? c.nColumns : c.nColumns - 2);
+            EXPECT_EQ(g->GetFieldIndex("Price") >= 0, bPrice);
+            EXPECT_EQ(g->GetFieldIndex("SubTotal") >= 0, bPrice);
+            EXPECT_LT(g->GetFieldIndex("Notes"), 0);
+            EXPECT_EQ(g->GetFieldIndex("TopProdCode") >= 0, c.bCodes);
+            EXPECT_EQ(g->SQLText.Right(2) == ") ", !c.bCodes);
+            g->DestroyWindow();
+        }
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(ProductionPagesTest);
+FAB_BUSINESS_PROVIDERS(MaterialPagesTest);

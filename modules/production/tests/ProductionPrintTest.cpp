@@ -1,0 +1,136 @@
+// The production lists and pages print through their built-in templates
+// into a PDF through the print dialog, and the take-material and routing
+// template editors as a user sees them in English and in Chinese.
+#include "ProductionTest.h"
+
+#include "common/LanguageTable.h"
+#include "modules/production/ProductionPageDlgs.h"
+#include "modules/production/ProductionPageViews.h"
+#include "modules/production/Routings.h"
+
+namespace
+{
+
+using Strings = std::vector<std::string>;
+
+class ProductionPrintTest : public ProductionTest
+{
+protected:
+    std::string PdfText(const std::string& path)
+    {
+        const std::string text = m_files.File("print.txt");
+        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
+        return printtest::ReadFile(text);
+    }
+};
+
+TEST_P(ProductionPrintTest, EachListAndPagePrintsThroughItsTemplate)
+{
+    Build().Stock("A", "North Depot").Stock("W", "Weld Shop").Mate("M1", {.name = "Bolt"});
+    for (const char* pszKind : {"16", "128", "256", "512"})
+    {
+        const CString strCode = CString("P") + pszKind;
+        Build()
+            .StockPage(strCode, {.typeCode = pszKind, .inStock = "W", .outStock = "A"})
+            .StockLine(strCode, "M1", "P01", 7, 2);
+    }
+    Exec("UPDATE InOut SET PageCode='PO-77'");
+    Build()
+        .Row("INSERT INTO WPList(Code, Name, TotalHour) VALUES('R1', 'Frame routing', 3)")
+        .Row("INSERT INTO WPListDtl(MateCode, WP, UnitHour) VALUES('R1', 'CUT', 3)");
+    struct
+    {
+        const CRuntimeClass* pList;
+        const char* pszTemplate;
+        const CRuntimeClass* pPage;
+        const char* pszPage;
+        const char* pszCode;
+    } prints[] = {
+        {RUNTIME_CLASS(CTakeMate), "Take Material List", RUNTIME_CLASS(CTakeMateDlg),
+         "Take Material", "P128"},
+        {RUNTIME_CLASS(CReturnMate), "Return Material List", RUNTIME_CLASS(CReturnMateDlg),
+         "Return Material", "P256"},
+        {RUNTIME_CLASS(CProduceRetView), "Produce Ret List", RUNTIME_CLASS(CProduceRetDlg),
+         "ProduceRet", "P512"},
+        {RUNTIME_CLASS(CProduceInView), "Produce In List", nullptr, nullptr, "P16"},
+        {RUNTIME_CLASS(CWPListView), "WPList List", RUNTIME_CLASS(CWPListDlg), "WPList", "R1"},
+    };
+    for (const auto& p : prints)
+    {
+        SCOPED_TRACE(p.pszTemplate);
+        StoreBuiltInTemplate("eng", p.pszTemplate);
+        auto* pList = Open<CDLTreeListView>(p.pList);
+        ASSERT_NE(pList, nullptr);
+        const std::string listPdf = std::string(p.pList->m_lpszClassName) + ".pdf";
+        EXPECT_EQ(PrintToPdf(*pList, listPdf, ID_LIST_PRINT).size(), 1u);
+        const std::string text = PdfText(m_files.File(listPdf));
+        EXPECT_NE(text.find(p.pszCode), std::string::npos) << text;
+        if (p.pList != RUNTIME_CLASS(CWPListView))
+        {
+            EXPECT_NE(text.find("PO-77"), std::string::npos) << text;
+            EXPECT_NE(text.find("North Depot"), std::string::npos) << text;
+            EXPECT_EQ(text.find(std::string(p.pszCode) == "P128" ? "P256" : "P128"),
+                      std::string::npos)
+                << "only its kind";
+        }
+        EXPECT_EQ(TakeBoxes(), Strings());
+        if (p.pPage)
+        {
+            StoreBuiltInTemplate("eng", p.pszPage);
+            auto* v = Open<CDataInputView>(p.pPage, p.pszPage, p.pszCode);
+            ASSERT_NE(v, nullptr);
+            const std::string pagePdf = std::string(p.pPage->m_lpszClassName) + ".pdf";
+            EXPECT_EQ(PrintToPdf(*v, pagePdf).size(), 1u);
+            EXPECT_NE(PdfText(m_files.File(pagePdf)).find(p.pszCode), std::string::npos);
+            EXPECT_EQ(TakeBoxes(), Strings());
+        }
+        CloseAll();
+    }
+}
+
+TEST_P(ProductionPrintTest, TheTakeMaterialAndRoutingTemplateEditorsInEnglishAndChinese)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the picture does not depend on the provider";
+    Build().Stock("A", "North Depot").Stock("W", "Weld Shop").Mate("M1", {.name = "螺栓 M8"});
+    Build()
+        .StockPage("T1", {.typeCode = "128", .inStock = "W", .outStock = "A"})
+        .StockLine("T1", "M1", "L1", 12, 2.5);
+    Exec("UPDATE InOut SET PageCode='PO-77', Notes='For the frames of order PO-77'");
+    Build()
+        .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('CUT', '下料')")
+        .Row("INSERT INTO WPList(Code, Name, TotalHour) VALUES('R1', 'Frame routing', 3.5)")
+        .Row("INSERT INTO WPListDtl(MateCode, WP, Workroom, UnitHour, Notes) VALUES('R1', 'CUT', "
+             "'W', 1.5, 'saw to length')")
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, UnitHour) VALUES('R1', 'WELD', 1, "
+             "2)");
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    StoreLayouts({"Form_25", "Form_42"});
+    for (const char* pszLayout : {"stored", "default"})
+    {
+        if (std::string(pszLayout) == "default")
+        {
+            Exec("DELETE FROM Form_25");
+            Exec("DELETE FROM Form_42");
+        }
+        for (int nCodePage : {437, 936})
+        {
+            GetLangTable().SetLanguage(nCodePage, FALSE);
+            const std::string suffix =
+                std::string("-") + pszLayout + (nCodePage == 936 ? "-chs.png" : "-eng.png");
+            CloseAll();
+            ASSERT_NE(Open<CTakeMateDlg>(RUNTIME_CLASS(CTakeMateDlg), "Take Material", "T1"),
+                      nullptr);
+            Picture(*m_pFrame, "take-material" + suffix);
+            CloseAll();
+            ASSERT_NE(Open<CWPListDlg>(RUNTIME_CLASS(CWPListDlg), "WPList", "R1"), nullptr);
+            Picture(*m_pFrame, "wp-list" + suffix);
+        }
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    CloseAll();
+    TakeBoxes();
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(ProductionPrintTest);
