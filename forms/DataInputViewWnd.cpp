@@ -15,6 +15,7 @@
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/PrintInfo.h"
 #include "platform/win/framework/CmdUI.h"
+#include "platform/win/framework/DCWindow.h"
 #include "platform/win/image/ImageFile.h"
 #include "platform/win/wm/Input.h"
 #include "resources/framework/AfxRes.h"
@@ -39,6 +40,7 @@ ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_LBUTTONDOWN()
 ON_WM_TIMER()
+ON_WM_CTLCOLOR()
 ON_COMMAND(kCmdNewRecord, OnNewRecord)
 ON_UPDATE_COMMAND_UI(kCmdNewRecord, OnUpdateNewRecord)
 ON_COMMAND(kCmdSave, OnSaveCommand)
@@ -460,6 +462,52 @@ void CDataInputView::DrawStamp(CDC* pDC)
         return;
     }
     image.Stretch(pDC->GetSafeHdc(), 0, 0, image.GetWidth(), image.GetHeight());
+}
+
+HBRUSH CDataInputView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // Captions are text on the page itself, without a box of their own.
+    if (nCtlColor == CTLCOLOR_STATIC && pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(kCaptionCtrlId))
+    {
+        pDC->SetBkMode(TRANSPARENT);
+        return ::GetSysColorBrush(COLOR_WINDOW);
+    }
+    return CEBBaseView::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
+{
+    if (ShowsStoredPlaces()) return;
+    const auto it = std::find_if(m_arrDbObj.begin(), m_arrDbObj.end(), [&](CDbObject* p)
+                                 { return p->GetCaptionWnd() && p->GetCaptionWnd()->m_hWnd == anchor.hWnd; });
+    // A tab page's caption is its button's place: it stays where it is.
+    if (it == m_arrDbObj.end() ||
+        std::find(m_arrTabGroupMembers.begin(), m_arrTabGroupMembers.end(), *it) !=
+            m_arrTabGroupMembers.end())
+        return;
+    CWnd* pCtrl = (*it)->GetCtrlWnd();
+    const int nCtrlAnchor = pCtrl ? FindAnchor(pCtrl->m_hWnd) : -1;
+    if (nCtrlAnchor < 0) return;
+    const CRect rcCtrl = CalcAnchorRect(m_arrAnchors[nCtrlAnchor]);
+
+    CString strText;
+    ::GetWindowText(anchor.hWnd, strText.GetBuffer(256), 256);
+    strText.ReleaseBuffer();
+    CClientDC dc(this);
+    CFont* pFont = CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(anchor.hWnd, WM_GETFONT, 0, 0)));
+    CFont* pOld = pFont && pFont->GetSafeHandle() ? dc.SelectObject(pFont) : nullptr;
+    const CSize size = dc.GetTextExtent(strText.IsEmpty() ? CString("Ag") : strText);
+    if (pOld) dc.SelectObject(pOld);
+
+    // Only a caption left of a one-line control, on about its row; a caption
+    // above its control or beside a notes box keeps its place.
+    const bool bLeftOf = rc.right <= rcCtrl.left + 4;
+    const bool bOneLine = rcCtrl.Height() <= 2 * size.cy + 8;
+    const bool bSameRow = std::abs(rc.CenterPoint().y - rcCtrl.CenterPoint().y) <= rcCtrl.Height();
+    if (!bLeftOf || !bOneLine || !bSameRow) return;
+    const int nTop = rcCtrl.top + (rcCtrl.Height() - size.cy) / 2;
+    rc = CRect(rc.left, nTop, rc.left + std::max(rc.Width(), static_cast<int>(size.cx)),
+               nTop + std::max(rc.Height(), static_cast<int>(size.cy)));
 }
 
 void CDataInputView::OnDraw(CDC* pDC)
