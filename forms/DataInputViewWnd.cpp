@@ -485,11 +485,6 @@ void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
         std::find(m_arrTabGroupMembers.begin(), m_arrTabGroupMembers.end(), *it) !=
             m_arrTabGroupMembers.end())
         return;
-    CWnd* pCtrl = (*it)->GetCtrlWnd();
-    const int nCtrlAnchor = pCtrl ? FindAnchor(pCtrl->m_hWnd) : -1;
-    if (nCtrlAnchor < 0) return;
-    const CRect rcCtrl = CalcAnchorRect(m_arrAnchors[nCtrlAnchor]);
-
     CString strText;
     ::GetWindowText(anchor.hWnd, strText.GetBuffer(256), 256);
     strText.ReleaseBuffer();
@@ -498,16 +493,42 @@ void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
     CFont* pOld = pFont && pFont->GetSafeHandle() ? dc.SelectObject(pFont) : nullptr;
     const CSize size = dc.GetTextExtent(strText.IsEmpty() ? CString("Ag") : strText);
     if (pOld) dc.SelectObject(pOld);
+    const int nTextWidth = static_cast<int>(size.cx);
+    const int nTextHeight = static_cast<int>(size.cy);
 
-    // Only a caption left of a one-line control, on about its row; a caption
-    // above its control or beside a notes box keeps its place.
-    const bool bLeftOf = rc.right <= rcCtrl.left + 4;
-    const bool bOneLine = rcCtrl.Height() <= 2 * size.cy + 8;
+    CWnd* pCtrl = (*it)->GetCtrlWnd();
+    const int nCtrlAnchor = pCtrl ? FindAnchor(pCtrl->m_hWnd) : -1;
+    const CRect rcCtrl = nCtrlAnchor >= 0 ? CalcAnchorRect(m_arrAnchors[nCtrlAnchor]) : CRect();
+    // A caption left of a one-line control, on about its row, moves onto
+    // the control's text line; one above its control or beside a notes box
+    // keeps its height and row.
+    const bool bLeftOf = nCtrlAnchor >= 0 && rc.right <= rcCtrl.left + 4;
+    const bool bOneLine = rcCtrl.Height() <= 2 * nTextHeight + 8;
     const bool bSameRow = std::abs(rc.CenterPoint().y - rcCtrl.CenterPoint().y) <= rcCtrl.Height();
-    if (!bLeftOf || !bOneLine || !bSameRow) return;
-    const int nTop = rcCtrl.top + (rcCtrl.Height() - size.cy) / 2;
-    rc = CRect(rc.left, nTop, rc.left + std::max(rc.Width(), static_cast<int>(size.cx)),
-               nTop + std::max(rc.Height(), static_cast<int>(size.cy)));
+    const bool bOnTextLine = bLeftOf && bOneLine && bSameRow;
+
+    // A one-line caption is as wide as its text (a box meant for several
+    // lines keeps its width), short of the control it stands left of; a
+    // caption placed by its right edge grows to the left.
+    if (rc.Height() < 2 * nTextHeight && rc.Width() < nTextWidth)
+    {
+        int nWidth = nTextWidth;
+        if (bOnTextLine) nWidth = std::min(nWidth, std::max(rc.Width(), rcCtrl.left - 2 - rc.left));
+        if (anchor.nAlignment == kAlignTopRight || anchor.nAlignment == kAlignBottomRight)
+            rc.left = rc.right - nWidth;
+        else
+            rc.right = rc.left + nWidth;
+    }
+    if (!bOnTextLine)
+    {
+        // A caption lower than its text grows upwards, so that it keeps
+        // its distance to the control below it.
+        if (rc.Height() < nTextHeight) rc.top = rc.bottom - nTextHeight;
+        return;
+    }
+    const int nTop = rcCtrl.top + (rcCtrl.Height() - nTextHeight) / 2;
+    rc.bottom = nTop + std::max(rc.Height(), nTextHeight);
+    rc.top = nTop;
 }
 
 void CDataInputView::OnDraw(CDC* pDC)

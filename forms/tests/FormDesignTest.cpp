@@ -438,8 +438,15 @@ TEST_P(FormDesignTest, CaptionsStandOnTheirControlsTextLineOutsideDesignMode)
     EXPECT_TRUE(lined(251));
     EXPECT_TRUE(lined(254));
     EXPECT_GT(ChildRectOf(Caption(254)).Width(), 30) << "the box grows to its text";
-    EXPECT_EQ(ChildRectOf(Caption(252)), CRect(300, 100, 360, 116));
-    EXPECT_EQ(ChildRectOf(Caption(253)), CRect(10, 200, 70, 216));
+    // Lower than their text, they grow upwards and keep their bottom edge.
+    for (const auto& [nID, rcStored] : {std::pair{252, CRect(300, 100, 360, 116)},
+                                        std::pair{253, CRect(10, 200, 70, 216)}})
+    {
+        const CRect rc = ChildRectOf(Caption(nID));
+        EXPECT_EQ(rc.left, rcStored.left) << nID;
+        EXPECT_EQ(rc.bottom, rcStored.bottom) << nID;
+        EXPECT_LE(rc.top, rcStored.top) << nID;
+    }
 
     CClientDC dc(Caption(251));
     EXPECT_EQ(reinterpret_cast<HBRUSH>(v.SendMessage(WM_CTLCOLORSTATIC,

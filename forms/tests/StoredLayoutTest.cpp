@@ -105,7 +105,8 @@ TEST_P(StoredLayoutTest, GeometryTextsToPixelsAndBack)
     EXPECT_EQ(ChildRectOf(a->GetCtrlWnd()), CRect(320, 56, 480, 74));
     // Alignment 4 names the bottom-right corner: it sits on the view's.
     EXPECT_EQ(ChildRectOf(b->GetCtrlWnd()), CRect(680, 542, 800, 560));
-    EXPECT_EQ(ChildRectOf(b->GetCaptionWnd()), CRect(340, 264, 400, 280));
+    // Its caption keeps that corner too, growing up and left to its text.
+    EXPECT_EQ(ChildRectOf(b->GetCaptionWnd()).BottomRight(), CPoint(400, 280));
 
     // Back to texts, each value in its own kind.
     v->UpdateLayoutText(a);
