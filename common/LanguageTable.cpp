@@ -131,12 +131,14 @@ CString GetLangPath()
 
 CString GetLangFontName()
 {
+    // The interface's sans in each language, by the names the font system
+    // maps to it; Traditional Chinese keeps its own glyph shapes.
     switch (GetLangTable().GetCurCodePage())
     {
     case 936:
-        return "Noto Serif CJK SC"; // a Song face, as the programs were designed with
+        return "微软雅黑";
     case 437:
-        return "DejaVu Serif";
+        return "MS Shell Dlg";
     default:
         return "Noto Sans CJK TC";
     }

@@ -204,7 +204,7 @@ TEST_F(LanguageTableTest, FontFacePerLanguage)
     CLanguageTable& table = GetLangTable();
     table.Init("Langs/", 437, 123, FALSE);
     const std::pair<int, const char*> cases[] = {
-        {936, "Noto Serif CJK SC"}, {950, "Noto Sans CJK TC"}, {437, "DejaVu Serif"}};
+        {936, "微软雅黑"}, {950, "Noto Sans CJK TC"}, {437, "MS Shell Dlg"}};
     for (const auto& [codePage, face] : cases)
     {
         table.SetLanguage(codePage, FALSE);
