@@ -21,6 +21,12 @@ constexpr int kMaxSavedCodePage = 2000;
 
 CLanguageWindowHooks g_windowHooks;
 
+// String-table texts in the interface language.
+CString TranslateStringResource(const CString& strPiece)
+{
+    return TranslateText(strPiece);
+}
+
 } // namespace
 
 CLanguageTable::CLanguageTable() : m_strLangRoot("Langs/") {}
@@ -83,6 +89,7 @@ void CLanguageTable::SetLanguage(int nCodePage, BOOL bNotify, LPCTSTR pszLangFil
     // (or Simplified characters in the Traditional one).
     m_langFile = CIniFile();
     m_bLoaded = m_langFile.Open(strPath, m_bWide);
+    AfxSetStringResourceFilter(&TranslateStringResource);
 
     if (CWinApp* pApp = AfxGetApp())
         pApp->WriteProfileInt(kProfileSection, kProfileEntry, m_nCurCodePage);
@@ -131,12 +138,14 @@ CString GetLangPath()
 
 CString GetLangFontName()
 {
+    // The interface's sans in each language, by the names the font system
+    // maps to it; Traditional Chinese keeps its own glyph shapes.
     switch (GetLangTable().GetCurCodePage())
     {
     case 936:
-        return "Noto Serif CJK SC"; // a Song face, as the programs were designed with
+        return "微软雅黑";
     case 437:
-        return "DejaVu Serif";
+        return "MS Shell Dlg";
     default:
         return "Noto Sans CJK TC";
     }

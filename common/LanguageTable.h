@@ -122,5 +122,5 @@ CString TranslateText(LPCTSTR pszText);
 // root and sub-folder ("…/Langs/chs/").
 CString GetLangPath();
 
-// An installed font family that suits the current language.
+// The interface font's face for the current language.
 CString GetLangFontName();

@@ -170,6 +170,13 @@ protected:
     CDataInputView();
 
     void OnDraw(CDC* pDC) override;
+    // Puts a caption that stands left of its one-line control on that
+    // control's text line, as wide and as high as its text needs; the
+    // stored places stay as they are.
+    void AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc) override;
+    // Whether the fields stand exactly where their stored places say (the
+    // design mode, where captions are dragged): no caption is lined up.
+    virtual BOOL ShowsStoredPlaces() const { return FALSE; }
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
@@ -179,6 +186,7 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg LRESULT OnFieldChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCheckDuplicateCode(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDateChanged(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);

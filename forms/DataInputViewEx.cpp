@@ -235,6 +235,15 @@ void CDataInputViewEx::UpdateLayoutText(CDbObject* pObj)
         if (!pWnd || !pWnd->m_hWnd) return;
         CRect rc;
         pObj->GetWndRect(pWnd, rc);
+        // A caption lined up on its control's text line keeps the place it
+        // is stored at.
+        if (const int n = FindAnchor(pWnd->m_hWnd); n >= 0)
+        {
+            const CRect rcStored = CalcAnchorRect(m_arrAnchors[n]);
+            CRect rcShown = rcStored;
+            AdjustAnchorRect(m_arrAnchors[n], rcShown);
+            if (rc == rcShown) rc = rcStored;
+        }
         x = GeometryText(x, bRightEdge ? rc.right : rc.left, TRUE, *this);
         y = GeometryText(y, bBottomEdge ? rc.bottom : rc.top, FALSE, *this);
         w = GeometryText(w, rc.Width(), TRUE, *this);

@@ -97,6 +97,7 @@ public:
 
     // ---- design mode ----
     BOOL IsDesignMode() const { return m_bDesignMode != 0; }
+    BOOL ShowsStoredPlaces() const override { return IsDesignMode(); }
     BOOL IsLayoutChanged() const { return m_bLayoutChanged != 0; }
     void SetLayoutChanged(BOOL b) { m_bLayoutChanged = b ? 1 : 0; }
     CDbObject* GetCurrentField() const { return m_pCurObj; }

@@ -138,6 +138,8 @@ void CDataInputViewEx::ShowHiddenFields(BOOL bShow)
 void CDataInputViewEx::ToggleDesignMode()
 {
     m_bDesignMode = !m_bDesignMode;
+    // Captions leave their text lines for their stored places and back.
+    ArrangeLayout();
     if (!m_pCurObj && !m_arrDbObj.empty())
         SetCurrentField(m_arrDbObj.front(), m_arrDbObj.front()->GetCtrlWnd());
     Invalidate();

@@ -114,6 +114,23 @@ void CDataInputViewEx::ArrangeTabGroups()
             pTab->MoveWindow(&rcTab);
         }
     }
+    // A strip at least as wide as its buttons, so that no caption is cut
+    // where a translation is longer than the stored caption box.
+    for (CTabCtrl* pTab : m_arrTabCtrls)
+    {
+        CRect rcLast;
+        if (!pTab || !pTab->m_hWnd || pTab->GetItemCount() == 0 ||
+            !pTab->GetItemRect(pTab->GetItemCount() - 1, &rcLast))
+            continue;
+        CRect rcTab;
+        pTab->GetWindowRect(&rcTab);
+        ScreenToClient(&rcTab);
+        if (rcTab.Width() < rcLast.right + 4)
+        {
+            rcTab.right = rcTab.left + rcLast.right + 4;
+            pTab->MoveWindow(&rcTab);
+        }
+    }
 }
 
 void CDataInputViewEx::ShowTabGroups(int nMode)

@@ -15,6 +15,7 @@
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/PrintInfo.h"
 #include "platform/win/framework/CmdUI.h"
+#include "platform/win/framework/DCWindow.h"
 #include "platform/win/image/ImageFile.h"
 #include "platform/win/wm/Input.h"
 #include "resources/framework/AfxRes.h"
@@ -39,6 +40,7 @@ ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_LBUTTONDOWN()
 ON_WM_TIMER()
+ON_WM_CTLCOLOR()
 ON_COMMAND(kCmdNewRecord, OnNewRecord)
 ON_UPDATE_COMMAND_UI(kCmdNewRecord, OnUpdateNewRecord)
 ON_COMMAND(kCmdSave, OnSaveCommand)
@@ -460,6 +462,73 @@ void CDataInputView::DrawStamp(CDC* pDC)
         return;
     }
     image.Stretch(pDC->GetSafeHdc(), 0, 0, image.GetWidth(), image.GetHeight());
+}
+
+HBRUSH CDataInputView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // Captions are text on the page itself, without a box of their own.
+    if (nCtlColor == CTLCOLOR_STATIC && pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(kCaptionCtrlId))
+    {
+        pDC->SetBkMode(TRANSPARENT);
+        return ::GetSysColorBrush(COLOR_WINDOW);
+    }
+    return CEBBaseView::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
+{
+    if (ShowsStoredPlaces()) return;
+    const auto it = std::find_if(m_arrDbObj.begin(), m_arrDbObj.end(), [&](CDbObject* p)
+                                 { return p->GetCaptionWnd() && p->GetCaptionWnd()->m_hWnd == anchor.hWnd; });
+    // A tab page's caption is its button's place: it stays where it is.
+    if (it == m_arrDbObj.end() ||
+        std::find(m_arrTabGroupMembers.begin(), m_arrTabGroupMembers.end(), *it) !=
+            m_arrTabGroupMembers.end())
+        return;
+    CString strText;
+    ::GetWindowText(anchor.hWnd, strText.GetBuffer(256), 256);
+    strText.ReleaseBuffer();
+    CClientDC dc(this);
+    CFont* pFont = CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(anchor.hWnd, WM_GETFONT, 0, 0)));
+    CFont* pOld = pFont && pFont->GetSafeHandle() ? dc.SelectObject(pFont) : nullptr;
+    const CSize size = dc.GetTextExtent(strText.IsEmpty() ? CString("Ag") : strText);
+    if (pOld) dc.SelectObject(pOld);
+    const int nTextWidth = static_cast<int>(size.cx);
+    const int nTextHeight = static_cast<int>(size.cy);
+
+    CWnd* pCtrl = (*it)->GetCtrlWnd();
+    const int nCtrlAnchor = pCtrl ? FindAnchor(pCtrl->m_hWnd) : -1;
+    const CRect rcCtrl = nCtrlAnchor >= 0 ? CalcAnchorRect(m_arrAnchors[nCtrlAnchor]) : CRect();
+    // A caption left of a one-line control, on about its row, moves onto
+    // the control's text line; one above its control or beside a notes box
+    // keeps its height and row.
+    const bool bLeftOf = nCtrlAnchor >= 0 && rc.right <= rcCtrl.left + 4;
+    const bool bOneLine = rcCtrl.Height() <= 2 * nTextHeight + 8;
+    const bool bSameRow = std::abs(rc.CenterPoint().y - rcCtrl.CenterPoint().y) <= rcCtrl.Height();
+    const bool bOnTextLine = bLeftOf && bOneLine && bSameRow;
+
+    // A one-line caption is as wide as its text (a box meant for several
+    // lines keeps its width), short of the control it stands left of; a
+    // caption placed by its right edge grows to the left.
+    if (rc.Height() < 2 * nTextHeight && rc.Width() < nTextWidth)
+    {
+        int nWidth = nTextWidth;
+        if (bOnTextLine) nWidth = std::min(nWidth, std::max(rc.Width(), rcCtrl.left - 2 - rc.left));
+        if (anchor.nAlignment == kAlignTopRight || anchor.nAlignment == kAlignBottomRight)
+            rc.left = rc.right - nWidth;
+        else
+            rc.right = rc.left + nWidth;
+    }
+    if (!bOnTextLine)
+    {
+        // A caption lower than its text grows upwards, so that it keeps
+        // its distance to the control below it.
+        if (rc.Height() < nTextHeight) rc.top = rc.bottom - nTextHeight;
+        return;
+    }
+    const int nTop = rcCtrl.top + (rcCtrl.Height() - nTextHeight) / 2;
+    rc.bottom = nTop + std::max(rc.Height(), nTextHeight);
+    rc.top = nTop;
 }
 
 void CDataInputView::OnDraw(CDC* pDC)

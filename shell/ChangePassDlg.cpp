@@ -12,6 +12,7 @@
 #include "platform/win/ctrl/Edit.h"
 #include "platform/win/ctrl/Static.h"
 #include "platform/win/ctrl/StandardControls.h"
+#include "platform/win/framework/DCWindow.h"
 
 #include <algorithm>
 
@@ -57,6 +58,9 @@ constexpr int kBlockLeft = 21;
 constexpr int kBlockTop = 9;
 constexpr int kBlockRight = 280;
 constexpr int kBlockBottom = 156;
+// The room around the block.
+constexpr int kMarginX = 32;
+constexpr int kMarginY = 28;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTabStop = kChild | WS_TABSTOP;
@@ -96,16 +100,42 @@ BOOL CChangePassDlg::OnInitDialog()
 
     m_font.DeleteObject();
     m_font.CreatePointFont(90, "SystemFont"); // the interface font
-    // The block of controls sits in the middle of the client area, whose
-    // size follows the template's dialog units.
-    CRect client;
+
+    // The label column as wide as its longest label in this language; the
+    // fields move right by what it grew, the buttons by half of it.
+    int nLabelWidth = kControls[0].rc.right - kControls[0].rc.left;
+    {
+        CClientDC dc(this);
+        CFont* pOld = dc.SelectObject(&m_font);
+        for (const ControlSpec& spec : kControls)
+            if (spec.kind == Kind::Label)
+                nLabelWidth = std::max(
+                    nLabelWidth, static_cast<int>(dc.GetTextExtent(TranslateText(spec.pszText)).cx) + 8);
+        dc.SelectObject(pOld);
+    }
+    const int nGrown = nLabelWidth - (kControls[0].rc.right - kControls[0].rc.left);
+    const int nBlockWidth = kBlockRight - kBlockLeft + nGrown;
+    const int nBlockHeight = kBlockBottom - kBlockTop;
+
+    // The dialog as large as the block and its margins, centred again.
+    CRect window, client;
+    GetWindowRect(&window);
     GetClientRect(&client);
-    const int dx = std::max(0, (client.Width() - (kBlockRight - kBlockLeft)) / 2 - kBlockLeft);
-    const int dy = std::max(0, (client.Height() - (kBlockBottom - kBlockTop)) / 2 - kBlockTop);
+    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + nBlockWidth + 2 * kMarginX,
+                 window.Height() - client.Height() + nBlockHeight + 2 * kMarginY,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow();
+    GetClientRect(&client);
+    const int dx = (client.Width() - nBlockWidth) / 2 - kBlockLeft;
+    const int dy = (client.Height() - nBlockHeight) / 2 - kBlockTop;
     for (const ControlSpec& spec : kControls)
     {
         CRect rc(spec.rc);
         rc.OffsetRect(dx, dy);
+        if (spec.kind == Kind::Label)
+            rc.right += nGrown;
+        else
+            rc.OffsetRect(spec.kind == Kind::Edit ? nGrown : nGrown / 2, 0);
         switch (spec.kind)
         {
         case Kind::Label:

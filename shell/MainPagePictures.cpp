@@ -141,8 +141,9 @@ private:
     void* m_pBits = nullptr;
 };
 
-// The face of the areas' captions.
-const char* const kCaptionFace = "宋体";
+// The face of the areas' captions and the pages' titles: the interface's
+// own sans, as in every other window.
+const char* const kCaptionFace = "微软雅黑";
 // No caption is drawn smaller.
 constexpr int kSmallestCaptionPoints = 6;
 
@@ -363,7 +364,7 @@ BOOL DrawLevel2(const MainPagePage& page, const CString& strPath, const char* ps
     dc.SelectObject(pOldPen);
     dc.SelectObject(pOldBrush);
     CFont font;
-    font.CreatePointFont(120, "宋体", &dc);
+    font.CreatePointFont(120, kCaptionFace, &dc);
     CFont* pOldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(51, 51, 102));

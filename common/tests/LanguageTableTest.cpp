@@ -83,6 +83,31 @@ TEST_F(LanguageTableTest, TranslateTextFollowsTheSavedChoiceInEachLanguage)
     EXPECT_EQ(TranslateText("Checked"), "已审核");
 }
 
+// String-table texts (a command's prompt and tip, the idle text) load in
+// the interface language, piece by piece; a piece without an entry stays.
+TEST_F(LanguageTableTest, StringTableTextsLoadInTheInterfaceLanguage)
+{
+    constexpr UINT kPrompt = 64001, kIdle = 64002, kUnknown = 64003;
+    AfxSetStringResource(kPrompt, "New record\nNew (Ctrl+N)");
+    AfxSetStringResource(kIdle, "Ready");
+    AfxSetStringResource(kUnknown, "Not in the file\n\nNor this");
+    m_app.WriteProfileInt("Langs", "CurLang", 936);
+    GetLangTable().Init("Langs/", 437, 123, FALSE);
+    CString str;
+    EXPECT_TRUE(str.LoadString(kPrompt));
+    EXPECT_EQ(str, "新建记录\n新建 (Ctrl+N)");
+    EXPECT_TRUE(str.LoadString(kIdle));
+    EXPECT_EQ(str, "就绪");
+    EXPECT_TRUE(str.LoadString(kUnknown));
+    EXPECT_EQ(str, "Not in the file\n\nNor this");
+    GetLangTable().SetLanguage(950, FALSE);
+    EXPECT_TRUE(str.LoadString(kIdle));
+    EXPECT_EQ(str, "就緒");
+    GetLangTable().SetLanguage(437, FALSE);
+    EXPECT_TRUE(str.LoadString(kPrompt));
+    EXPECT_EQ(str, "New record\nNew (Ctrl+N)");
+}
+
 // The programs hold Chinese captions and programmer names among their own
 // texts: English reads its file like the other languages.
 TEST_F(LanguageTableTest, EnglishReadsItsOwnFile)
@@ -204,7 +229,7 @@ TEST_F(LanguageTableTest, FontFacePerLanguage)
     CLanguageTable& table = GetLangTable();
     table.Init("Langs/", 437, 123, FALSE);
     const std::pair<int, const char*> cases[] = {
-        {936, "Noto Serif CJK SC"}, {950, "Noto Sans CJK TC"}, {437, "DejaVu Serif"}};
+        {936, "微软雅黑"}, {950, "Noto Sans CJK TC"}, {437, "MS Shell Dlg"}};
     for (const auto& [codePage, face] : cases)
     {
         table.SetLanguage(codePage, FALSE);

@@ -21,6 +21,8 @@
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/CmdUI.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/gdi/SysColors.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/res/Menu.h"
 #include "platform/win/wm/HostInput.h"
@@ -401,6 +403,64 @@ TEST_P(FormDesignTest, MenuStateAndLeavingDesignMode)
 
     m_host.DestroyWindow();
     EXPECT_EQ(m_main.m_nHideBars, nHides + 2) << "the view going tells the main window too";
+}
+
+// Outside design a caption left of a one-line control stands on the
+// control's text line, as wide as its text, on the page's own background;
+// a caption above its control or beside a notes box keeps its place, and
+// design mode shows every caption where it is stored.
+TEST_P(FormDesignTest, CaptionsStandOnTheirControlsTextLineOutsideDesignMode)
+{
+    UiOnly();
+    GrantDesignRight();
+    m_pView = MakeLayoutView(m_host, "Design", 800, 560, [](CLayoutTestView& v)
+    {
+        // Stored 8 px below a combo-high control, as the customer page has it.
+        v.AddDbObject(RUNTIME_CLASS(CPrintEdit), 251, "Region", "Region", kFieldString, 1, "10",
+                      "108", "60", "16", "80", "100", "120", "24", 1, 1, "", "", "", -1, -1, -1, -1);
+        v.AddDbObject(RUNTIME_CLASS(CPrintEdit), 252, "Above", "Above", kFieldString, 1, "300",
+                      "100", "60", "16", "300", "120", "120", "18", 1, 1, "", "", "", -1, -1, -1,
+                      -1);
+        v.AddDbObject(RUNTIME_CLASS(CPrintEdit), 253, "Notes", "Notes", kFieldString, 1, "10",
+                      "200", "60", "16", "80", "200", "300", "120", 1, 1, "", "", "", -1, -1, -1,
+                      -1);
+        v.AddDbObject(RUNTIME_CLASS(CPrintEdit), 254, "A caption longer than its box", "Long",
+                      kFieldString, 1, "10", "150", "30", "16", "260", "150", "120", "18", 1, 1,
+                      "", "", "", -1, -1, -1, -1);
+    });
+    ASSERT_NE(m_pView, nullptr);
+    CLayoutTestView& v = *m_pView;
+    auto lined = [&](int nID)
+    {
+        return std::abs(ChildRectOf(Caption(nID)).CenterPoint().y -
+                        ChildRectOf(Ctrl(nID)).CenterPoint().y) <= 1;
+    };
+    EXPECT_TRUE(lined(251));
+    EXPECT_TRUE(lined(254));
+    EXPECT_GT(ChildRectOf(Caption(254)).Width(), 30) << "the box grows to its text";
+    // Lower than their text, they grow upwards and keep their bottom edge.
+    for (const auto& [nID, rcStored] : {std::pair{252, CRect(300, 100, 360, 116)},
+                                        std::pair{253, CRect(10, 200, 70, 216)}})
+    {
+        const CRect rc = ChildRectOf(Caption(nID));
+        EXPECT_EQ(rc.left, rcStored.left) << nID;
+        EXPECT_EQ(rc.bottom, rcStored.bottom) << nID;
+        EXPECT_LE(rc.top, rcStored.top) << nID;
+    }
+
+    CClientDC dc(Caption(251));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(v.SendMessage(WM_CTLCOLORSTATIC,
+                                                     reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                                     reinterpret_cast<LPARAM>(Caption(251)->m_hWnd))),
+              ::GetSysColorBrush(COLOR_WINDOW));
+
+    Command(kCmdDesignMode);
+    ASSERT_TRUE(v.IsDesignMode());
+    EXPECT_EQ(ChildRectOf(Caption(251)), CRect(10, 108, 70, 124));
+    EXPECT_EQ(ChildRectOf(Caption(254)), CRect(10, 150, 40, 166));
+    Command(kCmdDesignMode);
+    ASSERT_FALSE(v.IsDesignMode());
+    EXPECT_TRUE(lined(251));
 }
 
 TEST_P(FormDesignTest, EachViewArrangesItsOwnStripsOnASizeChange)

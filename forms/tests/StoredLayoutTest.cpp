@@ -96,11 +96,17 @@ TEST_P(StoredLayoutTest, GeometryTextsToPixelsAndBack)
     CDbObject* a = v->FindDbObjectByID(1);
     CDbObject* b = v->FindDbObjectByID(2);
     // 25% of 800 is 200; 11.2871% of 560 is 63.2 (+0.5, truncated: 63).
-    EXPECT_EQ(ChildRectOf(a->GetCaptionWnd()), CRect(200, 63, 269, 79));
+    // The caption, stored at (200, 63) and 69 x 16, is shown on its
+    // control's text line; the texts below still give its stored place.
+    const CRect rcCaption = ChildRectOf(a->GetCaptionWnd());
+    EXPECT_EQ(rcCaption.left, 200);
+    EXPECT_GE(rcCaption.Width(), 69);
+    EXPECT_LE(std::abs(rcCaption.CenterPoint().y - 65), 1);
     EXPECT_EQ(ChildRectOf(a->GetCtrlWnd()), CRect(320, 56, 480, 74));
     // Alignment 4 names the bottom-right corner: it sits on the view's.
     EXPECT_EQ(ChildRectOf(b->GetCtrlWnd()), CRect(680, 542, 800, 560));
-    EXPECT_EQ(ChildRectOf(b->GetCaptionWnd()), CRect(340, 264, 400, 280));
+    // Its caption keeps that corner too, growing up and left to its text.
+    EXPECT_EQ(ChildRectOf(b->GetCaptionWnd()).BottomRight(), CPoint(400, 280));
 
     // Back to texts, each value in its own kind.
     v->UpdateLayoutText(a);

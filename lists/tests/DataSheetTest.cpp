@@ -9,6 +9,8 @@
 #include "lists/BasicListViewEx.h"
 #include "lists/DataSheetListView.h"
 #include "lists/ListActions.h"
+#include "lists/ListViewShared.h"
+#include "platform/win/res/Menu.h"
 #include "pages/transmit/TransmitRoutines.h"
 #include "platform/base/Places.h"
 #include "platform/host/headless/TestInput.h"
@@ -332,3 +334,35 @@ TEST_P(DataSheetTest, PictureOfThePropertiesDialog)
 } // namespace
 
 FAB_BUSINESS_PROVIDERS(DataSheetTest);
+
+namespace
+{
+
+// The right-click menu of an opened sheet: the grid's groups apart, with
+// no separator first, last or twice in a row.
+TEST_P(DataSheetTest, AnOpenedSheetsMenuSeparatesItsGroups)
+{
+    Materials();
+    Sheet("Tools", "", 0, "Code;TypeCode;");
+    Columns("Tools");
+    CBasicListViewEx* pList = OpenDataSheet("Tools");
+    ASSERT_NE(pList, nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    pList->BuildContextMenu(&menu);
+    ListViewShared::AppendGridItems(menu, pList->GetGrid());
+    ListViewShared::TidySeparators(menu);
+    std::string shape;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
+    {
+        const bool bSeparator = (menu.GetMenuState(i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        CString strText;
+        if (!bSeparator) menu.GetMenuString(i, strText, MF_BYPOSITION);
+        shape += bSeparator ? std::string("|") : std::string(strText.GetString()) + ";";
+    }
+    menu.DestroyMenu();
+    EXPECT_EQ(shape, "Add Row;Delete Sel Row;Copy;Find;FindNext;|->Export to Excel;"
+                     "->Import from Excel;|Show Image;SQL;");
+}
+
+} // namespace

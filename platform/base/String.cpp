@@ -43,6 +43,7 @@ struct StringTable
 {
     std::mutex mutex;
     std::map<UINT, std::string> texts;
+    StringResourceFilter filter = nullptr;
 };
 
 StringTable& Strings()
@@ -588,16 +589,45 @@ void AfxSetStringResource(UINT nID, const char* pszText)
 
 BOOL AfxGetStringResource(UINT nID, CString& strOut)
 {
+    StringResourceFilter filter = nullptr;
+    std::string text;
+    {
+        StringTable& t = Strings();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto it = t.texts.find(nID);
+        if (it == t.texts.end())
+        {
+            strOut.Empty();
+            return FALSE;
+        }
+        text = it->second;
+        filter = t.filter;
+    }
+    if (filter)
+    {
+        // Outside the lock: the filter may read strings itself.
+        std::string shown;
+        size_t start = 0;
+        for (;;)
+        {
+            const size_t end = text.find('\n', start);
+            const std::string piece = text.substr(start, end - start);
+            shown += piece.empty() ? piece : filter(CString(piece.c_str())).str();
+            if (end == std::string::npos) break;
+            shown += '\n';
+            start = end + 1;
+        }
+        text = shown;
+    }
+    strOut = text.c_str();
+    return TRUE;
+}
+
+void AfxSetStringResourceFilter(StringResourceFilter pfnFilter)
+{
     StringTable& t = Strings();
     std::lock_guard<std::mutex> lock(t.mutex);
-    auto it = t.texts.find(nID);
-    if (it == t.texts.end())
-    {
-        strOut.Empty();
-        return FALSE;
-    }
-    strOut = it->second;
-    return TRUE;
+    t.filter = pfnFilter;
 }
 
 void AfxClearStringResources()

@@ -192,6 +192,13 @@ void AppendFixedSix(std::string& out, double d);
 void AfxSetStringResource(UINT nID, const char* pszText);
 BOOL AfxGetStringResource(UINT nID, CString& strOut);
 void AfxClearStringResources();
+// The interface language's word for each piece of a loaded string (the
+// pieces a newline separates: a command's prompt and its tip), or none.
+// The language manager sets it, so every string-table text - prompts, tips,
+// the idle text, the indicators, the framework's messages - shows in the
+// interface language.
+using StringResourceFilter = CString (*)(const CString& strPiece);
+void AfxSetStringResourceFilter(StringResourceFilter pfnFilter);
 
 template <> struct std::hash<CString>
 {

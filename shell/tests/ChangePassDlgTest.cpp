@@ -13,6 +13,7 @@
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/dlg/DialogRun.h"
+#include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/wm/WindowAttributes.h"
 #include "platform/win/wm/WinStyles.h"
@@ -184,6 +185,28 @@ TEST_P(ChangePassDlgPictureTest, ControlsAndPicture)
             }
             dwEditStyle = static_cast<DWORD>(
                 ::GetWindowLong(p->GetDlgItem(CChangePassDlg::IDC_NEWPASS)->m_hWnd, GWL_STYLE));
+            // Every label shows its whole text left of its field, and the
+            // dialog keeps only a margin around the controls.
+            for (const auto& [nLabel, nEdit] :
+                 {std::pair{CChangePassDlg::IDC_OLDPASS_LABEL, CChangePassDlg::IDC_OLDPASS},
+                  std::pair{CChangePassDlg::IDC_NEWPASS_LABEL, CChangePassDlg::IDC_NEWPASS},
+                  std::pair{CChangePassDlg::IDC_CONFIRM_LABEL, CChangePassDlg::IDC_CONFIRM}})
+            {
+                CWnd* pLabel = p->GetDlgItem(nLabel);
+                CRect rcLabel, rcEdit;
+                pLabel->GetWindowRect(&rcLabel);
+                p->GetDlgItem(nEdit)->GetWindowRect(&rcEdit);
+                CString strLabel;
+                pLabel->GetWindowText(strLabel);
+                CClientDC dc(pLabel);
+                CFont* pOld = dc.SelectObject(pLabel->GetFont());
+                EXPECT_LE(dc.GetTextExtent(strLabel).cx, rcLabel.Width()) << strLabel.GetString();
+                dc.SelectObject(pOld);
+                EXPECT_LE(rcLabel.right, rcEdit.left);
+            }
+            CRect client;
+            p->GetClientRect(&client);
+            EXPECT_LT(client.Height(), 147 + 2 * 40);
             p->SetDlgItemText(CChangePassDlg::IDC_OLDPASS, "secret");
             p->UpdateWindow();
             RunUntilIdle();

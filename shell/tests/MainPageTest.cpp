@@ -18,6 +18,7 @@
 #include "platform/win/wm/Clipboard.h"
 #include "platform/win/wm/Input.h"
 #include "resources/framework/AfxRes.h"
+#include "shell/MainActions.h"
 #include "shell/MainPagePictures.h"
 #include "shell/Mirolan2007View.h"
 #include "testing/fixtures/BusinessFixture.h"
@@ -83,6 +84,9 @@ protected:
     static void SetUpTestSuite()
     {
         InstallWindowDrawing();
+        // The classes and actions the program registers at start-up, which
+        // decide which areas are built, whatever ran before in this process.
+        RegisterMainActions();
         s_pLangs = new CTestFolder;
         for (const char* pszLang : {"eng", "chs"})
         {

@@ -523,7 +523,8 @@ bool ResourceTexts(const std::vector<std::string>& scripts, const std::string& s
         {
             const size_t end = s.text.find('\n', start);
             const std::string piece = s.text.substr(start, end - start);
-            if (!piece.empty()) out.push_back({piece, origin, HasHan(piece)});
+            // Shown through the language manager, which translates every piece.
+            if (!piece.empty()) out.push_back({piece, origin, true});
             if (end == std::string::npos) break;
             start = end + 1;
         }

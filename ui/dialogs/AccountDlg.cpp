@@ -39,6 +39,9 @@ constexpr int kBlockLeft = 9;
 constexpr int kBlockTop = 32;
 constexpr int kBlockWidth = 298;
 constexpr int kBlockHeight = 140;
+// The room around the block.
+constexpr int kMarginX = 32;
+constexpr int kMarginY = 28;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTabStop = kChild | WS_TABSTOP;
@@ -199,7 +202,14 @@ void CAccountDlg::CreateControls()
     for (CWnd* pChild = GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT))
         pChild->SetFont(&m_font, FALSE);
 
-    CRect client;
+    // The dialog as large as the block and its margins, centred again.
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    SetWindowPos(nullptr, 0, 0, window.Width() - client.Width() + kBlockWidth + 2 * kMarginX,
+                 window.Height() - client.Height() + kBlockHeight + 2 * kMarginY,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow();
     GetClientRect(&client);
     const int dx = (client.Width() - kBlockWidth) / 2 - kBlockLeft;
     const int dy = (client.Height() - kBlockHeight) / 2 - kBlockTop;

@@ -140,7 +140,8 @@ void CResizableLayout::ArrangeLayout()
         CRect rcOld;
         ::GetWindowRect(anchor.hWnd, &rcOld);
         pLayoutWnd->ScreenToClient(&rcOld);
-        const CRect rcNew = CalcAnchorRect(anchor);
+        CRect rcNew = CalcAnchorRect(anchor);
+        AdjustAnchorRect(anchor, rcNew);
         if (rcNew == rcOld) continue;
 
         if (anchor.bListBox)
@@ -237,6 +238,8 @@ void CResizableLayout::GetLayoutArea(CRect& rc)
     CWnd* pWnd = GetLayoutWnd();
     if (pWnd && pWnd->GetSafeHwnd()) pWnd->GetClientRect(&rc);
 }
+
+void CResizableLayout::AdjustAnchorRect(const LayoutAnchor&, CRect&) {}
 
 BOOL CResizableLayout::ArrangeCallback(LayoutAnchor&)
 {

@@ -85,6 +85,9 @@ public:
     // A hook for subclasses that place an anchor themselves; the base
     // places none (FALSE).
     virtual BOOL ArrangeCallback(LayoutAnchor& anchor);
+    // A last say over where ArrangeLayout puts a child: the rectangle its
+    // anchor gave, which the override may change. The base keeps it.
+    virtual void AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc);
     // The window whose children are laid out.
     virtual CWnd* GetLayoutWnd() = 0;
 

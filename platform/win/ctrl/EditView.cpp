@@ -207,9 +207,11 @@ RECT FormatRect(const EditState& st)
     }
     else
     {
-        // A single line sits in the middle of the edit's height.
+        // A single line sits in the middle of the edit's height; in an edit
+        // lower than the line the spare room above and below the letters is
+        // cut evenly, not the descenders alone.
         const int h = rc.bottom - rc.top;
-        rc.top += std::max(0, (h - st.metrics.height) / 2);
+        rc.top += (h - st.metrics.height) / 2;
     }
     rc.right = std::max(rc.right, rc.left + 1);
     rc.bottom = std::max(rc.bottom, rc.top + 1);

@@ -249,7 +249,7 @@ TEST_F(AccountDlgTest, ShownAgainItHoldsTheLastValues)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
-TEST_F(AccountDlgTest, TheShownBlockIsCentredAndDrawsInBothLanguages)
+TEST_F(AccountDlgTest, TheShownBlockIsCentredInADialogSizedToItAndDrawsInBothLanguages)
 {
     for (const auto& [nCodePage, pszLang] : {std::pair{437, "eng"}, std::pair{936, "chs"}})
     {
@@ -269,6 +269,8 @@ TEST_F(AccountDlgTest, TheShownBlockIsCentredAndDrawsInBothLanguages)
                 EXPECT_EQ(name.left, (client.Width() - 298) / 2);
                 EXPECT_EQ(name.top, (client.Height() - 140) / 2);
                 EXPECT_EQ(cancel.bottom - name.top, 140);
+                // The dialog is as large as its block and a margin, no larger.
+                EXPECT_EQ(client.Size(), CSize(298 + 64, 140 + 56));
                 EXPECT_TRUE(Draw(*p, std::string("account-dialog-") + pszLang));
                 Click(*p, CAccountDlg::IDC_CANCEL);
             });
