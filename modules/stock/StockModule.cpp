@@ -1,9 +1,13 @@
 #include "modules/stock/StockModule.h"
 
+#include "modules/stock/OnHandTotalViews.h"
+#include "modules/stock/OnHandTotals.h"
 #include "modules/stock/PeriodCommands.h"
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "modules/stock/StockPageViews.h"
+#include "modules/stock/StockTransViews.h"
+#include "resources/stock/StockResource.h"
 
 void RegisterStockModule()
 {
@@ -19,4 +23,6 @@ void RegisterStockModule()
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
     RegisterPeriodCommands();
+    RegisterOnHandTotalBuilders();
+    RegisterStockResources();
 }
