@@ -5,6 +5,7 @@
 #include "common/business/WorkTable.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "platform/data/SqlQuote.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 #include "ui/frames/NamedActionNames.h"
@@ -203,6 +204,9 @@ int Build(const TotalsTable& table)
 
 CString StockColumnName(const CString& strCode)
 {
+    // A plain name stays bare, so it folds on PostgreSQL as the table's
+    // definition folds it.
+    if (SqlIsPlainName(strCode) && !SqlIsReservedWord(strCode)) return strCode;
     CString strName = strCode;
     strName.Replace("\"", "\"\"");
     return "\"" + strName + "\"";

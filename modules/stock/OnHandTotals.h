@@ -17,9 +17,10 @@ int BuildOnHandTotal();
 // The same for OnHandTotalAll.
 int BuildOnHandTotalAll();
 
-// The stock code as an SQL column name: in double quotes with inner double
-// quotes doubled, so blanks, hyphens, quotes and reserved words are names.
-// The work tables' stock columns are created and read by this name.
+// The stock code as an SQL column name: a plain name as it is, any other
+// code (blanks, hyphens, quotes, key words) in double quotes with inner
+// double quotes doubled. The work tables' stock columns are created and
+// read by this name.
 CString StockColumnName(const CString& strCode);
 
 // Registers the two builders as the main window's named steps.

@@ -68,12 +68,12 @@ void CInOutTransView::SetupList()
     CDateRangeDlg dlg(AfxGetMainWnd());
     if (dlg.DoModal() == IDOK)
     {
-        // Both days whole: the data layer stores dates so that a date-only
-        // bound includes its day.
+        // Both days whole: from the first day's midnight to the last
+        // second of the last day, whatever time of day a movement carries.
         CString strCondition;
         strCondition.Format("StockInOutTrans.InOutDate>=%s And StockInOutTrans.InOutDate<=%s",
                             FormatSQLDate(dlg.m_begin.Format("%Y-%m-%d")).GetString(),
-                            FormatSQLDate(dlg.m_end.Format("%Y-%m-%d")).GetString());
+                            FormatSQLDate(dlg.m_end.Format("%Y-%m-%d 23:59:59")).GetString());
         g.SetExtraCondition(strCondition);
     }
     g.SQLText =
@@ -130,6 +130,13 @@ void CInOutTransView::GetReportFilter(CString& strFilter)
     // The printed journal is the one on screen: the stock and its range.
     strFilter = "Code=" + SqlQuote(m_sTypeValue);
     if (!m_pGrid->ExtraCondition.IsEmpty()) strFilter += " And " + m_pGrid->ExtraCondition;
+}
+
+void CInOutTransView::GetReportName(CString& strName)
+{
+    // The title names the stock; every stock's journal prints through one
+    // template.
+    strName = "StockInOut Trans List";
 }
 
 // ------------------------------------------------------- the period totals

@@ -20,6 +20,8 @@ public:
     // The stock and the chosen range, for the template
     // "StockInOut Trans List".
     void GetReportFilter(CString& strFilter) override;
+    // "StockInOut Trans List" for every stock.
+    void GetReportName(CString& strName) override;
     virtual const CRuntimeClass* SetTypeFilter();
 
     CString m_strStockName;
