@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -782,6 +783,11 @@ TEST_F(MainCommandsTest, StockMenusListTheStocksByRight)
     EXPECT_EQ(OpenMenu("T&ransTotal"), (std::vector<std::string>{"S1", "R&&D", "-", "S4 (grey)"}));
     // The journal's items stand in a popup at the end of Stock&InOut, by
     // the journal right; the first one opens the first stock's journal.
+    // Opening Stock&InOut puts no stock beside the popup.
+    const std::vector<std::string> stockInOut = OpenMenu("Stock&InOut");
+    ASSERT_FALSE(stockInOut.empty());
+    EXPECT_EQ(stockInOut.back(), "InOut Trans");
+    EXPECT_EQ(std::count(stockInOut.begin(), stockInOut.end(), "S1"), 0);
     UINT nStockInOut = 0;
     HMENU hStockInOut = FindPopup(m_pFrame->m_hMenuDefault, "Stock&InOut", &nStockInOut);
     ASSERT_NE(hStockInOut, nullptr);
