@@ -19,7 +19,10 @@ void RegisterStockModule()
         RUNTIME_CLASS(CGoodBadView),       RUNTIME_CLASS(CAllInOutView),
         RUNTIME_CLASS(CInOutDtlView),      RUNTIME_CLASS(CInOutDtlGrid),
         RUNTIME_CLASS(CStockCheckDtlGrid), RUNTIME_CLASS(CStockInitDtlGrid),
-        RUNTIME_CLASS(CGoodBadDtlGrid),    RUNTIME_CLASS(CMateInOutDtlGrid)};
+        RUNTIME_CLASS(CGoodBadDtlGrid),    RUNTIME_CLASS(CMateInOutDtlGrid),
+        RUNTIME_CLASS(CAllStockView),      RUNTIME_CLASS(CTotalAllStockView),
+        RUNTIME_CLASS(CTotalStockView),    RUNTIME_CLASS(CInOutTransView),
+        RUNTIME_CLASS(CTransTotalView)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
     RegisterPeriodCommands();

@@ -9,6 +9,7 @@
 #include "modules/stock/OnHandTotalViews.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/AppLoop.h"
+#include "platform/win/framework/CmdUI.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/res/Menu.h"
 #include "report/print/RptPrintView.h"
@@ -56,6 +57,10 @@ void ShowMissingReport(const CString& strFormat, const CString& strTitle)
 // ------------------------------------------------------------ the journal
 
 IMPLEMENT_DYNCREATE(CInOutTransView, CBasicListViewEx)
+
+BEGIN_MESSAGE_MAP(CInOutTransView, CBasicListViewEx)
+ON_UPDATE_COMMAND_UI(ID_LIST_DELETE, OnUpdateNoDelete)
+END_MESSAGE_MAP()
 
 CInOutTransView::CInOutTransView()
 {
@@ -132,6 +137,11 @@ void CInOutTransView::GetReportFilter(CString& strFilter)
     if (!m_pGrid->ExtraCondition.IsEmpty()) strFilter += " And " + m_pGrid->ExtraCondition;
 }
 
+void CInOutTransView::OnUpdateNoDelete(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
 void CInOutTransView::GetReportName(CString& strName)
 {
     // The title names the stock; every stock's journal prints through one
@@ -144,6 +154,7 @@ void CInOutTransView::GetReportName(CString& strName)
 IMPLEMENT_DYNCREATE(CTransTotalView, CBasicListViewEx)
 
 BEGIN_MESSAGE_MAP(CTransTotalView, CBasicListViewEx)
+ON_UPDATE_COMMAND_UI(ID_LIST_DELETE, OnUpdateNoDelete)
 ON_COMMAND(ID_TRANS_PROD_TOTAL, OnProdTotal)
 ON_COMMAND(ID_TRANS_SEMIPROD_TOTAL, OnSemiProdTotal)
 ON_COMMAND(ID_TRANS_STOCKMATE_TOTAL, OnStockMateTotal)
@@ -250,6 +261,11 @@ void CTransTotalView::PrintRptFile(const CString& strTitle, BOOL bPreview)
         pView->SendMessage(WM_COMMAND, bPreview ? ID_LIST_PRINT_PREVIEW : ID_LIST_PRINT);
     else
         ShowMissingReport("Can't Find Rpt File:%s!", strTitle);
+}
+
+void CTransTotalView::OnUpdateNoDelete(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
 }
 
 void CTransTotalView::OnProdTotal()

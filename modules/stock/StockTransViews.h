@@ -7,6 +7,8 @@
 
 #include "lists/BasicListViewEx.h"
 
+class CCmdUI;
+
 // The stock journal of one stock.
 class CInOutTransView : public CBasicListViewEx
 {
@@ -25,6 +27,11 @@ public:
     virtual const CRuntimeClass* SetTypeFilter();
 
     CString m_strStockName;
+
+protected:
+    // Delete is never offered: the rows are the posted journal.
+    afx_msg void OnUpdateNoDelete(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 };
 
 // The period totals of one stock, per material and lot.
@@ -51,6 +58,9 @@ public:
     CString m_strStockName;
 
 protected:
+    // Delete is never offered: a row sums on-hand cells, which a delete by
+    // its material would remove in every stock.
+    afx_msg void OnUpdateNoDelete(CCmdUI* pCmdUI);
     afx_msg void OnProdTotal();
     afx_msg void OnSemiProdTotal();
     afx_msg void OnStockMateTotal();

@@ -55,16 +55,24 @@ road_wait_title "^$NAME_A-Trans Total - "
 road_shot trans-total
 
 # The first stock's journal for the current month.
-road_menu i "$MENU_JOURNAL"
-xdotool key Right
+# F10, the menu, down to the popup, Right into it, Enter on its first stock.
+xdotool key F10
+sleep 0.3
+xdotool key i
 sleep 0.5
-xdotool key Return
-xvfb_wait_window 30 '^Select Date$' > /dev/null || fail "no date dialog"
+for ((i = 0; i < MENU_JOURNAL; i++)); do
+  xdotool key Down
+  sleep 0.1
+done
+road_keys Right Return
+DIALOG=$(xvfb_wait_window 30 '^Select Date$') || fail "no date dialog"
 sleep 0.5
 road_shot date-dialog
-xdotool key alt+m
-sleep 0.3
-xdotool key alt+s
+# Cur Month, then Select.
+xdotool mousemove --window "$DIALOG" 59 214 click 1
+sleep 0.5
+road_shot date-dialog-month
+xdotool mousemove --window "$DIALOG" 268 214 click 1
 road_wait_gone '^Select Date$'
 road_wait_title "^$NAME_A-Trans - "
 road_shot journal

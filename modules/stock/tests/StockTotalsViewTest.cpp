@@ -80,6 +80,10 @@ protected:
 
 TEST_P(StockTotalsViewTest, TheCrossTableAndTheTotalsShowAColumnPerStock)
 {
+    // The main window opens them by name.
+    for (const char* pszClass : {"CAllStockView", "CTotalAllStockView", "CTotalStockView",
+                                 "CInOutTransView", "CTransTotalView"})
+        EXPECT_NE(CRuntimeClass::FromName(pszClass), nullptr) << pszClass;
     Build().Stock("S1", "North Depot").Stock("S 2", "").Stock("S3", "South Yard");
     Build().Mate("M1", {.name = "Bolt"}).Mate("M2", {.name = "螺母"});
     OnHandRow("S1", "M1", "L1", 5, 1);
@@ -327,6 +331,8 @@ TEST_P(StockTotalsViewTest, TheJournalOverTheChosenRange)
     EXPECT_EQ(OpenStock<CInOutTransView>(RUNTIME_CLASS(CInOutTransView), "InOut Trans", "A"), pA);
     EXPECT_EQ(m_dialogs.GetLog().size(), nAsked);
     EXPECT_EQ(inQty(*pA->GetGrid()), 14);
+    pA->GetGrid()->SelectRow(0, TRUE);
+    EXPECT_FALSE(AfxIsCommandEnabled(pA, ID_LIST_DELETE, FALSE));
 
     // Printed, the journal holds the stock's rows of the range.
     StoreBuiltInTemplate("eng", "StockInOut Trans List");
@@ -366,6 +372,9 @@ TEST_P(StockTotalsViewTest, PeriodTotalsAndTheCategoryReports)
     EXPECT_EQ(Cell(g, 0, "SumOfOnHandBad"), "1.00");
     EXPECT_EQ(Cell(g, 0, "SumOfUseOther"), "8.00");
     EXPECT_EQ(v->OnRowDblClick(), 1);
+    // Deleting a row would remove the material's on-hand in every stock.
+    g.SelectRow(0, TRUE);
+    EXPECT_FALSE(AfxIsCommandEnabled(v, ID_LIST_DELETE, FALSE));
     CString strFilter, strName;
     v->GetReportFilter(strFilter);
     v->GetReportName(strName);
