@@ -95,14 +95,15 @@ road_wait_title "^OnHand Total All List - "
 road_wait_query "SELECT MateCode, Total FROM OnHandTotalAll WHERE MateCode='RT-001'" "RT-001|40"
 road_shot totals-after
 
-# A category report previewed from the period totals' context menu: the
-# last of its items.
+# A category report previewed from the period totals' context menu: its
+# first item, "OnHand Product Total".
 road_menu r 0
 road_wait_title "^$NAME_A-Trans Total - "
-road_click 80 110 3
+road_click 80 130 3
 sleep 0.5
-road_keys Up Return
+road_keys Down Return
 sleep 2
+sleep 1
 road_shot category-preview
 
 road_quit
