@@ -268,9 +268,8 @@ void BM_OpenStockList(benchmark::State& state)
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
-        auto* pList = dynamic_cast<CDLTreeListView*>(
-            bench.Frame().ActiveView(pClass, state.range(0) == 0 ? "Trans Total" : "Total OnHand List",
-                                     "S00", 1));
+        auto* pList = dynamic_cast<CDLTreeListView*>(bench.Frame().ActiveView(
+            pClass, state.range(0) == 0 ? "Trans Total" : "Total OnHand List", "S00", 1));
         if (pList)
         {
             RunUntilIdle();

@@ -29,8 +29,7 @@ struct TotalColumn
     int nAlign;
 };
 
-template <size_t N>
-void AddTotalColumns(CDLDBGrid& g, const TotalColumn (&columns)[N])
+template <size_t N> void AddTotalColumns(CDLDBGrid& g, const TotalColumn (&columns)[N])
 {
     for (const TotalColumn& c : columns)
         g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,

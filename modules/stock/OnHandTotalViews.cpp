@@ -14,7 +14,6 @@ using namespace stocklist;
 namespace
 {
 
-
 // One column per stock, in ID order, named by the stock's code and read by
 // its quoted name; captioned by the code or by the name.
 enum class StockCaption
@@ -120,7 +119,7 @@ void CTotalAllStockView::SetupList()
     AddTotalColumns(g, head);
     AddMateCustomColumns(g);
     const TotalColumn totals[] = {{"Total", "", "Total Qty", GridFieldNumber, 75, kAlignRight},
-                             {"TotalBad", "", "TotalBad", GridFieldNumber, 75, kAlignRight}};
+                                  {"TotalBad", "", "TotalBad", GridFieldNumber, 75, kAlignRight}};
     AddTotalColumns(g, totals);
     AddStockColumns(g, "OnHandTotalAll", StockCaption::Name, GridFieldNumber);
     g.AddKeyField(g.GetFieldIndex("MateCode"));
@@ -173,7 +172,8 @@ void CTotalStockView::SetupList()
         {"MateUnit", "Mate.Unit", "Unit", GridFieldString, 75, kAlignLeft}};
     AddTotalColumns(g, head);
     AddMateCustomColumns(g);
-    const TotalColumn qty[] = {{"TotalQty", "Sum(OnHand.Qty)", "Qty", GridFieldNumber, 75, kAlignRight}};
+    const TotalColumn qty[] = {
+        {"TotalQty", "Sum(OnHand.Qty)", "Qty", GridFieldNumber, 75, kAlignRight}};
     AddTotalColumns(g, qty);
     // Prices follow the user's right to see them when the list is made.
     if (HasAllowment(8, 0))

@@ -57,8 +57,8 @@ bool IsFixedColumn(const TotalsTable& table, const CString& strCode)
 
 void ShowInvalidStockCode()
 {
-    AfxMessageBox(TranslateText("Error: Can't show onhand total. May be your stockcode is invalid!"),
-                  MB_OK);
+    AfxMessageBox(
+        TranslateText("Error: Can't show onhand total. May be your stockcode is invalid!"), MB_OK);
 }
 
 // The stocks in ID order; FALSE when they cannot be read (shown).

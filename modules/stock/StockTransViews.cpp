@@ -20,7 +20,6 @@ using namespace stocklist;
 namespace
 {
 
-
 // The report of the template title, run from a category command.
 struct CategoryReport
 {
@@ -182,10 +181,11 @@ void CTransTotalView::SetupList()
     g.TableName = "OnHand";
     g.OrderBy = "OnHand.StockCode,OnHand.MateCode,OnHand.Lot";
     g.EditorClass = SetTypeFilter();
-    const TotalColumn head[] = {{"MateCode", "OnHand.MateCode", "Code", GridFieldString, 75, kAlignLeft},
-                           {"Name", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
-                           {"Script", "Mate.Script", "Script", GridFieldString, 75, kAlignLeft},
-                           {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kAlignLeft}};
+    const TotalColumn head[] = {
+        {"MateCode", "OnHand.MateCode", "Code", GridFieldString, 75, kAlignLeft},
+        {"Name", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
+        {"Script", "Mate.Script", "Script", GridFieldString, 75, kAlignLeft},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kAlignLeft}};
     AddTotalColumns(g, head);
     AddMateCustomColumns(g);
     const TotalColumn sums[] = {

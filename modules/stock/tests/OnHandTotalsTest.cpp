@@ -110,10 +110,10 @@ TEST_P(OnHandTotalsTest, EdgeRowsOfBothTables)
     // Columns follow the stocks' ID order, not their codes.
     EXPECT_EQ(ColumnsOf("OnHandTotalAll"), (Strings{"MateCode", "Total", "TotalBad", "B2", "A1"}));
 
-    OnHandRow("A1", "Z0", "P01", 0, 0);  // all zero: kept
-    OnHandRow("A1", "ab", "P01", 1, 0);  // case-only codes: one group
+    OnHandRow("A1", "Z0", "P01", 0, 0); // all zero: kept
+    OnHandRow("A1", "ab", "P01", 1, 0); // case-only codes: one group
     OnHandRow("B2", "AB", "p01", 2, 0);
-    OnHandRow("A1", "", "P01", 9, 9);    // no material: in no row
+    OnHandRow("A1", "", "P01", 9, 9);     // no material: in no row
     OnHandRow("GONE", "Q1", "P01", 4, 1); // a stock no longer listed
     OnHandRow("A1", "Q1", "P01", 1, 0);
     OnHandRow("B2", "BAD", "P01", 0, 6); // only bad quantities
@@ -121,8 +121,8 @@ TEST_P(OnHandTotalsTest, EdgeRowsOfBothTables)
     ASSERT_EQ(BuildOnHandTotal(), 1);
     EXPECT_EQ(Rows("SELECT Lower(MateCode), Lower(Lot), Total, TotalBad, B2, A1 FROM OnHandTotal "
                    "ORDER BY MateCode, Lot"),
-              (Strings{"ab|p01|3|0|2|1", "bad|p01|0|6|0|0", "bad|p02|0|1|0|0",
-                       "q1|p01|5|1|0|1", "z0|p01|0|0|0|0"}));
+              (Strings{"ab|p01|3|0|2|1", "bad|p01|0|6|0|0", "bad|p02|0|1|0|0", "q1|p01|5|1|0|1",
+                       "z0|p01|0|0|0|0"}));
     ASSERT_EQ(BuildOnHandTotalAll(), 1);
     EXPECT_EQ(Rows("SELECT Lower(MateCode), Total, TotalBad, B2, A1 FROM OnHandTotalAll "
                    "ORDER BY MateCode"),
@@ -167,8 +167,8 @@ TEST_P(OnHandTotalsTest, AFailedRebuildKeepsTheLastGoodTable)
     // the build succeeds whole.
     const Strings before{"M1", "M2"}, after{"M1", "M2", "M3"};
     using Builder = std::pair<int (*)(), const char*>;
-    for (auto [pBuild, pszTable] : {Builder{BuildOnHandTotal, "OnHandTotal"},
-                                    Builder{BuildOnHandTotalAll, "OnHandTotalAll"}})
+    for (auto [pBuild, pszTable] :
+         {Builder{BuildOnHandTotal, "OnHandTotal"}, Builder{BuildOnHandTotalAll, "OnHandTotalAll"}})
     {
         SCOPED_TRACE(pszTable);
         const long long nBefore = Connection::StatementCount();

@@ -31,8 +31,7 @@ protected:
                     "VALUES(?, ?, ?, ?, ?, ?)",
                     {pszStock, pszMate, pszLot, pszWP, dQty, dBad});
     }
-    void JournalRow(const char* pszStock, const char* pszMate, const COleDateTime& date,
-                    double dIn)
+    void JournalRow(const char* pszStock, const char* pszMate, const COleDateTime& date, double dIn)
     {
         Build().Row("INSERT INTO StockInOutTrans(StockCode, MateCode, Lot, InOutDate, InOutCode, "
                     "InportQty, OutportQty, Balance) VALUES(?, ?, 'P01', ?, 'X1', ?, 0, 0)",
@@ -42,8 +41,7 @@ protected:
     // and type value.
     template <class T> T* OpenStock(const CRuntimeClass* pClass, LPCTSTR pszTitle, LPCTSTR pszCode)
     {
-        auto* pView =
-            dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode, 1));
+        auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode, 1));
         RunUntilIdle();
         return pView;
     }
@@ -86,6 +84,13 @@ TEST_P(StockTotalsViewTest, TheCrossTableAndTheTotalsShowAColumnPerStock)
         EXPECT_NE(CRuntimeClass::FromName(pszClass), nullptr) << pszClass;
     Build().Stock("S1", "North Depot").Stock("S 2", "").Stock("S3", "South Yard");
     Build().Mate("M1", {.name = "Bolt"}).Mate("M2", {.name = "螺母"});
+    // No on-hand yet: the table is made and the list opens empty.
+    ASSERT_EQ(BuildOnHandTotal(), 1);
+    auto* pEmpty = Open<CAllStockView>(RUNTIME_CLASS(CAllStockView));
+    ASSERT_NE(pEmpty, nullptr);
+    EXPECT_EQ(pEmpty->GetGrid()->GetRowCount(), 0);
+    m_pFrame->CloseAllViews();
+    RunUntilIdle();
     OnHandRow("S1", "M1", "L1", 5, 1);
     OnHandRow("S 2", "M1", "L1", 3);
     OnHandRow("S3", "M1", "L2", 2);
@@ -94,9 +99,9 @@ TEST_P(StockTotalsViewTest, TheCrossTableAndTheTotalsShowAColumnPerStock)
     auto* pCross = Open<CAllStockView>(RUNTIME_CLASS(CAllStockView));
     ASSERT_NE(pCross, nullptr);
     CDLDBGrid& g = *pCross->GetGrid();
-    EXPECT_EQ(Fields(g), (Strings{"MateCode", "MateName", "MateScript", "MateUnit", "Custom1",
-                                  "Custom2", "Custom3", "Lot", "Total", "TotalBad", "S1", "S 2",
-                                  "S3"}));
+    EXPECT_EQ(Fields(g),
+              (Strings{"MateCode", "MateName", "MateScript", "MateUnit", "Custom1", "Custom2",
+                       "Custom3", "Lot", "Total", "TotalBad", "S1", "S 2", "S3"}));
     EXPECT_EQ(Captions(g, 10), (Strings{"S1", "S 2", "S3"}));
     ASSERT_EQ(g.GetRowCount(), 3);
     EXPECT_EQ(Cell(g, 0, "MateName"), "Bolt");
@@ -149,13 +154,15 @@ TEST_P(StockTotalsViewTest, OneStocksTotalsPerMaterialWithPricesByRight)
         Allow(8, 0, bPrices);
         m_pFrame->CloseAllViews();
         RunUntilIdle();
-        auto* v = OpenStock<CTotalStockView>(RUNTIME_CLASS(CTotalStockView), "Total OnHand List", "A");
+        auto* v =
+            OpenStock<CTotalStockView>(RUNTIME_CLASS(CTotalStockView), "Total OnHand List", "A");
         ASSERT_NE(v, nullptr);
         CDLDBGrid& g = *v->GetGrid();
         EXPECT_EQ(g.GetTitle(), "North Depot-OnHand Total List");
-        const Strings withPrices{"StockCode", "StockName", "MateCode", "MateName", "MateScript",
-                                 "MateUnit", "Custom1", "Custom2", "Custom3", "TotalQty",
-                                 "Price", "SubTotal", "TotalOnHandBad"};
+        const Strings withPrices{"StockCode",     "StockName", "MateCode", "MateName",
+                                 "MateScript",    "MateUnit",  "Custom1",  "Custom2",
+                                 "Custom3",       "TotalQty",  "Price",    "SubTotal",
+                                 "TotalOnHandBad"};
         Strings expected = withPrices;
         if (!bPrices) expected.erase(expected.begin() + 10, expected.begin() + 12);
         EXPECT_EQ(Fields(g), expected);
@@ -249,8 +256,9 @@ TEST_P(StockTotalsViewTest, TheDateDialogsRangesAndItsLayout)
         GetLangTable().SetLanguage(nCodePage, FALSE);
         m_pFrame->CloseAllViews();
         RunUntilIdle();
-        m_dialogs.Push([&](CDialog* p)
-                       { Picture(*p, nCodePage == 936 ? "date-dialog-chs.png" : "date-dialog-eng.png"); });
+        m_dialogs.Push(
+            [&](CDialog* p)
+            { Picture(*p, nCodePage == 936 ? "date-dialog-chs.png" : "date-dialog-eng.png"); });
         OpenStock<CInOutTransView>(RUNTIME_CLASS(CInOutTransView), "InOut Trans", "A");
     }
     GetLangTable().SetLanguage(437, FALSE);
@@ -352,7 +360,8 @@ TEST_P(StockTotalsViewTest, PeriodTotalsAndTheCategoryReports)
     Exec("UPDATE UserInfo SET CurAccState=0, CurAccMonth=12, CurAccYear=2004, "
          "LastAccDayOfMonth=0");
     Build().Stock("A", "North Depot").Stock("B", "South Yard");
-    Build().Mate("P1", {.name = "Product", .typeCode = "1"})
+    Build()
+        .Mate("P1", {.name = "Product", .typeCode = "1"})
         .Mate("H1", {.name = "Half", .typeCode = "3"})
         .Mate("R1", {.name = "Raw", .typeCode = "2"});
     OnHandRow("A", "P1", "L1", 5, 1, "WP1");
@@ -412,13 +421,15 @@ TEST_P(StockTotalsViewTest, PeriodTotalsAndTheCategoryReports)
     EXPECT_EQ(strText, "OnHand Workroom Mate total");
 
     // Each report previews its template; one the account lacks says so.
-    for (const char* pszTitle : {"ProdTotal", "SemiProdTotal", "StockMateTotal", "WorkroomMateTotal"})
+    for (const char* pszTitle :
+         {"ProdTotal", "SemiProdTotal", "StockMateTotal", "WorkroomMateTotal"})
         StoreBuiltInTemplate("eng", pszTitle);
     for (UINT nID : {ID_TRANS_PROD_TOTAL, ID_TRANS_SEMIPROD_TOTAL, ID_TRANS_STOCKMATE_TOTAL,
                      ID_TRANS_WORKROOMMATE_TOTAL})
     {
         SCOPED_TRACE(nID);
-        auto* pList = OpenStock<CTransTotalView>(RUNTIME_CLASS(CTransTotalView), "Trans Total", "A");
+        auto* pList =
+            OpenStock<CTransTotalView>(RUNTIME_CLASS(CTransTotalView), "Trans Total", "A");
         ASSERT_NE(pList, nullptr);
         pList->SendMessage(WM_COMMAND, nID);
         RunUntilIdle();
