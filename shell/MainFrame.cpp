@@ -891,6 +891,10 @@ void CMainFrame::OnChangePassword()
 
 void CMainFrame::OnUpdateStockMenu(CCmdUI* pCmdUI)
 {
+    // The placeholder as the first item of a popup's submenu, asked while
+    // the menu around that popup opens: the items go into the submenu when
+    // it opens itself, never beside the popup item.
+    if (pCmdUI->m_pSubMenu) return;
     const int nBit = StockMenuBit(pCmdUI->m_nID);
     if (!pCmdUI->m_pMenu)
     {

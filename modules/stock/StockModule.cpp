@@ -1,9 +1,13 @@
 #include "modules/stock/StockModule.h"
 
+#include "modules/stock/OnHandTotalViews.h"
+#include "modules/stock/OnHandTotals.h"
 #include "modules/stock/PeriodCommands.h"
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "modules/stock/StockPageViews.h"
+#include "modules/stock/StockTransViews.h"
+#include "resources/stock/StockResource.h"
 
 void RegisterStockModule()
 {
@@ -15,8 +19,13 @@ void RegisterStockModule()
         RUNTIME_CLASS(CGoodBadView),       RUNTIME_CLASS(CAllInOutView),
         RUNTIME_CLASS(CInOutDtlView),      RUNTIME_CLASS(CInOutDtlGrid),
         RUNTIME_CLASS(CStockCheckDtlGrid), RUNTIME_CLASS(CStockInitDtlGrid),
-        RUNTIME_CLASS(CGoodBadDtlGrid),    RUNTIME_CLASS(CMateInOutDtlGrid)};
+        RUNTIME_CLASS(CGoodBadDtlGrid),    RUNTIME_CLASS(CMateInOutDtlGrid),
+        RUNTIME_CLASS(CAllStockView),      RUNTIME_CLASS(CTotalAllStockView),
+        RUNTIME_CLASS(CTotalStockView),    RUNTIME_CLASS(CInOutTransView),
+        RUNTIME_CLASS(CTransTotalView)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
     RegisterPeriodCommands();
+    RegisterOnHandTotalBuilders();
+    RegisterStockResources();
 }

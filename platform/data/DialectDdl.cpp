@@ -177,14 +177,16 @@ struct TableKey
 // Reads a column definition and marks the edits that do not depend on the
 // other definitions (IDENTITY and CLUSTERED removed).
 // How a name from the definition is written: on PostgreSQL unquoted when it
-// is a plain name, so it folds like every other name.
+// is a plain name, so it folds like every other name; a key word stays
+// quoted, as it must be wherever it is used.
 std::string NameSql(const SqlToken& tok, SqlEngine engine)
 {
     const CString name = PlainName(tok);
     if (tok.kind == SqlTokenKind::QuotedName &&
         (tok.text[0] == '[' || (engine == SqlEngine::Postgres && tok.text[0] == '"')))
     {
-        if (engine == SqlEngine::Postgres && SqlIsPlainName(name)) return name.str();
+        if (engine == SqlEngine::Postgres && SqlIsPlainName(name) && !SqlIsReservedWord(name))
+            return name.str();
         return "\"" + name.str() + "\"";
     }
     return std::string(tok.text);

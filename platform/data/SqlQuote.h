@@ -26,3 +26,9 @@ CString SqlNumber(double d);
 // True when the name is a plain identifier: a letter or '_' first, then
 // letters, digits and '_', at most 128 bytes.
 bool SqlIsPlainName(const char* pszName);
+
+// True when the name, in any case, is a key word that either engine refuses
+// as a bare column name (PostgreSQL's reserved words and SQLite's key
+// words). Such a name stays in double quotes wherever it is written, also
+// in a table's definition.
+bool SqlIsReservedWord(const char* pszName);

@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -623,8 +624,10 @@ TEST_F(MainCommandsTest, CommandsWithoutTheirActionOrAddressStayGreyed)
     // No stand-in: the commands of later libraries are not linked (the
     // data clear's action, the custom fields dialog, the detail lists and
     // the period commands are lent at start-up).
-    for (UINT nID : {41942u, 44008u})
-        EXPECT_FALSE(Enabled(nID)) << nID;
+    EXPECT_FALSE(Enabled(44008));
+    // The stock module, registered at start-up, lends the on-hand builds.
+    for (UINT nID : {41942u, 41099u})
+        EXPECT_TRUE(Enabled(nID)) << nID;
     EXPECT_TRUE(Enabled(44009));
     // A view class that is not registered.
     MainCommand row;
@@ -744,6 +747,13 @@ TEST_F(MainCommandsTest, OpenersPassTheirTitleCodeMessageAndSteps)
     Command(41099);
     EXPECT_EQ(g_actions, std::vector<std::string>{"BuildOnHandTotal"});
     EXPECT_EQ(Shown(), "CAllStockView");
+    {
+        CNamedActionStandIn failing(kBuildOnHandTotalAll, [](const NamedActionArgs&) { return 0; });
+        Command(41942);
+        EXPECT_EQ(Shown(), "CAllStockView");
+    }
+    Command(41942);
+    EXPECT_EQ(Shown(), "CTotalAllStockView");
 }
 
 TEST_F(MainCommandsTest, StockMenusListTheStocksByRight)
@@ -773,6 +783,25 @@ TEST_F(MainCommandsTest, StockMenusListTheStocksByRight)
     EXPECT_EQ(OpenMenu("OnHandD&tl"), (std::vector<std::string>{"OnHand Total (grey)", "-", "S1",
                                                                 "R&&D (grey)", "-", "S4"}));
     EXPECT_EQ(OpenMenu("T&ransTotal"), (std::vector<std::string>{"S1", "R&&D", "-", "S4 (grey)"}));
+    // The journal's items stand in a popup at the end of Stock&InOut, by
+    // the journal right; the first one opens the first stock's journal.
+    // Opening Stock&InOut puts no stock beside the popup.
+    const std::vector<std::string> stockInOut = OpenMenu("Stock&InOut");
+    ASSERT_FALSE(stockInOut.empty());
+    EXPECT_EQ(stockInOut.back(), "InOut Trans");
+    EXPECT_EQ(std::count(stockInOut.begin(), stockInOut.end(), "S1"), 0);
+    UINT nStockInOut = 0;
+    HMENU hStockInOut = FindPopup(m_pFrame->m_hMenuDefault, "Stock&InOut", &nStockInOut);
+    ASSERT_NE(hStockInOut, nullptr);
+    UINT nJournal = 0;
+    HMENU hJournal = FindPopup(hStockInOut, "InOut Trans", &nJournal);
+    ASSERT_NE(hJournal, nullptr);
+    EXPECT_EQ(nJournal, static_cast<UINT>(GetMenuItemCount(hStockInOut) - 1));
+    m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hJournal), nJournal);
+    EXPECT_EQ(MenuItems(hJournal),
+              (std::vector<std::string>{"S1", "R&&D (grey)", "-", "S4 (grey)"}));
+    Command(ID_STOCK_TRANS_FIRST);
+    EXPECT_EQ(Shown(), "CInOutTransView InOut Trans [S1]");
     // A new stock shows at the next opening; a deleted one leaves no item.
     AddStocks({"S5"});
     EXPECT_EQ(OpenMenu("&OnHand").size(), 7u);

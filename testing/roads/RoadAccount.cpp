@@ -19,10 +19,12 @@
 #include "testing/fixtures/BusinessFixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -109,6 +111,45 @@ void ProductionRoutingsRows(const ConnectionPtr& pConnection)
                   "LastAccDayOfMonth=0, TakeMate_To_Produce=1",
                   now.GetMonth(), now.GetYear());
     build.Row(strSql);
+// The stock totals road: the account started in the current month, two
+// materials (a product and a material) with on-hand in the first two sample
+// stocks, journal rows of today in the first, and an unchecked exchange
+// page from the first stock to the second.
+void StockTotalsRows(const ConnectionPtr& pConnection)
+{
+    Recordset rs;
+    rs.Open("SELECT Code FROM StockWorkroom ORDER BY ID", pConnection);
+    std::vector<CString> stocks;
+    for (; !rs.IsEOF() && stocks.size() < 2; rs.MoveNext())
+        stocks.push_back(static_cast<CString>(rs.GetFields()[0L].GetValue()));
+    if (stocks.size() < 2) throw std::runtime_error("the account holds no two stocks");
+    const CString& a = stocks[0];
+    const CString& b = stocks[1];
+    const CTime now = CTime::GetCurrentTime();
+    const CString strToday = now.Format("%Y-%m-%d");
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql)
+        .Mate("RT-001", {.name = "Road gear", .typeCode = "1", .stockCode = a})
+        .Mate("RT-002", {.name = "Road plate", .typeCode = "2", .stockCode = a})
+        .Lot("RT-001", "P01")
+        .Lot("RT-002", "P01")
+        .OnHand(a, "RT-001", "P01", 30)
+        .OnHand(b, "RT-001", "P01", 10)
+        .OnHand(a, "RT-002", "P01", 50)
+        .Row("UPDATE OnHand SET BalQty=0, InQty=Qty WHERE MateCode LIKE 'RT-%'");
+    const char* const journal[][2] = {{"RT-001", "30"}, {"RT-002", "50"}};
+    for (const auto& row : journal)
+        build.Row("INSERT INTO StockInOutTrans(StockCode, MateCode, Lot, WP, InOutDate, InOutCode, "
+                  "Notes, InportQty, OutportQty, Balance) VALUES(?, ?, 'P01', 'AllWP', ?, "
+                  "'RT-IN1', 'Road receipt', ?, 0, ?)",
+                  {a, row[0], strToday, std::atof(row[1]), std::atof(row[1])});
+    build.StockPage("RT-X1", {.date = strToday, .typeCode = "4", .inStock = b, .outStock = a})
+        .StockLine("RT-X1", "RT-001", "P01", 4)
+        .Row("UPDATE InOutDtl SET WP='AllWP', BadQty=0 WHERE InOutCode='RT-X1'");
 }
 
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
@@ -118,7 +159,8 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"stock_pages", StockPagesRows},
         {"customers", CustomerRows},
         {"purchase-orders", PurchaseOrderRows},
-        {"production_routings", ProductionRoutingsRows}};
+        {"production_routings", ProductionRoutingsRows},
+        {"stock_totals", StockTotalsRows}};
     return sets;
 }
 

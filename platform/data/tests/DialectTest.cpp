@@ -187,6 +187,11 @@ const RewriteCase kCases[] = {
      "ALTER TABLE Mate ADD Size citext default '' CONSTRAINT len_Size CHECK "
      "(octet_length(convert_to(Size::text, 'GB18030')) <= 30); COMMENT ON COLUMN Mate.Size IS "
      "'Size VARCHAR(30)'"},
+    {"PgKeyWordColumnStaysQuoted",
+     "CREATE TABLE T (S01 float default 0, \"select\" float default 0)", kPostgres,
+     "CREATE TABLE T (S01 double precision default 0, \"select\" double precision default 0); "
+     "COMMENT ON TABLE T IS 'T'; COMMENT ON COLUMN T.S01 IS 'S01 float'; COMMENT ON COLUMN "
+     "T.\"select\" IS 'select float'"},
     {"AddWithoutAColumnIsLeftToTheEngine", "ALTER TABLE Mate ADD ;", kSqlite,
      "ALTER TABLE Mate ADD ;"},
     {"PgAddWithoutAColumnIsLeftToTheEngine", "ALTER TABLE Mate ADD ;", kPostgres,
