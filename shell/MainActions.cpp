@@ -8,6 +8,7 @@
 #include "modules/stock/StockModule.h"
 #include "modules/sales/SalesModule.h"
 #include "modules/purchasing/PurchasingModule.h"
+#include "modules/finance/FinanceModule.h"
 #include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
@@ -27,4 +28,5 @@ void RegisterMainActions()
     RegisterStockModule();
     RegisterSalesModule();
     RegisterPurchasingModule();
+    RegisterFinanceModule();
 }
