@@ -186,11 +186,20 @@ LRESULT CMoneyPageDlg::OnFieldChanged(WPARAM wParam, LPARAM lParam)
     return CDataInputView::OnFieldChanged(wParam, lParam);
 }
 
+BOOL CMoneyPageDlg::SaveRecord()
+{
+    // CurBal is the balance the page shows when it is saved: checking
+    // spends it when IsUseCurBal is set.
+    if (CWnd* pUsable = HeaderCtrl(kMoneyUsableCtrl)) pUsable->SendMessage(EM_SETMODIFY, TRUE);
+    return CPageDataInputViewEx::SaveRecord();
+}
+
 LRESULT CMoneyPageDlg::OnComboChanged(WPARAM wParam, LPARAM lParam)
 {
     // Only a partner the user picked or typed; a code set while a page
     // loads is handled when the page is shown.
-    if (static_cast<UINT>(wParam) == kMoneyPartnerCtrl && lParam == 0) OnPartnerChanged();
+    if (static_cast<UINT>(wParam) == kMoneyPartnerCtrl && lParam == 0)
+        OnPartnerChanged();
     return 0;
 }
 
@@ -345,6 +354,10 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance)
         }
     double dAmount = grid.GetColumnTotal(4) - dUsed;
     if (!(dAmount >= 0)) dAmount = 0;
-    if (CWnd* pAmount = HeaderCtrl(kMoneyAmountCtrl)) pAmount->SetWindowText(MoneyText(dAmount));
+    if (CWnd* pAmount = HeaderCtrl(kMoneyAmountCtrl))
+    {
+        pAmount->SetWindowText(MoneyText(dAmount));
+        pAmount->SendMessage(EM_SETMODIFY, TRUE);
+    }
     return TRUE;
 }

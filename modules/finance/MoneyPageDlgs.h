@@ -67,6 +67,8 @@ public:
     void OnRecordShown() override;
     void CreateHeadCtrls() override;
     void OnPageKind(const CString& strTitle) override;
+    // Writes the usable balance shown into CurBal with every save.
+    BOOL SaveRecord() override;
     // These pages keep no type field.
     virtual void InitTypeCode() {}
 
@@ -94,6 +96,7 @@ protected:
     CMoneyDtlGrid* DetailGrid() const;
     // The check state of a check box of the header; 0 without it.
     int CheckState(UINT nID) const;
+
     // The AutoFill writes, inside the caller's transaction; FALSE at the
     // first failure (shown).
     BOOL WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance);
