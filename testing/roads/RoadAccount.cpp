@@ -89,13 +89,41 @@ void PurchaseOrderRows(const ConnectionPtr& pConnection)
         .Row("UPDATE Mate SET LastPurcPrice=4, Unit='pcs' WHERE Code='RM-102'");
 }
 
+// The receipts road: the account started in the current month (so pages
+// entered today can be checked), a customer owed 130 on a checked delivery
+// and a supplier owing 120 on a checked purchase receipt.
+void FinanceReceiptRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql);
+    build.Mate("RM-201", {.name = "Road pipe", .stockCode = strStock})
+        .Mate("RM-202", {.name = "Road valve", .stockCode = strStock});
+    build.Cust("CU-FIN", 130).Row("UPDATE Cust SET Name='Road Buyer Ltd' WHERE Code='CU-FIN'");
+    build.Supp("SP-FIN", 120).Row("UPDATE Supp SET Name='Road Seller Ltd' WHERE Code='SP-FIN'");
+    build.StockPage("SO-FIN-1", {.checked = 1, .typeCode = "2", .custCode = "CU-FIN",
+                                 .outStock = strStock})
+        .StockLine("SO-FIN-1", "RM-201", "P01", 4, 25)
+        .StockLine("SO-FIN-1", "RM-202", "P01", 2, 15);
+    build.StockPage("PI-FIN-1", {.checked = 1, .typeCode = "1", .suppCode = "SP-FIN",
+                                 .inStock = strStock})
+        .StockLine("PI-FIN-1", "RM-201", "P01", 10, 12);
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
         {"masterdata", MasterDataRows},
         {"stock_pages", StockPagesRows},
         {"customers", CustomerRows},
-        {"purchase-orders", PurchaseOrderRows}};
+        {"purchase-orders", PurchaseOrderRows},
+        {"finance_receipts", FinanceReceiptRows}};
     return sets;
 }
 
