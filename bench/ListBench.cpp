@@ -25,6 +25,7 @@
 #include "grid/FilterDlg.h"
 #include "grid/GridClasses.h"
 #include "lists/DLTreeListView.h"
+#include "modules/finance/FinanceDetailGrids.h"
 #include "modules/finance/FinanceModule.h"
 #include "modules/finance/FinanceViews.h"
 #include "modules/finance/MoneyPageDlgs.h"

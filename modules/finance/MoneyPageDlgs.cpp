@@ -2,6 +2,7 @@
 #include "modules/finance/MoneyPageDlgs.h"
 
 #include "common/LanguageTable.h"
+#include "common/SqlText.h"
 #include "common/business/DataAdjust.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -318,6 +319,10 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance)
     const int nDocCol = grid.GetFieldOfVisibleColumn(0);
     if (nKeyCol < 0 || nDocCol < 0) return FALSE;
     const CString strKeyField = pList->GetFieldName(nKeyCol);
+    // The amount column's total, summed as the grid sums it (each value
+    // rounded to 2 decimals), so the rows need not be read back for it.
+    const int nAmountCol = grid.GetFieldIndex("Amount");
+    double dTotal = 0;
     CADORecordset& rs = pList->GetRecordset();
     if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF()))
     {
@@ -337,12 +342,19 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance)
                 if (nCtrlId != static_cast<int>(kFinanceGridEditorId)) continue;
                 rs.GetFieldValue(pList->GetFieldName(nSource), strValue);
                 grid.SetCellTextRaw(0, nTarget, strValue);
+                if (nTarget == nAmountCol)
+                {
+                    double d = std::strtod(strValue.GetString(), nullptr);
+                    RoundValue(d, 2, 1);
+                    dTotal += d;
+                }
             }
             if (!grid.AddRecord(0, 0)) return FALSE;
         }
     }
-    grid.Requery();
-    grid.UpdateAllTotal();
+    // The rows are written; the editor reads them back once, after the
+    // page is saved.
+    grid.SetModified(FALSE);
 
     double dUsed = 0;
     if (CheckState(kMoneyUseBalanceCtrl) == 1)
@@ -352,7 +364,7 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance)
             pUsable->GetWindowText(strUsable);
             dUsed = LeadingNumber(strUsable);
         }
-    double dAmount = grid.GetColumnTotal(4) - dUsed;
+    double dAmount = dTotal - dUsed;
     if (!(dAmount >= 0)) dAmount = 0;
     if (CWnd* pAmount = HeaderCtrl(kMoneyAmountCtrl))
     {
