@@ -21,10 +21,11 @@ source "$HERE/../../../scripts/fabrikon-road.sh"
 road_require
 road_start "$PROGRAM" "$TOOL" "$OUT" finance_receipts
 
-# Menu Finance, counted from its first item: 0 Gathering List, 1 Payment
-# List.
-MENU_GATHERING=0
-MENU_PAYMENT=1
+# The lists are opened from the menus with the mouse, where their items
+# stand whatever other items are greyed: Sale > Gathering List and
+# Purchase > Payment List (menu title, then item).
+MENU_GATHERING=(170 12 221 266)
+MENU_PAYMENT=(279 12 311 340)
 
 # Places in the page editor (the stored layout): the partner combo's field
 # and the AutoFill button; the list's first row and its page tab; the tool
@@ -35,12 +36,14 @@ FIRST_ROW=(130 109)
 LIST_TAB=(181 705)
 CHECK_TOOL=(489 46)
 
-# pay_partner <menu downs> <list title> <page title> <table> <partner>
+# pay_partner <menu places> <list title> <page title> <table> <partner>
 # <shot prefix>: a new page from the list, the partner typed into its
 # lookup and taken with Enter, AutoFill, saved; the page's code is left in
 # PAGE.
 pay_partner() {
-  road_menu n "$1"
+  local places=($1)
+  road_click "${places[0]}" "${places[1]}"
+  road_click "${places[2]}" "${places[3]}"
   road_wait_title "^$2 - "
   road_tool new
   road_wait_title "^$3 - "
@@ -70,7 +73,7 @@ check_in_list() {
 }
 
 # The receipt: the customer's two delivery lines fill it, 130 in all.
-pay_partner "$MENU_GATHERING" "Gathering List" "Gathering" Gathering CU-FIN receipt
+pay_partner "${MENU_GATHERING[*]}" "Gathering List" "Gathering" Gathering CU-FIN receipt
 RECEIPT="$PAGE"
 road_wait_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY MateCode" \
   "SO-FIN-1|RM-201|100
@@ -86,7 +89,7 @@ road_wait_title "^Customer List - "
 road_shot customer-list
 
 # The payment: the supplier's receipt line fills it, 120.
-pay_partner "$MENU_PAYMENT" "Payment List" "Payment" Payment SP-FIN payment
+pay_partner "${MENU_PAYMENT[*]}" "Payment List" "Payment" Payment SP-FIN payment
 road_wait_query "SELECT PurcInCode, MateCode, Amount FROM PaymentDtl" "PI-FIN-1|RM-201|120"
 check_in_list 527 "Payment List" Payment
 road_shot payment-list
