@@ -273,12 +273,22 @@ void CMoneyPageDlg::OnAutoFill()
     const BOOL bAdvance = CheckState(kMoneyAdvanceCtrl) == 1;
     const long nLevel = BeginTrans();
     if (nLevel == 0) return;
-    BOOL bDone = WriteAutoFill(*pGrid, bAdvance);
+    double dAmount = 0;
+    BOOL bDone = WriteAutoFill(*pGrid, bAdvance, dAmount);
     if (bDone)
     {
         // The header goes with its rows; a new page gets its row here.
         m_bRecordModified = TRUE;
         bDone = Save() != 0;
+    }
+    if (bDone && !bAdvance)
+    {
+        // The amount as shown, also where the header's amount field is one
+        // the form does not write (the default header's total field).
+        const CString strUpdate = "UPDATE " + CString(m_pKind->pszTable) +
+                                  " SET Amount=" + SqlNumber(dAmount) +
+                                  " WHERE Code=" + SqlQuote(m_sCode);
+        bDone = ExecuteSQL(strUpdate);
     }
     if (bDone) bDone = SUCCEEDED(CommitTrans());
     if (!bDone)
@@ -294,7 +304,7 @@ void CMoneyPageDlg::OnAutoFill()
     pGrid->UpdateAllTotal();
 }
 
-BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance)
+BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dAmountOut)
 {
     const CMoneyPageKind& k = *m_pKind;
     // Open amounts are never computed from a NULL.
@@ -366,6 +376,7 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance)
         }
     double dAmount = dTotal - dUsed;
     if (!(dAmount >= 0)) dAmount = 0;
+    dAmountOut = std::strtod(MoneyText(dAmount).GetString(), nullptr);
     if (CWnd* pAmount = HeaderCtrl(kMoneyAmountCtrl))
     {
         pAmount->SetWindowText(MoneyText(dAmount));

@@ -97,9 +97,10 @@ protected:
     // The check state of a check box of the header; 0 without it.
     int CheckState(UINT nID) const;
 
-    // The AutoFill writes, inside the caller's transaction; FALSE at the
-    // first failure (shown).
-    BOOL WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance);
+    // The AutoFill writes, inside the caller's transaction, and the page
+    // amount they give (left alone on an advance page); FALSE at the first
+    // failure (shown).
+    BOOL WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dAmount);
 
     const CMoneyPageKind* m_pKind;
 };

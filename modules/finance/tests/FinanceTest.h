@@ -21,6 +21,7 @@
 #include "platform/win/ctrl/StandardControls.h"
 #include "ui/controls/FieldLook.h"
 #include "ui/controls/PrintButton.h"
+#include "ui/controls/PrintEdit.h"
 
 #include <cstdio>
 #include <cstdlib>

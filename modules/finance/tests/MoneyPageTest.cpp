@@ -387,6 +387,46 @@ TEST_P(MoneyPageTest, TheListsShowTheirColumnsAndAlignTheAmount)
     EXPECT_EQ(TakeBoxes(), Strings());
 }
 
+TEST_P(MoneyPageTest, WithoutAStoredLayoutTheDefaultHeaderFillsWithoutTheBalanceControls)
+{
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    Exec("DELETE FROM Form_37");
+    Exec("DELETE FROM Form_38");
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        BuildOpenLines(t);
+        Exec(CString("UPDATE ") + t.pszPartnerTable + " SET PreBalance=30");
+        CMoneyPageDlg* v = OpenPage(t, nullptr);
+        ASSERT_NE(v, nullptr);
+        const std::vector<int> ids = {248, 252, 253, 263, 267, 266, 249, 271, 201};
+        ASSERT_EQ(v->GetDbObjectCount(), static_cast<int>(ids.size()));
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_NE(v->FindDbObjectByID(ids[i]), nullptr) << ids[i];
+        EXPECT_EQ(v->FindDbObjectByID(253)->ExtWidth, 650);
+        EXPECT_EQ(v->FindDbObjectByID(263)->ExtWidth, 650);
+        EXPECT_TRUE(v->FindDbObjectByID(266)->GetCtrlWnd()->IsKindOf(RUNTIME_CLASS(CReadOnlyEdit)));
+        CDbObject* pButton = v->FindDbObjectByID(271);
+        // The button's pixels were made percentages when the header was
+        // built, before the view had its size (800 x 560 then).
+        EXPECT_EQ(pButton->X1, "87.5000%");
+        EXPECT_EQ(pButton->Y2, "15.5357%");
+        EXPECT_EQ(TextOf(*v, 271), "AutoFill");
+        EXPECT_EQ(v->GetSubPageCount(), 1);
+        // No advance box, no spend box, no usable balance: the lines fill
+        // the page at their whole open amount.
+        Type(*v, kKeyFieldCtrlId, "F1");
+        PickPartner(*v, "P1");
+        AutoFill(*v);
+        EXPECT_EQ(DetailAmounts(t, "F1"), (Strings{"100", "0", "50"}));
+        EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "150.00");
+        EXPECT_EQ(HeaderAmount(t, "F1"), 150);
+        CloseAll();
+        EXPECT_EQ(TakeBoxes(), Strings());
+        Reset();
+    }
+}
+
 TEST(FinanceGridKey, GetKeyColumnFindsKeyFieldZeroByNameWithoutRegardToCase)
 {
     const struct
