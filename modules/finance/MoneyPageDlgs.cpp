@@ -277,9 +277,13 @@ void CMoneyPageDlg::OnAutoFill()
     BOOL bDone = WriteAutoFill(*pGrid, bAdvance, dAmount);
     if (bDone)
     {
-        // The header goes with its rows; a new page gets its row here.
+        // The header goes with its rows; a new page gets its row here. The
+        // rows are written already: the save leaves the grid alone.
+        const BOOL bLinked = pGrid->GetSubPageLink();
+        pGrid->SetSubPageLink(FALSE);
         m_bRecordModified = TRUE;
         bDone = Save() != 0;
+        pGrid->SetSubPageLink(bLinked);
     }
     if (bDone && !bAdvance)
     {
