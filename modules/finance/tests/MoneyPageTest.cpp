@@ -125,6 +125,15 @@ TEST_P(MoneyPageTest, TheUsableBalanceFollowsThePartnerAndStaysReadOnly)
         ASSERT_NE(v, nullptr);
         EXPECT_TRUE(Ctrl(*v, kMoneyUseBalanceCtrl)->IsWindowEnabled());
         CloseAll();
+        // A checked page stays read-only: the spend box is not switched on
+        // again, and the stored balance is shown as it was saved.
+        StorePage(t, "K3", "A", 10, 1);
+        Exec(CString("UPDATE ") + t.pszTable + " SET CurBal=12 WHERE Code='K3'");
+        v = OpenPage(t, "K3");
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(Ctrl(*v, kMoneyUseBalanceCtrl)->IsWindowEnabled());
+        EXPECT_EQ(std::stod(TextOf(*v, kMoneyUsableCtrl)), 12);
+        CloseAll();
         EXPECT_EQ(TakeBoxes(), Strings());
     }
 }
