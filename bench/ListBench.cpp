@@ -17,6 +17,11 @@
 //   stocks;
 // - the take-material pages (CTakeMate) over 100,000 take-material pages
 //   from 20 stocks to 10 workrooms, each for one of 10,000 produce orders.
+// - the customer receipts (CGatheringView) over 100,000 receipts of 500
+//   customers.
+// And AutoFill of a receipt for a customer with 10,000 open delivery lines
+// within 2x its line query walked bare plus the same inserts replayed bare
+// (one prepared statement, one transaction).
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "grid/FilterDlg.h"
@@ -24,6 +29,11 @@
 #include "lists/DLTreeListView.h"
 #include "modules/production/ProductionModule.h"
 #include "modules/production/ProductionPageViews.h"
+#include "modules/finance/FinanceDetailGrids.h"
+#include "modules/finance/FinanceModule.h"
+#include "modules/finance/FinanceViews.h"
+#include "modules/finance/MoneyPageDlgs.h"
+#include "grid/LookupCombos.h"
 #include "modules/purchasing/PurcView.h"
 #include "modules/purchasing/PurchasingModule.h"
 #include "modules/stock/StockModule.h"
@@ -128,7 +138,13 @@ enum class Rows
     // Take-material pages (kind 128) from 20 stocks to 10 workrooms, each
     // for one of 10,000 produce orders.
     TakeMatePages,
+    // Customer receipts, each of one of 500 customers.
+    Receipts,
+    // One customer with a checked delivery of 10,000 lines.
+    OpenLines,
 };
+
+constexpr int kOpenLines = 10000;
 
 CString PageDate(int i)
 {
@@ -216,6 +232,35 @@ void AddRows(CAccountBuilder& build, Rows rows)
         }
         // Each page's order: PO and the last four digits of its code.
         build.Row("UPDATE InOut SET PageCode = 'PO' || SUBSTR(Code, 6, 4)");
+    case Rows::Receipts:
+        for (int i = 0; i < 500; ++i)
+        {
+            CString strCode;
+            strCode.Format("C%03d", i);
+            build.Cust(strCode);
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strCust;
+            strCode.Format("GA%07d", i);
+            strCust.Format("C%03d", i % 500);
+            build.Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, Checked) "
+                      "VALUES(?, ?, ?, ?, ?)",
+                      {_variant_t(strCode.GetString()), _variant_t(PageDate(i).GetString()),
+                       _variant_t(strCust.GetString()), _variant_t(double(i % 1000)),
+                       _variant_t(i % 3 == 0 ? 1 : 0)});
+        }
+        break;
+    case Rows::OpenLines:
+        build.Cust("C1").StockPage("D1", {.checked = 1, .typeCode = "2", .custCode = "C1"});
+        for (int i = 0; i < kOpenLines; ++i)
+        {
+            CString strMate;
+            strMate.Format("M%05d", i);
+            build.StockLine("D1", strMate, "P01", 1 + i % 7, 2.5);
+        }
+        build.Row("INSERT INTO Gathering(Code, GatheringDate, CustCode) VALUES('G1', "
+                  "'2004-01-15', 'C1')");
         break;
     }
 }
@@ -236,6 +281,7 @@ public:
             RegisterPurchasingModule();
             RegisterStockModule();
             RegisterProductionModule();
+            RegisterFinanceModule();
             std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
         }
         ConnectionPtr pConn = m_app.GetConnection();
@@ -312,6 +358,53 @@ public:
         RunUntilIdle();
         ::UpdateWindow(pList->GetGrid()->m_hWnd);
         return pList;
+    }
+
+    // sqlite3 walks the query, then inserts the detail rows it read with one
+    // prepared statement in one transaction (rolled back, so the account
+    // stays as it was); seconds taken, negative after a failure.
+    double BareFill(const CString& strSql) const
+    {
+        const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(params.dataSource, &db, SQLITE_OPEN_READWRITE, nullptr);
+        RegisterSqliteFunctions(db);
+        const Clock::time_point start = Clock::now();
+        sqlite3_stmt* pRead = nullptr;
+        sqlite3_stmt* pWrite = nullptr;
+        int rc = sqlite3_prepare_v2(db, strSql, -1, &pRead, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db,
+                                    "INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, "
+                                    "MateCode, Lot, Amount, DtlNotes) VALUES('G1', ?, ?, ?, ?, '')",
+                                    -1, &pWrite, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+        {
+            const int nCode = ColumnIndex(pRead, "Code"), nMate = ColumnIndex(pRead, "MateCode");
+            const int nLot = ColumnIndex(pRead, "Lot"), nOpen = ColumnIndex(pRead, "NotPayed");
+            while ((rc = sqlite3_step(pRead)) == SQLITE_ROW)
+            {
+                sqlite3_bind_value(pWrite, 1, sqlite3_column_value(pRead, nCode));
+                sqlite3_bind_value(pWrite, 2, sqlite3_column_value(pRead, nMate));
+                sqlite3_bind_value(pWrite, 3, sqlite3_column_value(pRead, nLot));
+                sqlite3_bind_value(pWrite, 4, sqlite3_column_value(pRead, nOpen));
+                if (sqlite3_step(pWrite) != SQLITE_DONE) break;
+                sqlite3_reset(pWrite);
+            }
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_finalize(pRead);
+        sqlite3_finalize(pWrite);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        sqlite3_close_v2(db);
+        return rc == SQLITE_DONE ? seconds : -1;
+    }
+    static int ColumnIndex(sqlite3_stmt* pStmt, const char* pszName)
+    {
+        for (int c = 0; c < sqlite3_column_count(pStmt); ++c)
+            if (strcasecmp(sqlite3_column_name(pStmt, c), pszName) == 0) return c;
+        return 0;
     }
 
     CBenchFrame& Frame() { return *m_pFrame; }
@@ -486,6 +579,47 @@ void BM_OpenExchangePages(benchmark::State& state)
 void BM_OpenTakeMatePages(benchmark::State& state)
 {
     OpenModuleList(state, Rows::TakeMatePages, RUNTIME_CLASS(CTakeMate));
+void BM_OpenReceipts(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::Receipts, RUNTIME_CLASS(CGatheringView));
+}
+
+// AutoFill of receipt G1 for the customer with 10,000 open lines: the
+// line query, the delete, one insert per line and the header saved, in
+// one transaction.
+void BM_AutoFillReceipt(benchmark::State& state)
+{
+    ListBench& bench = Bench(Rows::OpenLines);
+    double fillSeconds = 0, bareSeconds = 0;
+    auto* pEditor = dynamic_cast<CMoneyPageDlg*>(
+        bench.Frame().ActiveView(RUNTIME_CLASS(CGatheringDlg), "Gathering", "G1"));
+    if (!pEditor) return state.SkipWithError("the editor did not open");
+    RunUntilIdle();
+    CDbObject* pCombo = pEditor->FindDbObjectByID(kMoneyPartnerCtrl);
+    auto* pPartner = pCombo ? dynamic_cast<CDLLookupCombo*>(pCombo->GetCtrlWnd()) : nullptr;
+    if (!pPartner) return state.SkipWithError("no partner combo");
+    pPartner->SetCode("C1");
+    pEditor->SendMessage(WM_LOOKUPCHANGED, kMoneyPartnerCtrl, 0);
+    RunUntilIdle();
+    CDbObject* pGridObj = pEditor->FindDbObjectByID(kMoneyDetailGridCtrl);
+    auto* pGrid = pGridObj ? dynamic_cast<CMoneyDtlGrid*>(pGridObj->GetCtrlWnd()) : nullptr;
+    if (!pGrid || !pGrid->GetLineEditor()) return state.SkipWithError("no detail grid");
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        pEditor->OnAutoFill();
+        fillSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        if (pGrid->RecordCount != kOpenLines) return state.SkipWithError("not every line filled");
+        const double bare =
+            bench.BareFill(pGrid->GetLineEditor()->GetListGrid()->BuildQueryText(""));
+        if (bare < 0) return state.SkipWithError("the bare fill failed");
+        bareSeconds += bare;
+        state.ResumeTiming();
+    }
+    Report(state, fillSeconds, bareSeconds);
+    bench.Frame().CloseActiveView();
+    RunUntilIdle();
 }
 
 } // namespace
@@ -496,6 +630,8 @@ BENCHMARK(BM_QuickFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(BM_OpenPurchaseOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenExchangePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenTakeMatePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_AutoFillReceipt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -261,7 +261,8 @@ void CDbObject::SetFieldValueStr(const CString& strValue)
     if (auto* p = As<CDLLookupCombo>(pWnd))
     {
         p->SetCode(strValue);
-        p->NotifyParentChanged();
+        // Set by the program: the parent tells it from a user's pick.
+        p->NotifyParentChanged(1);
         return;
     }
     if (auto* p = As<CComboBoxMC>(pWnd))

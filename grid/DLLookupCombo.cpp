@@ -310,13 +310,13 @@ void CDLLookupCombo::PostFieldChanged()
                              static_cast<LPARAM>(GetDlgCtrlID()));
 }
 
-void CDLLookupCombo::NotifyParentChanged()
+void CDLLookupCombo::NotifyParentChanged(int nValue)
 {
     if (!m_hWnd) return;
     CWnd* pParent = GetParent();
     if (!pParent) return;
     const int nId = GetDlgCtrlID();
-    pParent->SendMessage(WM_LOOKUPCHANGED, static_cast<WPARAM>(nId), 0);
+    pParent->SendMessage(WM_LOOKUPCHANGED, static_cast<WPARAM>(nId), nValue);
     CWnd* pTarget = GetOwner();
     if (!pTarget) pTarget = pParent;
     NMHDR hdr{};

@@ -95,7 +95,10 @@ public:
     // The picks and the parent's report (the drop-down calls them).
     void OnListSelect();
     void OnTreeSelect();
-    void NotifyParentChanged();
+    // Tells the parent (WM_LOOKUPCHANGED with the combo's id and nValue: 0
+    // after the user picked or typed a code, 1 when the program set it
+    // while loading a record) and the owner (WM_NOTIFY code 1).
+    void NotifyParentChanged(int nValue = 0);
     // Enter: the code from the list's current row, or the typed text.
     void CommitEditText();
     // The list narrows itself to the edit part's text.

@@ -9,6 +9,7 @@
 #include "modules/sales/SalesModule.h"
 #include "modules/purchasing/PurchasingModule.h"
 #include "modules/production/ProductionModule.h"
+#include "modules/finance/FinanceModule.h"
 #include "pages/DataInputDlgList.h"
 #include "report/print/TemplateBackup.h"
 #include "ui/dialogs/DataClear.h"
@@ -29,4 +30,5 @@ void RegisterMainActions()
     RegisterSalesModule();
     RegisterPurchasingModule();
     RegisterProductionModule();
+    RegisterFinanceModule();
 }

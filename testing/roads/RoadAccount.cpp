@@ -96,6 +96,10 @@ void PurchaseOrderRows(const ConnectionPtr& pConnection)
 // started with its period the current month, so the road starts it and the
 // pages entered today are in it.
 void ProductionRoutingsRows(const ConnectionPtr& pConnection)
+// The receipts road: the account started in the current month (so pages
+// entered today can be checked), a customer owed 130 on a checked delivery
+// and a supplier owing 120 on a checked purchase receipt.
+void FinanceReceiptRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
     if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
@@ -150,6 +154,18 @@ void StockTotalsRows(const ConnectionPtr& pConnection)
     build.StockPage("RT-X1", {.date = strToday, .typeCode = "4", .inStock = b, .outStock = a})
         .StockLine("RT-X1", "RT-001", "P01", 4)
         .Row("UPDATE InOutDtl SET WP='AllWP', BadQty=0 WHERE InOutCode='RT-X1'");
+    build.Row(strSql);
+    build.Mate("RM-201", {.name = "Road pipe", .stockCode = strStock})
+        .Mate("RM-202", {.name = "Road valve", .stockCode = strStock});
+    build.Cust("CU-FIN", 130).Row("UPDATE Cust SET Name='Road Buyer Ltd' WHERE Code='CU-FIN'");
+    build.Supp("SP-FIN", 120).Row("UPDATE Supp SET Name='Road Seller Ltd' WHERE Code='SP-FIN'");
+    build.StockPage("SO-FIN-1", {.checked = 1, .typeCode = "2", .custCode = "CU-FIN",
+                                 .outStock = strStock})
+        .StockLine("SO-FIN-1", "RM-201", "P01", 4, 25)
+        .StockLine("SO-FIN-1", "RM-202", "P01", 2, 15);
+    build.StockPage("PI-FIN-1", {.checked = 1, .typeCode = "1", .suppCode = "SP-FIN",
+                                 .inStock = strStock})
+        .StockLine("PI-FIN-1", "RM-201", "P01", 10, 12);
 }
 
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
@@ -160,7 +176,8 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"customers", CustomerRows},
         {"purchase-orders", PurchaseOrderRows},
         {"production_routings", ProductionRoutingsRows},
-        {"stock_totals", StockTotalsRows}};
+        {"stock_totals", StockTotalsRows},
+        {"finance_receipts", FinanceReceiptRows}};
     return sets;
 }
 

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The receipts road: on a fresh copy of the sample account holding the row
+# set "finance_receipts" (the account started, a customer owed 130 on a
+# checked delivery, a supplier owed 120 on a checked purchase receipt), a
+# user enters a receipt for the customer, fills it with AutoFill, saves it
+# and checks it in the receipt list, and then pays the supplier the same
+# way through the payment list; the receipt is printed to a PDF file.
+# Afterwards both partners owe nothing, the document lines read as paid,
+# and the PDF reads the amount in capital numerals.
+#
+# Usage: finance_receipts.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+road_start "$PROGRAM" "$TOOL" "$OUT" finance_receipts
+
+# The lists are opened from the menus with the mouse, where their items
+# stand whatever other items are greyed: Sale > Gathering List and
+# Purchase > Payment List (menu title, then item).
+MENU_GATHERING=(170 12 221 266)
+MENU_PAYMENT=(279 12 311 340)
+
+# Places in the page editor (the stored layout): the partner combo's field
+# and the AutoFill button; the list's first row and its page tab; the tool
+# bar's Check.
+PARTNER=(310 301)
+AUTOFILL=(152 338)
+FIRST_ROW=(130 109)
+LIST_TAB=(181 705)
+CHECK_TOOL=(489 46)
+
+# pay_partner <menu places> <list title> <page title> <table> <partner>
+# <shot prefix>: a new page from the list, the partner typed into its
+# lookup and taken with Enter, AutoFill, saved; the page's code is left in
+# PAGE.
+pay_partner() {
+  local places=($1)
+  road_click "${places[0]}" "${places[1]}"
+  road_click "${places[2]}" "${places[3]}"
+  road_wait_title "^$2 - "
+  road_tool new
+  road_wait_title "^$3 - "
+  road_click "${PARTNER[@]}"
+  road_type "$5"
+  road_keys Return
+  road_shot "$6-partner"
+  road_click "${AUTOFILL[@]}"
+  PAGE=$(road_query "SELECT Code FROM $4")
+  [ -n "$PAGE" ] || fail "AutoFill wrote no $4 page"
+  road_shot "$6-autofill"
+  road_tool save
+}
+
+# check_in_list <list tab x> <list title> <table>: the list's tab, its first
+# row, the tool bar's Check with Yes, and the box telling the count.
+check_in_list() {
+  road_click "$1" "${LIST_TAB[1]}"
+  road_wait_title "^$2 - "
+  road_click "${FIRST_ROW[@]}"
+  xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
+  sleep 1
+  road_keys Return
+  road_wait_query "SELECT Checked FROM $3 WHERE Code='$PAGE'" "1"
+  sleep 0.5
+  road_keys Return
+}
+
+# The receipt: the customer's two delivery lines fill it, 130 in all.
+pay_partner "${MENU_GATHERING[*]}" "Gathering List" "Gathering" Gathering CU-FIN receipt
+RECEIPT="$PAGE"
+road_wait_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY MateCode" \
+  "SO-FIN-1|RM-201|100
+SO-FIN-1|RM-202|30"
+road_expect "SELECT CustCode, Amount FROM Gathering" "CU-FIN|130"
+road_print_pdf receipt
+check_in_list "${LIST_TAB[0]}" "Gathering List" Gathering
+road_shot gathering-list
+
+# The customer list shows the customer owing nothing.
+road_menu s 0
+road_wait_title "^Customer List - "
+road_shot customer-list
+
+# The payment: the supplier's receipt line fills it, 120.
+pay_partner "${MENU_PAYMENT[*]}" "Payment List" "Payment" Payment SP-FIN payment
+road_wait_query "SELECT PurcInCode, MateCode, Amount FROM PaymentDtl" "PI-FIN-1|RM-201|120"
+check_in_list 527 "Payment List" Payment
+road_shot payment-list
+
+road_quit
+
+road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|0"
+road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|0"
+road_expect "SELECT InOutCode, MateCode, Payed FROM InOutDtl ORDER BY InOutCode, MateCode" \
+  "PI-FIN-1|RM-201|120
+SO-FIN-1|RM-201|100
+SO-FIN-1|RM-202|30"
+road_expect "SELECT Checked FROM Gathering WHERE Code='$RECEIPT'" "1"
+road_pdf_has receipt 1 "$RECEIPT" "CU-FIN" "壹佰叁拾元整"
+echo "PASS"

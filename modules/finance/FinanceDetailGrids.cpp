@@ -1,0 +1,218 @@
+// The detail grids of receipts, payments and opening balances.
+#include "modules/finance/FinanceDetailGrids.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/RecordCopy.h"
+#include "forms/DataInputViewEx.h"
+#include "grid/LookupCombos.h"
+
+namespace
+{
+
+constexpr int kDefaultWidth = 75;
+constexpr int kGridLeft = 0;
+constexpr int kGridRight = 1;
+
+const CMoneyDtlKind kGathering = {
+    "GatheringDtl", "GatheringCode", "SaleOutCode", "GatheringDtl.ID", "Gathering Code",
+    "RelateForm",   "Reved",         "NotReved",    "This Rev Amount", GridFieldMoney,
+    {2, 4096, 3, 6, 10}};
+
+const CMoneyDtlKind kPayment = {
+    "PaymentDtl", "PaymentCode", "PurcInCode", "ID", "Payment Code", "RelatePageCode", "Payed",
+    "NotPayed", "This Pay Amount", GridFieldTotalMoney, {1, 8192, 65536}};
+
+const CInitDtlKind kRevInit = {"RevInitDtl",   "RevInitCode", "CustCode", "Cust", "CCustCombo",
+                               "RevInit Code", "CustShort",   "CustName", true};
+
+const CInitDtlKind kPayInit = {"PayInitDtl",   "PayInitCode", "SuppCode", "Supp", "CSuppCombo",
+                               "PayInit Code", "SuppShort",   "SuppName", false};
+
+} // namespace
+
+const CMoneyDtlKind& GatheringDtlKind()
+{
+    return kGathering;
+}
+
+const CMoneyDtlKind& PaymentDtlKind()
+{
+    return kPayment;
+}
+
+CString MoneyDtlQuery(const CMoneyDtlKind& k)
+{
+    // The document line is found by its lot as well: a material delivered
+    // in two lots has two lines, and a join by document and material alone
+    // would show every detail row once per lot.
+    CString str;
+    str.Format("Select %s.*,InOut.LastPayDate, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
+               "Mate.Custom2, Mate.Custom3, InOutDtl.Qty,InOutDtl.Price,(InOutDtl.Qty*"
+               "InOutDtl.Price) AS SubTotal, InOutDtl.Payed, InOutDtl.PayReturned, "
+               "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed+InOutDtl.PayReturned) As NotPayed  "
+               "FROM ((%s LEFT JOIN InOut ON %s.%s = InOut.Code)  LEFT JOIN InOutDtl ON "
+               "%s.%s=InOutDtl.InOutCode AND %s.MateCode=InOutDtl.MateCode AND "
+               "%s.Lot=InOutDtl.Lot) LEFT JOIN Mate ON InOutDtl.MateCode=Mate.Code ",
+               k.pszTable, k.pszTable, k.pszTable, k.pszDocField, k.pszTable, k.pszDocField,
+               k.pszTable, k.pszTable);
+    return str;
+}
+
+// ------------------------------------------------ receipt and payment lines
+
+IMPLEMENT_DYNAMIC(CMoneyDtlGrid, CCustomGrid)
+IMPLEMENT_DYNCREATE(CGatheringDtlGrid, CMoneyDtlGrid)
+IMPLEMENT_DYNCREATE(CPaymentDtlGrid, CMoneyDtlGrid)
+
+CMoneyDtlGrid::CMoneyDtlGrid(const CMoneyDtlKind& kind) : m_pKind(&kind)
+{
+    SetTitle(TranslateText("Detail"));
+}
+
+CGatheringDtlGrid::CGatheringDtlGrid() : CMoneyDtlGrid(kGathering) {}
+
+CPaymentDtlGrid::CPaymentDtlGrid() : CMoneyDtlGrid(kPayment) {}
+
+void CMoneyDtlGrid::SetupColumns()
+{
+    const CMoneyDtlKind& k = *m_pKind;
+    SQLText = MoneyDtlQuery(k);
+    TableName = k.pszTable;
+    OrderBy = k.pszOrder;
+    UniqueField = 0;
+    ParentFieldList.Add(k.pszLinkField);
+    ParentFieldValues.Add("");
+    KeyFieldList.Add(k.pszDocField);
+    KeyFieldList.Add("MateCode");
+
+    auto* pLines = new CInOutCombo;
+    for (int nCode : k.typeCodes)
+        pLines->AddTypeCode(nCode);
+    if (!pLines->CRegisterWnd::Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), this,
+                                      kFinanceGridEditorId))
+    {
+        delete pLines;
+        pLines = nullptr;
+    }
+    else
+        pLines->SetDropDownSize(500, 250);
+    m_pLineEditor = pLines;
+
+    auto add = [this](LPCTSTR pszField, LPCTSTR pszFull, const CString& strCaption, int nType,
+                      int nWidth, int nAlign, BOOL bHidden, BOOL bEditable, int nEditType = 0,
+                      CWnd* pEditor = nullptr, LPCTSTR pszTable = "")
+    {
+        AddField(pszField, strCaption, nType, nWidth, nAlign, pszFull, bHidden, bEditable,
+                 nEditType, pEditor, pszTable);
+    };
+    add("ID", "", TranslateText("ID"), GridFieldNumber, 30, kGridRight, TRUE, FALSE);
+    add(k.pszLinkField, "", TranslateText(k.pszLinkCaption), GridFieldString, 30, kGridLeft, TRUE,
+        FALSE);
+    add(k.pszDocField, "", TranslateText(k.pszDocCaption), GridFieldString, kDefaultWidth, kGridLeft,
+        FALSE, TRUE, pLines ? GridEditLookup : 0, pLines);
+    add("LastPayDate", "InOut.LastPayDate", TranslateText("LastPayDate"), GridFieldString,
+        kDefaultWidth, kGridLeft, FALSE, FALSE);
+    const CString strMateFull = CString(k.pszTable) + ".MateCode";
+    add("MateCode", strMateFull, TranslateText("MateCode"), GridFieldString, kDefaultWidth, kGridLeft,
+        FALSE, TRUE);
+    add("Name", "Mate.Name", TranslateText("Name"), GridFieldString, kDefaultWidth, kGridLeft, FALSE,
+        FALSE);
+    add("Script", "Mate.Script", TranslateText("Script"), GridFieldString, kDefaultWidth, kGridLeft,
+        FALSE, FALSE);
+    add("Unit", "Mate.Unit", TranslateText("Unit"), GridFieldString, kDefaultWidth, kGridLeft, FALSE,
+        FALSE);
+    static const char* const customFields[] = {"Custom1", "Custom2", "Custom3"};
+    static const char* const customFull[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
+    for (int i = 0; i < 3; ++i)
+        add(customFields[i], customFull[i], TranslateText(GetCustomLabels("Mate", 2, i)),
+            GridFieldString, 1, kGridLeft, FALSE, FALSE);
+    add("Lot", "", TranslateText("Lot"), GridFieldString, kDefaultWidth, kGridLeft, FALSE, TRUE);
+    add("Qty", "InOutDtl.Qty", TranslateText("Qty"), GridFieldNumber, kDefaultWidth, kGridRight, FALSE,
+        FALSE);
+    add("Price", "InOutDtl.Price", TranslateText("Price"), GridFieldMoney, kDefaultWidth, kGridRight,
+        FALSE, FALSE);
+    add("SubTotal", "(InOutDtl.Qty*InOutDtl.Price)", TranslateText("SubTotal"),
+        GridFieldTotalMoney, kDefaultWidth, kGridRight, FALSE, FALSE);
+    add("Payed", "InOutDtl.Payed", TranslateText(k.pszPayedCaption), k.nMoneyType, kDefaultWidth,
+        kGridRight, FALSE, FALSE);
+    add("NotPayed", "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed+InOutDtl.PayReturned)",
+        TranslateText(k.pszNotPayedCaption), k.nMoneyType, kDefaultWidth, kGridRight, FALSE, FALSE);
+    add("Amount", "", TranslateText(k.pszAmountCaption), k.nMoneyType, kDefaultWidth, kGridRight,
+        FALSE, TRUE);
+    add("DtlNotes", "", TranslateText("DtlNotes"), GridFieldNotes, kDefaultWidth, kGridLeft, FALSE,
+        TRUE);
+    add("Photo", "Mate.Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, kGridLeft,
+        TRUE, FALSE, 0, nullptr, "Mate");
+
+    for (const char* pszTotal : {"Qty", "SubTotal", "Payed", "NotPayed", "Amount"})
+        TotalFieldList.Add(pszTotal);
+    // Picking a document line brings its material, lot and open amount.
+    AddFieldMap(kFinanceGridEditorId, 3, 4);
+    AddFieldMap(kFinanceGridEditorId, 7, 11);
+    AddFieldMap(kFinanceGridEditorId, 12, 17);
+}
+
+// ------------------------------------------------------ opening balances
+
+IMPLEMENT_DYNAMIC(CInitDtlGrid, CCustomGrid)
+IMPLEMENT_DYNCREATE(CRevInitDtlGrid, CInitDtlGrid)
+IMPLEMENT_DYNCREATE(CPayInitDtlGrid, CInitDtlGrid)
+
+CInitDtlGrid::CInitDtlGrid(const CInitDtlKind& kind) : m_pKind(&kind)
+{
+    SetTitle(TranslateText("Detail"));
+}
+
+CRevInitDtlGrid::CRevInitDtlGrid() : CInitDtlGrid(kRevInit) {}
+
+CPayInitDtlGrid::CPayInitDtlGrid() : CInitDtlGrid(kPayInit) {}
+
+void CInitDtlGrid::SetupColumns()
+{
+    const CInitDtlKind& k = *m_pKind;
+    SQLText.Format("Select %s.*, %s.Name FROM (%s LEFT JOIN %s ON %s.%s = %s.Code)", k.pszTable,
+                   k.pszPartnerTable, k.pszTable, k.pszPartnerTable, k.pszTable, k.pszPartnerField,
+                   k.pszPartnerTable);
+    TableName = k.pszTable;
+    OrderBy = "ID";
+    UniqueField = 0;
+    ParentFieldList.Add(k.pszLinkField);
+    ParentFieldValues.Add("");
+    KeyFieldList.Add(k.pszPartnerField);
+
+    // The supplier combo belongs to the master-data module: it is found by
+    // its class name.
+    CDLLookupCombo* pPartner = nullptr;
+    if (const CRuntimeClass* pClass = GetRuntimeClassByName(k.pszPartnerCombo))
+    {
+        CObject* pObject = pClass->CreateObject();
+        pPartner = dynamic_cast<CDLLookupCombo*>(pObject);
+        if (!pPartner)
+            delete pObject;
+        else if (!pPartner->CRegisterWnd::Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), this,
+                                   kFinanceGridEditorId))
+        {
+            delete pPartner;
+            pPartner = nullptr;
+        }
+        else
+            pPartner->SetDropDownSize(500, 250);
+    }
+    m_pPartnerEditor = pPartner;
+
+    const CString strNameFull = CString(k.pszPartnerTable) + ".Name";
+    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, kGridRight, "", TRUE, FALSE, 0, nullptr,
+             "");
+    AddField(k.pszLinkField, TranslateText(k.pszLinkCaption), GridFieldString, 30, kGridLeft, "", TRUE,
+             FALSE, 0, nullptr, "");
+    AddField(k.pszPartnerField, TranslateText(k.pszPartnerCaption), GridFieldString,
+             kDefaultWidth, kGridLeft, "", FALSE, TRUE, pPartner ? GridEditLookup : 0, pPartner, "");
+    AddField("Name", TranslateText(k.pszNameCaption), GridFieldString, kDefaultWidth, kGridLeft,
+             strNameFull, FALSE, FALSE, 0, nullptr, "");
+    AddField("Balance", TranslateText("Balance"), GridFieldTotalMoney, kDefaultWidth, kGridRight, "",
+             FALSE, TRUE, 0, nullptr, "");
+    if (k.bNotesColumn)
+        AddField("DtlNotes", TranslateText("Notes"), GridFieldNotes, 2 * kDefaultWidth, kGridLeft, "",
+                 FALSE, TRUE, 0, nullptr, "");
+    TotalFieldList.Add("Balance");
+}

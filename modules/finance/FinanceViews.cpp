@@ -1,0 +1,113 @@
+// The finance page lists.
+#include "modules/finance/FinanceViews.h"
+
+#include "common/LanguageTable.h"
+#include "grid/DLDBGrid.h"
+#include "modules/finance/MoneyPageDlgs.h"
+#include "modules/finance/OpeningBalanceDlgs.h"
+#include "posting/GatheringCheck.h"
+#include "posting/OpeningBalanceCheck.h"
+
+namespace
+{
+
+constexpr int kListLeft = 0;
+constexpr int kListRight = 1;
+constexpr int kListCentred = 2;
+
+const CFinanceListKind kGatheringList = {
+    "Select Gathering.*, Cust.Name As CustName from Gathering Left Join Cust On "
+    "Gathering.CustCode=Cust.Code",
+    "Gathering",
+    "Gathering List",
+    40,
+    &CheckGathering,
+    RUNTIME_CLASS(CGatheringDlg),
+    {{"Checked", "CurState", GridField3State, 30, kListCentred, ""},
+     {"Code", "PageCode", GridFieldString, 75, kListLeft, ""},
+     {"GatheringDate", "Gathering Date", GridFieldDate, 75, kListCentred, ""},
+     {"CustCode", "Customer Code", GridFieldString, 75, kListLeft, ""},
+     {"CustName", "Customer Name", GridFieldString, 75, kListLeft, "Cust.Name"},
+     {"Amount", "Rev Amount", GridFieldTotalMoney, 75, kListRight, ""},
+     {"Notes", "Notes", GridFieldNotes, 75, kListLeft, ""}}};
+
+const CFinanceListKind kPaymentList = {
+    "Select Payment.*, Supp.Name As SuppName from Payment Left Join Supp On "
+    "Payment.SuppCode=Supp.Code",
+    "Payment",
+    "Payment List",
+    41,
+    &CheckPayment,
+    RUNTIME_CLASS(CPaymentDlg),
+    {{"Checked", "CurState", GridField3State, 30, kListCentred, ""},
+     {"Code", "PageCode", GridFieldString, 75, kListLeft, ""},
+     {"PaymentDate", "Payment Date", GridFieldDate, 75, kListCentred, ""},
+     {"SuppCode", "Supplier Code", GridFieldString, 75, kListLeft, ""},
+     {"SuppName", "Supplier Name", GridFieldString, 75, kListLeft, "Supp.Name"},
+     {"Amount", "Pay Amount", GridFieldTotalMoney, 75, kListLeft, ""},
+     {"Notes", "Notes", GridFieldNotes, 75, kListLeft, ""}}};
+
+// The opening lists' query holds a tab between "*" and "from".
+const CFinanceListKind kRevInitList = {"Select RevInit.*\tfrom RevInit",
+                                       "RevInit",
+                                       "RevAcc Initial List",
+                                       2,
+                                       &CheckRevInit,
+                                       RUNTIME_CLASS(CRevInitDlg),
+                                       {{"Checked", "CurState", GridField3State, 30, kListLeft, ""},
+                                        {"Code", "PageCode", GridFieldString, 75, kListLeft, ""},
+                                        {"InitDate", "Date", GridFieldDate, 75, kListLeft, ""},
+                                        {"Notes", "Notes", GridFieldNotes, 75, kListLeft, ""}}};
+
+const CFinanceListKind kPayInitList = {"Select PayInit.*\tfrom PayInit",
+                                       "PayInit",
+                                       "PayAcc Initial List",
+                                       2,
+                                       &CheckPayInit,
+                                       RUNTIME_CLASS(CPayInitDlg),
+                                       {{"Checked", "CurState", GridField3State, 30, kListCentred, ""},
+                                        {"Code", "PageCode", GridFieldString, 75, kListLeft, ""},
+                                        {"InitDate", "Date", GridFieldDate, 75, kListCentred, ""},
+                                        {"Notes", "Notes", GridFieldNotes, 75, kListLeft, ""}}};
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CFinanceListView, CBasicPageViewEx)
+IMPLEMENT_DYNCREATE(CGatheringView, CFinanceListView)
+IMPLEMENT_DYNCREATE(CPaymentView, CFinanceListView)
+IMPLEMENT_DYNCREATE(CRevInitView, CFinanceListView)
+IMPLEMENT_DYNCREATE(CPayInitView, CFinanceListView)
+
+CFinanceListView::CFinanceListView(const CFinanceListKind& kind) : m_pKind(&kind)
+{
+    SetAllowmentNo(kind.nRightsNo);
+}
+
+CGatheringView::CGatheringView() : CFinanceListView(kGatheringList) {}
+CPaymentView::CPaymentView() : CFinanceListView(kPaymentList) {}
+CRevInitView::CRevInitView() : CFinanceListView(kRevInitList) {}
+CPayInitView::CPayInitView() : CFinanceListView(kPayInitList) {}
+
+int CFinanceListView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    return m_pKind->pfnCheck(lpszTable, strCode, nFlag);
+}
+
+const CRuntimeClass* CFinanceListView::GetEditorClass()
+{
+    m_pGrid->SetTitle(m_pKind->pszTitle);
+    return m_pKind->pEditor;
+}
+
+void CFinanceListView::SetupList()
+{
+    CDLDBGrid& g = *m_pGrid;
+    g.SQLText = m_pKind->pszQuery;
+    g.TableName = m_pKind->pszTable;
+    g.SetTitle("");
+    g.EditorClass = GetEditorClass();
+    for (const CFinanceListKind::Column& c : m_pKind->columns)
+        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,
+                   c.pszFull, 0, 0, 0, nullptr, "");
+    g.AddKeyField(g.GetFieldIndex("Code"));
+}

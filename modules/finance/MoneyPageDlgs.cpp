@@ -1,0 +1,390 @@
+// The receipt and payment editors.
+#include "modules/finance/MoneyPageDlgs.h"
+
+#include "common/LanguageTable.h"
+#include "common/SqlText.h"
+#include "common/business/DataAdjust.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "forms/DbObject.h"
+#include "grid/ComboBoxMC.h"
+#include "grid/LookupCombos.h"
+#include "modules/finance/FinanceDetailGrids.h"
+#include "posting/GatheringCheck.h"
+#include "ui/controls/DateTimeMC.h"
+#include "ui/controls/FieldLook.h"
+#include "ui/controls/PrintButton.h"
+#include "ui/controls/PrintEdit.h"
+
+#include <cstdlib>
+
+namespace
+{
+
+const CMoneyPageKind kGatheringPage = {
+    "Gathering",     40,         &CheckGathering, "CustCode",     "Cust",
+    "CCustCombo",    "GatheringDate", "Gathering Date", "Customer", "Rev Style",
+    "GatheringDtl",  "GatheringCode", RUNTIME_CLASS(CGatheringDtlGrid)};
+
+const CMoneyPageKind kPaymentPage = {
+    "Payment",    41,            &CheckPayment,  "SuppCode",  "Supp",
+    "CSuppCombo", "PaymentDate", "Payment Date", "Supplier",  "Pay Style",
+    "PaymentDtl", "PaymentCode", RUNTIME_CLASS(CPaymentDtlGrid)};
+
+// The number at the start of a text; 0 when it does not start with one.
+double LeadingNumber(const CString& str)
+{
+    return std::strtod(str.GetString(), nullptr);
+}
+
+CString MoneyText(double d)
+{
+    CString str;
+    str.Format("%.2f", d);
+    return str;
+}
+
+} // namespace
+
+const CMoneyPageKind& GatheringPageKind()
+{
+    return kGatheringPage;
+}
+
+const CMoneyPageKind& PaymentPageKind()
+{
+    return kPaymentPage;
+}
+
+IMPLEMENT_DYNAMIC(CMoneyPageDlg, CPageDataInputViewEx)
+IMPLEMENT_DYNCREATE(CGatheringDlg, CMoneyPageDlg)
+IMPLEMENT_DYNCREATE(CPaymentDlg, CMoneyPageDlg)
+
+BEGIN_MESSAGE_MAP(CMoneyPageDlg, CPageDataInputViewEx)
+ON_WM_CREATE()
+ON_MESSAGE(WM_LOOKUPCHANGED, OnComboChanged)
+ON_MESSAGE(WM_FIELDCHANGED, OnFieldChanged)
+ON_COMMAND(kMoneyAutoFillCtrl, OnAutoFillCommand)
+END_MESSAGE_MAP()
+
+CMoneyPageDlg::CMoneyPageDlg(const CMoneyPageKind& kind) : m_pKind(&kind)
+{
+    m_strTableName = kind.pszTable;
+    m_strFormTitle = kind.pszTable;
+    m_nRightsByte = kind.nModuleId;
+    m_pfnCheck = reinterpret_cast<void*>(kind.pfnCheck);
+}
+
+CGatheringDlg::CGatheringDlg() : CMoneyPageDlg(kGatheringPage) {}
+
+CPaymentDlg::CPaymentDlg() : CMoneyPageDlg(kPaymentPage) {}
+
+void CMoneyPageDlg::OnPageKind(const CString& strTitle)
+{
+    CPageDataInputViewEx::OnPageKind(strTitle);
+    // A page-kind row gives its module id; the kind's routine stays the
+    // one Check runs without a list when that id names none.
+    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(m_pKind->pfnCheck);
+}
+
+int CMoneyPageDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
+{
+    SetKeyFieldName("Code");
+    return CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
+}
+
+void CMoneyPageDlg::CreateHeadCtrls()
+{
+    CMultiMainSubView::CreateHeadCtrls();
+    const CMoneyPageKind& k = *m_pKind;
+    // Every row: layout align 1, no fonts, background colours 0, no tab
+    // group.
+    auto add = [this](const CRuntimeClass* pClass, int nID, LPCTSTR pszCaption, LPCTSTR pszField,
+                      int nType, LPCTSTR x1, LPCTSTR y1, LPCTSTR w1, LPCTSTR h1, LPCTSTR x2,
+                      LPCTSTR y2, LPCTSTR w2, LPCTSTR h2, int bStatic, int bObjWnd,
+                      LPCTSTR pszDefault)
+    {
+        return AddDbObject(pClass, nID, pszCaption, pszField, nType, 1, x1, y1, w1, h1, x2, y2, w2,
+                           h2, bStatic, bObjWnd, pszDefault, "", "", 0, 0, -1, -1);
+    };
+    add(RUNTIME_CLASS(CPrintEdit), kKeyFieldCtrlId, "编号", "Code", kFieldString, "62.1569%",
+        "23.3937%", "68", "16", "71.0784%", "22.0758%", "104", "24", 1, 1, "");
+    add(RUNTIME_CLASS(CDateTimeMC), kMoneyDateCtrl, k.pszDateCaption, k.pszDateField, kFieldDate,
+        "62.1569%", "17.7924%", "68", "16", "71.0784%", "16.9687%", "104", "24", 1, 1, "");
+    if (const CRuntimeClass* pPartner = GetRuntimeClassByName(k.pszPartnerCombo))
+        if (CDbObject* pObj = add(pPartner, kMoneyPartnerCtrl, k.pszPartnerCaption,
+                                  k.pszPartnerField, kFieldString, "18.7255%", "10.8731%", "33",
+                                  "16", "24.8039%", "10.8731%", "257", "24", 1, 1, ""))
+            pObj->SetExtSize(650, 300);
+    if (CDbObject* pObj = add(RUNTIME_CLASS(CPayStyleCombo), kMoneyStyleCtrl, k.pszStyleCaption,
+                              "PayStyleCode", kFieldString, "62.1569%", "33.1137%", "68", "16",
+                              "71.0784%", "32.6194%", "104", "24", 1, 1, ""))
+        pObj->SetExtSize(650, 300);
+    add(RUNTIME_CLASS(CNotesEdit), kMoneyNotesCtrl, "Notes", "Notes", kFieldString, "9.8039%",
+        "72.9819%", "33", "16", "9.8039%", "77.2652%", "80.2941%", "10.8649%", 1, 1, "");
+    add(RUNTIME_CLASS(CReadOnlyEdit), kMoneyAmountCtrl, "Amount", "Amount", kFieldTotalMoney,
+        "72.3529%", "73.1466%", "33", "16", "78.5294%", "73.1466%", "104", "24", 1, 1, "");
+    add(RUNTIME_CLASS(CPrintEdit), kStyleCodeCtrlId, "类型", m_strTypeFieldName, kFieldNumber,
+        "24.8039%", "10.8731%", "142", "16", "24.8039%", "10.8731%", "142", "24", 0, 0,
+        m_strTypeValue);
+    // The button's boxes are pixel positions made percentages of the view
+    // as it is now.
+    add(RUNTIME_CLASS(CPrintButton), kMoneyAutoFillCtrl, "AutoFill", "", kFieldString,
+        PixelToPercentX(700), PixelToPercentY(500), "142", "22", PixelToPercentX(582),
+        PixelToPercentY(87), "68", "25", 0, 1, "AutoFill");
+    CDbObject* pGrid = add(k.pGridClass, kMoneyDetailGridCtrl, "", "", kFieldString, "9.8039%",
+                           "75%", "33", "16", "9.2157%", "45.4695%", "80.2941%", "25.8649%", 1, 1,
+                           "");
+    if (pGrid && pGrid->GetCtrlWnd()) AddSubPage(pGrid->GetCtrlWnd());
+    SelectSubPage(0);
+}
+
+// ----------------------------------------------------------- the controls
+
+CWnd* CMoneyPageDlg::HeaderCtrl(UINT nID) const
+{
+    CDbObject* pObj = FindDbObjectByID(static_cast<int>(nID));
+    CWnd* pWnd = pObj ? pObj->GetCtrlWnd() : nullptr;
+    return pWnd && pWnd->m_hWnd ? pWnd : nullptr;
+}
+
+CDLLookupCombo* CMoneyPageDlg::PartnerCombo() const
+{
+    return dynamic_cast<CDLLookupCombo*>(HeaderCtrl(kMoneyPartnerCtrl));
+}
+
+CMoneyDtlGrid* CMoneyPageDlg::DetailGrid() const
+{
+    return dynamic_cast<CMoneyDtlGrid*>(HeaderCtrl(kMoneyDetailGridCtrl));
+}
+
+int CMoneyPageDlg::CheckState(UINT nID) const
+{
+    CWnd* pWnd = HeaderCtrl(nID);
+    return pWnd ? static_cast<int>(pWnd->SendMessage(BM_GETCHECK)) : 0;
+}
+
+// ------------------------------------------------ showing and changing
+
+void CMoneyPageDlg::OnRecordShown()
+{
+    UpdateAdvanceControls();
+    OnPartnerChanged();
+}
+
+void CMoneyPageDlg::UpdateAdvanceControls()
+{
+    // An advance page spends no usable balance. A page shown read-only
+    // keeps both controls off.
+    const BOOL bEnable = CheckState(kMoneyAdvanceCtrl) == 0 && !IsReadOnly();
+    for (UINT nID : {kMoneyUsableCtrl, kMoneyUseBalanceCtrl})
+        if (CWnd* pWnd = HeaderCtrl(nID)) pWnd->EnableWindow(bEnable);
+}
+
+LRESULT CMoneyPageDlg::OnFieldChanged(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<UINT>(lParam) == kMoneyAdvanceCtrl) UpdateAdvanceControls();
+    return CDataInputView::OnFieldChanged(wParam, lParam);
+}
+
+BOOL CMoneyPageDlg::SaveRecord()
+{
+    // CurBal is the balance the page shows when it is saved: checking
+    // spends it when IsUseCurBal is set.
+    if (CWnd* pUsable = HeaderCtrl(kMoneyUsableCtrl)) pUsable->SendMessage(EM_SETMODIFY, TRUE);
+    return CPageDataInputViewEx::SaveRecord();
+}
+
+LRESULT CMoneyPageDlg::OnComboChanged(WPARAM wParam, LPARAM lParam)
+{
+    // Only a partner the user picked or typed; a code set while a page
+    // loads is handled when the page is shown.
+    if (static_cast<UINT>(wParam) == kMoneyPartnerCtrl && lParam == 0)
+        OnPartnerChanged();
+    return 0;
+}
+
+void CMoneyPageDlg::OnPartnerChanged()
+{
+    CDLLookupCombo* pCombo = PartnerCombo();
+    if (!pCombo) return;
+    CMoneyDtlGrid* pGrid = DetailGrid();
+    const CString strCondition =
+        " Checked=1 AND " + CString(m_pKind->pszPartnerField) + "=" + SqlQuote(pCombo->GetCode()) +
+        " ";
+    if (CInOutCombo* pLines = pGrid ? pGrid->GetLineEditor() : nullptr)
+    {
+        // The partner's documents of every type replace the document
+        // types the line editor started with.
+        pLines->SetListCondition(strCondition);
+        CDLDBGrid* pList = pLines->GetListGrid();
+        if (pList && !pList->SQLText.IsEmpty()) pLines->RequeryList();
+    }
+    ShowUsableBalance();
+}
+
+void CMoneyPageDlg::ShowUsableBalance()
+{
+    CWnd* pUsable = HeaderCtrl(kMoneyUsableCtrl);
+    if (!pUsable) return;
+    if (!IsReadOnly())
+    {
+        double dValue = 0;
+        CDLLookupCombo* pCombo = PartnerCombo();
+        const CString strCode = pCombo ? pCombo->GetCode() : CString();
+        const CString strSql = "SELECT * FROM " + CString(m_pKind->pszPartnerTable) +
+                               " WHERE Code=" + SqlQuote(strCode) + " ";
+        RecordsetPtr pSet = OpenSet(strSql);
+        if (pSet && !pSet->IsEOF())
+        {
+            // A negative balance is money paid in excess: it adds to the
+            // advance money.
+            const double dPre = GetFieldDouble(pSet, "PreBalance");
+            const double dBalance = GetFieldDouble(pSet, "Balance");
+            dValue = dBalance >= 0 ? dPre : dPre - dBalance;
+        }
+        CloseSet(pSet);
+        pUsable->SetWindowText(MoneyText(dValue));
+    }
+    pUsable->SendMessage(EM_SETREADONLY, TRUE);
+}
+
+// --------------------------------------------------------------- AutoFill
+
+void CMoneyPageDlg::OnAutoFill()
+{
+    if (IsReadOnly()) return;
+    CDLLookupCombo* pCombo = PartnerCombo();
+    if (!pCombo || pCombo->GetCode().IsEmpty()) return;
+    CMoneyDtlGrid* pGrid = DetailGrid();
+    if (!pGrid || !pGrid->GetLineEditor()) return;
+    pGrid->CommitCurCell();
+    UpdateCodeFromKeyField();
+
+    // What the editor shows now, given back when the writes fail.
+    CWnd* pAmount = HeaderCtrl(kMoneyAmountCtrl);
+    CString strAmount;
+    if (pAmount) pAmount->GetWindowText(strAmount);
+    const BOOL bWasNew = m_bAddNew;
+    const BOOL bWasModified = m_bRecordModified;
+    const CString strOldCode = m_strOldCode;
+    const CString strLink = pGrid->GetLinkValue(0);
+
+    const BOOL bAdvance = CheckState(kMoneyAdvanceCtrl) == 1;
+    const long nLevel = BeginTrans();
+    if (nLevel == 0) return;
+    double dAmount = 0;
+    BOOL bDone = WriteAutoFill(*pGrid, bAdvance, dAmount);
+    if (bDone)
+    {
+        // The header goes with its rows; a new page gets its row here. The
+        // rows are written already: the save leaves the grid alone.
+        const BOOL bLinked = pGrid->GetSubPageLink();
+        pGrid->SetSubPageLink(FALSE);
+        m_bRecordModified = TRUE;
+        bDone = Save() != 0;
+        pGrid->SetSubPageLink(bLinked);
+    }
+    if (bDone && !bAdvance)
+    {
+        // The amount as shown, also where the header's amount field is one
+        // the form does not write (the default header's total field).
+        const CString strUpdate = "UPDATE " + CString(m_pKind->pszTable) +
+                                  " SET Amount=" + SqlNumber(dAmount) +
+                                  " WHERE Code=" + SqlQuote(m_sCode);
+        bDone = ExecuteSQL(strUpdate);
+    }
+    if (bDone) bDone = SUCCEEDED(CommitTrans());
+    if (!bDone)
+    {
+        RollbackTransTo(nLevel);
+        m_bAddNew = bWasNew;
+        m_strOldCode = strOldCode;
+        m_bRecordModified = bWasModified;
+        if (pAmount) pAmount->SetWindowText(strAmount);
+    }
+    pGrid->SetLinkValue(0, bDone ? m_sCode : strLink);
+    pGrid->Requery();
+    pGrid->UpdateAllTotal();
+}
+
+BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dAmountOut)
+{
+    const CMoneyPageKind& k = *m_pKind;
+    // Open amounts are never computed from a NULL.
+    SetNullFieldZero("InOutDtl", "Payed");
+
+    // Every detail row of the page goes, not only those the grid shows.
+    CString strDelete = "DELETE FROM " + CString(k.pszDetailTable) + " WHERE " + k.pszLinkField +
+                        "=" + SqlQuote(m_sCode);
+    if (!m_bAddNew && !m_strOldCode.IsEmpty() && m_strOldCode != m_sCode)
+        strDelete += " OR " + CString(k.pszLinkField) + "=" + SqlQuote(m_strOldCode);
+    if (!ExecuteSQL(strDelete)) return FALSE;
+    grid.SetLinkValue(0, m_sCode);
+    grid.Requery();
+    if (bAdvance) return TRUE; // an advance page has no rows and keeps its amount
+
+    // The lines as they stand now, after the NULL fix.
+    CInOutCombo* pLines = grid.GetLineEditor();
+    pLines->RequeryList();
+    CDLDBGrid* pList = pLines->GetListGrid();
+    if (!pList) return FALSE;
+    const int nKeyCol = pList->GetKeyColumn();
+    const int nDocCol = grid.GetFieldOfVisibleColumn(0);
+    if (nKeyCol < 0 || nDocCol < 0) return FALSE;
+    const CString strKeyField = pList->GetFieldName(nKeyCol);
+    // The amount column's total, summed as the grid sums it (each value
+    // rounded to 2 decimals), so the rows need not be read back for it.
+    const int nAmountCol = grid.GetFieldIndex("Amount");
+    double dTotal = 0;
+    CADORecordset& rs = pList->GetRecordset();
+    if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF()))
+    {
+        // One row of the grid carries each record into the detail table.
+        rs.MoveFirst();
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            if (grid.GetRowCount() == 0 && !grid.AddRow()) return FALSE;
+            grid.SetRowState(0, GridRowAdded);
+            CString strValue;
+            rs.GetFieldValue(strKeyField, strValue);
+            grid.SetCellTextRaw(0, nDocCol, strValue);
+            for (int n = 0; n < grid.GetFieldMapCount(); ++n)
+            {
+                int nCtrlId = 0, nSource = 0, nTarget = 0;
+                grid.GetFieldMap(n, &nCtrlId, &nSource, &nTarget);
+                if (nCtrlId != static_cast<int>(kFinanceGridEditorId)) continue;
+                rs.GetFieldValue(pList->GetFieldName(nSource), strValue);
+                grid.SetCellTextRaw(0, nTarget, strValue);
+                if (nTarget == nAmountCol)
+                {
+                    double d = std::strtod(strValue.GetString(), nullptr);
+                    RoundValue(d, 2, 1);
+                    dTotal += d;
+                }
+            }
+            if (!grid.AddRecord(0, 0)) return FALSE;
+        }
+    }
+    // The rows are written; the editor reads them back once, after the
+    // page is saved.
+    grid.SetModified(FALSE);
+
+    double dUsed = 0;
+    if (CheckState(kMoneyUseBalanceCtrl) == 1)
+        if (CWnd* pUsable = HeaderCtrl(kMoneyUsableCtrl))
+        {
+            CString strUsable;
+            pUsable->GetWindowText(strUsable);
+            dUsed = LeadingNumber(strUsable);
+        }
+    double dAmount = dTotal - dUsed;
+    if (!(dAmount >= 0)) dAmount = 0;
+    dAmountOut = std::strtod(MoneyText(dAmount).GetString(), nullptr);
+    if (CWnd* pAmount = HeaderCtrl(kMoneyAmountCtrl))
+    {
+        pAmount->SetWindowText(MoneyText(dAmount));
+        pAmount->SendMessage(EM_SETMODIFY, TRUE);
+    }
+    return TRUE;
+}

@@ -1,0 +1,458 @@
+// Receipts and payments in their editors, both twins through one table:
+// the usable balance and the advance controls, AutoFill with its one
+// transaction, the detail grid's join, and checking from the list and from
+// an editor that belongs to no list.
+#include "FinanceTest.h"
+
+#include "common/db/SqlExec.h"
+
+namespace
+{
+
+using Strings = std::vector<std::string>;
+
+class MoneyPageTest : public FinanceTest
+{
+protected:
+    // Partner P1 with a checked document D1 of the twin's type whose three
+    // lines are open by 100, 0 and 50.
+    void BuildOpenLines(const MoneyTwin& t)
+    {
+        AddPartner(t, "P1");
+        CPageSpec spec{.checked = 1, .typeCode = t.pszDocType};
+        (CString(t.pszPartnerTable) == "Cust" ? spec.custCode : spec.suppCode) = "P1";
+        Build().Mate("M1").Mate("M2").Mate("M3").StockPage("D1", spec)
+            .StockLine("D1", "M1", "L1", 2, 50)
+            .StockLine("D1", "M2", "L1", 1, 0)
+            .StockLine("D1", "M3", "L1", 1, 80);
+        Exec("UPDATE InOutDtl SET Payed=30 WHERE MateCode='M3'");
+    }
+    void AddPartner(const MoneyTwin& t, const char* pszCode, double dBalance = 0,
+                    double dPre = 0)
+    {
+        if (CString(t.pszPartnerTable) == "Cust")
+            Build().Cust(pszCode, dBalance);
+        else
+            Build().Supp(pszCode, dBalance);
+        Exec(CString("UPDATE ") + t.pszPartnerTable + " SET PreBalance=" + SqlNumber(dPre) +
+             " WHERE Code=" + SqlQuote(pszCode));
+    }
+    // A stored page of the twin, unchecked, on the fixtures' page date.
+    void StorePage(const MoneyTwin& t, const char* pszCode, const char* pszPartner,
+                   double dAmount, int nChecked = 0)
+    {
+        Build().Row(CString("INSERT INTO ") + t.pszTable + "(Code, " + t.pszDateField + ", " +
+                        t.pszPartnerField + ", Amount, Checked) VALUES(?, ?, ?, ?, ?)",
+                    {_variant_t(pszCode), _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt),
+                     _variant_t(pszPartner), _variant_t(dAmount), _variant_t(nChecked)});
+    }
+    void StoreDetail(const MoneyTwin& t, const char* pszPage, const char* pszDoc,
+                     const char* pszMate, const char* pszLot, double dAmount)
+    {
+        Build().Row(CString("INSERT INTO ") + t.pszDtlTable + "(" + t.pszLinkField + ", " +
+                        t.pszDocField + ", MateCode, Lot, Amount) VALUES(?, ?, ?, ?, ?)",
+                    {_variant_t(pszPage), _variant_t(pszDoc), _variant_t(pszMate),
+                     _variant_t(pszLot), _variant_t(dAmount)});
+    }
+    Strings DetailAmounts(const MoneyTwin& t, const char* pszPage)
+    {
+        return Column(CString("SELECT Amount FROM ") + t.pszDtlTable + " WHERE " +
+                      t.pszLinkField + "='" + pszPage + "' ORDER BY MateCode");
+    }
+    double HeaderAmount(const MoneyTwin& t, const char* pszPage)
+    {
+        return Number(CString("SELECT Amount FROM ") + t.pszTable + " WHERE Code='" + pszPage +
+                      "'");
+    }
+};
+
+TEST_P(MoneyPageTest, TheUsableBalanceFollowsThePartnerAndStaysReadOnly)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        AddPartner(t, "A", 100, 30);
+        AddPartner(t, "B", -50, 30);
+        CMoneyPageDlg* v = OpenPage(t, nullptr);
+        ASSERT_NE(v, nullptr);
+        CWnd* pUsable = Ctrl(*v, kMoneyUsableCtrl);
+        ASSERT_NE(pUsable, nullptr);
+        // Also on a new page the box is read-only before any partner.
+        EXPECT_TRUE(pUsable->GetStyle() & ES_READONLY);
+        const struct
+        {
+            const char* pszPartner;
+            const char* pszUsable;
+        } cases[] = {{"A", "30.00"}, {"B", "80.00"}, {"NOBODY", "0.00"}, {"A", "30.00"}};
+        for (const auto& c : cases)
+        {
+            PickPartner(*v, c.pszPartner);
+            EXPECT_EQ(TextOf(*v, kMoneyUsableCtrl), c.pszUsable) << c.pszPartner;
+            EXPECT_TRUE(pUsable->GetStyle() & ES_READONLY);
+        }
+        // A code set by the program (value 1) or a notice of another
+        // control changes nothing.
+        auto* pCombo = dynamic_cast<CDLLookupCombo*>(Ctrl(*v, kMoneyPartnerCtrl));
+        pCombo->SetCode("B");
+        v->SendMessage(WM_LOOKUPCHANGED, kMoneyPartnerCtrl, 1);
+        v->SendMessage(WM_LOOKUPCHANGED, kMoneyStyleCtrl, 0);
+        RunUntilIdle();
+        EXPECT_EQ(TextOf(*v, kMoneyUsableCtrl), "30.00");
+
+        // The advance box switches the usable-balance controls off and on.
+        CWnd* pUse = Ctrl(*v, kMoneyUseBalanceCtrl);
+        Tick(*v, kMoneyAdvanceCtrl, true);
+        EXPECT_FALSE(pUsable->IsWindowEnabled());
+        EXPECT_FALSE(pUse->IsWindowEnabled());
+        Tick(*v, kMoneyAdvanceCtrl, false);
+        EXPECT_TRUE(pUsable->IsWindowEnabled());
+        EXPECT_TRUE(pUse->IsWindowEnabled());
+        CloseAll();
+        TakeBoxes();
+
+        // A stored advance page is shown with them off; an ordinary one
+        // with them on.
+        StorePage(t, "K1", "A", 10);
+        StorePage(t, "K2", "A", 10);
+        Exec(CString("UPDATE ") + t.pszTable + " SET " + t.pszAdvanceField + "=1 WHERE Code='K1'");
+        v = OpenPage(t, "K1");
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(Ctrl(*v, kMoneyUsableCtrl)->IsWindowEnabled());
+        EXPECT_FALSE(Ctrl(*v, kMoneyUseBalanceCtrl)->IsWindowEnabled());
+        EXPECT_EQ(TextOf(*v, kMoneyUsableCtrl), "30.00");
+        CloseAll();
+        v = OpenPage(t, "K2");
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(Ctrl(*v, kMoneyUseBalanceCtrl)->IsWindowEnabled());
+        CloseAll();
+        // A checked page stays read-only: the spend box is not switched on
+        // again, and the stored balance is shown as it was saved.
+        StorePage(t, "K3", "A", 10, 1);
+        Exec(CString("UPDATE ") + t.pszTable + " SET CurBal=12 WHERE Code='K3'");
+        v = OpenPage(t, "K3");
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(Ctrl(*v, kMoneyUseBalanceCtrl)->IsWindowEnabled());
+        EXPECT_EQ(std::stod(TextOf(*v, kMoneyUsableCtrl)), 12);
+        CloseAll();
+        EXPECT_EQ(TakeBoxes(), Strings());
+    }
+}
+
+TEST_P(MoneyPageTest, AutoFillWritesOneRowPerOpenLineAndTheAmountWithThePage)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        BuildOpenLines(t);
+        // A new page: the rows and the header are written at once.
+        CMoneyPageDlg* v = OpenPage(t, nullptr);
+        ASSERT_NE(v, nullptr);
+        Type(*v, kKeyFieldCtrlId, "F1");
+        PickPartner(*v, "P1");
+        AutoFill(*v);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(DetailAmounts(t, "F1"), (Strings{"100", "0", "50"}));
+        EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "150.00");
+        EXPECT_EQ(HeaderAmount(t, "F1"), 150);
+        EXPECT_EQ(Column(CString("SELECT Lot FROM ") + t.pszDtlTable), (Strings{"L1", "L1", "L1"}));
+        CMoneyDtlGrid* pLines = Lines(*v);
+        ASSERT_NE(pLines, nullptr);
+        EXPECT_EQ(pLines->GetRowCount(), 3);
+        EXPECT_DOUBLE_EQ(pLines->GetColumnTotal(4), 150);
+        // Closing afterwards asks nothing: page and rows agree.
+        CloseAll();
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(HeaderAmount(t, "F1"), 150);
+
+        // With the usable balance spent: 30 leaves 120, 200 leaves 0; rows
+        // beyond the page the grid shows go as well.
+        for (int i = 0; i < 60; ++i)
+            StoreDetail(t, "F1", "OLD", "M1", "L1", 1);
+        const struct
+        {
+            double dPre;
+            const char* pszAmount;
+        } spends[] = {{30, "120.00"}, {200, "0.00"}};
+        for (const auto& s : spends)
+        {
+            Exec(CString("UPDATE ") + t.pszPartnerTable + " SET PreBalance=" + SqlNumber(s.dPre));
+            v = OpenPage(t, "F1");
+            ASSERT_NE(v, nullptr);
+            Tick(*v, kMoneyUseBalanceCtrl, true);
+            AutoFill(*v);
+            EXPECT_EQ(DetailAmounts(t, "F1"), (Strings{"100", "0", "50"}));
+            EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), s.pszAmount);
+            CloseAll();
+            EXPECT_EQ(TakeBoxes(), Strings());
+            EXPECT_NE(Number(CString("SELECT IsUseCurBal FROM ") + t.pszTable), 0);
+            EXPECT_EQ(Number(CString("SELECT CurBal FROM ") + t.pszTable), s.dPre);
+            EXPECT_EQ(Text(CString("SELECT Amount FROM ") + t.pszTable),
+                      std::to_string(static_cast<int>(std::stod(s.pszAmount))));
+        }
+
+        // An advance page loses its rows and keeps its amount.
+        v = OpenPage(t, "F1");
+        ASSERT_NE(v, nullptr);
+        const std::string strKept = TextOf(*v, kMoneyAmountCtrl);
+        Tick(*v, kMoneyAdvanceCtrl, true);
+        AutoFill(*v);
+        EXPECT_EQ(DetailAmounts(t, "F1"), Strings());
+        EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), strKept);
+        CloseAll();
+        EXPECT_EQ(TakeBoxes(), Strings());
+        Reset();
+    }
+}
+
+TEST_P(MoneyPageTest, AutoFillChangesNothingOnACheckedPageOrWithoutAPartner)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        BuildOpenLines(t);
+        Exec("UPDATE InOutDtl SET Payed=NULL WHERE MateCode='M2'");
+        StorePage(t, "C1", "P1", 7, 1);
+        StoreDetail(t, "C1", "D1", "M1", "L1", 7);
+        StorePage(t, "N1", "", 9);
+        StoreDetail(t, "N1", "D1", "M1", "L1", 9);
+        for (const char* pszPage : {"C1", "N1"})
+        {
+            CMoneyPageDlg* v = OpenPage(t, pszPage);
+            ASSERT_NE(v, nullptr);
+            const std::string strAmount = TextOf(*v, kMoneyAmountCtrl);
+            AutoFill(*v);
+            EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), strAmount);
+            CloseAll();
+        }
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(DetailAmounts(t, "C1"), Strings{"7"});
+        EXPECT_EQ(DetailAmounts(t, "N1"), Strings{"9"});
+        // Not even the NULL fix ran.
+        EXPECT_EQ(Text("SELECT Payed FROM InOutDtl WHERE MateCode='M2'"), "<null>");
+        Reset();
+    }
+}
+
+TEST_P(MoneyPageTest, AFailedAutoFillKeepsTheRowsAndTheHeader)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        BuildOpenLines(t);
+        StorePage(t, "F1", "P1", 7);
+        StoreDetail(t, "F1", "OLD", "M1", "L1", 7);
+        // Each statement of AutoFill fails once in turn, until it goes
+        // through.
+        bool bDone = false;
+        for (int k = 1; k < 40 && !bDone; ++k)
+        {
+            SCOPED_TRACE(k);
+            CMoneyPageDlg* v = OpenPage(t, "F1");
+            ASSERT_NE(v, nullptr);
+            Connection::FailStatementAfter(k);
+            AutoFill(*v);
+            Connection::FailStatementAfter(0);
+            bDone = DetailAmounts(t, "F1") != Strings{"7"};
+            if (!bDone)
+            {
+                EXPECT_EQ(HeaderAmount(t, "F1"), 7);
+                EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "7.00");
+                EXPECT_EQ(Lines(*v)->GetRowCount(), 1);
+            }
+            CloseAll();
+            TakeBoxes();
+        }
+        EXPECT_TRUE(bDone);
+        EXPECT_EQ(DetailAmounts(t, "F1"), (Strings{"100", "0", "50"}));
+        EXPECT_EQ(HeaderAmount(t, "F1"), 150);
+        Reset();
+    }
+}
+
+TEST_P(MoneyPageTest, TheGridShowsEachDetailRowOnceWhenTheMaterialCameInTwoLots)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        CPageSpec spec{.checked = 1, .typeCode = t.pszDocType};
+        Build().Mate("M1").StockPage("D1", spec).StockLine("D1", "M1", "L1", 1, 10)
+            .StockLine("D1", "M1", "L2", 2, 10);
+        StorePage(t, "F1", "", 30);
+        StoreDetail(t, "F1", "D1", "M1", "L1", 10);
+        StoreDetail(t, "F1", "D1", "M1", "L2", 20);
+        CMoneyPageDlg* v = OpenPage(t, "F1");
+        ASSERT_NE(v, nullptr);
+        CMoneyDtlGrid* g = Lines(*v);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->GetRowCount(), 2);
+        const int nQty = g->GetFieldIndex("Qty");
+        EXPECT_EQ(g->GetCellText(0, g->GetFieldIndex("Lot")), "L1");
+        EXPECT_EQ(std::stod(g->GetCellText(0, nQty).GetString()), 1);
+        EXPECT_EQ(std::stod(g->GetCellText(1, nQty).GetString()), 2);
+        EXPECT_EQ(g->GetFieldCount(), 20);
+        EXPECT_EQ(g->GetFieldMapCount(), 3);
+        CloseAll();
+        Reset();
+    }
+    EXPECT_EQ(TakeBoxes(), Strings());
+}
+
+TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        BuildOpenLines(t);
+        Exec(CString("UPDATE ") + t.pszPartnerTable + " SET Balance=500");
+        StorePage(t, "F1", "P1", 150);
+        StoreDetail(t, "F1", "D1", "M1", "L1", 100);
+        StoreDetail(t, "F1", "D1", "M3", "L1", 50);
+        const CString strBalance =
+            CString("SELECT Balance FROM ") + t.pszPartnerTable + " WHERE Code='P1'";
+        const CString strPayed = "SELECT Payed FROM InOutDtl WHERE MateCode='M1'";
+        const CString strChecked = CString("SELECT Checked FROM ") + t.pszTable +
+                                   " WHERE Code='F1'";
+
+        auto* pList = Open<CFinanceListView>(t.pList);
+        ASSERT_NE(pList, nullptr);
+        RunListCommand(*pList, ID_LIST_CHECK);
+        EXPECT_EQ(Number(strChecked), 1);
+        EXPECT_EQ(Number(strBalance), 350);
+        EXPECT_EQ(Number(strPayed), 100);
+        EXPECT_EQ(Count(t.pszJournal), 1);
+        RunListCommand(*pList, ID_LIST_UNCHECK);
+        EXPECT_EQ(Number(strChecked), 0);
+        EXPECT_EQ(Number(strBalance), 500);
+        EXPECT_EQ(Number(strPayed), 0);
+        CloseAll();
+        TakeBoxes();
+
+        // An editor opened by itself checks through its own routine.
+        CMoneyPageDlg* v = OpenPage(t, "F1");
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(v->IsRecordModified());
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number(strChecked), 1);
+        EXPECT_EQ(Number(strBalance), 350);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdUncheck);
+        RunUntilIdle();
+        EXPECT_EQ(TakeBoxes(),
+                  (Strings{"Are you SURE to Check? After be check, Data can't be edit again.",
+                           "Are you SURE to Uncheck? After be Uncheck, Data can be edit again."}));
+        EXPECT_EQ(Number(strChecked), 0);
+        EXPECT_EQ(Number(strBalance), 500);
+
+        // A detail sum unequal to the amount is refused and rolled back.
+        Exec(CString("UPDATE ") + t.pszTable + " SET Amount=149");
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number(strChecked), 0);
+        EXPECT_EQ(Number(strBalance), 500);
+        EXPECT_EQ(Number(strPayed), 0);
+        bool bRefused = false;
+        for (const std::string& box : TakeBoxes())
+            if (box.find(std::string("Sum of detail item's amount is not equal to ") + t.pszTable +
+                         " F1 pay amount.") != std::string::npos)
+                bRefused = true;
+        EXPECT_TRUE(bRefused);
+
+        // An advance page with rows is refused.
+        Exec(CString("UPDATE ") + t.pszTable + " SET Amount=150, " + t.pszAdvanceField + "=1");
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(Number(strChecked), 0);
+        EXPECT_EQ(Number(strBalance), 500);
+        const Strings boxes = TakeBoxes();
+        EXPECT_FALSE(boxes.empty());
+        CloseAll();
+        Reset();
+    }
+}
+
+TEST_P(MoneyPageTest, TheListsShowTheirColumnsAndAlignTheAmount)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        auto* pList = Open<CFinanceListView>(t.pList);
+        ASSERT_NE(pList, nullptr);
+        CDLDBGrid& g = *pList->GetGrid();
+        ASSERT_EQ(g.GetFieldCount(), 7);
+        EXPECT_EQ(g.GetFieldName(0), "Checked");
+        EXPECT_EQ(g.GetFieldName(5), "Amount");
+        EXPECT_EQ(g.GetFieldInfo(5).FieldFormat, t.nAmountAlign);
+        EXPECT_EQ(g.GetFieldInfo(0).FieldFormat, 2);
+        EXPECT_EQ(g.GetKeyColumn(), 1);
+        EXPECT_EQ(g.TableName, t.pszTable);
+        EXPECT_EQ(g.EditorClass, t.pEditor);
+        EXPECT_EQ(pList->m_nAllowmentNo, std::string(t.pszName) == "receipt" ? 40 : 41);
+        CloseAll();
+    }
+    EXPECT_EQ(TakeBoxes(), Strings());
+}
+
+TEST_P(MoneyPageTest, WithoutAStoredLayoutTheDefaultHeaderFillsWithoutTheBalanceControls)
+{
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    Exec("DELETE FROM Form_37");
+    Exec("DELETE FROM Form_38");
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        BuildOpenLines(t);
+        Exec(CString("UPDATE ") + t.pszPartnerTable + " SET PreBalance=30");
+        CMoneyPageDlg* v = OpenPage(t, nullptr);
+        ASSERT_NE(v, nullptr);
+        const std::vector<int> ids = {248, 252, 253, 263, 267, 266, 249, 271, 201};
+        ASSERT_EQ(v->GetDbObjectCount(), static_cast<int>(ids.size()));
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_NE(v->FindDbObjectByID(ids[i]), nullptr) << ids[i];
+        EXPECT_EQ(v->FindDbObjectByID(253)->ExtWidth, 650);
+        EXPECT_EQ(v->FindDbObjectByID(263)->ExtWidth, 650);
+        EXPECT_TRUE(v->FindDbObjectByID(266)->GetCtrlWnd()->IsKindOf(RUNTIME_CLASS(CReadOnlyEdit)));
+        CDbObject* pButton = v->FindDbObjectByID(271);
+        // The button's pixels were made percentages when the header was
+        // built, before the view had its size (800 x 560 then).
+        EXPECT_EQ(pButton->X1, "87.5000%");
+        EXPECT_EQ(pButton->Y2, "15.5357%");
+        EXPECT_EQ(TextOf(*v, 271), "AutoFill");
+        EXPECT_EQ(v->GetSubPageCount(), 1);
+        // No advance box, no spend box, no usable balance: the lines fill
+        // the page at their whole open amount.
+        Type(*v, kKeyFieldCtrlId, "F1");
+        PickPartner(*v, "P1");
+        AutoFill(*v);
+        EXPECT_EQ(DetailAmounts(t, "F1"), (Strings{"100", "0", "50"}));
+        EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "150.00");
+        EXPECT_EQ(HeaderAmount(t, "F1"), 150);
+        CloseAll();
+        EXPECT_EQ(TakeBoxes(), Strings());
+        Reset();
+    }
+}
+
+TEST(FinanceGridKey, GetKeyColumnFindsKeyFieldZeroByNameWithoutRegardToCase)
+{
+    const struct
+    {
+        const char* pszKey; // null: no key field
+        int nExpected;
+    } cases[] = {{nullptr, -1}, {"code", 1}, {"CODE", 1}, {"Nothing", -1}};
+    for (const auto& c : cases)
+    {
+        CDLGrid g;
+        g.AddField("ID", "ID", GridFieldNumber, 30, 1, "", 0, 0, 0, nullptr, "");
+        g.AddField("Code", "Code", GridFieldString, 75, 0, "", 0, 0, 0, nullptr, "");
+        if (c.pszKey) g.KeyFieldList.Add(c.pszKey);
+        EXPECT_EQ(g.GetKeyColumn(), c.nExpected) << (c.pszKey ? c.pszKey : "<none>");
+    }
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(MoneyPageTest);
