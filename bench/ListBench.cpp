@@ -232,6 +232,7 @@ void AddRows(CAccountBuilder& build, Rows rows)
         }
         // Each page's order: PO and the last four digits of its code.
         build.Row("UPDATE InOut SET PageCode = 'PO' || SUBSTR(Code, 6, 4)");
+        break;
     case Rows::Receipts:
         for (int i = 0; i < 500; ++i)
         {

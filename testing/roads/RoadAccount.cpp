@@ -96,10 +96,6 @@ void PurchaseOrderRows(const ConnectionPtr& pConnection)
 // started with its period the current month, so the road starts it and the
 // pages entered today are in it.
 void ProductionRoutingsRows(const ConnectionPtr& pConnection)
-// The receipts road: the account started in the current month (so pages
-// entered today can be checked), a customer owed 130 on a checked delivery
-// and a supplier owing 120 on a checked purchase receipt.
-void FinanceReceiptRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
     if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
@@ -115,6 +111,8 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
                   "LastAccDayOfMonth=0, TakeMate_To_Produce=1",
                   now.GetMonth(), now.GetYear());
     build.Row(strSql);
+}
+
 // The stock totals road: the account started in the current month, two
 // materials (a product and a material) with on-hand in the first two sample
 // stocks, journal rows of today in the first, and an unchecked exchange
@@ -154,6 +152,21 @@ void StockTotalsRows(const ConnectionPtr& pConnection)
     build.StockPage("RT-X1", {.date = strToday, .typeCode = "4", .inStock = b, .outStock = a})
         .StockLine("RT-X1", "RT-001", "P01", 4)
         .Row("UPDATE InOutDtl SET WP='AllWP', BadQty=0 WHERE InOutCode='RT-X1'");
+}
+
+// The receipts road: the account started in the current month (so pages
+// entered today can be checked), a customer owed 130 on a checked delivery
+// and a supplier owing 120 on a checked purchase receipt.
+void FinanceReceiptRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
     build.Row(strSql);
     build.Mate("RM-201", {.name = "Road pipe", .stockCode = strStock})
         .Mate("RM-202", {.name = "Road valve", .stockCode = strStock});
