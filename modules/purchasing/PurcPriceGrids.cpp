@@ -75,6 +75,8 @@ void AddPriceColumns(CDLDBGrid& g)
                   "(PurcPrice.Qty*PurcPrice.Price)");
     }
     AddPriceColumn(g, "Notes", "Notes", GridFieldNotes, kPriceWidth, kPriceLeft, "", 1);
+    // Users keep the prices by hand; a page may make the grid read-only.
+    g.SetReadOnly(FALSE);
 }
 
 } // namespace
