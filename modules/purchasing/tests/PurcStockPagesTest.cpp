@@ -286,6 +286,7 @@ TEST_P(PurcRetOutTest, APickAppendsUnsavedRowsThatOnlySaveWrites)
     ASSERT_NE(dynamic_cast<CPurcRetOutDtlGrid*>(g), nullptr);
     TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L1"}, {"Qty", "1"}});
     Choose(*v, kPurcInOrderCtrlId, "RT1");
+    RunUntilIdle();
     // The full return quantity, after the row already there.
     EXPECT_EQ(RowTexts(*g), (Strings{"M2/1/2", "M1/3/2", "M2/2/2"}));
     EXPECT_EQ(Count("InOutDtl"), 0);
