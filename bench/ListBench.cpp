@@ -14,12 +14,15 @@
 // - the purchase orders (CPurcView) over 100,000 orders with their
 //   suppliers and employees;
 // - the exchange pages (CInOutView) over 100,000 exchange pages between
-//   stocks.
+//   stocks;
+// - the purchase receipts (CPurcInView) over 100,000 receipts with their
+//   suppliers and receiving stocks.
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "grid/FilterDlg.h"
 #include "grid/GridClasses.h"
 #include "lists/DLTreeListView.h"
+#include "modules/purchasing/PurcInOutViews.h"
 #include "modules/purchasing/PurcView.h"
 #include "modules/purchasing/PurchasingModule.h"
 #include "modules/stock/StockModule.h"
@@ -121,6 +124,9 @@ enum class Rows
     PurchaseOrders,
     // Exchange pages (kind 4), each between two of 20 stocks.
     ExchangePages,
+    // Purchase receipts (kind 1), each from one of 500 suppliers into one
+    // of 20 stocks.
+    PurchaseReceipts,
 };
 
 CString PageDate(int i)
@@ -189,6 +195,29 @@ void AddRows(CAccountBuilder& build, Rows rows)
             strIn.Format("S%02d", (i + 1) % 20);
             build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
                                       .typeCode = "4", .inStock = strIn, .outStock = strOut});
+        }
+        break;
+    case Rows::PurchaseReceipts:
+        for (int i = 0; i < 500; ++i)
+        {
+            CString strCode;
+            strCode.Format("P%03d", i);
+            build.Supp(strCode);
+        }
+        for (int i = 0; i < 20; ++i)
+        {
+            CString strCode;
+            strCode.Format("S%02d", i);
+            build.Stock(strCode, "Stock " + strCode);
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strSupp, strIn;
+            strCode.Format("PI%07d", i);
+            strSupp.Format("P%03d", i % 500);
+            strIn.Format("S%02d", i % 20);
+            build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .typeCode = "1", .suppCode = strSupp, .inStock = strIn});
         }
         break;
     }
@@ -456,6 +485,11 @@ void BM_OpenExchangePages(benchmark::State& state)
     OpenModuleList(state, Rows::ExchangePages, RUNTIME_CLASS(CInOutView));
 }
 
+void BM_OpenPurchaseReceipts(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::PurchaseReceipts, RUNTIME_CLASS(CPurcInView));
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -463,6 +497,7 @@ BENCHMARK(BM_FilterRequery)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_QuickFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenPurchaseOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenExchangePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenPurchaseReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv)
 {
