@@ -17,6 +17,8 @@
 //   stocks;
 // - the take-material pages (CTakeMate) over 100,000 take-material pages
 //   from 20 stocks to 10 workrooms, each for one of 10,000 produce orders.
+// - the purchase receipts (CPurcInView) over 100,000 receipts with their
+//   suppliers and receiving stocks.
 // - the customer receipts (CGatheringView) over 100,000 receipts of 500
 //   customers.
 // And AutoFill of a receipt for a customer with 10,000 open delivery lines
@@ -27,6 +29,7 @@
 #include "grid/FilterDlg.h"
 #include "grid/GridClasses.h"
 #include "lists/DLTreeListView.h"
+#include "modules/purchasing/PurcInOutViews.h"
 #include "modules/production/ProductionModule.h"
 #include "modules/production/ProductionPageViews.h"
 #include "modules/finance/FinanceDetailGrids.h"
@@ -138,6 +141,9 @@ enum class Rows
     // Take-material pages (kind 128) from 20 stocks to 10 workrooms, each
     // for one of 10,000 produce orders.
     TakeMatePages,
+    // Purchase receipts (kind 1), each from one of 500 suppliers into one
+    // of 20 stocks.
+    PurchaseReceipts,
     // Customer receipts, each of one of 500 customers.
     Receipts,
     // One customer with a checked delivery of 10,000 lines.
@@ -232,6 +238,29 @@ void AddRows(CAccountBuilder& build, Rows rows)
         }
         // Each page's order: PO and the last four digits of its code.
         build.Row("UPDATE InOut SET PageCode = 'PO' || SUBSTR(Code, 6, 4)");
+        break;
+    case Rows::PurchaseReceipts:
+        for (int i = 0; i < 500; ++i)
+        {
+            CString strCode;
+            strCode.Format("P%03d", i);
+            build.Supp(strCode);
+        }
+        for (int i = 0; i < 20; ++i)
+        {
+            CString strCode;
+            strCode.Format("S%02d", i);
+            build.Stock(strCode, "Stock " + strCode);
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strSupp, strIn;
+            strCode.Format("PI%07d", i);
+            strSupp.Format("P%03d", i % 500);
+            strIn.Format("S%02d", i % 20);
+            build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .typeCode = "1", .suppCode = strSupp, .inStock = strIn});
+        }
         break;
     case Rows::Receipts:
         for (int i = 0; i < 500; ++i)
@@ -580,6 +609,11 @@ void BM_OpenExchangePages(benchmark::State& state)
 void BM_OpenTakeMatePages(benchmark::State& state)
 {
     OpenModuleList(state, Rows::TakeMatePages, RUNTIME_CLASS(CTakeMate));
+void BM_OpenPurchaseReceipts(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::PurchaseReceipts, RUNTIME_CLASS(CPurcInView));
+}
+
 void BM_OpenReceipts(benchmark::State& state)
 {
     OpenModuleList(state, Rows::Receipts, RUNTIME_CLASS(CGatheringView));
@@ -631,6 +665,7 @@ BENCHMARK(BM_QuickFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(BM_OpenPurchaseOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenExchangePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenTakeMatePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenPurchaseReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_AutoFillReceipt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

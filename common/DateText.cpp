@@ -1,6 +1,7 @@
 // Date texts and ranges.
 #include "common/DateText.h"
 
+#include "common/SqlText.h"
 #include "platform/base/OleDateTime.h"
 
 namespace
@@ -122,4 +123,29 @@ CString DateTextFromToday(int nDays)
     COleDateTime day(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
     day += COleDateTimeSpan(nDays, 0, 0, 0);
     return day.Format("%Y-%m-%d");
+}
+
+CString DueDateCondition(const CString& strColumn, DueWindow window, const CString& strToday,
+                         int nDays)
+{
+    COleDateTime today;
+    if (!today.ParseDateTime(strToday.GetString()) || today.GetStatus() != COleDateTime::valid) return "1=0";
+    auto dayText = [&today](int nAfter)
+    {
+        COleDateTime day(today.GetYear(), today.GetMonth(), today.GetDay(), 0, 0, 0);
+        day += COleDateTimeSpan(nAfter, 0, 0, 0);
+        return FormatSQLDate(day.Format("%Y-%m-%d"));
+    };
+    auto range = [&](int nFrom, int nTo)
+    { return strColumn + ">=" + dayText(nFrom) + " And " + strColumn + "<" + dayText(nTo); };
+    switch (window)
+    {
+    case DueWindow::Overdue:
+        return strColumn + "<" + dayText(0);
+    case DueWindow::Today:
+        return range(0, 1);
+    case DueWindow::NextDays:
+        return range(1, 1 + (nDays > 0 ? nDays : 0));
+    }
+    return "1=0";
 }

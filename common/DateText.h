@@ -35,3 +35,21 @@ CString YearEndText(const CString& strYear);
 
 // Today plus nDays days (negative: earlier) as "%Y-%m-%d".
 CString DateTextFromToday(int nDays);
+
+// The windows of the due lists, by day from today T0: before T0 (overdue),
+// on T0 (today), or on one of the N days after T0 (next days).
+enum class DueWindow
+{
+    Overdue,
+    Today,
+    NextDays
+};
+
+// The condition that puts a date column into one window, as half-open day
+// ranges so that a value with a time of day falls into exactly one window:
+// overdue "col<T0", today "col>=T0 And col<T0+1", next N days
+// "col>=T0+1 And col<T0+N+1" (no day for N <= 0). strToday is T0 as
+// "%Y-%m-%d"; the literals are FormatSQLDate's. The column name is the
+// caller's own SQL, not input. An unreadable strToday gives "1=0".
+CString DueDateCondition(const CString& strColumn, DueWindow window, const CString& strToday,
+                         int nDays = 0);

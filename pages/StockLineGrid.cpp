@@ -16,6 +16,12 @@ constexpr const char* kLinesQuery =
     "Mate.Unit, Mate.Custom1, Mate.Custom2, Mate.Custom3  FROM (InOutDtl LEFT JOIN Mate ON "
     "InOutDtl.MateCode = Mate.Code)";
 
+// The same lines with the custom fields named after the material.
+constexpr const char* kMateCustomLinesQuery =
+    "Select InOutDtl.*, (InOutDtl.Price*InOutDtl.Qty) AS SubTotal, Mate.Name, Mate.Script, "
+    "Mate.Unit, Mate.Custom1 AS MateCustom1, Mate.Custom2 AS MateCustom2, Mate.Custom3 AS "
+    "MateCustom3  FROM (InOutDtl LEFT JOIN Mate ON InOutDtl.MateCode = Mate.Code)";
+
 constexpr UINT kMateComboId = 211;
 constexpr UINT kLotComboId = 212;
 constexpr UINT kWPComboId = 213;
@@ -35,7 +41,7 @@ CStockLineGrid::CStockLineGrid(const CStockLineGridKind& kind) : m_kind(kind)
 void CStockLineGrid::SetupColumns()
 {
     const CStockLineGridKind& k = m_kind;
-    SQLText = kLinesQuery;
+    SQLText = k.bMateCustomNames ? kMateCustomLinesQuery : kLinesQuery;
     if (k.bTrailingBlank) SQLText += " ";
     TableName = "InOutDtl";
     OrderBy = "InOutDtl.ID";
@@ -47,9 +53,9 @@ void CStockLineGrid::SetupColumns()
     AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
     AddField("InOutCode", TranslateText("InOutCode"), GridFieldString, 30, 0, "", 1, 0, 0, nullptr,
              "");
-    m_pMateCombo = static_cast<CMateCombo*>(MakeEditor("CMateCombo", kMateComboId));
+    CWnd* pMateEditor = MakeMateEditor(kMateComboId);
     AddField("MateCode", TranslateText("MateCode"), GridFieldString, kDefaultWidth, 0, "", 0, 1,
-             m_pMateCombo ? 4 : 0, m_pMateCombo, "");
+             pMateEditor ? 4 : 0, pMateEditor, "");
     AddField("Name", TranslateText("Name"), GridFieldString, kDefaultWidth, 0, "Mate.Name", 0, 0,
              0, nullptr, "");
     AddField("Script", TranslateText("Script"), GridFieldString, kDefaultWidth, 0, "Mate.Script",
@@ -58,8 +64,12 @@ void CStockLineGrid::SetupColumns()
              0, nullptr, "");
     static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
     for (int n = 0; n < 3; ++n)
-        AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1, 0,
+    {
+        const CString strField = CString(k.bMateCustomNames ? "Mate" : "") + kCustom[n];
+        AddField(strField, TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString,
+                 k.bMateCustomNames ? kDefaultWidth : 1, 0,
                  (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
+    }
     CWnd* pLot = MakeEditor("CLotCombo", kLotComboId);
     AddField("Lot", TranslateText("Lot"), GridFieldString, kDefaultWidth, 0, "", 0, 1,
              pLot ? 4 : 0, pLot, "");
@@ -68,10 +78,17 @@ void CStockLineGrid::SetupColumns()
     CWnd* pWP = MakeEditor("CWorkProcedureCombo", kWPComboId);
     AddField("WP", TranslateText("FinishedWP"), GridFieldString, kDefaultWidth, 0, "", 0, 1,
              pWP ? 4 : 0, pWP, "");
-    AddField("Qty", TranslateText(k.pszQtyCaption), GridFieldNumber, kDefaultWidth, 1, "", 0, 1, 0,
-             nullptr, "");
-    AddField("BadQty", TranslateText(k.pszBadQtyCaption), GridFieldNumber, kDefaultWidth, 1, "", 0,
-             1, 0, nullptr, "");
+    auto addQty = [this](LPCTSTR pszField, LPCTSTR pszCaption)
+    {
+        AddField(pszField, TranslateText(pszCaption), GridFieldNumber, kDefaultWidth, 1, "", 0, 1,
+                 0, nullptr, "");
+    };
+    if (k.bReceiptQuantities) addQty("TotalQty", "TotalQty");
+    addQty("Qty", k.pszQtyCaption);
+    if (k.bReceiptQuantities)
+        addQty("ViceQty", "ViceQty");
+    else
+        addQty("BadQty", k.pszBadQtyCaption);
     if (HasAllowment(k.nPriceRightsByte, 2))
     {
         AddField("Price", TranslateText("Unit Price"), GridFieldMoney, kDefaultWidth, 1, "", 0,
@@ -79,17 +96,27 @@ void CStockLineGrid::SetupColumns()
         AddField("SubTotal", TranslateText("SubTotal"), GridFieldTotalMoney, kDefaultWidth, 1,
                  "(InOutDtl.Qty*InOutDtl.Price)", 0, 0, 0, nullptr, "");
     }
+    if (k.bReceiptQuantities) addQty("BadQty", k.pszBadQtyCaption);
     if (k.bNotesColumn)
         AddField("Notes", TranslateText("Notes"), GridFieldNotes, 3 * kDefaultWidth, 0, "", 0, 0,
                  0, nullptr, "");
     AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, 0, "Mate.Photo",
              1, 0, 0, nullptr, "Mate");
+    if (k.bDtlNotesColumn)
+        AddField("DtlNotes", TranslateText("DtlNotes"), GridFieldString, kDefaultWidth + 20, 0, "",
+                 0, 1, 0, nullptr, "");
     if (k.bProductionCodes)
         for (const char* pszCode : {"SaleCode", "TopProdCode", "ParentMateCode"})
             AddField(pszCode, TranslateText(pszCode), GridFieldString, kDefaultWidth, 0, "", 1, 1,
                      0, nullptr, "");
     TotalFieldList.Add(k.pszTotalField);
     SetReadOnly(FALSE);
+}
+
+CWnd* CStockLineGrid::MakeMateEditor(UINT nID)
+{
+    m_pMateCombo = static_cast<CMateCombo*>(MakeEditor("CMateCombo", nID));
+    return m_pMateCombo;
 }
 
 BOOL CStockLineGrid::LotFits(const CString& strLot)

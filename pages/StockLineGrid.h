@@ -39,6 +39,15 @@ struct CStockLineGridKind
     bool bProductionCodes = true;
     // The load query ends with one blank.
     bool bTrailingBlank = false;
+    // The receipt's quantities: TotalQty before Qty, ViceQty after it, and
+    // BadQty after the price columns.
+    bool bReceiptQuantities = false;
+    // The custom material columns as MateCustom1..MateCustom3 at the default
+    // width (the query names them so); else Custom1..Custom3, one pixel wide.
+    bool bMateCustomNames = false;
+    // A written line-notes column DtlNotes, 20 pixels wider than the
+    // default, after the photo.
+    bool bDtlNotesColumn = false;
 };
 
 class CStockLineGrid : public CCustomGrid
@@ -66,6 +75,11 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+    // The in-cell editor of MateCode (control 211): the material combo,
+    // kept in m_pMateCombo. A grid that picks lines of another page instead
+    // makes its own lookup here.
+    virtual CWnd* MakeMateEditor(UINT nID);
 
     // While an import runs the refusals are kept for one message at its end
     // instead of one box per line.

@@ -128,3 +128,30 @@ TEST(DateText, DateTextFromToday)
     EXPECT_DOUBLE_EQ((later - today).GetTotalDays(), 40.0);
     EXPECT_DOUBLE_EQ((today - earlier).GetTotalDays(), 400.0);
 }
+
+TEST(DueDateConditionTest, DayWindowsAreHalfOpenAndCrossMonthAndYearEnds)
+{
+    struct Case
+    {
+        DueWindow window;
+        const char* pszToday;
+        int nDays;
+        const char* pszExpected;
+    } cases[] = {
+        {DueWindow::Overdue, "2026-12-31", 0, "ShipDate<'2026-12-31'"},
+        {DueWindow::Today, "2026-12-31", 0, "ShipDate>='2026-12-31' And ShipDate<'2027-01-01'"},
+        {DueWindow::NextDays, "2026-12-31", 2,
+         "ShipDate>='2027-01-01' And ShipDate<'2027-01-03'"},
+        {DueWindow::NextDays, "2024-02-28", 1,
+         "ShipDate>='2024-02-29' And ShipDate<'2024-03-01'"},
+        // No day at all for N 0 or less.
+        {DueWindow::NextDays, "2026-12-14", 0,
+         "ShipDate>='2026-12-15' And ShipDate<'2026-12-15'"},
+        {DueWindow::NextDays, "2026-12-14", -3,
+         "ShipDate>='2026-12-15' And ShipDate<'2026-12-15'"},
+        {DueWindow::Today, "not a date", 0, "1=0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DueDateCondition("ShipDate", c.window, c.pszToday, c.nDays), c.pszExpected)
+            << c.pszToday << " " << c.nDays;
+}

@@ -18,8 +18,7 @@ void RegisterMasterDataModule()
         RUNTIME_CLASS(CSuppTypeCombo),      RUNTIME_CLASS(CRegionCombo),
         RUNTIME_CLASS(CCustView),           RUNTIME_CLASS(CSuppView),
         RUNTIME_CLASS(CCustDlg),            RUNTIME_CLASS(CSuppDlg),
-        RUNTIME_CLASS(CCustContactGrid),    RUNTIME_CLASS(CSuppContactGrid),
-        RUNTIME_CLASS(CPurcHistGrid)};
+        RUNTIME_CLASS(CCustContactGrid),    RUNTIME_CLASS(CSuppContactGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

@@ -15,7 +15,6 @@ IMPLEMENT_DYNCREATE(CSuppDlg, CPartnerPage)
 IMPLEMENT_DYNAMIC(CPartnerContactGrid, CDLDBGrid)
 IMPLEMENT_DYNCREATE(CCustContactGrid, CPartnerContactGrid)
 IMPLEMENT_DYNCREATE(CSuppContactGrid, CPartnerContactGrid)
-IMPLEMENT_DYNCREATE(CPurcHistGrid, CDLDBGrid)
 
 BEGIN_MESSAGE_MAP(CPartnerPage, CMasterRecordPage)
 ON_WM_CREATE()
@@ -211,17 +210,4 @@ void CPartnerContactGrid::SetupColumns()
                  nEditType, pEditor, "");
     }
     AddKeyField(GetFieldIndex("ContactName"));
-}
-
-// ------------------------------------------------ the purchase history
-
-CPurcHistGrid::CPurcHistGrid()
-{
-    SetTitle(TranslateText("PurcHist"));
-}
-
-void CPurcHistGrid::SetupColumns()
-{
-    SetReadOnly(TRUE);
-    SetSubPageLink(FALSE);
 }

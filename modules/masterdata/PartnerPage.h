@@ -85,17 +85,6 @@ public:
     CSuppContactGrid();
 };
 
-// Stands in for the purchasing module's purchase history on the supplier
-// page until that module brings it: an empty read-only grid under the
-// name the supplier form's layout gives, so the page opens with its tab.
-class CPurcHistGrid : public CDLDBGrid
-{
-    DECLARE_DYNCREATE(CPurcHistGrid)
-public:
-    CPurcHistGrid();
-    void SetupColumns() override;
-};
-
 // The kinds of the partner pages (table, titles, rights, the columns that
 // follow a changed code).
 extern const MasterRecordKind kCustPageKind;

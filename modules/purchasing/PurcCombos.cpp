@@ -9,6 +9,7 @@
 IMPLEMENT_SERIAL(CPurcCombo, CDLLookupCombo, 1)
 IMPLEMENT_SERIAL(CPurcReturnCombo, CDLLookupCombo, 1)
 IMPLEMENT_SERIAL(CPurcDtlCombo, CDLLookupCombo, 1)
+IMPLEMENT_SERIAL(CPurcRetDtlCombo, CDLLookupCombo, 1)
 
 namespace
 {
@@ -52,6 +53,15 @@ constexpr LookupColumn kLineColumns[] = {
     {"Qty", "", "Qty", GridFieldNumber},
     {"PostedQty", "PurcDtl.PostedQty", "PostedQty", GridFieldNumber},
     {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber},
+};
+
+// The lines of a return order: material and quantity.
+constexpr LookupColumn kRetLineColumns[] = {
+    {"MateCode", "", "MateCode", GridFieldString},
+    {"Name", "Mate.Name", "MateName", GridFieldString},
+    {"Script", "Mate.Script", "Script", GridFieldString},
+    {"Unit", "Mate.Unit", "Unit", GridFieldString},
+    {"Qty", "", "Qty", GridFieldNumber},
 };
 
 void AddColumn(CDLDBGrid& grid, const LookupColumn& c)
@@ -126,4 +136,24 @@ void CPurcDtlCombo::SetupDropDown()
 void CPurcDtlCombo::SetPurcCode(const CString& strPurcCode)
 {
     SetListCondition(" PurcCode=" + SqlQuote(strPurcCode) + " ");
+}
+
+CDLTreeListWnd* CPurcRetDtlCombo::CreateDropDown()
+{
+    return NewDropDown();
+}
+
+void CPurcRetDtlCombo::SetupDropDown()
+{
+    SetListTitle("Purchase Return Dtl");
+    SetListTable("PurcDtl");
+    SetListSQL("Select PurcDtl.*, Mate.Name, Mate.Script, Mate.Unit  From (PurcDtl Left Join Mate "
+               "On PurcDtl.MateCode=Mate.Code) ");
+    SetListCondition(" PurcCode='' ");
+    SetEditViewClass(const_cast<CRuntimeClass*>(RUNTIME_CLASS(CPurcDlg)));
+    if (CDLDBGrid* pGrid = GetListGrid())
+        for (const LookupColumn& c : kRetLineColumns)
+            AddColumn(*pGrid, c);
+    AddListKeyField(0);
+    SetListGridOption(0);
 }

@@ -4,7 +4,9 @@
 //   row per open line of a checked order, picking gives the order's code;
 // - CPurcReturnCombo, the same over the checked purchase return orders;
 // - CPurcDtlCombo, a line of one purchase order with its open quantity,
-//   picking gives the line's material; empty until the order is set.
+//   picking gives the line's material; empty until the order is set;
+// - CPurcRetDtlCombo, a line of one purchase return order, for layouts that
+//   place it by name; empty until a caller sets the return order.
 //
 // The drop-downs have no Add and Edit; their editor view is the purchase
 // order editor.
@@ -36,4 +38,12 @@ public:
     // Lists the lines of that order (the code quoted into the condition)
     // from the next requery on.
     void SetPurcCode(const CString& strPurcCode);
+};
+
+class CPurcRetDtlCombo : public CDLLookupCombo
+{
+    DECLARE_SERIAL(CPurcRetDtlCombo)
+public:
+    CDLTreeListWnd* CreateDropDown() override;
+    void SetupDropDown() override;
 };

@@ -181,6 +181,33 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
         .StockLine("PI-FIN-1", "RM-201", "P01", 10, 12);
 }
 
+// The purchase receipt road: the account started with its period the
+// current month, a supplier, two bought materials with the first stock as
+// their main stock, and a checked purchase order of 10 and 5 due
+// yesterday; overdue receipts are reminded at login and the receipt's line
+// lookup lists the chosen order's lines.
+void PurchaseReceiptRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    const CTime yesterday = now - CTimeSpan(1, 0, 0, 0);
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0, PurcIn_OutDate=1, PurcIn_To_Purc=1",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql);
+    build.Supp("SP-201").Row("UPDATE Supp SET Name='Road Supplier' WHERE Code='SP-201'");
+    build.Mate("RM-201", {.name = "Road washer", .stockCode = strStock})
+        .Mate("RM-202", {.name = "Road spring", .stockCode = strStock});
+    build.PurcOrder("PO-R1", {.date = now.Format("%Y-%m-%d"), .checked = 1, .suppCode = "SP-201"})
+        .PurcLine("PO-R1", "RM-201", 10, 2)
+        .PurcLine("PO-R1", "RM-202", 5, 3);
+    build.Row("UPDATE PurcDtl SET ShipDate=? WHERE PurcCode='PO-R1'",
+              {_variant_t(yesterday.Format("%Y-%m-%d").GetString())});
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
@@ -190,7 +217,8 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"purchase-orders", PurchaseOrderRows},
         {"production_routings", ProductionRoutingsRows},
         {"stock_totals", StockTotalsRows},
-        {"finance_receipts", FinanceReceiptRows}};
+        {"finance_receipts", FinanceReceiptRows},
+        {"purchase-receipts", PurchaseReceiptRows}};
     return sets;
 }
 

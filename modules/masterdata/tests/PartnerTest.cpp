@@ -24,13 +24,20 @@
 
 #include <vector>
 
-// Stand-ins for the sales module's grids that the customer form names, and
-// for the finance module's receivable statement view.
+// Stand-ins for the sales module's grids that the customer form names, the
+// purchasing module's history that the supplier form names, and the
+// finance module's receivable statement view.
 class CSaleHistGrid : public CDLDBGrid
 {
     DECLARE_DYNCREATE(CSaleHistGrid)
 };
 IMPLEMENT_DYNCREATE(CSaleHistGrid, CDLDBGrid)
+
+class CPurcHistGrid : public CDLDBGrid
+{
+    DECLARE_DYNCREATE(CPurcHistGrid)
+};
+IMPLEMENT_DYNCREATE(CPurcHistGrid, CDLDBGrid)
 
 class CCustActionGrid : public CDLDBGrid
 {
@@ -470,7 +477,7 @@ TEST_P(PartnerTest, TheSupplierPageWithoutItsLayoutShowsTheDefaultHeader)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->GetDbObjectCount(), 21);
     EXPECT_NE(dynamic_cast<CPurcHistGrid*>(v->GetDlgItem(202)), nullptr)
-        << "the purchase history's stand-in opens with its tab";
+        << "the purchase history opens with its tab";
     EXPECT_EQ(v->GetTabGroupCtrls().size(), 1u);
     m_pFrame->CloseAllViews();
     RunUntilIdle();

@@ -8,7 +8,11 @@
 #include "lists/ListViewShared.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/res/tests/MenuTestSupport.h"
+#include "common/DateText.h"
 #include "modules/purchasing/PurcDlg.h"
+#include "modules/purchasing/PurcDueLists.h"
+#include "modules/purchasing/PurcInOutDlgs.h"
+#include "modules/purchasing/PurcInOutViews.h"
 #include "modules/purchasing/PurcView.h"
 #include "modules/purchasing/PurchasingModule.h"
 
@@ -27,7 +31,9 @@ void CALLBACK InMenuTimer(HWND, UINT, UINT_PTR nID, DWORD)
 class PurcPrintTest : public PagePrintTest
 {
 protected:
-    PurcPrintTest() : PagePrintTest({RUNTIME_CLASS(CSuppCombo)}, {8, 20, 21, 37})
+    PurcPrintTest()
+        : PagePrintTest({RUNTIME_CLASS(CSuppCombo), RUNTIME_CLASS(CStkNameCombo)},
+                        {8, 20, 21, 24, 32, 37, 43})
     {
         RegisterPurchasingModule();
     }
@@ -96,6 +102,88 @@ TEST_P(PurcPrintTest, EachListAndPagePrintsThroughItsTemplate)
         EXPECT_NE(text.find(c.pszCode), std::string::npos) << text;
         EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
         EXPECT_NE(text.find("Wing Nut"), std::string::npos) << text;
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+TEST_P(PurcPrintTest, TheStockPagesAndTheDueListsPrintThroughTheirTemplates)
+{
+    Build().Supp("S1").Stock("A", "Main").Mate("M1", {.name = "Hex Bolt"}).Mate("M2", {.name = "Wing Nut"});
+    const PrintCase pages[] = {
+        {"1", RUNTIME_CLASS(CPurcInView), RUNTIME_CLASS(CPurcInDlg), "Purchase In List",
+         "Purchase In", "PIN-7", "RO-7"},
+        {"64", RUNTIME_CLASS(CPurcRetOut), RUNTIME_CLASS(CPurcRetOutDlg),
+         "Purchase Return Out List", "Purchase Return Out", "RO-7", "PQ-7"},
+        {"8192", RUNTIME_CLASS(CPurcQuickView), RUNTIME_CLASS(CPurcQuickDlg), "Purc Quick List",
+         "Purc Quick", "PQ-7", "PIN-7"},
+    };
+    for (const PrintCase& c : pages)
+    {
+        StoreBuiltInTemplate("eng", c.pszListTemplate);
+        StoreBuiltInTemplate("eng", c.pszPageTemplate);
+        Build()
+            .StockPage(c.pszCode, {.typeCode = c.pszKind, .suppCode = "S1", .inStock = "A"})
+            .StockLine(c.pszCode, "M1", "P01", 4, 2)
+            .StockLine(c.pszCode, "M2", "P01", 3, 1);
+    }
+    for (const PrintCase& c : pages)
+    {
+        SCOPED_TRACE(c.pszKind);
+        m_pFrame->CloseAllViews();
+        CView* pList = m_pFrame->ActiveView(c.pList);
+        ASSERT_NE(pList, nullptr);
+        RunUntilIdle();
+        const std::string listPdf = std::string("list-") + c.pszKind + ".pdf";
+        EXPECT_EQ(PrintToPdf(*pList, listPdf, ID_LIST_PRINT).size(), 1u);
+        std::string text = PdfText(m_files.File(listPdf));
+        EXPECT_NE(text.find(c.pszCode), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.pszOther), std::string::npos) << text;
+
+        CView* pPage = m_pFrame->ActiveView(c.pEditor, c.pszPageTemplate, c.pszCode);
+        ASSERT_NE(pPage, nullptr);
+        RunUntilIdle();
+        const std::string pagePdf = std::string("page-") + c.pszKind + ".pdf";
+        EXPECT_EQ(PrintToPdf(*pPage, pagePdf).size(), 1u);
+        text = PdfText(m_files.File(pagePdf));
+        EXPECT_NE(text.find(c.pszCode), std::string::npos) << text;
+        EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
+        EXPECT_NE(text.find("Wing Nut"), std::string::npos) << text;
+    }
+
+    // The due lists: each prints its own lines only.
+    Exec("UPDATE UserInfo SET PurcIn_Recent_Days=1");
+    const std::pair<const char*, int> orders[] = {{"ORD-OLD", -1}, {"ORD-NOW", 0}, {"ORD-SOON", 1}};
+    for (const auto& [pszCode, nDay] : orders)
+    {
+        Build().PurcOrder(pszCode, {.checked = 1, .suppCode = "S1"}).PurcLine(pszCode, "M1", 5);
+        Exec(CString("UPDATE PurcDtl SET ShipDate='") + DateTextFromToday(nDay) +
+             "' WHERE PurcCode='" + pszCode + "'");
+    }
+    struct DueCase
+    {
+        const CRuntimeClass* pList;
+        const char* pszTemplate;
+        std::vector<std::string> listed;
+    } lists[] = {
+        {RUNTIME_CLASS(CPurcDtlOutDateView), "Outdate Purchase In List", {"ORD-OLD"}},
+        {RUNTIME_CLASS(CPurcDtlTodayView), "Today Purchase In List", {"ORD-NOW"}},
+        {RUNTIME_CLASS(CPurcDtlRecentDayView), "X days Purchase In List", {"ORD-SOON"}},
+        {RUNTIME_CLASS(CPurcDtlView), "Purchase Dtl List", {"ORD-OLD", "ORD-NOW", "ORD-SOON"}},
+    };
+    for (const DueCase& c : lists)
+    {
+        SCOPED_TRACE(c.pszTemplate);
+        StoreBuiltInTemplate("eng", c.pszTemplate);
+        m_pFrame->CloseAllViews();
+        CView* pList = m_pFrame->ActiveView(c.pList);
+        ASSERT_NE(pList, nullptr);
+        RunUntilIdle();
+        EXPECT_EQ(PrintToPdf(*pList, "due.pdf", ID_LIST_PRINT).size(), 1u);
+        const std::string text = PdfText(m_files.File("due.pdf"));
+        for (const auto& [pszCode, nDay] : orders)
+            EXPECT_EQ(text.find(pszCode) != std::string::npos,
+                      std::find(c.listed.begin(), c.listed.end(), pszCode) != c.listed.end())
+                << pszCode << "\n" << text;
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }

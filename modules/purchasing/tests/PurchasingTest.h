@@ -9,6 +9,8 @@
 #include "account/AccountSchema.h"
 #include "common/LanguageTable.h"
 #include "grid/LookupCombos.h"
+#include "forms/DataInputView.h"
+#include "ui/controls/PrintEdit.h"
 #include "modules/purchasing/PurchasingModule.h"
 #include "pages/transmit/PageTransmit.h"
 #include "platform/data/Connection.h"
@@ -26,6 +28,12 @@ class CSuppCombo : public CDLLookupCombo
     DECLARE_DYNCREATE(CSuppCombo)
 public:
     CDLTreeListWnd* CreateDropDown() override;
+};
+
+// Stands in for the master data's stock lookup: the stock's code is typed.
+class CStkNameCombo : public CPrintEdit
+{
+    DECLARE_DYNCREATE(CStkNameCombo)
 };
 
 // Records the made pages a command offers to open.
@@ -47,6 +55,7 @@ protected:
     void SetUpAccount() override
     {
         AfxRegisterClass(RUNTIME_CLASS(CSuppCombo));
+        AfxRegisterClass(RUNTIME_CLASS(CStkNameCombo));
         RegisterPurchasingModule();
         std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
         StoreLayouts();
@@ -61,7 +70,8 @@ protected:
     void StoreLayouts()
     {
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
-            if (row.strTable == "Form_3" || row.strTable == "Form_4" || row.strTable == "Form_22")
+            if (row.strTable == "Form_3" || row.strTable == "Form_4" || row.strTable == "Form_22" ||
+                row.strTable == "Form_7" || row.strTable == "Form_23" || row.strTable == "Form_45")
                 Exec(row.strInsert);
     }
 
@@ -97,6 +107,31 @@ protected:
         g.SetCurCell(rows[0], 0);
         for (int nRow : rows)
             g.SelectRow(nRow, TRUE);
+    }
+
+    // The user types the text into the page's field.
+    static void Type(CDataInputView& v, int nID, const char* pszText)
+    {
+        CWnd* pWnd = v.GetDlgItem(nID);
+        ASSERT_NE(pWnd, nullptr) << nID;
+        pWnd->SetWindowText(pszText);
+        pWnd->SendMessage(EM_SETMODIFY, 1);
+        v.SendMessage(WM_FIELDCHANGED, 0, nID);
+    }
+
+    // A new line typed into the grid: the cells by field name.
+    static void TypeLine(CDLDBGrid& g, std::vector<std::pair<const char*, const char*>> cells)
+    {
+        const int nRow = g.GetRowCount();
+        ASSERT_NE(g.AddRow(), nullptr);
+        for (const auto& [field, text] : cells)
+        {
+            const int nCol = g.GetFieldIndex(field);
+            ASSERT_GE(nCol, 0) << field;
+            g.SetCellText(nRow, nCol, text);
+        }
+        g.SetRowState(nRow, GridRowAdded);
+        g.SetModified(TRUE);
     }
 
     // The main window as a PNG in FAB_PURCHASING_PNG_DIR (the test's

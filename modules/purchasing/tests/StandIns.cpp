@@ -4,6 +4,7 @@
 #include "grid/DLTreeListWnd.h"
 
 IMPLEMENT_DYNCREATE(CSuppCombo, CDLLookupCombo)
+IMPLEMENT_DYNCREATE(CStkNameCombo, CPrintEdit)
 
 CDLTreeListWnd* CSuppCombo::CreateDropDown()
 {

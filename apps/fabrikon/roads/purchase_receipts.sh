@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The purchase receipt road: on a fresh copy of the sample account holding
+# the row set "purchase-receipts" (the account started, a supplier, two
+# bought materials with a main stock, a checked purchase order of 10 and 5
+# due yesterday, the overdue reminder on, order lines picked in the
+# receipt), the overdue list opens by itself at login. A user enters a
+# receipt into the first stock against the order, picks both order lines
+# in the line lookup (their open quantities filled in), takes 4 of the
+# second, saves and checks it from the editor, sees the received
+# quantities in the list of all order lines and only the second line,
+# with 1 open, in the overdue list, and prints the receipt. Afterwards the
+# account holds the receipt checked, the order's received quantities and
+# the stock's on-hand rows.
+#
+# Usage: purchase_receipts.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+road_start "$PROGRAM" "$TOOL" "$OUT" purchase-receipts
+
+STOCK=$(road_query "SELECT Code FROM StockWorkroom ORDER BY ID LIMIT 1")
+[ -n "$STOCK" ] || fail "the sample account holds no stock"
+echo "stock $STOCK"
+
+# The reminder at login: the overdue order lines.
+road_wait_title "^Outdate Purchase In List - "
+road_shot overdue-at-login
+
+# Menu Stock&InOut: 1 Purchase In (below Purchase Quick). Menu Purchase,
+# from Supplier: 4 Purchase In State, whose items are Outdate, Today,
+# Recent and All Purchase In List.
+MENU_PURCHASE_IN=1
+MENU_IN_STATE=4
+
+# in_state_list <downs>: Purchase > Purchase In State, that many items down
+# from the first, and Enter.
+in_state_list() {
+  local i
+  xdotool key F10
+  sleep 0.3
+  xdotool key u
+  sleep 0.5
+  for ((i = 0; i < MENU_IN_STATE; i++)); do
+    xdotool key Down
+    sleep 0.1
+  done
+  xdotool key Right
+  sleep 0.5
+  for ((i = 0; i < $1; i++)); do
+    xdotool key Down
+    sleep 0.1
+  done
+  xdotool key Return
+  sleep 0.5
+}
+
+road_menu i "$MENU_PURCHASE_IN"
+road_wait_title "^Purchase In List - "
+road_tool new
+road_wait_title "^Purchase In - "
+
+# The stock typed into its lookup, then the order into 257; Enter takes
+# the row the typing found.
+road_click 280 240
+road_keys Home shift+End
+road_type "$STOCK"
+road_keys Return
+road_click 750 234
+road_type "PO-R1"
+road_keys Return
+# Both order lines in the line lookup; the second's good quantity set to 4.
+road_click 97 332
+road_type "RM-201"
+road_keys Return
+road_click 97 356
+road_type "RM-202"
+road_keys Return
+road_shot receipt-lines-picked
+road_click 846 356
+road_type "4"
+road_keys Return
+road_tool save
+road_wait_query "SELECT MateCode, TotalQty, Qty FROM InOutDtl ORDER BY MateCode" "RM-201|10|10
+RM-202|5|4"
+road_wait_query "SELECT InStock, PageCode, TypeCode FROM InOut" "$STOCK|PO-R1|1"
+RECEIPT=$(road_query "SELECT Code FROM InOut WHERE TypeCode='1'")
+echo "the receipt is $RECEIPT"
+road_shot receipt-saved
+
+# Checked from the editor: Yes to the question.
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+sleep 1
+road_shot receipt-check
+road_keys Return
+road_wait_query "SELECT Checked FROM InOut WHERE Code='$RECEIPT'" "1"
+sleep 0.5
+road_shot receipt-checked
+
+# The receipt printed from its editor.
+road_print_pdf purchase-in
+
+# Every order line with what was received; the overdue list, refreshed,
+# with the second line only. Opened from the receipt list's tab: a page
+# editor takes the commands 100 to 500 as its field commands, the all-lines
+# list's 155 among them.
+road_click 376 705
+road_wait_title "^Purchase In List - "
+in_state_list 3
+road_wait_title "^Purchase Dtl List - "
+road_shot all-lines
+in_state_list 0
+road_wait_title "^Outdate Purchase In List - "
+xdotool mousemove --window "$ROAD_WIN" 322 46 click 1
+sleep 1
+road_shot overdue-after-receipt
+
+road_quit
+
+road_expect "SELECT Checked, InStock, PageCode FROM InOut WHERE Code='$RECEIPT'" "1|$STOCK|PO-R1"
+road_expect "SELECT MateCode, PostedQty FROM PurcDtl WHERE PurcCode='PO-R1' ORDER BY MateCode" \
+  "RM-201|10
+RM-202|4"
+road_expect "SELECT StockCode, MateCode, Qty FROM OnHand WHERE MateCode LIKE 'RM-20%' ORDER BY MateCode" \
+  "$STOCK|RM-201|10
+$STOCK|RM-202|4"
+road_pdf_has purchase-in 1 "$RECEIPT" "Road washer" "Road spring"
+echo "PASS"
