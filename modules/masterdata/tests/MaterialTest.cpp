@@ -12,6 +12,7 @@
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLLookupCombo.h"
+#include "lists/ListViewShared.h"
 #include "lists/VQTreeView.h"
 #include "modules/masterdata/BatchChangeFieldDlg.h"
 #include "modules/masterdata/MateBatchChange.h"
@@ -846,3 +847,59 @@ TEST_P(MaterialPictureTest, ThePageAndTheBatchChangeDialog)
 } // namespace
 
 FAB_BUSINESS_PROVIDERS(MaterialPictureTest);
+
+namespace
+{
+
+// The material list through "Material List" and the material page through
+// "Material", each into a PDF through the print dialog.
+class MaterialPrintTest : public PagePrintTest
+{
+protected:
+    MaterialPrintTest() : PagePrintTest({RUNTIME_CLASS(CSalePriceGrid)}, {1, 2, 8, 11})
+    {
+        RegisterMasterDataModule();
+    }
+    void SetUpAccount() override
+    {
+        PagePrintTest::SetUpAccount();
+        for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
+            if (row.strTable == "Form_16") Exec(row.strInsert);
+    }
+    std::string PdfText(const std::string& path)
+    {
+        const std::string text = m_files.File("print.txt");
+        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
+        return printtest::ReadFile(text);
+    }
+};
+
+TEST_P(MaterialPrintTest, TheListAndThePagePrintThroughTheirTemplates)
+{
+    StoreBuiltInTemplate("eng", "Material List");
+    StoreBuiltInTemplate("eng", "Material");
+    Build().Stock("S1").Mate("HB-01", {.name = "Hex Bolt", .stockCode = "S1"});
+    Build().Mate("WS-02", {.name = "Washer", .stockCode = "S1"});
+
+    auto* pList = dynamic_cast<CMateView*>(m_pFrame->ActiveView(RUNTIME_CLASS(CMateView)));
+    ASSERT_NE(pList, nullptr);
+    RunUntilIdle();
+    EXPECT_EQ(PrintToPdf(*pList, "material-list.pdf", ID_LIST_PRINT).size(), 1u);
+    std::string text = PdfText(m_files.File("material-list.pdf"));
+    EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
+    EXPECT_NE(text.find("Washer"), std::string::npos) << text;
+
+    auto* pPage = dynamic_cast<CMateDlg*>(
+        m_pFrame->ActiveView(RUNTIME_CLASS(CMateDlg), nullptr, "HB-01"));
+    ASSERT_NE(pPage, nullptr);
+    RunUntilIdle();
+    EXPECT_EQ(PrintToPdf(*pPage, "material.pdf").size(), 1u);
+    text = PdfText(m_files.File("material.pdf"));
+    EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Washer"), std::string::npos) << text;
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(MaterialPrintTest);
