@@ -1,6 +1,7 @@
 #include "modules/masterdata/MateBatchChange.h"
 
 #include "common/LanguageTable.h"
+#include "common/db/SqlExec.h"
 #include "grid/DLGrid.h"
 #include "platform/base/Variant.h"
 #include "platform/data/SqlQuote.h"
@@ -105,4 +106,18 @@ CString MateBatchRefusedText(const CString& strField, const CString& strValue)
     str.Format(TranslateText("The value %s does not suit the field %s!"), strValue.GetString(),
                pField ? TranslateText(pField->pszCaption).GetString() : strField.GetString());
     return str;
+}
+
+int ApplyMateBatchChange(const CString& strField, int nType, const CString& strValue,
+                         const std::vector<CString>& codes)
+{
+    int nChanged = 0;
+    for (const CString& strCode : codes)
+    {
+        CString strSql;
+        if (!BuildMateBatchSql(strField, nType, strValue, strCode, strSql) || !ExecuteSQL(strSql))
+            break;
+        ++nChanged;
+    }
+    return nChanged;
 }

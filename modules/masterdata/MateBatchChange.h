@@ -13,6 +13,7 @@
 #include "platform/base/String.h"
 
 #include <span>
+#include <vector>
 
 // One field the batch change offers.
 struct MateBatchField
@@ -41,3 +42,10 @@ BOOL MateBatchValueSql(int nType, const CString& strValue, CString& strSql);
 
 // The message refusing a value for the field (translated caption).
 CString MateBatchRefusedText(const CString& strField, const CString& strValue);
+
+// Writes the value into the field of each material, in order, one
+// statement each (errors shown); stops at the first that fails. Returns
+// how many were changed; 0 without writing anything when the field or the
+// value is refused.
+int ApplyMateBatchChange(const CString& strField, int nType, const CString& strValue,
+                         const std::vector<CString>& codes);

@@ -288,25 +288,16 @@ void CMateView::OnBatchChangeField()
     const std::vector<CString> codes = SelectedCodes(TRUE);
     if (codes.empty()) return;
     // The value is checked once, before any material is changed.
-    CString strValueSql;
-    if (!MateBatchValueSql(dlg.GetFieldType(), dlg.GetFieldValue(), strValueSql) ||
-        !BuildMateBatchSql(dlg.GetFieldName(), dlg.GetFieldType(), dlg.GetFieldValue(), CString(),
-                           strValueSql))
+    CString strProbe;
+    if (!BuildMateBatchSql(dlg.GetFieldName(), dlg.GetFieldType(), dlg.GetFieldValue(), CString(),
+                           strProbe))
     {
         AfxMessageBox(MateBatchRefusedText(dlg.GetFieldName(), dlg.GetFieldValue()),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    int nChanged = 0;
-    for (const CString& strCode : codes)
-    {
-        CString strSql;
-        if (!BuildMateBatchSql(dlg.GetFieldName(), dlg.GetFieldType(), dlg.GetFieldValue(),
-                               strCode, strSql) ||
-            !ExecuteSQL(strSql))
-            break;
-        ++nChanged;
-    }
+    const int nChanged =
+        ApplyMateBatchChange(dlg.GetFieldName(), dlg.GetFieldType(), dlg.GetFieldValue(), codes);
     m_pGrid->Requery();
     CString strText;
     strText.Format(TranslateText("Change %d items.").GetString(), nChanged);
