@@ -15,6 +15,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/data/sqlite/SqliteFunctions.h"
 #include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/TestInput.h"
 #include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/framework/AppLoop.h"
