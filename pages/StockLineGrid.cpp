@@ -121,15 +121,12 @@ CWnd* CStockLineGrid::MakeMateEditor(UINT nID)
 
 BOOL CStockLineGrid::LotFits(const CString& strLot)
 {
-    return GbkByteLength(strLot) <= kStockLotBytes;
+    return ::LotFits(strLot);
 }
 
 CString CStockLineGrid::LotTooLongText(const CString& strLot)
 {
-    CString str;
-    str.Format(TranslateText("The lot %s is longer than %d bytes!"), strLot.GetString(),
-               kStockLotBytes);
-    return str;
+    return ::LotTooLongText(strLot);
 }
 
 BOOL CStockLineGrid::CanWriteRow(int nRow)

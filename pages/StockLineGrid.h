@@ -13,12 +13,13 @@
 // the lot and the limit.
 #pragma once
 
+#include "common/business/LotRule.h"
 #include "grid/CustomGrid.h"
 
 class CMateCombo;
 
 // The length of a lot in InOutDtl, MateLot and OnHand, in GBK bytes.
-constexpr int kStockLotBytes = 12;
+constexpr int kStockLotBytes = kMaxLotBytes;
 
 // What sets one grid of the family apart from the others.
 struct CStockLineGridKind

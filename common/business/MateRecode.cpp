@@ -16,7 +16,7 @@ const char* const kRecodedMateTables[] = {
     "MateLot",         "BOM",         "InOutDtl",         "OnHand",    "PODtl",
     "POMate",          "ProduceMate", "ProduceOrderDtl",  "PurcDtl",   "SaleDtl",
     "StockInOutTrans", "TransTotal",  "ProduceFinishDtl", "SalePrice", "PurcPrice",
-    "WPListDtl",
+    "WPListDtl",       "MatePrice",
 };
 const char* const kRecodedProdTables[] = {"BOM", "POMate"};
 

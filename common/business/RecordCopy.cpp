@@ -8,6 +8,7 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/WinApp.h"
 
 #include <set>
@@ -82,23 +83,32 @@ int CopyRecordAsNew(const CString& strTable, const CString& strKeyValue,
     }
     const CString strKeyLower = Lower(strKeyField);
 
+    // The code is decided once, before the first row is written; a table
+    // without rows to copy needs none. Without a code the copy would be
+    // written with an empty key, so it is refused.
+    if (strNewCode.IsEmpty() && RecordExists(strTable, strKeyField, strKeyValue) == 1)
+    {
+        strNewCode = MakeUniqueCopyName(strTable, strKeyField, strKeyValue);
+        if (strNewCode.IsEmpty())
+            strNewCode = GetNewCodeForTable(strTable, strTypeField, strTypeValue, CString());
+        if (strNewCode.IsEmpty())
+        {
+            CString strText;
+            strText.Format(TranslateText("No free code for the copy of %s!"),
+                           strKeyValue.GetString());
+            AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+
     CString strSql;
     strSql.Format("Select * from %s WHERE %s=%s ", strTable, strKeyField, SqlQuote(strKeyValue));
     if (!strOrderBy.IsEmpty()) strSql += "ORDER BY " + strOrderBy;
     try
     {
         CopyRowsAsNew(strTable, strSql,
-                      [&](const CString& strName, long nIndex, Fields&, _variant_t& value)
+                      [&](const CString& strName, long, Fields&, _variant_t& value)
                       {
-                          // The code is decided once, before the first row
-                          // is written.
-                          if (nIndex == 0 && strNewCode.IsEmpty())
-                          {
-                              strNewCode = MakeUniqueCopyName(strTable, strKeyField, strKeyValue);
-                              if (strNewCode.IsEmpty())
-                                  strNewCode = GetNewCodeForTable(strTable, strTypeField,
-                                                                  strTypeValue, CString());
-                          }
                           const CString strLower = Lower(strName);
                           if (skip.count(strLower)) return CopiedColumn::Skip;
                           if (strLower == strKeyLower) value = _variant_t(strNewCode);

@@ -41,9 +41,10 @@ void CopyRowsAsNew(const CString& strTable, const CString& strSelect, const Copy
 
 // Copies every row of the table whose key column holds strKeyValue (ordered
 // by strOrderBy when given) as a new row whose key column holds strNewCode.
-// When strNewCode is empty it is decided once, before the first row is
-// written: MakeUniqueCopyName, else GetNewCodeForTable with the type field
-// and value; it is returned through strNewCode. Columns of pSkipFields (any
+// When strNewCode is empty and there is a row to copy, it is decided
+// first: MakeUniqueCopyName, else GetNewCodeForTable with the type field
+// and value; it is returned through strNewCode. When neither gives a code
+// the copy is refused (shown) and nothing is written. Columns of pSkipFields (any
 // case; the list is lower-cased in place) keep their column default, a
 // column named "ID" (any case) is numbered by the table. Returns 1 when
 // every row was copied (also when there were none); 0 at the first failure

@@ -3,6 +3,8 @@
 #include "modules/masterdata/MasterLookupCombos.h"
 #include "modules/masterdata/MasterRecordPage.h"
 #include "modules/masterdata/MasterRecordView.h"
+#include "modules/masterdata/MateList.h"
+#include "modules/masterdata/MatePage.h"
 #include "modules/masterdata/PartnerList.h"
 #include "modules/masterdata/PartnerPage.h"
 #include "modules/masterdata/UserInfoDlg.h"
@@ -18,7 +20,10 @@ void RegisterMasterDataModule()
         RUNTIME_CLASS(CSuppTypeCombo),      RUNTIME_CLASS(CRegionCombo),
         RUNTIME_CLASS(CCustView),           RUNTIME_CLASS(CSuppView),
         RUNTIME_CLASS(CCustDlg),            RUNTIME_CLASS(CSuppDlg),
-        RUNTIME_CLASS(CCustContactGrid),    RUNTIME_CLASS(CSuppContactGrid)};
+        RUNTIME_CLASS(CCustContactGrid),    RUNTIME_CLASS(CSuppContactGrid),
+        RUNTIME_CLASS(CMateView),           RUNTIME_CLASS(CMateDlg),
+        RUNTIME_CLASS(CMateDetailGrid),     RUNTIME_CLASS(CMateOnHandGrid),
+        RUNTIME_CLASS(CProdDtlGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

@@ -12,6 +12,10 @@
 #define kFillBusinessTree "CBusinessTreeView::FillTree"
 // Fills the product-request tree in args.pView with every request.
 #define kShowProdRequestTree "CBOMView::ShowProdRequestTree"
+// Adds the bill-of-materials tree of material args.strCode for quantity
+// args.dQty to the tree in args.pView (a CBOMView): its components with
+// args.nFlag 0, the products that use it with args.nFlag 1.
+#define kShowBomTree "CBOMView::ShowBomTree"
 // Opens the data-input page of args.strTitle on args.strCode (a new record
 // when args.bHasCode is FALSE).
 #define kOpenFormTemplateView "OpenFormTemplateView"

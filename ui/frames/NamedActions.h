@@ -31,7 +31,8 @@ class CWnd;
 // as the parent of the dialogs the action shows, the view the command
 // opened (for a step after the opening), and the texts the message
 // carried (a title and a record code; bHasCode FALSE when no code came, as
-// opposed to an empty one).
+// opposed to an empty one). Actions on a material's tree also take a
+// quantity and a flag (their names say what the flag means).
 struct NamedActionArgs
 {
     CWnd* pParent = nullptr;
@@ -39,6 +40,8 @@ struct NamedActionArgs
     CString strTitle;
     CString strCode;
     BOOL bHasCode = FALSE;
+    double dQty = 0;
+    int nFlag = 0;
 };
 
 // An action: its result is the action's own answer (a build step's count

@@ -1,0 +1,265 @@
+// The material list on an SQLite account with 100,000 materials (each with
+// a material type and a from-type), headless. Aims:
+// - the list opened through the frame to its first drawn page within 2x
+//   sqlite3 stepping over every row and column of the list's SELECT;
+// - a batch change of one field over 10,000 materials, one statement per
+//   material as the list's command runs it, within 1.5x the same UPDATE
+//   statements run bare through sqlite3.
+#include "common/app/DBWinApp.h"
+#include "grid/DLDBGrid.h"
+#include "grid/DLGrid.h"
+#include "grid/GridClasses.h"
+#include "modules/masterdata/MasterDataModule.h"
+#include "modules/masterdata/MateBatchChange.h"
+#include "modules/masterdata/MateList.h"
+#include "platform/base/MessageBox.h"
+#include "platform/data/sqlite/SqliteFunctions.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "platform/win/framework/AppLoop.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "ui/UiClasses.h"
+#include "ui/frames/MultiViewFrame.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaterials = 100000;
+constexpr int kChanged = 10000;
+
+class CMateBenchDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CMateBenchDoc)
+};
+IMPLEMENT_DYNCREATE(CMateBenchDoc, CDocument)
+
+class CMateBenchBackView : public CView
+{
+    DECLARE_DYNCREATE(CMateBenchBackView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CMateBenchBackView, CView)
+
+CString MateCode(int i)
+{
+    CString strCode;
+    strCode.Format("M%06d", i);
+    return strCode;
+}
+
+class MaterialBench
+{
+public:
+    MaterialBench()
+    {
+        RegisterUiClasses();
+        RegisterGridClasses();
+        RegisterMasterDataModule();
+        m_app.SetStation("BENCH");
+        m_pAccount = std::make_unique<CFreshAccount>(TestProvider::Sqlite, m_app);
+        std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
+        ConnectionPtr pConn = m_app.GetConnection();
+        CAccountBuilder build(pConn);
+        pConn->BeginTrans();
+        for (int i = 0; i < 50; ++i)
+        {
+            CString strType;
+            strType.Format("T%02d", i);
+            build.Row("INSERT INTO MateType(Code, ParentCode, Name) VALUES(?, '', ?)",
+                      {_variant_t(strType.GetString()), _variant_t(("Type " + strType).GetString())});
+        }
+        build.Stock("S1");
+        for (int i = 0; i < kMaterials; ++i)
+        {
+            CString strType;
+            strType.Format("T%02d", i % 50);
+            build.Mate(MateCode(i), {.typeCode = strType, .stockCode = "S1", .fromType = i % 3});
+        }
+        pConn->CommitTrans();
+
+        m_pFrame = new CMultiViewFrame;
+        m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                         CRect(0, 0, 1000, 700));
+        m_app.m_pMainWnd = m_pFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CMateBenchBackView);
+        context.m_pCurrentDoc = new CMateBenchDoc;
+        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
+        m_pFrame->SetActiveView(pBack);
+        m_pFrame->SetBackView(pBack);
+        RunUntilIdle();
+    }
+    ~MaterialBench()
+    {
+        m_app.m_pMainWnd = nullptr;
+        if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        RunUntilIdle();
+    }
+
+    // The list opened through the frame to its first drawn page.
+    CMateView* OpenDrawn()
+    {
+        auto* pList = dynamic_cast<CMateView*>(m_pFrame->ActiveView(RUNTIME_CLASS(CMateView)));
+        if (!pList) return nullptr;
+        RunUntilIdle();
+        ::UpdateWindow(pList->GetGrid()->m_hWnd);
+        return pList;
+    }
+    void Close()
+    {
+        m_pFrame->CloseActiveView();
+        RunUntilIdle();
+    }
+
+    // A connection of sqlite3's own on the account, with the account's
+    // functions and collations.
+    sqlite3* OpenBare(int nFlags) const
+    {
+        const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(params.dataSource, &db, nFlags, nullptr);
+        RegisterSqliteFunctions(db);
+        return db;
+    }
+
+    // sqlite3 over every row and column of the query; seconds, or a
+    // negative figure when it did not run to its end.
+    double BareWalk(const CString& strSql) const
+    {
+        sqlite3* db = OpenBare(SQLITE_OPEN_READONLY);
+        const Clock::time_point start = Clock::now();
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
+        size_t nBytes = 0;
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                    nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+        sqlite3_finalize(stmt);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        sqlite3_close_v2(db);
+        benchmark::DoNotOptimize(nBytes);
+        return rc == SQLITE_DONE ? seconds : -1;
+    }
+
+    // The statements run bare, one after the other; seconds, or a negative
+    // figure when one failed.
+    double BareUpdates(const std::vector<CString>& statements) const
+    {
+        sqlite3* db = OpenBare(SQLITE_OPEN_READWRITE);
+        sqlite3_busy_timeout(db, 5000);
+        const Clock::time_point start = Clock::now();
+        bool bOK = true;
+        for (const CString& strSql : statements)
+            bOK = bOK && sqlite3_exec(db, strSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        sqlite3_close_v2(db);
+        return bOK ? seconds : -1;
+    }
+
+private:
+    HeadlessHost m_host{SIZE{1280, 1024}};
+    CDBWinApp m_app;
+    CMessageBoxScript m_boxes;
+    std::unique_ptr<CFreshAccount> m_pAccount;
+    CMultiViewFrame* m_pFrame = nullptr;
+};
+
+MaterialBench* g_pBench = nullptr;
+
+MaterialBench& Bench()
+{
+    if (!g_pBench) g_pBench = new MaterialBench;
+    return *g_pBench;
+}
+
+void Report(benchmark::State& state, double seconds, double bareSeconds)
+{
+    state.counters["x bare"] = bareSeconds > 0 ? seconds / bareSeconds : 0;
+}
+
+void BM_OpenMaterialList(benchmark::State& state)
+{
+    MaterialBench& bench = Bench();
+    double listSeconds = 0, bareSeconds = 0;
+    int nRecords = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        CMateView* pList = bench.OpenDrawn();
+        listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        if (!pList) return state.SkipWithError("the list did not open");
+        nRecords = pList->GetGrid()->RecordCount;
+        const double bare = bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        if (bare < 0) return state.SkipWithError("the bare query failed");
+        bareSeconds += bare;
+        bench.Close();
+        state.ResumeTiming();
+    }
+    if (nRecords != kMaterials) return state.SkipWithError("the list did not show every material");
+    Report(state, listSeconds, bareSeconds);
+}
+
+void BM_BatchChange(benchmark::State& state)
+{
+    MaterialBench& bench = Bench();
+    std::vector<CString> codes;
+    for (int i = 0; i < kChanged; ++i)
+        codes.push_back(MateCode(i * (kMaterials / kChanged)));
+    double seconds = 0, bareSeconds = 0;
+    int nRound = 0;
+    for (auto _ : state)
+    {
+        // Each round writes another value, so every statement changes its
+        // row.
+        CString strValue;
+        strValue.Format("%d", ++nRound);
+        const Clock::time_point start = Clock::now();
+        const int nChanged = ApplyMateBatchChange("LeastQty", GridFieldNumber, strValue, codes);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        if (nChanged != kChanged) return state.SkipWithError("not every material was changed");
+        std::vector<CString> statements;
+        strValue.Format("%d", 1000 + nRound);
+        for (const CString& strCode : codes)
+        {
+            CString strSql;
+            BuildMateBatchSql("LeastQty", GridFieldNumber, strValue, strCode, strSql);
+            statements.push_back(strSql);
+        }
+        const double bare = bench.BareUpdates(statements);
+        if (bare < 0) return state.SkipWithError("the bare statements failed");
+        bareSeconds += bare;
+        state.ResumeTiming();
+    }
+    Report(state, seconds, bareSeconds);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenMaterialList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BatchChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    delete g_pBench;
+    benchmark::Shutdown();
+    return 0;
+}
