@@ -5,6 +5,8 @@
 #include "common/NumberText.h"
 #include "common/db/SqlExec.h"
 #include "forms/DataInputViewEx.h"
+#include "forms/MultiMainSubView.h"
+#include "forms/DbObject.h"
 #include "grid/ComboBoxMC.h"
 #include "grid/DLDBGrid.h"
 #include "platform/base/MessageBox.h"
@@ -116,4 +118,29 @@ const CRuntimeClass* CBasicInOutView::InitPageType()
 {
     m_pGrid->SetTitle("");
     return nullptr;
+}
+
+void AddInOutLineGrid(CMultiMainSubView& v, const CRuntimeClass* pGrid)
+{
+    CDbObject* pObj = v.AddDbObject(pGrid, kInOutDetailGridId, "", "", kFieldString, 1, "7.5490%",
+                                    "25.3707%", "0", "0", "7.5490%", "25.3707%", "85.7843%",
+                                    "35.7496%", 1, 1, "");
+    if (pObj && pObj->GetCtrlWnd())
+    {
+        v.AddSubPage(pObj->GetCtrlWnd());
+        v.SelectSubPage(0);
+    }
+}
+
+void AddInOutHeadLookup(CDataInputView& v, const CRuntimeClass* pClass, UINT nID,
+                        LPCTSTR pszCaption, LPCTSTR pszField, InOutHeadPlace place)
+{
+    if (!pClass) return;
+    CDbObject* pObj =
+        place == InOutHeadPlace::Left
+            ? v.AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1, "10.1961%",
+                            "19.1104%", "68", "16", "16.6667%", "18.6161%", "195", "24", 1, 1, "")
+            : v.AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1, "52.3529%",
+                            "19.2751%", "68", "16", "58.1373%", "18.9456%", "195", "24", 1, 1, "");
+    if (pObj) pObj->SetExtSize(650, 300);
 }

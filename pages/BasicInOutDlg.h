@@ -21,6 +21,30 @@ constexpr UINT kInOutDetailGridId = 201;
 constexpr UINT kInOutTotalCtrlId = 266;
 constexpr UINT kInOutReloadNotifyId = 257;
 
+// Where a lookup of a stock page's second header row stands.
+enum class InOutHeadPlace
+{
+    Left,
+    Right
+};
+
+// The line grid of a stock page as control 201: no caption text (its
+// caption box has no size, so no empty box shows beside the grid), sub page
+// 0, selected.
+void AddInOutLineGrid(CMultiMainSubView& v, const CRuntimeClass* pGrid);
+// A lookup of the second header row at its left or right place (the source
+// page, the supplier, a stock); its list drops down 650 x 300. A class not
+// linked (null) adds nothing.
+void AddInOutHeadLookup(CDataInputView& v, const CRuntimeClass* pClass, UINT nID,
+                        LPCTSTR pszCaption, LPCTSTR pszField, InOutHeadPlace place);
+
+// The kind's check routine, for Check and Uncheck from an editor opened
+// without its list; a page-kind row read by title does not take it away.
+template <class Routine> void KeepCheckRoutine(void*& pfnCheck, Routine pfn)
+{
+    if (!pfnCheck) pfnCheck = reinterpret_cast<void*>(pfn);
+}
+
 class CBasicInOutDlg : public CPageDataInputViewEx
 {
     DECLARE_DYNCREATE(CBasicInOutDlg)

@@ -54,16 +54,7 @@ void CProductionPageDlg::CreateHeadCtrls()
     // each is made by its class name, and one that is not linked is left
     // out: the page still saves its header and the rest.
     if (const CRuntimeClass* pGrid = GetRuntimeClassByName(m_kind.pszGrid))
-    {
-        CDbObject* pObj =
-            AddDbObject(pGrid, kInOutDetailGridId, "", "", kFieldString, 1, "7.5490%", "25.3707%",
-                        "0", "0", "7.5490%", "25.3707%", "85.7843%", "35.7496%", 1, 1, "");
-        if (pObj && pObj->GetCtrlWnd())
-        {
-            AddSubPage(pObj->GetCtrlWnd());
-            SelectSubPage(0);
-        }
-    }
+        AddInOutLineGrid(*this, pGrid);
     size_t nPlace = 0;
     for (const CProductionHeadCtrl& c : m_kind.head)
     {

@@ -18,48 +18,20 @@
 namespace
 {
 
-// The line grid: no caption text (its caption box has no size, so no empty
-// box shows beside the grid), sub page 0, selected.
-void AddPurcLineGrid(CMultiMainSubView& v, const CRuntimeClass* pGrid)
+// The stock lookup at the left of the second header row; it belongs to the
+// master-data module, so it is found by its class name.
+void AddPurcStockCombo(CDataInputView& v, UINT nID, LPCTSTR pszCaption, LPCTSTR pszField)
 {
-    CDbObject* pObj = v.AddDbObject(pGrid, kInOutDetailGridId, "", "", kFieldString, 1, "7.5490%",
-                                    "25.3707%", "0", "0", "7.5490%", "25.3707%", "85.7843%",
-                                    "35.7496%", 1, 1, "");
-    if (pObj && pObj->GetCtrlWnd())
-    {
-        v.AddSubPage(pObj->GetCtrlWnd());
-        v.SelectSubPage(0);
-    }
+    AddInOutHeadLookup(v, GetRuntimeClassByName("CStkNameCombo"), nID, pszCaption, pszField,
+                       InOutHeadPlace::Left);
 }
 
 // A lookup at the right of the second header row (the source page or the
-// supplier), made by class name when it belongs to another module.
+// supplier).
 void AddRightLookup(CDataInputView& v, const CRuntimeClass* pClass, UINT nID, LPCTSTR pszCaption,
                     LPCTSTR pszField)
 {
-    if (!pClass) return;
-    if (CDbObject* pObj = v.AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1,
-                                        "52.3529%", "19.2751%", "68", "16", "58.1373%",
-                                        "18.9456%", "195", "24", 1, 1, ""))
-        pObj->SetExtSize(650, 300);
-}
-
-// The stock lookup at the left of the second header row.
-void AddPurcStockCombo(CDataInputView& v, UINT nID, LPCTSTR pszCaption, LPCTSTR pszField)
-{
-    const CRuntimeClass* pClass = GetRuntimeClassByName("CStkNameCombo");
-    if (!pClass) return;
-    if (CDbObject* pObj = v.AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1,
-                                        "10.1961%", "19.1104%", "68", "16", "16.6667%",
-                                        "18.6161%", "195", "24", 1, 1, ""))
-        pObj->SetExtSize(650, 300);
-}
-
-// The kind's routine, for Check and Uncheck from an editor opened without
-// its list; a page-kind row read by title does not take it away.
-void KeepPurcCheckRoutine(void*& pfnCheck, CheckRoutine pfn)
-{
-    if (!pfnCheck) pfnCheck = reinterpret_cast<void*>(pfn);
+    AddInOutHeadLookup(v, pClass, nID, pszCaption, pszField, InOutHeadPlace::Right);
 }
 
 } // namespace
@@ -78,13 +50,13 @@ CPurcInDlg::CPurcInDlg()
 {
     m_strFormTitle = "Purchase In";
     m_nRightsByte = 24;
-    KeepPurcCheckRoutine(m_pfnCheck, &CheckPurcIn);
+    KeepCheckRoutine(m_pfnCheck, &CheckPurcIn);
 }
 
 void CPurcInDlg::CreateHeadCtrls()
 {
     CBasicInOutDlg::CreateHeadCtrls();
-    AddPurcLineGrid(*this, RUNTIME_CLASS(CPurcInDtlGrid));
+    AddInOutLineGrid(*this, RUNTIME_CLASS(CPurcInDtlGrid));
     AddRightLookup(*this, RUNTIME_CLASS(CPurcCombo), kPurcInOrderCtrlId, "Purchase Order",
                    "PageCode");
     AddPurcStockCombo(*this, kPurcInStockCtrlId, "In Stock", "InStock");
@@ -98,7 +70,7 @@ int CPurcInDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
 void CPurcInDlg::OnPageKind(const CString& strTitle)
 {
     CBasicInOutDlg::OnPageKind(strTitle);
-    KeepPurcCheckRoutine(m_pfnCheck, &CheckPurcIn);
+    KeepCheckRoutine(m_pfnCheck, &CheckPurcIn);
 }
 
 void CPurcInDlg::OnRecordLoaded()
@@ -139,13 +111,13 @@ CPurcRetOutDlg::CPurcRetOutDlg()
 {
     m_strFormTitle = "Purchase Return Out";
     m_nRightsByte = 32;
-    KeepPurcCheckRoutine(m_pfnCheck, &CheckPurcRetOut);
+    KeepCheckRoutine(m_pfnCheck, &CheckPurcRetOut);
 }
 
 void CPurcRetOutDlg::CreateHeadCtrls()
 {
     CBasicInOutDlg::CreateHeadCtrls();
-    AddPurcLineGrid(*this, RUNTIME_CLASS(CPurcRetOutDtlGrid));
+    AddInOutLineGrid(*this, RUNTIME_CLASS(CPurcRetOutDtlGrid));
     AddRightLookup(*this, RUNTIME_CLASS(CPurcReturnCombo), kPurcInOrderCtrlId, "Purchase Return",
                    "PageCode");
     AddPurcStockCombo(*this, kPurcRetOutStockCtrlId, "Out Stock", "OutStock");
@@ -159,7 +131,7 @@ int CPurcRetOutDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
 void CPurcRetOutDlg::OnPageKind(const CString& strTitle)
 {
     CBasicInOutDlg::OnPageKind(strTitle);
-    KeepPurcCheckRoutine(m_pfnCheck, &CheckPurcRetOut);
+    KeepCheckRoutine(m_pfnCheck, &CheckPurcRetOut);
 }
 
 LRESULT CPurcRetOutDlg::OnLookupChanged(WPARAM wParam, LPARAM lParam)
@@ -220,13 +192,13 @@ CPurcQuickDlg::CPurcQuickDlg()
 {
     m_strFormTitle = "Purc Quick";
     m_nRightsByte = 43;
-    KeepPurcCheckRoutine(m_pfnCheck, &CheckPurcQuick);
+    KeepCheckRoutine(m_pfnCheck, &CheckPurcQuick);
 }
 
 void CPurcQuickDlg::CreateHeadCtrls()
 {
     CBasicInOutDlg::CreateHeadCtrls();
-    AddPurcLineGrid(*this, RUNTIME_CLASS(CPurcQuickDtlGrid));
+    AddInOutLineGrid(*this, RUNTIME_CLASS(CPurcQuickDtlGrid));
     AddRightLookup(*this, GetRuntimeClassByName("CSuppCombo"), kPurcQuickSuppCtrlId, "Supp",
                    "SuppCode");
     AddPurcStockCombo(*this, kPurcInStockCtrlId, "In Stock", "InStock");
@@ -240,5 +212,5 @@ int CPurcQuickDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
 void CPurcQuickDlg::OnPageKind(const CString& strTitle)
 {
     CBasicInOutDlg::OnPageKind(strTitle);
-    KeepPurcCheckRoutine(m_pfnCheck, &CheckPurcQuick);
+    KeepCheckRoutine(m_pfnCheck, &CheckPurcQuick);
 }

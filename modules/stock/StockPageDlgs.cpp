@@ -14,47 +14,12 @@
 namespace
 {
 
-// The grid of a stock page: no caption text (its caption box has no size,
-// so no empty box shows beside the grid), sub page 0, selected.
-void AddLineGrid(CMultiMainSubView& v, const CRuntimeClass* pGrid)
-{
-    CDbObject* pObj = v.AddDbObject(pGrid, kInOutDetailGridId, "", "", kFieldString, 1, "7.5490%",
-                                    "25.3707%", "0", "0", "7.5490%", "25.3707%", "85.7843%",
-                                    "35.7496%", 1, 1, "");
-    if (pObj && pObj->GetCtrlWnd())
-    {
-        v.AddSubPage(pObj->GetCtrlWnd());
-        v.SelectSubPage(0);
-    }
-}
-
 // A stock combo, found by its class name (it belongs to the master-data
 // module), at the first or the second place of the stock row.
-enum class StockPlace
-{
-    Left,
-    Right
-};
-
 void AddStockCombo(CDataInputView& v, UINT nID, LPCTSTR pszCaption, LPCTSTR pszField,
-                   StockPlace place)
+                   InOutHeadPlace place)
 {
-    const CRuntimeClass* pClass = GetRuntimeClassByName("CStkNameCombo");
-    if (!pClass) return;
-    CDbObject* pObj =
-        place == StockPlace::Left
-            ? v.AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1, "10.1961%",
-                            "19.1104%", "68", "16", "16.6667%", "18.6161%", "195", "24", 1, 1, "")
-            : v.AddDbObject(pClass, nID, pszCaption, pszField, kFieldString, 1, "52.3529%",
-                            "19.2751%", "68", "16", "58.1373%", "18.9456%", "195", "24", 1, 1, "");
-    if (pObj) pObj->SetExtSize(650, 300);
-}
-
-// The kind's routine, for Check and Uncheck from an editor opened without
-// its list; a page-kind row read by title does not take it away.
-void KeepCheckRoutine(void*& pfnCheck, CheckRoutine pfn)
-{
-    if (!pfnCheck) pfnCheck = reinterpret_cast<void*>(pfn);
+    AddInOutHeadLookup(v, GetRuntimeClassByName("CStkNameCombo"), nID, pszCaption, pszField, place);
 }
 
 } // namespace
@@ -79,9 +44,9 @@ CInOutDlg::CInOutDlg()
 void CInOutDlg::CreateHeadCtrls()
 {
     CBasicInOutDlg::CreateHeadCtrls();
-    AddLineGrid(*this, RUNTIME_CLASS(CInOutDtlGrid));
-    AddStockCombo(*this, kOutStockCtrlId, "Out Stock", "OutStock", StockPlace::Left);
-    AddStockCombo(*this, kInStockCtrlId, "In Stock", "InStock", StockPlace::Right);
+    AddInOutLineGrid(*this, RUNTIME_CLASS(CInOutDtlGrid));
+    AddStockCombo(*this, kOutStockCtrlId, "Out Stock", "OutStock", InOutHeadPlace::Left);
+    AddStockCombo(*this, kInStockCtrlId, "In Stock", "InStock", InOutHeadPlace::Right);
 }
 
 int CInOutDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
@@ -113,8 +78,8 @@ CStockCheckDlg::CStockCheckDlg()
 void CStockCheckDlg::CreateHeadCtrls()
 {
     CBasicInOutDlg::CreateHeadCtrls();
-    AddLineGrid(*this, RUNTIME_CLASS(CStockCheckDtlGrid));
-    AddStockCombo(*this, kInStockCtrlId, "Stock To Check", "InStock", StockPlace::Left);
+    AddInOutLineGrid(*this, RUNTIME_CLASS(CStockCheckDtlGrid));
+    AddStockCombo(*this, kInStockCtrlId, "Stock To Check", "InStock", InOutHeadPlace::Left);
 }
 
 int CStockCheckDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
@@ -146,8 +111,8 @@ CStockInitDlg::CStockInitDlg()
 void CStockInitDlg::CreateHeadCtrls()
 {
     CBasicInOutDlg::CreateHeadCtrls();
-    AddLineGrid(*this, RUNTIME_CLASS(CStockInitDtlGrid));
-    AddStockCombo(*this, kInStockCtrlId, "仓库", "InStock", StockPlace::Left);
+    AddInOutLineGrid(*this, RUNTIME_CLASS(CStockInitDtlGrid));
+    AddStockCombo(*this, kInStockCtrlId, "仓库", "InStock", InOutHeadPlace::Left);
 }
 
 int CStockInitDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
@@ -180,8 +145,8 @@ CGoodBadDlg::CGoodBadDlg()
 void CGoodBadDlg::CreateHeadCtrls()
 {
     CBasicInOutDlg::CreateHeadCtrls();
-    AddLineGrid(*this, RUNTIME_CLASS(CGoodBadDtlGrid));
-    AddStockCombo(*this, kInStockCtrlId, "In Stock", "InStock", StockPlace::Left);
+    AddInOutLineGrid(*this, RUNTIME_CLASS(CGoodBadDtlGrid));
+    AddStockCombo(*this, kInStockCtrlId, "In Stock", "InStock", InOutHeadPlace::Left);
 }
 
 int CGoodBadDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
@@ -231,7 +196,7 @@ void CInOutTransDlg::CreateHeadCtrls()
         pEmployee->SetExtSize(650, 300);
     AddDbObject(RUNTIME_CLASS(CNotesEdit), 256, "Notes", "Notes", kFieldString, 1, "10.2941%",
                 "63.5914%", "33", "16", "7.2549%", "66.8863%", "85.7843%", "13.1796%", 1, 1, "");
-    AddStockCombo(*this, kInStockCtrlId, "入仓仓库", "InStock", StockPlace::Left);
+    AddStockCombo(*this, kInStockCtrlId, "入仓仓库", "InStock", InOutHeadPlace::Left);
     AddDbObject(RUNTIME_CLASS(CPrintEdit), kStyleCodeCtrlId, "类型", m_strTypeFieldName,
                 kFieldNumber, 1, "0%", "0%", "142", "16", "0%", "0%", "142", "16", 0, 0,
                 m_strTypeValue);

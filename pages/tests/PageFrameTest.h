@@ -7,14 +7,17 @@
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
 
+#include "forms/DataInputView.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
 #include "grid/tests/PumpMessages.h"
+#include "lists/DLTreeListView.h"
 #include "pages/BasicInOutDlg.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/View.h"
+#include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "resources/shell/ShellResource.h"
 #include "testing/fixtures/BusinessFixture.h"
@@ -23,8 +26,13 @@
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
 #include "ui/UiClasses.h"
+#include "ui/controls/FieldLook.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 // The lines of a page in a stand-in line grid: material, quantity and
@@ -77,6 +85,81 @@ protected:
         CloseStandInMainWindow(m_app, m_pFrame);
         RunUntilIdle();
         BusinessTest::TearDown();
+    }
+
+    // Sets or clears one bit of the employee's rights.
+    void Allow(int nByte, int nBit, bool bOn)
+    {
+        BYTE& b = m_app.GetAllowment()[nByte];
+        b = bOn ? static_cast<BYTE>(b | (1 << nBit)) : static_cast<BYTE>(b & ~(1 << nBit));
+    }
+
+    // The view of the class (and title, code) made active in the frame.
+    template <class T>
+    T* Open(const CRuntimeClass* pClass, LPCTSTR pszTitle = nullptr, LPCTSTR pszCode = nullptr)
+    {
+        auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode));
+        RunUntilIdle();
+        return pView;
+    }
+
+    void CloseAll()
+    {
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+
+    // The user types the text into the page's field.
+    static void Type(CDataInputView& v, int nID, const char* pszText)
+    {
+        CWnd* pWnd = v.GetDlgItem(nID);
+        ASSERT_NE(pWnd, nullptr) << nID;
+        pWnd->SetWindowText(pszText);
+        pWnd->SendMessage(EM_SETMODIFY, 1);
+        v.SendMessage(WM_FIELDCHANGED, 0, nID);
+    }
+
+    // A new line typed into the grid: the cells by field name.
+    static void TypeLine(CDLDBGrid& g, std::vector<std::pair<const char*, const char*>> cells)
+    {
+        const int nRow = g.GetRowCount();
+        ASSERT_NE(g.AddRow(), nullptr);
+        for (const auto& [field, text] : cells)
+        {
+            const int nCol = g.GetFieldIndex(field);
+            ASSERT_GE(nCol, 0) << field;
+            g.SetCellText(nRow, nCol, text);
+        }
+        g.SetRowState(nRow, GridRowAdded);
+        g.SetModified(TRUE);
+    }
+
+    // Every row of the list's grid selected; the list's command run with
+    // Yes to its question.
+    void RunListCommand(CDLTreeListView& list, UINT nCmd)
+    {
+        CDLDBGrid& g = *list.GetGrid();
+        g.Requery();
+        for (int r = 0; r < g.GetRowCount(); ++r)
+            g.SelectRow(r, TRUE);
+        m_boxes.PushAnswer(IDYES);
+        list.SendMessage(WM_COMMAND, nCmd);
+        RunUntilIdle();
+    }
+
+    // The window as a PNG in the folder the environment variable names (the
+    // test's temporary folder without it); the label names it in the output.
+    static void SavePicture(CWnd& w, const char* pszEnv, const char* pszLabel,
+                            const std::string& name)
+    {
+        w.Invalidate();
+        RunUntilIdle();
+        ::UpdateWindow(w.m_hWnd);
+        RunUntilIdle();
+        const char* env = std::getenv(pszEnv);
+        const std::string dir = env && *env ? env : ::testing::TempDir();
+        ASSERT_TRUE(SaveWindowImage(w.m_hWnd, (dir + name).c_str()));
+        std::printf("%s picture %s%s\n", pszLabel, dir.c_str(), name.c_str());
     }
 
     HeadlessHost m_host{SIZE{1024, 768}};

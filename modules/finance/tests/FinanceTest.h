@@ -91,14 +91,6 @@ protected:
         m_dialogs.Clear();
         PagePrintTest::TearDown();
     }
-
-    template <class T>
-    T* Open(const CRuntimeClass* pClass, LPCTSTR pszTitle = nullptr, LPCTSTR pszCode = nullptr)
-    {
-        auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode));
-        RunUntilIdle();
-        return pView;
-    }
     CMoneyPageDlg* OpenPage(const MoneyTwin& t, LPCTSTR pszCode)
     {
         return Open<CMoneyPageDlg>(t.pEditor, t.pszTitle, pszCode);
@@ -110,11 +102,6 @@ protected:
                                      "InOutDtl", "Mate", "Cust", "Supp", "RevAccTrans",
                                      "PayAccTrans"})
             Exec(CString("DELETE FROM ") + pszTable);
-    }
-    void CloseAll()
-    {
-        m_pFrame->CloseAllViews();
-        RunUntilIdle();
     }
 
     static CWnd* Ctrl(CDataInputView& v, UINT nID)
@@ -158,39 +145,10 @@ protected:
         v.SendMessage(WM_COMMAND, kMoneyAutoFillCtrl);
         RunUntilIdle();
     }
-    // The user types the text into the page's field.
-    static void Type(CDataInputView& v, int nID, const char* pszText)
-    {
-        CWnd* pWnd = v.GetDlgItem(nID);
-        ASSERT_NE(pWnd, nullptr) << nID;
-        pWnd->SetWindowText(pszText);
-        pWnd->SendMessage(EM_SETMODIFY, 1);
-        v.SendMessage(WM_FIELDCHANGED, 0, nID);
-    }
-    // Every row of the list's grid selected; the list's command run with
-    // Yes to its question.
-    void RunListCommand(CDLTreeListView& list, UINT nCmd)
-    {
-        CDLDBGrid& g = *list.GetGrid();
-        g.Requery();
-        for (int r = 0; r < g.GetRowCount(); ++r)
-            g.SelectRow(r, TRUE);
-        m_boxes.PushAnswer(IDYES);
-        list.SendMessage(WM_COMMAND, nCmd);
-        RunUntilIdle();
-    }
 
-    // The window as a PNG in FAB_FINANCE_PNG_DIR (the test's temporary
-    // folder without it).
+    // The window as a PNG (see SavePicture).
     void Picture(CWnd& w, const std::string& name)
     {
-        w.Invalidate();
-        RunUntilIdle();
-        ::UpdateWindow(w.m_hWnd);
-        RunUntilIdle();
-        const char* env = std::getenv("FAB_FINANCE_PNG_DIR");
-        const std::string dir = env && *env ? env : ::testing::TempDir();
-        ASSERT_TRUE(SaveWindowImage(w.m_hWnd, (dir + name).c_str()));
-        std::printf("finance picture %s%s\n", dir.c_str(), name.c_str());
+        SavePicture(w, "FAB_FINANCE_PNG_DIR", "finance", name);
     }
 };

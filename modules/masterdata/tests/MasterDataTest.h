@@ -42,43 +42,11 @@ protected:
                 Exec(row.strInsert);
     }
 
-    // Sets or clears one bit of the employee's rights.
-    void Allow(int nByte, int nBit, bool bOn)
-    {
-        BYTE& b = m_app.GetAllowment()[nByte];
-        b = bOn ? static_cast<BYTE>(b | (1 << nBit)) : static_cast<BYTE>(b & ~(1 << nBit));
-    }
     void AllowNothing() { std::memset(m_app.GetAllowment(), 0, m_app.GetAllowmentSize()); }
 
-    template <class T> T* Open(const CRuntimeClass* pClass, LPCTSTR pszTitle = nullptr,
-                               LPCTSTR pszCode = nullptr)
-    {
-        auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode));
-        RunUntilIdle();
-        return pView;
-    }
-
-    // The user types the text into the page's field.
-    static void Type(CDataInputView& v, int nID, const char* pszText)
-    {
-        CWnd* pWnd = v.GetDlgItem(nID);
-        ASSERT_NE(pWnd, nullptr) << nID;
-        pWnd->SetWindowText(pszText);
-        pWnd->SendMessage(EM_SETMODIFY, 1);
-        v.SendMessage(WM_FIELDCHANGED, 0, nID);
-    }
-
-    // The main window as a PNG in FAB_MASTERDATA_PNG_DIR (the test's
-    // temporary folder without it).
+    // The main window as a PNG (see SavePicture).
     void Picture(const std::string& name)
     {
-        m_pFrame->Invalidate();
-        RunUntilIdle();
-        ::UpdateWindow(m_pFrame->m_hWnd);
-        RunUntilIdle();
-        const char* env = std::getenv("FAB_MASTERDATA_PNG_DIR");
-        const std::string dir = env && *env ? env : ::testing::TempDir();
-        ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, (dir + name).c_str()));
-        std::printf("master data picture %s%s\n", dir.c_str(), name.c_str());
+        SavePicture(*m_pFrame, "FAB_MASTERDATA_PNG_DIR", "master data", name);
     }
 };

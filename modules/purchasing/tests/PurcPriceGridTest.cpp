@@ -55,7 +55,7 @@ TEST_P(PurcPriceGridTest, RowsInTheOrderAddedAndOneDeletedByItsID)
     EXPECT_EQ(Rows(*pHist, "MateCode"), (Strings{"M2/3", "M1/2", "M1/7"}));
     EXPECT_EQ(pHist->GetCellTextByName(0, "Name"), "Nut");
     auto pPrice = MakeGrid<CPurcPriceGrid>("M1");
-    EXPECT_EQ(pPrice->GetTitle(), "PurcPrice");
+    EXPECT_EQ(pPrice->GetTitle(), "Purchase Prices");
     EXPECT_EQ(Rows(*pPrice, "SuppCode"), (Strings{"S1/2", "S2/1", "S1/7"}));
     auto* pCombo = dynamic_cast<CDLLookupCombo*>(pHist->GetFieldInfo(2).pEditWnd);
     ASSERT_NE(pCombo, nullptr);

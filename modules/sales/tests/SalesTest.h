@@ -70,41 +70,10 @@ protected:
             if (row.strTable == "Form_11") Exec(row.strInsert);
     }
 
-    void Allow(int nByte, int nBit, bool bOn)
-    {
-        BYTE& b = m_app.GetAllowment()[nByte];
-        b = bOn ? static_cast<BYTE>(b | (1 << nBit)) : static_cast<BYTE>(b & ~(1 << nBit));
-    }
-
-    template <class T> T* Open(const CRuntimeClass* pClass, LPCTSTR pszTitle = nullptr,
-                               LPCTSTR pszCode = nullptr)
-    {
-        auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode));
-        RunUntilIdle();
-        return pView;
-    }
-
-    static void Type(CDataInputView& v, int nID, const char* pszText)
-    {
-        CWnd* pWnd = v.GetDlgItem(nID);
-        ASSERT_NE(pWnd, nullptr) << nID;
-        pWnd->SetWindowText(pszText);
-        pWnd->SendMessage(EM_SETMODIFY, 1);
-        v.SendMessage(WM_FIELDCHANGED, 0, nID);
-    }
-
-    // The main window as a PNG in FAB_SALES_PNG_DIR (the test's temporary
-    // folder without it).
+    // The main window as a PNG (see SavePicture).
     void Picture(const std::string& name)
     {
-        m_pFrame->Invalidate();
-        RunUntilIdle();
-        ::UpdateWindow(m_pFrame->m_hWnd);
-        RunUntilIdle();
-        const char* env = std::getenv("FAB_SALES_PNG_DIR");
-        const std::string dir = env && *env ? env : ::testing::TempDir();
-        ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd, (dir + name).c_str()));
-        std::printf("sales picture %s%s\n", dir.c_str(), name.c_str());
+        SavePicture(*m_pFrame, "FAB_SALES_PNG_DIR", "sales", name);
     }
 };
 

@@ -124,6 +124,17 @@ TEST_P(StockTotalsViewTest, TheCrossTableAndTheTotalsShowAColumnPerStock)
     EXPECT_EQ(pTotals->OnRowDblClick(), 1);
     EXPECT_EQ(TakeBoxes(), Strings());
 
+    // Both print through their templates, which read the tables just built.
+    StoreBuiltInTemplate("eng", "OnHand All List");
+    StoreBuiltInTemplate("eng", "OnHand Total All List");
+    EXPECT_EQ(PrintToPdf(*pTotals, "totals-all.pdf", ID_LIST_PRINT).size(), 1u);
+    EXPECT_NE(PdfText(m_files.File("totals-all.pdf")).find("螺母"), std::string::npos);
+    auto* pCrossAgain = Open<CAllStockView>(RUNTIME_CLASS(CAllStockView));
+    ASSERT_NE(pCrossAgain, nullptr);
+    EXPECT_EQ(PrintToPdf(*pCrossAgain, "cross.pdf", ID_LIST_PRINT).size(), 1u);
+    EXPECT_NE(PdfText(m_files.File("cross.pdf")).find("Bolt"), std::string::npos);
+    EXPECT_EQ(TakeBoxes(), Strings());
+
     if (IsPostgres()) return; // the pictures do not depend on the provider
     m_pFrame->MoveWindow(0, 0, 1024, 500);
     for (int nCodePage : {437, 936})

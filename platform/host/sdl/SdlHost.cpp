@@ -135,6 +135,7 @@ std::unique_ptr<CSdlHost> CSdlHost::Create()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    TolerateVanishedWindows();
     if (SDL_GetNumVideoDisplays() < 1)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

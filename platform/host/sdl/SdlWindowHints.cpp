@@ -62,3 +62,26 @@ void SetDesktopFrameHints(SDL_Window* window, const DesktopFrameHints& hints)
     (void)hints;
 #endif
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace
+{
+
+XErrorHandler g_previousErrorHandler = nullptr;
+
+int IgnoreVanishedWindow(Display* display, XErrorEvent* event)
+{
+    if (event->error_code == BadWindow || event->error_code == BadDrawable) return 0;
+    return g_previousErrorHandler ? g_previousErrorHandler(display, event) : 0;
+}
+
+} // namespace
+#endif
+
+void TolerateVanishedWindows()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (g_previousErrorHandler) return;
+    g_previousErrorHandler = XSetErrorHandler(&IgnoreVanishedWindow);
+#endif
+}

@@ -17,3 +17,10 @@ struct DesktopFrameHints
 // Sets the hints on a window not yet shown (the window manager reads them
 // when the window is mapped).
 void SetDesktopFrameHints(SDL_Window* window, const DesktopFrameHints& hints);
+
+// Keeps the program alive when the display reports an error about a window
+// that no longer exists (a message sent to a window destroyed a moment
+// before, by this program or the window manager): such requests are left
+// undone. Xlib's own handler would end the program on any error. Other
+// errors still go to the handler that was there before.
+void TolerateVanishedWindows();
