@@ -609,6 +609,8 @@ void BM_OpenExchangePages(benchmark::State& state)
 void BM_OpenTakeMatePages(benchmark::State& state)
 {
     OpenModuleList(state, Rows::TakeMatePages, RUNTIME_CLASS(CTakeMate));
+}
+
 void BM_OpenPurchaseReceipts(benchmark::State& state)
 {
     OpenModuleList(state, Rows::PurchaseReceipts, RUNTIME_CLASS(CPurcInView));
