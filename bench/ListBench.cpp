@@ -54,6 +54,8 @@
 #include "ui/bars/QuickFindNotify.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include "bench/BareSqlite.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -351,32 +353,10 @@ public:
         RunUntilIdle();
     }
 
-    // sqlite3 over every row and column of the query; seconds taken, or a
-    // negative figure when the query did not run to its end. The date
-    // columns' collation is registered as the account's connection has it:
-    // without it a date condition does not even prepare.
+    // sqlite3 over every row and column of the query (see BareWalkSeconds).
     double BareWalk(const CString& strSql) const
     {
-        const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(params.dataSource, &db, SQLITE_OPEN_READONLY, nullptr);
-        RegisterSqliteFunctions(db);
-        // Timed from the prepare on: the list too runs on a connection
-        // that is already open.
-        const Clock::time_point start = Clock::now();
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
-        size_t nBytes = 0;
-        if (rc == SQLITE_OK)
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                    nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-        sqlite3_finalize(stmt);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        sqlite3_close_v2(db);
-        benchmark::DoNotOptimize(nBytes);
-        if (rc != SQLITE_DONE) return -1;
-        return seconds;
+        return barebench::BareWalkSeconds(m_pAccount->ConnectionString(), strSql);
     }
 
     // A module's list opened through the frame to its first drawn page:

@@ -23,6 +23,8 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include "bench/BareSqlite.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -124,35 +126,16 @@ public:
         RunUntilIdle();
     }
 
-    // A connection of sqlite3's own on the account, with the account's
-    // functions and collations.
+    // A connection of sqlite3's own on the account.
     sqlite3* OpenBare(int nFlags) const
     {
-        const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(params.dataSource, &db, nFlags, nullptr);
-        RegisterSqliteFunctions(db);
-        return db;
+        return barebench::OpenBareSqlite(m_pAccount->ConnectionString(), nFlags);
     }
 
-    // sqlite3 over every row and column of the query; seconds, or a
-    // negative figure when it did not run to its end.
+    // sqlite3 over every row and column of the query (see BareWalkSeconds).
     double BareWalk(const CString& strSql) const
     {
-        sqlite3* db = OpenBare(SQLITE_OPEN_READONLY);
-        const Clock::time_point start = Clock::now();
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
-        size_t nBytes = 0;
-        if (rc == SQLITE_OK)
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                    nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-        sqlite3_finalize(stmt);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        sqlite3_close_v2(db);
-        benchmark::DoNotOptimize(nBytes);
-        return rc == SQLITE_DONE ? seconds : -1;
+        return barebench::BareWalkSeconds(m_pAccount->ConnectionString(), strSql);
     }
 
     // The statements run bare, one after the other; seconds, or a negative

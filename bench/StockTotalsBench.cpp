@@ -32,6 +32,8 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include "bench/BareSqlite.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -136,27 +138,10 @@ public:
     CDBWinApp& App() { return m_app; }
     CMultiViewFrame& Frame() { return *m_pFrame; }
 
-    // sqlite3 over every row and column of the query; seconds, or -1 when
-    // it did not run to its end.
+    // sqlite3 over every row and column of the query (see BareWalkSeconds).
     double BareWalk(const CString& strSql) const
     {
-        const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(params.dataSource, &db, SQLITE_OPEN_READONLY, nullptr);
-        RegisterSqliteFunctions(db);
-        const Clock::time_point start = Clock::now();
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
-        size_t nBytes = 0;
-        if (rc == SQLITE_OK)
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                    nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-        sqlite3_finalize(stmt);
-        const double seconds = Seconds(Clock::now() - start);
-        sqlite3_close_v2(db);
-        benchmark::DoNotOptimize(nBytes);
-        return rc == SQLITE_DONE ? seconds : -1;
+        return barebench::BareWalkSeconds(m_pAccount->ConnectionString(), strSql);
     }
 
     // The statements replayed on a connection of their own in one
