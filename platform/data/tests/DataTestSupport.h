@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -81,11 +82,32 @@ inline std::string UniqueTestDatabase()
     return "FabTest_" + std::to_string(::getpid()) + "_" + std::to_string(++s_nCount);
 }
 
+// Drops a test's database on a maintenance connection the process keeps:
+// a new connection per test costs a backend start and a password exchange,
+// more than the drop itself. A failed drop closes that connection, so the
+// next call starts on a sound one.
 inline void DropTestDatabase(const PgTestServer& server, const std::string& database)
 {
-    Connection admin;
-    admin.Open(server.ConnectionString(), server.user.c_str(), server.password.c_str());
-    admin.Execute(CString("DROP DATABASE ") + database.c_str());
+    static std::unique_ptr<Connection> s_pAdmin;
+    static std::string s_strServer;
+    const std::string strServer = server.host + ":" + server.port + ":" + server.user;
+    if (!s_pAdmin || s_strServer != strServer)
+    {
+        s_pAdmin.reset();
+        auto pAdmin = std::make_unique<Connection>();
+        pAdmin->Open(server.ConnectionString(), server.user.c_str(), server.password.c_str());
+        s_pAdmin = std::move(pAdmin);
+        s_strServer = strServer;
+    }
+    try
+    {
+        s_pAdmin->Execute(CString("DROP DATABASE ") + database.c_str());
+    }
+    catch (...)
+    {
+        s_pAdmin.reset();
+        throw;
+    }
 }
 
 enum class TestProvider
