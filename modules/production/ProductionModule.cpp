@@ -1,10 +1,13 @@
 #include "modules/production/ProductionModule.h"
 
+#include "modules/production/MaterialGrids.h"
+#include "modules/production/ProduceFinishDtlView.h"
 #include "modules/production/ProduceOrderCombos.h"
 #include "modules/production/ProductionLineGrids.h"
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"
 #include "modules/production/Routings.h"
+#include "resources/production/ProductionResource.h"
 
 void RegisterProductionModule()
 {
@@ -16,7 +19,12 @@ void RegisterProductionModule()
         RUNTIME_CLASS(CProduceRetDtlGrid),    RUNTIME_CLASS(CProduceOrderCombo),
         RUNTIME_CLASS(CProduceOrderDtlCombo), RUNTIME_CLASS(CProdWPCombo),
         RUNTIME_CLASS(CWPListDtlGrid),        RUNTIME_CLASS(CWPListDlg),
-        RUNTIME_CLASS(CWPListView),           RUNTIME_CLASS(CWPListCombo)};
+        RUNTIME_CLASS(CWPListView),           RUNTIME_CLASS(CWPListCombo),
+        RUNTIME_CLASS(CProduceInDlg),         RUNTIME_CLASS(CAddMateDlg),
+        RUNTIME_CLASS(CAddMate),              RUNTIME_CLASS(CProduceInDtlGrid),
+        RUNTIME_CLASS(CProduceFinishDtlView), RUNTIME_CLASS(CProdDtlGrid),
+        RUNTIME_CLASS(CProdLotGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
+    RegisterProductionResources();
 }
