@@ -118,8 +118,8 @@ void CProdDtlGrid::SetupColumns()
             TranslateText(GetCustomLabels("Bom", 0, n)), GridFieldString, 1, "", 0, 1);
     add("LastSuppCode", TranslateText("Supp"), GridFieldString, kGridWidth, "Mate.LastSuppCode", 0,
         0);
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kGridWidth, 0, "Mate.Photo", 1, 0, 0,
-             nullptr, "Mate");
+    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kGridWidth, 0, "Mate.Photo", 1, 0,
+             0, nullptr, "Mate");
     add("Price", TranslateText("Cost Price"), GridFieldMoney, kGridWidth, "Mate.Price", nCostHidden,
         0);
     add("InFactSubTotal", TranslateText("Cost SubTotal"), GridFieldTotalMoney, kGridWidth,
@@ -238,9 +238,10 @@ void CProdLotGrid::SetupColumns()
     {
         AddField("Price", TranslateText("Stock Price"), GridFieldMoney, kGridWidth, 1, "", 0, 0, 0,
                  nullptr, "");
-        AddField("Total", TranslateText("Stock Total"), GridFieldTotalMoney, kGridWidth, 1, "", 0, 0,
-                 0, nullptr, "");
+        AddField("Total", TranslateText("Stock Total"), GridFieldTotalMoney, kGridWidth, 1, "", 0,
+                 0, 0, nullptr, "");
     }
-    AddField("Notes", TranslateText("Notes"), GridFieldNotes, kGridWidth, 0, "", 0, 1, 0, nullptr, "");
+    AddField("Notes", TranslateText("Notes"), GridFieldNotes, kGridWidth, 0, "", 0, 1, 0, nullptr,
+             "");
     SetReadOnly(FALSE);
 }

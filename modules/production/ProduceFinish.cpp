@@ -14,8 +14,9 @@ namespace
 // The item's key as a condition on ProduceFinishDtl or ProduceOrderDtl.
 CString ItemCondition(const CProduceItemKey& key)
 {
-    return "ProduceOrderCode=" + SqlQuote(key.orderCode) + " AND SaleCode=" +
-           SqlQuote(key.saleCode) + " AND TopProdCode=" + SqlQuote(key.topProdCode) +
+    return "ProduceOrderCode=" + SqlQuote(key.orderCode) +
+           " AND SaleCode=" + SqlQuote(key.saleCode) +
+           " AND TopProdCode=" + SqlQuote(key.topProdCode) +
            " AND ParentMateCode=" + SqlQuote(key.parentMateCode) +
            " AND MateCode=" + SqlQuote(key.mateCode) + " AND Lot=" + SqlQuote(key.lot);
 }
@@ -68,6 +69,13 @@ BOOL NothingEntered(const CProduceFinishValues& v)
     return d > -0.0001 && d < 0.0001;
 }
 
+// The date of the field, or the fallback for an empty one.
+COleDateTime StoredDate(RecordsetPtr pSet, LPCTSTR lpszField, const COleDateTime& fallback)
+{
+    const COleDateTime date = GetFieldDate(pSet, lpszField);
+    return date.m_dt == 0 ? fallback : date;
+}
+
 } // namespace
 
 BOOL ReadItemWorkProcedures(const CString& strMateCode, std::vector<CString>& wps)
@@ -98,8 +106,9 @@ BOOL ReadProduceFinishRow(const CProduceItemKey& key, const CString& strWP,
     v.infactFinish = values.infactFinish;
     if (!pSet->IsEOF())
     {
-        v.begin = GetFieldDate(pSet, "BeginDate");
-        v.finish = GetFieldDate(pSet, "FinishDate");
+        // A row sent to produce without dates shows today's.
+        v.begin = StoredDate(pSet, "BeginDate", v.begin);
+        v.finish = StoredDate(pSet, "FinishDate", v.finish);
         v.toProduce = GetFieldDouble(pSet, "ToProduceQty");
         v.finishedAll = GetFieldDouble(pSet, "FinishedQty");
         v.finishedGood = GetFieldDouble(pSet, "FinishedGood");
@@ -145,11 +154,12 @@ int SaveSendToProduce(const CProduceItemKey& key, const CString& strWP,
         AfxMessageBox(str, MB_OK | MB_ICONEXCLAMATION);
         return transaction.End(FALSE);
     }
-    const CString strSet = "UPDATE ProduceFinishDtl SET ToProduceQty=" +
-                           SqlNumber(values.toProduce) + ",BeginDate=" + DateText(values.begin) +
-                           ",FinishDate=" + DateText(values.finish) + " WHERE ";
-    const BOOL bOK = Run(strSet + (strWP == kAllWorkProcedures ? ItemCondition(key)
-                                                              : RowCondition(key, strWP)));
+    const CString strSet =
+        "UPDATE ProduceFinishDtl SET ToProduceQty=" + SqlNumber(values.toProduce) +
+        ",BeginDate=" + DateText(values.begin) + ",FinishDate=" + DateText(values.finish) +
+        " WHERE ";
+    const BOOL bOK =
+        Run(strSet + (strWP == kAllWorkProcedures ? ItemCondition(key) : RowCondition(key, strWP)));
     return transaction.End(bOK) ? 1 : 0;
 }
 
@@ -172,8 +182,8 @@ int SaveFinishCheck(const CProduceItemKey& key, const CString& strWP,
     const CString strGood = SqlNumber(values.goodThisTime);
     const CString strBad = SqlNumber(values.badThisTime);
     const CString strAdd = ",FinishedQty=FinishedQty+" + strGood + "+" + strBad +
-                           ", FinishedGood=FinishedGood+" + strGood +
-                           ", FinishedBad=FinishedBad+" + strBad + " WHERE ";
+                           ", FinishedGood=FinishedGood+" + strGood + ", FinishedBad=FinishedBad+" +
+                           strBad + " WHERE ";
     const CString strDates = "UPDATE ProduceFinishDtl SET BeginDate=" + DateText(values.begin) +
                              ",FinishDate=" + DateText(values.finish) +
                              ",InFactFinishDate=" + DateText(values.infactFinish);
@@ -182,12 +192,13 @@ int SaveFinishCheck(const CProduceItemKey& key, const CString& strWP,
     {
         // Every procedure of the item takes the quantity to produce of its
         // first row.
-        RecordsetPtr pSet = OpenSet("SELECT ToProduceQty FROM ProduceFinishDtl WHERE " + ItemCondition(key));
+        RecordsetPtr pSet =
+            OpenSet("SELECT ToProduceQty FROM ProduceFinishDtl WHERE " + ItemCondition(key));
         if (!pSet) return transaction.End(FALSE);
         const double dToProduce = pSet->IsEOF() ? 0 : GetFieldDouble(pSet, "ToProduceQty");
         CloseSet(pSet);
-        bOK = Run(strDates + ",ToProduceQty=" + SqlNumber(dToProduce) + strAdd +
-                  ItemCondition(key));
+        bOK =
+            Run(strDates + ",ToProduceQty=" + SqlNumber(dToProduce) + strAdd + ItemCondition(key));
     }
     else
         bOK = Run(strDates + strAdd + RowCondition(key, strWP));

@@ -6,7 +6,6 @@
 #include "common/app/DBWinApp.h"
 #include "common/win/LanguageWin.h"
 #include "platform/base/MessageBox.h"
-#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "resources/production/ProductionResource.h"
 
@@ -36,6 +35,16 @@ CProduceFinishCheckDlg::~CProduceFinishCheckDlg() = default;
 void CProduceFinishCheckDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PF_WP, m_cbWP);
+    static constexpr int kLabels[] = {
+        IDC_PF_WP_LABEL,           IDC_PF_BEGIN_DATE_LABEL,         IDC_PF_FINISH_DATE_LABEL,
+        IDC_PF_TO_PRODUCE_LABEL,   IDC_PF_FINISHED_ALL_LABEL,       IDC_PF_FINISHED_GOOD_LABEL,
+        IDC_PF_FINISHED_BAD_LABEL, IDC_PF_INFACT_FINISH_DATE_LABEL, IDC_PF_GOOD_THIS_TIME_LABEL,
+        IDC_PF_BAD_THIS_TIME_LABEL};
+    for (size_t i = 0; i < m_labels.size(); ++i)
+        DDX_Control(pDX, kLabels[i], m_labels[i]);
+    DDX_Control(pDX, IDOK, m_btnSave);
+    DDX_Control(pDX, IDCANCEL, m_btnClose);
     DDX_DateTimeCtrl(pDX, IDC_PF_BEGIN_DATE, m_BeginDate);
     DDX_DateTimeCtrl(pDX, IDC_PF_FINISH_DATE, m_FinishDate);
     DDX_DateTimeCtrl(pDX, IDC_PF_INFACT_FINISH_DATE, m_InFactFinishDate);
@@ -61,16 +70,12 @@ BOOL CProduceFinishCheckDlg::OnInitDialog()
     for (int nID : {IDC_PF_FINISHED_ALL, IDC_PF_FINISHED_GOOD, IDC_PF_FINISHED_BAD})
         if (CWnd* p = GetDlgItem(nID)) p->EnableWindow(FALSE);
 
-    auto* pWP = static_cast<CComboBox*>(GetDlgItem(IDC_PF_WP));
     std::vector<CString> wps;
-    if (pWP && ReadItemWorkProcedures(m_strMateCode, wps))
+    if (ReadItemWorkProcedures(m_strMateCode, wps))
         for (const CString& str : wps)
-            pWP->AddString(str);
-    if (pWP)
-    {
-        if (m_strWP.IsEmpty() || m_strWP == kAllWorkProcedures || pWP->SelectString(-1, m_strWP) < 0)
-            pWP->SetCurSel(0);
-    }
+            m_cbWP.AddString(str);
+    if (m_strWP.IsEmpty() || m_strWP == kAllWorkProcedures || m_cbWP.SelectString(-1, m_strWP) < 0)
+        m_cbWP.SetCurSel(0);
     LoadRow();
 
     const int nBit = bSend ? kSendToProduceBit : kFinishCheckBit;
@@ -81,17 +86,16 @@ BOOL CProduceFinishCheckDlg::OnInitDialog()
 
 CString CProduceFinishCheckDlg::GetSelectedWP() const
 {
-    auto* pWP = static_cast<CComboBox*>(GetDlgItem(IDC_PF_WP));
-    const int nSel = pWP ? pWP->GetCurSel() : CB_ERR;
+    const int nSel = m_cbWP.m_hWnd ? m_cbWP.GetCurSel() : CB_ERR;
     if (nSel == CB_ERR) return kAllWorkProcedures;
     CString str;
-    pWP->GetLBText(nSel, str);
+    m_cbWP.GetLBText(nSel, str);
     return str;
 }
 
 CProduceItemKey CProduceFinishCheckDlg::Key() const
 {
-    return {m_strProduceOrderCode, m_strSaleCode,  m_strTopProdCode,
+    return {m_strProduceOrderCode, m_strSaleCode, m_strTopProdCode,
             m_strParentMateCode,   m_strMateCode, m_strLot};
 }
 
@@ -134,9 +138,8 @@ void CProduceFinishCheckDlg::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     // The procedure as the list holds it; empty when none is selected.
-    auto* pWP = static_cast<CComboBox*>(GetDlgItem(IDC_PF_WP));
     CString strWP;
-    if (pWP && pWP->GetCurSel() != CB_ERR) pWP->GetLBText(pWP->GetCurSel(), strWP);
+    if (m_cbWP.GetCurSel() != CB_ERR) m_cbWP.GetLBText(m_cbWP.GetCurSel(), strWP);
     if (m_nMode == kModeSendToProduce)
         SaveSendToProduce(Key(), strWP, Values());
     else if (SaveFinishCheck(Key(), strWP, Values()))

@@ -8,6 +8,11 @@
 #pragma once
 
 #include "modules/production/ProduceFinish.h"
+
+#include <array>
+#include "platform/win/ctrl/ComboBox.h"
+#include "platform/win/ctrl/Button.h"
+#include "platform/win/ctrl/Static.h"
 #include "platform/win/dlg/Dialog.h"
 
 class CProduceFinishCheckDlg : public CDialog
@@ -41,6 +46,7 @@ public:
     double m_dFinishedBad = 0;
     double m_dGoodThisTime = 0;
     double m_dBadThisTime = 0;
+    CComboBox m_cbWP; // the procedure list (445)
 
     BOOL OnInitDialog() override;
     // Save: the mode's save, then the selected procedure's row again.
@@ -58,5 +64,11 @@ protected:
 
 private:
     CProduceItemKey Key() const;
+
+    // The labels and buttons, as windows of their own so that the dialog's
+    // translation reaches them.
+    std::array<CStatic, 10> m_labels;
+    CButton m_btnSave;
+    CButton m_btnClose;
     CProduceFinishValues Values() const;
 };

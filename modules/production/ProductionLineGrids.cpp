@@ -72,8 +72,8 @@ void CProduceInDtlGrid::SetupColumns()
     // A column typed into (bound) or shown only (read).
     auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nBound)
     {
-        AddField(pszField, TranslateText(pszCaption), GridFieldString, kDefaultWidth, 0, pszSql,
-                 0, nBound, 0, nullptr, "");
+        AddField(pszField, TranslateText(pszCaption), GridFieldString, kDefaultWidth, 0, pszSql, 0,
+                 nBound, 0, nullptr, "");
     };
     // A column edited through a lookup; typed into when its class is not
     // linked.
@@ -109,8 +109,8 @@ void CProduceInDtlGrid::SetupColumns()
         AddField("SubTotal", TranslateText("SubTotal"), GridFieldTotalMoney, kDefaultWidth, 1,
                  "(InOutDtl.Qty*InOutDtl.Price)", 0, 0, 0, nullptr, "");
     }
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, 0, "Mate.Photo",
-             1, 0, 0, nullptr, "Mate");
+    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, 0, "Mate.Photo", 1,
+             0, 0, nullptr, "Mate");
     TotalFieldList.Add("SubTotal");
     SetReadOnly(FALSE);
 }
