@@ -12,17 +12,17 @@
 void RegisterMasterDataModule()
 {
     static const CRuntimeClass* const classes[] = {
-        RUNTIME_CLASS(CStkNameView),      RUNTIME_CLASS(CStkNameDlg),
-        RUNTIME_CLASS(CStkNameCombo),     RUNTIME_CLASS(CDepartmentView),
-        RUNTIME_CLASS(CDepartmentDlg),    RUNTIME_CLASS(CWorkProcedureView),
-        RUNTIME_CLASS(CWorkProcedureDlg), RUNTIME_CLASS(CWorkProcedureCombo),
-        RUNTIME_CLASS(CUserInfoDlg),      RUNTIME_CLASS(CSuppCombo),
-        RUNTIME_CLASS(CSuppTypeCombo),    RUNTIME_CLASS(CRegionCombo),
-        RUNTIME_CLASS(CCustView),         RUNTIME_CLASS(CSuppView),
-        RUNTIME_CLASS(CCustDlg),          RUNTIME_CLASS(CSuppDlg),
-        RUNTIME_CLASS(CCustContactGrid),  RUNTIME_CLASS(CSuppContactGrid),
-        RUNTIME_CLASS(CMateView),         RUNTIME_CLASS(CMateDlg),
-        RUNTIME_CLASS(CMateDetailGrid),   RUNTIME_CLASS(CMateOnHandGrid)};
+        RUNTIME_CLASS(CStkNameView),        RUNTIME_CLASS(CStkNameDlg),
+        RUNTIME_CLASS(CStkNameCombo),       RUNTIME_CLASS(CDepartmentView),
+        RUNTIME_CLASS(CDepartmentDlg),      RUNTIME_CLASS(CWorkProcedureView),
+        RUNTIME_CLASS(CWorkProcedureDlg),   RUNTIME_CLASS(CWorkProcedureCombo),
+        RUNTIME_CLASS(CUserInfoDlg),        RUNTIME_CLASS(CSuppCombo),
+        RUNTIME_CLASS(CSuppTypeCombo),      RUNTIME_CLASS(CRegionCombo),
+        RUNTIME_CLASS(CCustView),           RUNTIME_CLASS(CSuppView),
+        RUNTIME_CLASS(CCustDlg),            RUNTIME_CLASS(CSuppDlg),
+        RUNTIME_CLASS(CCustContactGrid),    RUNTIME_CLASS(CSuppContactGrid),
+        RUNTIME_CLASS(CMateView),           RUNTIME_CLASS(CMateDlg),
+        RUNTIME_CLASS(CMateDetailGrid),     RUNTIME_CLASS(CMateOnHandGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

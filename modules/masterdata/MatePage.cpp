@@ -171,14 +171,14 @@ void CMateDetailGrid::SetupColumns()
     ParentFieldValues.Add(CString());
 
     AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField("MateCode", TranslateText("MateCode"), GridFieldString, kLotColumnWidth, 0, "", 1, 0,
-             0, nullptr, "");
+    AddField("MateCode", TranslateText("MateCode"), GridFieldString, kLotColumnWidth, 0, "", 1, 0, 0,
+             nullptr, "");
     AddField("Lot", TranslateText("Lot"), GridFieldString, kLotColumnWidth, 0, "", 0, 1, 0, nullptr,
              "");
     if (HasAllowment(kLotPriceRights, 0))
     {
-        AddField("Price", TranslateText("Stock Price"), GridFieldMoney, kLotColumnWidth, 1, "", 0,
-                 0, 0, nullptr, "");
+        AddField("Price", TranslateText("Stock Price"), GridFieldMoney, kLotColumnWidth, 1, "", 0, 0,
+                 0, nullptr, "");
         AddField("Total", TranslateText("Stock Total"), GridFieldTotalMoney, kLotColumnWidth, 1, "",
                  0, 0, 0, nullptr, "");
     }

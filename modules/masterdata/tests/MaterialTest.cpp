@@ -181,13 +181,13 @@ protected:
     std::vector<double> Related(const char* pszCode)
     {
         std::vector<double> n;
-        for (const char* pszSql : {"SELECT COUNT(*) FROM Mate WHERE Code=%s",
-                                   "SELECT COUNT(*) FROM MateLot WHERE MateCode=%s",
-                                   "SELECT COUNT(*) FROM BOM WHERE ProdCode=%s",
-                                   "SELECT COUNT(*) FROM WPListDtl WHERE MateCode=%s",
-                                   "SELECT COUNT(*) FROM OnHand WHERE MateCode=%s",
-                                   "SELECT COUNT(*) FROM PurcPrice WHERE MateCode=%s",
-                                   "SELECT COUNT(*) FROM SalePrice WHERE MateCode=%s"})
+        for (const char* pszSql :
+             {"SELECT COUNT(*) FROM Mate WHERE Code=%s", "SELECT COUNT(*) FROM MateLot WHERE MateCode=%s",
+              "SELECT COUNT(*) FROM BOM WHERE ProdCode=%s",
+              "SELECT COUNT(*) FROM WPListDtl WHERE MateCode=%s",
+              "SELECT COUNT(*) FROM OnHand WHERE MateCode=%s",
+              "SELECT COUNT(*) FROM PurcPrice WHERE MateCode=%s",
+              "SELECT COUNT(*) FROM SalePrice WHERE MateCode=%s"})
         {
             CString strSql;
             strSql.Format(pszSql, SqlQuote(pszCode).GetString());
@@ -208,11 +208,11 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
     Exec("UPDATE CustomLabel SET CustomLabel1='Colour', CustomLabel2='Size', CustomLabel3='Grade' "
          "WHERE TableName='Mate' AND TypeCode='2'");
     Build().Mate("M1", {.typeCode = "T1", .stockCode = "S1"});
-    const std::vector<std::string> all = {"Code",     "Name",       "Script",       "Unit",
-                                          "TypeCode", "MateType",   "FromType",     "FromTypeName",
-                                          "LeastQty", "StockCode",  "LastSuppCode", "Price",
-                                          "Total",    "LargestQty", "PurcMinBatch", "PurcAheadDay",
-                                          "Custom1",  "Custom2",    "Custom3",      "CreateDate"};
+    const std::vector<std::string> all = {
+        "Code",         "Name",       "Script",       "Unit",         "TypeCode",
+        "MateType",     "FromType",   "FromTypeName", "LeastQty",     "StockCode",
+        "LastSuppCode", "Price",      "Total",        "LargestQty",   "PurcMinBatch",
+        "PurcAheadDay", "Custom1",    "Custom2",      "Custom3",      "CreateDate"};
     for (bool bPrice : {true, false})
     {
         SCOPED_TRACE(bPrice);
@@ -245,10 +245,8 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
         EXPECT_EQ(Codes(g), "M1");
         CDLDBTreeCtrl* pTree = v->GetTree();
         ASSERT_NE(pTree, nullptr);
-        EXPECT_EQ(pTree->m_LevelTables,
-                  (std::vector<CString>{"MateType", "FromType", "StockWorkroom"}));
-        EXPECT_EQ(pTree->m_LevelListFields,
-                  (std::vector<CString>{"TypeCode", "FromType", "StockCode"}));
+        EXPECT_EQ(pTree->m_LevelTables, (std::vector<CString>{"MateType", "FromType", "StockWorkroom"}));
+        EXPECT_EQ(pTree->m_LevelListFields, (std::vector<CString>{"TypeCode", "FromType", "StockCode"}));
         EXPECT_EQ(pTree->m_LevelCodeTypes, (std::vector<UINT>{0, 1, 0}));
         m_pFrame->CloseAllViews();
         RunUntilIdle();
@@ -271,8 +269,7 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
     struct
     {
         bool bAdd, bSetup, bAction;
-    } cases[] = {
-        {true, true, true}, {false, true, false}, {true, false, true}, {false, false, false}};
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, true}, {false, false, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.bAdd * 100 + c.bSetup * 10 + c.bAction);
@@ -347,8 +344,7 @@ TEST_P(MaterialTest, CopyCarriesLotsBomAndRoutingUnderTheCopyName)
         EXPECT_EQ(Col("SELECT WP || MateCode FROM BOM WHERE ProdCode=" + q), "W1M9");
         EXPECT_EQ(Col("SELECT WP FROM WPListDtl WHERE MateCode=" + q + " ORDER BY ID"), "CUT,ASM");
         EXPECT_EQ(Number("SELECT Total + OnNeedQty + AllocQty + OnSaleOrder + OnPurcOrder + "
-                         "OnPOQty + OnProduceQty + TotalNotEnough FROM Mate WHERE Code=" +
-                         q),
+                         "OnPOQty + OnProduceQty + TotalNotEnough FROM Mate WHERE Code=" + q),
                   0);
         EXPECT_EQ(Text("SELECT StockCode FROM Mate WHERE Code=" + q), "S1");
         for (const char* pszTable : {"OnHand", "PurcPrice", "SalePrice", "MatePrice"})
@@ -475,9 +471,12 @@ TEST_P(MaterialTest, BatchChangeWritesOnlyValuesThatSuitTheField)
         const char* pszField;
         const char* pszValue;
         const char* pszCaption;
-    } refused[] = {{"LeastQty", "abc", "LeastQty"},   {"LeastQty", "0 WHERE 1=1 --", "LeastQty"},
-                   {"LeastQty", "12 --", "LeastQty"}, {"Total", "", "StockTotal"},
-                   {"CreateDate", "0", "CreateDate"}, {"CreateDate", "2024-02-30", "CreateDate"}};
+    } refused[] = {{"LeastQty", "abc", "LeastQty"},
+                   {"LeastQty", "0 WHERE 1=1 --", "LeastQty"},
+                   {"LeastQty", "12 --", "LeastQty"},
+                   {"Total", "", "StockTotal"},
+                   {"CreateDate", "0", "CreateDate"},
+                   {"CreateDate", "2024-02-30", "CreateDate"}};
     Exec("UPDATE Mate SET LeastQty=7, Total=1, CreateDate='2001-01-01'");
     for (const auto& r : refused)
     {
@@ -923,8 +922,8 @@ TEST_P(MaterialPrintTest, TheListAndThePagePrintThroughTheirTemplates)
     EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
     EXPECT_NE(text.find("Washer"), std::string::npos) << text;
 
-    auto* pPage =
-        dynamic_cast<CMateDlg*>(m_pFrame->ActiveView(RUNTIME_CLASS(CMateDlg), nullptr, "HB-01"));
+    auto* pPage = dynamic_cast<CMateDlg*>(
+        m_pFrame->ActiveView(RUNTIME_CLASS(CMateDlg), nullptr, "HB-01"));
     ASSERT_NE(pPage, nullptr);
     RunUntilIdle();
     EXPECT_EQ(PrintToPdf(*pPage, "material.pdf").size(), 1u);
