@@ -202,8 +202,8 @@ void AddRows(CAccountBuilder& build, Rows rows)
             strCode.Format("PO%07d", i);
             strSupp.Format("P%03d", i % 500);
             strEmpl.Format("E%02d", i % 50);
-            build.PurcOrder(strCode,
-                            {.date = PageDate(i), .checked = i % 3 == 0, .suppCode = strSupp});
+            build.PurcOrder(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .suppCode = strSupp});
             build.Row("UPDATE Purc SET EmplCode = ?, Total = ? WHERE Code = ?",
                       {_variant_t(strEmpl.GetString()), _variant_t(double(i % 1000)),
                        _variant_t(strCode.GetString())});
@@ -222,11 +222,8 @@ void AddRows(CAccountBuilder& build, Rows rows)
             strCode.Format("EX%07d", i);
             strOut.Format("S%02d", i % 20);
             strIn.Format("S%02d", (i + 1) % 20);
-            build.StockPage(strCode, {.date = PageDate(i),
-                                      .checked = i % 3 == 0,
-                                      .typeCode = "4",
-                                      .inStock = strIn,
-                                      .outStock = strOut});
+            build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .typeCode = "4", .inStock = strIn, .outStock = strOut});
         }
         break;
     case Rows::TakeMatePages:
@@ -242,11 +239,8 @@ void AddRows(CAccountBuilder& build, Rows rows)
             strCode.Format("TM%07d", i);
             strOut.Format("S%02d", i % 20);
             strIn.Format("W%02d", i % 10);
-            build.StockPage(strCode, {.date = PageDate(i),
-                                      .checked = i % 3 == 0,
-                                      .typeCode = "128",
-                                      .inStock = strIn,
-                                      .outStock = strOut});
+            build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .typeCode = "128", .inStock = strIn, .outStock = strOut});
         }
         // Each page's order: PO and the last four digits of its code.
         build.Row("UPDATE InOut SET PageCode = 'PO' || SUBSTR(Code, 6, 4)");
@@ -270,11 +264,8 @@ void AddRows(CAccountBuilder& build, Rows rows)
             strCode.Format("PI%07d", i);
             strSupp.Format("P%03d", i % 500);
             strIn.Format("S%02d", i % 20);
-            build.StockPage(strCode, {.date = PageDate(i),
-                                      .checked = i % 3 == 0,
-                                      .typeCode = "1",
-                                      .suppCode = strSupp,
-                                      .inStock = strIn});
+            build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .typeCode = "1", .suppCode = strSupp, .inStock = strIn});
         }
         break;
     case Rows::Receipts:

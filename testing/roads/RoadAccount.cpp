@@ -192,14 +192,12 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
         .Mate("RM-202", {.name = "Road valve", .stockCode = strStock});
     build.Cust("CU-FIN", 130).Row("UPDATE Cust SET Name='Road Buyer Ltd' WHERE Code='CU-FIN'");
     build.Supp("SP-FIN", 120).Row("UPDATE Supp SET Name='Road Seller Ltd' WHERE Code='SP-FIN'");
-    build
-        .StockPage("SO-FIN-1",
-                   {.checked = 1, .typeCode = "2", .custCode = "CU-FIN", .outStock = strStock})
+    build.StockPage("SO-FIN-1", {.checked = 1, .typeCode = "2", .custCode = "CU-FIN",
+                                 .outStock = strStock})
         .StockLine("SO-FIN-1", "RM-201", "P01", 4, 25)
         .StockLine("SO-FIN-1", "RM-202", "P01", 2, 15);
-    build
-        .StockPage("PI-FIN-1",
-                   {.checked = 1, .typeCode = "1", .suppCode = "SP-FIN", .inStock = strStock})
+    build.StockPage("PI-FIN-1", {.checked = 1, .typeCode = "1", .suppCode = "SP-FIN",
+                                 .inStock = strStock})
         .StockLine("PI-FIN-1", "RM-201", "P01", 10, 12);
 }
 
