@@ -274,6 +274,14 @@ TEST_P(ProduceFinishTest, SaveInTheDialogKeepsItOpenAndShowsTheRowAgain)
                   [&](CProduceFinishCheckDlg& d)
                   { EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowEnabled()); });
     }
+    // No open account: Save greyed in both modes.
+    App().GetDatabase().Close();
+    for (int nMode : {0, 1})
+        RunDialog(nMode, "P", "CUT",
+                  [&](CProduceFinishCheckDlg& d)
+                  { EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowEnabled()); });
+    ASSERT_TRUE(Account().Reopen());
+    TakeBoxes();
 }
 
 TEST_P(ProduceFinishTest, TheDialogInBothModesAndBothLanguages)
