@@ -32,6 +32,7 @@
 #include "modules/purchasing/PurcInOutViews.h"
 #include "modules/production/ProductionModule.h"
 #include "modules/production/ProductionPageViews.h"
+#include "modules/production/ProduceFinishDtlView.h"
 #include "modules/finance/FinanceDetailGrids.h"
 #include "modules/finance/FinanceModule.h"
 #include "modules/finance/FinanceViews.h"
@@ -150,6 +151,9 @@ enum class Rows
     Receipts,
     // One customer with a checked delivery of 10,000 lines.
     OpenLines,
+    // Completion rows: 1,000 produce orders, each with 20 products at five
+    // work procedures.
+    FinishRows,
 };
 
 constexpr int kOpenLines = 10000;
@@ -281,6 +285,34 @@ void AddRows(CAccountBuilder& build, Rows rows)
                       {_variant_t(strCode.GetString()), _variant_t(PageDate(i).GetString()),
                        _variant_t(strCust.GetString()), _variant_t(double(i % 1000)),
                        _variant_t(i % 3 == 0 ? 1 : 0)});
+        }
+        break;
+    case Rows::FinishRows:
+        for (int i = 0; i < 20; ++i)
+        {
+            CString strMate;
+            strMate.Format("P%02d", i);
+            build.Mate(strMate, {.name = "Product " + strMate});
+        }
+        for (int i = 0; i < kPages / 100; ++i)
+        {
+            CString strOrder;
+            strOrder.Format("MO%05d", i);
+            build.ProduceOrder(strOrder, {.date = PageDate(i), .checked = 1});
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strOrder, strMate, strWP;
+            strOrder.Format("MO%05d", i / 100);
+            strMate.Format("P%02d", i % 20);
+            strWP.Format("WP%d", i / 20 % 5);
+            build.Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, WP, "
+                      "ToProduceQty, FinishedGood, BeginDate, FinishDate) VALUES(?, ?, ?, ?, ?, "
+                      "?, ?)",
+                      {_variant_t(strOrder.GetString()), _variant_t(strMate.GetString()),
+                       _variant_t(strWP.GetString()), _variant_t(double(10 + i % 7)),
+                       _variant_t(double(i % 10)), _variant_t(PageDate(i).GetString()),
+                       _variant_t(PageDate(i + 3).GetString())});
         }
         break;
     case Rows::OpenLines:
@@ -596,6 +628,11 @@ void BM_OpenPurchaseReceipts(benchmark::State& state)
     OpenModuleList(state, Rows::PurchaseReceipts, RUNTIME_CLASS(CPurcInView));
 }
 
+void BM_OpenProduceFinishRows(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::FinishRows, RUNTIME_CLASS(CProduceFinishDtlView));
+}
+
 void BM_OpenReceipts(benchmark::State& state)
 {
     OpenModuleList(state, Rows::Receipts, RUNTIME_CLASS(CGatheringView));
@@ -649,6 +686,7 @@ BENCHMARK(BM_OpenExchangePages)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 BENCHMARK(BM_OpenTakeMatePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenPurchaseReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenProduceFinishRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_AutoFillReceipt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)

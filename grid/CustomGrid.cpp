@@ -214,6 +214,7 @@ void CCustomGrid::ReloadDesign()
     keys.Copy(KeyFieldList);
     LoadDesign();
     KeyFieldList.Copy(keys);
+    OnDesignReloaded();
     LoadColumnState();
     FillPage();
 }

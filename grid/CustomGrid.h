@@ -69,6 +69,9 @@ protected:
     void RunColumnCommand(UINT nID);
     // After a changed row: the columns, their saved state and the rows.
     void ReloadDesign();
+    // Called by ReloadDesign once the stored columns are in place, before
+    // their saved state and the rows are loaded; nothing here.
+    virtual void OnDesignReloaded() {}
     // Inserts the sheet row of (parent title, title); FALSE when it failed
     // (after the message).
     BOOL InsertSheetRow();

@@ -20,7 +20,6 @@ IMPLEMENT_DYNCREATE(CMateDlg, CCodePage)
 IMPLEMENT_DYNCREATE(CMateDetailGrid, CDLDBGrid)
 IMPLEMENT_DYNAMIC(CMateStandInGrid, CDLDBGrid)
 IMPLEMENT_DYNCREATE(CMateOnHandGrid, CMateStandInGrid)
-IMPLEMENT_DYNCREATE(CProdDtlGrid, CMateStandInGrid)
 
 BEGIN_MESSAGE_MAP(CMateDlg, CCodePage)
 ON_WM_CREATE()
@@ -210,4 +209,3 @@ void CMateStandInGrid::SetupColumns()
 }
 
 CMateOnHandGrid::CMateOnHandGrid() : CMateStandInGrid("OnHand") {}
-CProdDtlGrid::CProdDtlGrid() : CMateStandInGrid("BOM") {}

@@ -96,11 +96,3 @@ class CMateOnHandGrid : public CMateStandInGrid
 public:
     CMateOnHandGrid();
 };
-
-// The material's bill of materials (production).
-class CProdDtlGrid : public CMateStandInGrid
-{
-    DECLARE_DYNCREATE(CProdDtlGrid)
-public:
-    CProdDtlGrid();
-};

@@ -3,6 +3,11 @@
 // column; the produce-return grid also leaves out the three production
 // codes and ends its query with one blank. Prices show with bit 2 of the
 // page's own rights byte (35 and 49).
+//
+// CProduceInDtlGrid: the lines of the finished-goods receipt (and of the
+// outsourcing receipt's stored layout), with the sale or stock-up order,
+// its customer, the top product and the parent material in front of each
+// product. Prices show with bit 2 of byte 30; the lot rule is the family's.
 #pragma once
 
 #include "pages/StockLineGrid.h"
@@ -22,6 +27,17 @@ class CProduceRetDtlGrid : public CStockLineGrid
     DECLARE_DYNCREATE(CProduceRetDtlGrid)
 public:
     CProduceRetDtlGrid();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+class CProduceInDtlGrid : public CStockLineGrid
+{
+    DECLARE_DYNCREATE(CProduceInDtlGrid)
+public:
+    CProduceInDtlGrid();
+    void SetupColumns() override;
 
 protected:
     DECLARE_MESSAGE_MAP()

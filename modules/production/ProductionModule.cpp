@@ -1,22 +1,40 @@
 #include "modules/production/ProductionModule.h"
 
+#include "modules/production/MaterialGrids.h"
+#include "modules/production/ProduceFinishDtlView.h"
 #include "modules/production/ProduceOrderCombos.h"
 #include "modules/production/ProductionLineGrids.h"
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"
 #include "modules/production/Routings.h"
+#include "resources/production/ProductionResource.h"
 
 void RegisterProductionModule()
 {
-    static const CRuntimeClass* const classes[] = {
-        RUNTIME_CLASS(CTakeMateDlg),          RUNTIME_CLASS(CReturnMateDlg),
-        RUNTIME_CLASS(CProduceRetDlg),        RUNTIME_CLASS(CTakeMate),
-        RUNTIME_CLASS(CReturnMate),           RUNTIME_CLASS(CProduceRetView),
-        RUNTIME_CLASS(CProduceInView),        RUNTIME_CLASS(CRetMateDtlGrid),
-        RUNTIME_CLASS(CProduceRetDtlGrid),    RUNTIME_CLASS(CProduceOrderCombo),
-        RUNTIME_CLASS(CProduceOrderDtlCombo), RUNTIME_CLASS(CProdWPCombo),
-        RUNTIME_CLASS(CWPListDtlGrid),        RUNTIME_CLASS(CWPListDlg),
-        RUNTIME_CLASS(CWPListView),           RUNTIME_CLASS(CWPListCombo)};
+    static const CRuntimeClass* const classes[] = {RUNTIME_CLASS(CTakeMateDlg),
+                                                   RUNTIME_CLASS(CReturnMateDlg),
+                                                   RUNTIME_CLASS(CProduceRetDlg),
+                                                   RUNTIME_CLASS(CTakeMate),
+                                                   RUNTIME_CLASS(CReturnMate),
+                                                   RUNTIME_CLASS(CProduceRetView),
+                                                   RUNTIME_CLASS(CProduceInView),
+                                                   RUNTIME_CLASS(CRetMateDtlGrid),
+                                                   RUNTIME_CLASS(CProduceRetDtlGrid),
+                                                   RUNTIME_CLASS(CProduceOrderCombo),
+                                                   RUNTIME_CLASS(CProduceOrderDtlCombo),
+                                                   RUNTIME_CLASS(CProdWPCombo),
+                                                   RUNTIME_CLASS(CWPListDtlGrid),
+                                                   RUNTIME_CLASS(CWPListDlg),
+                                                   RUNTIME_CLASS(CWPListView),
+                                                   RUNTIME_CLASS(CWPListCombo),
+                                                   RUNTIME_CLASS(CProduceInDlg),
+                                                   RUNTIME_CLASS(CAddMateDlg),
+                                                   RUNTIME_CLASS(CAddMate),
+                                                   RUNTIME_CLASS(CProduceInDtlGrid),
+                                                   RUNTIME_CLASS(CProduceFinishDtlView),
+                                                   RUNTIME_CLASS(CProdDtlGrid),
+                                                   RUNTIME_CLASS(CProdLotGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
+    RegisterProductionResources();
 }

@@ -1,7 +1,9 @@
 // The production page editors.
 #include "modules/production/ProductionPageDlgs.h"
 
+#include "common/business/AccountSettings.h"
 #include "forms/DbObject.h"
+#include "grid/DLLookupCombo.h"
 #include "grid/DLDBGrid.h"
 #include "posting/CheckDispatch.h"
 
@@ -11,6 +13,7 @@ namespace
 {
 
 constexpr UINT kProduceOrderCtrlId = 257;
+constexpr UINT kOutStockCtrlId = 253;
 
 // The places of the default header's row of three combos, left to right:
 // caption at (x1, 19.1104%) 100 x 20, control at (x2, 18.6161%) 165 x 24.
@@ -32,7 +35,13 @@ BEGIN_MESSAGE_MAP(CProductionPageDlg, CBasicInOutDlg)
 ON_WM_CREATE()
 ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 ON_NOTIFY(1, kProduceOrderCtrlId, OnOrderNotify)
+ON_NOTIFY(1, kOutStockCtrlId, OnOrderNotify)
 END_MESSAGE_MAP()
+
+CDLLookupCombo* GetRelationCombo(CWnd& editor)
+{
+    return dynamic_cast<CDLLookupCombo*>(editor.GetDlgItem(kProduceOrderCtrlId));
+}
 
 CProductionPageDlg::CProductionPageDlg(const CProductionPageKind& kind) : m_kind(kind)
 {
@@ -76,3 +85,19 @@ CReturnMateDlg::CReturnMateDlg() : CProductionPageDlg(ReturnMateKind()) {}
 
 IMPLEMENT_DYNCREATE(CProduceRetDlg, CProductionPageDlg)
 CProduceRetDlg::CProduceRetDlg() : CProductionPageDlg(ProduceRetKind()) {}
+
+IMPLEMENT_DYNCREATE(CProduceInDlg, CProductionPageDlg)
+CProduceInDlg::CProduceInDlg() : CProductionPageDlg(ProduceInKind()) {}
+
+IMPLEMENT_DYNCREATE(CAddMateDlg, CProductionPageDlg)
+BEGIN_MESSAGE_MAP(CAddMateDlg, CProductionPageDlg)
+ON_MESSAGE(WM_LOOKUPCHANGED, OnAddMateLookupChanged)
+END_MESSAGE_MAP()
+CAddMateDlg::CAddMateDlg() : CProductionPageDlg(AddMateKind()) {}
+
+LRESULT CAddMateDlg::OnAddMateLookupChanged(WPARAM wParam, LPARAM)
+{
+    if (wParam == kProduceOrderCtrlId && GetUserInfoBool("TakeMate_To_Produce"))
+        ::GetRelationCombo(*this);
+    return 0;
+}

@@ -2,6 +2,7 @@
 #include "modules/production/ProductionPageKinds.h"
 
 #include "grid/DLGrid.h"
+#include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/TakeMateCheck.h"
 
@@ -24,6 +25,18 @@ constexpr CProductionHeadCtrl kProduceRetHead[] = {
     {257, "Produce Order", "PageCode", "CProduceOrderCombo"},
     {253, "Out Stock", "OutStock", "CStkNameCombo"},
     {254, "In Stock", "InStock", "CStkNameCombo"}};
+
+// The receipt's stock stands right of the order, so the three lookups share
+// one row without covering each other; the add-material header keeps the
+// order of its default controls.
+constexpr CProductionHeadCtrl kProduceInHead[] = {
+    {253, "Out Stock", "OutStock", "CStkNameCombo"},
+    {257, "Produce Order", "PageCode", "CProduceOrderCombo"},
+    {254, "In Stock", "InStock", "CStkNameCombo"}};
+constexpr CProductionHeadCtrl kAddMateHead[] = {
+    {253, "Out Stock", "OutStock", "CStkNameCombo"},
+    {254, "Workroom", "InStock", "CStkNameCombo"},
+    {257, "Produce Order", "PageCode", "CProduceOrderCombo"}};
 
 constexpr CProductionListColumn kTakeColumns[] = {
     {"Checked", "CurState", GridField3State, 30, kColLeft},
@@ -56,6 +69,15 @@ constexpr CProductionListColumn kProduceInColumns[] = {
     {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
     {"OutStock", "ProduceDepart", GridFieldString, 75, kColLeft},
     {"InStock", "In Stock", GridFieldString, 75, kColLeft},
+    {"PageCode", "Relate Produce Order", GridFieldString, 75, kColLeft},
+    {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
+
+constexpr CProductionListColumn kAddMateColumns[] = {
+    {"Checked", "CurState", GridField3State, 30, kColCentred},
+    {"Code", "PageCode", GridFieldString, 75, kColLeft},
+    {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
+    {"OutStock", "Out Stock", GridFieldString, 75, kColLeft},
+    {"InStock", "Workroom", GridFieldString, 75, kColLeft},
     {"PageCode", "Relate Produce Order", GridFieldString, 75, kColLeft},
     {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
 
@@ -92,8 +114,6 @@ const CProductionPageKind kProduceRet{.pszEditor = "CProduceRetDlg",
                                       .pszGrid = "CInOutDtlGrid",
                                       .head = kProduceRetHead,
                                       .columns = kProduceRetColumns};
-// The produce-in editor and its default header belong to the finished-goods
-// receipt; the row gives its list.
 const CProductionPageKind kProduceIn{.pszEditor = "CProduceInDlg",
                                      .pszFormTitle = "Produce In",
                                      .nFormCode = 24,
@@ -102,9 +122,20 @@ const CProductionPageKind kProduceIn{.pszEditor = "CProduceInDlg",
                                      .pszList = "CProduceInView",
                                      .pszListTitle = "Produce In List",
                                      .pfnCheck = &CheckProduceIn,
-                                     .pszGrid = "",
-                                     .head = {},
+                                     .pszGrid = "CProduceInDtlGrid",
+                                     .head = kProduceInHead,
                                      .columns = kProduceInColumns};
+const CProductionPageKind kAddMate{.pszEditor = "CAddMateDlg",
+                                   .pszFormTitle = "Add Material",
+                                   .nFormCode = 27,
+                                   .nModuleID = 34,
+                                   .nTypeCode = 1024,
+                                   .pszList = "CAddMate",
+                                   .pszListTitle = "Add Material List",
+                                   .pfnCheck = &CheckAddMate,
+                                   .pszGrid = "CMateInOutDtlGrid",
+                                   .head = kAddMateHead,
+                                   .columns = kAddMateColumns};
 
 } // namespace
 
@@ -126,4 +157,9 @@ const CProductionPageKind& ProduceRetKind()
 const CProductionPageKind& ProduceInKind()
 {
     return kProduceIn;
+}
+
+const CProductionPageKind& AddMateKind()
+{
+    return kAddMate;
 }

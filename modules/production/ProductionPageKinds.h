@@ -1,9 +1,9 @@
 // The production page kinds, one row each: the InOut pages that hand
 // materials to a workroom (take material), take them back (return
 // material), bring finished goods back from a stock (produce return) and
-// bring them in (produce in). A row says everything the kind's editor and
-// list differ in: titles, rights and page-kind number, type code, check
-// routine, the default header's controls and the list's columns.
+// bring them in (produce in), and add material to a produce order. A row says everything the kind's
+// editor and list differ in: titles, rights and page-kind number, type code, check routine, the
+// default header's controls and the list's columns.
 #pragma once
 
 #include "posting/CheckFrame.h"
@@ -48,3 +48,4 @@ const CProductionPageKind& TakeMateKind();
 const CProductionPageKind& ReturnMateKind();
 const CProductionPageKind& ProduceRetKind();
 const CProductionPageKind& ProduceInKind();
+const CProductionPageKind& AddMateKind();

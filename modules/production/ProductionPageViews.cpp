@@ -32,8 +32,6 @@ const CRuntimeClass* CProductionPageView::InitPageType()
     m_pGrid->SetTitle(m_kind.pszListTitle);
     m_sTypeField = "TypeCode";
     SetTypeValue(m_kind.nTypeCode, FALSE);
-    // The produce-in editor belongs to the finished-goods receipt: found by
-    // its class name, none while that is not linked.
     return GetRuntimeClassByName(m_kind.pszEditor);
 }
 
@@ -48,3 +46,6 @@ CProduceRetView::CProduceRetView() : CProductionPageView(ProduceRetKind()) {}
 
 IMPLEMENT_DYNCREATE(CProduceInView, CProductionPageView)
 CProduceInView::CProduceInView() : CProductionPageView(ProduceInKind()) {}
+
+IMPLEMENT_DYNCREATE(CAddMate, CProductionPageView)
+CAddMate::CAddMate() : CProductionPageView(AddMateKind()) {}

@@ -1,5 +1,5 @@
 // The lists of the production pages: take material, return material,
-// produce return and produce in. Each shows only its kind, opens its
+// produce return, produce in and add material. Each shows only its kind, opens its
 // kind's editor and checks through its kind's routine.
 #pragma once
 
@@ -50,4 +50,11 @@ class CProduceInView : public CProductionPageView
     DECLARE_DYNCREATE(CProduceInView)
 public:
     CProduceInView();
+};
+
+class CAddMate : public CProductionPageView
+{
+    DECLARE_DYNCREATE(CAddMate)
+public:
+    CAddMate();
 };

@@ -113,6 +113,26 @@ void ProductionRoutingsRows(const ConnectionPtr& pConnection)
     build.Row(strSql);
 }
 
+// The production receipts road: the account started in the current month,
+// a product made in house whose main stock is the first sample stock, and a
+// checked produce order of today for 10 of it.
+void ProduceInRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql)
+        .Mate("PI-001",
+              {.name = "Road frame", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .ProduceOrder("PO-PI", {.date = now.Format("%Y-%m-%d"), .checked = 1})
+        .ProduceOrderLine("PO-PI", "PI-001", 10);
+}
+
 // The stock totals road: the account started in the current month, two
 // materials (a product and a material) with on-hand in the first two sample
 // stocks, journal rows of today in the first, and an unchecked exchange
@@ -216,6 +236,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"customers", CustomerRows},
         {"purchase-orders", PurchaseOrderRows},
         {"production_routings", ProductionRoutingsRows},
+        {"produce-in", ProduceInRows},
         {"stock_totals", StockTotalsRows},
         {"finance_receipts", FinanceReceiptRows},
         {"purchase-receipts", PurchaseReceiptRows}};

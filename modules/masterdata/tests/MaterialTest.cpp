@@ -48,7 +48,8 @@ class CBOMView : public VQTreeView
 IMPLEMENT_DYNCREATE(CBOMView, VQTreeView)
 
 // Stand-ins for the purchasing module's price grid and the production
-// module's routing grid, which the material form names.
+// module's routing and bill-of-materials grids, which the material form
+// names.
 class CPurcPriceGrid : public CDLDBGrid
 {
     DECLARE_DYNCREATE(CPurcPriceGrid)
@@ -64,6 +65,20 @@ public:
     void SetupColumns() override { SetSubPageLink(FALSE); }
 };
 IMPLEMENT_DYNCREATE(CWPListDtlGrid, CDLDBGrid)
+
+// Stand-in for the production module's bill-of-materials grid (control
+// 206): an empty read-only grid the tests give columns.
+class CProdDtlGrid : public CDLDBGrid
+{
+    DECLARE_DYNCREATE(CProdDtlGrid)
+public:
+    void SetupColumns() override
+    {
+        SetReadOnly(TRUE);
+        SetSubPageLink(FALSE);
+    }
+};
+IMPLEMENT_DYNCREATE(CProdDtlGrid, CDLDBGrid)
 
 namespace
 {

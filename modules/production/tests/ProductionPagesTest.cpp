@@ -61,7 +61,27 @@ const Kind kProduceRet{RUNTIME_CLASS(CProduceRetView),
                        "Produce Ret List",
                        {"CurState", "Relate Produce Order", "PageCode", "Date", "OutStock",
                         "ProduceDepart", "Notes", "CreateDate"}};
-const Kind* const kKinds[] = {&kTake, &kReturn, &kProduceRet};
+const Kind kProduceIn{
+    RUNTIME_CLASS(CProduceInView),
+    RUNTIME_CLASS(CProduceInDlg),
+    "CProduceInDtlGrid",
+    "Produce In",
+    "Form_24",
+    16,
+    {{253, "Out Stock"}, {257, "Produce Order"}, {254, "In Stock"}},
+    "Produce In List",
+    {"CurState", "PageCode", "Date", "ProduceDepart", "In Stock", "Relate Produce Order", "Notes"}};
+const Kind kAddMate{
+    RUNTIME_CLASS(CAddMate),
+    RUNTIME_CLASS(CAddMateDlg),
+    "CMateInOutDtlGrid",
+    "Add Material",
+    "Form_27",
+    1024,
+    {{253, "Out Stock"}, {254, "Workroom"}, {257, "Produce Order"}},
+    "Add Material List",
+    {"CurState", "PageCode", "Date", "Out Stock", "Workroom", "Relate Produce Order", "Notes"}};
+const Kind* const kKinds[] = {&kTake, &kReturn, &kProduceRet, &kProduceIn, &kAddMate};
 
 class ProductionPagesTest : public ProductionTest
 {
@@ -125,7 +145,7 @@ protected:
 
 TEST_P(ProductionPagesTest, NewOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
 {
-    StoreLayouts({"Form_25", "Form_26", "Form_51"});
+    StoreLayouts({"Form_25", "Form_26", "Form_51", "Form_24", "Form_27"});
     m_pFrame->MoveWindow(0, 0, 1024, 700);
     for (const Kind* k : kKinds)
     {
@@ -227,7 +247,7 @@ protected:
     }
     void Page(const Kind& k, const char* pszCode, const char* pszOrder)
     {
-        const bool bTake = k.nTypeCode == 128;
+        const bool bTake = k.nTypeCode == 128 || k.nTypeCode == 1024;
         Build()
             .StockPage(pszCode, {.typeCode = std::to_string(k.nTypeCode).c_str(),
                                  .inStock = bTake ? "W" : "S1",
@@ -251,6 +271,7 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
         const char* pszStock;   // the stock the check moves
         double dAfter;
     } cases[] = {{kTake, "SELECT TakeMateQty FROM ProduceMate", "S1", 17},
+                 {kAddMate, "SELECT AddMateQty FROM ProduceMate", "S1", 17},
                  {kReturn, "SELECT ReturnMateQty FROM ProduceMate", "S1", 23},
                  {kProduceRet, nullptr, "W", 17}};
     for (const Case& c : cases)
@@ -344,20 +365,10 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
 TEST_P(ProductionPagesTest, EachListShowsItsKindWithItsCaptions)
 {
     Build().Stock("A").Stock("B").Mate("M1");
-    for (const char* pszKind : {"16", "128", "256", "512", "4"})
+    for (const char* pszKind : {"16", "128", "256", "512", "1024", "4"})
         Build().StockPage(CString("P") + pszKind,
                           {.typeCode = pszKind, .inStock = "B", .outStock = "A"});
-    const Kind kProduceIn{RUNTIME_CLASS(CProduceInView),
-                          nullptr,
-                          "",
-                          "",
-                          "",
-                          16,
-                          {},
-                          "Produce In List",
-                          {"CurState", "PageCode", "Date", "ProduceDepart", "In Stock",
-                           "Relate Produce Order", "Notes"}};
-    for (const Kind* k : {&kTake, &kReturn, &kProduceRet, &kProduceIn})
+    for (const Kind* k : kKinds)
     {
         SCOPED_TRACE(k->pszListTitle);
         auto* pList = Open<CProductionPageView>(k->pList);
@@ -376,7 +387,6 @@ TEST_P(ProductionPagesTest, EachListShowsItsKindWithItsCaptions)
         // The list checks through the routine the editors find by the
         // kind's number.
         EXPECT_EQ(GetCheckRoutine(pList->GetKind().nModuleID), pList->GetKind().pfnCheck);
-        // The produce-in editor belongs to another module: none here.
         EXPECT_EQ(g.EditorClass, k->pEditor);
         CloseAll();
     }

@@ -4,6 +4,8 @@
 #include "ProductionTest.h"
 
 #include "common/LanguageTable.h"
+#include "modules/production/MaterialGrids.h"
+#include "modules/production/ProduceFinishDtlView.h"
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"
 #include "modules/production/Routings.h"
@@ -27,7 +29,7 @@ protected:
 TEST_P(ProductionPrintTest, EachListAndPagePrintsThroughItsTemplate)
 {
     Build().Stock("A", "North Depot").Stock("W", "Weld Shop").Mate("M1", {.name = "Bolt"});
-    for (const char* pszKind : {"16", "128", "256", "512"})
+    for (const char* pszKind : {"16", "128", "256", "512", "1024"})
     {
         const CString strCode = CString("P") + pszKind;
         Build()
@@ -52,7 +54,10 @@ TEST_P(ProductionPrintTest, EachListAndPagePrintsThroughItsTemplate)
          "Return Material", "P256"},
         {RUNTIME_CLASS(CProduceRetView), "Produce Ret List", RUNTIME_CLASS(CProduceRetDlg),
          "ProduceRet", "P512"},
-        {RUNTIME_CLASS(CProduceInView), "Produce In List", nullptr, nullptr, "P16"},
+        {RUNTIME_CLASS(CProduceInView), "Produce In List", RUNTIME_CLASS(CProduceInDlg),
+         "Produce In", "P16"},
+        {RUNTIME_CLASS(CAddMate), "Add Material List", RUNTIME_CLASS(CAddMateDlg), "Add Material",
+         "P1024"},
         {RUNTIME_CLASS(CWPListView), "WPList List", RUNTIME_CLASS(CWPListDlg), "WPList", "R1"},
     };
     for (const auto& p : prints)
@@ -86,6 +91,57 @@ TEST_P(ProductionPrintTest, EachListAndPagePrintsThroughItsTemplate)
         }
         CloseAll();
     }
+}
+
+TEST_P(ProductionPrintTest, TheProduceFinishDetailListPrintsThroughItsTemplate)
+{
+    Build().Mate("P1", {.name = "Frame"}).ProduceOrder("PO-9", {.checked = 1});
+    Exec("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, WP, ToProduceQty, "
+         "FinishedGood) VALUES('PO-9', 'P1', 'WELD', 10, 6)");
+    StoreBuiltInTemplate("eng", "ProduceFinish Dtl List");
+    auto* pList = Open<CDLTreeListView>(RUNTIME_CLASS(CProduceFinishDtlView));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(PrintToPdf(*pList, "finish.pdf", ID_LIST_PRINT).size(), 1u);
+    const std::string text = PdfText(m_files.File("finish.pdf"));
+    for (const char* pszWant : {"PO-9", "Frame", "WELD"})
+        EXPECT_NE(text.find(pszWant), std::string::npos) << text;
+    EXPECT_EQ(TakeBoxes(), Strings());
+}
+
+TEST_P(ProductionPrintTest, TheReceiptEditorAndTheBomGridAsAUserSeesThem)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the picture does not depend on the provider";
+    Build().Stock("S1", "Finished Goods").Mate("P1", {.name = "焊接框架"}).Mate("A", {.price = 3});
+    Build().ProduceOrder("PO-9", {.checked = 1}).ProduceOrderLine("PO-9", "P1", 10);
+    Build()
+        .StockPage("R1", {.typeCode = "16", .inStock = "S1", .outStock = "W"})
+        .StockLine("R1", "P1", "P01", 6, 12.5);
+    Exec("UPDATE InOut SET PageCode='PO-9', Notes='First six frames'");
+    Exec("INSERT INTO BOM(ProdCode, WP, MateCode, Qty, WasteRate) VALUES('P1', 'AllWP', 'A', 2, "
+         "10)");
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    StoreLayouts({"Form_24"});
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        const std::string suffix = nCodePage == 936 ? "-chs.png" : "-eng.png";
+        CloseAll();
+        ASSERT_NE(Open<CProduceInDlg>(RUNTIME_CLASS(CProduceInDlg), "Produce In", "R1"), nullptr);
+        Picture(*m_pFrame, "produce-in" + suffix);
+        CloseAll();
+        auto g = std::make_unique<CProdDtlGrid>();
+        ASSERT_TRUE(g->Create(CRect(0, 0, 1000, 200), m_pFrame, 206, nullptr,
+                              WS_CHILD | WS_VISIBLE | WS_BORDER));
+        g->SetLinkValue(0, "P1");
+        g->Requery();
+        g->UpdateAllTotal();
+        ::SetWindowPos(g->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        Picture(*m_pFrame, "bom-grid" + suffix);
+        g->DestroyWindow();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    CloseAll();
+    TakeBoxes();
 }
 
 TEST_P(ProductionPrintTest, TheTakeMaterialAndRoutingTemplateEditorsInEnglishAndChinese)
