@@ -19,7 +19,6 @@
 IMPLEMENT_DYNCREATE(CMateDlg, CCodePage)
 IMPLEMENT_DYNCREATE(CMateDetailGrid, CDLDBGrid)
 IMPLEMENT_DYNAMIC(CMateStandInGrid, CDLDBGrid)
-IMPLEMENT_DYNCREATE(CMateOnHandGrid, CMateStandInGrid)
 IMPLEMENT_DYNCREATE(CProdDtlGrid, CMateStandInGrid)
 
 BEGIN_MESSAGE_MAP(CMateDlg, CCodePage)
@@ -209,5 +208,4 @@ void CMateStandInGrid::SetupColumns()
     SetSubPageLink(FALSE);
 }
 
-CMateOnHandGrid::CMateOnHandGrid() : CMateStandInGrid("OnHand") {}
 CProdDtlGrid::CProdDtlGrid() : CMateStandInGrid("BOM") {}

@@ -89,14 +89,6 @@ protected:
     explicit CMateStandInGrid(const char* pszTitle);
 };
 
-// The material's on-hand quantities (stock).
-class CMateOnHandGrid : public CMateStandInGrid
-{
-    DECLARE_DYNCREATE(CMateOnHandGrid)
-public:
-    CMateOnHandGrid();
-};
-
 // The material's bill of materials (production).
 class CProdDtlGrid : public CMateStandInGrid
 {

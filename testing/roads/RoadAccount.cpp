@@ -65,6 +65,21 @@ void StockPagesRows(const ConnectionPtr& pConnection)
     CAccountBuilder(pConnection).Row(strSql);
 }
 
+// The on-hand road: a material with a lot, the account not started and
+// its period the current month, so its on-hand rows can still be entered on
+// the material page and the pages of today fall in the period.
+void StockOnHandRows(const ConnectionPtr& pConnection)
+{
+    if (FirstStock(pConnection).IsEmpty()) throw std::runtime_error("the account holds no stock");
+    CAccountBuilder(pConnection).Mate("RO-001", {.name = "Road nut"}).Lot("RO-001", "LOT-R");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=0, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder(pConnection).Row(strSql);
+}
+
 // The system started, so the main window shows every menu (the Sale menu
 // with the customer actions among them).
 void CustomerRows(const ConnectionPtr& pConnection)
@@ -217,6 +232,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"purchase-orders", PurchaseOrderRows},
         {"production_routings", ProductionRoutingsRows},
         {"stock_totals", StockTotalsRows},
+        {"stock_onhand", StockOnHandRows},
         {"finance_receipts", FinanceReceiptRows},
         {"purchase-receipts", PurchaseReceiptRows}};
     return sets;
