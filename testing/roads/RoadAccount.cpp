@@ -65,13 +65,17 @@ void StockPagesRows(const ConnectionPtr& pConnection)
     CAccountBuilder(pConnection).Row(strSql);
 }
 
-// The on-hand road: a material with a lot, the account not started and
+// The on-hand road: a material with a lot, its main stock the first sample
+// stock, the account not started and
 // its period the current month, so its on-hand rows can still be entered on
 // the material page and the pages of today fall in the period.
 void StockOnHandRows(const ConnectionPtr& pConnection)
 {
-    if (FirstStock(pConnection).IsEmpty()) throw std::runtime_error("the account holds no stock");
-    CAccountBuilder(pConnection).Mate("RO-001", {.name = "Road nut"}).Lot("RO-001", "LOT-R");
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    CAccountBuilder(pConnection)
+        .Mate("RO-001", {.name = "Road nut", .stockCode = strStock})
+        .Lot("RO-001", "LOT-R");
     const CTime now = CTime::GetCurrentTime();
     CString strSql;
     strSql.Format("UPDATE UserInfo SET CurAccState=0, CurAccMonth=%d, CurAccYear=%d, "
