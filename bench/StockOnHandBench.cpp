@@ -6,8 +6,8 @@
 // material, lot, work procedure) as the on-hand list writes it for this
 // month (BuildStatement) and as the ledger's Query computes it for a year
 // (ComputeStatement and its update), against the bare side: sqlite3
-// stepping through the statement's query plus the statement's own writes
-// replayed on a connection of its own. Reported: the ratio and the time
+// stepping through the statement's query plus the statement's own writes,
+// on a connection of its own that has read the schema already. Reported: the ratio and the time
 // per call, on the first tenth of the journal and on all of it: the same
 // for both when the journal's cell index serves the query (its plan is
 // checked). Aim: within 2x of the bare side.
@@ -26,6 +26,7 @@
 #include "modules/stock/StockModule.h"
 #include "platform/base/MessageBox.h"
 #include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/TestInput.h"
 #include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/framework/AppLoop.h"
@@ -177,6 +178,24 @@ bool UsesCellIndex(const CString& strConnection, const CString& strSql)
     return bIndex;
 }
 
+// sqlite3 stepping through every row and column of the query on the bare
+// connection, whose schema is already read; seconds, or a negative figure
+// when the query did not run to its end.
+double BareRows(sqlite3* db, const CString& strSql)
+{
+    const auto start = Clock::now();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
+    size_t nBytes = 0;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(nBytes);
+    return rc == SQLITE_DONE ? Seconds(Clock::now() - start) : -1;
+}
+
 // The statement's writes on a bare connection with its own work table: the
 // delete and the insert of the rebuild in one transaction, or the update of
 // the Query.
@@ -185,7 +204,7 @@ double BareWrites(sqlite3* db, bool bRebuild)
     const auto start = Clock::now();
     if (bRebuild)
     {
-        sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM StkAccList; INSERT INTO StkAccList(Code, "
+        sqlite3_exec(db, "BEGIN; DELETE FROM StkAccList; INSERT INTO StkAccList(Code, "
                          "MateCode, Lot, WP, BeginDate, EndDate, BalBefore, BalAfter, InTotal, "
                          "OutTotal) VALUES('S001', 'M00001', 'P01', 'AllWP', '2026-12-01', "
                          "'2026-12-31', 1, 2, 3, 4); COMMIT",
@@ -209,8 +228,14 @@ void BM_Statement(benchmark::State& state)
     const int nSpan = static_cast<int>(state.range(1));
     sqlite3* bare = barebench::OpenBareSqlite(bench.ConnectionString(),
                                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    sqlite3_exec(bare, "CREATE TEMP TABLE StkAccList AS SELECT * FROM main.StkAccList WHERE 0",
-                 nullptr, nullptr, nullptr);
+    // The bare connection's own work table, as the program's connection
+    // has one.
+    if (sqlite3_exec(bare, "CREATE TEMP TABLE StkAccList AS SELECT * FROM main.StkAccList WHERE 0",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close_v2(bare);
+        return state.SkipWithError("the bare work table was not made");
+    }
     const COleDateTime now = COleDateTime::GetCurrentTime();
     const COleDateTime first = bRebuild ? COleDateTime(now.GetYear(), now.GetMonth(), 1, 0, 0, 0)
                                         : now - COleDateTimeSpan(365, 0, 0, 0);
@@ -244,7 +269,7 @@ void BM_Statement(benchmark::State& state)
             if (!bOK) return state.SkipWithError("the statement failed");
             const CString strQuery = StatementRowsQuery(kTables, keys, first, last);
             bPlanned = bPlanned && UsesCellIndex(bench.ConnectionString(), strQuery);
-            const double walk = barebench::BareWalkSeconds(bench.ConnectionString(), strQuery);
+            const double walk = BareRows(bare, strQuery);
             if (walk < 0) return state.SkipWithError("the bare query failed");
             bareSeconds += walk + BareWrites(bare, bRebuild);
             ++nCalls;
