@@ -241,6 +241,15 @@ TEST_P(OnHandViewTest, DeleteTakesOneEmptyCellWithTheDeleteRight)
                      "WP='AllWP'"),
               0);
     EXPECT_EQ(g.GetRowCount(), 2);
+
+    // A cell that took stock after the list was read is not deleted.
+    g.ClearSelection();
+    g.SelectRow(RowOf(g, "M1", "L1", "W1"), TRUE);
+    Exec("UPDATE OnHand SET Qty=3 WHERE WP='W1'");
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, ID_LIST_DELETE);
+    RunUntilIdle();
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='W1'"), 3);
 }
 
 TEST_P(OnHandViewTest, OpeningARowWritesThisMonthsStatementAndOpensTheLedger)
