@@ -339,6 +339,14 @@ std::vector<CString> CAccountSchema::GetFixedTableNames()
     return names;
 }
 
+CString CAccountSchema::TableSql(const CString& strName)
+{
+    for (std::string_view line : DataLines(kAccountTablesText))
+        if (line.starts_with(kCreateTable) && CreatedTableName(line).CompareNoCase(strName) == 0)
+            return ToCString(line);
+    return CString();
+}
+
 CString CAccountSchema::FormLayoutTableSql(const CString& strCode)
 {
     if (!SqlIsPlainName("Form_" + strCode)) return CString();

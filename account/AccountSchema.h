@@ -77,6 +77,10 @@ public:
     // layout tables not included).
     static std::vector<CString> GetFixedTableNames();
 
+    // The CREATE TABLE text of one of the fixed tables (any case); empty
+    // for a name the script does not create.
+    static CString TableSql(const CString& strName);
+
     // The CREATE TABLE text of the form layout table of a FormList code;
     // empty when "Form_" + code is not a plain table name.
     static CString FormLayoutTableSql(const CString& strCode);

@@ -2,6 +2,8 @@
 // logout and deleting an account.
 #include "account/CreateMDB.h"
 
+#include "account/AccountSchema.h"
+
 #include "account/Password.h"
 #include "common/LanguageTable.h"
 #include "common/Paths.h"
@@ -240,6 +242,14 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
         ReportComError(e, "CCreateMDB::OpenDB", strLogin);
         return FALSE;
     }
+    // An account without the work tables (a database a report template
+    // names) opens without them.
+    if (IsTableExist(db, "StkAccList") && !OpenStatementTables(db))
+    {
+        ClearLogin(*pApp);
+        db.Close();
+        return FALSE;
+    }
     pApp->SetDBType(Uppercased(strDBType));
     pApp->SetServerName(strServerName);
     // Kept as given: a PostgreSQL role name is case-sensitive, and the
@@ -365,5 +375,17 @@ BOOL ReloadUserAllowment(const CString& strUserCode)
         return FALSE;
     }
     CloseSet(pSet);
+    return TRUE;
+}
+
+BOOL OpenStatementTables(CADODatabase& db)
+{
+    for (const char* pszTable : {"StkAccList", "RevAccList", "PayAccList"})
+    {
+        CString strSql = CAccountSchema::TableSql(pszTable);
+        if (strSql.IsEmpty()) continue;
+        strSql.Replace("CREATE TABLE ", "CREATE TEMP TABLE ");
+        if (!db.Execute(strSql, TRUE)) return FALSE;
+    }
     return TRUE;
 }

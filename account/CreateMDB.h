@@ -120,6 +120,16 @@ protected:
                                   LPCTSTR lpszOperation);
 };
 
+// The statement work tables (StkAccList, RevAccList, PayAccList) hold the
+// one statement a user is looking at. Each connection of the program gets
+// its own: a temporary table of the same name and columns, which shadows
+// the account's table for that connection alone, so two stations never
+// overwrite each other's row. The reports read through the program's
+// connection and see its row; another connection (the designer's) sees the
+// account's own, empty table. OpenDB calls it after every open; FALSE
+// (shown) when a table could not be made.
+BOOL OpenStatementTables(CADODatabase& db);
+
 // Copies a stored rights block into a block of nSize bytes: a binary value
 // keeps its bytes, any other value gives the bytes of its text; what the
 // value does not cover (all of it for NULL) is zero.

@@ -94,7 +94,7 @@ TEST(AccountCreationScript, TablesAndSeedRowsComeInTheirOrder)
         "IX_ProduceOrderDtl_MateCode ProduceMate IX_ProduceMate_MateCode ProduceFinish "
         "ProduceFinishDtl InOut IX_InOut_Unchecked InOutDtl IX_InOut_PageCode "
         "IX_InOutDtl_InOutCode TransTotal "
-        "StockInOutTrans StockWorkroom InOutType "
+        "StockInOutTrans IX_StockInOutTrans_Cell StockWorkroom InOutType "
         "+InOutType*18 ProdRequest IX_ProdRequest_MateCode MateRequest IX_MateRequest_MateCode "
         "MateNotEnough "
         "ProdNotEnough MateOverflow ProdOverflow StkAccList RevAccList PayAccList MateUnit "

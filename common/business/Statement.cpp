@@ -33,33 +33,43 @@ CString DayAfterLiteral(const COleDateTime& day)
     return SqlQuote((midnight + COleDateTimeSpan(1, 0, 0, 0)).Format("%Y-%m-%d"));
 }
 
+bool HasDay(const COleDateTime& day)
+{
+    return day.GetStatus() == COleDateTime::valid;
+}
+
+// The day's literal, or NULL for an open end.
+CString DayOrNull(const COleDateTime& day)
+{
+    return HasDay(day) ? DayLiteral(day) : CString("NULL");
+}
+
 } // namespace
 
 CString StatementRowsQuery(const StatementTables& tables, std::span<const StatementKey> keys,
                            const COleDateTime& firstDay, const COleDateTime& lastDay)
 {
     if (!AllNamesPlain(tables, keys)) return CString();
-    CString strSql;
-    strSql.Format("SELECT InportQty, OutportQty, Balance FROM %s WHERE %s>=%s AND %s<%s",
-                  tables.pszJournal, tables.pszDateColumn, DayLiteral(firstDay).GetString(),
-                  tables.pszDateColumn, DayAfterLiteral(lastDay).GetString());
+    CString strWhere;
+    auto add = [&strWhere](const CString& strCondition)
+    { strWhere += (strWhere.IsEmpty() ? " WHERE " : " AND ") + strCondition; };
+    if (HasDay(firstDay))
+        add(CString(tables.pszDateColumn) + ">=" + DayLiteral(firstDay));
+    if (HasDay(lastDay))
+        add(CString(tables.pszDateColumn) + "<" + DayAfterLiteral(lastDay));
     for (const StatementKey& k : keys)
-        strSql += CString(" AND ") + k.pszJournalColumn + "=" + SqlQuote(k.strValue);
-    return strSql + " ORDER BY ID";
+        add(CString(k.pszJournalColumn) + "=" + SqlQuote(k.strValue));
+    return CString("SELECT InportQty, OutportQty, Balance FROM ") + tables.pszJournal + strWhere +
+           " ORDER BY ID";
 }
 
-BOOL BuildStatement(const StatementTables& tables, std::span<const StatementKey> keys,
-                    const COleDateTime& firstDay, const COleDateTime& lastDay,
-                    StatementAmounts* pAmounts)
+BOOL ComputeStatement(const StatementTables& tables, std::span<const StatementKey> keys,
+                      const COleDateTime& firstDay, const COleDateTime& lastDay,
+                      StatementAmounts& amounts)
 {
     if (!AllNamesPlain(tables, keys)) return FALSE;
-    CWorkTableRun run(tables.pszWorkTable);
-    if (!run.IsOK()) return FALSE;
-    if (!ExecuteSQL(CString("DELETE FROM ") + tables.pszWorkTable)) return run.End(FALSE);
-    if (keys.empty()) return run.End(TRUE);
-
     RecordsetPtr pSet = OpenSet(StatementRowsQuery(tables, keys, firstDay, lastDay));
-    if (!pSet) return run.End(FALSE);
+    if (!pSet) return FALSE;
     StatementAmounts a;
     for (bool bFirst = true; !pSet->IsEOF(); pSet->MoveNext(), bFirst = false)
     {
@@ -72,6 +82,22 @@ BOOL BuildStatement(const StatementTables& tables, std::span<const StatementKey>
         a.dBalAfter = dBalance;
     }
     CloseSet(pSet);
+    amounts = a;
+    return TRUE;
+}
+
+BOOL BuildStatement(const StatementTables& tables, std::span<const StatementKey> keys,
+                    const COleDateTime& firstDay, const COleDateTime& lastDay,
+                    StatementAmounts* pAmounts)
+{
+    if (!AllNamesPlain(tables, keys)) return FALSE;
+    CWorkTableRun run(tables.pszWorkTable);
+    if (!run.IsOK()) return FALSE;
+    if (!ExecuteSQL(CString("DELETE FROM ") + tables.pszWorkTable)) return run.End(FALSE);
+    if (keys.empty()) return run.End(TRUE);
+
+    StatementAmounts a;
+    if (!ComputeStatement(tables, keys, firstDay, lastDay, a)) return run.End(FALSE);
 
     CString strColumns, strValues;
     for (const StatementKey& k : keys)
@@ -83,7 +109,7 @@ BOOL BuildStatement(const StatementTables& tables, std::span<const StatementKey>
     strSql.Format("INSERT INTO %s(%sBeginDate,EndDate,BalBefore,BalAfter,InTotal,OutTotal) "
                   "VALUES(%s%s,%s,%s,%s,%s,%s)",
                   tables.pszWorkTable, strColumns.GetString(), strValues.GetString(),
-                  DayLiteral(firstDay).GetString(), DayLiteral(lastDay).GetString(),
+                  DayOrNull(firstDay).GetString(), DayOrNull(lastDay).GetString(),
                   SqlNumber(a.dBalBefore).GetString(), SqlNumber(a.dBalAfter).GetString(),
                   SqlNumber(a.dInTotal).GetString(), SqlNumber(a.dOutTotal).GetString());
     if (!ExecuteSQL(strSql)) return run.End(FALSE);

@@ -42,9 +42,18 @@ struct StatementAmounts
     double dOutTotal = 0;
 };
 
+// The four amounts of the account's rows from the first day to the last
+// day, both whole; a day that is not a valid date leaves that end open (no
+// dates: every row of the account). Reads only; FALSE (shown) when the
+// rows cannot be read, or (nothing shown) for a name that is not plain.
+BOOL ComputeStatement(const StatementTables& tables, std::span<const StatementKey> keys,
+                      const COleDateTime& firstDay, const COleDateTime& lastDay,
+                      StatementAmounts& amounts);
+
 // Empties the work table and, when keys are given, writes the one row of
 // the statement of that account from the first day to the last day, both
-// days whole (a row at any time of the last day belongs to the range). The
+// days whole (a row at any time of the last day belongs to the range; a
+// day that is not valid leaves its end open and is written NULL). The
 // range's journal rows are read in ID order: BalBefore is OutportQty +
 // Balance - InportQty of the first, BalAfter the Balance of the last, and
 // InTotal and OutTotal the sums; a range without rows gives four zeros. No

@@ -22,7 +22,7 @@ void RegisterMasterDataModule()
         RUNTIME_CLASS(CCustDlg),            RUNTIME_CLASS(CSuppDlg),
         RUNTIME_CLASS(CCustContactGrid),    RUNTIME_CLASS(CSuppContactGrid),
         RUNTIME_CLASS(CMateView),           RUNTIME_CLASS(CMateDlg),
-        RUNTIME_CLASS(CMateDetailGrid),     RUNTIME_CLASS(CMateOnHandGrid)};
+        RUNTIME_CLASS(CMateDetailGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
 }

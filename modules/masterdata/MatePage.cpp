@@ -18,8 +18,6 @@
 
 IMPLEMENT_DYNCREATE(CMateDlg, CCodePage)
 IMPLEMENT_DYNCREATE(CMateDetailGrid, CDLDBGrid)
-IMPLEMENT_DYNAMIC(CMateStandInGrid, CDLDBGrid)
-IMPLEMENT_DYNCREATE(CMateOnHandGrid, CMateStandInGrid)
 
 BEGIN_MESSAGE_MAP(CMateDlg, CCodePage)
 ON_WM_CREATE()
@@ -194,18 +192,3 @@ BOOL CMateDetailGrid::CanWriteRow(int nRow)
     AfxMessageBox(LotTooLongText(strLot), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
-
-// ------------------------------------------------------------ stand-ins
-
-CMateStandInGrid::CMateStandInGrid(const char* pszTitle)
-{
-    SetTitle(TranslateText(pszTitle));
-}
-
-void CMateStandInGrid::SetupColumns()
-{
-    SetReadOnly(TRUE);
-    SetSubPageLink(FALSE);
-}
-
-CMateOnHandGrid::CMateOnHandGrid() : CMateStandInGrid("OnHand") {}

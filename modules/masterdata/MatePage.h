@@ -74,25 +74,3 @@ public:
     void SetupColumns() override;
     BOOL CanWriteRow(int nRow) override;
 };
-
-// Stand-ins for the grids of later modules that the material form names:
-// empty read-only grids under the layout's names, so the page opens with
-// its tabs. Each module that brings one of the classes replaces its
-// stand-in.
-class CMateStandInGrid : public CDLDBGrid
-{
-    DECLARE_DYNAMIC(CMateStandInGrid)
-public:
-    void SetupColumns() override;
-
-protected:
-    explicit CMateStandInGrid(const char* pszTitle);
-};
-
-// The material's on-hand quantities (stock).
-class CMateOnHandGrid : public CMateStandInGrid
-{
-    DECLARE_DYNCREATE(CMateOnHandGrid)
-public:
-    CMateOnHandGrid();
-};

@@ -2,6 +2,7 @@
 
 #include "modules/stock/OnHandTotalViews.h"
 #include "modules/stock/OnHandTotals.h"
+#include "modules/stock/OnHandViews.h"
 #include "modules/stock/PeriodCommands.h"
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageDlgs.h"
@@ -22,7 +23,9 @@ void RegisterStockModule()
         RUNTIME_CLASS(CGoodBadDtlGrid),    RUNTIME_CLASS(CMateInOutDtlGrid),
         RUNTIME_CLASS(CAllStockView),      RUNTIME_CLASS(CTotalAllStockView),
         RUNTIME_CLASS(CTotalStockView),    RUNTIME_CLASS(CInOutTransView),
-        RUNTIME_CLASS(CTransTotalView)};
+        RUNTIME_CLASS(CTransTotalView),    RUNTIME_CLASS(CStockView),
+        RUNTIME_CLASS(CStkAccList),        RUNTIME_CLASS(CStkAccGrid),
+        RUNTIME_CLASS(CMateOnHandGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
     RegisterPeriodCommands();

@@ -83,7 +83,12 @@ bool IsDdl(const std::vector<SqlToken>& tokens)
 {
     const size_t i = NextSolidToken(tokens, 0);
     if (i >= tokens.size()) return false;
-    const size_t j = NextSolidToken(tokens, i + 1);
+    size_t j = NextSolidToken(tokens, i + 1);
+    // CREATE TEMP TABLE: a table of the connection alone, defined as any
+    // other.
+    if (tokens[i].IsWord("CREATE") && j < tokens.size() &&
+        (tokens[j].IsWord("TEMP") || tokens[j].IsWord("TEMPORARY")))
+        j = NextSolidToken(tokens, j + 1);
     if (j >= tokens.size() || !tokens[j].IsWord("TABLE")) return false;
     return tokens[i].IsWord("CREATE") || tokens[i].IsWord("ALTER");
 }

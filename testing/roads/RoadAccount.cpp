@@ -65,6 +65,25 @@ void StockPagesRows(const ConnectionPtr& pConnection)
     CAccountBuilder(pConnection).Row(strSql);
 }
 
+// The on-hand road: a material with a lot, its main stock the first sample
+// stock, the account not started and
+// its period the current month, so its on-hand rows can still be entered on
+// the material page and the pages of today fall in the period.
+void StockOnHandRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    CAccountBuilder(pConnection)
+        .Mate("RO-001", {.name = "Road nut", .stockCode = strStock})
+        .Lot("RO-001", "LOT-R");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=0, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder(pConnection).Row(strSql);
+}
+
 // The system started, so the main window shows every menu (the Sale menu
 // with the customer actions among them).
 void CustomerRows(const ConnectionPtr& pConnection)
@@ -238,6 +257,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"production_routings", ProductionRoutingsRows},
         {"produce-in", ProduceInRows},
         {"stock_totals", StockTotalsRows},
+        {"stock_onhand", StockOnHandRows},
         {"finance_receipts", FinanceReceiptRows},
         {"purchase-receipts", PurchaseReceiptRows}};
     return sets;

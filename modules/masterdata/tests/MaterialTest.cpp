@@ -58,6 +58,16 @@ public:
 };
 IMPLEMENT_DYNCREATE(CPurcPriceGrid, CDLDBGrid)
 
+// Stand-in for the stock module's on-hand grid, which the material form
+// names (editable, so the lock after the start shows).
+class CMateOnHandGrid : public CDLDBGrid
+{
+    DECLARE_DYNCREATE(CMateOnHandGrid)
+public:
+    void SetupColumns() override { SetSubPageLink(FALSE); }
+};
+IMPLEMENT_DYNCREATE(CMateOnHandGrid, CDLDBGrid)
+
 class CWPListDtlGrid : public CDLDBGrid
 {
     DECLARE_DYNCREATE(CWPListDtlGrid)
