@@ -203,7 +203,7 @@ TEST_P(NewAccount, SeedValuesAsGiven)
     EXPECT_EQ(Value("SELECT CustomLabel1 FROM CustomLabel WHERE TableName = 'Mate' AND "
                     "TypeCode = '2'",
                     "CustomLabel1"),
-              "Custom1");
+              "Custom 1");
     EXPECT_EQ(Column("SELECT Code FROM InOutType ORDER BY ID", "Code").back(), "131072");
     EXPECT_EQ(Value("SELECT Name FROM FromType WHERE Code = 2", "Name"), "ExtMake");
     EXPECT_EQ(Value("SELECT Name FROM WorkProcedure", "Name"), "AllWP");

@@ -76,9 +76,9 @@ TEST_P(DetailListTest, TakeMateShowsPricesOnlyWithThePriceRight)
     CDLDBGrid& p = *priced.GetGrid();
     EXPECT_EQ(p.GetFieldCount(), 15);
     EXPECT_EQ(Captions(p),
-              (std::vector<std::string>{"CurState", "ProduceOrderCode", "TakeMateCode", "Date",
+              (std::vector<std::string>{"State", "ProduceOrderCode", "TakeMateCode", "Date",
                                         "Goods Code", "MateName", "Script", "Unit", "", "", "",
-                                        "Lot", "Qty", "Unit Price", "SubTotal"}));
+                                        "Lot", "Qty", "Unit Price", "Subtotal"}));
     EXPECT_EQ(p.GetColumnWidth(8), 1);
     // Reopening leaves one list of the title.
     int nOpen = 0;

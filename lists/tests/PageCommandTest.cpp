@@ -76,7 +76,7 @@ TEST_P(PageCommandTest, CheckCommitsEachPageAloneAndReportsTheSuccesses)
                                     "Select 3 Pages, Success to <<CHECK>> 2 'Sale Orders'."}));
     EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
     // The grid was queried again: it shows the states as stored.
-    EXPECT_EQ(GridColumn(*sale.GetGrid(), 3), (Strings{"Checked", "ToCheck", "Checked"}));
+    EXPECT_EQ(GridColumn(*sale.GetGrid(), 3), (Strings{"Checked", "To Check", "Checked"}));
 }
 
 TEST_P(PageCommandTest, UncheckPassesMinusOneAndAsksTheUncheckQuestion)
@@ -114,7 +114,7 @@ TEST_P(PageCommandTest, FinishAsksTheCheckQuestionAndRereadsOnlyTheRowsThatSucce
     sale.SendMessage(WM_COMMAND, ID_LIST_FINISH);
     EXPECT_EQ(sale.m_record.pages,
               (Strings{"finish:Sale|S1|1", "finish:Sale|S2|1", "finish:Sale|S3|1"}));
-    EXPECT_EQ(GridColumn(g, 3), (Strings{"Finished", "ToCheck", "Finished"}));
+    EXPECT_EQ(GridColumn(g, 3), (Strings{"Finished", "To Check", "Finished"}));
     EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to <<CHECK> All Selected Sale Orders?",
                                     "Select 3 Pages, Success to <<FINISH>> 2 'Sale Orders'."}));
 

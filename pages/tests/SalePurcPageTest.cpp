@@ -541,20 +541,18 @@ TEST_P(SalePurcPageTest, TheListsColumnsAndKey)
         }
         return out;
     };
-    EXPECT_EQ(
-        columns(*pSale->GetGrid()),
-        (std::vector<std::string>{
-            "Checked||CurState|7|2|75", "Code||PageCode|2|0|75", "SaleDate||Order Date|3|2|75",
-            "CustCode||Customer Code|2|0|75", "CustName|Cust.Name|Customer Name|2|0|75",
-            "Total||SubTotal|6|1|75", "Notes||Notes|10|0|75", "EmplName|Empl.Name|Sales|2|0|75",
-            "CreateDate||Created|3|0|75"}));
-    EXPECT_EQ(
-        columns(*pPurc->GetGrid()),
-        (std::vector<std::string>{
-            "Checked||CurState|7|2|75", "Code||PageCode|2|0|75", "PurcDate||Order Date|3|2|75",
-            "SuppCode||Supplier Code|2|0|75", "SuppName|Supp.Name|Supplier Name|2|0|75",
-            "PayDate||Pay Date|3|2|75", "Total||SubTotal|6|1|75", "Notes||Notes|10|0|75",
-            "EmplName|Empl.Name|Purcs|2|0|75", "CreateDate||Created|3|0|75"}));
+    EXPECT_EQ(columns(*pSale->GetGrid()),
+              (std::vector<std::string>{
+                  "Checked||State|7|2|75", "Code||Code|2|0|75", "SaleDate||Order Date|3|2|75",
+                  "CustCode||Customer Code|2|0|75", "CustName|Cust.Name|Customer Name|2|0|75",
+                  "Total||Subtotal|6|1|75", "Notes||Notes|10|0|75",
+                  "EmplName|Empl.Name|Sales|2|0|75", "CreateDate||Created|3|0|75"}));
+    EXPECT_EQ(columns(*pPurc->GetGrid()),
+              (std::vector<std::string>{
+                  "Checked||State|7|2|75", "Code||Code|2|0|75", "PurcDate||Order Date|3|2|75",
+                  "SuppCode||Supplier Code|2|0|75", "SuppName|Supp.Name|Supplier Name|2|0|75",
+                  "PayDate||Pay Date|3|2|75", "Total||Subtotal|6|1|75", "Notes||Notes|10|0|75",
+                  "EmplName|Empl.Name|Purcs|2|0|75", "CreateDate||Created|3|0|75"}));
     for (CDLDBGrid* g : {pSale->GetGrid(), pPurc->GetGrid()})
         EXPECT_EQ(g->GetKeyFieldList(), "Code");
     EXPECT_EQ(pSale->GetGrid()->EditorClass, RUNTIME_CLASS(CTestSaleOrderDlg));

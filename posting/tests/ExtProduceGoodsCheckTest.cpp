@@ -55,7 +55,7 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptChargesTheSupplierAndValuesTheLot)
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 40);
     EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='S1'"), 40);
     EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='S1'"), 2);
-    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check ExtProduceIn");
+    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check Outsourced In");
     EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans"), 40);
     EXPECT_EQ(Text("SELECT SuppCode FROM InOut WHERE Code='G1'"), "X");
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 80);

@@ -64,9 +64,9 @@ TEST_P(FixCheckTest, FixOutOnCreditRaisesTheCustomerBalance)
     EXPECT_EQ(Text("SELECT LastPayDate FROM InOut WHERE Code='FO'"),
               Text("SELECT InOutDate FROM InOut WHERE Code='FO'"));
     EXPECT_EQ(Column("SELECT Notes FROM StockInOutTrans ORDER BY ID"),
-              (std::vector<std::string>{"Check FixOut", "Check FixOut"}));
+              (std::vector<std::string>{"Check Adjustment Out", "Check Adjustment Out"}));
     EXPECT_EQ(Column("SELECT CustCode || ' ' || Notes FROM SalePrice ORDER BY ID"),
-              (std::vector<std::string>{"C1 DirectSale", "C1 DirectSale"}));
+              (std::vector<std::string>{"C1 Direct Sale", "C1 Direct Sale"}));
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='FO'"), 1);
 
     ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", -1), 1);
@@ -159,7 +159,7 @@ TEST_P(FixCheckTest, FixInLandsOnOrdinaryStockWithoutLimit)
     EXPECT_EQ(Count("MateLot"), 2); // no lot row is created
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='A'"), 28);
     EXPECT_EQ(Column("SELECT WP || ' ' || Notes FROM StockInOutTrans ORDER BY ID"),
-              (std::vector<std::string>{"AllWP Check FixIn", "AllWP Check FixIn"}));
+              (std::vector<std::string>{"AllWP Check Adjustment In", "AllWP Check Adjustment In"}));
     EXPECT_EQ(Count("RevAccTrans") + Count("SalePrice"), 0);
 
     Exec("UPDATE OnHand SET Qty=1 WHERE Lot='L1' AND MateCode='A'");

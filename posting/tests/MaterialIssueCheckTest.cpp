@@ -24,8 +24,8 @@ struct IssueKind
 const IssueKind kIssueKinds[] = {
     {"additional issue", CheckAddMate, "1024", "0", "AddMateQty", "Check Take Material",
      "ProduceOrder"},
-    {"outsourcing issue", CheckExtTakeMate, "32768", "1", "TakeMateQty", "Check ExtTakeMate",
-     "ExtProduce"},
+    {"outsourcing issue", CheckExtTakeMate, "32768", "1", "TakeMateQty",
+     "Check Outsourcing Material Issue", "ExtProduce"},
 };
 
 class MaterialIssueCheckTest : public PostingTest

@@ -85,7 +85,7 @@ TEST_P(OEMProduceCheckTest, TakeMaterialJournalsWithoutStock)
     EXPECT_EQ(Number("SELECT SUM(OutportQty) FROM StockInOutTrans"), 0);
     EXPECT_EQ(Text("SELECT DISTINCT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' "
                    "|| Notes FROM StockInOutTrans"),
-              "S1 S1 S1 Check OEMProduceTakemate");
+              "S1 S1 S1 Check Outsourcing Material Pick");
     Exec("UPDATE InOut SET Total=99");
     ASSERT_EQ(Run(CheckOEMProduceTakemate, "InOut", "T1", -1), 1);
     EXPECT_EQ(Count("StockInOutTrans"), 4);
@@ -148,7 +148,7 @@ TEST_P(OEMProduceCheckTest, ProduceOutChargesTheCustomerAndFinishesTheOrder)
     auto out = [&](int nDirection) { return Run(CheckOEMProduceOut, "InOut", "D1", nDirection); };
     ASSERT_EQ(out(1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 30);
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check OEMProduceOut");
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check Outsourced Out");
     EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans"), 30);
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 30);
     EXPECT_EQ(Number("SELECT Qty * Price FROM RevAccTrans"), 30);
@@ -164,7 +164,7 @@ TEST_P(OEMProduceCheckTest, ProduceOutChargesTheCustomerAndFinishesTheOrder)
     ASSERT_EQ(out(-1), 1);
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder"), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
-    EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans WHERE Notes='Uncheck OEMProduceOut'"),
+    EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans WHERE Notes='Uncheck Outsourced Out'"),
               -30);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot"), 0, 1e-6);
     EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl"), 0);

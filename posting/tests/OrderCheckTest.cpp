@@ -59,7 +59,7 @@ TEST_P(OrderCheckTest, SaleOrderCheckAndUncheck)
     EXPECT_EQ(Total("OnSaleOrder", "V"), 0);
     EXPECT_EQ(Count("Mate"), 3); // no row for the missing material
     EXPECT_EQ(Column("SELECT Notes FROM SalePrice ORDER BY MateCode"),
-              (std::vector<std::string>{"SaleOrder", "SaleOrder"}));
+              (std::vector<std::string>{"Sales Order", "Sales Order"}));
     EXPECT_EQ(Number("SELECT Price FROM SalePrice WHERE MateCode='A' AND CustCode='C1'"), 7);
     EXPECT_EQ(Number("SELECT CostPrice FROM SaleDtl WHERE MateCode='A'"), 3.46);
     EXPECT_EQ(Number("SELECT CostPrice FROM SaleDtl WHERE MateCode='V'"), 0);
@@ -137,7 +137,7 @@ TEST_P(OrderCheckTest, StockUpOrderDropsItsProductRequestsOnUncheck)
     ASSERT_EQ(RunInTransaction(CheckStockUpOrder, "Sale", "SU1", 1), 1);
     EXPECT_EQ(Total("OnSaleOrder", "A"), 6);
     EXPECT_EQ(Count("ProdRequest"), 1);
-    EXPECT_EQ(Text("SELECT Notes FROM SalePrice"), "SaleOrder");
+    EXPECT_EQ(Text("SELECT Notes FROM SalePrice"), "Sales Order");
     EXPECT_EQ(Number("SELECT CostPrice FROM SaleDtl WHERE SaleCode='SU1'"), 0);
     ASSERT_EQ(RunInTransaction(CheckStockUpOrder, "Sale", "SU1", -1), 1);
     EXPECT_EQ(Total("OnSaleOrder", "A"), 0);

@@ -61,7 +61,7 @@ TEST_P(QuickCheckTest, QuickPurchaseBooksGoodsAndSupplier)
     EXPECT_EQ(Number("SELECT Price FROM PayAccTrans"), 3);
     EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans"), 30);
     EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 30);
-    EXPECT_EQ(Text("SELECT Notes FROM PurcPrice"), "DirectPurchase");
+    EXPECT_EQ(Text("SELECT Notes FROM PurcPrice"), "Direct Purchase");
     EXPECT_EQ(Text("SELECT LastSuppCode FROM Mate"), "S1");
     EXPECT_EQ(Number("SELECT Total FROM InOut"), 30);
     EXPECT_EQ(Text("SELECT LastPayDate FROM InOut").substr(0, 10), "2004-01-15");
@@ -108,7 +108,7 @@ TEST_P(QuickCheckTest, QuickSaleTakesGoodsAtCostAndChargesTheCustomer)
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 35);
     EXPECT_EQ(Number("SELECT InportQty FROM RevAccTrans"), 35);
     EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check Sale Quick");
-    EXPECT_EQ(Text("SELECT Notes FROM SalePrice"), "DirectSale");
+    EXPECT_EQ(Text("SELECT Notes FROM SalePrice"), "Direct Sale");
     EXPECT_EQ(Number("SELECT Total FROM InOut"), 35);
 
     ASSERT_EQ(RunInTransaction(CheckSaleQuick, "InOut", "QS1", -1), 1);

@@ -31,7 +31,7 @@ TEST_P(QuotePlanCheckTest, SaleQuoteRecordsPricesOfRealMaterialsOnly)
         .SaleLine("Q1", "V", 1, 3)
         .SaleLine("Q1", "GONE", 1, 3);
     ASSERT_EQ(RunInTransaction(CheckSaleQuote, "Sale", "Q1", 1), 1);
-    EXPECT_EQ(Column("SELECT Notes FROM SalePrice"), std::vector<std::string>{"SaleQuote"});
+    EXPECT_EQ(Column("SELECT Notes FROM SalePrice"), std::vector<std::string>{"Sales Quotation"});
     EXPECT_EQ(Number("SELECT Price FROM SalePrice WHERE MateCode='M' AND CustCode='C1'"), 12);
     EXPECT_EQ(Number("SELECT CostPrice FROM SaleDtl WHERE MateCode='M'"), 4.5);
     EXPECT_EQ(Number("SELECT CostPrice FROM SaleDtl WHERE MateCode='V'"), 9);
@@ -55,7 +55,7 @@ TEST_P(QuotePlanCheckTest, PurchaseEnquirySetsTheLastPurchase)
         .PurcLine("E1", "M", 3, 8)
         .PurcLine("E1", "V", 3, 8);
     ASSERT_EQ(RunInTransaction(CheckPurcQuote, "Purc", "E1", 1), 1);
-    EXPECT_EQ(Column("SELECT Notes FROM PurcPrice"), std::vector<std::string>{"PurchaseEnquire"});
+    EXPECT_EQ(Column("SELECT Notes FROM PurcPrice"), std::vector<std::string>{"Purchase Enquiry"});
     EXPECT_EQ(Text("SELECT LastSuppCode FROM Mate WHERE Code='M'"), "S1");
     EXPECT_EQ(Number("SELECT LastPurcPrice FROM Mate WHERE Code='M'"), 8);
     EXPECT_EQ(Text("SELECT LastSuppCode FROM Mate WHERE Code='V'"), "<null>");

@@ -20,7 +20,8 @@ void DrawMarkerLabel(CRptCtrlObj& obj, CRptDrawInfo* pInfo, const char* pszLabel
     lf.lfWeight = FW_BOLD;
     lf.lfUnderline = 1;
     lf.lfCharSet = DEFAULT_CHARSET;
-    std::strcpy(lf.lfFaceName, "宋体");
+    // The designer's own label: the interface's sans, whatever the template.
+    std::strcpy(lf.lfFaceName, "SystemFont");
     CFont font;
     CFont* pOldFont = font.CreateFontIndirect(&lf) ? pDC->SelectObject(&font) : nullptr;
     int nOldMode = pDC->SetBkMode(TRANSPARENT);

@@ -2,6 +2,7 @@
 // paper, page setup and print preview.
 #include "report/print/ExtScrollView.h"
 
+#include "common/LanguageTable.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WinApp.h"
 #include "platform/win/dlg/PrintDialog.h"
@@ -95,8 +96,12 @@ void PutFormName(DEVMODE& dm, const CString& strName)
 
 CExtScrollView::CExtScrollView()
 {
+    // The band captions are the designer's own texts: the interface's sans
+    // of the current language, like its menus and dialogs. The report's
+    // objects keep the fonts their templates name.
     m_lfCaption.lfHeight = 12;
-    std::strncpy(m_lfCaption.lfFaceName, "宋体", sizeof(m_lfCaption.lfFaceName) - 1);
+    std::strncpy(m_lfCaption.lfFaceName, GetLangFontName().GetString(),
+                 sizeof(m_lfCaption.lfFaceName) - 1);
 }
 
 CExtScrollView::~CExtScrollView()

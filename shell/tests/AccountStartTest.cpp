@@ -114,7 +114,7 @@ TEST_F(AccountStartTest, FirstStartLogsInAsAdminOnTheSample)
     // The only boxes are the newly-checked warning's questions about the
     // sample's checked orders (on by default at account open).
     for (const CMessageBoxRecord& box : m_boxes.GetLog())
-        EXPECT_EQ(box.strText.Left(10), "NewChecked") << box.strText;
+        EXPECT_EQ(box.strText.Left(14), "Newly Checked ") << box.strText;
     EXPECT_EQ(MenuCount(pFrame), 4) << "File, Skins, Basic and Help: the system is not started";
     for (const UINT nID :
          {ID_SAVE_ACCOUNT_AS, ID_DELETE_ACCOUNT, ID_CLOSE_ACCOUNT, ID_BACKUP_DATA, ID_ADJUST_DATA})

@@ -163,7 +163,8 @@ TEST_P(RemindersTest, UncheckedPagesWarningText)
     m_pReminders->WarnNotCheckedPages();
     const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].strText, "SaleQuote : Q1 Q2 \n\rSaleOut : OUT1 \n\rExtProduce : PR1 \n\r");
+    EXPECT_EQ(log[0].strText,
+              "Sales Quotation : Q1 Q2 \n\rSaleOut : OUT1 \n\rOutsourcing Order : PR1 \n\r");
     EXPECT_EQ(log[0].strCaption, "Warn: NotChecked Pages");
     EXPECT_EQ(log[0].nType, static_cast<UINT>(MB_OK));
     EXPECT_EQ(CReminders::ListNotCheckedPages("PurcOrder", "Purc", 1), "");
@@ -207,10 +208,10 @@ TEST_P(RemindersTest, NoRecordsTheUserAndYesAsksAgain)
     m_pReminders->WarnNewCheckedOrders();
     const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0].strText, "NewCheckedSaleOrder : SO1\n\n Next time warn you again?");
+    EXPECT_EQ(log[0].strText, "Newly Checked Sales Order : SO1\n\n Next time warn you again?");
     EXPECT_EQ(log[0].nType, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
-    EXPECT_EQ(log[1].strText, "NewCheckedSaleOrder : SO2\n\n Next time warn you again?");
-    EXPECT_EQ(log[2].strText, "NewCheckedStockUpOrder : SU1\n\n Next time warn you again?");
+    EXPECT_EQ(log[1].strText, "Newly Checked Sales Order : SO2\n\n Next time warn you again?");
+    EXPECT_EQ(log[2].strText, "Newly Checked Stock-up Order : SU1\n\n Next time warn you again?");
     EXPECT_EQ(Column("SELECT AlarmedUserList FROM Sale ORDER BY Code"),
               (std::vector<std::string>{"O'Neil", "Bob", "<null>", "O'Neil"}));
     m_boxes.Clear();
@@ -219,8 +220,8 @@ TEST_P(RemindersTest, NoRecordsTheUserAndYesAsksAgain)
     // user without a name goes by the code.
     Answer({IDYES});
     m_pReminders->WarnNewCheckedOrders();
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"NewCheckedSaleOrder : SO2\n\n Next time warn you again?"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                               "Newly Checked Sales Order : SO2\n\n Next time warn you again?"});
     App().SetUserName("");
     Answer({IDNO, IDNO, IDNO});
     m_pReminders->WarnNewCheckedOrders();
@@ -280,16 +281,16 @@ TEST_P(RemindersTest, BothWarningsEachAtItsOwnIntervalAndRestartFollowsTheSettin
         m_boxes.PushAnswer(IDYES);
     m_pReminders->ShowReminders();
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
-                               "SaleQuote : Q1 \n\r",
-                               "NewCheckedSaleOrder : SO1\n\n Next time warn you again?"}));
+                               "Sales Quotation : Q1 \n\r",
+                               "Newly Checked Sales Order : SO1\n\n Next time warn you again?"}));
     EXPECT_EQ(m_pReminders->GetNotCheckedTimer(), kNotCheckedTimerId);
     m_host.AdvanceTime(2 * kMinute);
     // Both fall due at two minutes, in either order.
     std::vector<std::string> boxes = TakeBoxes();
     std::sort(boxes.begin(), boxes.end());
-    EXPECT_EQ(boxes,
-              (std::vector<std::string>{"NewCheckedSaleOrder : SO1\n\n Next time warn you again?",
-                                        "SaleQuote : Q1 \n\r", "SaleQuote : Q1 \n\r"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Newly Checked Sales Order : SO1\n\n Next time warn you again?",
+                         "Sales Quotation : Q1 \n\r", "Sales Quotation : Q1 \n\r"}));
 
     // Switched off, a restart stops the timer; stopping ends both.
     SetOption("WarnNotCheck", 0);

@@ -254,7 +254,7 @@ TEST_P(SysOptionDlgTest, SaveStartsTheUncheckedPagesTimerWithTheIntervalShown)
     m_host.AdvanceTime(3 * 60000 - 1);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     m_host.AdvanceTime(1);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"SaleQuote : Q1 \n\r"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Sales Quotation : Q1 \n\r"});
 }
 
 TEST_P(SysOptionDlgTest, RestoreDefaultThenSaveStoresTheDefaults)

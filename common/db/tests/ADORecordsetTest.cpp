@@ -225,7 +225,7 @@ TEST_P(ADORecordsetTest, NothingIsReadAtTheEndOfTheRows)
     rs.MoveNext();             // fails silently
     EXPECT_EQ(m_boxes.GetCount(), 0);
     EXPECT_EQ(RsFieldInt(rs, "Qty"), 0);
-    EXPECT_EQ(CheckStateText(rs, "Qty"), "ToCheck");
+    EXPECT_EQ(CheckStateText(rs, "Qty"), "To Check");
 }
 
 TEST_P(ADORecordsetTest, UnknownFieldIsReportedWhenAsked)
@@ -434,8 +434,8 @@ TEST_P(ADORecordsetTest, StateWordsOfThePageStates)
     std::vector<std::string> words;
     for (; !rs.IsEOF(); rs.MoveNext())
         words.push_back(CheckStateText(rs, "Checked").str());
-    EXPECT_EQ(words, (std::vector<std::string>{"Checked", "Stoped", "ToCheck", "Finished", "",
-                                               "ToCheck"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"Checked", "Stoped", "To Check", "Finished", "",
+                                               "To Check"}));
 }
 
 FAB_ON_EVERY_PROVIDER(ADORecordsetTest);

@@ -258,8 +258,8 @@ TEST_P(RoutingsTest, TemplatesImportFromAWorkbookWithTheAddRight)
     // The same sheet as an .xlsx written here and as an .xls written by
     // xlwt, an independent writer.
     TempFolder dir;
-    const std::vector<std::vector<const char*>> rows = {{"ShortName", "Name", "TotalHour", "Notes"},
-                                                        {"T1", "Frame", "3", "imported"}};
+    const std::vector<std::vector<const char*>> rows = {
+        {"Short Name", "Name", "TotalHour", "Notes"}, {"T1", "Frame", "3", "imported"}};
     const std::string xlsx = dir.Path("templates.xlsx");
     {
         CSpreadSheet sheet(xlsx.c_str(), "Sheet1");

@@ -51,7 +51,7 @@ protected:
 TEST_P(PurcPriceGridTest, RowsInTheOrderAddedAndOneDeletedByItsID)
 {
     auto pHist = MakeGrid<CPurcHistGrid>("S1");
-    EXPECT_EQ(pHist->GetTitle(), "PurcHist");
+    EXPECT_EQ(pHist->GetTitle(), "Purchase History");
     EXPECT_EQ(Rows(*pHist, "MateCode"), (Strings{"M2/3", "M1/2", "M1/7"}));
     EXPECT_EQ(pHist->GetCellTextByName(0, "Name"), "Nut");
     auto pPrice = MakeGrid<CPurcPriceGrid>("M1");

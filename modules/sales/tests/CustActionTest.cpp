@@ -55,8 +55,8 @@ TEST_P(CustActionTest, TheGridsColumnsAndEditors)
               "ID=ID:0:30:1:0:0|CustCode=CustCode:2:75:1:0:0|"
               "CustContact=CustContact:2:75:0:1:0|SelfContact=SelfContact:2:75:0:1:0|"
               "ActionDate=ActionDate:3:75:0:1:2|ActionTitle=ActionTitle:2:75:0:1:0|"
-              "ActionStyle=ActionStyle:2:75:0:1:1|BusinessChance=BusinessChance:2:75:0:1:1|"
-              "ActionLevel=ActionLevel:2:75:0:1:1|NextActionDate=NextActionDate:3:75:0:1:2|"
+              "ActionStyle=Contact Method:2:75:0:1:1|BusinessChance=Opportunity:2:75:0:1:1|"
+              "ActionLevel=Importance:2:75:0:1:1|NextActionDate=NextActionDate:3:75:0:1:2|"
               "Content=Content:2:75:0:1:0");
     EXPECT_EQ(grid.SQLText, "Select CustAction.* From CustAction");
     EXPECT_EQ(grid.TableName, "CustAction");
@@ -158,8 +158,8 @@ TEST_P(CustActionTest, TheListIsBuiltAfreshListsEveryActionAndDeletesOneByItsID)
     EXPECT_EQ(FieldsOf(grid),
               "CustCode=Cust:2:75:0:0:0|ActionDate=ActionDate:3:75:0:0:0|"
               "CustContact=CustContact:2:75:0:0:0|SelfContact=SelfContact:2:75:0:0:0|"
-              "ActionTitle=ActionTitle:2:75:0:0:0|ActionStyle=ActionStyle:2:75:0:0:0|"
-              "BusinessChance=BusinessChance:2:75:0:0:0|ActionLevel=ActionLevel:2:75:0:0:0|"
+              "ActionTitle=ActionTitle:2:75:0:0:0|ActionStyle=Contact Method:2:75:0:0:0|"
+              "BusinessChance=Opportunity:2:75:0:0:0|ActionLevel=Importance:2:75:0:0:0|"
               "NextActionDate=NextActionDate:3:75:0:0:0|Content=Content:2:75:0:0:0");
     EXPECT_EQ(grid.SQLText, "Select CustAction.*   FROM (CustAction Left Join Cust On "
                             "CustAction.CustCode=Cust.Code) ");

@@ -36,14 +36,14 @@ protected:
 TEST_P(SaleHistTest, ColumnsWithAndWithoutThePriceRight)
 {
     const std::string money = "Price=Price:5:75:0:1:0|CostPrice=CostPrice:5:75:0:0:0|"
-                              "SubTotal=SubTotal:6:75:0:0:0|";
+                              "SubTotal=Subtotal:6:75:0:0:0|";
     for (bool bPrices : {true, false})
     {
         SCOPED_TRACE(bPrices ? "with 8/0" : "without 8/0");
         Allow(8, 0, bPrices);
         auto pHist = MakeGrid<CSaleHistGrid>("");
         EXPECT_EQ(FieldsOf(*pHist),
-                  "ID=ID:0:30:1:0:0|CustCode=CustCode:2:30:1:0:0|MateCode=MateCode:2:75:0:1:4|"
+                  "ID=ID:0:30:1:0:0|CustCode=CustCode:2:30:1:0:0|MateCode=Material Code:2:75:0:1:4|"
                   "Name=Name:2:75:0:0:0|Script=Script:2:75:0:0:0|Unit=Unit:2:75:0:0:0|" +
                       Custom(0) + Custom(1) + Custom(2) +
                       "SaleDate=SaleDate:3:75:0:1:0|Qty=Qty:0:75:0:1:0|" +
@@ -51,7 +51,7 @@ TEST_P(SaleHistTest, ColumnsWithAndWithoutThePriceRight)
                       "Notes=Notes:10:75:1:0:0");
         auto pPrice = MakeGrid<CSalePriceGrid>("");
         EXPECT_EQ(FieldsOf(*pPrice),
-                  "ID=ID:0:30:1:0:0|MateCode=MateCode:2:30:1:0:0|CustCode=Cust:2:75:0:1:4|"
+                  "ID=ID:0:30:1:0:0|MateCode=Material Code:2:30:1:0:0|CustCode=Cust:2:75:0:1:4|"
                   "SaleDate=SaleDate:3:75:0:1:0|Qty=Qty:0:75:0:1:0|" +
                       (bPrices ? money + "CostSubTotal=CostSubTotal:6:75:0:0:0|" : "") +
                       "Notes=Notes:10:75:1:0:0");
@@ -78,8 +78,8 @@ TEST_P(SaleHistTest, ColumnsWithAndWithoutThePriceRight)
             EXPECT_EQ(pCombo->GetDropDownWidth(), 400);
             EXPECT_EQ(pCombo->GetDropDownHeight(), 200);
         }
-        EXPECT_EQ(pHist->GetTitle(), "SaleHist");
-        EXPECT_EQ(pPrice->GetTitle(), "SalePrice");
+        EXPECT_EQ(pHist->GetTitle(), "Sales History");
+        EXPECT_EQ(pPrice->GetTitle(), "Sale Price");
         pHist->DestroyWindow();
         pPrice->DestroyWindow();
     }
@@ -119,7 +119,7 @@ TEST_P(SaleHistTest, ACheckedQuoteLineShowsInTheCustomersAndTheMaterialsHistory)
         EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "CustCode"), "C'1");
         EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "MateCode"), "M");
         EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "SaleDate"), "2004-01-20");
-        EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "Notes"), "SaleQuote");
+        EXPECT_EQ(r.pGrid->GetCellTextByName(r.nRow, "Notes"), "Sales Quotation");
         EXPECT_EQ(atof(r.pGrid->GetCellTextByName(r.nRow, "Qty")), 5);
         EXPECT_EQ(atof(r.pGrid->GetCellTextByName(r.nRow, "Price")), 12);
         EXPECT_EQ(atof(r.pGrid->GetCellTextByName(r.nRow, "CostPrice")), 0);

@@ -320,8 +320,8 @@ TEST_P(IssueTransmitTest, ProgressRowIssuesItsBillOfMaterials)
     // note took 11 of MA; lines of another note, of a work procedure or of
     // another kind do not count.
     Exec("UPDATE BOM SET Qty=2, WasteRate=0.00005 WHERE WP='WELD' AND MateCode='MA'");
-    const CString strNote =
-        "SaleCode:S1 TopProdCode:T1 ParentMateCode:PM1 ProdCode:P1 ProdLot:L1 Usage:WELD";
+    const CString strNote = "Sales Order Code:S1 Top Product:T1 Parent Material:PM1 "
+                            "Product Code:P1 Product Lot:L1 Usage:WELD";
     EarlierLine("OLD1", 128, "PT1", "MA", "L1", 5);
     EarlierLine("OLD1", 128, "PT1", "MA", "L9", 6, strNote);
     EarlierLine("OLD1", 128, "PT1", "MA", "L2", 100, "another row");
@@ -343,16 +343,16 @@ TEST_P(IssueTransmitTest, ProgressRowIssuesItsBillOfMaterials)
 
 TEST_P(IssueTransmitTest, ALongRowNoteIsCutAndStillFindsItsLines)
 {
-    // "SaleCode:X" and 130 Chinese characters take 270 GBK bytes; the note
-    // is cut before the character that would cross 255 bytes, in the line
-    // and in the query alike.
+    // "Sales Order Code:X" and 130 Chinese characters take 278 GBK bytes;
+    // the note is cut before the character that would cross 255 bytes, in
+    // the line and in the query alike.
     CString strSale = "X";
     for (int i = 0; i < 130; ++i)
         strSale += "销";
     EXPECT_TRUE(FromBom(strSale, "WELD", 0, 10));
     const std::string note = Text("SELECT Notes FROM InOutDtl WHERE MateCode='MB'");
     EXPECT_EQ(GbkByteLength(note.c_str()), 254);
-    EXPECT_EQ(note.substr(0, 9), "SaleCode:");
+    EXPECT_EQ(note.substr(0, 17), "Sales Order Code:");
     EXPECT_FALSE(FromBom(strSale, "WELD", 0, 10));
     EXPECT_EQ(Count("InOut"), 2);
 }
@@ -384,8 +384,8 @@ TEST_P(IssueTransmitTest, RollbackAtEveryStatement)
     EarlierLine("OLD1", 32768, "EP1", "MA", "L1", 4);
     EarlierLine("OLD2", 128, "PT1", "MA", "L1", 3);
     EarlierLine("OLD2", 128, "PT1", "MB", "L1", 1,
-                "SaleCode:S1 TopProdCode:T1 ParentMateCode:PM1 "
-                "ProdCode:P1 ProdLot:L1 Usage:WELD");
+                "Sales Order Code:S1 Top Product:T1 Parent Material:PM1 "
+                "Product Code:P1 Product Lot:L1 Usage:WELD");
     Build().ProduceOrder("EP3", {.checked = 1, .typeCode = "1", .suppCode = "X1"});
     OrderLine("EP3", "S1", "P1", "WELD", 5);
     OrderLine("EP3", "S2", "P1", "WELD", 3);

@@ -255,6 +255,7 @@ CSdlHost::Shown* CSdlHost::Ensure(HWND hWnd)
         hints.resize = (style & WS_THICKFRAME) != 0;
         hints.minimize = (style & WS_MINIMIZEBOX) != 0;
         hints.maximize = (style & WS_MAXIMIZEBOX) != 0;
+        hints.modal = hints.dialog && !IsWindowEnabled(owner);
         SetDesktopFrameHints(shown.window, hints);
     }
     if (owner && !shown.popup)

@@ -1,7 +1,8 @@
-// The window-manager hints on X11: _NET_WM_WINDOW_TYPE and the Motif hints'
-// functions, which every common window manager (openbox, xfwm, mutter,
-// kwin) reads to choose the frame's buttons. Kept in its own file: the X11
-// headers define names (None, Bool, Status) the window layer also uses.
+// The window-manager hints on X11: _NET_WM_WINDOW_TYPE, the modal state and
+// the Motif hints' functions, which every common window manager (openbox,
+// xfwm, mutter, kwin) reads to choose the frame's buttons. Kept in its own
+// file: the X11 headers define names (None, Bool, Status) the window layer
+// also uses.
 #include "platform/host/sdl/SdlWindowHints.h"
 
 #include <SDL.h>
@@ -10,6 +11,50 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#endif
+
+#include <string>
+#include <vector>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace
+{
+
+// The name the running window manager gives itself (_NET_WM_NAME of the
+// window named by the root's _NET_SUPPORTING_WM_CHECK); empty without one.
+std::string WindowManagerName(Display* display)
+{
+    auto windowProperty = [display](::Window w, const char* pszName) -> ::Window
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        ::Window found = 0;
+        if (XGetWindowProperty(display, w, XInternAtom(display, pszName, False), 0, 1, False,
+                               XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+            data && type == XA_WINDOW && format == 32 && n == 1)
+            found = *reinterpret_cast<::Window*>(data);
+        if (data) XFree(data);
+        return found;
+    };
+    const ::Window check = windowProperty(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+    if (!check || windowProperty(check, "_NET_SUPPORTING_WM_CHECK") != check) return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, check, XInternAtom(display, "_NET_WM_NAME", False), 0, 64,
+                           False, XInternAtom(display, "UTF8_STRING", False), &type, &format, &n,
+                           &after, &data) == Success &&
+        data && format == 8)
+        name.assign(reinterpret_cast<const char*>(data), n);
+    if (data) XFree(data);
+    return name;
+}
+
+} // namespace
 #endif
 
 void SetDesktopFrameHints(SDL_Window* window, const DesktopFrameHints& hints)
@@ -22,15 +67,25 @@ void SetDesktopFrameHints(SDL_Window* window, const DesktopFrameHints& hints)
     const ::Window xwindow = info.info.x11.window;
     if (hints.dialog)
     {
-        const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-        const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-        XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&dialog), 1);
+        std::vector<Atom> types;
+        if (!hints.minimize && !hints.maximize && WindowManagerName(display) == "Openbox")
+            types.push_back(XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLBAR", False));
+        types.push_back(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+        XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False),
+                        XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(types.data()),
+                        static_cast<int>(types.size()));
+    }
+    if (hints.modal)
+    {
+        const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+        XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&modal), 1);
     }
     // The Motif hints: flags, functions, decorations, input mode, status.
     // Window managers differ in which of the two lists they read for the
-    // frame's buttons (openbox keeps the minimise button unless the
-    // decorations leave it out), so both say the same.
+    // frame's buttons, so both say the same (openbox reads only whether the
+    // window can be moved and resized from them).
     constexpr long kFunctionsGiven = 1L << 0, kDecorationsGiven = 1L << 1;
     constexpr long kResize = 1L << 1, kMove = 1L << 2, kMinimize = 1L << 3,
                    kMaximize = 1L << 4, kClose = 1L << 5;

@@ -12,10 +12,19 @@ struct DesktopFrameHints
     bool resize = false;   // the frame can be dragged to a new size
     bool minimize = false; // the frame offers a minimise button
     bool maximize = false; // the frame offers a maximise button
+    bool modal = false;    // its owner takes no input while it is up
 };
 
 // Sets the hints on a window not yet shown (the window manager reads them
 // when the window is mapped).
+//
+// Openbox keeps the minimise button of a dialog whatever the Motif hints
+// say, and then draws the maximise button too (disabled) to keep the
+// buttons' places; it leaves out both only for the tool bar and menu
+// types. Under openbox a dialog that offers neither is therefore typed a
+// tool bar first and a dialog second, and a modal one is marked modal so
+// that openbox still gives it the focus. Other window managers get the
+// dialog type alone.
 void SetDesktopFrameHints(SDL_Window* window, const DesktopFrameHints& hints);
 
 // Keeps the program alive when the display reports an error about a window

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -177,7 +178,6 @@ void DrawBoxIcon(HDC hdc, const RECT& rc, UINT icon)
 {
     HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
     HBRUSH fill = nullptr;
-    const char* mark = nullptr;
     COLORREF markColor = RGB(255, 255, 255);
     switch (icon)
     {
@@ -186,16 +186,13 @@ void DrawBoxIcon(HDC hdc, const RECT& rc, UINT icon)
         break;
     case MB_ICONQUESTION:
         fill = CreateSolidBrush(RGB(32, 96, 192));
-        mark = "?";
         break;
     case MB_ICONEXCLAMATION:
         fill = CreateSolidBrush(RGB(240, 192, 0));
-        mark = "!";
         markColor = RGB(0, 0, 0);
         break;
     default:
         fill = CreateSolidBrush(RGB(32, 96, 192));
-        mark = "i";
         break;
     }
     HGDIOBJ oldBrush = SelectObject(hdc, fill);
@@ -227,19 +224,60 @@ void DrawBoxIcon(HDC hdc, const RECT& rc, UINT icon)
         DeleteObject(pen);
         return;
     }
-    LOGFONT lf{};
-    lf.lfHeight = -(rc.bottom - rc.top) * 2 / 3;
-    lf.lfWeight = FW_BOLD;
-    std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", "Arial");
-    HFONT font = CreateFontIndirect(&lf);
-    HGDIOBJ oldFont = SelectObject(hdc, font);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, markColor);
-    RECT text = rc;
-    if (icon == MB_ICONEXCLAMATION) text.top += (rc.bottom - rc.top) / 6;
-    DrawText(hdc, mark, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(hdc, oldFont);
-    DeleteObject(font);
+    // The mark is drawn with a round pen rather than written in a face: a
+    // face or size the program has not used yet is looked up and loaded
+    // first, and the box would reach the screen that much later.
+    const int size = rc.right - rc.left;
+    const int cx = (rc.left + rc.right) / 2;
+    const int stroke = std::max(3, size / 8);
+    HPEN pen = CreatePen(PS_SOLID, stroke, markColor);
+    HBRUSH dotBrush = CreateSolidBrush(markColor);
+    HGDIOBJ oldMarkPen = SelectObject(hdc, pen);
+    auto dot = [&](int y)
+    {
+        const int r = stroke * 2 / 3 + 1;
+        HGDIOBJ oldDotPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+        HGDIOBJ oldDotBrush = SelectObject(hdc, dotBrush);
+        Ellipse(hdc, cx - r, y - r, cx + r + 1, y + r + 1);
+        SelectObject(hdc, oldDotBrush);
+        SelectObject(hdc, oldDotPen);
+    };
+    auto line = [&](int x0, int y0, int x1, int y1)
+    {
+        MoveToEx(hdc, x0, y0, nullptr);
+        LineTo(hdc, x1, y1);
+    };
+    const int top = rc.top + size / 5;
+    const int bottom = rc.bottom - size / 5;
+    if (icon == MB_ICONQUESTION)
+    {
+        // A hook over the top, its tail down to the middle, and the dot.
+        const double r = size / 6.0;
+        const double hx = cx, hy = top + r;
+        std::vector<POINT> hook;
+        for (int deg = 200; deg >= -60; deg -= 20)
+        {
+            const double a = deg * 3.14159265358979 / 180.0;
+            hook.push_back(POINT{static_cast<LONG>(hx + r * std::cos(a) + 0.5),
+                                 static_cast<LONG>(hy - r * std::sin(a) + 0.5)});
+        }
+        Polyline(hdc, hook.data(), static_cast<int>(hook.size()));
+        line(hook.back().x, hook.back().y, cx, bottom - size / 4);
+        dot(bottom);
+    }
+    else if (icon == MB_ICONEXCLAMATION)
+    {
+        line(cx, top, cx, bottom - size / 4);
+        dot(bottom);
+    }
+    else
+    {
+        dot(top);
+        line(cx, top + size / 4, cx, bottom);
+    }
+    SelectObject(hdc, oldMarkPen);
+    DeleteObject(pen);
+    DeleteObject(dotBrush);
 }
 
 void DrawButton(HDC hdc, const Button& b, bool focused, bool down)

@@ -2,11 +2,13 @@
 // handlers, the scroll range, page metrics without a printer and from a
 // queue of the test scheduler, the margins on paper and on screen, page
 // setup through the scripted dialog, the rulers' scale and their following
-// the view, preview hiding the rulers, and pictures of a frame at 100 % and
-// 50 %.
+// the view, preview hiding the rulers, pictures of a frame at 100 % and
+// 50 %, and the face of the band captions.
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
 
+#include "common/LanguageTable.h"
+#include "platform/base/Places.h"
 #include "platform/base/WinApp.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
@@ -27,11 +29,14 @@
 #include "report/print/ExtScrollView.h"
 #include "report/print/RulerBar.h"
 #include "resources/framework/AfxRes.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/RptBuild.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 void RegisterFrameworkResources();
 
@@ -225,7 +230,59 @@ protected:
     printtest::NoScheduler m_noPrinter{"/nonexistent/fab-no-cups.sock"};
 };
 
+// The pixels of a band's caption text drawn in a face at 16 pixels.
+std::vector<COLORREF> CaptionInk(const LOGFONT& lfFace)
+{
+    LOGFONT lf = lfFace;
+    lf.lfHeight = -16;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(240, 24, 1, 32, nullptr);
+    CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+    dc.PatBlt(0, 0, 240, 24, WHITENESS);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* pOldFont = dc.SelectObject(&font);
+    dc.TextOut(2, 2, "页眉 Page Header 2");
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 240; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(pOldFont);
+    dc.SelectObject(pOldBitmap);
+    return pixels;
+}
+
+LOGFONT FaceNamed(const char* pszFace)
+{
+    LOGFONT lf{};
+    std::strncpy(lf.lfFaceName, pszFace, LF_FACESIZE - 1);
+    return lf;
+}
+
 } // namespace
+
+// The band captions are the designer's own texts: drawn in the interface's
+// sans like its menus and dialogs, in English and Chinese, not in the serif
+// face templates name for their objects.
+TEST_F(PaperViewNoPrinter, BandCaptionsAreDrawnInTheInterfaceSans)
+{
+    AfxSetProgramFolder(TestLangResources());
+    for (int nCodePage : {437, 936})
+    {
+        SCOPED_TRACE(nCodePage);
+        GetLangTable().Init("RptLangs/", 437, 107, FALSE);
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        CTestPaperView* pView = AddView();
+        const std::vector<COLORREF> caption = CaptionInk(pView->GetCaptionFont());
+        EXPECT_EQ(caption, CaptionInk(FaceNamed("SystemFont")));
+        EXPECT_NE(caption, CaptionInk(FaceNamed("宋体")));
+        pView->DestroyWindow();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    AfxSetProgramFolder(nullptr);
+}
 
 TEST_F(PaperViewNoPrinter, ZoomStepsLimitsAndUpdateHandlers)
 {

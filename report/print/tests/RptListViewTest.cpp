@@ -275,7 +275,7 @@ TEST_P(RptListViewTest, ListsTitlesDescendingAndEnablesCommandsByRightAndSelecti
     EXPECT_EQ(pView->GetListCtrl()->GetDlgCtrlID(), IDC_RPTLIST_LIST);
     CString strText;
     pView->GetWindowText(strText);
-    EXPECT_EQ(strText, "ExtReportCenter");
+    EXPECT_EQ(strText, "Extended Report Center");
     EXPECT_EQ(pView->GetReportTitle(), "");
     const UINT selectionCommands[] = {ID_FILE_PRINT,     ID_FILE_PRINT_PREVIEW,
                                       ID_RPTLIST_MODIFY, ID_RPTLIST_EDIT,

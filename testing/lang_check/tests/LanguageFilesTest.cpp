@@ -53,31 +53,6 @@ std::set<std::string> ChineseOnlyKeys(const Program& program)
     return keys;
 }
 
-// Programmers' names the English interface still shows as they stand: tests
-// and the notes written into stock and partner journals name them as they
-// are, so each gets its English words together with those. The list only
-// shrinks; a name not on it fails the check.
-const std::set<std::string> kNamesNotYetInWords = {
-    "ActionLevel",     "ActionStyle",  "ActualSize",  "BestFit",       "BorderType",
-    "BusinessChance",  "BusinessTree", "ControlsBar", "CurState",      "CustAction",
-    "CustType",        "Custom1",      "Custom2",     "Custom3",       "DefFieldValue",
-    "DirectPurchase",  "DirectSale",   "ExtHeight",   "ExtProduce",    "ExtProduceIn",
-    "ExtReportCenter", "ExtTakeMate",  "ExtWidth",    "FieldName",     "FieldType",
-    "FindNext",        "FixIn",        "FixOut",      "FloatView",     "Font1",
-    "Font2",           "FromType",     "FullScreen",  "GB2BIG5",       "LayoutAlign",
-    "MainStock",       "MateType",     "NewChecked",  "OEMProduceOut", "OEMProduceTakemate",
-    "ObjWndPosX",      "ObjWndSizeW",  "OnHand",      "OnHandBad",     "PageCode",
-    "ParentMateCode",  "PayStyle",     "ProdCode",    "ProdLot",       "PurchaseEnquire",
-    "ReportTemplate",  "RuntimeClass", "SaleCode",    "SaleOrder",     "SaleQuote",
-    "ShortName",       "ShowAll",      "StaticPosX",  "StaticSizeW",   "StockUpOrder",
-    "SubTotal",        "SuppType",     "SystemFont",  "Tel1",          "Tel2",
-    "ToCheck",         "TopProdCode",  "ZoomIn",      "ZoomOut",       "bObjWnd",
-    "bStatic",         "bg1",          "bg2",         "nGroupIndex",   "nTabGroup",
-    // Named by the customer, purchase and stock pages' columns.
-    "BadQty",          "Bad2Good",     "Good2Bad",    "FinishedWP",    "InOutCode",
-    "SaleHist",        "SalePrice",    "MateCode",    "PurcHist",      "PurcCode",
-    "DtlNotes",        "ShipDate",     "DeliverQty"};
-
 std::vector<std::string> Scripts(const Program& program)
 {
     std::vector<std::string> scripts;
@@ -208,12 +183,7 @@ TEST_P(LanguageFilesTest, EveryShownTextIsTranslatedInTheRightScript)
     {
         const langcheck::LanguageFile file = ReadShipped(program, lang);
         ASSERT_TRUE(file.read);
-        auto findings = langcheck::Check(file, texts, lang);
-        std::erase_if(findings,
-                      [](const langcheck::Finding& f) {
-                          return f.problem.starts_with("a programmer's name") &&
-                                 kNamesNotYetInWords.count(f.text);
-                      });
+        const auto findings = langcheck::Check(file, texts, lang);
         EXPECT_TRUE(findings.empty()) << program.name << ", " << langcheck::LanguageName(lang)
                                       << ": " << findings.size() << " texts\n"
                                       << langcheck::Describe(findings);

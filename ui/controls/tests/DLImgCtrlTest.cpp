@@ -218,8 +218,8 @@ TEST_F(DLImgCtrlTest, MovedPictureKeepsItsPlaceForTheNextPicture)
 TEST_F(DLImgCtrlTest, ContextMenuFollowsParentAndReadOnly)
 {
     const std::vector<std::string> child = {
-        "Load From File...", "FloatView", "FullScreen", "BestFit",        "ActualSize",
-        "ZoomOut",           "ZoomIn",    "Clear",      "Save To File..."};
+        "Load From File...", "Floating View", "Full Screen", "Best Fit",       "Actual Size",
+        "Zoom Out",          "Zoom In",       "Clear",       "Save To File..."};
     EXPECT_EQ(MenuOf(m_field), child);
     m_field.SetReadOnly(TRUE);
     std::vector<std::string> readOnly = child;
@@ -231,9 +231,9 @@ TEST_F(DLImgCtrlTest, ContextMenuFollowsParentAndReadOnly)
     CMenuProbeImgCtrl top;
     ASSERT_TRUE(top.Create(CRect(300, 300, 500, 450), nullptr, 0, WS_VISIBLE | WS_CAPTION));
     RunUntilIdle();
-    const std::vector<std::string> own = {"FullScreen",      "BestFit", "ActualSize",
-                                          "ZoomOut",         "ZoomIn",  "Clear",
-                                          "Save To File...", "-",       "Close"};
+    const std::vector<std::string> own = {"Full Screen",     "Best Fit", "Actual Size",
+                                          "Zoom Out",        "Zoom In",  "Clear",
+                                          "Save To File...", "-",        "Close"};
     EXPECT_EQ(MenuOf(top), own);
 
     // Choosing from the menu runs the command: the seventh item zooms in.

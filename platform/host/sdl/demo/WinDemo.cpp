@@ -1,7 +1,8 @@
 // A small program on whatever host is available: a frame with a drawing
 // pad (clicks, double clicks and the wheel leave marks), a text pane (keys
 // and typed characters, a blinking caret) and a button that asks a question
-// in a message box. Every event it gets is written, one line each, to the
+// in a message box. Its texts are in the interface font, as the programs'
+// are. Every event it gets is written, one line each, to the
 // file named by --log, so that a test can drive it from outside; F5 writes
 // an image of the frame to the file named by --shot.
 #include "platform/base/MessageBox.h"
@@ -93,6 +94,7 @@ protected:
             dc.FillSolidRect(pt.x - 5, pt.y - 5, 11, 11, m_colour);
         CString text;
         text.Format("clicks: %d  wheel: %d", static_cast<int>(m_marks.size()), m_wheel);
+        dc.SelectStockObject(DEFAULT_GUI_FONT);
         dc.SetBkMode(TRANSPARENT);
         dc.TextOut(6, 6, text.GetString(), text.GetLength());
     }
@@ -152,6 +154,7 @@ protected:
         CRect rc;
         GetClientRect(&rc);
         dc.FillSolidRect(&rc, RGB(255, 255, 255));
+        dc.SelectStockObject(DEFAULT_GUI_FONT);
         dc.SetBkMode(TRANSPARENT);
         dc.TextOut(6, 6, m_text.GetString(), m_text.GetLength());
         if (m_focused && m_caretOn)
@@ -247,6 +250,7 @@ protected:
         CRect rc;
         GetClientRect(&rc);
         dc.DrawFrameControl(&rc, DFC_BUTTON, DFCS_BUTTONPUSH);
+        dc.SelectStockObject(DEFAULT_GUI_FONT);
         dc.SetBkMode(TRANSPARENT);
         dc.DrawText("Ask a question", &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
