@@ -97,7 +97,7 @@ road_shot material-lots
 # A photo on the Photo tab, from its menu's Load From File.
 convert -size 120x80 xc:orange -fill navy -draw "rectangle 30,15 90,65" "$OUT/photo.jpg" ||
   fail "no photo"
-road_click 541 326
+road_click 629 326
 road_click 500 500 3
 road_keys Down Return
 xvfb_wait_window 30 --onlyvisible '^Open$' > /dev/null || fail "no file dialog for the photo"

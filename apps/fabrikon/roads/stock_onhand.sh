@@ -56,7 +56,7 @@ road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 road_click 240 109 1 2
 road_wait_title "^Material - "
-road_click 290 326
+road_click 377 326
 type_cell 89 373 "LOT-R"
 type_cell 164 373 "$STOCK_A"
 type_cell 314 373 "10"

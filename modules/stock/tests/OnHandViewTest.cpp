@@ -559,7 +559,7 @@ TEST_P(OnHandViewTest, TheMaterialsOnHandGridEntersCellsBeforeTheStart)
     TypeLine(*g, {{"StockCode", "a"}, {"Lot", "l1"}, {"Qty", "1"}});
     EXPECT_FALSE(g->SaveChanges(TRUE, FALSE));
     EXPECT_EQ(TakeBoxes(),
-              Strings{"The stock a already holds lot L1 in work procedure ALLWP for this "
+              Strings{"The stock a already holds lot l1 in work procedure AllWP for this "
                       "material!"});
     g->Requery();
     TypeLine(*g, {{"StockCode", "A"}, {"Lot", "ABCDEFGHIJKLM"}, {"Qty", "1"}});
