@@ -42,9 +42,10 @@ int IsSaleMRPDone(const CString& strCode)
     strSql.Format("SELECT CaclMRP FROM Sale WHERE Code=%s ", SqlQuote(strCode).GetString());
     RecordsetPtr pSet = OpenSet(strSql);
     if (!pSet) return 0;
+    // A set bit reads as 1 or as -1 depending on the provider.
     const int nFlag = pSet->IsEOF() ? 0 : GetFieldInt(pSet, "CaclMRP");
     CloseSet(pSet);
-    return nFlag;
+    return nFlag != 0 ? 1 : 0;
 }
 
 BOOL SetSaleMRPDone(const CString& strCode, int nFlag)

@@ -6,8 +6,8 @@
 
 #include "platform/base/String.h"
 
-// The order's CaclMRP: "SELECT CaclMRP FROM Sale WHERE Code=<code> "; 0
-// when the query fails or the order has no row.
+// The order's CaclMRP as 1 or 0: "SELECT CaclMRP FROM Sale WHERE
+// Code=<code> "; 0 when the query fails or the order has no row.
 int IsSaleMRPDone(const CString& strCode);
 // "UPDATE Sale SET CaclMRP=<flag> WHERE Code=<code> "; FALSE (shown) when
 // it failed.
