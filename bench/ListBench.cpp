@@ -701,6 +701,7 @@ void BM_ProductRequestCommand(benchmark::State& state)
         pList->SendMessage(WM_COMMAND, ID_SALE_PROD_REQUEST);
         commandSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
+        pConn->Execute(strClear); // the same write before either
         start = Clock::now();
         const BOOL bCalculated = CalculateMRP(strOrder);
         mrpSeconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -763,7 +764,7 @@ BENCHMARK(BM_OpenTakeMatePages)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 BENCHMARK(BM_OpenPurchaseReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenSaleOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ProductRequestCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ProductRequestCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 BENCHMARK(BM_AutoFillReceipt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 #include "common/LanguageTable.h"
 #include "common/business/PageState.h"
 #include "common/business/ProdRequest.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "lists/VQTreeView.h"
@@ -109,8 +110,15 @@ BOOL ShowOrderProdRequests(const CString& strCode)
     }
     VQTreeView* pTree = OpenEmptyBomView();
     if (!pTree) return FALSE;
-    // The flag records a calculation that was stored, never a failed one.
-    if (bCompute && CalculateMRP(strCode)) SetSaleMRPDone(strCode, 1);
+    // The requests and the flag in one transaction: the flag records a
+    // calculation that was stored, never a failed one, and the order costs
+    // one commit.
+    if (bCompute)
+    {
+        CWriteTransaction transaction(CWriteTransaction::Begin::Always);
+        if (transaction.IsOK())
+            transaction.End(CalculateMRP(strCode) && SetSaleMRPDone(strCode, 1) ? TRUE : FALSE);
+    }
     NamedActionArgs args;
     args.pParent = AfxGetMainWnd();
     args.pView = pTree;

@@ -26,7 +26,8 @@ void ShowOrderBomMaterials(const CString& strCode);
 // not CHECKED, can't be CaclMRP!" and stops. An order whose requests were
 // computed asks "SaleOrder(%s) had been CaclMRP! Do you want to recaculate
 // again?" (No the default); unless the answer is No, CalculateMRP runs and
-// CaclMRP is set, only when the calculation succeeded. Then the view is
+// CaclMRP is set, both in one transaction (neither stays when either
+// fails). Then the view is
 // opened and emptied and kShowProdRequestTree fills it with the order's
 // requests. TRUE when the tree was shown.
 BOOL ShowOrderProdRequests(const CString& strCode);
