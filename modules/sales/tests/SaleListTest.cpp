@@ -367,6 +367,26 @@ TEST_P(SaleListTest, TheQuoteEditorOffersToSaveFirstAndOpensTheMadeOrder)
     EXPECT_EQ(Orders().size(), 1u);
 }
 
+TEST_P(SaleListTest, TheMadeOrderOpenedInTheMainWindowOutlivesItsListsTab)
+{
+    Page("Q1", "0", 1, {{"M1", 5, 12.5}});
+    auto* pQuotes = Open<CSaleQuoteView>(RUNTIME_CLASS(CSaleQuoteView));
+    ASSERT_NE(pQuotes, nullptr);
+    SelectCodes(*pQuotes->GetGrid(), {"Q1"});
+    m_boxes.PushAnswer(IDYES);
+    Send(*pQuotes, ID_SALE_LIST_QUOTE_TO_ORDER);
+    ASSERT_EQ(Orders().size(), 1u);
+    auto* pEditor = dynamic_cast<CSaleDlg*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_EQ(pEditor->GetCode(), Orders()[0].c_str());
+    // The order list's tab closed first, then the editor's.
+    ASSERT_NE(Open<CSaleView>(RUNTIME_CLASS(CSaleView)), nullptr);
+    m_pFrame->CloseActiveView();
+    RunUntilIdle();
+    CloseAll();
+    EXPECT_EQ(TakeBoxes().back(), kAsk);
+}
+
 // ---------------------------------------------------------------- returns
 
 TEST_P(SaleListTest, ReturnsMakeReturnInPagesUpToTheFirstWithNothingLeft)
