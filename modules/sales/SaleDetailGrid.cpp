@@ -61,8 +61,8 @@ public:
             pMate ? GridEditLookup : 0, pMate);
         Add("Name", "Mate.Name", TranslateText("Name"), GridFieldString, kWidth, kLeft, FALSE,
             FALSE);
-        Add("Script", "Mate.Script", TranslateText("Script"), GridFieldString, kWidth, kLeft,
-            FALSE, FALSE);
+        Add("Script", "Mate.Script", TranslateText("Script"), GridFieldString, kWidth, kLeft, FALSE,
+            FALSE);
         Add("Unit", "Mate.Unit", TranslateText("Unit"), GridFieldString, kWidth, kLeft, FALSE,
             FALSE);
         static const char* const fields[] = {"Custom1", "Custom2", "Custom3"};

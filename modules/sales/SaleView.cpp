@@ -107,8 +107,9 @@ void CSaleOrderListView::AppendOrderItems(CMenu* pMenu, UINT nStopState)
 
 void CSaleOrderListView::OnStopExecute()
 {
-    RunPageListStop(*this, "Sale", IsKindOf(RUNTIME_CLASS(CStockUpOrder)) ? StopExecuteStockUpOrder
-                                                                          : StopSaleOrder);
+    RunPageListStop(*this, "Sale",
+                    IsKindOf(RUNTIME_CLASS(CStockUpOrder)) ? StopExecuteStockUpOrder
+                                                           : StopSaleOrder);
 }
 
 void CSaleOrderListView::OnBomMaterialToUse()

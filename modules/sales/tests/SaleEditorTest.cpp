@@ -23,8 +23,7 @@ protected:
     T* OpenPage(const CRuntimeClass* pClass, LPCTSTR pszTitle, LPCTSTR pszCode,
                 CView* pList = nullptr)
     {
-        auto* pView =
-            dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode, 0, pList));
+        auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode, 0, pList));
         RunUntilIdle();
         return pView;
     }
@@ -86,10 +85,10 @@ TEST_P(SaleEditorTest, ThePriceAndCostRightsDecideTheColumns)
         CCustomGrid* g = Lines(*v);
         ASSERT_NE(g, nullptr);
         ASSERT_TRUE(g->IsKindOf(RUNTIME_CLASS(CSaleDetailGrid)));
-        const char* const names[18] = {"ID",      "SaleCode",  "MateCode",  "Name",     "Script",
-                                       "Unit",    "Custom1",   "Custom2",   "Custom3",  "Qty",
-                                       "Price",   "SubTotal",  "DtlNotes",  "ShipDate", "PostedQty",
-                                       "Photo",   "CostPrice", "CostSubTotal"};
+        const char* const names[18] = {"ID",    "SaleCode",  "MateCode",    "Name",     "Script",
+                                       "Unit",  "Custom1",   "Custom2",     "Custom3",  "Qty",
+                                       "Price", "SubTotal",  "DtlNotes",    "ShipDate", "PostedQty",
+                                       "Photo", "CostPrice", "CostSubTotal"};
         ASSERT_EQ(g->GetFieldCount(), 18);
         for (int n = 0; n < 18; ++n)
             EXPECT_EQ(g->GetFieldName(n), names[n]) << n;
@@ -126,8 +125,7 @@ TEST_P(SaleEditorTest, APickedMaterialBringsItsSalePriceOnlyWithTheGoodsPriceRig
             g.GetFieldMap(0, nullptr, nullptr, &nTarget);
             EXPECT_EQ(nTarget, g.GetFieldIndex("Price"));
         }
-        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank)
-            g.AddRow();
+        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
         const int nRow = g.GetRowCount() - 1;
         PickMate(g, nRow, "M1");
         EXPECT_EQ(g.GetCellText(nRow, g.GetFieldIndex("Price")), bGoodsPrice ? "12.50" : "")
@@ -259,7 +257,8 @@ TEST_P(SaleEditorTest, PicturesOfTheSaleOrderAndStockUpOrderEditors)
         v->UpdateTotal();
         Picture("sale-order-" + lang + ".png");
         CloseAll();
-        auto* u = OpenPage<CStockUpOrderDlg>(RUNTIME_CLASS(CStockUpOrderDlg), "StockUp Order", "SU0001");
+        auto* u =
+            OpenPage<CStockUpOrderDlg>(RUNTIME_CLASS(CStockUpOrderDlg), "StockUp Order", "SU0001");
         ASSERT_NE(u, nullptr);
         u->UpdateTotal();
         Picture("stock-up-order-" + lang + ".png");

@@ -127,7 +127,8 @@ TEST_P(SaleListTest, StopIsGreyedAndRefusedWithoutItsRight)
         CDLTreeListView* pList;
         int nByte, nBit;
         const char* pszCode;
-    } cases[] = {{OpenOrders(), 23, 6, "A2"}, {Open<CStockUpOrder>(RUNTIME_CLASS(CStockUpOrder)), 51, 1, "U2"}};
+    } cases[] = {{OpenOrders(), 23, 6, "A2"},
+                 {Open<CStockUpOrder>(RUNTIME_CLASS(CStockUpOrder)), 51, 1, "U2"}};
     for (auto& c : cases)
     {
         ASSERT_NE(c.pList, nullptr);
@@ -161,13 +162,13 @@ TEST_P(SaleListTest, DeliveryPagesForTheCheckedOrdersOfferedOnlyWithTheSaleOutRe
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Page S2 is not CHECKED, can't be sent again!", kAsk}));
     // One page per main stock of S1, one of S3.
-    EXPECT_EQ(Column("SELECT PageCode || '/' || COALESCE(InStock, '') || COALESCE(OutStock, '') || '/' || TypeCode FROM InOut "
+    EXPECT_EQ(Column("SELECT PageCode || '/' || COALESCE(InStock, '') || COALESCE(OutStock, '') || "
+                     "'/' || TypeCode FROM InOut "
                      "ORDER BY PageCode, OutStock"),
               (std::vector<std::string>{"S1/A/2", "S1/B/2", "S3/A/2"}));
     ASSERT_EQ(opener.m_opened.size(), 1u);
     EXPECT_EQ(opener.m_opened[0],
-              "CSaleOutView CSaleOutDlg " +
-                  Text("SELECT Code FROM InOut WHERE PageCode='S3'"));
+              "CSaleOutView CSaleOutDlg " + Text("SELECT Code FROM InOut WHERE PageCode='S3'"));
 
     // Without the sale-out pages' read right: made, nothing asked.
     Exec("DELETE FROM InOutDtl");
@@ -195,17 +196,16 @@ TEST_P(SaleListTest, TheBomMaterialsOfTheFirstSelectedOrderGoToTheTreeAction)
     ASSERT_NE(pList, nullptr);
     EXPECT_TRUE(Greyed(*pList, ID_SALE_BOM_MATERIAL)) << "no tree action";
     std::vector<std::string> calls;
-    CNamedActionStandIn action(kShowBomTree,
-                               [&calls](const NamedActionArgs& a)
-                               {
-                                   char sz[64];
-                                   std::snprintf(sz, sizeof sz, "%s %g %d %d",
-                                                 a.strCode.GetString(), a.dQty, a.nFlag,
-                                                 a.pView && a.pView->IsKindOf(
-                                                                RUNTIME_CLASS(CBOMView)));
-                                   calls.push_back(sz);
-                                   return 1;
-                               });
+    CNamedActionStandIn action(
+        kShowBomTree,
+        [&calls](const NamedActionArgs& a)
+        {
+            char sz[64];
+            std::snprintf(sz, sizeof sz, "%s %g %d %d", a.strCode.GetString(), a.dQty, a.nFlag,
+                          a.pView && a.pView->IsKindOf(RUNTIME_CLASS(CBOMView)));
+            calls.push_back(sz);
+            return 1;
+        });
     EXPECT_FALSE(Greyed(*pList, ID_SALE_BOM_MATERIAL));
     SelectCodes(*pList->GetGrid(), {"S1", "S2"});
     Send(*pList, ID_SALE_BOM_MATERIAL);
@@ -221,16 +221,14 @@ TEST_P(SaleListTest, ProductRequestsAreComputedOnceAskedAgainAndShownForTheOrder
     ASSERT_NE(pList, nullptr);
     EXPECT_TRUE(Greyed(*pList, ID_SALE_PROD_REQUEST)) << "no tree action";
     std::vector<std::string> shown;
-    CNamedActionStandIn action(kShowProdRequestTree,
-                               [&shown](const NamedActionArgs& a)
-                               {
-                                   shown.push_back(
-                                       a.strCode.str() + (a.bHasCode ? " code" : "") +
-                                       (a.pView && a.pView->IsKindOf(RUNTIME_CLASS(CBOMView))
-                                            ? " view"
-                                            : ""));
-                                   return 1;
-                               });
+    CNamedActionStandIn action(
+        kShowProdRequestTree,
+        [&shown](const NamedActionArgs& a)
+        {
+            shown.push_back(a.strCode.str() + (a.bHasCode ? " code" : "") +
+                            (a.pView && a.pView->IsKindOf(RUNTIME_CLASS(CBOMView)) ? " view" : ""));
+            return 1;
+        });
     EXPECT_FALSE(Greyed(*pList, ID_SALE_PROD_REQUEST));
 
     // An unchecked order is refused.
@@ -319,8 +317,8 @@ TEST_P(SaleListTest, TheQuoteListMakesOrdersUpToTheFirstRefusedQuote)
     pList->GetGrid()->KeyFieldList.RemoveAll();
     Send(*pList, ID_SALE_LIST_QUOTE_TO_ORDER);
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{TranslateText(
-                  "Table Name or Key field name can't be null!").str()}));
+              (std::vector<std::string>{
+                  TranslateText("Table Name or Key field name can't be null!").str()}));
     EXPECT_EQ(Orders().size(), 2u);
 }
 
@@ -341,8 +339,9 @@ TEST_P(SaleListTest, TheQuoteEditorOffersToSaveFirstAndOpensTheMadeOrder)
     TakeBoxes();
     m_boxes.PushAnswer(IDCANCEL);
     Send(*v, ID_SALE_QUOTE_TO_ORDER);
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{TranslateText(
-                               "The data is not saved, Save it to be continue?").str()}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{
+                  TranslateText("The data is not saved, Save it to be continue?").str()}));
     EXPECT_TRUE(Orders().empty());
 
     // No drops the edit (a checked page keeps what it has), then the order

@@ -42,8 +42,8 @@ protected:
         SalesTest::SetUpAccount();
         AfxRegisterClass(RUNTIME_CLASS(CBOMView));
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
-            if (row.strTable == "Form_1" || row.strTable == "Form_2" ||
-                row.strTable == "Form_20" || row.strTable == "Form_53")
+            if (row.strTable == "Form_1" || row.strTable == "Form_2" || row.strTable == "Form_20" ||
+                row.strTable == "Form_53")
                 Exec(row.strInsert);
     }
     void SetUp() override
@@ -109,8 +109,7 @@ protected:
             g.SelectRow(nRow, TRUE);
     }
     // Whether the item of the popup is greyed.
-    template <class T>
-    static bool Greyed(T& view, UINT nID)
+    template <class T> static bool Greyed(T& view, UINT nID)
     {
         CMenu menu;
         if (!menu.CreatePopupMenu()) return false;
