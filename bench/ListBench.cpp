@@ -21,6 +21,11 @@
 //   suppliers and receiving stocks.
 // - the customer receipts (CGatheringView) over 100,000 receipts of 500
 //   customers.
+// - the sale orders (CSaleView) over 100,000 orders with their customers
+//   and employees.
+// And command 4834 (product requests) of the sale order list on one order
+// of the requirement-calculation account (its tenth), the tree shown by a
+// stand-in action, within 1.2x of CalculateMRP alone on that order.
 // And AutoFill of a receipt for a customer with 10,000 open delivery lines
 // within 2x its line query walked bare plus the same inserts replayed bare
 // (one prepared statement, one transaction).
@@ -40,6 +45,12 @@
 #include "grid/LookupCombos.h"
 #include "modules/purchasing/PurcView.h"
 #include "modules/purchasing/PurchasingModule.h"
+#include "modules/sales/SaleView.h"
+#include "modules/sales/SalesModule.h"
+#include "common/business/ProdRequest.h"
+#include "lists/VQTreeView.h"
+#include "ui/frames/NamedActionNames.h"
+#include "ui/frames/NamedActions.h"
 #include "modules/stock/StockModule.h"
 #include "modules/stock/StockPageViews.h"
 #include "platform/base/MessageBox.h"
@@ -56,6 +67,7 @@
 #include "ui/frames/MultiViewFrame.h"
 
 #include "bench/BareSqlite.h"
+#include "bench/PlanningAccount.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -154,6 +166,10 @@ enum class Rows
     // Completion rows: 1,000 produce orders, each with 20 products at five
     // work procedures.
     FinishRows,
+    // Sale orders, each of one of 500 customers and of 50 employees.
+    SaleOrders,
+    // The requirement-calculation account, its tenth.
+    PlanningOrders,
 };
 
 constexpr int kOpenLines = 10000;
@@ -326,6 +342,36 @@ void AddRows(CAccountBuilder& build, Rows rows)
         build.Row("INSERT INTO Gathering(Code, GatheringDate, CustCode) VALUES('G1', "
                   "'2004-01-15', 'C1')");
         break;
+    case Rows::SaleOrders:
+        for (int i = 0; i < 500; ++i)
+        {
+            CString strCode;
+            strCode.Format("C%03d", i);
+            build.Cust(strCode);
+        }
+        for (int i = 0; i < 50; ++i)
+        {
+            CString strCode, strName;
+            strCode.Format("E%02d", i);
+            strName.Format("Employee %02d", i);
+            build.Row("INSERT INTO Empl(Code, Name) VALUES(?, ?)",
+                      {_variant_t(strCode.GetString()), _variant_t(strName.GetString())});
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strCust, strEmpl;
+            strCode.Format("SO%07d", i);
+            strCust.Format("C%03d", i % 500);
+            strEmpl.Format("E%02d", i % 50);
+            build.SaleOrder(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                      .custCode = strCust});
+            build.Row("UPDATE Sale SET EmplCode = ?, Total = ? WHERE Code = ?",
+                      {_variant_t(strEmpl.GetString()), _variant_t(double(i % 1000)),
+                       _variant_t(strCode.GetString())});
+        }
+        break;
+    case Rows::PlanningOrders:
+        break; // built outside the builder's transaction
     }
 }
 
@@ -346,13 +392,19 @@ public:
             RegisterStockModule();
             RegisterProductionModule();
             RegisterFinanceModule();
+            RegisterSalesModule();
             std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
         }
         ConnectionPtr pConn = m_app.GetConnection();
         CAccountBuilder build(pConn);
-        pConn->BeginTrans();
-        AddRows(build, rows);
-        pConn->CommitTrans();
+        if (rows == Rows::PlanningOrders)
+            planningbench::BuildAccount(planningbench::kTenth, pConn);
+        else
+        {
+            pConn->BeginTrans();
+            AddRows(build, rows);
+            pConn->CommitTrans();
+        }
 
         m_pFrame = new CBenchFrame;
         m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -451,6 +503,7 @@ public:
 
     CBenchFrame& Frame() { return *m_pFrame; }
     Rows GetRows() const { return m_rows; }
+    ConnectionPtr Conn() { return m_app.GetConnection(); }
 
 private:
     Rows m_rows;
@@ -638,6 +691,67 @@ void BM_OpenReceipts(benchmark::State& state)
     OpenModuleList(state, Rows::Receipts, RUNTIME_CLASS(CGatheringView));
 }
 
+void BM_OpenSaleOrders(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::SaleOrders, RUNTIME_CLASS(CSaleView));
+}
+
+// The planning module's tree view, by the name the command opens it by.
+class CBOMView : public VQTreeView
+{
+    DECLARE_DYNCREATE(CBOMView)
+};
+IMPLEMENT_DYNCREATE(CBOMView, VQTreeView)
+
+// 4834 on the first order of the requirement-calculation account, through
+// the sale order list (the order's state read, the view opened and emptied,
+// the calculation, the flag, the stand-in tree action), against
+// CalculateMRP alone on the same order; the order's flag is cleared before
+// each run so that the command computes without asking.
+void BM_ProductRequestCommand(benchmark::State& state)
+{
+    ListBench& bench = Bench(Rows::PlanningOrders);
+    AfxRegisterClass(RUNTIME_CLASS(CBOMView));
+    int nShown = 0;
+    CNamedActionStandIn action(kShowProdRequestTree, [&nShown](const NamedActionArgs&)
+                               { return ++nShown; });
+    auto* pList = dynamic_cast<CSaleView*>(bench.OpenDrawn(RUNTIME_CLASS(CSaleView)));
+    if (!pList) return state.SkipWithError("the list did not open");
+    CDLDBGrid& g = *pList->GetGrid();
+    const CString strOrder = planningbench::Code("SO", 0);
+    int nRow = -1;
+    for (int n = 0; n < g.GetRowCount(); ++n)
+        if (g.GetCellText(n, g.GetKeyColumn()) == strOrder) nRow = n;
+    if (nRow < 0) return state.SkipWithError("the order is not listed");
+    g.ClearSelection();
+    g.SetCurCell(nRow, 0);
+    g.SelectRow(nRow, TRUE);
+    ConnectionPtr pConn = bench.Conn();
+    const CString strClear = "UPDATE Sale SET CaclMRP=0 WHERE Code='" + strOrder + "'";
+    double commandSeconds = 0, mrpSeconds = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pConn->Execute(strClear);
+        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
+        pList->SendMessage(WM_COMMAND, ID_SALE_PROD_REQUEST);
+        commandSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        pConn->Execute(strClear); // the same write before either
+        start = Clock::now();
+        const BOOL bCalculated = CalculateMRP(strOrder);
+        mrpSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!bCalculated) return state.SkipWithError("CalculateMRP failed");
+        state.ResumeTiming();
+    }
+    if (nShown != static_cast<int>(state.iterations()))
+        return state.SkipWithError("the command did not show the tree");
+    state.counters["x CalculateMRP"] = mrpSeconds > 0 ? commandSeconds / mrpSeconds : 0;
+    bench.Frame().CloseAllViews();
+    RunUntilIdle();
+}
+
 // AutoFill of receipt G1 for the customer with 10,000 open lines: the
 // line query, the delete, one insert per line and the header saved, in
 // one transaction.
@@ -687,6 +801,8 @@ BENCHMARK(BM_OpenTakeMatePages)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 BENCHMARK(BM_OpenPurchaseReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenProduceFinishRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenSaleOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ProductRequestCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 BENCHMARK(BM_AutoFillReceipt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)

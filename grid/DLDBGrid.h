@@ -167,6 +167,11 @@ public:
     // Lookup mappings: picking in the in-cell lookup combo nCtrlId copies
     // its list's column nSourceCol into the current row's column nTargetCol.
     void AddFieldMap(int nCtrlId, int nSourceCol, int nTargetCol);
+    // The same into the current row's column named strTargetField, found
+    // by GetFieldIndex each time the pick is copied, so a column the user
+    // moved or inserted columns before still receives it; nothing is
+    // copied while no column has that name.
+    void AddFieldMap(int nCtrlId, int nSourceCol, const CString& strTargetField);
     int GetFieldMapCount() const { return static_cast<int>(MapCtrlIds.size()); }
     void GetFieldMap(int n, int* pnCtrlId, int* pnSourceCol, int* pnTargetCol) const;
     LRESULT OnLookupPick(WPARAM nCtrlId, LPARAM lParam);
@@ -253,6 +258,7 @@ public:
     std::vector<int> MapCtrlIds;
     std::vector<int> MapSourceCols;
     std::vector<int> MapTargetCols;
+    std::vector<CString> MapTargetFields; // empty: the map names its column by index
     int QueryTime = 0;
     int FillTime = 0;
     int FindTime = 0;

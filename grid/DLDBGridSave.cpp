@@ -462,6 +462,15 @@ void CDLDBGrid::AddFieldMap(int nCtrlId, int nSourceCol, int nTargetCol)
     MapCtrlIds.push_back(nCtrlId);
     MapSourceCols.push_back(nSourceCol);
     MapTargetCols.push_back(nTargetCol);
+    MapTargetFields.emplace_back();
+}
+
+void CDLDBGrid::AddFieldMap(int nCtrlId, int nSourceCol, const CString& strTargetField)
+{
+    MapCtrlIds.push_back(nCtrlId);
+    MapSourceCols.push_back(nSourceCol);
+    MapTargetCols.push_back(-1);
+    MapTargetFields.push_back(strTargetField);
 }
 
 void CDLDBGrid::GetFieldMap(int n, int* pnCtrlId, int* pnSourceCol, int* pnTargetCol) const
@@ -469,7 +478,9 @@ void CDLDBGrid::GetFieldMap(int n, int* pnCtrlId, int* pnSourceCol, int* pnTarge
     if (n < 0 || n >= GetFieldMapCount()) return;
     if (pnCtrlId) *pnCtrlId = MapCtrlIds[n];
     if (pnSourceCol) *pnSourceCol = MapSourceCols[n];
-    if (pnTargetCol) *pnTargetCol = MapTargetCols[n];
+    if (pnTargetCol)
+        *pnTargetCol = MapTargetFields[n].IsEmpty() ? MapTargetCols[n]
+                                                    : GetFieldIndex(MapTargetFields[n]);
 }
 
 LRESULT CDLDBGrid::OnLookupPick(WPARAM nCtrlId, LPARAM lParam)
@@ -481,9 +492,12 @@ LRESULT CDLDBGrid::OnLookupPick(WPARAM nCtrlId, LPARAM lParam)
         CWnd* pChild = m_hWnd ? GetDlgItem(static_cast<int>(nCtrlId)) : nullptr;
         auto* pSource = dynamic_cast<IGridLookupSource*>(pChild);
         if (!pSource) continue;
+        const int nTarget = MapTargetFields[k].IsEmpty() ? MapTargetCols[k]
+                                                         : GetFieldIndex(MapTargetFields[k]);
+        if (nTarget < 0) continue;
         const CString str = pSource->GetListCurrentText(MapSourceCols[k]);
-        SetCellText(m_nCurRow, MapTargetCols[k], str);
-        InvalidateCell(m_nCurRow, MapTargetCols[k]);
+        SetCellText(m_nCurRow, nTarget, str);
+        InvalidateCell(m_nCurRow, nTarget);
     }
     return 0;
 }

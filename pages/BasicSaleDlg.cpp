@@ -87,8 +87,8 @@ void CBasicSaleDlg::CreateHeadCtrls()
         pPay->SetExtSize(650, 300);
     AddDbObject(RUNTIME_CLASS(CPrintEdit), 260, "Ship Address", "ShipAddress", kFieldString, 1,
                 "62.1569%", "37.3970%", "68", "16", "71.0784%", "35.9143%", "104", "24", 1, 1, "");
-    AddDbObject(RUNTIME_CLASS(CDateTimeMC), 259, "Ship Date", "ShipDate", kFieldDate, 1, "62.1569%",
-                "41.5157%", "68", "16", "71.0784%", "40.6919%", "104", "24", 1, 1, "");
+    // No header ship date: Sale has no such column (each line carries its
+    // own), and a field bound to it would make every save fail.
     AddDbObject(RUNTIME_CLASS(CNotesEdit), 267, "Notes", "Notes", kFieldString, 1, "9.8039%",
                 "72.9819%", "33", "16", "9.8039%", "77.2652%", "80.2941%", "10.8649%", 1, 1, "");
     AddDbObject(RUNTIME_CLASS(CReadOnlyEdit), kSaleTotalCtrlId, "All Total", "Total",

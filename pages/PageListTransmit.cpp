@@ -20,7 +20,14 @@ void CFrameMadePageOpener::OpenMadePage(LPCTSTR lpszListClass, LPCTSTR lpszEdito
     CView* pList = pFrame->ActiveView(pListClass);
     if (!pList) return;
     CView* pEditor = pFrame->ActiveView(pEditorClass, "", strCode);
-    if (auto* pEntry = dynamic_cast<IDataEntryView*>(pEditor)) pEntry->SetListView(pList);
+    auto* pEntry = dynamic_cast<IDataEntryView*>(pEditor);
+    if (!pEntry) return;
+    pEntry->SetListView(pList);
+    // As the list's own New and Modify do: the list's grid unlinks the
+    // editor when the list's tab closes first, so the editor never reaches
+    // into a destroyed list.
+    if (auto* pListView = dynamic_cast<CDLTreeListView*>(pList))
+        if (CDLDBGrid* pGrid = pListView->GetGrid()) pGrid->RememberView(pEditor);
 }
 
 std::vector<CString> GetSelectedPageCodes(CDLTreeListView& list)

@@ -14,6 +14,9 @@
 const CStopKind kStopPurcOrder{
     "Purc", "PurcDtl", "PurcCode", "PurcDtl.Qty-PurcDtl.PostedQty", "OnPurcOrder", nullptr};
 
+const CStopKind kStopSaleOrder{
+    "Sale", "SaleDtl", "SaleCode", "SaleDtl.Qty-SaleDtl.PostedQty", "OnSaleOrder", nullptr};
+
 namespace
 {
 // The order's Checked under its row lock; false when the lock or the read
@@ -88,4 +91,14 @@ int StopExecutePage(const CStopKind& kind, const CString& strOrderCode)
 int StopExecutePurc(const CString& strOrderCode)
 {
     return StopExecutePage(kStopPurcOrder, strOrderCode);
+}
+
+int StopSaleOrder(const CString& strOrderCode)
+{
+    return StopExecutePage(kStopSaleOrder, strOrderCode);
+}
+
+int StopExecuteStockUpOrder(const CString& strOrderCode)
+{
+    return StopExecutePage(kStopSaleOrder, strOrderCode);
 }

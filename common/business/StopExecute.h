@@ -28,6 +28,10 @@ struct CStopKind
 // The purchase order: PurcDtl's Qty - PostedQty given back from OnPurcOrder.
 extern const CStopKind kStopPurcOrder;
 
+// The sale order and the stock-up order (both Sale pages): SaleDtl's
+// Qty - PostedQty given back from OnSaleOrder.
+extern const CStopKind kStopSaleOrder;
+
 // Stops the order: under the order's row lock its state is read again and
 // must still be checked (1); each line of a non-virtual material whose open
 // quantity, rounded half up to the material's quantity decimals, is above
@@ -39,3 +43,7 @@ int StopExecutePage(const CStopKind& kind, const CString& strOrderCode);
 
 // The purchase order's stop.
 int StopExecutePurc(const CString& strOrderCode);
+
+// The sale order's and the stock-up order's stops.
+int StopSaleOrder(const CString& strOrderCode);
+int StopExecuteStockUpOrder(const CString& strOrderCode);

@@ -745,6 +745,70 @@ TEST_P(DBGridSaveTest, FieldMapsCopyOnAPickOnly)
     lookup.DestroyWindow();
 }
 
+TEST_P(DBGridSaveTest, AFieldMapByNameFollowsItsColumnWhereverTheDesignPutsIt)
+{
+    SaleWithLines(1);
+    CDLDBGrid& g = MakeSaleGrid(TRUE);
+    CFakeLookup lookup;
+    ASSERT_TRUE(lookup.Create(nullptr, "lookup", WS_CHILD, CRect(0, 0, 10, 10), &g, 211));
+    lookup.m_row.Add("X9");
+    lookup.m_row.Add("8.75");
+    g.AddFieldMap(211, 1, CString("Price"));
+    g.Requery();
+    auto pick = [&]
+    {
+        g.SetCurCell(0, 2);
+        g.SendMessage(WM_LOOKUPCHANGED, 211, 0);
+    };
+    pick();
+    EXPECT_STREQ(g.GetCellText(0, 5), "8.75");
+
+    // The columns as a changed design gives them: Price first.
+    const std::vector<CDLGridField> before = [&]
+    {
+        std::vector<CDLGridField> v;
+        for (int c = 0; c < g.GetFieldCount(); ++c)
+            v.push_back(g.GetFieldInfo(c));
+        return v;
+    }();
+    auto reAdd = [&](bool bWithPrice)
+    {
+        g.RemoveAllFields();
+        std::vector<CDLGridField> order;
+        for (const CDLGridField& f : before)
+            if (f.FieldName == "Price" && bWithPrice) order.insert(order.begin(), f);
+            else if (f.FieldName != "Price") order.push_back(f);
+        for (const CDLGridField& f : order)
+            g.AddField(f.FieldName, f.FieldCaption, f.FieldType, f.FieldWidth, f.FieldFormat,
+                       f.FullFieldName, f.IsHidden, f.IsEditable, 0, nullptr, f.TableName);
+        g.AddKeyField(g.GetFieldIndex("MateCode"));
+        g.ParentFieldValues.RemoveAll();
+        g.ParentFieldValues.Add("S1");
+        g.Requery();
+        ASSERT_EQ(g.GetRowCount() > 0, true);
+    };
+    reAdd(true);
+    ASSERT_EQ(g.GetFieldIndex("Price"), 0);
+    lookup.m_row.SetAt(1, "9.5");
+    int nTarget = -1;
+    g.GetFieldMap(0, nullptr, nullptr, &nTarget);
+    EXPECT_EQ(nTarget, 0);
+    const CString strFifth = g.GetCellText(0, 5);
+    pick();
+    EXPECT_STREQ(g.GetCellText(0, 0), "9.5");
+    EXPECT_EQ(g.GetCellText(0, 5), strFifth);
+
+    // Without a column of that name nothing is copied.
+    reAdd(false);
+    std::vector<CString> cells;
+    for (int c = 0; c < g.GetFieldCount(); ++c)
+        cells.push_back(g.GetCellText(0, c));
+    pick();
+    for (int c = 0; c < g.GetFieldCount(); ++c)
+        EXPECT_EQ(g.GetCellText(0, c), cells[c]) << c;
+    lookup.DestroyWindow();
+}
+
 TEST(DBGridViews, ForgetsADestroyedViewAndStartsLinked)
 {
     CDLDBGrid g;

@@ -2,13 +2,21 @@
 
 #include "modules/sales/CustActionGrid.h"
 #include "modules/sales/CustActionList.h"
+#include "modules/sales/SaleDetailGrid.h"
+#include "modules/sales/SaleDlg.h"
 #include "modules/sales/SalePriceGrids.h"
+#include "modules/sales/SaleView.h"
 
 void RegisterSalesModule()
 {
     static const CRuntimeClass* const classes[] = {
         RUNTIME_CLASS(CSaleHistGrid), RUNTIME_CLASS(CSalePriceGrid),
-        RUNTIME_CLASS(CCustActionGrid), RUNTIME_CLASS(CCustActionListView)};
+        RUNTIME_CLASS(CCustActionGrid), RUNTIME_CLASS(CCustActionListView),
+        // The Sale pages: editors, line grids and lists.
+        RUNTIME_CLASS(CSaleDlg), RUNTIME_CLASS(CSaleQuoteDlg), RUNTIME_CLASS(CSaleReturnDlg),
+        RUNTIME_CLASS(CStockUpOrderDlg), RUNTIME_CLASS(CSaleDetailGrid),
+        RUNTIME_CLASS(CStockUpOrderDtlGrid), RUNTIME_CLASS(CSaleView), RUNTIME_CLASS(CSaleQuoteView),
+        RUNTIME_CLASS(CStockUpOrder), RUNTIME_CLASS(CSaleReturn)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
     CNamedActions::Register(ID_CUST_ACTION, OnCustAction);

@@ -265,7 +265,6 @@ TEST_P(SalePurcPageTest, WithoutALayoutTheDefaultHeaders)
          {263, "CPayStyleCombo", "PayStyleCode", 2,
           "62.1569% 33.1137% 68 16 71.0784% 32.6194% 104 24"},
          {260, "CPrintEdit", "ShipAddress", 2, "62.1569% 37.3970% 68 16 71.0784% 35.9143% 104 24"},
-         {259, "CDateTimeMC", "ShipDate", 3, "62.1569% 41.5157% 68 16 71.0784% 40.6919% 104 24"},
          {267, "CNotesEdit", "Notes", 2,
           "9.8039% 72.9819% 33 16 9.8039% 77.2652% 80.2941% 10.8649%"},
          {266, "CReadOnlyEdit", "Total", 6, "72.3529% 73.1466% 33 16 78.5294% 73.1466% 104 24"},

@@ -41,6 +41,7 @@ inline constexpr CMadePageView kPurcInView{24, "CPurcInView", "CPurcInDlg"};
 inline constexpr CMadePageView kPurcRetOutView{32, "CPurcRetOut", "CPurcRetOutDlg"};
 inline constexpr CMadePageView kSaleOutView{25, "CSaleOutView", "CSaleOutDlg"};
 inline constexpr CMadePageView kSaleRetInView{31, "CSaleRetIn", "CSaleRetInDlg"};
+inline constexpr CMadePageView kSaleOrderView{23, "CSaleView", "CSaleDlg"};
 
 // The stock-page kinds (InOut.TypeCode) the purchase and sale routines make.
 inline constexpr int kPurcInType = 1;

@@ -4,6 +4,7 @@
 
 #include "common/business/PageState.h"
 #include "common/db/OpenSet.h"
+#include "pages/transmit/TransmitRoutines.h"
 #include "platform/data/SqlQuote.h"
 
 namespace
@@ -70,6 +71,20 @@ CTransmitCommand SaleToSaleOutCommand()
 CTransmitCommand SaleReturnToRetInCommand()
 {
     return StockPageCommand(&CPageTransmit::SaleReturnToRetIn, kSaleRetInType, kSaleRetInView, "");
+}
+
+CTransmitCommand QuoteToOrderCommand()
+{
+    constexpr int kOrderKind = 1;
+    CTransmitCommand command;
+    command.member = [](CPageTransmit&, const CString& strSource, CString& strMade, int& nKind)
+    {
+        nKind = kOrderKind;
+        return TransmitQuoteToOrder(strSource, strMade) ? TRUE : FALSE;
+    };
+    command.onFailure = TransmitOnFailure::Stop;
+    command.views = {{kOrderKind, kSaleOrderView}};
+    return command;
 }
 
 BOOL RunTransmitCommand(const CTransmitCommand& command, const std::vector<CString>& sourceCodes,

@@ -55,6 +55,10 @@ CTransmitCommand PurcToPurcInCommand();
 CTransmitCommand PurcReturnToRetOutCommand();
 CTransmitCommand SaleToSaleOutCommand();
 CTransmitCommand SaleReturnToRetInCommand();
+// The sale quote list's: each selected quote copied into a new sale order
+// by TransmitQuoteToOrder (which tests the quote's state itself), stopping
+// at the first failure; the order opens in the sale order list and editor.
+CTransmitCommand QuoteToOrderCommand();
 
 // Runs the command over the selected source codes, first to last. With a
 // state table, each source's Checked is read ("Select * from <table> Where

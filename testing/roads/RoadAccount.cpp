@@ -247,6 +247,32 @@ void PurchaseReceiptRows(const ConnectionPtr& pConnection)
               {_variant_t(yesterday.Format("%Y-%m-%d").GetString())});
 }
 
+// The sale order road: the account started with its period the current
+// month, a customer, and two materials with sale prices whose main stocks
+// are the first two sample stocks.
+void SalesRows(const ConnectionPtr& pConnection)
+{
+    Recordset rs;
+    rs.Open("SELECT Code FROM StockWorkroom ORDER BY ID", pConnection);
+    std::vector<CString> stocks;
+    for (; !rs.IsEOF() && stocks.size() < 2; rs.MoveNext())
+        stocks.push_back(static_cast<CString>(rs.GetFields()[0L].GetValue()));
+    if (stocks.size() < 2) throw std::runtime_error("the account holds no two stocks");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql);
+    build.Cust("CU-101").Row("UPDATE Cust SET Name='Road Customer', ContactName='Mr Chen', "
+                             "Tel1='555-0202', Address='8 Market Street' WHERE Code='CU-101'");
+    build.Mate("RS-101", {.name = "Road gear", .stockCode = stocks[0], .qtyDot = 0})
+        .Mate("RS-102", {.name = "Road shaft", .stockCode = stocks[1], .qtyDot = 0})
+        .Row("UPDATE Mate SET SalePrice=12.5, Unit='pcs' WHERE Code='RS-101'")
+        .Row("UPDATE Mate SET SalePrice=30, Unit='pcs' WHERE Code='RS-102'");
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
@@ -259,7 +285,8 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"stock_totals", StockTotalsRows},
         {"stock_onhand", StockOnHandRows},
         {"finance_receipts", FinanceReceiptRows},
-        {"purchase-receipts", PurchaseReceiptRows}};
+        {"purchase-receipts", PurchaseReceiptRows},
+        {"sales", SalesRows}};
     return sets;
 }
 

@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# The sale order road: on a fresh copy of the sample account holding the row
+# set "sales" (the account started in the current month, a customer, two
+# materials with sale prices and different main stocks), a user enters a
+# sale quote with two lines, the customer picked in its lookup, saves it,
+# checks it from its editor and turns it into a sale order from the
+# editor's popup (4800); Yes opens the order list and the order. The order
+# is checked in its list, and the customer page's sale history lists the
+# quote's and the order's lines. A second quote goes through 4800 from the
+# quote list; its order is checked, then stopped in the order list (4822),
+# which shows it "Stoped". A stock-up order and a sale return are entered
+# and checked. Every list and page is printed to PDF. Afterwards the account
+# holds the pages' states, each material's on-order quantity as the checked
+# pages book it (the stopped order gave its share back) and the price
+# history rows.
+#
+# Usage: sales_orders.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+road_start "$PROGRAM" "$TOOL" "$OUT" sales
+
+# Menu Sale, counted from its first item: 0 Customer, 1 CustAction,
+# 2 Sale Quote, 3 Sale Order, 4 StockUp Order, 5 Sale Return.
+MENU_CUSTOMER=0
+MENU_QUOTE=2
+MENU_ORDER=3
+MENU_STOCKUP=4
+MENU_RETURN=5
+
+# check_from_tool_bar <code>: the tool bar's Check, Yes, and the page is
+# checked.
+check_from_tool_bar() {
+  xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+  sleep 1
+  road_keys Return
+  road_wait_query "SELECT Checked FROM Sale WHERE Code='$1'" "1"
+  sleep 0.5
+}
+
+# sale_line <row y> <material> <qty>: the material typed into its lookup
+# and taken with Enter (the sale price follows), then the quantity.
+sale_line() {
+  road_click 75 "$1"
+  road_type "$2"
+  road_keys Return
+  road_click 380 "$1"
+  road_type "$3"
+  road_keys Return
+}
+
+# A quote with two lines, the customer picked in its lookup (its address
+# follows), saved and checked from its editor.
+road_menu s "$MENU_QUOTE"
+road_wait_title "^Sale Quote List - "
+road_tool new
+road_wait_title "^Sale Quote - "
+road_click 765 189
+road_type "CU-101"
+road_keys Return
+sale_line 473 RS-101 4
+sale_line 497 RS-102 3
+road_shot quote-lines
+road_tool save
+road_wait_query "SELECT MateCode, Qty, Price FROM SaleDtl WHERE SaleCode='SQ0001' ORDER BY MateCode" \
+  "RS-101|4|12.5
+RS-102|3|30"
+check_from_tool_bar SQ0001
+road_shot quote-checked
+road_print_pdf sale-quote
+
+# 4800 from the editor's popup, Yes: the order list and the order open.
+road_click 950 300 3
+road_shot quote-popup
+road_click 935 328
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the transmit"
+sleep 0.5
+road_shot quote-transmit-question
+road_keys Return
+road_wait_title "^Sale Order - "
+ORDER1=$(road_query "SELECT Code FROM Sale WHERE TypeCode='1'")
+[ -n "$ORDER1" ] || fail "no sale order was made"
+echo "the first order is $ORDER1"
+road_shot order-opened
+road_print_pdf sale-order
+
+# The order checked in its list: the list's tab, its first row, the tool
+# bar's Check, Yes, and the count told in a box.
+road_click 422 705
+road_wait_title "^Sale Order List - "
+road_click 130 109
+check_from_tool_bar "$ORDER1"
+road_keys Return
+road_shot order-list-checked
+
+# The customer page's sale history lists the quote's and the order's lines.
+road_menu s "$MENU_CUSTOMER"
+road_wait_title "^Customer List - "
+road_click 200 111
+road_tool edit
+road_wait_title "^Customer - "
+road_click 147 446
+road_shot customer-sale-history
+
+# A second quote of one line, checked from its editor, then 4800 from the
+# quote list's popup on its row.
+road_menu s "$MENU_QUOTE"
+road_wait_title "^Sale Quote List - "
+road_tool new
+road_wait_title "^Sale Quote - "
+road_click 765 189
+road_type "CU-101"
+road_keys Return
+sale_line 473 RS-101 6
+road_tool save
+road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0002'" "RS-101|6"
+check_from_tool_bar SQ0002
+road_menu s "$MENU_QUOTE"
+road_wait_title "^Sale Quote List - "
+road_click 200 135
+road_click 200 135 3
+road_shot quote-list-popup
+road_click 305 359
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the list's transmit"
+sleep 0.5
+road_keys Return
+road_wait_title "^Sale Order - "
+ORDER2=$(road_query "SELECT Code FROM Sale WHERE TypeCode='1' AND Code<>'$ORDER1'")
+[ -n "$ORDER2" ] || fail "no second sale order was made"
+echo "the second order is $ORDER2"
+road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='$ORDER2'" "RS-101|6"
+
+# That order checked from its editor, then stopped in the order list: its
+# row, the popup's "Stop Execute".
+check_from_tool_bar "$ORDER2"
+road_menu s "$MENU_ORDER"
+road_wait_title "^Sale Order List - "
+road_click 200 135
+road_click 200 135 3
+road_shot order-list-popup
+road_click 270 387
+road_wait_query "SELECT Checked FROM Sale WHERE Code='$ORDER2'" "-1"
+sleep 0.5
+road_shot order-list-stopped
+road_print_pdf sale-order-list
+
+# A stock-up order of one line, checked from its editor.
+road_menu s "$MENU_STOCKUP"
+road_wait_title "^StockUp Order List - "
+road_tool new
+road_wait_title "^StockUp Order - "
+road_click 85 287
+road_type "RS-102"
+road_keys Return
+road_click 388 287
+road_type "10"
+road_keys Return
+road_tool save
+road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SUO0001'" "RS-102|10"
+check_from_tool_bar SUO0001
+road_shot stockup-checked
+road_print_pdf stock-up-order
+road_menu s "$MENU_STOCKUP"
+road_wait_title "^StockUp Order List - "
+road_print_pdf stock-up-order-list
+
+# A sale return of one line, checked from its editor.
+road_menu s "$MENU_RETURN"
+road_wait_title "^Sale Return List - "
+road_tool new
+road_wait_title "^Sale Return - "
+road_click 383 375
+road_type "CU-101"
+road_keys Return
+sale_line 473 RS-101 1
+road_tool save
+road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SR0001'" "RS-101|1"
+check_from_tool_bar SR0001
+road_shot return-checked
+road_print_pdf sale-return
+road_menu s "$MENU_RETURN"
+road_wait_title "^Sale Return List - "
+road_print_pdf sale-return-list
+road_menu s "$MENU_QUOTE"
+road_wait_title "^Sale Quote List - "
+road_print_pdf sale-quote-list
+
+road_quit
+
+road_expect "SELECT Code, TypeCode, Checked FROM Sale ORDER BY Code" \
+  "$ORDER1|1|1
+$ORDER2|1|-1
+SQ0001|0|1
+SQ0002|0|1
+SR0001|2|1
+SUO0001|4|1"
+# RS-101: 4 on the first order, the stopped order's 6 given back, the
+# return's 1 taken off; RS-102: 3 on the first order and 10 on the stock-up
+# order.
+road_expect "SELECT Code, OnSaleOrder FROM Mate WHERE Code LIKE 'RS-1%' ORDER BY Code" \
+  "RS-101|3
+RS-102|13"
+road_expect "SELECT MateCode, CustCode, Qty, Price, Notes FROM SalePrice ORDER BY ID" \
+  "RS-101|CU-101|4|12.5|SaleQuote
+RS-102|CU-101|3|30|SaleQuote
+RS-101|CU-101|4|12.5|SaleOrder
+RS-102|CU-101|3|30|SaleOrder
+RS-101|CU-101|6|12.5|SaleQuote
+RS-101|CU-101|6|12.5|SaleOrder
+RS-102||10|0|SaleOrder"
+road_pdf_has sale-quote 1 "SQ0001" "Road Customer" "RS-101" "RS-102"
+road_pdf_has sale-order 1 "$ORDER1" "Road Customer" "RS-101" "RS-102"
+road_pdf_has sale-order-list 1 "Sale Order List" "$ORDER1" "$ORDER2" "215.00"
+road_pdf_has sale-quote-list 1 "Sale Quote List" "SQ0001" "SQ0002"
+road_pdf_has stock-up-order 1 "SUO0001" "RS-102"
+road_pdf_has stock-up-order-list 1 "StockUp Order List" "SUO0001"
+road_pdf_has sale-return 1 "SR0001" "RS-101"
+road_pdf_has sale-return-list 1 "Sale Return List" "SR0001"
+echo "PASS"

@@ -1,0 +1,338 @@
+#include "modules/sales/SaleView.h"
+
+#include "common/Allowment.h"
+#include "common/LanguageTable.h"
+#include "common/business/StopExecute.h"
+#include "grid/DLDBGrid.h"
+#include "lists/ListViewShared.h"
+#include "lists/PageCommands.h"
+#include "modules/sales/SaleCommands.h"
+#include "modules/sales/SaleDlg.h"
+#include "pages/PageListStop.h"
+#include "pages/PageListTransmit.h"
+#include "pages/TradePageList.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/framework/CmdUI.h"
+#include "platform/win/res/Menu.h"
+#include "posting/PurcOrderCheck.h"
+#include "posting/QuoteCheck.h"
+#include "posting/SaleOrderCheck.h"
+#include "ui/frames/NamedActionNames.h"
+
+#include <iterator>
+
+IMPLEMENT_DYNAMIC(CSalePageListView, CBasicSaleView)
+IMPLEMENT_DYNAMIC(CSaleOrderListView, CSalePageListView)
+IMPLEMENT_DYNCREATE(CSaleView, CSaleOrderListView)
+IMPLEMENT_DYNCREATE(CStockUpOrder, CSaleOrderListView)
+IMPLEMENT_DYNCREATE(CSaleQuoteView, CSalePageListView)
+IMPLEMENT_DYNCREATE(CSaleReturn, CSalePageListView)
+
+BEGIN_MESSAGE_MAP(CSaleOrderListView, CSalePageListView)
+ON_COMMAND(ID_SALE_STOP_EXECUTE, OnStopExecute)
+ON_COMMAND(ID_SALE_BOM_MATERIAL, OnBomMaterialToUse)
+ON_COMMAND(ID_SALE_PROD_REQUEST, OnCaclMRP)
+ON_UPDATE_COMMAND_UI(ID_SALE_BOM_MATERIAL, OnUpdateBomMaterial)
+ON_UPDATE_COMMAND_UI(ID_SALE_PROD_REQUEST, OnUpdateProdRequest)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CSaleView, CSaleOrderListView)
+ON_COMMAND(ID_SALE_TO_SALEOUT, OnTransmitToSaleOut)
+ON_UPDATE_COMMAND_UI(ID_SALE_TO_SALEOUT, OnUpdateTransmitToSaleOut)
+ON_UPDATE_COMMAND_UI(ID_SALE_STOP_EXECUTE, OnUpdateStopExecute)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CStockUpOrder, CSaleOrderListView)
+ON_UPDATE_COMMAND_UI(ID_SALE_STOP_EXECUTE, OnUpdateStopExecute)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CSaleQuoteView, CSalePageListView)
+ON_COMMAND(ID_SALE_LIST_QUOTE_TO_ORDER, OnTransmitToSaleOrder)
+ON_UPDATE_COMMAND_UI(ID_SALE_LIST_QUOTE_TO_ORDER, OnUpdateTransmitToSaleOrder)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CSaleReturn, CSalePageListView)
+ON_COMMAND(ID_SALE_RETURN_TO_RETIN, OnTransmitToSaleRetIn)
+ON_UPDATE_COMMAND_UI(ID_SALE_RETURN_TO_RETIN, OnUpdateTransmitToSaleRetIn)
+END_MESSAGE_MAP()
+
+namespace
+{
+constexpr int kListEditBit = 1;
+constexpr int kNewBit = 3;
+constexpr int kUncheckBit = 6;
+constexpr int kSaleOutRights = 25;
+
+UINT StateFor(BOOL bEnabled)
+{
+    return bEnabled ? 0 : MF_GRAYED;
+}
+
+void AppendItem(CMenu* pMenu, UINT nID, const char* pszText, BOOL bEnabled)
+{
+    pMenu->AppendMenu(MF_STRING | StateFor(bEnabled), nID, TranslateText(pszText));
+}
+
+// The product-request command: the list's Edit right and the linked view.
+BOOL CanComputeRequests(int nRightsByte)
+{
+    return HasAllowment(nRightsByte, kListEditBit) && IsBomViewLinked(kShowProdRequestTree);
+}
+} // namespace
+
+// ------------------------------------------------------------ the base
+
+CString CSalePageListView::FirstSelectedCode()
+{
+    const std::vector<CString> codes = GetSelectedPageCodes(*this);
+    if (codes.empty())
+    {
+        AfxMessageBox(ListViewShared::StringText(IDS_LIST_SELECT_A_ROW, "You must select a row!"));
+        return CString();
+    }
+    return codes.front();
+}
+
+// ------------------------------------------------- the order commands
+
+void CSaleOrderListView::AppendOrderItems(CMenu* pMenu, UINT nStopState)
+{
+    pMenu->AppendMenu(MF_STRING | nStopState, ID_SALE_STOP_EXECUTE, TranslateText("Stop Execute"));
+    pMenu->AppendMenu(MF_SEPARATOR);
+    AppendItem(pMenu, ID_SALE_BOM_MATERIAL, "BOM Material to use", IsBomViewLinked(kShowBomTree));
+    AppendItem(pMenu, ID_SALE_PROD_REQUEST, "Product Request List",
+               CanComputeRequests(m_nAllowmentNo));
+    pMenu->AppendMenu(MF_SEPARATOR);
+}
+
+void CSaleOrderListView::OnStopExecute()
+{
+    RunPageListStop(*this, "Sale",
+                    IsKindOf(RUNTIME_CLASS(CStockUpOrder)) ? StopExecuteStockUpOrder
+                                                           : StopSaleOrder);
+}
+
+void CSaleOrderListView::OnBomMaterialToUse()
+{
+    const CString strCode = FirstSelectedCode();
+    if (!strCode.IsEmpty()) ShowOrderBomMaterials(strCode);
+}
+
+void CSaleOrderListView::OnCaclMRP()
+{
+    const CString strCode = FirstSelectedCode();
+    if (!strCode.IsEmpty()) ShowOrderProdRequests(strCode);
+}
+
+void CSaleOrderListView::OnUpdateBomMaterial(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsBomViewLinked(kShowBomTree));
+}
+
+void CSaleOrderListView::OnUpdateProdRequest(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanComputeRequests(m_nAllowmentNo));
+}
+
+// ------------------------------------------------------------ the orders
+
+CSaleView::CSaleView()
+{
+    m_nAllowmentNo = 23;
+}
+
+void CSaleView::BuildContextMenu(CMenu* pMenu)
+{
+    CBasicPageViewEx::BuildContextMenu(pMenu);
+    pMenu->AppendMenu(MF_SEPARATOR);
+    AppendItem(pMenu, ID_SALE_TO_SALEOUT, "->Transmit to Sale Out",
+               HasAllowment(kSaleOutRights, kNewBit));
+    AppendOrderItems(pMenu, StateFor(HasAllowment(m_nAllowmentNo, kUncheckBit)));
+}
+
+int CSaleView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    return CheckSale(lpszTable, strCode, nFlag);
+}
+
+void CSaleView::SetupList()
+{
+    static const TradeListColumn columns[] = {
+        {"Checked", "", "CurState", GridField3State, 2},
+        {"Code", "", "PageCode", GridFieldString, 0},
+        {"SaleDate", "", "Order Date", GridFieldDate, 2},
+        {"CustCode", "", "Customer Code", GridFieldString, 0},
+        {"CustName", "Cust.Name", "Customer Name", GridFieldString, 0},
+        {"Total", "", "SubTotal", GridFieldTotalMoney, 1},
+        {"EmplName", "Empl.Name", "Sales", GridFieldString, 0},
+        {"CreateDate", "", "CreateDate", GridFieldDate, 0},
+        {"CaclMRP", "", "CaclMRP", GridFieldBool, 2},
+    };
+    static const TradePageList list = {
+        "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
+        "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
+        "Sale",
+        {22, 23, 36},
+        columns,
+        std::size(columns)};
+    SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
+}
+
+const CRuntimeClass* CSaleView::SetupPageKind()
+{
+    m_pGrid->SetTitle("Sale Order List");
+    m_sTypeField = "TypeCode";
+    SetTypeValue(1, FALSE);
+    return RUNTIME_CLASS(CSaleDlg);
+}
+
+void CSaleView::OnTransmitToSaleOut()
+{
+    RunPageListTransmit(*this, SaleToSaleOutCommand(), m_pMadePageOpener);
+}
+
+void CSaleView::OnUpdateTransmitToSaleOut(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasAllowment(kSaleOutRights, kNewBit));
+}
+
+void CSaleView::OnUpdateStopExecute(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kUncheckBit));
+}
+
+// ------------------------------------------------------------ the stock-up orders
+
+CStockUpOrder::CStockUpOrder()
+{
+    m_nAllowmentNo = 51;
+}
+
+void CStockUpOrder::BuildContextMenu(CMenu* pMenu)
+{
+    CBasicPageViewEx::BuildContextMenu(pMenu);
+    pMenu->AppendMenu(MF_SEPARATOR);
+    AppendOrderItems(pMenu, StateFor(HasAllowment(m_nAllowmentNo, kListEditBit)));
+}
+
+int CStockUpOrder::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    return CheckStockUpOrder(lpszTable, strCode, nFlag);
+}
+
+void CStockUpOrder::SetupList()
+{
+    static const TradeListColumn columns[] = {
+        {"Checked", "", "CurState", GridField3State, 2},
+        {"Code", "", "PageCode", GridFieldString, 0},
+        {"SaleDate", "", "Order Date", GridFieldDate, 2},
+        {"CustCode", "", "Customer Code", GridFieldString, 0},
+        {"CustName", "Cust.Name", "Customer Name", GridFieldString, 0},
+        {"TotalQty", "", "TotalQty", GridFieldNumber, 1},
+        {"Notes", "", "Notes", GridFieldNotes, 0},
+        {"EmplName", "Empl.Name", "Sales", GridFieldString, 0},
+        {"CreateDate", "", "CreateDate", GridFieldDate, 0},
+        {"CaclMRP", "", "CaclMRP", GridFieldBool, 2},
+    };
+    // The stock-up kind (4) has no rights byte among the list's three: every
+    // user sees every stock-up order.
+    static const TradePageList list = {
+        "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
+        "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
+        "Sale",
+        {22, 23, 36},
+        columns,
+        std::size(columns)};
+    SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
+}
+
+const CRuntimeClass* CStockUpOrder::SetupPageKind()
+{
+    m_pGrid->SetTitle("StockUp Order List");
+    m_sTypeField = "TypeCode";
+    SetTypeValue(4, FALSE);
+    return RUNTIME_CLASS(CStockUpOrderDlg);
+}
+
+void CStockUpOrder::OnUpdateStopExecute(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kListEditBit));
+}
+
+// ------------------------------------------------------------ the quotes
+
+CSaleQuoteView::CSaleQuoteView()
+{
+    m_nAllowmentNo = 22;
+}
+
+void CSaleQuoteView::BuildContextMenu(CMenu* pMenu)
+{
+    CBasicPageViewEx::BuildContextMenu(pMenu);
+    pMenu->AppendMenu(MF_SEPARATOR);
+    AppendItem(pMenu, ID_SALE_LIST_QUOTE_TO_ORDER, "->Transmit to Sale Order",
+               HasAllowment(m_nAllowmentNo, kListEditBit));
+    pMenu->AppendMenu(MF_SEPARATOR);
+}
+
+int CSaleQuoteView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    return CheckSaleQuote(lpszTable, strCode, nFlag);
+}
+
+const CRuntimeClass* CSaleQuoteView::SetupPageKind()
+{
+    m_pGrid->SetTitle("Sale Quote List");
+    m_sTypeField = "TypeCode";
+    SetTypeValue(0, FALSE);
+    return RUNTIME_CLASS(CSaleQuoteDlg);
+}
+
+void CSaleQuoteView::OnTransmitToSaleOrder()
+{
+    RunPageListTransmit(*this, QuoteToOrderCommand(), m_pMadePageOpener);
+}
+
+void CSaleQuoteView::OnUpdateTransmitToSaleOrder(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kListEditBit));
+}
+
+// ------------------------------------------------------------ the returns
+
+CSaleReturn::CSaleReturn()
+{
+    m_nAllowmentNo = 36;
+}
+
+void CSaleReturn::BuildContextMenu(CMenu* pMenu)
+{
+    CBasicPageViewEx::BuildContextMenu(pMenu);
+    pMenu->AppendMenu(MF_SEPARATOR);
+    AppendItem(pMenu, ID_SALE_RETURN_TO_RETIN, "->Transmit to Sale Return In",
+               HasAllowment(m_nAllowmentNo, kListEditBit));
+    pMenu->AppendMenu(MF_SEPARATOR);
+}
+
+int CSaleReturn::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    return CheckSaleReturn(lpszTable, strCode, nFlag);
+}
+
+const CRuntimeClass* CSaleReturn::SetupPageKind()
+{
+    m_pGrid->SetTitle("Sale Return List");
+    m_sTypeField = "TypeCode";
+    SetTypeValue(2, FALSE);
+    return RUNTIME_CLASS(CSaleReturnDlg);
+}
+
+void CSaleReturn::OnTransmitToSaleRetIn()
+{
+    RunPageListTransmit(*this, SaleReturnToRetInCommand(), m_pMadePageOpener);
+}
+
+void CSaleReturn::OnUpdateTransmitToSaleRetIn(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kListEditBit));
+}

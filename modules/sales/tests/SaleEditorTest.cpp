@@ -1,0 +1,272 @@
+// The sale page editors and their line grids: the columns the price and
+// cost rights decide, the sale price a picked material brings, the header
+// total, a page saved through the default header, check and uncheck from
+// the editor and the list of each kind, and pictures of the sale order and
+// stock-up order editors.
+#include "SalePagesTest.h"
+
+#include "forms/DataInputViewEx.h"
+#include "lists/ListViewShared.h"
+#include "modules/sales/SaleDetailGrid.h"
+#include "modules/sales/SaleDlg.h"
+#include "modules/sales/SaleView.h"
+
+IMPLEMENT_DYNCREATE(CBOMView, VQTreeView)
+
+namespace
+{
+
+class SaleEditorTest : public SalePagesTest
+{
+protected:
+    template <class T>
+    T* OpenPage(const CRuntimeClass* pClass, LPCTSTR pszTitle, LPCTSTR pszCode,
+                CView* pList = nullptr)
+    {
+        auto* pView = dynamic_cast<T*>(m_pFrame->ActiveView(pClass, pszTitle, pszCode, 0, pList));
+        RunUntilIdle();
+        return pView;
+    }
+    static CCustomGrid* Lines(CWnd& v)
+    {
+        return dynamic_cast<CCustomGrid*>(v.GetDlgItem(kSaleDetailGridId));
+    }
+    static CString TextOf(CWnd& v, int nID)
+    {
+        CString s;
+        v.GetDlgItem(nID)->GetWindowText(s);
+        return s;
+    }
+    // Picks the material in the row's material cell through the lookup.
+    void PickMate(CDLDBGrid& g, int nRow, const char* pszCode)
+    {
+        g.SetFocus();
+        g.SetCurCell(nRow, g.GetFieldIndex("MateCode"));
+        RunUntilIdle();
+        auto* pCombo = dynamic_cast<CMateCombo*>(g.GetDlgItem(CSaleDetailGrid::kMateComboId));
+        ASSERT_NE(pCombo, nullptr);
+        CDLDBGrid& list = *pCombo->GetListGrid();
+        int nListRow = -1;
+        for (int n = 0; n < list.GetRowCount(); ++n)
+            if (list.GetCellText(n, 0) == pszCode) nListRow = n;
+        ASSERT_GE(nListRow, 0) << pszCode;
+        list.SetCurCell(nListRow, 0);
+        pCombo->OnListSelect();
+        RunUntilIdle();
+    }
+};
+
+struct GridRightsCase
+{
+    const char* pszName;
+    bool bPrice; // 23.2
+    bool bCost;  // 5.0
+    bool bPriceShown;
+    bool bCostShown;
+};
+
+TEST_P(SaleEditorTest, ThePriceAndCostRightsDecideTheColumns)
+{
+    const GridRightsCase cases[] = {
+        {"both", true, true, true, true},
+        {"price only", true, false, true, false},
+        {"cost without price", false, true, false, false},
+        {"neither", false, false, false, false},
+    };
+    Page("P1", "1", 0, {{"M1", 2, 7}});
+    for (const GridRightsCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CloseAll();
+        Allow(23, 2, c.bPrice);
+        Allow(5, 0, c.bCost);
+        auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1");
+        ASSERT_NE(v, nullptr);
+        CCustomGrid* g = Lines(*v);
+        ASSERT_NE(g, nullptr);
+        ASSERT_TRUE(g->IsKindOf(RUNTIME_CLASS(CSaleDetailGrid)));
+        const char* const names[18] = {"ID",    "SaleCode",  "MateCode",    "Name",     "Script",
+                                       "Unit",  "Custom1",   "Custom2",     "Custom3",  "Qty",
+                                       "Price", "SubTotal",  "DtlNotes",    "ShipDate", "PostedQty",
+                                       "Photo", "CostPrice", "CostSubTotal"};
+        ASSERT_EQ(g->GetFieldCount(), 18);
+        for (int n = 0; n < 18; ++n)
+            EXPECT_EQ(g->GetFieldName(n), names[n]) << n;
+        for (int n : {6, 7, 8})
+            EXPECT_EQ(g->GetFieldInfo(n).FieldWidth, 1) << n;
+        for (int n : {10, 11})
+            EXPECT_EQ(g->GetFieldInfo(n).IsHidden == 0, c.bPriceShown) << n;
+        EXPECT_EQ(g->GetFieldInfo(10).IsEditable != 0, c.bPrice);
+        for (int n : {16, 17})
+            EXPECT_EQ(g->GetFieldInfo(n).IsHidden == 0, c.bCostShown) << n;
+        EXPECT_EQ(g->GetFieldInfo(13).EditType, GridEditDate);
+        EXPECT_EQ(g->GetFieldInfo(2).EditType, GridEditLookup);
+        EXPECT_EQ(g->GetTotalFieldList(), "SubTotal");
+        EXPECT_EQ(g->GetCellText(0, 2), "M1");
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+}
+
+TEST_P(SaleEditorTest, APickedMaterialBringsItsSalePriceOnlyWithTheGoodsPriceRight)
+{
+    Page("P1", "1", 0, {});
+    for (bool bGoodsPrice : {true, false})
+    {
+        SCOPED_TRACE(bGoodsPrice);
+        CloseAll();
+        Allow(8, 0, bGoodsPrice);
+        auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1");
+        ASSERT_NE(v, nullptr);
+        CCustomGrid& g = *Lines(*v);
+        ASSERT_EQ(g.GetFieldMapCount(), bGoodsPrice ? 1 : 0);
+        if (bGoodsPrice)
+        {
+            int nTarget = -1;
+            g.GetFieldMap(0, nullptr, nullptr, &nTarget);
+            EXPECT_EQ(nTarget, g.GetFieldIndex("Price"));
+        }
+        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+        const int nRow = g.GetRowCount() - 1;
+        PickMate(g, nRow, "M1");
+        EXPECT_EQ(g.GetCellText(nRow, g.GetFieldIndex("Price")), bGoodsPrice ? "12.50" : "")
+            << g.GetCellText(nRow, g.GetFieldIndex("Price")).str();
+    }
+}
+
+TEST_P(SaleEditorTest, TheHeaderShowsAndStoresTheSumOfPriceTimesQty)
+{
+    Page("P1", "1", 0, {{"M1", 1, 1000}, {"M2", 2, 117.25}});
+    auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1");
+    ASSERT_NE(v, nullptr);
+    v->UpdateTotal();
+    EXPECT_EQ(TextOf(*v, kSaleTotalCtrlId), "1,234.50");
+    EXPECT_DOUBLE_EQ(Number("SELECT Total FROM Sale WHERE Code='P1'"), 1234.5);
+
+    // The stock-up order's header sums the quantities.
+    Page("U1", "4", 0, {{"M1", 3}, {"M2", 4.5}});
+    auto* u = OpenPage<CStockUpOrderDlg>(RUNTIME_CLASS(CStockUpOrderDlg), "StockUp Order", "U1");
+    ASSERT_NE(u, nullptr);
+    CCustomGrid* g = Lines(*u);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->IsKindOf(RUNTIME_CLASS(CStockUpOrderDtlGrid)));
+    EXPECT_EQ(g->GetFieldCount(), 12);
+    EXPECT_EQ(g->GetFieldCaption(10), TranslateText("RequestDate"));
+    u->UpdateTotal();
+    EXPECT_DOUBLE_EQ(Number("SELECT Total FROM Sale WHERE Code='U1'"), 7.5);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+}
+
+TEST_P(SaleEditorTest, AnOrderWithoutLayoutRowsIsSavedThroughTheDefaultHeader)
+{
+    Exec("DELETE FROM Form_2");
+    auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", nullptr);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->FindDbObjectByID(259), nullptr);
+    Type(*v, kKeyFieldCtrlId, "SO-N1");
+    auto* pCust = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kSaleCustomerCtrlId));
+    ASSERT_NE(pCust, nullptr);
+    pCust->SetCode("C1");
+    v->SendMessage(WM_LOOKUPCHANGED, kSaleCustomerCtrlId, 0);
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(Text("SELECT CustCode || '/' || TypeCode FROM Sale WHERE Code='SO-N1'"), "C1/1");
+}
+
+struct KindCase
+{
+    const char* pszType;
+    const CRuntimeClass* pList;
+    const CRuntimeClass* pEditor;
+    const char* pszTitle;
+};
+
+// The effect that tells the kind's routine ran: a quote's price history,
+// the on-order quantity of an order or stock-up order, a return's state.
+TEST_P(SaleEditorTest, CheckAndUncheckRunTheKindsRoutineFromTheListAndTheEditor)
+{
+    const KindCase cases[] = {
+        {"0", RUNTIME_CLASS(CSaleQuoteView), RUNTIME_CLASS(CSaleQuoteDlg), "Sale Quote"},
+        {"1", RUNTIME_CLASS(CSaleView), RUNTIME_CLASS(CSaleDlg), "Sale Order"},
+        {"2", RUNTIME_CLASS(CSaleReturn), RUNTIME_CLASS(CSaleReturnDlg), "Sale Return"},
+        {"4", RUNTIME_CLASS(CStockUpOrder), RUNTIME_CLASS(CStockUpOrderDlg), "StockUp Order"},
+    };
+    for (const KindCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszTitle);
+        CloseAll();
+        Exec("DELETE FROM SaleDtl");
+        Exec("DELETE FROM Sale");
+        Exec("DELETE FROM SalePrice");
+        Exec("UPDATE Mate SET OnSaleOrder=0");
+        Page("K1", c.pszType, 0, {{"M1", 4, 2}});
+        const std::string type = c.pszType;
+        auto effect = [&]
+        {
+            if (type == "0") return Number("SELECT COUNT(*) FROM SalePrice");
+            if (type == "2") return 0.0;
+            return OnSaleOrder("M1");
+        };
+        const double dChecked = type == "0" ? 1 : type == "2" ? 0 : 4;
+
+        // From the list: every row selected, Yes to the question.
+        auto* pList = dynamic_cast<CDLTreeListView*>(m_pFrame->ActiveView(c.pList));
+        RunUntilIdle();
+        ASSERT_NE(pList, nullptr);
+        RunListCommand(*pList, ID_LIST_CHECK);
+        EXPECT_EQ(State("K1"), 1);
+        EXPECT_EQ(effect(), dChecked);
+        RunListCommand(*pList, ID_LIST_UNCHECK);
+        EXPECT_EQ(State("K1"), 0);
+        if (type != "0") EXPECT_EQ(effect(), 0);
+
+        // From the editor opened on the list.
+        auto* v = dynamic_cast<CDataInputView*>(
+            m_pFrame->ActiveView(c.pEditor, c.pszTitle, "K1", 0, pList));
+        RunUntilIdle();
+        ASSERT_NE(v, nullptr);
+        // As the list's own New and Modify do: the list unlinks the editor
+        // when it closes first.
+        pList->GetGrid()->RememberView(v);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(State("K1"), 1);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdUncheck);
+        RunUntilIdle();
+        EXPECT_EQ(State("K1"), 0);
+        if (type != "0") EXPECT_EQ(effect(), 0);
+        TakeBoxes();
+    }
+}
+
+TEST_P(SaleEditorTest, PicturesOfTheSaleOrderAndStockUpOrderEditors)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the editors draw the same on either provider";
+    Exec("UPDATE Cust SET Name='Acme Trading' WHERE Code='C1'");
+    Page("SO0001", "1", 0, {{"M1", 4, 12.5}, {"M2", 30, 3}});
+    Page("SU0001", "4", 0, {{"M1", 40}, {"M2", 25}});
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        const std::string lang = nCodePage == 936 ? "chs" : "eng";
+        CloseAll();
+        auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "SO0001");
+        ASSERT_NE(v, nullptr);
+        v->UpdateTotal();
+        Picture("sale-order-" + lang + ".png");
+        CloseAll();
+        auto* u =
+            OpenPage<CStockUpOrderDlg>(RUNTIME_CLASS(CStockUpOrderDlg), "StockUp Order", "SU0001");
+        ASSERT_NE(u, nullptr);
+        u->UpdateTotal();
+        Picture("stock-up-order-" + lang + ".png");
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    CloseAll();
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(SaleEditorTest);

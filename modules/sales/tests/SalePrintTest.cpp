@@ -1,0 +1,92 @@
+// Printing the four sale lists and their pages through the built-in
+// templates on a fresh account of each provider, into a PDF through the
+// print dialog, read back as text: each list shows its own kind only.
+#include "SalesTest.h"
+
+#include "account/AccountSchema.h"
+#include "lists/ListViewShared.h"
+#include "modules/sales/SaleDlg.h"
+#include "modules/sales/SaleView.h"
+
+namespace
+{
+
+class SalePrintTest : public PagePrintTest
+{
+protected:
+    SalePrintTest() : PagePrintTest({}, {8, 22, 23, 25, 36, 51}) { RegisterSalesModule(); }
+
+    std::string PdfText(const std::string& path)
+    {
+        const std::string text = m_files.File("print.txt");
+        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
+        return printtest::ReadFile(text);
+    }
+};
+
+struct PrintCase
+{
+    const char* pszKind;
+    const CRuntimeClass* pList;
+    const CRuntimeClass* pEditor;
+    const char* pszListTemplate;
+    const char* pszPageTemplate;
+    const char* pszCode;
+    const char* pszOther; // a page of another kind, never in the list
+};
+
+TEST_P(SalePrintTest, EachListAndPagePrintsThroughItsTemplate)
+{
+    for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
+        if (row.strTable == "Form_1" || row.strTable == "Form_2" || row.strTable == "Form_20" ||
+            row.strTable == "Form_53")
+            Exec(row.strInsert);
+    Build().Cust("C1").Mate("M1", {.name = "Hex Bolt"}).Mate("M2", {.name = "Wing Nut"});
+    const PrintCase cases[] = {
+        {"0", RUNTIME_CLASS(CSaleQuoteView), RUNTIME_CLASS(CSaleQuoteDlg), "Sale Quote List",
+         "Sale Quote", "SQ-7", "SO-7"},
+        {"1", RUNTIME_CLASS(CSaleView), RUNTIME_CLASS(CSaleDlg), "Sale Order List", "Sale Order",
+         "SO-7", "SR-7"},
+        {"2", RUNTIME_CLASS(CSaleReturn), RUNTIME_CLASS(CSaleReturnDlg), "Sale Return List",
+         "Sale Return", "SR-7", "SU-7"},
+        {"4", RUNTIME_CLASS(CStockUpOrder), RUNTIME_CLASS(CStockUpOrderDlg), "StockUp Order List",
+         "StockUp Order", "SU-7", "SQ-7"},
+    };
+    for (const PrintCase& c : cases)
+    {
+        StoreBuiltInTemplate("eng", c.pszListTemplate);
+        StoreBuiltInTemplate("eng", c.pszPageTemplate);
+        Build()
+            .SaleOrder(c.pszCode, {.typeCode = c.pszKind, .custCode = "C1"})
+            .SaleLine(c.pszCode, "M1", 4, 2)
+            .SaleLine(c.pszCode, "M2", 3, 1);
+    }
+    for (const PrintCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszKind);
+        m_pFrame->CloseAllViews();
+        CView* pList = m_pFrame->ActiveView(c.pList);
+        ASSERT_NE(pList, nullptr);
+        RunUntilIdle();
+        const std::string listPdf = std::string("list-") + c.pszKind + ".pdf";
+        EXPECT_EQ(PrintToPdf(*pList, listPdf, ID_LIST_PRINT).size(), 1u);
+        std::string text = PdfText(m_files.File(listPdf));
+        EXPECT_NE(text.find(c.pszCode), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.pszOther), std::string::npos) << text;
+
+        CView* pPage = m_pFrame->ActiveView(c.pEditor, c.pszPageTemplate, c.pszCode);
+        ASSERT_NE(pPage, nullptr);
+        RunUntilIdle();
+        const std::string pagePdf = std::string("page-") + c.pszKind + ".pdf";
+        EXPECT_EQ(PrintToPdf(*pPage, pagePdf).size(), 1u);
+        text = PdfText(m_files.File(pagePdf));
+        EXPECT_NE(text.find(c.pszCode), std::string::npos) << text;
+        EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
+        EXPECT_NE(text.find("Wing Nut"), std::string::npos) << text;
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(SalePrintTest);
