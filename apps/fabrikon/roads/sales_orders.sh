@@ -208,13 +208,13 @@ road_expect "SELECT Code, OnSaleOrder FROM Mate WHERE Code LIKE 'RS-1%' ORDER BY
   "RS-101|3
 RS-102|13"
 road_expect "SELECT MateCode, CustCode, Qty, Price, Notes FROM SalePrice ORDER BY ID" \
-  "RS-101|CU-101|4|12.5|SaleQuote
-RS-102|CU-101|3|30|SaleQuote
-RS-101|CU-101|4|12.5|SaleOrder
-RS-102|CU-101|3|30|SaleOrder
-RS-101|CU-101|6|12.5|SaleQuote
-RS-101|CU-101|6|12.5|SaleOrder
-RS-102||10|0|SaleOrder"
+  "RS-101|CU-101|4|12.5|Sales Quotation
+RS-102|CU-101|3|30|Sales Quotation
+RS-101|CU-101|4|12.5|Sales Order
+RS-102|CU-101|3|30|Sales Order
+RS-101|CU-101|6|12.5|Sales Quotation
+RS-101|CU-101|6|12.5|Sales Order
+RS-102||10|0|Sales Order"
 road_pdf_has sale-quote 1 "SQ0001" "Road Customer" "RS-101" "RS-102"
 road_pdf_has sale-order 1 "$ORDER1" "Road Customer" "RS-101" "RS-102"
 road_pdf_has sale-order-list 1 "Sale Order List" "$ORDER1" "$ORDER2" "215.00"

@@ -35,7 +35,7 @@ protected:
 
 TEST_P(SaleHistTest, ColumnsWithAndWithoutThePriceRight)
 {
-    const std::string money = "Price=Price:5:75:0:1:0|CostPrice=CostPrice:5:75:0:0:0|"
+    const std::string money = "Price=Price:5:75:0:1:0|CostPrice=Cost Price:5:75:0:0:0|"
                               "SubTotal=Subtotal:6:75:0:0:0|";
     for (bool bPrices : {true, false})
     {
@@ -47,13 +47,13 @@ TEST_P(SaleHistTest, ColumnsWithAndWithoutThePriceRight)
                   "Name=Name:2:75:0:0:0|Script=Script:2:75:0:0:0|Unit=Unit:2:75:0:0:0|" +
                       Custom(0) + Custom(1) + Custom(2) +
                       "SaleDate=SaleDate:3:75:0:1:0|Qty=Qty:0:75:0:1:0|" +
-                      (bPrices ? money + "CostSubTotal=CostSubTotal:0:75:0:0:0|" : "") +
+                      (bPrices ? money + "CostSubTotal=Cost Subtotal:0:75:0:0:0|" : "") +
                       "Notes=Notes:10:75:1:0:0");
         auto pPrice = MakeGrid<CSalePriceGrid>("");
         EXPECT_EQ(FieldsOf(*pPrice),
                   "ID=ID:0:30:1:0:0|MateCode=Material Code:2:30:1:0:0|CustCode=Cust:2:75:0:1:4|"
                   "SaleDate=SaleDate:3:75:0:1:0|Qty=Qty:0:75:0:1:0|" +
-                      (bPrices ? money + "CostSubTotal=CostSubTotal:6:75:0:0:0|" : "") +
+                      (bPrices ? money + "CostSubTotal=Cost Subtotal:6:75:0:0:0|" : "") +
                       "Notes=Notes:10:75:1:0:0");
 
         struct
