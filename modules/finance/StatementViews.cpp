@@ -73,13 +73,20 @@ int CPartnerAccList::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+void CPartnerAccList::ShowRecord()
+{
+    CAccListView::ShowRecord();
+    if (auto* pGrid = dynamic_cast<CDLDBGrid*>(GetDlgItem(kPartnerAccGridId)))
+        pGrid->SetReadOnly(TRUE);
+}
+
 void CPartnerAccList::CreateHeadCtrls()
 {
     CAccListView::CreateHeadCtrls();
     // The partner and the amounts stand in a column at the left (pixel
-    // places of the stored form, as percentages of this client area), the
-    // dates and the three buttons to the right, the journal grid below.
-    // No two visible controls overlap.
+    // places of the stored form, as percentages of this client area, each
+    // caption a row above its edit), the dates and the three buttons to the
+    // right, the journal grid below. No two visible controls overlap.
     struct Field
     {
         const char* pszClass;
@@ -101,15 +108,15 @@ void CPartnerAccList::CreateHeadCtrls()
         {"CDateTimeMC", kAccEndDateId, "End Date:", "EndDate", kFieldDate, "52.4510%", "16.3558%",
          "68", "16", "62.5000%", "16.1911%", "106", "24", 1, ""},
         {"CPrintEdit", kAccBalBeforeId, "Balance Before", "BalBefore", kFieldString, px(197),
-         py(82), "68", "15", px(197), py(104), "205", "16", 1, ""},
-        {m_kind.pszGrid, kPartnerAccGridId, "", "", kFieldString, "3.6432%", py(252), "33", "24",
-         "3.6432%", py(252), "92.7136%", "50.0000%", 0, ""},
-        {"CPrintEdit", kAccInTotalId, "Total", "InTotal", kFieldString, px(197), py(166), "50",
-         "15", px(197), py(186), "205", "16", 1, ""},
-        {"CPrintEdit", kAccOutTotalId, "Total", "OutTotal", kFieldString, px(197), py(206), "33",
-         "15", px(197), py(223), "205", "16", 1, ""},
+         py(82), "68", "15", px(197), py(102), "205", "16", 1, ""},
+        {m_kind.pszGrid, kPartnerAccGridId, "", "", kFieldString, "3.6432%", py(272), "33", "24",
+         "3.6432%", py(272), "92.7136%", "50.0000%", 0, ""},
+        {"CPrintEdit", kAccInTotalId, "Total", "InTotal", kFieldString, px(197), py(172), "50",
+         "15", px(197), py(192), "205", "16", 1, ""},
+        {"CPrintEdit", kAccOutTotalId, "Total", "OutTotal", kFieldString, px(197), py(216), "33",
+         "15", px(197), py(236), "205", "16", 1, ""},
         {"CPrintEdit", kAccBalAfterId, "Balance", "BalAfter", kFieldString, px(197), py(128), "50",
-         "15", px(197), py(147), "205", "16", 1, ""},
+         "15", px(197), py(148), "205", "16", 1, ""},
         {"CPrintButton", kAccQueryId, "Query", "", kFieldString, "52.4510%", "23.0000%", "90",
          "24", "52.4510%", "23.0000%", "90", "24", 0, "Query"},
         {"CPrintButton", kAccCurMonthId, "Cur Month", "", kFieldString, "64.5000%", "23.0000%",
@@ -167,7 +174,8 @@ void CPartnerAccList::CalcAccList(int nFlag)
                            "");
     pGrid->SetExtraCondition(strRange);
     pGrid->SetLinkValue(0, strCode);
-    if (nFlag == 0) pGrid->SaveChanges(TRUE, FALSE);
+    // The grid is read-only and never written: its rows are only reloaded.
+    if (nFlag == 0) pGrid->SaveChanges(FALSE, FALSE);
 
     const StatementTables tables = {m_kind.pszJournal, m_kind.pszDate, m_kind.pszWorkTable};
     const StatementKey key[] = {{m_kind.pszPartner, "Code", strCode}};

@@ -40,6 +40,9 @@ public:
     // control does nothing; no partner only requeries the grid.
     void CalcAccList(int nFlag) override;
     const PartnerAccKind& GetKind() const { return m_kind; }
+    // Loading the record sets the fields' read-only state by rights; the
+    // journal grid stays read-only whatever they give.
+    void ShowRecord() override;
 
 protected:
     explicit CPartnerAccList(const PartnerAccKind& kind);
