@@ -102,11 +102,11 @@ void CPartnerAccList::CreateHeadCtrls()
     auto py = [this](int n) { return PixelToPercentY(n); };
     const Field fields[] = {
         {m_kind.pszCombo, kPartnerAccComboId, m_kind.pszCaption, "Code", kFieldString, px(163),
-         py(54), "40", "18", px(207), py(54), "138", "18", 1, ""},
+         py(54), "40", "18", px(207), py(54), "195", "18", 1, ""},
         {"CDateTimeMC", kAccBeginDateId, "Begin Date:", "BeginDate", kFieldDate, "52.4510%",
-         "10.3558%", "68", "16", "62.5000%", "10.1911%", "106", "24", 1, ""},
+         "10.3558%", "68", "16", "62.5000%", "10.1911%", "140", "24", 1, ""},
         {"CDateTimeMC", kAccEndDateId, "End Date:", "EndDate", kFieldDate, "52.4510%", "16.3558%",
-         "68", "16", "62.5000%", "16.1911%", "106", "24", 1, ""},
+         "68", "16", "62.5000%", "16.1911%", "140", "24", 1, ""},
         {"CPrintEdit", kAccBalBeforeId, "Balance Before", "BalBefore", kFieldString, px(197),
          py(82), "68", "15", px(197), py(102), "205", "16", 1, ""},
         {m_kind.pszGrid, kPartnerAccGridId, "", "", kFieldString, "3.6432%", py(272), "33", "24",
