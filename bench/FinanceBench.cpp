@@ -10,10 +10,11 @@
 // A supplier's statement as Query computes it (the range's journal rows of
 // the partner read in ID order through ComputeStatement, then the
 // connection's work-table row updated) over a payable journal of 100,000
-// and of 1,000,000 rows, next to the bare summary query of the same rows
-// and the same update. Aim: within 2x, and the same time per call for both
-// journal sizes (the journal's index on the partner and ID). The grid's
-// requery is the list's own and is not measured here.
+// and of 1,000,000 rows (50 rows per supplier), next to the bare summary
+// query of the same rows and the same update. Aim: within 2x, and the
+// same time per call for both journal sizes (the journal's index on the
+// partner and ID). The grid's requery is the list's own and is not
+// measured here.
 //
 // SQLite, and PostgreSQL when the test server is configured through
 // FAB_PG_HOST ...
@@ -126,16 +127,19 @@ private:
     bool m_bFilled = false;
 };
 
-constexpr int kSuppliers = 2000;
+// Each supplier has the same number of rows whatever the journal's size,
+// so the time per call shows whether the journal's size counts.
+constexpr int kRowsPerSupplier = 50;
 constexpr int kDays = 28;
 
 const StatementTables kPay = {"PayAccTrans", "PayDate", "PayAccList"};
 
-// The payable journal: nRows rows over the suppliers and the first kDays
-// days of November 2026, in ID order by day.
+// The payable journal: nRows rows over nRows / kRowsPerSupplier suppliers
+// and the first kDays days of November 2026, in ID order by day.
 bool FillJournal(Connection& conn, int nRows)
 {
     const int nPerDay = nRows / kDays;
+    const int nSuppliers = nRows / kRowsPerSupplier;
     for (int d = 1; d <= kDays; ++d)
     {
         CString strSql;
@@ -143,7 +147,7 @@ bool FillJournal(Connection& conn, int nRows)
                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<%d) "
                       "SELECT '2026-11-%02d 10:00:00', 'S' || CAST(i %% %d AS VARCHAR(10)), 2, 1, "
                       "%d + i / %d FROM n",
-                      nPerDay - 1, d, kSuppliers, d * 1000, kSuppliers);
+                      nPerDay - 1, d, nSuppliers, d * 1000, nSuppliers);
         conn.Execute(strSql);
     }
     return true;

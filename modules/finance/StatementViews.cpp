@@ -179,17 +179,17 @@ void CPartnerAccList::CalcAccList(int nFlag)
 
     const StatementTables tables = {m_kind.pszJournal, m_kind.pszDate, m_kind.pszWorkTable};
     const StatementKey key[] = {{m_kind.pszPartner, "Code", strCode}};
+    // Journal rows that cannot be read: nothing written, the grid as it is.
     StatementAmounts a;
-    if (ComputeStatement(tables, key, begin, end, a))
-    {
-        // The table holds this connection's one row.
-        CString strSql;
-        strSql.Format("Update %s Set Code=%s,BalBefore=%s,BalAfter=%s,InTotal=%s,OutTotal=%s",
-                      m_kind.pszWorkTable, SqlQuote(strCode).GetString(),
-                      SqlNumber(a.dBalBefore).GetString(), SqlNumber(a.dBalAfter).GetString(),
-                      SqlNumber(a.dInTotal).GetString(), SqlNumber(a.dOutTotal).GetString());
-        if (ExecuteSQL(strSql)) ShowAmounts(a, 2);
-    }
+    if (!ComputeStatement(tables, key, begin, end, a)) return;
+    // The table holds this connection's one row. A failed update keeps the
+    // shown amounts; the grid is requeried either way.
+    CString strSql;
+    strSql.Format("Update %s Set Code=%s,BalBefore=%s,BalAfter=%s,InTotal=%s,OutTotal=%s",
+                  m_kind.pszWorkTable, SqlQuote(strCode).GetString(),
+                  SqlNumber(a.dBalBefore).GetString(), SqlNumber(a.dBalAfter).GetString(),
+                  SqlNumber(a.dInTotal).GetString(), SqlNumber(a.dOutTotal).GetString());
+    if (ExecuteSQL(strSql)) ShowAmounts(a, 2);
     pGrid->Requery();
 }
 

@@ -234,6 +234,42 @@ TEST_P(StatementTest, ThePartnersNoticesTheOpenerAndTheReadOnlyGrid)
     }
 }
 
+TEST_P(StatementTest, AFailedStatementIsToldAndTheShownAmountsMatchTheRow)
+{
+    const StatementTwin& t = kTwins[1];
+    const auto [first, last] = ThisMonth();
+    Journal(t, "A", first, 100, 0, 100);
+    Journal(t, "B", first, 7, 0, 7);
+    CPartnerAccList* v = OpenStatement(t, "A");
+    ASSERT_NE(v, nullptr);
+    auto* pCombo = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kPartnerAccComboId));
+    ASSERT_NE(pCombo, nullptr);
+    const Strings shownA = {"0.00", "100.00", "0.00", "100.00"};
+    const Strings shownB = {"0.00", "7.00", "0.00", "7.00"};
+    // Each statement of the computation in turn fails (the journal read,
+    // the row's update, the grid's reads): the user is told once, and the
+    // shown amounts are those of the row, A's when the read or the update
+    // failed.
+    int nKeptA = 0;
+    for (int k = 1; k <= 4; ++k)
+    {
+        SCOPED_TRACE(k);
+        pCombo->SetCode("A");
+        v->CalcAccList(0);
+        ASSERT_EQ(Amounts(*v), shownA);
+        pCombo->SetCode("B");
+        Connection::FailStatementAfter(k);
+        v->CalcAccList(0);
+        RunUntilIdle();
+        Connection::FailStatementAfter(0);
+        EXPECT_EQ(TakeBoxes().size(), 1u);
+        const double dIn = Number(CString("SELECT InTotal FROM ") + t.pszWorkTable);
+        EXPECT_EQ(Amounts(*v), dIn == 100 ? shownA : shownB);
+        if (dIn == 100) ++nKeptA;
+    }
+    EXPECT_GE(nKeptA, 2);
+}
+
 TEST_P(StatementTest, TheHeaderFromTheStoredFormOrTheDefaultRuleWithoutOverlap)
 {
     const UINT ids[] = {248, 260, 261, 255, 201, 258, 259, 256, 262, 263, 264};
