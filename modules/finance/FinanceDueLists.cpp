@@ -12,6 +12,9 @@
 #include "platform/win/framework/CmdUI.h"
 #include "ui/frames/NamedActions.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -191,22 +194,55 @@ int CFinDueListView::HasPendingRowsOf(const FinDueListKind& kind, int nDays)
 
 // --------------------------------------------------------- the members
 
-#define FIN_DUE_LIST_BODY(Name, kKind, nDays, bRecent)                                            \
-    IMPLEMENT_DYNCREATE(Name, CFinDueListView)                                                    \
-    Name::Name() : CFinDueListView(kKind, nDays) {}                                               \
-    int Name::HasPendingRows()                                                                    \
-    {                                                                                             \
-        return HasPendingRowsOf(kKind, bRecent ? ReadRecentDays(kKind.bPayable) : 0);             \
-    }
+IMPLEMENT_DYNCREATE(CPayOutdateView, CFinDueListView)
+IMPLEMENT_DYNCREATE(CPayTodayView, CFinDueListView)
+IMPLEMENT_DYNCREATE(CPayRecentView, CFinDueListView)
+IMPLEMENT_DYNCREATE(CRevOutdateView, CFinDueListView)
+IMPLEMENT_DYNCREATE(CRevTodayView, CFinDueListView)
+IMPLEMENT_DYNCREATE(CRevRecentView, CFinDueListView)
 
-FIN_DUE_LIST_BODY(CPayOutdateView, kPayOutdate, 0, false)
-FIN_DUE_LIST_BODY(CPayTodayView, kPayToday, 0, false)
-FIN_DUE_LIST_BODY(CPayRecentView, kPayRecent, 2, true)
-FIN_DUE_LIST_BODY(CRevOutdateView, kRevOutdate, 0, false)
-FIN_DUE_LIST_BODY(CRevTodayView, kRevToday, 0, false)
-FIN_DUE_LIST_BODY(CRevRecentView, kRevRecent, 2, true)
+CPayOutdateView::CPayOutdateView() : CFinDueListView(kPayOutdate, 0) {}
 
-#undef FIN_DUE_LIST_BODY
+int CPayOutdateView::HasPendingRows()
+{
+    return HasPendingRowsOf(kPayOutdate, 0);
+}
+
+CPayTodayView::CPayTodayView() : CFinDueListView(kPayToday, 0) {}
+
+int CPayTodayView::HasPendingRows()
+{
+    return HasPendingRowsOf(kPayToday, 0);
+}
+
+// The recent lists hold 2 days until SetupList reads the account's.
+CPayRecentView::CPayRecentView() : CFinDueListView(kPayRecent, 2) {}
+
+int CPayRecentView::HasPendingRows()
+{
+    return HasPendingRowsOf(kPayRecent, ReadRecentDays(kPayRecent.bPayable));
+}
+
+CRevOutdateView::CRevOutdateView() : CFinDueListView(kRevOutdate, 0) {}
+
+int CRevOutdateView::HasPendingRows()
+{
+    return HasPendingRowsOf(kRevOutdate, 0);
+}
+
+CRevTodayView::CRevTodayView() : CFinDueListView(kRevToday, 0) {}
+
+int CRevTodayView::HasPendingRows()
+{
+    return HasPendingRowsOf(kRevToday, 0);
+}
+
+CRevRecentView::CRevRecentView() : CFinDueListView(kRevRecent, 2) {}
+
+int CRevRecentView::HasPendingRows()
+{
+    return HasPendingRowsOf(kRevRecent, ReadRecentDays(kRevRecent.bPayable));
+}
 
 void RegisterFinanceDueListActions()
 {

@@ -58,23 +58,53 @@ protected:
     int m_nDays;
 };
 
-#define FIN_DUE_LIST(Name)                                                                        \
-    class Name : public CFinDueListView                                                          \
-    {                                                                                             \
-        DECLARE_DYNCREATE(Name)                                                                   \
-    public:                                                                                       \
-        Name();                                                                                   \
-        static int HasPendingRows();                                                              \
-    };
+class CPayOutdateView : public CFinDueListView
+{
+    DECLARE_DYNCREATE(CPayOutdateView)
+public:
+    CPayOutdateView();
+    static int HasPendingRows();
+};
 
-FIN_DUE_LIST(CPayOutdateView)
-FIN_DUE_LIST(CPayTodayView)
-FIN_DUE_LIST(CPayRecentView)
-FIN_DUE_LIST(CRevOutdateView)
-FIN_DUE_LIST(CRevTodayView)
-FIN_DUE_LIST(CRevRecentView)
+class CPayTodayView : public CFinDueListView
+{
+    DECLARE_DYNCREATE(CPayTodayView)
+public:
+    CPayTodayView();
+    static int HasPendingRows();
+};
 
-#undef FIN_DUE_LIST
+class CPayRecentView : public CFinDueListView
+{
+    DECLARE_DYNCREATE(CPayRecentView)
+public:
+    CPayRecentView();
+    static int HasPendingRows();
+};
+
+class CRevOutdateView : public CFinDueListView
+{
+    DECLARE_DYNCREATE(CRevOutdateView)
+public:
+    CRevOutdateView();
+    static int HasPendingRows();
+};
+
+class CRevTodayView : public CFinDueListView
+{
+    DECLARE_DYNCREATE(CRevTodayView)
+public:
+    CRevTodayView();
+    static int HasPendingRows();
+};
+
+class CRevRecentView : public CFinDueListView
+{
+    DECLARE_DYNCREATE(CRevRecentView)
+public:
+    CRevRecentView();
+    static int HasPendingRows();
+};
 
 // Registers the six HasPendingRows under "<class>::HasPendingRows".
 void RegisterFinanceDueListActions();
