@@ -38,7 +38,7 @@ void CAccListView::SetRange(const CTime& first, const CTime& last)
     SetRecordModified(TRUE);
 }
 
-void CAccListView::ShowAmounts(const StatementAmounts& a)
+void CAccListView::ShowAmounts(const StatementAmounts& a, int nDecimals)
 {
     const std::pair<UINT, double> amounts[] = {{kAccBalBeforeId, a.dBalBefore},
                                                {kAccBalAfterId, a.dBalAfter},
@@ -50,7 +50,7 @@ void CAccListView::ShowAmounts(const StatementAmounts& a)
         if (!pEdit) continue;
         CString str;
         str.Format("%f", dValue);
-        FormatNumberText(str, 4, TRUE);
+        FormatNumberText(str, nDecimals, TRUE);
         pEdit->SetWindowText(str);
     }
 }

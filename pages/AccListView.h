@@ -36,9 +36,9 @@ public:
     BOOL GetRange(COleDateTime& begin, COleDateTime& end) const;
     // Sets both pickers to the days, at midnight.
     void SetRange(const CTime& first, const CTime& last);
-    // Writes the four amounts into their edits, four decimals with
-    // thousands separators (1,234.5000); a missing edit is skipped.
-    void ShowAmounts(const StatementAmounts& amounts);
+    // Writes the four amounts into their edits with nDecimals decimals
+    // and thousands separators (1,234.5000); a missing edit is skipped.
+    void ShowAmounts(const StatementAmounts& amounts, int nDecimals = 4);
 
     // Saves the header (whatever the save gives), then CalcAccList(0).
     afx_msg void OnQuery();

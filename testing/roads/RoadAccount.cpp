@@ -220,6 +220,37 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
         .StockLine("PI-FIN-1", "RM-201", "P01", 10, 12);
 }
 
+// The statements road: the account started with its period the current
+// month and the overdue-receivables reminder on; a customer owing 130 on a
+// checked delivery due yesterday, posted to the receivable journal
+// yesterday.
+void FinanceStatementRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    const CTime yesterday = now - CTimeSpan(1, 0, 0, 0);
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0, Rev_OutDate=1, Rev_Today=0, Rev_Recent=0, "
+                  "Pay_OutDate=0, Pay_Today=0, Pay_Recent=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql);
+    build.Mate("RM-301", {.name = "Road hinge", .stockCode = strStock})
+        .Mate("RM-302", {.name = "Road bracket", .stockCode = strStock});
+    build.Cust("CU-STM", 130).Row("UPDATE Cust SET Name='Road Statement Ltd' WHERE Code='CU-STM'");
+    build.StockPage("SO-STM-1", {.date = yesterday.Format("%Y-%m-%d"), .checked = 1,
+                                 .typeCode = "2", .custCode = "CU-STM", .outStock = strStock})
+        .StockLine("SO-STM-1", "RM-301", "P01", 4, 25)
+        .StockLine("SO-STM-1", "RM-302", "P01", 2, 15);
+    const _variant_t day(yesterday.Format("%Y-%m-%d").GetString());
+    build.Row("UPDATE InOut SET LastPayDate=? WHERE Code='SO-STM-1'", {day});
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-STM', 'SO-STM-1', 'Delivery', 130, 0, 130)",
+              {day});
+}
+
 // The purchase receipt road: the account started with its period the
 // current month, a supplier, two bought materials with the first stock as
 // their main stock, and a checked purchase order of 10 and 5 due
@@ -285,6 +316,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"stock_totals", StockTotalsRows},
         {"stock_onhand", StockOnHandRows},
         {"finance_receipts", FinanceReceiptRows},
+        {"finance_statements", FinanceStatementRows},
         {"purchase-receipts", PurchaseReceiptRows},
         {"sales", SalesRows}};
     return sets;

@@ -3,6 +3,13 @@
 // pictures to look at.
 #include "FinanceTest.h"
 
+#include "account/CreateMDB.h"
+#include "common/DateText.h"
+#include "common/business/Statement.h"
+#include "modules/finance/FinanceDueLists.h"
+#include "modules/finance/StatementViews.h"
+#include "ui/controls/DateTimeMC.h"
+
 namespace
 {
 
@@ -58,6 +65,59 @@ TEST_P(FinancePictureTest, TheReceiptEditorAfterAutoFillAndTheOpeningBalanceEdit
     CloseAll();
     ASSERT_NE(Open<COpeningBalanceDlg>(RUNTIME_CLASS(CRevInitDlg), "Rev Initial", "I1"), nullptr);
     Picture(*m_pFrame, "rev-initial-default-chs.png");
+    GetLangTable().SetLanguage(437, FALSE);
+    CloseAll();
+    TakeBoxes();
+}
+
+TEST_P(FinancePictureTest, TheStatementAfterQueryAndTheOverdueReceivableList)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the picture does not depend on the provider";
+    ASSERT_TRUE(OpenStatementTables(App().GetDatabase()));
+    Build().Cust("C1").Mate("M1", {.name = "螺栓 M8"}).Mate("M2", {.name = "Washer"});
+    Exec("UPDATE Cust SET Name='Huaxin Trading'");
+    const struct
+    {
+        int nDay;
+        const char* pszPage;
+        const char* pszMate;
+        double dQty, dPrice, dIn, dOut, dBalance;
+    } rows[] = {{3, "SO-101", "M1", 12, 2.5, 30, 0, 1280},
+                {10, "GA-7", "", 0, 0, 0, 1000, 280},
+                {17, "SO-115", "M2", 100, 0.4, 40, 0, 320}};
+    for (const auto& r : rows)
+        Build().Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, MateCode, Qty, Price, "
+                    "InportQty, OutportQty, Balance, Notes) VALUES(?, 'C1', ?, ?, ?, ?, ?, ?, ?, "
+                    "'')",
+                    {_variant_t::FromDate(COleDateTime(2024, 3, r.nDay, 0, 0, 0).m_dt), r.pszPage,
+                     r.pszMate, r.dQty, r.dPrice, r.dIn, r.dOut, r.dBalance});
+    Build().StockPage("SO-101", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+        .StockLine("SO-101", "M1", "L1", 12, 2.5)
+        .StockPage("SO-115", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+        .StockLine("SO-115", "M2", "L1", 100, 0.4);
+    Exec("UPDATE InOut SET LastPayDate='" + DateTextFromToday(-5) + "'");
+    Exec("UPDATE InOutDtl SET Payed=10 WHERE InOutCode='SO-101'");
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        const std::string suffix = nCodePage == 936 ? "-chs.png" : "-eng.png";
+        CloseAll();
+        const StatementTables tables = {"RevAccTrans", "RevDate", "RevAccList"};
+        const StatementKey key[] = {{"CustCode", "Code", "C1"}};
+        ASSERT_TRUE(BuildStatement(tables, key, COleDateTime(), COleDateTime()));
+        auto* v = Open<CRevAccList>(RUNTIME_CLASS(CRevAccList), nullptr, "C1");
+        ASSERT_NE(v, nullptr);
+        dynamic_cast<CDateTimeMC*>(v->GetDlgItem(kAccBeginDateId))->SetDateText("2024-03-01");
+        dynamic_cast<CDateTimeMC*>(v->GetDlgItem(kAccEndDateId))->SetDateText("2024-03-31");
+        v->SendMessage(WM_COMMAND, kAccQueryId);
+        RunUntilIdle();
+        EXPECT_EQ(TextOf(*v, kAccBalBeforeId), "1,250.00");
+        Picture(*m_pFrame, "statement" + suffix);
+        CloseAll();
+        ASSERT_NE(Open<CFinDueListView>(RUNTIME_CLASS(CRevOutdateView)), nullptr);
+        Picture(*m_pFrame, "outdate-receivable" + suffix);
+    }
     GetLangTable().SetLanguage(437, FALSE);
     CloseAll();
     TakeBoxes();

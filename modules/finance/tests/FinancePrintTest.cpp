@@ -3,7 +3,15 @@
 // numerals.
 #include "FinanceTest.h"
 
+#include "account/CreateMDB.h"
+#include "common/DateText.h"
+#include "common/business/Statement.h"
 #include "lists/ListViewShared.h"
+#include "modules/finance/FinanceDueLists.h"
+#include "modules/finance/StatementViews.h"
+#include "ui/controls/DateTimeMC.h"
+#include "ui/frames/NamedActionNames.h"
+#include "ui/frames/NamedActions.h"
 
 namespace
 {
@@ -81,6 +89,83 @@ TEST_P(FinancePrintTest, EachListAndPagePrintsThroughItsTemplate)
         }
         CloseAll();
     }
+}
+
+TEST_P(FinancePrintTest, TheDueListsAndTheStatementPrintThroughTheirTemplates)
+{
+    Build().Cust("C1").Supp("S1").Mate("M1", {.name = "Bolt"});
+    Exec("UPDATE Cust SET Name='Huaxin Trading'");
+    Exec("UPDATE Supp SET Name='Delta Metals'");
+    Exec("UPDATE UserInfo SET Rev_Recent_Days=2, Pay_Recent_Days=2");
+    // One open line per side and window; each list prints only its own.
+    const struct
+    {
+        const char* pszCode;
+        const char* pszType;
+        int nDay;
+    } lines[] = {{"R-OUT", "2", -1}, {"R-TODAY", "2", 0}, {"R-SOON", "2", 1},
+                 {"P-OUT", "1", -3}, {"P-TODAY", "1", 0}, {"P-SOON", "1", 2}};
+    for (const auto& l : lines)
+    {
+        Build()
+            .StockPage(l.pszCode,
+                       {.checked = 1, .typeCode = l.pszType, .custCode = "C1", .suppCode = "S1"})
+            .StockLine(l.pszCode, "M1", "L1", 10, 5);
+        Exec(CString("UPDATE InOut SET LastPayDate='") + DateTextFromToday(l.nDay) +
+             "' WHERE Code='" + l.pszCode + "'");
+    }
+    const struct
+    {
+        const CRuntimeClass* pList;
+        const char* pszTemplate;
+        const char* pszCode;
+        const char* pszPartner;
+    } prints[] = {
+        {RUNTIME_CLASS(CRevOutdateView), "Outdate Receivable List", "R-OUT", "Huaxin Trading"},
+        {RUNTIME_CLASS(CRevTodayView), "Today Receivable List", "R-TODAY", "Huaxin Trading"},
+        {RUNTIME_CLASS(CRevRecentView), "X days Receivable List", "R-SOON", "Huaxin Trading"},
+        {RUNTIME_CLASS(CPayOutdateView), "Outdate Payable List", "P-OUT", "Delta Metals"},
+        {RUNTIME_CLASS(CPayTodayView), "Today Payable List", "P-TODAY", "Delta Metals"},
+        {RUNTIME_CLASS(CPayRecentView), "X days Payable List", "P-SOON", "Delta Metals"},
+    };
+    for (const auto& p : prints)
+    {
+        SCOPED_TRACE(p.pszTemplate);
+        StoreBuiltInTemplate("eng", p.pszTemplate);
+        auto* pList = Open<CDLTreeListView>(p.pList);
+        ASSERT_NE(pList, nullptr);
+        const std::string pdf = std::string(p.pList->m_lpszClassName) + ".pdf";
+        EXPECT_EQ(PrintToPdf(*pList, pdf, ID_LIST_PRINT).size(), 1u);
+        const std::string text = PdfText(m_files.File(pdf));
+        for (const auto& l : lines)
+            EXPECT_EQ(text.find(l.pszCode) != std::string::npos,
+                      std::string(l.pszCode) == p.pszCode)
+                << l.pszCode << "\n" << text;
+        EXPECT_NE(text.find(p.pszPartner), std::string::npos) << text;
+        EXPECT_NE(text.find("50.00"), std::string::npos) << text;
+        EXPECT_EQ(TakeBoxes(), Strings());
+        CloseAll();
+    }
+
+    // The statement prints this connection's row and the journal's rows.
+    ASSERT_TRUE(OpenStatementTables(App().GetDatabase()));
+    CTime first, last;
+    GetThisMonthRange(first, last);
+    const COleDateTime day(first.GetYear(), first.GetMonth(), first.GetDay(), 0, 0, 0);
+    Build().Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, InportQty, Balance) "
+                "VALUES(?, 'C1', 'SO-77', 321.5, 321.5)",
+                {_variant_t::FromDate(day.m_dt)});
+    const StatementTables tables = {"RevAccTrans", "RevDate", "RevAccList"};
+    const StatementKey key[] = {{"CustCode", "Code", "C1"}};
+    ASSERT_TRUE(BuildStatement(tables, key, day,
+                               COleDateTime(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0)));
+    StoreBuiltInTemplate("eng", "Cust Rev Trans");
+    auto* v = Open<CRevAccList>(RUNTIME_CLASS(CRevAccList), nullptr, "C1");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(PrintToPdf(*v, "statement.pdf").size(), 1u);
+    const std::string text = PdfText(m_files.File("statement.pdf"));
+    EXPECT_NE(text.find("321.5"), std::string::npos) << text;
+    EXPECT_EQ(TakeBoxes(), Strings());
 }
 
 } // namespace
