@@ -915,14 +915,19 @@ TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
     EXPECT_EQ(serverCounts["usermade"], 3);
 
     // The backup opens as an account and holds every table with its rows.
+    // The rows are counted on a plain connection: the program's connection
+    // sees its own (empty) statement tables in place of the account's.
     CAccountCreator creator;
     ASSERT_TRUE(creator.OpenDB("", "", "", target.c_str(), "Admin", kPassword, "ACCESS"));
+    auto pBackup = std::make_shared<Connection>();
+    pBackup->Open(SqliteConnectionString(target));
     for (const auto& [table, nRows] : serverCounts)
     {
         SCOPED_TRACE(table);
         EXPECT_GT(nRows, 0);
-        EXPECT_EQ(RowCount(m_app.GetConnection(), table), nRows);
+        EXPECT_EQ(RowCount(pBackup, table), nRows);
     }
+    pBackup->Close();
     for (const auto& [pszTable, pszOrder] : layouts)
         EXPECT_EQ(TableText(m_app.GetConnection(), pszTable, pszOrder), serverLayouts[pszTable])
             << pszTable;
