@@ -35,12 +35,14 @@ constexpr UINT kFinishButtonId = 258;
 constexpr UINT kUnfinishButtonId = 259;
 
 // The header's columns: captions at x1, controls at x2; rows at y1 / y2.
+// The code's places are given; the second row's left caption is longer.
 constexpr const char* kLeftX1 = "19.5098%";
 constexpr const char* kLeftX2 = "25.7843%";
-constexpr const char* kMidX1 = "44.5098%";
-constexpr const char* kMidX2 = "52.7843%";
-constexpr const char* kRightX1 = "69.5098%";
-constexpr const char* kRightX2 = "76.7843%";
+constexpr const char* kLeft2X2 = "27.7843%";
+constexpr const char* kMidX1 = "44%";
+constexpr const char* kMidX2 = "55%";
+constexpr const char* kRightX1 = "69.5%";
+constexpr const char* kRightX2 = "78.5%";
 constexpr const char* kRow1Y1 = "11.2026%";
 constexpr const char* kRow1Y2 = "10.8731%";
 constexpr const char* kRow2Y1 = "17.2026%";
@@ -97,8 +99,8 @@ void CProduceOrderDlg::CreateHeadCtrls()
                         bool bDropDown)
     {
         if (!pClass) return;
-        CDbObject* p = AddDbObject(pClass, nID, pszCaption, pszField, nType, 1, x1, y1, "70", "16",
-                                   x2, y2, "138", "24", 1, 1, "");
+        CDbObject* p = AddDbObject(pClass, nID, pszCaption, pszField, nType, 1, x1, y1, "95", "16",
+                                   x2, y2, "120", "24", 1, 1, "");
         if (p && bDropDown) p->SetExtSize(650, 300);
     };
     AddDbObject(RUNTIME_CLASS(CPrintEdit), 248, "编号", "Code", kFieldString, 1, kLeftX1, kRow1Y1,
@@ -108,7 +110,7 @@ void CProduceOrderDlg::CreateHeadCtrls()
     combo(RUNTIME_CLASS(CDateTimeMC), 252, "Begin Date", "BeginDate", kFieldDate, kRightX1, kRow1Y1,
           kRightX2, kRow1Y2, false);
     combo(RUNTIME_CLASS(CDateTimeMC), 253, "End Date", "EndDate", kFieldDate, kLeftX1, kRow2Y1,
-          kLeftX2, kRow2Y2, false);
+          kLeft2X2, kRow2Y2, false);
     combo(RUNTIME_CLASS(CPOCombo), 251, "Product Plan", "POCode", kFieldString, kMidX1, kRow2Y1,
           kMidX2, kRow2Y2, true);
     // The stock combo belongs to the stock module and is found by its name.

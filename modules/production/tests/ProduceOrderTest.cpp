@@ -400,6 +400,43 @@ TEST_P(ProduceOrderTest, CheckFromTheEditorWithTheListOpenAndClosed)
     EXPECT_GE(TakeBoxes().size(), 2u);
 }
 
+// The material tab of an order as a user sees it, in English and Chinese.
+TEST_P(ProduceOrderTest, TheMaterialTabInBothLanguages)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the picture does not depend on the provider";
+    Build()
+        .Mate("P1", {.name = "焊接框架"})
+        .Mate("M1", {.name = "Steel tube"})
+        .Mate("M2", {.name = "螺栓"})
+        .ProduceOrder("PO-9")
+        .ProduceOrderLine("PO-9", "P1", 10);
+    Exec("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total, TakeMateQty) VALUES('PO-9', "
+         "'M1', 20, 5)");
+    Exec("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total, ReturnMateQty) "
+         "VALUES('PO-9', 'M2', 40, 1)");
+    StoreLayouts({"Form_10"});
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        const std::string suffix = nCodePage == 936 ? "-chs.png" : "-eng.png";
+        auto* v = OpenEditor("PO-9");
+        ASSERT_NE(v, nullptr);
+        CTabCtrl* pTabs = v->GetTabGroupCtrl(0);
+        ASSERT_NE(pTabs, nullptr);
+        pTabs->SetCurSel(1);
+        NMHDR nm{pTabs->m_hWnd, 5000, TCN_SELCHANGE};
+        v->SendMessage(WM_NOTIFY, 5000, reinterpret_cast<LPARAM>(&nm));
+        RunUntilIdle();
+        EXPECT_TRUE(Grid(*v, 202)->IsWindowVisible());
+        EXPECT_EQ(Grid(*v, 202)->GetRowCount() >= 2, true);
+        Picture(*m_pFrame, "produce-order-materials" + suffix);
+        CloseAll();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    EXPECT_EQ(TakeBoxes(), Strings());
+}
+
 class ProduceOrderListTest : public ProduceOrderTest
 {
 protected:
@@ -408,6 +445,12 @@ protected:
         auto* p = Open<CProduceOrderView>(RUNTIME_CLASS(CProduceOrderView));
         if (p) p->m_pMadePageOpener = &m_opener;
         return p;
+    }
+    std::string PdfText(const std::string& name)
+    {
+        const std::string text = m_files.File("print.txt");
+        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", m_files.File(name), text}), 0);
+        return printtest::ReadFile(text);
     }
     CRecordingOpener m_opener;
 };
@@ -430,6 +473,21 @@ TEST_P(ProduceOrderListTest, TheListShowsProduceOrdersOnly)
                                  "Relate Produce Plan", "Notes", "Created"}));
     EXPECT_EQ(g.GetTitle(), "Produce Order List");
     EXPECT_EQ(g.EditorClass, RUNTIME_CLASS(CProduceOrderDlg));
+}
+
+TEST_P(ProduceOrderListTest, TheListPrintsThroughItsTemplate)
+{
+    Build().ProduceOrder("PO-7").ProduceOrder("XO-1", {.typeCode = "1"});
+    Exec("UPDATE ProduceOrder SET POCode='PLAN-3', Notes='Frames for May'");
+    StoreBuiltInTemplate("eng", "Produce Order List");
+    auto* pList = OpenList();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(PrintToPdf(*pList, "orders.pdf", ID_LIST_PRINT).size(), 1u);
+    const std::string text = PdfText("orders.pdf");
+    for (const char* pszWant : {"PO-7", "PLAN-3", "Frames for May"})
+        EXPECT_NE(text.find(pszWant), std::string::npos) << text;
+    EXPECT_EQ(text.find("XO-1"), std::string::npos) << "only produce orders";
+    EXPECT_EQ(TakeBoxes(), Strings());
 }
 
 TEST_P(ProduceOrderListTest, StopExecuteStopsOnlyTheCheckedOrder)
