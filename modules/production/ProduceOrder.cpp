@@ -58,11 +58,13 @@ IMPLEMENT_DYNCREATE(CProduceOrderDlg, CPageDataInputViewEx)
 
 BEGIN_MESSAGE_MAP(CProduceOrderDlg, CPageDataInputViewEx)
 ON_WM_CREATE()
+// The tool bar's Save and Ctrl+S send command 1.
+ON_COMMAND(1, OnSaveCmd)
 ON_COMMAND(kCmdSave, OnSaveCmd)
 ON_COMMAND(kFinishButtonId, OnFinishPage)
 ON_COMMAND(kUnfinishButtonId, OnUnfinishPage)
 ON_NOTIFY(GN_LEAVEROW, kProduceOrderDtlGridId, OnLeaveLine)
-ON_NOTIFY(GN_CELLCOMMITTED, kProduceOrderDtlGridId, OnLineNotify)
+ON_NOTIFY(GN_CELLCOMMITTED, kProduceOrderDtlGridId, OnLineCommitted)
 ON_NOTIFY(GN_ROWCHANGED, kProduceOrderDtlGridId, OnLineNotify)
 END_MESSAGE_MAP()
 
@@ -171,7 +173,7 @@ BOOL CProduceOrderDlg::OnRenameCode(const CString& strNewCode, const CString& st
 BOOL CProduceOrderDlg::OnSaveRecord()
 {
     auto* pLines = dynamic_cast<CDLDBGrid*>(GetSubPageCount() > 0 ? GetSubPage(0) : nullptr);
-    const BOOL bLinesModified = pLines && pLines->IsModified();
+    const BOOL bLinesModified = m_bLinesEdited || (pLines && pLines->IsModified());
     // A changed code of a stored order is refused before anything is written
     // while a stock page names the order.
     UpdateCodeFromKeyField();
@@ -179,6 +181,7 @@ BOOL CProduceOrderDlg::OnSaveRecord()
         IsNamedByStockPages(GetOldCode()))
         return FALSE;
     if (!Save()) return FALSE;
+    m_bLinesEdited = FALSE;
     if (!bLinesModified) return TRUE;
     if (AfxMessageBox(TranslateText("Re generate and update the material list? Datas will be "
                                        "saved before."),
@@ -206,6 +209,18 @@ void CProduceOrderDlg::OnLeaveLine(NMHDR*, LRESULT*)
                                        "modified data will be lost."),
                       MB_YESNO) == IDYES)
         pMate->SaveChanges(TRUE, FALSE);
+}
+
+void CProduceOrderDlg::OnRecordLoaded()
+{
+    CPageDataInputViewEx::OnRecordLoaded();
+    m_bLinesEdited = FALSE;
+}
+
+void CProduceOrderDlg::OnLineCommitted(NMHDR*, LRESULT* pResult)
+{
+    m_bLinesEdited = TRUE;
+    if (pResult) *pResult = 1;
 }
 
 void CProduceOrderDlg::OnLineNotify(NMHDR*, LRESULT* pResult)
@@ -267,7 +282,8 @@ void CProduceOrderView::SetupList()
         int nAlign;
     };
     static const Column kColumns[] = {
-        {"Checked", "CurState", GridField3State, 30, 2},
+        // Wider than 30 px, so that "Finished" and "Stoped" are read whole.
+        {"Checked", "CurState", GridField3State, 60, 2},
         {"Code", "PageCode", GridFieldString, 75, 0},
         {"BeginDate", "BeginDate", GridFieldDate, 75, 2},
         {"EndDate", "End Date", GridFieldDate, 75, 2},

@@ -54,11 +54,20 @@ public:
     static BOOL IsNamedByStockPages(const CString& strOrderCode);
 
 protected:
+    // A loaded order starts with no line edits.
+    void OnRecordLoaded() override;
+
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSaveCmd() { OnSaveRecord(); }
     afx_msg void OnLeaveLine(NMHDR*, LRESULT*);
     afx_msg void OnLineNotify(NMHDR*, LRESULT* pResult);
+    afx_msg void OnLineCommitted(NMHDR*, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // A line cell was committed since the order was loaded or saved: the
+    // grid writes committed cells at once, which clears its own mark.
+    BOOL m_bLinesEdited = FALSE;
 };
 
 class CProduceOrderView : public CBasicPageViewEx

@@ -70,7 +70,10 @@ void CProduceOrderDtlGrid::SetupColumns()
     UniqueField = 0;
     ParentFieldList.Add("ProduceOrderCode");
     ParentFieldValues.Add("");
-    for (const char* pszKey : {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode"})
+    // The table's key holds the lot and the work procedure too: without
+    // them two lines of one product in two lots look alike, and a cell
+    // written to the second line's row would land on the first.
+    for (const char* pszKey : {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode", "Lot", "WP"})
         KeyFieldList.Add(pszKey);
 
     auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nEdited)
@@ -100,8 +103,9 @@ void CProduceOrderDtlGrid::SetupColumns()
     CWnd* pLot = MakeEditor("CLotCombo", kDtlLotComboId);
     if (auto* p = dynamic_cast<CDLLookupCombo*>(pLot)) p->SetDropDownSize(400, 200);
     lookup("Lot", "Lot", 0, pLot);
-    // Hidden: lines entered here keep the table's 'AllWP'.
-    lookup("WP", "WP", 1, nullptr);
+    // Hidden and never written: lines entered here keep the table's
+    // 'AllWP', which a cell written empty would otherwise replace.
+    AddField("WP", TranslateText("WP"), GridFieldString, kColWidth, 0, "", 1, 0, 0, nullptr, "");
     AddField("Qty", TranslateText("ToProduceQty"), GridFieldNumber, kColWidth, 1, "", 0, 1, 0,
              nullptr, "");
     AddField("InfactQty", TranslateText("InFinishedGood"), GridFieldNumber, kColWidth, 1, "", 0, 0, 0,

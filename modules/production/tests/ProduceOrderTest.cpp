@@ -217,8 +217,10 @@ TEST_P(ProduceOrderTest, LinesAreSavedAndTheMaterialListIsRebuiltOnYes)
     TypeLine(*g, {{"MateCode", "P1"}, {"Qty", "1"}});
     TypeLine(*g, {{"MateCode", "P2"}, {"Lot", "L2"}, {"Qty", "2"}});
     TypeLine(*g, {{"MateCode", "GHOST"}, {"Lot", "L3"}, {"Qty", "1"}});
+    // The tool bar's Save.
     m_boxes.PushAnswer(IDNO);
-    ASSERT_TRUE(v->OnSaveRecord());
+    v->SendMessage(WM_COMMAND, 1);
+    RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), Strings{kRegenerate});
     EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || WP FROM ProduceOrderDtl WHERE "
                      "ProduceOrderCode='A1' ORDER BY ID"),
