@@ -266,6 +266,38 @@ TEST_P(ProduceOrderTest, LinesAreSavedAndTheMaterialListIsRebuiltOnYes)
               (Strings{"14", "2"}));
 }
 
+// Lines typed cell by cell, each cell written as it is committed: two lines
+// of one product in two lots keep their own lots and quantities and 'AllWP'.
+TEST_P(ProduceOrderTest, TwoLinesOfOneProductTypedCellByCell)
+{
+    Build().Mate("P1");
+    StoreLayouts({"Form_10"});
+    auto* v = NewOrder("A1");
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->Save());
+    CDLDBGrid* g = Grid(*v, 201);
+    ASSERT_NE(g, nullptr);
+    g->SetReadOnly(FALSE);
+    const std::pair<const char*, const char*> lines[][3] = {
+        {{"MateCode", "P1"}, {"Lot", "L1"}, {"Qty", "2"}},
+        {{"MateCode", "P1"}, {"Lot", "L2"}, {"Qty", "3"}}};
+    for (int r = 0; r < 2; ++r)
+    {
+        if (g->GetRowCount() <= r) ASSERT_NE(g->AddRow(), nullptr);
+        for (const auto& [field, text] : lines[r])
+        {
+            g->SetCellText(r, g->GetFieldIndex(field), text);
+            g->SetRowState(r, g->GetRowState(r) == GridRowLoaded ? GridRowChanged : GridRowAdded);
+            g->SetModified(TRUE);
+            g->OnCellCommitted(r);
+        }
+    }
+    EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || WP || '/' || CAST(Qty AS INT) FROM "
+                     "ProduceOrderDtl ORDER BY ID"),
+              (Strings{"P1/L1/AllWP/2", "P1/L2/AllWP/3"}))
+        << ::testing::PrintToString(TakeBoxes());
+}
+
 TEST_P(ProduceOrderTest, ALotLongerThanTwelveBytesIsRefused)
 {
     Build().Mate("P1");
