@@ -96,9 +96,8 @@ int CProduceOrderDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
 void CProduceOrderDlg::CreateHeadCtrls()
 {
     CPageDataInputViewEx::CreateHeadCtrls();
-    auto combo = [this](const CRuntimeClass* pClass, UINT nID, LPCTSTR pszCaption,
-                        LPCTSTR pszField, int nType, LPCTSTR x1, LPCTSTR y1, LPCTSTR x2, LPCTSTR y2,
-                        bool bDropDown)
+    auto combo = [this](const CRuntimeClass* pClass, UINT nID, LPCTSTR pszCaption, LPCTSTR pszField,
+                        int nType, LPCTSTR x1, LPCTSTR y1, LPCTSTR x2, LPCTSTR y2, bool bDropDown)
     {
         if (!pClass) return;
         CDbObject* p = AddDbObject(pClass, nID, pszCaption, pszField, nType, 1, x1, y1, "95", "16",
@@ -127,8 +126,8 @@ void CProduceOrderDlg::CreateHeadCtrls()
     AddDbObject(RUNTIME_CLASS(CProduceMateGrid), kProduceMateGridId, "Material for use", "",
                 kFieldString, 1, kSideX1, "47.0551%", "150", "16", "19.2157%", "47.0551%",
                 "61.2745%", "32.7559%", 1, 1, "");
-    AddDbObject(RUNTIME_CLASS(CNotesEdit), 255, "Notes", "Notes", kFieldString, 1, kSideX1,
-                "81.5%", "150", "16", "19.2157%", "81.5%", "61.2745%", "10%", 1, 1, "");
+    AddDbObject(RUNTIME_CLASS(CNotesEdit), 255, "Notes", "Notes", kFieldString, 1, kSideX1, "81.5%",
+                "150", "16", "19.2157%", "81.5%", "61.2745%", "10%", 1, 1, "");
     // The two buttons: 258 where it is given, 259 beside it.
     const CString strX = PixelToPercentX(197);
     const CString strX2 = PixelToPercentX(197 + 90);
@@ -184,7 +183,7 @@ BOOL CProduceOrderDlg::OnSaveRecord()
     m_bLinesEdited = FALSE;
     if (!bLinesModified) return TRUE;
     if (AfxMessageBox(TranslateText("Re generate and update the material list? Datas will be "
-                                       "saved before."),
+                                    "saved before."),
                       MB_YESNO) != IDYES)
         return TRUE;
     // The second save and the rebuild together: the list is rebuilt only
@@ -206,7 +205,7 @@ void CProduceOrderDlg::OnLeaveLine(NMHDR*, LRESULT*)
     auto* pMate = dynamic_cast<CDLDBGrid*>(GetDlgItem(kProduceMateGridId));
     if (!pMate || !pMate->IsModified()) return;
     if (AfxMessageBox(TranslateText("Item is be modified, save it? If you select NO, the "
-                                       "modified data will be lost."),
+                                    "modified data will be lost."),
                       MB_YESNO) == IDYES)
         pMate->SaveChanges(TRUE, FALSE);
 }
@@ -249,8 +248,7 @@ CProduceOrderView::CProduceOrderView()
 void CProduceOrderView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    const UINT nState =
-        HasAllowment(kProduceOrderRightsByte, kProduceOrderEditBit) ? 0 : MF_GRAYED;
+    const UINT nState = HasAllowment(kProduceOrderRightsByte, kProduceOrderEditBit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_PRODUCE_ORDER_STOP_EXECUTE,
                       TranslateText("Stop Execute"));

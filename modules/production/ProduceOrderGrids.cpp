@@ -73,7 +73,8 @@ void CProduceOrderDtlGrid::SetupColumns()
     // The table's key holds the lot and the work procedure too: without
     // them two lines of one product in two lots look alike, and a cell
     // written to the second line's row would land on the first.
-    for (const char* pszKey : {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode", "Lot", "WP"})
+    for (const char* pszKey :
+         {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode", "Lot", "WP"})
         KeyFieldList.Add(pszKey);
 
     auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nEdited)
@@ -87,8 +88,8 @@ void CProduceOrderDtlGrid::SetupColumns()
                  pEditor ? 4 : 0, pEditor, "");
     };
     AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField("ProduceOrderCode", TranslateText("Produce Order Code"), GridFieldString, 30, 0, "",
-             1, 0, 0, nullptr, "");
+    AddField("ProduceOrderCode", TranslateText("Produce Order Code"), GridFieldString, 30, 0, "", 1,
+             0, 0, nullptr, "");
     text("SaleCode", "SaleOrder Or StockupOrder", "", 1);
     text("Cust", "Cust", "Sale.CustCode", 0);
     text("TopProdCode", "TopProdCode", "", 1);
@@ -108,12 +109,12 @@ void CProduceOrderDtlGrid::SetupColumns()
     AddField("WP", TranslateText("WP"), GridFieldString, kColWidth, 0, "", 1, 0, 0, nullptr, "");
     AddField("Qty", TranslateText("ToProduceQty"), GridFieldNumber, kColWidth, 1, "", 0, 1, 0,
              nullptr, "");
-    AddField("InfactQty", TranslateText("InFinishedGood"), GridFieldNumber, kColWidth, 1, "", 0, 0, 0,
-             nullptr, "");
-    AddField("InfactBad", TranslateText("InFinishedBad"), GridFieldNumber, kColWidth, 1, "", 0, 0, 0,
-             nullptr, "");
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kColWidth, 0, "Mate.Photo", 1, 0, 0,
-             nullptr, "Mate");
+    AddField("InfactQty", TranslateText("InFinishedGood"), GridFieldNumber, kColWidth, 1, "", 0, 0,
+             0, nullptr, "");
+    AddField("InfactBad", TranslateText("InFinishedBad"), GridFieldNumber, kColWidth, 1, "", 0, 0,
+             0, nullptr, "");
+    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kColWidth, 0, "Mate.Photo", 1, 0,
+             0, nullptr, "Mate");
 }
 
 BOOL CProduceOrderDtlGrid::CanWriteRow(int nRow)
@@ -163,8 +164,8 @@ void CProduceMateGrid::SetupColumns()
     };
     auto number = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql)
     {
-        AddField(pszField, TranslateText(pszCaption), GridFieldNumber, kColWidth, 1, pszSql, 0, 0, 0,
-                 nullptr, "");
+        AddField(pszField, TranslateText(pszCaption), GridFieldNumber, kColWidth, 1, pszSql, 0, 0,
+                 0, nullptr, "");
     };
     text("ProduceOrderCode", "Produce Order Code", "", 30, 1, 0);
     text("MateCode", "MateCode", "", kColWidth, 0, 0);
@@ -179,8 +180,8 @@ void CProduceMateGrid::SetupColumns()
     number("SumOfReturnMateQty", "ReturnMateQty", "Sum(ProduceMate.ReturnMateQty)");
     number("SumOfUsedQty", "Qty used",
            "Sum(ProduceMate.TakeMateQty+ProduceMate.AddMateQty-ProduceMate.ReturnMateQty)");
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kColWidth, 0, "Mate.Photo", 1, 0, 0,
-             nullptr, "Mate");
+    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kColWidth, 0, "Mate.Photo", 1, 0,
+             0, nullptr, "Mate");
 }
 
 void CProduceMateGrid::OnBuildContextMenu(CMenu* pMenu)

@@ -108,7 +108,8 @@ protected:
         {
             std::string row;
             for (const char* f : fields)
-                row += (row.empty() ? "" : "|") + std::string(g.GetCellTextByName(r, f).GetString());
+                row +=
+                    (row.empty() ? "" : "|") + std::string(g.GetCellTextByName(r, f).GetString());
             if (row.find_first_not_of('|') != std::string::npos) out.push_back(row);
         }
         return out;
