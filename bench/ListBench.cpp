@@ -19,6 +19,8 @@
 //   from 20 stocks to 10 workrooms, each for one of 10,000 produce orders.
 // - the purchase receipts (CPurcInView) over 100,000 receipts with their
 //   suppliers and receiving stocks.
+// - the produce orders (CProduceOrderView) over 100,000 orders of 10
+//   workrooms, each from one of 1,000 produce plans.
 // - the customer receipts (CGatheringView) over 100,000 receipts of 500
 //   customers.
 // - the sale orders (CSaleView) over 100,000 orders with their customers
@@ -38,6 +40,7 @@
 #include "modules/production/ProductionModule.h"
 #include "modules/production/ProductionPageViews.h"
 #include "modules/production/ProduceFinishDtlView.h"
+#include "modules/production/ProduceOrder.h"
 #include "modules/finance/FinanceDetailGrids.h"
 #include "modules/finance/FinanceModule.h"
 #include "modules/finance/FinanceViews.h"
@@ -170,6 +173,9 @@ enum class Rows
     SaleOrders,
     // The requirement-calculation account, its tenth.
     PlanningOrders,
+    // Produce orders (TypeCode 0), each in one of 10 workrooms and from
+    // one of 1,000 produce plans.
+    ProduceOrders,
 };
 
 constexpr int kOpenLines = 10000;
@@ -330,6 +336,24 @@ void AddRows(CAccountBuilder& build, Rows rows)
                        _variant_t(double(i % 10)), _variant_t(PageDate(i).GetString()),
                        _variant_t(PageDate(i + 3).GetString())});
         }
+        break;
+    case Rows::ProduceOrders:
+        for (int i = 0; i < 10; ++i)
+        {
+            CString strCode;
+            strCode.Format("W%02d", i);
+            build.Stock(strCode, "Workroom " + strCode);
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strRoom;
+            strCode.Format("MO%07d", i);
+            strRoom.Format("W%02d", i % 10);
+            build.ProduceOrder(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                         .suppCode = strRoom});
+        }
+        // Each order's plan: PP and the last three digits of its code.
+        build.Row("UPDATE ProduceOrder SET POCode = 'PP' || SUBSTR(Code, 7, 3)");
         break;
     case Rows::OpenLines:
         build.Cust("C1").StockPage("D1", {.checked = 1, .typeCode = "2", .custCode = "C1"});
@@ -686,6 +710,11 @@ void BM_OpenProduceFinishRows(benchmark::State& state)
     OpenModuleList(state, Rows::FinishRows, RUNTIME_CLASS(CProduceFinishDtlView));
 }
 
+void BM_OpenProduceOrders(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::ProduceOrders, RUNTIME_CLASS(CProduceOrderView));
+}
+
 void BM_OpenReceipts(benchmark::State& state)
 {
     OpenModuleList(state, Rows::Receipts, RUNTIME_CLASS(CGatheringView));
@@ -803,6 +832,7 @@ BENCHMARK(BM_OpenReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_OpenProduceFinishRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenSaleOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ProductRequestCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_OpenProduceOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_AutoFillReceipt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)

@@ -64,7 +64,7 @@ BOOL StopSteps(const CStopKind& kind, const CString& strOrderCode)
     int nState = 0;
     if (!ReadLockedState(kind, strOrderCode, nState) || nState != 1) return FALSE;
     std::vector<std::pair<CString, double>> lines;
-    if (!ReadOpenLines(kind, strOrderCode, lines)) return FALSE;
+    if (kind.pszDetail && !ReadOpenLines(kind, strOrderCode, lines)) return FALSE;
     for (auto& [strMate, dOpen] : lines)
     {
         if (!RoundByQtyDot(strMate, &dOpen, 1)) return FALSE;
@@ -80,8 +80,9 @@ BOOL StopSteps(const CStopKind& kind, const CString& strOrderCode)
 
 int StopExecutePage(const CStopKind& kind, const CString& strOrderCode)
 {
-    if (!SqlIsPlainName(kind.pszHeader) || !SqlIsPlainName(kind.pszDetail) ||
-        !SqlIsPlainName(kind.pszLink) || !SqlIsPlainName(kind.pszMateColumn))
+    if (!SqlIsPlainName(kind.pszHeader)) return 0;
+    if (kind.pszDetail && (!SqlIsPlainName(kind.pszDetail) || !SqlIsPlainName(kind.pszLink) ||
+                           !SqlIsPlainName(kind.pszMateColumn)))
         return 0;
     CWriteTransaction transaction(CWriteTransaction::Begin::Always);
     if (!transaction.IsOK()) return 0;
@@ -101,4 +102,11 @@ int StopSaleOrder(const CString& strOrderCode)
 int StopExecuteStockUpOrder(const CString& strOrderCode)
 {
     return StopExecutePage(kStopSaleOrder, strOrderCode);
+}
+
+const CStopKind kStopProduceOrder{"ProduceOrder", nullptr, nullptr, nullptr, nullptr, nullptr};
+
+int StopExecuteProduceOrder(const CString& strOrderCode)
+{
+    return StopExecutePage(kStopProduceOrder, strOrderCode);
 }

@@ -18,7 +18,7 @@ using StopExtraStep = BOOL (*)(const CString& strOrderCode);
 struct CStopKind
 {
     const char* pszHeader;     // the order table, keyed by Code, with Checked
-    const char* pszDetail;     // its lines, with MateCode
+    const char* pszDetail;     // its lines, with MateCode; null: nothing is given back
     const char* pszLink;       // the lines' column holding the order's Code
     const char* pszOpenExpr;   // a line's open quantity, over the line table
     const char* pszMateColumn; // the Mate column the open quantity is taken from
@@ -47,3 +47,10 @@ int StopExecutePurc(const CString& strOrderCode);
 // The sale order's and the stock-up order's stops.
 int StopSaleOrder(const CString& strOrderCode);
 int StopExecuteStockUpOrder(const CString& strOrderCode);
+
+// The produce order: only its state becomes -1; its lines, material list
+// and progress rows stay as they are.
+extern const CStopKind kStopProduceOrder;
+
+// The produce order's stop.
+int StopExecuteProduceOrder(const CString& strOrderCode);

@@ -2,6 +2,8 @@
 
 #include "modules/production/MaterialGrids.h"
 #include "modules/production/ProduceFinishDtlView.h"
+#include "modules/production/ProduceOrder.h"
+#include "modules/production/ProduceOrderGrids.h"
 #include "modules/production/ProduceOrderCombos.h"
 #include "modules/production/ProductionLineGrids.h"
 #include "modules/production/ProductionPageDlgs.h"
@@ -33,7 +35,12 @@ void RegisterProductionModule()
                                                    RUNTIME_CLASS(CProduceInDtlGrid),
                                                    RUNTIME_CLASS(CProduceFinishDtlView),
                                                    RUNTIME_CLASS(CProdDtlGrid),
-                                                   RUNTIME_CLASS(CProdLotGrid)};
+                                                   RUNTIME_CLASS(CProdLotGrid),
+                                                   RUNTIME_CLASS(CProduceOrderDlg),
+                                                   RUNTIME_CLASS(CProduceOrderView),
+                                                   RUNTIME_CLASS(CProduceOrderDtlGrid),
+                                                   RUNTIME_CLASS(CProduceMateGrid),
+                                                   RUNTIME_CLASS(CProduceWPGrid)};
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
     RegisterProductionResources();

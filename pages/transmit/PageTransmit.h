@@ -56,7 +56,7 @@ inline constexpr CMadePageView kProducePlanView{28, "CPOView", "CPODlg"};
 inline constexpr CMadePageView kPurcOrderView{21, "CPurcView", "CPurcDlg"};
 inline constexpr CMadePageView kPurcQuoteView{20, "CPurcQuoteView", "CPurcQuoteDlg"};
 inline constexpr CMadePageView kTakeMateView{33, "CTakeMate", "CTakeMateDlg"};
-inline constexpr CMadePageView kProduceInView{29, "CProduceInView", "CProduceInDlg"};
+inline constexpr CMadePageView kProduceInView{30, "CProduceInView", "CProduceInDlg"};
 inline constexpr CMadePageView kExtProduceInView{48, "CExtProduceInView", "CExtProduceInDlg"};
 
 // The kinds of the production pages (InOut.TypeCode).

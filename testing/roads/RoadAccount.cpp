@@ -152,6 +152,45 @@ void ProduceInRows(const ConnectionPtr& pConnection)
         .ProduceOrderLine("PO-PI", "PI-001", 10);
 }
 
+// The production orders road: the account started in the current month, a
+// product made in house with a routing of two work procedures done in the
+// first department, a bill of materials of two materials used at the first
+// procedure, and those materials on hand in the first sample stock.
+void ProductionOrderRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    Recordset rs;
+    rs.Open("SELECT Code FROM Department ORDER BY ID", pConnection);
+    if (rs.IsEOF()) throw std::runtime_error("the account holds no department");
+    const CString strDepart = static_cast<CString>(rs.GetFields()[0L].GetValue());
+    rs.Close();
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0, Produce_To_PO=0",
+                  now.GetMonth(), now.GetYear());
+    const _variant_t depart(strDepart.GetString());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql)
+        .Mate("PO-P1",
+              {.name = "Road frame", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .Mate("PO-M1", {.name = "Road tube", .stockCode = strStock})
+        .Mate("PO-M2", {.name = "Road bolt", .stockCode = strStock})
+        .OnHand(strStock, "PO-M1", "P01", 500)
+        .OnHand(strStock, "PO-M2", "P01", 500)
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PO-P1', "
+             "'CUT', 0, ?)",
+             {depart})
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PO-P1', "
+             "'WELD', 0, ?)",
+             {depart})
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PO-P1', 'PO-M1', "
+             "2, 0, 'CUT')")
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PO-P1', 'PO-M2', "
+             "4, 0, 'CUT')");
+}
+
 // The stock totals road: the account started in the current month, two
 // materials (a product and a material) with on-hand in the first two sample
 // stocks, journal rows of today in the first, and an unchecked exchange
@@ -313,6 +352,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"purchase-orders", PurchaseOrderRows},
         {"production_routings", ProductionRoutingsRows},
         {"produce-in", ProduceInRows},
+        {"production_orders", ProductionOrderRows},
         {"stock_totals", StockTotalsRows},
         {"stock_onhand", StockOnHandRows},
         {"finance_receipts", FinanceReceiptRows},

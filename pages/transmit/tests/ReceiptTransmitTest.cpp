@@ -238,7 +238,7 @@ TEST_P(ReceiptTransmitTest, ListCommandsEndAtTheFirstFailureAndOfferThePageMadeL
     Progress("PT1", "", "P1", "L1", "WELD", "W1", 10, "2004-03-01");
     Progress("PT3", "", "P1", "L1", "WELD", "W1", 10, "2004-03-01");
     OrderLine("EP1", "S1", "P1", "AllWP", 5);
-    App().GetAllowment()[29] = 1;
+    App().GetAllowment()[30] = 1; // Read on produce-in pages
     App().GetAllowment()[48] = 1;
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);

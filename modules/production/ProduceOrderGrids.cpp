@@ -1,0 +1,250 @@
+// The product-line, material and progress grids of the produce-order editor.
+#include "modules/production/ProduceOrderGrids.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/RecordCopy.h"
+#include "common/business/LotRule.h"
+#include "grid/DLLookupCombo.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/res/Menu.h"
+
+namespace
+{
+
+constexpr int kColWidth = 75;
+constexpr UINT kDtlMateComboId = 211;
+constexpr UINT kDtlLotComboId = 212;
+
+constexpr const char* kDtlQuery =
+    "Select ProduceOrderDtl.*, Sale.CustCode AS Cust, Mate.Name, Mate.Script, Mate.Unit, "
+    "Mate.Custom1, Mate.Custom2, Mate.Custom3,  ProduceOrderDtl.Price * ProduceOrderDtl.Qty AS "
+    "SubTotal FROM ((ProduceOrderDtl LEFT JOIN Mate ON ProduceOrderDtl.MateCode = Mate.Code)  "
+    "LEFT JOIN Sale ON ProduceOrderDtl.SaleCode=Sale.Code) ";
+
+constexpr const char* kMateQuery =
+    "Select ProduceMate.ProduceOrderCode, ProduceMate.MateCode, Mate.Name, Mate.Script, "
+    "Mate.Unit, Mate.Custom1, Mate.Custom2, Mate.Custom3, FromType.Name AS FromTypeName,  "
+    "Sum(ProduceMate.Total) As SumOfToTakeMateQty, Sum(ProduceMate.TakeMateQty) As "
+    "SumOfTakeMateQty, Sum(ProduceMate.AddMateQty) As SumOfAddMateQty, "
+    "Sum(ProduceMate.ReturnMateQty) As SumOfReturnMateQty, "
+    "Sum(ProduceMate.TakeMateQty+ProduceMate.AddMateQty-ProduceMate.ReturnMateQty) As "
+    "SumOfUsedQty  FROM (ProduceMate LEFT JOIN Mate ON ProduceMate.MateCode = Mate.Code) LEFT "
+    "JOIN FromType ON Mate.FromType=FromType.Code  Group by ProduceMate.ProduceOrderCode, "
+    "ProduceMate.MateCode, FromType.Name, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
+    "Mate.Custom2, Mate.Custom3 ";
+
+constexpr const char* kWPQuery =
+    "SELECT ProduceFinishDtl.*, Sale.CustCode AS Cust, ProduceOrder.POCode, Mate.Name AS "
+    "MateName, Mate.Script  FROM ((ProduceFinishDtl INNER JOIN ProduceOrder ON ProduceOrder.Code "
+    "= ProduceFinishDtl.ProduceOrderCode)  LEFT JOIN Sale ON "
+    "ProduceFinishDtl.SaleCode=Sale.Code)  LEFT JOIN Mate ON ProduceFinishDtl.MateCode = "
+    "Mate.Code";
+
+// The three custom-label columns of the materials, out of sight at 1 px.
+void AddMateCustomColumns(CDLDBGrid& g)
+{
+    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
+    for (int n = 0; n < 3; ++n)
+        g.AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1, 0,
+                   (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
+}
+
+} // namespace
+
+// ------------------------------------------------------------ product lines
+
+IMPLEMENT_DYNCREATE(CProduceOrderDtlGrid, CCustomGrid)
+BEGIN_MESSAGE_MAP(CProduceOrderDtlGrid, CCustomGrid)
+END_MESSAGE_MAP()
+
+CProduceOrderDtlGrid::CProduceOrderDtlGrid()
+{
+    SetTitle(TranslateText("Detail"));
+}
+
+void CProduceOrderDtlGrid::SetupColumns()
+{
+    SQLText = kDtlQuery;
+    TableName = "ProduceOrderDtl";
+    OrderBy = "ID";
+    UniqueField = 0;
+    ParentFieldList.Add("ProduceOrderCode");
+    ParentFieldValues.Add("");
+    // The table's key holds the lot and the work procedure too: without
+    // them two lines of one product in two lots look alike, and a cell
+    // written to the second line's row would land on the first.
+    for (const char* pszKey :
+         {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode", "Lot", "WP"})
+        KeyFieldList.Add(pszKey);
+
+    auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nEdited)
+    {
+        AddField(pszField, TranslateText(pszCaption), GridFieldString, kColWidth, 0, pszSql, 0,
+                 nEdited, 0, nullptr, "");
+    };
+    auto lookup = [this](LPCTSTR pszField, LPCTSTR pszCaption, int nHidden, CWnd* pEditor)
+    {
+        AddField(pszField, TranslateText(pszCaption), GridFieldString, kColWidth, 0, "", nHidden, 1,
+                 pEditor ? 4 : 0, pEditor, "");
+    };
+    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
+    AddField("ProduceOrderCode", TranslateText("Produce Order Code"), GridFieldString, 30, 0, "", 1,
+             0, 0, nullptr, "");
+    text("SaleCode", "SaleOrder Or StockupOrder", "", 1);
+    text("Cust", "Cust", "Sale.CustCode", 0);
+    text("TopProdCode", "TopProdCode", "", 1);
+    text("ParentMateCode", "ParentMateCode", "", 1);
+    CWnd* pMate = MakeEditor("CMateCombo", kDtlMateComboId);
+    if (auto* p = dynamic_cast<CDLLookupCombo*>(pMate)) p->SetDropDownSize(500, 250);
+    lookup("MateCode", "MateCode", 0, pMate);
+    text("Name", "Name", "Mate.Name", 0);
+    text("Script", "Script", "Mate.Script", 0);
+    text("Unit", "Unit", "Mate.Unit", 0);
+    AddMateCustomColumns(*this);
+    CWnd* pLot = MakeEditor("CLotCombo", kDtlLotComboId);
+    if (auto* p = dynamic_cast<CDLLookupCombo*>(pLot)) p->SetDropDownSize(400, 200);
+    lookup("Lot", "Lot", 0, pLot);
+    // Hidden and never written: lines entered here keep the table's
+    // 'AllWP', which a cell written empty would otherwise replace.
+    AddField("WP", TranslateText("WP"), GridFieldString, kColWidth, 0, "", 1, 0, 0, nullptr, "");
+    AddField("Qty", TranslateText("ToProduceQty"), GridFieldNumber, kColWidth, 1, "", 0, 1, 0,
+             nullptr, "");
+    AddField("InfactQty", TranslateText("InFinishedGood"), GridFieldNumber, kColWidth, 1, "", 0, 0,
+             0, nullptr, "");
+    AddField("InfactBad", TranslateText("InFinishedBad"), GridFieldNumber, kColWidth, 1, "", 0, 0,
+             0, nullptr, "");
+    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kColWidth, 0, "Mate.Photo", 1, 0,
+             0, nullptr, "Mate");
+}
+
+BOOL CProduceOrderDtlGrid::CanWriteRow(int nRow)
+{
+    const CString strLot = GetCellTextByName(nRow, "Lot");
+    if (LotFits(strLot)) return CCustomGrid::CanWriteRow(nRow);
+    AfxMessageBox(LotTooLongText(strLot), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+// ------------------------------------------------------------ material list
+
+IMPLEMENT_DYNCREATE(CProduceMateGrid, CDLDBGrid)
+BEGIN_MESSAGE_MAP(CProduceMateGrid, CDLDBGrid)
+ON_COMMAND(ID_GRID_ADD_ROW, OnNoCommand)
+ON_COMMAND(ID_GRID_DELETE_SEL_ROWS, OnNoCommand)
+END_MESSAGE_MAP()
+
+CProduceMateGrid::CProduceMateGrid()
+{
+    SetTitle(TranslateText("UseMate List"));
+    // Shown only: the editor's save writes nothing through it, and its rows
+    // follow a renamed order with the order's other tables.
+    SetSubPageLink(FALSE);
+}
+
+void CProduceMateGrid::SetupColumns()
+{
+    SQLText = kMateQuery;
+    TableName = "ProduceMate";
+    OrderBy = "ProduceMate.MateCode";
+    UniqueField = 0;
+    KeyFieldList.Add("MateCode");
+    ParentFieldList.Add("ProduceOrderCode");
+    ParentFieldValues.Add("");
+    TypeCondition.Empty();
+    ListCondition.Empty();
+    FilterText.Empty();
+    ExtraCondition.Empty();
+    SortText.Empty();
+
+    auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nWidth,
+                       int nHidden, int nEditType)
+    {
+        AddField(pszField, TranslateText(pszCaption), GridFieldString, nWidth, 0, pszSql, nHidden,
+                 0, nEditType, nullptr, "");
+    };
+    auto number = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql)
+    {
+        AddField(pszField, TranslateText(pszCaption), GridFieldNumber, kColWidth, 1, pszSql, 0, 0,
+                 0, nullptr, "");
+    };
+    text("ProduceOrderCode", "Produce Order Code", "", 30, 1, 0);
+    text("MateCode", "MateCode", "", kColWidth, 0, 0);
+    text("Name", "Name", "Mate.Name", kColWidth, 0, 0);
+    text("Script", "Script", "Mate.Script", kColWidth, 0, 0);
+    text("Unit", "Unit", "Mate.Unit", kColWidth, 0, 0);
+    AddMateCustomColumns(*this);
+    text("FromTypeName", "FromType", "FromType.Name", kColWidth, 0, 0);
+    number("SumOfToTakeMateQty", "ToTakeMateQty", "Sum(ProduceMate.Total)");
+    number("SumOfTakeMateQty", "TakeMateQty", "Sum(ProduceMate.TakeMateQty)");
+    number("SumOfAddMateQty", "AddMateQty", "Sum(ProduceMate.AddMateQty)");
+    number("SumOfReturnMateQty", "ReturnMateQty", "Sum(ProduceMate.ReturnMateQty)");
+    number("SumOfUsedQty", "Qty used",
+           "Sum(ProduceMate.TakeMateQty+ProduceMate.AddMateQty-ProduceMate.ReturnMateQty)");
+    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kColWidth, 0, "Mate.Photo", 1, 0,
+             0, nullptr, "Mate");
+}
+
+void CProduceMateGrid::OnBuildContextMenu(CMenu* pMenu)
+{
+    CDLDBGrid::OnBuildContextMenu(pMenu);
+    pMenu->DeleteMenu(ID_GRID_ADD_ROW, MF_BYCOMMAND);
+    pMenu->DeleteMenu(ID_GRID_DELETE_SEL_ROWS, MF_BYCOMMAND);
+}
+
+// ------------------------------------------------------------ progress rows
+
+IMPLEMENT_DYNCREATE(CProduceWPGrid, CDLDBGrid)
+
+CProduceWPGrid::CProduceWPGrid()
+{
+    SetTitle(TranslateText("ProduceWPGrid"));
+    SetSubPageLink(FALSE);
+}
+
+void CProduceWPGrid::SetupColumns()
+{
+    SQLText = kWPQuery;
+    TableName = "ProduceFinishDtl";
+    OrderBy = "ID";
+    UniqueField = 0;
+    for (const char* pszKey : {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode"})
+        KeyFieldList.Add(pszKey);
+    ParentFieldList.Add("ProduceOrderCode");
+    ParentFieldValues.Add("");
+
+    struct Column
+    {
+        const char* pszField;
+        const char* pszSql;
+        const char* pszCaption;
+        int nType;
+        int nWidth;
+        int nAlign;
+        int nHidden;
+        int nBound;
+    };
+    static const Column kColumns[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, 1, 1, 0},
+        {"ProduceOrderCode", "", "Produce Order Code", GridFieldString, 30, 0, 1, 0},
+        {"SaleCode", "", "SaleOrder Or StockupOrder", GridFieldString, kColWidth, 0, 0, 1},
+        {"Cust", "Sale.CustCode", "Cust", GridFieldString, kColWidth, 0, 0, 0},
+        {"TopProdCode", "", "TopProdCode", GridFieldString, kColWidth, 0, 0, 1},
+        {"ParentMateCode", "", "ParentMateCode", GridFieldString, kColWidth, 0, 0, 1},
+        {"MateCode", "ProduceFinishDtl.MateCode", "ProdCode", GridFieldString, kColWidth, 0, 0, 0},
+        {"MateName", "Mate.Name", "ProdName", GridFieldString, kColWidth, 0, 0, 0},
+        {"Lot", "ProduceFinishDtl.Lot", "Lot", GridFieldString, kColWidth, 0, 0, 0},
+        {"WP", "", "WP", GridFieldString, kColWidth, 0, 0, 0},
+        {"ProduceType", "", "ProduceType", GridFieldString, kColWidth, 0, 0, 0},
+        {"Workroom", "", "Workroom", GridFieldString, kColWidth, 0, 0, 0},
+        {"ExtSupp", "", "ExtSupp", GridFieldString, kColWidth, 0, 0, 0},
+        {"BeginDate", "", "BeginDate", GridFieldDate, kColWidth, 2, 0, 0},
+        {"FinishDate", "", "FinishDate", GridFieldDate, kColWidth, 2, 0, 0},
+        {"ToProduceQty", "", "ToProduceQty", GridFieldNumber, kColWidth, 1, 0, 0},
+        {"InFactFinishDate", "", "InFactFinishDate", GridFieldDate, kColWidth, 2, 0, 0},
+        {"FinishedGood", "", "FinishedGood", GridFieldNumber, kColWidth, 1, 0, 0},
+        {"FinishedBad", "", "FinishedBad", GridFieldNumber, kColWidth, 1, 0, 0},
+    };
+    for (const Column& c : kColumns)
+        AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, c.pszSql,
+                 c.nHidden, c.nBound, 0, nullptr, "");
+}
