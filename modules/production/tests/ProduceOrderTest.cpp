@@ -504,7 +504,7 @@ TEST_P(ProduceOrderListTest, TheListShowsProduceOrdersOnly)
     Strings captions;
     for (int i = 0; i < g.GetFieldCount(); ++i)
         captions.push_back(g.GetFieldCaption(i).str());
-    EXPECT_EQ(captions, (Strings{"CurState", "PageCode", "BeginDate", "End Date",
+    EXPECT_EQ(captions, (Strings{"State", "Code", "Begin Date", "End Date",
                                  "Relate Produce Plan", "Notes", "Created"}));
     EXPECT_EQ(g.GetTitle(), "Produce Order List");
     EXPECT_EQ(g.EditorClass, RUNTIME_CLASS(CProduceOrderDlg));

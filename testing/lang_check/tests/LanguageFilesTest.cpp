@@ -33,7 +33,7 @@ struct Program
 
 const Program kFabrikon{"Fabrikon",
                         "Langs",
-                        {"framework", "common", "ui", "shell"},
+                        {"framework", "common", "ui", "shell", "stock", "production"},
                         {"account", "common", "posting", "ui", "grid", "lists", "forms", "pages",
                          "modules", "shell", "report/model", "report/print", "apps/fabrikon"}};
 const Program kTablovex{"Tablovex",
