@@ -176,6 +176,23 @@ int RecordExists(const CString& strTable, const CString& strColumn, const CStrin
     return nExists;
 }
 
+int QueryGivesRow(const CString& strSql)
+{
+    CADORecordset rs;
+    if (!rs.Open(strSql, FALSE)) return 0;
+    int nRow = 0;
+    try
+    {
+        nRow = rs.IsEOF() ? 0 : 1;
+    }
+    catch (const _com_error&)
+    {
+        nRow = 0;
+    }
+    rs.Close();
+    return nRow;
+}
+
 int SetIntFieldByKey(const CString& strTable, const CString& strKeyValue, int nValue,
                      const CString& strKeyField, const CString& strColumn)
 {

@@ -72,6 +72,10 @@ CString MakeUniqueCopyName(const CString& strTable, const CString& strColumn,
 // when the query cannot be opened (shown).
 int RecordExists(const CString& strTable, const CString& strColumn, const CString& strValue);
 
+// 1 when the statement gives a row, 0 when it gives none or cannot be read
+// (nothing shown: the reminders at account open ask this of every due list).
+int QueryGivesRow(const CString& strSql);
+
 // Sets the integer column of the row whose key column holds the key value.
 // 0 without doing anything when the key value, key field or column is
 // empty; otherwise whether the statement ran (shown when not).

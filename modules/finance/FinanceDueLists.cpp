@@ -7,7 +7,6 @@
 #include "common/SqlText.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/RecordCopy.h"
-#include "common/db/ADORecordset.h"
 #include "grid/DLDBGrid.h"
 #include "platform/win/framework/CmdUI.h"
 #include "ui/frames/NamedActions.h"
@@ -177,19 +176,7 @@ int CFinDueListView::HasPendingRowsOf(const FinDueListKind& kind, int nDays)
     CString strType;
     strType.Format("InOut.TypeCode='%d'", kind.bPayable ? 1 : 2);
     const CString strWhere = JoinAnd(strType, DueCondition(kind, DateTextFromToday(0), nDays), "");
-    CADORecordset rs;
-    if (!rs.Open(AddWhereClause(kFirstLineSql, strWhere), FALSE)) return 0;
-    int nPending = 0;
-    try
-    {
-        nPending = rs.IsEOF() ? 0 : 1;
-    }
-    catch (const _com_error&)
-    {
-        nPending = 0;
-    }
-    rs.Close();
-    return nPending;
+    return QueryGivesRow(AddWhereClause(kFirstLineSql, strWhere));
 }
 
 // --------------------------------------------------------- the members

@@ -6,7 +6,6 @@
 #include "common/SqlText.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/RecordCopy.h"
-#include "common/db/ADORecordset.h"
 #include "grid/DLDBGrid.h"
 #include "modules/purchasing/PurcDlg.h"
 #include "platform/win/framework/CmdUI.h"
@@ -150,19 +149,7 @@ int CPurcDueListView::HasPendingRowsOf(const PurcDueListKind& kind, int nDays)
     CString strType;
     strType.Format("Purc.TypeCode='%d'", 1);
     const CString strWhere = JoinAnd(strType, DueCondition(kind, DateTextFromToday(0), nDays), "");
-    CADORecordset rs;
-    if (!rs.Open(AddWhereClause(kFirstLineSql, strWhere), FALSE)) return 0;
-    int nPending = 0;
-    try
-    {
-        nPending = rs.IsEOF() ? 0 : 1;
-    }
-    catch (const _com_error&)
-    {
-        nPending = 0;
-    }
-    rs.Close();
-    return nPending;
+    return QueryGivesRow(AddWhereClause(kFirstLineSql, strWhere));
 }
 
 // --------------------------------------------------------- the members
