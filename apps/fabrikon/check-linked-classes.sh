@@ -5,7 +5,8 @@
 # the main window's command table (shell/MainCommandTable.cpp). A class
 # that the sources define (outside tests) must be linked into the program,
 # which its start-up registration ensures; a named class that no source
-# defines belongs to a module not built yet and is only counted.
+# defines belongs to a module not built yet and is only counted. The
+# benchmarks' stand-ins, like the tests', do not count as defined.
 #
 # Usage: check-linked-classes.sh <fabrikon executable> <source folder>
 set -uo pipefail
@@ -17,7 +18,7 @@ named=$( {
   grep -v '^--' "$SRC/account/schema/form_layouts.txt" | awk -F'\t' 'NF == 20 { print $3 }'
   grep -oE '"C[A-Z][A-Za-z0-9_]*"' "$SRC/shell/MainCommandTable.cpp" | tr -d '"'
 } | sort -u)
-defined=$(grep -rhoE --include='*.cpp' --exclude-dir=tests --exclude-dir=build \
+defined=$(grep -rhoE --include='*.cpp' --exclude-dir=tests --exclude-dir=bench --exclude-dir=build \
   'IMPLEMENT_(DYNAMIC|DYNCREATE|SERIAL)\(C[A-Za-z0-9_]+' "$SRC" | sed -E 's/.*\(//' | sort -u)
 linked=$(nm -C "$PROGRAM" | grep -oE '(C[A-Za-z0-9_]+)::class\1$' | sed -E 's/::.*//' | sort -u)
 
