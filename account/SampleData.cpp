@@ -12,7 +12,7 @@
 namespace
 {
 
-// The translated word followed by the number, as "WorkProcedure1".
+// The translated word followed by the number, as "Work Procedure1".
 CString Numbered(const char* pszWord, int n)
 {
     CString str;

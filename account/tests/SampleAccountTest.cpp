@@ -33,7 +33,7 @@ TEST(SampleAccountTest, TheBuiltSampleAccountHoldsTheSampleRows)
               1);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM Empl WHERE Name LIKE 'Employee%'"), 10);
     EXPECT_EQ(
-        CountRows(conn, "SELECT COUNT(*) AS n FROM WorkProcedure WHERE Name LIKE 'WorkProcedure%'"),
+        CountRows(conn, "SELECT COUNT(*) AS n FROM WorkProcedure WHERE Name LIKE 'Work Procedure%'"),
         5);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM WPListDtl"), 7);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM MateLot"), 7);

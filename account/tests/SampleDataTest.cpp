@@ -61,8 +61,8 @@ TEST_P(SampleDataTest, FillWritesEveryStepsRows)
     EXPECT_EQ(Text("SELECT Name FROM StockWorkroom WHERE Code='Product Stock'"), "Product Stock");
     EXPECT_EQ(Text("SELECT COUNT(*) FROM Empl WHERE Name IN ('Employee1','Employee2','Employee3')"),
               "3");
-    EXPECT_EQ(Text("SELECT COUNT(*) FROM WorkProcedure WHERE Name='WorkProcedure5'"), "1");
-    EXPECT_EQ(Text("SELECT Workroom FROM WPListDtl WHERE MateCode='PD0001' AND WP='WorkProcedure5'"),
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM WorkProcedure WHERE Name='Work Procedure5'"), "1");
+    EXPECT_EQ(Text("SELECT Workroom FROM WPListDtl WHERE MateCode='PD0001' AND WP='Work Procedure5'"),
               "Prod Workroom");
     EXPECT_EQ(Number("SELECT Qty FROM BOM WHERE ProdCode='PD0001' AND MateCode='SE0004'"), 10.5);
     EXPECT_EQ(Number("SELECT Price FROM MateLot WHERE MateCode='SPD0003' AND Lot='P01'"), 6.23);

@@ -52,7 +52,7 @@ new_record() {
 new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-NEW" "North Depot" stock-page
 new_record "$MENU_DEPARTMENT" "Department List" "Department" Department "DP-NEW" "Paint Shop" \
   department-page
-new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "WorkProcedure" WorkProcedure "WP-NEW" \
+new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "Work Procedure" WorkProcedure "WP-NEW" \
   "Polishing" work-procedure-page
 
 # The sample stock the material names, renamed on its page: the stock list
