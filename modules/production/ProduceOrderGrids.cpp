@@ -136,11 +136,10 @@ void CProduceOrderDtlGrid::OnWPDialogCommand(UINT nID)
     if (strOrderCode.IsEmpty() && ParentFieldValues.GetSize() > 0)
         strOrderCode = ParentFieldValues[0];
     CWPProgressRow row;
-    if (!ReadFirstWPProgressRow(strOrderCode, GetCellTextByName(nRow, "SaleCode"),
-                                GetCellTextByName(nRow, "TopProdCode"),
-                                GetCellTextByName(nRow, "ParentMateCode"),
-                                GetCellTextByName(nRow, "MateCode"), GetCellTextByName(nRow, "Lot"),
-                                row))
+    if (!ReadFirstWPProgressRow(
+            strOrderCode, GetCellTextByName(nRow, "SaleCode"),
+            GetCellTextByName(nRow, "TopProdCode"), GetCellTextByName(nRow, "ParentMateCode"),
+            GetCellTextByName(nRow, "MateCode"), GetCellTextByName(nRow, "Lot"), row))
         return;
     RunWPDialogCommand(nID, row, *this);
 }

@@ -20,8 +20,8 @@ namespace
 constexpr int kWPColWidth = 75;
 
 // Rights bytes and bits of the commands.
-constexpr int kWPFinishRightsByte = 39;       // "Produce Finish"
-constexpr int kWPOrderRightsByte = 29; // "Produce Order"
+constexpr int kWPFinishRightsByte = 39; // "Produce Finish"
+constexpr int kWPOrderRightsByte = 29;  // "Produce Order"
 constexpr int kWPEditBit = 1;
 constexpr int kWPCheckBit = 5;
 
@@ -193,7 +193,8 @@ void CProduceWPGrid::SetupColumns()
         {"Cust", "Sale.CustCode", "Cust", GridFieldString, kWPColWidth, 0, 0, 0},
         {"TopProdCode", "", "TopProdCode", GridFieldString, kWPColWidth, 0, 0, 1},
         {"ParentMateCode", "", "ParentMateCode", GridFieldString, kWPColWidth, 0, 0, 1},
-        {"MateCode", "ProduceFinishDtl.MateCode", "ProdCode", GridFieldString, kWPColWidth, 0, 0, 0},
+        {"MateCode", "ProduceFinishDtl.MateCode", "ProdCode", GridFieldString, kWPColWidth, 0, 0,
+         0},
         {"MateName", "Mate.Name", "ProdName", GridFieldString, kWPColWidth, 0, 0, 0},
         {"Lot", "ProduceFinishDtl.Lot", "Lot", GridFieldString, kWPColWidth, 0, 0, 0},
         {"WP", "", "WP", GridFieldString, kWPColWidth, 0, 0, 0},
@@ -296,5 +297,6 @@ void CProduceWPGrid::OnTransmitToProduceIn()
 
 void CProduceWPGrid::OnGenerateExtProduce()
 {
-    RunGeneration([](const CWPProgressRow& row, IMadePageOpener*) { return GenerateExtProduce(row); });
+    RunGeneration([](const CWPProgressRow& row, IMadePageOpener*)
+                  { return GenerateExtProduce(row); });
 }

@@ -59,8 +59,8 @@ CString WPSqlDateOrNull(const CString& strDate)
 
 // Adds the fields of every row the query gives (a grouped sum gives one
 // row per group). FALSE when the query does not open (shown).
-BOOL SumWPRows(const CString& strSql, LPCTSTR lpszField, double& dSum,
-             LPCTSTR lpszField2 = nullptr, double* pSum2 = nullptr)
+BOOL SumWPRows(const CString& strSql, LPCTSTR lpszField, double& dSum, LPCTSTR lpszField2 = nullptr,
+               double* pSum2 = nullptr)
 {
     dSum = 0;
     if (pSum2) *pSum2 = 0;
@@ -105,7 +105,7 @@ CString WPItemLineCondition(const CWPProgressRow& row)
 
 // A stock page's header of the kind for the row's order.
 BOOL InsertWPStockPage(const CString& strCode, const CWPProgressRow& row, const CString& strDate,
-                     const CString& strInStock, const CString& strOutStock, int nKind)
+                       const CString& strInStock, const CString& strOutStock, int nKind)
 {
     CString strSql;
     strSql.Format("INSERT INTO InOut(Code,EmplCode,PageCode,InOutDate,InStock,OutStock,Notes,"
@@ -122,7 +122,7 @@ BOOL InsertWPStockPage(const CString& strCode, const CWPProgressRow& row, const 
 // any pages!" and keeps nothing, the code included. strCode receives the
 // made page's code.
 BOOL GenerateWPPage(LPCTSTR lpszTable, const CString& strKind, const CString& strOrderCode,
-              CString& strCode, const std::function<BOOL(const CString&)>& body)
+                    CString& strCode, const std::function<BOOL(const CString&)>& body)
 {
     strCode.Empty();
     CWriteTransaction transaction(CWriteTransaction::Begin::Always);
@@ -179,8 +179,7 @@ CWPProgressRow ReadWPProgressRow(const CDLDBGrid& grid, int nRow)
 
 BOOL ReadFirstWPProgressRow(const CString& strOrderCode, const CString& strSaleCode,
                             const CString& strTopProdCode, const CString& strParentMateCode,
-                            const CString& strMateCode, const CString& strLot,
-                            CWPProgressRow& row)
+                            const CString& strMateCode, const CString& strLot, CWPProgressRow& row)
 {
     row = CWPProgressRow();
     row.strOrderCode = strOrderCode;
@@ -226,13 +225,13 @@ BOOL MayFinishCheckWP(const CWPProgressRow& row)
 {
     if (row.nProduceType == 1)
     {
-        ShowWPResult(TranslateText("For ExtProduce, NOT here to FINISH CHECK! You should do it at ExtProduce list."));
+        ShowWPResult(TranslateText(
+            "For ExtProduce, NOT here to FINISH CHECK! You should do it at ExtProduce list."));
         return FALSE;
     }
-    switch (CProduceWPGrid::GetWPProdTakeState(row.strSaleCode, row.strOrderCode,
-                                               row.strTopProdCode, row.strParentMateCode,
-                                               row.strMateCode, row.strLot, row.strWP,
-                                               row.nProduceType, row.dToProduceQty))
+    switch (CProduceWPGrid::GetWPProdTakeState(
+        row.strSaleCode, row.strOrderCode, row.strTopProdCode, row.strParentMateCode,
+        row.strMateCode, row.strLot, row.strWP, row.nProduceType, row.dToProduceQty))
     {
     case CProduceWPGrid::kNotTaken:
         ShowWPResult(TranslateText("You not take WPProd yet! You can't FinishCheck!"));
@@ -272,8 +271,9 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
     }
     if (row.nProduceType == 1)
     {
-        ShowWPResult(TranslateText("For ExtProduce, NOT here to generate TakeWPProd! You should generate them at "
-             "ExtProduce list."));
+        ShowWPResult(TranslateText(
+            "For ExtProduce, NOT here to generate TakeWPProd! You should generate them at "
+            "ExtProduce list."));
         return FALSE;
     }
     const bool bOwn = row.nProduceType == 0;
@@ -286,7 +286,7 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
             CString strStock;
             if (!ReadWPMainStock(row.strMateCode, strStock)) return FALSE;
             if (!InsertWPStockPage(strNew, row, row.strBeginDate,
-                                 bOwn ? row.strWorkroom : row.strExtSupp, strStock, nKind))
+                                   bOwn ? row.strWorkroom : row.strExtSupp, strStock, nKind))
                 return FALSE;
             // What this order's take pages of the kind already moved of the
             // item's product at the previous work procedure out of the stock.
@@ -303,15 +303,14 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
             return ExecuteSQL("INSERT INTO InOutDtl(InOutCode,SaleCode,TopProdCode,ParentMateCode,"
                               "MateCode,Lot,WP,Qty) VALUES(" +
                               SqlQuote(strNew) + "," + SqlQuote(row.strSaleCode) + "," +
-                              SqlQuote(row.strTopProdCode) + "," +
-                              SqlQuote(row.strParentMateCode) + "," + SqlQuote(row.strMateCode) +
-                              "," + SqlQuote(row.strLot) + "," + SqlQuote(strPrevWP) + "," +
-                              SqlNumber(dRest) + ")");
+                              SqlQuote(row.strTopProdCode) + "," + SqlQuote(row.strParentMateCode) +
+                              "," + SqlQuote(row.strMateCode) + "," + SqlQuote(row.strLot) + "," +
+                              SqlQuote(strPrevWP) + "," + SqlNumber(dRest) + ")");
         });
     if (!bMade) return FALSE;
     ShowWPCount(bOwn ? TranslateText("Caculate result:Generate %d 'take material'!")
-                   : TranslateText("Caculate result:Generate %d 'ExtTakeMate'!"),
-              1);
+                     : TranslateText("Caculate result:Generate %d 'ExtTakeMate'!"),
+                1);
     CPageTransmit(pOpener).OfferMadePage(kTakeMateView, strCode);
     return TRUE;
 }
@@ -321,9 +320,9 @@ BOOL TransmitWPToProduceIn(const CWPProgressRow& row, IMadePageOpener* pOpener)
     // The last work procedure's output is received as the finished product;
     // every earlier one's under its own work procedure, where the next
     // procedure's take finds it.
-    const CString strWP =
-        GetLastProduceWP(row.strOrderCode, row.strMateCode, row.strLot, row.strWP) ? CString(kWPAllWP)
-                                                                                  : row.strWP;
+    const CString strWP = GetLastProduceWP(row.strOrderCode, row.strMateCode, row.strLot, row.strWP)
+                              ? CString(kWPAllWP)
+                              : row.strWP;
     const bool bOwn = row.nProduceType == 0;
     const int nKind = bOwn ? kProduceInType : kExtProduceInType;
     CString strCode;
@@ -334,7 +333,7 @@ BOOL TransmitWPToProduceIn(const CWPProgressRow& row, IMadePageOpener* pOpener)
             CString strStock;
             if (!ReadWPMainStock(row.strMateCode, strStock)) return FALSE;
             if (!InsertWPStockPage(strNew, row, row.strInFactFinishDate, strStock,
-                                 bOwn ? row.strWorkroom : row.strExtSupp, nKind))
+                                   bOwn ? row.strWorkroom : row.strExtSupp, nKind))
                 return FALSE;
             CString strSql;
             strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.BadQty) AS SumOfBad "
@@ -359,15 +358,15 @@ BOOL TransmitWPToProduceIn(const CWPProgressRow& row, IMadePageOpener* pOpener)
             return ExecuteSQL("INSERT INTO InOutDtl(InOutCode,SaleCode,TopProdCode,ParentMateCode,"
                               "MateCode,Lot,WP,Qty,BadQty) VALUES(" +
                               SqlQuote(strNew) + "," + SqlQuote(row.strSaleCode) + "," +
-                              SqlQuote(row.strTopProdCode) + "," +
-                              SqlQuote(row.strParentMateCode) + "," + SqlQuote(row.strMateCode) +
-                              "," + SqlQuote(row.strLot) + "," + SqlQuote(strWP) + "," +
-                              SqlNumber(dGood) + "," + SqlNumber(dBad) + ")");
+                              SqlQuote(row.strTopProdCode) + "," + SqlQuote(row.strParentMateCode) +
+                              "," + SqlQuote(row.strMateCode) + "," + SqlQuote(row.strLot) + "," +
+                              SqlQuote(strWP) + "," + SqlNumber(dGood) + "," + SqlNumber(dBad) +
+                              ")");
         });
     if (!bMade) return FALSE;
     ShowWPCount(bOwn ? TranslateText("Caculate result:Generate %d 'Produce In'!")
-                   : TranslateText("Caculate result:Generate %d 'ExtProduce In'!"),
-              1);
+                     : TranslateText("Caculate result:Generate %d 'ExtProduce In'!"),
+                1);
     // An outsourced receipt is shown in the outsourced receipts' list, whose
     // kind it is; the produce-in list filters it out.
     CPageTransmit(pOpener).OfferMadePage(bOwn ? kProduceInView : kExtProduceInView, strCode);
@@ -407,11 +406,12 @@ BOOL GenerateExtProduce(const CWPProgressRow& row)
                 "SELECT SUM(ProduceOrderDtl.Qty) AS SumOfQty FROM ProduceOrderDtl INNER JOIN "
                 "ProduceOrder ON ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
                 "ProduceOrder.TypeCode='1' AND ProduceOrder.WorkroomCode=" +
-                SqlQuote(row.strExtSupp) + " AND ProduceOrderDtl.SaleCode=" +
-                SqlQuote(row.strSaleCode) + " AND ProduceOrderDtl.TopProdCode=" +
-                SqlQuote(row.strTopProdCode) + " AND ProduceOrderDtl.ParentMateCode=" +
-                SqlQuote(row.strParentMateCode) + " AND ProduceOrderDtl.MateCode=" +
-                SqlQuote(row.strMateCode) + " AND ProduceOrderDtl.Lot=" + SqlQuote(row.strLot) +
+                SqlQuote(row.strExtSupp) +
+                " AND ProduceOrderDtl.SaleCode=" + SqlQuote(row.strSaleCode) +
+                " AND ProduceOrderDtl.TopProdCode=" + SqlQuote(row.strTopProdCode) +
+                " AND ProduceOrderDtl.ParentMateCode=" + SqlQuote(row.strParentMateCode) +
+                " AND ProduceOrderDtl.MateCode=" + SqlQuote(row.strMateCode) +
+                " AND ProduceOrderDtl.Lot=" + SqlQuote(row.strLot) +
                 " AND ProduceOrderDtl.WP=" + SqlQuote(row.strWP);
             double dOrdered = 0;
             if (!SumWPRows(strSql, "SumOfQty", dOrdered)) return FALSE;
@@ -420,10 +420,9 @@ BOOL GenerateExtProduce(const CWPProgressRow& row)
             return ExecuteSQL("INSERT INTO ProduceOrderDtl(ProduceOrderCode,SaleCode,TopProdCode,"
                               "ParentMateCode,MateCode,Lot,WP,Qty) VALUES(" +
                               SqlQuote(strNew) + "," + SqlQuote(row.strSaleCode) + "," +
-                              SqlQuote(row.strTopProdCode) + "," +
-                              SqlQuote(row.strParentMateCode) + "," + SqlQuote(row.strMateCode) +
-                              "," + SqlQuote(row.strLot) + "," + SqlQuote(row.strWP) + "," +
-                              SqlNumber(dRest) + ")");
+                              SqlQuote(row.strTopProdCode) + "," + SqlQuote(row.strParentMateCode) +
+                              "," + SqlQuote(row.strMateCode) + "," + SqlQuote(row.strLot) + "," +
+                              SqlQuote(row.strWP) + "," + SqlNumber(dRest) + ")");
         });
     if (!bMade) return FALSE;
     ShowWPCount(TranslateText("Caculate result:Generate %d 'ExtProduce'!"), 1);

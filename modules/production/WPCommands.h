@@ -40,8 +40,7 @@ CWPProgressRow ReadWPProgressRow(const CDLDBGrid& grid, int nRow);
 // codes with an empty work procedure. FALSE when it cannot be read (shown).
 BOOL ReadFirstWPProgressRow(const CString& strOrderCode, const CString& strSaleCode,
                             const CString& strTopProdCode, const CString& strParentMateCode,
-                            const CString& strMateCode, const CString& strLot,
-                            CWPProgressRow& row);
+                            const CString& strMateCode, const CString& strLot, CWPProgressRow& row);
 
 // The tests before finished quantities may be entered for the row, in
 // this order, each refusal shown: an outsourced row (ProduceType 1) is

@@ -48,8 +48,9 @@ struct WPReturnStep
 BOOL ReadWPReturnSteps(const CProduceItemKey& key, std::vector<WPReturnStep>& steps)
 {
     steps.clear();
-    RecordsetPtr pSet = OpenSet("SELECT WP, FinishedGood, FinishedBad FROM ProduceFinishDtl WHERE " +
-                                WPReturnItemCondition(key) + " ORDER BY ID");
+    RecordsetPtr pSet =
+        OpenSet("SELECT WP, FinishedGood, FinishedBad FROM ProduceFinishDtl WHERE " +
+                WPReturnItemCondition(key) + " ORDER BY ID");
     if (!pSet) return FALSE;
     for (; !pSet->IsEOF(); pSet->MoveNext())
         steps.push_back({GetFieldString(pSet, "WP"), GetFieldDouble(pSet, "FinishedGood"),
@@ -83,11 +84,11 @@ BOOL ReadItemProgressWPs(const CProduceItemKey& key, std::vector<CString>& wps)
 
 BOOL ReadWPReturnBad(const CProduceItemKey& key, const CString& strWP, double& dBad)
 {
-    RecordsetPtr pSet = OpenSet(
-        "SELECT OnHand.* FROM OnHand LEFT JOIN ProduceOrder ON "
-        "OnHand.StockCode=ProduceOrder.WorkroomCode WHERE ProduceOrder.Code=" +
-        SqlQuote(key.orderCode) + " AND OnHand.MateCode=" + SqlQuote(key.mateCode) +
-        " AND OnHand.Lot=" + SqlQuote(key.lot) + " AND OnHand.WP=" + SqlQuote(strWP));
+    RecordsetPtr pSet =
+        OpenSet("SELECT OnHand.* FROM OnHand LEFT JOIN ProduceOrder ON "
+                "OnHand.StockCode=ProduceOrder.WorkroomCode WHERE ProduceOrder.Code=" +
+                SqlQuote(key.orderCode) + " AND OnHand.MateCode=" + SqlQuote(key.mateCode) +
+                " AND OnHand.Lot=" + SqlQuote(key.lot) + " AND OnHand.WP=" + SqlQuote(strWP));
     if (!pSet) return FALSE;
     dBad = pSet->IsEOF() ? 0 : GetFieldDouble(pSet, "OnHandBad");
     CloseSet(pSet);
@@ -120,7 +121,8 @@ BOOL ReturnWorkProcedures(const CProduceItemKey& key, const CString& strFromWP,
     }
     if (dGood > steps[nFrom].dFinishedGood + kWPReturnTolerance)
     {
-        RefuseWPReturn(TranslateText("Good Return can't be larger than the From WP's FinishedGood!"));
+        RefuseWPReturn(
+            TranslateText("Good Return can't be larger than the From WP's FinishedGood!"));
         return transaction.End(FALSE);
     }
     if (dBad > steps[nFrom].dFinishedBad + kWPReturnTolerance)
@@ -139,11 +141,13 @@ BOOL ReturnWorkProcedures(const CProduceItemKey& key, const CString& strFromWP,
                       ",FinishedBad=FinishedBad-" + SqlNumber(dBad);
         else
             strSet += ",FinishedGood=FinishedGood-" + strTotal;
-        bOK = RunWPReturnSql(strSet + " WHERE " + WPReturnItemCondition(key) + " AND WP=" + SqlQuote(steps[i].strWP));
+        bOK = RunWPReturnSql(strSet + " WHERE " + WPReturnItemCondition(key) +
+                             " AND WP=" + SqlQuote(steps[i].strWP));
     }
     // Steps marked finished that no longer are go back to unfinished.
-    bOK = bOK && RunWPReturnSql("UPDATE ProduceFinishDtl SET Checked=1 WHERE Checked=2 AND ToProduceQty>0 "
-                     "AND FinishedQty<ToProduceQty");
+    bOK = bOK &&
+          RunWPReturnSql("UPDATE ProduceFinishDtl SET Checked=1 WHERE Checked=2 AND ToProduceQty>0 "
+                         "AND FinishedQty<ToProduceQty");
     return transaction.End(bOK);
 }
 

@@ -33,12 +33,12 @@ bool SumWPTakeRows(const CString& strSql, double& dSum)
 // The sum over the pages, and over the checked pages, of a condition; a
 // query that does not open counts as no row.
 void SumWPTakenAndChecked(const CString& strFrom, const CString& strWhere, double& dTaken,
-                        double& dChecked)
+                          double& dChecked)
 {
     SumWPTakeRows("SELECT SUM(InOutDtl.Qty) AS SumOfQty " + strFrom + " WHERE " + strWhere, dTaken);
     SumWPTakeRows("SELECT SUM(InOutDtl.Qty) AS SumOfQty " + strFrom +
-                  " WHERE InOut.Checked=1 AND " + strWhere,
-              dChecked);
+                      " WHERE InOut.Checked=1 AND " + strWhere,
+                  dChecked);
 }
 
 constexpr const char* kWPLinesOfPages =
@@ -48,10 +48,9 @@ constexpr const char* kWPLinesOfPages =
 
 int CProduceWPGrid::GetWPProdTakeState(const CString& strSaleCode, const CString& strOrderCode,
                                        const CString& strTopProdCode,
-                                       const CString& strParentMateCode,
-                                       const CString& strMateCode, const CString& strLot,
-                                       const CString& strWP, int nProduceType,
-                                       double dToProduceQty)
+                                       const CString& strParentMateCode, const CString& strMateCode,
+                                       const CString& strLot, const CString& strWP,
+                                       int nProduceType, double dToProduceQty)
 {
     CString strPrevWP;
     if (!ReadPrevWP(strOrderCode, strSaleCode, strTopProdCode, strParentMateCode, strMateCode,
@@ -110,9 +109,9 @@ int CProduceWPGrid::GetMateTakeState(const CString& strSaleCode, const CString& 
         "Bom.ProdCode, Mate.QtyDot ORDER BY WPListDtl.Workroom, WPListDtl.Extsupp, "
         "WPListDtl.ProduceType, COALESCE(Mate.StockCode, ''), Bom.MateCode ");
     if (!pBom) return kNotTaken;
-    const CString strMarker = WPLineMarkerCondition(
-        "InOutDtl.Notes",
-        {strSaleCode, strTopProdCode, strParentMateCode, strMateCode, strLot, strWP});
+    const CString strMarker =
+        WPLineMarkerCondition("InOutDtl.Notes", {strSaleCode, strTopProdCode, strParentMateCode,
+                                                 strMateCode, strLot, strWP});
     const int nKind = nProduceType == 1 ? kExtTakeMateType : kTakeMateType;
     int nState = kTaken;
     for (; nState == kTaken && !pBom->IsEOF(); pBom->MoveNext())
@@ -131,9 +130,9 @@ int CProduceWPGrid::GetMateTakeState(const CString& strSaleCode, const CString& 
             break;
         }
         const int nQtyDot = GetFieldInt(pBom, "QtyDot");
-        double dNeed = BomUnitQty(GetFieldDouble(pBom, "SumOfBom"),
-                                  GetFieldDouble(pBom, "SumOfWasteRate")) *
-                       dToProduceQty;
+        double dNeed =
+            BomUnitQty(GetFieldDouble(pBom, "SumOfBom"), GetFieldDouble(pBom, "SumOfWasteRate")) *
+            dToProduceQty;
         RoundToDecimals(&dNeed, nQtyDot, 2);
         CString strWhere;
         strWhere.Format("InOut.TypeCode='%d' AND InOut.PageCode=%s AND InOutDtl.MateCode=%s AND "

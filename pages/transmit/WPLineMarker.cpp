@@ -85,8 +85,7 @@ std::vector<CString> WPLineMarkers(const CWPLineItem& item)
     for (CIniFile* pFile : LanguageFiles())
     {
         const CString str = Format(item, pFile, FromFile);
-        if (std::find(markers.begin(), markers.end(), str) == markers.end())
-            markers.push_back(str);
+        if (std::find(markers.begin(), markers.end(), str) == markers.end()) markers.push_back(str);
     }
     return markers;
 }

@@ -74,8 +74,9 @@ protected:
 
     void Bom(const char* pszMate, double dQty, const char* pszWP, double dWaste = 0)
     {
-        Build().Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('P', ?, ?, ?, ?)",
-                    {_variant_t(pszMate), _variant_t(dQty), _variant_t(dWaste), _variant_t(pszWP)});
+        Build().Row(
+            "INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('P', ?, ?, ?, ?)",
+            {_variant_t(pszMate), _variant_t(dQty), _variant_t(dWaste), _variant_t(pszWP)});
     }
     // A progress row of P in O (parent pszParent) at the work procedure.
     void Step(const char* pszWP, int nType, const char* pszWorkroom, const char* pszExtSupp,
@@ -98,8 +99,9 @@ protected:
         CString strKind;
         strKind.Format("%d", nKind);
         Build()
-            .StockPage(pszCode, {.checked = nChecked, .typeCode = strKind, .inStock = pszIn,
-                                 .outStock = pszOut})
+            .StockPage(
+                pszCode,
+                {.checked = nChecked, .typeCode = strKind, .inStock = pszIn, .outStock = pszOut})
             .Row("UPDATE InOut SET PageCode='O' WHERE Code=?", {_variant_t(pszCode)});
     }
     void Line(const char* pszPage, const char* pszMate, const char* pszLot, const char* pszWP,
@@ -112,10 +114,7 @@ protected:
                      _variant_t(pszLot), _variant_t(pszWP), _variant_t(dQty), _variant_t(dBad),
                      _variant_t(strNotes.GetString())});
     }
-    static CWPLineItem Item(const char* pszWP)
-    {
-        return {"", "", "", "P", "P01", pszWP};
-    }
+    static CWPLineItem Item(const char* pszWP) { return {"", "", "", "P", "P01", pszWP}; }
 
     // The progress grid of order O, not editable, its made pages recorded.
     CProduceWPGrid& Grid()
@@ -177,14 +176,8 @@ protected:
         return "<no row>";
     }
     // The rows of a query as "a|b|..." texts.
-    Strings Rows(const CString& strSql)
-    {
-        return Column(strSql);
-    }
-    static std::string Translated(const char* pszText)
-    {
-        return TranslateText(pszText).str();
-    }
+    Strings Rows(const CString& strSql) { return Column(strSql); }
+    static std::string Translated(const char* pszText) { return TranslateText(pszText).str(); }
     // The message the box showed formatted with one count.
     static std::string Counted(const char* pszText)
     {
@@ -225,7 +218,7 @@ CString IntText(const char* pszColumn)
 
 TEST_P(WPProgressTest, TheMenuOffersEachCommandUnderItsRightWhileTheGridIsNotEditable)
 {
-    const UINT kIds[] = {ID_WP_SEND_TO_PRODUCE, ID_WP_EXT_PRODUCE, ID_WP_TAKE_WP_PROD,
+    const UINT kIds[] = {ID_WP_SEND_TO_PRODUCE, ID_WP_EXT_PRODUCE,  ID_WP_TAKE_WP_PROD,
                          ID_WP_TAKE_MATE,       ID_WP_FINISH_CHECK, ID_WP_TO_PRODUCE_IN,
                          ID_WP_RETURN};
     struct Case
@@ -280,10 +273,10 @@ TEST_P(WPProgressTest, TheMenuOffersEachCommandUnderItsRightWhileTheGridIsNotEdi
         menu.GetMenuString(i, str, MF_BYPOSITION);
         texts.push_back(nID == 0 ? "-" : str.str());
     }
-    EXPECT_EQ(texts, (Strings{"Send To Produce", "Generate 'ExtProduce'", "-",
-                              "Generate 'Take WP Prod'", "Generate 'Take Material'",
-                              "ProduceFinish Detail Check", "->Transmit to Produce In", "-",
-                              "WP Return"}));
+    EXPECT_EQ(texts,
+              (Strings{"Send To Produce", "Generate 'ExtProduce'", "-", "Generate 'Take WP Prod'",
+                       "Generate 'Take Material'", "ProduceFinish Detail Check",
+                       "->Transmit to Produce In", "-", "WP Return"}));
     menu.DestroyMenu();
 
     // A disabled command does not run when it is sent anyway.
@@ -378,7 +371,8 @@ TEST_P(WPProgressTest, TheFinishCheckRefusesInItsOrderThenOpensTheDialogOnTheRow
     EXPECT_EQ(m_dialogs.GetLast().nTemplateID, static_cast<UINT>(IDD_PRODUCE_FINISH_CHECK));
     Exec("UPDATE InOut SET Checked=0 WHERE Code='T1'");
     Command("WELD", ID_WP_FINISH_CHECK);
-    EXPECT_EQ(TakeBoxes(), (Strings{Translated("You not CHECK WPProd yet! You can't FinishCheck!")}));
+    EXPECT_EQ(TakeBoxes(),
+              (Strings{Translated("You not CHECK WPProd yet! You can't FinishCheck!")}));
 }
 
 TEST_P(WPProgressTest, SendToProduceAndTheReturnOpenTheirDialogsFromBothGrids)
@@ -394,8 +388,8 @@ TEST_P(WPProgressTest, SendToProduceAndTheReturnOpenTheirDialogsFromBothGrids)
     auto record = [&](CDialog* p)
     {
         if (auto* d = dynamic_cast<CProduceFinishCheckDlg*>(p))
-            seen.push_back({IDD_PRODUCE_FINISH_CHECK, d->m_nMode, d->m_strWP.str(),
-                            d->m_strWorkroom.str()});
+            seen.push_back(
+                {IDD_PRODUCE_FINISH_CHECK, d->m_nMode, d->m_strWP.str(), d->m_strWorkroom.str()});
         else if (auto* r = dynamic_cast<CWPReturnDlg*>(p))
             seen.push_back({IDD_WP_RETURN, -1, r->m_strWP.str(), ""});
         Exec("UPDATE ProduceFinishDtl SET ToProduceQty=ToProduceQty+1 WHERE WP='PAINT'");
@@ -409,7 +403,8 @@ TEST_P(WPProgressTest, SendToProduceAndTheReturnOpenTheirDialogsFromBothGrids)
 
     // The line grid: the same dialogs for its line's item at its first step.
     std::unique_ptr<CProduceOrderDtlGrid> pLines(new CProduceOrderDtlGrid);
-    ASSERT_TRUE(pLines->Create(CRect(0, 0, 600, 300), m_pFrame, 201, nullptr, WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(
+        pLines->Create(CRect(0, 0, 600, 300), m_pFrame, 201, nullptr, WS_CHILD | WS_VISIBLE));
     pLines->SetLinkValue(0, "O");
     pLines->Requery();
     pLines->SetReadOnly(TRUE);
@@ -544,7 +539,8 @@ TEST_P(WPProgressTest, TakeMaterialCountsTheLinesTakenUnderAnotherLanguage)
 TEST_P(WPProgressTest, TakeWPProdMovesThePreviousProductsOnceIntoTheWorkroom)
 {
     Command("CUT", ID_WP_TAKE_WP_PROD);
-    EXPECT_EQ(TakeBoxes(), (Strings{Translated("The first WP is not need to generate TakeWPProd!")}));
+    EXPECT_EQ(TakeBoxes(),
+              (Strings{Translated("The first WP is not need to generate TakeWPProd!")}));
     Command("PAINT", ID_WP_TAKE_WP_PROD);
     EXPECT_EQ(TakeBoxes(), (Strings{Translated("For ExtProduce, NOT here to generate TakeWPProd! "
                                                "You should generate them at ExtProduce list.")}));
@@ -609,12 +605,13 @@ TEST_P(WPProgressTest, AFailureAtAnyStepOfAGenerationKeepsNothingAndGivesTheCode
         const long long nStatements = Connection::StatementCount() - nBefore;
         TakeBoxes();
         ASSERT_EQ(Count("InOut") + Count("ProduceOrder"), nPages + nOrders + 1);
-        EXPECT_EQ(Number(CString("SELECT COUNT(*) FROM ") + c.pszTable + " WHERE Code='" +
-                         strCode + "'"),
-                  1);
-        Exec(CString("DELETE FROM ") + (c.pszTable == CString("InOut") ? "InOutDtl WHERE InOutCode='"
-                                                                        : "ProduceOrderDtl WHERE "
-                                                                          "ProduceOrderCode='") +
+        EXPECT_EQ(
+            Number(CString("SELECT COUNT(*) FROM ") + c.pszTable + " WHERE Code='" + strCode + "'"),
+            1);
+        Exec(CString("DELETE FROM ") +
+             (c.pszTable == CString("InOut") ? "InOutDtl WHERE InOutCode='"
+                                             : "ProduceOrderDtl WHERE "
+                                               "ProduceOrderCode='") +
              strCode + "'");
         Exec(CString("DELETE FROM ") + c.pszTable + " WHERE Code='" + strCode + "'");
         // The counter stepped on; the failed runs below must not step it.
@@ -673,14 +670,14 @@ TEST_P(WPProgressTest, TheReceiptTakesInWhatIsFinishedAndNotYetReceived)
         }
         EXPECT_EQ(boxes, (Strings{Counted("Caculate result:Generate %d 'Produce In'!")}));
         EXPECT_EQ(Rows("SELECT InOutDtl.WP || '|' || " + IntText("InOutDtl.Qty") + " || '|' || " +
-                       IntText("InOutDtl.BadQty") +
-                       " FROM InOutDtl WHERE Notes IS NULL"),
+                       IntText("InOutDtl.BadQty") + " FROM InOutDtl WHERE Notes IS NULL"),
                   (Strings{c.pszLine}));
         Exec("UPDATE InOutDtl SET Notes='seen'");
     }
-    EXPECT_EQ(Rows("SELECT DISTINCT TypeCode || '|' || InStock || '|' || OutStock || '|' || PageCode "
-                   "FROM InOut"),
-              (Strings{"16|S1|W1|O"}));
+    EXPECT_EQ(
+        Rows("SELECT DISTINCT TypeCode || '|' || InStock || '|' || OutStock || '|' || PageCode "
+             "FROM InOut"),
+        (Strings{"16|S1|W1|O"}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE InOutDate >= '2026-03-05' AND InOutDate < "
                      "'2026-03-06'"),
               Count("InOut"));
@@ -695,12 +692,12 @@ TEST_P(WPProgressTest, AnOutsourcedReceiptIsOfferedInTheOutsourcedLists)
     Command("PAINT", ID_WP_TO_PRODUCE_IN);
     EXPECT_EQ(TakeBoxes(), (Strings{Counted("Caculate result:Generate %d 'ExtProduce In'!"),
                                     Translated("Transmit Success! Turn to the made page now?")}));
-    EXPECT_EQ(m_opener.m_opened,
-              (Strings{std::string(kExtProduceInView.pszListClass) + " " +
-                       kExtProduceInView.pszEditorClass + " " + strCode.str()}));
+    EXPECT_EQ(m_opener.m_opened, (Strings{std::string(kExtProduceInView.pszListClass) + " " +
+                                          kExtProduceInView.pszEditorClass + " " + strCode.str()}));
     EXPECT_EQ(Rows("SELECT TypeCode || '|' || InStock || '|' || OutStock FROM InOut"),
               (Strings{"65536|S1|SUP"}));
-    EXPECT_EQ(Rows("SELECT WP || '|' || " + IntText("Qty") + " FROM InOutDtl"), (Strings{"PAINT|5"}));
+    EXPECT_EQ(Rows("SELECT WP || '|' || " + IntText("Qty") + " FROM InOutDtl"),
+              (Strings{"PAINT|5"}));
 }
 
 TEST_P(WPProgressTest, ExtProduceGivesOutWhatTheSameItemWasNotGivenYet)
@@ -782,22 +779,57 @@ TEST_P(WPReturnTest, TheStepsFromToUpToFromLoseTheReturn)
         const char* pszRefusal; // null: written
         Strings steps;
     } cases[] = {
-        {"from 4 to 2", "S4", "S2", 3, 1, nullptr,
+        {"from 4 to 2",
+         "S4",
+         "S2",
+         3,
+         1,
+         nullptr,
          {kUnchanged, "6/4/2/2", "6/4/2/2", "6/4/3/1", kUnchanged}},
-        {"from = to", "S3", "S3", 3, 1, nullptr,
+        {"from = to",
+         "S3",
+         "S3",
+         3,
+         1,
+         nullptr,
          {kUnchanged, kUnchanged, "6/4/3/1", kUnchanged, kUnchanged}},
-        {"to is the first step", "S2", "S1", 1, 1, nullptr,
+        {"to is the first step",
+         "S2",
+         "S1",
+         1,
+         1,
+         nullptr,
          {"8/6/4/2", "8/6/5/1", kUnchanged, kUnchanged, kUnchanged}},
-        {"the whole of the from step", "S5", "S5", 6, 2, nullptr,
+        {"the whole of the from step",
+         "S5",
+         "S5",
+         6,
+         2,
+         nullptr,
          {kUnchanged, kUnchanged, kUnchanged, kUnchanged, "2/0/0/0"}},
-        {"from before to", "S2", "S4", 1, 0,
-         "'From WP(After)' can't come before 'To WP(Before)'!", {}},
+        {"from before to",
+         "S2",
+         "S4",
+         1,
+         0,
+         "'From WP(After)' can't come before 'To WP(Before)'!",
+         {}},
         {"good below 0", "S3", "S2", -1, 0, "The return quantities can't be below 0!", {}},
         {"bad below 0", "S3", "S2", 0, -1, "The return quantities can't be below 0!", {}},
-        {"good above the from step's", "S3", "S2", 7, 0,
-         "Good Return can't be larger than the From WP's FinishedGood!", {}},
-        {"bad above the from step's", "S3", "S2", 0, 3,
-         "Bad Return can't be larger than the From WP's FinishedBad!", {}},
+        {"good above the from step's",
+         "S3",
+         "S2",
+         7,
+         0,
+         "Good Return can't be larger than the From WP's FinishedGood!",
+         {}},
+        {"bad above the from step's",
+         "S3",
+         "S2",
+         0,
+         3,
+         "Bad Return can't be larger than the From WP's FinishedBad!",
+         {}},
         {"a step the item does not have", "S9", "S2", 1, 0, nullptr, {}},
     };
     for (const Case& c : cases)
@@ -813,9 +845,9 @@ TEST_P(WPReturnTest, TheStepsFromToUpToFromLoseTheReturn)
             EXPECT_EQ(boxes, (Strings{Translated(c.pszRefusal)}));
         else
             EXPECT_EQ(boxes, Strings());
-        EXPECT_EQ(Steps(), bWritten ? c.steps
-                                    : (Strings{kUnchanged, kUnchanged, kUnchanged, kUnchanged,
-                                               kUnchanged}));
+        EXPECT_EQ(Steps(),
+                  bWritten ? c.steps
+                           : (Strings{kUnchanged, kUnchanged, kUnchanged, kUnchanged, kUnchanged}));
         // The same product under the other parent is another item.
         EXPECT_EQ(Steps("B"),
                   (Strings{kUnchanged, kUnchanged, kUnchanged, kUnchanged, kUnchanged}));
