@@ -49,12 +49,10 @@ ITEM_WP_RETURN="680 751"
 ORDER_TAB="336 705"
 WP_SCROLL_RIGHT="960 639"
 
-# wp_command <item>: the step's row chosen, its context menu opened and
-# the item clicked.
+# wp_command <item>: the step's row chosen by the right click that opens
+# its context menu, and the item clicked.
 wp_command() {
-  road_click $WP_ROW
   road_click $WP_ROW 3
-  sleep 0.3
   xdotool mousemove $1 $2 click 1
   sleep 0.5
 }
