@@ -374,7 +374,9 @@ void PlanningRows(const ConnectionPtr& pConnection)
         .Cust("PL-CU1")
         .SaleOrder("PL-S1", {.checked = 1, .custCode = "PL-CU1"})
         .SaleLine("PL-S1", "PL-P1", 5)
-        .Row("UPDATE Sale SET CaclMRP=1 WHERE Code='PL-S1'")
+        // Calculated, and its check already told to the admin.
+        .Row("UPDATE Sale SET CaclMRP=1, AlarmedUserList='admin,' || COALESCE((SELECT Name "
+             "FROM Empl WHERE Code='admin'), '') WHERE Code='PL-S1'")
         .Row("INSERT INTO ProdRequest(SaleCode, TopProdCode, ParentMateCode, MateCode, "
              "OnSaleNotPost, TotalNeed, PureNeed, NeedToAdd) VALUES('PL-S1', 'PL-P1', '', "
              "'PL-P1', 5, 5, 5, 5)");

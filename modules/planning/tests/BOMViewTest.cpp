@@ -237,7 +237,7 @@ TEST_P(BOMViewTest, TheBomTrees)
                            "Script/100L", "Qty/100R", "WasteRate(%)/100R", "Notes/100L"}));
         CString strTitle;
         v->GetWindowText(strTitle);
-        EXPECT_EQ(strTitle, c.nFlag ? "ReverseBomTree" : "BomTree");
+        EXPECT_EQ(strTitle, TranslateText(c.nFlag ? "ReverseBomTree" : "BomTree"));
     }
     // Two calls without clearing: two roots under one set of columns.
     v->DeleteAllItems();
@@ -261,7 +261,10 @@ TEST_P(BOMViewTest, TheBomTrees)
     v->DeleteAllItems();
     FillBom(*v, "A", 1, 0);
     EXPECT_EQ(Cells(*v, 1), (Strings{"A", ".B", "..A", ".C"}));
-    EXPECT_EQ(TakeBoxes(), Strings{"Mate(A) is EXIST in Bom Loop,please correct it."});
+    CString strLoop;
+    strLoop.Format(TranslateText("Mate(%s) is EXIST in Bom Loop,please correct it.").GetString(),
+                   "A");
+    EXPECT_EQ(TakeBoxes(), Strings{strLoop.GetString()});
 }
 
 TEST_P(BOMViewTest, TheTreeAsAUserSeesIt)
