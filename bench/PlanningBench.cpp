@@ -389,13 +389,17 @@ void BM_AllOrdersRequestTree(benchmark::State& state, CBenchSize size)
     bench.CloseAll();
 }
 
-BENCHMARK_CAPTURE(BM_MaterialRequestList, Tenth, kTenth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_MaterialRequestList, Tenth, kTenth)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_OrderRequestTree, Tenth, kTenth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_StockLimitList, Tenth, kTenth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_AllOrdersRequestTree, Tenth, kTenth)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_MaterialRequestList, Whole, kWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_MaterialRequestList, Whole, kWhole)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_OrderRequestTree, Whole, kWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_StockLimitList, Whole, kWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_AllOrdersRequestTree, Whole, kWhole)

@@ -33,21 +33,18 @@ CString RequestItemText(const RecordsetPtr& pSet)
 {
     auto d = [&](const char* pszField) { return GetFieldDouble(pSet, pszField); };
     CString strText;
-    strText.Format("%s \t %s \t %s \t %s \t %s \t %.2f \t %.2f \t %s \t %.2f \t %.2f \t %.2f \t "
-                   "%.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f "
-                   "\t %.2f \t%.2f \t %s",
-                   GetFieldString(pSet, "MateCode").GetString(),
-                   GetFieldString(pSet, "SaleCode").GetString(),
-                   GetFieldString(pSet, "Name").GetString(),
-                   GetFieldString(pSet, "Script").GetString(),
-                   GetFieldString(pSet, "Unit").GetString(), d("OnSaleNotPost"), d("BomQty"),
-                   RequestDateText(GetFieldDate(pSet, "RequestDate")).GetString(), d("LeastQty"),
-                   d("TotalNeed"), d("OnProducePlan"), d("OnProduce"), d("NotCheckedQty"),
-                   d("PureNeed"), d("OnHandInMainStock"), d("OnPurcPlan"), d("OnPurc"),
-                   d("TotalResource"), d("OnTakeMate"), d("OtherItemLocateSrc"),
-                   d("ValidResource"), d("LocateSrc"), d("NeedToAdd"),
-                   TranslateText(GetFieldInt(pSet, "IsGenProducePlan") != 0 ? "Yes" : "No")
-                       .GetString());
+    strText.Format(
+        "%s \t %s \t %s \t %s \t %s \t %.2f \t %.2f \t %s \t %.2f \t %.2f \t %.2f \t "
+        "%.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f \t %.2f "
+        "\t %.2f \t%.2f \t %s",
+        GetFieldString(pSet, "MateCode").GetString(), GetFieldString(pSet, "SaleCode").GetString(),
+        GetFieldString(pSet, "Name").GetString(), GetFieldString(pSet, "Script").GetString(),
+        GetFieldString(pSet, "Unit").GetString(), d("OnSaleNotPost"), d("BomQty"),
+        RequestDateText(GetFieldDate(pSet, "RequestDate")).GetString(), d("LeastQty"),
+        d("TotalNeed"), d("OnProducePlan"), d("OnProduce"), d("NotCheckedQty"), d("PureNeed"),
+        d("OnHandInMainStock"), d("OnPurcPlan"), d("OnPurc"), d("TotalResource"), d("OnTakeMate"),
+        d("OtherItemLocateSrc"), d("ValidResource"), d("LocateSrc"), d("NeedToAdd"),
+        TranslateText(GetFieldInt(pSet, "IsGenProducePlan") != 0 ? "Yes" : "No").GetString());
     return strText;
 }
 
@@ -103,8 +100,8 @@ void CBOMView::SetColumns(const Column* pColumns, int nCount)
 void CBOMView::ShowBomTree(const CString& strCode, double dQty, BOOL bReverse)
 {
     SetViewFrameTitle(this, TranslateText(bReverse ? "ReverseBomTree" : "BomTree"));
-    static const Column kColumns[] = {{"MateCode", 300, false}, {"Name", 100, false},
-                                      {"Script", 100, false},   {"Qty", 100, true},
+    static const Column kColumns[] = {{"MateCode", 300, false},    {"Name", 100, false},
+                                      {"Script", 100, false},      {"Qty", 100, true},
                                       {"WasteRate(%)", 100, true}, {"Notes", 100, false}};
     SetColumns(kColumns, 6);
     if (strCode.IsEmpty() || !m_Tree.GetSafeHwnd()) return;
@@ -135,8 +132,8 @@ void CBOMView::BomTree(const CString& strCode, HTREEITEM hParent, std::vector<CS
     AddBomLevel(strCode, hParent, path, dQty, FALSE);
 }
 
-void CBOMView::ReverseBomTree(const CString& strCode, HTREEITEM hParent,
-                              std::vector<CString>& path, double dQty)
+void CBOMView::ReverseBomTree(const CString& strCode, HTREEITEM hParent, std::vector<CString>& path,
+                              double dQty)
 {
     AddBomLevel(strCode, hParent, path, dQty, TRUE);
 }
@@ -178,9 +175,9 @@ void CBOMView::AddBomLevel(const CString& strCode, HTREEITEM hParent, std::vecto
             if (IsInBomPath(strLine, path))
             {
                 CString strMsg;
-                strMsg.Format(TranslateText("Mate(%s) is EXIST in Bom Loop,please correct it.")
-                                  .GetString(),
-                              strLine.GetString());
+                strMsg.Format(
+                    TranslateText("Mate(%s) is EXIST in Bom Loop,please correct it.").GetString(),
+                    strLine.GetString());
                 AfxMessageBox(strMsg, MB_OK);
                 break;
             }

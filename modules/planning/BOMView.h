@@ -77,8 +77,8 @@ private:
     void SetColumns(const Column* pColumns, int nCount);
     void AddBomLevel(const CString& strCode, HTREEITEM hParent, std::vector<CString>& path,
                      double dQty, BOOL bReverse);
-    void AddRequestLevel(const CString& strSql, const CString& strTopProdCode,
-                         HTREEITEM hParent, bool bRoots);
+    void AddRequestLevel(const CString& strSql, const CString& strTopProdCode, HTREEITEM hParent,
+                         bool bRoots);
 
     // The materials from the request root down to the level being filled.
     std::vector<CString> m_requestPath;

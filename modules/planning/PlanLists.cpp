@@ -230,10 +230,10 @@ struct StockLimitKind
     StockLimitTable table;
     const char* pszTable;
     const char* pszTitle;
-    const char* pszLimit;       // the limit column and its caption
-    const char* pszTypeCond;    // over Mate's columns
-    const char* pszDiffField;   // the difference column and its caption
-    const char* pszDiffExpr;    // over the work table
+    const char* pszLimit;     // the limit column and its caption
+    const char* pszTypeCond;  // over Mate's columns
+    const char* pszDiffField; // the difference column and its caption
+    const char* pszDiffExpr;  // over the work table
 };
 
 constexpr StockLimitKind kStockLimitKinds[] = {

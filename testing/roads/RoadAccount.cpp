@@ -361,8 +361,7 @@ void PlanningRows(const ConnectionPtr& pConnection)
     build.Row(strSql)
         .Supp("PL-SU1")
         .Row("UPDATE Supp SET Name='Road Supplier' WHERE Code='PL-SU1'")
-        .Mate("PL-P1",
-              {.name = "Road pump", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .Mate("PL-P1", {.name = "Road pump", .typeCode = "1", .stockCode = strStock, .fromType = 1})
         .Mate("PL-M1", {.name = "Road casing", .typeCode = "2", .stockCode = strStock})
         .Mate("PL-M2", {.name = "Road seal", .typeCode = "2", .stockCode = strStock})
         .Row("UPDATE Mate SET LastSuppCode='PL-SU1', LastPurcPrice=2 WHERE Code IN ('PL-M1', "

@@ -129,9 +129,10 @@ TEST_P(BOMViewTest, TheRequestTreeOfOneOrder)
     EXPECT_EQ(Header(*v)[23], caption("IsGenProducePlan") + "/80R");
     const Strings items = Items(*v);
     ASSERT_EQ(items.size(), 3u) << ::testing::PrintToString(items);
-    EXPECT_EQ(items[0], "P \t S1 \t Pump \t  \t  \t 10.00 \t 0.00 \t 2005-06-01 \t 0.00 \t 10.00 \t 0.00 \t "
-                        "0.00 \t 0.00 \t 10.00 \t 0.00 \t 0.00 \t 0.00 \t 0.00 \t 0.00 \t 0.00 \t "
-                        "0.00 \t 0.00 \t10.00 \t No");
+    EXPECT_EQ(items[0],
+              "P \t S1 \t Pump \t  \t  \t 10.00 \t 0.00 \t 2005-06-01 \t 0.00 \t 10.00 \t 0.00 \t "
+              "0.00 \t 0.00 \t 10.00 \t 0.00 \t 0.00 \t 0.00 \t 0.00 \t 0.00 \t 0.00 \t "
+              "0.00 \t 0.00 \t10.00 \t No");
     EXPECT_EQ(Cells(*v, 7), (Strings{"P|S1|Pump|||10.00|0.00", ".A|S1|Axle|||0.00|21.00",
                                      "..C|S1|Cap|||0.00|21.00"}));
     EXPECT_EQ(v->m_strSaleCode, "S1");
@@ -218,10 +219,16 @@ TEST_P(BOMViewTest, TheBomTrees)
         Strings cells;
     };
     const Case cases[] = {
-        {"A", 1, 0, {"A|Arm||1.0000|0.0000", ".B|Base||2.0000|0.0000", "..D|Disc||6.0000|0.0000",
-                     ".C|Clip||1.0000|5.0000"}},
-        {"A", 5, 0, {"A|Arm||5.0000|0.0000", ".B|Base||10.0000|0.0000",
-                     "..D|Disc||30.0000|0.0000", ".C|Clip||5.0000|5.0000"}},
+        {"A",
+         1,
+         0,
+         {"A|Arm||1.0000|0.0000", ".B|Base||2.0000|0.0000", "..D|Disc||6.0000|0.0000",
+          ".C|Clip||1.0000|5.0000"}},
+        {"A",
+         5,
+         0,
+         {"A|Arm||5.0000|0.0000", ".B|Base||10.0000|0.0000", "..D|Disc||30.0000|0.0000",
+          ".C|Clip||5.0000|5.0000"}},
         {"D", 6, 1, {"D|Disc||6.0000|0.0000", ".B|Base||2.0000|0.0000", "..A|Arm||1.0000|0.0000"}},
         {"", 1, 0, {}},
         {"NOPE", 1, 0, {}},
@@ -251,8 +258,8 @@ TEST_P(BOMViewTest, TheBomTrees)
     Bom("E", "D", 0);
     v->DeleteAllItems();
     FillBom(*v, "D", 6, 1);
-    EXPECT_EQ(Cells(*v, 4), (Strings{"D|Disc||6.0000", ".B|Base||2.0000", "..A|Arm||1.0000",
-                                     ".E|Edge||0.0000"}));
+    EXPECT_EQ(Cells(*v, 4),
+              (Strings{"D|Disc||6.0000", ".B|Base||2.0000", "..A|Arm||1.0000", ".E|Edge||0.0000"}));
 
     // A loop: A under B is shown once more, then the message, and the rest
     // of B's rows are not shown.
@@ -282,8 +289,7 @@ TEST_P(BOMViewTest, TheTreeAsAUserSeesIt)
         v->GetTreeCtrl().Expand(v->GetTreeCtrl().GetRootItem(), TVE_EXPAND);
         Picture(*m_pFrame, "bom-tree" + suffix);
         FillRequests(*v, "S1");
-        for (HTREEITEM h = v->GetTreeCtrl().GetRootItem(); h;
-             h = v->GetTreeCtrl().GetChildItem(h))
+        for (HTREEITEM h = v->GetTreeCtrl().GetRootItem(); h; h = v->GetTreeCtrl().GetChildItem(h))
             v->GetTreeCtrl().Expand(h, TVE_EXPAND);
         Picture(*m_pFrame, "request-tree" + suffix);
         CloseAll();

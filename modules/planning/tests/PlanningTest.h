@@ -57,10 +57,10 @@ protected:
 
     void Bom(const char* pszProd, const char* pszMate, double dQty, double dWaste = 0)
     {
-        Build().Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES(?, ?, ?, ?, "
-                    "'AllWP')",
-                    {_variant_t(pszProd), _variant_t(pszMate), _variant_t(dQty),
-                     _variant_t(dWaste)});
+        Build().Row(
+            "INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES(?, ?, ?, ?, "
+            "'AllWP')",
+            {_variant_t(pszProd), _variant_t(pszMate), _variant_t(dQty), _variant_t(dWaste)});
     }
 
     // The grid's rows, the named cells joined with '|'.

@@ -217,18 +217,17 @@ TEST_P(ProducePlanTest, TheGridsShowTheirRowsAndTheMaterialGridWritesNothing)
     Exec("INSERT INTO POMate(POCode, SaleCode, ProdCode, MateCode, Total) VALUES('A1', 'S1', "
          "'P1', 'M2', 1)");
     std::unique_ptr<CPODtlGrid> d(new CPODtlGrid);
-    ASSERT_TRUE(d->Create(CRect(0, 0, 600, 200), m_pFrame, kPODtlGridId, nullptr,
-                          WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(
+        d->Create(CRect(0, 0, 600, 200), m_pFrame, kPODtlGridId, nullptr, WS_CHILD | WS_VISIBLE));
     EXPECT_EQ(d->GetFieldCount(), 19);
     d->SetLinkValue(0, "A1");
     d->Requery();
-    EXPECT_EQ(RowTexts(*d, {"SaleCode", "Cust", "Name"}),
-              (Strings{"S1|C1|Pump", "NOSALE||Pump"}));
+    EXPECT_EQ(RowTexts(*d, {"SaleCode", "Cust", "Name"}), (Strings{"S1|C1|Pump", "NOSALE||Pump"}));
     d->DestroyWindow();
 
     std::unique_ptr<CPOMateDtlGrid> g(new CPOMateDtlGrid);
-    ASSERT_TRUE(g->Create(CRect(0, 0, 600, 200), m_pFrame, kPOMateGridId, nullptr,
-                          WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(
+        g->Create(CRect(0, 0, 600, 200), m_pFrame, kPOMateGridId, nullptr, WS_CHILD | WS_VISIBLE));
     EXPECT_EQ(g->GetFieldCount(), 11);
     g->SetLinkValue(0, "A1");
     g->Requery();
@@ -270,7 +269,8 @@ TEST_P(ProducePlanTest, StopExecuteGivesBackTheOpenQuantities)
          "VALUES('PP1', '', 'P1', 'MV', 5, 2)");
     auto state = [&]
     {
-        return Strings{std::to_string(Mate("P1", "OnPOQty")), std::to_string(Mate("V1", "OnPOQty")),
+        return Strings{std::to_string(Mate("P1", "OnPOQty")),
+                       std::to_string(Mate("V1", "OnPOQty")),
                        std::to_string(Mate("M1", "OnNeedQty")),
                        std::to_string(Mate("M1", "AllocQty")),
                        std::to_string(Mate("MV", "OnNeedQty")),
@@ -358,9 +358,8 @@ TEST_P(ProducePlanTest, TransmitOffersTheLastOrderAndMateRequestTakesTheFirstPla
     const Strings boxes = TakeBoxes();
     EXPECT_EQ(Count("ProduceOrder"), 2) << ::testing::PrintToString(boxes);
     ASSERT_EQ(opener.m_opened.size(), 1u);
-    EXPECT_EQ(opener.m_opened[0],
-              "CProduceOrderView CProduceOrderDlg " +
-                  Text("SELECT Code FROM ProduceOrder WHERE POCode='K2'"));
+    EXPECT_EQ(opener.m_opened[0], "CProduceOrderView CProduceOrderDlg " +
+                                      Text("SELECT Code FROM ProduceOrder WHERE POCode='K2'"));
 
     // Without Read on produce orders nothing is asked.
     Exec("DELETE FROM ProduceOrderDtl");
@@ -385,10 +384,7 @@ TEST_P(ProducePlanTest, TransmitOffersTheLastOrderAndMateRequestTakesTheFirstPla
 
 TEST_P(ProducePlanTest, TheMainWindowsGenerationCommands)
 {
-    Build()
-        .Mate("P1", {.fromType = 1})
-        .Mate("M1", {.stockCode = "", .fromType = 0})
-        .Supp("SU1");
+    Build().Mate("P1", {.fromType = 1}).Mate("M1", {.stockCode = "", .fromType = 0}).Supp("SU1");
     Exec("UPDATE Mate SET LastSuppCode='SU1' WHERE Code='M1'");
     Bom("P1", "M1", 2);
     NamedActionArgs args;
