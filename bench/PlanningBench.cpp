@@ -57,6 +57,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -276,15 +277,25 @@ private:
     bool m_bCalculated = false;
 };
 
-CWindowBench& WindowBench(const CBenchSize& size)
+std::unique_ptr<CWindowBench>& WindowBenchSlot()
 {
     static std::unique_ptr<CWindowBench> s_pBench;
-    if (!s_pBench || s_pBench->Size().nOrders != size.nOrders)
+    return s_pBench;
+}
+
+CWindowBench& WindowBench(const CBenchSize& size)
+{
+    std::unique_ptr<CWindowBench>& pBench = WindowBenchSlot();
+    if (!pBench || pBench->Size().nOrders != size.nOrders)
     {
-        s_pBench.reset();
-        s_pBench = std::make_unique<CWindowBench>(size);
+        pBench.reset();
+        pBench = std::make_unique<CWindowBench>(size);
+        // Registered once the window layer's statics exist, so the windows
+        // go before those statics do.
+        static const bool s_bAtExit = std::atexit([] { WindowBenchSlot().reset(); }) == 0;
+        static_cast<void>(s_bAtExit);
     }
-    return *s_pBench;
+    return *pBench;
 }
 
 double Since(Clock::time_point start)
@@ -392,16 +403,20 @@ void BM_AllOrdersRequestTree(benchmark::State& state, CBenchSize size)
 BENCHMARK_CAPTURE(BM_MaterialRequestList, Tenth, kTenth)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_OrderRequestTree, Tenth, kTenth)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_StockLimitList, Tenth, kTenth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_OrderRequestTree, Tenth, kTenth)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StockLimitList, Tenth, kTenth)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_AllOrdersRequestTree, Tenth, kTenth)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(BM_MaterialRequestList, Whole, kWhole)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(BM_OrderRequestTree, Whole, kWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_StockLimitList, Whole, kWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_OrderRequestTree, Whole, kWhole)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StockLimitList, Whole, kWhole)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_AllOrdersRequestTree, Whole, kWhole)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -15,6 +15,7 @@
 #include "ui/frames/MultiViewFrame.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -232,62 +233,84 @@ void CBOMView::ShowProdRequestTree(const CString& strSaleCode)
     m_strSaleCode = strSaleCode;
     m_bRequestLoopShown = false;
     if (!m_Tree.GetSafeHwnd()) return;
-    CString strSql = kRequestSelect;
+    // One query for the whole tree: the roots (rows without a parent) and
+    // the components still asked for, of made materials only, in the order
+    // they were stored. Each level then takes its rows from memory.
     CString strWhere;
     if (!strSaleCode.IsEmpty())
-        strWhere.Format("WHERE ProdRequest.SaleCode=%s AND ProdRequest.ParentMateCode='' AND "
-                        "Mate.FromType<>%d",
-                        SqlQuote(strSaleCode).GetString(), 0);
+        strWhere.Format("WHERE ProdRequest.SaleCode=%s AND ", SqlQuote(strSaleCode).GetString());
     else
-        strWhere.Format("WHERE ProdRequest.ParentMateCode='' AND Mate.FromType<>%d", 0);
-    strSql += strWhere + " ORDER BY ProdRequest.ID";
+        strWhere = "WHERE ";
+    CString strRest;
+    strRest.Format("Mate.FromType<>%d AND (ProdRequest.ParentMateCode='' OR "
+                   "ProdRequest.OnSaleNotPost>0 OR ProdRequest.BomQty>0 OR "
+                   "ProdRequest.OnTakeMate>0 OR ProdRequest.LeastQty>0) ORDER BY ProdRequest.ID",
+                   0);
+    m_requestRows.clear();
+    m_requestLevels.clear();
     m_requestPath.clear();
-    AddRequestLevel(strSql, CString(), TVI_ROOT, true);
+    // A query that cannot be opened has shown its box; the tree stays empty.
+    RecordsetPtr pSet = OpenSet(CString(kRequestSelect) + strWhere + strRest);
+    if (!pSet) return;
+    std::vector<size_t> roots;
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+    {
+        RequestRow row{GetFieldString(pSet, "SaleCode"), GetFieldString(pSet, "TopProdCode"),
+                       GetFieldString(pSet, "MateCode"), RequestItemText(pSet)};
+        const CString strParent = GetFieldString(pSet, "ParentMateCode");
+        if (strParent.IsEmpty())
+            roots.push_back(m_requestRows.size());
+        else
+            m_requestLevels[LevelKey(row.strSale, row.strTop, strParent)].push_back(
+                m_requestRows.size());
+        m_requestRows.push_back(std::move(row));
+    }
+    CloseSet(pSet);
+    for (size_t n : roots)
+    {
+        const RequestRow& root = m_requestRows[n];
+        HTREEITEM hItem = m_Tree.InsertItem(root.strText, TVI_ROOT, TVI_LAST);
+        AddProdRequestChildren(root.strSale, root.strMate, root.strMate, hItem);
+    }
+    m_requestRows.clear();
+    m_requestLevels.clear();
+}
+
+std::string CBOMView::LevelKey(const CString& strSale, const CString& strTop,
+                               const CString& strParent)
+{
+    // Codes compare without regard to case, as the database compares them.
+    CString strKey = strSale + "\t" + strTop + "\t" + strParent;
+    strKey.MakeUpper();
+    return strKey.GetString();
 }
 
 void CBOMView::AddProdRequestChildren(const CString& strSaleCode, const CString& strTopProdCode,
                                       const CString& strParentCode, HTREEITEM hParent)
 {
-    CString strWhere;
-    strWhere.Format("WHERE ProdRequest.SaleCode=%s AND ProdRequest.TopProdCode=%s AND "
-                    "ProdRequest.ParentMateCode=%s AND (ProdRequest.OnSaleNotPost>0 OR "
-                    "ProdRequest.BomQty>0 OR ProdRequest.OnTakeMate>0 OR ProdRequest.LeastQty>0) "
-                    "AND Mate.FromType<>%d ORDER BY ProdRequest.ID",
-                    SqlQuote(strSaleCode).GetString(), SqlQuote(strTopProdCode).GetString(),
-                    SqlQuote(strParentCode).GetString(), 0);
+    const auto it = m_requestLevels.find(LevelKey(strSaleCode, strTopProdCode, strParentCode));
+    if (it == m_requestLevels.end()) return;
     m_requestPath.push_back(strParentCode);
-    AddRequestLevel(CString(kRequestSelect) + strWhere, strTopProdCode, hParent, false);
-    m_requestPath.pop_back();
-}
-
-void CBOMView::AddRequestLevel(const CString& strSql, const CString& strTopProdCode,
-                               HTREEITEM hParent, bool bRoots)
-{
-    // A query that cannot be opened has shown its box; the items added so
-    // far stay.
-    RecordsetPtr pSet = OpenSet(strSql);
-    if (!pSet) return;
-    for (; !pSet->IsEOF(); pSet->MoveNext())
+    for (size_t n : it->second)
     {
-        const CString strSale = GetFieldString(pSet, "SaleCode");
-        const CString strMate = GetFieldString(pSet, "MateCode");
-        HTREEITEM hItem = m_Tree.InsertItem(RequestItemText(pSet), hParent, TVI_LAST);
+        const RequestRow& row = m_requestRows[n];
+        HTREEITEM hItem = m_Tree.InsertItem(row.strText, hParent, TVI_LAST);
         // Stored rows are keyed by parent within a top product: two parents
         // that name each other would be walked without end.
-        if (!bRoots && IsInBomPath(strMate, m_requestPath))
+        if (IsInBomPath(row.strMate, m_requestPath))
         {
             if (!m_bRequestLoopShown)
             {
                 m_bRequestLoopShown = true;
                 CString strMsg;
-                strMsg.Format(TranslateText(kLoopText).GetString(), strMate.GetString());
+                strMsg.Format(TranslateText(kLoopText).GetString(), row.strMate.GetString());
                 AfxMessageBox(strMsg, MB_OK);
             }
             continue;
         }
-        AddProdRequestChildren(strSale, bRoots ? strMate : strTopProdCode, strMate, hItem);
+        AddProdRequestChildren(strSaleCode, strTopProdCode, row.strMate, hItem);
     }
-    CloseSet(pSet);
+    m_requestPath.pop_back();
 }
 
 // ------------------------------------------------------------ popup menu

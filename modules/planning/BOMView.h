@@ -13,6 +13,8 @@
 
 #include "lists/VQTreeView.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 class CCmdUI;
@@ -40,8 +42,10 @@ public:
     virtual void BuildContextMenu(CMenu* pMenu);
 
     // Replaces title, columns and items by the product requests of the
-    // order (every order for an empty code).
+    // order (every order for an empty code), read in one query.
     void ShowProdRequestTree(const CString& strSaleCode);
+    // Adds the components of the parent within the order and top product
+    // under the item, level by level, from the rows the fill has read.
     void AddProdRequestChildren(const CString& strSaleCode, const CString& strTopProdCode,
                                 const CString& strParentCode, HTREEITEM hParent);
 
@@ -77,9 +81,21 @@ private:
     void SetColumns(const Column* pColumns, int nCount);
     void AddBomLevel(const CString& strCode, HTREEITEM hParent, std::vector<CString>& path,
                      double dQty, BOOL bReverse);
-    void AddRequestLevel(const CString& strSql, const CString& strTopProdCode, HTREEITEM hParent,
-                         bool bRoots);
+    // One stored request as the tree shows it.
+    struct RequestRow
+    {
+        CString strSale;
+        CString strTop;
+        CString strMate;
+        CString strText;
+    };
+    static std::string LevelKey(const CString& strSale, const CString& strTop,
+                                const CString& strParent);
 
+    // The rows of the fill under way, and per order, top product and
+    // parent the rows of that level, in the order they were stored.
+    std::vector<RequestRow> m_requestRows;
+    std::map<std::string, std::vector<size_t>> m_requestLevels;
     // The materials from the request root down to the level being filled.
     std::vector<CString> m_requestPath;
     // The loop message of the request tree was shown in this fill.
