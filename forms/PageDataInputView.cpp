@@ -117,7 +117,7 @@ BEGIN_MESSAGE_MAP(CPageDataInputViewEx, CPageDataInputView)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 ON_COMMAND(kCmdEditReport, OnEditReport)
-ON_COMMAND_RANGE(100, 500, OnFieldCommand)
+ON_COMMAND_EX_RANGE(100, 500, OnFieldCommand)
 ON_COMMAND(kCmdCheck, OnCheckPageEx)
 ON_COMMAND(kCmdUncheck, OnUncheckPageEx)
 END_MESSAGE_MAP()
@@ -240,8 +240,13 @@ void CPageDataInputViewEx::OnEditReport()
     OnEditReportTemplate();
 }
 
-void CPageDataInputViewEx::OnFieldCommand(UINT nID)
+BOOL CPageDataInputViewEx::OnFieldCommand(UINT nID)
 {
-    if (CDbObject* pObj = FindDbObjectByID(static_cast<int>(nID)))
-        static_cast<void>(pObj->GetFieldValueStr());
+    // Only the page's own field objects answer here; any other command of
+    // the range (the main window's, while this editor is the active view)
+    // goes on to the frame.
+    CDbObject* pObj = FindDbObjectByID(static_cast<int>(nID));
+    if (!pObj) return FALSE;
+    static_cast<void>(pObj->GetFieldValueStr());
+    return TRUE;
 }

@@ -85,7 +85,7 @@ protected:
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintPreview();
     afx_msg void OnEditReport();
-    afx_msg void OnFieldCommand(UINT nID);
+    afx_msg BOOL OnFieldCommand(UINT nID);
     afx_msg void OnCheckPageEx();
     afx_msg void OnUncheckPageEx();
     DECLARE_MESSAGE_MAP()

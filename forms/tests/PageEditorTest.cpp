@@ -217,6 +217,18 @@ TEST_P(PageEditorTest, PageKindGivesTableRightsKeyReportAndRoutines)
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The page's field range answers only for the page's own objects: while the
+// editor is the active view, the main window's commands in that range
+// (generation commands 140 and 141, the parameters 166) reach the frame.
+TEST_P(PageEditorTest, TheFieldRangeLeavesOtherCommandsToTheFrame)
+{
+    if (IsPostgres()) GTEST_SKIP() << "command routing only; the provider is not involved";
+    CKindEditor& v = Make<CKindEditor>("Quote", "Q1");
+    EXPECT_TRUE(v.OnCmdMsg(101, CN_COMMAND, nullptr, nullptr)) << "the Address field";
+    for (UINT nID : {140u, 141u, 166u})
+        EXPECT_FALSE(v.OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr)) << nID;
+}
+
 TEST_P(PageEditorTest, CheckWithoutAListRunsThePageKindsRoutine)
 {
     CKindEditor& v = Make<CKindEditor>("Quote", "Q1");
