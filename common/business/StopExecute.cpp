@@ -110,3 +110,15 @@ int StopExecuteProduceOrder(const CString& strOrderCode)
 {
     return StopExecutePage(kStopProduceOrder, strOrderCode);
 }
+
+const CStopKind kStopExtProduce{"ProduceOrder",
+                                "ProduceOrderDtl",
+                                "ProduceOrderCode",
+                                "ProduceOrderDtl.Qty-ProduceOrderDtl.InfactQty",
+                                "OnProduceQty",
+                                nullptr};
+
+int StopExtProduce(const CString& strOrderCode)
+{
+    return StopExecutePage(kStopExtProduce, strOrderCode);
+}

@@ -54,3 +54,11 @@ extern const CStopKind kStopProduceOrder;
 
 // The produce order's stop.
 int StopExecuteProduceOrder(const CString& strOrderCode);
+
+// The outsourcing order (ProduceOrder, TypeCode 1): ProduceOrderDtl's
+// Qty - InfactQty, the part not yet received back, given back from
+// OnProduceQty.
+extern const CStopKind kStopExtProduce;
+
+// The outsourcing order's stop.
+int StopExtProduce(const CString& strOrderCode);
