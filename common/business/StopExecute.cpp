@@ -17,6 +17,13 @@ const CStopKind kStopPurcOrder{
 const CStopKind kStopSaleOrder{
     "Sale", "SaleDtl", "SaleCode", "SaleDtl.Qty-SaleDtl.PostedQty", "OnSaleOrder", nullptr};
 
+const CStopKind kStopExtProduce{"ProduceOrder",
+                                "ProduceOrderDtl",
+                                "ProduceOrderCode",
+                                "ProduceOrderDtl.Qty-ProduceOrderDtl.InfactQty",
+                                "OnProduceQty",
+                                nullptr};
+
 namespace
 {
 // The order's Checked under its row lock; false when the lock or the read
@@ -104,21 +111,14 @@ int StopExecuteStockUpOrder(const CString& strOrderCode)
     return StopExecutePage(kStopSaleOrder, strOrderCode);
 }
 
+int StopExtProduce(const CString& strOrderCode)
+{
+    return StopExecutePage(kStopExtProduce, strOrderCode);
+}
+
 const CStopKind kStopProduceOrder{"ProduceOrder", nullptr, nullptr, nullptr, nullptr, nullptr};
 
 int StopExecuteProduceOrder(const CString& strOrderCode)
 {
     return StopExecutePage(kStopProduceOrder, strOrderCode);
-}
-
-const CStopKind kStopExtProduce{"ProduceOrder",
-                                "ProduceOrderDtl",
-                                "ProduceOrderCode",
-                                "ProduceOrderDtl.Qty-ProduceOrderDtl.InfactQty",
-                                "OnProduceQty",
-                                nullptr};
-
-int StopExtProduce(const CString& strOrderCode)
-{
-    return StopExecutePage(kStopExtProduce, strOrderCode);
 }
