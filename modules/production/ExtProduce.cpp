@@ -99,7 +99,13 @@ int CExtProduceDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     // lookup on 256 keeps that lookup's list.
     const CRuntimeClass* pSupp = GetRuntimeClassByName("CSuppCombo");
     auto* pCombo = dynamic_cast<CDLLookupCombo*>(GetDlgItem(kExtProduceSuppCtrlId));
-    if (pCombo && pSupp && pCombo->IsKindOf(pSupp)) pCombo->SetTypeCode(kExtOrderSuppType);
+    if (pCombo && pSupp && pCombo->IsKindOf(pSupp))
+    {
+        // The list was read when the lookup was made: read it again under
+        // the type.
+        pCombo->SetTypeCode(kExtOrderSuppType);
+        pCombo->RequeryList();
+    }
     RefillPageEmployees(*this, kExtProduceEmplCtrlId);
     return 0;
 }

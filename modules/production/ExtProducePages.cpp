@@ -29,7 +29,13 @@ int CExtTakeMateDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     // own list.
     const CRuntimeClass* pSupp = GetRuntimeClassByName("CSuppCombo");
     auto* pCombo = dynamic_cast<CDLLookupCombo*>(GetDlgItem(kExtPageSuppCtrlId));
-    if (pCombo && pSupp && pCombo->IsKindOf(pSupp)) pCombo->SetTypeCode(kExtPageSuppType);
+    if (pCombo && pSupp && pCombo->IsKindOf(pSupp))
+    {
+        // The list was read when the lookup was made: read it again under
+        // the type.
+        pCombo->SetTypeCode(kExtPageSuppType);
+        pCombo->RequeryList();
+    }
     return 0;
 }
 

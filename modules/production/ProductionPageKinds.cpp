@@ -155,8 +155,10 @@ constexpr CProductionHeadCtrl kExtProduceRetHead[] = {
     {257, "Produce Order", "PageCode", "CExtProduceCombo"},
     {254, "In Stock", "InStock", "CStkNameCombo"}};
 
+// The outsourcing lists' state columns are 60 px wide, so that "To Check"
+// and "Checked" are read whole.
 constexpr CProductionListColumn kExtTakeColumns[] = {
-    {"Checked", "CurState", GridField3State, 30, kColCentred},
+    {"Checked", "CurState", GridField3State, 60, kColCentred},
     {"Code", "PageCode", GridFieldString, 75, kColLeft},
     {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
     {"OutStock", "Out Stock", GridFieldString, 75, kColLeft},
@@ -164,7 +166,7 @@ constexpr CProductionListColumn kExtTakeColumns[] = {
     {"PageCode", "ExtProduce", GridFieldString, 75, kColLeft},
     {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
 constexpr CProductionListColumn kExtProduceInColumns[] = {
-    {"Checked", "CurState", GridField3State, 30, kColCentred},
+    {"Checked", "CurState", GridField3State, 60, kColCentred},
     {"Code", "PageCode", GridFieldString, 75, kColLeft},
     {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
     {"OutStock", "ExtSupp", GridFieldString, 75, kColLeft},
@@ -172,7 +174,7 @@ constexpr CProductionListColumn kExtProduceInColumns[] = {
     {"PageCode", "ExtProduce", GridFieldString, 75, kColLeft},
     {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
 constexpr CProductionListColumn kExtProduceRetColumns[] = {
-    {"Checked", "CurState", GridField3State, 30, kColCentred},
+    {"Checked", "CurState", GridField3State, 60, kColCentred},
     {"Code", "PageCode", GridFieldString, 75, kColLeft},
     {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
     {"OutStock", "OutStock", GridFieldString, 75, kColLeft},

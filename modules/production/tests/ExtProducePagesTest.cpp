@@ -154,7 +154,6 @@ protected:
     }
     static Strings Offered(CDLLookupCombo& combo)
     {
-        combo.RequeryList();
         Strings out;
         CDLDBGrid& g = *combo.GetListGrid();
         for (int r = 0; r < g.GetRowCount(); ++r)

@@ -149,10 +149,9 @@ protected:
             }
         return out;
     }
-    // The codes the supplier lookup's list offers.
+    // The codes the supplier lookup's list offers as it drops down.
     static Strings Offered(CDLLookupCombo& combo)
     {
-        combo.RequeryList();
         Strings out;
         CDLDBGrid& g = *combo.GetListGrid();
         for (int r = 0; r < g.GetRowCount(); ++r)
