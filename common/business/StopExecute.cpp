@@ -17,12 +17,9 @@ const CStopKind kStopPurcOrder{
 const CStopKind kStopSaleOrder{
     "Sale", "SaleDtl", "SaleCode", "SaleDtl.Qty-SaleDtl.PostedQty", "OnSaleOrder", nullptr};
 
-const CStopKind kStopExtProduce{"ProduceOrder",
-                                "ProduceOrderDtl",
-                                "ProduceOrderCode",
-                                "ProduceOrderDtl.Qty-ProduceOrderDtl.InfactQty",
-                                "OnProduceQty",
-                                nullptr};
+const CStopKind kStopExtProduce{"ProduceOrder",     "ProduceOrderDtl",
+                                "ProduceOrderCode", "ProduceOrderDtl.Qty-ProduceOrderDtl.InfactQty",
+                                "OnProduceQty",     nullptr};
 
 namespace
 {

@@ -133,14 +133,14 @@ void CExtProduceDlg::CreateHeadCtrls()
                                    x2, y2, "120", "24", 1, 1, "");
         if (p && bDropDown) p->SetExtSize(650, 300);
     };
-    AddDbObject(RUNTIME_CLASS(CPrintEdit), 248, "编号", "Code", kFieldString, 1, kExtHeadLeftX1, kExtHeadRow1Y1,
-                "40", "16", kExtHeadLeftX2, kExtHeadRow1Y2, "138", "24", 1, 1, "");
+    AddDbObject(RUNTIME_CLASS(CPrintEdit), 248, "编号", "Code", kFieldString, 1, kExtHeadLeftX1,
+                kExtHeadRow1Y1, "40", "16", kExtHeadLeftX2, kExtHeadRow1Y2, "138", "24", 1, 1, "");
     combo(RUNTIME_CLASS(CEmployeeCombo), kExtProduceEmplCtrlId, "Employee", "EmplCode",
           kFieldString, kExtHeadMidX1, kExtHeadRow1Y1, kExtHeadMidX2, kExtHeadRow1Y2, true);
-    combo(RUNTIME_CLASS(CDateTimeMC), 252, "Begin Date", "BeginDate", kFieldDate, kExtHeadRightX1, kExtHeadRow1Y1,
-          kExtHeadRightX2, kExtHeadRow1Y2, false);
-    combo(RUNTIME_CLASS(CDateTimeMC), 253, "End Date", "EndDate", kFieldDate, kExtHeadLeftX1, kExtHeadRow2Y1,
-          kExtHeadLeft2X2, kExtHeadRow2Y2, false);
+    combo(RUNTIME_CLASS(CDateTimeMC), 252, "Begin Date", "BeginDate", kFieldDate, kExtHeadRightX1,
+          kExtHeadRow1Y1, kExtHeadRightX2, kExtHeadRow1Y2, false);
+    combo(RUNTIME_CLASS(CDateTimeMC), 253, "End Date", "EndDate", kFieldDate, kExtHeadLeftX1,
+          kExtHeadRow2Y1, kExtHeadLeft2X2, kExtHeadRow2Y2, false);
     combo(RUNTIME_CLASS(CPOCombo), kExtProducePlanCtrlId, "Product Plan", "POCode", kFieldString,
           kExtHeadMidX1, kExtHeadRow2Y1, kExtHeadMidX2, kExtHeadRow2Y2, true);
     // The supplier lookup belongs to the master data and is found by its
@@ -156,15 +156,15 @@ void CExtProduceDlg::CreateHeadCtrls()
     AddDbObject(RUNTIME_CLASS(CProduceMateGrid), kExtProduceMateGridId, "Material for use", "",
                 kFieldString, 1, kExtHeadSideX1, "47.0551%", "150", "16", "19.2157%", "47.0551%",
                 "61.2745%", "32.7559%", 1, 1, "");
-    AddDbObject(RUNTIME_CLASS(CNotesEdit), 255, "Notes", "Notes", kFieldString, 1, kExtHeadSideX1, "81.5%",
-                "150", "16", "19.2157%", "81.5%", "61.2745%", "10%", 1, 1, "");
+    AddDbObject(RUNTIME_CLASS(CNotesEdit), 255, "Notes", "Notes", kFieldString, 1, kExtHeadSideX1,
+                "81.5%", "150", "16", "19.2157%", "81.5%", "61.2745%", "10%", 1, 1, "");
     // The two buttons: 258 where it is given, 259 beside it.
     const CString strX = PixelToPercentX(197);
     const CString strX2 = PixelToPercentX(197 + 90);
     const CString strY1 = PixelToPercentY(128);
     const CString strY2 = PixelToPercentY(147);
-    AddDbObject(RUNTIME_CLASS(CPrintButton), kExtFinishButtonId, "", "", kFieldString, 1, strX, strY1,
-                "80", "16", strX, strY2, "80", "24", 0, 1, "Finish");
+    AddDbObject(RUNTIME_CLASS(CPrintButton), kExtFinishButtonId, "", "", kFieldString, 1, strX,
+                strY1, "80", "16", strX, strY2, "80", "24", 0, 1, "Finish");
     AddDbObject(RUNTIME_CLASS(CPrintButton), kExtUnfinishButtonId, "", "", kFieldString, 1, strX2,
                 strY1, "80", "16", strX2, strY2, "80", "24", 0, 1, "UnFinish");
 }
@@ -188,8 +188,8 @@ BOOL CExtProduceDlg::OnRenameCode(const CString& strNewCode, const CString& strO
     // Checked again inside the save's transaction: a stock page may have
     // been made since the save began.
     if (CProduceOrderDlg::IsNamedByStockPages(strOldCode)) return FALSE;
-    if (!RenamePageLinks({"ProduceOrderDtl", "ProduceMate", "ProduceFinishDtl"},
-                         "ProduceOrderCode", strNewCode, strOldCode))
+    if (!RenamePageLinks({"ProduceOrderDtl", "ProduceMate", "ProduceFinishDtl"}, "ProduceOrderCode",
+                         strNewCode, strOldCode))
         return FALSE;
     return UpdateProduceOrderTotal(strNewCode) ? TRUE : FALSE;
 }

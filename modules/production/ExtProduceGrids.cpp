@@ -74,8 +74,8 @@ void CExtProduceDtlGrid::SetupColumns()
         AddField(pszField, TranslateText(pszCaption), GridFieldString, kExtColWidth, 0, "", 0, 1,
                  pEditor ? 4 : 0, pEditor, "");
     };
-    auto number = [this](LPCTSTR pszField, LPCTSTR pszCaption, int nType, LPCTSTR pszSql,
-                         int nSaved)
+    auto number =
+        [this](LPCTSTR pszField, LPCTSTR pszCaption, int nType, LPCTSTR pszSql, int nSaved)
     {
         AddField(pszField, TranslateText(pszCaption), nType, kExtColWidth, 1, pszSql, 0, nSaved, 0,
                  nullptr, "");
@@ -104,8 +104,8 @@ void CExtProduceDtlGrid::SetupColumns()
            "(ProduceOrderDtl.Price*ProduceOrderDtl.Qty)", 0);
     number("InfactQty", "InFinishedGood", GridFieldNumber, "", 0);
     number("InfactBad", "InFinishedBad", GridFieldNumber, "", 0);
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kExtColWidth, 0, "Mate.Photo", 1, 0,
-             0, nullptr, "Mate");
+    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kExtColWidth, 0, "Mate.Photo", 1,
+             0, 0, nullptr, "Mate");
 }
 
 BOOL CExtProduceDtlGrid::CanWriteRow(int nRow)

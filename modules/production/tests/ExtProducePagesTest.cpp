@@ -32,34 +32,36 @@ struct ExtKind
     std::vector<std::tuple<int, const char*, const char*>> head;
 };
 
-const ExtKind kIssue{RUNTIME_CLASS(CExtTakeMateView),
-                     RUNTIME_CLASS(CExtTakeMateDlg),
-                     "ExtTakeMate",
-                     "Form_49",
-                     32768,
-                     {"CurState", "PageCode", "Date", "Out Stock", "ExtSupp", "ExtProduce", "Notes"},
-                     {{253, "Out Stock", "OutStock"},
-                      {254, "Workroom", "InStock"},
-                      {257, "ExtProduce", "PageCode"}}};
-const ExtKind kReceipt{RUNTIME_CLASS(CExtProduceInView),
-                       RUNTIME_CLASS(CExtProduceInDlg),
-                       "ExtProduceIn",
-                       "Form_50",
-                       65536,
-                       {"CurState", "PageCode", "Date", "ExtSupp", "In Stock", "ExtProduce", "Notes"},
-                       {{253, "Out Stock", "OutStock"},
-                        {257, "ExtProduceIn", "PageCode"},
-                        {254, "In Stock", "InStock"}}};
-const ExtKind kReturn{RUNTIME_CLASS(CExtProduceRetView),
-                      RUNTIME_CLASS(CExtProduceRetDlg),
-                      "ExtProduceRet",
-                      "Form_52",
-                      131072,
-                      {"CurState", "PageCode", "Date", "OutStock", "ExtSupp", "Relate Produce Order",
-                       "Notes"},
-                      {{253, "Out Stock", "OutStock"},
-                       {257, "Produce Order", "PageCode"},
-                       {254, "In Stock", "InStock"}}};
+const ExtKind kIssue{
+    RUNTIME_CLASS(CExtTakeMateView),
+    RUNTIME_CLASS(CExtTakeMateDlg),
+    "ExtTakeMate",
+    "Form_49",
+    32768,
+    {"CurState", "PageCode", "Date", "Out Stock", "ExtSupp", "ExtProduce", "Notes"},
+    {{253, "Out Stock", "OutStock"},
+     {254, "Workroom", "InStock"},
+     {257, "ExtProduce", "PageCode"}}};
+const ExtKind kReceipt{
+    RUNTIME_CLASS(CExtProduceInView),
+    RUNTIME_CLASS(CExtProduceInDlg),
+    "ExtProduceIn",
+    "Form_50",
+    65536,
+    {"CurState", "PageCode", "Date", "ExtSupp", "In Stock", "ExtProduce", "Notes"},
+    {{253, "Out Stock", "OutStock"},
+     {257, "ExtProduceIn", "PageCode"},
+     {254, "In Stock", "InStock"}}};
+const ExtKind kReturn{
+    RUNTIME_CLASS(CExtProduceRetView),
+    RUNTIME_CLASS(CExtProduceRetDlg),
+    "ExtProduceRet",
+    "Form_52",
+    131072,
+    {"CurState", "PageCode", "Date", "OutStock", "ExtSupp", "Relate Produce Order", "Notes"},
+    {{253, "Out Stock", "OutStock"},
+     {257, "Produce Order", "PageCode"},
+     {254, "In Stock", "InStock"}}};
 const ExtKind* const kExtKinds[] = {&kIssue, &kReceipt, &kReturn};
 
 // The rows each form is to hold: id, caption, class, field type, field,
@@ -134,7 +136,8 @@ protected:
         if (!pSet) return rows;
         for (; !pSet->IsEOF(); pSet->MoveNext())
         {
-            auto s = [&](const char* f) { return std::string(GetFieldString(pSet, f).GetString()); };
+            auto s = [&](const char* f)
+            { return std::string(GetFieldString(pSet, f).GetString()); };
             auto n = [&](const char* f) { return std::to_string(GetFieldInt(pSet, f)); };
             rows.push_back(n("ID") + "|" + s("Caption") + "|" + s("RuntimeClass") + "|" +
                            n("FieldType") + "|" + s("FieldName") + "|" + s("X1") + " " + s("Y1") +
@@ -287,8 +290,11 @@ TEST_P(ExtProducePagesTest, TheReceiptLinesCarryTheProductionCodes)
     ASSERT_NE(g, nullptr);
     EXPECT_STREQ(g->GetRuntimeClass()->m_lpszClassName, "CProduceInDtlGrid");
     ASSERT_GE(g->GetRowCount(), 1);
-    for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-             {"SaleCode", "SO-1"}, {"Cust", "C7"}, {"TopProdCode", "T1"}, {"ParentMateCode", "PM1"}})
+    for (const auto& [field, value] :
+         std::vector<std::pair<const char*, const char*>>{{"SaleCode", "SO-1"},
+                                                          {"Cust", "C7"},
+                                                          {"TopProdCode", "T1"},
+                                                          {"ParentMateCode", "PM1"}})
         EXPECT_STREQ(g->GetCellTextByName(0, field), value) << field;
     EXPECT_NE(v->GetRelationCombo(), nullptr);
     EXPECT_EQ(TakeBoxes(), Strings());
@@ -336,8 +342,8 @@ TEST_P(ExtProducePagesTest, EachListShowsItsKindWithItsCaptionsAndChecksThroughI
         EXPECT_EQ(g.EditorClass, k->pEditor);
         EXPECT_EQ(pList->m_nAllowmentNo, pList->GetKind().nModuleID);
         EXPECT_EQ(GetCheckRoutine(pList->GetKind().nModuleID), pList->GetKind().pfnCheck);
-        const CString strState = CString("SELECT Checked FROM InOut WHERE Code='") + code.c_str() +
-                                 "'";
+        const CString strState =
+            CString("SELECT Checked FROM InOut WHERE Code='") + code.c_str() + "'";
         RunListCommand(*pList, ID_LIST_CHECK);
         EXPECT_EQ(Number(strState), 1) << ::testing::PrintToString(TakeBoxes());
         EXPECT_EQ(Number(CString("SELECT COUNT(*) FROM StockInOutTrans WHERE InOutCode='") +
@@ -363,9 +369,9 @@ TEST_P(ExtProducePagesTest, TheReturnGridShowsPricesWithTheReturnsRightOnly)
         Strings fields;
         for (int i = 0; i < g->GetFieldCount(); ++i)
             fields.push_back(g->GetFieldInfo(i).FieldName.str());
-        Strings expected = {"ID",      "InOutCode", "MateCode", "Name", "Script", "Unit",
-                            "Custom1", "Custom2",   "Custom3",  "Lot",  "WP",     "Qty",
-                            "BadQty"};
+        Strings expected = {"ID",   "InOutCode", "MateCode", "Name",    "Script",
+                            "Unit", "Custom1",   "Custom2",  "Custom3", "Lot",
+                            "WP",   "Qty",       "BadQty"};
         if (bPrice)
         {
             expected.push_back("Price");
@@ -471,10 +477,22 @@ TEST_P(ExtProducePagesTest, TheFourListsAndTheOrderPrintThroughTheirTemplates)
         std::vector<const char*> want;
         const char* pszNot; // another kind's page
     } prints[] = {
-        {RUNTIME_CLASS(CExtProduceView), "ExtProduce List", {"EP-7", "Harbour Coating", "PLAN-3", "50.00"}, "PO-1"},
-        {RUNTIME_CLASS(CExtTakeMateView), "ExtTakeMate List", {"K32768", "Paint Store", "Harbour Coating", "EP-7"}, "K65536"},
-        {RUNTIME_CLASS(CExtProduceInView), "ExtProduceIn List", {"K65536", "Paint Store", "Harbour Coating", "EP-7"}, "K131072"},
-        {RUNTIME_CLASS(CExtProduceRetView), "ExtProduce Ret List", {"K131072", "Paint Store", "Harbour Coating", "EP-7"}, "K32768"},
+        {RUNTIME_CLASS(CExtProduceView),
+         "ExtProduce List",
+         {"EP-7", "Harbour Coating", "PLAN-3", "50.00"},
+         "PO-1"},
+        {RUNTIME_CLASS(CExtTakeMateView),
+         "ExtTakeMate List",
+         {"K32768", "Paint Store", "Harbour Coating", "EP-7"},
+         "K65536"},
+        {RUNTIME_CLASS(CExtProduceInView),
+         "ExtProduceIn List",
+         {"K65536", "Paint Store", "Harbour Coating", "EP-7"},
+         "K131072"},
+        {RUNTIME_CLASS(CExtProduceRetView),
+         "ExtProduce Ret List",
+         {"K131072", "Paint Store", "Harbour Coating", "EP-7"},
+         "K32768"},
     };
     for (const auto& p : prints)
     {

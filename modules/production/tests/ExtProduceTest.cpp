@@ -77,10 +77,10 @@ protected:
     }
     void Bom(const char* pszProd, const char* pszMate, double dQty, double dWaste = 0)
     {
-        Build().Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES(?, ?, ?, ?, "
-                    "'AllWP')",
-                    {_variant_t(pszProd), _variant_t(pszMate), _variant_t(dQty),
-                     _variant_t(dWaste)});
+        Build().Row(
+            "INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES(?, ?, ?, ?, "
+            "'AllWP')",
+            {_variant_t(pszProd), _variant_t(pszMate), _variant_t(dQty), _variant_t(dWaste)});
     }
     // The order's rows in the three tables, "table:code" each.
     Strings Owners()
@@ -231,13 +231,7 @@ TEST_P(ExtProduceTest, TheEditorWithItsStoredFormAndWithTheDefaultHeader)
 // question for later rebuilds.
 TEST_P(ExtProduceTest, TheMaterialListIsRebuiltFromTheBillsOfMaterialsOnYes)
 {
-    Build()
-        .Mate("P1")
-        .Mate("P2")
-        .Mate("P3")
-        .Mate("C1")
-        .Mate("C2")
-        .Mate("V", {.isVirtual = true});
+    Build().Mate("P1").Mate("P2").Mate("P3").Mate("C1").Mate("C2").Mate("V", {.isVirtual = true});
     Bom("P1", "C1", 2, 0.00005);
     Bom("P1", "C2", 1, -5);
     Bom("P1", "V", 1);
@@ -367,8 +361,7 @@ TEST_P(ExtProduceTest, FinishAndUnFinishLeaveTheOrderAsItWas)
     ASSERT_NE(v, nullptr);
     v->SendMessage(WM_COMMAND, 258);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(),
-              Strings{"Correspend List is closed! You should open it to <<CHECK>>."});
+    EXPECT_EQ(TakeBoxes(), Strings{"Correspend List is closed! You should open it to <<CHECK>>."});
     v->SendMessage(WM_COMMAND, 259);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), Strings());
@@ -481,8 +474,8 @@ TEST_P(ExtProduceListTest, TheListShowsOutsourcingOrdersWithTheirSuppliers)
     Strings captions;
     for (int i = 0; i < g.GetFieldCount(); ++i)
         captions.push_back(g.GetFieldCaption(i).str());
-    EXPECT_EQ(captions, (Strings{"State", "Code", "Processor", "Relate Produce Plan",
-                                 "Begin Date", "End Date", "Notes", "Created"}));
+    EXPECT_EQ(captions, (Strings{"State", "Code", "Processor", "Relate Produce Plan", "Begin Date",
+                                 "End Date", "Notes", "Created"}));
     EXPECT_EQ(g.GetTitle(), "ExtProduce List");
     EXPECT_EQ(g.EditorClass, RUNTIME_CLASS(CExtProduceDlg));
     EXPECT_EQ(pList->m_nAllowmentNo, 46);
@@ -588,9 +581,8 @@ TEST_P(ExtProduceListTest, TheReceiptCommandOffersThePageOfTheFirstOrderWhenTheS
     EXPECT_EQ(boxes.back(), "Transmit Success! Turn to the made page now?");
     EXPECT_EQ(Column("SELECT PageCode FROM InOut WHERE TypeCode='65536'"), Strings{"E1"});
     ASSERT_EQ(m_opener.m_opened.size(), 1u);
-    EXPECT_EQ(m_opener.m_opened[0],
-              "CExtProduceInView CExtProduceInDlg " +
-                  Text("SELECT Code FROM InOut WHERE TypeCode='65536'"));
+    EXPECT_EQ(m_opener.m_opened[0], "CExtProduceInView CExtProduceInDlg " +
+                                        Text("SELECT Code FROM InOut WHERE TypeCode='65536'"));
 }
 
 TEST_P(ExtProduceListTest, TheIssueCommandOnAnOrderWithoutPlanRunsBothGenerators)
@@ -618,8 +610,8 @@ TEST_P(ExtProduceListTest, TheCommandsNeedTheEditRight)
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     pList->BuildContextMenu(&menu);
-    for (UINT nID : {ID_EXT_PRODUCE_TAKE_MATE, ID_EXT_PRODUCE_TO_PRODUCE_IN,
-                     ID_EXT_PRODUCE_STOP_EXECUTE})
+    for (UINT nID :
+         {ID_EXT_PRODUCE_TAKE_MATE, ID_EXT_PRODUCE_TO_PRODUCE_IN, ID_EXT_PRODUCE_STOP_EXECUTE})
     {
         SCOPED_TRACE(nID);
         EXPECT_TRUE(menu.GetMenuState(nID, MF_BYCOMMAND) & MF_GRAYED);
@@ -627,8 +619,7 @@ TEST_P(ExtProduceListTest, TheCommandsNeedTheEditRight)
     menu.DestroyMenu();
     SelectCodes(*pList->GetGrid(), {"X1"});
     TakeBoxes();
-    const std::string kRefused =
-        "You need the right 'Outsourcing Order: Edit' for this command!";
+    const std::string kRefused = "You need the right 'Outsourcing Order: Edit' for this command!";
     for (void (CExtProduceView::*pfn)() :
          {&CExtProduceView::OnStopExecute, &CExtProduceView::OnTransmitToProduceIn,
           &CExtProduceView::OnGenerateTakeMate})
