@@ -227,6 +227,55 @@ void OutsourcingRows(const ConnectionPtr& pConnection)
         .Row("UPDATE PODtl SET EndDate='" + strToday + "' WHERE POCode='EX-PP'");
 }
 
+// The production progress road: the account started in the current month
+// (materials taken in the first department's name need no negative stock),
+// a product made in house in one work procedure of the first department,
+// its bill of materials there, the materials on hand in the first sample
+// stock, and a checked produce order of today for 5 of it with its material
+// list and its progress row.
+void ProductionProgressRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    Recordset rs;
+    rs.Open("SELECT Code FROM Department ORDER BY ID", pConnection);
+    if (rs.IsEOF()) throw std::runtime_error("the account holds no department");
+    const _variant_t depart(static_cast<CString>(rs.GetFields()[0L].GetValue()).GetString());
+    rs.Close();
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0, AllowProduceFinishBeforeTakeMate=0",
+                  now.GetMonth(), now.GetYear());
+    const _variant_t today(now.Format("%Y-%m-%d").GetString());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql)
+        .Mate("PG-P1",
+              {.name = "Road cabinet", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .Mate("PG-M1", {.name = "Road panel", .stockCode = strStock})
+        .Mate("PG-M2", {.name = "Road hinge", .stockCode = strStock})
+        .OnHand(strStock, "PG-M1", "P01", 100)
+        .OnHand(strStock, "PG-M2", "P01", 100)
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PG-P1', "
+             "'ASSY', 0, ?)",
+             {depart})
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PG-P1', 'PG-M1', "
+             "2, 0, 'ASSY')")
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PG-P1', 'PG-M2', "
+             "4, 0, 'ASSY')")
+        .ProduceOrder("PO-PG", {.date = now.Format("%Y-%m-%d"), .checked = 1})
+        .Row("UPDATE ProduceOrder SET WorkroomCode=? WHERE Code='PO-PG'", {depart})
+        .ProduceOrderLine("PO-PG", "PG-P1", 5)
+        .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('PO-PG', "
+             "'PG-M1', 10)")
+        .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('PO-PG', "
+             "'PG-M2', 20)")
+        .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ProduceType, "
+             "Workroom, BeginDate, FinishDate, InFactFinishDate, ToProduceQty, Checked) "
+             "VALUES('PO-PG', 'PG-P1', 'P01', 'ASSY', 0, ?, ?, ?, ?, 5, 1)",
+             {depart, today, today, today});
+}
+
 // The stock totals road: the account started in the current month, two
 // materials (a product and a material) with on-hand in the first two sample
 // stocks, journal rows of today in the first, and an unchecked exchange
@@ -390,6 +439,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"produce-in", ProduceInRows},
         {"production_orders", ProductionOrderRows},
         {"outsourcing", OutsourcingRows},
+        {"production_progress", ProductionProgressRows},
         {"stock_totals", StockTotalsRows},
         {"stock_onhand", StockOnHandRows},
         {"finance_receipts", FinanceReceiptRows},
