@@ -428,6 +428,44 @@ void SalesRows(const ConnectionPtr& pConnection)
         .Row("UPDATE Mate SET SalePrice=30, Unit='pcs' WHERE Code='RS-102'");
 }
 
+// The planning road: the account started in the current month; a product
+// made in house whose bill of materials holds two bought components, each
+// with the first stock as its main stock and a last supplier; that
+// supplier; a checked sale order of 5 of the product with its product
+// request (the root row the calculation stores for the line).
+void PlanningRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql)
+        .Supp("PL-SU1")
+        .Row("UPDATE Supp SET Name='Road Supplier' WHERE Code='PL-SU1'")
+        .Mate("PL-P1", {.name = "Road pump", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .Mate("PL-M1", {.name = "Road casing", .typeCode = "2", .stockCode = strStock})
+        .Mate("PL-M2", {.name = "Road seal", .typeCode = "2", .stockCode = strStock})
+        .Row("UPDATE Mate SET LastSuppCode='PL-SU1', LastPurcPrice=2 WHERE Code IN ('PL-M1', "
+             "'PL-M2')")
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PL-P1', 'PL-M1', "
+             "1, 0, 'AllWP')")
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PL-P1', 'PL-M2', "
+             "3, 0, 'AllWP')")
+        .Cust("PL-CU1")
+        .SaleOrder("PL-S1", {.checked = 1, .custCode = "PL-CU1"})
+        .SaleLine("PL-S1", "PL-P1", 5)
+        // Calculated, and its check already told to the admin.
+        .Row("UPDATE Sale SET CaclMRP=1, AlarmedUserList='admin,' || COALESCE((SELECT Name "
+             "FROM Empl WHERE Code='admin'), '') WHERE Code='PL-S1'")
+        .Row("INSERT INTO ProdRequest(SaleCode, TopProdCode, ParentMateCode, MateCode, "
+             "OnSaleNotPost, TotalNeed, PureNeed, NeedToAdd) VALUES('PL-S1', 'PL-P1', '', "
+             "'PL-P1', 5, 5, 5, 5)");
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
@@ -445,7 +483,8 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"finance_receipts", FinanceReceiptRows},
         {"finance_statements", FinanceStatementRows},
         {"purchase-receipts", PurchaseReceiptRows},
-        {"sales", SalesRows}};
+        {"sales", SalesRows},
+        {"planning", PlanningRows}};
     return sets;
 }
 
