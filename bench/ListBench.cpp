@@ -21,6 +21,8 @@
 //   suppliers and receiving stocks.
 // - the produce orders (CProduceOrderView) over 100,000 orders of 10
 //   workrooms, each from one of 1,000 produce plans.
+// - the outsourcing orders (CExtProduceView) over 100,000 orders of 200
+//   outside suppliers, each from one of 1,000 produce plans.
 // - the customer receipts (CGatheringView) over 100,000 receipts of 500
 //   customers.
 // - the sale orders (CSaleView) over 100,000 orders with their customers
@@ -43,6 +45,7 @@
 #include "modules/production/ProductionPageViews.h"
 #include "modules/production/ProduceFinishDtlView.h"
 #include "modules/production/ProduceOrder.h"
+#include "modules/production/ExtProduce.h"
 #include "modules/finance/FinanceDetailGrids.h"
 #include "modules/finance/FinanceModule.h"
 #include "modules/finance/FinanceViews.h"
@@ -179,6 +182,9 @@ enum class Rows
     // Produce orders (TypeCode 0), each in one of 10 workrooms and from
     // one of 1,000 produce plans.
     ProduceOrders,
+    // Outsourcing orders (TypeCode 1), each with one of 200 outside
+    // suppliers and from one of 1,000 produce plans.
+    ExtProduceOrders,
     // Stock pages, deliveries (kind 2) and receipts (kind 1) by turns, the
     // deliveries each of one of 500 customers from one of 20 stocks.
     SaleOuts,
@@ -359,6 +365,24 @@ void AddRows(CAccountBuilder& build, Rows rows)
                                          .suppCode = strRoom});
         }
         // Each order's plan: PP and the last three digits of its code.
+        build.Row("UPDATE ProduceOrder SET POCode = 'PP' || SUBSTR(Code, 7, 3)");
+        break;
+    case Rows::ExtProduceOrders:
+        for (int i = 0; i < 200; ++i)
+        {
+            CString strCode;
+            strCode.Format("X%03d", i);
+            build.Supp(strCode);
+        }
+        build.Row("UPDATE Supp SET TypeCode='2', Name='Outside firm ' || Code");
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strSupp;
+            strCode.Format("EP%07d", i);
+            strSupp.Format("X%03d", i % 200);
+            build.ProduceOrder(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                         .typeCode = "1", .suppCode = strSupp});
+        }
         build.Row("UPDATE ProduceOrder SET POCode = 'PP' || SUBSTR(Code, 7, 3)");
         break;
     case Rows::OpenLines:
@@ -753,6 +777,11 @@ void BM_OpenProduceOrders(benchmark::State& state)
     OpenModuleList(state, Rows::ProduceOrders, RUNTIME_CLASS(CProduceOrderView));
 }
 
+void BM_OpenExtProduceOrders(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::ExtProduceOrders, RUNTIME_CLASS(CExtProduceView));
+}
+
 void BM_OpenReceipts(benchmark::State& state)
 {
     OpenModuleList(state, Rows::Receipts, RUNTIME_CLASS(CGatheringView));
@@ -877,6 +906,7 @@ BENCHMARK(BM_OpenSaleOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 BENCHMARK(BM_OpenSaleOuts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ProductRequestCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 BENCHMARK(BM_OpenProduceOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenExtProduceOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_AutoFillReceipt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)

@@ -17,6 +17,10 @@ const CStopKind kStopPurcOrder{
 const CStopKind kStopSaleOrder{
     "Sale", "SaleDtl", "SaleCode", "SaleDtl.Qty-SaleDtl.PostedQty", "OnSaleOrder", nullptr};
 
+const CStopKind kStopExtProduce{"ProduceOrder",     "ProduceOrderDtl",
+                                "ProduceOrderCode", "ProduceOrderDtl.Qty-ProduceOrderDtl.InfactQty",
+                                "OnProduceQty",     nullptr};
+
 namespace
 {
 // The order's Checked under its row lock; false when the lock or the read
@@ -102,6 +106,11 @@ int StopSaleOrder(const CString& strOrderCode)
 int StopExecuteStockUpOrder(const CString& strOrderCode)
 {
     return StopExecutePage(kStopSaleOrder, strOrderCode);
+}
+
+int StopExtProduce(const CString& strOrderCode)
+{
+    return StopExecutePage(kStopExtProduce, strOrderCode);
 }
 
 const CStopKind kStopProduceOrder{"ProduceOrder", nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -32,6 +32,14 @@ extern const CStopKind kStopPurcOrder;
 // Qty - PostedQty given back from OnSaleOrder.
 extern const CStopKind kStopSaleOrder;
 
+// The outsourcing order (ProduceOrder, TypeCode 1): ProduceOrderDtl's
+// Qty - InfactQty, the part not yet received back, given back from
+// OnProduceQty.
+extern const CStopKind kStopExtProduce;
+
+// The outsourcing order's stop.
+int StopExtProduce(const CString& strOrderCode);
+
 // Stops the order: under the order's row lock its state is read again and
 // must still be checked (1); each line of a non-virtual material whose open
 // quantity, rounded half up to the material's quantity decimals, is above

@@ -1,5 +1,8 @@
 #include "modules/production/ProductionModule.h"
 
+#include "modules/production/ExtProduce.h"
+#include "modules/production/ExtProduceGrids.h"
+#include "modules/production/ExtProducePages.h"
 #include "modules/production/MaterialGrids.h"
 #include "modules/production/ProduceFinishDtlView.h"
 #include "modules/production/ProduceOrder.h"
@@ -37,6 +40,16 @@ void RegisterProductionModule()
                                                    RUNTIME_CLASS(CProduceFinishDtlView),
                                                    RUNTIME_CLASS(CProdDtlGrid),
                                                    RUNTIME_CLASS(CProdLotGrid),
+                                                   RUNTIME_CLASS(CExtProduceDlg),
+                                                   RUNTIME_CLASS(CExtProduceView),
+                                                   RUNTIME_CLASS(CExtProduceDtlGrid),
+                                                   RUNTIME_CLASS(CExtTakeMateDlg),
+                                                   RUNTIME_CLASS(CExtProduceInDlg),
+                                                   RUNTIME_CLASS(CExtProduceRetDlg),
+                                                   RUNTIME_CLASS(CExtTakeMateView),
+                                                   RUNTIME_CLASS(CExtProduceInView),
+                                                   RUNTIME_CLASS(CExtProduceRetView),
+                                                   RUNTIME_CLASS(CExtProduceRetDtlGrid),
                                                    RUNTIME_CLASS(CProduceOrderDlg),
                                                    RUNTIME_CLASS(CProduceOrderView),
                                                    RUNTIME_CLASS(CProduceOrderDtlGrid),

@@ -2,6 +2,7 @@
 #include "modules/production/ProductionPageKinds.h"
 
 #include "grid/DLGrid.h"
+#include "posting/ExtProduceGoodsCheck.h"
 #include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/TakeMateCheck.h"
@@ -137,6 +138,84 @@ const CProductionPageKind kAddMate{.pszEditor = "CAddMateDlg",
                                    .head = kAddMateHead,
                                    .columns = kAddMateColumns};
 
+// The outsourcing pages hold the outside firm in a stock lookup by default;
+// their stored layouts put a supplier lookup there. The receipt's and the
+// return's stocks stand right of the order, so that the three lookups share
+// one row without covering each other.
+constexpr CProductionHeadCtrl kExtTakeHead[] = {
+    {253, "Out Stock", "OutStock", "CStkNameCombo"},
+    {254, "Workroom", "InStock", "CStkNameCombo"},
+    {257, "ExtProduce", "PageCode", "CExtProduceCombo"}};
+constexpr CProductionHeadCtrl kExtProduceInHead[] = {
+    {253, "Out Stock", "OutStock", "CStkNameCombo"},
+    {257, "ExtProduceIn", "PageCode", "CExtProduceCombo"},
+    {254, "In Stock", "InStock", "CStkNameCombo"}};
+constexpr CProductionHeadCtrl kExtProduceRetHead[] = {
+    {253, "Out Stock", "OutStock", "CStkNameCombo"},
+    {257, "Produce Order", "PageCode", "CExtProduceCombo"},
+    {254, "In Stock", "InStock", "CStkNameCombo"}};
+
+// The outsourcing lists' state columns are 60 px wide, so that "To Check"
+// and "Checked" are read whole.
+constexpr CProductionListColumn kExtTakeColumns[] = {
+    {"Checked", "CurState", GridField3State, 60, kColCentred},
+    {"Code", "PageCode", GridFieldString, 75, kColLeft},
+    {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
+    {"OutStock", "Out Stock", GridFieldString, 75, kColLeft},
+    {"InStock", "ExtSupp", GridFieldString, 75, kColLeft},
+    {"PageCode", "ExtProduce", GridFieldString, 75, kColLeft},
+    {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
+constexpr CProductionListColumn kExtProduceInColumns[] = {
+    {"Checked", "CurState", GridField3State, 60, kColCentred},
+    {"Code", "PageCode", GridFieldString, 75, kColLeft},
+    {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
+    {"OutStock", "ExtSupp", GridFieldString, 75, kColLeft},
+    {"InStock", "In Stock", GridFieldString, 75, kColLeft},
+    {"PageCode", "ExtProduce", GridFieldString, 75, kColLeft},
+    {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
+constexpr CProductionListColumn kExtProduceRetColumns[] = {
+    {"Checked", "CurState", GridField3State, 60, kColCentred},
+    {"Code", "PageCode", GridFieldString, 75, kColLeft},
+    {"InOutDate", "Date", GridFieldDate, 75, kColCentred},
+    {"OutStock", "OutStock", GridFieldString, 75, kColLeft},
+    {"InStock", "ExtSupp", GridFieldString, 75, kColLeft},
+    {"PageCode", "Relate Produce Order", GridFieldString, 75, kColLeft},
+    {"Notes", "Notes", GridFieldNotes, 75, kColLeft}};
+
+const CProductionPageKind kExtTakeMate{.pszEditor = "CExtTakeMateDlg",
+                                       .pszFormTitle = "ExtTakeMate",
+                                       .nFormCode = 49,
+                                       .nModuleID = 47,
+                                       .nTypeCode = 32768,
+                                       .pszList = "CExtTakeMateView",
+                                       .pszListTitle = "ExtTakeMate List",
+                                       .pfnCheck = &CheckExtTakeMate,
+                                       .pszGrid = "CMateInOutDtlGrid",
+                                       .head = kExtTakeHead,
+                                       .columns = kExtTakeColumns};
+const CProductionPageKind kExtProduceIn{.pszEditor = "CExtProduceInDlg",
+                                        .pszFormTitle = "ExtProduceIn",
+                                        .nFormCode = 50,
+                                        .nModuleID = 48,
+                                        .nTypeCode = 65536,
+                                        .pszList = "CExtProduceInView",
+                                        .pszListTitle = "ExtProduceIn List",
+                                        .pfnCheck = &CheckExtProduceIn,
+                                        .pszGrid = "CInOutDtlGrid",
+                                        .head = kExtProduceInHead,
+                                        .columns = kExtProduceInColumns};
+const CProductionPageKind kExtProduceRet{.pszEditor = "CExtProduceRetDlg",
+                                         .pszFormTitle = "ExtProduceRet",
+                                         .nFormCode = 52,
+                                         .nModuleID = 50,
+                                         .nTypeCode = 131072,
+                                         .pszList = "CExtProduceRetView",
+                                         .pszListTitle = "ExtProduce Ret List",
+                                         .pfnCheck = &CheckExtProduceRet,
+                                         .pszGrid = "CInOutDtlGrid",
+                                         .head = kExtProduceRetHead,
+                                         .columns = kExtProduceRetColumns};
+
 } // namespace
 
 const CProductionPageKind& TakeMateKind()
@@ -162,4 +241,19 @@ const CProductionPageKind& ProduceInKind()
 const CProductionPageKind& AddMateKind()
 {
     return kAddMate;
+}
+
+const CProductionPageKind& ExtTakeMateKind()
+{
+    return kExtTakeMate;
+}
+
+const CProductionPageKind& ExtProduceInKind()
+{
+    return kExtProduceIn;
+}
+
+const CProductionPageKind& ExtProduceRetKind()
+{
+    return kExtProduceRet;
 }

@@ -49,3 +49,8 @@ const CProductionPageKind& ReturnMateKind();
 const CProductionPageKind& ProduceRetKind();
 const CProductionPageKind& ProduceInKind();
 const CProductionPageKind& AddMateKind();
+// The outsourcing pages: material issued to the outside firm, goods received
+// from it and goods returned to it.
+const CProductionPageKind& ExtTakeMateKind();
+const CProductionPageKind& ExtProduceInKind();
+const CProductionPageKind& ExtProduceRetKind();

@@ -191,6 +191,42 @@ void ProductionOrderRows(const ConnectionPtr& pConnection)
              "4, 0, 'CUT')");
 }
 
+// The outsourcing road: the account started in the current month, a
+// semi-product made by an outside firm with a bill of materials of two
+// bought components on hand in the first sample stock (where the
+// semi-product is kept too), an outside supplier (type 2) and an ordinary
+// one (type 1), and a checked produce plan of ten of the semi-product.
+void OutsourcingRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    const CString strToday = now.Format("%Y-%m-%d");
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0, Produce_To_PO=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql)
+        .Mate("EX-S1",
+              {.name = "Coated frame", .typeCode = "1", .stockCode = strStock, .fromType = 2})
+        .Mate("EX-C1", {.name = "Raw frame", .stockCode = strStock})
+        .Mate("EX-C2", {.name = "Coating powder", .stockCode = strStock})
+        .OnHand(strStock, "EX-C1", "P01", 500)
+        .OnHand(strStock, "EX-C2", "P01", 500)
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('EX-S1', 'EX-C1', "
+             "1, 0, 'AllWP')")
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('EX-S1', 'EX-C2', "
+             "0.5, 0, 'AllWP')")
+        .Supp("EX-X2")
+        .Supp("EX-X1")
+        .Row("UPDATE Supp SET TypeCode='2', Name='Harbour Coating' WHERE Code='EX-X2'")
+        .Row("UPDATE Supp SET TypeCode='1', Name='Bolt Trading' WHERE Code='EX-X1'")
+        .ProducePlan("EX-PP", {.date = strToday, .checked = 1})
+        .ProducePlanLine("EX-PP", "EX-S1", 10)
+        .Row("UPDATE PODtl SET EndDate='" + strToday + "' WHERE POCode='EX-PP'");
+}
+
 // The production progress road: the account started in the current month
 // (materials taken in the first department's name need no negative stock),
 // a product made in house in one work procedure of the first department,
@@ -440,6 +476,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"production_routings", ProductionRoutingsRows},
         {"produce-in", ProduceInRows},
         {"production_orders", ProductionOrderRows},
+        {"outsourcing", OutsourcingRows},
         {"production_progress", ProductionProgressRows},
         {"stock_totals", StockTotalsRows},
         {"stock_onhand", StockOnHandRows},

@@ -1,5 +1,6 @@
 #include "ProductionTest.h"
 
+#include "grid/DLTreeListWnd.h"
 #include "grid/LookupCombos.h"
 #include "pages/StockLineGrid.h"
 #include "ui/controls/PrintEdit.h"
@@ -14,18 +15,35 @@ class CStkNameCombo : public CPrintEdit
 };
 IMPLEMENT_DYNCREATE(CStkNameCombo, CPrintEdit)
 
-// The work-procedure and supplier lookups: the department lookup's list.
+// The work-procedure lookup: the department lookup's list.
 class CWorkProcedureCombo : public CDepartmentCombo
 {
     DECLARE_DYNCREATE(CWorkProcedureCombo)
 };
 IMPLEMENT_DYNCREATE(CWorkProcedureCombo, CDepartmentCombo)
 
-class CSuppCombo : public CDepartmentCombo
+// The supplier lookup: the suppliers' codes and names, narrowed by the
+// supplier types its owner adds, as the master data's lookup is.
+class CSuppCombo : public CDLLookupCombo
 {
     DECLARE_DYNCREATE(CSuppCombo)
+public:
+    CDLTreeListWnd* CreateDropDown() override
+    {
+        auto* pWnd = new CDLTreeListWnd(1);
+        pWnd->m_sTypeField = "Supp.TypeCode";
+        CDLDBGrid& grid = *pWnd->GetListGrid();
+        grid.SQLText = "Select * from Supp";
+        grid.TableName = "Supp";
+        grid.SetTitle("Supplier List");
+        grid.AddField("Code", "Code", GridFieldString, 75, 0, "", 0, 0, 0, nullptr, "");
+        grid.AddField("Name", "Name", GridFieldString, 75, 0, "", 0, 0, 0, nullptr, "");
+        grid.AddKeyField(0);
+        grid.NameColumn = 1;
+        return pWnd;
+    }
 };
-IMPLEMENT_DYNCREATE(CSuppCombo, CDepartmentCombo)
+IMPLEMENT_DYNCREATE(CSuppCombo, CDLLookupCombo)
 
 // The stock module's line grids of the take-material and produce-return
 // default headers: the family's lines, take material with its notes.

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The outsourcing road: on a fresh copy of the sample account holding the
+# row set "outsourcing" (the account started, a semi-product made by an
+# outside firm with a bill of materials of two bought components on hand,
+# an outside supplier of type 2 and an ordinary one of type 1, a checked
+# produce plan of ten of the semi-product), a user turns the plan into an
+# outsourcing order from the produce plan list and opens it, picks the
+# outside supplier (the only one offered), gives the line its processing
+# price, saves and lets the material list be rebuilt, checks the order in
+# its list, generates the material issue and checks it, turns the order
+# into a receipt from the outside firm and checks that, sees the goods
+# received in the outsourcing detail list, and prints the order to a PDF
+# file. Afterwards the account holds the order checked with its total, the
+# issue and the receipt checked, the goods received on the order line and
+# the stock moved.
+#
+# Usage: outsourcing.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+road_start "$PROGRAM" "$TOOL" "$OUT" outsourcing
+
+STOCK=$(road_query "SELECT StockCode FROM OnHand WHERE MateCode='EX-C1'")
+
+# produce_item <x> <y>: the Produce menu opened from the keyboard, the item
+# at that place of the screen clicked.
+produce_item() {
+  xdotool key F10
+  sleep 0.3
+  xdotool key d
+  sleep 0.5
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.3
+}
+EXT_TAKE_ITEM="827 416"
+EXT_DETAIL_ITEM="800 388"
+
+# list_command <x> <y>: the first row's popup, the item at that place of
+# the screen clicked.
+list_command() {
+  road_click 118 112 3
+  sleep 0.6
+  xdotool mousemove "$1" "$2" click 1
+  sleep 1.5
+}
+
+# The plan list: the plan turned into orders (4801), Yes to opening the
+# made page: the outsourcing list and the order's editor.
+road_menu l 1
+road_wait_title "^Produce Plan List - "
+road_keys F5
+sleep 1
+road_click 118 112
+road_shot plan-list
+PLAN_TO_ORDER_ITEM="234 383"
+list_command $PLAN_TO_ORDER_ITEM
+road_shot plan-transmit-question
+xdotool key Return
+road_wait_title "^Outsourcing Order - "
+ORDER=$(road_query "SELECT Code FROM ProduceOrder WHERE TypeCode='1'")
+echo "order $ORDER"
+road_expect "SELECT POCode || '/' || MateCode || '/' || Qty FROM ProduceOrder JOIN ProduceOrderDtl ON ProduceOrderCode=Code" \
+  "EX-PP/EX-S1/10.0"
+road_shot ext-produce-made
+
+# The supplier lookup offers the outside firm only: it is picked from the
+# first row of its list.
+road_click 851 190
+sleep 1
+road_shot ext-produce-suppliers
+road_click 546 268 1 2
+sleep 0.8
+
+# The line's processing price; Save and Yes to the material question.
+road_click 913 327
+road_type "12.5"
+road_keys Return
+road_wait_query "SELECT Price FROM ProduceOrderDtl" "12.5"
+road_tool save
+sleep 1
+road_shot ext-produce-question
+xdotool key Return
+road_wait_query "SELECT MateCode || '/' || Total FROM ProduceMate ORDER BY MateCode" "EX-C1/10.0
+EX-C2/5.0"
+road_expect "SELECT WorkroomCode || '/' || Total FROM ProduceOrder" "EX-X2/125.0"
+# The material tab lists both components.
+road_click 231 266
+road_shot ext-produce-materials
+
+# The list: its tab, refreshed, the order checked.
+road_click 355 706
+road_wait_title "^Outsourcing Order List - "
+road_keys F5
+sleep 1
+road_click 118 112
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+sleep 1
+road_shot ext-produce-check-question
+xdotool key Return
+road_wait_query "SELECT Checked FROM ProduceOrder WHERE Code='$ORDER'" "1"
+sleep 0.5
+xdotool key Return
+sleep 0.5
+
+# Generate ExtTakeMate (4805): its two result boxes.
+list_command 259 355
+road_shot ext-take-mate-result-1
+xdotool key Return
+sleep 1
+road_shot ext-take-mate-result-2
+xdotool key Return
+road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='32768' AND PageCode='$ORDER'" "1"
+ISSUE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='32768'")
+echo "issue page $ISSUE"
+
+# The issue list from the Produce menu, the page opened and checked.
+produce_item $EXT_TAKE_ITEM
+road_wait_title "^Outsourcing Material Issue List - "
+road_keys F5
+sleep 1
+road_click 88 112 1 2
+road_wait_title "^Outsourcing Material Issue - "
+road_shot ext-take-mate
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+sleep 1
+xdotool key Return
+road_wait_query "SELECT Checked FROM InOut WHERE Code='$ISSUE'" "1"
+road_shot ext-take-mate-checked
+
+# ->Transmit to ExtProduceIn (4804), Yes: the receipt's editor, checked.
+road_click 355 706
+road_wait_title "^Outsourcing Order List - "
+list_command 234 383
+road_shot ext-produce-in-question
+xdotool key Return
+road_wait_title "^Outsourced In - "
+RECEIPT=$(road_query "SELECT Code FROM InOut WHERE TypeCode='65536'")
+echo "receipt $RECEIPT"
+road_shot ext-produce-in
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+sleep 1
+xdotool key Return
+road_wait_query "SELECT Checked FROM InOut WHERE Code='$RECEIPT'" "1"
+road_shot ext-produce-in-checked
+
+# The outsourcing detail list shows the line's goods received.
+produce_item $EXT_DETAIL_ITEM
+sleep 1.5
+road_shot ext-produce-detail
+
+# The order printed from its editor.
+road_click 525 706
+road_wait_title "^Outsourcing Order - "
+road_print_pdf ext-produce
+
+road_quit
+
+# All ten received: the receipt's check marks the order finished.
+road_expect "SELECT Checked || '/' || WorkroomCode || '/' || Total FROM ProduceOrder WHERE Code='$ORDER'" \
+  "2/EX-X2/125.0"
+road_expect "SELECT Code || '/' || Checked FROM InOut ORDER BY TypeCode" "$ISSUE/1
+$RECEIPT/1"
+road_expect "SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='$ORDER'" "10"
+road_expect "SELECT MateCode || '/' || Qty FROM OnHand WHERE StockCode='$STOCK' AND MateCode LIKE 'EX-%' ORDER BY MateCode" \
+  "EX-C1/490.0
+EX-C2/495.0
+EX-S1/10.0"
+road_pdf_has ext-produce 1 "$ORDER" "Harbour Coating" "125.00"
+echo "PASS"

@@ -1,0 +1,124 @@
+// The line grids of the outsourcing order and of the return to the outside
+// firm.
+#include "modules/production/ExtProduceGrids.h"
+
+#include "common/LanguageTable.h"
+#include "common/business/LotRule.h"
+#include "common/business/RecordCopy.h"
+#include "grid/DLLookupCombo.h"
+#include "platform/base/MessageBox.h"
+
+namespace
+{
+
+constexpr int kExtColWidth = 75;
+constexpr UINT kExtMateComboId = 211;
+constexpr UINT kExtLotComboId = 212;
+constexpr UINT kExtWPComboId = 213;
+
+constexpr const char* kExtDtlQuery =
+    "Select ProduceOrderDtl.*, Sale.CustCode AS Cust, Mate.Name, Mate.Script, Mate.Unit, "
+    "Mate.Custom1, Mate.Custom2, Mate.Custom3,  ProduceOrderDtl.Price * ProduceOrderDtl.Qty AS "
+    "SubTotal FROM (ProduceOrderDtl LEFT JOIN Mate ON ProduceOrderDtl.MateCode = Mate.Code)  "
+    "LEFT JOIN Sale On ProduceOrderDtl.SaleCode=Sale.Code ";
+
+CStockLineGridKind ExtProduceReturnLines()
+{
+    CStockLineGridKind k;
+    k.nPriceRightsByte = 50;
+    k.bProductionCodes = false;
+    k.bTrailingBlank = true;
+    return k;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ order lines
+
+IMPLEMENT_DYNCREATE(CExtProduceDtlGrid, CCustomGrid)
+BEGIN_MESSAGE_MAP(CExtProduceDtlGrid, CCustomGrid)
+END_MESSAGE_MAP()
+
+CExtProduceDtlGrid::CExtProduceDtlGrid()
+{
+    SetTitle(TranslateText("Detail"));
+}
+
+void CExtProduceDtlGrid::SetupColumns()
+{
+    SQLText = kExtDtlQuery;
+    TableName = "ProduceOrderDtl";
+    OrderBy = "ID";
+    UniqueField = 0;
+    ParentFieldList.Add("ProduceOrderCode");
+    ParentFieldValues.Add("");
+    // The table's key holds the lot and the work procedure too: without
+    // them two lines of one product in two lots look alike, and a cell
+    // written to the second line's row would land on the first.
+    for (const char* pszKey :
+         {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode", "Lot", "WP"})
+        KeyFieldList.Add(pszKey);
+
+    auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nSaved)
+    {
+        AddField(pszField, TranslateText(pszCaption), GridFieldString, kExtColWidth, 0, pszSql, 0,
+                 nSaved, 0, nullptr, "");
+    };
+    // A column edited through a lookup; typed into when the lookup's class
+    // is not linked.
+    auto lookup = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszClass, UINT nID,
+                         int nWidth, int nHeight)
+    {
+        CWnd* pEditor = MakeEditor(pszClass, nID);
+        if (auto* p = dynamic_cast<CDLLookupCombo*>(pEditor)) p->SetDropDownSize(nWidth, nHeight);
+        AddField(pszField, TranslateText(pszCaption), GridFieldString, kExtColWidth, 0, "", 0, 1,
+                 pEditor ? 4 : 0, pEditor, "");
+    };
+    auto number =
+        [this](LPCTSTR pszField, LPCTSTR pszCaption, int nType, LPCTSTR pszSql, int nSaved)
+    {
+        AddField(pszField, TranslateText(pszCaption), nType, kExtColWidth, 1, pszSql, 0, nSaved, 0,
+                 nullptr, "");
+    };
+    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
+    AddField("ProduceOrderCode", TranslateText("Produce Order Code"), GridFieldString, 30, 0, "", 1,
+             0, 0, nullptr, "");
+    text("SaleCode", "SaleOrder Or StockupOrder", "", 1);
+    text("Cust", "Cust", "Sale.CustCode", 0);
+    text("TopProdCode", "TopProdCode", "", 1);
+    text("ParentMateCode", "ParentMateCode", "", 1);
+    lookup("MateCode", "MateCode", "CMateCombo", kExtMateComboId, 500, 250);
+    text("Name", "Name", "Mate.Name", 0);
+    text("Script", "Script", "Mate.Script", 0);
+    text("Unit", "Unit", "Mate.Unit", 0);
+    // The three custom-label columns of the materials, out of sight at 1 px.
+    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
+    for (int n = 0; n < 3; ++n)
+        AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1, 0,
+                 (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
+    lookup("Lot", "Lot", "CLotCombo", kExtLotComboId, 400, 200);
+    lookup("WP", "WP", "CWorkProcedureCombo", kExtWPComboId, 400, 200);
+    number("Qty", "Qty", GridFieldNumber, "", 1);
+    number("Price", "ProducePrice", GridFieldMoney, "", 1);
+    number("SubTotal", "SubTotal", GridFieldTotalMoney,
+           "(ProduceOrderDtl.Price*ProduceOrderDtl.Qty)", 0);
+    number("InfactQty", "InFinishedGood", GridFieldNumber, "", 0);
+    number("InfactBad", "InFinishedBad", GridFieldNumber, "", 0);
+    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kExtColWidth, 0, "Mate.Photo", 1,
+             0, 0, nullptr, "Mate");
+}
+
+BOOL CExtProduceDtlGrid::CanWriteRow(int nRow)
+{
+    const CString strLot = GetCellTextByName(nRow, "Lot");
+    if (LotFits(strLot)) return CCustomGrid::CanWriteRow(nRow);
+    AfxMessageBox(LotTooLongText(strLot), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+// ------------------------------------------------------------ return lines
+
+IMPLEMENT_DYNCREATE(CExtProduceRetDtlGrid, CStockLineGrid)
+BEGIN_MESSAGE_MAP(CExtProduceRetDtlGrid, CStockLineGrid)
+END_MESSAGE_MAP()
+CExtProduceRetDtlGrid::CExtProduceRetDtlGrid() : CStockLineGrid(ExtProduceReturnLines()) {}
