@@ -246,12 +246,12 @@ void BM_ScrollStep(benchmark::State& state)
     GridBench& bench = Bench(ProviderOf(state));
     if (!bench.IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
     auto pGrid = bench.MakeGrid(static_cast<int>(state.range(1)));
-    pGrid->Requery();
     const int nKind = static_cast<int>(state.range(2));
-    // What one page fill asks of the server, to compare a step pair with.
+    // What opening the query and filling the first page ask of the server,
+    // to compare a step pair with.
     long long nBefore = Connection::RoundTripCount();
     long long nStatementsBefore = Connection::StatementCount();
-    pGrid->FillPage();
+    pGrid->Requery();
     const long long nFillRoundTrips = Connection::RoundTripCount() - nBefore;
     const long long nFillStatements = Connection::StatementCount() - nStatementsBefore;
     nBefore = Connection::RoundTripCount();
@@ -278,10 +278,10 @@ void BM_ScrollStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2);
     state.counters["round trips/pair"] =
         static_cast<double>(Connection::RoundTripCount() - nBefore) / nSteps;
-    state.counters["round trips/fill"] = static_cast<double>(nFillRoundTrips);
+    state.counters["round trips/open"] = static_cast<double>(nFillRoundTrips);
     state.counters["statements/pair"] =
         static_cast<double>(Connection::StatementCount() - nStatementsBefore) / nSteps;
-    state.counters["statements/fill"] = static_cast<double>(nFillStatements);
+    state.counters["statements/open"] = static_cast<double>(nFillStatements);
     if (pGrid->GetRowCount() != 20) state.SkipWithError("the grid did not fill its page");
     pGrid->DestroyWindow();
 }
