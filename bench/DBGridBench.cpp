@@ -9,6 +9,7 @@
 //   step.
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
+#include "platform/data/Connection.h"
 #include "grid/GridClasses.h"
 #include "platform/base/MessageBox.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -28,7 +29,6 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-
 
 // One account per provider, with the tables of 1,000 and 100,000 rows, and
 // a grid window on the headless host.
@@ -88,11 +88,11 @@ public:
         {
             const char* name;
             int type;
-        } columns[] = {{"ID", GridFieldNumber},   {"Code", GridFieldString},
-                       {"MateCode", GridFieldString}, {"Name", GridFieldString},
-                       {"Qty", GridFieldNumber},  {"Price", GridFieldMoney},
+        } columns[] = {{"ID", GridFieldNumber},         {"Code", GridFieldString},
+                       {"MateCode", GridFieldString},   {"Name", GridFieldString},
+                       {"Qty", GridFieldNumber},        {"Price", GridFieldMoney},
                        {"Amount", GridFieldTotalMoney}, {"Notes", GridFieldString},
-                       {"Flag", GridFieldBool},   {"Spare", GridFieldString}};
+                       {"Flag", GridFieldBool},         {"Spare", GridFieldString}};
         for (const auto& c : columns)
             pGrid->AddField(c.name, c.name, c.type, 80, 0, "", 0, 0, 0, nullptr, "BenchGrid");
         pGrid->AddKeyField(1);
@@ -135,45 +135,82 @@ TestProvider ProviderOf(const benchmark::State& state)
 }
 
 // The bare read: every row and column of the same SELECT through the
-// engine itself. Seconds taken.
-double BareRead(const CFreshAccount& account, const CString& strSql)
+// engine itself, on a connection opened once outside the timed region (the
+// grid's connection is open before it is timed, too).
+class BareReader
 {
-    const ConnectionParams params = ParseConnectionString(account.ConnectionString());
-    const Clock::time_point start = Clock::now();
-    size_t nBytes = 0;
-    if (account.Provider() == TestProvider::Sqlite)
+public:
+    explicit BareReader(const CFreshAccount& account)
     {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(params.dataSource, &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-        sqlite3_finalize(stmt);
-        sqlite3_close_v2(db);
-    }
-    else
-    {
+        const ConnectionParams params = ParseConnectionString(account.ConnectionString());
+        if (account.Provider() == TestProvider::Sqlite)
+        {
+            if (sqlite3_open_v2(params.dataSource, &m_db, SQLITE_OPEN_READONLY, nullptr) !=
+                SQLITE_OK)
+                Close();
+            return;
+        }
         const std::string address = params.dataSource.str();
         const size_t colon = address.rfind(':');
         const std::string host = address.substr(0, colon);
         const std::string port = colon == std::string::npos ? "" : address.substr(colon + 1);
         const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
-        const char* values[] = {host.c_str(), port.c_str(), params.database.GetString(),
-                                account.User().GetString(), account.Password().GetString(),
+        const char* values[] = {host.c_str(),
+                                port.c_str(),
+                                params.database.GetString(),
+                                account.User().GetString(),
+                                account.Password().GetString(),
                                 nullptr};
-        PGconn* pg = PQconnectdbParams(keys, values, 0);
-        PGresult* res = PQexec(pg, strSql);
-        for (int r = 0; r < PQntuples(res); ++r)
-            for (int c = 0; c < PQnfields(res); ++c)
-                nBytes += static_cast<size_t>(PQgetlength(res, r, c));
-        PQclear(res);
-        PQfinish(pg);
+        m_pg = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(m_pg) != CONNECTION_OK) Close();
     }
-    benchmark::DoNotOptimize(nBytes);
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+    ~BareReader() { Close(); }
+    BareReader(const BareReader&) = delete;
+    BareReader& operator=(const BareReader&) = delete;
+
+    bool IsOpen() const { return m_db || m_pg; }
+
+    // Seconds taken to read every row and column of strSql; negative when
+    // the statement failed.
+    double Read(const CString& strSql)
+    {
+        const Clock::time_point start = Clock::now();
+        size_t nBytes = 0;
+        if (m_db)
+        {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(m_db, strSql, -1, &stmt, nullptr) != SQLITE_OK) return -1;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                    nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+            sqlite3_finalize(stmt);
+        }
+        else
+        {
+            PGresult* res = PQexec(m_pg, strSql);
+            const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+            for (int r = 0; ok && r < PQntuples(res); ++r)
+                for (int c = 0; c < PQnfields(res); ++c)
+                    nBytes += static_cast<size_t>(PQgetlength(res, r, c));
+            PQclear(res);
+            if (!ok) return -1;
+        }
+        benchmark::DoNotOptimize(nBytes);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+private:
+    void Close()
+    {
+        if (m_db) sqlite3_close_v2(m_db);
+        if (m_pg) PQfinish(m_pg);
+        m_db = nullptr;
+        m_pg = nullptr;
+    }
+
+    sqlite3* m_db = nullptr;
+    PGconn* m_pg = nullptr;
+};
 
 // Open and first page against the bare read of the same query.
 void BM_OpenFirstPage(benchmark::State& state)
@@ -182,6 +219,9 @@ void BM_OpenFirstPage(benchmark::State& state)
     if (!bench.IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
     const int nRows = static_cast<int>(state.range(1));
     auto pGrid = bench.MakeGrid(nRows);
+    BareReader bare(bench.Account());
+    if (!bare.IsOpen()) return state.SkipWithError("the bare connection could not be opened");
+    const CString strSql = pGrid->BuildQueryText("");
     double gridSeconds = 0, bareSeconds = 0;
     for (auto _ : state)
     {
@@ -189,8 +229,10 @@ void BM_OpenFirstPage(benchmark::State& state)
         pGrid->Requery();
         gridSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
-        bareSeconds += BareRead(bench.Account(), pGrid->BuildQueryText(""));
+        const double dBare = bare.Read(strSql);
         state.ResumeTiming();
+        if (dBare < 0) return state.SkipWithError("the bare read failed");
+        bareSeconds += dBare;
     }
     if (pGrid->RecordCount != nRows) return state.SkipWithError("the grid did not open");
     state.counters["x bare"] = gridSeconds / bareSeconds;
@@ -204,8 +246,16 @@ void BM_ScrollStep(benchmark::State& state)
     GridBench& bench = Bench(ProviderOf(state));
     if (!bench.IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
     auto pGrid = bench.MakeGrid(static_cast<int>(state.range(1)));
-    pGrid->Requery();
     const int nKind = static_cast<int>(state.range(2));
+    // What opening the query and filling the first page ask of the server,
+    // to compare a step pair with.
+    long long nBefore = Connection::RoundTripCount();
+    long long nStatementsBefore = Connection::StatementCount();
+    pGrid->Requery();
+    const long long nFillRoundTrips = Connection::RoundTripCount() - nBefore;
+    const long long nFillStatements = Connection::StatementCount() - nStatementsBefore;
+    nBefore = Connection::RoundTripCount();
+    nStatementsBefore = Connection::StatementCount();
     for (auto _ : state)
     {
         switch (nKind)
@@ -224,7 +274,14 @@ void BM_ScrollStep(benchmark::State& state)
             break;
         }
     }
+    const double nSteps = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["round trips/pair"] =
+        static_cast<double>(Connection::RoundTripCount() - nBefore) / nSteps;
+    state.counters["round trips/open"] = static_cast<double>(nFillRoundTrips);
+    state.counters["statements/pair"] =
+        static_cast<double>(Connection::StatementCount() - nStatementsBefore) / nSteps;
+    state.counters["statements/open"] = static_cast<double>(nFillStatements);
     if (pGrid->GetRowCount() != 20) state.SkipWithError("the grid did not fill its page");
     pGrid->DestroyWindow();
 }

@@ -1,8 +1,9 @@
-// Check and uncheck, timed apart, of a delivery with 1,000 lines (stock
-// out, lot cost, order progress, stock journal, customer balance and
-// journal) on an SQLite account and (when the test server is configured
-// through FAB_PG_HOST ...) on a PostgreSQL account, each next to the same
-// statements run bare (see PageBench.h). Items are delivery lines. Aims:
+// Check and uncheck, timed apart, and the first check of a fresh page, of
+// a delivery with 1,000 lines (stock out, lot cost, order progress, stock
+// journal, customer balance and journal) on an SQLite account and (when the
+// test server is configured through FAB_PG_HOST ...) on a PostgreSQL
+// account, each next to the same statements run bare (see PageBench.h).
+// Items are delivery lines. Aims:
 // - SQLite: at least 3,000 lines a second, within 1.2x of the bare
 //   statements prepared through sqlite3;
 // - PostgreSQL on a local server: at least 750 lines a second, within 1.5x

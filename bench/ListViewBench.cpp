@@ -4,6 +4,7 @@
 // arrays and the visible rows drawn with DrawText into the same window.
 // Each iteration measures both; the counters give their times and the
 // ratio (the goal is within 3x).
+#include "bench/BenchWindows.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/ListView.h"
@@ -48,24 +49,13 @@ std::vector<Row> MakeTexts()
     return rows;
 }
 
-HWND MakeParent()
-{
-    WNDCLASS wc{};
-    if (!GetClassInfo(nullptr, "BenchParent", &wc))
-    {
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "BenchParent";
-        RegisterClass(&wc);
-    }
-    return CreateWindowEx(0, "BenchParent", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth + 20,
-                          kHeight + 20, nullptr, nullptr, nullptr, nullptr);
-}
-
 // The list: columns, items with their sub-item texts, the first screen.
-void FillAndPaintList(HWND parent, const std::vector<Row>& rows)
+// False when the list window could not be made.
+bool FillAndPaintList(HWND parent, const std::vector<Row>& rows)
 {
     HWND h = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, kWidth,
                             kHeight, parent, nullptr, nullptr, nullptr);
+    if (!h) return false;
     for (int c = 0; c < kColumns; ++c)
     {
         LVCOLUMN lvc{};
@@ -93,15 +83,17 @@ void FillAndPaintList(HWND parent, const std::vector<Row>& rows)
         }
     }
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    benchmark::DoNotOptimize(SendMessage(h, LVM_GETITEMCOUNT, 0, 0));
+    const LRESULT nCount = SendMessage(h, LVM_GETITEMCOUNT, 0, 0);
     DestroyWindow(h);
+    return nCount == kItems;
 }
 
 // The bare work: the texts into arrays, the visible rows drawn.
-void FillAndPaintPlain(HWND parent, const std::vector<Row>& rows)
+bool FillAndPaintPlain(HWND parent, const std::vector<Row>& rows)
 {
     HWND h = CreateWindowEx(0, "BenchParent", "", WS_CHILD | WS_VISIBLE, 0, 0, kWidth, kHeight,
                             parent, nullptr, nullptr, nullptr);
+    if (!h) return false;
     std::vector<std::array<CString, kColumns>> texts;
     texts.reserve(kItems);
     for (const Row& r : rows)
@@ -132,6 +124,7 @@ void FillAndPaintPlain(HWND parent, const std::vector<Row>& rows)
     ReleaseDC(h, hdc);
     benchmark::DoNotOptimize(texts.data());
     DestroyWindow(h);
+    return true;
 }
 
 void BM_ReportListInsertAndPaint(benchmark::State& state)
@@ -140,19 +133,26 @@ void BM_ReportListInsertAndPaint(benchmark::State& state)
     InstallWindowDrawing();
     AfxRegisterListViewClass();
     const std::vector<Row> rows = MakeTexts();
-    HWND parent = MakeParent();
+    HWND parent = MakeBenchParent(kWidth + 20, kHeight + 20);
+    if (!BenchWindowMade(state, parent, "parent window")) return ShutdownWindows();
     RunUntilIdle();
     double listSeconds = 0, plainSeconds = 0;
     for (auto _ : state)
     {
         const auto t0 = std::chrono::steady_clock::now();
-        FillAndPaintList(parent, rows);
+        const bool bList = FillAndPaintList(parent, rows);
         const auto t1 = std::chrono::steady_clock::now();
-        FillAndPaintPlain(parent, rows);
+        const bool bPlain = FillAndPaintPlain(parent, rows);
         const auto t2 = std::chrono::steady_clock::now();
         listSeconds += std::chrono::duration<double>(t1 - t0).count();
         plainSeconds += std::chrono::duration<double>(t2 - t1).count();
         RunUntilIdle();
+        if (!bList || !bPlain)
+        {
+            state.SkipWithError(bList ? "could not create the drawing window"
+                                      : "the list view was not made or lost items");
+            break;
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["list_ms"] = listSeconds / n * 1000;

@@ -11,6 +11,7 @@
 // swell when other processes load the machine.
 #pragma once
 
+#include "bench/BenchClock.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/Dialect.h"
@@ -248,20 +249,9 @@ private:
     std::map<std::string, sqlite3_stmt*> m_prepared;
 };
 
-using Clock = std::chrono::steady_clock;
-
-inline double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// This thread's CPU time in seconds.
-inline double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using benchclock::Clock;
+using benchclock::Seconds;
+using benchclock::ThreadCpuSeconds;
 
 // A page of one kind ready on one provider, with the statements its check
 // and its uncheck run, recorded once.
@@ -366,8 +356,85 @@ private:
     std::unique_ptr<BareEngine> m_pBare;
 };
 
+// The first check of a page never checked before, as a user makes it (the
+// re-check above finds rows an earlier check made, a lot for one). Each
+// iteration builds two fresh accounts untimed: the routine checks the page
+// on one; on the other the first check's statements, recorded once on an
+// account of their own, run bare.
+inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
+                          const std::function<void(CAccountBuilder&)>& build, CheckRoutine check,
+                          const char* pszPage)
+{
+    CDBWinApp app;
+    app.SetStation("BENCH");
+    CMessageBoxScript boxes;
+    auto freshAccount = [&]
+    {
+        auto pAccount = std::make_unique<CFreshAccount>(provider, app);
+        if (pAccount->IsReady())
+        {
+            CAccountBuilder builder(app.GetConnection());
+            build(builder);
+        }
+        return pAccount;
+    };
+    StatementLog log;
+    {
+        auto pAccount = freshAccount();
+        if (!pAccount->IsReady())
+            return state.SkipWithError("no PostgreSQL test server configured");
+        bool bChecked = false;
+        log = Record([&] { bChecked = RunChecked(check, pszPage, 1); });
+        if (!bChecked) return state.SkipWithError("the page could not be checked");
+    }
+    long long nStatements = 0;
+    double routineSeconds = 0, bareSeconds = 0, routineCpu = 0, bareCpu = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto pBareAccount = freshAccount();
+        auto pBare = std::make_unique<BareEngine>(*pBareAccount);
+        const BareEngine::Ready ready = pBare->MakeReady(log);
+        const Clock::time_point bareStart = Clock::now();
+        const double bareCpuStart = ThreadCpuSeconds();
+        const bool bareOk = pBare->Run(ready);
+        bareCpu += ThreadCpuSeconds() - bareCpuStart;
+        bareSeconds += Seconds(bareStart);
+        const std::string failure = pBare->Failure();
+        pBare.reset();
+        pBareAccount.reset();
+        if (!bareOk)
+        {
+            state.ResumeTiming();
+            return state.SkipWithError(("a bare statement failed: " + failure).c_str());
+        }
+        auto pAccount = freshAccount();
+        state.ResumeTiming();
+
+        const long long nStatementsBefore = Connection::StatementCount();
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
+        const bool ok = RunChecked(check, pszPage, 1);
+        routineCpu += ThreadCpuSeconds() - cpuStart;
+        routineSeconds += Seconds(start);
+        nStatements += Connection::StatementCount() - nStatementsBefore;
+        if (!ok) return state.SkipWithError("the routine failed");
+        state.PauseTiming();
+        pAccount.reset();
+        state.ResumeTiming();
+    }
+    const double nLines = static_cast<double>(state.iterations()) * kPageLines;
+    state.SetItemsProcessed(static_cast<int64_t>(nLines));
+    state.counters["statements/line"] = static_cast<double>(nStatements) / nLines;
+    state.counters["bare lines/s"] = nLines / bareSeconds;
+    state.counters["x bare"] = routineSeconds / bareSeconds;
+    state.counters["x bare CPU"] = routineCpu / bareCpu;
+}
+
 // Registers the check and the uncheck of a page, on SQLite and on
-// PostgreSQL, as name/Check_SQLite ... name/Uncheck_PostgreSQL.
+// PostgreSQL, as name/Check_SQLite ... name/Uncheck_PostgreSQL, and the
+// first check of a fresh page as name/FirstCheck_SQLite and
+// name/FirstCheck_PostgreSQL.
 inline int RegisterPage(const char* pszName, void (*build)(CAccountBuilder&), CheckRoutine check,
                         const char* pszPage)
 {
@@ -384,6 +451,16 @@ inline int RegisterPage(const char* pszName, void (*build)(CAccountBuilder&), Ch
                 ->UseRealTime()
                 ->MinTime(2);
         }
+    for (const TestProvider provider : {TestProvider::Sqlite, TestProvider::Postgres})
+    {
+        const std::string name = std::string(pszName) + "/FirstCheck_" +
+                                 (provider == TestProvider::Sqlite ? "SQLite" : "PostgreSQL");
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state)
+                                     { RunFirstCheck(state, provider, build, check, pszPage); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
+    }
     return 0;
 }
 } // namespace pagebench

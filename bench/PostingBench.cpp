@@ -1,7 +1,10 @@
 // Check and uncheck of a sale order with 1,000 lines, on an SQLite account
 // and (when the test server is configured through FAB_PG_HOST ...) on a
 // PostgreSQL account. Each iteration checks and unchecks the order in its
-// own transaction, as the page editor does.
+// own transaction, as the page editor does. Times and rates are wall clock,
+// what a user waits (on PostgreSQL most of it is spent waiting for the
+// server); the thread's CPU time stands beside them.
+#include "bench/BenchClock.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "posting/SaleOrderCheck.h"
@@ -58,19 +61,26 @@ void BM_SaleOrderCheckUncheck(benchmark::State& state, TestProvider provider)
         state.SkipWithError("no PostgreSQL test server configured");
         return;
     }
+    double cpuSeconds = 0;
     for (auto _ : state)
     {
-        if (!RunChecked(1) || !RunChecked(-1))
+        const double cpuStart = benchclock::ThreadCpuSeconds();
+        const bool ok = RunChecked(1) && RunChecked(-1);
+        cpuSeconds += benchclock::ThreadCpuSeconds() - cpuStart;
+        if (!ok)
         {
             state.SkipWithError("the order could not be checked");
             return;
         }
     }
     state.SetItemsProcessed(state.iterations() * kLines * 2);
+    state.counters["CPU ms"] = cpuSeconds * 1000 / static_cast<double>(state.iterations());
 }
 
 BENCHMARK_CAPTURE(BM_SaleOrderCheckUncheck, SQLite, TestProvider::Sqlite)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_SaleOrderCheckUncheck, PostgreSQL, TestProvider::Postgres)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 } // namespace

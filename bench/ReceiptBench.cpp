@@ -1,8 +1,9 @@
-// Check and uncheck, timed apart, of a purchase receipt with 1,000 lines
-// (stock in, lot cost, order progress, stock journal, supplier balance and
-// journal) on an SQLite account and (when the test server is configured
-// through FAB_PG_HOST ...) on a PostgreSQL account, each next to the same
-// statements run bare (see PageBench.h). Items are receipt lines.
+// Check and uncheck, timed apart, and the first check of a fresh page, of
+// a purchase receipt with 1,000 lines (stock in, lot cost, order progress,
+// stock journal, supplier balance and journal) on an SQLite account and
+// (when the test server is configured through FAB_PG_HOST ...) on a
+// PostgreSQL account, each next to the same statements run bare (see
+// PageBench.h). Items are receipt lines.
 #include "PageBench.h"
 #include "posting/PurcInCheck.h"
 

@@ -11,6 +11,7 @@
 // "cpu_pps", the report's pages per CPU second, and "cpu_ratio", the
 // report's CPU time over the baseline's; "pps" and "ratio" are the same in
 // wall-clock time.
+#include "bench/BenchClock.h"
 #include "common/NumberText.h"
 #include "platform/base/MessageBox.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -243,12 +244,7 @@ void BM_ReportThousandPages(benchmark::State& state)
     const std::string out = OutputPath("report");
     const std::vector<BarePage> bare = BarePages(kPages + 1);
     double reportSeconds = 0, bareSeconds = 0, reportCpu = 0, bareCpu = 0;
-    auto cpuNow = []
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return ts.tv_sec + ts.tv_nsec / 1e9;
-    };
+    const auto cpuNow = benchclock::ThreadCpuSeconds;
     int nPages = 0;
     for (auto _ : state)
     {

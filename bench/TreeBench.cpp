@@ -3,6 +3,7 @@
 // the first screen, against filling plain arrays with the same texts and
 // drawing the visible rows with DrawText. Both run in the same iterations
 // into the same memory context; "ratio" is tree time over array time.
+#include "bench/BenchWindows.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/ctrl/TreeCtrl.h"
 #include "platform/win/gdi/Bitmap.h"
@@ -110,8 +111,8 @@ void BM_TreeInsertAndPaintFirstScreen(benchmark::State& state)
     HeadlessHost host;
     InstallWindowDrawing();
     AfxRegisterTreeViewClass();
-    HWND parent = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth + 20,
-                                 kHeight + 20, nullptr, nullptr, nullptr, nullptr);
+    HWND parent = MakeBenchParent(kWidth + 20, kHeight + 20);
+    if (!BenchWindowMade(state, parent, "parent window")) return;
     HDC screen = GetDC(parent);
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateCompatibleBitmap(screen, kWidth, kHeight);
@@ -127,10 +128,16 @@ void BM_TreeInsertAndPaintFirstScreen(benchmark::State& state)
                            WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
                            0, 0, kWidth, kHeight, parent, nullptr, nullptr, nullptr);
         state.ResumeTiming();
+        if (!BenchWindowMade(state, tree, "tree view")) break;
         const auto t0 = std::chrono::steady_clock::now();
         InsertTree(tree);
         SendMessage(tree, WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
         const auto t1 = std::chrono::steady_clock::now();
+        if (SendMessage(tree, TVM_GETCOUNT, 0, 0) != kTop * (1 + kMiddle * (1 + kLeaves)))
+        {
+            state.SkipWithError("the tree view lost items");
+            break;
+        }
         rowHeight = static_cast<int>(SendMessage(tree, TVM_GETITEMHEIGHT, 0, 0));
         ArraysAndDrawText(mem, rowHeight);
         const auto t2 = std::chrono::steady_clock::now();

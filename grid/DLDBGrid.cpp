@@ -15,7 +15,9 @@
 #include "ui/controls/PrintEdit.h"
 #include "ui/frames/ViewHooks.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 IMPLEMENT_SERIAL(CDLDBGrid, CDLGrid, 1)
 
@@ -228,6 +230,7 @@ BOOL CDLDBGrid::OpenQuery(const CString& strExtra)
     QueryTime = static_cast<int>(timeGetTime() - dwStart);
     RecordCount = static_cast<int>(Recordset.GetRecordCount());
     m_bTotalsStale = TRUE;
+    m_mateDots.clear();
     return TRUE;
 }
 
@@ -282,10 +285,10 @@ void CDLDBGrid::FillPage()
     DeleteAllRows();
     m_rows.clear();
     m_recordKeys.clear();
-    m_mateDots.clear();
 
     if (GetTopRow() >= 0) MoveToRecord(GetTopRow() + 1);
     const int nLines = GetPageRowCount();
+    ReadPageMateDots(nLines);
     for (int i = 0; i < nLines; ++i)
     {
         {
@@ -311,6 +314,44 @@ void CDLDBGrid::FillPage()
     SetCurRow(nCurRow);
     FillTime = static_cast<int>(timeGetTime() - dwStart);
     NotifyParent(GN_ROWSLOADED);
+}
+
+void CDLDBGrid::ReadPageMateDots(int nLines)
+{
+    int nMateCol = -1;
+    for (int i = 0; i < GetFieldCount() && nMateCol < 0; ++i)
+        if (IsPlainTextType(m_fields[i].FieldType) && IsMateCodeColumn(i)) nMateCol = i;
+    if (nMateCol < 0 || Recordset.IsEOF()) return;
+
+    const long nStart = Recordset.GetAbsolutePosition();
+    if (nStart < 1) return; // no place to come back to: each row asks for its own
+    std::vector<CString> missing;
+    for (int i = 0; i < nLines && !Recordset.IsEOF(); ++i)
+    {
+        const CString strCode = CellTextFromRecord(Recordset, nMateCol, kAppDecimals, kAppDecimals);
+        if (!strCode.IsEmpty() && !m_mateDots.contains(strCode) &&
+            std::find(missing.begin(), missing.end(), strCode) == missing.end())
+            missing.push_back(strCode);
+        Recordset.MoveNext();
+    }
+    Recordset.SetAbsolutePosition(static_cast<int>(nStart));
+    if (missing.empty()) return;
+
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return;
+    CString strList;
+    for (const CString& strCode : missing)
+        strList += (strList.IsEmpty() ? "" : ",") + SqlQuote(strCode);
+    CADORecordset rs;
+    if (!rs.Open(pApp->GetConnection(),
+                 "SELECT Code, QtyDot, PriceDot FROM Mate WHERE Code IN (" + strList + ")",
+                 CADORecordset::openQuery, TRUE))
+        return; // each row asks for its own material then
+    for (const CString& strCode : missing)
+        m_mateDots.emplace(strCode, std::pair{-1, -1});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        m_mateDots[RsFieldString(rs, "Code")] = {RsFieldInt(rs, "QtyDot"),
+                                                 RsFieldInt(rs, "PriceDot")};
 }
 
 BOOL CDLDBGrid::LookupMateDots(const CString& strCode, int& nQtyDot, int& nPriceDot)
@@ -573,7 +614,8 @@ void CDLDBGrid::RestoreRowsSnapshot(const CRowsSnapshot& snapshot)
     for (size_t i = 0; i < snapshot.rows.size(); ++i)
     {
         auto pRow = std::make_unique<CDLGridRow>(snapshot.rows[i]);
-        if (i < snapshot.keys.size() && snapshot.keys[i]) m_recordKeys[pRow.get()] = *snapshot.keys[i];
+        if (i < snapshot.keys.size() && snapshot.keys[i])
+            m_recordKeys[pRow.get()] = *snapshot.keys[i];
         m_rows.push_back(std::move(pRow));
     }
     // The recordset held what was rolled back.

@@ -348,8 +348,12 @@ protected:
     void FillRowFromRecord(CADORecordset& rs, int nRow, int nPriceDot, int nQtyDot);
     // The cell text of column nCol from rs by the page fill's table.
     CString CellTextFromRecord(CADORecordset& rs, int nCol, int nPriceDot, int nQtyDot);
-    // The material's QtyDot and PriceDot, read once per fill.
+    // The material's QtyDot and PriceDot, read once per open query.
     BOOL LookupMateDots(const CString& strCode, int& nQtyDot, int& nPriceDot);
+    // Reads in one statement the decimals of the materials on the nLines
+    // records from Recordset's current one that are not known yet, and
+    // puts Recordset back where it stood.
+    void ReadPageMateDots(int nLines);
     // The criterion that finds a key in Recordset; empty when the key
     // column is missing or a numeric key is no number.
     CString KeyCriterion(const CString& key) const;
@@ -367,7 +371,9 @@ protected:
 
     BOOL m_bTotalsStale = TRUE;
     BOOL m_bInScrollUpdate = FALSE;
-    std::map<CString, std::pair<int, int>> m_mateDots; // code -> QtyDot, PriceDot
+    // code -> QtyDot, PriceDot (-1 for a code no material has); emptied when
+    // the query is opened again, so a requery shows changed decimals.
+    std::map<CString, std::pair<int, int>> m_mateDots;
     std::map<const CDLGridRow*, RecordKeys> m_recordKeys;
     std::vector<CWnd*> m_views;
     BOOL m_bSubPageLink = TRUE;

@@ -8,11 +8,13 @@
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/base/Time.h"
+#include "platform/data/Connection.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "ui/UiClasses.h"
 #include "ui/controls/PrintEdit.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace
@@ -83,8 +85,8 @@ protected:
     {
         CDLDBGrid& g = NewGrid();
         EXPECT_TRUE(g.Create(CRect(10, 10, 740, 10 + nHeight), &m_parent, 100, "Lines"));
-        g.AddField("SaleCode", "Sale", GridFieldString, 60, 0, "SaleDtl.SaleCode", 1, 1, 0,
-                   nullptr, "SaleDtl");
+        g.AddField("SaleCode", "Sale", GridFieldString, 60, 0, "SaleDtl.SaleCode", 1, 1, 0, nullptr,
+                   "SaleDtl");
         g.AddField("PostedQty", "Posted", GridFieldNumber, 80, 1, "SaleDtl.PostedQty", 0, 1, 0,
                    nullptr, "SaleDtl");
         g.AddField("MateCode", "Material", GridFieldString, 80, 0, "SaleDtl.MateCode", 0, 1, 0,
@@ -154,9 +156,10 @@ TEST(DBGridQueryText, ConditionsAreLowerCaseLinksQuotedByTypeAndSortRules)
     g.ParentFieldValues.Add("O'Brien");
     g.ParentFieldValues.Add("7");
     g.ParentFieldValues.Add("x");
-    EXPECT_STREQ(g.BuildQueryText(""),
-                 "SELECT * FROM SaleDtl WHERE      saledtl.kind='A'  and saledtl.salecode='O''Brien' "
-                 "and saledtl.line=7 ORDER BY ID");
+    EXPECT_STREQ(
+        g.BuildQueryText(""),
+        "SELECT * FROM SaleDtl WHERE      saledtl.kind='A'  and saledtl.salecode='O''Brien' "
+        "and saledtl.line=7 ORDER BY ID");
 
     // A numeric link value that is no number stays a quoted text.
     g.ParentFieldValues.SetAt(1, "1 or 1=1");
@@ -226,6 +229,50 @@ TEST_P(DBGridTest, LoadsTheLinkedLinesInOrderWithTheirFormats)
     // Rows loaded: the owner hears it, and the totals code.
     EXPECT_FALSE(m_parent.Of(GN_ROWSLOADED).empty());
     EXPECT_FALSE(m_parent.Of(GN_TOTALSCHANGED).empty());
+}
+
+// The materials' decimals of a page come in one statement, whatever the
+// number of materials on it, and scrolling over materials already read asks
+// nothing more; a requery reads them afresh.
+TEST_P(DBGridTest, APageReadsItsMaterialsDecimalsInOneStatement)
+{
+    SaleWithLines(30);
+    Exec("UPDATE Mate SET QtyDot=0 WHERE Code='M05'");
+    auto statementsOf = [](const std::function<void()>& action)
+    {
+        const long long nBefore = Connection::StatementCount();
+        action();
+        return Connection::StatementCount() - nBefore;
+    };
+
+    CDLDBGrid& g = MakeSaleGrid(FALSE);
+    const long long nManyMaterials = statementsOf([&] { g.Requery(); });
+    ASSERT_EQ(g.GetRowCount(), 10);
+    EXPECT_EQ(RowText(4), "S1|0.0000|M05|Material M05|5|5.50|2005-06-01|0.0000");
+    EXPECT_EQ(RowText(5), "S1|0.0000|M06|Material M06|6.0|6.50|2005-06-01|0.0000");
+    EXPECT_EQ(statementsOf(
+                  [&]
+                  {
+                      g.ScrollDown(1);
+                      g.ScrollUp(1);
+                  }),
+              1)
+        << "the one new line's";
+    EXPECT_EQ(statementsOf(
+                  [&]
+                  {
+                      g.ScrollDown(1);
+                      g.ScrollUp(1);
+                  }),
+              0);
+    EXPECT_EQ(RowText(4), "S1|0.0000|M05|Material M05|5|5.50|2005-06-01|0.0000");
+
+    Exec("UPDATE Mate SET QtyDot=2 WHERE Code='M05'");
+    Exec("DELETE FROM SaleDtl WHERE SaleCode='S1' AND MateCode<>'M05'");
+    const long long nOneMaterial = statementsOf([&] { g.Requery(); });
+    ASSERT_EQ(g.GetRowCount(), 1);
+    EXPECT_EQ(RowText(0), "S1|0.0000|M05|Material M05|5.00|5.50|2005-06-01|0.0000");
+    EXPECT_EQ(nManyMaterials, nOneMaterial);
 }
 
 TEST_P(DBGridTest, ThreeStateAndBoolTexts)
@@ -400,7 +447,7 @@ TEST_P(DBGridTest, MovingDownFromTheLastRecordAddsOneBlankRow)
     EXPECT_EQ(g.GetRowState(3), GridRowBlank);
     EXPECT_EQ(g.GetCurRow(), 3);
     EXPECT_EQ(g.GetCurCol(), 1); // the first visible column
-    g.MoveDown(); // the blank row is not followed by another
+    g.MoveDown();                // the blank row is not followed by another
     EXPECT_EQ(g.GetRowCount(), 4);
     EXPECT_EQ(Count("SaleDtl"), 3);
 }
@@ -776,8 +823,10 @@ TEST_P(DBGridSaveTest, AFieldMapByNameFollowsItsColumnWhereverTheDesignPutsIt)
         g.RemoveAllFields();
         std::vector<CDLGridField> order;
         for (const CDLGridField& f : before)
-            if (f.FieldName == "Price" && bWithPrice) order.insert(order.begin(), f);
-            else if (f.FieldName != "Price") order.push_back(f);
+            if (f.FieldName == "Price" && bWithPrice)
+                order.insert(order.begin(), f);
+            else if (f.FieldName != "Price")
+                order.push_back(f);
         for (const CDLGridField& f : order)
             g.AddField(f.FieldName, f.FieldCaption, f.FieldType, f.FieldWidth, f.FieldFormat,
                        f.FullFieldName, f.IsHidden, f.IsEditable, 0, nullptr, f.TableName);
@@ -841,8 +890,8 @@ TEST_P(DBGridTest, PictureOfADetailGrid)
     RunUntilIdle();
     ::UpdateWindow(m_parent.m_hWnd);
     RunUntilIdle();
-    const std::string path = ::testing::TempDir() + "dbgrid-" +
-                             (IsPostgres() ? "postgres" : "sqlite") + ".png";
+    const std::string path =
+        ::testing::TempDir() + "dbgrid-" + (IsPostgres() ? "postgres" : "sqlite") + ".png";
     ASSERT_TRUE(SaveWindowImage(m_parent.m_hWnd, path.c_str()));
     std::printf("database grid picture: %s\n", path.c_str());
 }
