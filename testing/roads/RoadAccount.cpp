@@ -343,6 +343,16 @@ void SalesRows(const ConnectionPtr& pConnection)
         .Row("UPDATE Mate SET SalePrice=30, Unit='pcs' WHERE Code='RS-102'");
 }
 
+// The sale due-lists road, after "sales": a third material, kept in the
+// first one's stock, for the order's third line.
+void SalesDueRows(const ConnectionPtr& pConnection)
+{
+    CAccountBuilder(pConnection)
+        .Mate("RS-103", {.name = "Road bearing", .qtyDot = 0})
+        .Row("UPDATE Mate SET SalePrice=8, Unit='pcs', StockCode=(SELECT m.StockCode FROM Mate m "
+             "WHERE m.Code='RS-101') WHERE Code='RS-103'");
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
@@ -358,7 +368,8 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"finance_receipts", FinanceReceiptRows},
         {"finance_statements", FinanceStatementRows},
         {"purchase-receipts", PurchaseReceiptRows},
-        {"sales", SalesRows}};
+        {"sales", SalesRows},
+        {"sales-due", SalesDueRows}};
     return sets;
 }
 
