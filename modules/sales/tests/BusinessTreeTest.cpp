@@ -4,6 +4,7 @@
 // never show, a second fill through the main window's action, and close.
 #include "SalesTest.h"
 
+#include "common/LanguageTable.h"
 #include "lists/ListViewShared.h"
 #include "modules/sales/BusinessTreeLine.h"
 #include "modules/sales/BusinessTreeView.h"
@@ -308,6 +309,48 @@ TEST_P(BusinessTreeTest, ViewStylesTitlesAndClose)
     EXPECT_EQ(msg.lParam, 0);
     RunUntilIdle();
     EXPECT_EQ(m_pFrame->FindView(RUNTIME_CLASS(CBusinessTreeView), nullptr, nullptr), -1);
+}
+
+TEST_P(BusinessTreeTest, PicturesOfTheTreeInChineseAndEnglish)
+{
+    if (IsPostgres()) GTEST_SKIP() << "one set of pictures is enough";
+    Build().SaleOrder("SO-0001", {.checked = 1, .custCode = "C1"});
+    Exec("UPDATE Sale SET Total=1280.5, Notes='加急' WHERE Code='SO-0001'");
+    Build().SaleOrder("SO-0002", {.custCode = "C2"});
+    Plan("PL-0001", {"SO-0001"});
+    Build().PurcOrder("PU-0001", {.checked = 1, .suppCode = "S1"});
+    Build().ProduceOrder("PR-0001", {.checked = 1});
+    Exec("UPDATE Purc SET POCode='PL-0001', Notes='钢材'");
+    Exec("UPDATE ProduceOrder SET POCode='PL-0001', EmplCode='E1'");
+    Stock("IN-0001", "1", "PU-0001");
+    Stock("TM-0001", "128", "PR-0001");
+    Stock("SOUT-0001", "2", "SO-0001");
+    Stock("SOUT-0002", "2", "SO-0001");
+    Exec("UPDATE InOut SET Checked=0 WHERE Code='SOUT-0002'");
+    Plan("PL-0002", {""}, 0);
+    for (const auto& [nCodePage, pszName] :
+         {std::pair{437, "business-tree-eng.png"}, std::pair{936, "business-tree-chs.png"}})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        CloseAll();
+        CBusinessTreeView* pTree = RunCommand();
+        ASSERT_NE(pTree, nullptr);
+        CTreeCtrl& tree = pTree->GetTreeCtrl();
+        std::function<void(HTREEITEM)> expand = [&](HTREEITEM h)
+        {
+            for (; h; h = tree.GetNextSiblingItem(h))
+            {
+                tree.Expand(h, TVE_EXPAND);
+                expand(tree.GetChildItem(h));
+            }
+        };
+        expand(tree.GetRootItem());
+        tree.SelectItem(tree.GetChildItem(tree.GetRootItem()));
+        pTree->SetFocus();
+        Picture(pszName);
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    EXPECT_EQ(TakeBoxes(), Strings());
 }
 
 } // namespace

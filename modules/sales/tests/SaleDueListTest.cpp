@@ -7,12 +7,14 @@
 #include "SalePagesTest.h"
 
 #include "common/DateText.h"
+#include "common/LanguageTable.h"
 #include "modules/sales/SaleDlg.h"
 #include "modules/sales/SaleDueLists.h"
 #include "platform/win/framework/CmdUI.h"
 #include "ui/frames/NamedActions.h"
 
 #include <set>
+#include <tuple>
 
 namespace
 {
@@ -234,6 +236,31 @@ TEST_P(SaleDueListTest, PricesByRightsNothingWrittenAndEditOpensTheOrder)
     ASSERT_NE(pEditor, nullptr);
     EXPECT_EQ(pEditor->GetCode(), "D-1");
     EXPECT_EQ(TakeBoxes(), Strings());
+}
+
+TEST_P(SaleDueListTest, PicturesOfTheRecentListInChineseAndEnglish)
+{
+    if (IsPostgres()) GTEST_SKIP() << "one set of pictures is enough";
+    AddLine(kCases[5]);
+    AddLine(kCases[7]);
+    for (const auto& [nCodePage, pszName, pszTitle] :
+         {std::tuple{437, "sale-recent-list-eng.png", "2 days Sale Out List"},
+          std::tuple{936, "sale-recent-list-chs.png", "2天内应出库清单"}})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        CloseAll();
+        auto* pList = Open<CSaleDtlRecentDayView>(RUNTIME_CLASS(CSaleDtlRecentDayView));
+        ASSERT_NE(pList, nullptr);
+        CString strText;
+        pList->GetWindowText(strText);
+        EXPECT_EQ(strText, pszTitle);
+        // The template keeps its English name in every language.
+        CString strName;
+        pList->GetReportName(strName);
+        EXPECT_EQ(strName, "X days Sale Out List");
+        Picture(pszName);
+    }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 } // namespace
