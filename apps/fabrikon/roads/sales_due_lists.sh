@@ -8,9 +8,10 @@
 # recent lists each show their line, and the list of all lines all three.
 # The three reminder switches are turned on in the system parameters
 # (166); the account is opened again and the three lists open themselves,
-# in that order. Each due list is printed to PDF. The business tree (44008)
-# shows the order. Afterwards the account holds the order checked with its
-# lines' ship dates and the switches on.
+# in that order. Each due list is printed to PDF. The order's delivery pages
+# are made from the order list (4810), and the business tree (44008) shows
+# the order with them. Afterwards the account holds the order checked with
+# its lines' ship dates and the switches on.
 #
 # Usage: sales_due_lists.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -39,9 +40,10 @@ MENU_PARAMETERS=2
 MENU_OPEN_ACCOUNT=3
 # Places: the order editor's customer field; the line grid's columns
 # (material, quantity, ship date) and its first three rows; the tool bar's
-# Check; the system parameters' Sale tab, its three reminder switches
-# (overdue, next days, today) and Save; the tabs of the three lists the
-# reminders open, after the main page.
+# Check; a list's first row and the order list's row menu item
+# "->Transmit to Sale Out"; the system parameters' Sale tab, its three
+# reminder switches (overdue, next days, today) and Save; the tabs of the
+# three lists the reminders open, after the main page.
 CUSTOMER=(300 190)
 COL_MATE=75
 COL_QTY=380
@@ -52,6 +54,8 @@ SALE_TAB=(273 175)
 SWITCHES=(226 259 291)
 SWITCH_X=146
 SAVE_PARAMETERS=(741 620)
+FIRST_ROW=(200 109)
+TO_SALE_OUT=(299 332)
 OUTDATE_TAB=(204 704)
 TODAY_TAB=(367 704)
 RECENT_TAB=(525 704)
@@ -177,7 +181,20 @@ road_click "${OUTDATE_TAB[@]}"
 road_wait_title "^Outdate Sale Out List - "
 road_print_pdf outdate-list
 
-# The business tree with the order.
+# The order's delivery pages (4810 from the order list's row menu, one
+# page per stock), made with Yes to the question.
+road_menu s "$MENU_ORDER"
+road_wait_title "^Sale Order List - "
+road_click "${FIRST_ROW[@]}"
+road_click "${FIRST_ROW[@]}" 3
+road_shot order-list-popup
+road_click "${TO_SALE_OUT[@]}"
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the transmit"
+sleep 0.5
+road_keys Return
+road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='2' AND PageCode='$ORDER'" "2"
+
+# The business tree: the order with its delivery pages.
 road_menu s "$MENU_TREE"
 road_wait_title "^Business Tree - "
 road_shot business-tree

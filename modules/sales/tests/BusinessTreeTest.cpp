@@ -8,6 +8,7 @@
 #include "lists/ListViewShared.h"
 #include "modules/sales/BusinessTreeLine.h"
 #include "modules/sales/BusinessTreeView.h"
+#include "platform/data/Connection.h"
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
 
@@ -283,6 +284,31 @@ TEST_P(BusinessTreeTest, WithoutOrdersThePlansOfNoOrderStandAloneTheFirstOpen)
     pTree->FillTree("x' OR 'a'='a");
     EXPECT_EQ(tree.GetCount(), nCount + 3);
     EXPECT_EQ(TakeBoxes(), Strings());
+}
+
+TEST_P(BusinessTreeTest, AQueryThatFailsLeavesOutItsLevelOnly)
+{
+    Build().SaleOrder("SO-1", {.checked = 1}).SaleOrder("SO-2", {.checked = 1});
+    Plan("PL-1", {"SO-1", "SO-2"});
+    Stock("SOUT-1", "2", "SO-1");
+    CBusinessTreeView* pTree = OpenTree();
+    ASSERT_NE(pTree, nullptr);
+    // The sale orders cannot be read: nothing at all, not even the plans.
+    Connection::FailStatementAfter(1);
+    pTree->FillTree("");
+    Connection::FailStatementAfter(0);
+    EXPECT_EQ(pTree->GetTreeCtrl().GetCount(), 0u);
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    // The first order's plans cannot be read: its deliveries and the second
+    // order still come.
+    Connection::FailStatementAfter(2);
+    pTree->FillTree("");
+    Connection::FailStatementAfter(0);
+    EXPECT_EQ(Nodes(*pTree), (Strings{"Sale Order Checked SO-1 2004-01-15 0.00",
+                                      "  Sale Out : Checked SOUT-1 王工 2004-01-15 OUT",
+                                      "Sale Order Checked SO-2 2004-01-15 0.00",
+                                      "  Produce Plan: Checked PL-1 2004-01-31 for SO-2"}));
+    EXPECT_EQ(TakeBoxes().size(), 1u);
 }
 
 TEST_P(BusinessTreeTest, ViewStylesTitlesAndClose)
