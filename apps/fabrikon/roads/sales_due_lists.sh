@@ -8,10 +8,10 @@
 # recent lists each show their line, and the list of all lines all three.
 # The three reminder switches are turned on in the system parameters
 # (166); the account is opened again and the three lists open themselves,
-# in that order. Each due list is printed to PDF. The order's delivery pages
-# are made from the order list (4810), and the business tree (44008) shows
-# the order with them. Afterwards the account holds the order checked with
-# its lines' ship dates and the switches on.
+# in that order. Each due list is printed to PDF. The order's delivery
+# pages are made from the order list (4810), and the business tree (44008)
+# shows the order with them; Alt+X closes it. Afterwards the account holds
+# the order checked with its lines' ship dates and the switches on.
 #
 # Usage: sales_due_lists.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -198,6 +198,13 @@ road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='2' AND PageCode='$OR
 road_menu s "$MENU_TREE"
 road_wait_title "^Business Tree - "
 road_shot business-tree
+# Alt+X closes it.
+road_keys alt+x
+for ((i = 0; i < 50; i++)); do
+  [[ "$(xdotool getwindowname "$ROAD_WIN")" =~ ^Business\ Tree ]] || break
+  sleep 0.2
+done
+[[ "$(xdotool getwindowname "$ROAD_WIN")" =~ ^Business\ Tree ]] && fail "Alt+X left the business tree open"
 
 road_quit
 
