@@ -152,7 +152,8 @@ private:
     std::unique_ptr<BareEngine> m_pBare;
 };
 
-void PendingBench(benchmark::State& state, TestProvider provider, int (*pfnPending)(), int nExpected)
+void PendingBench(benchmark::State& state, TestProvider provider, int (*pfnPending)(),
+                  int nExpected)
 {
     SalesBench bench(provider);
     if (!bench.Ready(state)) return;
@@ -229,8 +230,8 @@ int Register()
                 ->MinTime(1);
         }
         const std::string name = std::string("BM_BusinessTreeFill/") + ProviderName(provider);
-        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state)
-                                     { TreeBench(state, provider); })
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [=](benchmark::State& state) { TreeBench(state, provider); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(5);

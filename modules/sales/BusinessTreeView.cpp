@@ -115,11 +115,11 @@ void CBusinessTreeView::FillTree(const CString& strSaleCode)
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         const CString strCode = FieldText(rs, "Code");
-        const CString strLine = FormatTreeLine(
-            "%-16s %-8s %-20s %-12s %-40s %20.2f %-40s",
-            {TranslateText("Sale Order"), CheckStateText(rs, "Checked"), strCode,
-             FieldText(rs, "SaleDate"), FieldText(rs, "Name"), RsFieldDouble(rs, "Total"),
-             FieldText(rs, "Notes")});
+        const CString strLine =
+            FormatTreeLine("%-16s %-8s %-20s %-12s %-40s %20.2f %-40s",
+                           {TranslateText("Sale Order"), CheckStateText(rs, "Checked"), strCode,
+                            FieldText(rs, "SaleDate"), FieldText(rs, "Name"),
+                            RsFieldDouble(rs, "Total"), FieldText(rs, "Notes")});
         HTREEITEM hOrder = AddNode(strLine, TVI_ROOT);
         AddProducePlans(strCode, hOrder);
         AddSaleOuts(strCode, hOrder);
@@ -150,11 +150,10 @@ void CBusinessTreeView::AddProducePlans(const CString& strSaleCode, HTREEITEM hP
         const CString strPlan = FieldText(rs, "POCode");
         if (strPlan == strLast) continue;
         strLast = strPlan;
-        const CString strLine =
-            FormatTreeLine(kStockPageLine, {TranslateText("Produce Plan"),
-                                            CheckStateText(rs, "Checked"), strPlan, "",
-                                            FieldText(rs, "BeginDate"), FieldText(rs, "EndDate"),
-                                            FieldText(rs, "DtlNotes")});
+        const CString strLine = FormatTreeLine(
+            kStockPageLine,
+            {TranslateText("Produce Plan"), CheckStateText(rs, "Checked"), strPlan, "",
+             FieldText(rs, "BeginDate"), FieldText(rs, "EndDate"), FieldText(rs, "DtlNotes")});
         HTREEITEM hPlan = AddNode(strLine, hParent);
         AddPurchaseOrders(strPlan, hPlan);
         AddProduceOrders(strPlan, hPlan);
@@ -201,8 +200,9 @@ void CBusinessTreeView::AddProduceOrders(const CString& strPlanCode, HTREEITEM h
     {
         const CString strCode = FieldText(rs, "Code");
         const CString strLine = FormatTreeLine(
-            kOrderLine, {TranslateText("Produce Order"), CheckStateText(rs, "Checked"), strCode,
-                         FieldText(rs, "Name"), FieldText(rs, "BeginDate"), FieldText(rs, "EndDate")});
+            kOrderLine,
+            {TranslateText("Produce Order"), CheckStateText(rs, "Checked"), strCode,
+             FieldText(rs, "Name"), FieldText(rs, "BeginDate"), FieldText(rs, "EndDate")});
         HTREEITEM hOrder = AddNode(strLine, hParent);
         AddTakeMates(strCode, hOrder);
         AddAddMates(strCode, hOrder);
@@ -237,8 +237,8 @@ void CBusinessTreeView::AddProduceIns(const CString& strOrderCode, HTREEITEM hPa
     AddStockPages(strOrderCode, hParent, kProduceIn, "Produce In", StockColumns::Both);
 }
 
-void CBusinessTreeView::AddStockPages(const CString& strPageCode, HTREEITEM hParent,
-                                      int nTypeCode, const char* pszCaption, StockColumns columns)
+void CBusinessTreeView::AddStockPages(const CString& strPageCode, HTREEITEM hParent, int nTypeCode,
+                                      const char* pszCaption, StockColumns columns)
 {
     if (!hParent || strPageCode.IsEmpty()) return;
     CString strSql;
@@ -253,16 +253,18 @@ void CBusinessTreeView::AddStockPages(const CString& strPageCode, HTREEITEM hPar
         const CString strState = CheckStateText(rs, "Checked");
         CString strLine;
         if (columns == StockColumns::Both)
-            strLine = FormatTreeLine(kProductionPageLine,
-                                     {strCaption, strState, FieldText(rs, "Code"), FieldText(rs, "Name"),
-                                      FieldText(rs, "InOutDate"), FieldText(rs, "InStock"),
-                                      FieldText(rs, "OutStock"), FieldText(rs, "Notes")});
+            strLine =
+                FormatTreeLine(kProductionPageLine,
+                               {strCaption, strState, FieldText(rs, "Code"), FieldText(rs, "Name"),
+                                FieldText(rs, "InOutDate"), FieldText(rs, "InStock"),
+                                FieldText(rs, "OutStock"), FieldText(rs, "Notes")});
         else
-            strLine = FormatTreeLine(
-                kStockPageLine,
-                {strCaption, strState, FieldText(rs, "Code"), FieldText(rs, "Name"), FieldText(rs, "InOutDate"),
-                 FieldText(rs, columns == StockColumns::In ? "InStock" : "OutStock"),
-                 FieldText(rs, "Notes")});
+            strLine =
+                FormatTreeLine(kStockPageLine,
+                               {strCaption, strState, FieldText(rs, "Code"), FieldText(rs, "Name"),
+                                FieldText(rs, "InOutDate"),
+                                FieldText(rs, columns == StockColumns::In ? "InStock" : "OutStock"),
+                                FieldText(rs, "Notes")});
         AddNode(strLine, hParent);
     }
     rs.Close();

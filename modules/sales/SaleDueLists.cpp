@@ -41,11 +41,9 @@ constexpr const char* kShipDate = "SaleDtl.ShipDate";
 constexpr int kSaleOrderRights = 23;
 constexpr int kSaleOrderType = 1;
 
-const SaleDueListKind kOutDate{"Outdate Sale Out List", true,
-                               static_cast<int>(DueWindow::Overdue)};
+const SaleDueListKind kOutDate{"Outdate Sale Out List", true, static_cast<int>(DueWindow::Overdue)};
 const SaleDueListKind kToday{"Today Sale Out List", true, static_cast<int>(DueWindow::Today)};
-const SaleDueListKind kRecent{"%d days Sale Out List", true,
-                              static_cast<int>(DueWindow::NextDays)};
+const SaleDueListKind kRecent{"%d days Sale Out List", true, static_cast<int>(DueWindow::NextDays)};
 const SaleDueListKind kAll{"Sale Dtl List", false, 0};
 
 struct DueColumn
@@ -89,8 +87,7 @@ CString CSaleDueListView::DueCondition(const SaleDueListKind& kind, const CStrin
 {
     if (!kind.bDated) return "";
     return kOpenLines + CString("And ") +
-           DueDateCondition(kShipDate, static_cast<DueWindow>(kind.nWindow), strToday, nDays) +
-           " ";
+           DueDateCondition(kShipDate, static_cast<DueWindow>(kind.nWindow), strToday, nDays) + " ";
 }
 
 void CSaleDueListView::SetupList()
@@ -116,12 +113,11 @@ void CSaleDueListView::SetupList()
     for (int n = 0; n < 3; ++n)
         g.AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1,
                    kDueLeft, (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
-    std::vector<DueColumn> tail = {
-        {"Qty", "", "Qty", GridFieldNumber, 75, kDueRight},
-        {"ShipDate", "", "ShipDate", GridFieldDate, 75, kDueLeft},
-        {"PostedQty", "", "PostedQty", GridFieldNumber, 75, kDueRight},
-        {"NotPosted", "(SaleDtl.Qty-SaleDtl.PostedQty)", "NotPosted", GridFieldNumber, 75,
-         kDueRight}};
+    std::vector<DueColumn> tail = {{"Qty", "", "Qty", GridFieldNumber, 75, kDueRight},
+                                   {"ShipDate", "", "ShipDate", GridFieldDate, 75, kDueLeft},
+                                   {"PostedQty", "", "PostedQty", GridFieldNumber, 75, kDueRight},
+                                   {"NotPosted", "(SaleDtl.Qty-SaleDtl.PostedQty)", "NotPosted",
+                                    GridFieldNumber, 75, kDueRight}};
     if (HasAllowment(kSaleOrderRights, 2))
     {
         tail.push_back({"Price", "", "Unit Price", GridFieldMoney, 75, kDueRight});
@@ -228,10 +224,10 @@ CSaleDtlView::CSaleDtlView() : CSaleDueListView(kAll) {}
 
 void RegisterSaleDueListActions()
 {
-    CNamedActions::Register("CSaleDtlOutDateView::HasPendingRows",
-                            [](const NamedActionArgs&) { return CSaleDtlOutDateView::HasPendingRows(); });
-    CNamedActions::Register("CSaleDtlTodayView::HasPendingRows",
-                            [](const NamedActionArgs&) { return CSaleDtlTodayView::HasPendingRows(); });
+    CNamedActions::Register("CSaleDtlOutDateView::HasPendingRows", [](const NamedActionArgs&)
+                            { return CSaleDtlOutDateView::HasPendingRows(); });
+    CNamedActions::Register("CSaleDtlTodayView::HasPendingRows", [](const NamedActionArgs&)
+                            { return CSaleDtlTodayView::HasPendingRows(); });
     CNamedActions::Register("CSaleDtlRecentDayView::HasPendingRows", [](const NamedActionArgs&)
                             { return CSaleDtlRecentDayView::HasPendingRows(); });
 }

@@ -69,8 +69,7 @@ TEST_P(SaleRemindersTest, TheDueListsWithRowsOpenInOrder)
          "SaleOut_Recent=1");
     Rights(1);
     m_pReminders->ShowReminders();
-    EXPECT_EQ(m_opened,
-              (std::vector<std::string>{"CSaleDtlOutDateView", "CSaleDtlRecentDayView"}));
+    EXPECT_EQ(m_opened, (std::vector<std::string>{"CSaleDtlOutDateView", "CSaleDtlRecentDayView"}));
 
     // Delivered in full, the overdue line no longer reminds; a line due
     // today does.
@@ -78,8 +77,7 @@ TEST_P(SaleRemindersTest, TheDueListsWithRowsOpenInOrder)
     Exec("UPDATE SaleDtl SET PostedQty=10 WHERE SaleCode='SO-OUT'");
     DueLine("SO-TODAY", 0);
     m_pReminders->ShowReminders();
-    EXPECT_EQ(m_opened,
-              (std::vector<std::string>{"CSaleDtlTodayView", "CSaleDtlRecentDayView"}));
+    EXPECT_EQ(m_opened, (std::vector<std::string>{"CSaleDtlTodayView", "CSaleDtlRecentDayView"}));
 
     // A switch off, or no read right of sale orders: not asked.
     m_opened.clear();

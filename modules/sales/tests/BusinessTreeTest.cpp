@@ -126,7 +126,8 @@ protected:
         Stock(CString("OUT-") + pszCode, "2", pszCode);
     }
     // A plan with one line per sale code ("" for a line of no order).
-    void Plan(const CString& strCode, std::initializer_list<const char*> saleCodes, int nChecked = 1)
+    void Plan(const CString& strCode, std::initializer_list<const char*> saleCodes,
+              int nChecked = 1)
     {
         Build().ProducePlan(strCode, {.checked = nChecked});
         int n = 0;
@@ -141,8 +142,8 @@ protected:
     }
     void Stock(const CString& strCode, const char* pszType, const CString& strFrom)
     {
-        Build().StockPage(strCode, {.checked = 1, .typeCode = pszType, .inStock = "IN",
-                                    .outStock = "OUT"});
+        Build().StockPage(strCode,
+                          {.checked = 1, .typeCode = pszType, .inStock = "IN", .outStock = "OUT"});
         Exec("UPDATE InOut SET EmplCode='E1', PageCode='" + strFrom + "' WHERE Code='" + strCode +
              "'");
     }
@@ -161,7 +162,9 @@ TEST_P(BusinessTreeTest, EveryOrderShowsWhatGrewOutOfItAndThePlansOfNoOrderFollo
     Build().PurcOrder("PU-1", {.checked = 1, .suppCode = "S1"});
     Build().PurcOrder("PQ-1", {.checked = 1, .typeCode = "0", .suppCode = "S1"});
     Exec("UPDATE Purc SET POCode='PL-1', Notes='steel'");
-    Build().ProduceOrder("PO-1", {.checked = 1}).ProduceOrder("EXT-1", {.checked = 1, .typeCode = "1"});
+    Build()
+        .ProduceOrder("PO-1", {.checked = 1})
+        .ProduceOrder("EXT-1", {.checked = 1, .typeCode = "1"});
     Exec("UPDATE ProduceOrder SET POCode='PL-1', EmplCode='E1'");
     Stock("IN-1", "1", "PU-1");
     Stock("TM-1", "128", "PO-1");
@@ -322,8 +325,7 @@ TEST_P(BusinessTreeTest, ViewStylesTitlesAndClose)
     CString strText;
     pTree->GetWindowText(strText);
     EXPECT_EQ(strText, "Business Tree");
-    EXPECT_EQ(pTree->GetDocument()->GetTitle(),
-              "Business Tree - " + m_app.GetDBName() + " - Ann");
+    EXPECT_EQ(pTree->GetDocument()->GetTitle(), "Business Tree - " + m_app.GetDBName() + " - Ann");
     // Only a business tree is filled.
     NamedActionArgs args;
     EXPECT_EQ(CNamedActions::Run(kFillBusinessTree, args), 0);

@@ -181,8 +181,8 @@ TEST_P(SaleDueListTest, WithoutRecentDaysTheRecentListIsEmptyAndSaysZero)
 {
     AddLine(kCases[5]); // due tomorrow
     for (const char* pszSetup :
-         {"UPDATE UserInfo SET SaleOut_Recent_Days=0", "UPDATE UserInfo SET SaleOut_Recent_Days=NULL",
-          "DELETE FROM UserInfo"})
+         {"UPDATE UserInfo SET SaleOut_Recent_Days=0",
+          "UPDATE UserInfo SET SaleOut_Recent_Days=NULL", "DELETE FROM UserInfo"})
     {
         SCOPED_TRACE(pszSetup);
         Exec(pszSetup);
