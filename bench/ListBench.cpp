@@ -25,6 +25,8 @@
 //   customers.
 // - the sale orders (CSaleView) over 100,000 orders with their customers
 //   and employees.
+// - the deliveries (CSaleOutView) over 100,000 stock pages, half of them
+//   deliveries of 500 customers from 20 stocks, half receipts.
 // And command 4834 (product requests) of the sale order list on one order
 // of the requirement-calculation account (its tenth), the tree shown by a
 // stand-in action, within 1.2x of CalculateMRP alone on that order.
@@ -48,6 +50,7 @@
 #include "grid/LookupCombos.h"
 #include "modules/purchasing/PurcView.h"
 #include "modules/purchasing/PurchasingModule.h"
+#include "modules/sales/SaleInOutViews.h"
 #include "modules/sales/SaleView.h"
 #include "modules/sales/SalesModule.h"
 #include "common/business/ProdRequest.h"
@@ -176,6 +179,9 @@ enum class Rows
     // Produce orders (TypeCode 0), each in one of 10 workrooms and from
     // one of 1,000 produce plans.
     ProduceOrders,
+    // Stock pages, deliveries (kind 2) and receipts (kind 1) by turns, the
+    // deliveries each of one of 500 customers from one of 20 stocks.
+    SaleOuts,
 };
 
 constexpr int kOpenLines = 10000;
@@ -393,6 +399,36 @@ void AddRows(CAccountBuilder& build, Rows rows)
                       {_variant_t(strEmpl.GetString()), _variant_t(double(i % 1000)),
                        _variant_t(strCode.GetString())});
         }
+        break;
+    case Rows::SaleOuts:
+        for (int i = 0; i < 500; ++i)
+        {
+            CString strCode;
+            strCode.Format("C%03d", i);
+            build.Cust(strCode);
+        }
+        for (int i = 0; i < 20; ++i)
+        {
+            CString strCode;
+            strCode.Format("S%02d", i);
+            build.Stock(strCode, "Stock " + strCode);
+        }
+        for (int i = 0; i < kPages; ++i)
+        {
+            CString strCode, strCust, strStock;
+            strCode.Format("SD%07d", i);
+            strCust.Format("C%03d", i % 500);
+            strStock.Format("S%02d", i % 20);
+            if (i % 2)
+                build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                          .typeCode = "1", .inStock = strStock});
+            else
+                build.StockPage(strCode, {.date = PageDate(i), .checked = i % 3 == 0,
+                                          .typeCode = "2", .custCode = strCust,
+                                          .outStock = strStock});
+        }
+        // Each delivery's order: SO and the last four digits of its code.
+        build.Row("UPDATE InOut SET PageCode = 'SO' || SUBSTR(Code, 6, 4) WHERE TypeCode = '2'");
         break;
     case Rows::PlanningOrders:
         break; // built outside the builder's transaction
@@ -656,8 +692,10 @@ void BM_QuickFind(benchmark::State& state)
 }
 
 // A module's list opened to its first drawn page against the bare walk of
-// its query; every page of the account is of the list's kind.
-void OpenModuleList(benchmark::State& state, Rows rows, const CRuntimeClass* pClass)
+// its query; nListed of the account's pages are of the list's kind (every
+// one unless told).
+void OpenModuleList(benchmark::State& state, Rows rows, const CRuntimeClass* pClass,
+                    int nListed = kPages)
 {
     ListBench& bench = Bench(rows);
     double listSeconds = 0, bareSeconds = 0;
@@ -681,7 +719,7 @@ void OpenModuleList(benchmark::State& state, Rows rows, const CRuntimeClass* pCl
         bench.Close();
         state.ResumeTiming();
     }
-    if (nRecords != kPages) return state.SkipWithError("the list did not show every page");
+    if (nRecords != nListed) return state.SkipWithError("the list did not show every page");
     Report(state, listSeconds, bareSeconds);
 }
 
@@ -723,6 +761,11 @@ void BM_OpenReceipts(benchmark::State& state)
 void BM_OpenSaleOrders(benchmark::State& state)
 {
     OpenModuleList(state, Rows::SaleOrders, RUNTIME_CLASS(CSaleView));
+}
+
+void BM_OpenSaleOuts(benchmark::State& state)
+{
+    OpenModuleList(state, Rows::SaleOuts, RUNTIME_CLASS(CSaleOutView), kPages / 2);
 }
 
 // The planning module's tree view, by the name the command opens it by.
@@ -831,6 +874,7 @@ BENCHMARK(BM_OpenPurchaseReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_OpenReceipts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenProduceFinishRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenSaleOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenSaleOuts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ProductRequestCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 BENCHMARK(BM_OpenProduceOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_AutoFillReceipt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

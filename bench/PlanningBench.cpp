@@ -19,8 +19,35 @@
 // texts and transactions straight on a connection, rows fetched, nothing
 // done with them). Aims: within 2x of the bare replay, and time per row
 // within 1.5x between the tenth and the whole.
+//
+// And the planning windows on the same accounts, headless, in a main
+// window of the program's frame class:
+// - the Material Request List from its command (the view made through the
+//   frame, its calculation, its first page drawn) within 1.2x of
+//   CalcMateRequest alone;
+// - one order's request tree: CalculateMRP, then the tree filled through
+//   kShowProdRequestTree (what 4834 of the order lists runs), within 1.2x
+//   of CalculateMRP alone;
+// - a stock-limit list (CMateNotEnough) opened to its first drawn page
+//   within 1.2x of RebuildStockLimitTable alone;
+// - the all-orders request tree after every order was calculated: time
+//   per item within 1.5x between the tenth and the whole.
 #include "common/business/MateRequest.h"
 #include "common/business/ProdRequest.h"
+#include "common/business/StockLimit.h"
+#include "grid/DLDBGrid.h"
+#include "grid/GridClasses.h"
+#include "modules/planning/BOMView.h"
+#include "modules/planning/PlanLists.h"
+#include "modules/planning/PlanningModule.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
+#include "ui/UiClasses.h"
+#include "ui/frames/MultiViewFrame.h"
+#include "ui/frames/NamedActionNames.h"
+#include "ui/frames/NamedActions.h"
 #include "platform/base/MessageBox.h"
 #include "testing/fixtures/BusinessFixture.h"
 
@@ -30,7 +57,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -157,4 +187,238 @@ BENCHMARK_CAPTURE(BM_RequestCalculations, Whole, kWhole)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+// ------------------------------------------------------------ the windows
+
+class CBenchDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CBenchDoc)
+};
+IMPLEMENT_DYNCREATE(CBenchDoc, CDocument)
+
+class CBenchBackView : public CView
+{
+    DECLARE_DYNCREATE(CBenchBackView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CBenchBackView, CView)
+
+using Clock = std::chrono::steady_clock;
+
+// An account of one size with the planning module's classes and actions,
+// every right, and a main window of the frame class with its back view.
+class CWindowBench
+{
+public:
+    explicit CWindowBench(const CBenchSize& size) : m_size(size)
+    {
+        RegisterUiClasses();
+        RegisterGridClasses();
+        RegisterPlanningModule();
+        m_app.SetStation("BENCH");
+        m_pAccount = std::make_unique<CFreshAccount>(TestProvider::Sqlite, m_app);
+        std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
+        BuildAccount(size, m_app.GetConnection());
+        // Minimum stocks, so that the stock-limit tables have rows.
+        m_app.GetConnection()->Execute("UPDATE Mate SET LeastQty=ID % 50");
+        m_pFrame = new CMultiViewFrame;
+        m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                         CRect(0, 0, 1000, 700));
+        m_app.m_pMainWnd = m_pFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CBenchBackView);
+        context.m_pCurrentDoc = new CBenchDoc;
+        auto* pBack = static_cast<CView*>(m_pFrame->CreateView(&context, kShownViewId));
+        m_pFrame->SetActiveView(pBack);
+        m_pFrame->SetBackView(pBack);
+        RunUntilIdle();
+    }
+    ~CWindowBench()
+    {
+        m_app.m_pMainWnd = nullptr;
+        if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+        RunUntilIdle();
+    }
+
+    CMultiViewFrame& Frame() { return *m_pFrame; }
+    const CBenchSize& Size() const { return m_size; }
+
+    // A list opened through the frame to its first drawn page.
+    CDLTreeListView* OpenDrawn(const CRuntimeClass* pClass)
+    {
+        auto* pList = dynamic_cast<CDLTreeListView*>(m_pFrame->ActiveView(pClass));
+        if (!pList) return nullptr;
+        RunUntilIdle();
+        ::UpdateWindow(pList->GetGrid()->m_hWnd);
+        return pList;
+    }
+    void CloseAll()
+    {
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+    // Every order calculated once (the all-orders tree reads them).
+    bool CalculateAll()
+    {
+        if (m_bCalculated) return true;
+        for (int i = 0; i < m_size.nOrders; ++i)
+            if (!CalculateMRP(Code("SO", i))) return false;
+        m_bCalculated = true;
+        return true;
+    }
+
+private:
+    HeadlessHost m_host{SIZE{1280, 1024}};
+    CMessageBoxScript m_boxes;
+    CDBWinApp m_app;
+    std::unique_ptr<CFreshAccount> m_pAccount;
+    CMultiViewFrame* m_pFrame = nullptr;
+    CBenchSize m_size;
+    bool m_bCalculated = false;
+};
+
+std::unique_ptr<CWindowBench>& WindowBenchSlot()
+{
+    static std::unique_ptr<CWindowBench> s_pBench;
+    return s_pBench;
+}
+
+CWindowBench& WindowBench(const CBenchSize& size)
+{
+    std::unique_ptr<CWindowBench>& pBench = WindowBenchSlot();
+    if (!pBench || pBench->Size().nOrders != size.nOrders)
+    {
+        pBench.reset();
+        pBench = std::make_unique<CWindowBench>(size);
+        // Registered once the window layer's statics exist, so the windows
+        // go before those statics do.
+        static const bool s_bAtExit = std::atexit([] { WindowBenchSlot().reset(); }) == 0;
+        static_cast<void>(s_bAtExit);
+    }
+    return *pBench;
+}
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The Material Request List from its command to its first drawn page,
+// against CalcMateRequest alone.
+void BM_MaterialRequestList(benchmark::State& state, CBenchSize size)
+{
+    CWindowBench& bench = WindowBench(size);
+    double listSeconds = 0, calcSeconds = 0;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        if (!bench.OpenDrawn(RUNTIME_CLASS(CMateRequest)))
+            return state.SkipWithError("the list did not open");
+        listSeconds += Since(start);
+        state.PauseTiming();
+        bench.CloseAll();
+        start = Clock::now();
+        if (!CalcMateRequest()) return state.SkipWithError("CalcMateRequest failed");
+        calcSeconds += Since(start);
+        state.ResumeTiming();
+    }
+    state.counters["x CalcMateRequest"] = calcSeconds > 0 ? listSeconds / calcSeconds : 0;
+}
+
+// One order's requests calculated and shown as a tree, against the
+// calculation alone.
+void BM_OrderRequestTree(benchmark::State& state, CBenchSize size)
+{
+    CWindowBench& bench = WindowBench(size);
+    auto* pView = dynamic_cast<CBOMView*>(bench.Frame().ActiveView(RUNTIME_CLASS(CBOMView)));
+    if (!pView) return state.SkipWithError("the tree did not open");
+    RunUntilIdle();
+    const CString strOrder = Code("SO", 0);
+    double treeSeconds = 0, mrpSeconds = 0;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        if (!CalculateMRP(strOrder)) return state.SkipWithError("CalculateMRP failed");
+        NamedActionArgs args;
+        args.pView = pView;
+        args.strCode = strOrder;
+        args.bHasCode = TRUE;
+        CNamedActions::Run(kShowProdRequestTree, args);
+        treeSeconds += Since(start);
+        state.PauseTiming();
+        start = Clock::now();
+        if (!CalculateMRP(strOrder)) return state.SkipWithError("CalculateMRP failed");
+        mrpSeconds += Since(start);
+        state.ResumeTiming();
+    }
+    state.counters["x CalculateMRP"] = mrpSeconds > 0 ? treeSeconds / mrpSeconds : 0;
+    bench.CloseAll();
+}
+
+// A stock-limit list to its first drawn page, against its rebuild alone.
+void BM_StockLimitList(benchmark::State& state, CBenchSize size)
+{
+    CWindowBench& bench = WindowBench(size);
+    double listSeconds = 0, rebuildSeconds = 0;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        if (!bench.OpenDrawn(RUNTIME_CLASS(CMateNotEnough)))
+            return state.SkipWithError("the list did not open");
+        listSeconds += Since(start);
+        state.PauseTiming();
+        bench.CloseAll();
+        start = Clock::now();
+        if (!RebuildStockLimitTable(StockLimitTable::MateNotEnough))
+            return state.SkipWithError("the rebuild failed");
+        rebuildSeconds += Since(start);
+        state.ResumeTiming();
+    }
+    state.counters["x rebuild"] = rebuildSeconds > 0 ? listSeconds / rebuildSeconds : 0;
+}
+
+// The request tree of every order: time per item.
+void BM_AllOrdersRequestTree(benchmark::State& state, CBenchSize size)
+{
+    CWindowBench& bench = WindowBench(size);
+    if (!bench.CalculateAll()) return state.SkipWithError("CalculateMRP failed");
+    auto* pView = dynamic_cast<CBOMView*>(bench.Frame().ActiveView(RUNTIME_CLASS(CBOMView)));
+    if (!pView) return state.SkipWithError("the tree did not open");
+    RunUntilIdle();
+    double seconds = 0;
+    UINT nItems = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        pView->ShowProdRequestTree(CString());
+        seconds += Since(start);
+        nItems = pView->GetTreeCtrl().GetCount();
+    }
+    state.counters["items"] = nItems;
+    state.counters["us_per_item"] =
+        nItems ? seconds * 1e6 / (static_cast<double>(nItems) * state.iterations()) : 0;
+    bench.CloseAll();
+}
+
+BENCHMARK_CAPTURE(BM_MaterialRequestList, Tenth, kTenth)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_OrderRequestTree, Tenth, kTenth)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StockLimitList, Tenth, kTenth)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_AllOrdersRequestTree, Tenth, kTenth)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_MaterialRequestList, Whole, kWhole)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_OrderRequestTree, Whole, kWhole)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StockLimitList, Whole, kWhole)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_AllOrdersRequestTree, Whole, kWhole)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 } // namespace

@@ -59,9 +59,11 @@ CString FieldText(CADORecordset& rs, LPCTSTR lpszField)
     return str;
 }
 
-// The lookup combo of that class name, made as a column editor.
-CWnd* MakeLookupEditor(const CRuntimeClass* pClass, CWnd* pParent, UINT nID, int cx, int cy)
+} // namespace
+
+CDLLookupCombo* CreateLookupEditor(LPCTSTR pszClassName, CWnd* pParent, UINT nID, int cx, int cy)
 {
+    const CRuntimeClass* pClass = pszClassName ? CRuntimeClass::FromName(pszClassName) : nullptr;
     if (!pClass || !pClass->IsDerivedFrom(RUNTIME_CLASS(CDLLookupCombo))) return nullptr;
     auto* pCombo = static_cast<CDLLookupCombo*>(pClass->CreateObject());
     if (!pCombo) return nullptr;
@@ -73,8 +75,6 @@ CWnd* MakeLookupEditor(const CRuntimeClass* pClass, CWnd* pParent, UINT nID, int
     pCombo->SetDropDownSize(cx, cy);
     return pCombo;
 }
-
-} // namespace
 
 CCustomGrid::CCustomGrid() = default;
 
@@ -152,7 +152,8 @@ void CCustomGrid::SetupColumns()
 CWnd* CCustomGrid::MakeEditor(const CString& strClass, UINT nID)
 {
     if (strClass == "CMateCombo")
-        return MakeLookupEditor(RUNTIME_CLASS(CMateCombo), this, nID, 500, 250);
+        // Named through its record, so the material combo is always linked.
+        return CreateLookupEditor(RUNTIME_CLASS(CMateCombo)->m_lpszClassName, this, nID, 500, 250);
     if (strClass == "CDateTimeMC")
     {
         auto* pDate = new CDateTimeMC;
@@ -166,7 +167,7 @@ CWnd* CCustomGrid::MakeEditor(const CString& strClass, UINT nID)
     }
     for (const char* pszName : kSmallLookupCombos)
         if (strClass == pszName)
-            return MakeLookupEditor(CRuntimeClass::FromName(pszName), this, nID, 400, 200);
+            return CreateLookupEditor(pszName, this, nID, 400, 200);
     return nullptr;
 }
 

@@ -18,6 +18,13 @@
 #include <vector>
 
 class CCmdUI;
+class CDLLookupCombo;
+
+// Makes the lookup combo of that runtime-class name as the in-cell editor of
+// a grid column: a hidden child of pParent with control id nID and a
+// drop-down of cx x cy. Null when no lookup combo of that name is linked or
+// its window cannot be made, so the column is then typed into.
+CDLLookupCombo* CreateLookupEditor(LPCTSTR pszClassName, CWnd* pParent, UINT nID, int cx, int cy);
 
 class CCustomGrid : public CDLDBGrid
 {

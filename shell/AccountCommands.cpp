@@ -1,6 +1,6 @@
 // The account commands of the main window and the sample account.
 #include "shell/AccountCommands.h"
-#include "shell/ViewTitle.h"
+#include "ui/frames/ViewTitle.h"
 
 #include "account/AccountCreator.h"
 #include "account/Password.h"

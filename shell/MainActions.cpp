@@ -8,6 +8,7 @@
 #include "modules/stock/StockModule.h"
 #include "modules/sales/SalesModule.h"
 #include "modules/purchasing/PurchasingModule.h"
+#include "modules/planning/PlanningModule.h"
 #include "modules/production/ProductionModule.h"
 #include "modules/finance/FinanceModule.h"
 #include "pages/DataInputDlgList.h"
@@ -29,6 +30,7 @@ void RegisterMainActions()
     RegisterStockModule();
     RegisterSalesModule();
     RegisterPurchasingModule();
+    RegisterPlanningModule();
     RegisterProductionModule();
     RegisterFinanceModule();
 }

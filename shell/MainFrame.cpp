@@ -1,5 +1,5 @@
 #include "shell/MainFrame.h"
-#include "shell/ViewTitle.h"
+#include "ui/frames/ViewTitle.h"
 
 #include <algorithm>
 
@@ -469,15 +469,6 @@ void CMainFrame::OnUpdateSkinCommand(CCmdUI* pCmdUI)
     // Every item enabled and none marked: the current number is not shown.
     m_pSkinMenu->Fill(-1);
     m_pSkinMenu->UpdateMenu(pCmdUI, TRUE, nullptr);
-}
-
-void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle)
-{
-    if (!pView) return;
-    pView->SetWindowText(pszTitle ? pszTitle : "");
-    CDocument* pDoc = pView->GetDocument();
-    if (!pDoc) return;
-    pDoc->SetTitle(ViewDocumentTitle(TranslateText(pszTitle ? pszTitle : "")));
 }
 
 void CMainFrame::OnMainPage()

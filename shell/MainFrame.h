@@ -225,11 +225,6 @@ private:
     std::map<CView*, std::unique_ptr<ViewTabRecord>> m_tabRecords;
 };
 
-// Sets a view's window text (its tab's text) to the title, and the title of
-// its document, when it has one, to ViewDocumentTitle of the translated
-// title.
-void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle);
-
 // Setup System Parameter of the Basic menu.
 constexpr UINT kSetupSystemParameterCommand = 166;
 // Lends the command to the main window (CNamedActions); it runs on the

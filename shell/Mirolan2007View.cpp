@@ -1,7 +1,7 @@
 // CMirolan2007View: the main page's two levels of hot areas, its drawing,
 // the mouse and the design mode.
 #include "shell/Mirolan2007View.h"
-#include "shell/ViewTitle.h"
+#include "ui/frames/ViewTitle.h"
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"

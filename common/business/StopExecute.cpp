@@ -110,3 +110,49 @@ int StopExecuteProduceOrder(const CString& strOrderCode)
 {
     return StopExecutePage(kStopProduceOrder, strOrderCode);
 }
+
+namespace
+{
+// The plan's material needs and allocations leave the materials' needed
+// and allocated quantities, material rows in code order. A query that
+// cannot be read fails the stop: the plan would be marked stopped with its
+// quantities never given back.
+BOOL GiveBackPlanMaterials(const CString& strPOCode)
+{
+    CString strSql;
+    strSql.Format("SELECT POMate.MateCode AS MateCode, Sum(POMate.Total) As SumOfTotal, "
+                  "SUM(POMate.AllocQty) AS SumOfAllocQty FROM POMate LEFT JOIN Mate ON "
+                  "POMate.MateCode = Mate.Code WHERE POMate.POCode=%s AND Mate.IsVirtualMate=0 "
+                  "GROUP BY POMate.ID, POMate.MateCode ORDER BY POMate.MateCode",
+                  SqlQuote(strPOCode).GetString());
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return FALSE;
+    struct Row
+    {
+        CString strMate;
+        double dTotal;
+        double dAlloc;
+    };
+    std::vector<Row> rows;
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+        rows.push_back({GetFieldString(pSet, "MateCode"), GetFieldDouble(pSet, "SumOfTotal"),
+                        GetFieldDouble(pSet, "SumOfAllocQty")});
+    CloseSet(pSet);
+    for (Row& r : rows)
+    {
+        if (!RoundByQtyDot(r.strMate, &r.dTotal, 1)) return FALSE;
+        if (r.dTotal > 0 && !AddToMateField(r.strMate, "OnNeedQty", -r.dTotal)) return FALSE;
+        if (!RoundByQtyDot(r.strMate, &r.dAlloc, 1)) return FALSE;
+        if (r.dAlloc > 0 && !AddToMateField(r.strMate, "AllocQty", -r.dAlloc)) return FALSE;
+    }
+    return TRUE;
+}
+} // namespace
+
+const CStopKind kStopProducePlan{
+    "PO", "PODtl", "POCode", "PODtl.Qty-PODtl.InFactQty", "OnPOQty", GiveBackPlanMaterials};
+
+int StopExecutePO(const CString& strPOCode)
+{
+    return StopExecutePage(kStopProducePlan, strPOCode);
+}

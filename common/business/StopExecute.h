@@ -54,3 +54,11 @@ extern const CStopKind kStopProduceOrder;
 
 // The produce order's stop.
 int StopExecuteProduceOrder(const CString& strOrderCode);
+
+// The produce plan: PODtl's Qty - InFactQty given back from OnPOQty, then
+// the plan's material rows (POMate) of non-virtual materials: Total from
+// OnNeedQty and AllocQty from AllocQty.
+extern const CStopKind kStopProducePlan;
+
+// The produce plan's stop.
+int StopExecutePO(const CString& strPOCode);

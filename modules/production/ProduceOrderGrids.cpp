@@ -1,10 +1,13 @@
-// The product-line, material and progress grids of the produce-order editor.
+// The product-line and material grids of the produce-order editor.
 #include "modules/production/ProduceOrderGrids.h"
 
 #include "common/LanguageTable.h"
 #include "common/business/RecordCopy.h"
 #include "common/business/LotRule.h"
 #include "grid/DLLookupCombo.h"
+#include "modules/production/ProduceWPGrid.h"
+#include "modules/production/WPCommands.h"
+#include "platform/win/framework/CmdUI.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/res/Menu.h"
 
@@ -33,13 +36,6 @@ constexpr const char* kMateQuery =
     "ProduceMate.MateCode, FromType.Name, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
     "Mate.Custom2, Mate.Custom3 ";
 
-constexpr const char* kWPQuery =
-    "SELECT ProduceFinishDtl.*, Sale.CustCode AS Cust, ProduceOrder.POCode, Mate.Name AS "
-    "MateName, Mate.Script  FROM ((ProduceFinishDtl INNER JOIN ProduceOrder ON ProduceOrder.Code "
-    "= ProduceFinishDtl.ProduceOrderCode)  LEFT JOIN Sale ON "
-    "ProduceFinishDtl.SaleCode=Sale.Code)  LEFT JOIN Mate ON ProduceFinishDtl.MateCode = "
-    "Mate.Code";
-
 // The three custom-label columns of the materials, out of sight at 1 px.
 void AddMateCustomColumns(CDLDBGrid& g)
 {
@@ -55,6 +51,8 @@ void AddMateCustomColumns(CDLDBGrid& g)
 
 IMPLEMENT_DYNCREATE(CProduceOrderDtlGrid, CCustomGrid)
 BEGIN_MESSAGE_MAP(CProduceOrderDtlGrid, CCustomGrid)
+ON_COMMAND_RANGE(ID_WP_SEND_TO_PRODUCE, ID_WP_RETURN, OnWPDialogCommand)
+ON_UPDATE_COMMAND_UI_RANGE(ID_WP_SEND_TO_PRODUCE, ID_WP_RETURN, OnUpdateWPCommand)
 END_MESSAGE_MAP()
 
 CProduceOrderDtlGrid::CProduceOrderDtlGrid()
@@ -125,6 +123,27 @@ BOOL CProduceOrderDtlGrid::CanWriteRow(int nRow)
     return FALSE;
 }
 
+void CProduceOrderDtlGrid::OnUpdateWPCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsWPCommandEnabled(pCmdUI->m_nID, IsEditable()));
+}
+
+void CProduceOrderDtlGrid::OnWPDialogCommand(UINT nID)
+{
+    const int nRow = GetCurRow();
+    if (nRow < 0 || nRow >= GetRowCount()) return;
+    CString strOrderCode = GetCellTextByName(nRow, "ProduceOrderCode");
+    if (strOrderCode.IsEmpty() && ParentFieldValues.GetSize() > 0)
+        strOrderCode = ParentFieldValues[0];
+    CWPProgressRow row;
+    if (!ReadFirstWPProgressRow(
+            strOrderCode, GetCellTextByName(nRow, "SaleCode"),
+            GetCellTextByName(nRow, "TopProdCode"), GetCellTextByName(nRow, "ParentMateCode"),
+            GetCellTextByName(nRow, "MateCode"), GetCellTextByName(nRow, "Lot"), row))
+        return;
+    RunWPDialogCommand(nID, row, *this);
+}
+
 // ------------------------------------------------------------ material list
 
 IMPLEMENT_DYNCREATE(CProduceMateGrid, CDLDBGrid)
@@ -189,62 +208,4 @@ void CProduceMateGrid::OnBuildContextMenu(CMenu* pMenu)
     CDLDBGrid::OnBuildContextMenu(pMenu);
     pMenu->DeleteMenu(ID_GRID_ADD_ROW, MF_BYCOMMAND);
     pMenu->DeleteMenu(ID_GRID_DELETE_SEL_ROWS, MF_BYCOMMAND);
-}
-
-// ------------------------------------------------------------ progress rows
-
-IMPLEMENT_DYNCREATE(CProduceWPGrid, CDLDBGrid)
-
-CProduceWPGrid::CProduceWPGrid()
-{
-    SetTitle(TranslateText("ProduceWPGrid"));
-    SetSubPageLink(FALSE);
-}
-
-void CProduceWPGrid::SetupColumns()
-{
-    SQLText = kWPQuery;
-    TableName = "ProduceFinishDtl";
-    OrderBy = "ID";
-    UniqueField = 0;
-    for (const char* pszKey : {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode"})
-        KeyFieldList.Add(pszKey);
-    ParentFieldList.Add("ProduceOrderCode");
-    ParentFieldValues.Add("");
-
-    struct Column
-    {
-        const char* pszField;
-        const char* pszSql;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-        int nHidden;
-        int nBound;
-    };
-    static const Column kColumns[] = {
-        {"ID", "", "ID", GridFieldNumber, 30, 1, 1, 0},
-        {"ProduceOrderCode", "", "Produce Order Code", GridFieldString, 30, 0, 1, 0},
-        {"SaleCode", "", "SaleOrder Or StockupOrder", GridFieldString, kColWidth, 0, 0, 1},
-        {"Cust", "Sale.CustCode", "Cust", GridFieldString, kColWidth, 0, 0, 0},
-        {"TopProdCode", "", "TopProdCode", GridFieldString, kColWidth, 0, 0, 1},
-        {"ParentMateCode", "", "ParentMateCode", GridFieldString, kColWidth, 0, 0, 1},
-        {"MateCode", "ProduceFinishDtl.MateCode", "ProdCode", GridFieldString, kColWidth, 0, 0, 0},
-        {"MateName", "Mate.Name", "ProdName", GridFieldString, kColWidth, 0, 0, 0},
-        {"Lot", "ProduceFinishDtl.Lot", "Lot", GridFieldString, kColWidth, 0, 0, 0},
-        {"WP", "", "WP", GridFieldString, kColWidth, 0, 0, 0},
-        {"ProduceType", "", "ProduceType", GridFieldString, kColWidth, 0, 0, 0},
-        {"Workroom", "", "Workroom", GridFieldString, kColWidth, 0, 0, 0},
-        {"ExtSupp", "", "ExtSupp", GridFieldString, kColWidth, 0, 0, 0},
-        {"BeginDate", "", "BeginDate", GridFieldDate, kColWidth, 2, 0, 0},
-        {"FinishDate", "", "FinishDate", GridFieldDate, kColWidth, 2, 0, 0},
-        {"ToProduceQty", "", "ToProduceQty", GridFieldNumber, kColWidth, 1, 0, 0},
-        {"InFactFinishDate", "", "InFactFinishDate", GridFieldDate, kColWidth, 2, 0, 0},
-        {"FinishedGood", "", "FinishedGood", GridFieldNumber, kColWidth, 1, 0, 0},
-        {"FinishedBad", "", "FinishedBad", GridFieldNumber, kColWidth, 1, 0, 0},
-    };
-    for (const Column& c : kColumns)
-        AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, c.pszSql,
-                 c.nHidden, c.nBound, 0, nullptr, "");
 }

@@ -12,12 +12,14 @@
 // material pages, so the grid offers neither Add Row nor Delete Sel Row and
 // writes and deletes nothing (its rows stand for whole materials).
 //
-// CProduceWPGrid: the order's work-procedure progress rows (ProduceFinishDtl)
-// shown with their columns only; the stored form names it as the editor's
-// third tab.
+// The line grid also answers the progress grid's dialog commands (send to
+// produce, finish check, work-procedure return) for its current line's
+// item at its first work procedure; its menu does not offer them.
 #pragma once
 
 #include "grid/CustomGrid.h"
+
+class CCmdUI;
 
 class CProduceOrderDtlGrid : public CCustomGrid
 {
@@ -30,6 +32,8 @@ public:
     BOOL CanWriteRow(int nRow) override;
 
 protected:
+    afx_msg void OnWPDialogCommand(UINT nID);
+    afx_msg void OnUpdateWPCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };
 
@@ -48,12 +52,4 @@ public:
 protected:
     afx_msg void OnNoCommand() {}
     DECLARE_MESSAGE_MAP()
-};
-
-class CProduceWPGrid : public CDLDBGrid
-{
-    DECLARE_DYNCREATE(CProduceWPGrid)
-public:
-    CProduceWPGrid();
-    void SetupColumns() override;
 };

@@ -2,6 +2,7 @@
 #include "modules/production/ProductionLineGrids.h"
 
 #include "common/Allowment.h"
+#include "common/business/RecordCopy.h"
 #include "common/LanguageTable.h"
 #include "grid/LookupCombos.h"
 

@@ -5,6 +5,7 @@
 #include "modules/production/ProduceOrder.h"
 #include "modules/production/ProduceOrderGrids.h"
 #include "modules/production/ProduceOrderCombos.h"
+#include "modules/production/ProduceWPGrid.h"
 #include "modules/production/ProductionLineGrids.h"
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"

@@ -12,7 +12,7 @@
 #include "common/business/WorkProcedureSeq.h"
 #include "common/db/OpenSet.h"
 #include "pages/transmit/ProductionRun.h"
-#include "platform/base/CodePage.h"
+#include "pages/transmit/WPLineMarker.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 
@@ -32,9 +32,6 @@ constexpr const char* kNoTakeMate = "Caculate result:No need to generate any 'ta
 constexpr const char* kGeneratedPages = "Caculate result:Generate %d pages!";
 constexpr const char* kAllWP = "AllWP";
 constexpr int kMadeOutside = 2; // Mate.FromType
-
-// Notes of an InOutDtl line hold at most this many GBK bytes.
-constexpr int kLineNotesBytes = 255;
 
 // The order a generator issues for must be checked (1) or finished (2);
 // the outsourcing generators also need its workroom (the outsourcer).
@@ -306,31 +303,17 @@ bool ReadWPNeeds(const CString& strOrderCode, std::vector<CWPNeed>& needs)
     return true;
 }
 
-// ---- The row note of an issue from the bill of materials ----
-
-CString BomRowNote(const CString& strSaleCode, const CString& strTopProdCode,
-                   const CString& strParentMateCode, const CString& strProdCode,
-                   const CString& strLot, const CString& strWP)
-{
-    CString strNote;
-    strNote.Format("%s:%s %s:%s %s:%s %s:%s %s:%s %s:%s", TranslateText("SaleCode"), strSaleCode,
-                   TranslateText("TopProdCode"), strTopProdCode, TranslateText("ParentMateCode"),
-                   strParentMateCode, TranslateText("ProdCode"), strProdCode,
-                   TranslateText("ProdLot"), strLot, TranslateText("Usage"), strWP);
-    return CutToGbkBytes(strNote, kLineNotesBytes);
-}
-
 // What the order's pages of the kind hold of the component on lines of
-// this progress row's note or of no note.
-bool ReadIssuedForNote(const CString& strOrderCode, int nTypeCode, const CString& strMateCode,
-                       const CString& strNote, double& dIssued)
+// this progress row's marker (in any language) or of no marker.
+bool ReadIssuedForRow(const CString& strOrderCode, int nTypeCode, const CString& strMateCode,
+                      const CWPLineItem& item, double& dIssued)
 {
     CString strSql;
     strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
                   "InOutDtl.InOutCode=InOut.Code WHERE InOut.PageCode=%s AND InOut.TypeCode='%d' "
-                  "AND InOutDtl.MateCode=%s AND (InOutDtl.Notes=%s OR InOutDtl.Notes='') AND "
-                  "InOutDtl.WP='AllWP' ",
-                  SqlQuote(strOrderCode), nTypeCode, SqlQuote(strMateCode), SqlQuote(strNote));
+                  "AND InOutDtl.MateCode=%s AND %s AND InOutDtl.WP='AllWP' ",
+                  SqlQuote(strOrderCode).GetString(), nTypeCode, SqlQuote(strMateCode).GetString(),
+                  WPLineMarkerCondition("InOutDtl.Notes", item).GetString());
     return ReadSumOfQty(strSql, dIssued);
 }
 
@@ -454,8 +437,9 @@ BOOL CPageTransmit::GenerateTakeMateFromBom(const CString& strSaleCode, const CS
 {
     int nTypeCode = 0;
     if (!IssueTypeCode(nKind, nTypeCode)) return FALSE;
-    const CString strNote =
-        BomRowNote(strSaleCode, strTopProdCode, strParentMateCode, strProdCode, strLot, strWP);
+    const CWPLineItem item{strSaleCode, strTopProdCode, strParentMateCode,
+                           strProdCode, strLot,         strWP};
+    const CString strNote = WPLineMarker(item);
     const CString strSql =
         "Select Bom.MateCode, Bom.WP, WPListDtl.ProduceType, WPListDtl.Workroom, "
         "WPListDtl.Extsupp, Sum(Bom.Qty) As SumOfBom, SUM(Bom.WasteRate) AS SumOfWasteRate, "
@@ -488,9 +472,9 @@ BOOL CPageTransmit::GenerateTakeMateFromBom(const CString& strSaleCode, const CS
                                     if (row.bVirtual) return true;
                                     return walk.Issue(row,
                                                       [&](double& dIssued) {
-                                                          return ReadIssuedForNote(
+                                                          return ReadIssuedForRow(
                                                               strOrderCode, nTypeCode,
-                                                              row.strMateCode, strNote, dIssued);
+                                                              row.strMateCode, item, dIssued);
                                                       });
                                 });
                         });

@@ -27,3 +27,14 @@ void RegisterProductionResources();
 #define IDC_PF_INFACT_FINISH_DATE_LABEL 416
 #define IDC_PF_GOOD_THIS_TIME_LABEL 371
 #define IDC_PF_BAD_THIS_TIME_LABEL 372
+
+// The work-procedure return dialog.
+#define IDD_WP_RETURN 241
+#define IDC_WPR_FROM_WP_LABEL 413
+#define IDC_WPR_FROM_WP 452
+#define IDC_WPR_TO_WP_LABEL 414
+#define IDC_WPR_TO_WP 446
+#define IDC_WPR_GOOD_LABEL 415
+#define IDC_WPR_GOOD 453
+#define IDC_WPR_BAD_LABEL 369
+#define IDC_WPR_BAD 454

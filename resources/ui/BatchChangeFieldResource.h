@@ -1,6 +1,7 @@
-// Ids of the dialog that changes one field of the selected materials, and
-// of the question the material page asks about a modified bill of
-// materials.
+// Ids of the dialog that changes one field of the selected materials, of
+// the question the material page asks about a modified bill of materials,
+// and of the question the plan and order editors ask before they rebuild a
+// material list.
 #pragma once
 
 #define IDD_BATCH_CHANGE_FIELD 8
@@ -11,3 +12,4 @@
 #define IDC_BC_VALUE 462
 
 #define IDS_SAVE_MODIFIED_ITEM 216
+#define IDS_REBUILD_MATERIAL_LIST 224

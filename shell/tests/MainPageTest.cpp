@@ -24,6 +24,7 @@
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/paths/TestPaths.h"
 #include "ui/frames/MultiViewFrame.h"
+#include "ui/frames/NamedActions.h"
 
 #include <gtest/gtest.h>
 
@@ -490,6 +491,9 @@ TEST_F(MainPageTest, NoAreaCoversTheBorderOfItsPanel)
 TEST_F(MainPageTest, UnbuiltAreasAreHatchedAndSayWhyOnAClick)
 {
     std::memset(m_app.GetAllowment(), 0xFF, 64);
+    // Every part of the main page is in the program now: the purchase order
+    // generation stands for one that is not, its action taken away.
+    CNamedActionStandIn notBuilt(141u, NamedAction{});
     constexpr COLORREF kHatch = RGB(150, 165, 195);
     int nPages = 0;
     const MainPagePage* pPages = GetLevel2Pages(nPages);

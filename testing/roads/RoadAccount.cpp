@@ -191,6 +191,55 @@ void ProductionOrderRows(const ConnectionPtr& pConnection)
              "4, 0, 'CUT')");
 }
 
+// The production progress road: the account started in the current month
+// (materials taken in the first department's name need no negative stock),
+// a product made in house in one work procedure of the first department,
+// its bill of materials there, the materials on hand in the first sample
+// stock, and a checked produce order of today for 5 of it with its material
+// list and its progress row.
+void ProductionProgressRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    Recordset rs;
+    rs.Open("SELECT Code FROM Department ORDER BY ID", pConnection);
+    if (rs.IsEOF()) throw std::runtime_error("the account holds no department");
+    const _variant_t depart(static_cast<CString>(rs.GetFields()[0L].GetValue()).GetString());
+    rs.Close();
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0, AllowProduceFinishBeforeTakeMate=0",
+                  now.GetMonth(), now.GetYear());
+    const _variant_t today(now.Format("%Y-%m-%d").GetString());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql)
+        .Mate("PG-P1",
+              {.name = "Road cabinet", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .Mate("PG-M1", {.name = "Road panel", .stockCode = strStock})
+        .Mate("PG-M2", {.name = "Road hinge", .stockCode = strStock})
+        .OnHand(strStock, "PG-M1", "P01", 100)
+        .OnHand(strStock, "PG-M2", "P01", 100)
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PG-P1', "
+             "'ASSY', 0, ?)",
+             {depart})
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PG-P1', 'PG-M1', "
+             "2, 0, 'ASSY')")
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PG-P1', 'PG-M2', "
+             "4, 0, 'ASSY')")
+        .ProduceOrder("PO-PG", {.date = now.Format("%Y-%m-%d"), .checked = 1})
+        .Row("UPDATE ProduceOrder SET WorkroomCode=? WHERE Code='PO-PG'", {depart})
+        .ProduceOrderLine("PO-PG", "PG-P1", 5)
+        .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('PO-PG', "
+             "'PG-M1', 10)")
+        .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('PO-PG', "
+             "'PG-M2', 20)")
+        .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ProduceType, "
+             "Workroom, BeginDate, FinishDate, InFactFinishDate, ToProduceQty, Checked) "
+             "VALUES('PO-PG', 'PG-P1', 'P01', 'ASSY', 0, ?, ?, ?, ?, 5, 1)",
+             {depart, today, today, today});
+}
+
 // The stock totals road: the account started in the current month, two
 // materials (a product and a material) with on-hand in the first two sample
 // stocks, journal rows of today in the first, and an unchecked exchange
@@ -353,6 +402,44 @@ void SalesDueRows(const ConnectionPtr& pConnection)
              "WHERE m.Code='RS-101') WHERE Code='RS-103'");
 }
 
+// The planning road: the account started in the current month; a product
+// made in house whose bill of materials holds two bought components, each
+// with the first stock as its main stock and a last supplier; that
+// supplier; a checked sale order of 5 of the product with its product
+// request (the root row the calculation stores for the line).
+void PlanningRows(const ConnectionPtr& pConnection)
+{
+    const CString strStock = FirstStock(pConnection);
+    if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    const CTime now = CTime::GetCurrentTime();
+    CString strSql;
+    strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
+                  "LastAccDayOfMonth=0",
+                  now.GetMonth(), now.GetYear());
+    CAccountBuilder build(pConnection);
+    build.Row(strSql)
+        .Supp("PL-SU1")
+        .Row("UPDATE Supp SET Name='Road Supplier' WHERE Code='PL-SU1'")
+        .Mate("PL-P1", {.name = "Road pump", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .Mate("PL-M1", {.name = "Road casing", .typeCode = "2", .stockCode = strStock})
+        .Mate("PL-M2", {.name = "Road seal", .typeCode = "2", .stockCode = strStock})
+        .Row("UPDATE Mate SET LastSuppCode='PL-SU1', LastPurcPrice=2 WHERE Code IN ('PL-M1', "
+             "'PL-M2')")
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PL-P1', 'PL-M1', "
+             "1, 0, 'AllWP')")
+        .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PL-P1', 'PL-M2', "
+             "3, 0, 'AllWP')")
+        .Cust("PL-CU1")
+        .SaleOrder("PL-S1", {.checked = 1, .custCode = "PL-CU1"})
+        .SaleLine("PL-S1", "PL-P1", 5)
+        // Calculated, and its check already told to the admin.
+        .Row("UPDATE Sale SET CaclMRP=1, AlarmedUserList='admin,' || COALESCE((SELECT Name "
+             "FROM Empl WHERE Code='admin'), '') WHERE Code='PL-S1'")
+        .Row("INSERT INTO ProdRequest(SaleCode, TopProdCode, ParentMateCode, MateCode, "
+             "OnSaleNotPost, TotalNeed, PureNeed, NeedToAdd) VALUES('PL-S1', 'PL-P1', '', "
+             "'PL-P1', 5, 5, 5, 5)");
+}
+
 const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets()
 {
     static const std::map<std::string, std::function<void(const ConnectionPtr&)>> sets = {
@@ -363,13 +450,15 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"production_routings", ProductionRoutingsRows},
         {"produce-in", ProduceInRows},
         {"production_orders", ProductionOrderRows},
+        {"production_progress", ProductionProgressRows},
         {"stock_totals", StockTotalsRows},
         {"stock_onhand", StockOnHandRows},
         {"finance_receipts", FinanceReceiptRows},
         {"finance_statements", FinanceStatementRows},
         {"purchase-receipts", PurchaseReceiptRows},
         {"sales", SalesRows},
-        {"sales-due", SalesDueRows}};
+        {"sales-due", SalesDueRows},
+        {"planning", PlanningRows}};
     return sets;
 }
 

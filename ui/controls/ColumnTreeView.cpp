@@ -310,7 +310,13 @@ void CColumnTreeView::DrawItemColumns(NMTVCUSTOMDRAW* pDraw)
     {
         CRect rcValue(x + m_xOffset, rcLabel.top + 1, x + m_arrColWidths[i] - 2,
                       rcLabel.bottom - 1);
-        pDC->DrawText(CColumnTreeCtrl::ColumnText(strText, i), &rcValue, nFormat);
+        // A value stands as its column's header does: numbers to the right.
+        HDITEM item{};
+        item.mask = HDI_FORMAT;
+        const bool bRight = m_Header.GetItem(i, &item) && (item.fmt & HDF_RIGHT) != 0;
+        rcValue.right -= bRight ? m_xOffset : 0;
+        pDC->DrawText(CColumnTreeCtrl::ColumnText(strText, i), &rcValue,
+                      nFormat | (bRight ? DT_RIGHT : 0));
         x += m_arrColWidths[i];
     }
     pDC->RestoreDC(nSaved);

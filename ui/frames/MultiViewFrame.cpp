@@ -8,10 +8,12 @@
 #include "platform/base/WaitCursor.h"
 #include "platform/base/WinApp.h"
 #include "platform/win/docview/CreateContext.h"
+#include "platform/win/docview/Document.h"
 #include "platform/win/docview/View.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/wm/Clock.h"
 #include "ui/frames/ViewHooks.h"
+#include "ui/frames/ViewTitle.h"
 
 IMPLEMENT_DYNCREATE(CMultiViewFrame, CFrameWnd)
 
@@ -369,4 +371,13 @@ CView* ActiveView(const CRuntimeClass* pViewClass, LPCTSTR pszTitle, LPCTSTR psz
         return nullptr;
     }
     return pFrame->ActiveView(pViewClass, pszTitle, pszCode, nTypeFlag, nullptr, nullptr);
+}
+
+void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle)
+{
+    if (!pView) return;
+    pView->SetWindowText(pszTitle ? pszTitle : "");
+    CDocument* pDoc = pView->GetDocument();
+    if (!pDoc) return;
+    pDoc->SetTitle(ViewDocumentTitle(TranslateText(pszTitle ? pszTitle : "")));
 }

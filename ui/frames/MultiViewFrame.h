@@ -114,3 +114,8 @@ private:
 // ActiveView on the program's main window, without list view or combo.
 CView* ActiveView(const CRuntimeClass* pViewClass, LPCTSTR pszTitle = nullptr,
                   LPCTSTR pszCode = nullptr, int nTypeFlag = 0);
+
+// Sets a view's window text (its tab's text) to the title, and the title of
+// its document, when it has one, to ViewDocumentTitle of the translated
+// title.
+void SetViewFrameTitle(CView* pView, LPCTSTR pszTitle);

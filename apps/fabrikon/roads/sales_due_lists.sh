@@ -9,9 +9,11 @@
 # The three reminder switches are turned on in the system parameters
 # (166); the account is opened again and the three lists open themselves,
 # in that order. Each due list is printed to PDF. The order's delivery
-# pages are made from the order list (4810), and the business tree (44008)
-# shows the order with them; Alt+X closes it. Afterwards the account holds
-# the order checked with its lines' ship dates and the switches on.
+# pages are made from the order list (4810) and checked in the delivery
+# list; on Refresh the lines leave the three due lists, which are printed
+# again. The business tree (44008) shows the order with its deliveries;
+# Alt+X closes it. Afterwards the account holds the order finished, its
+# lines delivered with their ship dates, and the switches on.
 #
 # Usage: sales_due_lists.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -55,6 +57,10 @@ SWITCHES=(226 259 291)
 SWITCH_X=146
 SAVE_PARAMETERS=(741 620)
 FIRST_ROW=(200 109)
+REFRESH_TOOL=(321 46)
+SALE_OUT_LIST_TAB=(791 704)
+PAGE_X=90
+PAGE_ROWS=(110 134)
 TO_SALE_OUT=(299 332)
 OUTDATE_TAB=(204 704)
 TODAY_TAB=(367 704)
@@ -193,6 +199,40 @@ xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question 
 sleep 0.5
 road_keys Return
 road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='2' AND PageCode='$ORDER'" "2"
+road_wait_title "^Sale Out - "
+road_shot sale-out-opened
+
+# Each delivery page checked in the delivery list: its row, the tool bar's
+# Check, Yes, and the count told in a box.
+road_click "${SALE_OUT_LIST_TAB[@]}"
+road_wait_title "^Sale Out List - "
+for y in "${PAGE_ROWS[@]}"; do
+  road_click "$PAGE_X" "$y"
+  xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
+  sleep 1
+  road_keys Return
+  sleep 1
+  road_keys Return
+done
+road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='2' AND Checked=1" "2"
+road_expect "SELECT MateCode, PostedQty FROM SaleDtl WHERE SaleCode='$ORDER' ORDER BY MateCode" \
+  "RS-101|4
+RS-102|3
+RS-103|2"
+road_shot deliveries-checked
+
+# The lines leave the three due lists on Refresh; each printed again.
+for list in "OUTDATE:^Outdate Sale Out List - :outdate-after" "TODAY:^Today Sale Out List - :today-after" \
+  "RECENT:^2 days Sale Out List - :recent-after"; do
+  IFS=: read -r tab title name <<< "$list"
+  tab_place="${tab}_TAB[@]"
+  road_click "${!tab_place}"
+  road_wait_title "$title"
+  xdotool mousemove --window "$ROAD_WIN" "${REFRESH_TOOL[@]}" click 1
+  sleep 1
+  road_shot "$name"
+  road_print_pdf "$name"
+done
 
 # The business tree: the order with its delivery pages.
 road_menu s "$MENU_TREE"
@@ -208,11 +248,18 @@ done
 
 road_quit
 
-road_expect "SELECT Code, Checked FROM Sale" "$ORDER|1"
+# Delivered in full, the order is finished.
+road_expect "SELECT Code, Checked FROM Sale" "$ORDER|2"
 road_pdf_has outdate-list 1 "Outdate Sale Out List" "$ORDER" "RS-101" "$YESTERDAY"
 road_pdf_has today-list 1 "Today Sale Out List" "$ORDER" "RS-102" "$TODAY"
 road_pdf_has recent-list 1 "X days Sale Out List" "$ORDER" "RS-103" "$TOMORROW"
 road_pdf_has all-lines-list 1 "Sale Dtl List" "RS-101" "RS-102" "RS-103"
+road_pdf_has outdate-after 1 "Outdate Sale Out List"
+road_pdf_has today-after 1 "Today Sale Out List"
+road_pdf_has recent-after 1 "X days Sale Out List"
+for name in outdate-after today-after recent-after; do
+  ! grep -qF -- "RS-10" "$OUT/$name.txt" || fail "$name.pdf still lists a line"
+done
 # Each due list holds its own line only.
 for pair in outdate-list:RS-102 outdate-list:RS-103 today-list:RS-101 today-list:RS-103 \
   recent-list:RS-101 recent-list:RS-102; do

@@ -1,5 +1,5 @@
 // The title of a view's document.
-#include "shell/ViewTitle.h"
+#include "ui/frames/ViewTitle.h"
 
 #include "common/app/DBWinApp.h"
 

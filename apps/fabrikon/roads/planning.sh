@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The planning road: on a fresh copy of the sample account holding the row
+# set "planning" (the account started, a made product whose bill of
+# materials holds two bought components with their main stock and last
+# supplier, that supplier, a checked sale order of the product with its
+# product request), a user opens the product request tree (its "Auto Gen
+# Produce Plan" greyed: no order chosen), enters a produce plan of the
+# product, saves it and lets the material list be rebuilt, sees both
+# components on the material tab, checks the plan from the editor, opens
+# the material request list, generates the purchase order from it and
+# finds it in the purchase order list, and prints the plan to a PDF file.
+# Afterwards the account holds the plan checked, its material rows, the
+# components' needed quantities and the purchase order.
+#
+# Usage: planning.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+road_start "$PROGRAM" "$TOOL" "$OUT" planning
+
+# Menu Plan: 0 Product Request Tree, 1 Produce Plan List, 2 Produce Plan
+# Dtl List, 3 Material Request List, 4 Auto Gen Purchase Order.
+MENU_TREE=0
+MENU_PLANS=1
+MENU_REQUESTS=3
+MENU_GEN_PURC=4
+
+# The request tree of every order: the order's product; the popup's
+# command is greyed.
+road_menu l "$MENU_TREE"
+road_wait_title "^Product Request Tree - "
+road_shot request-tree
+road_click 120 111 3
+sleep 0.5
+road_shot request-tree-menu
+xdotool key Escape
+sleep 0.3
+
+# A new plan with a line of 5 of the product; Save and Yes to the
+# material question.
+road_menu l "$MENU_PLANS"
+road_wait_title "^Produce Plan List - "
+road_tool new
+road_wait_title "^Produce Plan - "
+road_shot plan-new
+
+# type_cell <x> <y> <text>: a grid cell clicked, the text typed, Enter.
+type_cell() {
+  road_click "$1" "$2"
+  road_type "$3"
+  road_keys Return
+}
+
+# Places are in the main window's client area (the screenshots show them
+# 19 pixels lower, under the title bar).
+type_cell 386 286 "PL-P1"
+type_cell 838 286 "5"
+road_shot plan-line
+road_tool save
+sleep 1
+road_shot plan-question
+xdotool key Return
+PLAN=$(road_query "SELECT Code FROM PO")
+echo "plan $PLAN"
+road_wait_query "SELECT MateCode || '/' || Qty FROM PODtl" "PL-P1/5.0"
+road_wait_query "SELECT MateCode || '/' || Total FROM POMate ORDER BY MateCode" "PL-M1/5.0
+PL-M2/15.0"
+# The material tab lists both components.
+road_click 236 228
+road_shot plan-materials
+
+# Check from the editor.
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+sleep 1
+road_shot plan-check-question
+xdotool key Return
+sleep 1
+road_shot plan-checked
+road_wait_query "SELECT Checked FROM PO WHERE Code='$PLAN'" "1"
+
+# The material requests of the checked plan: both components, all to buy.
+# From the plan list's tab: a page editor keeps the main window's low
+# command ids for its own fields.
+road_click 360 705
+road_wait_title "^Produce Plan List - "
+road_menu l "$MENU_REQUESTS"
+road_wait_title "^Material Request List - "
+road_wait_query "SELECT POCode || '/' || MateCode || '/' || NeedToAdd FROM MateRequest ORDER BY MateCode" \
+  "$PLAN/PL-M1/5.0
+$PLAN/PL-M2/15.0"
+sleep 1
+road_shot material-requests
+
+# Auto Gen Purchase Order: the count, then Yes to opening the made order.
+road_click 360 705
+road_wait_title "^Produce Plan List - "
+road_menu l "$MENU_GEN_PURC"
+sleep 1.5
+road_shot purchase-result
+xdotool key Return
+sleep 1
+road_shot purchase-question
+xdotool key Return
+road_wait_title "^Purchase Order"
+PURC=$(road_query "SELECT Code FROM Purc WHERE POCode='$PLAN'")
+echo "purchase order $PURC"
+sleep 1
+road_shot purchase-order
+
+# The made order in the purchase order list.
+road_click 800 705
+road_wait_title "^Purchase Order List - "
+road_keys F5
+sleep 1
+road_shot purchase-order-list
+
+# The plan printed from its editor.
+road_click 493 705
+road_wait_title "^Produce Plan - "
+road_print_pdf produce-plan
+
+road_quit
+
+road_expect "SELECT Checked FROM PO WHERE Code='$PLAN'" "1"
+road_expect "SELECT MateCode || '/' || Total FROM POMate WHERE POCode='$PLAN' ORDER BY MateCode" \
+  "PL-M1/5.0
+PL-M2/15.0"
+road_expect "SELECT Code || '/' || OnNeedQty FROM Mate WHERE Code IN ('PL-M1', 'PL-M2') ORDER BY Code" \
+  "PL-M1/5.0
+PL-M2/15.0"
+road_expect "SELECT SuppCode || '/' || TypeCode FROM Purc WHERE POCode='$PLAN'" "PL-SU1/1"
+road_expect "SELECT MateCode || '/' || Qty FROM PurcDtl WHERE PurcCode='$PURC' ORDER BY MateCode" \
+  "PL-M1/5.0
+PL-M2/15.0"
+road_pdf_has produce-plan 1 "$PLAN" "PL-P1"
+echo "PASS"

@@ -1,0 +1,430 @@
+// The commands of a work-procedure progress row.
+#include "modules/production/WPCommands.h"
+
+#include "common/LanguageTable.h"
+#include "common/NumberParse.h"
+#include "common/app/DBWinApp.h"
+#include "common/business/AccountSettings.h"
+#include "common/business/MateFields.h"
+#include "common/business/RecordCopy.h"
+#include "common/business/RowLock.h"
+#include "common/business/WorkProcedureSeq.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "grid/DLDBGrid.h"
+#include "modules/production/ProduceWPGrid.h"
+#include "pages/transmit/PageTransmit.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/OleDateTime.h"
+#include "platform/data/SqlQuote.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+
+constexpr const char* kWPAllWP = "AllWP";
+
+void ShowWPResult(const CString& strText)
+{
+    AfxMessageBox(strText, MB_OK);
+}
+
+void ShowWPCount(const CString& strFormat, int nCount)
+{
+    CString str;
+    str.Format(strFormat.GetString(), nCount);
+    AfxMessageBox(str, MB_OK);
+}
+
+// A quantity cell: thousands separators dropped, read in the C locale, an
+// empty text as 0.
+double WPCellNumber(CString str)
+{
+    str.Remove(',');
+    return ParseLeadingDouble(str.GetString());
+}
+
+// A date of the row as an SQL value: the ISO date, or NULL for an empty
+// (or unreadable) one.
+CString WPSqlDateOrNull(const CString& strDate)
+{
+    CString str = strDate;
+    str.Trim();
+    COleDateTime date;
+    if (str.IsEmpty() || !date.ParseDateTime(str.GetString())) return "NULL";
+    return SqlQuote(date.Format("%Y-%m-%d"));
+}
+
+// Adds the fields of every row the query gives (a grouped sum gives one
+// row per group). FALSE when the query does not open (shown).
+BOOL SumWPRows(const CString& strSql, LPCTSTR lpszField, double& dSum, LPCTSTR lpszField2 = nullptr,
+               double* pSum2 = nullptr)
+{
+    dSum = 0;
+    if (pSum2) *pSum2 = 0;
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return FALSE;
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+    {
+        dSum += GetFieldDouble(pSet, lpszField);
+        if (pSum2) *pSum2 += GetFieldDouble(pSet, lpszField2);
+    }
+    CloseSet(pSet);
+    return TRUE;
+}
+
+// The product's main stock. A material that cannot be read shows
+// "%s's SotckCode can't set to empty!" and gives FALSE; an empty main stock
+// is no failure.
+BOOL ReadWPMainStock(const CString& strMateCode, CString& strStock)
+{
+    if (GetMateString(strMateCode, "StockCode", strStock)) return TRUE;
+    CString str;
+    str.Format(TranslateText("%s's SotckCode can't set to empty!").GetString(),
+               strMateCode.GetString());
+    AfxMessageBox(str, MB_OK);
+    return FALSE;
+}
+
+CString WPUserCode()
+{
+    CDBWinApp* pApp = GetDBApp();
+    return pApp ? pApp->GetUserCode() : CString();
+}
+
+// The item's lines of a stock page: sale, top product, parent and product.
+CString WPItemLineCondition(const CWPProgressRow& row)
+{
+    return " AND InOutDtl.SaleCode=" + SqlQuote(row.strSaleCode) +
+           " AND InOutDtl.TopProdCode=" + SqlQuote(row.strTopProdCode) +
+           " AND InOutDtl.ParentMateCode=" + SqlQuote(row.strParentMateCode) +
+           " AND InOutDtl.MateCode=" + SqlQuote(row.strMateCode);
+}
+
+// A stock page's header of the kind for the row's order.
+BOOL InsertWPStockPage(const CString& strCode, const CWPProgressRow& row, const CString& strDate,
+                       const CString& strInStock, const CString& strOutStock, int nKind)
+{
+    CString strSql;
+    strSql.Format("INSERT INTO InOut(Code,EmplCode,PageCode,InOutDate,InStock,OutStock,Notes,"
+                  "TypeCode) VALUES(%s,%s,%s,%s,%s,%s,'','%d')",
+                  SqlQuote(strCode).GetString(), SqlQuote(WPUserCode()).GetString(),
+                  SqlQuote(row.strOrderCode).GetString(), WPSqlDateOrNull(strDate).GetString(),
+                  SqlQuote(strInStock).GetString(), SqlQuote(strOutStock).GetString(), nKind);
+    return ExecuteSQL(strSql);
+}
+
+// One generation in one transaction: the produce order's row held, the
+// next code of the table for the kind taken inside the transaction, then
+// the body. Any failure (or nothing to make) shows "No Need to generate
+// any pages!" and keeps nothing, the code included. strCode receives the
+// made page's code.
+BOOL GenerateWPPage(LPCTSTR lpszTable, const CString& strKind, const CString& strOrderCode,
+                    CString& strCode, const std::function<BOOL(const CString&)>& body)
+{
+    strCode.Empty();
+    CWriteTransaction transaction(CWriteTransaction::Begin::Always);
+    BOOL bOK = transaction.IsOK() && LockRowForUpdate("ProduceOrder", "Code", strOrderCode);
+    CString strNew;
+    if (bOK)
+    {
+        strNew = GetNewCodeForTable(lpszTable, "TypeCode", strKind, CString());
+        bOK = !strNew.IsEmpty() && body(strNew);
+    }
+    if (transaction.End(bOK))
+    {
+        strCode = strNew;
+        return TRUE;
+    }
+    ShowWPResult(TranslateText("No Need to generate any pages!"));
+    return FALSE;
+}
+
+CString WPKindText(int nKind)
+{
+    CString str;
+    str.Format("%d", nKind);
+    return str;
+}
+
+} // namespace
+
+CWPProgressRow ReadWPProgressRow(const CDLDBGrid& grid, int nRow)
+{
+    CWPProgressRow row;
+    if (nRow < 0 || nRow >= const_cast<CDLDBGrid&>(grid).GetRowCount()) return row;
+    auto cell = [&](LPCTSTR lpszField) { return grid.GetCellTextByName(nRow, lpszField); };
+    row.strOrderCode = cell("ProduceOrderCode");
+    row.strSaleCode = cell("SaleCode");
+    row.strCust = cell("Cust");
+    row.strTopProdCode = cell("TopProdCode");
+    row.strParentMateCode = cell("ParentMateCode");
+    row.strMateCode = cell("MateCode");
+    row.strLot = cell("Lot");
+    row.strWP = cell("WP");
+    row.nProduceType = std::atoi(cell("ProduceType").GetString());
+    row.strWorkroom = cell("Workroom");
+    row.strExtSupp = cell("ExtSupp");
+    row.strBeginDate = cell("BeginDate");
+    row.strFinishDate = cell("FinishDate");
+    row.strInFactFinishDate = cell("InFactFinishDate");
+    row.strToProduceQty = cell("ToProduceQty");
+    row.dToProduceQty = WPCellNumber(row.strToProduceQty);
+    row.dFinishedGood = WPCellNumber(cell("FinishedGood"));
+    row.dFinishedBad = WPCellNumber(cell("FinishedBad"));
+    return row;
+}
+
+BOOL ReadFirstWPProgressRow(const CString& strOrderCode, const CString& strSaleCode,
+                            const CString& strTopProdCode, const CString& strParentMateCode,
+                            const CString& strMateCode, const CString& strLot, CWPProgressRow& row)
+{
+    row = CWPProgressRow();
+    row.strOrderCode = strOrderCode;
+    row.strSaleCode = strSaleCode;
+    row.strTopProdCode = strTopProdCode;
+    row.strParentMateCode = strParentMateCode;
+    row.strMateCode = strMateCode;
+    row.strLot = strLot;
+    RecordsetPtr pSet = OpenSet(
+        "SELECT ProduceFinishDtl.*, Sale.CustCode AS Cust FROM ProduceFinishDtl LEFT JOIN Sale ON "
+        "ProduceFinishDtl.SaleCode=Sale.Code WHERE ProduceFinishDtl.ProduceOrderCode=" +
+        SqlQuote(strOrderCode) + " AND ProduceFinishDtl.SaleCode=" + SqlQuote(strSaleCode) +
+        " AND ProduceFinishDtl.TopProdCode=" + SqlQuote(strTopProdCode) +
+        " AND ProduceFinishDtl.ParentMateCode=" + SqlQuote(strParentMateCode) +
+        " AND ProduceFinishDtl.MateCode=" + SqlQuote(strMateCode) +
+        " AND ProduceFinishDtl.Lot=" + SqlQuote(strLot) + " ORDER BY ProduceFinishDtl.ID");
+    if (!pSet) return FALSE;
+    if (!pSet->IsEOF())
+    {
+        auto date = [&](LPCTSTR lpszField)
+        {
+            const COleDateTime d = GetFieldDate(pSet, lpszField);
+            return d.m_dt == 0 ? CString() : d.Format("%Y-%m-%d");
+        };
+        row.strCust = GetFieldString(pSet, "Cust");
+        row.strWP = GetFieldString(pSet, "WP");
+        row.nProduceType = GetFieldInt(pSet, "ProduceType");
+        row.strWorkroom = GetFieldString(pSet, "Workroom");
+        row.strExtSupp = GetFieldString(pSet, "ExtSupp");
+        row.strBeginDate = date("BeginDate");
+        row.strFinishDate = date("FinishDate");
+        row.strInFactFinishDate = date("InFactFinishDate");
+        row.dToProduceQty = GetFieldDouble(pSet, "ToProduceQty");
+        row.strToProduceQty = SqlNumber(row.dToProduceQty);
+        row.dFinishedGood = GetFieldDouble(pSet, "FinishedGood");
+        row.dFinishedBad = GetFieldDouble(pSet, "FinishedBad");
+    }
+    CloseSet(pSet);
+    return TRUE;
+}
+
+BOOL MayFinishCheckWP(const CWPProgressRow& row)
+{
+    if (row.nProduceType == 1)
+    {
+        ShowWPResult(TranslateText(
+            "For ExtProduce, NOT here to FINISH CHECK! You should do it at ExtProduce list."));
+        return FALSE;
+    }
+    switch (CProduceWPGrid::GetWPProdTakeState(
+        row.strSaleCode, row.strOrderCode, row.strTopProdCode, row.strParentMateCode,
+        row.strMateCode, row.strLot, row.strWP, row.nProduceType, row.dToProduceQty))
+    {
+    case CProduceWPGrid::kNotTaken:
+        ShowWPResult(TranslateText("You not take WPProd yet! You can't FinishCheck!"));
+        return FALSE;
+    case CProduceWPGrid::kNotChecked:
+        ShowWPResult(TranslateText("You not CHECK WPProd yet! You can't FinishCheck!"));
+        return FALSE;
+    default:
+        break;
+    }
+    if (GetUserInfoBool("AllowProduceFinishBeforeTakeMate")) return TRUE;
+    switch (CProduceWPGrid::GetMateTakeState(row.strSaleCode, row.strOrderCode, row.strTopProdCode,
+                                             row.strParentMateCode, row.strMateCode, row.strLot,
+                                             row.strWP, row.nProduceType, row.dToProduceQty))
+    {
+    case CProduceWPGrid::kNotTaken:
+        ShowWPResult(TranslateText("You not take mate yet! You can't FinishCheck!"));
+        return FALSE;
+    case CProduceWPGrid::kNotChecked:
+        ShowWPResult(TranslateText("You not CHECK take mate yet! You can't FinishCheck!"));
+        return FALSE;
+    default:
+        return TRUE;
+    }
+}
+
+BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
+{
+    CString strPrevWP;
+    if (!ReadPrevWP(row.strOrderCode, row.strSaleCode, row.strTopProdCode, row.strParentMateCode,
+                    row.strMateCode, row.strLot, row.strWP, strPrevWP))
+        return FALSE;
+    if (strPrevWP.IsEmpty())
+    {
+        ShowWPResult(TranslateText("The first WP is not need to generate TakeWPProd!"));
+        return FALSE;
+    }
+    if (row.nProduceType == 1)
+    {
+        ShowWPResult(TranslateText(
+            "For ExtProduce, NOT here to generate TakeWPProd! You should generate them at "
+            "ExtProduce list."));
+        return FALSE;
+    }
+    const bool bOwn = row.nProduceType == 0;
+    const int nKind = bOwn ? kTakeMateType : kExtTakeMateType;
+    CString strCode;
+    const BOOL bMade = GenerateWPPage(
+        "InOut", WPKindText(nKind), row.strOrderCode, strCode,
+        [&](const CString& strNew)
+        {
+            CString strStock;
+            if (!ReadWPMainStock(row.strMateCode, strStock)) return FALSE;
+            if (!InsertWPStockPage(strNew, row, row.strBeginDate,
+                                   bOwn ? row.strWorkroom : row.strExtSupp, strStock, nKind))
+                return FALSE;
+            // What this order's take pages of the kind already moved of the
+            // item's product at the previous work procedure out of the stock.
+            CString strSql;
+            strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
+                          "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode='%d' AND "
+                          "InOut.PageCode=%s AND InOut.OutStock=%s AND InOutDtl.WP=%s",
+                          nKind, SqlQuote(row.strOrderCode).GetString(),
+                          SqlQuote(strStock).GetString(), SqlQuote(strPrevWP).GetString());
+            double dTaken = 0;
+            if (!SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dTaken)) return FALSE;
+            double dRest = row.dToProduceQty - dTaken;
+            if (!RoundByQtyDot(row.strMateCode, &dRest, 1) || dRest <= 0) return FALSE;
+            return ExecuteSQL("INSERT INTO InOutDtl(InOutCode,SaleCode,TopProdCode,ParentMateCode,"
+                              "MateCode,Lot,WP,Qty) VALUES(" +
+                              SqlQuote(strNew) + "," + SqlQuote(row.strSaleCode) + "," +
+                              SqlQuote(row.strTopProdCode) + "," + SqlQuote(row.strParentMateCode) +
+                              "," + SqlQuote(row.strMateCode) + "," + SqlQuote(row.strLot) + "," +
+                              SqlQuote(strPrevWP) + "," + SqlNumber(dRest) + ")");
+        });
+    if (!bMade) return FALSE;
+    ShowWPCount(bOwn ? TranslateText("Caculate result:Generate %d 'take material'!")
+                     : TranslateText("Caculate result:Generate %d 'ExtTakeMate'!"),
+                1);
+    CPageTransmit(pOpener).OfferMadePage(kTakeMateView, strCode);
+    return TRUE;
+}
+
+BOOL TransmitWPToProduceIn(const CWPProgressRow& row, IMadePageOpener* pOpener)
+{
+    // The last work procedure's output is received as the finished product;
+    // every earlier one's under its own work procedure, where the next
+    // procedure's take finds it.
+    const CString strWP = GetLastProduceWP(row.strOrderCode, row.strMateCode, row.strLot, row.strWP)
+                              ? CString(kWPAllWP)
+                              : row.strWP;
+    const bool bOwn = row.nProduceType == 0;
+    const int nKind = bOwn ? kProduceInType : kExtProduceInType;
+    CString strCode;
+    const BOOL bMade = GenerateWPPage(
+        "InOut", WPKindText(nKind), row.strOrderCode, strCode,
+        [&](const CString& strNew)
+        {
+            CString strStock;
+            if (!ReadWPMainStock(row.strMateCode, strStock)) return FALSE;
+            if (!InsertWPStockPage(strNew, row, row.strInFactFinishDate, strStock,
+                                   bOwn ? row.strWorkroom : row.strExtSupp, nKind))
+                return FALSE;
+            CString strSql;
+            strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.BadQty) AS SumOfBad "
+                          "FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+                          "InOut.TypeCode='%d' AND InOut.PageCode=%s AND InOut.InStock=%s AND "
+                          "InOutDtl.WP=%s",
+                          nKind, SqlQuote(row.strOrderCode).GetString(),
+                          SqlQuote(strStock).GetString(), SqlQuote(strWP).GetString());
+            strSql += WPItemLineCondition(row);
+            double dReceived = 0, dReceivedBad = 0;
+            if (!SumWPRows(strSql, "SumOfQty", dReceived, "SumOfBad", &dReceivedBad)) return FALSE;
+            // A receipt takes in only what is still out: neither quantity
+            // goes below 0, so a line never posts a negative receipt.
+            double dGood = row.dFinishedGood - dReceived;
+            double dBad = row.dFinishedBad - dReceivedBad;
+            if (!RoundByQtyDot(row.strMateCode, &dGood, 1) ||
+                !RoundByQtyDot(row.strMateCode, &dBad, 1))
+                return FALSE;
+            if (dGood < 0) dGood = 0;
+            if (dBad < 0) dBad = 0;
+            if (dGood <= 0 && dBad <= 0) return FALSE;
+            return ExecuteSQL("INSERT INTO InOutDtl(InOutCode,SaleCode,TopProdCode,ParentMateCode,"
+                              "MateCode,Lot,WP,Qty,BadQty) VALUES(" +
+                              SqlQuote(strNew) + "," + SqlQuote(row.strSaleCode) + "," +
+                              SqlQuote(row.strTopProdCode) + "," + SqlQuote(row.strParentMateCode) +
+                              "," + SqlQuote(row.strMateCode) + "," + SqlQuote(row.strLot) + "," +
+                              SqlQuote(strWP) + "," + SqlNumber(dGood) + "," + SqlNumber(dBad) +
+                              ")");
+        });
+    if (!bMade) return FALSE;
+    ShowWPCount(bOwn ? TranslateText("Caculate result:Generate %d 'Produce In'!")
+                     : TranslateText("Caculate result:Generate %d 'ExtProduce In'!"),
+                1);
+    // An outsourced receipt is shown in the outsourced receipts' list, whose
+    // kind it is; the produce-in list filters it out.
+    CPageTransmit(pOpener).OfferMadePage(bOwn ? kProduceInView : kExtProduceInView, strCode);
+    return TRUE;
+}
+
+BOOL GenerateExtProduce(const CWPProgressRow& row)
+{
+    if (row.nProduceType == 0)
+    {
+        ShowWPResult(TranslateText("For Produce, can't generate ExtProduce!"));
+        return FALSE;
+    }
+    RecordsetPtr pSet =
+        OpenSet("SELECT POCode FROM ProduceOrder WHERE Code=" + SqlQuote(row.strOrderCode));
+    CString strPOCode;
+    if (pSet)
+    {
+        strPOCode = GetFieldString(pSet, "POCode");
+        CloseSet(pSet);
+    }
+    CString strCode;
+    const BOOL bMade = GenerateWPPage(
+        "ProduceOrder", "1", row.strOrderCode, strCode,
+        [&](const CString& strNew)
+        {
+            if (!ExecuteSQL("INSERT INTO ProduceOrder(Code,EmplCode,POCode,BeginDate,EndDate,"
+                            "WorkroomCode,Notes,TypeCode) VALUES(" +
+                            SqlQuote(strNew) + "," + SqlQuote(WPUserCode()) + "," +
+                            SqlQuote(strPOCode) + "," + WPSqlDateOrNull(row.strBeginDate) + "," +
+                            WPSqlDateOrNull(row.strFinishDate) + "," + SqlQuote(row.strExtSupp) +
+                            ",'','1')"))
+                return FALSE;
+            // What outsourcing orders to this outsourcer already hold of
+            // this item at this work procedure.
+            const CString strSql =
+                "SELECT SUM(ProduceOrderDtl.Qty) AS SumOfQty FROM ProduceOrderDtl INNER JOIN "
+                "ProduceOrder ON ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
+                "ProduceOrder.TypeCode='1' AND ProduceOrder.WorkroomCode=" +
+                SqlQuote(row.strExtSupp) +
+                " AND ProduceOrderDtl.SaleCode=" + SqlQuote(row.strSaleCode) +
+                " AND ProduceOrderDtl.TopProdCode=" + SqlQuote(row.strTopProdCode) +
+                " AND ProduceOrderDtl.ParentMateCode=" + SqlQuote(row.strParentMateCode) +
+                " AND ProduceOrderDtl.MateCode=" + SqlQuote(row.strMateCode) +
+                " AND ProduceOrderDtl.Lot=" + SqlQuote(row.strLot) +
+                " AND ProduceOrderDtl.WP=" + SqlQuote(row.strWP);
+            double dOrdered = 0;
+            if (!SumWPRows(strSql, "SumOfQty", dOrdered)) return FALSE;
+            double dRest = row.dToProduceQty - row.dFinishedGood - dOrdered;
+            if (!RoundByQtyDot(row.strMateCode, &dRest, 1) || dRest <= 0) return FALSE;
+            return ExecuteSQL("INSERT INTO ProduceOrderDtl(ProduceOrderCode,SaleCode,TopProdCode,"
+                              "ParentMateCode,MateCode,Lot,WP,Qty) VALUES(" +
+                              SqlQuote(strNew) + "," + SqlQuote(row.strSaleCode) + "," +
+                              SqlQuote(row.strTopProdCode) + "," + SqlQuote(row.strParentMateCode) +
+                              "," + SqlQuote(row.strMateCode) + "," + SqlQuote(row.strLot) + "," +
+                              SqlQuote(row.strWP) + "," + SqlNumber(dRest) + ")");
+        });
+    if (!bMade) return FALSE;
+    ShowWPCount(TranslateText("Caculate result:Generate %d 'ExtProduce'!"), 1);
+    return TRUE;
+}
