@@ -1,10 +1,12 @@
 #include "modules/sales/SalesModule.h"
 
+#include "modules/sales/BusinessTreeView.h"
 #include "modules/sales/CustActionGrid.h"
 #include "modules/sales/CustActionList.h"
 #include "modules/sales/SaleCombos.h"
 #include "modules/sales/SaleDetailGrid.h"
 #include "modules/sales/SaleDlg.h"
+#include "modules/sales/SaleDueLists.h"
 #include "modules/sales/SaleInOutDlgs.h"
 #include "modules/sales/SaleInOutGrids.h"
 #include "modules/sales/SaleInOutViews.h"
@@ -31,4 +33,13 @@ void RegisterSalesModule()
     for (const CRuntimeClass* pClass : classes)
         AfxRegisterClass(pClass);
     CNamedActions::Register(ID_CUST_ACTION, OnCustAction);
+    // The due lists with their reminder tests, and the business tree.
+    static const CRuntimeClass* const dueAndTree[] = {
+        RUNTIME_CLASS(CSaleDtlOutDateView), RUNTIME_CLASS(CSaleDtlTodayView),
+        RUNTIME_CLASS(CSaleDtlRecentDayView), RUNTIME_CLASS(CSaleDtlView),
+        RUNTIME_CLASS(CBusinessTreeView)};
+    for (const CRuntimeClass* pClass : dueAndTree)
+        AfxRegisterClass(pClass);
+    RegisterSaleDueListActions();
+    RegisterBusinessTreeActions();
 }

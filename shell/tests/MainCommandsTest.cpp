@@ -624,7 +624,9 @@ TEST_F(MainCommandsTest, CommandsWithoutTheirActionOrAddressStayGreyed)
     // No stand-in: the commands of later libraries are not linked (the
     // data clear's action, the custom fields dialog, the detail lists and
     // the period commands are lent at start-up).
-    EXPECT_FALSE(Enabled(44008));
+    // The planning and sales modules lend the tree fills.
+    for (UINT nID : {44007u, 44008u})
+        EXPECT_TRUE(Enabled(nID)) << nID;
     // The stock module, registered at start-up, lends the on-hand builds.
     for (UINT nID : {41942u, 41099u})
         EXPECT_TRUE(Enabled(nID)) << nID;

@@ -428,6 +428,16 @@ void SalesRows(const ConnectionPtr& pConnection)
         .Row("UPDATE Mate SET SalePrice=30, Unit='pcs' WHERE Code='RS-102'");
 }
 
+// The sale due-lists road, after "sales": a third material, kept in the
+// first one's stock, for the order's third line.
+void SalesDueRows(const ConnectionPtr& pConnection)
+{
+    CAccountBuilder(pConnection)
+        .Mate("RS-103", {.name = "Road bearing", .qtyDot = 0})
+        .Row("UPDATE Mate SET SalePrice=8, Unit='pcs', StockCode=(SELECT m.StockCode FROM Mate m "
+             "WHERE m.Code='RS-101') WHERE Code='RS-103'");
+}
+
 // The planning road: the account started in the current month; a product
 // made in house whose bill of materials holds two bought components, each
 // with the first stock as its main stock and a last supplier; that
@@ -484,6 +494,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"finance_statements", FinanceStatementRows},
         {"purchase-receipts", PurchaseReceiptRows},
         {"sales", SalesRows},
+        {"sales-due", SalesDueRows},
         {"planning", PlanningRows}};
     return sets;
 }

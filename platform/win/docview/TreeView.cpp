@@ -3,6 +3,10 @@
 
 IMPLEMENT_DYNCREATE(CTreeView, CView)
 
+BEGIN_MESSAGE_MAP(CTreeView, CView)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 CTreeView::~CTreeView()
 {
     // The tree object never owned the window.
@@ -20,4 +24,9 @@ BOOL CTreeView::PreCreateWindow(CREATESTRUCT& cs)
     AfxRegisterTreeViewClass();
     cs.lpszClass = WC_TREEVIEW;
     return CView::PreCreateWindow(cs);
+}
+
+void CTreeView::OnPaint()
+{
+    Default();
 }

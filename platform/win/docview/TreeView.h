@@ -17,6 +17,11 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+protected:
+    // The tree control paints itself; the view's OnDraw is not asked.
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
 private:
     // Not attached: only its handle is set, to this view's window.
     mutable CTreeCtrl m_tree;

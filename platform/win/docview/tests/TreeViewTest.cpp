@@ -8,6 +8,8 @@
 #include "platform/win/docview/FrameWnd.h"
 #include "platform/win/docview/TreeView.h"
 #include "platform/win/framework/WndMsgMap.h"
+#include "platform/win/gdi/Bitmap.h"
+#include "platform/win/gdi/SysColors.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,20 @@ TEST(TreeView, TheViewIsTheTreeAndHearsItsNotifications)
     RunUntilIdle();
     EXPECT_EQ(tree.GetSelectedItem(), line);
     EXPECT_EQ(view->m_log, std::vector<std::string>{"selchanged Line 1"});
+
+    // The tree paints itself: the view's OnDraw is not in the way.
+    HDC screen = GetDC(view->m_hWnd);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 300, 200);
+    ReleaseDC(view->m_hWnd, screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    RECT all{0, 0, 300, 200};
+    FillRect(mem, &all, GetSysColorBrush(COLOR_BTNSHADOW));
+    view->SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+    EXPECT_EQ(GetPixel(mem, rc.left + 1, rc.top + 1), GetSysColor(COLOR_HIGHLIGHT));
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
 
     app.m_pMainWnd = nullptr;
     frame->DestroyWindow();
