@@ -5,6 +5,7 @@
 #include "common/LanguageTable.h"
 #include "common/business/StopExecute.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "lists/ListViewShared.h"
 #include "lists/PageCommands.h"
 #include "modules/planning/PlanLists.h"
@@ -59,26 +60,16 @@ void CPOView::SetupList()
     g.SQLText = "Select PO.* from PO ";
     g.TableName = "PO";
     g.EditorClass = GetEditorClass();
-    struct Column
-    {
-        const char* pszField;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-    };
-    static const Column kColumns[] = {
+    static const ListColumnSpec kColumns[] = {
         // Wider than 30 px, so that "Finished" and "Stoped" are read whole.
-        {"Checked", "CurState", GridField3State, 60, 2},
-        {"Code", "PageCode", GridFieldString, 75, 0},
-        {"BeginDate", "BeginDate", GridFieldDate, 75, 2},
-        {"EndDate", "End Date", GridFieldDate, 75, 2},
-        {"Notes", "Notes", GridFieldNotes, 75, 0},
-        {"CreateDate", "CreateDate", GridFieldDate, 75, 0},
+        {"Checked", "", "CurState", GridField3State, 60, 2},
+        {"Code", "", "PageCode", GridFieldString, 75, 0},
+        {"BeginDate", "", "BeginDate", GridFieldDate, 75, 2},
+        {"EndDate", "", "End Date", GridFieldDate, 75, 2},
+        {"Notes", "", "Notes", GridFieldNotes, 75, 0},
+        {"CreateDate", "", "CreateDate", GridFieldDate, 75, 0},
     };
-    for (const Column& c : kColumns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, "", 0, 0,
-                   0, nullptr, "");
+    AddListColumns(g, kColumns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 

@@ -13,6 +13,7 @@
 #include "grid/DLDBGrid.h"
 #include "grid/DLLookupCombo.h"
 #include "grid/LookupCombos.h"
+#include "lists/ListColumns.h"
 #include "modules/production/ExtProduceGrids.h"
 #include "modules/production/ProduceOrder.h"
 #include "modules/production/ProduceOrderGrids.h"
@@ -298,16 +299,7 @@ void CExtProduceView::SetupList()
                 "On ProduceOrder.WorkroomCode=Supp.Code)";
     g.TableName = "ProduceOrder";
     g.EditorClass = SetTypeFilter();
-    struct Column
-    {
-        const char* pszField;
-        const char* pszSql;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-    };
-    static const Column kColumns[] = {
+    static const ListColumnSpec kColumns[] = {
         // Wider than 30 px, so that "Finished" and "Stoped" are read whole.
         {"Checked", "", "CurState", GridField3State, 60, 2},
         {"Code", "", "PageCode", GridFieldString, 75, 0},
@@ -318,9 +310,7 @@ void CExtProduceView::SetupList()
         {"Notes", "", "Notes", GridFieldNotes, 75, 0},
         {"CreateDate", "", "CreateDate", GridFieldDate, 75, 0},
     };
-    for (const Column& c : kColumns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, c.pszSql,
-                   0, 0, 0, nullptr, "");
+    AddListColumns(g, kColumns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 

@@ -12,6 +12,7 @@
 #include "grid/ComboBoxMC.h"
 #include "grid/DLDBGrid.h"
 #include "grid/LookupCombos.h"
+#include "lists/ListColumns.h"
 #include "modules/production/ProduceOrderGrids.h"
 #include "pages/PageEditorSteps.h"
 #include "pages/PageListStop.h"
@@ -271,27 +272,17 @@ void CProduceOrderView::SetupList()
                 "Join StockWorkroom On ProduceOrder.WorkroomCode=StockWorkroom.Code";
     g.TableName = "ProduceOrder";
     g.EditorClass = SetTypeFilter();
-    struct Column
-    {
-        const char* pszField;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-    };
-    static const Column kColumns[] = {
+    static const ListColumnSpec kColumns[] = {
         // Wider than 30 px, so that "Finished" and "Stoped" are read whole.
-        {"Checked", "CurState", GridField3State, 60, 2},
-        {"Code", "PageCode", GridFieldString, 75, 0},
-        {"BeginDate", "BeginDate", GridFieldDate, 75, 2},
-        {"EndDate", "End Date", GridFieldDate, 75, 2},
-        {"POCode", "Relate Produce Plan", GridFieldString, 75, 0},
-        {"Notes", "Notes", GridFieldNotes, 75, 0},
-        {"CreateDate", "CreateDate", GridFieldDate, 75, 0},
+        {"Checked", "", "CurState", GridField3State, 60, 2},
+        {"Code", "", "PageCode", GridFieldString, 75, 0},
+        {"BeginDate", "", "BeginDate", GridFieldDate, 75, 2},
+        {"EndDate", "", "End Date", GridFieldDate, 75, 2},
+        {"POCode", "", "Relate Produce Plan", GridFieldString, 75, 0},
+        {"Notes", "", "Notes", GridFieldNotes, 75, 0},
+        {"CreateDate", "", "CreateDate", GridFieldDate, 75, 0},
     };
-    for (const Column& c : kColumns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, "", 0, 0,
-                   0, nullptr, "");
+    AddListColumns(g, kColumns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/LanguageTable.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "modules/purchasing/PurcInOutDlgs.h"
 #include "posting/PurcInCheck.h"
 #include "posting/PurcRetOutCheck.h"
@@ -16,34 +17,6 @@ constexpr const char* kSupplierPagesSql =
     "StockWorkroom1.Name As DesStockName  from ((InOut Left Join StockWorkroom On "
     "InOut.OutStock=StockWorkroom.Code) LEFT JOIN Supp ON InOut.SuppCode=Supp.Code )  Left Join "
     "StockWorkroom As StockWorkroom1 On InOut.InStock=StockWorkroom1.Code";
-
-struct PageListColumn
-{
-    const char* pszField;
-    const char* pszFullName;
-    const char* pszCaption;
-    int nType;
-    int nWidth;
-};
-
-template <size_t N>
-void AddPageListColumns(CDLDBGrid& g, const PageListColumn (&columns)[N])
-{
-    for (const PageListColumn& c : columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, 0, c.pszFullName, 0,
-                   0, 0, nullptr, "");
-    g.AddKeyField(g.GetFieldIndex("Code"));
-}
-
-// The kind's filter and title; the editor it opens.
-const CRuntimeClass* FilterPageKind(CDLTreeListView& v, LPCTSTR pszTitle, int nTypeCode,
-                                const CRuntimeClass* pEditor)
-{
-    v.m_pGrid->SetTitle(pszTitle);
-    v.m_sTypeField = "TypeCode";
-    v.SetTypeValue(nTypeCode, FALSE);
-    return pEditor;
-}
 
 } // namespace
 
@@ -66,7 +39,7 @@ void CPurcInView::SetupList()
     CBasicInOutView::SetupList();
     m_pGrid->SQLText = kSupplierPagesSql;
     // In Stock shows the stock's code and sorts and filters by its name.
-    const PageListColumn columns[] = {
+    const ListColumnSpec columns[] = {
         {"Checked", "", "CurState", GridField3State, 30},
         {"Code", "", "PageCode", GridFieldString, 75},
         {"InOutDate", "", "Date", GridFieldDate, 75},
@@ -74,7 +47,8 @@ void CPurcInView::SetupList()
         {"PageCode", "", "Relate Purchase Order", GridFieldString, 75},
         {"SuppName", "Supp.Name", "SuppName", GridFieldString, 75},
         {"Notes", "", "Notes", GridFieldNotes, 75}};
-    AddPageListColumns(*m_pGrid, columns);
+    AddListColumns(*m_pGrid, columns);
+    m_pGrid->AddKeyField(m_pGrid->GetFieldIndex("Code"));
 }
 
 const CRuntimeClass* CPurcInView::InitPageType()
@@ -99,13 +73,15 @@ int CPurcRetOut::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 void CPurcRetOut::SetupList()
 {
     CBasicInOutView::SetupList();
-    const PageListColumn columns[] = {{"Checked", "", "CurState", GridField3State, 30},
-                                  {"PageCode", "", "Relate Purchase Return", GridFieldString, 75},
-                                  {"Code", "", "PageCode", GridFieldString, 75},
-                                  {"InOutDate", "", "Date", GridFieldDate, 75},
-                                  {"OutStock", "", "Out Stock", GridFieldString, 75},
-                                  {"Notes", "", "Notes", GridFieldNotes, 75}};
-    AddPageListColumns(*m_pGrid, columns);
+    const ListColumnSpec columns[] = {
+        {"Checked", "", "CurState", GridField3State, 30},
+        {"PageCode", "", "Relate Purchase Return", GridFieldString, 75},
+        {"Code", "", "PageCode", GridFieldString, 75},
+        {"InOutDate", "", "Date", GridFieldDate, 75},
+        {"OutStock", "", "Out Stock", GridFieldString, 75},
+        {"Notes", "", "Notes", GridFieldNotes, 75}};
+    AddListColumns(*m_pGrid, columns);
+    m_pGrid->AddKeyField(m_pGrid->GetFieldIndex("Code"));
 }
 
 const CRuntimeClass* CPurcRetOut::InitPageType()
@@ -131,7 +107,7 @@ void CPurcQuickView::SetupList()
 {
     CBasicInOutView::SetupList();
     m_pGrid->SQLText = kSupplierPagesSql;
-    const PageListColumn columns[] = {
+    const ListColumnSpec columns[] = {
         {"Checked", "", "CurState", GridField3State, 30},
         {"Code", "", "PageCode", GridFieldString, 75},
         {"InOutDate", "", "Date", GridFieldDate, 75},
@@ -139,7 +115,8 @@ void CPurcQuickView::SetupList()
         {"Total", "", "TotalAmount", GridFieldTotalMoney, 75},
         {"SuppName", "Supp.Name", "SuppName", GridFieldString, 75},
         {"Notes", "", "Notes", GridFieldNotes, 75}};
-    AddPageListColumns(*m_pGrid, columns);
+    AddListColumns(*m_pGrid, columns);
+    m_pGrid->AddKeyField(m_pGrid->GetFieldIndex("Code"));
 }
 
 const CRuntimeClass* CPurcQuickView::InitPageType()

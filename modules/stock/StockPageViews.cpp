@@ -5,6 +5,7 @@
 #include "common/LanguageTable.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "posting/GoodBadCheck.h"
 #include "posting/StockCountCheck.h"
@@ -17,45 +18,17 @@ constexpr int kCentred = 2;
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
 
-struct ListColumn
-{
-    const char* pszField;
-    const char* pszFullName;
-    const char* pszCaption;
-    int nType;
-    int nWidth;
-    int nAlign;
-};
-
-template <size_t N>
-void AddColumns(CDLDBGrid& g, const ListColumn (&columns)[N])
-{
-    for (const ListColumn& c : columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,
-                   c.pszFullName, 0, 0, 0, nullptr, "");
-}
-
-// The kind's filter and title; the editor it opens.
-const CRuntimeClass* FilterKind(CDLTreeListView& v, LPCTSTR pszTitle, int nTypeCode,
-                                const CRuntimeClass* pEditor)
-{
-    v.m_pGrid->SetTitle(pszTitle);
-    v.m_sTypeField = "TypeCode";
-    v.SetTypeValue(nTypeCode, FALSE);
-    return pEditor;
-}
-
 // The columns of the lists of the kinds with one stock: state, code, date,
 // the stock's name under its caption, notes.
 void AddOneStockColumns(CDLDBGrid& g, const char* pszStockCaption, int nAlign)
 {
-    const ListColumn columns[] = {
+    const ListColumnSpec columns[] = {
         {"Checked", "", "CurState", GridField3State, 30, nAlign == kLeft ? kLeft : kCentred},
         {"Code", "", "PageCode", GridFieldString, 75, kLeft},
         {"InOutDate", "", "Date", GridFieldDate, 75, nAlign == kLeft ? kLeft : kCentred},
         {"DesStockName", "StockWorkroom1.Name", pszStockCaption, GridFieldString, 75, kLeft},
         {"Notes", "", "Notes", GridFieldNotes, 75, kLeft}};
-    AddColumns(g, columns);
+    AddListColumns(g, columns);
 }
 
 } // namespace
@@ -78,20 +51,20 @@ void CInOutView::SetupList()
 {
     CBasicInOutView::SetupList();
     CDLDBGrid& g = *m_pGrid;
-    const ListColumn columns[] = {{"Checked", "", "CurState", GridField3State, 30, kCentred},
-                                  {"Code", "", "PageCode", GridFieldString, 75, kLeft},
-                                  {"InOutDate", "", "Date", GridFieldDate, 75, kCentred},
-                                  {"OutStock", "", "Out Stock", GridFieldString, 75, kLeft},
-                                  {"InStock", "", "In Stock", GridFieldString, 75, kLeft},
-                                  {"Notes", "", "Notes", GridFieldNotes, 75, kLeft},
-                                  {"CreateDate", "", "CreateDate", GridFieldDate, 75, kLeft}};
-    AddColumns(g, columns);
+    const ListColumnSpec columns[] = {{"Checked", "", "CurState", GridField3State, 30, kCentred},
+                                      {"Code", "", "PageCode", GridFieldString, 75, kLeft},
+                                      {"InOutDate", "", "Date", GridFieldDate, 75, kCentred},
+                                      {"OutStock", "", "Out Stock", GridFieldString, 75, kLeft},
+                                      {"InStock", "", "In Stock", GridFieldString, 75, kLeft},
+                                      {"Notes", "", "Notes", GridFieldNotes, 75, kLeft},
+                                      {"CreateDate", "", "CreateDate", GridFieldDate, 75, kLeft}};
+    AddListColumns(g, columns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 
 const CRuntimeClass* CInOutView::InitPageType()
 {
-    return FilterKind(*this, "Exchange List", 4, RUNTIME_CLASS(CInOutDlg));
+    return FilterPageKind(*this, "Exchange List", 4, RUNTIME_CLASS(CInOutDlg));
 }
 
 // ---------------------------------------------------------- stock check
@@ -117,7 +90,7 @@ void CStockCheckView::SetupList()
 
 const CRuntimeClass* CStockCheckView::InitPageType()
 {
-    return FilterKind(*this, "Stock Check List", 8, RUNTIME_CLASS(CStockCheckDlg));
+    return FilterPageKind(*this, "Stock Check List", 8, RUNTIME_CLASS(CStockCheckDlg));
 }
 
 // -------------------------------------------------------- opening stock
@@ -143,7 +116,7 @@ void CStockInitView::SetupList()
 
 const CRuntimeClass* CStockInitView::InitPageType()
 {
-    return FilterKind(*this, "OnHand Initial List", 2048, RUNTIME_CLASS(CStockInitDlg));
+    return FilterPageKind(*this, "OnHand Initial List", 2048, RUNTIME_CLASS(CStockInitDlg));
 }
 
 // ---------------------------------------------------- good/bad exchange
@@ -166,20 +139,20 @@ void CGoodBadView::SetupList()
     CDLDBGrid& g = *m_pGrid;
     // The stock's code is captioned "ExtSupp", as the page has always shown
     // it.
-    const ListColumn columns[] = {
+    const ListColumnSpec columns[] = {
         {"Checked", "", "CurState", GridField3State, 30, kCentred},
         {"Code", "", "PageCode", GridFieldString, 75, kLeft},
         {"InOutDate", "", "Date", GridFieldDate, 75, kCentred},
         {"DesStockName", "StockWorkroom1.Name", "Stock/Workroom", GridFieldString, 75, kLeft},
         {"InStock", "", "ExtSupp", GridFieldString, 75, kLeft},
         {"Notes", "", "Notes", GridFieldNotes, 75, kLeft}};
-    AddColumns(g, columns);
+    AddListColumns(g, columns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 
 const CRuntimeClass* CGoodBadView::InitPageType()
 {
-    return FilterKind(*this, "GoodBad Exchange List", 16384, RUNTIME_CLASS(CGoodBadDlg));
+    return FilterPageKind(*this, "GoodBad Exchange List", 16384, RUNTIME_CLASS(CGoodBadDlg));
 }
 
 // ---------------------------------------------------- every stock page
@@ -201,14 +174,15 @@ void CAllInOutView::SetupList()
                 "InOut.InStock=StockWorkroom1.Code";
     g.TableName = "InOut";
     g.EditorClass = InitPageType();
-    const ListColumn columns[] = {{"Checked", "", "CurState", GridField3State, 30, kCentred},
-                                  {"TypeName", "InOutType.Name", "Type", GridFieldString, 75, kLeft},
-                                  {"Code", "", "PageCode", GridFieldString, 75, kLeft},
-                                  {"InOutDate", "", "Date", GridFieldDate, 75, kCentred},
-                                  {"OutStock", "", "Out Stock", GridFieldString, 75, kLeft},
-                                  {"InStock", "", "In Stock", GridFieldString, 75, kLeft},
-                                  {"Notes", "", "Notes", GridFieldNotes, 75, kLeft}};
-    AddColumns(g, columns);
+    const ListColumnSpec columns[] = {
+        {"Checked", "", "CurState", GridField3State, 30, kCentred},
+        {"TypeName", "InOutType.Name", "Type", GridFieldString, 75, kLeft},
+        {"Code", "", "PageCode", GridFieldString, 75, kLeft},
+        {"InOutDate", "", "Date", GridFieldDate, 75, kCentred},
+        {"OutStock", "", "Out Stock", GridFieldString, 75, kLeft},
+        {"InStock", "", "In Stock", GridFieldString, 75, kLeft},
+        {"Notes", "", "Notes", GridFieldNotes, 75, kLeft}};
+    AddListColumns(g, columns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 
@@ -238,7 +212,7 @@ void CInOutDtlView::SetupList()
                 "InOutDtl.Lot=MateLot.Lot)  Left Join InOutType On InOut.TypeCode=InOutType.Code ";
     g.TableName = "InOutDtl";
     g.EditorClass = InitPageType();
-    const ListColumn head[] = {
+    const ListColumnSpec head[] = {
         {"TypeName", "InOutType.Name", "Type", GridFieldString, 30, kLeft},
         {"InOutCode", "", "InOut Code", GridFieldString, 75, kLeft},
         {"InOutDate", "InOut.InOutDate", "InOutDate", GridFieldDate, 75, kLeft},
@@ -246,21 +220,20 @@ void CInOutDtlView::SetupList()
         {"Name", "Mate.Name", "Name", GridFieldString, 75, kLeft},
         {"Script", "Mate.Script", "Script", GridFieldString, 75, kLeft},
         {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kLeft}};
-    AddColumns(g, head);
+    AddListColumns(g, head);
     static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
     for (int n = 0; n < 3; ++n)
         g.AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1,
                    kLeft, (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
-    const ListColumn lot[] = {{"Lot", "", "Lot", GridFieldString, 75, kLeft},
-                              {"Qty", "", "Qty", GridFieldNumber, 75, kRight}};
-    AddColumns(g, lot);
+    const ListColumnSpec lot[] = {{"Lot", "", "Lot", GridFieldString, 75, kLeft},
+                                  {"Qty", "", "Qty", GridFieldNumber, 75, kRight}};
+    AddListColumns(g, lot);
     if (HasAllowment(8, 0))
     {
-        const ListColumn prices[] = {
-            {"Price", "", "Unit Price", GridFieldMoney, 75, kRight},
-            {"SubTotal", "InOutDtl.Qty*InOutDtl.Price", "SubTotal", GridFieldTotalMoney, 75,
-             kRight}};
-        AddColumns(g, prices);
+        const ListColumnSpec prices[] = {{"Price", "", "Unit Price", GridFieldMoney, 75, kRight},
+                                         {"SubTotal", "InOutDtl.Qty*InOutDtl.Price", "SubTotal",
+                                          GridFieldTotalMoney, 75, kRight}};
+        AddListColumns(g, prices);
     }
     g.AddKeyField(g.GetFieldIndex("InOutCode"));
 }
