@@ -7,6 +7,7 @@
 #include "common/business/AccountSettings.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "modules/purchasing/PurcDlg.h"
 #include "platform/win/framework/CmdUI.h"
 #include "ui/frames/NamedActions.h"
@@ -38,16 +39,6 @@ const PurcDueListKind kToday{"Today Purchase In List", true, static_cast<int>(Du
 const PurcDueListKind kRecent{"%d days Purchase In List", true,
                               static_cast<int>(DueWindow::NextDays)};
 const PurcDueListKind kAll{"Purchase Dtl List", false, 0};
-
-struct DueColumn
-{
-    const char* pszField;
-    const char* pszFullName;
-    const char* pszCaption;
-    int nType;
-    int nWidth;
-    int nAlign;
-};
 
 constexpr int kDueLeft = 0;
 constexpr int kDueRight = 1;
@@ -91,7 +82,7 @@ void CPurcDueListView::SetupList()
     g.ExtraCondition = DueCondition(m_kind, DateTextFromToday(0), m_nDays);
     g.TableName = "PurcDtl";
     g.EditorClass = InitListTitle();
-    const DueColumn head[] = {
+    const ListColumnSpec head[] = {
         {"Checked", "Purc.Checked", "CurState", GridField3State, 30, kDueLeft},
         {"PurcDate", "Purc.PurcDate", "Order Date", GridFieldDate, 75, kDueLeft},
         {"PurcCode", "", "Purchase Order Code", GridFieldString, 75, kDueLeft},
@@ -99,27 +90,24 @@ void CPurcDueListView::SetupList()
         {"Name", "Mate.Name", "Name", GridFieldString, 75, kDueLeft},
         {"Script", "Mate.Script", "Script", GridFieldString, 75, kDueLeft},
         {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kDueLeft}};
-    for (const DueColumn& c : head)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,
-                   c.pszFullName, 0, 0, 0, nullptr, "");
+    AddListColumns(g, head);
     static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
     for (int n = 0; n < 3; ++n)
         g.AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1,
                    kDueLeft, (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
-    std::vector<DueColumn> tail = {
+    std::vector<ListColumnSpec> tail = {
         {"Qty", "", "Qty", GridFieldNumber, 75, kDueRight},
         {"ShipDate", "", "ShipDate", GridFieldDate, 75, kDueLeft},
         {"PostedQty", "", "PostedQty", GridFieldNumber, 75, kDueRight},
-        {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber, 75, kDueRight}};
+        {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber, 75,
+         kDueRight}};
     if (HasAllowment(kPurchaseOrderRights, 2))
     {
         tail.push_back({"Price", "", "Unit Price", GridFieldMoney, 75, kDueRight});
-        tail.push_back(
-            {"SubTotal", "PurcDtl.Qty*PurcDtl.Price", "SubTotal", GridFieldTotalMoney, 75, kDueRight});
+        tail.push_back({"SubTotal", "PurcDtl.Qty*PurcDtl.Price", "SubTotal", GridFieldTotalMoney,
+                        75, kDueRight});
     }
-    for (const DueColumn& c : tail)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,
-                   c.pszFullName, 0, 0, 0, nullptr, "");
+    AddListColumns(g, tail);
     g.AddKeyField(g.GetFieldIndex("PurcCode"));
 }
 
@@ -202,10 +190,10 @@ CPurcDtlView::CPurcDtlView() : CPurcDueListView(kAll) {}
 
 void RegisterPurcDueListActions()
 {
-    CNamedActions::Register("CPurcDtlOutDateView::HasPendingRows",
-                            [](const NamedActionArgs&) { return CPurcDtlOutDateView::HasPendingRows(); });
-    CNamedActions::Register("CPurcDtlTodayView::HasPendingRows",
-                            [](const NamedActionArgs&) { return CPurcDtlTodayView::HasPendingRows(); });
+    CNamedActions::Register("CPurcDtlOutDateView::HasPendingRows", [](const NamedActionArgs&)
+                            { return CPurcDtlOutDateView::HasPendingRows(); });
+    CNamedActions::Register("CPurcDtlTodayView::HasPendingRows", [](const NamedActionArgs&)
+                            { return CPurcDtlTodayView::HasPendingRows(); });
     CNamedActions::Register("CPurcDtlRecentDayView::HasPendingRows", [](const NamedActionArgs&)
                             { return CPurcDtlRecentDayView::HasPendingRows(); });
 }

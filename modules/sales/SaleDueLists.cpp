@@ -8,6 +8,7 @@
 #include "common/business/AccountSettings.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "modules/sales/SaleDlg.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/framework/CmdUI.h"
@@ -45,16 +46,6 @@ const SaleDueListKind kOutDate{"Outdate Sale Out List", true, static_cast<int>(D
 const SaleDueListKind kToday{"Today Sale Out List", true, static_cast<int>(DueWindow::Today)};
 const SaleDueListKind kRecent{"%d days Sale Out List", true, static_cast<int>(DueWindow::NextDays)};
 const SaleDueListKind kAll{"Sale Dtl List", false, 0};
-
-struct DueColumn
-{
-    const char* pszField;
-    const char* pszFullName;
-    const char* pszCaption;
-    int nType;
-    int nWidth;
-    int nAlign;
-};
 
 constexpr int kDueLeft = 0;
 constexpr int kDueRight = 1;
@@ -97,7 +88,7 @@ void CSaleDueListView::SetupList()
     g.ExtraCondition = DueCondition(m_kind, DateTextFromToday(0), m_nDays);
     g.TableName = "SaleDtl";
     g.EditorClass = InitListKind();
-    const DueColumn head[] = {
+    const ListColumnSpec head[] = {
         {"Checked", "Sale.Checked", "CurState", GridField3State, 30, kDueLeft},
         {"SaleDate", "Sale.SaleDate", "Sale Date", GridFieldDate, 75, kDueLeft},
         {"SaleCode", "", "Sale Order Code", GridFieldString, 75, kDueLeft},
@@ -105,28 +96,25 @@ void CSaleDueListView::SetupList()
         {"Name", "Mate.Name", "Name", GridFieldString, 75, kDueLeft},
         {"Script", "Mate.Script", "Script", GridFieldString, 75, kDueLeft},
         {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kDueLeft}};
-    for (const DueColumn& c : head)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,
-                   c.pszFullName, 0, 0, 0, nullptr, "");
+    AddListColumns(g, head);
     // The material's custom fields start 1 pixel wide, under their labels.
     static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
     for (int n = 0; n < 3; ++n)
         g.AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1,
                    kDueLeft, (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
-    std::vector<DueColumn> tail = {{"Qty", "", "Qty", GridFieldNumber, 75, kDueRight},
-                                   {"ShipDate", "", "ShipDate", GridFieldDate, 75, kDueLeft},
-                                   {"PostedQty", "", "PostedQty", GridFieldNumber, 75, kDueRight},
-                                   {"NotPosted", "(SaleDtl.Qty-SaleDtl.PostedQty)", "NotPosted",
-                                    GridFieldNumber, 75, kDueRight}};
+    std::vector<ListColumnSpec> tail = {
+        {"Qty", "", "Qty", GridFieldNumber, 75, kDueRight},
+        {"ShipDate", "", "ShipDate", GridFieldDate, 75, kDueLeft},
+        {"PostedQty", "", "PostedQty", GridFieldNumber, 75, kDueRight},
+        {"NotPosted", "(SaleDtl.Qty-SaleDtl.PostedQty)", "NotPosted", GridFieldNumber, 75,
+         kDueRight}};
     if (HasAllowment(kSaleOrderRights, 2))
     {
         tail.push_back({"Price", "", "Unit Price", GridFieldMoney, 75, kDueRight});
         tail.push_back({"SubTotal", "SaleDtl.Qty*SaleDtl.Price", "SubTotal", GridFieldTotalMoney,
                         75, kDueRight});
     }
-    for (const DueColumn& c : tail)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,
-                   c.pszFullName, 0, 0, 0, nullptr, "");
+    AddListColumns(g, tail);
     g.AddKeyField(g.GetFieldIndex("SaleCode"));
 }
 
