@@ -15,11 +15,19 @@ cmake --preset asan
 cmake --build --preset asan -j "$JOBS"
 build_seconds=$((SECONDS - build_start))
 
+display_pid=""
+stop_servers() {
+  [ -n "$display_pid" ] && kill "$display_pid" 2> /dev/null || true
+  cups_test_server_stop 2> /dev/null || true
+  pg_test_server_stop 2> /dev/null || true
+  return 0
+}
+trap stop_servers EXIT
+
 # Private PostgreSQL server for the tests that need one (see scripts/pg-test-server.sh).
 if [ -f scripts/pg-test-server.sh ]; then
   # shellcheck disable=SC1091
   source scripts/pg-test-server.sh
-  trap pg_test_server_stop EXIT
   pg_test_server_start
 fi
 
@@ -27,13 +35,26 @@ fi
 if [ -f scripts/cups-test-server.sh ]; then
   # shellcheck disable=SC1091
   source scripts/cups-test-server.sh
-  trap 'cups_test_server_stop; pg_test_server_stop 2> /dev/null || true' EXIT
   cups_test_server_start
 fi
 
 tests_start=$SECONDS
+# The tests on a virtual display (label "display": the roads and the
+# programs' own window tests) mostly wait for the program they drive, so
+# they run in a second ctest beside the others, a few at a time, instead of
+# holding a processor slot each; their output follows the others' at the end.
+DISPLAY_JOBS="${DISPLAY_JOBS:-$((JOBS > 4 ? JOBS / 2 : 2))}"
+display_log="build/asan/display-tests.log"
+ctest --preset asan -j "$DISPLAY_JOBS" -L display > "$display_log" 2>&1 &
+display_pid=$!
 status=0
-ctest --preset asan -j "$JOBS" || status=$?
+ctest --preset asan -j "$JOBS" -LE display || status=$?
+display_status=0
+wait "$display_pid" || display_status=$?
+display_pid=""
+echo "--- tests on a virtual display ---"
+cat "$display_log"
+[ "$display_status" -eq 0 ] || status=$display_status
 tests_seconds=$((SECONDS - tests_start))
 echo "Wall time: build ${build_seconds} s, tests ${tests_seconds} s"
 exit "$status"
