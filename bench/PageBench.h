@@ -459,7 +459,7 @@ inline int RegisterPage(const char* pszName, void (*build)(CAccountBuilder&), Ch
                                      { RunFirstCheck(state, provider, build, check, pszPage); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(5);
+            ->Iterations(10);
     }
     return 0;
 }

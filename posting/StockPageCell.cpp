@@ -63,7 +63,6 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
                     const CString& strLot, const CString& strWP, LPCTSTR lpszPeriodColumn,
                     double dNewQty, double dPeriodAdd, double dNewBad)
 {
-    CString strSql;
     if (cell.bExists)
     {
         // The moved column is a name of the code's, part of the form.
@@ -80,20 +79,20 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
                            "MateCode=%s And Lot=%s AND WP=%s ",
                            {dNewQty, dNewBad, strStock, strMateCode, strLot, strWP}) != FALSE;
     }
-    else
+    // A new cell; the moved column, when there is one, is a name of the
+    // code's, part of the form.
+    if (lpszPeriodColumn)
     {
-        CString strColumn, strValue;
-        if (lpszPeriodColumn)
-        {
-            strColumn.Format("%s,", lpszPeriodColumn);
-            strValue.Format("%f,", dPeriodAdd);
-        }
-        strSql.Format("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,%sOnHandBad) "
-                      "Values(%s,%s,%s,%s,%f,%s%f)",
-                      strColumn, SqlQuote(strStock), SqlQuote(strMateCode), SqlQuote(strLot),
-                      SqlQuote(strWP), dNewQty, strValue, dNewBad);
+        CString strForm;
+        strForm.Format("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,%s,OnHandBad) "
+                       "Values(%%s,%%s,%%s,%%s,%%f,%%f,%%f)",
+                       lpszPeriodColumn);
+        return ExecuteForm(strForm, {strStock, strMateCode, strLot, strWP, dNewQty, dPeriodAdd,
+                                     dNewBad}) != FALSE;
     }
-    return ExecuteSQL(strSql) != FALSE;
+    return ExecuteForm("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,OnHandBad) "
+                       "Values(%s,%s,%s,%s,%f,%f)",
+                       {strStock, strMateCode, strLot, strWP, dNewQty, dNewBad}) != FALSE;
 }
 
 bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const CString& strMateCode,
@@ -149,10 +148,8 @@ bool RegisterLot(const CString& strMateCode, const CString& strLot)
     const bool bExists = !pLot->IsEOF();
     CloseSet(pLot);
     if (bExists) return true;
-    CString strSql;
-    strSql.Format("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", SqlQuote(strMateCode),
-                  SqlQuote(strLot));
-    return ExecuteSQL(strSql) != FALSE;
+    return ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", {strMateCode, strLot}) !=
+           FALSE;
 }
 
 int RefuseStop(const CString& strText)

@@ -3,6 +3,7 @@
 
 #include "common/business/RowLock.h"
 #include "common/db/ADORecordset.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 
@@ -150,15 +151,14 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
     if (!SqlIsPlainName(lpszColumn)) return 0;
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    CADORecordset rs;
-    CString strSql;
-    strSql.Format("SELECT %s FROM Mate WHERE Code=%s ", lpszColumn, SqlQuote(strMateCode));
-    if (!rs.Open(strSql, FALSE)) return 0;
-    double dValue = 0;
-    if (!rs.IsEOF()) rs.GetFieldValue(lpszColumn, dValue, FALSE);
-    dValue = std::max(0.0, dValue + dAmount);
-    // The column is a name of the code's, part of the form.
+    // The column is a name of the code's, part of the forms.
     CString strForm;
+    strForm.Format("SELECT %s FROM Mate WHERE Code=%%s ", lpszColumn);
+    RecordsetPtr pMate = OpenForm(strForm, {strMateCode}, FALSE);
+    if (!pMate) return 0;
+    double dValue = pMate->IsEOF() ? 0.0 : GetFieldDouble(pMate, lpszColumn, FALSE);
+    CloseSet(pMate);
+    dValue = std::max(0.0, dValue + dAmount);
     strForm.Format("UPDATE Mate SET %s=%%f WHERE Code=%%s ", lpszColumn);
     return transaction.End(ExecuteForm(strForm, {dValue, strMateCode})) ? 1 : 0;
 }

@@ -3,22 +3,22 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/RowLock.h"
-#include "common/db/ADORecordset.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 
 namespace
 {
-// The cell's SELECT; FALSE (shown) when it cannot be opened.
-BOOL OpenCell(CADORecordset& rs, const CString& strStock, const CString& strMateCode,
-              const CString& strLot, LPCTSTR lpszColumn, const CString& strWP)
+// The cell's SELECT, as a form of its column (a name of the code's); nullptr
+// when it cannot be opened (shown).
+RecordsetPtr OpenCell(const CString& strStock, const CString& strMateCode, const CString& strLot,
+                      LPCTSTR lpszColumn, const CString& strWP)
 {
-    CString strSql;
-    strSql.Format("SELECT OnHand.MateCode,OnHand.%s FROM OnHand WHERE StockCode=%s AND "
-                  "MateCode=%s AND Lot=%s AND WP=%s ",
-                  lpszColumn, SqlQuote(strStock), SqlQuote(strMateCode), SqlQuote(strLot),
-                  SqlQuote(strWP));
-    return rs.Open(strSql, TRUE);
+    CString strForm;
+    strForm.Format("SELECT OnHand.MateCode,OnHand.%s FROM OnHand WHERE StockCode=%%s AND "
+                   "MateCode=%%s AND Lot=%%s AND WP=%%s ",
+                   lpszColumn);
+    return OpenForm(strForm, {strStock, strMateCode, strLot, strWP});
 }
 } // namespace
 
@@ -26,10 +26,10 @@ double GetOnHandField(const CString& strStock, const CString& strMateCode, const
                       LPCTSTR lpszColumn, const CString& strWP)
 {
     if (!SqlIsPlainName(lpszColumn)) return 0;
-    CADORecordset rs;
-    if (!OpenCell(rs, strStock, strMateCode, strLot, lpszColumn, strWP)) return 0;
-    double dValue = 0;
-    if (!rs.IsEOF()) rs.GetFieldValue(lpszColumn, dValue);
+    RecordsetPtr pCell = OpenCell(strStock, strMateCode, strLot, lpszColumn, strWP);
+    if (!pCell) return 0;
+    const double dValue = pCell->IsEOF() ? 0.0 : GetFieldDouble(pCell, lpszColumn);
+    CloseSet(pCell);
     return dValue;
 }
 
@@ -39,14 +39,16 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
     if (!SqlIsPlainName(lpszColumn)) return 0;
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    CADORecordset rs;
-    if (!OpenCell(rs, strStock, strMateCode, strLot, lpszColumn, strWP)) return 0;
+    RecordsetPtr pCell = OpenCell(strStock, strMateCode, strLot, lpszColumn, strWP);
+    if (!pCell) return 0;
+    const bool bExists = !pCell->IsEOF();
+    double dValue = bExists ? GetFieldDouble(pCell, lpszColumn) : 0.0;
+    CloseSet(pCell);
 
     // The column is a name of the code's, part of the form.
     CString strForm;
-    if (rs.IsEOF())
+    if (!bExists)
     {
-        rs.Close();
         if (pNewValue) *pNewValue = FloatAsWritten(dAmount);
         strForm.Format("INSERT INTO OnHand(StockCode,MateCode,Lot,WP,%s) "
                        "Values(%%s,%%s,%%s,%%s,%%f)",
@@ -56,12 +58,9 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
                    ? 1
                    : 0;
     }
-    double dValue = 0;
-    rs.GetFieldValue(lpszColumn, dValue);
     dValue += dAmount;
     if (dValue < 0) dValue = 0;
     if (pNewValue) *pNewValue = FloatAsWritten(dValue);
-    rs.Close();
     strForm.Format("UPDATE OnHand SET %s=%%f WHERE StockCode=%%s And MateCode=%%s And Lot=%%s AND "
                    "WP=%%s ",
                    lpszColumn);

@@ -205,7 +205,7 @@ BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
     return FALSE;
 }
 
-std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values)
+std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
 {
     CDBWinApp* pApp = GetDBApp();
     if (!pApp) return nullptr;
@@ -213,9 +213,9 @@ std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values)
     if (!db.IsOpen()) return nullptr;
     const ConnectionPtr& pConnection = db.GetConnection();
     const CString* pShape = ShapeOf(pszForm, values, pConnection->GetEngine());
+    CWaitCursor wait;
     if (pShape)
     {
-        CWaitCursor wait;
         const int nLevel = pConnection->GetTransactionLevel();
         try
         {
@@ -227,15 +227,25 @@ std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values)
         {
             if (!TryWritten(e, *pConnection, nLevel))
             {
-                ReportComError(e, "OpenSet", "");
+                if (bShowErrors) ReportComError(e, "OpenSet", "");
                 return nullptr;
             }
         }
         catch (const _com_error& e)
         {
-            ReportComError(e, "OpenSet", "");
+            if (bShowErrors) ReportComError(e, "OpenSet", "");
             return nullptr;
         }
     }
-    return OpenSet(SqlFormText(pszForm, values));
+    if (bShowErrors) return OpenSet(SqlFormText(pszForm, values));
+    try
+    {
+        auto pSet = std::make_shared<Recordset>();
+        pSet->Open(SqlFormText(pszForm, values), pConnection, {}, adOpenStatic, adLockOptimistic);
+        return pSet;
+    }
+    catch (const _com_error&)
+    {
+        return nullptr;
+    }
 }

@@ -42,5 +42,7 @@ CString SqlFormText(const char* pszForm, SqlFormValues values);
 // ExecuteSQL of the form's text with the values written in.
 BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors = TRUE);
 
-// OpenSet of the form's text with the values written in.
-std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values);
+// OpenSet of the form's text with the values written in; with bShowErrors
+// FALSE a failure shows nothing (nullptr).
+std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values,
+                                    BOOL bShowErrors = TRUE);

@@ -11,6 +11,7 @@ namespace
 std::atomic<int> g_nFailAfter{0};
 std::atomic<long long> g_nStatements{0};
 std::atomic<long long> g_nRoundTrips{0};
+std::atomic<long long> g_nLifts{0};
 Connection::StatementObserver g_observer;
 
 // Counts a statement for the failure hook and the statement counter; throws
@@ -210,6 +211,7 @@ CachedStatement* Connection::Run(const CString& strSql, const std::vector<_varia
         }
     }
     const SqlEngine engine = session.Engine();
+    g_nLifts.fetch_add(1, std::memory_order_relaxed);
     SqlShape shape = SqlLiftLiterals(strSql.str(), engine, params);
     CachedStatement* entry = shape.bReusable ? m_statements.Find(shape.text) : nullptr;
     if (shape.bReusable && !entry)
@@ -367,6 +369,11 @@ long long Connection::StatementCount()
 long long Connection::RoundTripCount()
 {
     return g_nRoundTrips.load(std::memory_order_relaxed);
+}
+
+long long Connection::LiftCount()
+{
+    return g_nLifts.load(std::memory_order_relaxed);
 }
 
 void Connection::ObserveStatements(StatementObserver observer)

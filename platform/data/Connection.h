@@ -98,6 +98,10 @@ public:
     // connection: statements, transaction control and the provider's own
     // catalogue reads. An engine inside the process counts none.
     static long long RoundTripCount();
+    // Statements so far whose text was read for its literals (the first run
+    // of a shape, or a text not written with markers for all its values); a
+    // text found as its own known shape is not counted.
+    static long long LiftCount();
 
     // Benchmark hook: every statement run from now on (on any connection,
     // counted as the statement counter counts them) is passed with its

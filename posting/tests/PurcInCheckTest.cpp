@@ -196,5 +196,33 @@ TEST_P(PurcInCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcIn, "InOut", "PI1", -1, absorbed), 10);
 }
 
+// A line's statements run bound to statements known from the line before:
+// once a receipt has been checked, checking one of four lines reads no more
+// statement texts for their literals than checking one of one line.
+TEST_P(PurcInCheckTest, LinesAfterTheFirstReadNoStatementTextForItsLiterals)
+{
+    Build()
+        .StockPage("PI2", {.typeCode = "1", .inStock = "W1"})
+        .StockLine("PI2", "M", "L2", 1)
+        .StockPage("PI3", {.typeCode = "1", .inStock = "W1"})
+        .StockLine("PI3", "M", "L3", 1)
+        .StockLine("PI3", "M", "L4", 1)
+        .StockLine("PI3", "M", "L5", 1)
+        .StockLine("PI3", "M", "L6", 1)
+        .Row("UPDATE InOut SET PageCode='PO1' WHERE Code IN ('PI2','PI3')")
+        .Row("UPDATE InOutDtl SET TotalQty=Qty WHERE InOutCode IN ('PI2','PI3')")
+        .Row("UPDATE PurcDtl SET Qty=200 WHERE PurcCode='PO1'");
+    ASSERT_EQ(Check(1), 1);
+    auto liftsOfFirstCheck = [](const char* pszPage)
+    {
+        const long long nBefore = Connection::LiftCount();
+        EXPECT_EQ(RunInTransaction(CheckPurcIn, "InOut", pszPage, 1), 1) << pszPage;
+        return Connection::LiftCount() - nBefore;
+    };
+    const long long nOneLine = liftsOfFirstCheck("PI2");
+    EXPECT_EQ(liftsOfFirstCheck("PI3"), nOneLine);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
 FAB_BUSINESS_PROVIDERS(PurcInCheckTest);
 } // namespace
