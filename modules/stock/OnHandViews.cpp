@@ -311,7 +311,8 @@ void CStkAccList::CreateHeadCtrls()
         const CRuntimeClass* pClass = GetRuntimeClassByName(f.pszClass);
         if (!pClass) continue;
         // Buttons and the grid carry no caption label.
-        const bool bBare = f.nID == kStkAccGridId || f.nID >= kAccQueryId && f.nID <= kAccCurYearId;
+        const bool bBare =
+            f.nID == kStkAccGridId || (f.nID >= kAccQueryId && f.nID <= kAccCurYearId);
         CDbObject* pObj =
             AddDbObject(pClass, f.nID, f.pszCaption, f.pszField, f.nType, 1, f.x1, f.y1, Num(f.w1),
                         bBare ? f.h2 : "16", f.x2, f.y2, f.w2, f.h2, bBare ? 0 : 1, 1,
