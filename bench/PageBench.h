@@ -22,6 +22,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -356,6 +357,15 @@ private:
     std::unique_ptr<BareEngine> m_pBare;
 };
 
+// The middle value (the mean of the two middle ones for an even count).
+inline double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // The first check of a page never checked before, as a user makes it (the
 // re-check above finds rows an earlier check made, a lot for one). Each
 // iteration builds two fresh accounts untimed: the routine checks the page
@@ -388,7 +398,8 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
         if (!bChecked) return state.SkipWithError("the page could not be checked");
     }
     long long nStatements = 0;
-    double routineSeconds = 0, bareSeconds = 0, routineCpu = 0, bareCpu = 0;
+    double bareSeconds = 0;
+    std::vector<double> ratios, cpuRatios;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -398,8 +409,9 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
         const Clock::time_point bareStart = Clock::now();
         const double bareCpuStart = ThreadCpuSeconds();
         const bool bareOk = pBare->Run(ready);
-        bareCpu += ThreadCpuSeconds() - bareCpuStart;
-        bareSeconds += Seconds(bareStart);
+        const double bareCpu = ThreadCpuSeconds() - bareCpuStart;
+        const double bareTime = Seconds(bareStart);
+        bareSeconds += bareTime;
         const std::string failure = pBare->Failure();
         pBare.reset();
         pBareAccount.reset();
@@ -415,8 +427,9 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
         const Clock::time_point start = Clock::now();
         const double cpuStart = ThreadCpuSeconds();
         const bool ok = RunChecked(check, pszPage, 1);
-        routineCpu += ThreadCpuSeconds() - cpuStart;
-        routineSeconds += Seconds(start);
+        const double routineCpu = ThreadCpuSeconds() - cpuStart;
+        ratios.push_back(Seconds(start) / bareTime);
+        cpuRatios.push_back(routineCpu / bareCpu);
         nStatements += Connection::StatementCount() - nStatementsBefore;
         if (!ok) return state.SkipWithError("the routine failed");
         state.PauseTiming();
@@ -427,8 +440,11 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
     state.SetItemsProcessed(static_cast<int64_t>(nLines));
     state.counters["statements/line"] = static_cast<double>(nStatements) / nLines;
     state.counters["bare lines/s"] = nLines / bareSeconds;
-    state.counters["x bare"] = routineSeconds / bareSeconds;
-    state.counters["x bare CPU"] = routineCpu / bareCpu;
+    // Each iteration's check and bare run end with a commit whose wait for
+    // the disk varies by many milliseconds on a shared machine; the middle
+    // iteration's ratio is not thrown by one slow commit as a sum would be.
+    state.counters["x bare"] = Median(ratios);
+    state.counters["x bare CPU"] = Median(cpuRatios);
 }
 
 // Registers the check and the uncheck of a page, on SQLite and on
