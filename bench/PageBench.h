@@ -79,6 +79,10 @@ inline bool RunChecked(CheckRoutine check, const char* pszPage, int nDirection)
     return nResult != 0;
 }
 
+using benchclock::Clock;
+using benchclock::Seconds;
+using benchclock::ThreadCpuSeconds;
+
 // A bare engine connection of its own on the account, running recorded
 // statements in one transaction. Each log is made ready (adapted and, on
 // SQLite, prepared and its values lifted) before it is timed.
@@ -120,6 +124,8 @@ public:
     BareEngine& operator=(const BareEngine&) = delete;
 
     bool IsOpen() const { return m_db || (m_pg && PQstatus(m_pg) == CONNECTION_OK); }
+    // The time sqlite3 took to prepare the statements MakeReady prepared.
+    double PrepareSeconds() const { return m_prepareSeconds; }
     // What the engine said about the statement that failed last.
     const std::string& Failure() const { return m_failure; }
 
@@ -145,8 +151,13 @@ public:
             SqlShape shape = SqlLiftLiterals(s.sql.str(), SqlEngine::Sqlite, s.params);
             sqlite3_stmt*& stmt = m_prepared[shape.text];
             if (!stmt)
-                sqlite3_prepare_v3(m_db, AdaptSql(shape.text, SqlEngine::Sqlite).c_str(), -1,
-                                   SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+            {
+                const std::string adapted = AdaptSql(shape.text, SqlEngine::Sqlite);
+                const Clock::time_point start = Clock::now();
+                sqlite3_prepare_v3(m_db, adapted.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                   nullptr);
+                m_prepareSeconds += Seconds(start);
+            }
             ready.statements.push_back(stmt);
             ready.values.push_back(std::move(shape.values));
         }
@@ -248,11 +259,8 @@ private:
     PGconn* m_pg = nullptr;
     std::string m_failure;
     std::map<std::string, sqlite3_stmt*> m_prepared;
+    double m_prepareSeconds = 0;
 };
-
-using benchclock::Clock;
-using benchclock::Seconds;
-using benchclock::ThreadCpuSeconds;
 
 // A page of one kind ready on one provider, with the statements its check
 // and its uncheck run, recorded once.
@@ -399,7 +407,7 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
     }
     long long nStatements = 0;
     double bareSeconds = 0;
-    std::vector<double> ratios, cpuRatios;
+    std::vector<double> ratios, cpuRatios, preparedRatios;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -411,6 +419,7 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
         const bool bareOk = pBare->Run(ready);
         const double bareCpu = ThreadCpuSeconds() - bareCpuStart;
         const double bareTime = Seconds(bareStart);
+        const double barePrepare = pBare->PrepareSeconds();
         bareSeconds += bareTime;
         const std::string failure = pBare->Failure();
         pBare.reset();
@@ -428,7 +437,9 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
         const double cpuStart = ThreadCpuSeconds();
         const bool ok = RunChecked(check, pszPage, 1);
         const double routineCpu = ThreadCpuSeconds() - cpuStart;
-        ratios.push_back(Seconds(start) / bareTime);
+        const double routineTime = Seconds(start);
+        ratios.push_back(routineTime / bareTime);
+        preparedRatios.push_back(routineTime / (bareTime + barePrepare));
         cpuRatios.push_back(routineCpu / bareCpu);
         nStatements += Connection::StatementCount() - nStatementsBefore;
         if (!ok) return state.SkipWithError("the routine failed");
@@ -445,6 +456,11 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
     // iteration's ratio is not thrown by one slow commit as a sum would be.
     state.counters["x bare"] = Median(ratios);
     state.counters["x bare CPU"] = Median(cpuRatios);
+    // On SQLite the routine's connection is new, so it prepares each of its
+    // statements on the way; the bare run's statements were prepared before
+    // its clock started. Beside it, the bare run with its preparing counted.
+    if (provider == TestProvider::Sqlite)
+        state.counters["x bare with prepare"] = Median(preparedRatios);
 }
 
 // Registers the check and the uncheck of a page, on SQLite and on
