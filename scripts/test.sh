@@ -10,19 +10,39 @@ scripts/install-deps.sh
 source scripts/ccache-env.sh
 JOBS="${JOBS:-$(nproc)}"
 
-build_start=$SECONDS
-cmake --preset asan
-cmake --build --preset asan -j "$JOBS"
-build_seconds=$((SECONDS - build_start))
-
 display_pid=""
+thp_file=/sys/kernel/mm/transparent_hugepage/enabled
+thp_before=""
 stop_servers() {
   [ -n "$display_pid" ] && kill "$display_pid" 2> /dev/null || true
   cups_test_server_stop 2> /dev/null || true
   pg_test_server_stop 2> /dev/null || true
+  if [ -n "$thp_before" ]; then
+    echo "$thp_before" > "$thp_file" 2> /dev/null || true
+  fi
   return 0
 }
 trap stop_servers EXIT
+
+# Transparent huge pages for this run. Every compiler run and every test
+# process under the sanitizers maps and touches hundreds of megabytes afresh
+# (a PDF print alone copies the CJK font's 16 MB outline table twice), and on a
+# virtual machine each 4 KiB page fault is dear: with huge pages for all
+# memory the same build and tests take markedly less time. Where the script
+# may change the setting (as root), it does so for the run and puts the old
+# value back at the end; FAB_HUGE_PAGES=0 leaves the machine's setting alone.
+if [ "${FAB_HUGE_PAGES:-1}" != 0 ] && [ -w "$thp_file" ]; then
+  thp_current=$(sed -E 's/.*\[([a-z]+)\].*/\1/' "$thp_file")
+  if [ "$thp_current" != always ] && echo always > "$thp_file" 2> /dev/null; then
+    thp_before=$thp_current
+    echo "Transparent huge pages: always for this run (was $thp_before)"
+  fi
+fi
+
+build_start=$SECONDS
+cmake --preset asan
+cmake --build --preset asan -j "$JOBS"
+build_seconds=$((SECONDS - build_start))
 
 # Private PostgreSQL server for the tests that need one (see scripts/pg-test-server.sh).
 if [ -f scripts/pg-test-server.sh ]; then
