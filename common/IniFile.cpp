@@ -292,9 +292,8 @@ int CIniFile::FindKey(int nSection, const char* pszKey) const
 {
     if (nSection < 0 || nSection >= static_cast<int>(m_sections.size())) return -1;
     const Section& sec = m_sections[static_cast<size_t>(nSection)];
-    for (size_t i = 0; i < sec.keys.size(); ++i)
-        if (sec.keys[i] == pszKey) return static_cast<int>(i);
-    return -1;
+    const auto it = sec.places.find(std::string_view(pszKey ? pszKey : ""));
+    return it == sec.places.end() ? -1 : static_cast<int>(it->second);
 }
 
 BOOL CIniFile::SetValue(const char* pszSection, const char* pszKey, const char* pszValue,
@@ -305,12 +304,13 @@ BOOL CIniFile::SetValue(const char* pszSection, const char* pszKey, const char* 
     if (!bCreate && (nSection < 0 || nKey < 0)) return FALSE;
     if (nSection < 0)
     {
-        m_sections.push_back(Section{CString(pszSection), {}, {}});
+        m_sections.push_back(Section{CString(pszSection), {}, {}, {}});
         nSection = static_cast<int>(m_sections.size()) - 1;
     }
     Section& sec = m_sections[static_cast<size_t>(nSection)];
     if (nKey < 0)
     {
+        sec.places.emplace(std::string(pszKey ? pszKey : ""), sec.keys.size());
         sec.keys.emplace_back(pszKey);
         sec.values.emplace_back(pszValue);
     }

@@ -30,12 +30,16 @@
 // The 16-bit form (wide flag set) reads and writes the same lines as
 // UTF-16LE units behind a byte-order mark; both programs use the 8-bit form.
 //
-// Names are compared exactly (byte for byte, case-sensitive); lookups are
-// linear, as the files are small.
+// Names are compared exactly (byte for byte, case-sensitive). Sections are
+// few and looked up in turn; keys through an index per section.
 #pragma once
 
 #include "platform/base/String.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CIniFile
@@ -91,11 +95,21 @@ public:
     const CString& GetError() const { return m_strError; }
 
 private:
+    // Looks a key up by its text without making a string of it.
+    struct KeyHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
     struct Section
     {
         CString strName;
         std::vector<CString> keys;
         std::vector<CString> values; // values[i] belongs to keys[i]
+        // Each key's place in keys: a language file's section holds well
+        // over a thousand texts, and every text the program shows is
+        // looked up in it.
+        std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> places;
     };
 
     int FindSection(const char* pszSection) const;

@@ -246,17 +246,20 @@ done
 # Zoom In.
 NEXT_X=$((X + 239)) NEXT_Y=$((Y + 22))
 ZOOM_X=$((X + 535)) ZOOM_Y=$((Y + 22))
-click_at "$NEXT_X" "$NEXT_Y"
-shot preview-next
-click_at "$ZOOM_X" "$ZOOM_Y"
-shot preview-zoomed
-# Each step changed what the preview shows.
-prev=preview
-for step in preview-next preview-zoomed; do
-  ae=$(compare -metric AE "$OUT/$prev.png" "$OUT/$step.png" null: 2>&1 | cut -d' ' -f1)
-  [ "${ae%.*}" -gt 1000 ] || fail "$step did not change the preview"
-  prev=$step
-done
+# Each step changes what the preview shows; a busy machine may take some
+# seconds to draw the new page, so the screen is looked at until it has.
+preview_step() { # step x y previous
+  click_at "$2" "$3"
+  for ((i = 0; i < 20; i++)); do
+    shot "$1"
+    ae=$(compare -metric AE "$OUT/$4.png" "$OUT/$1.png" null: 2>&1 | cut -d' ' -f1)
+    [ "${ae%.*}" -gt 1000 ] && return 0
+    sleep 0.5
+  done
+  fail "$1 did not change the preview"
+}
+preview_step preview-next "$NEXT_X" "$NEXT_Y" preview
+preview_step preview-zoomed "$ZOOM_X" "$ZOOM_Y" preview-next
 # Escape: the design view is back as it was before the preview (the key
 # is pressed again should a busy display lose it).
 for ((try = 0; try < 3; try++)); do
