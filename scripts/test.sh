@@ -63,7 +63,9 @@ tests_start=$SECONDS
 # programs' own window tests) mostly wait for the program they drive, so
 # they run in a second ctest beside the others, a few at a time, instead of
 # holding a processor slot each; their output follows the others' at the end.
-DISPLAY_JOBS="${DISPLAY_JOBS:-$((JOBS > 4 ? JOBS / 2 : 2))}"
+# On a small machine they are the longer of the two runs (a road waits about
+# four fifths of its time), so three go at once there.
+DISPLAY_JOBS="${DISPLAY_JOBS:-$((JOBS > 6 ? JOBS / 2 : 3))}"
 display_log="build/asan/display-tests.log"
 ctest --preset asan -j "$DISPLAY_JOBS" -L display > "$display_log" 2>&1 &
 display_pid=$!
