@@ -166,6 +166,23 @@ public:
 
     // Runs the statements in one transaction; false when one fails.
     bool Run(const Ready& ready) { return m_pg ? RunPostgres(ready) : RunSqlite(ready); }
+    // On SQLite, runs the statements once and rolls them back: the pages
+    // they touch are in this connection's cache, as the routine's are in
+    // the cache of the connection that has just built the account.
+    void Warm(const Ready& ready)
+    {
+        if (!m_db || sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        for (size_t i = 0; i < ready.statements.size(); ++i)
+        {
+            sqlite3_stmt* stmt = ready.statements[i];
+            if (!stmt || !Bind(stmt, ready.values[i])) continue;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+            {
+            }
+            sqlite3_reset(stmt);
+        }
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 
 private:
     bool RunSqlite(const Ready& ready)
@@ -414,6 +431,7 @@ inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
         auto pBareAccount = freshAccount();
         auto pBare = std::make_unique<BareEngine>(*pBareAccount);
         const BareEngine::Ready ready = pBare->MakeReady(log);
+        pBare->Warm(ready);
         const Clock::time_point bareStart = Clock::now();
         const double bareCpuStart = ThreadCpuSeconds();
         const bool bareOk = pBare->Run(ready);

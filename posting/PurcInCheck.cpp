@@ -23,13 +23,13 @@ bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const C
                       const CStockPageLine& line, double& dPrice)
 {
     dPrice = 0;
-    const CString strMissing = TranslateText("采购细项中没有Code为%s的物品!");
+    const char* const pszMissing = "采购细项中没有Code为%s的物品!";
     if (orderLines.KnowsPosting(line.strMate))
     {
         COrderLines::CPosting* pPosting = orderLines.Posting(line.strMate);
         if (!pPosting)
         {
-            frame.Refuse(FormatWith(strMissing, line.strMate));
+            frame.Refuse(FormatWith(TranslateText(pszMissing), line.strMate));
             return true;
         }
         dPrice = pPosting->dPrice;
@@ -48,7 +48,7 @@ bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const C
     }
     if (order.Get()->IsEOF())
     {
-        frame.Refuse(FormatWith(strMissing, line.strMate));
+        frame.Refuse(FormatWith(TranslateText(pszMissing), line.strMate));
         return true;
     }
     dPrice = GetFieldDouble(order.Get(), "Price");
@@ -101,6 +101,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
     CPartnerGoodsJournal journal(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
                                  strDate, "PurcIn");
+    const CString strPurchaseIn = TranslateText("Purchase In");
     double dTotal = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
@@ -138,7 +139,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
             return 0;
         if (!AddLotTotal(line.strMate, line.strLot, d * q * p, &frame.Decimals())) return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
-                            TranslateText("Purchase In"), q + line.dViceQty, 0, strStock, strStock,
+                            strPurchaseIn, q + line.dViceQty, 0, strStock, strStock,
                             d, &dCellQty))
             return frame.FailAlone();
         if (!journal.Post(line.strMate, line.strLot, q, p)) return 0;

@@ -22,13 +22,13 @@ namespace
 bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const CString& strOrder,
                       const CStockPageLine& line, double& dPrice)
 {
-    const CString strMissing = TranslateText("销售细项中没有Code为%s的物品!");
+    const char* const pszMissing = "销售细项中没有Code为%s的物品!";
     if (orderLines.KnowsPosting(line.strMate))
     {
         COrderLines::CPosting* pPosting = orderLines.Posting(line.strMate);
         if (!pPosting)
         {
-            frame.Refuse(FormatWith(strMissing, line.strMate));
+            frame.Refuse(FormatWith(TranslateText(pszMissing), line.strMate));
             return false;
         }
         dPrice = pPosting->dPrice;
@@ -46,7 +46,7 @@ bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const C
     }
     if (order.Get()->IsEOF())
     {
-        frame.Refuse(FormatWith(strMissing, line.strMate));
+        frame.Refuse(FormatWith(TranslateText(pszMissing), line.strMate));
         return false;
     }
     dPrice = GetFieldDouble(order.Get(), "Price");
@@ -65,6 +65,8 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
     const CString strOrder = frame.HeaderString("PageCode");
     const bool bNotGreater = frame.Options().GetBool("SaleOutQtyNotGreat") != 0;
+    const bool bTestStock = frame.Options().GetBool("AllowNegativeOnHand") == 0;
+    const CString strSaleOut = TranslateText("Sale Out");
     if (!frame.RequireHeader("PageCode", TranslateText("%s号单的销售订购单号不能为空"))) return 0;
     const int nOrderState = GetCheckedState("Sale", strOrder);
     if (nOrderState != 1 && nOrderState != 2)
@@ -113,8 +115,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         // the journal's balance.
         double dCellQty = 0;
         if (!TakeFromStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, q,
-                               line.dViceQty, line.dBadQty, "OutQty",
-                               !frame.Options().GetBool("AllowNegativeOnHand"), &dCellQty))
+                               line.dViceQty, line.dBadQty, "OutQty", bTestStock, &dCellQty))
             return 0;
         if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty))) return 0;
 
@@ -125,7 +126,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                          {p, strPageCode, line.strMate, line.strLot}))
             return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
-                            TranslateText("Sale Out"), 0, q + line.dViceQty, strStock, strStock, d,
+                            strSaleOut, 0, q + line.dViceQty, strStock, strStock, d,
                             &dCellQty))
             return frame.FailAlone();
         if (!journal.Post(line.strMate, line.strLot, q, p)) return 0;

@@ -34,9 +34,12 @@ T ReadField(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors, VARTY
         CheckUnexpectedDataFailure();
         if (!pSet) _com_issue_error(E_POINTER);
         if (pSet->IsEOF()) return empty;
-        _variant_t value = pSet->GetCollect(lpszField);
-        if (value.IsNull()) return empty;
-        if (value.vt != vt) value.ChangeType(vt);
+        // The stored value serves as it is when it has the reader's type.
+        const _variant_t& stored = pSet->GetCollect(lpszField);
+        if (stored.IsNull()) return empty;
+        if (stored.vt == vt) return extract(stored);
+        _variant_t value = stored;
+        value.ChangeType(vt);
         return extract(value);
     }
     catch (const _com_error& e)
@@ -155,31 +158,31 @@ BOOL MoveFirstSet(RecordsetPtr pSet)
     }
 }
 
-int GetFieldInt(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+int GetFieldInt(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
     return ReadField(pSet, lpszField, bShowErrors, VT_I4, "****Unknow Error****", 0,
                      [](const _variant_t& v) { return static_cast<int>(v.lVal); });
 }
 
-double GetFieldDouble(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+double GetFieldDouble(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
     return ReadField(pSet, lpszField, bShowErrors, VT_R8, "****Unknow Error****", 0.0,
                      [](const _variant_t& v) { return v.dblVal; });
 }
 
-CString GetFieldString(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+CString GetFieldString(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
     return ReadField(pSet, lpszField, bShowErrors, VT_BSTR, "****Unknow Error**** ", CString(),
                      [](const _variant_t& v) { return v.bstrVal; });
 }
 
-COleDateTime GetFieldDate(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+COleDateTime GetFieldDate(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
     return ReadField(pSet, lpszField, bShowErrors, VT_DATE, "****Unknow Error**** ", COleDateTime(),
                      [](const _variant_t& v) { return COleDateTime(v.date); });
 }
 
-BOOL GetFieldBool(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors)
+BOOL GetFieldBool(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
     return ReadField(pSet, lpszField, bShowErrors, VT_BOOL, "****Unknow Error**** ", FALSE,
                      [](const _variant_t& v) { return v.boolVal != 0 ? TRUE : FALSE; });

@@ -38,10 +38,10 @@ BOOL MoveFirstSet(RecordsetPtr pSet);
 // last row, for NULL, or when the value does not convert, the empty value;
 // a provider error is shown (when bShowErrors) with "\nFieldName:" and the
 // name, any other failure always.
-int GetFieldInt(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
-double GetFieldDouble(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
-CString GetFieldString(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
+int GetFieldInt(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
+double GetFieldDouble(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
+CString GetFieldString(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
 // The empty value is the zero date (1899-12-30 00:00, valid).
-COleDateTime GetFieldDate(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
+COleDateTime GetFieldDate(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
 // TRUE when the value is not 0.
-BOOL GetFieldBool(RecordsetPtr pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
+BOOL GetFieldBool(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);

@@ -7,7 +7,10 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +46,53 @@ FormMap& ThreadForms()
 {
     thread_local FormMap forms;
     return forms;
+}
+
+// Where a form was last found, by the address of its text: most forms are
+// literals of the code, and comparing the text with the entry's key costs
+// less than hashing it. A hint only, taken when the texts are equal and the
+// forms have not been dropped since.
+struct RecentForm
+{
+    const char* pszForm = nullptr;
+    FormMap::value_type* pEntry = nullptr;
+    unsigned nGeneration = 0;
+};
+constexpr size_t kRecentForms = 64;
+
+struct FormMemo
+{
+    std::array<RecentForm, kRecentForms> recent{};
+    unsigned nGeneration = 1; // counts the times the forms were dropped
+};
+
+FormMemo& ThreadFormMemo()
+{
+    thread_local FormMemo memo;
+    return memo;
+}
+
+FormMap::value_type& FindForm(const char* pszForm)
+{
+    FormMemo& memo = ThreadFormMemo();
+    RecentForm& recent =
+        memo.recent[(reinterpret_cast<std::uintptr_t>(pszForm) >> 4) % kRecentForms];
+    if (recent.pszForm == pszForm && recent.nGeneration == memo.nGeneration &&
+        std::strcmp(recent.pEntry->first.c_str(), pszForm) == 0)
+        return *recent.pEntry;
+    auto& forms = ThreadForms();
+    auto it = forms.find(std::string_view(pszForm));
+    if (it == forms.end())
+    {
+        if (forms.size() >= kForms)
+        {
+            forms.clear();
+            ++memo.nGeneration;
+        }
+        it = forms.emplace(pszForm, FormEntry()).first;
+    }
+    recent = {pszForm, &*it, memo.nGeneration};
+    return *it;
 }
 
 CString FormText(const char* pszForm, const SqlFormValue* next, const SqlFormValue* end);
@@ -96,28 +146,59 @@ const CString* ShapeOf(const char* pszForm, SqlFormValues values, SqlEngine engi
 {
     for (const SqlFormValue& v : values)
         if (!v.IsText() && !std::isfinite(v.Number())) return nullptr;
-    auto& forms = ThreadForms();
-    auto it = forms.find(std::string_view(pszForm));
-    if (it == forms.end())
-    {
-        if (forms.size() >= kForms) forms.clear();
-        it = forms.emplace(pszForm, FormEntry()).first;
-    }
-    FormShape& shape = engine == SqlEngine::Sqlite ? it->second.sqlite : it->second.postgres;
+    FormEntry& entry = FindForm(pszForm).second;
+    FormShape& shape = engine == SqlEngine::Sqlite ? entry.sqlite : entry.postgres;
     if (!shape.bMade) MakeShape(pszForm, values, engine, shape);
     return shape.bUsable ? &shape.shape : nullptr;
 }
 
 // The bound values: a text as lifting takes it out of its quotes (up to a
-// NUL, where SqlQuote stops), a number as the digits "%f" writes.
-std::vector<_variant_t> BoundValues(SqlFormValues values)
+// NUL, where SqlQuote stops), a number as the digits "%f" writes. The
+// vector is the thread's spare one when it is free (a routine binds
+// thousands of statements; a call made while another binds gets a new one)
+// and goes back to be the spare.
+class CBoundValues
 {
-    std::vector<_variant_t> bound;
-    bound.reserve(values.size());
-    for (const SqlFormValue& v : values)
-        bound.emplace_back(v.IsText() ? CString(v.Text()) : NumberText(v.Number()));
-    return bound;
-}
+public:
+    explicit CBoundValues(SqlFormValues values) : m_values(std::move(Spare()))
+    {
+        m_values.clear();
+        m_values.reserve(values.size());
+        std::string number;
+        for (const SqlFormValue& v : values)
+        {
+            if (v.IsText())
+            {
+                m_values.emplace_back(CString(v.Text()));
+                continue;
+            }
+            number.clear();
+            AppendFixedSix(number, v.Number());
+            m_values.emplace_back(CString(number));
+        }
+    }
+    ~CBoundValues()
+    {
+        std::vector<_variant_t>& spare = Spare();
+        if (spare.capacity() < m_values.capacity())
+        {
+            m_values.clear();
+            spare = std::move(m_values);
+        }
+    }
+    CBoundValues(const CBoundValues&) = delete;
+    CBoundValues& operator=(const CBoundValues&) = delete;
+
+    const std::vector<_variant_t>& Get() const { return m_values; }
+
+private:
+    static std::vector<_variant_t>& Spare()
+    {
+        thread_local std::vector<_variant_t> spare;
+        return spare;
+    }
+    std::vector<_variant_t> m_values;
+};
 
 // A failure of the bound statement after which the written text is to be
 // tried, as the connection tries it for a lifted text: one the binding may
@@ -175,7 +256,7 @@ BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
             const int nLevel = pConnection->GetTransactionLevel();
             try
             {
-                pConnection->Execute(*pShape, BoundValues(values));
+                pConnection->Execute(*pShape, CBoundValues(values).Get());
                 return TRUE;
             }
             catch (const DataError& e)
@@ -220,7 +301,8 @@ std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values, B
         try
         {
             auto pSet = std::make_shared<Recordset>();
-            pSet->Open(*pShape, pConnection, BoundValues(values), adOpenStatic, adLockOptimistic);
+            pSet->Open(*pShape, pConnection, CBoundValues(values).Get(), adOpenStatic,
+                       adLockOptimistic);
             return pSet;
         }
         catch (const DataError& e)

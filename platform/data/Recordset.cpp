@@ -248,16 +248,23 @@ const _variant_t& Recordset::Value(long nColumn) const
     const size_t column = static_cast<size_t>(nColumn);
     if (m_nCurrentRow != row)
     {
-        m_current.resize(m_rows.columns.size());
-        m_read.assign(m_rows.columns.size(), false);
+        const size_t nColumns = m_rows.columns.size();
+        if (m_current.capacity() < nColumns) m_current.reserve(nColumns);
+        m_slot.assign(nColumns, -1);
+        m_nCurrentUsed = 0;
         m_nCurrentRow = row;
     }
-    if (!m_read[column])
+    int& slot = m_slot[column];
+    if (slot < 0)
     {
-        m_current[column] = m_rows.rows.Read(static_cast<size_t>(row), column);
-        m_read[column] = true;
+        slot = static_cast<int>(m_nCurrentUsed++);
+        if (static_cast<size_t>(slot) < m_current.size())
+            m_current[static_cast<size_t>(slot)] =
+                m_rows.rows.Read(static_cast<size_t>(row), column);
+        else
+            m_current.push_back(m_rows.rows.Read(static_cast<size_t>(row), column));
     }
-    return m_current[column];
+    return m_current[static_cast<size_t>(slot)];
 }
 
 // Changing rows ------------------------------------------------------------

@@ -174,9 +174,14 @@ private:
     std::vector<bool> m_chunkStarted;
 
     // The current row's values, each read from m_rows when first asked for
-    // (routines read a few fields of rows of many columns).
+    // (routines read a few fields of rows of many columns): m_current holds
+    // them in reading order, m_slot the place of each column's (-1 for one
+    // not read yet). Its room for every column is reserved once, so the
+    // values stay where they are while the recordset is open; a row reads
+    // into the places of the row before.
     mutable std::vector<_variant_t> m_current;
-    mutable std::vector<bool> m_read;
+    mutable std::vector<int> m_slot;
+    mutable size_t m_nCurrentUsed = 0;
     mutable long m_nCurrentRow = -1; // stored row held in m_current
 
     // Where GetChunk goes on; every move starts it again at the first byte.

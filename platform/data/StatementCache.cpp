@@ -1,27 +1,40 @@
 #include "platform/data/StatementCache.h"
 
+#include <algorithm>
+
 CachedStatement* StatementCache::Find(const std::string& shape)
 {
+    Recent& recent = RecentSlot(shape.data());
+    if (recent.pszText == shape.data() && recent.nGeneration == m_nGeneration &&
+        recent.item->key == shape)
+        return &Use(*recent.item);
     const auto it = m_index.find(shape);
     if (it == m_index.end()) return nullptr;
-    m_items.splice(m_items.begin(), m_items, it->second);
-    return &it->second->second;
+    recent = {shape.data(), it->second, m_nGeneration};
+    return &Use(*it->second);
 }
 
 CachedStatement& StatementCache::Add(const std::string& shape, CachedStatement entry)
 {
     if (m_items.size() >= m_nCapacity)
     {
-        m_index.erase(m_items.back().first);
-        m_items.pop_back();
+        // The least recently used entry goes; a full cache is rare enough
+        // (a posting routine uses a few dozen shapes) for a look at all.
+        const auto oldest = std::min_element(m_items.begin(), m_items.end(),
+                                             [](const Item& a, const Item& b)
+                                             { return a.nLastUse < b.nLastUse; });
+        m_index.erase(std::string_view(oldest->key));
+        m_items.erase(oldest);
+        ++m_nGeneration;
     }
     m_items.emplace_front(shape, std::move(entry));
-    m_index.emplace(m_items.front().first, m_items.begin());
-    return m_items.front().second;
+    m_index.emplace(m_items.front().key, m_items.begin());
+    return Use(m_items.front());
 }
 
 void StatementCache::Clear()
 {
     m_index.clear();
     m_items.clear();
+    ++m_nGeneration;
 }

@@ -7,6 +7,8 @@
 
 #include "platform/data/Provider.h"
 
+#include <array>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -58,10 +60,47 @@ public:
     size_t Size() const { return m_items.size(); }
 
 private:
-    using Item = std::pair<const std::string, CachedStatement>;
+    struct Item
+    {
+        Item(const std::string& shape, CachedStatement&& statement)
+            : key(shape), entry(std::move(statement))
+        {
+        }
+        const std::string key;
+        CachedStatement entry;
+        std::uint64_t nLastUse = 0;
+    };
+    using ItemList = std::list<Item>;
 
-    std::list<Item> m_items; // most recently used first
+    // Where a text was last found, by the address of its characters: the
+    // statements a routine runs again and again come from texts that stay
+    // where they are (the forms of the posting routines), and comparing the
+    // text with the entry's costs less than hashing it. A hint only: a hit
+    // is taken when the texts are equal and no entry has gone since.
+    struct Recent
+    {
+        const char* pszText = nullptr;
+        ItemList::iterator item;
+        std::uint64_t nGeneration = 0;
+    };
+    static constexpr size_t kRecent = 64;
+    Recent& RecentSlot(const char* pszText)
+    {
+        return m_recent[(reinterpret_cast<std::uintptr_t>(pszText) >> 4) % kRecent];
+    }
+    CachedStatement& Use(Item& item)
+    {
+        item.nLastUse = ++m_nUses;
+        return item.entry;
+    }
+
+    ItemList m_items;
     // Keys view the strings of m_items.
-    std::unordered_map<std::string_view, std::list<Item>::iterator> m_index;
+    std::unordered_map<std::string_view, ItemList::iterator> m_index;
     size_t m_nCapacity;
+    std::uint64_t m_nUses = 0;
+    // Counts the entries that went: a remembered place is good while it
+    // holds the count it was made with.
+    std::uint64_t m_nGeneration = 1;
+    std::array<Recent, kRecent> m_recent{};
 };

@@ -126,5 +126,25 @@ TEST_P(SqlFormTest, AFailureShowsTheTextWithItsValuesWrittenIn)
     EXPECT_EQ(m_boxes.GetLog()[0].strText, m_boxes.GetLog()[1].strText);
 }
 
+TEST_P(SqlFormTest, AFormBufferFilledWithAnotherFormRunsTheNewOne)
+{
+    Exec("INSERT INTO Mate (Code, Name, Qty, Total) VALUES ('M1', 'Steel', 2, 3)");
+    // Forms built at run time share one buffer: the same address holds a
+    // new text (of another shape) each time.
+    char form[96];
+    const char* const columns[] = {"Qty", "Total", "Qty"};
+    double expected[] = {5, 7, 11};
+    for (int i = 0; i < 3; ++i)
+    {
+        std::snprintf(form, sizeof(form), "UPDATE Mate SET %s=%%f WHERE Code=%%s", columns[i]);
+        ASSERT_TRUE(ExecuteForm(form, {expected[i], "M1"}));
+        std::snprintf(form, sizeof(form), "SELECT %s AS V FROM Mate WHERE Code=%%s", columns[i]);
+        RecordsetPtr pSet = OpenForm(form, {"M1"});
+        ASSERT_TRUE(pSet);
+        EXPECT_EQ(GetFieldDouble(pSet, "V"), expected[i]) << form;
+    }
+    EXPECT_EQ(Scalar("SELECT Total FROM Mate WHERE Code='M1'"), 7);
+}
+
 FAB_ON_EVERY_PROVIDER(SqlFormTest);
 } // namespace
