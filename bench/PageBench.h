@@ -395,7 +395,8 @@ inline double Median(std::vector<double> values)
 // re-check above finds rows an earlier check made, a lot for one). Each
 // iteration builds two fresh accounts untimed: the routine checks the page
 // on one; on the other the first check's statements, recorded once on an
-// account of their own, run bare.
+// account of their own, run bare, on a connection whose page cache holds
+// what they touch (as the routine's connection holds the account it built).
 inline void RunFirstCheck(benchmark::State& state, TestProvider provider,
                           const std::function<void(CAccountBuilder&)>& build, CheckRoutine check,
                           const char* pszPage)
