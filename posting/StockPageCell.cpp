@@ -39,10 +39,9 @@ bool ReadStockCell(const CCheckFrame& frame, const CString& strStock, const CStr
                    const CString& strLot, const CString& strWP, CStockCell& cell)
 {
     if (!LockMateRow(strMateCode)) return false;
-    CScopedSet set(
-        OpenForm("Select * from OnHand Where  WP=%s AND StockCode=%s And MateCode=%s And Lot=%s ",
-                 {strWP, strStock, strMateCode, strLot}));
-    if (!set)
+    CFormRow row;
+    if (!row.Open("Select * from OnHand Where  WP=%s AND StockCode=%s And MateCode=%s And Lot=%s ",
+                  {strWP, strStock, strMateCode, strLot}))
     {
         CString strText;
         strText.Format(StockPageText(IDS_OPEN_ONHAND_FAILED), "OnHand");
@@ -50,11 +49,11 @@ bool ReadStockCell(const CCheckFrame& frame, const CString& strStock, const CStr
         return false;
     }
     cell = CStockCell();
-    if (!set.Get()->IsEOF() && !set.Get()->IsBOF())
+    if (!row.IsEOF())
     {
         cell.bExists = true;
-        cell.dQty = GetFieldDouble(set.Get(), "Qty");
-        cell.dBad = GetFieldDouble(set.Get(), "OnHandBad");
+        cell.dQty = row.GetDouble("Qty");
+        cell.dBad = row.GetDouble("OnHandBad");
     }
     return true;
 }
@@ -142,12 +141,10 @@ bool RegisterLot(const CString& strMateCode, const CString& strLot)
     // the caller's transaction; the material's row lock keeps another
     // station from registering the same lot in between.
     if (!LockMateRow(strMateCode)) return false;
-    RecordsetPtr pLot =
-        OpenForm("SELECT Lot FROM MateLot WHERE MateCode=%s AND Lot=%s ", {strMateCode, strLot});
-    if (!pLot) return false;
-    const bool bExists = !pLot->IsEOF();
-    CloseSet(pLot);
-    if (bExists) return true;
+    CFormRow lot;
+    if (!lot.Open("SELECT Lot FROM MateLot WHERE MateCode=%s AND Lot=%s ", {strMateCode, strLot}))
+        return false;
+    if (!lot.IsEOF()) return true;
     return ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", {strMateCode, strLot}) !=
            FALSE;
 }

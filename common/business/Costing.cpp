@@ -28,10 +28,9 @@ bool QueryDouble(const CString& strSql, LPCTSTR lpszField, double& dValue)
 // The same for a form and its values (see SqlForm).
 bool QueryFormDouble(const char* pszForm, SqlFormValues values, LPCTSTR lpszField, double& dValue)
 {
-    RecordsetPtr pSet = OpenForm(pszForm, values);
-    if (!pSet) return false;
-    dValue = pSet->IsEOF() ? 0.0 : GetFieldDouble(pSet, lpszField);
-    CloseSet(pSet);
+    CFormRow row;
+    if (!row.Open(pszForm, values)) return false;
+    dValue = row.GetDouble(lpszField);
     return true;
 }
 
@@ -137,21 +136,19 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
 
-    RecordsetPtr pSet =
-        OpenForm("Select * from MateLot Where MateCode=%s And Lot=%s ", {strMateCode, strLot});
-    if (!pSet) return 0;
+    CFormRow lot;
+    if (!lot.Open("Select * from MateLot Where MateCode=%s And Lot=%s ", {strMateCode, strLot}))
+        return 0;
     const double dLotTotal =
-        AtLeastZero(GetFieldDouble(pSet, "Total") + GetFieldDouble(pSet, "Price") * dQty);
-    CloseSet(pSet);
+        AtLeastZero(lot.GetDouble("Total") + lot.GetDouble("Price") * dQty);
     if (!ExecuteForm("Update MateLot Set Total=%f Where MateCode=%s And Lot=%s ",
                      {dLotTotal, strMateCode, strLot}))
         return 0;
 
-    pSet = OpenForm("Select * from Mate Where Code=%s ", {strMateCode});
-    if (!pSet) return 0;
+    CFormRow mate;
+    if (!mate.Open("Select * from Mate Where Code=%s ", {strMateCode})) return 0;
     const double dMateTotal =
-        AtLeastZero(GetFieldDouble(pSet, "Total") + GetFieldDouble(pSet, "Price") * dQty);
-    CloseSet(pSet);
+        AtLeastZero(mate.GetDouble("Total") + mate.GetDouble("Price") * dQty);
     return transaction.End(
                ExecuteForm("Update Mate Set Total=%f Where Code=%s ", {dMateTotal, strMateCode}))
                ? 1

@@ -154,10 +154,9 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
     // The column is a name of the code's, part of the forms.
     CString strForm;
     strForm.Format("SELECT %s FROM Mate WHERE Code=%%s ", lpszColumn);
-    RecordsetPtr pMate = OpenForm(strForm, {strMateCode}, FALSE);
-    if (!pMate) return 0;
-    double dValue = pMate->IsEOF() ? 0.0 : GetFieldDouble(pMate, lpszColumn, FALSE);
-    CloseSet(pMate);
+    CFormRow mate;
+    if (!mate.Open(strForm, {strMateCode}, FALSE)) return 0;
+    double dValue = mate.GetDouble(lpszColumn, FALSE);
     dValue = std::max(0.0, dValue + dAmount);
     strForm.Format("UPDATE Mate SET %s=%%f WHERE Code=%%s ", lpszColumn);
     return transaction.End(ExecuteForm(strForm, {dValue, strMateCode})) ? 1 : 0;

@@ -11,14 +11,14 @@ namespace
 {
 // The cell's SELECT, as a form of its column (a name of the code's); nullptr
 // when it cannot be opened (shown).
-RecordsetPtr OpenCell(const CString& strStock, const CString& strMateCode, const CString& strLot,
-                      LPCTSTR lpszColumn, const CString& strWP)
+bool OpenCell(CFormRow& cell, const CString& strStock, const CString& strMateCode,
+              const CString& strLot, LPCTSTR lpszColumn, const CString& strWP)
 {
     CString strForm;
     strForm.Format("SELECT OnHand.MateCode,OnHand.%s FROM OnHand WHERE StockCode=%%s AND "
                    "MateCode=%%s AND Lot=%%s AND WP=%%s ",
                    lpszColumn);
-    return OpenForm(strForm, {strStock, strMateCode, strLot, strWP});
+    return cell.Open(strForm, {strStock, strMateCode, strLot, strWP}) != FALSE;
 }
 } // namespace
 
@@ -26,11 +26,9 @@ double GetOnHandField(const CString& strStock, const CString& strMateCode, const
                       LPCTSTR lpszColumn, const CString& strWP)
 {
     if (!SqlIsPlainName(lpszColumn)) return 0;
-    RecordsetPtr pCell = OpenCell(strStock, strMateCode, strLot, lpszColumn, strWP);
-    if (!pCell) return 0;
-    const double dValue = pCell->IsEOF() ? 0.0 : GetFieldDouble(pCell, lpszColumn);
-    CloseSet(pCell);
-    return dValue;
+    CFormRow cell;
+    if (!OpenCell(cell, strStock, strMateCode, strLot, lpszColumn, strWP)) return 0;
+    return cell.GetDouble(lpszColumn);
 }
 
 int AddOnHandField(const CString& strStock, const CString& strMateCode, const CString& strLot,
@@ -39,11 +37,10 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
     if (!SqlIsPlainName(lpszColumn)) return 0;
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    RecordsetPtr pCell = OpenCell(strStock, strMateCode, strLot, lpszColumn, strWP);
-    if (!pCell) return 0;
-    const bool bExists = !pCell->IsEOF();
-    double dValue = bExists ? GetFieldDouble(pCell, lpszColumn) : 0.0;
-    CloseSet(pCell);
+    CFormRow cell;
+    if (!OpenCell(cell, strStock, strMateCode, strLot, lpszColumn, strWP)) return 0;
+    const bool bExists = !cell.IsEOF();
+    double dValue = bExists ? cell.GetDouble(lpszColumn) : 0.0;
 
     // The column is a name of the code's, part of the form.
     CString strForm;

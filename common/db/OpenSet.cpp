@@ -23,19 +23,20 @@ RecordsetPtr OpenOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL,
     return pSet;
 }
 
-// Reads the field of the current row for a reader: the empty value past the
-// last row, for NULL and on failure; otherwise the value changed to vt.
-template <typename T, typename Extract>
-T ReadField(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt,
+// Reads a field for a reader: find gives the stored value (nullptr past
+// the last row) or throws; the empty value past the last row, for NULL and
+// on failure; otherwise the value changed to vt.
+template <typename T, typename Find, typename Extract>
+T ReadValue(const Find& find, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt,
             const char* pszUnknownPrefix, T empty, Extract extract)
 {
     try
     {
         CheckUnexpectedDataFailure();
-        if (!pSet) _com_issue_error(E_POINTER);
-        if (pSet->IsEOF()) return empty;
+        const _variant_t* pStored = find();
+        if (!pStored) return empty;
         // The stored value serves as it is when it has the reader's type.
-        const _variant_t& stored = pSet->GetCollect(lpszField);
+        const _variant_t& stored = *pStored;
         if (stored.IsNull()) return empty;
         if (stored.vt == vt) return extract(stored);
         _variant_t value = stored;
@@ -54,6 +55,21 @@ T ReadField(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors, VARTY
         AfxMessageBox(TranslateText(pszUnknownPrefix) + lpszField, MB_OK);
     }
     return empty;
+}
+
+// The same for the current row of a recordset.
+template <typename T, typename Extract>
+T ReadField(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt,
+            const char* pszUnknownPrefix, T empty, Extract extract)
+{
+    return ReadValue(
+        [&]() -> const _variant_t*
+        {
+            if (!pSet) _com_issue_error(E_POINTER);
+            if (pSet->IsEOF()) return nullptr;
+            return &pSet->GetCollect(lpszField);
+        },
+        lpszField, bShowErrors, vt, pszUnknownPrefix, empty, extract);
 }
 } // namespace
 
@@ -162,6 +178,13 @@ int GetFieldInt(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
     return ReadField(pSet, lpszField, bShowErrors, VT_I4, "****Unknow Error****", 0,
                      [](const _variant_t& v) { return static_cast<int>(v.lVal); });
+}
+
+double GetFieldDouble(const std::function<const _variant_t*()>& find, LPCTSTR lpszField,
+                      BOOL bShowErrors)
+{
+    return ReadValue(find, lpszField, bShowErrors, VT_R8, "****Unknow Error****", 0.0,
+                     [](const _variant_t& v) { return v.dblVal; });
 }
 
 double GetFieldDouble(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)

@@ -13,6 +13,8 @@
 #include "platform/base/OleDateTime.h"
 #include "platform/data/Recordset.h"
 
+#include <functional>
+
 class CADODatabase;
 
 // A static recordset on the database's connection (the application's when
@@ -40,6 +42,10 @@ BOOL MoveFirstSet(RecordsetPtr pSet);
 // name, any other failure always.
 int GetFieldInt(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
 double GetFieldDouble(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
+// The same for a value found by the caller: find gives it (nullptr past the
+// last row) or throws as a recordset's field lookup does.
+double GetFieldDouble(const std::function<const _variant_t*()>& find, LPCTSTR lpszField,
+                      BOOL bShowErrors = TRUE);
 CString GetFieldString(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);
 // The empty value is the zero date (1899-12-30 00:00, valid).
 COleDateTime GetFieldDate(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors = TRUE);

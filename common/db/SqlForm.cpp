@@ -6,6 +6,7 @@
 #include "platform/base/WaitCursor.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/Field.h"
 
 #include <array>
 #include <cmath>
@@ -286,12 +287,19 @@ BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
     return FALSE;
 }
 
-std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
+namespace
+{
+// The shared steps of OpenForm and CFormRow::Open: with pRows, the bound
+// statement's rows go there and pSet stays empty; without it (or when the
+// form runs as its written text) pSet gets a recordset. False when the
+// query cannot be opened (shown when bShowErrors).
+bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, RowSet* pRows,
+                std::shared_ptr<Recordset>& pSet)
 {
     CDBWinApp* pApp = GetDBApp();
-    if (!pApp) return nullptr;
+    if (!pApp) return false;
     CADODatabase& db = pApp->GetDatabase();
-    if (!db.IsOpen()) return nullptr;
+    if (!db.IsOpen()) return false;
     const ConnectionPtr& pConnection = db.GetConnection();
     const CString* pShape = ShapeOf(pszForm, values, pConnection->GetEngine());
     CWaitCursor wait;
@@ -300,34 +308,88 @@ std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values, B
         const int nLevel = pConnection->GetTransactionLevel();
         try
         {
-            auto pSet = std::make_shared<Recordset>();
+            if (pRows)
+            {
+                pConnection->Query(*pShape, CBoundValues(values).Get(), *pRows, RowLock::None);
+                if (!pRows->names) pRows->names = MakeColumnNames(pRows->columns.Get());
+                return true;
+            }
+            pSet = std::make_shared<Recordset>();
             pSet->Open(*pShape, pConnection, CBoundValues(values).Get(), adOpenStatic,
                        adLockOptimistic);
-            return pSet;
+            return true;
         }
         catch (const DataError& e)
         {
+            pSet.reset();
             if (!TryWritten(e, *pConnection, nLevel))
             {
                 if (bShowErrors) ReportComError(e, "OpenSet", "");
-                return nullptr;
+                return false;
             }
         }
         catch (const _com_error& e)
         {
+            pSet.reset();
             if (bShowErrors) ReportComError(e, "OpenSet", "");
-            return nullptr;
+            return false;
         }
     }
-    if (bShowErrors) return OpenSet(SqlFormText(pszForm, values));
+    if (bShowErrors)
+    {
+        pSet = OpenSet(SqlFormText(pszForm, values));
+        return pSet != nullptr;
+    }
     try
     {
-        auto pSet = std::make_shared<Recordset>();
+        pSet = std::make_shared<Recordset>();
         pSet->Open(SqlFormText(pszForm, values), pConnection, {}, adOpenStatic, adLockOptimistic);
-        return pSet;
+        return true;
     }
     catch (const _com_error&)
     {
-        return nullptr;
+        pSet.reset();
+        return false;
     }
+}
+} // namespace
+
+std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
+{
+    std::shared_ptr<Recordset> pSet;
+    OpenFormOn(pszForm, values, bShowErrors, nullptr, pSet);
+    return pSet;
+}
+
+BOOL CFormRow::Open(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
+{
+    m_pSet.reset();
+    m_rows = RowSet();
+    m_bOpen = OpenFormOn(pszForm, values, bShowErrors, &m_rows, m_pSet);
+    return m_bOpen ? TRUE : FALSE;
+}
+
+bool CFormRow::IsEOF() const
+{
+    if (m_pSet) return m_pSet->IsEOF();
+    return m_rows.RowCount() == 0;
+}
+
+double CFormRow::GetDouble(LPCTSTR lpszField, BOOL bShowErrors) const
+{
+    if (m_pSet) return GetFieldDouble(m_pSet, lpszField, bShowErrors);
+    return GetFieldDouble(
+        [&]() -> const _variant_t*
+        {
+            if (!m_bOpen)
+                throw DataError(ADO_E_OBJECTCLOSED, DataErrorKind::Refused,
+                                "Operation is not allowed when the object is closed.");
+            if (m_rows.RowCount() == 0) return nullptr;
+            const auto it = lpszField ? m_rows.names->find(std::string_view(lpszField))
+                                      : m_rows.names->end();
+            if (it == m_rows.names->end()) ThrowFieldNotFound(lpszField ? lpszField : "");
+            m_value = m_rows.rows.Read(0, static_cast<size_t>(it->second));
+            return &m_value;
+        },
+        lpszField, bShowErrors);
 }

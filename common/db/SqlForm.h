@@ -46,3 +46,25 @@ BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors = T
 // FALSE a failure shows nothing (nullptr).
 std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values,
                                     BOOL bShowErrors = TRUE);
+
+// The first row of a form's query, opened as OpenForm opens it and read as
+// the typed field readers read a recordset's current row, without making a
+// recordset: for the lookups a routine makes for every line (a row found by
+// its key, a field or two of it).
+class CFormRow
+{
+public:
+    // FALSE when the query cannot be opened (shown when bShowErrors).
+    BOOL Open(const char* pszForm, SqlFormValues values, BOOL bShowErrors = TRUE);
+    // True when the query found no row.
+    bool IsEOF() const;
+    // The field of the first row as GetFieldDouble reads it.
+    double GetDouble(LPCTSTR lpszField, BOOL bShowErrors = TRUE) const;
+
+private:
+    bool m_bOpen = false;
+    RowSet m_rows;
+    // The recordset, when the form ran as its written text.
+    std::shared_ptr<Recordset> m_pSet;
+    mutable _variant_t m_value;
+};

@@ -3,16 +3,13 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Recordset.h"
 
-namespace
-{
-[[noreturn]] void ThrowNotFound(const CString& strWhat)
+void ThrowFieldNotFound(const CString& strWhat)
 {
     throw DataError(ADO_E_ITEMNOTFOUND, DataErrorKind::Refused,
                     "Item cannot be found in the collection corresponding to the requested name or "
                     "ordinal: " +
                         strWhat);
 }
-} // namespace
 
 const ColumnInfo& Field::Info() const
 {
@@ -163,7 +160,7 @@ Field& Fields::GetItem(long nIndex)
     {
         CString str;
         str.Format("%ld", nIndex);
-        ThrowNotFound(str);
+        ThrowFieldNotFound(str);
     }
     return m_fields[static_cast<size_t>(nIndex)];
 }
@@ -171,6 +168,6 @@ Field& Fields::GetItem(long nIndex)
 Field& Fields::GetItem(const char* pszName)
 {
     const long n = Find(pszName);
-    if (n < 0) ThrowNotFound(pszName ? pszName : "");
+    if (n < 0) ThrowFieldNotFound(pszName ? pszName : "");
     return m_fields[static_cast<size_t>(n)];
 }

@@ -13,6 +13,9 @@
 
 class Recordset;
 
+// Throws the error a lookup of an unknown field name or ordinal gives.
+[[noreturn]] void ThrowFieldNotFound(const CString& strWhat);
+
 class Field
 {
 public:

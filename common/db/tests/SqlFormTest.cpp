@@ -146,5 +146,52 @@ TEST_P(SqlFormTest, AFormBufferFilledWithAnotherFormRunsTheNewOne)
     EXPECT_EQ(Scalar("SELECT Total FROM Mate WHERE Code='M1'"), 7);
 }
 
+TEST_P(SqlFormTest, AFormRowReadsAsARecordsetAndItsFieldReaderWould)
+{
+    Exec("INSERT INTO Mate (Code, Name, Qty, Total) VALUES ('M1', '2.5', 4, NULL)");
+    Exec("INSERT INTO Mate (Code, Name, Qty, Total) VALUES ('M2', 'Steel', -1.25, 3)");
+    struct Case
+    {
+        const char* form;
+        const char* code;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Qty"},
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "qty"},       // any case
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Mate.Qty"},  // with its table
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Total"},     // NULL
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Name"},      // a text of a number
+        {"SELECT * FROM Mate WHERE Code=%s", "M2", "Name"},      // a text of none
+        {"SELECT * FROM Mate WHERE Code=%s", "M2", "NoSuch"},    // no such field
+        {"SELECT * FROM Mate WHERE Code=%s", "M9", "Qty"},       // no row
+        {"SELECT %s AS Word, Qty FROM Mate WHERE Code='M2'", "7", "Word"}, // runs as written
+    };
+    for (const Case& c : cases)
+        for (const BOOL bShow : {TRUE, FALSE})
+        {
+            SCOPED_TRACE(std::string(c.form) + " " + c.code + " " + c.field);
+            m_boxes.Clear();
+            RecordsetPtr pSet = OpenForm(c.form, {c.code});
+            ASSERT_TRUE(pSet);
+            const double dExpected = GetFieldDouble(pSet, c.field, bShow);
+            const std::vector<std::string> expectedBoxes = BoxTexts();
+            m_boxes.Clear();
+            CFormRow row;
+            ASSERT_TRUE(row.Open(c.form, {c.code}));
+            EXPECT_EQ(row.IsEOF(), pSet->IsEOF());
+            EXPECT_EQ(row.GetDouble(c.field, bShow), dExpected);
+            EXPECT_EQ(BoxTexts(), expectedBoxes);
+        }
+    // A query that cannot run fails to open, as OpenForm does, and says so.
+    m_boxes.Clear();
+    CFormRow row;
+    EXPECT_FALSE(row.Open("SELECT Nothing FROM Mate WHERE Code=%s", {"M1"}));
+    EXPECT_EQ(m_boxes.GetCount(), 1);
+    EXPECT_FALSE(row.Open("SELECT Nothing FROM Mate WHERE Code=%s", {"M1"}, FALSE));
+    EXPECT_EQ(m_boxes.GetCount(), 1);
+    EXPECT_EQ(row.GetDouble("Nothing", FALSE), 0.0);
+}
+
 FAB_ON_EVERY_PROVIDER(SqlFormTest);
 } // namespace
