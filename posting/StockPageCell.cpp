@@ -67,12 +67,12 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
         // The moved column is a name of the code's, part of the form.
         if (lpszPeriodColumn)
         {
-            CString strForm;
-            strForm.Format("Update OnHand Set Qty=%%f,%s=%s+%%f,OnHandBad=%%f Where StockCode=%%s "
-                           "And MateCode=%%s And Lot=%%s AND WP=%%s ",
-                           lpszPeriodColumn, lpszPeriodColumn);
-            return ExecuteForm(strForm, {dNewQty, dPeriodAdd, dNewBad, strStock, strMateCode,
-                                         strLot, strWP}) != FALSE;
+            return ExecuteForm(FormWithName("Update OnHand Set Qty=%%f,%s=%s+%%f,OnHandBad=%%f "
+                                            "Where StockCode=%%s And MateCode=%%s And Lot=%%s "
+                                            "AND WP=%%s ",
+                                            lpszPeriodColumn),
+                               {dNewQty, dPeriodAdd, dNewBad, strStock, strMateCode, strLot,
+                                strWP}) != FALSE;
         }
         return ExecuteForm("Update OnHand Set Qty=%f,OnHandBad=%f Where StockCode=%s And "
                            "MateCode=%s And Lot=%s AND WP=%s ",
@@ -82,12 +82,11 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
     // code's, part of the form.
     if (lpszPeriodColumn)
     {
-        CString strForm;
-        strForm.Format("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,%s,OnHandBad) "
-                       "Values(%%s,%%s,%%s,%%s,%%f,%%f,%%f)",
-                       lpszPeriodColumn);
-        return ExecuteForm(strForm, {strStock, strMateCode, strLot, strWP, dNewQty, dPeriodAdd,
-                                     dNewBad}) != FALSE;
+        return ExecuteForm(FormWithName("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,%s,"
+                                        "OnHandBad) Values(%%s,%%s,%%s,%%s,%%f,%%f,%%f)",
+                                        lpszPeriodColumn),
+                           {strStock, strMateCode, strLot, strWP, dNewQty, dPeriodAdd, dNewBad}) !=
+               FALSE;
     }
     return ExecuteForm("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,OnHandBad) "
                        "Values(%s,%s,%s,%s,%f,%f)",

@@ -152,14 +152,17 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
     // The column is a name of the code's, part of the forms.
-    CString strForm;
-    strForm.Format("SELECT %s FROM Mate WHERE Code=%%s ", lpszColumn);
     CFormRow mate;
-    if (!mate.Open(strForm, {strMateCode}, FALSE)) return 0;
+    if (!mate.Open(FormWithName("SELECT %s FROM Mate WHERE Code=%%s ", lpszColumn), {strMateCode},
+                   FALSE))
+        return 0;
     double dValue = mate.GetDouble(lpszColumn, FALSE);
     dValue = std::max(0.0, dValue + dAmount);
-    strForm.Format("UPDATE Mate SET %s=%%f WHERE Code=%%s ", lpszColumn);
-    return transaction.End(ExecuteForm(strForm, {dValue, strMateCode})) ? 1 : 0;
+    return transaction.End(ExecuteForm(FormWithName("UPDATE Mate SET %s=%%f WHERE Code=%%s ",
+                                                    lpszColumn),
+                                       {dValue, strMateCode}))
+               ? 1
+               : 0;
 }
 
 int RoundByQtyDot(const CString& strMateCode, double* pValue, int nMode, CMateDecimals* pDecimals)

@@ -14,11 +14,10 @@ namespace
 bool OpenCell(CFormRow& cell, const CString& strStock, const CString& strMateCode,
               const CString& strLot, LPCTSTR lpszColumn, const CString& strWP)
 {
-    CString strForm;
-    strForm.Format("SELECT OnHand.MateCode,OnHand.%s FROM OnHand WHERE StockCode=%%s AND "
-                   "MateCode=%%s AND Lot=%%s AND WP=%%s ",
-                   lpszColumn);
-    return cell.Open(strForm, {strStock, strMateCode, strLot, strWP}) != FALSE;
+    return cell.Open(FormWithName("SELECT OnHand.MateCode,OnHand.%s FROM OnHand WHERE "
+                                  "StockCode=%%s AND MateCode=%%s AND Lot=%%s AND WP=%%s ",
+                                  lpszColumn),
+                     {strStock, strMateCode, strLot, strWP}) != FALSE;
 }
 } // namespace
 
@@ -43,25 +42,23 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
     double dValue = bExists ? cell.GetDouble(lpszColumn) : 0.0;
 
     // The column is a name of the code's, part of the form.
-    CString strForm;
     if (!bExists)
     {
         if (pNewValue) *pNewValue = FloatAsWritten(dAmount);
-        strForm.Format("INSERT INTO OnHand(StockCode,MateCode,Lot,WP,%s) "
-                       "Values(%%s,%%s,%%s,%%s,%%f)",
-                       lpszColumn);
-        return transaction.End(
-                   ExecuteForm(strForm, {strStock, strMateCode, strLot, strWP, dAmount}))
+        return transaction.End(ExecuteForm(FormWithName("INSERT INTO OnHand(StockCode,MateCode,"
+                                                        "Lot,WP,%s) Values(%%s,%%s,%%s,%%s,%%f)",
+                                                        lpszColumn),
+                                           {strStock, strMateCode, strLot, strWP, dAmount}))
                    ? 1
                    : 0;
     }
     dValue += dAmount;
     if (dValue < 0) dValue = 0;
     if (pNewValue) *pNewValue = FloatAsWritten(dValue);
-    strForm.Format("UPDATE OnHand SET %s=%%f WHERE StockCode=%%s And MateCode=%%s And Lot=%%s AND "
-                   "WP=%%s ",
-                   lpszColumn);
-    return transaction.End(ExecuteForm(strForm, {dValue, strStock, strMateCode, strLot, strWP}))
+    return transaction.End(ExecuteForm(FormWithName("UPDATE OnHand SET %s=%%f WHERE StockCode=%%s "
+                                                    "And MateCode=%%s And Lot=%%s AND WP=%%s ",
+                                                    lpszColumn),
+                                       {dValue, strStock, strMateCode, strLot, strWP}))
                ? 1
                : 0;
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -353,6 +354,21 @@ bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, Row
     }
 }
 } // namespace
+
+const char* FormWithName(const char* pszPattern, const char* pszName)
+{
+    thread_local std::map<std::pair<const char*, std::string>, CString, std::less<>> forms;
+    const std::pair<const char*, std::string> key(pszPattern, pszName ? pszName : "");
+    auto it = forms.find(key);
+    if (it == forms.end())
+    {
+        CString strForm;
+        // The name may stand more than once in the pattern.
+        strForm.Format(pszPattern, key.second.c_str(), key.second.c_str(), key.second.c_str());
+        it = forms.emplace(key, std::move(strForm)).first;
+    }
+    return it->second.GetString();
+}
 
 std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
 {

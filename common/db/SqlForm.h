@@ -47,6 +47,13 @@ BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors = T
 std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values,
                                     BOOL bShowErrors = TRUE);
 
+// A form whose table or column name is a name of the code's: the pattern
+// (printf-style, "%s" for the name, "%%s" and "%%f" for the form's values)
+// with the name written in, made once per pattern and name and kept for the
+// thread (routines name a few columns, line after line). The text stays
+// where it is for as long as the thread runs.
+const char* FormWithName(const char* pszPattern, const char* pszName);
+
 // The first row of a form's query, opened as OpenForm opens it and read as
 // the typed field readers read a recordset's current row, without making a
 // recordset: for the lookups a routine makes for every line (a row found by

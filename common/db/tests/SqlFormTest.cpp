@@ -194,4 +194,15 @@ TEST_P(SqlFormTest, AFormRowReadsAsARecordsetAndItsFieldReaderWould)
 }
 
 FAB_ON_EVERY_PROVIDER(SqlFormTest);
+
+TEST(FormWithNameTest, WritesTheNameOnceAndKeepsTheText)
+{
+    const char* const pszPattern = "UPDATE Mate SET %s=%s+%%f WHERE Code=%%s ";
+    const char* const pszQty = FormWithName(pszPattern, "Qty");
+    EXPECT_STREQ(pszQty, "UPDATE Mate SET Qty=Qty+%f WHERE Code=%s ");
+    EXPECT_STREQ(FormWithName(pszPattern, "Total"), "UPDATE Mate SET Total=Total+%f WHERE Code=%s ");
+    // The name from another buffer finds the same text.
+    const std::string name = "Qty";
+    EXPECT_EQ(FormWithName(pszPattern, name.c_str()), pszQty);
+}
 } // namespace
