@@ -9,8 +9,8 @@
 
 namespace
 {
-// The cell's SELECT, as a form of its column (a name of the code's); nullptr
-// when it cannot be opened (shown).
+// Opens the cell's SELECT, a form of its column (a name of the code's);
+// false when it cannot be opened (shown).
 bool OpenCell(CFormRow& cell, const CString& strStock, const CString& strMateCode,
               const CString& strLot, LPCTSTR lpszColumn, const CString& strWP)
 {
