@@ -109,6 +109,38 @@ road_click() {
   sleep 0.5
 }
 
+# road_visible_windows: how many windows the program shows (a search that
+# meets a closing window fails and is tried again).
+road_visible_windows() {
+  local ids i
+  for ((i = 0; i < 10; i++)); do
+    if ids=$(xdotool search --onlyvisible --pid "$APP_PID" 2> /dev/null); then
+      echo "$ids" | grep -c .
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo 0
+}
+
+# road_open_popup <x> <y> [button]: a click that drops a list or a tree down
+# or opens a menu; waits up to 30 s until the program shows one more window,
+# so the next click lands on it and not on what lay beneath it (on a busy
+# machine the program may take its time).
+road_open_popup() {
+  local before i
+  before=$(road_visible_windows)
+  xdotool mousemove --window "$ROAD_WIN" "$1" "$2" click "${3:-1}"
+  for ((i = 0; i < 150; i++)); do
+    if [ "$(road_visible_windows)" -gt "$before" ]; then
+      sleep 0.3
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "nothing opened after the click at $1,$2"
+}
+
 # road_type <text>: types into the focused field.
 road_type() {
   xdotool type --delay 30 "$1"

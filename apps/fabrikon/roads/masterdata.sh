@@ -83,8 +83,8 @@ road_wait_title "^User Basic Info - "
 road_shot own-company-opened
 # The combo's button drops the region tree down; the menu of its root item
 # adds a child, which the Region dialog names (the name field first).
-road_click 387 379
-road_click 264 407 3
+road_open_popup 387 379
+road_open_popup 264 407 3
 road_click 340 454
 xvfb_wait_window 30 --onlyvisible '^Region$' > /dev/null || fail "no region dialog"
 sleep 0.3
@@ -102,7 +102,7 @@ road_shot region-combo-focused
 road_keys Return
 road_shot region-chosen
 # The logo picture's menu: Load From File..., then the file named.
-road_click 252 591 3
+road_open_popup 252 591 3
 road_keys Down Return
 xvfb_wait_window 30 --onlyvisible '^Open$' > /dev/null || fail "no file dialog for the logo"
 sleep 0.3

@@ -98,7 +98,7 @@ road_shot material-lots
 convert -size 120x80 xc:orange -fill navy -draw "rectangle 30,15 90,65" "$OUT/photo.jpg" ||
   fail "no photo"
 road_click 629 326
-road_click 500 500 3
+road_open_popup 500 500 3
 road_keys Down Return
 xvfb_wait_window 30 --onlyvisible '^Open$' > /dev/null || fail "no file dialog for the photo"
 sleep 0.3

@@ -45,7 +45,7 @@ EXT_DETAIL_ITEM="800 388"
 # list_command <x> <y>: the first row's popup, the item at that place of
 # the screen clicked.
 list_command() {
-  road_click 118 112 3
+  road_open_popup 118 112 3
   sleep 0.6
   xdotool mousemove "$1" "$2" click 1
   sleep 1.5

@@ -37,7 +37,7 @@ MENU_GEN_PURC=4
 road_menu l "$MENU_TREE"
 road_wait_title "^Product Request Tree - "
 road_shot request-tree
-road_click 120 111 3
+road_open_popup 120 111 3
 sleep 0.5
 road_shot request-tree-menu
 xdotool key Escape

@@ -97,7 +97,7 @@ sleep 1
 road_shot produce-order-list
 
 # Generate 'Take Material' from the row's context menu.
-road_click 88 111 3
+road_open_popup 88 111 3
 sleep 0.5
 road_shot produce-order-menu
 xdotool mousemove 192 410 click 1

@@ -80,7 +80,7 @@ road_keys Return
 
 # 4806 from the row's popup: "->Transmit to Purchase Order", then Yes to
 # open the made order.
-road_click 130 109 3
+road_open_popup 130 109 3
 road_shot enquire-popup
 road_click 250 333
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the transmit"
@@ -112,7 +112,7 @@ road_print_pdf purchase-order
 road_click 517 705
 road_wait_title "^Purchase Order List - "
 road_click 130 109
-road_click 130 109 3
+road_open_popup 130 109 3
 road_shot order-popup
 road_click 250 389
 road_wait_query "SELECT Checked FROM Purc WHERE Code='$ORDER'" "-1"

@@ -97,7 +97,7 @@ echo "before the checks:"
 echo "$BEFORE"
 check_tool Sale SQ0001
 road_print_pdf sale-quote
-road_click 950 300 3
+road_open_popup 950 300 3
 road_click 935 328
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after 4800"
 sleep 0.5
@@ -116,7 +116,7 @@ road_keys Return
 road_shot order-checked
 
 # 4810 from the order list's popup: the delivery pages, one per stock.
-road_click 200 111 3
+road_open_popup 200 111 3
 road_shot order-list-popup
 road_click 300 334
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after 4810"
@@ -160,7 +160,7 @@ road_keys Escape
 # 4810 again: the rest of the order.
 road_menu s "$MENU_ORDER"
 road_wait_title "^Sale Order List - "
-road_click 200 111 3
+road_open_popup 200 111 3
 road_click 300 334
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the second 4810"
 sleep 0.5
@@ -206,7 +206,7 @@ RETURN1="$RETURN"
 road_print_pdf sale-return
 road_menu s "$MENU_RETURN"
 road_wait_title "^Sale Return List - "
-road_click 200 111 3
+road_open_popup 200 111 3
 road_shot return-list-popup
 road_click 300 334
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after 4809"

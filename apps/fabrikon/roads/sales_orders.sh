@@ -77,7 +77,7 @@ road_shot quote-checked
 road_print_pdf sale-quote
 
 # 4800 from the editor's popup, Yes: the order list and the order open.
-road_click 950 300 3
+road_open_popup 950 300 3
 road_shot quote-popup
 road_click 935 328
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the transmit"
@@ -125,7 +125,7 @@ check_from_tool_bar SQ0002
 road_menu s "$MENU_QUOTE"
 road_wait_title "^Sale Quote List - "
 road_click 200 135
-road_click 200 135 3
+road_open_popup 200 135 3
 road_shot quote-list-popup
 road_click 305 359
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the list's transmit"
@@ -143,7 +143,7 @@ check_from_tool_bar "$ORDER2"
 road_menu s "$MENU_ORDER"
 road_wait_title "^Sale Order List - "
 road_click 200 135
-road_click 200 135 3
+road_open_popup 200 135 3
 road_shot order-list-popup
 road_click 270 387
 road_wait_query "SELECT Checked FROM Sale WHERE Code='$ORDER2'" "-1"

@@ -99,7 +99,7 @@ road_shot totals-after
 # first item, "OnHand Product Total".
 road_menu r 0
 road_wait_title "^$NAME_A-Trans Total - "
-road_click 80 130 3
+road_open_popup 80 130 3
 sleep 0.5
 road_keys Down Return
 sleep 2
