@@ -99,16 +99,20 @@ int DecimalsValue(const _variant_t& value)
 
 int CMateDecimals::Get(const CString& strMateCode, LPCTSTR lpszColumn)
 {
-    auto it = m_entries.find(strMateCode);
-    if (it == m_entries.end())
+    if (!m_pLast || m_pLast->first != strMateCode)
     {
-        int nQtyDot = 4, nPriceDot = 4;
-        const int nRead = ReadDecimals(strMateCode, nQtyDot, nPriceDot);
-        if (nRead < 0) return -1;
-        if (nRead == 0) return 4;
-        it = m_entries.emplace(strMateCode, CEntry{nQtyDot, nPriceDot}).first;
+        auto it = m_entries.find(strMateCode);
+        if (it == m_entries.end())
+        {
+            int nQtyDot = 4, nPriceDot = 4;
+            const int nRead = ReadDecimals(strMateCode, nQtyDot, nPriceDot);
+            if (nRead < 0) return -1;
+            if (nRead == 0) return 4;
+            it = m_entries.emplace(strMateCode, CEntry{nQtyDot, nPriceDot}).first;
+        }
+        m_pLast = &*it;
     }
-    return IsQtyDot(lpszColumn) ? it->second.nQtyDot : it->second.nPriceDot;
+    return IsQtyDot(lpszColumn) ? m_pLast->second.nQtyDot : m_pLast->second.nPriceDot;
 }
 
 void CMateDecimals::Keep(const CString& strMateCode, int nQtyDot, int nPriceDot)

@@ -48,6 +48,10 @@ int RoundByPriceDot(const CString& strMateCode, double* pValue, int nMode,
 class CMateDecimals
 {
 public:
+    CMateDecimals() = default;
+    CMateDecimals(const CMateDecimals&) = delete;
+    CMateDecimals& operator=(const CMateDecimals&) = delete;
+
     // The material's QtyDot (lpszColumn "QtyDot") or PriceDot, read when
     // not yet kept; -1 when the read failed (nothing kept).
     int Get(const CString& strMateCode, LPCTSTR lpszColumn);
@@ -61,6 +65,9 @@ private:
         int nPriceDot = 0;
     };
     std::map<CString, CEntry> m_entries;
+    // The entry asked for last: a line asks for its material's decimals
+    // several times in a row.
+    const std::pair<const CString, CEntry>* m_pLast = nullptr;
 };
 
 // A decimals column (QtyDot, PriceDot) as the rounding reads it: NULL as 0.

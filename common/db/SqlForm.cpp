@@ -3,14 +3,13 @@
 #include "common/app/DBWinApp.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "platform/base/TextAddressHints.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -50,38 +49,22 @@ FormMap& ThreadForms()
     return forms;
 }
 
-// Where a form was last found, by the address of its text: most forms are
-// literals of the code, and comparing the text with the entry's key costs
-// less than hashing it. A hint only, taken when the texts are equal and the
-// forms have not been dropped since.
-struct RecentForm
-{
-    const char* pszForm = nullptr;
-    FormMap::value_type* pEntry = nullptr;
-    unsigned nGeneration = 0;
-};
-constexpr size_t kRecentForms = 64;
+// Most forms are literals of the code: a form is found by the address of
+// its text first (see TextAddressHints).
+using FormHints = TextAddressHints<FormMap::value_type*>;
 
-struct FormMemo
+FormHints& ThreadFormHints()
 {
-    std::array<RecentForm, kRecentForms> recent{};
-    unsigned nGeneration = 1; // counts the times the forms were dropped
-};
-
-FormMemo& ThreadFormMemo()
-{
-    thread_local FormMemo memo;
-    return memo;
+    thread_local FormHints hints;
+    return hints;
 }
 
 FormMap::value_type& FindForm(const char* pszForm)
 {
-    FormMemo& memo = ThreadFormMemo();
-    RecentForm& recent =
-        memo.recent[(reinterpret_cast<std::uintptr_t>(pszForm) >> 4) % kRecentForms];
-    if (recent.pszForm == pszForm && recent.nGeneration == memo.nGeneration &&
-        std::strcmp(recent.pEntry->first.c_str(), pszForm) == 0)
-        return *recent.pEntry;
+    FormHints& hints = ThreadFormHints();
+    if (FormMap::value_type* const* ppEntry = hints.Find(pszForm);
+        ppEntry && std::strcmp((*ppEntry)->first.c_str(), pszForm) == 0)
+        return **ppEntry;
     auto& forms = ThreadForms();
     auto it = forms.find(std::string_view(pszForm));
     if (it == forms.end())
@@ -89,11 +72,11 @@ FormMap::value_type& FindForm(const char* pszForm)
         if (forms.size() >= kForms)
         {
             forms.clear();
-            ++memo.nGeneration;
+            hints.ForgetAll();
         }
         it = forms.emplace(pszForm, FormEntry()).first;
     }
-    recent = {pszForm, &*it, memo.nGeneration};
+    hints.Remember(pszForm, &*it);
     return *it;
 }
 
@@ -164,29 +147,27 @@ class CBoundValues
 public:
     explicit CBoundValues(SqlFormValues values) : m_values(std::move(Spare()))
     {
-        m_values.clear();
-        m_values.reserve(values.size());
-        std::string number;
+        // The spare's values are written over: their texts keep their room.
+        m_values.resize(values.size());
+        _variant_t* pBound = m_values.data();
         for (const SqlFormValue& v : values)
         {
+            _variant_t& bound = *pBound++;
+            bound.vt = VT_BSTR;
             if (v.IsText())
             {
-                m_values.emplace_back(CString(v.Text()));
+                bound.bstrVal = v.Text();
                 continue;
             }
-            number.clear();
-            AppendFixedSix(number, v.Number());
-            m_values.emplace_back(CString(number));
+            std::string& text = bound.bstrVal.str();
+            text.clear();
+            AppendFixedSix(text, v.Number());
         }
     }
     ~CBoundValues()
     {
         std::vector<_variant_t>& spare = Spare();
-        if (spare.capacity() < m_values.capacity())
-        {
-            m_values.clear();
-            spare = std::move(m_values);
-        }
+        if (spare.capacity() < m_values.capacity()) spare = std::move(m_values);
     }
     CBoundValues(const CBoundValues&) = delete;
     CBoundValues& operator=(const CBoundValues&) = delete;
@@ -377,10 +358,50 @@ std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values, B
     return pSet;
 }
 
+namespace
+{
+struct SpareRows
+{
+    RowSet rows;
+    bool bFree = false;
+};
+
+SpareRows& ThreadSpareRows()
+{
+    thread_local SpareRows spare;
+    return spare;
+}
+
+// Empties the rows, keeping the room their store has.
+void ClearRows(RowSet& rows)
+{
+    rows.rows.Clear();
+    rows.columns = ColumnList();
+    rows.names.reset();
+}
+} // namespace
+
+CFormRow::CFormRow()
+{
+    SpareRows& spare = ThreadSpareRows();
+    if (!spare.bFree) return;
+    m_rows = std::move(spare.rows);
+    spare.bFree = false;
+}
+
+CFormRow::~CFormRow()
+{
+    SpareRows& spare = ThreadSpareRows();
+    if (spare.bFree) return;
+    ClearRows(m_rows);
+    spare.rows = std::move(m_rows);
+    spare.bFree = true;
+}
+
 BOOL CFormRow::Open(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
 {
     m_pSet.reset();
-    m_rows = RowSet();
+    ClearRows(m_rows);
     m_bOpen = OpenFormOn(pszForm, values, bShowErrors, &m_rows, m_pSet);
     return m_bOpen ? TRUE : FALSE;
 }

@@ -61,6 +61,11 @@ const char* FormWithName(const char* pszPattern, const char* pszName);
 class CFormRow
 {
 public:
+    CFormRow();
+    ~CFormRow();
+    CFormRow(const CFormRow&) = delete;
+    CFormRow& operator=(const CFormRow&) = delete;
+
     // FALSE when the query cannot be opened (shown when bShowErrors).
     BOOL Open(const char* pszForm, SqlFormValues values, BOOL bShowErrors = TRUE);
     // True when the query found no row.
@@ -70,6 +75,8 @@ public:
 
 private:
     bool m_bOpen = false;
+    // The thread's spare rows when they are free (their store keeps its
+    // room from one lookup to the next).
     RowSet m_rows;
     // The recordset, when the form ran as its written text.
     std::shared_ptr<Recordset> m_pSet;

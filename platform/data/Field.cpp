@@ -98,6 +98,8 @@ size_t ColumnNameHash::operator()(std::string_view name) const
 bool ColumnNameEqual::operator()(std::string_view a, std::string_view b) const
 {
     if (a.size() != b.size()) return false;
+    // Code mostly names a column as the account spells it.
+    if (a == b) return true;
     for (size_t i = 0; i < a.size(); ++i)
     {
         char x = a[i], y = b[i];
@@ -135,22 +137,19 @@ void Fields::Clear()
 {
     m_fields.clear();
     m_pNames.reset();
-    m_recent = {};
+    m_found.ForgetAll();
 }
 
 long Fields::Find(const char* pszName) const
 {
     if (!m_pNames || !pszName) return -1;
     const std::string_view name(pszName);
-    // Routines read the same few fields row after row, naming them by the
-    // same literal: a name found before at this address is checked, not
-    // looked up again.
-    for (const RecentName& recent : m_recent)
-        if (recent.pszName == pszName && ColumnNameEqual()(recent.key, name)) return recent.nIndex;
+    if (const FoundName* pFound = m_found.Find(pszName);
+        pFound && ColumnNameEqual()(pFound->key, name))
+        return pFound->nIndex;
     const auto it = m_pNames->find(name);
     if (it == m_pNames->end()) return -1;
-    m_recent[m_nNextRecent] = {pszName, it->first, it->second};
-    m_nNextRecent = (m_nNextRecent + 1) % kRecentNames;
+    m_found.Remember(pszName, {it->first, it->second});
     return it->second;
 }
 

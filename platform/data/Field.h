@@ -3,9 +3,9 @@
 // that base table).
 #pragma once
 
+#include "platform/base/TextAddressHints.h"
 #include "platform/data/Provider.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,15 +74,13 @@ private:
     std::vector<Field> m_fields;
     std::shared_ptr<const ColumnNames> m_pNames;
 
-    // The names found last, by the address they were given at; the key
-    // views m_pNames.
-    struct RecentName
+    // Routines read the same fields row after row, naming them by the same
+    // literals: a name is found by the address it was given at first, and
+    // checked against the name it was found under (which views m_pNames).
+    struct FoundName
     {
-        const char* pszName = nullptr;
         std::string_view key;
         long nIndex = -1;
     };
-    static constexpr size_t kRecentNames = 4;
-    mutable std::array<RecentName, kRecentNames> m_recent{};
-    mutable size_t m_nNextRecent = 0;
+    mutable TextAddressHints<FoundName, 16> m_found;
 };

@@ -4,13 +4,11 @@
 
 CachedStatement* StatementCache::Find(const std::string& shape)
 {
-    Recent& recent = RecentSlot(shape.data());
-    if (recent.pszText == shape.data() && recent.nGeneration == m_nGeneration &&
-        recent.item->key == shape)
-        return &Use(*recent.item);
+    if (const ItemList::iterator* pItem = m_hints.Find(shape.data()); pItem && (*pItem)->key == shape)
+        return &Use(**pItem);
     const auto it = m_index.find(shape);
     if (it == m_index.end()) return nullptr;
-    recent = {shape.data(), it->second, m_nGeneration};
+    m_hints.Remember(shape.data(), it->second);
     return &Use(*it->second);
 }
 
@@ -25,7 +23,7 @@ CachedStatement& StatementCache::Add(const std::string& shape, CachedStatement e
                                              { return a.nLastUse < b.nLastUse; });
         m_index.erase(std::string_view(oldest->key));
         m_items.erase(oldest);
-        ++m_nGeneration;
+        m_hints.ForgetAll();
     }
     m_items.emplace_front(shape, std::move(entry));
     m_index.emplace(m_items.front().key, m_items.begin());
@@ -36,5 +34,5 @@ void StatementCache::Clear()
 {
     m_index.clear();
     m_items.clear();
-    ++m_nGeneration;
+    m_hints.ForgetAll();
 }

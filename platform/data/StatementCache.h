@@ -5,9 +5,9 @@
 // goes first.
 #pragma once
 
+#include "platform/base/TextAddressHints.h"
 #include "platform/data/Provider.h"
 
-#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -72,22 +72,6 @@ private:
     };
     using ItemList = std::list<Item>;
 
-    // Where a text was last found, by the address of its characters: the
-    // statements a routine runs again and again come from texts that stay
-    // where they are (the forms of the posting routines), and comparing the
-    // text with the entry's costs less than hashing it. A hint only: a hit
-    // is taken when the texts are equal and no entry has gone since.
-    struct Recent
-    {
-        const char* pszText = nullptr;
-        ItemList::iterator item;
-        std::uint64_t nGeneration = 0;
-    };
-    static constexpr size_t kRecent = 64;
-    Recent& RecentSlot(const char* pszText)
-    {
-        return m_recent[(reinterpret_cast<std::uintptr_t>(pszText) >> 4) % kRecent];
-    }
     CachedStatement& Use(Item& item)
     {
         item.nLastUse = ++m_nUses;
@@ -99,8 +83,8 @@ private:
     std::unordered_map<std::string_view, ItemList::iterator> m_index;
     size_t m_nCapacity;
     std::uint64_t m_nUses = 0;
-    // Counts the entries that went: a remembered place is good while it
-    // holds the count it was made with.
-    std::uint64_t m_nGeneration = 1;
-    std::array<Recent, kRecent> m_recent{};
+    // The statements a routine runs again and again come from texts that
+    // stay where they are (the forms of the posting routines); their
+    // entries are found by the address first. Void once an entry has gone.
+    TextAddressHints<ItemList::iterator> m_hints;
 };

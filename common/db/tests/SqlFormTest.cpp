@@ -193,6 +193,34 @@ TEST_P(SqlFormTest, AFormRowReadsAsARecordsetAndItsFieldReaderWould)
     EXPECT_EQ(row.GetDouble("Nothing", FALSE), 0.0);
 }
 
+TEST_P(SqlFormTest, FormRowsOpenTogetherKeepTheirOwnRows)
+{
+    Exec("INSERT INTO Mate (Code, Qty) VALUES ('M1', 4)");
+    Exec("INSERT INTO Mate (Code, Qty) VALUES ('M2', 7)");
+    const char* const pszForm = "SELECT Qty FROM Mate WHERE Code=%s";
+    for (int nRound = 0; nRound < 2; ++nRound)
+    {
+        CFormRow first;
+        ASSERT_TRUE(first.Open(pszForm, {"M1"}));
+        {
+            CFormRow second;
+            ASSERT_TRUE(second.Open(pszForm, {"M2"}));
+            CFormRow none;
+            ASSERT_TRUE(none.Open(pszForm, {"M9"}));
+            EXPECT_EQ(second.GetDouble("Qty"), 7.0);
+            EXPECT_TRUE(none.IsEOF());
+        }
+        EXPECT_FALSE(first.IsEOF());
+        EXPECT_EQ(first.GetDouble("Qty"), 4.0);
+        // Opened again, a row holds only what the new query found.
+        ASSERT_TRUE(first.Open(pszForm, {"M9"}));
+        EXPECT_TRUE(first.IsEOF());
+    }
+    CFormRow after;
+    ASSERT_TRUE(after.Open(pszForm, {"M2"}));
+    EXPECT_EQ(after.GetDouble("Qty"), 7.0);
+}
+
 FAB_ON_EVERY_PROVIDER(SqlFormTest);
 
 TEST(FormWithNameTest, WritesTheNameOnceAndKeepsTheText)
