@@ -13,6 +13,7 @@
 #   road_shot stock-list
 #   road_tool new                           # a tool bar button
 #   road_click 387 379 [button] [clicks]    # a place in the main window
+#   road_open_popup 264 407 3               # a click that opens a drop-down or menu
 #   road_wait_query "SELECT ..." "rows"     # a save reached the account
 #   road_print_pdf stock-list               # Print into $OUT/stock-list.pdf
 #   road_pdf_has stock-list 1 "Stock List" "North Depot"
