@@ -28,6 +28,32 @@ wait_for() {
   fail "no event matching '$pattern' within ${limit}s"
 }
 
+# Waits up to 20 seconds until the pane's last text is $1.
+wait_for_text() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ "$(grep '^text ' "$LOG" 2> /dev/null | tail -n 1)" = "text $1" ] && return 0
+    sleep 0.1
+  done
+  fail "the pane's last text is not '$1' within 20s"
+}
+
+# Characters outside the keyboard map are typed by xdotool through a key it
+# maps for the moment; on a busy machine the program may read the key after
+# the map was put back and get no character. A character that has not
+# arrived within 5 seconds is typed again (at most three times).
+type_char() {
+  local char="$1" expected="$2" attempt i
+  for ((attempt = 0; attempt < 3; attempt++)); do
+    xdotool type --delay 100 "$char"
+    for ((i = 0; i < 50; i++)); do
+      [ "$(grep '^text ' "$LOG" 2> /dev/null | tail -n 1)" = "text $expected" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "typing '$char' three times did not give the text '$expected'"
+}
+
 xvfb_start "$OUT"
 "$DEMO" --log "$LOG" --shot "$OUT/frame.png" > "$OUT/demo.out" 2>&1 &
 APP_PID=$!
@@ -57,10 +83,10 @@ xdotool click 1
 sleep 0.3
 xdotool type --delay 60 'Hi, 5!'
 wait_for '^text Hi, 5!$'
-xdotool type --delay 100 '你好'
-wait_for '^text Hi, 5!你好$'
+type_char '你' 'Hi, 5!你'
+type_char '好' 'Hi, 5!你好'
 xdotool key BackSpace
-wait_for '^text Hi, 5!你$'
+wait_for_text 'Hi, 5!你'
 xdotool key F5
 wait_for '^shot$'
 [ -s "$OUT/frame.png" ] || fail "the frame image was not written"
