@@ -134,8 +134,13 @@ std::unique_ptr<CSdlHost> CSdlHost::Create()
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    // The display's errors about windows that are gone do not end the
+    // program. Set before the video start, so that the handler the video
+    // layer puts back when it ends is this one too: errors of requests
+    // still unread then (a wake-up sent to a window as it went) arrive
+    // while it closes its connections.
     TolerateVanishedWindows();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     if (SDL_GetNumVideoDisplays() < 1)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
