@@ -14,12 +14,15 @@
 namespace barebench
 {
 
-// A connection of sqlite3's own on the account of the connection string.
+// A connection of sqlite3's own on the account of the connection string,
+// without the engine's locking around every call, as the program's own
+// connections are opened: a bare side that locked would pay for work the
+// program does not do.
 inline sqlite3* OpenBareSqlite(const CString& strConnection, int nFlags)
 {
     const ConnectionParams params = ParseConnectionString(strConnection);
     sqlite3* db = nullptr;
-    sqlite3_open_v2(params.dataSource, &db, nFlags, nullptr);
+    sqlite3_open_v2(params.dataSource, &db, nFlags | SQLITE_OPEN_NOMUTEX, nullptr);
     RegisterSqliteFunctions(db);
     return db;
 }

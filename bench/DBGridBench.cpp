@@ -145,8 +145,10 @@ public:
         const ConnectionParams params = ParseConnectionString(account.ConnectionString());
         if (account.Provider() == TestProvider::Sqlite)
         {
-            if (sqlite3_open_v2(params.dataSource, &m_db, SQLITE_OPEN_READONLY, nullptr) !=
-                SQLITE_OK)
+            // Without the engine's locking around every call, as the
+            // program's connections are opened.
+            if (sqlite3_open_v2(params.dataSource, &m_db,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
                 Close();
             return;
         }

@@ -543,10 +543,8 @@ public:
     // stays as it was); seconds taken, negative after a failure.
     double BareFill(const CString& strSql) const
     {
-        const ConnectionParams params = ParseConnectionString(m_pAccount->ConnectionString());
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(params.dataSource, &db, SQLITE_OPEN_READWRITE, nullptr);
-        RegisterSqliteFunctions(db);
+        sqlite3* db =
+            barebench::OpenBareSqlite(m_pAccount->ConnectionString(), SQLITE_OPEN_READWRITE);
         const Clock::time_point start = Clock::now();
         sqlite3_stmt* pRead = nullptr;
         sqlite3_stmt* pWrite = nullptr;

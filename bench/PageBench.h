@@ -94,7 +94,10 @@ public:
         const ConnectionParams params = ParseConnectionString(account.ConnectionString());
         if (account.Provider() == TestProvider::Sqlite)
         {
-            sqlite3_open_v2(params.dataSource, &m_db, SQLITE_OPEN_READWRITE, nullptr);
+            // Without the engine's locking around every call, as the
+            // program's connections are opened.
+            sqlite3_open_v2(params.dataSource, &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr);
             sqlite3_busy_timeout(m_db, 5000);
             RegisterSqliteFunctions(m_db);
             return;
