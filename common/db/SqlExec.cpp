@@ -185,7 +185,5 @@ BOOL IsTableExist(CADODatabase& db, LPCTSTR lpszTable)
 
 double FloatAsWritten(double d)
 {
-    std::string text;
-    AppendFixedSix(text, d);
-    return std::strtod(text.c_str(), nullptr);
+    return FixedSixValue(d);
 }

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <locale.h>
 #include <map>
@@ -137,22 +138,16 @@ bool FormatCommon(const char* pszFormat, va_list args, std::string& out)
 }
 } // namespace
 
-void AppendFixedSix(std::string& out, double d)
+namespace
+{
+// |d| in millionths, correctly rounded (exact halves to even), when |d| is
+// below 2^43, where that fits in 63 bits: the digits come from the exact
+// binary value, m * 2^e with e < 0, times 10^6, rounded once. False for
+// larger values, inf and nan.
+bool FixedSixMillionths(double d, uint64_t& millionths)
 {
     const double a = std::fabs(d);
-    // Below 2^43 the value in millionths fits in 63 bits: the digits come
-    // from the exact binary value, m * 2^e with e < 0, times 10^6, rounded
-    // once. Larger values (and inf and nan) go through the library.
-    if (!(a < 0x1p43))
-    {
-        char number[384];
-        const std::to_chars_result written =
-            std::isfinite(d)
-                ? std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6)
-                : std::to_chars(number, number + sizeof(number), d);
-        out.append(number, written.ptr);
-        return;
-    }
+    if (!(a < 0x1p43)) return false;
     uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof(bits));
     const int nExponent = static_cast<int>(bits >> 52);
@@ -161,7 +156,7 @@ void AppendFixedSix(std::string& out, double d)
     // a = mantissa * 2^-nShift; a subnormal has the exponent of the least
     // normal value.
     const int nShift = 1075 - (nExponent != 0 ? nExponent : 1);
-    uint64_t millionths = 0;
+    millionths = 0;
     // The product is below 2^73, so from a shift of 75 on it is below half
     // a millionth: 0.
     if (nShift < 75)
@@ -172,6 +167,23 @@ void AppendFixedSix(std::string& out, double d)
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (nShift - 1);
         millionths = static_cast<uint64_t>(quotient);
         if (rest > half || (rest == half && (millionths & 1) != 0)) ++millionths;
+    }
+    return true;
+}
+} // namespace
+
+void AppendFixedSix(std::string& out, double d)
+{
+    uint64_t millionths = 0;
+    if (!FixedSixMillionths(d, millionths))
+    {
+        char number[384];
+        const std::to_chars_result written =
+            std::isfinite(d)
+                ? std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6)
+                : std::to_chars(number, number + sizeof(number), d);
+        out.append(number, written.ptr);
+        return;
     }
     char text[40];
     char* p = text;
@@ -185,6 +197,22 @@ void AppendFixedSix(std::string& out, double d)
         fraction /= 10;
     }
     out.append(text, static_cast<size_t>(p + 6 - text));
+}
+
+double FixedSixValue(double d)
+{
+    // Up to 2^53 millionths are exact doubles, and one division of exact
+    // values is correctly rounded: the double nearest the decimal, which is
+    // what strtod reads from the digits.
+    uint64_t millionths = 0;
+    if (FixedSixMillionths(d, millionths) && millionths < (uint64_t(1) << 53))
+    {
+        const double value = static_cast<double>(millionths) / 1e6;
+        return std::signbit(d) ? -value : value;
+    }
+    std::string text;
+    AppendFixedSix(text, d);
+    return std::strtod(text.c_str(), nullptr);
 }
 
 std::string FormatCLocaleV(const char* pszFormat, va_list args)

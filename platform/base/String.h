@@ -186,6 +186,8 @@ std::string FormatCLocaleV(const char* pszFormat, va_list args);
 // "nan" as printf writes them. Statements are written with many numbers,
 // and this is the one way they take.
 void AppendFixedSix(std::string& out, double d);
+// The value strtod reads back from what AppendFixedSix writes for d.
+double FixedSixValue(double d);
 
 // The program's string table (id -> text), filled from the resources at
 // start-up. Used by CString::LoadString and the command tool tips.

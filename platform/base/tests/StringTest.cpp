@@ -146,9 +146,10 @@ TEST(CStringFormat, CommonConversionsMatchPrintf)
     EXPECT_EQ(got, "  2.2|ff|inf|-inf|4  |");
 }
 
-// The number writer of statements against printf's "%f": edge values, then
-// values of every magnitude, exact halves of a millionth among them.
-TEST(AppendFixedSixTest, WritesWhatPrintfWrites)
+// The number writer of statements against printf's "%f", and the value
+// read back from it against strtod of that text: edge values, then values
+// of every magnitude, exact halves of a millionth among them.
+TEST(AppendFixedSixTest, WritesWhatPrintfWritesAndReadsBackAsStrtod)
 {
     std::vector<double> values = {0.0,
                                   -0.0,
@@ -171,6 +172,9 @@ TEST(AppendFixedSixTest, WritesWhatPrintfWrites)
                                   -0x1p43,
                                   0x1p43 + 1,
                                   9007199254740993.0,
+                                  9007199254.740992,
+                                  -9007199254.740993,
+                                  9007199254.7409915,
                                   1e22,
                                   -1e308,
                                   HUGE_VAL,
@@ -194,6 +198,10 @@ TEST(AppendFixedSixTest, WritesWhatPrintfWrites)
         std::string got = "x";
         AppendFixedSix(got, d);
         ASSERT_EQ(got, std::string("x") + want) << std::hexfloat << d;
+        const double read = std::strtod(want, nullptr);
+        const double value = FixedSixValue(d);
+        ASSERT_EQ(std::memcmp(&value, &read, sizeof(double)), 0)
+            << std::hexfloat << d << " read back as " << value << ", strtod " << read;
     }
 }
 
