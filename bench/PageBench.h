@@ -84,8 +84,10 @@ using benchclock::Seconds;
 using benchclock::ThreadCpuSeconds;
 
 // A bare engine connection of its own on the account, running recorded
-// statements in one transaction. Each log is made ready (adapted and, on
-// SQLite, prepared and its values lifted) before it is timed.
+// statements in one transaction (a log of reads alone runs without one, as
+// the program runs its reads). Each log is made ready (adapted, prepared
+// as the program's connections prepare what they run again, and on SQLite
+// its values lifted) before it is timed.
 class BareEngine
 {
 public:
@@ -120,6 +122,7 @@ public:
     {
         for (auto& [shape, stmt] : m_prepared)
             sqlite3_finalize(stmt);
+        m_prepared.clear();
         if (m_db) sqlite3_close_v2(m_db);
         if (m_pg) PQfinish(m_pg);
     }
@@ -127,7 +130,7 @@ public:
     BareEngine& operator=(const BareEngine&) = delete;
 
     bool IsOpen() const { return m_db || (m_pg && PQstatus(m_pg) == CONNECTION_OK); }
-    // The time sqlite3 took to prepare the statements MakeReady prepared.
+    // The time the engine took to prepare the statements MakeReady prepared.
     double PrepareSeconds() const { return m_prepareSeconds; }
     // What the engine said about the statement that failed last.
     const std::string& Failure() const { return m_failure; }
@@ -136,7 +139,8 @@ public:
     {
         std::vector<sqlite3_stmt*> statements; // SQLite: prepared per shape
         std::vector<std::vector<_variant_t>> values;
-        std::vector<std::string> texts; // PostgreSQL: the adapted text
+        std::vector<std::string> texts; // PostgreSQL: the prepared statement's name
+        bool bWrites = false;           // whether a statement is not a read
     };
 
     Ready MakeReady(const StatementLog& log)
@@ -144,10 +148,24 @@ public:
         Ready ready;
         for (const RecordedStatement& s : log)
         {
+            if (!IsRead(s.sql.str())) ready.bWrites = true;
             if (m_pg)
             {
-                ready.texts.push_back(
-                    AdaptSql(SqlSingleStatement(s.sql.str()), SqlEngine::Postgres));
+                const std::string text =
+                    AdaptSql(SqlSingleStatement(s.sql.str()), SqlEngine::Postgres);
+                auto [it, bNew] =
+                    m_pgNames.try_emplace(text, "bare" + std::to_string(m_pgNames.size()));
+                if (bNew)
+                {
+                    const Clock::time_point start = Clock::now();
+                    PGresult* r = PQprepare(m_pg, it->second.c_str(), text.c_str(),
+                                            static_cast<int>(s.params.size()), nullptr);
+                    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                        m_failure = std::string(PQresultErrorMessage(r)) + text;
+                    PQclear(r);
+                    m_prepareSeconds += Seconds(start);
+                }
+                ready.texts.push_back(it->second);
                 ready.values.push_back(s.params);
                 continue;
             }
@@ -188,9 +206,17 @@ public:
     }
 
 private:
+    static bool IsRead(const std::string& sql)
+    {
+        const size_t start = sql.find_first_not_of(" \t\r\n(");
+        return start != std::string::npos && sql.size() - start >= 6 &&
+               CString(sql.substr(start, 6)).CompareNoCase("SELECT") == 0;
+    }
+
     bool RunSqlite(const Ready& ready)
     {
-        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        if (ready.bWrites && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
         for (size_t i = 0; i < ready.statements.size(); ++i)
         {
             sqlite3_stmt* stmt = ready.statements[i];
@@ -206,7 +232,7 @@ private:
             if (rc != SQLITE_DONE) return FailSqlite(stmt);
             sqlite3_reset(stmt);
         }
-        return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return !ready.bWrites || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
     bool FailSqlite(sqlite3_stmt* stmt)
@@ -248,7 +274,7 @@ private:
 
     bool RunPostgres(const Ready& ready)
     {
-        if (!Exec("BEGIN")) return false;
+        if (ready.bWrites && !Exec("BEGIN")) return false;
         for (size_t i = 0; i < ready.texts.size(); ++i)
         {
             std::vector<std::string> texts;
@@ -257,28 +283,27 @@ private:
             std::vector<const char*> pointers;
             for (size_t k = 0; k < texts.size(); ++k)
                 pointers.push_back(ready.values[i][k].IsNullOrEmpty() ? nullptr : texts[k].c_str());
-            PGresult* r =
-                pointers.empty()
-                    ? PQexec(m_pg, ready.texts[i].c_str())
-                    : PQexecParams(m_pg, ready.texts[i].c_str(), static_cast<int>(pointers.size()),
-                                   nullptr, pointers.data(), nullptr, nullptr, 0);
+            PGresult* r = PQexecPrepared(m_pg, ready.texts[i].c_str(),
+                                         static_cast<int>(pointers.size()), pointers.data(),
+                                         nullptr, nullptr, 0);
             const ExecStatusType status = PQresultStatus(r);
             if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
                 m_failure = std::string(PQresultErrorMessage(r)) + ready.texts[i];
             PQclear(r);
             if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             {
-                Exec("ROLLBACK");
+                if (ready.bWrites) Exec("ROLLBACK");
                 return false;
             }
         }
-        return Exec("COMMIT");
+        return !ready.bWrites || Exec("COMMIT");
     }
 
     sqlite3* m_db = nullptr;
     PGconn* m_pg = nullptr;
     std::string m_failure;
     std::map<std::string, sqlite3_stmt*> m_prepared;
+    std::map<std::string, std::string> m_pgNames; // adapted text -> prepared name
     double m_prepareSeconds = 0;
 };
 
