@@ -327,7 +327,12 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
         store.BeginRow();
         for (int c = 0; c < nCols; ++c)
         {
-            const int storage = sqlite3_column_type(st, c);
+            // The column's value is read through its own handle: every
+            // column call enters and leaves the connection's lock (a call
+            // even without one) and checks for a failed allocation, which
+            // over the many columns of a fetch costs as much as the reading.
+            sqlite3_value* const pValue = sqlite3_column_value(st, c);
+            const int storage = sqlite3_value_type(pValue);
             if (storage == SQLITE_NULL)
             {
                 store.AddNull();
@@ -340,7 +345,7 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
             {
             case SQLITE_INTEGER:
             {
-                const sqlite3_int64 n = sqlite3_column_int64(st, c);
+                const sqlite3_int64 n = sqlite3_value_int64(pValue);
                 if (kind == Kind::Bool)
                     store.AddBool(n != 0);
                 else if (kind == Kind::R8)
@@ -362,28 +367,28 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
             }
             case SQLITE_FLOAT:
             {
-                const double d = sqlite3_column_double(st, c);
+                const double d = sqlite3_value_double(pValue);
                 if (kind == Kind::Bool)
                     store.AddBool(d != 0.0);
                 else if (kind == Kind::Date)
                     store.AddDate(d);
                 else if (kind == Kind::Text)
                 {
-                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    store.AddText(p, static_cast<size_t>(sqlite3_column_bytes(st, c)));
+                    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(pValue));
+                    store.AddText(p, static_cast<size_t>(sqlite3_value_bytes(pValue)));
                 }
                 else
                     store.AddDouble(d);
                 break;
             }
             case SQLITE_BLOB:
-                store.AddBytes(sqlite3_column_blob(st, c),
-                               static_cast<size_t>(sqlite3_column_bytes(st, c)));
+                store.AddBytes(sqlite3_value_blob(pValue),
+                               static_cast<size_t>(sqlite3_value_bytes(pValue)));
                 break;
             default: // text
             {
-                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                const size_t n = static_cast<size_t>(sqlite3_column_bytes(st, c));
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(pValue));
+                const size_t n = static_cast<size_t>(sqlite3_value_bytes(pValue));
                 DATE dt = 0;
                 if (kind == Kind::Date && ParseIsoDateText(p, dt))
                     store.AddDate(dt);
