@@ -99,16 +99,19 @@ void BM_BareSqliteStepLoop(benchmark::State& state)
         while (sqlite3_step(st) == SQLITE_ROW)
             for (int c = 0; c < n; ++c)
             {
-                switch (sqlite3_column_type(st, c))
+                // Through the value's handle, the cheapest plain way (the
+                // recordset's fetch reads so too).
+                sqlite3_value* const pValue = sqlite3_column_value(st, c);
+                switch (sqlite3_value_type(pValue))
                 {
                 case SQLITE_INTEGER:
-                    sum += sqlite3_column_int64(st, c);
+                    sum += sqlite3_value_int64(pValue);
                     break;
                 case SQLITE_FLOAT:
-                    sum += static_cast<long long>(sqlite3_column_double(st, c));
+                    sum += static_cast<long long>(sqlite3_value_double(pValue));
                     break;
                 default:
-                    sum += sqlite3_column_bytes(st, c);
+                    sum += sqlite3_value_bytes(pValue);
                     break;
                 }
             }

@@ -223,12 +223,17 @@ private:
             if (!stmt || !Bind(stmt, ready.values[i])) return FailSqlite(stmt);
             int rc;
             const int nColumns = sqlite3_column_count(stmt);
+            // Each value read through its handle, the cheapest plain way
+            // (the program's fetch reads so too).
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
                 for (int c = 0; c < nColumns; ++c)
-                    if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                        benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                {
+                    sqlite3_value* const pValue = sqlite3_column_value(stmt, c);
+                    if (sqlite3_value_type(pValue) == SQLITE_TEXT)
+                        benchmark::DoNotOptimize(sqlite3_value_text(pValue));
                     else
-                        benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+                        benchmark::DoNotOptimize(sqlite3_value_double(pValue));
+                }
             if (rc != SQLITE_DONE) return FailSqlite(stmt);
             sqlite3_reset(stmt);
         }
