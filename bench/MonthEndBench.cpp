@@ -12,6 +12,7 @@
 // transaction, the roll and the advance in one, rows fetched, nothing done
 // with them), their ratio, and how many of the period reads the query plan
 // shows scanning their whole table. Aim: within 1.5x of the bare replay.
+#include "bench/ReadStatement.h"
 #include "common/business/SysPeriod.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/sqlite/SqliteFunctions.h"
@@ -89,11 +90,6 @@ struct CRecorded
     std::vector<_variant_t> params;
 };
 
-bool IsRead(const CString& strSql)
-{
-    return strSql.Left(6).CompareNoCase("SELECT") == 0;
-}
-
 // Runs the recorded statements straight on a connection: those before the
 // first write outside a transaction, the rest in one.
 void Replay(const CString& strConnection, const std::vector<CRecorded>& statements)
@@ -103,12 +99,12 @@ void Replay(const CString& strConnection, const std::vector<CRecorded>& statemen
     bool bInTransaction = false;
     for (const CRecorded& s : statements)
     {
-        if (!bInTransaction && !IsRead(s.strSql))
+        if (!bInTransaction && !benchsql::IsReadStatement(s.strSql.str()))
         {
             conn.BeginTrans();
             bInTransaction = true;
         }
-        if (IsRead(s.strSql))
+        if (benchsql::IsReadStatement(s.strSql.str()))
         {
             RowSet rows;
             conn.Query(s.strSql, s.params, rows);
@@ -129,7 +125,7 @@ int CountScans(const std::filesystem::path& file, const std::vector<CRecorded>& 
     int nScans = 0;
     for (const CRecorded& s : statements)
     {
-        if (!IsRead(s.strSql) || !s.params.empty()) continue;
+        if (!benchsql::IsReadStatement(s.strSql.str()) || !s.params.empty()) continue;
         for (const CDatedTable& t : kTables)
         {
             CString strFrom;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "bench/BenchClock.h"
+#include "bench/ReadStatement.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/Dialect.h"
@@ -122,7 +123,6 @@ public:
     {
         for (auto& [shape, stmt] : m_prepared)
             sqlite3_finalize(stmt);
-        m_prepared.clear();
         if (m_db) sqlite3_close_v2(m_db);
         if (m_pg) PQfinish(m_pg);
     }
@@ -148,7 +148,7 @@ public:
         Ready ready;
         for (const RecordedStatement& s : log)
         {
-            if (!IsRead(s.sql.str())) ready.bWrites = true;
+            if (!benchsql::IsReadStatement(s.sql.str())) ready.bWrites = true;
             if (m_pg)
             {
                 const std::string text =
@@ -206,13 +206,6 @@ public:
     }
 
 private:
-    static bool IsRead(const std::string& sql)
-    {
-        const size_t start = sql.find_first_not_of(" \t\r\n(");
-        return start != std::string::npos && sql.size() - start >= 6 &&
-               CString(sql.substr(start, 6)).CompareNoCase("SELECT") == 0;
-    }
-
     bool RunSqlite(const Ready& ready)
     {
         if (ready.bWrites && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)

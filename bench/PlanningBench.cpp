@@ -52,6 +52,7 @@
 #include "testing/fixtures/BusinessFixture.h"
 
 #include "bench/PlanningAccount.h"
+#include "bench/ReadStatement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,7 +88,7 @@ void Replay(const CString& strConnection, const std::vector<CRecorded>& statemen
         for (; nNext < nEnd; ++nNext)
         {
             const CRecorded& s = statements[nNext];
-            if (s.strSql.Left(6).CompareNoCase("SELECT") == 0)
+            if (benchsql::IsReadStatement(s.strSql.str()))
             {
                 RowSet rows;
                 conn.Query(s.strSql, s.params, rows);

@@ -28,11 +28,16 @@ wait_for() {
   fail "no event matching '$pattern' within ${limit}s"
 }
 
+# Whether the pane's last text is $1.
+last_text_is() {
+  [ "$(grep '^text ' "$LOG" 2> /dev/null | tail -n 1)" = "text $1" ]
+}
+
 # Waits up to 20 seconds until the pane's last text is $1.
 wait_for_text() {
   local i
   for ((i = 0; i < 200; i++)); do
-    [ "$(grep '^text ' "$LOG" 2> /dev/null | tail -n 1)" = "text $1" ] && return 0
+    last_text_is "$1" && return 0
     sleep 0.1
   done
   fail "the pane's last text is not '$1' within 20s"
@@ -47,7 +52,7 @@ type_char() {
   for ((attempt = 0; attempt < 3; attempt++)); do
     xdotool type --delay 100 "$char"
     for ((i = 0; i < 50; i++)); do
-      [ "$(grep '^text ' "$LOG" 2> /dev/null | tail -n 1)" = "text $expected" ] && return 0
+      last_text_is "$expected" && return 0
       sleep 0.1
     done
   done
