@@ -172,31 +172,68 @@ bool FixedSixMillionths(double d, uint64_t& millionths)
 }
 } // namespace
 
-void AppendFixedSix(std::string& out, double d)
+namespace
+{
+// "00" to "99": numbers are written two digits at a time.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+} // namespace
+
+size_t WriteFixedSixShort(char* out, double d)
 {
     uint64_t millionths = 0;
-    if (!FixedSixMillionths(d, millionths))
+    if (!FixedSixMillionths(d, millionths)) return 0;
+    char* p = out;
+    if (std::signbit(d)) *p++ = '-';
+    // Below 2^43 the whole part has at most 13 digits.
+    uint64_t whole = millionths / 1000000;
+    uint32_t fraction = static_cast<uint32_t>(millionths - whole * 1000000);
+    char digits[16];
+    char* q = digits + sizeof(digits);
+    while (whole >= 100)
     {
-        char number[384];
-        const std::to_chars_result written =
-            std::isfinite(d)
-                ? std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6)
-                : std::to_chars(number, number + sizeof(number), d);
-        out.append(number, written.ptr);
+        const size_t pair = static_cast<size_t>(whole % 100) * 2;
+        whole /= 100;
+        q -= 2;
+        q[0] = kDigitPairs[pair];
+        q[1] = kDigitPairs[pair + 1];
+    }
+    if (whole >= 10)
+    {
+        q -= 2;
+        q[0] = kDigitPairs[whole * 2];
+        q[1] = kDigitPairs[whole * 2 + 1];
+    }
+    else
+        *--q = static_cast<char>('0' + whole);
+    const size_t nWhole = static_cast<size_t>(digits + sizeof(digits) - q);
+    std::memcpy(p, q, nWhole);
+    p += nWhole;
+    *p++ = '.';
+    for (int k = 4; k >= 0; k -= 2)
+    {
+        const size_t pair = (fraction % 100) * 2;
+        fraction /= 100;
+        p[k] = kDigitPairs[pair];
+        p[k + 1] = kDigitPairs[pair + 1];
+    }
+    return static_cast<size_t>(p + 6 - out);
+}
+
+void AppendFixedSix(std::string& out, double d)
+{
+    char text[kFixedSixShort];
+    if (const size_t n = WriteFixedSixShort(text, d))
+    {
+        out.append(text, n);
         return;
     }
-    char text[40];
-    char* p = text;
-    if (std::signbit(d)) *p++ = '-';
-    p = std::to_chars(p, text + sizeof(text), millionths / 1000000).ptr;
-    *p++ = '.';
-    uint32_t fraction = static_cast<uint32_t>(millionths % 1000000);
-    for (int k = 5; k >= 0; --k)
-    {
-        p[k] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    out.append(text, static_cast<size_t>(p + 6 - text));
+    char number[384];
+    const std::to_chars_result written =
+        std::isfinite(d) ? std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6)
+                         : std::to_chars(number, number + sizeof(number), d);
+    out.append(number, written.ptr);
 }
 
 double FixedSixValue(double d)

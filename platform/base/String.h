@@ -186,6 +186,12 @@ std::string FormatCLocaleV(const char* pszFormat, va_list args);
 // "nan" as printf writes them. Statements are written with many numbers,
 // and this is the one way they take.
 void AppendFixedSix(std::string& out, double d);
+// The same written to out, for the numbers below 2^43 in size (all but
+// the largest): returns the count of characters written (at most
+// kFixedSixShort, no NUL), or 0, writing nothing, for a larger number or one
+// that is not finite.
+inline constexpr size_t kFixedSixShort = 24;
+size_t WriteFixedSixShort(char* out, double d);
 // The value strtod reads back from what AppendFixedSix writes for d.
 double FixedSixValue(double d);
 

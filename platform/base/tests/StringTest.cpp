@@ -202,6 +202,11 @@ TEST(AppendFixedSixTest, WritesWhatPrintfWritesAndReadsBackAsStrtod)
         const double value = FixedSixValue(d);
         ASSERT_EQ(std::memcmp(&value, &read, sizeof(double)), 0)
             << std::hexfloat << d << " read back as " << value << ", strtod " << read;
+        // The short form writes the same characters, or nothing from 2^43 on.
+        char shortForm[kFixedSixShort];
+        const size_t n = WriteFixedSixShort(shortForm, d);
+        ASSERT_EQ(std::string(shortForm, n), std::fabs(d) < 0x1p43 ? want : "")
+            << std::hexfloat << d;
     }
 }
 
