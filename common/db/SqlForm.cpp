@@ -183,6 +183,48 @@ private:
     std::vector<_variant_t> m_values;
 };
 
+// The values as the texts they bind as (see CBoundValues), without copies:
+// a text is its own characters, a number its "%f" digits written here. Not
+// Ready when there are more values than it holds or a number is too large
+// for the short form; CBoundValues then takes them.
+class CFormTexts
+{
+public:
+    explicit CFormTexts(SqlFormValues values)
+    {
+        if (values.size() > kValues) return;
+        const char** pText = m_texts;
+        char* pDigits = m_digits;
+        for (const SqlFormValue& v : values)
+        {
+            if (v.IsText())
+            {
+                *pText++ = v.Text();
+                continue;
+            }
+            const size_t n = WriteFixedSixShort(pDigits, v.Number());
+            if (n == 0) return;
+            pDigits[n] = '\0';
+            *pText++ = pDigits;
+            pDigits += n + 1;
+        }
+        m_nValues = values.size();
+        m_bReady = true;
+    }
+    CFormTexts(const CFormTexts&) = delete;
+    CFormTexts& operator=(const CFormTexts&) = delete;
+
+    bool Ready() const { return m_bReady; }
+    TextValues Get() const { return TextValues(m_texts, m_nValues); }
+
+private:
+    static constexpr size_t kValues = 16;
+    const char* m_texts[kValues];
+    char m_digits[kValues * (kFixedSixShort + 1)];
+    size_t m_nValues = 0;
+    bool m_bReady = false;
+};
+
 // A failure of the bound statement after which the written text is to be
 // tried, as the connection tries it for a lifted text: one the binding may
 // cause, with the caller's transaction still open.
@@ -239,6 +281,12 @@ BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
             const int nLevel = pConnection->GetTransactionLevel();
             try
             {
+                // Known to the connection as it stands, it runs with the
+                // texts bound straight; else (its first run) with variants.
+                const CFormTexts texts(values);
+                long nChanged = 0;
+                if (texts.Ready() && pConnection->ExecuteKnown(*pShape, texts.Get(), nChanged))
+                    return TRUE;
                 pConnection->Execute(*pShape, CBoundValues(values).Get());
                 return TRUE;
             }
@@ -292,7 +340,10 @@ bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, Row
         {
             if (pRows)
             {
-                pConnection->Query(*pShape, CBoundValues(values).Get(), *pRows, RowLock::None);
+                const CFormTexts texts(values);
+                if (!texts.Ready() || !pConnection->QueryKnown(*pShape, texts.Get(), *pRows))
+                    pConnection->Query(*pShape, CBoundValues(values).Get(), *pRows,
+                                       RowLock::None);
                 if (!pRows->names) pRows->names = MakeColumnNames(pRows->columns.Get());
                 return true;
             }

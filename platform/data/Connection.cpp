@@ -297,16 +297,63 @@ void Connection::Query(const CString& strSql, const std::vector<_variant_t>& par
         Run(strSql, params,
             [&](ProviderStatement& statement, const std::vector<_variant_t>& values)
             { m_pSession->Query(statement, values, out, lock); });
-    if (!entry) return;
+    if (entry) ShareColumns(*entry, out);
+}
+
+void Connection::ShareColumns(CachedStatement& entry, RowSet& out)
+{
     // The columns' names are made once per statement while its columns
     // stay the same.
-    if (!entry->names || !entry->columns.Shares(out.columns))
+    if (!entry.names || !entry.columns.Shares(out.columns))
     {
-        if (!entry->names || entry->columns != out.columns)
-            entry->names = MakeColumnNames(out.columns.Get());
-        entry->columns = out.columns;
+        if (!entry.names || entry.columns != out.columns)
+            entry.names = MakeColumnNames(out.columns.Get());
+        entry.columns = out.columns;
     }
-    out.names = entry->names;
+    out.names = entry.names;
+}
+
+template <class RunFn>
+CachedStatement* Connection::RunKnown(const CString& strSql, TextValues values, RunFn run)
+{
+    ProviderSession& session = Session();
+    CachedStatement* known = values.empty() ? nullptr : m_statements.Find(strSql.str());
+    if (!known || !known->bLiftsToItself || known->bLiteralOnly || known->nValues != values.size())
+        return nullptr;
+    // From here on as Run runs a text found as its own shape.
+    CountStatement(strSql);
+    try
+    {
+        if (!known->prepared)
+            known->prepared = session.Prepare(known->adapted, StatementUse::Reused);
+        run(*known->prepared, values);
+    }
+    catch (const DataError& e)
+    {
+        if (g_observer) g_observer(strSql, TextVariants(values), false);
+        AfterFailure();
+        throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
+    }
+    if (g_observer) g_observer(strSql, TextVariants(values), true);
+    return known;
+}
+
+bool Connection::ExecuteKnown(const CString& strSql, TextValues values, long& nChanged)
+{
+    return RunKnown(strSql, values,
+                    [&](ProviderStatement& statement, TextValues texts)
+                    { nChanged = m_pSession->ExecuteTexts(statement, texts); }) != nullptr;
+}
+
+bool Connection::QueryKnown(const CString& strSql, TextValues values, RowSet& out, RowLock lock)
+{
+    CachedStatement* entry =
+        RunKnown(strSql, values,
+                 [&](ProviderStatement& statement, TextValues texts)
+                 { m_pSession->QueryTexts(statement, texts, out, lock); });
+    if (!entry) return false;
+    ShareColumns(*entry, out);
+    return true;
 }
 
 LONGLONG Connection::GetLastIdentity()

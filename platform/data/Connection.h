@@ -56,6 +56,17 @@ public:
     void Query(const CString& strSql, const std::vector<_variant_t>& params, RowSet& out,
                RowLock lock = RowLock::None);
 
+    // A statement written with a marker for each of its values (as SqlForm
+    // writes the statements routines repeat), with the values as texts:
+    // when the connection already runs that text as it stands (it ran it
+    // before with variants), it runs with the texts bound straight, as
+    // Execute and Query would run it, and the result is true. False, with
+    // nothing run, when the text is not known so; the caller then runs it
+    // with variants.
+    bool ExecuteKnown(const CString& strSql, TextValues values, long& nChanged);
+    bool QueryKnown(const CString& strSql, TextValues values, RowSet& out,
+                    RowLock lock = RowLock::None);
+
     // Copies the open database into the file at the path, replacing it, by
     // the engine's online backup: the copy is one consistent state even
     // while other connections write. Written to a new file beside the target
@@ -116,6 +127,10 @@ private:
     ProviderSession& Session();
     template <class RunFn>
     CachedStatement* Run(const CString& strSql, const std::vector<_variant_t>& params, RunFn run);
+    template <class RunFn>
+    CachedStatement* RunKnown(const CString& strSql, TextValues values, RunFn run);
+    // The columns of an entry's last result given to out, with their names.
+    static void ShareColumns(CachedStatement& entry, RowSet& out);
     void AfterFailure();
 
     std::unique_ptr<ProviderSession> m_pSession;

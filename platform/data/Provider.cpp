@@ -19,3 +19,23 @@ void ProviderSession::BackupToFile(const CString&)
     throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
                     "This database is not kept in a file and cannot be copied to one.");
 }
+
+std::vector<_variant_t> TextVariants(TextValues values)
+{
+    std::vector<_variant_t> variants;
+    variants.reserve(values.size());
+    for (const char* pszText : values)
+        variants.emplace_back(pszText ? pszText : "");
+    return variants;
+}
+
+long ProviderSession::ExecuteTexts(ProviderStatement& statement, TextValues values)
+{
+    return Execute(statement, TextVariants(values));
+}
+
+void ProviderSession::QueryTexts(ProviderStatement& statement, TextValues values, RowSet& out,
+                                 RowLock lock)
+{
+    Query(statement, TextVariants(values), out, lock);
+}

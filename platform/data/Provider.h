@@ -10,6 +10,7 @@
 #include "platform/data/RowStore.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -114,6 +115,14 @@ struct ConnectionParams
     CString sslRootCert;
 };
 
+// Values of a statement given as texts, each up to its NUL: the statements
+// routines repeat line after line bind the texts they hold (and numbers as
+// the digits they write) without copying them into variants first.
+using TextValues = std::span<const char* const>;
+
+// The variants of such values, for the paths that take variants.
+std::vector<_variant_t> TextVariants(TextValues values);
+
 // How a query holds the rows it reads.
 enum class RowLock
 {
@@ -166,6 +175,12 @@ public:
     // Runs a statement and fetches all its rows. Throws DataError.
     virtual void Query(ProviderStatement& statement, const std::vector<_variant_t>& params,
                        RowSet& out, RowLock lock) = 0;
+    // The same with every value a text (its bytes up to the NUL), bound
+    // without being made a variant first. An engine that binds such texts
+    // straight overrides these; by default they run as variants.
+    virtual long ExecuteTexts(ProviderStatement& statement, TextValues values);
+    virtual void QueryTexts(ProviderStatement& statement, TextValues values, RowSet& out,
+                            RowLock lock);
 
     // The same for a statement run once.
     long Execute(const std::string& sql, const std::vector<_variant_t>& params)

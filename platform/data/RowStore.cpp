@@ -156,6 +156,8 @@ void RowStore::Grow(size_t n)
     if (written) std::memcpy(block.get(), m_blocks.back().get() + m_used, written);
     m_blocks.push_back(std::move(block));
     m_blockSizes.push_back(size);
+    m_pLast = m_blocks.back().get();
+    m_nLastSize = size;
     m_used = 0;
     m_write = written;
 }
@@ -194,6 +196,8 @@ void RowStore::Clear()
     m_used = 0;
     m_write = 0;
     m_rows.clear();
+    m_pLast = nullptr;
+    m_nLastSize = 0;
 }
 
 const char* RowStore::Decode(const char* p, _variant_t& v)

@@ -18,7 +18,7 @@ class RowStore
 {
 public:
     RowStore() = default;
-    RowStore(RowStore&&) noexcept = default;
+    RowStore(RowStore&& other) noexcept { *this = std::move(other); }
     RowStore& operator=(RowStore&& other) noexcept
     {
         if (this != &other)
@@ -29,10 +29,14 @@ public:
             m_used = other.m_used;
             m_write = other.m_write;
             m_rows = std::move(other.m_rows);
+            m_pLast = other.m_pLast;
+            m_nLastSize = other.m_nLastSize;
             other.m_blocks.clear();
             other.m_blockSizes.clear();
             other.m_rows.clear();
             other.m_used = other.m_write = 0;
+            other.m_pLast = nullptr;
+            other.m_nLastSize = 0;
         }
         return *this;
     }
@@ -93,8 +97,8 @@ private:
     // Room for n more bytes of the row being written.
     char* Room(size_t n)
     {
-        if (m_blocks.empty() || m_write + n > m_blockSizes.back()) Grow(n);
-        char* p = m_blocks.back().get() + m_write;
+        if (m_write + n > m_nLastSize) Grow(n);
+        char* p = m_pLast + m_write;
         m_write += static_cast<std::uint32_t>(n);
         return p;
     }
@@ -118,4 +122,8 @@ private:
     std::uint32_t m_used = 0;  // bytes of finished rows in the last block
     std::uint32_t m_write = 0; // where the row being written goes on
     std::vector<RowRef> m_rows;
+    // The last block and its size (none: nullptr and 0), kept beside the
+    // vectors so writing a value reads two members, not the vectors' ends.
+    char* m_pLast = nullptr;
+    std::uint32_t m_nLastSize = 0;
 };

@@ -106,6 +106,9 @@ public:
     // inside it needs nothing more.
     void Query(ProviderStatement& statement, const std::vector<_variant_t>& params, RowSet& out,
                RowLock lock) override;
+    long ExecuteTexts(ProviderStatement& statement, TextValues values) override;
+    void QueryTexts(ProviderStatement& statement, TextValues values, RowSet& out,
+                    RowLock lock) override;
 
     LONGLONG LastIdentity() override { return sqlite3_last_insert_rowid(m_db); }
     TableKeys DescribeKeys(const CString& table) override;
@@ -120,6 +123,11 @@ public:
 private:
     StmtPtr Compile(const std::string& sql, unsigned flags = 0);
     void Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& params, const std::string& sql);
+    void Bind(sqlite3_stmt* stmt, TextValues values, const std::string& sql);
+    // Steps a bound statement to its end; the rows changed.
+    long StepToEnd(sqlite3_stmt* stmt, const std::string& sql);
+    // Steps a bound statement through its rows into out.
+    void Fetch(SqliteStatement& statement, RowSet& out);
     void Control(const std::string& sql);
     [[noreturn]] void Fail(int rc, const std::string& sql);
     CString DuplicateKeyText(const std::string& msg, bool bRowid);
@@ -234,6 +242,21 @@ void SqliteSession::Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& para
     if (rc != SQLITE_OK) Fail(rc, sql);
 }
 
+void SqliteSession::Bind(sqlite3_stmt* stmt, TextValues values, const std::string& sql)
+{
+    if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(stmt))
+        throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
+                        "The number of values does not match the statement's parameters.",
+                        CString(sql));
+    int rc = SQLITE_OK;
+    for (int i = 0; i < static_cast<int>(values.size()) && rc == SQLITE_OK; ++i)
+    {
+        const char* const pszText = values[static_cast<size_t>(i)];
+        rc = sqlite3_bind_text(stmt, i + 1, pszText ? pszText : "", -1, SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) Fail(rc, sql);
+}
+
 std::unique_ptr<ProviderStatement> SqliteSession::Prepare(const std::string& sql, StatementUse use)
 {
     return std::make_unique<SqliteStatement>(
@@ -247,6 +270,21 @@ long SqliteSession::Execute(ProviderStatement& statement, const std::vector<_var
     const std::string& sql = prepared.Sql();
     ResetOnExit reset(st);
     Bind(st, params, sql);
+    return StepToEnd(st, sql);
+}
+
+long SqliteSession::ExecuteTexts(ProviderStatement& statement, TextValues values)
+{
+    const auto& prepared = static_cast<SqliteStatement&>(statement);
+    sqlite3_stmt* st = prepared.Get();
+    const std::string& sql = prepared.Sql();
+    ResetOnExit reset(st);
+    Bind(st, values, sql);
+    return StepToEnd(st, sql);
+}
+
+long SqliteSession::StepToEnd(sqlite3_stmt* st, const std::string& sql)
+{
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
     {
@@ -305,10 +343,24 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
                           RowSet& out, RowLock)
 {
     auto& prepared = static_cast<SqliteStatement&>(statement);
+    ResetOnExit reset(prepared.Get());
+    Bind(prepared.Get(), params, prepared.Sql());
+    Fetch(prepared, out);
+}
+
+void SqliteSession::QueryTexts(ProviderStatement& statement, TextValues values, RowSet& out,
+                               RowLock)
+{
+    auto& prepared = static_cast<SqliteStatement&>(statement);
+    ResetOnExit reset(prepared.Get());
+    Bind(prepared.Get(), values, prepared.Sql());
+    Fetch(prepared, out);
+}
+
+void SqliteSession::Fetch(SqliteStatement& prepared, RowSet& out)
+{
     sqlite3_stmt* st = prepared.Get();
     const std::string& sql = prepared.Sql();
-    ResetOnExit reset(st);
-    Bind(st, params, sql);
 
     // The first step re-prepares a statement whose schema changed; the
     // description follows it.
@@ -322,6 +374,10 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
     // The first value's type of each expression column gives its type.
     std::vector<int>& firstStorage = prepared.firstStorage;
     firstStorage.assign(static_cast<size_t>(nCols), SQLITE_NULL);
+    // Read through plain pointers: the stores into the rows could otherwise
+    // be taken to change the vectors, which would be read again per value.
+    const Kind* const pKinds = kinds.data();
+    int* const pFirstStorage = firstStorage.data();
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st))
     {
         store.BeginRow();
@@ -338,9 +394,9 @@ void SqliteSession::Query(ProviderStatement& statement, const std::vector<_varia
                 store.AddNull();
                 continue;
             }
-            const Kind kind = kinds[static_cast<size_t>(c)];
-            if (kind == Kind::Dynamic && firstStorage[static_cast<size_t>(c)] == SQLITE_NULL)
-                firstStorage[static_cast<size_t>(c)] = storage;
+            const Kind kind = pKinds[c];
+            if (kind == Kind::Dynamic && pFirstStorage[c] == SQLITE_NULL)
+                pFirstStorage[c] = storage;
             switch (storage)
             {
             case SQLITE_INTEGER:

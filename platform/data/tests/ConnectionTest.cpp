@@ -463,6 +463,57 @@ TEST_P(ConnectionTest, StatementsDifferingOnlyInValuesEachRunWithTheirOwn)
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "C"}));
 }
 
+TEST_P(ConnectionTest, KnownTextsRunAsTheTextWithVariantsRuns)
+{
+    const CString strInsert = "INSERT INTO T (Code, Qty) VALUES (?, ?)";
+    const CString strSelect = "SELECT Code, Qty FROM T WHERE Code=?";
+    const char* const first[] = {"A", "1.500000"};
+    long nChanged = -1;
+    RowSet rows;
+    // Not run before: nothing runs.
+    const long long nBefore = Connection::StatementCount();
+    EXPECT_FALSE(m_pConn->ExecuteKnown(strInsert, first, nChanged));
+    EXPECT_FALSE(m_pConn->QueryKnown(strSelect, TextValues(first, 1), rows));
+    EXPECT_EQ(Connection::StatementCount(), nBefore);
+    EXPECT_TRUE(Codes().empty());
+
+    m_pConn->Execute(strInsert, {_variant_t("A"), _variant_t("1.500000")});
+    m_pConn->Query(strSelect, {_variant_t("A")}, rows);
+    std::vector<std::string> seen;
+    Connection::ObserveStatements(
+        [&](const CString& strSql, const std::vector<_variant_t>& params, bool bSucceeded)
+        {
+            seen.push_back(strSql.str() + " " + CString(params.at(0)).str() +
+                           (bSucceeded ? "" : " failed"));
+        });
+    const char* const second[] = {"B", "-2.250000"};
+    EXPECT_TRUE(m_pConn->ExecuteKnown(strInsert, second, nChanged));
+    EXPECT_EQ(nChanged, 1);
+    // A duplicate key fails as the text would, naming the text.
+    try
+    {
+        m_pConn->ExecuteKnown(strInsert, second, nChanged);
+        ADD_FAILURE() << "a duplicate key was stored";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Statement(), strInsert);
+    }
+    // Another count of values than the text was known with is not known.
+    const char* const three[] = {"C", "1.000000", "x"};
+    EXPECT_FALSE(m_pConn->ExecuteKnown(strInsert, three, nChanged));
+    ASSERT_TRUE(m_pConn->QueryKnown(strSelect, TextValues(second, 1), rows));
+    Connection::ObserveStatements(nullptr);
+    ASSERT_EQ(rows.RowCount(), 1u);
+    ASSERT_TRUE(rows.names);
+    EXPECT_EQ(rows.names->at("Qty"), 1);
+    // The text became the number the column holds, as a variant's text does.
+    EXPECT_EQ(static_cast<double>(rows.rows.Read(0, 1)), -2.25);
+    EXPECT_EQ(seen, (std::vector<std::string>{strInsert.str() + " B", strInsert.str() + " B failed",
+                                              strSelect.str() + " B"}));
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST(SqlNumber, WritesNegativeNumbersInParentheses)
 {
     EXPECT_EQ(SqlNumber(2.5), "2.500000");
