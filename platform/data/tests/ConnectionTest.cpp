@@ -502,13 +502,14 @@ TEST_P(ConnectionTest, KnownTextsRunAsTheTextWithVariantsRuns)
     // Another count of values than the text was known with is not known.
     const char* const three[] = {"C", "1.000000", "x"};
     EXPECT_FALSE(m_pConn->ExecuteKnown(strInsert, three, nChanged));
-    ASSERT_TRUE(m_pConn->QueryKnown(strSelect, TextValues(second, 1), rows));
+    RowSet found;
+    ASSERT_TRUE(m_pConn->QueryKnown(strSelect, TextValues(second, 1), found));
     Connection::ObserveStatements(nullptr);
-    ASSERT_EQ(rows.RowCount(), 1u);
-    ASSERT_TRUE(rows.names);
-    EXPECT_EQ(rows.names->at("Qty"), 1);
+    ASSERT_EQ(found.RowCount(), 1u);
+    ASSERT_TRUE(found.names);
+    EXPECT_EQ(found.names->at("Qty"), 1);
     // The text became the number the column holds, as a variant's text does.
-    EXPECT_EQ(static_cast<double>(rows.rows.Read(0, 1)), -2.25);
+    EXPECT_EQ(static_cast<double>(found.rows.Read(0, 1)), -2.25);
     EXPECT_EQ(seen, (std::vector<std::string>{strInsert.str() + " B", strInsert.str() + " B failed",
                                               strSelect.str() + " B"}));
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
