@@ -178,6 +178,44 @@ void Connection::AfterFailure()
     if (m_nLevel > 0 && m_pSession && !m_pSession->IsInTransaction()) m_nLevel = 0;
 }
 
+namespace
+{
+// The values as the statement observer takes them.
+const std::vector<_variant_t>& Observed(const std::vector<_variant_t>& params)
+{
+    return params;
+}
+std::vector<_variant_t> Observed(TextValues values)
+{
+    return TextVariants(values);
+}
+} // namespace
+
+template <class Values, class RunFn>
+CachedStatement* Connection::RunIfKnown(const CString& strSql, const Values& values, RunFn run)
+{
+    ProviderSession& session = Session();
+    if (values.empty()) return nullptr;
+    CachedStatement* known = m_statements.Find(strSql.str());
+    if (!known || !known->bLiftsToItself || known->bLiteralOnly || known->nValues != values.size())
+        return nullptr;
+    CountStatement(strSql);
+    try
+    {
+        if (!known->prepared)
+            known->prepared = session.Prepare(known->adapted, StatementUse::Reused);
+        run(*known->prepared, values);
+    }
+    catch (const DataError& e)
+    {
+        if (g_observer) g_observer(strSql, Observed(values), false);
+        AfterFailure();
+        throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
+    }
+    if (g_observer) g_observer(strSql, Observed(values), true);
+    return known;
+}
+
 // Runs one statement: run(statement, values) executes it on the session.
 // Returns the cache's entry of its shape; nullptr when it has none.
 template <class RunFn>
@@ -187,29 +225,7 @@ CachedStatement* Connection::Run(const CString& strSql, const std::vector<_varia
     ProviderSession& session = Session();
     // A text written with markers for all its values (as SqlForm writes
     // them) is its own shape: it is found as it stands.
-    if (!params.empty())
-    {
-        CachedStatement* known = m_statements.Find(strSql.str());
-        if (known && known->bLiftsToItself && !known->bLiteralOnly &&
-            known->nValues == params.size())
-        {
-            CountStatement(strSql);
-            try
-            {
-                if (!known->prepared)
-                    known->prepared = session.Prepare(known->adapted, StatementUse::Reused);
-                run(*known->prepared, params);
-            }
-            catch (const DataError& e)
-            {
-                if (g_observer) g_observer(strSql, params, false);
-                AfterFailure();
-                throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
-            }
-            if (g_observer) g_observer(strSql, params, true);
-            return known;
-        }
-    }
+    if (CachedStatement* known = RunIfKnown(strSql, params, run)) return known;
     const SqlEngine engine = session.Engine();
     g_nLifts.fetch_add(1, std::memory_order_relaxed);
     SqlShape shape = SqlLiftLiterals(strSql.str(), engine, params);
@@ -313,34 +329,9 @@ void Connection::ShareColumns(CachedStatement& entry, RowSet& out)
     out.names = entry.names;
 }
 
-template <class RunFn>
-CachedStatement* Connection::RunKnown(const CString& strSql, TextValues values, RunFn run)
-{
-    ProviderSession& session = Session();
-    CachedStatement* known = values.empty() ? nullptr : m_statements.Find(strSql.str());
-    if (!known || !known->bLiftsToItself || known->bLiteralOnly || known->nValues != values.size())
-        return nullptr;
-    // From here on as Run runs a text found as its own shape.
-    CountStatement(strSql);
-    try
-    {
-        if (!known->prepared)
-            known->prepared = session.Prepare(known->adapted, StatementUse::Reused);
-        run(*known->prepared, values);
-    }
-    catch (const DataError& e)
-    {
-        if (g_observer) g_observer(strSql, TextVariants(values), false);
-        AfterFailure();
-        throw DataError(e.Error(), e.Kind(), e.Description(), strSql);
-    }
-    if (g_observer) g_observer(strSql, TextVariants(values), true);
-    return known;
-}
-
 bool Connection::ExecuteKnown(const CString& strSql, TextValues values, long& nChanged)
 {
-    return RunKnown(strSql, values,
+    return RunIfKnown(strSql, values,
                     [&](ProviderStatement& statement, TextValues texts)
                     { nChanged = m_pSession->ExecuteTexts(statement, texts); }) != nullptr;
 }
@@ -348,7 +339,7 @@ bool Connection::ExecuteKnown(const CString& strSql, TextValues values, long& nC
 bool Connection::QueryKnown(const CString& strSql, TextValues values, RowSet& out, RowLock lock)
 {
     CachedStatement* entry =
-        RunKnown(strSql, values,
+        RunIfKnown(strSql, values,
                  [&](ProviderStatement& statement, TextValues texts)
                  { m_pSession->QueryTexts(statement, texts, out, lock); });
     if (!entry) return false;

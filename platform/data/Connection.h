@@ -127,8 +127,10 @@ private:
     ProviderSession& Session();
     template <class RunFn>
     CachedStatement* Run(const CString& strSql, const std::vector<_variant_t>& params, RunFn run);
-    template <class RunFn>
-    CachedStatement* RunKnown(const CString& strSql, TextValues values, RunFn run);
+    // Runs a text the cache knows as its own shape with as many values;
+    // nullptr, running nothing, for any other text.
+    template <class Values, class RunFn>
+    CachedStatement* RunIfKnown(const CString& strSql, const Values& values, RunFn run);
     // The columns of an entry's last result given to out, with their names.
     static void ShareColumns(CachedStatement& entry, RowSet& out);
     void AfterFailure();

@@ -168,13 +168,21 @@ StmtPtr SqliteSession::Compile(const std::string& sql, unsigned flags)
     return stmt;
 }
 
-void SqliteSession::Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& params,
-                         const std::string& sql)
+namespace
 {
-    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
+void CheckValueCount(sqlite3_stmt* stmt, size_t nValues, const std::string& sql)
+{
+    if (static_cast<int>(nValues) != sqlite3_bind_parameter_count(stmt))
         throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
                         "The number of values does not match the statement's parameters.",
                         CString(sql));
+}
+} // namespace
+
+void SqliteSession::Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& params,
+                         const std::string& sql)
+{
+    CheckValueCount(stmt, params.size(), sql);
     int rc = SQLITE_OK;
     for (int i = 0; i < static_cast<int>(params.size()) && rc == SQLITE_OK; ++i)
     {
@@ -244,10 +252,7 @@ void SqliteSession::Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& para
 
 void SqliteSession::Bind(sqlite3_stmt* stmt, TextValues values, const std::string& sql)
 {
-    if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(stmt))
-        throw DataError(ADO_E_INVALIDARGUMENT, DataErrorKind::Refused,
-                        "The number of values does not match the statement's parameters.",
-                        CString(sql));
+    CheckValueCount(stmt, values.size(), sql);
     int rc = SQLITE_OK;
     for (int i = 0; i < static_cast<int>(values.size()) && rc == SQLITE_OK; ++i)
     {
