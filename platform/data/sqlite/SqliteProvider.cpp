@@ -124,6 +124,11 @@ private:
     StmtPtr Compile(const std::string& sql, unsigned flags = 0);
     void Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& params, const std::string& sql);
     void Bind(sqlite3_stmt* stmt, TextValues values, const std::string& sql);
+    // Binds the values and steps the statement to its end; the rows changed.
+    template <class Values> long BindAndStep(ProviderStatement& statement, const Values& values);
+    // Binds the values and fetches the statement's rows into out.
+    template <class Values>
+    void BindAndFetch(ProviderStatement& statement, const Values& values, RowSet& out);
     // Steps a bound statement to its end; the rows changed.
     long StepToEnd(sqlite3_stmt* stmt, const std::string& sql);
     // Steps a bound statement through its rows into out.
@@ -270,15 +275,16 @@ std::unique_ptr<ProviderStatement> SqliteSession::Prepare(const std::string& sql
 
 long SqliteSession::Execute(ProviderStatement& statement, const std::vector<_variant_t>& params)
 {
-    const auto& prepared = static_cast<SqliteStatement&>(statement);
-    sqlite3_stmt* st = prepared.Get();
-    const std::string& sql = prepared.Sql();
-    ResetOnExit reset(st);
-    Bind(st, params, sql);
-    return StepToEnd(st, sql);
+    return BindAndStep(statement, params);
 }
 
 long SqliteSession::ExecuteTexts(ProviderStatement& statement, TextValues values)
+{
+    return BindAndStep(statement, values);
+}
+
+template <class Values>
+long SqliteSession::BindAndStep(ProviderStatement& statement, const Values& values)
 {
     const auto& prepared = static_cast<SqliteStatement&>(statement);
     sqlite3_stmt* st = prepared.Get();
@@ -347,14 +353,17 @@ void SqliteSession::Describe(SqliteStatement& statement)
 void SqliteSession::Query(ProviderStatement& statement, const std::vector<_variant_t>& params,
                           RowSet& out, RowLock)
 {
-    auto& prepared = static_cast<SqliteStatement&>(statement);
-    ResetOnExit reset(prepared.Get());
-    Bind(prepared.Get(), params, prepared.Sql());
-    Fetch(prepared, out);
+    BindAndFetch(statement, params, out);
 }
 
 void SqliteSession::QueryTexts(ProviderStatement& statement, TextValues values, RowSet& out,
                                RowLock)
+{
+    BindAndFetch(statement, values, out);
+}
+
+template <class Values>
+void SqliteSession::BindAndFetch(ProviderStatement& statement, const Values& values, RowSet& out)
 {
     auto& prepared = static_cast<SqliteStatement&>(statement);
     ResetOnExit reset(prepared.Get());
