@@ -342,8 +342,7 @@ bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, Row
             {
                 const CFormTexts texts(values);
                 if (!texts.Ready() || !pConnection->QueryKnown(*pShape, texts.Get(), *pRows))
-                    pConnection->Query(*pShape, CBoundValues(values).Get(), *pRows,
-                                       RowLock::None);
+                    pConnection->Query(*pShape, CBoundValues(values).Get(), *pRows, RowLock::None);
                 if (!pRows->names) pRows->names = MakeColumnNames(pRows->columns.Get());
                 return true;
             }

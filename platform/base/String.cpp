@@ -175,9 +175,10 @@ bool FixedSixMillionths(double d, uint64_t& millionths)
 namespace
 {
 // "00" to "99": numbers are written two digits at a time.
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 } // namespace
 
 size_t WriteFixedSixShort(char* out, double d)
@@ -231,8 +232,9 @@ void AppendFixedSix(std::string& out, double d)
     }
     char number[384];
     const std::to_chars_result written =
-        std::isfinite(d) ? std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6)
-                         : std::to_chars(number, number + sizeof(number), d);
+        std::isfinite(d)
+            ? std::to_chars(number, number + sizeof(number), d, std::chars_format::fixed, 6)
+            : std::to_chars(number, number + sizeof(number), d);
     out.append(number, written.ptr);
 }
 

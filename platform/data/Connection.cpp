@@ -332,16 +332,15 @@ void Connection::ShareColumns(CachedStatement& entry, RowSet& out)
 bool Connection::ExecuteKnown(const CString& strSql, TextValues values, long& nChanged)
 {
     return RunIfKnown(strSql, values,
-                    [&](ProviderStatement& statement, TextValues texts)
-                    { nChanged = m_pSession->ExecuteTexts(statement, texts); }) != nullptr;
+                      [&](ProviderStatement& statement, TextValues texts)
+                      { nChanged = m_pSession->ExecuteTexts(statement, texts); }) != nullptr;
 }
 
 bool Connection::QueryKnown(const CString& strSql, TextValues values, RowSet& out, RowLock lock)
 {
-    CachedStatement* entry =
-        RunIfKnown(strSql, values,
-                 [&](ProviderStatement& statement, TextValues texts)
-                 { m_pSession->QueryTexts(statement, texts, out, lock); });
+    CachedStatement* entry = RunIfKnown(strSql, values,
+                                        [&](ProviderStatement& statement, TextValues texts)
+                                        { m_pSession->QueryTexts(statement, texts, out, lock); });
     if (!entry) return false;
     ShareColumns(*entry, out);
     return true;
