@@ -386,40 +386,17 @@ bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, Row
 }
 } // namespace
 
-namespace
-{
-// Named forms by their pattern (its address: patterns are literals of the
-// code) and name, found without a copy of the name.
-struct NamedFormLess
-{
-    using is_transparent = void;
-    using View = std::pair<const char*, std::string_view>;
-    static View AsView(const std::pair<const char*, std::string>& key)
-    {
-        return {key.first, key.second};
-    }
-    static View AsView(const View& view) { return view; }
-    template <class A, class B> bool operator()(const A& a, const B& b) const
-    {
-        const View x = AsView(a), y = AsView(b);
-        if (x.first != y.first) return std::less<const char*>()(x.first, y.first);
-        return x.second < y.second;
-    }
-};
-} // namespace
-
 const char* FormWithName(const char* pszPattern, const char* pszName)
 {
-    thread_local std::map<std::pair<const char*, std::string>, CString, NamedFormLess> forms;
-    const NamedFormLess::View view(pszPattern, pszName ? pszName : "");
-    auto it = forms.find(view);
+    thread_local std::map<std::pair<const char*, std::string>, CString, std::less<>> forms;
+    const std::pair<const char*, std::string> key(pszPattern, pszName ? pszName : "");
+    auto it = forms.find(key);
     if (it == forms.end())
     {
-        const std::string name(view.second);
         CString strForm;
         // The name may stand more than once in the pattern.
-        strForm.Format(pszPattern, name.c_str(), name.c_str(), name.c_str());
-        it = forms.emplace(std::make_pair(pszPattern, name), std::move(strForm)).first;
+        strForm.Format(pszPattern, key.second.c_str(), key.second.c_str(), key.second.c_str());
+        it = forms.emplace(key, std::move(strForm)).first;
     }
     return it->second.GetString();
 }
