@@ -99,16 +99,16 @@ int DecimalsValue(const _variant_t& value)
 
 int CMateDecimals::Get(const CString& strMateCode, LPCTSTR lpszColumn)
 {
-    if (!m_pLast || m_pLast->first != strMateCode)
+    if (!m_pLast || m_pLast->first != strMateCode.str())
     {
-        auto it = m_entries.find(strMateCode);
+        auto it = m_entries.find(strMateCode.str());
         if (it == m_entries.end())
         {
             int nQtyDot = 4, nPriceDot = 4;
             const int nRead = ReadDecimals(strMateCode, nQtyDot, nPriceDot);
             if (nRead < 0) return -1;
             if (nRead == 0) return 4;
-            it = m_entries.emplace(strMateCode, CEntry{nQtyDot, nPriceDot}).first;
+            it = m_entries.emplace(strMateCode.str(), CEntry{nQtyDot, nPriceDot}).first;
         }
         m_pLast = &*it;
     }
@@ -117,7 +117,7 @@ int CMateDecimals::Get(const CString& strMateCode, LPCTSTR lpszColumn)
 
 void CMateDecimals::Keep(const CString& strMateCode, int nQtyDot, int nPriceDot)
 {
-    m_entries[strMateCode] = CEntry{nQtyDot, nPriceDot};
+    m_entries[strMateCode.str()] = CEntry{nQtyDot, nPriceDot};
 }
 
 int GetMateDouble(const CString& strMateCode, LPCTSTR lpszColumn, double& dValue)
@@ -162,9 +162,9 @@ int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmoun
         return 0;
     double dValue = mate.GetDouble(lpszColumn, FALSE);
     dValue = std::max(0.0, dValue + dAmount);
-    return transaction.End(ExecuteForm(FormWithName("UPDATE Mate SET %s=%%f WHERE Code=%%s ",
-                                                    lpszColumn),
-                                       {dValue, strMateCode}))
+    return transaction.End(
+               ExecuteForm(FormWithName("UPDATE Mate SET %s=%%f WHERE Code=%%s ", lpszColumn),
+                           {dValue, strMateCode}))
                ? 1
                : 0;
 }

@@ -8,7 +8,8 @@
 #include "platform/base/String.h"
 #include "platform/base/Variant.h"
 
-#include <map>
+#include <string>
+#include <unordered_map>
 
 class CMateDecimals;
 
@@ -64,10 +65,12 @@ private:
         int nQtyDot = 0;
         int nPriceDot = 0;
     };
-    std::map<CString, CEntry> m_entries;
+    // By the code as given (a page's materials are found by hashing, not
+    // by walking a tree of codes).
+    std::unordered_map<std::string, CEntry> m_entries;
     // The entry asked for last: a line asks for its material's decimals
     // several times in a row.
-    const std::pair<const CString, CEntry>* m_pLast = nullptr;
+    const std::pair<const std::string, CEntry>* m_pLast = nullptr;
 };
 
 // A decimals column (QtyDot, PriceDot) as the rounding reads it: NULL as 0.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -61,16 +63,29 @@ BOOL ReadRowForUpdate(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& st
     }
 }
 
-// The codes in lock order: sorted as the account compares codes, each once.
+// The codes in lock order: sorted as the account compares codes (ASCII
+// letters without regard to case), each once, the first given of codes that
+// differ only in case. Each code is lowered once for the sort rather than
+// in every comparison.
 std::vector<CString> LockOrder(std::vector<CString> mateCodes)
 {
-    std::sort(mateCodes.begin(), mateCodes.end(),
-              [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
-    mateCodes.erase(std::unique(mateCodes.begin(), mateCodes.end(),
-                                [](const CString& a, const CString& b)
-                                { return a.CompareNoCase(b) == 0; }),
-                    mateCodes.end());
-    return mateCodes;
+    if (mateCodes.size() < 2) return mateCodes;
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(mateCodes.size());
+    for (size_t i = 0; i < mateCodes.size(); ++i)
+    {
+        std::string key;
+        for (const char* p = mateCodes[i].GetString(); *p; ++p)
+            key.push_back(*p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p);
+        keys.emplace_back(std::move(key), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<CString> ordered;
+    ordered.reserve(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (k == 0 || keys[k].first != keys[k - 1].first)
+            ordered.push_back(std::move(mateCodes[keys[k].second]));
+    return ordered;
 }
 } // namespace
 

@@ -453,6 +453,8 @@ BOOL CFormRow::Open(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
     m_pSet.reset();
     ClearRows(m_rows);
     m_bOpen = OpenFormOn(pszForm, values, bShowErrors, &m_rows, m_pSet);
+    if (m_bOpen && !m_pSet && m_rows.RowCount() > 0)
+        m_cursor.Start(m_rows.rows, 0, m_rows.columns.size());
     return m_bOpen ? TRUE : FALSE;
 }
 
@@ -472,10 +474,9 @@ double CFormRow::GetDouble(LPCTSTR lpszField, BOOL bShowErrors) const
                 throw DataError(ADO_E_OBJECTCLOSED, DataErrorKind::Refused,
                                 "Operation is not allowed when the object is closed.");
             if (m_rows.RowCount() == 0) return nullptr;
-            const auto it = lpszField ? m_rows.names->find(std::string_view(lpszField))
-                                      : m_rows.names->end();
-            if (it == m_rows.names->end()) ThrowFieldNotFound(lpszField ? lpszField : "");
-            m_value = m_rows.rows.Read(0, static_cast<size_t>(it->second));
+            const long nColumn = m_rows.names->Find(lpszField);
+            if (nColumn < 0) ThrowFieldNotFound(lpszField ? lpszField : "");
+            m_cursor.Read(static_cast<size_t>(nColumn), m_value);
             return &m_value;
         },
         lpszField, bShowErrors);

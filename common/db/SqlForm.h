@@ -80,5 +80,7 @@ private:
     RowSet m_rows;
     // The recordset, when the form ran as its written text.
     std::shared_ptr<Recordset> m_pSet;
+    // Reads the first row's values, each found once.
+    mutable RowCursor m_cursor;
     mutable _variant_t m_value;
 };

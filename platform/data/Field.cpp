@@ -3,6 +3,9 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Recordset.h"
 
+#include <array>
+#include <atomic>
+
 void ThrowFieldNotFound(const CString& strWhat)
 {
     throw DataError(ADO_E_ITEMNOTFOUND, DataErrorKind::Refused,
@@ -110,6 +113,54 @@ bool ColumnNameEqual::operator()(std::string_view a, std::string_view b) const
     return true;
 }
 
+std::uint64_t ColumnNames::Serial::Next()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace
+{
+// Where the thread last found a name given at an address in some names.
+// The key views the names' own key: valid while names of that serial live,
+// which they do while they are being looked in.
+struct FoundName
+{
+    const char* pszName = nullptr;
+    std::uint64_t nSerial = 0;
+    std::string_view key;
+    long nIndex = -1;
+};
+
+// Two places for each home, the newer first: a routine's names at a few
+// dozen addresses in a few dozen results share the table with few losses.
+constexpr size_t kFoundNames = 512;
+
+FoundName* FoundNameHome(const char* pszName, std::uint64_t nSerial)
+{
+    thread_local std::array<FoundName, kFoundNames> found;
+    const std::uint64_t n =
+        (reinterpret_cast<std::uintptr_t>(pszName) ^ (nSerial << 20)) * 0x9E3779B97F4A7C15ull;
+    return &found[static_cast<size_t>(n >> 40) & (kFoundNames - 2)];
+}
+} // namespace
+
+long ColumnNames::Find(const char* pszName) const
+{
+    if (!pszName) return -1;
+    const std::string_view name(pszName);
+    FoundName* home = FoundNameHome(pszName, m_serial.n);
+    for (int k = 0; k < 2; ++k)
+        if (home[k].pszName == pszName && home[k].nSerial == m_serial.n &&
+            ColumnNameEqual()(home[k].key, name))
+            return home[k].nIndex;
+    const auto it = find(name);
+    if (it == end()) return -1;
+    home[1] = home[0];
+    home[0] = FoundName{pszName, m_serial.n, it->first, it->second};
+    return it->second;
+}
+
 std::shared_ptr<const ColumnNames> MakeColumnNames(const std::vector<ColumnInfo>& columns)
 {
     auto names = std::make_shared<ColumnNames>();
@@ -137,20 +188,11 @@ void Fields::Clear()
 {
     m_fields.clear();
     m_pNames.reset();
-    m_found.ForgetAll();
 }
 
 long Fields::Find(const char* pszName) const
 {
-    if (!m_pNames || !pszName) return -1;
-    const std::string_view name(pszName);
-    if (const FoundName* pFound = m_found.Find(pszName);
-        pFound && ColumnNameEqual()(pFound->key, name))
-        return pFound->nIndex;
-    const auto it = m_pNames->find(name);
-    if (it == m_pNames->end()) return -1;
-    m_found.Remember(pszName, {it->first, it->second});
-    return it->second;
+    return m_pNames ? m_pNames->Find(pszName) : -1;
 }
 
 Field& Fields::GetItem(long nIndex)

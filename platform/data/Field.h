@@ -3,7 +3,6 @@
 // that base table).
 #pragma once
 
-#include "platform/base/TextAddressHints.h"
 #include "platform/data/Provider.h"
 
 #include <memory>
@@ -73,14 +72,4 @@ private:
 
     std::vector<Field> m_fields;
     std::shared_ptr<const ColumnNames> m_pNames;
-
-    // Routines read the same fields row after row, naming them by the same
-    // literals: a name is found by the address it was given at first, and
-    // checked against the name it was found under (which views m_pNames).
-    struct FoundName
-    {
-        std::string_view key;
-        long nIndex = -1;
-    };
-    mutable TextAddressHints<FoundName, 16> m_found;
 };

@@ -9,6 +9,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/RowStore.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,7 +43,33 @@ struct ColumnNameEqual
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
 };
-using ColumnNames = std::unordered_map<std::string, long, ColumnNameHash, ColumnNameEqual>;
+class ColumnNames : public std::unordered_map<std::string, long, ColumnNameHash, ColumnNameEqual>
+{
+public:
+    // The column of a name; -1 when none has it. Code reads the same
+    // columns by the same literals, result after result of one statement:
+    // a name is found by its address first (the thread remembers where it
+    // found it in these names), checked against the name found then. The
+    // names are not to change once looked up.
+    long Find(const char* pszName) const;
+
+private:
+    // Tells these names from any others the thread looked names up in, for
+    // as long as they live; a copy is other names.
+    struct Serial
+    {
+        Serial() : n(Next()) {}
+        Serial(const Serial&) : n(Next()) {}
+        Serial& operator=(const Serial&)
+        {
+            n = Next();
+            return *this;
+        }
+        static std::uint64_t Next();
+        std::uint64_t n;
+    };
+    Serial m_serial;
+};
 std::shared_ptr<const ColumnNames> MakeColumnNames(const std::vector<ColumnInfo>& columns);
 
 // The columns of a result, shared rather than copied by the results of one

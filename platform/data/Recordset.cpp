@@ -251,6 +251,7 @@ const _variant_t& Recordset::Value(long nColumn) const
         const size_t nColumns = m_rows.columns.size();
         if (m_current.capacity() < nColumns) m_current.reserve(nColumns);
         m_slot.assign(nColumns, -1);
+        m_cursor.Start(m_rows.rows, static_cast<size_t>(row), nColumns);
         m_nCurrentUsed = 0;
         m_nCurrentRow = row;
     }
@@ -258,11 +259,8 @@ const _variant_t& Recordset::Value(long nColumn) const
     if (slot < 0)
     {
         slot = static_cast<int>(m_nCurrentUsed++);
-        if (static_cast<size_t>(slot) < m_current.size())
-            m_current[static_cast<size_t>(slot)] =
-                m_rows.rows.Read(static_cast<size_t>(row), column);
-        else
-            m_current.push_back(m_rows.rows.Read(static_cast<size_t>(row), column));
+        if (static_cast<size_t>(slot) == m_current.size()) m_current.emplace_back();
+        m_cursor.Read(column, m_current[static_cast<size_t>(slot)]);
     }
     return m_current[static_cast<size_t>(slot)];
 }

@@ -183,6 +183,7 @@ private:
     mutable std::vector<int> m_slot;
     mutable size_t m_nCurrentUsed = 0;
     mutable long m_nCurrentRow = -1; // stored row held in m_current
+    mutable RowCursor m_cursor;      // on the stored row held in m_current
 
     // Where GetChunk goes on; every move starts it again at the first byte.
     long m_nChunkColumn = -1;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <limits>
-#include <mutex>
 
 namespace
 {
@@ -15,35 +14,53 @@ constexpr std::uint32_t kBlockSize = 1u << 20;
 
 // Full-size and first blocks of finished row stores are kept for the next
 // fetch, so opening recordsets one after the other does not make the system
-// hand out (and, for large ones, clear) fresh memory each time. At most
-// kPoolBlocks of each size are kept.
+// hand out (and, for large ones, clear) fresh memory each time. Each thread
+// keeps at most kPoolBlocks of each size; a block goes to the pool of the
+// thread that finishes its store (memory is memory to any thread).
 constexpr size_t kPoolBlocks = 64;
 
-struct BlockPool
+using BlockPool = std::vector<std::unique_ptr<char[]>>;
+
+struct ThreadPools
 {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<char[]>> blocks;
+    BlockPool large, first;
+};
+
+// The thread's pools are reached through plain pointers, which stay
+// readable while the thread's other objects are destroyed: a row store of
+// one of those finishing after the pools went frees its blocks instead.
+thread_local ThreadPools* t_pPools = nullptr;
+thread_local bool t_bPoolsGone = false;
+
+struct PoolsOwner
+{
+    ~PoolsOwner()
+    {
+        delete t_pPools;
+        t_pPools = nullptr;
+        t_bPoolsGone = true;
+    }
 };
 
 BlockPool* PoolOf(std::uint32_t size)
 {
-    static BlockPool large, first;
-    if (size == kBlockSize) return &large;
-    if (size == kFirstBlockSize) return &first;
-    return nullptr;
+    if (size != kBlockSize && size != kFirstBlockSize) return nullptr;
+    if (!t_pPools)
+    {
+        if (t_bPoolsGone) return nullptr;
+        thread_local PoolsOwner owner;
+        t_pPools = new ThreadPools;
+    }
+    return size == kBlockSize ? &t_pPools->large : &t_pPools->first;
 }
 
 std::unique_ptr<char[]> TakeBlock(std::uint32_t size)
 {
-    if (BlockPool* pool = PoolOf(size))
+    if (BlockPool* pool = PoolOf(size); pool && !pool->empty())
     {
-        std::lock_guard<std::mutex> lock(pool->mutex);
-        if (!pool->blocks.empty())
-        {
-            std::unique_ptr<char[]> block = std::move(pool->blocks.back());
-            pool->blocks.pop_back();
-            return block;
-        }
+        std::unique_ptr<char[]> block = std::move(pool->back());
+        pool->pop_back();
+        return block;
     }
     // Left uninitialised: every byte is written before it is read.
     return std::unique_ptr<char[]>(new char[size]);
@@ -52,9 +69,7 @@ std::unique_ptr<char[]> TakeBlock(std::uint32_t size)
 void GiveBlock(std::unique_ptr<char[]> block, std::uint32_t size)
 {
     BlockPool* pool = PoolOf(size);
-    if (!pool) return;
-    std::lock_guard<std::mutex> lock(pool->mutex);
-    if (pool->blocks.size() < kPoolBlocks) pool->blocks.push_back(std::move(block));
+    if (pool && pool->size() < kPoolBlocks) pool->push_back(std::move(block));
 }
 
 template <typename T> const char* ReadFixed(const char* p, T& value)

@@ -67,7 +67,14 @@ public:
     // One value; the row's earlier columns are skipped, not read.
     _variant_t Read(size_t nRow, size_t nColumn) const;
 
+    // Decodes the value at p into v; returns the position after it.
+    static const char* Decode(const char* p, _variant_t& v);
+
 private:
+    friend class RowCursor;
+    // The position after the value at p.
+    static const char* Skip(const char* p);
+
     enum class Tag : char
     {
         Null,
@@ -113,9 +120,6 @@ private:
     // A new block with room for the row written so far and n more bytes.
     void Grow(size_t n);
     RowRef Store();
-    // Decodes the value at p into v; returns the position after it.
-    static const char* Decode(const char* p, _variant_t& v);
-    static const char* Skip(const char* p);
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::uint32_t> m_blockSizes;
@@ -126,4 +130,44 @@ private:
     // vectors so writing a value reads two members, not the vectors' ends.
     char* m_pLast = nullptr;
     std::uint32_t m_nLastSize = 0;
+};
+
+// Reads the values of one stored row in any order, finding each value's
+// place once: a later column is found from the furthest one found before,
+// not by skipping the row's earlier values again. Valid while the row is
+// neither replaced nor its store cleared.
+class RowCursor
+{
+public:
+    void Start(const RowStore& store, size_t nRow, size_t nColumns)
+    {
+        const RowStore::RowRef& ref = store.m_rows.at(nRow);
+        const char* p = store.m_blocks[ref.block].get() + ref.offset;
+        if (m_at.size() < nColumns + 1) m_at.resize(nColumns + 1);
+        m_at[0] = p;
+        m_nAt = 1;
+        m_pEnd = p + ref.size;
+    }
+    // Decodes the column's value into v; VT_EMPTY past the row's values.
+    void Read(size_t nColumn, _variant_t& v)
+    {
+        if (nColumn + 1 > m_at.size()) m_at.resize(nColumn + 1);
+        const char** at = m_at.data();
+        size_t nAt = m_nAt;
+        while (nAt <= nColumn && at[nAt - 1] < m_pEnd)
+        {
+            at[nAt] = RowStore::Skip(at[nAt - 1]);
+            ++nAt;
+        }
+        m_nAt = nAt;
+        if (nColumn < nAt && at[nColumn] < m_pEnd)
+            RowStore::Decode(at[nColumn], v);
+        else
+            v.Clear();
+    }
+
+private:
+    std::vector<const char*> m_at; // the places found: m_at[0] to m_at[m_nAt - 1]
+    size_t m_nAt = 0;
+    const char* m_pEnd = nullptr;
 };

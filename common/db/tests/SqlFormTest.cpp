@@ -183,6 +183,19 @@ TEST_P(SqlFormTest, AFormRowReadsAsARecordsetAndItsFieldReaderWould)
             EXPECT_EQ(row.GetDouble(c.field, bShow), dExpected);
             EXPECT_EQ(BoxTexts(), expectedBoxes);
         }
+    // One row's fields read one after the other, back and forth, each give
+    // their own value.
+    for (const char* pszCode : {"M1", "M2"})
+    {
+        RecordsetPtr pSet = OpenForm("SELECT * FROM Mate WHERE Code=%s", {pszCode});
+        ASSERT_TRUE(pSet);
+        CFormRow mixed;
+        ASSERT_TRUE(mixed.Open("SELECT * FROM Mate WHERE Code=%s", {pszCode}));
+        for (const char* pszField : {"Total", "Name", "Qty", "Total", "Code", "Qty"})
+            EXPECT_EQ(mixed.GetDouble(pszField, FALSE), GetFieldDouble(pSet, pszField, FALSE))
+                << pszCode << " " << pszField;
+    }
+
     // A query that cannot run fails to open, as OpenForm does, and says so.
     m_boxes.Clear();
     CFormRow row;
@@ -195,9 +208,9 @@ TEST_P(SqlFormTest, AFormRowReadsAsARecordsetAndItsFieldReaderWould)
 
 TEST_P(SqlFormTest, FormRowsOpenTogetherKeepTheirOwnRows)
 {
-    Exec("INSERT INTO Mate (Code, Qty) VALUES ('M1', 4)");
-    Exec("INSERT INTO Mate (Code, Qty) VALUES ('M2', 7)");
-    const char* const pszForm = "SELECT Qty FROM Mate WHERE Code=%s";
+    Exec("INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'A', 4)");
+    Exec("INSERT INTO Mate (Code, Name, Qty) VALUES ('M2', 'A longer name', 7)");
+    const char* const pszForm = "SELECT Name, Qty FROM Mate WHERE Code=%s";
     for (int nRound = 0; nRound < 2; ++nRound)
     {
         CFormRow first;
@@ -212,6 +225,8 @@ TEST_P(SqlFormTest, FormRowsOpenTogetherKeepTheirOwnRows)
         }
         EXPECT_FALSE(first.IsEOF());
         EXPECT_EQ(first.GetDouble("Qty"), 4.0);
+        ASSERT_TRUE(first.Open(pszForm, {"M2"}));
+        EXPECT_EQ(first.GetDouble("Qty"), 7.0);
         // Opened again, a row holds only what the new query found.
         ASSERT_TRUE(first.Open(pszForm, {"M9"}));
         EXPECT_TRUE(first.IsEOF());

@@ -71,6 +71,43 @@ TEST_P(RecordsetTest, EveryColumnTypeReadsAsItsDeclaredType)
         EXPECT_EQ(rs.GetFields()[c.field].GetValue(), c.c) << c.field;
 }
 
+TEST_P(RecordsetTest, FieldsReadInAnyOrderGiveTheirOwnValues)
+{
+    // A row's values are found once and kept: reading a later column first,
+    // the same column twice, or going back to a row must give each column
+    // its own value, also after the row was changed.
+    const char* const names[] = {"ID",     "Code",  "Small", "Flag",   "Qty",
+                                 "Amount", "Notes", "Pic",   "Rights", "Made"};
+    Recordset rs;
+    rs.Open("SELECT * FROM Typed ORDER BY Code", m_pConn);
+    std::vector<std::vector<_variant_t>> inOrder;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        inOrder.emplace_back();
+        for (const char* name : names)
+            inOrder.back().push_back(rs.GetCollect(name));
+    }
+    const int orders[][10] = {{9, 0, 6, 2, 6, 9, 1, 8, 3, 4}, {5, 7, 0, 9, 1, 4, 2, 8, 3, 6}};
+    for (const auto& order : orders)
+    {
+        for (int row : {2, 0, 1, 0})
+        {
+            rs.SetAbsolutePosition(row + 1);
+            for (int k : order)
+                EXPECT_EQ(rs.GetCollect(names[k]),
+                          inOrder[static_cast<size_t>(row)][static_cast<size_t>(k)])
+                    << "row " << row << ", " << names[k];
+        }
+    }
+    rs.SetAbsolutePosition(2);
+    EXPECT_EQ(rs.GetCollect("Made"), inOrder[1][9]);
+    rs.GetFields()["Notes"].PutValue(_variant_t("changed"));
+    rs.Update();
+    EXPECT_EQ(rs.GetCollect("Made"), inOrder[1][9]);
+    EXPECT_EQ(rs.GetCollect("Notes"), _variant_t("changed"));
+    EXPECT_EQ(rs.GetCollect("Code"), _variant_t("B"));
+}
+
 TEST_P(RecordsetTest, FieldInformation)
 {
     Recordset rs;
@@ -118,6 +155,17 @@ TEST_P(RecordsetTest, FieldsAreFoundWithoutRegardToCase)
     EXPECT_EQ(rs.GetFields().Find(name), 1);
     std::snprintf(name, sizeof(name), "Nope");
     EXPECT_EQ(rs.GetFields().Find(name), -1);
+
+    // The same address looked up in turns in another statement's columns
+    // is found by each result's own order.
+    Recordset other;
+    other.Open("SELECT Qty, Code FROM Typed WHERE Code = 'A'", m_pConn);
+    std::snprintf(name, sizeof(name), "Code");
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(rs.GetFields().Find(name), 0);
+        EXPECT_EQ(other.GetFields().Find(name), 1);
+    }
 }
 
 TEST_P(RecordsetTest, ExpressionColumnsFollowTheirSourceOrValue)
