@@ -183,13 +183,22 @@ constexpr char kDigitPairs[] =
 
 size_t WriteFixedSixShort(char* out, double d)
 {
-    uint64_t millionths = 0;
-    if (!FixedSixMillionths(d, millionths)) return 0;
+    uint64_t whole = 0;
+    uint32_t fraction = 0;
+    const double a = std::fabs(d);
+    if (a < 0x1p43 && a == std::trunc(a))
+        // A whole number (quantities mostly are) needs no rounding.
+        whole = static_cast<uint64_t>(a);
+    else
+    {
+        uint64_t millionths = 0;
+        if (!FixedSixMillionths(d, millionths)) return 0;
+        whole = millionths / 1000000;
+        fraction = static_cast<uint32_t>(millionths - whole * 1000000);
+    }
     char* p = out;
     if (std::signbit(d)) *p++ = '-';
     // Below 2^43 the whole part has at most 13 digits.
-    uint64_t whole = millionths / 1000000;
-    uint32_t fraction = static_cast<uint32_t>(millionths - whole * 1000000);
     char digits[16];
     char* q = digits + sizeof(digits);
     while (whole >= 100)

@@ -112,11 +112,10 @@ void Recordset::Close()
     m_pConnection.reset();
 }
 
-void Recordset::CheckOpen() const
+void Recordset::ThrowClosed()
 {
-    if (!m_bOpen)
-        throw DataError(ADO_E_OBJECTCLOSED, DataErrorKind::Refused,
-                        "Operation is not allowed when the object is closed.");
+    throw DataError(ADO_E_OBJECTCLOSED, DataErrorKind::Refused,
+                    "Operation is not allowed when the object is closed.");
 }
 
 void Recordset::ShowRows(const RowCriteria* pCriteria)
@@ -128,30 +127,6 @@ void Recordset::ShowRows(const RowCriteria* pCriteria)
     m_nPos = m_view.empty() ? -1 : 0;
     m_bCurrentDeleted = false;
     m_nChunkColumn = -1;
-}
-
-bool Recordset::IsEOF() const
-{
-    CheckOpen();
-    if (m_editMode == adEditAdd) return false;
-    return m_view.empty() || m_nPos >= static_cast<long>(m_view.size());
-}
-
-bool Recordset::IsBOF() const
-{
-    CheckOpen();
-    if (m_editMode == adEditAdd) return false;
-    return m_view.empty() || m_nPos < 0;
-}
-
-bool Recordset::HasCurrentRow() const
-{
-    return !IsEOF() && !IsBOF() && !m_bCurrentDeleted;
-}
-
-size_t Recordset::CurrentRow() const
-{
-    return m_view[static_cast<size_t>(m_nPos)];
 }
 
 void Recordset::EndPendingEdit()

@@ -64,8 +64,18 @@ public:
 
     // Position. With no rows both EOF and BOF are true. A move with a
     // change pending writes it first (Update).
-    bool IsEOF() const;
-    bool IsBOF() const;
+    bool IsEOF() const
+    {
+        CheckOpen();
+        if (m_editMode == adEditAdd) return false;
+        return m_view.empty() || m_nPos >= static_cast<long>(m_view.size());
+    }
+    bool IsBOF() const
+    {
+        CheckOpen();
+        if (m_editMode == adEditAdd) return false;
+        return m_view.empty() || m_nPos < 0;
+    }
     void MoveFirst();
     void MoveLast();
     // Throw DataError when moving on from EOF (MoveNext) or BOF (MovePrevious).
@@ -125,9 +135,13 @@ private:
     void Load(const CString& strSql, const ConnectionPtr& pConnection,
               const std::vector<_variant_t>& params, CursorTypeEnum cursorType,
               LockTypeEnum lockType, const CString& strSource);
-    void CheckOpen() const;
-    bool HasCurrentRow() const;
-    size_t CurrentRow() const;
+    void CheckOpen() const
+    {
+        if (!m_bOpen) ThrowClosed();
+    }
+    [[noreturn]] static void ThrowClosed();
+    bool HasCurrentRow() const { return !IsEOF() && !IsBOF() && !m_bCurrentDeleted; }
+    size_t CurrentRow() const { return m_view[static_cast<size_t>(m_nPos)]; }
     const _variant_t& Value(long nColumn) const;
     void PutValue(long nColumn, const _variant_t& value);
     void AppendChunk(long nColumn, const void* pData, size_t nBytes);

@@ -153,6 +153,11 @@ TEST(AppendFixedSixTest, WritesWhatPrintfWritesAndReadsBackAsStrtod)
 {
     std::vector<double> values = {0.0,
                                   -0.0,
+                                  7.0,
+                                  -42.0,
+                                  1e12,
+                                  0x1p43 - 1,
+                                  -0x1p43 + 1,
                                   0.0000005,
                                   -0.0000005,
                                   0.0000015,
