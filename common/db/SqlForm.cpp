@@ -9,7 +9,9 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -388,8 +390,21 @@ bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, Row
 
 const char* FormWithName(const char* pszPattern, const char* pszName)
 {
-    thread_local std::map<std::pair<const char*, std::string>, CString, std::less<>> forms;
-    const std::pair<const char*, std::string> key(pszPattern, pszName ? pszName : "");
+    using FormsByName = std::map<std::pair<const char*, std::string>, CString>;
+    thread_local FormsByName forms;
+    if (!pszName) pszName = "";
+    // The form made last for the pattern and the name at these addresses
+    // (names are mostly literals too), checked against the name it was made
+    // for; the map's entries stay where they are.
+    thread_local std::array<const FormsByName::value_type*, 64> recent{};
+    const std::uint64_t nHome = (reinterpret_cast<std::uintptr_t>(pszPattern) * 31 +
+                                 reinterpret_cast<std::uintptr_t>(pszName)) *
+                                0x9E3779B97F4A7C15ull;
+    const FormsByName::value_type*& pRecent = recent[static_cast<size_t>(nHome >> 58)];
+    if (pRecent && pRecent->first.first == pszPattern &&
+        std::strcmp(pRecent->first.second.c_str(), pszName) == 0)
+        return pRecent->second.GetString();
+    const std::pair<const char*, std::string> key(pszPattern, pszName);
     auto it = forms.find(key);
     if (it == forms.end())
     {
@@ -398,6 +413,7 @@ const char* FormWithName(const char* pszPattern, const char* pszName)
         strForm.Format(pszPattern, key.second.c_str(), key.second.c_str(), key.second.c_str());
         it = forms.emplace(key, std::move(strForm)).first;
     }
+    pRecent = &*it;
     return it->second.GetString();
 }
 

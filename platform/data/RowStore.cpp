@@ -199,20 +199,35 @@ void RowStore::EndRowReplacing(size_t nRow)
 
 RowStore::~RowStore()
 {
-    Clear();
+    Release();
 }
 
 void RowStore::Clear()
+{
+    // Most stores hold one row at a time over and over (a routine's
+    // lookups): a small first block stays for the next rows.
+    const bool bKeep = !m_blocks.empty() && m_blockSizes[0] == kFirstBlockSize;
+    if (!bKeep || m_blocks.size() > 1)
+    {
+        for (size_t i = bKeep ? 1 : 0; i < m_blocks.size(); ++i)
+            GiveBlock(std::move(m_blocks[i]), m_blockSizes[i]);
+        m_blocks.resize(bKeep ? 1 : 0);
+        m_blockSizes.resize(bKeep ? 1 : 0);
+    }
+    m_used = 0;
+    m_write = 0;
+    m_rows.clear();
+    m_pLast = bKeep ? m_blocks[0].get() : nullptr;
+    m_nLastSize = bKeep ? kFirstBlockSize : 0;
+}
+
+void RowStore::Release()
 {
     for (size_t i = 0; i < m_blocks.size(); ++i)
         GiveBlock(std::move(m_blocks[i]), m_blockSizes[i]);
     m_blocks.clear();
     m_blockSizes.clear();
-    m_used = 0;
-    m_write = 0;
-    m_rows.clear();
-    m_pLast = nullptr;
-    m_nLastSize = 0;
+    Clear();
 }
 
 const char* RowStore::Decode(const char* p, _variant_t& v)

@@ -23,7 +23,7 @@ public:
     {
         if (this != &other)
         {
-            Clear();
+            Release();
             m_blocks = std::move(other.m_blocks);
             m_blockSizes = std::move(other.m_blockSizes);
             m_used = other.m_used;
@@ -60,7 +60,10 @@ public:
     void EndRowReplacing(size_t nRow);
 
     size_t RowCount() const { return m_rows.size(); }
+    // No rows; a small first block is kept for the next ones.
     void Clear();
+    // No rows and no blocks.
+    void Release();
 
     // The values of a row (out is resized to the row's column count).
     void ReadRow(size_t nRow, std::vector<_variant_t>& out) const;

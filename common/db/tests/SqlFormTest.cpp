@@ -115,10 +115,9 @@ TEST_P(SqlFormTest, AFailureShowsTheTextWithItsValuesWrittenIn)
     EXPECT_EQ(m_boxes.GetCount(), 0);
     EXPECT_FALSE(ExecuteForm(pszForm, {"M1", "it's", -1.25}));
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_NE(
-        ReadLog().find(
-            "lpstrExec=INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'it''s', -1.250000)"),
-        std::string::npos);
+    EXPECT_NE(ReadLog().find(
+                  "lpstrExec=INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'it''s', -1.250000)"),
+              std::string::npos);
     // The same statement through the written text shows the same box.
     EXPECT_FALSE(
         ExecuteSQL("INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'it''s', -1.250000)"));
@@ -158,13 +157,13 @@ TEST_P(SqlFormTest, AFormRowReadsAsARecordsetAndItsFieldReaderWould)
     };
     const Case cases[] = {
         {"SELECT * FROM Mate WHERE Code=%s", "M1", "Qty"},
-        {"SELECT * FROM Mate WHERE Code=%s", "M1", "qty"},       // any case
-        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Mate.Qty"},  // with its table
-        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Total"},     // NULL
-        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Name"},      // a text of a number
-        {"SELECT * FROM Mate WHERE Code=%s", "M2", "Name"},      // a text of none
-        {"SELECT * FROM Mate WHERE Code=%s", "M2", "NoSuch"},    // no such field
-        {"SELECT * FROM Mate WHERE Code=%s", "M9", "Qty"},       // no row
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "qty"},                 // any case
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Mate.Qty"},            // with its table
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Total"},               // NULL
+        {"SELECT * FROM Mate WHERE Code=%s", "M1", "Name"},                // a text of a number
+        {"SELECT * FROM Mate WHERE Code=%s", "M2", "Name"},                // a text of none
+        {"SELECT * FROM Mate WHERE Code=%s", "M2", "NoSuch"},              // no such field
+        {"SELECT * FROM Mate WHERE Code=%s", "M9", "Qty"},                 // no row
         {"SELECT %s AS Word, Qty FROM Mate WHERE Code='M2'", "7", "Word"}, // runs as written
     };
     for (const Case& c : cases)
@@ -243,9 +242,15 @@ TEST(FormWithNameTest, WritesTheNameOnceAndKeepsTheText)
     const char* const pszPattern = "UPDATE Mate SET %s=%s+%%f WHERE Code=%%s ";
     const char* const pszQty = FormWithName(pszPattern, "Qty");
     EXPECT_STREQ(pszQty, "UPDATE Mate SET Qty=Qty+%f WHERE Code=%s ");
-    EXPECT_STREQ(FormWithName(pszPattern, "Total"), "UPDATE Mate SET Total=Total+%f WHERE Code=%s ");
+    EXPECT_STREQ(FormWithName(pszPattern, "Total"),
+                 "UPDATE Mate SET Total=Total+%f WHERE Code=%s ");
     // The name from another buffer finds the same text.
     const std::string name = "Qty";
     EXPECT_EQ(FormWithName(pszPattern, name.c_str()), pszQty);
+    // A buffer written again with another name gives that name's form.
+    char buffer[8] = "Qty";
+    EXPECT_EQ(FormWithName(pszPattern, buffer), pszQty);
+    std::snprintf(buffer, sizeof(buffer), "Total");
+    EXPECT_STREQ(FormWithName(pszPattern, buffer), "UPDATE Mate SET Total=Total+%f WHERE Code=%s ");
 }
 } // namespace
