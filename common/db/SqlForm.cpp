@@ -27,6 +27,8 @@ struct FormShape
     bool bMade = false;
     bool bUsable = false;
     CString shape;
+    // Where the connection keeps the shape's statement, once it ran.
+    StatementTicket ticket;
 };
 
 struct FormEntry
@@ -127,16 +129,16 @@ void MakeShape(const char* pszForm, SqlFormValues values, SqlEngine engine, Form
     }
 }
 
-// The statement the form lifts to on the engine; nullptr when its values
-// are to be written into the text.
-const CString* ShapeOf(const char* pszForm, SqlFormValues values, SqlEngine engine)
+// What the form lifts to on the engine; nullptr when its values are to be
+// written into the text.
+FormShape* ShapeOf(const char* pszForm, SqlFormValues values, SqlEngine engine)
 {
     for (const SqlFormValue& v : values)
         if (!v.IsText() && !std::isfinite(v.Number())) return nullptr;
     FormEntry& entry = FindForm(pszForm).second;
     FormShape& shape = engine == SqlEngine::Sqlite ? entry.sqlite : entry.postgres;
     if (!shape.bMade) MakeShape(pszForm, values, engine, shape);
-    return shape.bUsable ? &shape.shape : nullptr;
+    return shape.bUsable ? &shape : nullptr;
 }
 
 // The bound values: a text as lifting takes it out of its quotes (up to a
@@ -275,9 +277,9 @@ BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
         if (!pApp) _com_issue_error(E_POINTER);
         CADODatabase& db = pApp->GetDatabase();
         const ConnectionPtr& pConnection = db.GetConnection();
-        const CString* pShape = pConnection && pConnection->IsOpen()
-                                    ? ShapeOf(pszForm, values, pConnection->GetEngine())
-                                    : nullptr;
+        FormShape* pShape = pConnection && pConnection->IsOpen()
+                                ? ShapeOf(pszForm, values, pConnection->GetEngine())
+                                : nullptr;
         if (pShape)
         {
             const int nLevel = pConnection->GetTransactionLevel();
@@ -287,9 +289,10 @@ BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
                 // texts bound straight; else (its first run) with variants.
                 const CFormTexts texts(values);
                 long nChanged = 0;
-                if (texts.Ready() && pConnection->ExecuteKnown(*pShape, texts.Get(), nChanged))
+                if (texts.Ready() && pConnection->ExecuteKnown(pShape->shape, texts.Get(), nChanged,
+                                                               &pShape->ticket))
                     return TRUE;
-                pConnection->Execute(*pShape, CBoundValues(values).Get());
+                pConnection->Execute(pShape->shape, CBoundValues(values).Get());
                 return TRUE;
             }
             catch (const DataError& e)
@@ -333,7 +336,7 @@ bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, Row
     CADODatabase& db = pApp->GetDatabase();
     if (!db.IsOpen()) return false;
     const ConnectionPtr& pConnection = db.GetConnection();
-    const CString* pShape = ShapeOf(pszForm, values, pConnection->GetEngine());
+    FormShape* pShape = ShapeOf(pszForm, values, pConnection->GetEngine());
     CWaitCursor wait;
     if (pShape)
     {
@@ -343,13 +346,15 @@ bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, Row
             if (pRows)
             {
                 const CFormTexts texts(values);
-                if (!texts.Ready() || !pConnection->QueryKnown(*pShape, texts.Get(), *pRows))
-                    pConnection->Query(*pShape, CBoundValues(values).Get(), *pRows, RowLock::None);
+                if (!texts.Ready() || !pConnection->QueryKnown(pShape->shape, texts.Get(), *pRows,
+                                                               RowLock::None, &pShape->ticket))
+                    pConnection->Query(pShape->shape, CBoundValues(values).Get(), *pRows,
+                                       RowLock::None);
                 if (!pRows->names) pRows->names = MakeColumnNames(pRows->columns.Get());
                 return true;
             }
             pSet = std::make_shared<Recordset>();
-            pSet->Open(*pShape, pConnection, CBoundValues(values).Get(), adOpenStatic,
+            pSet->Open(pShape->shape, pConnection, CBoundValues(values).Get(), adOpenStatic,
                        adLockOptimistic);
             return true;
         }

@@ -192,11 +192,17 @@ std::vector<_variant_t> Observed(TextValues values)
 } // namespace
 
 template <class Values, class RunFn>
-CachedStatement* Connection::RunIfKnown(const CString& strSql, const Values& values, RunFn run)
+CachedStatement* Connection::RunIfKnown(const CString& strSql, const Values& values, RunFn run,
+                                        StatementTicket* pTicket)
 {
     ProviderSession& session = Session();
     if (values.empty()) return nullptr;
-    CachedStatement* known = m_statements.Find(strSql.str());
+    CachedStatement* known = pTicket ? m_statements.Redeem(*pTicket) : nullptr;
+    if (!known)
+    {
+        known = m_statements.Find(strSql.str());
+        if (known && pTicket) *pTicket = m_statements.TicketFor(*known);
+    }
     if (!known || !known->bLiftsToItself || known->bLiteralOnly || known->nValues != values.size())
         return nullptr;
     CountStatement(strSql);
@@ -329,18 +335,24 @@ void Connection::ShareColumns(CachedStatement& entry, RowSet& out)
     out.names = entry.names;
 }
 
-bool Connection::ExecuteKnown(const CString& strSql, TextValues values, long& nChanged)
+bool Connection::ExecuteKnown(const CString& strSql, TextValues values, long& nChanged,
+                              StatementTicket* pTicket)
 {
-    return RunIfKnown(strSql, values,
-                      [&](ProviderStatement& statement, TextValues texts)
-                      { nChanged = m_pSession->ExecuteTexts(statement, texts); }) != nullptr;
+    return RunIfKnown(
+               strSql, values,
+               [&](ProviderStatement& statement, TextValues texts)
+               { nChanged = m_pSession->ExecuteTexts(statement, texts); },
+               pTicket) != nullptr;
 }
 
-bool Connection::QueryKnown(const CString& strSql, TextValues values, RowSet& out, RowLock lock)
+bool Connection::QueryKnown(const CString& strSql, TextValues values, RowSet& out, RowLock lock,
+                            StatementTicket* pTicket)
 {
-    CachedStatement* entry = RunIfKnown(strSql, values,
-                                        [&](ProviderStatement& statement, TextValues texts)
-                                        { m_pSession->QueryTexts(statement, texts, out, lock); });
+    CachedStatement* entry = RunIfKnown(
+        strSql, values,
+        [&](ProviderStatement& statement, TextValues texts)
+        { m_pSession->QueryTexts(statement, texts, out, lock); },
+        pTicket);
     if (!entry) return false;
     ShareColumns(*entry, out);
     return true;

@@ -62,10 +62,13 @@ public:
     // before with variants), it runs with the texts bound straight, as
     // Execute and Query would run it, and the result is true. False, with
     // nothing run, when the text is not known so; the caller then runs it
-    // with variants.
-    bool ExecuteKnown(const CString& strSql, TextValues values, long& nChanged);
+    // with variants. A caller that runs the text again and again keeps a
+    // ticket beside it (given here the first time the text is found, used
+    // while valid), and the text is not looked up again.
+    bool ExecuteKnown(const CString& strSql, TextValues values, long& nChanged,
+                      StatementTicket* pTicket = nullptr);
     bool QueryKnown(const CString& strSql, TextValues values, RowSet& out,
-                    RowLock lock = RowLock::None);
+                    RowLock lock = RowLock::None, StatementTicket* pTicket = nullptr);
 
     // Copies the open database into the file at the path, replacing it, by
     // the engine's online backup: the copy is one consistent state even
@@ -130,7 +133,8 @@ private:
     // Runs a text the cache knows as its own shape with as many values;
     // nullptr, running nothing, for any other text.
     template <class Values, class RunFn>
-    CachedStatement* RunIfKnown(const CString& strSql, const Values& values, RunFn run);
+    CachedStatement* RunIfKnown(const CString& strSql, const Values& values, RunFn run,
+                                StatementTicket* pTicket = nullptr);
     // The columns of an entry's last result given to out, with their names.
     static void ShareColumns(CachedStatement& entry, RowSet& out);
     void AfterFailure();

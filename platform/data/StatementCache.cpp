@@ -1,10 +1,18 @@
 #include "platform/data/StatementCache.h"
 
 #include <algorithm>
+#include <atomic>
+
+std::uint64_t StatementCache::NextId()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 CachedStatement* StatementCache::Find(const std::string& shape)
 {
-    if (const ItemList::iterator* pItem = m_hints.Find(shape.data()); pItem && (*pItem)->key == shape)
+    if (const ItemList::iterator* pItem = m_hints.Find(shape.data());
+        pItem && (*pItem)->key == shape)
         return &Use(**pItem);
     const auto it = m_index.find(shape);
     if (it == m_index.end()) return nullptr;
@@ -20,10 +28,10 @@ CachedStatement& StatementCache::Add(const std::string& shape, CachedStatement e
         // (a posting routine uses a few dozen shapes) for a look at all.
         const auto oldest = std::min_element(m_items.begin(), m_items.end(),
                                              [](const Item& a, const Item& b)
-                                             { return a.nLastUse < b.nLastUse; });
+                                             { return a.entry.nLastUse < b.entry.nLastUse; });
         m_index.erase(std::string_view(oldest->key));
         m_items.erase(oldest);
-        m_hints.ForgetAll();
+        Lose();
     }
     m_items.emplace_front(shape, std::move(entry));
     m_index.emplace(m_items.front().key, m_items.begin());
@@ -34,5 +42,5 @@ void StatementCache::Clear()
 {
     m_index.clear();
     m_items.clear();
-    m_hints.ForgetAll();
+    Lose();
 }

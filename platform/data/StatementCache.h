@@ -37,6 +37,17 @@ struct CachedStatement
     // results while the columns stay the same.
     ColumnList columns;
     std::shared_ptr<const ColumnNames> names;
+    std::uint64_t nLastUse = 0; // the cache's count of uses at its last use
+};
+
+// Where a caller that runs one text again and again finds its entry
+// without looking the text up: valid while the cache that gave it has lost
+// no entry since. The caller keeps it beside the text it was given for.
+struct StatementTicket
+{
+    std::uint64_t nCache = 0;
+    std::uint64_t nGeneration = 0;
+    CachedStatement* pEntry = nullptr;
 };
 
 class StatementCache
@@ -57,6 +68,21 @@ public:
     // entry goes.
     CachedStatement& Add(const std::string& shape, CachedStatement entry);
     void Clear();
+
+    // A ticket for an entry of this cache.
+    StatementTicket TicketFor(CachedStatement& entry) const
+    {
+        return StatementTicket{m_nId, m_nGeneration, &entry};
+    }
+    // The ticket's entry, now the most recently used; nullptr when the
+    // ticket is another cache's or an entry has gone since it was given.
+    CachedStatement* Redeem(const StatementTicket& ticket)
+    {
+        if (!ticket.pEntry || ticket.nCache != m_nId || ticket.nGeneration != m_nGeneration)
+            return nullptr;
+        ticket.pEntry->nLastUse = ++m_nUses;
+        return ticket.pEntry;
+    }
     size_t Size() const { return m_items.size(); }
 
 private:
@@ -68,21 +94,29 @@ private:
         }
         const std::string key;
         CachedStatement entry;
-        std::uint64_t nLastUse = 0;
     };
     using ItemList = std::list<Item>;
 
     CachedStatement& Use(Item& item)
     {
-        item.nLastUse = ++m_nUses;
+        item.entry.nLastUse = ++m_nUses;
         return item.entry;
     }
+    // Every ticket given so far is void (an entry went).
+    void Lose()
+    {
+        ++m_nGeneration;
+        m_hints.ForgetAll();
+    }
+    static std::uint64_t NextId();
 
     ItemList m_items;
     // Keys view the strings of m_items.
     std::unordered_map<std::string_view, ItemList::iterator> m_index;
     size_t m_nCapacity;
     std::uint64_t m_nUses = 0;
+    const std::uint64_t m_nId = NextId(); // no other cache's, ever
+    std::uint64_t m_nGeneration = 0;
     // The statements a routine runs again and again come from texts that
     // stay where they are (the forms of the posting routines); their
     // entries are found by the address first. Void once an entry has gone.

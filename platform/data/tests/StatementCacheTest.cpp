@@ -57,4 +57,27 @@ TEST(StatementCacheTest, TheLeastRecentlyUsedShapeGoesFirst)
     cache.Add(a, Adapted("a2"));
     EXPECT_EQ(cache.Find(a)->adapted, "a2");
 }
+
+TEST(StatementCacheTest, TicketsHoldUntilAnEntryGoes)
+{
+    StatementCache cache(2), other(2);
+    const std::string a = "A", b = "B", c = "C";
+    const StatementTicket ticketA = cache.TicketFor(cache.Add(a, Adapted("a")));
+    const StatementTicket ticketB = cache.TicketFor(cache.Add(b, Adapted("b")));
+    ASSERT_NE(cache.Redeem(ticketA), nullptr);
+    EXPECT_EQ(cache.Redeem(ticketA)->adapted, "a");
+    EXPECT_EQ(other.Redeem(ticketA), nullptr) << "another cache's ticket";
+    EXPECT_EQ(cache.Redeem(StatementTicket()), nullptr);
+
+    // Redeeming is a use: b, used before, goes first, and with it every
+    // ticket given so far.
+    cache.Add(c, Adapted("c"));
+    ASSERT_EQ(cache.Find(b), nullptr);
+    EXPECT_EQ(cache.Redeem(ticketA), nullptr);
+    EXPECT_EQ(cache.Redeem(ticketB), nullptr);
+    const StatementTicket ticketC = cache.TicketFor(*cache.Find(c));
+    EXPECT_EQ(cache.Redeem(ticketC)->adapted, "c");
+    cache.Clear();
+    EXPECT_EQ(cache.Redeem(ticketC), nullptr);
+}
 } // namespace
