@@ -434,7 +434,7 @@ namespace
 struct SpareRows
 {
     RowSet rows;
-    bool bFree = false;
+    bool bFree = true;
 };
 
 SpareRows& ThreadSpareRows()
@@ -456,33 +456,32 @@ CFormRow::CFormRow()
 {
     SpareRows& spare = ThreadSpareRows();
     if (!spare.bFree) return;
-    m_rows = std::move(spare.rows);
+    m_pRows = &spare.rows;
     spare.bFree = false;
 }
 
 CFormRow::~CFormRow()
 {
     SpareRows& spare = ThreadSpareRows();
-    if (spare.bFree) return;
-    ClearRows(m_rows);
-    spare.rows = std::move(m_rows);
+    if (m_pRows != &spare.rows) return;
+    ClearRows(spare.rows);
     spare.bFree = true;
 }
 
 BOOL CFormRow::Open(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
 {
     m_pSet.reset();
-    ClearRows(m_rows);
-    m_bOpen = OpenFormOn(pszForm, values, bShowErrors, &m_rows, m_pSet);
-    if (m_bOpen && !m_pSet && m_rows.RowCount() > 0)
-        m_cursor.Start(m_rows.rows, 0, m_rows.columns.size());
+    ClearRows(*m_pRows);
+    m_bOpen = OpenFormOn(pszForm, values, bShowErrors, m_pRows, m_pSet);
+    if (m_bOpen && !m_pSet && m_pRows->RowCount() > 0)
+        m_cursor.Start(m_pRows->rows, 0, m_pRows->columns.size());
     return m_bOpen ? TRUE : FALSE;
 }
 
 bool CFormRow::IsEOF() const
 {
     if (m_pSet) return m_pSet->IsEOF();
-    return m_rows.RowCount() == 0;
+    return m_pRows->RowCount() == 0;
 }
 
 double CFormRow::GetDouble(LPCTSTR lpszField, BOOL bShowErrors) const
@@ -494,8 +493,8 @@ double CFormRow::GetDouble(LPCTSTR lpszField, BOOL bShowErrors) const
             if (!m_bOpen)
                 throw DataError(ADO_E_OBJECTCLOSED, DataErrorKind::Refused,
                                 "Operation is not allowed when the object is closed.");
-            if (m_rows.RowCount() == 0) return nullptr;
-            const long nColumn = m_rows.names->Find(lpszField);
+            if (m_pRows->RowCount() == 0) return nullptr;
+            const long nColumn = m_pRows->names->Find(lpszField);
             if (nColumn < 0) ThrowFieldNotFound(lpszField ? lpszField : "");
             m_cursor.Read(static_cast<size_t>(nColumn), m_value);
             return &m_value;

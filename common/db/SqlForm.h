@@ -75,9 +75,11 @@ public:
 
 private:
     bool m_bOpen = false;
-    // The thread's spare rows when they are free (their store keeps its
-    // room from one lookup to the next).
-    RowSet m_rows;
+    // The rows: the thread's spare ones when they are free (their store
+    // keeps its room from one lookup to the next; no copy made), else its
+    // own.
+    RowSet m_ownRows;
+    RowSet* m_pRows = &m_ownRows;
     // The recordset, when the form ran as its written text.
     std::shared_ptr<Recordset> m_pSet;
     // Reads the first row's values, each found once.
