@@ -1,9 +1,9 @@
 #include "platform/data/SqlQuote.h"
 
-#include <set>
-
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 void SqlQuoteAppend(std::string& out, std::string_view text)
 {
@@ -34,14 +34,22 @@ CString SqlNumber(double d)
 
 bool SqlIsPlainName(const char* pszName)
 {
-    if (!pszName || !*pszName) return false;
-    const size_t n = std::strlen(pszName);
-    if (n > 128) return false;
-    auto isAlpha = [](char c)
-    { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (!isAlpha(pszName[0])) return false;
-    for (size_t i = 1; i < n; ++i)
-        if (!isAlpha(pszName[i]) && !(pszName[i] >= '0' && pszName[i] <= '9')) return false;
+    // Each byte's part in a name: 1 may start it, 2 may follow.
+    static constexpr std::array<unsigned char, 256> kRole = []
+    {
+        std::array<unsigned char, 256> role{};
+        for (int c = 'A'; c <= 'Z'; ++c)
+            role[static_cast<size_t>(c)] = role[static_cast<size_t>(c - 'A' + 'a')] = 3;
+        role['_'] = 3;
+        for (int c = '0'; c <= '9'; ++c)
+            role[static_cast<size_t>(c)] = 2;
+        return role;
+    }();
+    if (!pszName) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(pszName);
+    if (!(kRole[*p] & 1)) return false; // also the empty name
+    for (size_t n = 1; p[n]; ++n)
+        if (n >= 128 || !(kRole[p[n]] & 2)) return false;
     return true;
 }
 

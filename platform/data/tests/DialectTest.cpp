@@ -2,12 +2,14 @@
 // engine gets.
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/SqlQuote.h"
 #include "testing/FuzzSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 // The SQL fuzz target's body (fuzz/SqlAdaptFuzz.cpp, built into these
 // tests too).
@@ -255,6 +257,36 @@ TEST(DialectRefusal, DatabaseNamesMustBePlain)
     EXPECT_EQ(use.kind, SqlDatabaseCommandKind::Use);
     EXPECT_EQ(use.name, "Acc_1");
     EXPECT_EQ(SqlParseDatabaseCommand("SELECT 1").kind, SqlDatabaseCommandKind::None);
+}
+
+TEST(SqlNames, OnlyPlainIdentifiersArePlainNames)
+{
+    const std::string longest(128, 'a');
+    const std::string tooLong(129, 'a');
+    struct Case
+    {
+        const char* name;
+        bool bPlain;
+    } cases[] = {
+        {"Mate", true},
+        {"_x1", true},
+        {"a", true},
+        {"Z9_z", true},
+        {longest.c_str(), true},
+        {nullptr, false},
+        {"", false},
+        {"1a", false},
+        {"a b", false},
+        {"a-b", false},
+        {"a;", false},
+        {"[Mate]", false},
+        {"a.b", false},
+        {"\xE4\xB8\xAD", false},
+        {"a\xE4", false},
+        {tooLong.c_str(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlIsPlainName(c.name), c.bPlain) << (c.name ? c.name : "(null)");
 }
 
 TEST(DialectSingleStatement, AcceptsOneTrailingSemicolonAndRefusesSeveral)
