@@ -113,7 +113,7 @@ bool ColumnNameEqual::operator()(std::string_view a, std::string_view b) const
     return true;
 }
 
-std::uint64_t ColumnNames::Serial::Next()
+std::uint64_t NextSerial()
 {
     static std::atomic<std::uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);

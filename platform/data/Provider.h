@@ -43,6 +43,10 @@ struct ColumnNameEqual
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
 };
+// A number no earlier call in this process gave: tells one live object from
+// any other, also one made later at the same address.
+std::uint64_t NextSerial();
+
 class ColumnNames : public std::unordered_map<std::string, long, ColumnNameHash, ColumnNameEqual>
 {
 public:
@@ -58,14 +62,13 @@ private:
     // as long as they live; a copy is other names.
     struct Serial
     {
-        Serial() : n(Next()) {}
-        Serial(const Serial&) : n(Next()) {}
+        Serial() : n(NextSerial()) {}
+        Serial(const Serial&) : n(NextSerial()) {}
         Serial& operator=(const Serial&)
         {
-            n = Next();
+            n = NextSerial();
             return *this;
         }
-        static std::uint64_t Next();
         std::uint64_t n;
     };
     Serial m_serial;

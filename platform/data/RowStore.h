@@ -70,11 +70,10 @@ public:
     // One value; the row's earlier columns are skipped, not read.
     _variant_t Read(size_t nRow, size_t nColumn) const;
 
-    // Decodes the value at p into v; returns the position after it.
-    static const char* Decode(const char* p, _variant_t& v);
-
 private:
     friend class RowCursor;
+    // Decodes the value at p into v; returns the position after it.
+    static const char* Decode(const char* p, _variant_t& v);
     // The position after the value at p.
     static const char* Skip(const char* p);
 

@@ -1,13 +1,6 @@
 #include "platform/data/StatementCache.h"
 
 #include <algorithm>
-#include <atomic>
-
-std::uint64_t StatementCache::NextId()
-{
-    static std::atomic<std::uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
 
 CachedStatement* StatementCache::Find(const std::string& shape)
 {

@@ -108,14 +108,13 @@ private:
         ++m_nGeneration;
         m_hints.ForgetAll();
     }
-    static std::uint64_t NextId();
 
     ItemList m_items;
     // Keys view the strings of m_items.
     std::unordered_map<std::string_view, ItemList::iterator> m_index;
     size_t m_nCapacity;
     std::uint64_t m_nUses = 0;
-    const std::uint64_t m_nId = NextId(); // no other cache's, ever
+    const std::uint64_t m_nId = NextSerial(); // no other cache's, ever
     std::uint64_t m_nGeneration = 0;
     // The statements a routine runs again and again come from texts that
     // stay where they are (the forms of the posting routines); their
