@@ -19,6 +19,7 @@
 #   road_pdf_has stock-list 1 "Stock List" "North Depot"
 #   road_quit                               # Alt+F4, exit code 0
 #   road_query "SELECT Code FROM StockWorkroom"
+#   road_reconcile                          # the account's books agree
 #
 # The account is a fresh copy of the build's sample account in the work
 # folder, given to the program on its command line; the user folder is a
@@ -247,6 +248,15 @@ road_quit() {
 # road_query <sql>: the rows of a query on the account copy, a line each.
 road_query() {
   "$ROAD_TOOL" "$ROAD_ACCOUNT" --query "$1"
+}
+
+# road_reconcile: the account's books agree with each other (partners'
+# balances with their journals and open lines, material values with their
+# lots, on-hand with its journal, page totals with their lines).
+road_reconcile() {
+  local got
+  got=$("$ROAD_TOOL" "$ROAD_ACCOUNT" --reconcile) || fail "the account does not reconcile:
+$got"
 }
 
 # road_expect <sql> <expected rows>: the query's rows are exactly these.

@@ -6,6 +6,9 @@
 //   fab_road_account <account> <row set>     writes the named starting rows
 //   fab_road_account <account> --query <sql> prints the rows of a query,
 //                                            one line each, columns by "|"
+//   fab_road_account <account> --reconcile   checks the account's books
+//                                            against each other; prints each
+//                                            disagreement and exits 1 if any
 //
 // Row sets are named after the module road that needs them; each fills in
 // what the sample account lacks.
@@ -17,6 +20,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Recordset.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -520,7 +524,8 @@ void PrintRows(const ConnectionPtr& pConnection, const char* pszSql)
 int Usage()
 {
     std::fprintf(stderr, "usage: fab_road_account <account> <row set>\n"
-                         "       fab_road_account <account> --query <sql>\n");
+                         "       fab_road_account <account> --query <sql>\n"
+                         "       fab_road_account <account> --reconcile\n");
     return 2;
 }
 
@@ -530,6 +535,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     const bool bQuery = std::strcmp(argv[2], "--query") == 0;
+    const bool bReconcile = std::strcmp(argv[2], "--reconcile") == 0;
     if (bQuery && argc != 4) return Usage();
     if (!bQuery && argc != 3) return Usage();
     try
@@ -540,6 +546,13 @@ int main(int argc, char** argv)
         {
             PrintRows(pConnection, argv[3]);
             return 0;
+        }
+        if (bReconcile)
+        {
+            const std::vector<std::string> problems = ReconciliationProblems(pConnection);
+            for (const std::string& problem : problems)
+                std::printf("%s\n", problem.c_str());
+            return problems.empty() ? 0 : 1;
         }
         const auto it = RowSets().find(argv[2]);
         if (it == RowSets().end())

@@ -1,0 +1,33 @@
+// The account's books checked against each other. Each function reads the
+// account and returns one readable line per disagreement (naming the
+// partner, material, page or line and both figures); an empty list means the
+// books reconcile. Amounts are compared to the cent, quantities to the
+// millionth.
+//
+// Every test that checks or unchecks pages ends with
+//     EXPECT_TRUE(AccountReconciles(Conn()));
+// and the roads' account tool runs the same check on the program's account.
+#pragma once
+
+#include "platform/data/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Money: every partner's balance equals the sum of its journal and of its
+// open document lines less what was paid; no line is paid above its amount;
+// every checked money page's lines sum to its amount.
+std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConnection);
+
+// Stock: every material's value equals the sum of its lots' totals; on-hand
+// over stocks, lots and work procedures equals the opening balances plus the
+// stock journal; every checked page's total equals the sum of its lines.
+std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConnection);
+
+// Both of the above.
+std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection);
+
+// For tests: success, or a failure listing every problem.
+::testing::AssertionResult AccountReconciles(const ConnectionPtr& pConnection);
