@@ -5,6 +5,7 @@
 
 #include "account/Password.h"
 #include "common/app/DBWinApp.h"
+#include "common/db/Catalogue.h"
 #include "forms/LayoutTable.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/SqlQuote.h"
@@ -95,26 +96,6 @@ bool TargetHoldsRecord(const ConnectionPtr& pTarget, const CString& strTarget, R
     Recordset rs;
     rs.Open("SELECT * FROM " + strTarget + strWhere, pTarget, params);
     return !rs.IsEOF();
-}
-
-// The names of the tables the account on the connection holds, from the
-// engine's catalogue, in name order. Throws on a provider error.
-std::vector<CString> ListTables(const ConnectionPtr& pConnection)
-{
-    const char* pszSql =
-        pConnection->GetEngine() == SqlEngine::Sqlite
-            ? "SELECT name AS TableName FROM sqlite_master WHERE type='table' AND name NOT LIKE "
-              "'sqlite!_%' ESCAPE '!'"
-            : "SELECT table_name AS TableName FROM information_schema.tables WHERE "
-              "table_schema=current_schema() AND table_type='BASE TABLE'";
-    std::vector<CString> names;
-    Recordset rs;
-    rs.Open(pszSql, pConnection);
-    for (; !rs.IsEOF(); rs.MoveNext())
-        names.push_back(static_cast<CString>(rs.GetCollect("TableName")));
-    std::sort(names.begin(), names.end(),
-              [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
-    return names;
 }
 
 // The declared type a column of the field's kind gets in a copy of its

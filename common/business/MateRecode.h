@@ -4,8 +4,10 @@
 // when there is one) and stop at the first failure, so either every table
 // carries the new code or none does.
 //
-// Product requests, and the top-product and parent columns of the
-// completion rows, keep the old code.
+// Every stored table is reached: each column of the account's catalogue
+// whose name ends in "MateCode" or "ProdCode" (MateCode, a bill's ProdCode,
+// the TopProdCode and ParentMateCode of lines, plans and requests). Only
+// the work tables rebuilt whenever they are shown keep the old code.
 #pragma once
 
 #include "platform/base/String.h"

@@ -1,9 +1,11 @@
 // Customer receipts and supplier payments: the balances, the advance, the
 // money row and the allocation to goods lines, the amount test, advance
 // pages, and the round-trip and rollback properties.
+#include "common/business/MateRecode.h"
 #include "common/db/SqlExec.h"
 #include "posting/GatheringCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -69,6 +71,19 @@ TEST_P(GatheringCheckTest, ReceiptUsesTheAdvanceAndPaysTheLines)
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans ORDER BY ID DESC"), 500);
     EXPECT_EQ(Payed(), (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 0);
+}
+
+TEST_P(GatheringCheckTest, UncheckingAfterARecodeFreesTheRenamedLines)
+{
+    Build().Mate("M");
+    ASSERT_EQ(Check(1), 1);
+    ASSERT_EQ(RenameMateCode("M", "M2"), 1);
+    EXPECT_EQ(Text("SELECT MateCode FROM GatheringDtl ORDER BY ID"), "M2");
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
+    EXPECT_EQ(Payed(), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct AmountCase
