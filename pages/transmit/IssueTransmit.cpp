@@ -180,7 +180,7 @@ BOOL RunGenerator(int nKind, const CString& strOrderCode, bool bNeedsWorkroom, i
     int nTypeCode = 0;
     if (!IssueTypeCode(nKind, nTypeCode)) return FALSE;
     CString strLastCode;
-    CTransmitRun run(strLastCode);
+    CTransmitRun run(strLastCode, "ProduceOrder", strOrderCode);
     if (!run.IsOpen()) return FALSE;
     CString strWorkRoom;
     bool bOneMate = false;

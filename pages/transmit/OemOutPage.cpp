@@ -61,7 +61,7 @@ int FailAmongLines(CTransmitRun& run)
 
 int OEMOrderToOutPage(const CString& strSourceCode, CString& strNewCode)
 {
-    CTransmitRun run(strNewCode);
+    CTransmitRun run(strNewCode, "ProduceOrder", strSourceCode);
     if (!run.IsOpen()) return 0;
     try
     {

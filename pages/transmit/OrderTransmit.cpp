@@ -94,7 +94,7 @@ CString LineSql(const COrderFollowOn& v, const CString& strPage, const CString& 
 
 BOOL TransmitOrder(const COrderFollowOn& v, const CString& strOrder, CString& strOutCode)
 {
-    CTransmitRun run(strOutCode);
+    CTransmitRun run(strOutCode, v.pszOrderTable, strOrder);
     if (!run.IsOpen()) return FALSE;
     RecordsetPtr pLines = OpenSet(LinesSql(v, strOrder));
     if (!pLines) return run.Fail();

@@ -94,7 +94,7 @@ CopyColumnRule HeaderRule(const CPageCopy& c, const CString& strSource, const CS
 
 int CopyPage(const CPageCopy& c, const CString& strSource, CString& strNewCode)
 {
-    CTransmitRun run(strNewCode);
+    CTransmitRun run(strNewCode, c.pszTable, strSource);
     if (!run.IsOpen()) return 0;
     try
     {

@@ -188,7 +188,7 @@ bool WritePurcLine(CTransmitRun& run, CPageLineKeys& keys, const CString& strMat
 
 BOOL CPageTransmit::POToProduceOrder(const CString& strPOCode, CString& strOutCode, int& nOutKind)
 {
-    CTransmitRun run(strOutCode);
+    CTransmitRun run(strOutCode, "PO", strPOCode);
     if (!run.IsOpen()) return FALSE;
     RecordsetPtr pLines = OpenSet(PlanLinesSql(strPOCode));
     bool bOneMateAtProduce = false;
@@ -246,7 +246,9 @@ BOOL CPageTransmit::POToProduceOrder(const CString& strPOCode, CString& strOutCo
 BOOL CPageTransmit::ProdRequestToPO(const CString& strSaleCode)
 {
     CString strLastPlan;
-    CTransmitRun run(strLastPlan);
+    // The requests of one order are planned under its row; those of no
+    // order under none.
+    CTransmitRun run(strLastPlan, strSaleCode.IsEmpty() ? nullptr : "Sale", strSaleCode);
     if (!run.IsOpen()) return FALSE;
     RecordsetPtr pRequests = OpenSet(RequestGroupsSql(strSaleCode));
     bool bOneProdAtPO = false;
@@ -303,7 +305,7 @@ BOOL CPageTransmit::MateRequestToPurc(int nKind)
     // the purchase run does; without it there is nothing sound to buy from.
     if (!CalcMateRequest()) return FALSE;
     CString strLastPage;
-    CTransmitRun run(strLastPage);
+    CTransmitRun run(strLastPage, nullptr, CString());
     if (!run.IsOpen()) return FALSE;
     RecordsetPtr pRequests = OpenSet(MaterialRequestsSql());
     if (!pRequests) return run.Fail();

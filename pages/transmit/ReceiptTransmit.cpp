@@ -105,7 +105,7 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
 {
     int nTypeCode = 0;
     if (!ReceiptTypeCode(nKind, nTypeCode)) return FALSE;
-    CTransmitRun run(strMadeCode);
+    CTransmitRun run(strMadeCode, "ProduceOrder", strOrderCode);
     if (!run.IsOpen()) return FALSE;
     const CString strSql =
         "SELECT ProduceFinishDtl.*, ProduceOrder.Checked,ProduceOrder.POCode, Mate.Name AS "
@@ -153,7 +153,7 @@ BOOL CPageTransmit::OrderDtlToProduceIn(const CString& strOrderCode, CString& st
 {
     int nTypeCode = 0;
     if (!ReceiptTypeCode(nKind, nTypeCode)) return FALSE;
-    CTransmitRun run(strMadeCode);
+    CTransmitRun run(strMadeCode, "ProduceOrder", strOrderCode);
     if (!run.IsOpen()) return FALSE;
     const CString strSql =
         "Select ProduceOrder.Checked, ProduceOrder.WorkRoomCode, ProduceOrder.EndDate, "

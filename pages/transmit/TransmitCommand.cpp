@@ -3,6 +3,7 @@
 #include "pages/transmit/TransmitCommand.h"
 
 #include "common/business/PageState.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "pages/transmit/TransmitRoutines.h"
 #include "platform/data/SqlQuote.h"
@@ -28,12 +29,13 @@ CTransmitCommand StockPageCommand(Routine pfnRoutine, int nKind, const CMadePage
     return command;
 }
 
-// Whether the source may be sent: its Checked through the command's state
-// test, else CanSendPage. A state that cannot be read (shown) refuses.
+// Whether the source may be sent: its Checked, read under the lock of its
+// row, through the command's state test, else CanSendPage. A state that
+// cannot be read or locked (shown) refuses.
 bool CanSendSource(const CTransmitCommand& command, const CString& strCode)
 {
     const CString& strTable = command.strStateTable;
-    if (!SqlIsPlainName(strTable)) return false;
+    if (!SqlIsPlainName(strTable) || !LockRowForUpdate(strTable, "Code", strCode)) return false;
     CString strSql;
     strSql.Format("Select * from %s Where %s=%s ", strTable, "Code", SqlQuote(strCode));
     RecordsetPtr pSet = OpenSet(strSql);
@@ -96,10 +98,20 @@ BOOL RunTransmitCommand(const CTransmitCommand& command, const std::vector<CStri
     int nLastKind = 0;
     for (const CString& strSource : sourceCodes)
     {
-        if (!command.strStateTable.IsEmpty() && !CanSendSource(command, strSource)) continue;
         CString strMade;
         int nKind = 0;
-        if (command.member(transmit, strSource, strMade, nKind))
+        BOOL bResult = FALSE;
+        if (command.strStateTable.IsEmpty())
+            bResult = command.member(transmit, strSource, strMade, nKind);
+        else
+        {
+            // The state test and the routine share one transaction: no
+            // other station can stop or uncheck the source in between.
+            CWriteTransaction transaction(CWriteTransaction::Begin::Always);
+            if (!transaction.IsOK() || !CanSendSource(command, strSource)) continue;
+            bResult = transaction.End(command.member(transmit, strSource, strMade, nKind));
+        }
+        if (bResult)
         {
             bMade = true;
             strLastCode = strMade;

@@ -61,10 +61,11 @@ CTransmitCommand SaleReturnToRetInCommand();
 CTransmitCommand QuoteToOrderCommand();
 
 // Runs the command over the selected source codes, first to last. With a
-// state table, each source's Checked is read ("Select * from <table> Where
-// Code=<code> ") and passed to the command's state test or CanSendPage; a
-// refused source (its message
-// shown) or one whose state cannot be read (shown) is passed over. A
+// state table, each source's row is locked and its Checked read ("Select *
+// from <table> Where Code=<code> ") and passed to the command's state test
+// or CanSendPage, and the routine runs in that same transaction; a refused
+// source (its message shown) or one whose state cannot be read (shown) is
+// passed over. A
 // failing routine stops the run or not as the command says. After at least
 // one success the made page is offered through the CPageTransmit object
 // (nothing is asked without an opener). Returns TRUE when a routine

@@ -5,6 +5,7 @@
 #include "common/app/DBWinApp.h"
 #include "common/business/MateFields.h"
 #include "common/business/Numbering.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -47,10 +48,14 @@ CString SentQtySql(const CString& strMateCode, const CString& strSourceCode, int
     return strSql;
 }
 
-CTransmitRun::CTransmitRun(CString& strOutCode) : m_strOutCode(strOutCode)
+CTransmitRun::CTransmitRun(CString& strOutCode, LPCTSTR lpszSourceTable,
+                           const CString& strSourceCode)
+    : m_strOutCode(strOutCode)
 {
     m_nLevel = static_cast<int>(BeginTrans());
     m_bOpen = m_nLevel > 0;
+    if (m_bOpen && lpszSourceTable && !LockRowForUpdate(lpszSourceTable, "Code", strSourceCode))
+        Fail();
 }
 
 CTransmitRun::~CTransmitRun()

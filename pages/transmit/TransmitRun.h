@@ -4,7 +4,7 @@
 // of lines (a stock, a workroom), the numbering and writing of a page and
 // its lines, and the end of the run.
 //
-//     CTransmitRun run(strOutCode);
+//     CTransmitRun run(strOutCode, "Sale", strOrderCode);
 //     if (!run.IsOpen()) return FALSE;
 //     for (each source line)
 //     {
@@ -20,6 +20,10 @@
 // The run is one transaction on the application's connection, nested in the
 // caller's when there is one (its commit then releases a savepoint and the
 // caller's rollback still removes the pages and the numbering changes).
+// Its first step locks the source page's row, so every read that follows
+// (what earlier pages took, the source's state) sees what another station
+// committed, and two stations sending one source take turns: the second
+// finds what the first made and sends only the rest.
 // Every step that runs a statement reports its failure (the data layer has
 // shown the provider's error), and the routine then fails the whole run.
 #pragma once
@@ -50,17 +54,20 @@ void ShowUnknownError();
 class CTransmitRun
 {
 public:
-    // Begins the run's transaction. strOutCode receives the code of every
-    // page as soon as its header is written; it is emptied when the run
-    // fails.
-    explicit CTransmitRun(CString& strOutCode);
+    // Begins the run's transaction and locks the source page's row: the row
+    // of lpszSourceTable whose Code is strSourceCode. A run over no one
+    // page (lpszSourceTable null) locks nothing. strOutCode receives the
+    // code of every page as soon as its header is written; it is emptied
+    // when the run fails.
+    CTransmitRun(CString& strOutCode, LPCTSTR lpszSourceTable, const CString& strSourceCode);
     // Rolls back a run that was neither finished nor failed (an exception
     // went through it).
     ~CTransmitRun();
     CTransmitRun(const CTransmitRun&) = delete;
     CTransmitRun& operator=(const CTransmitRun&) = delete;
 
-    // FALSE when the transaction could not begin (shown).
+    // FALSE when the transaction could not begin or the source's row could
+    // not be locked (shown; the transaction is then rolled back).
     bool IsOpen() const { return m_bOpen; }
 
     // The lot of the material's lot row made last (highest id); kDefaultLot
