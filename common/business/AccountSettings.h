@@ -22,6 +22,8 @@ public:
     // As GetUserInfoBool and GetUserInfoInt, from the kept row.
     int GetBool(LPCTSTR lpszColumn);
     int GetInt(LPCTSTR lpszColumn, int& nValue);
+    // Whether the settings row could be read; a failed read has been shown.
+    bool HasRow() { return Row() && !Row()->IsEOF(); }
 
 private:
     // The kept row, read first when there is none; empty after a failed

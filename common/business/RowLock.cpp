@@ -269,3 +269,23 @@ BOOL LockPartnerRow(LPCTSTR lpszTable, const CString& strCode)
 {
     return LockRowForUpdate(lpszTable, "Code", strCode);
 }
+
+BOOL LockSettingsRow()
+{
+    ConnectionPtr pConnection = OpenAppConnection();
+    if (!pConnection) return FALSE;
+    try
+    {
+        if (pConnection->GetEngine() == SqlEngine::Sqlite) return TRUE;
+        // The table holds the one row; it is read whatever its code.
+        Recordset rs;
+        rs.Open("SELECT CurAccState FROM UserInfo", pConnection, {}, adOpenStatic,
+                adLockPessimistic);
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "LockRowForUpdate", "UserInfo");
+        return FALSE;
+    }
+}

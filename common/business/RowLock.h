@@ -108,3 +108,6 @@ BOOL LockMateRows(std::vector<CString> mateCodes);
 BOOL LockMateRows(std::vector<CString> mateCodes, CMateDecimals& decimals);
 // A partner's row: lpszTable is "Cust" or "Supp", keyed by Code.
 BOOL LockPartnerRow(LPCTSTR lpszTable, const CString& strCode);
+// The account's settings row (UserInfo), which holds the period's state:
+// the period commands take it before they read the period.
+BOOL LockSettingsRow();

@@ -149,20 +149,22 @@ int CSysPeriod::SysEndMonth()
     if (!Ask("Are you sure to do END MONTH ACTION? it will close current month's accounts. You "
              "should backup the account(use 'save as') before."))
         return 0;
-    if (CheckUncheckedPages())
-    {
-        Notice("SysEndMonth Fail!");
-        return 0;
-    }
+    // The period is read, its pages tested, the on-hand rolled and the
+    // month advanced in one transaction under the lock of the settings row:
+    // a month end of another station waits, then tests the month this one
+    // left current, and a failure half-way leaves the period where it was.
     CWriteTransaction transaction;
-    const BOOL bOK = transaction.IsOK() && RollAndAdvance();
+    const BOOL bOK =
+        transaction.IsOK() && LockSettingsRow() && !CheckUncheckedPages() && RollAndAdvance();
     return Finish(transaction, bOK, "SysEndMonth Fail!", "SysEndMonth Success!");
 }
 
 int CSysPeriod::CheckUncheckedPages()
 {
+    CAccountOptions options;
+    if (!options.HasRow()) return 1;
     CString strStart, strEnd;
-    GetAccPeriod(strStart, strEnd);
+    GetAccPeriod(options, strStart, strEnd);
     // The last day is included whole (a date with a time of day on it is
     // inside), so the bound is the start of the next day.
     COleDateTime dayAfterEnd;

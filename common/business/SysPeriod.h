@@ -23,14 +23,17 @@ public:
     // After a notice and a question: refuses while a page of the period is
     // unchecked (CheckUncheckedPages), then rolls every on-hand row (closing
     // quantities become opening balances, period counters 0) and advances
-    // the current month, December to January of the next year. 1 when done;
-    // 0 when declined, refused or failed (the settings row that cannot be
-    // read fails it too).
+    // the current month, December to January of the next year; the test,
+    // the roll and the advance run in one transaction under the lock of the
+    // settings row. 1 when done; 0 when declined, refused or failed (the
+    // settings row that cannot be read or locked fails it too), and then
+    // the period and the on-hand are as they were.
     int SysEndMonth();
     // 1 when a page of one of the 29 kinds is unchecked (Checked 0) and dated
     // inside the current period, both days included whole (the kind's
-    // message with the page's code has been shown), and also when one of the
-    // queries cannot be read (shown): the month end must not pass then. 0
+    // message with the page's code has been shown), and also when the
+    // period or one of the queries cannot be read (shown): the month end
+    // must not pass then. 0
     // when every kind is clear.
     int CheckUncheckedPages();
 };
