@@ -1,13 +1,16 @@
 // Two stations sending the same source at once: the other station makes the
 // pages and holds its transaction open; this station's run waits for it at
 // the source's row, then finds everything sent and says so. The source is
-// sent once: a sale order to delivery, a produce plan to its outsourcing
-// order, and an outsourcing order to its material issue and its receipt.
+// sent once: a sale order to delivery (whose pages, checked, then post the
+// order once), a produce plan to its outsourcing order, and an outsourcing
+// order to its material issue and its receipt.
 #include "common/db/SqlExec.h"
 #include "pages/transmit/ProductionCommand.h"
 #include "pages/transmit/TransmitCommand.h"
 #include "pages/transmit/tests/ProductionFixture.h"
+#include "posting/SaleOutCheck.h"
 #include "testing/fixtures/OtherStation.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 #include <functional>
 
@@ -80,6 +83,17 @@ TEST_P(TwoStationsTest, ASaleOrderIsDeliveredOnce)
                                "Not Need to gernate pages or had been gernted before!"});
     EXPECT_EQ(Sent("SO1", 2), (std::vector<std::string>{"MA|10", "MB|5", "MV|3"}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut"), 2) << "one page per stock";
+
+    // Checked, the deliveries post the order once: the customer owes what
+    // the order sells. (They are dated today; the account's period is
+    // January 2004.)
+    Exec("UPDATE InOut SET InOutDate='2004-01-15'");
+    for (const std::string& strCode : Column("SELECT Code FROM InOut ORDER BY Code"))
+        EXPECT_EQ(RunInTransaction(CheckSaleOut, "InOut", strCode.c_str(), 1), 1)
+            << strCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 5 * 2 + 10 * 3 + 3 * 4);
+    EXPECT_EQ(Number("SELECT SUM(PostedQty) FROM SaleDtl WHERE SaleCode='SO1'"), 18);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(TwoStationsTest, APlanMakesItsOutsourcingOrderOnce)
