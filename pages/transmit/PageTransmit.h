@@ -6,7 +6,9 @@
 // A command constructs one CPageTransmit on the stack, calls one or more of
 // its routines and destroys it. Each routine makes its pages in one
 // transaction of the application's connection (nested in the caller's when
-// there is one) and commits only when it made at least one page.
+// there is one) and commits only when it made at least one page. It first
+// locks the source page's row, so a second station sending the same source
+// waits for the first and then finds what it sent.
 //
 // The object keeps no state between calls; it only holds the opener it was
 // given, through which the made page is opened in its list and editor.
