@@ -576,6 +576,36 @@ TEST_P(WPProgressTest, TakeWPProdMovesThePreviousProductsOnceIntoTheWorkroom)
     EXPECT_EQ(Number("SELECT Qty FROM InOutDtl ORDER BY ID DESC"), 4);
 }
 
+TEST_P(WPProgressTest, AStepWithoutAWorkroomTakesTheOrdersElseSaysWhatToFill)
+{
+    Allow(33, 0, false);
+    Allow(30, 0, false);
+    Exec("UPDATE ProduceFinishDtl SET Workroom='', FinishedGood=3, FinishedQty=3");
+    Exec("UPDATE ProduceOrder SET WorkroomCode='W9' WHERE Code='O'");
+    m_boxes.PushAnswer(IDOK);
+    Command("WELD", ID_WP_TAKE_WP_PROD);
+    m_boxes.PushAnswer(IDOK);
+    Command("CUT", ID_WP_TO_PRODUCE_IN);
+    EXPECT_EQ(TakeBoxes(), (Strings{Counted("Caculate result:Generate %d 'take material'!"),
+                                    Counted("Caculate result:Generate %d 'Produce In'!")}));
+    EXPECT_EQ(Rows("SELECT TypeCode || '|' || InStock || '|' || OutStock FROM InOut ORDER BY "
+                   "TypeCode"),
+              (Strings{"128|W9|S1", "16|S1|W9"}));
+
+    // Neither the step nor the order names one: one message each, nothing
+    // written.
+    Exec("DELETE FROM InOutDtl");
+    Exec("DELETE FROM InOut");
+    Exec("UPDATE ProduceOrder SET WorkroomCode='' WHERE Code='O'");
+    Command("WELD", ID_WP_TAKE_WP_PROD);
+    Command("CUT", ID_WP_TO_PRODUCE_IN);
+    EXPECT_EQ(TakeBoxes(), (Strings{Translated("Fill in the Workroom of produce order O: the "
+                                               "routing names none for work procedure WELD."),
+                                    Translated("Fill in the Workroom of produce order O: the "
+                                               "routing names none for work procedure CUT.")}));
+    EXPECT_EQ(Count("InOut"), 0);
+}
+
 TEST_P(WPProgressTest, AFailureAtAnyStepOfAGenerationKeepsNothingAndGivesTheCodeBack)
 {
     Allow(33, 0, false);
