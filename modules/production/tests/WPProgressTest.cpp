@@ -19,6 +19,9 @@
 #include "pages/transmit/PageTransmit.h"
 #include "pages/transmit/ProductionCommand.h"
 #include "pages/transmit/WPLineMarker.h"
+#include "posting/ProduceGoodsCheck.h"
+#include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/res/Menu.h"
 #include "resources/production/ProductionResource.h"
@@ -711,6 +714,43 @@ TEST_P(WPProgressTest, TheReceiptTakesInWhatIsFinishedAndNotYetReceived)
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE InOutDate >= '2026-03-05' AND InOutDate < "
                      "'2026-03-06'"),
               Count("InOut"));
+}
+
+TEST_P(WPProgressTest, AReceiptFromTheProgressRowOrTheOrderListAdvancesTheOrder)
+{
+    // The order's item of sale S1; its steps name no workroom, so the
+    // receipts come out of the order's.
+    Allow(30, 0, false);
+    Exec("UPDATE ProduceOrderDtl SET SaleCode='S1', TopProdCode='P' WHERE ProduceOrderCode='O'");
+    Exec("UPDATE ProduceFinishDtl SET SaleCode='S1', TopProdCode='P', Workroom='' WHERE "
+         "ProduceOrderCode='O'");
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=6, FinishedQty=6 WHERE WP='WELD'");
+    Exec("UPDATE UserInfo SET CurAccYear=2026, CurAccMonth=3");
+    auto checkNewest = [this]()
+    {
+        const CString strCode = Text("SELECT Code FROM InOut ORDER BY ID DESC").c_str();
+        EXPECT_EQ(RunInTransaction(CheckProduceIn, "InOut", strCode, 1), 1)
+            << strCode.str() << ::testing::PrintToString(TakeBoxes());
+        return Rows("SELECT SaleCode || '|' || TopProdCode || '|' || WP || '|' || " +
+                    IntText("Qty") + " FROM InOutDtl WHERE InOutCode=" + SqlQuote(strCode));
+    };
+
+    m_boxes.PushAnswer(IDOK);
+    Command("WELD", ID_WP_TO_PRODUCE_IN);
+    TakeBoxes();
+    EXPECT_EQ(checkNewest(), (Strings{"S1|P|AllWP|6"}));
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"), 6);
+
+    // The order list receives the rest of the item's finished product only.
+    CString strMade;
+    EXPECT_TRUE(CPageTransmit().FinishToProduceIn("O", strMade, 0));
+    EXPECT_EQ(checkNewest(), (Strings{"S1|P|AllWP|4"}));
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"), 10);
+    EXPECT_EQ(Rows("SELECT DISTINCT OutStock || '|' || InStock FROM InOut"), (Strings{"W1|S1"}));
+    EXPECT_EQ(Rows("SELECT StockCode || '|' || MateCode || '|' || WP || '|' || " + IntText("Qty") +
+                   " FROM OnHand"),
+              (Strings{"S1|P|AllWP|10"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(WPProgressTest, AnOutsourcedReceiptIsOfferedInTheOutsourcedLists)
