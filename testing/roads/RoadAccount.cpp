@@ -137,12 +137,18 @@ void ProductionRoutingsRows(const ConnectionPtr& pConnection)
 }
 
 // The production receipts road: the account started in the current month,
-// a product made in house whose main stock is the first sample stock, and a
-// checked produce order of today for 10 of it.
+// a product made in house in two work procedures of the first department
+// whose main stock is the first sample stock, and a checked produce order
+// of today for 10 of it.
 void ProduceInRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
     if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    Recordset rs;
+    rs.Open("SELECT Code FROM Department ORDER BY ID", pConnection);
+    if (rs.IsEOF()) throw std::runtime_error("the account holds no department");
+    const _variant_t depart(static_cast<CString>(rs.GetFields()[0L].GetValue()).GetString());
+    rs.Close();
     const CTime now = CTime::GetCurrentTime();
     CString strSql;
     strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
@@ -152,6 +158,12 @@ void ProduceInRows(const ConnectionPtr& pConnection)
     build.Row(strSql)
         .Mate("PI-001",
               {.name = "Road frame", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PI-001', "
+             "'CUT', 0, ?)",
+             {depart})
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PI-001', "
+             "'WELD', 0, ?)",
+             {depart})
         .ProduceOrder("PO-PI", {.date = now.Format("%Y-%m-%d"), .checked = 1})
         .ProduceOrderLine("PO-PI", "PI-001", 10);
 }

@@ -8,7 +8,8 @@
 # it into a finished-goods receipt and checks that, finds the receipt
 # checked in the produce-in list and the step received on the progress
 # tab, looks at the work-procedure return dialog, and prints the receipt to
-# a PDF file.
+# a PDF file. Afterwards the product is on hand under one key as the
+# finished product and the account's books agree.
 #
 # Usage: production_progress.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -153,5 +154,7 @@ road_expect "SELECT Checked FROM InOut WHERE Code='$RECEIPT'" "1"
 road_expect "SELECT MateCode || '/' || WP || '/' || CAST(Qty AS INTEGER) FROM InOutDtl WHERE InOutCode='$RECEIPT'" \
   "PG-P1/AllWP/5"
 road_expect "SELECT CAST(InfactQty AS INTEGER) FROM ProduceOrderDtl WHERE ProduceOrderCode='PO-PG'" "5"
+road_expect "SELECT WP, Qty FROM OnHand WHERE MateCode='PG-P1'" "AllWP|5"
 road_pdf_has produce-in 1 "$RECEIPT" "PG-P1"
+road_reconcile
 echo "PASS"
