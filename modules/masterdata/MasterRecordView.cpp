@@ -10,8 +10,8 @@
 #include "forms/DataInputView.h"
 #include "forms/DataImport.h"
 #include "grid/DLDBGrid.h"
+#include "modules/masterdata/DeleteGuard.h"
 #include "modules/masterdata/MasterRecordKinds.h"
-#include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 
 #include <algorithm>
@@ -62,24 +62,15 @@ constexpr StockUse kStockUses[] = {
 // name the stock.
 BOOL MayDeleteStock(const CString& strCode)
 {
+    std::vector<CRecordUse> uses;
     for (const StockUse& use : kStockUses)
     {
         CString strSql;
         strSql.Format(use.pszQuery, SqlQuote(strCode).GetString());
         if (strSql.Right(5) == " AND ") strSql += kOnHandHoldsStockSql;
-        RecordsetPtr pSet = OpenSet(strSql);
-        if (!pSet) return FALSE;
-        const bool bFound = !pSet->IsEOF();
-        const CString strWhat = bFound ? GetFieldString(pSet, "Found") : CString();
-        CloseSet(pSet);
-        if (!bFound) continue;
-        CString strText;
-        strText.Format(TranslateText(use.pszRefusal).GetString(), strCode.GetString(),
-                       strWhat.GetString());
-        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
+        uses.push_back({strSql, use.pszRefusal});
     }
-    return TRUE;
+    return MayDeleteRecord(strCode, uses);
 }
 
 // The stock's place among the stocks in ID order: the byte of the stock

@@ -6,7 +6,6 @@
 #include "common/business/OnHand.h"
 #include "common/business/RowLock.h"
 #include "common/business/RecordCopy.h"
-#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "forms/DataImport.h"
 #include "grid/CodeNameDataInputDialog.h"
@@ -15,6 +14,7 @@
 #include "lists/ListViewShared.h"
 #include "lists/VQTreeView.h"
 #include "modules/masterdata/BatchChangeFieldDlg.h"
+#include "modules/masterdata/DeleteGuard.h"
 #include "modules/masterdata/MateBatchChange.h"
 #include "modules/masterdata/MatePage.h"
 #include "platform/base/MessageBox.h"
@@ -134,6 +134,7 @@ constexpr MateUse kMateUses[] = {
 BOOL MayDeleteMate(const CString& strCode)
 {
     const CString strQuoted = SqlQuote(strCode);
+    std::vector<CRecordUse> uses;
     for (const MateUse& use : kMateUses)
     {
         CString strAlso;
@@ -144,19 +145,9 @@ BOOL MayDeleteMate(const CString& strCode)
         CString strSql;
         strSql.Format("SELECT %s AS Found FROM %s WHERE MateCode=%s%s", use.pszFound,
                       use.pszTable, strQuoted.GetString(), strAlso.GetString());
-        RecordsetPtr pSet = OpenSet(strSql);
-        if (!pSet) return FALSE;
-        const bool bFound = !pSet->IsEOF();
-        const CString strWhat = bFound ? GetFieldString(pSet, "Found") : CString();
-        CloseSet(pSet);
-        if (!bFound) continue;
-        CString strText;
-        strText.Format(TranslateText(use.pszRefusal).GetString(), strCode.GetString(),
-                       strWhat.GetString());
-        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
+        uses.push_back({strSql, use.pszRefusal});
     }
-    return TRUE;
+    return MayDeleteRecord(strCode, uses);
 }
 
 CMultiViewFrame* MateMainFrame()
