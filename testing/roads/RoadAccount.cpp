@@ -245,10 +245,10 @@ void OutsourcingRows(const ConnectionPtr& pConnection)
 
 // The production progress road: the account started in the current month
 // (materials taken in the first department's name need no negative stock),
-// a product made in house in one work procedure of the first department,
-// its bill of materials there, the materials on hand in the first sample
-// stock, and a checked produce order of today for 5 of it with its material
-// list and its progress row.
+// a product made in house in two work procedures of the first department
+// (cut, then weld), its bill of materials at the first, the materials on
+// hand in the first sample stock, and a checked produce order of today for
+// 5 of it with its material list and a progress row for each procedure.
 void ProductionProgressRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
@@ -273,12 +273,15 @@ void ProductionProgressRows(const ConnectionPtr& pConnection)
         .OnHand(strStock, "PG-M1", "P01", 100)
         .OnHand(strStock, "PG-M2", "P01", 100)
         .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PG-P1', "
-             "'ASSY', 0, ?)",
+             "'CUT', 0, ?)",
+             {depart})
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PG-P1', "
+             "'WELD', 0, ?)",
              {depart})
         .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PG-P1', 'PG-M1', "
-             "2, 0, 'ASSY')")
+             "2, 0, 'CUT')")
         .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PG-P1', 'PG-M2', "
-             "4, 0, 'ASSY')")
+             "4, 0, 'CUT')")
         .ProduceOrder("PO-PG", {.date = now.Format("%Y-%m-%d"), .checked = 1})
         .Row("UPDATE ProduceOrder SET WorkroomCode=? WHERE Code='PO-PG'", {depart})
         .ProduceOrderLine("PO-PG", "PG-P1", 5)
@@ -288,7 +291,11 @@ void ProductionProgressRows(const ConnectionPtr& pConnection)
              "'PG-M2', 20)")
         .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ProduceType, "
              "Workroom, BeginDate, FinishDate, InFactFinishDate, ToProduceQty, Checked) "
-             "VALUES('PO-PG', 'PG-P1', 'P01', 'ASSY', 0, ?, ?, ?, ?, 5, 1)",
+             "VALUES('PO-PG', 'PG-P1', 'P01', 'CUT', 0, ?, ?, ?, ?, 5, 1)",
+             {depart, today, today, today})
+        .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ProduceType, "
+             "Workroom, BeginDate, FinishDate, InFactFinishDate, ToProduceQty, Checked) "
+             "VALUES('PO-PG', 'PG-P1', 'P01', 'WELD', 0, ?, ?, ?, ?, 5, 1)",
              {depart, today, today, today});
 }
 
