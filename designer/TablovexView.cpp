@@ -74,7 +74,7 @@ ON_UPDATE_COMMAND_UI_RANGE(40049, 40052, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40035, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40009, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40034, OnUpdateNotBuilt)
-ON_COMMAND(40030, OnConnect)
+ON_COMMAND(ID_VIEW_CONNECT, OnConnect)
 ON_COMMAND_RANGE(ID_VIEW_FITWIDTH, ID_VIEW_FITHEIGHT, OnZoomCommand)
 ON_COMMAND_RANGE(ID_VIEW_ZOOM150, ID_VIEW_ZOOM100, OnZoomCommand)
 ON_COMMAND_RANGE(ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, OnZoomCommand)
@@ -256,6 +256,10 @@ void CTablovexView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 BOOL CTablovexView::OnPreparePrinting(CPrintInfo* pInfo)
 {
+    // The rows are printed only from open data sources: a template not yet
+    // connected connects now, and one that cannot connect says so here,
+    // once, before its pages show.
+    if (!IsConnected()) ConnectReport();
     if (!CExtScrollView::OnPreparePrinting(pInfo)) return FALSE;
     m_drawInfo.m_pInfo = pInfo;
     return TRUE;
@@ -1208,12 +1212,33 @@ void CTablovexView::OnPreview()
 
 void CTablovexView::OnConnect()
 {
+    ConnectReport();
+}
+
+int CTablovexView::ConnectReport()
+{
     CReportEx* pReport = GetReportEx();
-    if (!pReport) return;
-    pReport->Prepare();
+    if (!pReport) return 0;
+    const int nResult = pReport->Prepare();
     // Connected: the server password is needed no longer and leaves memory.
     if (pReport->GetDBSetting().GetConnection())
         if (CTablovexApp* pApp = GetTablovexApp()) pApp->ForgetServerPwd();
+    // Bound fields show whether their names are among the connected ones.
+    Invalidate();
+    return nResult;
+}
+
+bool CTablovexView::IsConnected() const
+{
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return true;
+    auto bOpen = [](CRptDataSource* pSource)
+    { return pSource->GetSQL().IsEmpty() || pSource->GetRecordset().IsOpen(); };
+    for (int i = 0; i < pReport->GetDataSourceCount(); ++i)
+        if (!bOpen(pReport->GetDataSource(i))) return false;
+    for (const auto& pSubBody : pReport->GetSubBodies())
+        if (!bOpen(pSubBody->GetDataSource())) return false;
+    return true;
 }
 
 void CTablovexView::OnEditCopy()

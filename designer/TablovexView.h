@@ -155,6 +155,13 @@ protected:
     afx_msg void OnUpdateAlwaysOn(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotBuilt(CCmdUI* pCmdUI);
     afx_msg void OnConnect();
+    // Connects the template's data sources and fills the field lists
+    // (CReportEx::Prepare); the result of Prepare. A failure has been told
+    // to the user once and leaves the template as it was.
+    int ConnectReport();
+    // True when every data source that has an SQL text is open (a template
+    // without data sources is always connected).
+    bool IsConnected() const;
     afx_msg void OnEditCopy();
     afx_msg void OnEditCut();
     afx_msg void OnEditPaste();

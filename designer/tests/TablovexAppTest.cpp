@@ -22,6 +22,7 @@
 #include "designer/ObjClipboard.h"
 #include "designer/UndoStore.h"
 #include "platform/win/wm/Clipboard.h"
+#include "report/model/RptDataSource.h"
 #include "report/model/RptEdit.h"
 #include "platform/base/Places.h"
 #include "platform/win/framework/CmdUI.h"
@@ -2038,4 +2039,107 @@ TEST_F(TablovexWideMargins, PrintedObjectsLandWhereTheDesignViewShowsThem)
     EXPECT_NEAR((ink.bottom + 1) * 40, pages[0].height * 20 - 1440, 80);
     KeepPrint(path);
 }
+} // namespace
+
+namespace
+{
+
+// The designer on a template whose Top Main Body holds a data source over
+// the employees and two text boxes bound to its Code and Name, started on a
+// copy of the sample account.
+class TablovexConnected : public TablovexProgram
+{
+protected:
+    void BeforeStart() override
+    {
+        m_account = ::testing::TempDir() + "designer-connect-" + std::to_string(getpid()) + ".edb";
+        std::filesystem::copy_file(std::string(TestProgramFolder()) + "SampleDB.edb", m_account,
+                                   std::filesystem::copy_options::overwrite_existing);
+        CReportEx report;
+        report.m_TopMainBody.m_nHeight = 1500;
+        auto& source = RptAddTo<CRptDataSource>(report.m_TopMainBody, 100, -100, 600, 400);
+        source.SetSQL("SELECT Code, Name FROM Empl ORDER BY Code");
+        RptAddTo<CRptEdit>(report.m_TopMainBody, 1000, -100, 1500, 400).SetFieldName("Code");
+        RptAddTo<CRptEdit>(report.m_TopMainBody, 3000, -100, 1500, 400).SetFieldName("Name");
+        CFile file(m_path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+        m_argv = {"tablovex", m_path.c_str(), "-o", "access", "", "", "", m_account.c_str()};
+    }
+    void TearDown() override
+    {
+        TablovexProgram::TearDown();
+        std::filesystem::remove(m_account);
+    }
+    // The rows of the main field list bar n, first column.
+    std::set<std::string> ListedFields(size_t n) const
+    {
+        std::set<std::string> fields;
+        if (n >= m_pFrame->m_arrMainFieldList.size()) return fields;
+        CLayoutListCtrl& list = m_pFrame->m_arrMainFieldList[n]->m_wndList;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            fields.insert(list.GetItemText(i, 0).GetString());
+        return fields;
+    }
+    void Connect()
+    {
+        m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_CONNECT);
+        RunUntilIdle();
+    }
+    std::string m_account;
+};
+
+TEST_F(TablovexConnected, ConnectOnTheViewMenuFillsTheFieldListAndKeepsTheBandCaptions)
+{
+    // The command is an item of the View menu, in both menus of the program.
+    CMenu* pMenu = m_pFrame->GetMenu();
+    ASSERT_NE(pMenu, nullptr);
+    const int nView = TopMenuWith(pMenu->m_hMenu, ID_VIEW_TOOLBOX);
+    ASSERT_GE(nView, 0);
+    EXPECT_EQ(TopMenuWith(pMenu->m_hMenu, ID_VIEW_CONNECT), nView);
+    HMENU hMain = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    EXPECT_EQ(TopMenuWith(hMain, ID_VIEW_CONNECT), TopMenuWith(hMain, ID_VIEW_TOOLBOX));
+    ::DestroyMenu(hMain);
+
+    EXPECT_TRUE(ListedFields(0).empty());
+    Connect();
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+    EXPECT_EQ(ListedFields(0), (std::set<std::string>{"Code", "Name"}));
+    CRptDataSource* pSource = m_pDoc->GetReport()->GetDataSource(0);
+    ASSERT_NE(pSource, nullptr);
+    EXPECT_TRUE(pSource->GetRecordset().IsOpen());
+    EXPECT_EQ(pSource->GetSQL(), "SELECT Code, Name FROM Empl ORDER BY Code");
+
+    // A template with data keeps its band captions in the design view, so
+    // the bands can be told apart.
+    m_pView->Invalidate();
+    m_pView->UpdateWindow();
+    CReportEx& report = *m_pDoc->GetReport();
+    for (CRptSection* pBand : {&report.m_PageHeader, &report.m_TopMainBody})
+    {
+        EXPECT_EQ(pBand->m_rcCaption.Height(), -288) << pBand->m_strName.GetString();
+        EXPECT_EQ(pBand->m_rcBand.top, pBand->m_rcCaption.bottom) << pBand->m_strName.GetString();
+    }
+    for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
+        pBar->m_pDataSource = nullptr;
+}
+
+TEST_F(TablovexConnected, AFailedConnectionSaysSoOnceAndLeavesTheTemplateAsItWas)
+{
+    std::filesystem::remove(m_account);
+    Connect();
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_NE(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << m_boxes.m_texts[0].GetString();
+    // The provider's words are for the log only.
+    EXPECT_EQ(m_boxes.m_texts[0].Find("SQLite"), -1);
+    EXPECT_EQ(m_boxes.m_texts[0].Find("Provider"), -1);
+    EXPECT_TRUE(m_pFrame->m_arrMainFieldList.empty());
+    EXPECT_FALSE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pDoc->GetReport()->GetDataSource(0)->GetSQL(),
+              "SELECT Code, Name FROM Empl ORDER BY Code");
+    // The account file was not made by the attempt.
+    EXPECT_FALSE(std::filesystem::exists(m_account));
+}
+
 } // namespace
