@@ -2,6 +2,8 @@
 // environment, start-up with a template opened from the command line, the
 // arrow key moving the clicked label, saving, and a picture of the window.
 #include "designer/MainFrame.h"
+#include "designer/PropTreeItems.h"
+#include "designer/PropTreeSheet.h"
 #include "designer/TablovexApp.h"
 #include "designer/TablovexDoc.h"
 #include "designer/TablovexView.h"
@@ -2121,6 +2123,65 @@ TEST_F(TablovexConnected, ConnectOnTheViewMenuFillsTheFieldListAndKeepsTheBandCa
         EXPECT_EQ(pBand->m_rcCaption.Height(), -288) << pBand->m_strName.GetString();
         EXPECT_EQ(pBand->m_rcBand.top, pBand->m_rcCaption.bottom) << pBand->m_strName.GetString();
     }
+    for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
+        pBar->m_pDataSource = nullptr;
+}
+
+TEST_F(TablovexConnected, TheFieldRowOffersTheConnectedFieldsAndMarksAnotherName)
+{
+    CReportEx& report = *m_pDoc->GetReport();
+    auto* pCode = dynamic_cast<CRptEdit*>(report.m_TopMainBody.GetObjects().at(1).get());
+    ASSERT_NE(pCode, nullptr);
+    auto fieldRow = [this]() -> CPropTreeItem*
+    {
+        CPropTreeItem* pPage = m_pFrame->m_pPropSheet->GetPage(CPropTreeSheet::kPageData);
+        for (CPropTreeItem* p = pPage ? pPage->GetChild() : nullptr; p; p = p->GetSibling())
+            if (p->GetLabel() == TranslateText("Field")) return p;
+        return nullptr;
+    };
+    // Before connecting the field is a plain text.
+    m_pView->SetCurObject(pCode);
+    EXPECT_NE(dynamic_cast<CPropTreeItemEdit*>(fieldRow()), nullptr);
+
+    Connect();
+    m_pView->SetCurObject(nullptr);
+    m_pView->SetCurObject(pCode);
+    auto* pRow = dynamic_cast<CPropTreeItemFieldCombo*>(fieldRow());
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_EQ(pRow->GetCount(), 2);
+    CString strFirst, strSecond;
+    pRow->GetLBText(0, strFirst);
+    pRow->GetLBText(1, strSecond);
+    EXPECT_EQ(strFirst, "Code");
+    EXPECT_EQ(strSecond, "Name");
+    EXPECT_TRUE(pRow->IsListed());
+
+    // Typed as a user does: the list follows the typing and Enter takes
+    // the field it found.
+    pRow->BeginEdit();
+    RunUntilIdle();
+    TypeText("Na");
+    PressKey(VK_RETURN);
+    RunUntilIdle();
+    EXPECT_EQ(pCode->m_strField, "Name");
+
+    // A name the data source does not give is kept as typed and marked.
+    pRow = dynamic_cast<CPropTreeItemFieldCombo*>(fieldRow());
+    ASSERT_NE(pRow, nullptr);
+    pRow->BeginEdit();
+    RunUntilIdle();
+    TypeText("Qty");
+    PressKey(VK_RETURN);
+    RunUntilIdle();
+    EXPECT_EQ(pCode->m_strField, "Qty");
+    pRow = dynamic_cast<CPropTreeItemFieldCombo*>(fieldRow());
+    ASSERT_NE(pRow, nullptr);
+    EXPECT_FALSE(pRow->IsListed());
+    const std::string shot = ::testing::TempDir() + "tablovex-field-row.png";
+    CRect rcSheet;
+    m_pFrame->m_pPropSheet->GetWindowRect(&rcSheet);
+    EXPECT_TRUE(SaveScreenImage(rcSheet, shot.c_str()));
+    std::printf("field row picture: %s\n", shot.c_str());
     for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
         pBar->m_pDataSource = nullptr;
 }
