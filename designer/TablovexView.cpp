@@ -842,6 +842,31 @@ void CTablovexView::ForgetDeletedObjects()
     }
 }
 
+namespace
+{
+// A new option group is made wide enough for its caption, which stands in a
+// gap of its frame a tenth of its width from the left edge and would be cut
+// at the default width in the English interface ("Option Gro"). The text is
+// measured in the units its font height is given in, which are twips.
+void FitCaptionWidth(CRptOptionGrp& group)
+{
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return;
+    LOGFONT lf;
+    group.GetLogFont(lf);
+    CFont font;
+    if (!font.CreateFontIndirect(&lf)) return;
+    CFont* pOldFont = dc.SelectObject(&font);
+    CRect rcText(0, 0, 0, 0);
+    dc.DrawText(group.m_strCaption, &rcText, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(pOldFont);
+    // The caption, a character's room after it, and the left tenth.
+    const int nText = std::abs(rcText.Width()) + std::abs(lf.lfHeight);
+    const int nNeeded = nText * 10 / 9 + 1;
+    group.m_nWidth = std::max(group.m_nWidth, nNeeded);
+}
+} // namespace
+
 CObject* CTablovexView::InsertObject(int x, int y)
 {
     CReportEx* pReport = GetReportEx();
@@ -928,6 +953,7 @@ CObject* CTablovexView::InsertObject(int x, int y)
         break;
     }
     }
+    if (auto* pGroup = dynamic_cast<CRptOptionGrp*>(pNew.get())) FitCaptionWidth(*pGroup);
     pNew->SetPos(p.x, p.y);
     CRptCtrlObj* pObject = pBand->AddObject(std::move(pNew));
     if (auto* pSource = dynamic_cast<CRptDataSource*>(pObject)) pReport->AddDataSource(pSource);
