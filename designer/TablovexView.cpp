@@ -75,6 +75,7 @@ ON_UPDATE_COMMAND_UI(40035, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40009, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40034, OnUpdateNotBuilt)
 ON_COMMAND(ID_VIEW_CONNECT, OnConnect)
+ON_COMMAND(ID_FILE_PAGESETUP, OnPageSetupKeepingObjects)
 ON_COMMAND_RANGE(ID_VIEW_FITWIDTH, ID_VIEW_FITHEIGHT, OnZoomCommand)
 ON_COMMAND_RANGE(ID_VIEW_ZOOM150, ID_VIEW_ZOOM100, OnZoomCommand)
 ON_COMMAND_RANGE(ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, OnZoomCommand)
@@ -281,6 +282,30 @@ void CTablovexView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_drawInfo.m_pSelectedBand = m_pCurItem;
     if (CReportEx* pReport = GetReportEx(); pReport && pDC) pReport->EndPrinting(&m_drawInfo);
     CExtScrollView::OnEndPrinting(pDC, pInfo);
+}
+
+void CTablovexView::OnPageSetupKeepingObjects()
+{
+    const int nOldWidth = GetContentWidth();
+    OnPageSetup();
+    CReportEx* pReport = GetReportEx();
+    const int nWidth = GetContentWidth();
+    if (!pReport || nWidth <= 0 || nWidth >= nOldWidth) return;
+    bool bMoved = false;
+    for (CRptSection* pBand : AllBands(*pReport))
+    {
+        for (const auto& pObject : pBand->GetObjects())
+        {
+            const CRect rc = pObject->GetRect();
+            if (rc.left < nWidth) continue;
+            pObject->SetRect(std::max(0, nWidth - rc.Width()), rc.top,
+                             std::max(0, nWidth - rc.Width()) + rc.Width(), rc.bottom);
+            bMoved = true;
+        }
+    }
+    if (!bMoved) return;
+    SyncTracker();
+    MarkModified();
 }
 
 void CTablovexView::DrawPage(CDC* pDC, const CRect&, const CRect& rcPrintable, const CRect&,

@@ -154,6 +154,10 @@ protected:
     afx_msg void OnAlign(UINT nID);
     afx_msg void OnUpdateAlwaysOn(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotBuilt(CCmdUI* pCmdUI);
+    // The paper view's page setup; margins that grew leave no object
+    // wholly right of its band's right edge, where it could neither be seen
+    // nor clicked: such an object moves back to the band's right edge.
+    afx_msg void OnPageSetupKeepingObjects();
     afx_msg void OnConnect();
     // Connects the template's data sources and fills the field lists
     // (CReportEx::Prepare); the result of Prepare. A failure has been told

@@ -16,6 +16,7 @@
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/wm/WinKeys.h"
+#include "DialogTestSupport.h"
 #include "MenuTestSupport.h"
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
@@ -2201,6 +2202,51 @@ TEST_F(TablovexConnected, AFailedConnectionSaysSoOnceAndLeavesTheTemplateAsItWas
               "SELECT Code, Name FROM Empl ORDER BY Code");
     // The account file was not made by the attempt.
     EXPECT_FALSE(std::filesystem::exists(m_account));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, AnObjectLeftRightOfItsBandByWiderMarginsComesBackToBeClicked)
+{
+    CReportEx* pReport = m_pDoc->GetReport();
+    m_pView->UpdatePageLayout();
+    RunUntilIdle();
+    const int nWidth = pReport->m_PageHeader.m_nWidth;
+    ASSERT_GT(nWidth, 3000);
+    // The label lies near the band's right edge; Page Setup then widens the
+    // right margin by two inches.
+    CRptCtrlObj* pLabel = Object(1);
+    pLabel->SetPos(nWidth - 1000, pLabel->m_nTop);
+    const int nLabelWidth = pLabel->m_nWidth;
+    m_pDoc->SetModifiedFlag(FALSE);
+    CDialogScript dialogs;
+    CString strRight;
+    dialogs.Push(
+        [&strRight](CDialog* p)
+        {
+            p->GetDlgItemText(IDC_PAGE_RIGHT, strRight);
+            CString strWider;
+            strWider.Format("%.3f", std::atof(strRight) + 2.0);
+            TypeIntoItem(p, IDC_PAGE_RIGHT, strWider);
+            ClickDialogItem(p, IDOK);
+        });
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PAGESETUP);
+    m_pView->UpdateWindow();
+    RunUntilIdle();
+    EXPECT_EQ(dialogs.GetLast().nResult, IDOK);
+    const int nNarrow = pReport->m_PageHeader.m_nWidth;
+    ASSERT_LT(nNarrow, nWidth - 1000);
+    EXPECT_EQ(pLabel->GetRect().right, nNarrow);
+    EXPECT_EQ(pLabel->m_nWidth, nLabelWidth);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // It is clicked where it shows now.
+    ClickOn(pLabel);
+    EXPECT_EQ(m_pView->GetCurObject(), pLabel);
+    // The objects inside the band stay where they were.
+    EXPECT_EQ(Object(0)->GetRect().left, 1440);
 }
 
 } // namespace
