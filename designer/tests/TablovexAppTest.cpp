@@ -2187,6 +2187,35 @@ TEST_F(TablovexConnected, TheFieldRowOffersTheConnectedFieldsAndMarksAnotherName
         pBar->m_pDataSource = nullptr;
 }
 
+TEST_F(TablovexConnected, PreviewConnectsFirstOrSaysOnceThatItCannot)
+{
+    auto preview = [this]()
+    {
+        m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        RunUntilIdle();
+        auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
+        ASSERT_NE(pPreview, nullptr);
+        pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        RunUntilIdle();
+    };
+    // Not connected yet: the preview connects, so the rows print.
+    preview();
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+    EXPECT_TRUE(m_pDoc->GetReport()->GetDataSource(0)->GetRecordset().IsOpen());
+    for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
+        pBar->m_pDataSource = nullptr;
+    // The rows come from the same connection the next time.
+    preview();
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+
+    // A template whose account is gone says so once, then previews.
+    m_pDoc->GetReport()->GetDataSource(0)->GetRecordset().Close();
+    std::filesystem::remove(m_account);
+    preview();
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_NE(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << m_boxes.m_texts[0].GetString();
+}
+
 TEST_F(TablovexConnected, AFailedConnectionSaysSoOnceAndLeavesTheTemplateAsItWas)
 {
     std::filesystem::remove(m_account);
@@ -2247,6 +2276,99 @@ TEST_F(TablovexProgram, AnObjectLeftRightOfItsBandByWiderMarginsComesBackToBeCli
     EXPECT_EQ(m_pView->GetCurObject(), pLabel);
     // The objects inside the band stay where they were.
     EXPECT_EQ(Object(0)->GetRect().left, 1440);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexInFolder, NewObjectsAndTheViewMenuLookRightInTheEnglishInterface)
+{
+    GetLangTable().SetLanguage(437, FALSE);
+    // The ruler items are checked while their rulers show.
+    for (UINT nID : {ID_VIEW_HRULER_ITEM, ID_VIEW_VRULER_ITEM})
+    {
+        EXPECT_EQ(Update(nID).m_nCheck, 1) << nID;
+        m_pFrame->SendMessage(WM_COMMAND, nID);
+        RunUntilIdle();
+        EXPECT_EQ(Update(nID).m_nCheck, 0) << nID;
+        m_pFrame->SendMessage(WM_COMMAND, nID);
+        RunUntilIdle();
+        EXPECT_EQ(Update(nID).m_nCheck, 1) << nID;
+    }
+
+    // A new option group in the page header: the interface's sans face and
+    // wide enough for its whole caption; in the Chinese interface a new
+    // label keeps 宋体.
+    CRptSection& band = m_pDoc->GetReport()->m_PageHeader;
+    auto insert = [&](UINT nTool) -> CRptTextObj*
+    {
+        m_pFrame->SendMessage(WM_COMMAND, nTool);
+        const CPoint o = band.GetOrigin();
+        const CPoint pt =
+            m_pView->DesignToClient(CRect(o.x + 7500, o.y - 600, o.x + 7500, o.y - 600)).TopLeft();
+        m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        m_pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        m_pView->EndEdit();
+        RunUntilIdle();
+        return dynamic_cast<CRptTextObj*>(m_pView->GetCurObject());
+    };
+    auto* pGroup = dynamic_cast<CRptOptionGrp*>(insert(40017));
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(pGroup->m_strFontName, "Tahoma");
+    EXPECT_EQ(pGroup->m_strCaption, "Option Group");
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    LOGFONT lf;
+    pGroup->GetLogFont(lf);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* pOld = dc.SelectObject(&font);
+    const CSize caption = dc.GetTextExtent(pGroup->m_strCaption);
+    dc.SelectObject(pOld);
+    // The caption starts a tenth of the width from the left edge.
+    EXPECT_GT(pGroup->m_nWidth * 9 / 10, caption.cx);
+    m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHS);
+    RunUntilIdle();
+    CRptTextObj* pLabel = insert(40015);
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_EQ(pLabel->m_strFontName, "宋体");
+
+    // A new template's bands are white, and their colour rows say so.
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    RunUntilIdle();
+    auto* pNewView = dynamic_cast<CTablovexView*>(m_pFrame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(pNewView, nullptr);
+    CReportEx* pNew = pNewView->GetDocument()->GetReport();
+    EXPECT_EQ(pNew->m_TopMainBody.m_crBgColor, RGB(255, 255, 255));
+    pNewView->ShowItem(&pNew->m_TopMainBody);
+    CPropTreeItem* pPage = m_pFrame->m_pPropSheet->GetPage(CPropTreeSheet::kPageFormat);
+    CPropTreeItem* pColour = nullptr;
+    for (CPropTreeItem* p = pPage ? pPage->GetChild() : nullptr; p; p = p->GetSibling())
+        if (dynamic_cast<CPropTreeItemColor*>(p)) pColour = p;
+    ASSERT_NE(pColour, nullptr);
+    EXPECT_EQ(static_cast<COLORREF>(pColour->GetValue()), RGB(255, 255, 255));
+
+    // Save As asks with the full file dialog, offering the template's type.
+    CDialogScript dialogs;
+    CString strType;
+    dialogs.Push(
+        [&strType](CDialog* p)
+        {
+            const LRESULT nSel = p->SendDlgItemMessage(cmb1, CB_GETCURSEL, 0, 0);
+            char szType[128] = {};
+            if (nSel >= 0 && p->SendDlgItemMessage(cmb1, CB_GETLBTEXTLEN, nSel, 0) < 127)
+            {
+                p->SendDlgItemMessage(cmb1, CB_GETLBTEXT, nSel, reinterpret_cast<LPARAM>(szType));
+                strType = szType;
+            }
+            ClickDialogItem(p, IDCANCEL);
+        });
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    RunUntilIdle();
+    EXPECT_EQ(dialogs.GetLast().nResult, IDCANCEL);
+    EXPECT_EQ(strType, "Report 文件 (*.rpt)");
 }
 
 } // namespace
