@@ -189,18 +189,19 @@ BOOL CCreateMDB::CheckVersion()
 
 BOOL CCreateMDB::Connect(CADODatabase& db, const CString& strServerName,
                          const CString& strServerAcc, const CString& strServerPass,
-                         const CString& strDBName, const CString& strDBType)
+                         const CString& strDBName, const CString& strDBType, BOOL bShowErrors)
 {
     const bool bServer = Uppercased(strDBType) == kMdbServerType;
+    if (bServer && !SqlIsPlainName(strDBName) && !bShowErrors) return FALSE;
     if (bServer && !CheckDatabaseName(db, strDBName, "CCreateMDB::OpenDB")) return FALSE;
     const CString strConnection =
         bServer ? ServerConnectionString(strServerName) : FileConnectionString(strDBName);
-    if (!db.Open(strConnection, strServerAcc, strServerPass, TRUE))
+    if (!db.Open(strConnection, strServerAcc, strServerPass, bShowErrors))
     {
-        ShowMessage(kCantConnect);
+        if (bShowErrors) ShowMessage(kCantConnect);
         return FALSE;
     }
-    if (bServer && !db.Execute("USE " + strDBName, TRUE))
+    if (bServer && !db.Execute("USE " + strDBName, bShowErrors))
     {
         db.Close();
         return FALSE;

@@ -59,9 +59,12 @@ public:
     // opens the server and switches to the database, anything else opens the
     // file. FALSE after the wrapper's error and "Can't connect to SQL
     // Server! ..." when the open fails, or after the wrapper's error (the
-    // connection then closed) when the database cannot be used.
+    // connection then closed) when the database cannot be used. Without
+    // bShowErrors nothing is shown: the provider's errors go to the log and
+    // the caller tells the user.
     BOOL Connect(CADODatabase& db, const CString& strServerName, const CString& strServerAcc,
-                 const CString& strServerPass, const CString& strDBName, const CString& strDBType);
+                 const CString& strServerPass, const CString& strDBName, const CString& strDBType,
+                 BOOL bShowErrors = TRUE);
 
     // Connects the application's connection, tests the account version and
     // logs in the employee whose Code or Name is the login text, checking the

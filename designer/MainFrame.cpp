@@ -508,6 +508,8 @@ IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
 ON_WM_CREATE()
+ON_COMMAND_RANGE(ID_VIEW_HRULER_ITEM, ID_VIEW_VRULER_ITEM, OnViewRuler)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_HRULER_ITEM, ID_VIEW_VRULER_ITEM, OnUpdateViewRuler)
 END_MESSAGE_MAP()
 
 int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -561,6 +563,23 @@ void CChildFrame::ReloadMenu()
     }
     // The old menu is no longer on screen.
     if (hOld) ::DestroyMenu(hOld);
+}
+
+CControlBar& CChildFrame::RulerFor(UINT nID)
+{
+    if (nID == ID_VIEW_HRULER_ITEM) return m_wndHRuler;
+    return m_wndVRuler;
+}
+
+void CChildFrame::OnViewRuler(UINT nID)
+{
+    CControlBar& ruler = RulerFor(nID);
+    ShowControlBar(&ruler, !ruler.IsWindowVisible(), FALSE);
+}
+
+void CChildFrame::OnUpdateViewRuler(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(RulerFor(pCmdUI->m_nID).IsWindowVisible() ? 1 : 0);
 }
 
 void CChildFrame::ActivateFrame(int)

@@ -154,5 +154,12 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // View > Horizontal Ruler and Vertical Ruler show or hide this frame's
+    // ruler; the item is checked while the ruler shows.
+    afx_msg void OnViewRuler(UINT nID);
+    afx_msg void OnUpdateViewRuler(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
+
+private:
+    CControlBar& RulerFor(UINT nID);
 };

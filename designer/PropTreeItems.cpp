@@ -174,6 +174,90 @@ void CPropTreeItemStrCombo::CommitEditor()
 }
 
 // ---------------------------------------------------------------------------
+// CPropTreeItemFieldCombo
+
+IMPLEMENT_DYNCREATE(CPropTreeItemFieldCombo, CPropTreeItemCombo)
+
+BEGIN_MESSAGE_MAP(CPropTreeItemFieldCombo, CPropTreeItemCombo)
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnPicked)
+ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
+ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnLostFocus)
+END_MESSAGE_MAP()
+
+LPARAM CPropTreeItemFieldCombo::GetValue()
+{
+    return reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(m_strText));
+}
+
+void CPropTreeItemFieldCombo::SetValue(LPARAM lValue)
+{
+    if (!lValue) return;
+    m_strText = reinterpret_cast<LPCTSTR>(lValue);
+    RefreshEditor();
+}
+
+BOOL CPropTreeItemFieldCombo::IsListed() const
+{
+    if (m_strText.IsEmpty() || m_strText[0] == '=' || !m_pOptions) return TRUE;
+    auto listed = [this](CString strName)
+    {
+        strName.Trim();
+        for (INT_PTR i = 0; i < m_pOptions->GetSize(); ++i)
+            if (m_pOptions->GetAt(i).CompareNoCase(strName) == 0) return true;
+        return false;
+    };
+    // A joined field ("Code+Name") lists each of its parts.
+    for (int nStart = 0; nStart <= m_strText.GetLength();)
+    {
+        int nPlus = m_strText.Find('+', nStart);
+        if (nPlus < 0) nPlus = m_strText.GetLength();
+        if (!listed(m_strText.Mid(nStart, nPlus - nStart))) return FALSE;
+        nStart = nPlus + 1;
+    }
+    return TRUE;
+}
+
+void CPropTreeItemFieldCombo::DrawValue(CDC* pDC, CRect& rcValue)
+{
+    if (IsListed())
+        DrawValueText(pDC, rcValue, m_strText, RGB(0, 0, 0));
+    else
+        DrawValueText(pDC, rcValue, m_strText + " ?", RGB(192, 0, 0));
+}
+
+void CPropTreeItemFieldCombo::RefreshEditor()
+{
+    if (!m_hWnd) return;
+    SetCurSel(FindStringExact(-1, m_strText));
+    SetWindowText(m_strText);
+}
+
+void CPropTreeItemFieldCombo::CommitEditor()
+{
+    if (!m_hWnd) return;
+    // The edit part holds the chosen name or what was typed.
+    GetWindowText(m_strText);
+    m_strText.Trim();
+    ShowWindow(SW_HIDE);
+}
+
+void CPropTreeItemFieldCombo::OnPicked()
+{
+    // The edit part shows the chosen name once the list has closed.
+    if (!GetDroppedState()) EndEdit();
+}
+
+void CPropTreeItemFieldCombo::OnCloseUp()
+{
+    EndEdit();
+}
+
+void CPropTreeItemFieldCombo::OnLostFocus()
+{
+    EndEdit();
+}
+
+// ---------------------------------------------------------------------------
 // CPropTreeItemEdit
 
 IMPLEMENT_DYNCREATE(CPropTreeItemEdit, CEdit)

@@ -70,6 +70,38 @@ private:
     CString m_strText;
 };
 
+// A field row: a drop-down of the field names of the connected data source
+// (the options) that also takes a typed name. A name that is not among them
+// is kept as typed and drawn in red with a question mark, so that a field
+// the data source does not give shows before the page prints it as its
+// placeholder. Formulas ("=...") and joined fields whose parts are listed
+// count as listed.
+class CPropTreeItemFieldCombo : public CPropTreeItemCombo
+{
+    DECLARE_DYNCREATE(CPropTreeItemFieldCombo)
+public:
+    CPropTreeItemFieldCombo() = default;
+
+    // A pointer to the field's text.
+    LPARAM GetValue() override;
+    // Takes the text lValue points to.
+    void SetValue(LPARAM lValue) override;
+    void DrawValue(CDC* pDC, CRect& rcValue) override;
+    void RefreshEditor() override;
+    void CommitEditor() override;
+    // Whether the text names a field of the options (see above).
+    BOOL IsListed() const;
+
+protected:
+    afx_msg void OnPicked();
+    afx_msg void OnCloseUp();
+    afx_msg void OnLostFocus();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strText;
+};
+
 class CPropTreeItemEdit : public CEdit, public CPropTreeItem
 {
     DECLARE_DYNCREATE(CPropTreeItemEdit)

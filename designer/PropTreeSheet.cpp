@@ -9,6 +9,7 @@
 #include "report/model/Report.h"
 #include "report/model/RptCtrlObj.h"
 #include "report/model/RptDataSource.h"
+#include "report/model/RptDrawInfo.h"
 #include "report/model/RptEdit.h"
 #include "report/model/RptSection.h"
 #include "report/model/RptShapes.h"
@@ -219,6 +220,9 @@ CPropTreeItem* CPropTreeSheet::AddItem(CObject* pObj, int nKind, int nPage, LPCT
     case kKindTextList:
         pItem = new CPropTreeItemStrCombo;
         break;
+    case kKindField:
+        pItem = new CPropTreeItemFieldCombo;
+        break;
     default:
         return nullptr;
     }
@@ -233,6 +237,9 @@ CPropTreeItem* CPropTreeSheet::AddItem(CObject* pObj, int nKind, int nPage, LPCT
     else if (nKind == kKindList || nKind == kKindTextList)
         static_cast<CPropTreeItemCombo*>(pItem)->CreateList(CBS_DROPDOWNLIST | CBS_SORT | WS_CHILD |
                                                             WS_VSCROLL);
+    else if (nKind == kKindField)
+        static_cast<CPropTreeItemCombo*>(pItem)->CreateList(CBS_DROPDOWN | CBS_AUTOHSCROLL |
+                                                            CBS_SORT | WS_CHILD | WS_VSCROLL);
     pItem->m_pObject = pObj;
     pItem->m_pMember = pMember;
     if (value.vt == VT_BSTR)
@@ -401,6 +408,31 @@ void CPropTreeSheet::AddOptionGrpItems(CObject* pObj)
     RowAdder{*this, pObj}.Text(kPageData, "Caption", p->m_strCaption);
 }
 
+namespace
+{
+// The report a band belongs to, through its group and sub-body; none for a
+// band outside a report.
+CReport* ReportOf(const CRptSection* pBand)
+{
+    CObject* pOwner = pBand ? pBand->GetOwner() : nullptr;
+    if (auto* pGroup = dynamic_cast<CRptGroup*>(pOwner)) pOwner = pGroup->GetOwner();
+    if (auto* pSubBody = dynamic_cast<CRptSubBody*>(pOwner)) return pSubBody->GetOwner();
+    return dynamic_cast<CReport*>(pOwner);
+}
+
+// The field names of the data source the text box is bound to, while that
+// source is open; nothing before the template is connected.
+void ConnectedFieldNames(const CRptEdit& edit, CStringArray& names)
+{
+    names.RemoveAll();
+    CRptDrawInfo info;
+    info.m_pReport = ReportOf(edit.GetOwner());
+    CRptDataSource* pSource = info.GetBoundDataSource(edit.m_nDataSrcType, edit.m_nDataSrc);
+    if (!pSource || !pSource->GetRecordset().IsOpen()) return;
+    if (!pSource->GetRecordset().GetFieldNames(names)) names.RemoveAll();
+}
+} // namespace
+
 void CPropTreeSheet::AddEditItems(CObject* pObj)
 {
     auto* p = static_cast<CRptEdit*>(pObj);
@@ -411,7 +443,13 @@ void CPropTreeSheet::AddEditItems(CObject* pObj)
     add.YesNo(kPageFormat, "Shorten", p->m_nShorten);
     add.List(kPageData, "Data Src Type", p->m_nDataSrcType, s_SourceType);
     add.Int16(kPageData, "Data Src", p->m_nDataSrc);
-    add.Text(kPageData, "Field", p->m_strField);
+    // Once connected the field row offers the data source's fields.
+    ConnectedFieldNames(*p, m_fieldNames);
+    if (m_fieldNames.IsEmpty())
+        add.Text(kPageData, "Field", p->m_strField);
+    else
+        AddItem(pObj, kKindField, kPageData, "Field", &p->m_strField, _variant_t(p->m_strField),
+                &m_fieldNames);
     add.Text(kPageData, "Input Mask", p->m_strInputMask);
     add.List(kPageData, "Summary", p->m_nSummary, s_Summary);
 }

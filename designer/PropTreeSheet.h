@@ -44,6 +44,8 @@ public:
         kKindList = 3,
         kKindColor = 4,
         kKindTextList = 6,
+        // A field name: the connected fields offered, any name typed.
+        kKindField = 7,
     };
     static constexpr UINT kTreeID = 100;
 
@@ -120,4 +122,7 @@ private:
 
     CPropTree m_wndTree;
     CPropTreeItem* m_pPages[kPageCount] = {};
+    // The field names a field row offers: those of the shown object's data
+    // source while it is connected.
+    CStringArray m_fieldNames;
 };

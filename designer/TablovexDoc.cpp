@@ -11,7 +11,9 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/Path.h"
 #include "platform/base/MessageBox.h"
+#include "platform/win/dlg/FileDialog.h"
 #include "platform/win/dlg/PrintDialog.h"
+#include "platform/win/docview/DocTemplate.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/print/DevMode.h"
 #include "report/model/RptServices.h"
@@ -115,12 +117,35 @@ BOOL CTablovexDoc::OnOpenDocument(LPCTSTR lpszPathName)
 
 void CTablovexDoc::OnFileSave()
 {
-    DoFileSave();
+    // An unnamed template asks for its name as Save As does.
+    if (GetPathName().IsEmpty())
+        OnFileSaveAs();
+    else
+        DoFileSave();
 }
 
 void CTablovexDoc::OnFileSaveAs()
 {
-    DoSave(nullptr);
+    // The full file dialog, as the picture tool has it, with the template's
+    // file type; Cancel leaves the template where it was.
+    CString strFilter = "Report 文件 (*.rpt)";
+    CString strExt = ".rpt";
+    if (CDocTemplate* pTemplate = GetDocTemplate())
+    {
+        pTemplate->GetDocString(strFilter, CDocTemplate::filterName);
+        pTemplate->GetDocString(strExt, CDocTemplate::filterExt);
+    }
+    const CString strPattern = "*" + strExt;
+    const CString strFilters =
+        strFilter + "|" + strPattern + "|All files(*.*)|*.*||";
+    CString strName = GetPathName();
+    if (strName.IsEmpty()) strName = GetTitle();
+    // The dialog keeps pointers to these texts until it has run.
+    const CString strDefExt = strExt.Mid(1);
+    CFileDialog dlg(FALSE, strDefExt, strName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilters,
+                    AfxGetMainWnd());
+    if (dlg.DoModal() != IDOK) return;
+    DoSave(dlg.GetPathName());
 }
 
 void CTablovexDoc::OnUpdateToolsGB2Big5(CCmdUI* pCmdUI)

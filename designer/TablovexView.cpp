@@ -74,7 +74,8 @@ ON_UPDATE_COMMAND_UI_RANGE(40049, 40052, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40035, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40009, OnUpdateNotBuilt)
 ON_UPDATE_COMMAND_UI(40034, OnUpdateNotBuilt)
-ON_COMMAND(40030, OnConnect)
+ON_COMMAND(ID_VIEW_CONNECT, OnConnect)
+ON_COMMAND(ID_FILE_PAGESETUP, OnPageSetupKeepingObjects)
 ON_COMMAND_RANGE(ID_VIEW_FITWIDTH, ID_VIEW_FITHEIGHT, OnZoomCommand)
 ON_COMMAND_RANGE(ID_VIEW_ZOOM150, ID_VIEW_ZOOM100, OnZoomCommand)
 ON_COMMAND_RANGE(ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, OnZoomCommand)
@@ -256,6 +257,10 @@ void CTablovexView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 BOOL CTablovexView::OnPreparePrinting(CPrintInfo* pInfo)
 {
+    // The rows are printed only from open data sources: a template not yet
+    // connected connects now, and one that cannot connect says so here,
+    // once, before its pages show.
+    if (!IsConnected()) ConnectReport();
     if (!CExtScrollView::OnPreparePrinting(pInfo)) return FALSE;
     m_drawInfo.m_pInfo = pInfo;
     return TRUE;
@@ -277,6 +282,30 @@ void CTablovexView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_drawInfo.m_pSelectedBand = m_pCurItem;
     if (CReportEx* pReport = GetReportEx(); pReport && pDC) pReport->EndPrinting(&m_drawInfo);
     CExtScrollView::OnEndPrinting(pDC, pInfo);
+}
+
+void CTablovexView::OnPageSetupKeepingObjects()
+{
+    const int nOldWidth = GetContentWidth();
+    OnPageSetup();
+    CReportEx* pReport = GetReportEx();
+    const int nWidth = GetContentWidth();
+    if (!pReport || nWidth <= 0 || nWidth >= nOldWidth) return;
+    bool bMoved = false;
+    for (CRptSection* pBand : AllBands(*pReport))
+    {
+        for (const auto& pObject : pBand->GetObjects())
+        {
+            const CRect rc = pObject->GetRect();
+            if (rc.left < nWidth) continue;
+            pObject->SetRect(std::max(0, nWidth - rc.Width()), rc.top,
+                             std::max(0, nWidth - rc.Width()) + rc.Width(), rc.bottom);
+            bMoved = true;
+        }
+    }
+    if (!bMoved) return;
+    SyncTracker();
+    MarkModified();
 }
 
 void CTablovexView::DrawPage(CDC* pDC, const CRect&, const CRect& rcPrintable, const CRect&,
@@ -838,6 +867,31 @@ void CTablovexView::ForgetDeletedObjects()
     }
 }
 
+namespace
+{
+// A new option group is made wide enough for its caption, which stands in a
+// gap of its frame a tenth of its width from the left edge and would be cut
+// at the default width in the English interface ("Option Gro"). The text is
+// measured in the units its font height is given in, which are twips.
+void FitCaptionWidth(CRptOptionGrp& group)
+{
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return;
+    LOGFONT lf;
+    group.GetLogFont(lf);
+    CFont font;
+    if (!font.CreateFontIndirect(&lf)) return;
+    CFont* pOldFont = dc.SelectObject(&font);
+    CRect rcText(0, 0, 0, 0);
+    dc.DrawText(group.m_strCaption, &rcText, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(pOldFont);
+    // The caption, a character's room after it, and the left tenth.
+    const int nText = std::abs(rcText.Width()) + std::abs(lf.lfHeight);
+    const int nNeeded = nText * 10 / 9 + 1;
+    group.m_nWidth = std::max(group.m_nWidth, nNeeded);
+}
+} // namespace
+
 CObject* CTablovexView::InsertObject(int x, int y)
 {
     CReportEx* pReport = GetReportEx();
@@ -924,6 +978,7 @@ CObject* CTablovexView::InsertObject(int x, int y)
         break;
     }
     }
+    if (auto* pGroup = dynamic_cast<CRptOptionGrp*>(pNew.get())) FitCaptionWidth(*pGroup);
     pNew->SetPos(p.x, p.y);
     CRptCtrlObj* pObject = pBand->AddObject(std::move(pNew));
     if (auto* pSource = dynamic_cast<CRptDataSource*>(pObject)) pReport->AddDataSource(pSource);
@@ -1208,12 +1263,33 @@ void CTablovexView::OnPreview()
 
 void CTablovexView::OnConnect()
 {
+    ConnectReport();
+}
+
+int CTablovexView::ConnectReport()
+{
     CReportEx* pReport = GetReportEx();
-    if (!pReport) return;
-    pReport->Prepare();
+    if (!pReport) return 0;
+    const int nResult = pReport->Prepare();
     // Connected: the server password is needed no longer and leaves memory.
     if (pReport->GetDBSetting().GetConnection())
         if (CTablovexApp* pApp = GetTablovexApp()) pApp->ForgetServerPwd();
+    // Bound fields show whether their names are among the connected ones.
+    Invalidate();
+    return nResult;
+}
+
+bool CTablovexView::IsConnected() const
+{
+    CReportEx* pReport = GetReportEx();
+    if (!pReport) return true;
+    auto bOpen = [](CRptDataSource* pSource)
+    { return pSource->GetSQL().IsEmpty() || pSource->GetRecordset().IsOpen(); };
+    for (int i = 0; i < pReport->GetDataSourceCount(); ++i)
+        if (!bOpen(pReport->GetDataSource(i))) return false;
+    for (const auto& pSubBody : pReport->GetSubBodies())
+        if (!bOpen(pSubBody->GetDataSource())) return false;
+    return true;
 }
 
 void CTablovexView::OnEditCopy()

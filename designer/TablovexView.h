@@ -154,7 +154,18 @@ protected:
     afx_msg void OnAlign(UINT nID);
     afx_msg void OnUpdateAlwaysOn(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotBuilt(CCmdUI* pCmdUI);
+    // The paper view's page setup; margins that grew leave no object
+    // wholly right of its band's right edge, where it could neither be seen
+    // nor clicked: such an object moves back to the band's right edge.
+    afx_msg void OnPageSetupKeepingObjects();
     afx_msg void OnConnect();
+    // Connects the template's data sources and fills the field lists
+    // (CReportEx::Prepare); the result of Prepare. A failure has been told
+    // to the user once and leaves the template as it was.
+    int ConnectReport();
+    // True when every data source that has an SQL text is open (a template
+    // without data sources is always connected).
+    bool IsConnected() const;
     afx_msg void OnEditCopy();
     afx_msg void OnEditCut();
     afx_msg void OnEditPaste();

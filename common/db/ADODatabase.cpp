@@ -24,7 +24,10 @@ BOOL CADODatabase::Open(LPCTSTR lpstrConnection, LPCTSTR lpstrUserID, LPCTSTR lp
     }
     catch (const _com_error& e)
     {
-        if (bShowErrors) ReportComError(e, "CADODatabase::Open", "");
+        if (bShowErrors)
+            ReportComError(e, "CADODatabase::Open", "");
+        else
+            LogDatabaseError(e, "CADODatabase::Open", KeepComError(e, "CADODatabase::Open", ""));
         return FALSE;
     }
 }
@@ -78,10 +81,16 @@ void CADODatabase::ReportComError(const _com_error& e, LPCTSTR lpszOperation, LP
 {
     // The user sees a short text; the connection and the statement go to
     // the log only.
+    ShowDatabaseError(e, lpszOperation, KeepComError(e, lpszOperation, lpszDetail));
+}
+
+CString CADODatabase::KeepComError(const _com_error& e, LPCTSTR lpszOperation,
+                                   LPCTSTR lpszDetail)
+{
     m_strLastError.Format("Connection = %s\n%s\n%s\n%s", m_strConnection.GetString(),
                           e.Description().GetString(), lpszOperation, lpszDetail);
     m_hrLastError = e.Error();
     CString strDetail;
     strDetail.Format("connection: %s\n  %s", m_strConnection.GetString(), lpszDetail);
-    ShowDatabaseError(e, lpszOperation, strDetail);
+    return strDetail;
 }

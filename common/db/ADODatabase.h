@@ -21,7 +21,8 @@ public:
     // Opens the connection ("Provider=...;Data Source=...;"), closing an open
     // one first. An empty connection string reopens the stored one. The user
     // and password are handed to the provider and never kept here. On
-    // failure shows the error report (when bShowErrors) and returns FALSE.
+    // failure shows the error report (when bShowErrors; otherwise the error
+    // is kept as the last one and logged only) and returns FALSE.
     BOOL Open(LPCTSTR lpstrConnection = "", LPCTSTR lpstrUserID = "", LPCTSTR lpstrPassword = "",
               BOOL bShowErrors = TRUE);
     // TRUE when the connection was opened and is open now.
@@ -49,6 +50,10 @@ public:
     void ReportComError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
 
 private:
+    // Keeps the error as the last one; returns the detail for the log
+    // (the connection string, which the log cleans of secrets).
+    CString KeepComError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
+
     ConnectionPtr m_pConnection;
     CString m_strConnection;
     CString m_strLastError;

@@ -2,6 +2,8 @@
 // environment, start-up with a template opened from the command line, the
 // arrow key moving the clicked label, saving, and a picture of the window.
 #include "designer/MainFrame.h"
+#include "designer/PropTreeItems.h"
+#include "designer/PropTreeSheet.h"
 #include "designer/TablovexApp.h"
 #include "designer/TablovexDoc.h"
 #include "designer/TablovexView.h"
@@ -14,6 +16,7 @@
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/wm/WinKeys.h"
+#include "DialogTestSupport.h"
 #include "MenuTestSupport.h"
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
@@ -22,6 +25,7 @@
 #include "designer/ObjClipboard.h"
 #include "designer/UndoStore.h"
 #include "platform/win/wm/Clipboard.h"
+#include "report/model/RptDataSource.h"
 #include "report/model/RptEdit.h"
 #include "platform/base/Places.h"
 #include "platform/win/framework/CmdUI.h"
@@ -2038,4 +2042,333 @@ TEST_F(TablovexWideMargins, PrintedObjectsLandWhereTheDesignViewShowsThem)
     EXPECT_NEAR((ink.bottom + 1) * 40, pages[0].height * 20 - 1440, 80);
     KeepPrint(path);
 }
+} // namespace
+
+namespace
+{
+
+// The designer on a template whose Top Main Body holds a data source over
+// the employees and two text boxes bound to its Code and Name, started on a
+// copy of the sample account.
+class TablovexConnected : public TablovexProgram
+{
+protected:
+    void BeforeStart() override
+    {
+        m_account = ::testing::TempDir() + "designer-connect-" + std::to_string(getpid()) + ".edb";
+        std::filesystem::copy_file(std::string(TestProgramFolder()) + "SampleDB.edb", m_account,
+                                   std::filesystem::copy_options::overwrite_existing);
+        CReportEx report;
+        report.m_TopMainBody.m_nHeight = 1500;
+        auto& source = RptAddTo<CRptDataSource>(report.m_TopMainBody, 100, -100, 600, 400);
+        source.SetSQL("SELECT Code, Name FROM Empl ORDER BY Code");
+        RptAddTo<CRptEdit>(report.m_TopMainBody, 1000, -100, 1500, 400).SetFieldName("Code");
+        RptAddTo<CRptEdit>(report.m_TopMainBody, 3000, -100, 1500, 400).SetFieldName("Name");
+        CFile file(m_path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        report.Serialize(ar);
+        ar.Close();
+        m_argv = {"tablovex", m_path.c_str(), "-o", "access", "", "", "", m_account.c_str()};
+    }
+    void TearDown() override
+    {
+        TablovexProgram::TearDown();
+        std::filesystem::remove(m_account);
+    }
+    // The rows of the main field list bar n, first column.
+    std::set<std::string> ListedFields(size_t n) const
+    {
+        std::set<std::string> fields;
+        if (n >= m_pFrame->m_arrMainFieldList.size()) return fields;
+        CLayoutListCtrl& list = m_pFrame->m_arrMainFieldList[n]->m_wndList;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            fields.insert(list.GetItemText(i, 0).GetString());
+        return fields;
+    }
+    void Connect()
+    {
+        m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_CONNECT);
+        RunUntilIdle();
+    }
+    std::string m_account;
+};
+
+TEST_F(TablovexConnected, ConnectOnTheViewMenuFillsTheFieldListAndKeepsTheBandCaptions)
+{
+    // The command is an item of the View menu, in both menus of the program.
+    CMenu* pMenu = m_pFrame->GetMenu();
+    ASSERT_NE(pMenu, nullptr);
+    const int nView = TopMenuWith(pMenu->m_hMenu, ID_VIEW_TOOLBOX);
+    ASSERT_GE(nView, 0);
+    EXPECT_EQ(TopMenuWith(pMenu->m_hMenu, ID_VIEW_CONNECT), nView);
+    HMENU hMain = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    EXPECT_EQ(TopMenuWith(hMain, ID_VIEW_CONNECT), TopMenuWith(hMain, ID_VIEW_TOOLBOX));
+    ::DestroyMenu(hMain);
+
+    EXPECT_TRUE(ListedFields(0).empty());
+    Connect();
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+    EXPECT_EQ(ListedFields(0), (std::set<std::string>{"Code", "Name"}));
+    CRptDataSource* pSource = m_pDoc->GetReport()->GetDataSource(0);
+    ASSERT_NE(pSource, nullptr);
+    EXPECT_TRUE(pSource->GetRecordset().IsOpen());
+    EXPECT_EQ(pSource->GetSQL(), "SELECT Code, Name FROM Empl ORDER BY Code");
+
+    // A template with data keeps its band captions in the design view, so
+    // the bands can be told apart.
+    m_pView->Invalidate();
+    m_pView->UpdateWindow();
+    CReportEx& report = *m_pDoc->GetReport();
+    for (CRptSection* pBand : {&report.m_PageHeader, &report.m_TopMainBody})
+    {
+        EXPECT_EQ(pBand->m_rcCaption.Height(), -288) << pBand->m_strName.GetString();
+        EXPECT_EQ(pBand->m_rcBand.top, pBand->m_rcCaption.bottom) << pBand->m_strName.GetString();
+    }
+    for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
+        pBar->m_pDataSource = nullptr;
+}
+
+TEST_F(TablovexConnected, TheFieldRowOffersTheConnectedFieldsAndMarksAnotherName)
+{
+    CReportEx& report = *m_pDoc->GetReport();
+    auto* pCode = dynamic_cast<CRptEdit*>(report.m_TopMainBody.GetObjects().at(1).get());
+    ASSERT_NE(pCode, nullptr);
+    auto fieldRow = [this]() -> CPropTreeItem*
+    {
+        CPropTreeItem* pPage = m_pFrame->m_pPropSheet->GetPage(CPropTreeSheet::kPageData);
+        for (CPropTreeItem* p = pPage ? pPage->GetChild() : nullptr; p; p = p->GetSibling())
+            if (p->GetLabel() == TranslateText("Field")) return p;
+        return nullptr;
+    };
+    // Before connecting the field is a plain text.
+    m_pView->SetCurObject(pCode);
+    EXPECT_NE(dynamic_cast<CPropTreeItemEdit*>(fieldRow()), nullptr);
+
+    Connect();
+    m_pView->SetCurObject(nullptr);
+    m_pView->SetCurObject(pCode);
+    auto* pRow = dynamic_cast<CPropTreeItemFieldCombo*>(fieldRow());
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_EQ(pRow->GetCount(), 2);
+    CString strFirst, strSecond;
+    pRow->GetLBText(0, strFirst);
+    pRow->GetLBText(1, strSecond);
+    EXPECT_EQ(strFirst, "Code");
+    EXPECT_EQ(strSecond, "Name");
+    EXPECT_TRUE(pRow->IsListed());
+
+    // Typed as a user does: the list follows the typing and Enter takes
+    // the field it found.
+    pRow->BeginEdit();
+    RunUntilIdle();
+    TypeText("Na");
+    PressKey(VK_RETURN);
+    RunUntilIdle();
+    EXPECT_EQ(pCode->m_strField, "Name");
+
+    // A name the data source does not give is kept as typed and marked.
+    pRow = dynamic_cast<CPropTreeItemFieldCombo*>(fieldRow());
+    ASSERT_NE(pRow, nullptr);
+    pRow->BeginEdit();
+    RunUntilIdle();
+    TypeText("Qty");
+    PressKey(VK_RETURN);
+    RunUntilIdle();
+    EXPECT_EQ(pCode->m_strField, "Qty");
+    pRow = dynamic_cast<CPropTreeItemFieldCombo*>(fieldRow());
+    ASSERT_NE(pRow, nullptr);
+    EXPECT_FALSE(pRow->IsListed());
+    const std::string shot = ::testing::TempDir() + "tablovex-field-row.png";
+    CRect rcSheet;
+    m_pFrame->m_pPropSheet->GetWindowRect(&rcSheet);
+    EXPECT_TRUE(SaveScreenImage(rcSheet, shot.c_str()));
+    std::printf("field row picture: %s\n", shot.c_str());
+    for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
+        pBar->m_pDataSource = nullptr;
+}
+
+TEST_F(TablovexConnected, PreviewConnectsFirstOrSaysOnceThatItCannot)
+{
+    auto preview = [this]()
+    {
+        m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        RunUntilIdle();
+        auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
+        ASSERT_NE(pPreview, nullptr);
+        pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        RunUntilIdle();
+    };
+    // Not connected yet: the preview connects, so the rows print.
+    preview();
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+    EXPECT_TRUE(m_pDoc->GetReport()->GetDataSource(0)->GetRecordset().IsOpen());
+    for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
+        pBar->m_pDataSource = nullptr;
+    // The rows come from the same connection the next time.
+    preview();
+    EXPECT_TRUE(m_boxes.m_texts.empty());
+
+    // A template whose account is gone says so once, then previews.
+    m_pDoc->GetReport()->GetDataSource(0)->GetRecordset().Close();
+    std::filesystem::remove(m_account);
+    preview();
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_NE(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << m_boxes.m_texts[0].GetString();
+}
+
+TEST_F(TablovexConnected, AFailedConnectionSaysSoOnceAndLeavesTheTemplateAsItWas)
+{
+    std::filesystem::remove(m_account);
+    Connect();
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_NE(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << m_boxes.m_texts[0].GetString();
+    // The provider's words are for the log only.
+    EXPECT_EQ(m_boxes.m_texts[0].Find("SQLite"), -1);
+    EXPECT_EQ(m_boxes.m_texts[0].Find("Provider"), -1);
+    EXPECT_TRUE(m_pFrame->m_arrMainFieldList.empty());
+    EXPECT_FALSE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pDoc->GetReport()->GetDataSource(0)->GetSQL(),
+              "SELECT Code, Name FROM Empl ORDER BY Code");
+    // The account file was not made by the attempt.
+    EXPECT_FALSE(std::filesystem::exists(m_account));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexProgram, AnObjectLeftRightOfItsBandByWiderMarginsComesBackToBeClicked)
+{
+    CReportEx* pReport = m_pDoc->GetReport();
+    m_pView->UpdatePageLayout();
+    RunUntilIdle();
+    const int nWidth = pReport->m_PageHeader.m_nWidth;
+    ASSERT_GT(nWidth, 3000);
+    // The label lies near the band's right edge; Page Setup then widens the
+    // right margin by two inches.
+    CRptCtrlObj* pLabel = Object(1);
+    pLabel->SetPos(nWidth - 1000, pLabel->m_nTop);
+    const int nLabelWidth = pLabel->m_nWidth;
+    m_pDoc->SetModifiedFlag(FALSE);
+    CDialogScript dialogs;
+    CString strRight;
+    dialogs.Push(
+        [&strRight](CDialog* p)
+        {
+            p->GetDlgItemText(IDC_PAGE_RIGHT, strRight);
+            CString strWider;
+            strWider.Format("%.3f", std::atof(strRight) + 2.0);
+            TypeIntoItem(p, IDC_PAGE_RIGHT, strWider);
+            ClickDialogItem(p, IDOK);
+        });
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PAGESETUP);
+    m_pView->UpdateWindow();
+    RunUntilIdle();
+    EXPECT_EQ(dialogs.GetLast().nResult, IDOK);
+    const int nNarrow = pReport->m_PageHeader.m_nWidth;
+    ASSERT_LT(nNarrow, nWidth - 1000);
+    EXPECT_EQ(pLabel->GetRect().right, nNarrow);
+    EXPECT_EQ(pLabel->m_nWidth, nLabelWidth);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // It is clicked where it shows now.
+    ClickOn(pLabel);
+    EXPECT_EQ(m_pView->GetCurObject(), pLabel);
+    // The objects inside the band stay where they were.
+    EXPECT_EQ(Object(0)->GetRect().left, 1440);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TablovexInFolder, NewObjectsAndTheViewMenuLookRightInTheEnglishInterface)
+{
+    GetLangTable().SetLanguage(437, FALSE);
+    // The ruler items are checked while their rulers show.
+    for (UINT nID : {ID_VIEW_HRULER_ITEM, ID_VIEW_VRULER_ITEM})
+    {
+        EXPECT_EQ(Update(nID).m_nCheck, 1) << nID;
+        m_pFrame->SendMessage(WM_COMMAND, nID);
+        RunUntilIdle();
+        EXPECT_EQ(Update(nID).m_nCheck, 0) << nID;
+        m_pFrame->SendMessage(WM_COMMAND, nID);
+        RunUntilIdle();
+        EXPECT_EQ(Update(nID).m_nCheck, 1) << nID;
+    }
+
+    // A new option group in the page header: the interface's sans face and
+    // wide enough for its whole caption; in the Chinese interface a new
+    // label keeps 宋体.
+    CRptSection& band = m_pDoc->GetReport()->m_PageHeader;
+    auto insert = [&](UINT nTool) -> CRptTextObj*
+    {
+        m_pFrame->SendMessage(WM_COMMAND, nTool);
+        const CPoint o = band.GetOrigin();
+        const CPoint pt =
+            m_pView->DesignToClient(CRect(o.x + 7500, o.y - 600, o.x + 7500, o.y - 600)).TopLeft();
+        m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        m_pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        m_pView->EndEdit();
+        RunUntilIdle();
+        return dynamic_cast<CRptTextObj*>(m_pView->GetCurObject());
+    };
+    auto* pGroup = dynamic_cast<CRptOptionGrp*>(insert(40017));
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(pGroup->m_strFontName, "Tahoma");
+    EXPECT_EQ(pGroup->m_strCaption, "Option Group");
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    LOGFONT lf;
+    pGroup->GetLogFont(lf);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* pOld = dc.SelectObject(&font);
+    const CSize caption = dc.GetTextExtent(pGroup->m_strCaption);
+    dc.SelectObject(pOld);
+    // The caption starts a tenth of the width from the left edge.
+    EXPECT_GT(pGroup->m_nWidth * 9 / 10, caption.cx);
+    m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHS);
+    RunUntilIdle();
+    CRptTextObj* pLabel = insert(40015);
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_EQ(pLabel->m_strFontName, "宋体");
+
+    // A new template's bands are white, and their colour rows say so.
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    RunUntilIdle();
+    auto* pNewView = dynamic_cast<CTablovexView*>(m_pFrame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(pNewView, nullptr);
+    CReportEx* pNew = pNewView->GetDocument()->GetReport();
+    EXPECT_EQ(pNew->m_TopMainBody.m_crBgColor, RGB(255, 255, 255));
+    pNewView->ShowItem(&pNew->m_TopMainBody);
+    CPropTreeItem* pPage = m_pFrame->m_pPropSheet->GetPage(CPropTreeSheet::kPageFormat);
+    CPropTreeItem* pColour = nullptr;
+    for (CPropTreeItem* p = pPage ? pPage->GetChild() : nullptr; p; p = p->GetSibling())
+        if (dynamic_cast<CPropTreeItemColor*>(p)) pColour = p;
+    ASSERT_NE(pColour, nullptr);
+    EXPECT_EQ(static_cast<COLORREF>(pColour->GetValue()), RGB(255, 255, 255));
+
+    // Save As asks with the full file dialog, offering the template's type.
+    CDialogScript dialogs;
+    CString strType;
+    dialogs.Push(
+        [&strType](CDialog* p)
+        {
+            const LRESULT nSel = p->SendDlgItemMessage(cmb1, CB_GETCURSEL, 0, 0);
+            char szType[128] = {};
+            if (nSel >= 0 && p->SendDlgItemMessage(cmb1, CB_GETLBTEXTLEN, nSel, 0) < 127)
+            {
+                p->SendDlgItemMessage(cmb1, CB_GETLBTEXT, nSel, reinterpret_cast<LPARAM>(szType));
+                strType = szType;
+            }
+            ClickDialogItem(p, IDCANCEL);
+        });
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    RunUntilIdle();
+    EXPECT_EQ(dialogs.GetLast().nResult, IDCANCEL);
+    EXPECT_EQ(strType, "Report 文件 (*.rpt)");
+}
+
 } // namespace

@@ -67,10 +67,11 @@ int CRptDBSetting::OpenDB()
     CWaitCursor wait;
     CDBWinApp* pApp = GetDBApp();
     // The template names the database and its own credentials; no employee
-    // logs in, so an account with an employee table opens as well.
+    // logs in, so an account with an employee table opens as well. A failure
+    // is told once, below; the provider's text goes to the log only.
     CCreateMDB opener;
     if (pApp && opener.Connect(pApp->GetDatabase(), m_strServerName, m_strServerAcc, m_strServerPwd,
-                               m_strDBName, m_strDBType))
+                               m_strDBName, m_strDBType, FALSE))
     {
         m_pConnection = pApp->GetConnection();
         return 1;

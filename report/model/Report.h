@@ -217,6 +217,10 @@ class CReportEx : public CReport
 {
     DECLARE_SERIAL(CReportEx)
 public:
+    // A new template of the designer: its bands' background colours are
+    // white, the colour they are drawn in, so that their colour rows show
+    // it. A template read from a file keeps its stored colours.
+    CReportEx();
     // CReport::Prepare, then every field list shown or emptied.
     int Prepare() override;
     // A new sub-body with its sub data source numbered after the others.

@@ -1,6 +1,7 @@
 #include "report/model/RptDataSource.h"
 
 #include "common/SqlText.h"
+#include "common/db/DatabaseError.h"
 #include "platform/base/Archive.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
@@ -49,8 +50,10 @@ int CRptDataSource::Open()
             return 1;
         return m_Recordset.Open(m_pConnection, strSql, CADORecordset::openUnknown, TRUE) ? 1 : 0;
     }
-    catch (const _com_error&)
+    catch (const _com_error& e)
     {
+        // The caller tells the user; the provider's text is for the log.
+        LogDatabaseError(e, "CRptDataSource::Open", "");
         m_Recordset.Close();
         return 0;
     }

@@ -15,6 +15,13 @@ IMPLEMENT_SERIAL(CReportEx, CReport, RPT_SERIAL_SCHEMA)
 
 namespace
 {
+// The background colour a band made in the designer starts with: white, as
+// bands are drawn.
+constexpr COLORREF kNewBandColor = 0x00FFFFFF;
+} // namespace
+
+namespace
+{
 // Half the height of the strip around a band's lower edge that resizes it.
 constexpr int kEdgeHalf = 80;
 
@@ -216,6 +223,7 @@ CRptGroup* CRptSubBody::AddGroup()
 {
     auto pGroup = std::make_unique<CRptGroup>();
     pGroup->m_nWidth = pGroup->m_Header.m_nWidth = pGroup->m_Footer.m_nWidth = m_nWidth;
+    pGroup->m_Header.m_crBgColor = pGroup->m_Footer.m_crBgColor = kNewBandColor;
     return AppendGroup(std::move(pGroup));
 }
 
@@ -380,6 +388,13 @@ std::vector<CRptSection*> BandsFor(CReport& r, Visit visit)
 }
 } // namespace
 
+CReportEx::CReportEx()
+{
+    for (CRptSection* pBand : {&m_RptHeader, &m_RptFooter, &m_PageHeader, &m_PageFooter,
+                               &m_TopMainBody, &m_BottomMainBody})
+        pBand->m_crBgColor = kNewBandColor;
+}
+
 int CReportEx::Prepare()
 {
     if (!CReport::Prepare()) return 0;
@@ -410,6 +425,8 @@ CRptSubBody* CReportEx::AddSubBody()
     pSubBody->m_nWidth = m_nBandWidth;
     pSubBody->m_Header.m_nWidth = pSubBody->m_Content.m_nWidth = pSubBody->m_Footer.m_nWidth =
         m_nBandWidth;
+    pSubBody->m_Header.m_crBgColor = pSubBody->m_Content.m_crBgColor =
+        pSubBody->m_Footer.m_crBgColor = kNewBandColor;
     CSubDataSource& source = *pSubBody->GetDataSource();
     source.SetConnection(GetDBSetting().GetConnection());
     source.m_nKind = 1;

@@ -88,7 +88,11 @@ int CRptSection::Draw(CRptDrawInfo* pInfo)
     const int h = m_nHeight;
     const bool bPrinter = pDC->IsPrinting() != FALSE;
 
-    if (!bPrinter && pInfo->HasNoData())
+    // Printed pages and the preview show a band's caption only for a
+    // template without data; the design view draws no rows, so there the
+    // captions always stay to tell the bands apart.
+    const bool bDesign = !pInfo->m_pInfo;
+    if (!bPrinter && (bDesign || pInfo->HasNoData()))
     {
         m_rcCaption = CRect(0, 0, w, -kRptCaptionHeight);
         m_rcCaption.OffsetRect(x, pInfo->m_nCursor);

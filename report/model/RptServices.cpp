@@ -23,6 +23,13 @@ CString RptTranslateText(const char* pszText)
     return TranslateText(pszText);
 }
 
+CString RptNewTextFontName()
+{
+    const CLanguageTable& table = GetLangTable();
+    if (table.IsLoaded() && table.GetCurCodePage() == 437) return "Tahoma";
+    return "宋体";
+}
+
 void RptConvertGBToBig5(CString& strText)
 {
     if (g_services.pfnConvertGBToBig5)

@@ -22,6 +22,12 @@ RptTextServices SetRptTextServices(const RptTextServices& services);
 // The current interface language's form of an interface text.
 CString RptTranslateText(const char* pszText);
 
+// The font a new text object starts with: "宋体", or, while the interface
+// speaks English (code page 437 loaded), "Tahoma", a name of the interface's
+// own sans face that the format bar offers, as 宋体 draws Latin letters in
+// a serif face. Objects read from a template keep the font stored with them.
+CString RptNewTextFontName();
+
 // Converts a text read from a template to Traditional characters in place.
 void RptConvertGBToBig5(CString& strText);
 

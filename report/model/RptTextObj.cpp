@@ -27,7 +27,10 @@ size_t Utf8CharLength(const std::string& s, size_t i)
 }
 } // namespace
 
-CRptTextObj::CRptTextObj() : m_crBgColor(RGB(255, 255, 255)), m_strFontName("宋体") {}
+CRptTextObj::CRptTextObj()
+    : m_crBgColor(RGB(255, 255, 255)), m_strFontName(RptNewTextFontName())
+{
+}
 
 void CRptTextObj::Serialize(CArchive& ar)
 {

@@ -32,7 +32,12 @@ void RegisterDesignerResources();
 #define IDS_ALIGN_BAR 138
 #define ID_HELP_CONTENT 41093
 #define ID_TOOLS_GB2BIG5 40057
+#define ID_VIEW_CONNECT 40030
 #define ID_VIEW_TOOLBOX 40032
+// The View menu's ruler items; the rulers' own bar ids (40047, 40048) are
+// alignment commands of the view.
+#define ID_VIEW_HRULER_ITEM 40058
+#define ID_VIEW_VRULER_ITEM 40059
 #define ID_LANG_CHS 134
 #define ID_LANG_CHT 135
 #define ID_LANG_ENG 136

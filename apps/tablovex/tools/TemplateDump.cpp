@@ -1,12 +1,16 @@
 // tablovex-dump: prints what a report template holds, one line per object
 // of each band: the band, the class, left, top, width and height, for a
-// text object its bold flag, and for a label its caption. The designer's virtual-display test
-// reads back the saved template with it.
+// text object its bold flag, for a label its caption, for a text box its
+// data source (kind/number) and field; each sub-body's SQL text before its
+// bands. The designer's virtual-display tests read back the saved template
+// with it.
 //
 // Usage: tablovex-dump <template .rpt>; exit code 1 when it cannot be read.
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "report/model/Report.h"
+#include "report/model/RptDataSource.h"
+#include "report/model/RptEdit.h"
 #include "report/model/RptTextObj.h"
 
 #include <cstdio>
@@ -25,6 +29,9 @@ void DumpBand(const char* pszBand, const CRptSection& band)
             std::printf(" bold=%d", pText->m_nBold);
         if (const auto* pLabel = dynamic_cast<const CRptLabel*>(pObject.get()))
             std::printf(" caption=%s", pLabel->m_strCaption.GetString());
+        if (const auto* pEdit = dynamic_cast<const CRptEdit*>(pObject.get()))
+            std::printf(" source=%d/%d field=%s", pEdit->m_nDataSrcType, pEdit->m_nDataSrc,
+                        pEdit->m_strField.GetString());
         std::printf("\n");
     }
 }
@@ -58,6 +65,7 @@ int main(int argc, char** argv)
     DumpBand("PageFooter", report.m_PageFooter);
     for (const auto& pSub : report.GetSubBodies())
     {
+        std::printf("SubBody sql=%s\n", pSub->GetDataSource()->GetSQL().GetString());
         DumpBand("SubBodyHeader", pSub->m_Header);
         DumpBand("SubBodyContent", pSub->m_Content);
         DumpBand("SubBodyFooter", pSub->m_Footer);

@@ -330,16 +330,19 @@ TEST(RptLayoutTest, DesignSurfaceAndItsHeights)
     page.m_dc.m_bPrinting = FALSE;
     page.m_info.m_pInfo = nullptr;
     ASSERT_EQ(report.PrintPage(&page.m_info), 1);
-    // With a sub-body the fixed bands have no caption bars; the sub-body
-    // and its group always have them.
-    EXPECT_EQ(report.m_PageHeader.m_rcBand.top, 0);
-    EXPECT_EQ(report.m_TopMainBody.m_rcBand.top, -500);
-    EXPECT_EQ(pSub->m_rcCaption.top, -1500);
-    EXPECT_EQ(pGroupRaw->m_rcCaption.top, -1789);
-    EXPECT_EQ(pGroupRaw->m_Header.m_rcBand.top, -2078);
-    EXPECT_EQ(pSub->m_Content.m_rcBand.top, -2178);
-    EXPECT_EQ(pGroupRaw->m_Footer.m_rcBand.top, -2578);
-    EXPECT_EQ(page.m_info.m_nCursor, -2778);
+    // The design surface keeps every caption bar, data or not: the fixed
+    // bands', the sub-body's and its group's, and those of the bands inside
+    // them (288 twips each).
+    EXPECT_EQ(report.m_PageHeader.m_rcCaption.top, 0);
+    EXPECT_EQ(report.m_PageHeader.m_rcBand.top, -288);
+    EXPECT_EQ(report.m_TopMainBody.m_rcCaption.top, -788);
+    EXPECT_EQ(report.m_TopMainBody.m_rcBand.top, -1076);
+    EXPECT_EQ(pSub->m_rcCaption.top, -2076);
+    EXPECT_EQ(pGroupRaw->m_rcCaption.top, -2365);
+    EXPECT_EQ(pGroupRaw->m_Header.m_rcBand.top, -2942);
+    EXPECT_EQ(pSub->m_Content.m_rcBand.top, -3330);
+    EXPECT_EQ(pGroupRaw->m_Footer.m_rcBand.top, -4018);
+    EXPECT_EQ(page.m_info.m_nCursor, -4218);
     EXPECT_EQ(report.GetBandsHeight(), 500 + 288 + 1000 + 288 + pSub->GetDesignHeight());
     EXPECT_EQ(report.GetDesignHeight(), 500 + 289 + 1000 + 289 + pSub->GetRowHeight() + 289);
 
