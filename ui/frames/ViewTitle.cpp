@@ -7,7 +7,9 @@ CString ViewDocumentTitle(const CString& strCaption)
 {
     CString strTitle = strCaption;
     CDBWinApp* pApp = GetDBApp();
-    if (!pApp) return strTitle;
+    // Before an account is open the settings name the last one, which may
+    // not open at all: the title names none.
+    if (!pApp || !IsDBOpen()) return strTitle;
     for (const CString& strPart : {pApp->GetDBName(), pApp->GetUserName()})
     {
         if (strPart.IsEmpty()) continue;
