@@ -7,10 +7,11 @@ CString ViewDocumentTitle(const CString& strCaption)
 {
     CString strTitle = strCaption;
     CDBWinApp* pApp = GetDBApp();
-    // Before an account is open the settings name the last one, which may
-    // not open at all: the title names none.
-    if (!pApp || !IsDBOpen()) return strTitle;
-    for (const CString& strPart : {pApp->GetDBName(), pApp->GetUserName()})
+    if (!pApp) return strTitle;
+    // Before an account is open the account name is the one the settings
+    // propose, which may not open at all: the title names none.
+    const CString strAccount = IsDBOpen() ? pApp->GetDBName() : CString();
+    for (const CString& strPart : {strAccount, pApp->GetUserName()})
     {
         if (strPart.IsEmpty()) continue;
         if (!strTitle.IsEmpty()) strTitle += " - ";
