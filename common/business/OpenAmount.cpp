@@ -58,15 +58,18 @@ CString LineOpenAmountSql()
     return "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed+InOutDtl.PayReturned)";
 }
 
-CString SignedLineOpenAmountSql(MoneySide side)
+CString SignedLineOpenAmountSql()
 {
-    return "(CASE WHEN InOut.TypeCode IN (" + TypeCodeList(side, -1) + ") THEN -1 ELSE 1 END*" +
-           LineOpenAmountSql() + ")";
+    return "(CASE WHEN InOut.TypeCode IN (" + TypeCodeList(MoneySide::Receivable, -1) + "," +
+           TypeCodeList(MoneySide::Payable, -1) + ") THEN -1 ELSE 1 END*" + LineOpenAmountSql() +
+           ")";
 }
 
 CString OpenAmountCondition(const CString& strAmountSql)
 {
-    return "(" + strAmountSql + ")>=0.005";
+    CString strCondition;
+    strCondition.Format("(%s)>=%g", strAmountSql.GetString(), kHalfCent);
+    return strCondition;
 }
 
 bool IsOpenAmount(double dAmount)

@@ -41,7 +41,7 @@ CString LineOpenAmountSql();
 
 // The open amount of an InOutDtl line as it counts for the partner:
 // negative on a return. The query names the table InOut.
-CString SignedLineOpenAmountSql(MoneySide side);
+CString SignedLineOpenAmountSql();
 
 // The condition that the amount expression is open (at least half a cent).
 CString OpenAmountCondition(const CString& strAmountSql);
