@@ -127,16 +127,17 @@ TEST_P(StationsTest, DeliveriesFromOneCellAndReceiptsFromOneCustomerLoseNothing)
 {
     const int nPages = kStations * kPagesPerStation;
     BuildDeliveries(nPages);
-    // Receipts G01.. each take 10 from C1 and pay the first delivery.
+    // Receipts G01.. each take 2 from C1 and pay the delivery of their
+    // number, checked just before.
     for (int n = 1; n <= nPages; ++n)
         Build()
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES(?, ?, 'C1', "
-                 "10)",
+                 "2)",
                  {_variant_t(Numbered("G", n)),
                   _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)})
             .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
-                 "VALUES(?, 'D01', 'M', 'L1', 10)",
-                 {_variant_t(Numbered("G", n))});
+                 "VALUES(?, ?, 'M', 'L1', 2)",
+                 {_variant_t(Numbered("G", n)), _variant_t(Numbered("D", n))});
 
     const std::vector<int> results = RunStations(
         kStations,
@@ -158,8 +159,8 @@ TEST_P(StationsTest, DeliveriesFromOneCellAndReceiptsFromOneCustomerLoseNothing)
     EXPECT_EQ(Number("SELECT OutQty FROM OnHand"), nPages);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl"), nPages);
     EXPECT_EQ(Number("SELECT Total FROM MateLot"), 100 - nPages);
-    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000 + nPages * 2 - nPages * 10);
-    EXPECT_EQ(Number("SELECT SUM(Payed) FROM InOutDtl"), nPages * 10);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+    EXPECT_EQ(Number("SELECT SUM(Payed) FROM InOutDtl"), nPages * 2);
     EXPECT_EQ(Count("RevAccTrans"), 2 * nPages);
 }
 
