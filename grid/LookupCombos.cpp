@@ -5,6 +5,7 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/SqlText.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/RecordCopy.h"
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBTreeCtrl.h"
@@ -170,12 +171,16 @@ const char* const kProduceOrderSql =
     "ProduceOrder.Code=ProduceOrderDtl.ProduceOrderCode) LEFT JOIN Mate ON "
     "ProduceOrderDtl.MateCode=Mate.Code  WHERE ";
 
-const char* const kStockPageSql =
-    "Select InOut.*,InOutDtl.Payed,(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed+"
-    "InOutDtl.PayReturned) As NotPayed,InOutDtl.MateCode,InOutDtl.Lot,InOutDtl.Qty,"
-    "InOutDtl.Price,(InOutDtl.Qty*InOutDtl.Price) AS SubTotal, Mate.Name,Mate.Script,Mate.Unit "
-    "FROM (InOut LEFT JOIN InOutDtl ON InOut.Code=InOutDtl.InOutCode) LEFT JOIN Mate ON "
-    "InOutDtl.MateCode=Mate.Code ";
+// The lines of stock pages. NotPayed is what a money page settles on the
+// line: negative on a return, whose amount is owed back.
+CString StockPageSql()
+{
+    return "Select InOut.*,InOutDtl.Payed," + SignedLineOpenAmountSql() +
+           " As NotPayed,InOutDtl.MateCode,InOutDtl.Lot,InOutDtl.Qty,"
+           "InOutDtl.Price,(InOutDtl.Qty*InOutDtl.Price) AS SubTotal, Mate.Name,Mate.Script,"
+           "Mate.Unit FROM (InOut LEFT JOIN InOutDtl ON InOut.Code=InOutDtl.InOutCode) LEFT JOIN "
+           "Mate ON InOutDtl.MateCode=Mate.Code ";
+}
 
 void AddProduceOrderColumns(CDLDBGrid& grid)
 {
@@ -316,7 +321,7 @@ CDLTreeListWnd* CInOutCombo::CreateStockPageDropDown()
     auto* pWnd = new CDLTreeListWnd(1);
     pWnd->m_bAddEditEnabled = FALSE;
     CDLDBGrid& grid = *pWnd->GetListGrid();
-    SetupList(grid, "InOut List", kStockPageSql, "InOut", "InOut.TypeCode,InOut.Code", nullptr);
+    SetupList(grid, "InOut List", StockPageSql(), "InOut", "InOut.TypeCode,InOut.Code", nullptr);
     CString strExtra;
     strExtra.Format("InOut.Checked=%d", 1);
     grid.ExtraCondition = strExtra;
@@ -346,8 +351,7 @@ CDLTreeListWnd* CInOutCombo::CreateDropDown()
     AddColumn(grid, "Price", "Unit Price", Money, "InOutDtl.Price");
     AddColumn(grid, "SubTotal", "SubTotal", TotalMoney, "(InOutDtl.Qty*InOutDtl.Price)");
     AddColumn(grid, "Payed", "Payed", TotalMoney, "InOutDtl.Payed");
-    AddColumn(grid, "NotPayed", "NotPayed", TotalMoney,
-              "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed+InOutDtl.PayReturned)");
+    AddColumn(grid, "NotPayed", "NotPayed", TotalMoney, SignedLineOpenAmountSql());
     SetKeyAndName(grid, 0, 0);
     return pWnd;
 }

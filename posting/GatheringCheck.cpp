@@ -3,11 +3,15 @@
 
 #include "common/LanguageTable.h"
 #include "common/SqlText.h"
+#include "common/business/OpenAmount.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
 #include "posting/StockPageSupport.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -16,6 +20,7 @@ struct CMoneyPageKind
     const char* pszDateField;
     const char* pszPartnerField;
     PartnerKind partner;
+    MoneySide side;
     const char* pszAdvanceField;
     const char* pszDtlTable;
     const char* pszDtlPageField; // the detail's own page column
@@ -29,6 +34,7 @@ const CMoneyPageKind kGathering{
     "GatheringDate",
     "CustCode",
     PartnerKind::Customer,
+    MoneySide::Receivable,
     "IsPreRev",
     "GatheringDtl",
     "GatheringCode",
@@ -42,6 +48,7 @@ const CMoneyPageKind kPayment{
     "PaymentDate",
     "SuppCode",
     PartnerKind::Supplier,
+    MoneySide::Payable,
     "IsPrePay",
     "PaymentDtl",
     "PaymentCode",
@@ -57,12 +64,17 @@ double Rounded2(double dValue)
     return dValue;
 }
 
-// Adds the amount to Payed of the goods line it pays. Several lines of the
-// goods page with the same material and lot get it once: the one with the
-// lowest ID, so the uncheck takes it back from the same line. A goods line
-// that does not exist takes nothing. Returns false after a failure (shown).
-bool AddPayed(const CString& strGoodsPage, const CString& strMate, const CString& strLot,
-              double dAmount)
+// Adds the money line's amount to Payed of the goods line it pays: the
+// goods page's line of the material and lot with the lowest ID, so several
+// such lines get it once and the uncheck takes it back from the same line.
+// The line is locked before it is read, so two stations paying it at once
+// see each other's amounts. On a return the money line's (negative) amount
+// is set off: the return's Payed grows by what it takes off. Refuses
+// (shown) when no goods line matches, or when the line would end up paid
+// above its amount or below zero by half a cent or more; false then, and
+// after a failure.
+bool AddPayed(const CCheckFrame& frame, MoneySide side, const CString& strGoodsPage,
+              const CString& strMate, const CString& strLot, double dAmount)
 {
     CString strSql;
     strSql.Format("Select Min(ID) As FirstID From InOutDtl Where InOutCode=%s AND MateCode=%s AND "
@@ -72,9 +84,37 @@ bool AddPayed(const CString& strGoodsPage, const CString& strMate, const CString
     CScopedSet first(OpenSet(strSql));
     if (!first) return false;
     const CString strID = GetFieldString(first.Get(), "FirstID");
-    if (strID.IsEmpty()) return true;
-    strSql.Format("Update InOutDtl Set Payed=Payed+%f Where ID=%d ", dAmount,
-                  GetFieldInt(first.Get(), "FirstID"));
+    if (strID.IsEmpty())
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s): line %s %s %s pays no line of a goods page!"),
+                       frame.Code().GetString(), strGoodsPage.GetString(), strMate.GetString(),
+                       strLot.GetString());
+        frame.Refuse(strText);
+        return false;
+    }
+    const int nID = GetFieldInt(first.Get(), "FirstID");
+    if (!LockRowForUpdate("InOutDtl", "ID", strID)) return false;
+    strSql.Format("Select InOutDtl.Qty, InOutDtl.Price, InOutDtl.Payed, InOut.TypeCode From "
+                  "InOutDtl Left Join InOut On InOutDtl.InOutCode=InOut.Code Where InOutDtl.ID=%d ",
+                  nID);
+    CScopedSet line(OpenSet(strSql));
+    if (!line || line.Get()->IsEOF()) return false;
+    const double dLineAmount =
+        GetFieldDouble(line.Get(), "Qty") * GetFieldDouble(line.Get(), "Price");
+    const double dAdded = OwedSign(side, GetFieldString(line.Get(), "TypeCode")) < 0 ? -dAmount
+                                                                                      : dAmount;
+    const double dPayed = GetFieldDouble(line.Get(), "Payed") + dAdded;
+    if (IsOpenAmount(dPayed - std::max(dLineAmount, 0.0)) || IsOpenAmount(-dPayed))
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s): line %s %s %s would be paid %.2f of its %.2f!"),
+                       frame.Code().GetString(), strGoodsPage.GetString(), strMate.GetString(),
+                       strLot.GetString(), dPayed, dLineAmount);
+        frame.Refuse(strText);
+        return false;
+    }
+    strSql.Format("Update InOutDtl Set Payed=Payed+%f Where ID=%d ", dAdded, nID);
     return ExecuteSQL(strSql) != FALSE;
 }
 
@@ -142,10 +182,8 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
         dBalance -= d * dTotal;
         dPreBalance -= d * dUsed;
     }
-    if (!PostPartnerMoneyRow(frame, kind.partner, strPartner, strDate, dBalance, dPreBalance,
-                             dTotal, bAdvance, kind.pszKindWord))
-        return 0;
-
+    // The lines are allocated first: a line that pays no goods line, or
+    // pays one above its amount, refuses before anything is written.
     strSql.Format("Select * from %s Where %s=%s ", kind.pszDtlTable, kind.pszDtlPageField,
                   SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.Open(strSql);
@@ -158,11 +196,14 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
         if (!bHasLines)
             return frame.RefusePrefixed(FormatWith(PostingText(IDS_PAGE_NO_LINES), strPageCode));
         for (; !pLines->IsEOF(); pLines->MoveNext())
-            if (!AddPayed(GetFieldString(pLines, kind.pszGoodsField),
+            if (!AddPayed(frame, kind.side, GetFieldString(pLines, kind.pszGoodsField),
                           GetFieldString(pLines, "MateCode"), GetFieldString(pLines, "Lot"),
                           d * GetFieldDouble(pLines, "Amount")))
                 return 0;
     }
+    if (!PostPartnerMoneyRow(frame, kind.partner, strPartner, strDate, dBalance, dPreBalance,
+                             dTotal, bAdvance, kind.pszKindWord))
+        return 0;
     return frame.Mark() ? 1 : 0;
 }
 } // namespace

@@ -1,7 +1,8 @@
 // Customer receipts and supplier payments: money received or paid lowers
 // the partner's balance, uses or builds the partner's advance, and is
-// allocated to the goods lines it pays. An advance page only raises the
-// advance.
+// allocated to the goods lines it pays (a negative line sets off a
+// return). A page whose line pays no goods line, or would pay one above
+// its amount, is refused. An advance page only raises the advance.
 #pragma once
 
 #include "platform/base/String.h"

@@ -51,7 +51,14 @@ int RunOpeningCheck(const COpeningSpec& spec, LPCTSTR lpszTable, const CString& 
         if (!partner) return frame.FailAlone();
         if (!partner.Get()->IsEOF() && !partner.Get()->IsBOF())
         {
-            if (nDirection == 1) dBefore = GetFieldDouble(partner.Get(), "Balance");
+            const double dCurrent = GetFieldDouble(partner.Get(), "Balance");
+            // The check sets the opening balance and keeps the one it
+            // replaced; the uncheck takes off exactly what the check added,
+            // so whatever was posted since stays in the balance.
+            if (nDirection == 1)
+                dBefore = dCurrent;
+            else
+                dNew = dCurrent - (dOpening - dBefore);
             if (!SetPartnerOpeningBalance(spec.kind, strPartner, dNew)) return 0;
         }
 

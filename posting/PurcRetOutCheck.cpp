@@ -8,6 +8,7 @@
 #include "common/business/PageState.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
 #include "posting/StockPageCell.h"
@@ -86,6 +87,12 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
             return 0;
         double p = 0;
         if (!PurcReturnPrice(frame, strOrder, strMate, p)) return 0;
+        // The line carries its price, as a delivery's does: its open amount
+        // is what money pages set off against the supplier's balance.
+        if (!ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
+                         "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
+                         {p, strPageCode, strMate, strLot}))
+            return 0;
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                             TranslateText("Purchase Return Out"), 0, q, strStock, strStock, d))
             return frame.FailAlone();

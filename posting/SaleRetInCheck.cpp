@@ -8,6 +8,7 @@
 #include "common/business/PageState.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
 #include "posting/StockPageCell.h"
@@ -86,6 +87,12 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
         double p = 0;
         if (!SaleReturnPrice(frame, strOrder, strMate, p)) return 0;
+        // The line carries its price, as a delivery's does: its open amount
+        // is what money pages set off against the customer's balance.
+        if (!ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
+                         "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
+                         {p, strPageCode, strMate, strLot}))
+            return 0;
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                             TranslateText("Sale Return In"), q, 0, strStock, strStock, d))
             return frame.FailAlone();

@@ -6,6 +6,7 @@
 #include "common/LanguageTable.h"
 #include "common/SqlText.h"
 #include "common/business/AccountSettings.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
 #include "platform/win/framework/CmdUI.h"
@@ -38,9 +39,13 @@ constexpr const char* kFirstLineSql =
     "InOutDtl.Qty*InOutDtl.Price AS SubTotal, (InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed) As "
     "NotPayed from (InOutDtl Left Join InOut On InOutDtl.InOutCode=InOut.Code) ";
 
-// The open lines of checked pages.
-constexpr const char* kOpenLines =
-    " Checked=1 And (InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed)>0 ";
+// The open lines of checked pages: open to the cent, so a line paid to
+// within half a cent is in no list and opens no reminder.
+CString OpenLinesCondition()
+{
+    return " Checked=1 And " + OpenAmountCondition("InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed") +
+           " ";
+}
 
 constexpr int kReceiptRights = 40;
 constexpr int kPaymentRights = 41;
@@ -94,7 +99,7 @@ void CFinDueListView::OnUpdateNoWrite(CCmdUI* pCmdUI)
 CString CFinDueListView::DueCondition(const FinDueListKind& kind, const CString& strToday,
                                       int nDays)
 {
-    return kOpenLines + CString("And ") +
+    return OpenLinesCondition() + "And " +
            DueDateCondition("LastPayDate", static_cast<DueWindow>(kind.nWindow), strToday,
                             nDays) +
            " ";

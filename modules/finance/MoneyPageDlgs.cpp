@@ -4,6 +4,7 @@
 #include "common/LanguageTable.h"
 #include "common/SqlText.h"
 #include "common/business/DataAdjust.h"
+#include "common/business/OpenAmount.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "forms/DbObject.h"
@@ -24,12 +25,12 @@ namespace
 const CMoneyPageKind kGatheringPage = {
     "Gathering",     40,         &CheckGathering, "CustCode",     "Cust",
     "CCustCombo",    "GatheringDate", "Gathering Date", "Customer", "Rev Style",
-    "GatheringDtl",  "GatheringCode", RUNTIME_CLASS(CGatheringDtlGrid)};
+    "GatheringDtl",  "GatheringCode", RUNTIME_CLASS(CGatheringDtlGrid), MoneySide::Receivable};
 
 const CMoneyPageKind kPaymentPage = {
     "Payment",    41,            &CheckPayment,  "SuppCode",  "Supp",
     "CSuppCombo", "PaymentDate", "Payment Date", "Supplier",  "Pay Style",
-    "PaymentDtl", "PaymentCode", RUNTIME_CLASS(CPaymentDtlGrid)};
+    "PaymentDtl", "PaymentCode", RUNTIME_CLASS(CPaymentDtlGrid), MoneySide::Payable};
 
 // The number at the start of a text; 0 when it does not start with one.
 double LeadingNumber(const CString& str)
@@ -209,13 +210,15 @@ void CMoneyPageDlg::OnPartnerChanged()
     CDLLookupCombo* pCombo = PartnerCombo();
     if (!pCombo) return;
     CMoneyDtlGrid* pGrid = DetailGrid();
-    const CString strCondition =
-        " Checked=1 AND " + CString(m_pKind->pszPartnerField) + "=" + SqlQuote(pCombo->GetCode()) +
-        " ";
+    // The partner's checked documents that create what the partner owes
+    // (and the returns that lower it, whose lines are negative) replace
+    // the document types the line editor started with. Other documents of
+    // the partner (transfers, pages paid in cash) owe nothing.
+    const CString strCondition = " Checked=1 AND " + CString(m_pKind->pszPartnerField) + "=" +
+                                 SqlQuote(pCombo->GetCode()) + " AND " +
+                                 OwedPagesCondition(m_pKind->side) + " ";
     if (CInOutCombo* pLines = pGrid ? pGrid->GetLineEditor() : nullptr)
     {
-        // The partner's documents of every type replace the document
-        // types the line editor started with.
         pLines->SetListCondition(strCondition);
         CDLDBGrid* pList = pLines->GetListGrid();
         if (pList && !pList->SQLText.IsEmpty()) pLines->RequeryList();
@@ -355,13 +358,15 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dA
                 grid.GetFieldMap(n, &nCtrlId, &nSource, &nTarget);
                 if (nCtrlId != static_cast<int>(kFinanceGridEditorId)) continue;
                 rs.GetFieldValue(pList->GetFieldName(nSource), strValue);
-                grid.SetCellTextRaw(0, nTarget, strValue);
                 if (nTarget == nAmountCol)
                 {
-                    double d = std::strtod(strValue.GetString(), nullptr);
-                    RoundValue(d, 2, 1);
+                    // The open amount is paid to the cent, as every test
+                    // of an open amount judges it.
+                    const double d = CentAmount(std::strtod(strValue.GetString(), nullptr));
+                    strValue = MoneyText(d);
                     dTotal += d;
                 }
+                grid.SetCellTextRaw(0, nTarget, strValue);
             }
             if (!grid.AddRecord(0, 0)) return FALSE;
         }

@@ -19,6 +19,7 @@
 // through the kind's own routine.
 #pragma once
 
+#include "common/business/OpenAmount.h"
 #include "forms/PageDataInputView.h"
 #include "posting/CheckFrame.h"
 
@@ -57,6 +58,7 @@ struct CMoneyPageKind
     const char* pszDetailTable;    // "GatheringDtl"
     const char* pszLinkField;      // "GatheringCode"
     const CRuntimeClass* pGridClass;
+    MoneySide side;                // the documents the partner owes on
 };
 
 class CMoneyPageDlg : public CPageDataInputViewEx

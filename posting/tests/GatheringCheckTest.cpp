@@ -21,17 +21,25 @@ protected:
     {
         PostingTest::SetUp();
         if (IsSkipped()) return;
-        // C1 owes 500 and has an advance of 80. Receipt G1 takes 120 and uses
-        // the 80: 150 pays M/L1 and 50 pays N/L1 of delivery DO1, which
-        // holds M/L1 twice (two work procedures).
+        // C1 owes 500 (an opening balance of 200 and delivery DO1 of 300)
+        // and has an advance of 80. Receipt G1 takes 120 and uses the 80:
+        // 150 pays M/L1 and 50 pays N/L1 of DO1, which holds M/L1 twice
+        // (two work procedures, 150 and 100).
         Build()
             .Cust("C1", 500)
+            .CustOpening("C1", 200)
             .Row("UPDATE Cust SET PreBalance=80")
-            .StockPage("DO1", {.typeCode = "2", .custCode = "C1"})
-            .StockLine("DO1", "M", "L1", 1)
-            .StockLine("DO1", "N", "L1", 1)
-            .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('DO1', 'M', "
-                 "'L1', 'WP2', 1)")
+            .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+            .StockLine("DO1", "M", "L1", 1, 150)
+            .StockLine("DO1", "N", "L1", 1, 50)
+            .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, Price) VALUES('DO1', "
+                 "'M', 'L1', 'WP2', 1, 100)")
+            .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
+                 "VALUES('C1', 'DO1', 'M', 'L1', 150, 350)")
+            .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
+                 "VALUES('C1', 'DO1', 'N', 'L1', 50, 400)")
+            .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
+                 "VALUES('C1', 'DO1', 'M', 'L1', 100, 500)")
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, CurBal, "
                  "IsUseCurBal) VALUES('G1', ?, 'C1', 120, 80, 1)",
                  {PageDate()})
@@ -53,24 +61,27 @@ TEST_P(GatheringCheckTest, ReceiptUsesTheAdvanceAndPaysTheLines)
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 300);
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 0);
-    EXPECT_EQ(Count("RevAccTrans"), 1);
-    EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans"), 200);
-    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 300);
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check Gathering");
-    EXPECT_EQ(Text("SELECT PageCode FROM RevAccTrans"), "G1");
-    EXPECT_EQ(Text("SELECT RevDate FROM RevAccTrans").substr(0, 10), "2004-01-15");
+    EXPECT_EQ(Count("RevAccTrans"), 5);
+    EXPECT_EQ(Text("SELECT PageCode FROM RevAccTrans ORDER BY ID DESC"), "G1");
+    EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans WHERE PageCode='G1'"), 200);
+    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans WHERE PageCode='G1'"), 300);
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='G1'"), "Check Gathering");
+    EXPECT_EQ(Text("SELECT RevDate FROM RevAccTrans WHERE PageCode='G1'").substr(0, 10),
+              "2004-01-15");
     // The amount goes once, to the first of the two M/L1 lines.
     EXPECT_EQ(Payed(), (std::vector<std::string>{"150", "50", "0"}));
     EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 
     ASSERT_EQ(Check(-1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 80);
-    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans WHERE PageCode='G1' ORDER BY ID"),
               (std::vector<std::string>{"200", "-200"}));
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans ORDER BY ID DESC"), 500);
     EXPECT_EQ(Payed(), (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GatheringCheckTest, UncheckingAfterARecodeFreesTheRenamedLines)
@@ -135,6 +146,7 @@ TEST_P(GatheringCheckTest, AnAdvanceIsNotSpentTwice)
                   "Page(G1) uses 80.000000 of the advance, but only 30.000000 is left!"});
     Exec("UPDATE Cust SET PreBalance=80");
     EXPECT_EQ(Check(1), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GatheringCheckTest, AnAdvanceBelowZeroHoldsBackNoPageThatDoesNotUseIt)
@@ -152,6 +164,7 @@ TEST_P(GatheringCheckTest, AnAdvanceBelowZeroHoldsBackNoPageThatDoesNotUseIt)
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{
                   "Page(G1) uses 80.000000 of the advance, but only -50.000000 is left!"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GatheringCheckTest, AdvanceReceiptOnlyRaisesTheAdvance)
@@ -162,7 +175,7 @@ TEST_P(GatheringCheckTest, AdvanceReceiptOnlyRaisesTheAdvance)
     ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "G2", 1), 1);
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 380);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
-    EXPECT_EQ(Count("RevAccTrans"), 0);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM RevAccTrans WHERE PageCode='G2'"), 0);
     ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "G2", -1), 1);
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 80);
 
@@ -172,22 +185,26 @@ TEST_P(GatheringCheckTest, AdvanceReceiptOnlyRaisesTheAdvance)
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
                                "<<CHECK>> FAIL!\nPrerev Gathering Detail must be empty!(No:G2)"});
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 80);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GatheringCheckTest, PaymentToASupplier)
 {
     Build()
         .Supp("S1", 400)
-        .StockPage("PI1", {.suppCode = "S1"})
-        .StockLine("PI1", "M", "L1", 1)
+        .SuppOpening("S1", 310)
+        .StockPage("PI1", {.checked = 1, .suppCode = "S1"})
+        .StockLine("PI1", "M", "L1", 1, 90)
+        .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
+             "VALUES('S1', 'PI1', 'M', 'L1', 90, 400)")
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, 'S1', 90)",
              {PageDate()})
         .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
              "VALUES('P1', 'PI1', 'M', 'L1', 90)");
     ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", 1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Supp"), 310);
-    EXPECT_EQ(Number("SELECT OutportQty FROM PayAccTrans"), 90);
-    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check Payment");
+    EXPECT_EQ(Number("SELECT OutportQty FROM PayAccTrans WHERE PageCode='P1'"), 90);
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans WHERE PageCode='P1'"), "Check Payment");
     EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='PI1'"), 90);
     ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", -1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Supp"), 400);
@@ -198,6 +215,96 @@ TEST_P(GatheringCheckTest, PaymentToASupplier)
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{"Sum of detail item's amount is not equal to Payment P1 pay "
                                        "amount. PayAmount:80.000000 DtlTotal:90.000000"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+TEST_P(GatheringCheckTest, ALineIsNotPaidAboveItsAmount)
+{
+    ASSERT_EQ(Check(1), 1);
+    // A second receipt pays N/L1 (50, paid by G1) again; to within half a
+    // cent it is paid, beyond that it is refused and nothing is written.
+    Build()
+        .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G3', ?, 'C1', "
+             "50)",
+             {PageDate()})
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G3', 'DO1', 'N', 'L1', 50)");
+    const struct
+    {
+        double dAmount;
+        const char* pszMessage;
+    } cases[] = {
+        {50, "Page(G3): line DO1 N L1 would be paid 100.00 of its 50.00!"},
+        {0.006, "Page(G3): line DO1 N L1 would be paid 50.01 of its 50.00!"},
+        {0.004, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dAmount);
+        CString strSql;
+        strSql.Format("UPDATE Gathering SET Amount=%f WHERE Code='G3'", c.dAmount);
+        Exec(strSql);
+        strSql.Format("UPDATE GatheringDtl SET Amount=%f WHERE GatheringCode='G3'", c.dAmount);
+        Exec(strSql);
+        if (c.pszMessage)
+        {
+            EXPECT_EQ(ChangesOfRefusal(CheckGathering, "Gathering", "G3", 1), "");
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+        }
+        else
+        {
+            EXPECT_EQ(RunInTransaction(CheckGathering, "Gathering", "G3", 1), 1);
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+        }
+    }
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+TEST_P(GatheringCheckTest, AMoneyLineThatPaysNoGoodsLineFails)
+{
+    // The second line names a lot DO1 does not hold: the check fails and
+    // the caller's rollback leaves no balance and no paid amount.
+    Exec("UPDATE GatheringDtl SET Lot='L9' WHERE MateCode='N'");
+    EXPECT_EQ(Check(1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Page(G1): line DO1 N L9 pays no line of a goods page!"});
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
+    EXPECT_EQ(Payed(), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+TEST_P(GatheringCheckTest, AReceiptSetsOffAReturn)
+{
+    // C1 returned one M/L1 at 50 (return RT1, checked): C1 owes 450. G4
+    // receives 100 for M/L1 of DO1 (150) less the return.
+    Build()
+        .StockPage("RT1", {.checked = 1, .typeCode = "32", .custCode = "C1"})
+        .StockLine("RT1", "M", "L1", 1, 50)
+        .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, OutportQty, Balance) "
+             "VALUES('C1', 'RT1', 'M', 'L1', 50, 450)")
+        .Row("UPDATE Cust SET Balance=450")
+        .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G4', ?, 'C1', "
+             "100)",
+             {PageDate()})
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G4', 'DO1', 'M', 'L1', 150)")
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G4', 'RT1', 'M', 'L1', -50)");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "G4", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 350);
+    // The return is set off in full; paying it twice is refused.
+    EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='RT1'"), 50);
+    EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='DO1' AND MateCode='M' AND "
+                     "WP='AllWP'"),
+              150);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "G4", -1), 1);
+    EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='RT1'"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 450);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GatheringCheckTest, RoundTripAndRollback)
@@ -210,6 +317,7 @@ TEST_P(GatheringCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckGathering, "Gathering", "G1", 1, absorbed), 4);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckGathering, "Gathering", "G1", -1, absorbed), 4);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(GatheringCheckTest);

@@ -1,8 +1,10 @@
 // Opening balances of payables and receivables, and the partner journal
 // rows every goods page writes.
+#include "posting/GatheringCheck.h"
 #include "posting/OpeningBalanceCheck.h"
 #include "posting/PartnerJournal.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -13,9 +15,17 @@ protected:
     {
         PostingTest::SetUp();
         if (IsSkipped()) return;
+        // S1 stands at 200: an earlier opening balance of 120 and purchase
+        // receipt PR1 of 80. C1 stands at its earlier opening of 40.
         Build()
-            .Supp("S1", 120)
+            .Supp("S1", 200)
+            .SuppOpening("S1", 120)
+            .StockPage("PR1", {.checked = 1, .typeCode = "1", .suppCode = "S1"})
+            .StockLine("PR1", "M", "L1", 2, 40)
+            .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
+                 "VALUES('S1', 'PR1', 'M', 'L1', 80, 200)")
             .Cust("C1", 40)
+            .CustOpening("C1", 40)
             .Row("INSERT INTO PayInit(Code, InitDate) VALUES('PI1', '2004-01-02')")
             .Row("INSERT INTO PayInitDtl(PayInitCode, SuppCode, Balance) VALUES('PI1', 'S1', 500)")
             .Row("INSERT INTO RevInit(Code, InitDate) VALUES('RI1', '2004-01-02')")
@@ -23,44 +33,55 @@ protected:
     }
 };
 
-TEST_P(OpeningBalanceCheckTest, CheckReplacesAndUncheckRestoresTheBalance)
+TEST_P(OpeningBalanceCheckTest, CheckReplacesAndUncheckTakesOffWhatItAdded)
 {
     ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", 1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 500);
-    EXPECT_EQ(Number("SELECT BalanceBefore FROM PayInitDtl WHERE SuppCode='S1'"), 120);
-    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check Pay Initial");
-    EXPECT_EQ(Text("SELECT PageCode FROM PayAccTrans"), "PI1");
-    EXPECT_EQ(Text("SELECT PayDate FROM PayAccTrans").substr(0, 10), "2004-01-02");
-    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 500);
+    EXPECT_EQ(Number("SELECT BalanceBefore FROM PayInitDtl WHERE PayInitCode='PI1'"), 200);
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans WHERE PageCode='PI1'"), "Check Pay Initial");
+    EXPECT_EQ(Text("SELECT PageCode FROM PayAccTrans ORDER BY ID DESC"), "PI1");
+    EXPECT_EQ(Text("SELECT PayDate FROM PayAccTrans WHERE PageCode='PI1'").substr(0, 10),
+              "2004-01-02");
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE PageCode='PI1'"), 500);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 
-    // A payment booked in between is discarded by the uncheck.
-    Exec("UPDATE Supp SET Balance=450 WHERE Code='S1'");
+    // A payment of 50 checked in between stays in the balance: the uncheck
+    // takes off the 300 the check added.
+    Build()
+        .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, 'S1', 50)",
+             {_variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)})
+        .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
+             "VALUES('P1', 'PR1', 'M', 'L1', 50)");
+    ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", 1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 450);
     ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", -1), 1);
-    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 120);
-    EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans ORDER BY ID"),
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 150);
+    EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans WHERE PageCode='PI1' ORDER BY ID"),
               (std::vector<std::string>{"Check Pay Initial", "Uncheck Pay Initial"}));
-    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE Notes='Uncheck Pay Initial'"), 120);
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE Notes='Uncheck Pay Initial'"), 150);
     EXPECT_EQ(Number("SELECT Checked FROM PayInit WHERE Code='PI1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 
     ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 70);
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check Rev Initial");
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='RI1'"), "Check Rev Initial");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OpeningBalanceCheckTest, Refusals)
 {
-    Exec("UPDATE PayInit SET InitDate=NULL");
+    Exec("UPDATE PayInit SET InitDate=NULL WHERE Code='PI1'");
     EXPECT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", 1), 0);
     for (const int nState : {0, 2})
     {
         CString strSql;
-        strSql.Format("UPDATE RevInit SET Checked=%d", nState);
+        strSql.Format("UPDATE RevInit SET Checked=%d WHERE Code='RI1'", nState);
         Exec(strSql);
         EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", -1), 0);
     }
-    Exec("DELETE FROM RevInitDtl");
-    Exec("UPDATE RevInit SET Checked=0");
+    Exec("DELETE FROM RevInitDtl WHERE RevInitCode='RI1'");
+    Exec("UPDATE RevInit SET Checked=0 WHERE Code='RI1'");
     EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 0);
     // No period test: a missing page is reported by the page load.
     EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "NONE", 1), 0);
@@ -70,7 +91,10 @@ TEST_P(OpeningBalanceCheckTest, Refusals)
                                         "Page RI1 has not be <<CHECK>>, can't be <<UNCHECK>>.",
                                         "<<CHECK>> FAIL!\nPage(RI1)'s Dtl can't be null.",
                                         "<<CHECK>> FAIL!\n找不到Code为NONE的单!"}));
-    EXPECT_EQ(Count("PayAccTrans") + Count("RevAccTrans"), 0);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM PayAccTrans WHERE PageCode='PI1'") +
+                  Number("SELECT COUNT(*) FROM RevAccTrans WHERE PageCode='RI1'"),
+              0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OpeningBalanceCheckTest, RoundTripAndRollback)
@@ -84,6 +108,7 @@ TEST_P(OpeningBalanceCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPayInit, "PayInit", "PI1", 1), 3);
     ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckRevInit, "RevInit", "RI1", -1), 3);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // The goods rows of a two-line purchase receipt for a supplier with
@@ -101,13 +126,13 @@ TEST_P(OpeningBalanceCheckTest, GoodsRowsCarryARunningBalance)
                                       "2004-01-15", "B", "L1", 3, 5, "PurcIn"),
                   1);
     }
-    EXPECT_EQ(Column("SELECT InportQty FROM PayAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT InportQty FROM PayAccTrans WHERE PageCode='R1' ORDER BY ID"),
               (std::vector<std::string>{"20", "15", "-20", "-15"}));
-    EXPECT_EQ(Column("SELECT Balance FROM PayAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT Balance FROM PayAccTrans WHERE PageCode='R1' ORDER BY ID"),
               (std::vector<std::string>{"120", "135", "115", "100"}));
-    EXPECT_EQ(Column("SELECT Qty FROM PayAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT Qty FROM PayAccTrans WHERE PageCode='R1' ORDER BY ID"),
               (std::vector<std::string>{"2", "3", "2", "3"}));
-    EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans WHERE PageCode='R1' ORDER BY ID"),
               (std::vector<std::string>{"Check PurcIn", "Check PurcIn", "Uncheck PurcIn",
                                         "Uncheck PurcIn"}));
     EXPECT_EQ(Number("SELECT SUM(OutportQty) FROM PayAccTrans"), 0);
@@ -123,9 +148,9 @@ TEST_P(OpeningBalanceCheckTest, GoodsRowsCarryARunningBalance)
                                   "2004-01-15", "A", "", 1, 15, "SaleRetIn"),
               1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 25);
-    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans WHERE PageCode='T1' ORDER BY ID"),
               (std::vector<std::string>{"15", "15"}));
-    EXPECT_EQ(Column("SELECT Balance FROM RevAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT Balance FROM RevAccTrans WHERE PageCode='T1' ORDER BY ID"),
               (std::vector<std::string>{"25", "-15"}));
     EXPECT_EQ(Number("SELECT SUM(TypeNum) FROM RevAccTrans"), 0);
 }
@@ -145,10 +170,11 @@ TEST_P(OpeningBalanceCheckTest, MoneyRows)
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 90);
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust WHERE Code='C1'"), 5);
     EXPECT_EQ(Number("SELECT PreBalance FROM Supp WHERE Code='S1'"), 30);
-    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans"), std::vector<std::string>{"-50"});
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Uncheck Gathering");
-    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 90);
-    EXPECT_EQ(Count("PayAccTrans"), 0);
+    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans WHERE PageCode='G1'"),
+              std::vector<std::string>{"-50"});
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='G1'"), "Uncheck Gathering");
+    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans WHERE PageCode='G1'"), 90);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM PayAccTrans WHERE PageCode='A1'"), 0);
     double dBalance = 0, dPreBalance = 0;
     ASSERT_TRUE(ReadPartnerBalances(PartnerKind::Customer, "C1", dBalance, dPreBalance));
     EXPECT_EQ(dBalance, 90);

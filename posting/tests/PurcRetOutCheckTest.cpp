@@ -53,6 +53,7 @@ TEST_P(PurcRetOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 38);
     EXPECT_EQ(Number("SELECT Qty FROM PayAccTrans"), 4);
     EXPECT_EQ(Number("SELECT Price FROM PayAccTrans"), 3);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RO1'"), 3);
     EXPECT_EQ(Number("SELECT OutportQty FROM PayAccTrans"), 12);
     EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 38);
     EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check PurcRetOut");
@@ -137,6 +138,7 @@ TEST_P(PurcRetOutCheckTest, RoundTripAndRollback)
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans", "PayAccTrans"};
     ex.columns["InOut"] = {"SuppCode"};
+    ex.columns["InOutDtl"] = {"Price"};
     ExpectRoundTrip(CheckPurcRetOut, "InOut", "RO1", ex);
 
     // Absorbed failures: the stock journal takes a cell it cannot read

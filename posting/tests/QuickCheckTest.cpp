@@ -4,6 +4,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/QuickCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -77,6 +78,7 @@ TEST_P(QuickCheckTest, QuickPurchaseBooksGoodsAndSupplier)
     EXPECT_EQ(Number("SELECT Balance FROM Supp"), 0);
     EXPECT_EQ(Count("PurcPrice"), 1);
     EXPECT_EQ(Number("SELECT Checked FROM InOut"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuickCheckTest, CashPagesBookNoPartner)
@@ -93,6 +95,7 @@ TEST_P(QuickCheckTest, CashPagesBookNoPartner)
               (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(Count("StockInOutTrans"), 2);
     EXPECT_EQ(Count("PurcPrice") + Count("SalePrice"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuickCheckTest, QuickSaleTakesGoodsAtCostAndChargesTheCustomer)
@@ -118,6 +121,7 @@ TEST_P(QuickCheckTest, QuickSaleTakesGoodsAtCostAndChargesTheCustomer)
     EXPECT_EQ(Number("SELECT Total FROM MateLot"), 20);
     EXPECT_EQ(Number("SELECT InportQty FROM RevAccTrans ORDER BY ID DESC"), -35);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct QuickStockCase
@@ -158,6 +162,7 @@ TEST_P(QuickCheckTest, QuickSaleStockTests)
     EXPECT_EQ(Cell("Qty"), -5);
     EXPECT_EQ(Cell("OutQty"), 5);
     EXPECT_EQ(Cell("OnHandBad"), -1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuickCheckTest, RoundTripAndRollback)
@@ -197,6 +202,7 @@ TEST_P(QuickCheckTest, RoundTripAndRollback)
         EXPECT_GT(ExpectRollbackAtEveryStatement(page.pfn, "InOut", page.pszCode, -1, absorbed), 8);
         ASSERT_EQ(RunInTransaction(page.pfn, "InOut", page.pszCode, -1), 1);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(QuickCheckTest);

@@ -51,6 +51,8 @@ TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 108);
     EXPECT_EQ(Number("SELECT Qty FROM RevAccTrans"), 3);
     EXPECT_EQ(Number("SELECT Price FROM RevAccTrans"), 4);
+    // The line is priced as posted, so its amount can be set off.
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RI1'"), 4);
     EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans"), 12);
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 108);
     EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check SaleRetIn");
@@ -133,6 +135,7 @@ TEST_P(SaleRetInCheckTest, RoundTripAndRollback)
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans", "RevAccTrans", "MateLot", "OnHand"};
     ex.columns["InOut"] = {"CustCode"};
+    ex.columns["InOutDtl"] = {"Price"};
     ExpectRoundTrip(CheckSaleRetIn, "InOut", "RI1", ex);
 
     // Absorbed failures: the stock journal takes a cell it cannot read

@@ -127,16 +127,17 @@ TEST_P(StationsTest, DeliveriesFromOneCellAndReceiptsFromOneCustomerLoseNothing)
 {
     const int nPages = kStations * kPagesPerStation;
     BuildDeliveries(nPages);
-    // Receipts G01.. each take 10 from C1 and pay the first delivery.
+    // Receipts G01.. each take 2 from C1 and pay the delivery of their
+    // number, checked just before.
     for (int n = 1; n <= nPages; ++n)
         Build()
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES(?, ?, 'C1', "
-                 "10)",
+                 "2)",
                  {_variant_t(Numbered("G", n)),
                   _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)})
             .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
-                 "VALUES(?, 'D01', 'M', 'L1', 10)",
-                 {_variant_t(Numbered("G", n))});
+                 "VALUES(?, ?, 'M', 'L1', 2)",
+                 {_variant_t(Numbered("G", n)), _variant_t(Numbered("D", n))});
 
     const std::vector<int> results = RunStations(
         kStations,
@@ -158,8 +159,8 @@ TEST_P(StationsTest, DeliveriesFromOneCellAndReceiptsFromOneCustomerLoseNothing)
     EXPECT_EQ(Number("SELECT OutQty FROM OnHand"), nPages);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl"), nPages);
     EXPECT_EQ(Number("SELECT Total FROM MateLot"), 100 - nPages);
-    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000 + nPages * 2 - nPages * 10);
-    EXPECT_EQ(Number("SELECT SUM(Payed) FROM InOutDtl"), nPages * 10);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+    EXPECT_EQ(Number("SELECT SUM(Payed) FROM InOutDtl"), nPages * 2);
     EXPECT_EQ(Count("RevAccTrans"), 2 * nPages);
 }
 
@@ -219,6 +220,47 @@ TEST_P(StationsTest, APageCheckedByTwoStationsAtOnceIsPostedOnce)
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl"), kPagesPerStation);
     EXPECT_EQ(Count("StockInOutTrans"), kPagesPerStation);
 }
+TEST_P(StationsTest, TwoReceiptsPayingTheSameLinesAtOnceArePaidOnce)
+{
+    // Deliveries D01.. are checked (2 each); station 0's receipt A.. and
+    // station 1's receipt B.. each pay delivery n in full, started
+    // together. Exactly one of each pair is posted; each exit status is
+    // the number of receipts that station posted.
+    BuildDeliveries(kPagesPerStation);
+    for (int n = 1; n <= kPagesPerStation; ++n)
+    {
+        ASSERT_EQ(RunInTransaction(CheckSaleOut, "InOut", Numbered("D", n), 1), 1);
+        for (const char* pszPrefix : {"A", "B"})
+            Build()
+                .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES(?, ?, "
+                     "'C1', 2)",
+                     {_variant_t(Numbered(pszPrefix, n)),
+                      _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)})
+                .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+                     "VALUES(?, ?, 'M', 'L1', 2)",
+                     {_variant_t(Numbered(pszPrefix, n)), _variant_t(Numbered("D", n))});
+    }
+    const CStationBarrier barrier(2);
+    const std::vector<int> results =
+        RunStations(2,
+                    [&barrier](int nStation)
+                    {
+                        int nPosted = 0;
+                        for (int n = 1; n <= kPagesPerStation; ++n)
+                        {
+                            barrier.Wait();
+                            nPosted += RunInTransaction(CheckGathering, "Gathering",
+                                                        Numbered(nStation == 0 ? "A" : "B", n), 1);
+                        }
+                        return nPosted;
+                    });
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0] + results[1], kPagesPerStation);
+    EXPECT_EQ(Number("SELECT MAX(Payed) FROM InOutDtl"), 2);
+    EXPECT_EQ(Number("SELECT SUM(Payed) FROM InOutDtl"), 2 * kPagesPerStation);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+}
+
 TEST_P(StationsTest, OrdersFinishedByTwoStationsAtOnceEndFinished)
 {
     // Produce orders O01.. each make one P1 and one P2; station 0 receives

@@ -30,8 +30,10 @@ struct LineCase
     int nDueDay;         // days from today
     const char* pszTime; // appended to the date ("" date only)
     int nChecked;
-    double dPayed; // of Qty 10 at Price 5
+    double dPayed; // of Qty at Price
     unsigned nLists;
+    double dQty = 10;
+    double dPrice = 5;
 };
 
 // With both recent settings at 2.
@@ -47,6 +49,10 @@ const LineCase kCases[] = {
     {"D3", 3, "", 1, 0, 0},
     {"PAID", -1, "", 1, 50, 0},
     {"ALMOST", -1, "", 1, 49.99, kOut},
+    // Open amounts are judged to the cent: below half a cent is paid.
+    {"CENT-OPEN", -1, "", 1, 49.994, kOut},
+    {"CENT-PAID", -1, "", 1, 49.996, 0},
+    {"TENTHS", -1, "", 1, 0.3, 0, 3, 0.1},
     {"UNCHECKED", -1, "", 0, 0, 0},
     {"FINISHED", -1, "", 2, 0, 0},
     {"STOPPED", -1, "", -1, 0, 0},
@@ -90,7 +96,7 @@ protected:
                                      .typeCode = pszType,
                                      .custCode = "C1",
                                      .suppCode = "S1"})
-                .StockLine(strCode, "M1", "L1", 10, 5);
+                .StockLine(strCode, "M1", "L1", c.dQty, c.dPrice);
             Exec("UPDATE InOut SET LastPayDate='" + DateTextFromToday(c.nDueDay) + c.pszTime +
                  "' WHERE Code='" + strCode + "'");
             Build().Row("UPDATE InOutDtl SET Payed=? WHERE InOutCode=?",

@@ -5,6 +5,7 @@
 #include "FinanceTest.h"
 
 #include "common/db/SqlExec.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -14,18 +15,37 @@ using Strings = std::vector<std::string>;
 class MoneyPageTest : public FinanceTest
 {
 protected:
-    // Partner P1 with a checked document D1 of the twin's type whose three
-    // lines are open by 100, 0 and 50.
+    // Partner P1 owes 150 on a checked document D1 of the twin's type
+    // whose three lines are open by 100, 0 and 50.
     void BuildOpenLines(const MoneyTwin& t)
     {
-        AddPartner(t, "P1");
-        CPageSpec spec{.checked = 1, .typeCode = t.pszDocType};
-        (CString(t.pszPartnerTable) == "Cust" ? spec.custCode : spec.suppCode) = "P1";
-        Build().Mate("M1").Mate("M2").Mate("M3").StockPage("D1", spec)
+        AddPartner(t, "P1", 150);
+        Build().Mate("M1").Mate("M2").Mate("M3");
+        AddDocument(t, "D1", t.pszDocType, "P1");
+        Build()
             .StockLine("D1", "M1", "L1", 2, 50)
             .StockLine("D1", "M2", "L1", 1, 0)
-            .StockLine("D1", "M3", "L1", 1, 80);
-        Exec("UPDATE InOutDtl SET Payed=30 WHERE MateCode='M3'");
+            .StockLine("D1", "M3", "L1", 1, 50);
+        AddJournalRow(t, "P1", "D1", 100, 0, 100);
+        AddJournalRow(t, "P1", "D1", 0, 0, 100);
+        AddJournalRow(t, "P1", "D1", 50, 0, 150);
+    }
+    // A checked stock document of the partner (without lines).
+    void AddDocument(const MoneyTwin& t, const char* pszCode, const char* pszType,
+                     const char* pszPartner)
+    {
+        CPageSpec spec{.checked = 1, .typeCode = pszType};
+        (CString(t.pszPartnerTable) == "Cust" ? spec.custCode : spec.suppCode) = pszPartner;
+        Build().StockPage(pszCode, spec);
+    }
+    // A row of the partner's journal as checking the page wrote it.
+    void AddJournalRow(const MoneyTwin& t, const char* pszPartner, const char* pszPage,
+                       double dIn, double dOut, double dBalance)
+    {
+        Build().Row(CString("INSERT INTO ") + t.pszJournal + "(" + t.pszPartnerField +
+                        ", PageCode, InportQty, OutportQty, Balance) VALUES(?, ?, ?, ?, ?)",
+                    {_variant_t(pszPartner), _variant_t(pszPage), _variant_t(dIn),
+                     _variant_t(dOut), _variant_t(dBalance)});
     }
     void AddPartner(const MoneyTwin& t, const char* pszCode, double dBalance = 0,
                     double dPre = 0)
@@ -154,7 +174,9 @@ TEST_P(MoneyPageTest, AutoFillWritesOneRowPerOpenLineAndTheAmountWithThePage)
         EXPECT_EQ(DetailAmounts(t, "F1"), (Strings{"100", "0", "50"}));
         EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "150.00");
         EXPECT_EQ(HeaderAmount(t, "F1"), 150);
-        EXPECT_EQ(Column(CString("SELECT Lot FROM ") + t.pszDtlTable), (Strings{"L1", "L1", "L1"}));
+        EXPECT_EQ(Column(CString("SELECT Lot FROM ") + t.pszDtlTable + " WHERE " + t.pszLinkField +
+                         "='F1'"),
+                  (Strings{"L1", "L1", "L1"}));
         CMoneyDtlGrid* pLines = Lines(*v);
         ASSERT_NE(pLines, nullptr);
         EXPECT_EQ(pLines->GetRowCount(), 3);
@@ -184,9 +206,10 @@ TEST_P(MoneyPageTest, AutoFillWritesOneRowPerOpenLineAndTheAmountWithThePage)
             EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), s.pszAmount);
             CloseAll();
             EXPECT_EQ(TakeBoxes(), Strings());
-            EXPECT_NE(Number(CString("SELECT IsUseCurBal FROM ") + t.pszTable), 0);
-            EXPECT_EQ(Number(CString("SELECT CurBal FROM ") + t.pszTable), s.dPre);
-            EXPECT_EQ(Text(CString("SELECT Amount FROM ") + t.pszTable),
+            const CString strWhere = " WHERE Code='F1'";
+            EXPECT_NE(Number(CString("SELECT IsUseCurBal FROM ") + t.pszTable + strWhere), 0);
+            EXPECT_EQ(Number(CString("SELECT CurBal FROM ") + t.pszTable + strWhere), s.dPre);
+            EXPECT_EQ(Text(CString("SELECT Amount FROM ") + t.pszTable + strWhere),
                       std::to_string(static_cast<int>(std::stod(s.pszAmount))));
         }
 
@@ -303,7 +326,6 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
     {
         SCOPED_TRACE(t.pszName);
         BuildOpenLines(t);
-        Exec(CString("UPDATE ") + t.pszPartnerTable + " SET Balance=500");
         StorePage(t, "F1", "P1", 150);
         StoreDetail(t, "F1", "D1", "M1", "L1", 100);
         StoreDetail(t, "F1", "D1", "M3", "L1", 50);
@@ -317,12 +339,15 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
         ASSERT_NE(pList, nullptr);
         RunListCommand(*pList, ID_LIST_CHECK);
         EXPECT_EQ(Number(strChecked), 1);
-        EXPECT_EQ(Number(strBalance), 350);
+        EXPECT_EQ(Number(strBalance), 0);
         EXPECT_EQ(Number(strPayed), 100);
-        EXPECT_EQ(Count(t.pszJournal), 1);
+        EXPECT_EQ(Number(CString("SELECT COUNT(*) FROM ") + t.pszJournal +
+                         " WHERE PageCode='F1'"),
+                  1);
+        EXPECT_TRUE(AccountReconciles(Conn()));
         RunListCommand(*pList, ID_LIST_UNCHECK);
         EXPECT_EQ(Number(strChecked), 0);
-        EXPECT_EQ(Number(strBalance), 500);
+        EXPECT_EQ(Number(strBalance), 150);
         EXPECT_EQ(Number(strPayed), 0);
         CloseAll();
         TakeBoxes();
@@ -335,7 +360,7 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
         v->SendMessage(WM_COMMAND, kCmdCheck);
         RunUntilIdle();
         EXPECT_EQ(Number(strChecked), 1);
-        EXPECT_EQ(Number(strBalance), 350);
+        EXPECT_EQ(Number(strBalance), 0);
         m_boxes.PushAnswer(IDYES);
         v->SendMessage(WM_COMMAND, kCmdUncheck);
         RunUntilIdle();
@@ -343,7 +368,7 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
                   (Strings{"Are you SURE to Check? After be check, Data can't be edit again.",
                            "Are you SURE to Uncheck? After be Uncheck, Data can be edit again."}));
         EXPECT_EQ(Number(strChecked), 0);
-        EXPECT_EQ(Number(strBalance), 500);
+        EXPECT_EQ(Number(strBalance), 150);
 
         // A detail sum unequal to the amount is refused and rolled back.
         Exec(CString("UPDATE ") + t.pszTable + " SET Amount=149");
@@ -351,7 +376,7 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
         v->SendMessage(WM_COMMAND, kCmdCheck);
         RunUntilIdle();
         EXPECT_EQ(Number(strChecked), 0);
-        EXPECT_EQ(Number(strBalance), 500);
+        EXPECT_EQ(Number(strBalance), 150);
         EXPECT_EQ(Number(strPayed), 0);
         bool bRefused = false;
         for (const std::string& box : TakeBoxes())
@@ -366,10 +391,70 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
         v->SendMessage(WM_COMMAND, kCmdCheck);
         RunUntilIdle();
         EXPECT_EQ(Number(strChecked), 0);
-        EXPECT_EQ(Number(strBalance), 500);
+        EXPECT_EQ(Number(strBalance), 150);
         const Strings boxes = TakeBoxes();
         EXPECT_FALSE(boxes.empty());
         CloseAll();
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        Reset();
+    }
+}
+
+TEST_P(MoneyPageTest, AutoFillSetsOffReturnsAndPaysWhatThePartnerOwes)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        const bool bCustomer = CString(t.pszPartnerTable) == "Cust";
+        // P1 owes 200: document D1 of 250 less return R1 of 50. A transfer
+        // X1 and a quick page Q1 paid in cash owe nothing.
+        AddPartner(t, "P1", 200);
+        Build().Mate("M1");
+        AddDocument(t, "D1", t.pszDocType, "P1");
+        AddDocument(t, "R1", bCustomer ? "32" : "64", "P1");
+        AddDocument(t, "X1", "4", "P1");
+        AddDocument(t, "Q1", bCustomer ? "4096" : "8192", "P1");
+        Exec("UPDATE InOut SET IsCashPay=1 WHERE Code='Q1'");
+        Build()
+            .StockLine("D1", "M1", "L1", 5, 50)
+            .StockLine("R1", "M1", "L1", 1, 50)
+            .StockLine("X1", "M1", "L1", 1, 10)
+            .StockLine("Q1", "M1", "L1", 1, 20);
+        AddJournalRow(t, "P1", "D1", 250, 0, 250);
+        AddJournalRow(t, "P1", "R1", 0, 50, 200);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+
+        CMoneyPageDlg* v = OpenPage(t, nullptr);
+        ASSERT_NE(v, nullptr);
+        Type(*v, kKeyFieldCtrlId, "F1");
+        PickPartner(*v, "P1");
+        AutoFill(*v);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(Column(CString("SELECT ") + t.pszDocField + " FROM " + t.pszDtlTable +
+                         " ORDER BY ID"),
+                  (Strings{"D1", "R1"}));
+        EXPECT_EQ(Column(CString("SELECT Amount FROM ") + t.pszDtlTable + " ORDER BY ID"),
+                  (Strings{"250", "-50"}));
+        EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "200.00");
+        CloseAll();
+        EXPECT_EQ(TakeBoxes(), Strings());
+
+        // Checked, the page leaves the partner at 0 with both lines settled.
+        Build().Row(CString("UPDATE ") + t.pszTable + " SET " + t.pszDateField + "=?",
+                    {_variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)});
+        auto* pList = Open<CFinanceListView>(t.pList);
+        ASSERT_NE(pList, nullptr);
+        RunListCommand(*pList, ID_LIST_CHECK);
+        const Strings boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_NE(boxes[1].find("Success to <<CHECK>> 1"), std::string::npos) << boxes[1];
+        EXPECT_EQ(Number(CString("SELECT Checked FROM ") + t.pszTable), 1);
+        EXPECT_EQ(Number(CString("SELECT Balance FROM ") + t.pszPartnerTable), 0);
+        EXPECT_EQ(Column("SELECT Payed FROM InOutDtl ORDER BY ID"),
+                  (Strings{"250", "50", "0", "0"}));
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        CloseAll();
+        TakeBoxes();
         Reset();
     }
 }

@@ -4,6 +4,8 @@
 // partner twice; the editors' default header and grids; the lists.
 #include "FinanceTest.h"
 
+#include "testing/reconciliation/AccountReconciliation.h"
+
 namespace
 {
 
@@ -38,14 +40,28 @@ const InitTwin kTwins[] = {
 class OpeningBalanceTest : public FinanceTest
 {
 protected:
-    // Partners A (balance 5) and B (7); page I1 opening A at 100 and B at
-    // -20.
+    // Partners A (balance 5) and B (7), each owing it on a checked stock
+    // document of one line; page I1 opening A at 100 and B at -20.
     void BuildPage(const InitTwin& t)
     {
-        if (CString(t.pszPartnerTable) == "Cust")
+        const bool bCustomer = CString(t.pszPartnerTable) == "Cust";
+        if (bCustomer)
             Build().Cust("A", 5).Cust("B", 7);
         else
             Build().Supp("A", 5).Supp("B", 7);
+        for (auto [pszPartner, dBalance] : {std::pair{"A", 5.0}, std::pair{"B", 7.0}})
+        {
+            const CString strDoc = CString("D") + pszPartner;
+            CPageSpec spec{.checked = 1, .typeCode = bCustomer ? "2" : "1"};
+            (bCustomer ? spec.custCode : spec.suppCode) = pszPartner;
+            Build()
+                .StockPage(strDoc, spec)
+                .StockLine(strDoc, "M1", "L1", 1, dBalance)
+                .Row(CString("INSERT INTO ") + (bCustomer ? "RevAccTrans" : "PayAccTrans") + "(" +
+                         t.pszPartnerField + ", PageCode, InportQty, Balance) VALUES(?, ?, ?, ?)",
+                     {_variant_t(pszPartner), _variant_t(strDoc.GetString()), _variant_t(dBalance),
+                      _variant_t(dBalance)});
+        }
         Build().Row(CString("INSERT INTO ") + t.pszTable +
                         "(Code, InitDate) VALUES('I1', ?)",
                     {_variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)});
@@ -67,8 +83,8 @@ protected:
     {
         for (const char* pszTable : {t.pszTable, t.pszDtlTable, t.pszPartnerTable})
             Exec(CString("DELETE FROM ") + pszTable);
-        Exec("DELETE FROM RevAccTrans");
-        Exec("DELETE FROM PayAccTrans");
+        for (const char* pszTable : {"RevAccTrans", "PayAccTrans", "InOut", "InOutDtl"})
+            Exec(CString("DELETE FROM ") + pszTable);
     }
 };
 
@@ -83,8 +99,10 @@ TEST_P(OpeningBalanceTest, CheckingSetsTheBalancesAndUncheckingRestoresThem)
         RunListCommand(*pList, ID_LIST_CHECK);
         EXPECT_EQ(Balances(t), (Strings{"100", "-20"}));
         EXPECT_EQ(Before(t), (Strings{"5", "7"}));
+        EXPECT_TRUE(AccountReconciles(Conn()));
         RunListCommand(*pList, ID_LIST_UNCHECK);
         EXPECT_EQ(Balances(t), (Strings{"5", "7"}));
+        EXPECT_TRUE(AccountReconciles(Conn()));
         CloseAll();
         TakeBoxes();
 
@@ -106,6 +124,7 @@ TEST_P(OpeningBalanceTest, CheckingSetsTheBalancesAndUncheckingRestoresThem)
                   (Strings{"Are you SURE to Check? After be check, Data can't be edit again.",
                            "Are you SURE to Uncheck? After be Uncheck, Data can be edit again."}));
         CloseAll();
+        EXPECT_TRUE(AccountReconciles(Conn()));
         ResetInit(t);
     }
 }

@@ -1,0 +1,176 @@
+// A property of the money routines: whatever order deliveries, returns,
+// receipts, payments and opening balances of a customer and a supplier are
+// checked and unchecked in (each step succeeding or refused), the account
+// reconciles after every step.
+#include "posting/GatheringCheck.h"
+#include "posting/OpeningBalanceCheck.h"
+#include "posting/PurcInCheck.h"
+#include "posting/PurcRetOutCheck.h"
+#include "posting/SaleOutCheck.h"
+#include "posting/SaleRetInCheck.h"
+#include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
+
+#include <random>
+
+namespace
+{
+_variant_t PageDate()
+{
+    return _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt);
+}
+
+struct CPropertyPage
+{
+    CheckRoutine pfnRoutine;
+    const char* pszTable;
+    const char* pszCode;
+};
+
+// Customer C1 and supplier S1 with every kind of page that moves what they
+// owe. Receipts and payments pay lines of goods pages that may not be
+// checked yet (then their lines have no price and the payment is refused),
+// or that are unchecked after being paid.
+const CPropertyPage kPages[] = {
+    {CheckRevInit, "RevInit", "OBC"},     {CheckPayInit, "PayInit", "OBS"},
+    {CheckSaleOut, "InOut", "DO1"},       {CheckSaleOut, "InOut", "DO2"},
+    {CheckSaleRetIn, "InOut", "RI1"},     {CheckPurcIn, "InOut", "PI1"},
+    {CheckPurcIn, "InOut", "PI2"},        {CheckPurcRetOut, "InOut", "RO1"},
+    {CheckGathering, "Gathering", "G1"},  {CheckGathering, "Gathering", "G2"},
+    {CheckGathering, "Gathering", "G3"},  {CheckGathering, "Gathering", "GA"},
+    {CheckPayment, "Payment", "P1"},      {CheckPayment, "Payment", "P2"},
+    {CheckPayment, "Payment", "PA"},
+};
+
+class MoneyPropertyTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Stock("W1")
+            .Cust("C1")
+            .Supp("S1")
+            .Mate("M", {.price = 2})
+            .Lot("M", "L1", 0, 2)
+            .Row("UPDATE UserInfo SET AllowNegativeOnHand=1, SaleOutQtyNotGreat=0")
+            // Orders: sale at 10, sale return at 10, purchase at 4, purchase
+            // return at 4.
+            .SaleOrder("SO1", {.checked = 1, .custCode = "C1"})
+            .SaleLine("SO1", "M", 1000, 10)
+            .SaleOrder("SR1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+            .SaleLine("SR1", "M", 1000, 10)
+            .PurcOrder("PO1", {.checked = 1, .suppCode = "S1"})
+            .PurcLine("PO1", "M", 1000, 4)
+            .PurcOrder("PR1", {.checked = 1, .typeCode = "2", .suppCode = "S1"})
+            .PurcLine("PR1", "M", 1000, 4)
+            // Opening balances of 100 and 50.
+            .Row("INSERT INTO RevInit(Code, InitDate) VALUES('OBC', ?)", {PageDate()})
+            .Row("INSERT INTO RevInitDtl(RevInitCode, CustCode, Balance) VALUES('OBC', 'C1', 100)")
+            .Row("INSERT INTO PayInit(Code, InitDate) VALUES('OBS', ?)", {PageDate()})
+            .Row("INSERT INTO PayInitDtl(PayInitCode, SuppCode, Balance) VALUES('OBS', 'S1', 50)");
+        // Goods pages: deliveries of 3 and 5 (30, 50), a return of 1 (10);
+        // receipts of 10 and 4 (40, 16), a purchase return of 2 (8).
+        const struct
+        {
+            const char* pszCode;
+            const char* pszType;
+            const char* pszOrder;
+            double dQty;
+        } goods[] = {{"DO1", "2", "SO1", 3},  {"DO2", "2", "SO1", 5}, {"RI1", "32", "SR1", 1},
+                     {"PI1", "1", "PO1", 10}, {"PI2", "1", "PO1", 4}, {"RO1", "64", "PR1", 2}};
+        for (const auto& g : goods)
+        {
+            const bool bCustomer = g.pszType[0] != '1' && g.pszType[0] != '6';
+            Build()
+                .StockPage(g.pszCode, {.typeCode = g.pszType,
+                                       .custCode = bCustomer ? "C1" : "",
+                                       .suppCode = bCustomer ? "" : "S1",
+                                       .inStock = "W1",
+                                       .outStock = "W1"})
+                .StockLine(g.pszCode, "M", "L1", g.dQty)
+                .Row("UPDATE InOut SET PageCode=? WHERE Code=?",
+                     {_variant_t(g.pszOrder), _variant_t(g.pszCode)});
+        }
+        // Money pages: G1 pays DO1 in full; G2 pays DO2 less the return;
+        // G3 pays DO1 in part (refused once G1 has paid it); GA is an
+        // advance. The same for the supplier.
+        Money("Gathering", "G1", 30, {{"DO1", 30}});
+        Money("Gathering", "G2", 40, {{"DO2", 50}, {"RI1", -10}});
+        Money("Gathering", "G3", 20, {{"DO1", 20}});
+        Money("Gathering", "GA", 15, {});
+        Money("Payment", "P1", 40, {{"PI1", 40}});
+        Money("Payment", "P2", 8, {{"PI2", 16}, {"RO1", -8}});
+        Money("Payment", "PA", 5, {});
+    }
+
+    void Money(const char* pszTable, const char* pszCode, double dAmount,
+               const std::vector<std::pair<const char*, double>>& lines)
+    {
+        const bool bReceipt = CString(pszTable) == "Gathering";
+        CString strSql;
+        strSql.Format("INSERT INTO %s(Code, %s, %s, Amount, %s) VALUES(?, ?, ?, ?, ?)", pszTable,
+                      bReceipt ? "GatheringDate" : "PaymentDate", bReceipt ? "CustCode" : "SuppCode",
+                      bReceipt ? "IsPreRev" : "IsPrePay");
+        Build().Row(strSql, {_variant_t(pszCode), PageDate(), _variant_t(bReceipt ? "C1" : "S1"),
+                             _variant_t(dAmount), _variant_t(lines.empty() ? 1 : 0)});
+        for (const auto& [pszGoods, dLine] : lines)
+        {
+            strSql.Format("INSERT INTO %sDtl(%sCode, %s, MateCode, Lot, Amount) "
+                          "VALUES(?, ?, 'M', 'L1', ?)",
+                          pszTable, pszTable, bReceipt ? "SaleOutCode" : "PurcInCode");
+            Build().Row(strSql, {_variant_t(pszCode), _variant_t(pszGoods), _variant_t(dLine)});
+        }
+    }
+
+    bool IsChecked(const CPropertyPage& page)
+    {
+        CString strSql;
+        strSql.Format("SELECT Checked FROM %s WHERE Code='%s'", page.pszTable, page.pszCode);
+        return Number(strSql) == 1;
+    }
+};
+
+TEST_P(MoneyPropertyTest, EveryStepOfARandomSequenceReconciles)
+{
+    constexpr int kSteps = 60;
+    for (const unsigned nSeed : {20041u, 7u})
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pick(0, std::size(kPages) - 1);
+        int nMoneyChecked = 0;
+        for (int nStep = 0; nStep < kSteps; ++nStep)
+        {
+            const CPropertyPage& page = kPages[pick(random)];
+            const int nDirection = IsChecked(page) ? -1 : 1;
+            SCOPED_TRACE(::testing::Message() << "step " << nStep << ": "
+                                              << (nDirection == 1 ? "check " : "uncheck ")
+                                              << page.pszCode);
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, nDirection);
+            TakeBoxes();
+            EXPECT_EQ(IsChecked(page), (nDirection == 1) == (nResult == 1));
+            if (nResult == 1 && nDirection == 1 &&
+                (page.pfnRoutine == CheckGathering || page.pfnRoutine == CheckPayment))
+                ++nMoneyChecked;
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        // The sequence did reach the money pages.
+        EXPECT_GT(nMoneyChecked, 2);
+        // Unchecking everything still checked leaves the partners at 0.
+        for (int nPass = 0; nPass < 2; ++nPass)
+            for (const CPropertyPage& page : kPages)
+                if (IsChecked(page))
+                    RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, -1);
+        TakeBoxes();
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        EXPECT_NEAR(Number("SELECT Balance FROM Cust"), 0, 1e-9);
+        EXPECT_NEAR(Number("SELECT Balance FROM Supp"), 0, 1e-9);
+    }
+}
+
+FAB_BUSINESS_PROVIDERS(MoneyPropertyTest);
+} // namespace

@@ -1,0 +1,127 @@
+// The money half of the reconciliation: a small consistent account passes,
+// and each kind of disagreement bent into it by hand is named.
+#include "common/db/SqlExec.h"
+#include "testing/fixtures/BusinessFixture.h"
+#include "testing/reconciliation/AccountReconciliation.h"
+
+#include <gmock/gmock.h>
+
+namespace
+{
+class MoneyReconciliationTest : public BusinessTest
+{
+protected:
+    void SetUp() override
+    {
+        BusinessTest::SetUp();
+        if (IsSkipped()) return;
+        // C1: opening 100, delivery DO1 of 250 (150 paid), return RT1 of 50
+        // set off, receipt G1 of 100 (150 less 50): balance 200.
+        // S1: receipt PI1 of 40, advance payment P1 of 30, payment P2 of 15:
+        // balance 25.
+        Build()
+            .Cust("C1", 200)
+            .CustOpening("C1", 100)
+            .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+            .StockLine("DO1", "M", "L1", 2, 125)
+            .Row("UPDATE InOutDtl SET Payed=150 WHERE InOutCode='DO1'")
+            .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
+                 "VALUES('C1', 'DO1', 'M', 'L1', 250, 350)")
+            .StockPage("RT1", {.checked = 1, .typeCode = "32", .custCode = "C1"})
+            .StockLine("RT1", "M", "L1", 1, 50)
+            .Row("UPDATE InOutDtl SET Payed=50 WHERE InOutCode='RT1'")
+            .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, OutportQty, Balance) "
+                 "VALUES('C1', 'RT1', 'M', 'L1', 50, 300)")
+            .Row("INSERT INTO Gathering(Code, CustCode, Amount, Checked) VALUES('G1', 'C1', 100, "
+                 "1)")
+            .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+                 "VALUES('G1', 'DO1', 'M', 'L1', 150)")
+            .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+                 "VALUES('G1', 'RT1', 'M', 'L1', -50)")
+            .Row("INSERT INTO RevAccTrans(CustCode, PageCode, OutportQty, Balance) VALUES('C1', "
+                 "'G1', 100, 200)")
+            .Supp("S1", 25)
+            .StockPage("PI1", {.checked = 1, .typeCode = "1", .suppCode = "S1"})
+            .StockLine("PI1", "N", "L1", 4, 10)
+            .Row("UPDATE InOutDtl SET Payed=15 WHERE InOutCode='PI1'")
+            .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
+                 "VALUES('S1', 'PI1', 'N', 'L1', 40, 40)")
+            .Row("INSERT INTO Payment(Code, SuppCode, Amount, IsPrePay, Checked) VALUES('P1', "
+                 "'S1', 30, 1, 1)")
+            .Row("UPDATE Supp SET PreBalance=30")
+            .Row("INSERT INTO Payment(Code, SuppCode, Amount, Checked) VALUES('P2', 'S1', 15, 1)")
+            .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
+                 "VALUES('P2', 'PI1', 'N', 'L1', 15)")
+            .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, OutportQty, Balance) VALUES('S1', "
+                 "'P2', 15, 25)");
+    }
+};
+
+TEST_P(MoneyReconciliationTest, AConsistentAccountReconciles)
+{
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    // Pages not checked count for nothing; an amount within half a cent
+    // agrees.
+    Build()
+        .StockPage("DO2", {.typeCode = "2", .custCode = "C1"})
+        .StockLine("DO2", "M", "L1", 1, 99)
+        .Row("INSERT INTO Gathering(Code, CustCode, Amount) VALUES('G2', 'C1', 7)")
+        .Row("UPDATE Cust SET Balance=200.004");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    EXPECT_EQ(MoneyReconciliationProblems(Conn()), std::vector<std::string>());
+}
+
+TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
+{
+    using ::testing::HasSubstr;
+    const struct
+    {
+        const char* pszBend;
+        std::vector<const char*> problems;
+    } cases[] = {
+        {"UPDATE Cust SET Balance=210",
+         {"customer C1: balance 210.00, its RevAccTrans ends at 200.00",
+          "customer C1: balance 210.00, its checked opening, stock and money pages make 200.00"}},
+        {"UPDATE RevAccTrans SET Balance=360 WHERE PageCode='DO1'",
+         {"of page DO1 carries balance 360.00, its amount makes 350.00",
+          "of page RT1 carries balance 300.00, its amount makes 310.00"}},
+        {"UPDATE PayAccTrans SET InportQty=45 WHERE PageCode='PI1'",
+         {"of page PI1 carries balance 40.00, its amount makes 45.00"}},
+        {"UPDATE InOutDtl SET Price=130 WHERE InOutCode='DO1'",
+         {"customer C1: balance 200.00, its checked opening, stock and money pages make 210.00"}},
+        {"UPDATE RevInitDtl SET BalanceBefore=10",
+         {"customer C1: balance 200.00, its checked opening, stock and money pages make 190.00"}},
+        {"UPDATE InOutDtl SET Payed=300 WHERE InOutCode='DO1'",
+         {"(DO1/M/L1) is paid 300.00, above its amount 250.00",
+          "goods lines DO1/M/L1 are paid 300.00, the checked money lines pay 150.00"}},
+        {"UPDATE InOutDtl SET Payed=-5 WHERE InOutCode='PI1'",
+         {"(PI1/N/L1) is paid -5.00, below zero",
+          "goods lines PI1/N/L1 are paid -5.00, the checked money lines pay 15.00"}},
+        {"UPDATE GatheringDtl SET Lot='L9' WHERE SaleOutCode='DO1'",
+         {"checked money lines pay 150.00 on DO1/M/L9, which is no goods line",
+          "goods lines DO1/M/L1 are paid 150.00, the checked money lines pay 0.00"}},
+        {"UPDATE GatheringDtl SET Amount=-40 WHERE SaleOutCode='RT1'",
+         {"Gathering G1: its lines sum to 110.00, its amount and the advance spent to 100.00",
+          "customer C1: balance 200.00, its checked opening, stock and money pages make 190.00",
+          "goods lines RT1/M/L1 are paid 50.00, the checked money lines pay 40.00"}},
+        {"INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) VALUES('P1', "
+         "'PI1', 'N', 'L1', 0)",
+         {"Payment P1: an advance page has 1 lines"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszBend);
+        BeginTrans();
+        Exec(c.pszBend);
+        const std::vector<std::string> problems = MoneyReconciliationProblems(Conn());
+        EXPECT_EQ(problems.size(), c.problems.size()) << ::testing::PrintToString(problems);
+        for (const char* pszProblem : c.problems)
+            EXPECT_THAT(problems, ::testing::Contains(HasSubstr(pszProblem)));
+        EXPECT_FALSE(AccountReconciles(Conn()));
+        RollbackTrans();
+    }
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+FAB_BUSINESS_PROVIDERS(MoneyReconciliationTest);
+} // namespace
