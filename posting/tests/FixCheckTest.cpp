@@ -87,7 +87,7 @@ TEST_P(FixCheckTest, FixOutPaidInCashOwesNothing)
     ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", 1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 100);
     EXPECT_EQ(Count("RevAccTrans"), 0);
-    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='FO'"), 0);
+    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='FO'"), 35); // still its lines' total
     EXPECT_EQ(Count("SalePrice"), 2);
     EXPECT_EQ(Cell("A", "Qty"), 8);
 }

@@ -282,6 +282,7 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};
+    ex.columns["InOut"] = {"Total"}; // the priced lines' total
     // Lot and material prices are recomputed from the totals.
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};

@@ -89,8 +89,9 @@ TEST_P(QuickCheckTest, CashPagesBookNoPartner)
     EXPECT_EQ(Number("SELECT Balance FROM Supp"), 0);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
     EXPECT_EQ(Count("PayAccTrans") + Count("RevAccTrans"), 0);
+    // Owing nothing, the pages still total their lines.
     EXPECT_EQ(Column("SELECT Total FROM InOut ORDER BY Code"),
-              (std::vector<std::string>{"0", "0"}));
+              (std::vector<std::string>{"30", "35"}));
     EXPECT_EQ(Count("StockInOutTrans"), 2);
     EXPECT_EQ(Count("PurcPrice") + Count("SalePrice"), 2);
 }

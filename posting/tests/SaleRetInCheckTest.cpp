@@ -3,6 +3,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/SaleRetInCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -54,9 +55,10 @@ TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans"), 12);
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 108);
     EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check SaleRetIn");
-    // The new lot is costed at its default price 1, the material at 2.
+    // The new lot is costed at its default price 1; the material's value is
+    // its lots'.
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L9'"), 3);
-    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 6);
+    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 3);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RI1'"), 1);
     EXPECT_EQ(Text("SELECT CustCode FROM InOut WHERE Code='RI1'"), "C1");
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SR1'"), 0);

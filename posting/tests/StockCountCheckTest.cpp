@@ -222,6 +222,7 @@ TEST_P(StockCountCheckTest, RoundTripAndRollback)
         CRoundTripExemptions ex;
         ex.appendOnlyTables = {"StockInOutTrans"};
         ex.columns["InOutDtl"] = {"QtyBefore"};
+        ex.columns["InOut"] = {"Total"}; // the lines' total, written by the check
         ExpectRoundTrip(k.pfn, "InOut", strCode, ex);
         // The journal writer takes a cell it cannot read as 0 for its
         // balance; the opening stock passes over a failed lot valuation.

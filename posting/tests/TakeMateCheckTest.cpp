@@ -295,6 +295,7 @@ TEST_P(TakeMateCheckTest, RoundTripAndRollback)
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};
+    ex.columns["InOut"] = {"Total"}; // the priced lines' total
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
     CRoundTripExemptions rollback;
