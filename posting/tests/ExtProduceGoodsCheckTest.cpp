@@ -164,9 +164,10 @@ TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
 
     // Unchecking after the goods went on leaves the cell negative; the lot
     // total stops at 0.
-    Exec("UPDATE OnHand SET Qty=4 WHERE Lot='L2'");
+    SetStockMeanwhile("S1", "M", "L2", 4);
     ASSERT_EQ(In(-1), 1);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L2'"), -6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ExtProduceGoodsCheckTest, ReceiptRefusals)
@@ -239,6 +240,7 @@ TEST_P(ExtProduceGoodsCheckTest, ReturnTakesGoodsAndValueOut)
                                  "CHECK this page."});
     Exec("UPDATE InOut SET PageCode=''");
     EXPECT_EQ(Ret(1), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
@@ -275,6 +277,7 @@ TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceRet, "InOut", "R1", -1,
                                              StockJournalBalance()),
               6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(ExtProduceGoodsCheckTest);

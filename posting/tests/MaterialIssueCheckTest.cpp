@@ -129,6 +129,7 @@ TEST_P(MaterialIssueCheckTest, IssueCountsOnTheOrderAndPricesAtTheLotCost)
         Exec("DELETE FROM OnHand WHERE WP='W1'");
         Exec("DELETE FROM StockInOutTrans");
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
@@ -201,6 +202,7 @@ TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
         EXPECT_EQ(boxes[2].find("FAIL"), std::string::npos);
         Reset();
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
@@ -225,6 +227,7 @@ TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
         Reset();
         Exec("DELETE FROM OnHand WHERE WP='W1'");
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(MaterialIssueCheckTest);

@@ -4,6 +4,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/QuickCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -67,7 +68,7 @@ TEST_P(QuickCheckTest, QuickPurchaseBooksGoodsAndSupplier)
     EXPECT_EQ(Text("SELECT LastPayDate FROM InOut").substr(0, 10), "2004-01-15");
 
     // The goods were sold meanwhile: the cell goes below zero.
-    Exec("UPDATE OnHand SET Qty=0");
+    SetStockMeanwhile("W1", "M", "L1", 0);
     ASSERT_EQ(RunInTransaction(CheckPurcQuick, "InOut", "QP1", -1), 1);
     EXPECT_EQ(Cell("Qty"), -10);
     EXPECT_EQ(Cell("InQty"), 0);
@@ -77,6 +78,7 @@ TEST_P(QuickCheckTest, QuickPurchaseBooksGoodsAndSupplier)
     EXPECT_EQ(Number("SELECT Balance FROM Supp"), 0);
     EXPECT_EQ(Count("PurcPrice"), 1);
     EXPECT_EQ(Number("SELECT Checked FROM InOut"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuickCheckTest, CashPagesBookNoPartner)
@@ -94,6 +96,7 @@ TEST_P(QuickCheckTest, CashPagesBookNoPartner)
               (std::vector<std::string>{"30", "35"}));
     EXPECT_EQ(Count("StockInOutTrans"), 2);
     EXPECT_EQ(Count("PurcPrice") + Count("SalePrice"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuickCheckTest, QuickSaleTakesGoodsAtCostAndChargesTheCustomer)
@@ -119,6 +122,7 @@ TEST_P(QuickCheckTest, QuickSaleTakesGoodsAtCostAndChargesTheCustomer)
     EXPECT_EQ(Number("SELECT Total FROM MateLot"), 20);
     EXPECT_EQ(Number("SELECT InportQty FROM RevAccTrans ORDER BY ID DESC"), -35);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct QuickStockCase
@@ -159,6 +163,7 @@ TEST_P(QuickCheckTest, QuickSaleStockTests)
     EXPECT_EQ(Cell("Qty"), -5);
     EXPECT_EQ(Cell("OutQty"), 5);
     EXPECT_EQ(Cell("OnHandBad"), -1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuickCheckTest, RoundTripAndRollback)
@@ -198,6 +203,7 @@ TEST_P(QuickCheckTest, RoundTripAndRollback)
         EXPECT_GT(ExpectRollbackAtEveryStatement(page.pfn, "InOut", page.pszCode, -1, absorbed), 8);
         ASSERT_EQ(RunInTransaction(page.pfn, "InOut", page.pszCode, -1), 1);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(QuickCheckTest);

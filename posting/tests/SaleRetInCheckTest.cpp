@@ -73,14 +73,16 @@ TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
               (std::vector<std::string>{"12", "-12"}));
     EXPECT_EQ(Count("MateLot"), 1);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RI1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleRetInCheckTest, UncheckTakesTheGoodsOutEvenWhenTheyLeftMeanwhile)
 {
     ASSERT_EQ(Check(1), 1);
-    Exec("UPDATE OnHand SET Qty=1");
+    SetStockMeanwhile("W1", "M", "L9", 1);
     ASSERT_EQ(Check(-1), 1);
     EXPECT_EQ(Cell("Qty"), -2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct SaleRetInRefusal
@@ -146,6 +148,7 @@ TEST_P(SaleRetInCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleRetIn, "InOut", "RI1", 1, absorbed), 8);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleRetIn, "InOut", "RI1", -1, absorbed), 8);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(SaleRetInCheckTest);

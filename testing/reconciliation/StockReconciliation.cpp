@@ -3,10 +3,13 @@
 // Opening stock (the opening stock page, and the material page's on-hand
 // cells before the system is started) is written into the cells without a
 // journal row; every later move of a cell's good quantity writes one, and
-// each journal row records the cell's quantity after its move (Balance). So
-// a cell's opening balance is what it held before its first journal row
-// (that row's Balance less the row's own move), and a cell the journal
-// never touched holds nothing but opening stock.
+// each journal row records the cell's quantity as the page left it
+// (Balance). A page may write a cell twice before its rows (a transfer
+// between the same stock, two lines of one cell), so the balance before a
+// page is the Balance of its last row less the moves of all its rows. A
+// cell's opening balance is therefore the balance before the first page
+// that journalled it, and a cell the journal never touched holds nothing
+// but opening stock.
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include "common/SqlText.h"
@@ -75,14 +78,17 @@ void CheckMaterialValues(const ConnectionPtr& pConnection, std::vector<std::stri
 
 using CCellKey = std::tuple<std::string, std::string, std::string, std::string>; // stock, mate, lot, WP
 
-// The journal of one cell: the quantity before its first row and the sum
+// The journal of one cell: the quantity before its first page and the sum
 // of its moves.
 struct CCellJournal
 {
     double dOpening = 0;
     double dMoves = 0;
+    // The first page's rows, until another page writes the cell.
+    std::string strFirstPage;
+    bool bFirstPageDone = false;
+    double dFirstPageMoves = 0;
 };
-
 // On-hand over stocks, lots and work procedures equals, per material, the
 // opening balances plus the journal's moves.
 void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
@@ -90,17 +96,25 @@ void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& pro
     std::map<CCellKey, CCellJournal> journal;
     {
         Recordset rs;
-        rs.Open("SELECT StockCode, MateCode, Lot, WP, InportQty, OutportQty, Balance FROM "
-                "StockInOutTrans ORDER BY ID",
+        rs.Open("SELECT StockCode, MateCode, Lot, WP, InOutCode, InportQty, OutportQty, Balance "
+                "FROM StockInOutTrans ORDER BY ID",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const CCellKey key{Text(rs, "StockCode"), Text(rs, "MateCode"), Text(rs, "Lot"),
                                Text(rs, "WP")};
+            const std::string strPage = Text(rs, "InOutCode");
             const double dMove = Number(rs, "InportQty") - Number(rs, "OutportQty");
             auto [it, bFirst] = journal.try_emplace(key);
-            if (bFirst) it->second.dOpening = Number(rs, "Balance") - dMove;
-            it->second.dMoves += dMove;
+            CCellJournal& cell = it->second;
+            if (bFirst) cell.strFirstPage = strPage;
+            if (!cell.bFirstPageDone && strPage != cell.strFirstPage) cell.bFirstPageDone = true;
+            if (!cell.bFirstPageDone)
+            {
+                cell.dFirstPageMoves += dMove;
+                cell.dOpening = Number(rs, "Balance") - cell.dFirstPageMoves;
+            }
+            cell.dMoves += dMove;
         }
     }
 
