@@ -20,13 +20,18 @@ bool TestStocks(CCheckFrame& frame)
            frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空"));
 }
 
+// The order line of the received goods. Finished goods ("AllWP") also
+// meet an order line stored without a work procedure, which is the whole
+// product too.
 CString OrderLineCondition(const CString& strOrderCode, const CGoodsLine& line)
 {
+    const CString strWP = line.wp == "AllWP" ? CString("WP IN ('AllWP', '')")
+                                             : "WP=" + SqlQuote(line.wp);
     CString strWhere;
-    strWhere.Format("MateCode=%s AND Lot=%s AND WP=%s AND ProduceOrderCode=%s AND SaleCode=%s AND "
+    strWhere.Format("MateCode=%s AND Lot=%s AND %s AND ProduceOrderCode=%s AND SaleCode=%s AND "
                     "TopProdCode=%s AND ParentMateCode=%s ",
                     SqlQuote(line.mateCode).GetString(), SqlQuote(line.lot).GetString(),
-                    SqlQuote(line.wp).GetString(), SqlQuote(strOrderCode).GetString(),
+                    strWP.GetString(), SqlQuote(strOrderCode).GetString(),
                     SqlQuote(line.saleCode).GetString(), SqlQuote(line.topProdCode).GetString(),
                     SqlQuote(line.parentMateCode).GetString());
     return strWhere;
