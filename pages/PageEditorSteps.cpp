@@ -1,6 +1,7 @@
 #include "pages/PageEditorSteps.h"
 
 #include "common/NumberText.h"
+#include "common/business/PageTotal.h"
 #include "common/db/SqlExec.h"
 #include "forms/MultiMainSubView.h"
 #include "grid/DLDBGrid.h"
@@ -21,13 +22,27 @@ void ShowPageLinesTotal(CDataInputView& view, const char* pszTable, UINT nTotalC
 {
     auto* pTotal = dynamic_cast<CPrintEdit*>(view.GetDlgItem(nTotalCtrlId));
     auto* pGrid = dynamic_cast<CDLDBGrid*>(view.GetDlgItem(nGridId));
-    if (!pTotal || !pGrid) return;
-    const double dTotal = pGrid->GetColumnTotal(0);
-    CString strText;
-    strText.Format("%.2f", dTotal);
-    FormatMoneyText(strText);
-    pTotal->SetWindowText(strText);
+    const bool bStockPage = CString(pszTable) == "InOut";
+    if (pTotal && pGrid)
+    {
+        CString strText;
+        strText.Format("%.2f", pGrid->GetColumnTotal(0));
+        FormatMoneyText(strText);
+        pTotal->SetWindowText(strText);
+    }
+    else if (!bStockPage)
+        return;
     if (view.GetCode().IsEmpty()) return;
+    // A stock page's total is its stored lines' amounts, each rounded to the
+    // cent as the data maintenance recomputes it, whether or not its form
+    // shows a total (and whatever column the form's total sums).
+    double dTotal = 0;
+    if (bStockPage)
+    {
+        if (!SumLineAmounts("InOutDtl", "InOutCode", view.GetCode(), dTotal)) return;
+    }
+    else
+        dTotal = pGrid->GetColumnTotal(0);
     CString strSql;
     strSql.Format("UPDATE %s SET Total=%f WHERE Code=%s;", pszTable, dTotal,
                   SqlQuote(view.GetCode()).GetString());

@@ -17,7 +17,9 @@ void RefillPageEmployees(CWnd& view, UINT nCtrlId);
 
 // The detail grid's (nGridId) first column total, in money format, into the
 // header's total field (nTotalCtrlId), and into pszTable's Total of the
-// page when the page has a code; nothing without either control. The
+// page when the page has a code; nothing without either control. A stock
+// page (InOut) stores the sum of its stored lines' amounts instead (each
+// Qty*Price rounded to the cent), with or without the controls. The
 // statement runs without an error box: the header shows the total anyway.
 void ShowPageLinesTotal(CDataInputView& view, const char* pszTable, UINT nTotalCtrlId,
                         UINT nGridId);

@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/AccountSettings.h"
+#include "common/business/PageTotal.h"
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -210,9 +211,20 @@ bool CCheckFrame::Mark() const
     CString strSql;
     strSql.Format(" Update %s Set Checked=%d Where Code=%s ", m_strTable.GetString(),
                   m_nDirection == 1 ? 1 : 0, SqlQuote(m_strCode).GetString());
-    if (ExecuteSQL(strSql)) return true;
+    if (ExecuteSQL(strSql) && WriteStockPageTotal()) return true;
     FailAlone();
     return false;
+}
+
+bool CCheckFrame::WriteStockPageTotal() const
+{
+    if (m_strTable.CompareNoCase("InOut") != 0) return true;
+    double dTotal = 0;
+    if (!SumLineAmounts("InOutDtl", "InOutCode", m_strCode, dTotal)) return false;
+    CString strSql;
+    strSql.Format("UPDATE InOut SET Total=%f WHERE Code=%s ", dTotal,
+                  SqlQuote(m_strCode).GetString());
+    return ExecuteSQL(strSql) != FALSE;
 }
 
 MateState LookupMate(const CString& strMateCode)

@@ -111,9 +111,16 @@ public:
     // Shows the failure head alone (after a failed write) and returns 0.
     int FailAlone() const;
 
-    // Writes the new state (1 on check, 0 on uncheck); a failure shows the
-    // failure head alone. The last write of every routine.
+    // Writes the new state (1 on check, 0 on uncheck) and, for a stock page,
+    // its total (WriteStockPageTotal); a failure shows the failure head
+    // alone. The last write of every routine.
     bool Mark() const;
+    // For a stock page (table InOut), writes Total as the sum of its lines'
+    // amounts, each Qty*Price rounded to the cent, as the routine has priced
+    // them; other tables are left alone. The routines that mark the page
+    // with their own statement call it after that statement. False after a
+    // failure (shown by the data layer).
+    bool WriteStockPageTotal() const;
 
     int Direction() const { return m_nDirection; }
     LPCTSTR Table() const { return m_strTable; }

@@ -20,13 +20,18 @@ bool TestStocks(CCheckFrame& frame)
            frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空"));
 }
 
+// The order line of the received goods. Finished goods ("AllWP") also
+// meet an order line stored without a work procedure, which is the whole
+// product too.
 CString OrderLineCondition(const CString& strOrderCode, const CGoodsLine& line)
 {
+    const CString strWP = line.wp == "AllWP" ? CString("WP IN ('AllWP', '')")
+                                             : "WP=" + SqlQuote(line.wp);
     CString strWhere;
-    strWhere.Format("MateCode=%s AND Lot=%s AND WP=%s AND ProduceOrderCode=%s AND SaleCode=%s AND "
+    strWhere.Format("MateCode=%s AND Lot=%s AND %s AND ProduceOrderCode=%s AND SaleCode=%s AND "
                     "TopProdCode=%s AND ParentMateCode=%s ",
                     SqlQuote(line.mateCode).GetString(), SqlQuote(line.lot).GetString(),
-                    SqlQuote(line.wp).GetString(), SqlQuote(strOrderCode).GetString(),
+                    strWP.GetString(), SqlQuote(strOrderCode).GetString(),
                     SqlQuote(line.saleCode).GetString(), SqlQuote(line.topProdCode).GetString(),
                     SqlQuote(line.parentMateCode).GetString());
     return strWhere;
@@ -57,20 +62,34 @@ bool ReadProcessingPrice(const CCheckFrame& frame, const CString& strOrderCode,
     return true;
 }
 
-// Material cost of one unit of the product from its bill of materials (all
-// work procedures, waste included) at the materials' current unit cost; 0
-// without a bill. Returns false when the bill cannot be read, so the lot is
-// never valued without its materials.
-bool ReadBomCost(const CString& strProdCode, double& dCost)
+// The material value the outsourcer was given for the order, per unit the
+// order asks for: what the order's checked material issues took out of
+// stock (each line's quantity at the cost it left at) over the quantity of
+// the order's lines. 0 for a page without an order, an order nothing was
+// issued for, or an order without quantity: goods are never valued from
+// materials that did not leave the stock. Returns false when the issues or
+// the order cannot be read, so the lot is never valued without them.
+bool ReadIssuedValuePerUnit(const CString& strOrderCode, double& dValue)
 {
+    dValue = 0;
+    if (strOrderCode.IsEmpty()) return true;
     CString strSql;
-    strSql.Format("SELECT BOM.ProdCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)*Mate.Price) AS SubTotal  "
-                  "FROM BOM LEFT JOIN Mate ON BOM.MateCode = Mate.Code  GROUP BY BOM.ProdCode "
-                  "HAVING BOM.ProdCode=%s ",
-                  SqlQuote(strProdCode).GetString());
-    CScopedSet bom(OpenSet(strSql));
-    if (!bom) return false;
-    dCost = bom.Get()->IsEOF() ? 0 : GetFieldDouble(bom.Get(), "SubTotal");
+    strSql.Format("SELECT SUM(InOutDtl.Qty*InOutDtl.Price) AS Issued FROM InOutDtl INNER JOIN "
+                  "InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.PageCode=%s AND "
+                  "InOut.TypeCode='32768' AND InOut.Checked=1 ",
+                  SqlQuote(strOrderCode).GetString());
+    double dIssued = 0;
+    {
+        CScopedSet issued(OpenSet(strSql));
+        if (!issued) return false;
+        if (!issued.Get()->IsEOF()) dIssued = GetFieldDouble(issued.Get(), "Issued");
+    }
+    strSql.Format("SELECT SUM(Qty) AS OrderQty FROM ProduceOrderDtl WHERE ProduceOrderCode=%s ",
+                  SqlQuote(strOrderCode).GetString());
+    CScopedSet order(OpenSet(strSql));
+    if (!order) return false;
+    const double dOrderQty = order.Get()->IsEOF() ? 0 : GetFieldDouble(order.Get(), "OrderQty");
+    if (dOrderQty > 0) dValue = dIssued / dOrderQty;
     return true;
 }
 
@@ -139,9 +158,10 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
                              strDate, line.mateCode, line.lot, line.qty, dPrice, "ExtProduceIn"))
         return 0;
 
-    double dBomCost = 0;
-    if (!ReadBomCost(line.mateCode, dBomCost)) return 0;
-    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * (dBomCost + dPrice),
+    // The goods are worth the materials issued for them plus the charge.
+    double dIssuedValue = 0;
+    if (!ReadIssuedValuePerUnit(strOrderCode, dIssuedValue)) return frame.FailAlone();
+    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * (dIssuedValue + dPrice),
                      &frame.Decimals()))
         return 0;
 

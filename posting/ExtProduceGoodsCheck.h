@@ -8,8 +8,9 @@
 #include "platform/base/String.h"
 
 // Per line: raises the stock's cell, journals it, charges the supplier the
-// order line's processing price, adds the material cost from the bill of
-// materials plus that charge to the lot, prices the line at the charge and
+// order line's processing price, adds to the lot the value of the
+// materials issued for the order (per unit of the order's quantity) plus
+// that charge, prices the line at the charge and
 // records the received quantities on the order line; finished goods
 // ("AllWP") also advance the produce plan and the sale's product request.
 int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection);

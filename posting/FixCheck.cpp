@@ -132,6 +132,6 @@ int CheckFixOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     strSql.Format(" Update %s Set Checked=%d, Total=%f, LastPayDate=%s Where Code=%s ",
                   frame.Table(), d == 1 ? 1 : 0, dPageTotal,
                   SqlQuote(pageDate.Format(VAR_DATEVALUEONLY)), SqlQuote(strPageCode));
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (!ExecuteSQL(strSql) || !frame.WriteStockPageTotal()) return frame.FailAlone();
     return 1;
 }

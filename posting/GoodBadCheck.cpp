@@ -82,8 +82,6 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (r > 0 && !PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                                      strNote, r, 0, strStock, strStock, d))
             return frame.FailAlone();
-
-        if (!UpdateMateTotalFromPrice(strMate)) return 0;
     }
     return frame.Mark() ? 1 : 0;
 }

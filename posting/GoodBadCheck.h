@@ -1,6 +1,7 @@
 // Posting of a good/bad exchange: inside the page's in-stock, goods found
 // bad move from a cell's good quantity to its bad quantity and goods found
-// good again move back, then the material is revalued at its price.
+// good again move back. The goods stay in the stock and keep their value:
+// the lot and the material are not revalued.
 #pragma once
 
 #include "platform/base/String.h"

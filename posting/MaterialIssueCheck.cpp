@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/db/SqlExec.h"
 #include "posting/CheckFrame.h"
@@ -63,6 +64,9 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
     const int d = frame.Direction();
     if (!IssueFromCell(frame, strOutStock, strMateCode, strLot, strWP, dQty, dBad, "OutQty"))
         return 0;
+    // The goods leave with their value at the lot's moving-average cost: the
+    // produce-in or outsourced-goods receipt values what was issued again.
+    if (!AddLotTotalAtPrice(strMateCode, strLot, -d * dQty)) return 0;
     // The bad quantity is not journalled.
     if (!PostStockTrans(strMateCode, strLot, strWP, strOutStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText(kind.pszJournalNote), 0, dQty, strInStock,

@@ -153,6 +153,6 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                   frame.Table(), d == 1 ? 1 : 0, dTotal,
                   SqlQuote(IsoDatePlusDays(pageDate, nCreditDays)).GetString(),
                   SqlQuote(strSupp).GetString(), SqlQuote(strPageCode).GetString());
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (!ExecuteSQL(strSql) || !frame.WriteStockPageTotal()) return frame.FailAlone();
     return 1;
 }

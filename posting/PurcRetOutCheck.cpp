@@ -104,6 +104,6 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
 
     strSql.Format(" Update %s Set Checked=%d, SuppCode=%s Where Code=%s ", frame.Table(),
                   d == 1 ? 1 : 0, SqlQuote(strSupp).GetString(), SqlQuote(strPageCode).GetString());
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (!ExecuteSQL(strSql) || !frame.WriteStockPageTotal()) return frame.FailAlone();
     return 1;
 }

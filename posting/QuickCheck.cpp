@@ -110,7 +110,7 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
                   frame.Table(), d == 1 ? 1 : 0, dTotal,
                   SqlQuote(IsoDatePlusDays(pageDate, 0)).GetString(),
                   SqlQuote(strPageCode).GetString());
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (!ExecuteSQL(strSql) || !frame.WriteStockPageTotal()) return frame.FailAlone();
     return 1;
 }
 } // namespace

@@ -144,6 +144,6 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                   frame.Table(), d == 1 ? 1 : 0, dTotal,
                   SqlQuote(IsoDatePlusDays(pageDate, nCreditDays)).GetString(),
                   SqlQuote(strCust).GetString(), SqlQuote(strPageCode).GetString());
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (!ExecuteSQL(strSql) || !frame.WriteStockPageTotal()) return frame.FailAlone();
     return 1;
 }

@@ -101,7 +101,7 @@ int CheckSampleReturnIn(LPCTSTR lpszTable, const CString& strPageCode, int nDire
     CString strSql;
     strSql.Format(" Update %s Set Checked=%d, CustCode=%s Where Code=%s ", frame.Table(),
                   nDirection == 1 ? 1 : 0, SqlQuote(strCust), SqlQuote(strPageCode));
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (!ExecuteSQL(strSql) || !frame.WriteStockPageTotal()) return frame.FailAlone();
     return 1;
 }
 

@@ -106,6 +106,9 @@ int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CStr
     if (!PutIntoStockCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                           "InQty"))
         return 0;
+    // The material comes back with the value its issue took out, at the
+    // lot's unit cost.
+    if (!AddLotTotalAtPrice(line.mateCode, line.lot, d * line.qty)) return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText("Return Material"), line.qty, 0, strStock,
                         frame.HeaderString("OutStock"), d))

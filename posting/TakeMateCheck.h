@@ -12,7 +12,7 @@
 // cost, the issue is journalled, the line priced at the lot cost and
 // counted on the order's material list.
 int CheckTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection);
-// Per line: the material enters the stock (no limit), is journalled, the
-// line priced at the lot cost and counted as returned on the order's
-// material list; the lot value stays.
+// Per line: the material enters the stock (no limit), the lot value rises
+// at its unit cost, the return is journalled, the line priced at the lot
+// cost and counted as returned on the order's material list.
 int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection);

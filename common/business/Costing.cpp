@@ -145,12 +145,15 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
                      {dLotTotal, strMateCode, strLot}))
         return 0;
 
-    CFormRow mate;
-    if (!mate.Open("Select * from Mate Where Code=%s ", {strMateCode})) return 0;
-    const double dMateTotal =
-        AtLeastZero(mate.GetDouble("Total") + mate.GetDouble("Price") * dQty);
-    return transaction.End(
-               ExecuteForm("Update Mate Set Total=%f Where Code=%s ", {dMateTotal, strMateCode}))
+    // The material's value stays the sum of its lots' values, whatever the
+    // lot's price and the material's differ by.
+    double dMateTotal = 0;
+    if (!QueryFormDouble("Select SUM(Total) As SumOfTotal from MateLot Where MateCode=%s Group "
+                         "By MateCode ",
+                         {strMateCode}, "SumOfTotal", dMateTotal))
+        return 0;
+    return transaction.End(ExecuteForm("Update Mate Set Total=%f Where Code=%s ",
+                                       {AtLeastZero(dMateTotal), strMateCode}))
                ? 1
                : 0;
 }

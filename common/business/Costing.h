@@ -36,9 +36,9 @@ int UpdateMateTotalFromPrice(const CString& strMateCode);
 // Materials without lots keep their values.
 int UpdateAllMateCostsFromLots();
 
-// Adds quantity times the lot's price to the lot's total and quantity times
-// the material's price to the material's total; prices stay. Returns 1 when
-// both updates ran.
+// Adds quantity times the lot's price to the lot's total and sets the
+// material's total to the sum of its lots' totals; prices stay. Returns 1
+// when both updates ran.
 int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty);
 
 // Stores the lot's total and price (0 and 0 without a row). Returns 0 only

@@ -110,6 +110,11 @@ void CExtProduceDtlGrid::SetupColumns()
 
 BOOL CExtProduceDtlGrid::CanWriteRow(int nRow)
 {
+    // A line that names no work procedure is the whole product: stored as
+    // "AllWP", the key its issue and its receipt use, never as an empty text.
+    const int nWPCol = GetFieldIndex("WP");
+    if (nWPCol >= 0 && GetCellTextByName(nRow, "WP").Trim().IsEmpty())
+        SetCellTextRaw(nRow, nWPCol, "AllWP");
     const CString strLot = GetCellTextByName(nRow, "Lot");
     if (LotFits(strLot)) return CCustomGrid::CanWriteRow(nRow);
     AfxMessageBox(LotTooLongText(strLot), MB_OK | MB_ICONEXCLAMATION);

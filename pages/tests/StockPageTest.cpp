@@ -240,7 +240,9 @@ TEST_P(StockPageTest, TheTotalFollowsTheLinesIntoThePage)
     CString strShown;
     v->GetDlgItem(kInOutTotalCtrlId)->GetWindowText(strShown);
     EXPECT_EQ(strShown, "1,204.50");
-    EXPECT_DOUBLE_EQ(Number("SELECT Total FROM InOut WHERE Code='P1'"), 1204.5);
+    // The page stores its lines' amounts, Qty*Price each, whatever column
+    // the form's total sums (the stand-in grid sums the prices).
+    EXPECT_DOUBLE_EQ(Number("SELECT Total FROM InOut WHERE Code='P1'"), 1212.5);
     if (!IsPostgres())
     {
         // As the user sees it, each language in an editor opened in it.
@@ -265,13 +267,13 @@ TEST_P(StockPageTest, TheTotalFollowsTheLinesIntoThePage)
     NotifyLinesChanged(*pNew);
     EXPECT_EQ(Number("SELECT SUM(Total) FROM InOut"), 0);
 
-    // Without field 266 nothing is written.
+    // Without field 266 the page still keeps its lines' total.
     m_pFrame->CloseAllViews();
     CIssuePageDlg::s_bWithTotal = false;
     v = OpenPage("P1");
     ASSERT_NE(v, nullptr);
     NotifyLinesChanged(*v);
-    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='P1'"), 0);
+    EXPECT_DOUBLE_EQ(Number("SELECT Total FROM InOut WHERE Code='P1'"), 1212.5);
 }
 
 // A stock page through a page template made from its text: the header

@@ -318,6 +318,20 @@ bool ReadIssuedForRow(const CString& strOrderCode, int nTypeCode, const CString&
     return ReadSumOfQty(strSql, dIssued);
 }
 
+// Whether the work procedure is a step of the product's routing; false
+// when the routing cannot be read (shown).
+bool ReadIsRoutingStep(const CString& strProdCode, const CString& strWP, bool& bStep)
+{
+    bStep = false;
+    if (strWP.IsEmpty()) return true;
+    RecordsetPtr pSet = OpenSet("SELECT WP FROM WPListDtl WHERE MateCode=" + SqlQuote(strProdCode) +
+                                " AND WP=" + SqlQuote(strWP) + " ");
+    if (!pSet) return false;
+    bStep = !pSet->IsEOF();
+    CloseSet(pSet);
+    return true;
+}
+
 // Reports a command operation's run.
 BOOL ReportPages(BOOL bGenerated, int nPages)
 {
@@ -478,10 +492,15 @@ BOOL CPageTransmit::ExtProduceToExtTakeWPProd(const CString&, const CString& str
                                 {
                                     // The product as the work procedure before the line's
                                     // leaves it; lines of every or of the first work
-                                    // procedure have none.
+                                    // procedure have none. A line whose work procedure
+                                    // names no step of the routing (empty too) is the
+                                    // whole product: nothing of the product is issued.
                                     const CString strProdCode = GetFieldString(pSet, "MateCode");
                                     const CString strWP = GetFieldString(pSet, "WP");
                                     if (strWP == kAllWP) return true;
+                                    bool bStep = false;
+                                    if (!ReadIsRoutingStep(strProdCode, strWP, bStep)) return false;
+                                    if (!bStep) return true;
                                     CString strPrevWP;
                                     if (!ReadPrevWP("", "", "", "", strProdCode,
                                                     GetFieldString(pSet, "Lot"), strWP, strPrevWP))

@@ -206,6 +206,9 @@ BOOL CPageTransmit::OrderDtlToProduceIn(const CString& strOrderCode, CString& st
                 line.strMateCode = GetFieldString(pRows, "MateCode");
                 line.strLot = GetFieldString(pRows, "Lot");
                 line.strWP = GetFieldString(pRows, "WP");
+                // A line stored without a work procedure is the whole
+                // product, received as such.
+                if (line.strWP.IsEmpty()) line.strWP = "AllWP";
                 // Lines of one order item (lots or work procedures apart)
                 // meet what was received of it in turn. The order makes one
                 // page, in the stock of the first product with a rest.

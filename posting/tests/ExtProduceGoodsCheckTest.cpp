@@ -1,8 +1,10 @@
 // Outsourced goods into stock and returned: stock, journal, supplier
-// charge, lot value from the bill of materials, order and plan progress,
-// the refusals, and the round-trip and rollback properties.
+// charge, lot value from the materials issued for the order, order and plan
+// progress, the refusals, and the round-trip and rollback properties.
 #include "posting/ExtProduceGoodsCheck.h"
+#include "posting/MaterialIssueCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -62,7 +64,8 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptChargesTheSupplierAndValuesTheLot)
     EXPECT_EQ(Number("SELECT Qty * Price FROM PayAccTrans WHERE Qty=40 AND Price=2"), 80);
     EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans"), 80);
     EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 80);
-    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 492, 1e-6);
+    // Nothing was issued for E: the goods carry the charge alone.
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 80, 1e-6);
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 2);
     EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE WP='AllWP'"), 40);
     EXPECT_EQ(Number("SELECT InfactBad FROM ProduceOrderDtl WHERE WP='AllWP'"), 2);
@@ -79,6 +82,62 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptChargesTheSupplierAndValuesTheLot)
     EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
     EXPECT_EQ(Text("SELECT SuppCode FROM InOut WHERE Code='G1'"), "X");
     EXPECT_EQ(TakeBoxes(), Texts{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Stock worth 700 (100 of A at 3, 100 of B at 4); order F asks X to make 10
+// of N from 2 A and 1 B each for a charge of 2 a unit. Issuing the
+// materials takes their 100 out of the stock, and the goods come back worth
+// what was issued plus the charge: 720, not 820.
+TEST_P(ExtProduceGoodsCheckTest, OutsourcingRoundTripAddsOnlyTheCharge)
+{
+    Build()
+        .Mate("N", {.price = 0})
+        .Lot("N", "LN", 0, 0)
+        .Lot("A", "LA", 300, 3)
+        .Lot("B", "LB", 400, 4)
+        .OnHand("S1", "A", "LA", 100)
+        .OnHand("S1", "B", "LB", 100)
+        .Row("UPDATE Mate SET Total=300 WHERE Code='A'")
+        .Row("UPDATE Mate SET Total=400 WHERE Code='B'");
+    Production()
+        .Bom("N", "A", 2, 0)
+        .Bom("N", "B", 1, 0)
+        .Order("F", {.typeCode = "1", .checked = 1, .supplier = "X"})
+        .OrderLine("F", "N", {.lot = "LN", .qty = 10, .price = 2})
+        .Page("I1", "32768", "X", "S1", "F")
+        .PageLine("I1", "A", {.lot = "LA", .qty = 20})
+        .PageLine("I1", "B", {.lot = "LB", .qty = 10})
+        .Page("G2", "65536", "S1", "X", "F")
+        .PageLine("G2", "N", {.lot = "LN", .qty = 4})
+        .Page("G3", "65536", "S1", "X", "F")
+        .PageLine("G3", "N", {.lot = "LN", .qty = 6});
+    ASSERT_TRUE(AccountReconciles(Conn()));
+    ASSERT_NEAR(TotalStockValue(Conn()), 700, 1e-6);
+
+    ASSERT_EQ(RunInTransaction(CheckExtTakeMate, "InOut", "I1", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='A'"), 240, 1e-6);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='B'"), 360, 1e-6);
+    EXPECT_NEAR(TotalStockValue(Conn()), 600, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // Each receipt brings its share of the issued value: 10 a unit.
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", "G2", 1), 1);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='N'"), 48, 1e-6);
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", "G3", 1), 1);
+    EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='N'"), 120, 1e-6);
+    EXPECT_NEAR(TotalStockValue(Conn()), 720, 1e-6);
+    EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='X'"), 20, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // Unchecking gives every value back.
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", "G3", -1), 1);
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", "G2", -1), 1);
+    ASSERT_EQ(RunInTransaction(CheckExtTakeMate, "InOut", "I1", -1), 1);
+    EXPECT_NEAR(TotalStockValue(Conn()), 700, 1e-6);
+    EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='N'"), 0, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
@@ -105,9 +164,10 @@ TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
 
     // Unchecking after the goods went on leaves the cell negative; the lot
     // total stops at 0.
-    Exec("UPDATE OnHand SET Qty=4 WHERE Lot='L2'");
+    SetStockMeanwhile("S1", "M", "L2", 4);
     ASSERT_EQ(In(-1), 1);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L2'"), -6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ExtProduceGoodsCheckTest, ReceiptRefusals)
@@ -180,6 +240,7 @@ TEST_P(ExtProduceGoodsCheckTest, ReturnTakesGoodsAndValueOut)
                                  "CHECK this page."});
     Exec("UPDATE InOut SET PageCode=''");
     EXPECT_EQ(Ret(1), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
@@ -195,7 +256,7 @@ TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans", "PayAccTrans"};
     ex.columns["InOutDtl"] = {"Price"};
-    ex.columns["InOut"] = {"SuppCode"};
+    ex.columns["InOut"] = {"SuppCode", "Total"};
     // Lot and material prices are recomputed from the totals.
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
@@ -216,6 +277,7 @@ TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckExtProduceRet, "InOut", "R1", -1,
                                              StockJournalBalance()),
               6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(ExtProduceGoodsCheckTest);

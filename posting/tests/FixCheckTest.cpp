@@ -5,6 +5,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/FixCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -79,6 +80,7 @@ TEST_P(FixCheckTest, FixOutOnCreditRaisesTheCustomerBalance)
     EXPECT_EQ(Count("SalePrice"), 2);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='FO'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, FixOutPaidInCashOwesNothing)
@@ -87,9 +89,10 @@ TEST_P(FixCheckTest, FixOutPaidInCashOwesNothing)
     ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", 1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 100);
     EXPECT_EQ(Count("RevAccTrans"), 0);
-    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='FO'"), 0);
+    EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='FO'"), 35); // still its lines' total
     EXPECT_EQ(Count("SalePrice"), 2);
     EXPECT_EQ(Cell("A", "Qty"), 8);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, FixOutForACustomerWithoutARow)
@@ -99,6 +102,7 @@ TEST_P(FixCheckTest, FixOutForACustomerWithoutARow)
     EXPECT_EQ(Receivables(),
               (std::vector<std::string>{"20 20 Check Sale Quick", "15 15 Check Sale Quick"}));
     EXPECT_EQ(Count("Cust"), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, FixOutStockLimits)
@@ -143,6 +147,7 @@ TEST_P(FixCheckTest, FixOutStockLimits)
     ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", 1), 1);
     EXPECT_EQ(Cell("A", "Qty"), -2);
     EXPECT_EQ(Cell("A", "OutQty"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, FixInLandsOnOrdinaryStockWithoutLimit)
@@ -162,10 +167,11 @@ TEST_P(FixCheckTest, FixInLandsOnOrdinaryStockWithoutLimit)
               (std::vector<std::string>{"AllWP Check Adjustment In", "AllWP Check Adjustment In"}));
     EXPECT_EQ(Count("RevAccTrans") + Count("SalePrice"), 0);
 
-    Exec("UPDATE OnHand SET Qty=1 WHERE Lot='L1' AND MateCode='A'");
+    SetStockMeanwhile("S", "A", "L1", 1);
     ASSERT_EQ(RunInTransaction(CheckFixIn, "InOut", "FI", -1), 1);
     EXPECT_EQ(Cell("A", "Qty"), -3);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='FI'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, HeaderAndLineRefusals)
@@ -220,6 +226,7 @@ TEST_P(FixCheckTest, RoundTripAndRollback)
         ASSERT_EQ(RunInTransaction(pfn, "InOut", pszCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, -1, absorbed), 5);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(FixCheckTest);

@@ -1,9 +1,10 @@
 // Good/bad exchanges: both halves of a line with their journal rows, the
 // limits without negative stock, the rounding of the journal quantities,
-// the revaluation, and the round-trip and rollback properties.
+// the value that stays, and the round-trip and rollback properties.
 #include "common/db/SqlExec.h"
 #include "posting/GoodBadCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -17,6 +18,7 @@ protected:
         Build()
             .Stock("A")
             .Mate("M", {.price = 2, .total = 20})
+            .Lot("M", "L1", 20, 2)
             .OnHand("A", "M", "L1", 10)
             .StockPage("G1", {.typeCode = "16384", .inStock = "A"})
             .StockLine("G1", "M", "L1", 3);
@@ -42,7 +44,7 @@ protected:
     }
 };
 
-TEST_P(GoodBadCheckTest, GoodToBadRevaluesTheMaterial)
+TEST_P(GoodBadCheckTest, GoodToBadKeepsTheValue)
 {
     ASSERT_EQ(RunInTransaction(CheckGoodBad, "InOut", "G1", 1), 1);
     EXPECT_EQ(Cell("Qty"), 7);
@@ -51,7 +53,9 @@ TEST_P(GoodBadCheckTest, GoodToBadRevaluesTheMaterial)
     EXPECT_EQ(Journal(), std::vector<std::string>{"0 3 7"});
     EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check GoodBad Exchange");
     EXPECT_EQ(Text("SELECT InStockCode || OutStockCode FROM StockInOutTrans"), "AA");
-    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 14);
+    // Bad goods are still the factory's: nothing is revalued.
+    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 20);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 20);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='G1'"), 1);
 
     ASSERT_EQ(RunInTransaction(CheckGoodBad, "InOut", "G1", -1), 1);
@@ -60,6 +64,7 @@ TEST_P(GoodBadCheckTest, GoodToBadRevaluesTheMaterial)
     EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 20);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='G1'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GoodBadCheckTest, BadTestSeesTheGoodsJustMoved)
@@ -72,6 +77,7 @@ TEST_P(GoodBadCheckTest, BadTestSeesTheGoodsJustMoved)
     EXPECT_EQ(Cell("OutQty"), 3);
     EXPECT_EQ(Cell("InQty"), 3);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"0 3 7", "3 0 10"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GoodBadCheckTest, LimitsWithoutNegativeStock)
@@ -108,6 +114,7 @@ TEST_P(GoodBadCheckTest, LimitsWithoutNegativeStock)
     Exec("UPDATE OnHand SET OnHandBad=1");
     EXPECT_EQ(RunInTransaction(CheckGoodBad, "InOut", "G1", -1), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"M(L1)'s bad onhand stock is not enough!"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GoodBadCheckTest, NegativeStockAllowed)
@@ -125,6 +132,7 @@ TEST_P(GoodBadCheckTest, NegativeStockAllowed)
         Text("SELECT CAST(Qty AS int) || ' ' || CAST(OutQty AS int) || ' ' || "
              "CAST(InQty AS int) || ' ' || CAST(OnHandBad AS int) FROM OnHand WHERE Lot='L9'"),
         "-3 4 1 3");
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GoodBadCheckTest, RoundedQuantityDecidesTheJournalRow)
@@ -135,6 +143,7 @@ TEST_P(GoodBadCheckTest, RoundedQuantityDecidesTheJournalRow)
     EXPECT_DOUBLE_EQ(Cell("Qty"), 9.6);
     EXPECT_DOUBLE_EQ(Cell("OnHandBad"), 0.4);
     EXPECT_EQ(Count("StockInOutTrans"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(GoodBadCheckTest, HeaderAndLineRefusals)
@@ -171,6 +180,7 @@ TEST_P(GoodBadCheckTest, RoundTripAndRollback)
         .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, BadQty) "
              "VALUES('G1', 'M', 'L2', 'WP1', 1, 0)");
     Exec("UPDATE Mate SET Total=28");
+    Build().Lot("M", "L2", 8, 2);
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ExpectRoundTrip(CheckGoodBad, "InOut", "G1", ex);
@@ -182,6 +192,7 @@ TEST_P(GoodBadCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckGoodBad, "InOut", "G1", 1, absorbed), 10);
     ASSERT_EQ(RunInTransaction(CheckGoodBad, "InOut", "G1", 1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckGoodBad, "InOut", "G1", -1, absorbed), 10);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(GoodBadCheckTest);

@@ -4,6 +4,7 @@
 // rollback properties.
 #include "posting/MaterialIssueCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -36,7 +37,11 @@ protected:
         PostingTest::SetUp();
         if (IsSkipped()) return;
         Exec("UPDATE UserInfo SET AllowNegativeOnHand=0, TakeMate_To_Produce=0");
-        Build().Stock("W").Mate("M").Lot("M", "L1", 12, 1.5).OnHand("W", "M", "L1", 8);
+        Build()
+            .Stock("W")
+            .Mate("M", {.price = 1.5, .total = 12})
+            .Lot("M", "L1", 12, 1.5)
+            .OnHand("W", "M", "L1", 8);
         Exec("UPDATE OnHand SET OnHandBad=1");
     }
     CProductionBuilder Production() { return CProductionBuilder(Build()); }
@@ -65,6 +70,8 @@ protected:
              {"InOut", "InOutDtl", "ProduceOrder", "ProduceMate", "StockInOutTrans"})
             Exec(CString("DELETE FROM ") + pszTable);
         Exec("UPDATE OnHand SET Qty=8, OnHandBad=1, OutQty=0");
+        Exec("UPDATE MateLot SET Total=12");
+        Exec("UPDATE Mate SET Total=12");
         TakeBoxes();
     }
 };
@@ -90,13 +97,19 @@ TEST_P(MaterialIssueCheckTest, IssueCountsOnTheOrderAndPricesAtTheLotCost)
         EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans"), 5);
         EXPECT_EQ(Counted(kind), 7);
         EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 1.5);
-        EXPECT_EQ(Number("SELECT Total FROM MateLot"), 12); // costs stay
+        // The issued value leaves the lot and the material at the lot's cost.
+        EXPECT_EQ(Number("SELECT Total FROM MateLot"), 4.5);
+        EXPECT_EQ(Number("SELECT Total FROM Mate"), 4.5);
+        EXPECT_EQ(Number("SELECT Price FROM MateLot"), 1.5);
+        EXPECT_TRUE(AccountReconciles(Conn()));
 
         ASSERT_EQ(Issue(kind, -1), 1);
         EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='W'"), 8);
         EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='W'"), 1);
         EXPECT_EQ(Counted(kind), 2);
         EXPECT_EQ(Column("SELECT OutportQty FROM StockInOutTrans ORDER BY ID"), (Texts{"5", "-5"}));
+        EXPECT_EQ(Number("SELECT Total FROM MateLot"), 12);
+        EXPECT_TRUE(AccountReconciles(Conn()));
 
         // Without a material row the first issue creates one; half-finished
         // goods under a work procedure are not counted.
@@ -111,10 +124,12 @@ TEST_P(MaterialIssueCheckTest, IssueCountsOnTheOrderAndPricesAtTheLotCost)
         ASSERT_EQ(Issue(kind, 1), 1);
         EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='W1'"), 1);
         EXPECT_EQ(Counted(kind), 0);
+        EXPECT_TRUE(AccountReconciles(Conn()));
         Reset();
         Exec("DELETE FROM OnHand WHERE WP='W1'");
         Exec("DELETE FROM StockInOutTrans");
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
@@ -187,6 +202,7 @@ TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
         EXPECT_EQ(boxes[2].find("FAIL"), std::string::npos);
         Reset();
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
@@ -194,6 +210,7 @@ TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};
+    ex.columns["InOut"] = {"Total"}; // the priced lines' total
     for (const IssueKind& kind : kIssueKinds)
     {
         SCOPED_TRACE(kind.pszName);
@@ -210,6 +227,7 @@ TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
         Reset();
         Exec("DELETE FROM OnHand WHERE WP='W1'");
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(MaterialIssueCheckTest);

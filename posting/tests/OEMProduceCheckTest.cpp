@@ -4,6 +4,7 @@
 #include "posting/OEMProduceCheck.h"
 #include "posting/CheckDispatch.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -34,7 +35,7 @@ protected:
 TEST_P(OEMProduceCheckTest, OrderRegistersItsLots)
 {
     Production().OrderLine("O", "M", {.saleCode = "S2", .lot = "K", .qty = 1});
-    Build().Lot("M", "L", 7, 1);
+    Build().Lot("M", "L", 7, 1).Row("UPDATE Mate SET Total=7 WHERE Code='M'");
     ASSERT_EQ(Order(1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(Count("MateLot"), 2);
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 7);
@@ -67,6 +68,7 @@ TEST_P(OEMProduceCheckTest, OrderRegistersItsLots)
                                   "Page O had been finished, can't CHECK it again!",
                                   "<<CHECK>> FAIL!\n找不到Code为NONE的单!",
                                   "<<CHECK>> FAIL!\nPage(O)'s Dtl can't be null."}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OEMProduceCheckTest, TakeMaterialJournalsWithoutStock)
@@ -106,6 +108,7 @@ TEST_P(OEMProduceCheckTest, TakeMaterialJournalsWithoutStock)
                      "<<CHECK>> FAIL!\nThe receiving warehouse of document T1 must not be empty.",
                      "<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null."}));
     EXPECT_EQ(Count("StockInOutTrans"), 4);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OEMProduceCheckTest, ProduceInOnlyTests)
@@ -134,6 +137,7 @@ TEST_P(OEMProduceCheckTest, ProduceInOnlyTests)
                      "The lot in the lines of document M must not be empty.",
                      "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page."}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OEMProduceCheckTest, ProduceOutChargesTheCustomerAndFinishesTheOrder)
@@ -189,6 +193,7 @@ TEST_P(OEMProduceCheckTest, ProduceOutChargesTheCustomerAndFinishesTheOrder)
                      "<<CHECK>> FAIL!\nThe workshop of document D1 must not be empty.",
                      "<<CHECK>> FAIL!\nCustCode can't be null"}));
     EXPECT_EQ(Count("RevAccTrans"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OEMProduceCheckTest, RoundTripAndRollback)
@@ -225,6 +230,7 @@ TEST_P(OEMProduceCheckTest, RoundTripAndRollback)
         ASSERT_EQ(Run(pfn, "InOut", pszCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, -1, rollback), nMin);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(OEMProduceCheckTest);

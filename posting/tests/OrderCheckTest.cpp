@@ -5,6 +5,7 @@
 #include "posting/PurcOrderCheck.h"
 #include "posting/SaleOrderCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -74,6 +75,7 @@ TEST_P(OrderCheckTest, SaleOrderCheckAndUncheck)
     EXPECT_EQ(Number("SELECT CaclMRP FROM Sale WHERE Code='SO1'"), 0);
     EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='SO1'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OrderCheckTest, TotalsAreClampedAtZero)
@@ -92,6 +94,7 @@ TEST_P(OrderCheckTest, TotalsAreClampedAtZero)
     EXPECT_EQ(Total("OnPurcOrder", "B"), 0);
     ASSERT_EQ(RunInTransaction(CheckPurcReturn, "Purc", "PR1", -1), 1);
     EXPECT_EQ(Total("OnPurcOrder", "B"), 5);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OrderCheckTest, SaleReturnOrderLowersTheOpenTotal)
@@ -104,6 +107,7 @@ TEST_P(OrderCheckTest, SaleReturnOrderLowersTheOpenTotal)
     EXPECT_EQ(Count("SalePrice"), 0);
     ASSERT_EQ(RunInTransaction(CheckSaleReturn, "Sale", "SR1", -1), 1);
     EXPECT_EQ(Total("OnSaleOrder", "A"), 10);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OrderCheckTest, PurchaseOrderRecordsTheLastPurchase)
@@ -126,6 +130,7 @@ TEST_P(OrderCheckTest, PurchaseOrderRecordsTheLastPurchase)
     EXPECT_EQ(Total("OnPurcOrder", "A"), 0);
     EXPECT_EQ(Count("PurcPrice"), 1);
     EXPECT_EQ(Text("SELECT LastSuppCode FROM Mate WHERE Code='A'"), "S1");
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OrderCheckTest, StockUpOrderDropsItsProductRequestsOnUncheck)
@@ -142,6 +147,7 @@ TEST_P(OrderCheckTest, StockUpOrderDropsItsProductRequestsOnUncheck)
     ASSERT_EQ(RunInTransaction(CheckStockUpOrder, "Sale", "SU1", -1), 1);
     EXPECT_EQ(Total("OnSaleOrder", "A"), 0);
     EXPECT_EQ(Count("ProdRequest"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(OrderCheckTest, FailedProductRequestClearingStopsTheUncheck)
@@ -154,6 +160,7 @@ TEST_P(OrderCheckTest, FailedProductRequestClearingStopsTheUncheck)
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Can't clear ProdRequest of order(SO1)!");
     EXPECT_EQ(Total("OnSaleOrder", "A"), 10);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct OrderKind
@@ -197,6 +204,7 @@ TEST_P(OrderCheckTest, RoundTripAndRollbackOfEveryKind)
         ASSERT_EQ(RunInTransaction(kind.pfn, kind.pszTable, strCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(kind.pfn, kind.pszTable, strCode, -1), 4);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(OrderCheckTest);

@@ -5,6 +5,7 @@
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/CheckDispatch.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -114,6 +115,7 @@ TEST_P(ProduceGoodsCheckTest, ReceiptValuesTheLotAndAdvancesProduction)
     EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
     EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans WHERE InportQty < 0"), "Uncheck Produce In");
     EXPECT_EQ(TakeBoxes(), Texts{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
@@ -151,9 +153,10 @@ TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 0, 1e-6);
 
     // Unchecking after the goods went on leaves the cell negative.
-    Exec("UPDATE OnHand SET Qty=4 WHERE WP='AllWP'");
+    SetStockMeanwhile("S1", "M", "L", 4);
     ASSERT_EQ(In(-1), 1);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='AllWP'"), -6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProduceGoodsCheckTest, PageRefusals)
@@ -197,6 +200,7 @@ TEST_P(ProduceGoodsCheckTest, PageRefusals)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK "
                         "this page.");
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
@@ -263,6 +267,7 @@ TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
             ASSERT_EQ(Ret(-1), 1);
         }
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
@@ -282,6 +287,7 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};
+    ex.columns["InOut"] = {"Total"}; // the priced lines' total
     // Lot and material prices are recomputed from the totals.
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
@@ -298,6 +304,7 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
         ASSERT_EQ(RunInTransaction(pfn, "InOut", pszCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, -1, rollback), nMin);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(ProduceGoodsCheckTest);

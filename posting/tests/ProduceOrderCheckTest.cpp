@@ -4,6 +4,7 @@
 #include "posting/ProduceFinishRows.h"
 #include "posting/ProduceOrderCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -59,6 +60,7 @@ TEST_P(ProduceOrderCheckTest, PlanProgressIsLimitedToWhatThePlanHasNotPosted)
     EXPECT_EQ(Produce("O1", 1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"N's qty can't greater than produce plan(P)'s not post."});
     EXPECT_EQ(Number("SELECT InFactQty FROM PODtl WHERE POCode='P'"), 50);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProduceOrderCheckTest, CompletionRowsFollowTheRouting)
@@ -105,6 +107,7 @@ TEST_P(ProduceOrderCheckTest, CompletionRowsFollowTheRouting)
     ASSERT_EQ(Produce("O1", 1), 1);
     EXPECT_EQ(Column("SELECT WP FROM ProduceFinishDtl WHERE MateCode='M' ORDER BY ID"),
               (Texts{"W1", "W3"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProduceOrderCheckTest, RecordedProductionRefusesTheUncheck)
@@ -132,6 +135,7 @@ TEST_P(ProduceOrderCheckTest, RecordedProductionRefusesTheUncheck)
     // An unchecked receipt records nothing.
     Exec("UPDATE InOut SET Checked=0 WHERE Code='FG1'");
     EXPECT_EQ(Produce("O2", -1), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProduceOrderCheckTest, PlanAndHeaderTests)
@@ -192,6 +196,7 @@ TEST_P(ProduceOrderCheckTest, OutsourcingOrderRegistersLotsOnly)
     EXPECT_EQ(Count("ProduceFinishDtl"), 0);
     ASSERT_EQ(Outsource("E1", -1), 1);
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='E1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProduceOrderCheckTest, RoundTripAndRollback)
@@ -224,6 +229,7 @@ TEST_P(ProduceOrderCheckTest, RoundTripAndRollback)
         ASSERT_EQ(RunInTransaction(kind.pfn, "ProduceOrder", kind.pszCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(kind.pfn, "ProduceOrder", kind.pszCode, -1), 3);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(ProduceOrderCheckTest);

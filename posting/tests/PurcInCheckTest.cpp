@@ -4,6 +4,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/PurcInCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -91,6 +92,7 @@ TEST_P(PurcInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
               (std::vector<std::string>{"75", "0"}));
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='PI1'"), 0);
     EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='PI1'"), 75);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(PurcInCheckTest, OptionRefusesMoreThanTheOrderStillHasToDeliver)
@@ -110,6 +112,7 @@ TEST_P(PurcInCheckTest, OptionRefusesMoreThanTheOrderStillHasToDeliver)
     Exec("UPDATE UserInfo SET PurcInQtyNotGreat=1");
     ASSERT_EQ(Check(-1), 1);
     EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='PO1'"), 70);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct PurcInRefusal
@@ -157,6 +160,7 @@ TEST_P(PurcInCheckTest, RefusalsLeaveTheAccountUntouched)
         EXPECT_EQ(Check(1), 1) << ::testing::PrintToString(TakeBoxes());
         EXPECT_EQ(Check(-1), 1);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(PurcInCheckTest, MaterialNotOnTheOrderPostsAtPriceZero)
@@ -175,6 +179,7 @@ TEST_P(PurcInCheckTest, MaterialNotOnTheOrderPostsAtPriceZero)
     EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='PI1'"), 75);
     // No credit: the page date itself.
     EXPECT_EQ(Text("SELECT LastPayDate FROM InOut WHERE Code='PI1'").substr(0, 10), "2004-01-15");
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(PurcInCheckTest, RoundTripAndRollback)
@@ -194,6 +199,7 @@ TEST_P(PurcInCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcIn, "InOut", "PI1", 1, absorbed), 10);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcIn, "InOut", "PI1", -1, absorbed), 10);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // A line's statements run bound to statements known from the line before:
@@ -222,6 +228,7 @@ TEST_P(PurcInCheckTest, LinesAfterTheFirstReadNoStatementTextForItsLiterals)
     const long long nOneLine = liftsOfFirstCheck("PI2");
     EXPECT_EQ(liftsOfFirstCheck("PI3"), nOneLine);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(PurcInCheckTest);

@@ -3,6 +3,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/PurcRetOutCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -72,19 +73,21 @@ TEST_P(PurcRetOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
               (std::vector<std::string>{"12", "-12"}));
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 20);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RO1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(PurcRetOutCheckTest, CellsGoBelowZeroWithoutATest)
 {
-    Exec("UPDATE OnHand SET Qty=1");
+    ResetOpeningStock("UPDATE OnHand SET Qty=1");
     ASSERT_EQ(Check(1), 1);
     EXPECT_EQ(Cell("Qty"), -3);
     ASSERT_EQ(Check(-1), 1);
-    Exec("DELETE FROM OnHand");
+    ResetOpeningStock("DELETE FROM OnHand");
     ASSERT_EQ(Check(1), 1);
     EXPECT_EQ(Cell("Qty"), -4);
     EXPECT_EQ(Cell("OutQty"), 4);
     EXPECT_EQ(Cell("OnHandBad"), -1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct PurcRetOutRefusal
@@ -150,6 +153,7 @@ TEST_P(PurcRetOutCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcRetOut, "InOut", "RO1", 1, absorbed), 8);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcRetOut, "InOut", "RO1", -1, absorbed), 8);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(PurcRetOutCheckTest);

@@ -68,7 +68,7 @@ TEST_P(QuickCheckTest, QuickPurchaseBooksGoodsAndSupplier)
     EXPECT_EQ(Text("SELECT LastPayDate FROM InOut").substr(0, 10), "2004-01-15");
 
     // The goods were sold meanwhile: the cell goes below zero.
-    Exec("UPDATE OnHand SET Qty=0");
+    SetStockMeanwhile("W1", "M", "L1", 0);
     ASSERT_EQ(RunInTransaction(CheckPurcQuick, "InOut", "QP1", -1), 1);
     EXPECT_EQ(Cell("Qty"), -10);
     EXPECT_EQ(Cell("InQty"), 0);
@@ -91,8 +91,9 @@ TEST_P(QuickCheckTest, CashPagesBookNoPartner)
     EXPECT_EQ(Number("SELECT Balance FROM Supp"), 0);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
     EXPECT_EQ(Count("PayAccTrans") + Count("RevAccTrans"), 0);
+    // Owing nothing, the pages still total their lines.
     EXPECT_EQ(Column("SELECT Total FROM InOut ORDER BY Code"),
-              (std::vector<std::string>{"0", "0"}));
+              (std::vector<std::string>{"30", "35"}));
     EXPECT_EQ(Count("StockInOutTrans"), 2);
     EXPECT_EQ(Count("PurcPrice") + Count("SalePrice"), 2);
     EXPECT_TRUE(AccountReconciles(Conn()));

@@ -4,6 +4,7 @@
 #include "posting/ProducePlanCheck.h"
 #include "posting/QuoteCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -46,6 +47,7 @@ TEST_P(QuotePlanCheckTest, SaleQuoteRecordsPricesOfRealMaterialsOnly)
     ASSERT_EQ(RunInTransaction(CheckSaleQuote, "Sale", "Q1", 1), 1);
     EXPECT_EQ(Count("SalePrice"), 2);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuotePlanCheckTest, PurchaseEnquirySetsTheLastPurchase)
@@ -62,6 +64,7 @@ TEST_P(QuotePlanCheckTest, PurchaseEnquirySetsTheLastPurchase)
     EXPECT_EQ(Text("SELECT LastPurcDate FROM Mate WHERE Code='M'").substr(0, 10), "2004-01-20");
     ASSERT_EQ(RunInTransaction(CheckPurcQuote, "Purc", "E1", -1), 1);
     EXPECT_EQ(Count("PurcPrice"), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuotePlanCheckTest, ProducePlanBooksTheMaterialNeeds)
@@ -97,6 +100,7 @@ TEST_P(QuotePlanCheckTest, ProducePlanBooksTheMaterialNeeds)
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Page PL1 had been finished, can't CHECK it again!",
                                         "Page PL1 had been finished, can't UNCHECK it again!"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(QuotePlanCheckTest, RoundTripAndRollback)
@@ -141,6 +145,7 @@ TEST_P(QuotePlanCheckTest, RoundTripAndRollback)
         ASSERT_EQ(RunInTransaction(c.pfn, c.pszTable, c.pszCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(c.pfn, c.pszTable, c.pszCode, -1, rounding), 4);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(QuotePlanCheckTest);

@@ -4,6 +4,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/SaleOutCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -80,6 +81,7 @@ TEST_P(SaleOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
     EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 40);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='DO1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // Two lines of one material: the order line, the partner's balance and its
@@ -102,6 +104,7 @@ TEST_P(SaleOutCheckTest, SecondLineOfAMaterialPostsOnTopOfTheFirst)
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 70);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
     EXPECT_EQ(Number("SELECT MIN(Balance) FROM RevAccTrans"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleOutCheckTest, OrderQuantityOption)
@@ -124,6 +127,7 @@ TEST_P(SaleOutCheckTest, OrderQuantityOption)
     Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=1");
     ASSERT_EQ(Check(-1), 1);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 70);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct SaleStockCase
@@ -166,17 +170,18 @@ TEST_P(SaleOutCheckTest, StockTestWithoutNegativeStock)
     EXPECT_EQ(Check(1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_NEAR(Cell("Qty"), 0, 1e-9);
     ASSERT_EQ(Check(-1), 1);
-    Exec("UPDATE OnHand SET Qty=50");
+    ResetOpeningStock("UPDATE OnHand SET Qty=50");
 
     // Bad goods are tested too, and a missing cell refuses.
     Exec("UPDATE InOutDtl SET Qty=1, ViceQty=0, BadQty=6");
     EXPECT_EQ(Check(1), 0);
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{"Goods(M) on hand is not enough, Please check it."});
-    Exec("DELETE FROM OnHand");
+    ResetOpeningStock("DELETE FROM OnHand");
     EXPECT_EQ(Check(1), 0);
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{"There is have no goods(M) in stock, Please check it."});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleOutCheckTest, NegativeStockAllowedCreatesTheCell)
@@ -190,6 +195,7 @@ TEST_P(SaleOutCheckTest, NegativeStockAllowedCreatesTheCell)
     ASSERT_EQ(Check(-1), 1);
     EXPECT_EQ(Cell("Qty"), 0);
     EXPECT_EQ(Cell("OnHandBad"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct SaleOutRefusal
@@ -239,6 +245,7 @@ TEST_P(SaleOutCheckTest, UncheckGivesBackWhatTheRoundedCheckTook)
     ExpectRoundTrip(CheckSaleOut, "InOut", "DO1", ex);
     EXPECT_EQ(Cell("Qty"), 50);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleOutCheckTest, EachRunRoundsByTheDecimalsTheMaterialHasThen)
@@ -253,6 +260,7 @@ TEST_P(SaleOutCheckTest, EachRunRoundsByTheDecimalsTheMaterialHasThen)
     ASSERT_EQ(Check(1), 1);
     EXPECT_NEAR(Cell("OutQty"), 29.996, 1e-9);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleOutCheckTest, RoundTripAndRollback)
@@ -272,6 +280,7 @@ TEST_P(SaleOutCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleOut, "InOut", "DO1", 1, absorbed), 10);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleOut, "InOut", "DO1", -1, absorbed), 10);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(SaleOutCheckTest);

@@ -3,6 +3,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/SaleRetInCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -56,9 +57,10 @@ TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans"), 12);
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 108);
     EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check SaleRetIn");
-    // The new lot is costed at its default price 1, the material at 2.
+    // The new lot is costed at its default price 1; the material's value is
+    // its lots'.
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L9'"), 3);
-    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 6);
+    EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 3);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RI1'"), 1);
     EXPECT_EQ(Text("SELECT CustCode FROM InOut WHERE Code='RI1'"), "C1");
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SR1'"), 0);
@@ -73,14 +75,16 @@ TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
               (std::vector<std::string>{"12", "-12"}));
     EXPECT_EQ(Count("MateLot"), 1);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RI1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleRetInCheckTest, UncheckTakesTheGoodsOutEvenWhenTheyLeftMeanwhile)
 {
     ASSERT_EQ(Check(1), 1);
-    Exec("UPDATE OnHand SET Qty=1");
+    SetStockMeanwhile("W1", "M", "L9", 1);
     ASSERT_EQ(Check(-1), 1);
     EXPECT_EQ(Cell("Qty"), -2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct SaleRetInRefusal
@@ -147,6 +151,7 @@ TEST_P(SaleRetInCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleRetIn, "InOut", "RI1", 1, absorbed), 8);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleRetIn, "InOut", "RI1", -1, absorbed), 8);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(SaleRetInCheckTest);

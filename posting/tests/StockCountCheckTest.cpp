@@ -5,6 +5,7 @@
 #include "common/db/SqlExec.h"
 #include "posting/StockCountCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -76,6 +77,7 @@ TEST_P(StockCountCheckTest, StockCheckAddsTheCountedDifference)
                    "ORDER BY ID DESC"),
               "Uncheck Stock Check -3");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockCountCheckTest, StockCheckCreatesCellAndLotAndKnowsNoLimit)
@@ -89,6 +91,7 @@ TEST_P(StockCountCheckTest, StockCheckCreatesCellAndLotAndKnowsNoLimit)
     EXPECT_EQ(Cell("Qty", "L5"), 4);
     EXPECT_EQ(Cell("UseOther", "L5"), 4);
     EXPECT_EQ(Count("MateLot"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockCountCheckTest, SampleReturnWritesReceiptsAndTheCustomer)
@@ -111,10 +114,11 @@ TEST_P(StockCountCheckTest, SampleReturnWritesReceiptsAndTheCustomer)
               (std::vector<std::string>{"Check Sample Return In", "Check Sample Return In"}));
 
     // Goods issued meanwhile: the uncheck leaves a negative quantity.
-    Exec("UPDATE OnHand SET Qty=1");
+    SetStockMeanwhile("S", "M", "L1", 1);
     ASSERT_EQ(RunInTransaction(CheckSampleReturnIn, "InOut", "RC1", -1), 1);
     EXPECT_EQ(Cell("Qty"), -1);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RC1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockCountCheckTest, Refusals)
@@ -162,6 +166,7 @@ TEST_P(StockCountCheckTest, OpeningStockReplacesAndRestoresTheQuantity)
     EXPECT_EQ(LotTotal(), 20);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockCountCheckTest, OpeningStockLinesOfDifferentWorkProceduresKeepTheirOwnQuantity)
@@ -178,6 +183,7 @@ TEST_P(StockCountCheckTest, OpeningStockLinesOfDifferentWorkProceduresKeepTheirO
     ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
     EXPECT_EQ(Cell("Qty"), 5);
     EXPECT_EQ(Cell("Qty", "L1", "WP1"), 7);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockCountCheckTest, OpeningStockIsFixedOnceTheSystemIsStarted)
@@ -195,6 +201,7 @@ TEST_P(StockCountCheckTest, OpeningStockIsFixedOnceTheSystemIsStarted)
     EXPECT_EQ(TakeBoxes().size(), 1u);
     EXPECT_EQ(Cell("Qty"), 10);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockCountCheckTest, RoundTripAndRollback)
@@ -222,6 +229,7 @@ TEST_P(StockCountCheckTest, RoundTripAndRollback)
         CRoundTripExemptions ex;
         ex.appendOnlyTables = {"StockInOutTrans"};
         ex.columns["InOutDtl"] = {"QtyBefore"};
+        ex.columns["InOut"] = {"Total"}; // the lines' total, written by the check
         ExpectRoundTrip(k.pfn, "InOut", strCode, ex);
         // The journal writer takes a cell it cannot read as 0 for its
         // balance; the opening stock passes over a failed lot valuation.
@@ -237,6 +245,7 @@ TEST_P(StockCountCheckTest, RoundTripAndRollback)
         EXPECT_GT(ExpectRollbackAtEveryStatement(k.pfn, "InOut", strCode, -1, absorbed), 5);
         ASSERT_EQ(RunInTransaction(k.pfn, "InOut", strCode, -1), 1);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(StockCountCheckTest);

@@ -8,6 +8,7 @@
 #include "posting/StockCountCheck.h"
 #include "posting/StockTransferCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -59,6 +60,7 @@ TEST_P(StockTransferCheckTest, MovesGoodsAndWritesBothJournalRows)
     EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans ORDER BY ID DESC"), "Uncheck Exchange");
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='T1'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockTransferCheckTest, BadQuantityMovesBetweenTheBadCells)
@@ -68,6 +70,7 @@ TEST_P(StockTransferCheckTest, BadQuantityMovesBetweenTheBadCells)
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", 1), 1);
     EXPECT_EQ(Cell("A", "OnHandBad"), 0);
     EXPECT_EQ(Cell("B", "OnHandBad"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockTransferCheckTest, IssuingCellIsLimitedWithoutNegativeStock)
@@ -89,7 +92,7 @@ TEST_P(StockTransferCheckTest, IssuingCellIsLimitedWithoutNegativeStock)
         SCOPED_TRACE(c.pszName);
         CString strSql;
         strSql.Format("UPDATE OnHand SET Qty=%f, OnHandBad=%f WHERE StockCode='A'", c.dQty, c.dBad);
-        Exec(strSql);
+        ResetOpeningStock(strSql);
         strSql.Format("UPDATE InOutDtl SET BadQty=%f", c.dLineBad);
         Exec(strSql);
         const int nResult = RunInTransaction(CheckInOut, "InOut", "T1", 1);
@@ -111,6 +114,7 @@ TEST_P(StockTransferCheckTest, IssuingCellIsLimitedWithoutNegativeStock)
     Exec("UPDATE InOutDtl SET Qty=0.3, BadQty=0");
     Build().Row("UPDATE OnHand SET Qty=?, OnHandBad=0 WHERE StockCode='A'",
                 {_variant_t(0.7 - 0.4)});
+    ResetOpeningStock("DELETE FROM OnHand WHERE StockCode='B'");
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", 1), 1)
         << ::testing::PrintToString(TakeBoxes());
     EXPECT_NEAR(Cell("A", "Qty"), 0, 1e-9);
@@ -119,14 +123,16 @@ TEST_P(StockTransferCheckTest, IssuingCellIsLimitedWithoutNegativeStock)
 
     // An uncheck whose goods left the receiving stock is not limited there;
     // a vanished cell of the issuing stock refuses it.
-    Exec("UPDATE OnHand SET Qty=10, OnHandBad=0 WHERE StockCode='A'");
+    ResetOpeningStock("UPDATE OnHand SET Qty=10, OnHandBad=0 WHERE StockCode='A'");
     Exec("UPDATE InOutDtl SET BadQty=0");
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", 1), 1);
-    Exec("UPDATE OnHand SET Qty=1 WHERE StockCode='B'");
+    SetStockMeanwhile("B", "M", "L1", 1);
     Exec("DELETE FROM OnHand WHERE StockCode='A'");
+    Exec("DELETE FROM StockInOutTrans WHERE StockCode='A'");
     EXPECT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 0);
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{"There is have no goods(M) in stock, Please check it."});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockTransferCheckTest, NegativeStockAllowedCreatesANegativeIssuingCell)
@@ -136,6 +142,7 @@ TEST_P(StockTransferCheckTest, NegativeStockAllowedCreatesANegativeIssuingCell)
     EXPECT_EQ(Cell("A", "Qty"), -4);
     EXPECT_EQ(Cell("A", "OutQty"), 4);
     EXPECT_EQ(Cell("B", "Qty"), 4);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockTransferCheckTest, SameStockOnBothSides)
@@ -147,6 +154,7 @@ TEST_P(StockTransferCheckTest, SameStockOnBothSides)
     EXPECT_EQ(Cell("A", "InQty"), 4);
     EXPECT_EQ(Cell("A", "OutQty"), 4);
     EXPECT_EQ(Count("StockInOutTrans"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockTransferCheckTest, HeaderAndLineRefusals)
@@ -202,6 +210,7 @@ TEST_P(StockTransferCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckInOut, "InOut", "T1", 1, absorbed), 10);
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", 1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckInOut, "InOut", "T1", -1, absorbed), 10);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(StockTransferCheckTest);

@@ -5,6 +5,7 @@
 #include "posting/TakeMateCheck.h"
 #include "posting/CheckDispatch.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
 
 namespace
@@ -26,7 +27,7 @@ protected:
         Build()
             .Stock("S1")
             .Stock("W")
-            .Mate("A", {.qtyDot = 2, .price = 5})
+            .Mate("A", {.qtyDot = 2, .price = 5, .total = 150})
             .Mate("B")
             .Lot("A", "L", 100, 5)
             .Lot("A", "L2", 50, 5)
@@ -86,6 +87,7 @@ TEST_P(TakeMateCheckTest, IssueHeldAgainstTheRoundedRation)
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 100, 1e-6);
     EXPECT_NEAR(Number("SELECT TakeMateQty FROM ProduceMate"), 0, 1e-9);
     EXPECT_EQ(TakeBoxes(), Texts{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
@@ -116,6 +118,7 @@ TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
     Exec("UPDATE InOutDtl SET Qty=5");
     ASSERT_EQ(Take(1), 1);
     EXPECT_EQ(Number("SELECT SUM(TakeMateQty) FROM ProduceMate"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(TakeMateCheckTest, NegativeStockRule)
@@ -162,12 +165,13 @@ TEST_P(TakeMateCheckTest, NegativeStockRule)
     Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
     Exec("UPDATE InOutDtl SET Qty=1, BadQty=0, Lot='L2'");
     ASSERT_EQ(Take(1), 1);
-    Exec("DELETE FROM OnHand WHERE Lot='L2'");
+    ResetOpeningStock("DELETE FROM OnHand WHERE Lot='L2'");
     EXPECT_EQ(Take(-1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"There is have no goods(A) in stock, Please check it."});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-TEST_P(TakeMateCheckTest, ReturnAddsStockButNoValue)
+TEST_P(TakeMateCheckTest, ReturnAddsStockAndItsValue)
 {
     Production()
         .Page("R1", "3", "S1", "W", "O")
@@ -178,7 +182,9 @@ TEST_P(TakeMateCheckTest, ReturnAddsStockButNoValue)
     EXPECT_EQ(Cell("L", "InQty"), 3);
     EXPECT_EQ(Cell("L", "OnHandBad"), 2);
     EXPECT_EQ(Cell("L4"), 2);
-    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 100, 1e-6);
+    // Back at the lot's cost; a lot without a row has no cost to add.
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 115, 1e-6);
+    EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='A'"), 165, 1e-6);
     EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE Lot='L'"), 5, 1e-9);
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE Lot='L4'"), 0);
     EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 5);
@@ -186,12 +192,13 @@ TEST_P(TakeMateCheckTest, ReturnAddsStockButNoValue)
                    "FROM StockInOutTrans WHERE Lot='L'"),
               "S1 S1 W Check Return Material");
     // Unchecking after the material went on again leaves the cell negative.
-    Exec("UPDATE OnHand SET Qty=0 WHERE Lot='L4'");
+    SetStockMeanwhile("S1", "A", "L4", 0);
     ASSERT_EQ(Back(-1), 1);
     EXPECT_EQ(Cell("L"), 20);
     EXPECT_EQ(Cell("L4"), -2);
     EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 0);
     EXPECT_EQ(TakeBoxes(), Texts{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(TakeMateCheckTest, PageRefusals)
@@ -244,6 +251,7 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     const Texts boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], pszSource);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(TakeMateCheckTest, UnreadableMaterialListShowsTheFailureHeadAlone)
@@ -267,6 +275,7 @@ TEST_P(TakeMateCheckTest, UnreadableMaterialListShowsTheFailureHeadAlone)
     EXPECT_EQ(boxes.back(), "<<CHECK>> FAIL!\n");
     Exec("ALTER TABLE ProduceMateGone RENAME TO ProduceMate");
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='T1'"), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(TakeMateCheckTest, IssueOfTheWholeRationAfterArithmetic)
@@ -280,6 +289,7 @@ TEST_P(TakeMateCheckTest, IssueOfTheWholeRationAfterArithmetic)
     Exec("UPDATE ProduceMate SET Total=0.3");
     ASSERT_EQ(Take(1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_NEAR(Cell("L"), 19.7, 1e-9);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(TakeMateCheckTest, RoundTripAndRollback)
@@ -295,6 +305,7 @@ TEST_P(TakeMateCheckTest, RoundTripAndRollback)
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};
+    ex.columns["InOut"] = {"Total"}; // the priced lines' total
     ex.columns["MateLot"] = {"Price"};
     ex.columns["Mate"] = {"Price", "Total"};
     CRoundTripExemptions rollback;
@@ -308,6 +319,7 @@ TEST_P(TakeMateCheckTest, RoundTripAndRollback)
         ASSERT_EQ(RunInTransaction(pfn, "InOut", pszCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, -1, rollback), nMin);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(TakeMateCheckTest);

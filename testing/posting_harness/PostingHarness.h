@@ -57,6 +57,16 @@ protected:
     // tables before and after.
     void ExpectRoundTrip(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
                          const CRoundTripExemptions& exemptions);
+    // Goods moved into or out of a cell meanwhile, as a page of another
+    // kind would move them: the cell's Qty becomes dNewQty (the cell is
+    // created when missing) and a journal row records the move, so the
+    // account's books still agree.
+    void SetStockMeanwhile(const CString& strStock, const CString& strMateCode,
+                           const CString& strLot, double dNewQty, const CString& strWP = "AllWP");
+    // Sets the cells' Qty as opening stock afresh: the statement changes the
+    // cells, and the stock journal is emptied, so that what the cells now
+    // hold is where the books begin.
+    void ResetOpeningStock(const CString& strOnHandUpdate);
     // Runs the routine directly inside a transaction of the test's own and
     // returns what it changed (as DiffSnapshots shows it) while that is
     // still visible, then rolls the transaction back; expects 0 from the

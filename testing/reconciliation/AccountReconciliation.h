@@ -26,6 +26,13 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
 // stock journal; every checked page's total equals the sum of its lines.
 std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConnection);
 
+// The value of all the account's stock: the sum of its lots' totals. A
+// check moves it only by what comes from or goes to a partner (purchases,
+// deliveries, returns, processing fees); moves inside the factory
+// (transfers, good/bad exchanges, outsourcing round trips) leave it as it
+// was.
+double TotalStockValue(const ConnectionPtr& pConnection);
+
 // Both of the above.
 std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection);
 

@@ -421,13 +421,14 @@ TEST_P(SaleRetInTest, CopiedRowsAreDroppedUnsavedAndLoadingOrTheOptionOffCopiesN
     EXPECT_EQ(RowTexts(*Lines(*v)), Strings());
     EXPECT_EQ(TakeBoxes(), Strings());
 
-    // The option is read, the page's lines reloaded, then the return's
-    // lines read: that read fails and adds nothing.
+    // The option is read, the page's lines reloaded (and the page's total
+    // written from them), then the return's lines read: that read fails and
+    // adds nothing.
     Exec("UPDATE UserInfo SET SaleRetIn_To_SaleRet=1");
     auto* pReturn = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kSaleSourceCtrlId));
     ASSERT_NE(pReturn, nullptr);
     pReturn->SetCode("R1");
-    Connection::FailStatementAfter(3);
+    Connection::FailStatementAfter(5);
     pReturn->NotifyParentChanged();
     Connection::FailStatementAfter(0);
     EXPECT_EQ(RowTexts(*Lines(*v)), Strings());
@@ -508,7 +509,7 @@ TEST_P(SaleRetInTest, PictureOfTheReturnInWithCopiedLines)
 
 // ---------------------------------------------------- the quick sale
 
-TEST_P(SaleStockPagesTest, AQuickSaleWithTheDefaultHeaderKeepsItsLinesAndWritesNoTotal)
+TEST_P(SaleStockPagesTest, AQuickSaleWithTheDefaultHeaderKeepsItsLinesAndTheirTotal)
 {
     for (bool bStoredLayout : {false, true})
     {
@@ -547,7 +548,8 @@ TEST_P(SaleStockPagesTest, AQuickSaleWithTheDefaultHeaderKeepsItsLinesAndWritesN
         EXPECT_EQ(Text("SELECT TypeCode || '/' || CustCode || '/' || OutStock FROM InOut"),
                   "4096/C1/A");
         EXPECT_EQ(Text("SELECT DtlNotes FROM InOutDtl"), "n");
-        EXPECT_EQ(Number("SELECT COALESCE(Total, 0) FROM InOut"), bStoredLayout ? 6 : 0);
+        // With or without a total on the form, the page keeps its lines' total.
+        EXPECT_EQ(Number("SELECT COALESCE(Total, 0) FROM InOut"), 6);
         CloseAll();
     }
     Exec("UPDATE InOut SET InOutDate='2004-01-15'");

@@ -268,15 +268,17 @@ TEST_P(IssueTransmitTest, WorkroomOfTheWorkProcedureElseOfTheOrder)
 TEST_P(IssueTransmitTest, WorkProcedureProductsGoToTheOutsourcerAsLeftByThePreviousOne)
 {
     // EP3 works P1 at CUT (the first: nothing before it), at WELD for two
-    // sale orders (as left by CUT, one line), at POLISH (not routed: as
-    // left by the last, PAINT), and P2 at every work procedure (nothing).
-    // P2 has no main stock, but its line is passed over first.
+    // sale orders (as left by CUT, one line), at POLISH and at no work
+    // procedure (neither a routing step: the whole product, nothing of it
+    // issued), and P2 at every work procedure (nothing). P2 has no main
+    // stock, but its line is passed over first.
     Build().Mate("P2").ProduceOrder("EP3", {.checked = 1, .typeCode = "1", .suppCode = "X1"});
     OrderLine("EP3", "", "P1", "CUT", 4);
     OrderLine("EP3", "S1", "P1", "WELD", 5);
     OrderLine("EP3", "S2", "P1", "WELD", 3);
     OrderLine("EP3", "", "P2", "AllWP", 6);
     OrderLine("EP3", "", "P1", "POLISH", 2);
+    OrderLine("EP3", "S3", "P1", "", 7);
     for (const bool bOneMate : {false, true})
     {
         SCOPED_TRACE(bOneMate ? "a page per line" : "one page");
@@ -286,13 +288,10 @@ TEST_P(IssueTransmitTest, WorkProcedureProductsGoToTheOutsourcerAsLeftByThePrevi
         CPageTransmit transmit;
         int nPages = 0;
         EXPECT_TRUE(transmit.ExtProduceToExtTakeWPProd("", "EP3", nPages, 1));
-        EXPECT_EQ(nPages, bOneMate ? 3 : 1);
-        EXPECT_EQ(
-            Lines(),
-            bOneMate
-                ? (std::vector<std::string>{"ETM0001|P1|P01|CUT|5", "ETM0002|P1|P01|CUT|3",
-                                            "ETM0003|P1|P01|PAINT|2"})
-                : (std::vector<std::string>{"ETM0001|P1|P01|CUT|8", "ETM0001|P1|P01|PAINT|2"}));
+        EXPECT_EQ(nPages, bOneMate ? 2 : 1);
+        EXPECT_EQ(Lines(), bOneMate ? (std::vector<std::string>{"ETM0001|P1|P01|CUT|5",
+                                                                "ETM0002|P1|P01|CUT|3"})
+                                    : (std::vector<std::string>{"ETM0001|P1|P01|CUT|8"}));
         nPages = 0;
         EXPECT_TRUE(transmit.ExtProduceToExtTakeWPProd("", "EP3", nPages, 1));
         EXPECT_EQ(nPages, 0);

@@ -4,6 +4,8 @@
 // commands and the rollback at every statement.
 #include "pages/transmit/ProductionCommand.h"
 #include "pages/transmit/tests/ProductionFixture.h"
+#include "posting/ExtProduceGoodsCheck.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -214,6 +216,27 @@ TEST_P(ReceiptTransmitTest, AnOutsourcingOrderMakesOneReceiptPage)
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kNoExtProduceIn});
         Conn()->RollbackTrans();
     }
+}
+
+TEST_P(ReceiptTransmitTest, AnOutsourcingLineWithoutWorkProcedureIsReceivedAsTheWholeProduct)
+{
+    // Stored before without a work procedure: the goods come in as the
+    // finished product, their check finds the order line (its charge and
+    // its received quantity), and there is one on-hand cell.
+    Build().Supp("X1");
+    OrderLine("EP1", "S1", "P1", "", 5, "L1");
+    Exec("UPDATE ProduceOrderDtl SET Price=2 WHERE ProduceOrderCode='EP1'");
+    CString strMade;
+    ASSERT_TRUE(ExtProduceIn("EP1", strMade));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"EPI0001|S1|P1|L1|AllWP|5"});
+    Exec("UPDATE InOut SET InOutDate='2004-01-15'"); // into the account's period
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", strMade, 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Rows("SELECT StockCode, WP, Qty FROM OnHand WHERE MateCode='P1'"),
+              std::vector<std::string>{"A|AllWP|5"});
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='EP1'"), 5);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X1'"), 10);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ReceiptTransmitTest, AnOutsourcingOrderNotCheckedIsRefused)

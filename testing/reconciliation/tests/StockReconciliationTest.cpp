@@ -1,0 +1,100 @@
+// The stock half of the reconciliation: an account whose books agree passes,
+// and each kind of disagreement is named with both figures.
+#include "posting/PurcInCheck.h"
+#include "posting/StockTransferCheck.h"
+#include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
+
+namespace
+{
+class StockReconciliationTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        // Opening stock: 10 of M in stock A worth 50, no journal yet.
+        Build()
+            .Stock("A")
+            .Stock("B")
+            .Mate("M", {.price = 5, .total = 50})
+            .Lot("M", "L1", 50, 5)
+            .OnHand("A", "M", "L1", 10)
+            .StockPage("T1", {.typeCode = "4", .inStock = "B", .outStock = "A"})
+            .StockLine("T1", "M", "L1", 4);
+        ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", 1), 1);
+    }
+};
+
+TEST_P(StockReconciliationTest, ConsistentAccountPasses)
+{
+    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    // Opening stock of a cell the journal never touched is any quantity.
+    Build().OnHand("B", "M", "L2", 7);
+    Exec("UPDATE OnHand SET Qty=Qty+1 WHERE StockCode='B' AND Lot='L2'");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    EXPECT_DOUBLE_EQ(TotalStockValue(Conn()), 50);
+}
+
+TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
+{
+    struct Case
+    {
+        const char* pszName;
+        const char* pszBreak;
+        const char* pszProblem;
+    };
+    const Case cases[] = {
+        {"material value off its lots", "UPDATE Mate SET Total=49 WHERE Code='M'",
+         "material M: value 49 but its lots hold 50"},
+        {"lot value off its material", "UPDATE MateLot SET Total=60 WHERE MateCode='M'",
+         "material M: value 50 but its lots hold 60"},
+        {"cell moved without a journal row",
+         "UPDATE OnHand SET Qty=5 WHERE StockCode='A' AND MateCode='M'",
+         "material M: on hand 9 but opening balances and stock journal give 10"},
+        {"journal row without its cell",
+         "INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InportQty, OutportQty, "
+         "Balance) VALUES('M', 'L1', 'AllWP', 'B', 3, 0, 7)",
+         "material M: on hand 10 but opening balances and stock journal give 13"},
+        {"checked page total off its lines",
+         "UPDATE InOutDtl SET Price=2.5 WHERE InOutCode='T1'",
+         "stock page T1 (kind 4): total 0 but its lines sum to 10"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Conn()->BeginTrans();
+        Exec(c.pszBreak);
+        EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{c.pszProblem});
+        EXPECT_FALSE(AccountReconciles(Conn()));
+        Conn()->RollbackTrans();
+    }
+    // An unchecked page's total is not held to its lines.
+    Exec("UPDATE InOutDtl SET Price=2.5 WHERE InOutCode='T1'");
+    ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+TEST_P(StockReconciliationTest, PurchaseReceiptReconcilesAndAddsItsValue)
+{
+    Build()
+        .Supp("S")
+        .PurcOrder("P1", {.checked = 1, .suppCode = "S"})
+        .PurcLine("P1", "M", 10, 6)
+        .StockPage("R1", {.typeCode = "1", .inStock = "A"})
+        .StockLine("R1", "M", "L1", 10)
+        .Row("UPDATE InOut SET PageCode='P1' WHERE Code='R1'")
+        .Row("UPDATE InOutDtl SET TotalQty=10 WHERE InOutCode='R1'");
+    const double dBefore = TotalStockValue(Conn());
+    ASSERT_EQ(RunInTransaction(CheckPurcIn, "InOut", "R1", 1), 1);
+    EXPECT_DOUBLE_EQ(TotalStockValue(Conn()) - dBefore, 60);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckPurcIn, "InOut", "R1", -1), 1);
+    EXPECT_DOUBLE_EQ(TotalStockValue(Conn()), dBefore);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+FAB_BUSINESS_PROVIDERS(StockReconciliationTest);
+} // namespace
