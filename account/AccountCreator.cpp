@@ -330,7 +330,7 @@ BOOL CAccountCreator::CreateTables(CADODatabase& db, const CString& strUserName,
         {
             const BOOL bDone = step.kind == CAccountScriptStep::Kind::FormTables
                                    ? CreateFormTables(db)
-                                   : db.Execute(step.strSql, TRUE);
+                                   : db.Execute(step.strSql, step.params, TRUE);
             if (!bDone) return FALSE;
         }
         return ImportReportTemplates(db, 0) && ImportReportTemplates(db, 1) &&

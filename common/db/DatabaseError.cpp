@@ -18,8 +18,16 @@ namespace
 // Set while a database message box is shown.
 bool g_bShowing = false;
 
+// Whether the character can belong to a stored password hash
+// ("$argon2id$v=19$m=...,t=...,p=...$<salt>$<hash>", base64 without padding).
+bool IsHashChar(char ch)
+{
+    return std::isalnum(static_cast<unsigned char>(ch)) || std::strchr("$=,+/.-_", ch) != nullptr;
+}
+
 // The text with every "Password=..." or "Pwd=..." value (up to the next ';'
-// or line end) replaced by "***".
+// or line end) and every stored password hash ("$argon2...") replaced by
+// "***".
 CString WithoutSecrets(const CString& strText)
 {
     std::string text = strText.str();
@@ -39,6 +47,13 @@ CString WithoutSecrets(const CString& strText)
             lower.replace(start, end - start, "***");
             pos = start + 3;
         }
+    }
+    for (size_t pos = 0; (pos = text.find("$argon2", pos)) != std::string::npos; pos += 3)
+    {
+        size_t end = pos + 1;
+        while (end < text.size() && IsHashChar(text[end]))
+            ++end;
+        text.replace(pos, end - pos, "***");
     }
     return CString(text.c_str());
 }

@@ -15,7 +15,8 @@ CString ShortDatabaseErrorText(const _com_error& e);
 
 // Appends one entry to the log: the time, the operation, the provider's
 // description and the detail (a statement or a condition). Connection
-// strings and "Password=" values in the texts are cut out first.
+// strings, "Password=" values and stored password hashes ("$argon2...") in
+// the texts are cut out first.
 void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
 
 // Logs the failure and shows its short text once. While such a box is up, a
