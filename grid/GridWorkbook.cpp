@@ -51,7 +51,5 @@ BOOL WriteGridWorkbook(const CString& strPath, const CStringArray& header,
 
 CString GetUserTempFolder()
 {
-    const CString strFolder = AfxGetUserFolder() + "Temp/";
-    ::mkdir(strFolder, 0700);
-    return strFolder;
+    return AfxGetTempFolder();
 }

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 namespace
@@ -89,7 +92,12 @@ CString DatabaseLogPath()
 {
     CString strTitle = GetExeTitle();
     if (strTitle.IsEmpty()) strTitle = "Fabrikon";
-    return AfxGetUserFolder() + strTitle + ".log";
+    return AfxGetStateFolder() + strTitle + ".log";
+}
+
+CString EarlierDatabaseLogPath()
+{
+    return DatabaseLogPath() + ".1";
 }
 
 void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
@@ -105,11 +113,22 @@ void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDe
     char szTime[32] = {};
     const std::time_t now = std::time(nullptr);
     std::strftime(szTime, sizeof szTime, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    if (std::FILE* pFile = std::fopen(DatabaseLogPath().GetString(), "a"))
-    {
-        std::fprintf(pFile, "%s %s\n", szTime, strEntry.GetString());
-        std::fclose(pFile);
-    }
+    const std::string line = std::string(szTime) + " " + strEntry.str() + "\n";
+    const std::string path = DatabaseLogPath().str();
+    // A log that would grow past its limit becomes the earlier file (the
+    // one before it goes) and a new one begins.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 &&
+        st.st_size + static_cast<off_t>(line.size()) > kDatabaseLogLimitBytes)
+        ::rename(path.c_str(), EarlierDatabaseLogPath().GetString());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    // Statements name the account's data: the log is the user's alone, also
+    // when an earlier version made it readable to others.
+    ::fchmod(fd, 0600);
+    const ssize_t nWritten = ::write(fd, line.data(), line.size());
+    (void)nWritten; // a log that cannot be written is given up silently
+    ::close(fd);
 }
 
 void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
