@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace
@@ -143,6 +144,24 @@ CString AfxGetTempFolder()
     return CString(XdgFolder("XDG_CACHE_HOME", ".cache", "Temp/"));
 }
 
+
+bool AfxIsNetworkFileSystemType(long nType)
+{
+    // The statfs magic numbers of the Linux kernel's network file systems.
+    constexpr long kNfs = 0x6969;
+    constexpr long kSmb = 0x517B;
+    constexpr long kCifs = 0xFF534D42;
+    constexpr long kSmb2 = 0xFE534D42;
+    return nType == kNfs || nType == kSmb || nType == kCifs || nType == kSmb2;
+}
+
+bool AfxIsOnNetworkFileSystem(const char* pszPath)
+{
+    struct statfs st;
+    if (!pszPath || statfs(pszPath, &st) != 0) return false;
+    // f_type is signed on some machines: compare its 32 bits.
+    return AfxIsNetworkFileSystemType(static_cast<long>(static_cast<unsigned int>(st.f_type)));
+}
 
 void AfxSetProgramTitle(const char* pszTitle)
 {

@@ -50,6 +50,13 @@ CString AfxGetStateFolder();
 CString AfxGetDataFolder();
 CString AfxGetTempFolder();
 
+// Whether the file (or folder) lies on a network file system (NFS, SMB/CIFS),
+// where SQLite's file locking cannot be relied on. False for a local file
+// or a path that cannot be examined.
+bool AfxIsOnNetworkFileSystem(const char* pszPath);
+// Whether a file system type as statfs gives it is one of those.
+bool AfxIsNetworkFileSystemType(long nType);
+
 // Sets the program title ("Fabrikon", "Tablovex"); null or empty clears it.
 void AfxSetProgramTitle(const char* pszTitle);
 

@@ -121,6 +121,19 @@ TEST(Places, PrivateFilesAreTheUsersAloneWhateverTheUmask)
     ::umask(oldMask);
 }
 
+TEST(Places, NetworkFileSystemsAreToldFromLocalOnes)
+{
+    for (long nType : {0x6969L, 0x517BL, 0xFF534D42L, 0xFE534D42L})
+        EXPECT_TRUE(AfxIsNetworkFileSystemType(nType)) << std::hex << nType;
+    // ext4, tmpfs, btrfs, xfs, overlay
+    for (long nType : {0xEF53L, 0x01021994L, 0x9123683EL, 0x58465342L, 0x794C7630L})
+        EXPECT_FALSE(AfxIsNetworkFileSystemType(nType)) << std::hex << nType;
+    CTempUserFolder temp;
+    EXPECT_FALSE(AfxIsOnNetworkFileSystem(temp.Root().c_str()));
+    EXPECT_FALSE(AfxIsOnNetworkFileSystem((temp.Root() + "/missing").c_str()));
+    EXPECT_FALSE(AfxIsOnNetworkFileSystem(nullptr));
+}
+
 TEST(Places, ProgramFolderIsTheExecutablesFolderAsWritten)
 {
     std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
