@@ -14,6 +14,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
+#include "platform/base/PrivateFile.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SqlQuote.h"
@@ -123,9 +124,10 @@ BOOL CreateFileDatabase(CADODatabase& db, const CString& strFileConnection,
     std::error_code ec;
     const bool bExisted =
         std::filesystem::exists(std::filesystem::symlink_status(strDBName.str(), ec));
+    // The account holds the employees' password hashes: its file is the
+    // user's alone.
     const bool bCopied =
-        std::filesystem::copy_file((GetProgramFolder() + kTemplateFile).str(), strDBName.str(),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
+        AfxCopyToPrivateFile(GetProgramFolder() + kTemplateFile, strDBName.GetString());
     // A file that was there before and could not be replaced stays.
     if (bCopied || !bExisted) made.strFile = strDBName;
     if (!bCopied)
@@ -330,7 +332,7 @@ BOOL CAccountCreator::CreateTables(CADODatabase& db, const CString& strUserName,
         {
             const BOOL bDone = step.kind == CAccountScriptStep::Kind::FormTables
                                    ? CreateFormTables(db)
-                                   : db.Execute(step.strSql, TRUE);
+                                   : db.Execute(step.strSql, step.params, TRUE);
             if (!bDone) return FALSE;
         }
         return ImportReportTemplates(db, 0) && ImportReportTemplates(db, 1) &&

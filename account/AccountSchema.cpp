@@ -104,10 +104,21 @@ CString SeedValue(std::string_view value, const CAccountSeedValues& seed, std::s
     BadData("seed_rows.txt", line, "unknown value");
 }
 
-// Fills the placeholders of an insert text with the row's values: %s a
-// quoted text, %t a translated and quoted text, %d a whole number.
-CString FillSeedRow(std::string_view sqlText, std::string_view line, const CAccountSeedValues& seed)
+// A seed insert: its text and the values of its '?' parameters.
+struct SeedInsert
 {
+    CString strSql;
+    std::vector<_variant_t> params;
+};
+
+// Fills the placeholders of an insert text with the row's values: %s a
+// quoted text, %t a translated and quoted text, %d a whole number. The
+// stored password is bound as a '?' parameter instead of written into the
+// text.
+SeedInsert FillSeedRow(std::string_view sqlText, std::string_view line,
+                       const CAccountSeedValues& seed)
+{
+    SeedInsert insert;
     const std::vector<std::string_view> values = SplitTabs(line);
     std::string out;
     size_t next = 0;
@@ -121,6 +132,13 @@ CString FillSeedRow(std::string_view sqlText, std::string_view line, const CAcco
         if (i + 1 >= sqlText.size() || next >= values.size())
             BadData("seed_rows.txt", line, "more placeholders than values");
         const char kind = sqlText[++i];
+        if (kind == 's' && values[next] == "$StoredPassword")
+        {
+            ++next;
+            out.push_back('?');
+            insert.params.emplace_back(seed.strStoredPassword);
+            continue;
+        }
         const CString strValue = SeedValue(values[next++], seed, line);
         switch (kind)
         {
@@ -139,14 +157,15 @@ CString FillSeedRow(std::string_view sqlText, std::string_view line, const CAcco
         }
     }
     if (next != values.size()) BadData("seed_rows.txt", line, "more values than placeholders");
-    return CString(std::move(out));
+    insert.strSql = CString(std::move(out));
+    return insert;
 }
 
 // The seed inserts of every group, by group name.
-std::map<std::string_view, std::vector<CString>> BuildSeedGroups(const CAccountSeedValues& seed)
+std::map<std::string_view, std::vector<SeedInsert>> BuildSeedGroups(const CAccountSeedValues& seed)
 {
-    std::map<std::string_view, std::vector<CString>> groups;
-    std::vector<CString>* pGroup = nullptr;
+    std::map<std::string_view, std::vector<SeedInsert>> groups;
+    std::vector<SeedInsert>* pGroup = nullptr;
     std::string_view sqlText;
     for (std::string_view line : DataLines(kSeedRowsText))
     {
@@ -300,7 +319,7 @@ CAccountSeedValues CAccountSeedValues::ForToday(const CString& strUserName,
 
 std::vector<CAccountScriptStep> CAccountSchema::BuildCreationScript(const CAccountSeedValues& seed)
 {
-    std::map<std::string_view, std::vector<CString>> groups = BuildSeedGroups(seed);
+    std::map<std::string_view, std::vector<SeedInsert>> groups = BuildSeedGroups(seed);
     std::vector<CAccountScriptStep> steps;
     for (std::string_view line : DataLines(kAccountTablesText))
     {
@@ -309,19 +328,20 @@ std::vector<CAccountScriptStep> CAccountSchema::BuildCreationScript(const CAccou
             const std::string_view name = line.substr(kSeedDirective.size());
             auto it = groups.find(name);
             if (it == groups.end()) BadData("account_tables.sql", line, "no such seed group");
-            for (CString& strSql : it->second)
-                steps.push_back({CAccountScriptStep::Kind::Insert, ToCString(name), strSql});
+            for (SeedInsert& insert : it->second)
+                steps.push_back({CAccountScriptStep::Kind::Insert, ToCString(name),
+                                 std::move(insert.strSql), std::move(insert.params)});
             groups.erase(it);
         }
         else if (line.starts_with(kFormTablesDirective))
             steps.push_back({CAccountScriptStep::Kind::FormTables, "Form_%s",
-                             ToCString(line.substr(kFormTablesDirective.size()))});
+                             ToCString(line.substr(kFormTablesDirective.size())), {}});
         else if (line.starts_with(kCreateTable))
             steps.push_back(
-                {CAccountScriptStep::Kind::CreateTable, CreatedTableName(line), ToCString(line)});
+                {CAccountScriptStep::Kind::CreateTable, CreatedTableName(line), ToCString(line), {}});
         else if (line.starts_with(kCreateIndex))
             steps.push_back({CAccountScriptStep::Kind::CreateIndex,
-                             CreatedName(line, kCreateIndex, " "), ToCString(line)});
+                             CreatedName(line, kCreateIndex, " "), ToCString(line), {}});
         else
             BadData("account_tables.sql", line, "not a statement");
     }
@@ -397,7 +417,7 @@ BOOL CAccountSchema::RunCreationScript(CADODatabase& db, const CAccountSeedValue
             CreateFormTables(db, codes);
             continue;
         }
-        if (!db.Execute(step.strSql, TRUE) && i == 0) return FALSE;
+        if (!db.Execute(step.strSql, step.params, TRUE) && i == 0) return FALSE;
     }
     return TRUE;
 }

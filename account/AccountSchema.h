@@ -8,13 +8,16 @@
 // class turns that data into statements and runs them on a new account's
 // connection, each through the connection wrapper with its error report.
 //
-// Every text value of a seed row goes into its statement through SqlQuote;
-// texts marked for translation pass through TranslateText when the
-// statements are built, so an account stores its names in the language that
-// was active when it was made.
+// Every text value of a seed row goes into its statement through SqlQuote,
+// except the first employee's stored password: it is a bound value of its
+// statement, so a failed insert never writes the hash into the log with the
+// statement text. Texts marked for translation pass through TranslateText
+// when the statements are built, so an account stores its names in the
+// language that was active when it was made.
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/base/Variant.h"
 
 #include <vector>
 
@@ -48,6 +51,7 @@ struct CAccountScriptStep
     Kind kind = Kind::CreateTable;
     CString strName;
     CString strSql;
+    std::vector<_variant_t> params; // the values of strSql's '?' parameters
 };
 
 // One default form layout row, as the form layout data gives it.

@@ -12,6 +12,7 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SqlQuote.h"
@@ -29,6 +30,9 @@ constexpr const char* kLoginQuery =
     "Select Code,Name,EmplPass,Allowment,StockAllowment From Empl Where Code=? Or Name=? ";
 // The rights of the employee of a code (by code only: another employee's
 // name may equal the code).
+constexpr const char* kNetworkFileText =
+    "This account file lies on a network file system, where its locking is not safe: "
+    "let only one computer use it at a time.";
 constexpr const char* kRightsQuery = "Select Allowment,StockAllowment From Empl Where Code=?";
 // The employee whose code this is holds every right.
 constexpr const char* kAllRightsCode = "admin";
@@ -251,6 +255,10 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
         db.Close();
         return FALSE;
     }
+    // SQLite's locking is not safe over a network file system: the user is
+    // told once, and decides.
+    if (Uppercased(strDBType) != "SQLSERVER" && AfxIsOnNetworkFileSystem(strDBName))
+        AfxMessageBox(TranslateText(kNetworkFileText), MB_OK | MB_ICONINFORMATION);
     pApp->SetDBType(Uppercased(strDBType));
     pApp->SetServerName(strServerName);
     // Kept as given: a PostgreSQL role name is case-sensitive, and the

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 # shellcheck disable=SC1091
 source scripts/ccache-env.sh
@@ -24,14 +24,15 @@ stop_servers() {
 }
 trap stop_servers EXIT
 
-# Transparent huge pages for this run. Every compiler run and every test
+# Transparent huge pages for this run, only when asked (FAB_HUGE_PAGES=1):
+# the setting is the whole machine's. Every compiler run and every test
 # process under the sanitizers maps and touches hundreds of megabytes afresh
 # (a PDF print alone copies the CJK font's 16 MB outline table twice), and on a
 # virtual machine each 4 KiB page fault is dear: with huge pages for all
 # memory the same build and tests take markedly less time. Where the script
 # may change the setting (as root), it does so for the run and puts the old
-# value back at the end; FAB_HUGE_PAGES=0 leaves the machine's setting alone.
-if [ "${FAB_HUGE_PAGES:-1}" != 0 ] && [ -w "$thp_file" ]; then
+# value back at the end.
+if [ "${FAB_HUGE_PAGES:-0}" = 1 ] && [ -w "$thp_file" ]; then
   thp_current=$(sed -E 's/.*\[([a-z]+)\].*/\1/' "$thp_file")
   if [ "$thp_current" != always ] && echo always > "$thp_file" 2> /dev/null; then
     thp_before=$thp_current

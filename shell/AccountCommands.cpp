@@ -18,6 +18,7 @@
 #include "forms/DataImport.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
+#include "platform/base/PrivateFile.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/DataError.h"
 #include "platform/win/dlg/FileDialog.h"
@@ -172,16 +173,15 @@ BOOL IsUpgradable(CAccountCreator& creator, const CAccountDlg& dlg)
     return nVersion > 0 && nVersion < CAccountCreator::kAccountVersion;
 }
 
-// A new, empty file of the per-user folder for the upgrade's backup,
-// named after the time; empty when none can be made.
+// A new, empty file of the per-user data folder for the upgrade's backup
+// (mode 0600, as the account it copies), named after the time; empty when
+// none can be made.
 CString NewUpgradeBackupPath()
 {
     char szStamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(szStamp, sizeof szStamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    std::error_code ec;
-    std::filesystem::create_directories(AfxGetUserFolder().str(), ec);
-    std::string path = (AfxGetUserFolder() + "Upgrade-" + szStamp + "-XXXXXX.edb").str();
+    std::string path = (AfxGetDataFolder() + "Upgrade-" + szStamp + "-XXXXXX.edb").str();
     const int fd = ::mkstemps(path.data(), 4);
     if (fd < 0) return CString();
     ::close(fd);
@@ -625,23 +625,42 @@ void CAccountCommands::UpdateAccount()
     m_site.RebuildMenu();
 }
 
+namespace
+{
+
+// Moves an account file and the journals beside it (a journal left behind
+// would be missing when the moved file is opened). FALSE when the file
+// could not be moved (another file system): it then stays where it is.
+bool MoveAccountFile(const CString& strFrom, const CString& strTo)
+{
+    if (::rename(strFrom, strTo) != 0) return false;
+    for (const char* pszSuffix : {"-journal", "-wal", "-shm"})
+        ::rename(strFrom + pszSuffix, strTo + pszSuffix);
+    return true;
+}
+
+} // namespace
+
+CString SettingsFolderSampleAccount()
+{
+    return AfxGetUserFolder() + kSampleFile;
+}
+
 CString InstallSampleAccount()
 {
     namespace fs = std::filesystem;
     const CString strSource = GetProgramFolder() + kSampleFile;
-    const CString strCopy = AfxGetUserFolder() + kSampleFile;
+    const CString strCopy = AfxGetDataFolder() + kSampleFile;
     std::error_code ec;
     if (fs::exists(strCopy.str(), ec)) return strCopy;
+    // An earlier version kept the copy with the settings; it holds the
+    // user's work, so it moves here instead of a new copy being made.
+    const CString strOld = SettingsFolderSampleAccount();
+    if (strOld != strCopy && fs::exists(strOld.str(), ec))
+        return MoveAccountFile(strOld, strCopy) ? strCopy : strOld;
     if (!fs::exists(strSource.str(), ec)) return CString();
-    // Copied under another name and renamed, so an interrupted copy never
-    // passes for the sample.
-    const CString strPart = strCopy + ".part";
-    fs::create_directories(fs::path(strCopy.str()).parent_path(), ec);
-    if (!fs::copy_file(strSource.str(), strPart.str(), fs::copy_options::overwrite_existing, ec) ||
-        ::rename(strPart, strCopy) != 0)
-    {
-        ::unlink(strPart);
-        return CString();
-    }
+    // Written under another name and renamed, so an interrupted copy never
+    // passes for the sample; the user's alone, as it holds password hashes.
+    if (!AfxCopyToPrivateFile(strSource, strCopy)) return CString();
     return strCopy;
 }

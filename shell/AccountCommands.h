@@ -118,7 +118,13 @@ private:
 };
 
 // The account file a new user starts on: SampleDB.edb of the program
-// folder, copied to the per-user folder when that has none yet (the program
-// folder may be read-only, and the copy is the user's own). The copy's
-// path; empty when the program folder holds no sample (nothing is shown).
+// folder, copied (mode 0600) to the per-user data folder when that has none
+// yet (the program folder may be read-only, and the copy is the user's
+// own). A copy that an earlier version kept in the settings folder is moved
+// there instead, journals with it; when it cannot be moved it stays and its
+// path is returned. The copy's path; empty when the program folder holds no
+// sample (nothing is shown).
 CString InstallSampleAccount();
+// Where earlier versions kept the user's copy of the sample account: the
+// settings folder.
+CString SettingsFolderSampleAccount();

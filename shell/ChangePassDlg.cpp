@@ -4,6 +4,7 @@
 #include "common/LanguageTable.h"
 #include "common/WipeText.h"
 #include "common/app/DBWinApp.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -232,22 +233,33 @@ BOOL ChangeUserPassword(const CString& strOldPass, const CString& strNewPass,
     }
     CDBWinApp* pApp = GetDBApp();
     const CString strUser = pApp ? pApp->GetUserCode() : CString();
-    const CString strWhere = " Where Code=" + SqlQuote(strUser) + " ";
-    RecordsetPtr pSet = OpenSet("Select * from Empl" + strWhere);
+    // The employee's row is read for update and written in one transaction,
+    // so a change made at another station in between is never overwritten
+    // unseen. The new hash is a bound value: a failed statement's text goes
+    // to the log, the hash never does.
+    CWriteTransaction transaction(CWriteTransaction::Begin::Always);
+    if (!transaction.IsOK()) return FALSE;
+    if (!LockRowForUpdate("Empl", "Code", strUser)) return transaction.End(FALSE);
+    RecordsetPtr pSet = OpenSet("Select EmplPass from Empl Where Code=?", {_variant_t(strUser)});
     if (!pSet)
     {
+        transaction.End(FALSE);
         ShowStringBox(IDS_OLD_PASSWORD_WRONG);
         return FALSE;
     }
-    const CString strStored = GetFieldString(pSet, "EmplPass");
+    const BOOL bFound = !pSet->IsEOF();
+    const CString strStored = bFound ? GetFieldString(pSet, "EmplPass") : CString();
     CloseSet(pSet);
-    if (!VerifyPassword(strStored, strOldPass))
+    if (!bFound || !VerifyPassword(strStored, strOldPass))
     {
+        transaction.End(FALSE);
         ShowStringBox(IDS_OLD_PASSWORD_WRONG);
         return FALSE;
     }
-    if (!ExecuteSQL("Update Empl Set EmplPass=" + SqlQuote(EncodePassword(strNewPass)) + strWhere))
-        return FALSE;
+    if (!ExecuteSQL("Update Empl Set EmplPass=? Where Code=?",
+                    {_variant_t(EncodePassword(strNewPass)), _variant_t(strUser)}))
+        return transaction.End(FALSE);
+    if (!transaction.End(TRUE)) return FALSE;
     ShowStringBox(IDS_PASSWORD_CHANGED);
     return TRUE;
 }

@@ -121,13 +121,22 @@ void CMirolan2007App::UseCommandLineAccount(const CString& strPath)
 void CMirolan2007App::ProposeSampleAccount()
 {
     CIniFile& ini = GetIniFile();
-    if (!ini.GetString("Login", "ACCESS_DBName", "").IsEmpty()) return;
-    // The first start: the user's own copy of the sample account.
-    InstallSampleAccount();
-    // The program folder is read-only: the sample account lives with the
-    // user's settings.
+    const CString strCurrent = ini.GetString("Login", "ACCESS_DBName", "");
+    if (!strCurrent.IsEmpty())
+    {
+        // The sample copy an earlier version kept with the settings moves to
+        // the data folder, and the setting follows it.
+        if (strCurrent != SettingsFolderSampleAccount()) return;
+        const CString strSample = InstallSampleAccount();
+        if (!strSample.IsEmpty()) ini.SetString("Login", "ACCESS_DBName", strSample);
+        return;
+    }
+    // The first start: the user's own copy of the sample account, in the
+    // data folder (the program folder is read-only).
+    CString strSample = InstallSampleAccount();
+    if (strSample.IsEmpty()) strSample = AfxGetDataFolder() + "SampleDB.edb";
     ini.SetString("Login", "ACCESS_ServerName", "");
-    ini.SetString("Login", "ACCESS_DBName", AfxGetUserFolder() + "SampleDB.edb");
+    ini.SetString("Login", "ACCESS_DBName", strSample);
     ini.SetString("Login", "ACCESS_UserName", "admin");
 }
 

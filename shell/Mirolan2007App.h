@@ -36,7 +36,8 @@ public:
     // "ACCESS_ServerName", and the type "ACCESS". Nothing for an empty name.
     void UseCommandLineAccount(const CString& strPath);
     // With no account configured, proposes the sample account in the
-    // per-user folder with the user "admin".
+    // per-user data folder with the user "admin"; a configured sample copy
+    // in the settings folder is moved there and the setting follows.
     void ProposeSampleAccount();
     // The tip of the day at start-up, over the shown main window, when the
     // command line does not ask for no logo and its start-up switch is on.

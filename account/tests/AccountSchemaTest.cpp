@@ -130,8 +130,7 @@ TEST(AccountCreationScript, SeedRowsKeepTheShapeOfTheirInsertTexts)
               "Values('Bom','0','BOMCustom1','BOMCustom2','BOMCustom3')");
     EXPECT_EQ(byGroup["Empl"][0],
               "Insert Into Empl(Code,Name,EmplPass,Allowment,Active,TypeCode,Notes) "
-              "Values('admin','admin','$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA',0X" +
-                  std::string(128, 'F') + ",1,'1','初始系统Bank No')");
+              "Values('admin','admin',?,0X" + std::string(128, 'F') + ",1,'1','初始系统Bank No')");
     EXPECT_EQ(byGroup["UserInfo"][0],
               "INSERT INTO UserInfo(Code, AccountVer, CurAccMonth, CurAccYear, AppName, "
               "VersionStyle) Values('1', 360, 4, 2007, '__MIROLAN_CLIENT__', 'PRO')");
@@ -149,12 +148,20 @@ TEST(AccountCreationScript, GivenValuesAreQuoted)
     seed.strStoredPassword = "a'b";
     seed.strAppName = "x') ; DROP TABLE Empl --";
     std::map<std::string, std::string> inserts;
+    std::vector<_variant_t> emplParams;
     for (const CAccountScriptStep& step : CAccountSchema::BuildCreationScript(seed))
         if (step.kind == CAccountScriptStep::Kind::Insert)
+        {
             inserts[step.strName.str()] = step.strSql.str();
+            if (step.strName == "Empl") emplParams = step.params;
+        }
+    // The stored password is a bound value, never part of the text that a
+    // failed statement leaves in the log.
     EXPECT_TRUE(inserts["Empl"].starts_with("Insert Into Empl(Code,Name,EmplPass,Allowment,Active,"
-                                            "TypeCode,Notes) Values('O''Hara','O''Hara','a''b',0X"))
+                                            "TypeCode,Notes) Values('O''Hara','O''Hara',?,0X"))
         << inserts["Empl"];
+    ASSERT_EQ(emplParams.size(), 1u);
+    EXPECT_EQ(CString(emplParams[0]), "a'b");
     EXPECT_TRUE(inserts["UserInfo"].ends_with(", 'x'') ; DROP TABLE Empl --', 'PRO')"))
         << inserts["UserInfo"];
 }

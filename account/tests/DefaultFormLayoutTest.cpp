@@ -297,7 +297,9 @@ TEST(DefaultFormLayouts, FlagsAndDropDownSizesTakeOnlyTheirValues)
         EXPECT_TRUE(ext == "0x0" || ext == "650x300") << ext;
         // A row without caption window or control window only carries a value.
         if (Value(row, kStatic) == "0" && Value(row, kObjWnd) == "0")
+        {
             EXPECT_EQ(Value(row, kTabGroup), "-1");
+        }
     }
 }
 
@@ -402,14 +404,16 @@ TEST(DefaultFormLayouts, ControlsStayInsideTheClientAreaAndApart)
 {
     const std::vector<CFormLayoutRow> rows = CAccountSchema::BuildFormLayoutRows();
     for (const auto& [table, formRows] : RowsByForm(rows))
-        for (const auto [width, height] : {std::pair{800.0, 560.0}, std::pair{1280.0, 800.0}})
+        for (const auto& [width, height] : {std::pair{800.0, 560.0}, std::pair{1280.0, 800.0}})
         {
             SCOPED_TRACE(table + " at " + std::to_string(static_cast<int>(width)));
             const Shown shown = Show(formRows, width, height);
             if (width > 800 || !kWiderThan800.contains(table))
+            {
                 for (const auto* list : {&shown.captions, &shown.controls, &shown.strips})
                     for (const Placed& item : *list)
                         EXPECT_TRUE(Inside(item.rect, width, height)) << item.name;
+            }
             for (size_t i = 0; i < shown.controls.size(); ++i)
                 for (size_t j = i + 1; j < shown.controls.size(); ++j)
                     EXPECT_FALSE(Overlap(shown.controls[i].rect, shown.controls[j].rect))

@@ -1,5 +1,6 @@
 // Fabrikon, the main program: makes the window host (real windows on a
-// desktop, off-screen otherwise), registers the resources and the runtime
+// display, off-screen when the tests ask; without a display it says so and
+// ends with status 1), registers the resources and the runtime
 // classes, has report parameters asked for with the prompt dialogs and the
 // report's texts translated and converted by the language table, and runs
 // the application object.
@@ -35,6 +36,11 @@ int main(int argc, char** argv)
     RegisterShellResources();
     RegisterShellClasses();
     std::unique_ptr<IWindowHost> host = AfxCreateHost();
+    if (!host)
+    {
+        AfxReportNoDisplay("fabrikon");
+        return 1;
+    }
     CDialogPrompter prompter;
     SetRptPrompter(&prompter);
     const RptTextServices previous = SetRptTextServices({TranslateReportText, ConvertReportText});

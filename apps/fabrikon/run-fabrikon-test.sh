@@ -24,7 +24,7 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 
 source "$(dirname "$0")/../../scripts/xvfb-test.sh"
-xvfb_require Xvfb xdotool xwininfo import identify sqlite3 python3
+xvfb_require Xvfb xdotool xwininfo xprop import identify sqlite3 python3
 FAIL_LOGS=("$OUT/fabrikon.out")
 xvfb_start "$OUT"
 
@@ -32,6 +32,9 @@ xvfb_start "$OUT"
 APP_PID=$!
 
 WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
+# The task bar shows the program's icon.
+xprop -id "$WIN" _NET_WM_ICON | grep -qE 'Icon \(32 x 32\)|= 32, 32,' ||
+  fail "the main window has no icon"
 TIP=$(xvfb_wait_window 60 '^Tips On Day$') || fail "no tip of the day"
 sleep 1
 import -window root "$OUT/tip.png" || fail "no screenshot of the tip"

@@ -1,5 +1,6 @@
 // Tablovex, the report designer: makes the window host (real windows on a
-// desktop, off-screen otherwise), registers the resources, has report
+// display, off-screen when the tests ask; without a display it says so and
+// ends with status 1), registers the resources, has report
 // parameters asked for with the prompt dialogs (the report's texts are
 // translated by the language table, its default) and runs the designer's
 // application object.
@@ -18,6 +19,11 @@ int main(int argc, char** argv)
     AfxSetProgramTitle("Tablovex");
     RegisterDesignerResources();
     std::unique_ptr<IWindowHost> host = AfxCreateHost();
+    if (!host)
+    {
+        AfxReportNoDisplay("tablovex");
+        return 1;
+    }
     CDialogPrompter prompter;
     SetRptPrompter(&prompter);
     int code;

@@ -34,7 +34,7 @@ cp "$FIXTURE" "$TEMPLATE"
 CAPTION="Total amount"
 
 source "$(dirname "$0")/../../scripts/xvfb-test.sh"
-xvfb_require Xvfb xdotool import convert compare pdftotext pdftoppm
+xvfb_require Xvfb xdotool xprop import convert compare pdftotext pdftoppm
 FAIL_LOGS=("$OUT/tablovex.out")
 xvfb_start "$OUT"
 
@@ -51,6 +51,9 @@ APP_PID=$!
 
 WIN=$(xvfb_wait_window 60 '^Brimot Report Designer') ||
   fail "no designer window"
+# The task bar shows the program's icon.
+xprop -id "$WIN" _NET_WM_ICON | grep -qE 'Icon \(32 x 32\)|= 32, 32,' ||
+  fail "the designer window has no icon"
 # The window is up once its bars and the paper are painted.
 for ((i = 0; i < 120; i++)); do
   shot screen

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 namespace
@@ -18,8 +21,16 @@ namespace
 // Set while a database message box is shown.
 bool g_bShowing = false;
 
+// Whether the character can belong to a stored password hash
+// ("$argon2id$v=19$m=...,t=...,p=...$<salt>$<hash>", base64 without padding).
+bool IsHashChar(char ch)
+{
+    return std::isalnum(static_cast<unsigned char>(ch)) || std::strchr("$=,+/.-_", ch) != nullptr;
+}
+
 // The text with every "Password=..." or "Pwd=..." value (up to the next ';'
-// or line end) replaced by "***".
+// or line end) and every stored password hash ("$argon2...") replaced by
+// "***".
 CString WithoutSecrets(const CString& strText)
 {
     std::string text = strText.str();
@@ -39,6 +50,13 @@ CString WithoutSecrets(const CString& strText)
             lower.replace(start, end - start, "***");
             pos = start + 3;
         }
+    }
+    for (size_t pos = 0; (pos = text.find("$argon2", pos)) != std::string::npos; pos += 3)
+    {
+        size_t end = pos + 1;
+        while (end < text.size() && IsHashChar(text[end]))
+            ++end;
+        text.replace(pos, end - pos, "***");
     }
     return CString(text.c_str());
 }
@@ -74,7 +92,12 @@ CString DatabaseLogPath()
 {
     CString strTitle = GetExeTitle();
     if (strTitle.IsEmpty()) strTitle = "Fabrikon";
-    return AfxGetUserFolder() + strTitle + ".log";
+    return AfxGetStateFolder() + strTitle + ".log";
+}
+
+CString EarlierDatabaseLogPath()
+{
+    return DatabaseLogPath() + ".1";
 }
 
 void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
@@ -90,11 +113,22 @@ void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDe
     char szTime[32] = {};
     const std::time_t now = std::time(nullptr);
     std::strftime(szTime, sizeof szTime, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    if (std::FILE* pFile = std::fopen(DatabaseLogPath().GetString(), "a"))
-    {
-        std::fprintf(pFile, "%s %s\n", szTime, strEntry.GetString());
-        std::fclose(pFile);
-    }
+    const std::string line = std::string(szTime) + " " + strEntry.str() + "\n";
+    const std::string path = DatabaseLogPath().str();
+    // A log that would grow past its limit becomes the earlier file (the
+    // one before it goes) and a new one begins.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 &&
+        st.st_size + static_cast<off_t>(line.size()) > kDatabaseLogLimitBytes)
+        ::rename(path.c_str(), EarlierDatabaseLogPath().GetString());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    // Statements name the account's data: the log is the user's alone, also
+    // when an earlier version made it readable to others.
+    ::fchmod(fd, 0600);
+    const ssize_t nWritten = ::write(fd, line.data(), line.size());
+    (void)nWritten; // a log that cannot be written is given up silently
+    ::close(fd);
 }
 
 void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)

@@ -2,7 +2,7 @@
 // user's language that says what failed, never the statement, the
 // connection string or a secret. The full details (operation, provider
 // description, statement, connection with any password removed) are
-// appended to the program's log file in the per-user folder.
+// appended to the program's log file in the per-user state folder.
 #pragma once
 
 #include "platform/base/ComError.h"
@@ -15,12 +15,18 @@ CString ShortDatabaseErrorText(const _com_error& e);
 
 // Appends one entry to the log: the time, the operation, the provider's
 // description and the detail (a statement or a condition). Connection
-// strings and "Password=" values in the texts are cut out first.
+// strings, "Password=" values and stored password hashes ("$argon2...") in
+// the texts are cut out first.
 void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
 
 // Logs the failure and shows its short text once. While such a box is up, a
 // second failure is only logged, so two boxes never stand over each other.
 void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
 
-// The log file: <user folder>/<program title>.log.
+// The log file: <state folder>/<program title>.log, readable by this user
+// only. When an entry would take it past kDatabaseLogLimitBytes it is
+// renamed to the earlier file (EarlierDatabaseLogPath, replacing the one
+// there) and a new log begins, so at most twice the limit is kept.
+inline constexpr long kDatabaseLogLimitBytes = 2 * 1024 * 1024;
 CString DatabaseLogPath();
+CString EarlierDatabaseLogPath();

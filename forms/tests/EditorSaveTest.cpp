@@ -249,9 +249,14 @@ TEST_P(EditorSaveTest, DuplicateCodeIsShownWhenTheKeyEditLosesTheFocus)
         const auto boxes = TakeBoxes();
         EXPECT_EQ(boxes.size(), c.shown ? 1u : 0u) << c.typed;
         if (c.shown && !boxes.empty())
+        {
             EXPECT_NE(boxes[0].find(std::string("'") + c.typed + "' EXIST"), std::string::npos)
                 << boxes[0];
-        if (c.shown) EXPECT_EQ(CWnd::GetFocus(), FieldWnd(v, 248));
+        }
+        if (c.shown)
+        {
+            EXPECT_EQ(CWnd::GetFocus(), FieldWnd(v, 248));
+        }
         EXPECT_EQ(Shown(248), c.typed) << "the value stays";
     }
 }

@@ -237,8 +237,10 @@ TEST_P(FormDesignTest, PressOnAFieldSelectsAndDragsItOntoTheGrid)
         EXPECT_EQ(ChildRectOf(Ctrl(251)), CRect(80, 10, 200, 28)) << "nothing else moved";
         ASSERT_FALSE(m_main.m_texts.empty());
         if (c.nDx == -71)
+        {
             EXPECT_EQ(m_main.m_texts.back(),
                       "Beta 6 42 w120 h18; 0.7500% 7.5000% 15.0000% 3.2143%");
+        }
 
         // A later arrangement (adding a field runs the initial update)
         // keeps the designed place.
@@ -287,7 +289,10 @@ TEST_P(FormDesignTest, ShiftClicksBandsSelectAllAndTheAlignBar)
     for (int nID : {251, 252, 253})
     {
         EXPECT_TRUE(Obj(nID)->m_bCtrlMarked) << nID;
-        if (nID != 251) EXPECT_TRUE(Obj(nID)->m_bCaptionMarked) << nID;
+        if (nID != 251)
+        {
+            EXPECT_TRUE(Obj(nID)->m_bCaptionMarked) << nID;
+        }
     }
 
     // The align bar's Align Left (routed as a command) lines every marked

@@ -43,7 +43,10 @@ protected:
 
     void Rows(const CString& strTable, const std::vector<CLayoutRowSpec>& rows)
     {
-        if (!IsTableExist(App().GetDatabase(), strTable)) ASSERT_EQ(CreateLayoutTable(strTable), 1);
+        if (!IsTableExist(App().GetDatabase(), strTable))
+        {
+            ASSERT_EQ(CreateLayoutTable(strTable), 1);
+        }
         for (const CLayoutRowSpec& row : rows)
             Build().Row(LayoutRowInsertSql(strTable), LayoutRowValues(row));
     }

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace
@@ -66,6 +67,29 @@ bool CreateFolderTree(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The per-user folder of one XDG kind: FABRIKON_USER_DIR (with pszSubfolder
+// added) when set, else $<pszVariable>/Brimot/, or ~/<pszDefault>/Brimot/
+// when the variable is unset or relative (XDG asks that a relative path be
+// ignored). Created when missing.
+std::string XdgFolder(const char* pszVariable, const char* pszDefault, const char* pszSubfolder)
+{
+    std::string folder;
+    const char* over = std::getenv(kUserFolderEnvVar);
+    if (over && *over)
+    {
+        folder = WithTrailingSlash(over) + pszSubfolder;
+    }
+    else
+    {
+        const char* xdg = std::getenv(pszVariable);
+        std::string base = (xdg && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/" + pszDefault;
+        folder = WithTrailingSlash(base) + "Brimot";
+    }
+    folder = WithTrailingSlash(folder);
+    CreateFolderTree(folder);
+    return folder;
+}
+
 } // namespace
 
 CString AfxGetProgramFolder()
@@ -90,22 +114,53 @@ void AfxSetProgramFolder(const char* pszFolder)
 
 CString AfxGetUserFolder()
 {
-    std::string folder;
+    return CString(XdgFolder("XDG_CONFIG_HOME", ".config", ""));
+}
+
+CString AfxGetStateFolder()
+{
+    return CString(XdgFolder("XDG_STATE_HOME", ".local/state", ""));
+}
+
+CString AfxGetDataFolder()
+{
+    return CString(XdgFolder("XDG_DATA_HOME", ".local/share", ""));
+}
+
+CString AfxGetTempFolder()
+{
     const char* over = std::getenv(kUserFolderEnvVar);
-    if (over && *over)
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    // The runtime folder is the user's own, in memory and emptied at log-out;
+    // without one the cache folder takes the files.
+    if (!(over && *over) && runtime && runtime[0] == '/' && stat(runtime, &st) == 0 &&
+        S_ISDIR(st.st_mode) && st.st_uid == getuid())
     {
-        folder = over;
+        const std::string folder = WithTrailingSlash(runtime) + "Brimot/";
+        CreateFolderTree(folder);
+        return CString(folder);
     }
-    else
-    {
-        // XDG asks that a relative XDG_CONFIG_HOME be ignored.
-        const char* xdg = std::getenv("XDG_CONFIG_HOME");
-        std::string base = (xdg && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.config";
-        folder = WithTrailingSlash(base) + "Brimot";
-    }
-    folder = WithTrailingSlash(folder);
-    CreateFolderTree(folder);
-    return CString(folder);
+    return CString(XdgFolder("XDG_CACHE_HOME", ".cache", "Temp/"));
+}
+
+
+bool AfxIsNetworkFileSystemType(long nType)
+{
+    // The statfs magic numbers of the Linux kernel's network file systems.
+    constexpr long kNfs = 0x6969;
+    constexpr long kSmb = 0x517B;
+    constexpr long kCifs = 0xFF534D42;
+    constexpr long kSmb2 = 0xFE534D42;
+    return nType == kNfs || nType == kSmb || nType == kCifs || nType == kSmb2;
+}
+
+bool AfxIsOnNetworkFileSystem(const char* pszPath)
+{
+    struct statfs st;
+    if (!pszPath || statfs(pszPath, &st) != 0) return false;
+    // f_type is signed on some machines: compare its 32 bits.
+    return AfxIsNetworkFileSystemType(static_cast<long>(static_cast<unsigned int>(st.f_type)));
 }
 
 void AfxSetProgramTitle(const char* pszTitle)

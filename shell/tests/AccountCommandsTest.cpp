@@ -9,10 +9,12 @@
 #include "common/LanguageTable.h"
 #include "common/ProgramDecimals.h"
 #include "common/app/DBWinApp.h"
+#include "common/db/DatabaseError.h"
 #include "common/tests/TestFolder.h"
 #include "forms/LayoutTable.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/dlg/DialogRun.h"
@@ -38,6 +40,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -787,6 +791,72 @@ TEST_F(AccountCommandsTest, FirstStartCopiesTheSampleIntoTheUserFolder)
     Recordset rs;
     rs.Open("SELECT Code FROM Empl WHERE Code='mine'", pConn);
     EXPECT_FALSE(rs.IsEOF());
+}
+
+// The permission bits of a file or folder.
+unsigned ModeOf(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+}
+
+TEST_F(AccountCommandsTest, NewAccountBackupSampleCopyAndLogAreTheUsersAlone)
+{
+    CTestUserFolder user;
+    // Whatever the umask lets through and whatever the mode of the program
+    // folder's files (an installed program's are readable by all), these
+    // files hold password hashes and the account's data.
+    const mode_t oldMask = ::umask(022);
+    for (const char* pszFile : {"AccessSrc.edb", "SampleDB.edb"})
+        ::chmod((std::string(TestProgramFolder()) + pszFile).c_str(), 0644);
+    const std::string path = m_dir.Path("Private");
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->SetDlgItemText(CAccountDlg::IDC_DBNAME, path.c_str());
+            p->SetDlgItemText(CAccountDlg::IDC_USERPASS, "first");
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_OK, 0);
+        });
+    EXPECT_TRUE(Commands().CreateAccount());
+    EXPECT_EQ(ModeOf(path + ".edb"), 0600u);
+
+    const std::string target = m_dir.Path("private-backup.edb");
+    AnswerFile(target);
+    EXPECT_TRUE(Commands().BackupData());
+    EXPECT_EQ(ModeOf(target), 0600u);
+
+    EXPECT_EQ(ModeOf(InstallSampleAccount().str()), 0600u);
+
+    LogDatabaseError(_com_error(E_FAIL, "failed"), "Test", "");
+    EXPECT_EQ(ModeOf(DatabaseLogPath().str()), 0600u);
+    EXPECT_EQ(ModeOf(AfxGetStateFolder().str()), 0700u);
+    ::umask(oldMask);
+}
+
+TEST_F(AccountCommandsTest, ASampleCopyInTheSettingsFolderMovesToTheDataFolder)
+{
+    CTestFolder root;
+    ScopedEnv noOverride("FABRIKON_USER_DIR", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", root.Path("config").c_str());
+    ScopedEnv data("XDG_DATA_HOME", root.Path("data").c_str());
+    const std::string old = root.Path("config/Brimot/SampleDB.edb");
+    const std::string moved = root.Path("data/Brimot/SampleDB.edb");
+    EXPECT_EQ(SettingsFolderSampleAccount(), old.c_str());
+    // The user's work in the old copy, with its journal beside it.
+    std::filesystem::create_directories(root.Path("config/Brimot"));
+    std::ofstream(old) << "the user's account";
+    std::ofstream(old + "-journal") << "its journal";
+
+    EXPECT_EQ(InstallSampleAccount(), moved.c_str());
+    EXPECT_FALSE(Exists(old));
+    EXPECT_FALSE(Exists(old + "-journal"));
+    std::ifstream in(moved);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "the user's account") << "moved, not copied afresh";
+    EXPECT_TRUE(Exists(moved + "-journal"));
+    // Later starts find it there.
+    EXPECT_EQ(InstallSampleAccount(), moved.c_str());
 }
 
 TEST_F(AccountCommandsTest, SampleAccountOpensAsAdminWithTheEmptyPassword)

@@ -7,6 +7,7 @@
 
 #include "account/Password.h"
 #include "common/LanguageTable.h"
+#include "common/db/DatabaseError.h"
 #include "common/db/OpenSet.h"
 #include "platform/base/Places.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -147,6 +148,38 @@ TEST_P(ChangePasswordTest, EmptyPasswordsAndAdmin)
     Answer("q", "r", "r");
     EXPECT_TRUE(RunChangePassword(nullptr));
     EXPECT_TRUE(VerifyPassword(Stored("o''neil"), "r"));
+}
+
+TEST_P(ChangePasswordTest, AFailedChangeKeepsTheOldPasswordAndLeavesNoHashInTheLog)
+{
+    LogIn("li", EncodePassword("Old-1"));
+    std::remove(DatabaseLogPath().GetString());
+    // Each statement of the change fails in turn, until the change runs
+    // through: every failure keeps the old password, and the log tells
+    // the statement without the new password's hash.
+    int nFailed = 0;
+    for (int k = 1; k < 10; ++k)
+    {
+        SCOPED_TRACE(k);
+        Connection::FailStatementAfter(k);
+        const BOOL bChanged = ChangeUserPassword("Old-1", "New-2", "New-2");
+        Connection::FailStatementAfter(0);
+        TakeBoxes();
+        if (bChanged) break;
+        ++nFailed;
+        EXPECT_TRUE(VerifyPassword(Stored("li"), "Old-1"));
+    }
+    EXPECT_GE(nFailed, 2);
+    EXPECT_TRUE(VerifyPassword(Stored("li"), "New-2"));
+    std::string log;
+    if (std::FILE* pFile = std::fopen(DatabaseLogPath().GetString(), "r"))
+    {
+        for (int ch; (ch = std::fgetc(pFile)) != EOF;)
+            log.push_back(static_cast<char>(ch));
+        std::fclose(pFile);
+    }
+    EXPECT_NE(log.find("Update Empl Set EmplPass=? Where Code=?"), std::string::npos) << log;
+    EXPECT_EQ(log.find("argon2"), std::string::npos) << log;
 }
 
 FAB_BUSINESS_PROVIDERS(ChangePasswordTest);

@@ -502,7 +502,10 @@ protected:
         m_pAccount = std::make_unique<CFreshAccount>(TestProvider::Sqlite, m_app);
         m_app.SetUserCode("Admin");
         SetRights(rights);
-        if (bStarted) ASSERT_TRUE(ExecuteSQL("UPDATE UserInfo SET CurAccState=1"));
+        if (bStarted)
+        {
+            ASSERT_TRUE(ExecuteSQL("UPDATE UserInfo SET CurAccState=1"));
+        }
         m_pFrame->RebuildMenu();
         EXPECT_EQ(m_pFrame->m_nCurAccState, bStarted ? 1 : 0);
     }
@@ -525,7 +528,10 @@ protected:
             m_pFrame->SetSysStarted(0);
             return;
         }
-        if (!IsDBOpen()) ASSERT_TRUE(m_pAccount->Reopen());
+        if (!IsDBOpen())
+        {
+            ASSERT_TRUE(m_pAccount->Reopen());
+        }
         SetRights(p.rights);
         m_pFrame->SetSysStarted(p.bStarted ? 1 : 0);
     }

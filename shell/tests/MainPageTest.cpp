@@ -535,8 +535,10 @@ TEST_F(MainPageTest, UnbuiltAreasAreHatchedAndSayWhyOnAClick)
             }
         }
         if (pPages[i].nCommand == nUnbuiltPage)
+        {
             ASSERT_TRUE(SaveWindowImage(m_pFrame->m_hWnd,
                                         (::testing::TempDir() + "main-page-unbuilt.png").c_str()));
+        }
     }
     EXPECT_GT(nUnbuilt, 0);
     EXPECT_GT(nBuilt, 0);

@@ -49,7 +49,8 @@ void CLookData::CreateFonts()
     horz.lfHeight = menu.lfHeight;
     horz.lfWeight = menu.lfWeight;
     horz.lfItalic = menu.lfItalic;
-    std::strncpy(horz.lfFaceName, menu.lfFaceName, sizeof(horz.lfFaceName) - 1);
+    // Both are arrays of one size; the last byte of the zeroed copy ends it.
+    std::memcpy(horz.lfFaceName, menu.lfFaceName, sizeof(horz.lfFaceName) - 1);
     HDC hdc = ::GetDC(nullptr);
     horz.lfCharSet =
         static_cast<BYTE>(hdc ? ::GetTextCharsetInfo(hdc, nullptr, 0) : DEFAULT_CHARSET);

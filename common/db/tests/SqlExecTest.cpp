@@ -142,6 +142,13 @@ TEST_P(SqlExecTest, TheWrappersShowNoConnectionOrStatementButLogThem)
     LogDatabaseError(_com_error(E_FAIL, "failed"), "Test", "Password=hunter2;Data Source=x");
     EXPECT_EQ(ReadLog().find("hunter2"), std::string::npos);
     EXPECT_NE(ReadLog().find("Password=***"), std::string::npos);
+    // So is a stored password hash, wherever it stands in the text.
+    LogDatabaseError(_com_error(E_FAIL, "failed"), "Test",
+                     "Update Empl Set EmplPass='$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFz+/aA' "
+                     "Where Code='li'");
+    EXPECT_EQ(ReadLog().find("argon2"), std::string::npos);
+    EXPECT_EQ(ReadLog().find("c2FsdA"), std::string::npos);
+    EXPECT_NE(ReadLog().find("EmplPass='***' Where Code='li'"), std::string::npos);
 }
 
 TEST_P(SqlExecTest, TransactionsNestAndActOnTheInnermostLevel)

@@ -179,7 +179,10 @@ TEST_P(OpeningBalanceTest, TheDefaultHeaderTheGridsAndTheLists)
         auto* g = dynamic_cast<CInitDtlGrid*>(pGridObj->GetCtrlWnd());
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->GetFieldCount(), t.bNotes ? 6 : 5);
-        if (t.bNotes) EXPECT_EQ(g->GetColumnWidth(5), 150);
+        if (t.bNotes)
+        {
+            EXPECT_EQ(g->GetColumnWidth(5), 150);
+        }
         EXPECT_EQ(g->GetKeyColumn(), 2);
         EXPECT_EQ(g->GetTotalFieldList(), "Balance");
         EXPECT_NE(g->GetPartnerEditor(), nullptr);

@@ -771,7 +771,10 @@ TEST_P(MaterialTest, NewMaterialTakesTheTreesTypeAndFollowsThePickedType)
         EXPECT_EQ(pType->GetCode(), c.pszType);
         const CString strCode = v->GetCode();
         EXPECT_EQ(strCode.Left(2), "MA") << strCode.str();
-        if (c.nLevel == 0) EXPECT_NE(strCode.Find("BT"), -1) << strCode.str();
+        if (c.nLevel == 0)
+        {
+            EXPECT_NE(strCode.Find("BT"), -1) << strCode.str();
+        }
 
         // Picking another type renumbers the new material.
         pType->SetCode("NT");

@@ -551,7 +551,10 @@ TEST_P(ExtProduceListTest, AStopThatFailsAtAnyStatementChangesNothing)
         nStopped = StopExtProduce("X1");
         Connection::FailStatementAfter(0);
         TakeBoxes();
-        if (!nStopped) EXPECT_EQ(Text(kState.c_str()), "1/40");
+        if (!nStopped)
+        {
+            EXPECT_EQ(Text(kState.c_str()), "1/40");
+        }
     }
     ASSERT_EQ(nStopped, 1);
     EXPECT_EQ(Text(kState.c_str()), "-1/32");

@@ -284,7 +284,10 @@ TEST_P(ProduceOrderTest, TwoLinesOfOneProductTypedCellByCell)
         {{"MateCode", "P1"}, {"Lot", "L2"}, {"Qty", "3"}}};
     for (int r = 0; r < 2; ++r)
     {
-        if (g->GetRowCount() <= r) ASSERT_NE(g->AddRow(), nullptr);
+        if (g->GetRowCount() <= r)
+        {
+            ASSERT_NE(g->AddRow(), nullptr);
+        }
         for (const auto& [field, text] : lines[r])
         {
             g->SetCellText(r, g->GetFieldIndex(field), text);

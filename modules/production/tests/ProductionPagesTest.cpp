@@ -287,11 +287,17 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
         RunListCommand(*pList, ID_LIST_CHECK);
         EXPECT_EQ(Checked("K1"), 1) << ::testing::PrintToString(TakeBoxes());
         EXPECT_EQ(Number(strStock), dAfter);
-        if (c.pszCounter) EXPECT_EQ(Number(c.pszCounter), 3);
+        if (c.pszCounter)
+        {
+            EXPECT_EQ(Number(c.pszCounter), 3);
+        }
         RunListCommand(*pList, ID_LIST_UNCHECK);
         EXPECT_EQ(Checked("K1"), 0);
         EXPECT_EQ(Number(strStock), dBefore);
-        if (c.pszCounter) EXPECT_EQ(Number(c.pszCounter), 0);
+        if (c.pszCounter)
+        {
+            EXPECT_EQ(Number(c.pszCounter), 0);
+        }
         CloseAll();
         TakeBoxes();
 
@@ -303,7 +309,10 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
         RunUntilIdle();
         EXPECT_EQ(Checked("K1"), 1);
         EXPECT_EQ(Number(strStock), dAfter);
-        if (c.pszCounter) EXPECT_EQ(Number(c.pszCounter), 3);
+        if (c.pszCounter)
+        {
+            EXPECT_EQ(Number(c.pszCounter), 3);
+        }
         m_boxes.PushAnswer(IDYES);
         v->SendMessage(WM_COMMAND, kCmdUncheck);
         RunUntilIdle();

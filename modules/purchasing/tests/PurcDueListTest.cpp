@@ -131,8 +131,10 @@ TEST_P(PurcDueListTest, EachPendingRowsTestAgreesWithItsListLineByLine)
         AddLine(c);
         for (const ListMember& m : kMembers)
             if (m.pfnPending)
+            {
                 EXPECT_EQ(m.pfnPending(), (c.nLists & m.nList) ? 1 : 0)
                     << m.pClass->m_lpszClassName;
+            }
     }
     // The reminders ask through the registered names.
     EXPECT_EQ(CNamedActions::Run("CPurcDtlOutDateView::HasPendingRows"), 0);

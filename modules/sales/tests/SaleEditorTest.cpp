@@ -217,7 +217,10 @@ TEST_P(SaleEditorTest, CheckAndUncheckRunTheKindsRoutineFromTheListAndTheEditor)
         EXPECT_EQ(effect(), dChecked);
         RunListCommand(*pList, ID_LIST_UNCHECK);
         EXPECT_EQ(State("K1"), 0);
-        if (type != "0") EXPECT_EQ(effect(), 0);
+        if (type != "0")
+        {
+            EXPECT_EQ(effect(), 0);
+        }
 
         // From the editor opened on the list.
         auto* v = dynamic_cast<CDataInputView*>(
@@ -235,7 +238,10 @@ TEST_P(SaleEditorTest, CheckAndUncheckRunTheKindsRoutineFromTheListAndTheEditor)
         v->SendMessage(WM_COMMAND, kCmdUncheck);
         RunUntilIdle();
         EXPECT_EQ(State("K1"), 0);
-        if (type != "0") EXPECT_EQ(effect(), 0);
+        if (type != "0")
+        {
+            EXPECT_EQ(effect(), 0);
+        }
         TakeBoxes();
     }
 }

@@ -538,7 +538,10 @@ TEST_P(OnHandViewTest, TheMaterialsOnHandGridEntersCellsBeforeTheStart)
         EXPECT_EQ(fields, expected);
         // One lot in two stocks: two rows.
         ASSERT_EQ(g->GetRowCount(), 2);
-        if (bPrices) EXPECT_EQ(g->GetCellTextByName(1, "SubTotal"), "8.00");
+        if (bPrices)
+        {
+            EXPECT_EQ(g->GetCellTextByName(1, "SubTotal"), "8.00");
+        }
         drop(g);
     }
 

@@ -72,7 +72,10 @@ TEST_P(StockLineGridTest, EachMemberDiffersOnlyByItsRow)
             EXPECT_EQ(g->OrderBy, "InOutDtl.ID");
             const int nPrice = g->GetFieldIndex("Price");
             EXPECT_EQ(nPrice >= 0, bPrice);
-            if (nPrice >= 0) EXPECT_EQ(g->IsColumnEditable(nPrice) != FALSE, m.bPriceWritten);
+            if (nPrice >= 0)
+            {
+                EXPECT_EQ(g->IsColumnEditable(nPrice) != FALSE, m.bPriceWritten);
+            }
             // No CustomLabel row: the custom columns are there, one unit
             // wide, without captions.
             for (const char* pszCustom : {"Custom1", "Custom2", "Custom3"})

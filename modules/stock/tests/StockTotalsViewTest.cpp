@@ -183,7 +183,10 @@ TEST_P(StockTotalsViewTest, OneStocksTotalsPerMaterialWithPricesByRight)
         EXPECT_EQ(Cell(g, 0, "TotalOnHandBad"), "1.00");
         EXPECT_EQ(Cell(g, 1, "MateCode"), "NOMATE");
         EXPECT_EQ(Cell(g, 1, "MateName"), "");
-        if (bPrices) EXPECT_EQ(Cell(g, 0, "SubTotal"), "16.00");
+        if (bPrices)
+        {
+            EXPECT_EQ(Cell(g, 0, "SubTotal"), "16.00");
+        }
         // Delete is never offered, a row selected and every right held.
         g.SelectRow(0, TRUE);
         EXPECT_FALSE(AfxIsCommandEnabled(v, ID_LIST_DELETE, FALSE));
@@ -321,7 +324,7 @@ TEST_P(StockTotalsViewTest, TheJournalOverTheChosenRange)
          },
          // The days before and after the month fall in the year unless the
          // month is January or December.
-         (today.GetMonth() == 1 ? 0 : 1) + 14 + (today.GetMonth() == 12 ? 0 : 16)},
+         (today.GetMonth() == 1 ? 0.0 : 1.0) + 14 + (today.GetMonth() == 12 ? 0 : 16)},
     };
     for (const Case& c : cases)
     {

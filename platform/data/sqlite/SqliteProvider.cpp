@@ -1,5 +1,6 @@
 #include "platform/data/sqlite/SqliteProvider.h"
 
+#include "platform/base/PrivateFile.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DeclaredType.h"
 #include "platform/data/SqlQuote.h"
@@ -766,7 +767,8 @@ std::string MakeTempBeside(const std::string& target, int& fd)
     {
         const std::string name =
             target + ".copy-" + std::to_string(::getpid()) + "-" + std::to_string(++s_nCounter);
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // A copy of an account holds its password hashes: the user's alone.
+        fd = AfxCreatePrivateFile(name.c_str());
         if (fd >= 0) return name;
         if (errno != EEXIST) break;
     }
@@ -855,6 +857,18 @@ std::unique_ptr<ProviderSession> OpenSqliteSession(const ConnectionParams& param
         throw DataError(E_FAIL, DataErrorKind::CannotOpen,
                         CString("The database file does not exist: ") + path);
 
+    // A new account holds password hashes: its file is made the user's alone
+    // before the engine opens it (the engine's journals take the file's
+    // mode).
+    if (bCreate)
+    {
+        const int fd = AfxCreatePrivateFile(path);
+        if (fd < 0)
+            throw DataError(E_FAIL, DataErrorKind::CannotOpen,
+                            CString("Cannot create the database file ") + path + ": " +
+                                std::strerror(errno));
+        ::close(fd);
+    }
     sqlite3* db = nullptr;
     // A connection is used by one thread at a time (the grid's find worker
     // filters fetched rows and never touches it), so the engine need not
@@ -866,6 +880,7 @@ std::unique_ptr<ProviderSession> OpenSqliteSession(const ConnectionParams& param
     {
         const CString msg = db ? CString(sqlite3_errmsg(db)) : CString("out of memory");
         sqlite3_close_v2(db);
+        if (bCreate) ::unlink(path);
         throw DataError(E_FAIL, DataErrorKind::CannotOpen,
                         CString("Cannot open the database file ") + path + ": " + msg);
     }

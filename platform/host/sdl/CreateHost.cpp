@@ -4,6 +4,7 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/sdl/SdlHost.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,8 +22,13 @@ bool IsSet(const char* name)
 std::unique_ptr<IWindowHost> AfxCreateHost()
 {
     const char* headless = std::getenv(kHeadlessEnvVar);
-    const bool wantHeadless = headless && std::strcmp(headless, "1") == 0;
-    if (!wantHeadless && (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")))
-        if (std::unique_ptr<CSdlHost> host = CSdlHost::Create()) return host;
-    return std::make_unique<HeadlessHost>(SIZE{1280, 1024}, ClockMode::System);
+    if (headless && std::strcmp(headless, "1") == 0)
+        return std::make_unique<HeadlessHost>(SIZE{1280, 1024}, ClockMode::System);
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) return CSdlHost::Create();
+    return nullptr;
+}
+
+void AfxReportNoDisplay(const char* pszProgram)
+{
+    std::fprintf(stderr, "%s: cannot open display\n", pszProgram);
 }

@@ -1,17 +1,23 @@
-// Choosing the host at start-up: real windows when a desktop is there,
-// off-screen windows otherwise, so that the programs run on a desktop,
-// under a virtual display and in tests alike.
+// Choosing the host at start-up: real windows on a desktop or a virtual
+// display, off-screen windows when the tests ask for them.
 #pragma once
 
 #include "platform/win/wm/WindowHost.h"
 
 #include <memory>
 
-// Name of the environment variable that asks for the headless host ("1").
+// Name of the environment variable with which tests ask for the headless
+// host ("1").
 inline constexpr const char* kHeadlessEnvVar = "FABRIKON_HEADLESS";
 
-// Makes and installs the host: the SDL host when DISPLAY or WAYLAND_DISPLAY
-// is set, the headless variable does not ask otherwise, and the desktop's
-// video starts; else the headless host on the real clock. The host stays
-// installed until the returned object is destroyed.
+// Makes and installs the host: the headless host on the real clock when the
+// headless variable asks for it, else the SDL host when DISPLAY or
+// WAYLAND_DISPLAY is set and the desktop's video starts. Null when neither
+// (no display to open): the program then tells so and ends, rather than
+// running invisibly. The host stays installed until the returned object is
+// destroyed.
 std::unique_ptr<IWindowHost> AfxCreateHost();
+
+// The message a program without a display writes to its standard error
+// before it ends with status 1: "<program>: cannot open display".
+void AfxReportNoDisplay(const char* pszProgram);

@@ -17,6 +17,7 @@
 #include "platform/win/wm/WinKeys.h"
 #include "platform/win/wm/WinMessages.h"
 #include "platform/win/wm/WinStyles.h"
+#include "platform/win/wm/WindowClass.h"
 #include "platform/win/wm/WindowAttributes.h"
 #include "platform/win/wm/WindowManager.h"
 #include "platform/win/wm/WindowPos.h"
@@ -24,6 +25,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cairo.h>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -55,6 +57,35 @@ DWORD StyleOf(HWND hWnd)
 DWORD ExStyleOf(HWND hWnd)
 {
     return static_cast<DWORD>(GetWindowLong(hWnd, GWL_EXSTYLE));
+}
+
+// The icon's picture as straight (not premultiplied) ARGB pixels, as the
+// desktop takes them, in pixels; null (pixels empty) for a handle that is
+// not an icon or an empty picture. The surface borrows pixels.
+SDL_Surface* IconSurface(HICON hIcon, std::vector<std::uint32_t>& pixels, POINT* pHotSpot = nullptr)
+{
+    ImagePixels image;
+    if (!hIcon || !GetIconPixels(hIcon, image) || image.IsEmpty()) return nullptr;
+    if (pHotSpot && !GetCursorHotSpot(reinterpret_cast<HCURSOR>(hIcon), *pHotSpot)) return nullptr;
+    pixels.resize(image.pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        BYTE a, r, g, b;
+        SplitPixel(image.pixels[i], a, r, g, b);
+        pixels[i] = (static_cast<std::uint32_t>(a) << 24) | (r << 16) | (g << 8) | b;
+    }
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32,
+                                              image.Stride(), SDL_PIXELFORMAT_ARGB8888);
+}
+
+// The icon the desktop shows for a window (in its task bar and switcher):
+// its class's icon, else that of the window that owns it, so a dialog shows
+// its program's icon.
+HICON DesktopIconOf(HWND hWnd)
+{
+    for (HWND h = hWnd; h; h = GetWindow(h, GW_OWNER))
+        if (auto hIcon = reinterpret_cast<HICON>(GetClassLongPtr(h, GCLP_HICON))) return hIcon;
+    return nullptr;
 }
 
 bool HasCaption(DWORD style)
@@ -127,11 +158,14 @@ std::unique_ptr<CSdlHost> CSdlHost::Create()
     // Termination signals end the program as usual; drawing goes to the
     // window's own pixels, with no graphics card needed; a click that
     // focuses a window also counts as a click; input methods show their
-    // own candidate windows.
+    // own candidate windows and draw the text being composed themselves
+    // (the edit controls show only committed text, so without it a Chinese
+    // input method's pre-edit would not be seen at all).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The display's errors about windows that are gone do not end the
@@ -251,6 +285,12 @@ CSdlHost::Shown* CSdlHost::Ensure(HWND hWnd)
     shown.window = SDL_CreateWindow(TextOf(hWnd).GetString(), rc.left, rc.top, rc.right - rc.left,
                                     rc.bottom - rc.top, flags);
     if (!shown.window) return nullptr;
+    std::vector<std::uint32_t> iconPixels;
+    if (SDL_Surface* icon = IconSurface(DesktopIconOf(hWnd), iconPixels))
+    {
+        SDL_SetWindowIcon(shown.window, icon);
+        SDL_FreeSurface(icon);
+    }
     if (HasCaption(style))
     {
         // An owned window with a caption is a dialog to the window manager;
@@ -478,24 +518,12 @@ SDL_Cursor* CSdlHost::ProgramCursor(HCURSOR hCursor)
     auto it = m_programCursors.find(hCursor);
     if (it != m_programCursors.end()) return it->second;
     SDL_Cursor*& cursor = m_programCursors[hCursor];
-    ImagePixels image;
     POINT hot{0, 0};
-    if (!GetIconPixels(reinterpret_cast<HICON>(hCursor), image) || image.IsEmpty() ||
-        !GetCursorHotSpot(hCursor, hot))
-        return nullptr;
-    // The desktop takes straight (not premultiplied) alpha.
-    std::vector<std::uint32_t> pixels(image.pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-    {
-        BYTE a, r, g, b;
-        SplitPixel(image.pixels[i], a, r, g, b);
-        pixels[i] = (static_cast<std::uint32_t>(a) << 24) | (r << 16) | (g << 8) | b;
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), image.width, image.height, 32, image.Stride(), SDL_PIXELFORMAT_ARGB8888);
+    std::vector<std::uint32_t> pixels;
+    SDL_Surface* surface = IconSurface(reinterpret_cast<HICON>(hCursor), pixels, &hot);
     if (!surface) return nullptr;
-    cursor = SDL_CreateColorCursor(surface, std::clamp<int>(hot.x, 0, image.width - 1),
-                                   std::clamp<int>(hot.y, 0, image.height - 1));
+    cursor = SDL_CreateColorCursor(surface, std::clamp<int>(hot.x, 0, surface->w - 1),
+                                   std::clamp<int>(hot.y, 0, surface->h - 1));
     SDL_FreeSurface(surface);
     return cursor;
 }

@@ -3,6 +3,7 @@
 // working file next to where it ends up; only a complete document becomes
 // the named file or goes to the queue, so a failed or abandoned one leaves
 // nothing behind.
+#include "platform/base/Places.h"
 #include "platform/win/print/Printers.h"
 
 #include <cerrno>
@@ -61,9 +62,12 @@ public:
             m_error = "No output file was given.";
             return {};
         }
+        // The spool file goes to the folder TMPDIR names, else to this
+        // user's own temporary folder.
         const char* tmp = std::getenv("TMPDIR");
-        return MakeWorkingFile(std::string(tmp && *tmp ? tmp : "/tmp") + "/fab-print-XXXXXX.pdf", 4,
-                               m_error);
+        const std::string folder =
+            tmp && *tmp ? std::string(tmp) + "/" : AfxGetTempFolder().str();
+        return MakeWorkingFile(folder + "fab-print-XXXXXX.pdf", 4, m_error);
     }
 
     bool FinishDocument(const std::string& pdfPath) override

@@ -390,6 +390,11 @@ int main(int argc, char** argv)
     }
     AfxSetProgramTitle("windemo");
     std::unique_ptr<IWindowHost> host = AfxCreateHost();
+    if (!host)
+    {
+        AfxReportNoDisplay("windemo");
+        return 1;
+    }
     int code;
     {
         CDemoApp app;

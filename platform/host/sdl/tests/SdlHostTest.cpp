@@ -117,6 +117,16 @@ protected:
     std::unique_ptr<CSdlHost> m_host;
 };
 
+// No input method runs on a test display; what can be seen is that the host
+// asks the input method to draw the text being composed itself, since the
+// edit controls show only committed text.
+TEST_F(SdlHostTest, InputMethodsDrawTheTextBeingComposed)
+{
+    const char* pszHint = SDL_GetHint(SDL_HINT_IME_INTERNAL_EDITING);
+    ASSERT_NE(pszHint, nullptr);
+    EXPECT_STREQ(pszHint, "1");
+}
+
 TEST_F(SdlHostTest, ShownWindowIsADesktopWindowOfItsClientArea)
 {
     HWND h = CreateWindowEx(0, "SdlRecorder", "frame", WS_OVERLAPPEDWINDOW, 100, 80, 400, 300,

@@ -8,6 +8,8 @@
 #include "platform/win/image/Icon.h"
 #include "platform/win/wm/HostInput.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -596,7 +598,7 @@ TEST_F(TreeCtrlTest, HitTestNamesEveryPart)
     EXPECT_EQ(cLabel.left, label.left + 16);
     // An item inside a collapsed branch has no rectangle.
     RECT hidden{};
-    *reinterpret_cast<HTREEITEM*>(&hidden) = b1;
+    std::memcpy(&hidden, &b1, sizeof b1); // the item goes in, the rectangle comes out
     EXPECT_FALSE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&hidden)));
     DestroyWindow(tree);
     ImageList_Destroy(images);

@@ -5,6 +5,7 @@
 #include "platform/win/gdi/Text.h"
 #include "platform/win/wm/HostInput.h"
 
+#include <cstring>
 #include <map>
 
 namespace
@@ -240,7 +241,7 @@ HTREEITEM TreeTabTest::Caret(HWND tree)
 RECT TreeTabTest::ItemRect(HWND tree, HTREEITEM item, bool textOnly)
 {
     RECT rc{};
-    *reinterpret_cast<HTREEITEM*>(&rc) = item;
+    std::memcpy(&rc, &item, sizeof item); // the item goes in, the rectangle comes out
     SendMessage(tree, TVM_GETITEMRECT, textOnly ? TRUE : FALSE, reinterpret_cast<LPARAM>(&rc));
     return rc;
 }
