@@ -10,6 +10,7 @@
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -478,6 +479,9 @@ TEST_F(ComboBoxTest, TheDropListShowsItsItemsAndOpensUpwardsWithoutRoomBelow)
     GetWindowRect(c, &cr);
     EXPECT_EQ(lr.bottom, cr.top);
     EXPECT_GE(lr.bottom - lr.top, 6 * nItem);
+    const std::string path = ::testing::TempDir() + "combo-drop-upwards.png";
+    EXPECT_TRUE(SaveWindowImage(list, path.c_str()));
+    std::printf("dropped list picture: %s\n", path.c_str());
     Press(VK_ESCAPE);
 }
 
