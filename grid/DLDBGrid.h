@@ -160,12 +160,6 @@ public:
     // from that one on stay as they were and nothing is reloaded.
     BOOL SaveChanges(BOOL bSave, BOOL bAll);
     BOOL SaveRow(int nRow, BOOL bSave, BOOL bAll);
-    // A row whose key column is edited through a lookup combo must name a
-    // record of the lookup's table: a text that names none (typed, not
-    // picked) is refused with its line and text shown, and the row stays as
-    // the user left it. TRUE when the key is empty or found, or the column
-    // has no lookup.
-    BOOL CheckLookupKey(int nRow);
     BOOL AddRecord(int nRow, int nFlag);
     BOOL UpdateRecord(int nRow);
     BOOL DeleteRecord(int nRow);

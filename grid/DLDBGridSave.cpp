@@ -13,7 +13,6 @@
 #include "common/Shell.h"
 #include "common/SqlText.h"
 #include "common/db/SqlExec.h"
-#include "grid/DLLookupCombo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Time.h"
 #include "platform/data/DataError.h"
@@ -290,7 +289,6 @@ BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
 
     BOOL bResult = FALSE;
     const int nState = GetRowState(nRow);
-    if ((nState == GridRowAdded || nState == GridRowChanged) && !CheckLookupKey(nRow)) return FALSE;
     switch (nState)
     {
     case GridRowLoaded:
@@ -369,10 +367,10 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
                 if (bAll) bAllWritten = UpdateRecord(i);
                 break;
             case GridRowAdded:
-                bAllWritten = CheckLookupKey(i) && AddRecord(i, 0);
+                bAllWritten = AddRecord(i, 0);
                 break;
             case GridRowChanged:
-                bAllWritten = CheckLookupKey(i) && UpdateRecord(i);
+                bAllWritten = UpdateRecord(i);
                 break;
             case GridRowDeleted:
                 bAllWritten = DeleteRecord(i);
@@ -389,20 +387,6 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
     }
     SetModified(FALSE);
     return TRUE;
-}
-
-BOOL CDLDBGrid::CheckLookupKey(int nRow)
-{
-    const int nKeyCol = KeyFieldList.GetSize() > 0 ? GetFieldIndex(KeyFieldList[0]) : -1;
-    if (nKeyCol < 0 || m_fields[nKeyCol].EditType != GridEditLookup) return TRUE;
-    auto* pLookup = static_cast<CDLLookupCombo*>(GetColumnEditor(nKeyCol));
-    const CString strCode = GetCellText(nRow, nKeyCol);
-    if (!pLookup || strCode.IsEmpty() || pLookup->HasCode(strCode)) return TRUE;
-    CString strMsg;
-    strMsg.Format(TranslateText("Line %d: '%s' is not found!"),
-                  GetRowNumberBase() + GetRowLine(nRow) + 1, strCode.GetString());
-    AfxMessageBox(strMsg);
-    return FALSE;
 }
 
 BOOL CDLDBGrid::OnCellCommitted(int nRow)

@@ -200,18 +200,6 @@ CString CDLLookupCombo::CodeLookupSql(const CString& strCode) const
     return AddWhereClause(pGrid->SQLText, strCondition);
 }
 
-BOOL CDLLookupCombo::HasCode(const CString& strCode) const
-{
-    const CString strSql = CodeLookupSql(strCode);
-    CDBWinApp* pApp = GetDBApp();
-    if (strSql.IsEmpty() || !pApp) return TRUE;
-    CADORecordset rs;
-    const BOOL bFound =
-        rs.Open(pApp->GetConnection(), strSql, CADORecordset::openQuery, TRUE) && !rs.IsEOF();
-    rs.Close();
-    return bFound;
-}
-
 void CDLLookupCombo::SetCode(const CString& strCode)
 {
     if (std::strcmp(strCode.GetString(), m_strCode.GetString()) != 0) m_strCode = strCode;

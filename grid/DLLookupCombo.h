@@ -111,11 +111,6 @@ public:
     void CommitEditText();
     // The list narrows itself to the edit part's text.
     void FindInList(int n);
-    // TRUE when the list's table holds a record of the code (looked up as
-    // SetCode looks it up), and when there is no list to look in; FALSE
-    // when there is no such record or the lookup failed (the recordset
-    // layer showed why).
-    BOOL HasCode(const CString& strCode) const;
 
     CDLTreeListWnd* GetDropDown() const { return m_pDropDown; }
     CDLDBGrid* GetListGrid() const;

@@ -116,9 +116,7 @@ TEST_P(GridComboEditorTest, ALookupComboEditsTheKeyCopiesMappedColumnsAndWritesT
     EXPECT_EQ(Lines(), (std::vector<std::string>{"M02"}));
     EXPECT_STREQ(m_pMate->GetCode(), "") << "cleared after the commit";
 
-    // A typed code that names no material is refused where the line is
-    // written: the line and the text are named, the line keeps the text
-    // for correcting and the stored line stays.
+    // A code typed and not picked is taken as typed.
     g.SetCurCell(0, 1);
     Pump();
     ::SetFocus(m_pMate->GetEditPart()->m_hWnd);
@@ -126,20 +124,13 @@ TEST_P(GridComboEditorTest, ALookupComboEditsTheKeyCopiesMappedColumnsAndWritesT
     TypeText("Q77");
     Pump();
     list.SetCurRow(-1);
-    TakeBoxes();
     g.SetCurCell(0, 3);
     Pump();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Line 1: 'Q77' is not found!"});
-    EXPECT_EQ(g.GetCurCol(), 1) << "the move is refused";
     EXPECT_STREQ(g.GetCellText(0, 1), "Q77");
-    EXPECT_STREQ(m_pMate->GetEditText(), "Q77");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"M02"}));
-    // Nor does saving the grid write it.
-    EXPECT_FALSE(g.SaveChanges(TRUE, FALSE));
-    TakeBoxes();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"M02"}));
 
     // The code of a material, typed in any case, is taken with its name.
+    g.SetCurCell(0, 1);
+    Pump();
     ::SetFocus(m_pMate->GetEditPart()->m_hWnd);
     ::SendMessage(m_pMate->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
     TypeText("x10");
@@ -147,7 +138,6 @@ TEST_P(GridComboEditorTest, ALookupComboEditsTheKeyCopiesMappedColumnsAndWritesT
     Key(m_pMate->GetEditPart()->m_hWnd, VK_RETURN);
     g.SetCurCell(0, 3);
     Pump();
-    EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_STREQ(g.GetCellText(0, 1), "X10");
     EXPECT_STREQ(g.GetCellText(0, 2), "Pin");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"X10"}));
