@@ -117,20 +117,15 @@ road_shot customer
 road_tool save
 road_wait_query "SELECT Name FROM Cust WHERE Code='CU-01'" "Oak Cafe Ltd"
 
-# material <code> <name> <stock> <shot>: the material page's code, name,
-# unit, main stock and main supplier typed, saved.
-# FIXME: a new material takes 0 quantity and price decimals instead of its
-# table's defaults (2 and 2), which would round every price of it to whole
-# units; the road types the defaults in. Drop the two QtyDot and PriceDot
-# fields once new records take their table's defaults.
+# material <code> <name> <stock>: the material page's code, name, unit,
+# main stock and main supplier typed; the quantity and price decimals are
+# left at what a new material starts with (its table's defaults, 2 and 2).
 material() {
   field 160 138 "$1"
   field 620 138 "$2"
   field 150 175 "pcs"
   pick 612 178 "$3"
   pick 885 178 "SU-01"
-  field 560 209 "2"
-  field 795 209 "2"
 }
 road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
@@ -140,6 +135,7 @@ material BOARD "Oak board" ST-RAW
 road_shot material-board
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='BOARD'" "Oak board"
+road_expect "SELECT QtyDot, PriceDot FROM Mate WHERE Code='BOARD'" "2|2"
 road_tool new
 sleep 1
 material SCREW "Wood screw" ST-RAW
