@@ -31,7 +31,7 @@ struct CPropertyPage
 // owe. Receipts and payments pay lines of goods pages that may not be
 // checked yet (then their lines have no price and the payment is refused),
 // or that are unchecked after being paid.
-const CPropertyPage kPages[] = {
+const CPropertyPage kMoneyPages[] = {
     {CheckRevInit, "RevInit", "OBC"},     {CheckPayInit, "PayInit", "OBS"},
     {CheckSaleOut, "InOut", "DO1"},       {CheckSaleOut, "InOut", "DO2"},
     {CheckSaleRetIn, "InOut", "RI1"},     {CheckPurcIn, "InOut", "PI1"},
@@ -140,11 +140,11 @@ TEST_P(MoneyPropertyTest, EveryStepOfARandomSequenceReconciles)
     {
         SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
         std::mt19937 random(nSeed);
-        std::uniform_int_distribution<size_t> pick(0, std::size(kPages) - 1);
+        std::uniform_int_distribution<size_t> pick(0, std::size(kMoneyPages) - 1);
         int nMoneyChecked = 0;
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
-            const CPropertyPage& page = kPages[pick(random)];
+            const CPropertyPage& page = kMoneyPages[pick(random)];
             const int nDirection = IsChecked(page) ? -1 : 1;
             SCOPED_TRACE(::testing::Message() << "step " << nStep << ": "
                                               << (nDirection == 1 ? "check " : "uncheck ")
@@ -162,7 +162,7 @@ TEST_P(MoneyPropertyTest, EveryStepOfARandomSequenceReconciles)
         EXPECT_GT(nMoneyChecked, 2);
         // Unchecking everything still checked leaves the partners at 0.
         for (int nPass = 0; nPass < 2; ++nPass)
-            for (const CPropertyPage& page : kPages)
+            for (const CPropertyPage& page : kMoneyPages)
                 if (IsChecked(page))
                     RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, -1);
         TakeBoxes();

@@ -110,7 +110,7 @@ protected:
     }
 };
 
-const CPageUnderTest kPages[] = {
+const CPageUnderTest kStockPages[] = {
     {"OS", CheckStockInit, false},     {"PI", CheckPurcIn, false},
     {"SD", CheckSaleOut, false},       {"RI", CheckSaleRetIn, false},
     {"TR", CheckInOut, true},          {"CT", CheckStockCheck, false},
@@ -125,12 +125,12 @@ TEST_P(StockPropertyTest, RandomChecksAndUnchecksKeepTheBooks)
     const unsigned nSeed = std::random_device{}();
     SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
     std::mt19937 random(nSeed);
-    std::uniform_int_distribution<size_t> pick(0, std::size(kPages) - 1);
+    std::uniform_int_distribution<size_t> pick(0, std::size(kStockPages) - 1);
     std::map<std::string, bool> checked;
     std::map<std::string, int> posted;
     for (int nStep = 0; nStep < 60; ++nStep)
     {
-        const CPageUnderTest& page = kPages[pick(random)];
+        const CPageUnderTest& page = kStockPages[pick(random)];
         const int nDirection = checked[page.pszCode] ? -1 : 1;
         SCOPED_TRACE(::testing::Message() << "step " << nStep << ": " << page.pszCode << " "
                                           << nDirection);
@@ -147,7 +147,7 @@ TEST_P(StockPropertyTest, RandomChecksAndUnchecksKeepTheBooks)
             ASSERT_NEAR(TotalStockValue(Conn()), dValueBefore, 0.005);
     }
     // Every kind the sequence met was posted, not only refused.
-    for (const CPageUnderTest& page : kPages)
+    for (const CPageUnderTest& page : kStockPages)
         if (checked.count(page.pszCode)) EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
 }
 
