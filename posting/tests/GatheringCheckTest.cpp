@@ -34,6 +34,7 @@ protected:
             .StockLine("DO1", "N", "L1", 1, 50)
             .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, Price) VALUES('DO1', "
                  "'M', 'L1', 'WP2', 1, 100)")
+            .Row("UPDATE InOut SET Total=300 WHERE Code='DO1'")
             .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
                  "VALUES('C1', 'DO1', 'M', 'L1', 150, 350)")
             .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "

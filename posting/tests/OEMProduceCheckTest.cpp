@@ -146,7 +146,7 @@ TEST_P(OEMProduceCheckTest, ProduceOutChargesTheCustomerAndFinishesTheOrder)
     Exec("UPDATE ProduceOrder SET Checked=1");
     Build().Lot("M", "L", 0, 0);
     Production()
-        .Page("D1", "63", "", "S1", "O")
+        .Page("D1", "10", "", "S1", "O")
         .PageLine("D1", "M", {.saleCode = "S", .lot = "L", .qty = 10, .badQty = 1});
     Exec("UPDATE InOut SET CustCode='C'");
     auto out = [&](int nDirection) { return Run(CheckOEMProduceOut, "InOut", "D1", nDirection); };
@@ -205,7 +205,7 @@ TEST_P(OEMProduceCheckTest, RoundTripAndRollback)
         .PageLine("T1", "M", {.lot = "L", .qty = 4})
         .Page("I1", "62", "S1", "", "O")
         .PageLine("I1", "M", {.lot = "L", .qty = 4})
-        .Page("D1", "63", "", "S1", "O")
+        .Page("D1", "10", "", "S1", "O")
         .PageLine("D1", "M", {.saleCode = "S", .lot = "L", .qty = 10, .badQty = 1})
         .PageLine("D1", "M", {.saleCode = "S2", .lot = "L", .qty = 2});
     Exec("UPDATE InOut SET CustCode='C'");

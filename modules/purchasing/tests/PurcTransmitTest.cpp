@@ -220,8 +220,8 @@ TEST_P(PurcTransmitTest, TheConvertAsksOnlyWithTheEnquiryReadRightAndEndsAtAFail
     pList->m_pMadePageOpener = &opener;
     SelectCodes(*pList->GetGrid(), {"P1", "P2", "P3"});
     TakeBoxes();
-    // The state read and update of P1 go through; P2's update fails.
-    Connection::FailStatementAfter(4);
+    // The lock, state read and update of P1 go through; P2's update fails.
+    Connection::FailStatementAfter(6);
     pList->SendMessage(WM_COMMAND, ID_PURC_TO_QUOTE);
     RunUntilIdle();
     Connection::FailStatementAfter(0);
