@@ -4,14 +4,9 @@
 #include "common/db/ADORecordset.h"
 #include "platform/data/SqlQuote.h"
 
-namespace
+int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, const CString& strLot,
+                     const CString& strWP)
 {
-// The body of GetLastProduceWP and ReadLastProduceWP; bShowErrors shows a
-// failed read.
-BOOL LastProduceWP(const CString& strOrderCode, const CString& strMateCode, const CString& strLot,
-                   BOOL bShowErrors, CString& strLast)
-{
-    strLast.Empty();
     CString strSql;
     strSql.Format(
         "SELECT ProduceFinishDtl.*, ProduceOrder.POCode, Mate.Name AS ProduceMateName, "
@@ -22,28 +17,14 @@ BOOL LastProduceWP(const CString& strOrderCode, const CString& strMateCode, cons
         "ProduceFinishDtl.ID ",
         SqlQuote(strOrderCode), SqlQuote(strMateCode), SqlQuote(strLot));
     CADORecordset rs;
-    if (!rs.Open(strSql, bShowErrors)) return FALSE;
+    if (!rs.Open(strSql, FALSE)) return 0;
+    CString strLast;
     if (!rs.IsEOF())
     {
         rs.m_pRecordset->MoveLast();
-        if (!rs.GetFieldValue("WP", strLast)) return FALSE;
+        rs.GetFieldValue("WP", strLast);
     }
-    return TRUE;
-}
-} // namespace
-
-int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, const CString& strLot,
-                     const CString& strWP)
-{
-    CString strLast;
-    if (!LastProduceWP(strOrderCode, strMateCode, strLot, FALSE, strLast)) return 0;
     return strLast == strWP ? 1 : 0;
-}
-
-BOOL ReadLastProduceWP(const CString& strOrderCode, const CString& strMateCode,
-                       const CString& strLot, CString& strLastWP)
-{
-    return LastProduceWP(strOrderCode, strMateCode, strLot, TRUE, strLastWP);
 }
 
 namespace
