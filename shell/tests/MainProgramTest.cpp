@@ -450,8 +450,7 @@ TEST_F(MainProgramTest, SetViewFrameTitleNamesViewAccountAndUser)
     CString strText;
     pMainPage->GetWindowText(strText);
     EXPECT_EQ(strText, "Main Page");
-    // No account is open: the name the settings propose is not shown.
-    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page - Admin");
+    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page - Plant1 - Admin");
 
     // A view without a document: only its window text changes.
     const CString strDocTitle = pMainPage->GetDocument()->GetTitle();

@@ -247,24 +247,19 @@ void CAccountDlg::ApplyMode()
     m_pUserName->EnableWindow(m_nMode != kCreate);
     if (m_nMode == kCreate) m_pUserName->SetWindowText("admin");
 
-    // A dialog shown again after a failed open keeps the values typed last:
-    // the settings file still names the account that opened before.
-    if (!m_bConfirmed)
+    m_strDBType = kFileType;
+    m_strServerName.Empty();
+    if (m_nMode == kCreate)
+        m_strDBName = ProposeNewAccountName(ReadLogin("ACCESS_DBName"));
+    else if (m_nMode != kSelectSource)
     {
-        m_strDBType = kFileType;
-        m_strServerName.Empty();
-        if (m_nMode == kCreate)
-            m_strDBName = ProposeNewAccountName(ReadLogin("ACCESS_DBName"));
-        else if (m_nMode != kSelectSource)
-        {
-            m_strDBName = ReadLogin("ACCESS_DBName");
-            if (m_strDBName.IsEmpty()) m_strDBName = TranslateText("Account") + "01";
-        }
-        m_strUserName = m_nMode == kCreate ? CString("admin") : ReadLogin("ACCESS_UserName");
+        m_strDBName = ReadLogin("ACCESS_DBName");
+        if (m_strDBName.IsEmpty()) m_strDBName = TranslateText("Account") + "01";
     }
+    m_strUserName = m_nMode == kCreate ? CString("admin") : ReadLogin("ACCESS_UserName");
 
     ShowData();
-    if (!m_bConfirmed) OnDBTypeChange();
+    OnDBTypeChange();
     if (m_nMode == kOpen) GotoDlgCtrl(m_pUserPass.get());
     FillNameList();
 
@@ -373,21 +368,19 @@ void CAccountDlg::OnOK()
         GotoDlgCtrl(m_pUserName.get());
         return;
     }
+    const bool bWrite = m_nMode != kSelectSource;
+    if (bWrite) WriteLogin("DBType", m_strDBType);
     m_strDBType.MakeUpper();
     if (m_pDBName->FindString(-1, m_strDBName) < 0) m_pDBName->AddString(m_strDBName);
     ShowData();
-    m_bConfirmed = TRUE;
+    if (bWrite)
+    {
+        WriteLogin(m_strDBType + "_ServerName", m_strServerName);
+        WriteLogin(m_strDBType + "_ServerAcc", m_strServerAcc);
+        WriteLogin(m_strDBType + "_DBName", m_strDBName);
+        WriteLogin(m_strDBType + "_UserName", m_strUserName);
+    }
     CEBBaseDialog::OnOK();
-}
-
-void CAccountDlg::RememberLogin() const
-{
-    if (m_nMode == kSelectSource) return;
-    WriteLogin("DBType", m_strDBType);
-    WriteLogin(m_strDBType + "_ServerName", m_strServerName);
-    WriteLogin(m_strDBType + "_ServerAcc", m_strServerAcc);
-    WriteLogin(m_strDBType + "_DBName", m_strDBName);
-    WriteLogin(m_strDBType + "_UserName", m_strUserName);
 }
 
 void CAccountDlg::ShowData()
