@@ -220,8 +220,10 @@ TEST_P(PurcTransmitTest, TheConvertAsksOnlyWithTheEnquiryReadRightAndEndsAtAFail
     pList->m_pMadePageOpener = &opener;
     SelectCodes(*pList->GetGrid(), {"P1", "P2", "P3"});
     TakeBoxes();
-    // The lock, state read and update of P1 go through; P2's update fails.
-    Connection::FailStatementAfter(6);
+    // The state read and update of P1 go through; P2's update fails. On
+    // PostgreSQL each source's row lock is a statement of its own; on SQLite
+    // the account's write lock already holds the row and nothing is run.
+    Connection::FailStatementAfter(IsPostgres() ? 6 : 4);
     pList->SendMessage(WM_COMMAND, ID_PURC_TO_QUOTE);
     RunUntilIdle();
     Connection::FailStatementAfter(0);
