@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/DateText.h"
+#include "account/AccountSchema.h"
 #include "common/LanguageTable.h"
 #include "common/Shell.h"
 #include "common/app/DBWinApp.h"
@@ -16,6 +17,7 @@
 #include "grid/DLLookupCombo.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlQuote.h"
 #include "ui/controls/DLImgCtrl.h"
@@ -87,6 +89,16 @@ bool IsHexLiteral(const CString& str)
     for (int i = 2; i < str.GetLength(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(str[i]))) return false;
     return true;
+}
+
+// The column default the account's table script declares for a field
+// (any case); empty when it declares none or the table is not one the
+// script makes.
+CString ColumnDefault(const std::vector<SqlColumnDefault>& defaults, const CString& strField)
+{
+    for (const SqlColumnDefault& d : defaults)
+        if (d.column.CompareNoCase(strField) == 0) return d.value;
+    return CString();
 }
 
 } // namespace
@@ -336,16 +348,25 @@ void CDataInputView::PrepareNewRecord()
         return;
     }
     const CString strToday = DateTextFromToday(0);
+    // A field without a layout default starts from its column's default, so
+    // that the insert, which writes every field, keeps what the table gives.
+    const std::vector<SqlColumnDefault> columnDefaults =
+        SqlParseDefaults(CAccountSchema::TableSql(m_strTableName).str());
     for (CDbObject* pObj : m_arrDbObj)
     {
         if (pObj->FieldName == m_strKeyFieldName)
             pObj->SetFieldValueStr(m_sCode);
         else if (m_bAddNew && dynamic_cast<CDateTimeMC*>(pObj->GetCtrlWnd()))
             pObj->SetFieldValueStr(strToday);
-        else if (pObj->DefFieldValue.IsEmpty())
-            pObj->ClearValue();
-        else
+        else if (!pObj->DefFieldValue.IsEmpty())
             pObj->SetFieldValueStr(pObj->DefFieldValue);
+        else if (const CString strColumn = pObj->FieldName.IsEmpty()
+                                               ? CString()
+                                               : ColumnDefault(columnDefaults, pObj->FieldName);
+                 !strColumn.IsEmpty())
+            pObj->SetFieldValueStr(strColumn);
+        else
+            pObj->ClearValue();
     }
     if (m_hWnd) Invalidate();
 }

@@ -7,6 +7,7 @@
 #include "common/win/WindowHelpers.h"
 #include "grid/ComboBoxMC.h"
 #include "grid/DLLookupCombo.h"
+#include "grid/GridInPlaceEdit.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/DateTimeCtrl.h"
 #include "platform/win/framework/WndMsgMap.h"
@@ -87,7 +88,7 @@ int CDLGrid::OnCreate(LPCREATESTRUCT lpCreateStruct)
                           strFace);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontNormal.GetSafeHandle()), TRUE);
 
-    m_pEdit = std::make_unique<CPrintEdit>(FieldBorderNone, 0, RGB(255, 255, 255));
+    m_pEdit = std::make_unique<CGridInPlaceEdit>();
     m_pEdit->Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 10, 10), this, IDC_GRID_INPLACE_EDIT);
 
     CString strText;

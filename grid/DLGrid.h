@@ -30,6 +30,7 @@ class CArchive;
 class CDC;
 class CMenu;
 class CPrintEdit;
+class CGridInPlaceEdit;
 class CDLLookupCombo;
 
 // Row states: what a saving grid does with the row.
@@ -237,6 +238,10 @@ public:
     int GetColumnWidth(int nCol) const;
     void SetColumnWidth(int nCol, int nWidth);
     BOOL IsColumnEditable(int nCol) const;
+    // TRUE when Tab (bBack: Shift+Tab) from the current cell reaches
+    // another editable, shown cell of the grid: a later (earlier) one in
+    // the row, or another live row.
+    BOOL HasTabStopBeyond(bool bBack) const;
     int GetVisibleColumnCount() const;
     int GetFieldOfVisibleColumn(int k) const;
     int GetVisibleIndexOfField(int nCol) const;
@@ -306,7 +311,7 @@ public:
     void SetOffscreenDrawing(BOOL bOn) { m_bOffscreen = bOn; }
     int GetSortColumn() const { return m_nSortCol; }
     int GetSortAscending() const { return m_bSortAsc; }
-    CPrintEdit* GetInPlaceEdit() const { return m_pEdit.get(); }
+    CPrintEdit* GetInPlaceEdit() const;
     CFont* GetNormalFont() { return &m_fontNormal; }
     int GetMouseMode() const { return m_nMouseMode; }
 
@@ -447,7 +452,7 @@ protected:
     int m_nFirstCol = 0;
     BOOL m_bOffscreen = TRUE;
     int m_nRowNumWidth = 16;
-    std::unique_ptr<CPrintEdit> m_pEdit;
+    std::unique_ptr<CGridInPlaceEdit> m_pEdit;
     CFont m_fontNormal;
     CFont m_fontBold;
     int m_nMouseMode = 0; // 0 idle, 5 resizing a column

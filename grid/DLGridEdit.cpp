@@ -10,12 +10,18 @@
 #include "common/NumberText.h"
 #include "grid/ComboBoxMC.h"
 #include "grid/DLLookupCombo.h"
+#include "grid/GridInPlaceEdit.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintEdit.h"
 
 // ---------------------------------------------------------------- editors
+
+CPrintEdit* CDLGrid::GetInPlaceEdit() const
+{
+    return m_pEdit.get();
+}
 
 CWnd* CDLGrid::GetColumnEditor(int nCol) const
 {
@@ -212,6 +218,7 @@ void CDLGrid::ShowEditor(int nRow, int nCol, BOOL bShow)
         {
             m_pEdit->SetFocus();
             m_pEdit->SendMessage(EM_SETSEL, 0, -1);
+            m_pEdit->MarkOpened();
         }
         break;
     case GridEditDate:
@@ -314,6 +321,15 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         // A code the list did not give (typed, not picked) is taken as the
         // edit part shows it.
         auto* pLookup = static_cast<CDLLookupCombo*>(pEditor);
+        // Text typed and left without Enter (Tab, a click elsewhere) is
+        // committed as Enter would: the code it names, with its row's
+        // columns copied.
+        if (pLookup->IsTyped())
+        {
+            pLookup->CommitEditText();
+            pLookup->NotifyParentChanged();
+            pLookup->HideDropDown();
+        }
         bHasChange = pLookup->IsModified() != 0;
         strText = pLookup->GetCode();
         const CDLDBGrid* pList = pLookup->GetListGrid();

@@ -1,5 +1,6 @@
 // CDLGrid: the mouse, the keyboard, the current cell and its moves.
 #include "grid/DLGrid.h"
+#include "grid/GridInPlaceEdit.h"
 
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/wm/Cursor.h"
@@ -253,10 +254,33 @@ BOOL CDLGrid::PreTranslateMessage(MSG* pMsg)
     case VK_DOWN:
         OnKeyDown(static_cast<UINT>(pMsg->wParam), 1, 0);
         return TRUE;
+    case VK_TAB:
+    {
+        // Tab and Shift+Tab go from cell to cell of an editable grid; only
+        // past its last (first) editable cell does the focus leave the
+        // grid, and then with the cell committed.
+        if (!m_bEditable || !IsCurCellValid()) break;
+        const bool bBack = ::GetKeyState(VK_SHIFT) < 0;
+        if (HasTabStopBeyond(bBack))
+        {
+            OnKeyDown(bBack ? VK_LEFT : VK_RIGHT, 1, 0);
+            return TRUE;
+        }
+        if (!ValidateCell(m_nCurRow, m_nCurCol)) return TRUE;
+        break;
+    }
     default:
         break;
     }
     return CRegisterWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CDLGrid::HasTabStopBeyond(bool bBack) const
+{
+    for (int nCol = m_nCurCol + (bBack ? -1 : 1); nCol >= 0 && nCol < GetFieldCount();
+         nCol += bBack ? -1 : 1)
+        if (IsColumnEditable(nCol) && !m_fields[nCol].IsHidden) return TRUE;
+    return (bBack ? GetPrevLiveRow(m_nCurRow) : GetNextLiveRow(m_nCurRow)) >= 0;
 }
 
 // ---------------------------------------------------- current cell, moves

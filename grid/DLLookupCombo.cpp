@@ -55,6 +55,20 @@ CString CodeWithName(const CString& strCode, const CString& strName)
     str.Format("%s %s", strCode.GetString(), strName.GetString());
     return str;
 }
+// Whether some column of the list's row holds the text, without regard to
+// case (what the list's narrowing keeps a row for).
+bool RowHoldsText(const CDLDBGrid& grid, int nRow, const CString& strText)
+{
+    CString strWanted = strText;
+    strWanted.MakeLower();
+    for (int nCol = 0; nCol < grid.GetFieldCount(); ++nCol)
+    {
+        CString strCell = grid.GetCellText(nRow, nCol);
+        strCell.MakeLower();
+        if (strCell.Find(strWanted) >= 0) return true;
+    }
+    return false;
+}
 } // namespace
 
 // ----------------------------------------------------------- the edit part
@@ -165,9 +179,32 @@ CString CDLLookupCombo::GetEditText() const
     return str;
 }
 
+CString CDLLookupCombo::CodeLookupSql(const CString& strCode) const
+{
+    const CDLDBGrid* pGrid = GetListGrid();
+    const int nKeyCol = ListKeyColumn();
+    if (!pGrid || nKeyCol < 0) return CString();
+    // Only a type condition built from "TypeCode=" terms narrows the
+    // lookup; one the drop-down's own type filter built (it starts with a
+    // blank) does not.
+    CString strType = pGrid->TypeCondition;
+    strType.MakeLower();
+    CString strCondition = strType.Find("typecode") == 0
+                               ? JoinAnd(pGrid->TypeCondition, pGrid->FilterText, "WHERE")
+                               : pGrid->FilterText;
+    CString strTerm;
+    strTerm.Format(" %s.%s=%s ", pGrid->TableName.GetString(),
+                   pGrid->GetFieldName(nKeyCol).GetString(), SqlQuote(strCode).GetString());
+    strCondition = JoinAnd(strCondition, strTerm, "WHERE");
+    strCondition.MakeLower();
+    return AddWhereClause(pGrid->SQLText, strCondition);
+}
+
 void CDLLookupCombo::SetCode(const CString& strCode)
 {
     if (std::strcmp(strCode.GetString(), m_strCode.GetString()) != 0) m_strCode = strCode;
+    m_bTyped = 0;
+    m_bListMoved = 0;
 
     if (CDLDBGrid* pGrid = GetListGrid())
     {
@@ -177,26 +214,12 @@ void CDLLookupCombo::SetCode(const CString& strCode)
             SetEditTextQuiet("");
             return;
         }
-        // Only a type condition built from "TypeCode=" terms narrows the
-        // lookup; one the drop-down's own type filter built (it starts with
-        // a blank) does not.
-        CString strType = pGrid->TypeCondition;
-        strType.MakeLower();
-        CString strCondition = strType.Find("typecode") == 0
-                                   ? JoinAnd(pGrid->TypeCondition, pGrid->FilterText, "WHERE")
-                                   : pGrid->FilterText;
-        const int nKeyCol = ListKeyColumn();
-        if (nKeyCol < 0)
+        const CString strSql = CodeLookupSql(m_strCode);
+        if (strSql.IsEmpty())
         {
             SetEditTextQuiet(m_strCode);
             return;
         }
-        CString strTerm;
-        strTerm.Format(" %s.%s=%s ", pGrid->TableName.GetString(),
-                       pGrid->GetFieldName(nKeyCol).GetString(), SqlQuote(m_strCode).GetString());
-        strCondition = JoinAnd(strCondition, strTerm, "WHERE");
-        strCondition.MakeLower();
-        const CString strSql = AddWhereClause(pGrid->SQLText, strCondition);
 
         CDBWinApp* pApp = GetDBApp();
         if (!pApp) return;
@@ -417,6 +440,8 @@ void CDLLookupCombo::OnEditChanged()
     if (GetEditText().IsEmpty()) SetCode("");
     FindInList(1);
     m_bModified = 1;
+    m_bTyped = 1;
+    m_bListMoved = 0;
     g_bEditChangeBusy = false;
 }
 
@@ -427,15 +452,61 @@ void CDLLookupCombo::FindInList(int n)
     m_pDropDown->Find(GetEditText(), n, nKey, nKey + 1, 0, 1, 0, 0);
 }
 
+int CDLLookupCombo::FindShownRow(const CString& strText, int nCol) const
+{
+    const CDLDBGrid* pGrid = GetListGrid();
+    if (!pGrid || nCol < 0 || strText.IsEmpty()) return -1;
+    for (int nRow = 0; nRow < pGrid->GetRowCount(); ++nRow)
+        if (pGrid->GetRowState(nRow) != GridRowDeleted &&
+            pGrid->GetCellText(nRow, nCol).CompareNoCase(strText) == 0)
+            return nRow;
+    return -1;
+}
+
 void CDLLookupCombo::CommitEditText()
 {
     CString strCode = GetEditText();
     if (CDLDBGrid* pGrid = GetListGrid())
     {
-        const int nRow = pGrid->GetCurRow();
-        if (nRow >= 0)
+        const int nKeyCol = ListKeyColumn();
+        bool bFound = false;
+        const bool bInList = pGrid->m_hWnd && (::GetFocus() == pGrid->m_hWnd ||
+                                               ::IsChild(pGrid->m_hWnd, ::GetFocus()));
+        int nRow = pGrid->GetCurRow();
+        if (m_bTyped && !m_bListMoved && !bInList)
         {
-            strCode = pGrid->GetCellText(nRow, ListKeyColumn());
+            const CString strTyped = strCode.Trim();
+            nRow = FindShownRow(strTyped, nKeyCol);
+            if (nRow < 0)
+            {
+                // A code the narrowed list holds beyond the rows it shows.
+                CDBWinApp* pApp = GetDBApp();
+                const CString strSql = CodeLookupSql(strTyped);
+                CADORecordset rs;
+                if (pApp && !strSql.IsEmpty() &&
+                    rs.Open(pApp->GetConnection(), strSql, CADORecordset::openQuery, TRUE) &&
+                    !rs.IsEOF())
+                    bFound = rs.GetFieldValue(pGrid->GetFieldName(nKeyCol), strCode) != FALSE;
+                rs.Close();
+                // The list goes to its row (the parent grid copies from it)
+                // and the edit part shows the code with its name.
+                if (bFound) SetCode(strCode);
+            }
+            if (!bFound && nRow < 0) nRow = FindShownRow(strTyped, pGrid->NameColumn);
+            // The first row as shown that the text narrows the list to; the
+            // list narrows itself in the background, so a row it still
+            // shows from before the typing is passed over.
+            for (int r = 0; !bFound && nRow < 0 && r < pGrid->GetRowCount(); ++r)
+                if (pGrid->GetRowState(r) != GridRowDeleted && RowHoldsText(*pGrid, r, strTyped))
+                    nRow = r;
+            if (!bFound && nRow < 0) strCode = strTyped;
+        }
+        if (!bFound && nRow >= 0)
+        {
+            // The row becomes the list's current row: the parent grid copies
+            // the picked row's columns from there.
+            if (nRow != pGrid->GetCurRow()) pGrid->SetCurRow(nRow);
+            strCode = pGrid->GetCellText(nRow, nKeyCol);
             const CString strName =
                 pGrid->NameColumn >= 0 ? pGrid->GetCellText(nRow, pGrid->NameColumn) : CString();
             SetEditTextQuiet(CodeWithName(strCode, strName));
@@ -450,6 +521,8 @@ void CDLLookupCombo::CommitEditText()
         }
     }
     m_strCode = strCode;
+    m_bTyped = 0;
+    m_bListMoved = 0;
     if (m_pEdit && m_pEdit->m_hWnd)
     {
         m_pEdit->SendMessage(EM_SETSEL, 0, -1);
@@ -496,11 +569,13 @@ BOOL CDLLookupCombo::PreTranslateMessage(MSG* pMsg)
         if (!bShown || !pGrid) break;
         if (pGrid->GetCurRow() != 0 && pGrid->m_hWnd)
             pGrid->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        m_bListMoved = 1;
         return TRUE;
     case VK_DOWN:
         // Down always moves within the open list and never closes it.
         if (!bShown || !pGrid) break;
         if (pGrid->m_hWnd) pGrid->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        m_bListMoved = 1;
         return TRUE;
     case VK_F2:
     case VK_F3:

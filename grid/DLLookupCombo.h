@@ -65,6 +65,9 @@ public:
     void SetEditTextQuiet(const CString& strText);
     CString GetEditText() const;
     int IsModified() const { return m_bModified; }
+    // The user typed in the edit part since the code was last set or
+    // committed.
+    int IsTyped() const { return m_bTyped; }
     void SetModified(int bModified) { m_bModified = bModified; }
     // Effective after creation, which sets 500 x 250.
     void SetDropDownSize(int nWidth, int nHeight);
@@ -99,7 +102,12 @@ public:
     // after the user picked or typed a code, 1 when the program set it
     // while loading a record) and the owner (WM_NOTIFY code 1).
     void NotifyParentChanged(int nValue = 0);
-    // Enter: the code from the list's current row, or the typed text.
+    // Enter. A row the user chose in the list (moved to by key, or Enter
+    // pressed in the list) is taken. After typing, the typed text names
+    // the row: an exact code first, then an exact name, otherwise the
+    // list's first row as shown. Without typing the list's current row is
+    // taken. The typed text itself becomes the code when the list shows no
+    // row.
     void CommitEditText();
     // The list narrows itself to the edit part's text.
     void FindInList(int n);
@@ -138,6 +146,13 @@ protected:
     void FocusEdit();
     // The key column of the list (KeyFieldList entry 0); -1 without one.
     int ListKeyColumn() const;
+    // The query that finds the row of a code in the list's table (the
+    // list's statement with its filter, its "TypeCode" condition and the
+    // key term); empty when the list has no key column.
+    CString CodeLookupSql(const CString& strCode) const;
+    // The row of the list's shown rows whose code (then whose name) equals
+    // the text, without regard to case; -1 when none does.
+    int FindShownRow(const CString& strText, int nCol) const;
 
     CLookupComboEdit* m_pEdit = nullptr;
     CDLTreeListWnd* m_pDropDown = nullptr;
@@ -151,4 +166,6 @@ protected:
     int m_bSettingText = 0;
     CFont m_font;
     int m_bModified = 0;
+    int m_bTyped = 0;     // the user typed since the code was last set or committed
+    int m_bListMoved = 0; // the user moved the list's current row by key since then
 };

@@ -240,7 +240,7 @@ void TidySeparators(CMenu& menu)
     bool bAfterItem = false;
     for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount());)
     {
-        const bool bSeparator = (menu.GetMenuState(i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        const bool bSeparator = ::IsMenuSeparator(menu, i) != FALSE;
         if (bSeparator && !bAfterItem)
         {
             menu.DeleteMenu(i, MF_BYPOSITION);
@@ -250,7 +250,7 @@ void TidySeparators(CMenu& menu)
         ++i;
     }
     const int nLast = static_cast<int>(menu.GetMenuItemCount()) - 1;
-    if (nLast >= 0 && (menu.GetMenuState(nLast, MF_BYPOSITION) & MF_SEPARATOR))
+    if (::IsMenuSeparator(menu, nLast))
         menu.DeleteMenu(nLast, MF_BYPOSITION);
 }
 

@@ -19,10 +19,9 @@ void RecordMenu(std::vector<MenuRecord>& out, CMenu* pMenu)
     MenuRecord rec;
     for (int i = 0; i < static_cast<int>(pMenu->GetMenuItemCount()); ++i)
     {
-        const UINT state = pMenu->GetMenuState(i, MF_BYPOSITION);
         CString text;
         pMenu->GetMenuString(i, text, MF_BYPOSITION);
-        if (state & MF_SEPARATOR)
+        if (::IsMenuSeparator(*pMenu, i))
             rec.items.push_back("-");
         else if (pMenu->GetSubMenu(i))
             rec.items.push_back(std::string(text.GetString()) + ">");

@@ -127,6 +127,20 @@ TEST_P(GridComboEditorTest, ALookupComboEditsTheKeyCopiesMappedColumnsAndWritesT
     g.SetCurCell(0, 3);
     Pump();
     EXPECT_STREQ(g.GetCellText(0, 1), "Q77");
+
+    // The code of a material, typed in any case, is taken with its name.
+    g.SetCurCell(0, 1);
+    Pump();
+    ::SetFocus(m_pMate->GetEditPart()->m_hWnd);
+    ::SendMessage(m_pMate->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+    TypeText("x10");
+    WaitForFind(list);
+    Key(m_pMate->GetEditPart()->m_hWnd, VK_RETURN);
+    g.SetCurCell(0, 3);
+    Pump();
+    EXPECT_STREQ(g.GetCellText(0, 1), "X10");
+    EXPECT_STREQ(g.GetCellText(0, 2), "Pin");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"X10"}));
 }
 
 TEST_P(GridComboEditorTest, LeftAndRightAtTheEndsOfTheTextMoveTheGridsCell)

@@ -286,6 +286,88 @@ TEST_F(GridTest, ARefusedCommitKeepsTheCellAndItsText)
     ASSERT_EQ(m_parent.Of(GN_CELLCOMMITTED).size(), 1u);
 }
 
+// Digits typed into a cell just opened replace its value, whether it was
+// opened by a double-click (whose second click lands on the edit), by
+// Enter in the cell before it and then clicked, or by a key; a click into
+// an edit already opened and clicked places the caret.
+TEST_F(GridTest, TypingIntoACellJustOpenedReplacesItsValue)
+{
+    CTestGrid& g = MakeGrid(4);
+    auto clickAt = [&](CPoint pt, DWORD nAfterMs)
+    {
+        m_host.Clock().Advance(nAfterMs);
+        ClickClient(g.m_hWnd, POINT{pt.x, pt.y});
+        Pump();
+    };
+    // A double-click on the number: 500 over 1, not 5,001 or 1,500.
+    const CPoint p02 = CellPoint(0, 2);
+    clickAt(p02, 1000);
+    clickAt(p02, 50);
+    ASSERT_TRUE(EditVisible());
+    Type("500");
+    Press(VK_RETURN);
+    EXPECT_STREQ(g.GetCellText(0, 2), "500");
+
+    // Enter in the cell before opens the next one; a click on it and 5.
+    g.SetCurCell(1, 1);
+    Pump();
+    Press(VK_RETURN);
+    ASSERT_EQ(g.GetCurCol(), 2);
+    clickAt(CellPoint(1, 2), 1000);
+    Type("5");
+    Press(VK_RETURN);
+    EXPECT_STREQ(g.GetCellText(1, 2), "5");
+
+    // Reached by a key: 7 replaces 3.
+    g.SetCurCell(1, 2);
+    Pump();
+    Press(VK_DOWN);
+    ASSERT_EQ(g.GetCurRow(), 2);
+    Type("7");
+    Press(VK_RETURN);
+    EXPECT_STREQ(g.GetCellText(2, 2), "7");
+
+    // Opened and clicked once: the next click places the caret (at the end
+    // of the right-aligned 4), so the 2 typed goes after it.
+    const CPoint p32 = CellPoint(3, 2);
+    clickAt(p32, 1000);
+    const CPoint end(p32.x + g.GetColumnWidth(2) / 2 - 4, p32.y);
+    clickAt(end, 1000);
+    clickAt(end, 1000);
+    Type("2");
+    Press(VK_RETURN);
+    EXPECT_STREQ(g.GetCellText(3, 2), "42");
+}
+
+// Tab and Shift+Tab go from cell to cell and from row to row; past the
+// last cell the grid lets Tab go on (out of the grid) with the cell
+// committed, and Shift+Tab before the first cell likewise.
+TEST_F(GridTest, TabMovesBetweenTheCellsAndLeavesOnlyAfterTheLast)
+{
+    CTestGrid& g = MakeGrid(2);
+    g.SetCurCell(0, 0);
+    Pump();
+    auto at = [&] { return std::make_pair(g.GetCurRow(), g.GetCurCol()); };
+    Press(VK_TAB);
+    EXPECT_EQ(at(), std::make_pair(0, 1));
+    Press(VK_TAB);
+    Press(VK_TAB);
+    EXPECT_EQ(at(), std::make_pair(1, 0));
+    Press(VK_TAB, ModShift);
+    EXPECT_EQ(at(), std::make_pair(0, 2));
+    g.SetCurCell(1, 2);
+    Pump();
+    Type("9");
+    MSG msg{g.GetInPlaceEdit()->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_FALSE(g.PreTranslateMessage(&msg)) << "the last cell lets Tab leave";
+    EXPECT_STREQ(g.GetCellText(1, 2), "9") << "committed on the way out";
+    EXPECT_EQ(g.GetRowCount(), 2) << "no row added";
+    g.SetCurCell(0, 0);
+    Pump();
+    Press(VK_TAB, ModShift);
+    EXPECT_EQ(at(), std::make_pair(0, 0)) << "the first cell lets Shift+Tab leave";
+}
+
 TEST_F(GridTest, KeysInsideTheInPlaceEdit)
 {
     CTestGrid& g = MakeGrid(3);

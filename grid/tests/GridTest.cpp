@@ -68,7 +68,7 @@ LRESULT CGridParentWnd::OnBuildMenu(WPARAM, LPARAM lParam)
         const UINT state = pMenu->GetMenuState(i, MF_BYPOSITION);
         CString text;
         pMenu->GetMenuString(i, text, MF_BYPOSITION);
-        m_menuItems.push_back((state & MF_SEPARATOR) ? CString("-") : text);
+        m_menuItems.push_back(::IsMenuSeparator(*pMenu, i) ? CString("-") : text);
         m_menuEnabled.push_back(!(state & (MF_GRAYED | MF_DISABLED)));
     }
     return 0;

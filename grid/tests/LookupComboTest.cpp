@@ -320,6 +320,56 @@ TEST_P(LookupComboTest, TypingOpensTheDropDownAndNarrowsTheList)
     EXPECT_EQ(m_parent.m_nFieldChanged, 0);
 }
 
+// Enter after typing: an exact code wins, then an exact name, otherwise
+// the first row of the list as shown; a row the user moved to is taken;
+// with no row shown the text is the code.
+TEST_P(LookupComboTest, EnterAfterTypingTakesTheCodeThenTheNameThenTheFirstRow)
+{
+    Build()
+        .Mate("LEG", {.name = "Table leg", .typeCode = "1"})
+        .Mate("TABLE", {.name = "Table", .typeCode = "1"});
+    auto& combo = Make();
+    struct Case
+    {
+        const char* typed;
+        int nDowns; // Down keys after the list narrowed
+        const char* code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"table", 0, "TABLE", "TABLE Table"},
+        {"TABLE", 0, "TABLE", "TABLE Table"},
+        {"table leg", 0, "LEG", "LEG Table leg"},
+        {"abl", 0, "LEG", "LEG Table leg"},
+        {"abl", 1, "TABLE", "TABLE Table"},
+        {"zzz", 0, "zzz", "zzz"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.typed) + " with " + std::to_string(c.nDowns) + " Down");
+        combo.SetCode("M02");
+        m_parent.Clear();
+        ::SetFocus(Edit());
+        ::SendMessage(Edit(), EM_SETSEL, 0, -1);
+        TypeText(c.typed);
+        WaitForFind(List());
+        ASSERT_TRUE(combo.IsDropDownVisible());
+        List().SetCurRow(List().GetRowCount() > 1 ? 1 : -1); // where the refill may leave it
+        if (c.nDowns) List().SetCurRow(0);
+        for (int i = 0; i < c.nDowns; ++i)
+            Key(VK_DOWN);
+        Key(VK_RETURN);
+        EXPECT_STREQ(combo.GetCode(), c.code);
+        EXPECT_STREQ(Text(), c.text);
+        EXPECT_EQ(m_parent.m_nLookupChanged, 1);
+        // The list stands on the row taken: a parent grid copies from it.
+        if (List().GetCurRow() >= 0)
+        {
+            EXPECT_STREQ(List().GetCellText(List().GetCurRow(), 0), c.code);
+        }
+    }
+}
+
 TEST_P(LookupComboTest, TheKeysActAsTheirTableSays)
 {
     auto& combo = Make();

@@ -355,13 +355,13 @@ TEST_P(DataSheetTest, AnOpenedSheetsMenuSeparatesItsGroups)
     std::string shape;
     for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
     {
-        const bool bSeparator = (menu.GetMenuState(i, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        const bool bSeparator = ::IsMenuSeparator(menu, i) != FALSE;
         CString strText;
         if (!bSeparator) menu.GetMenuString(i, strText, MF_BYPOSITION);
         shape += bSeparator ? std::string("|") : std::string(strText.GetString()) + ";";
     }
     menu.DestroyMenu();
-    EXPECT_EQ(shape, "Add Row;Delete Sel Row;Copy;Find;Find Next;|->Export to Excel;"
+    EXPECT_EQ(shape, "Setup Grid;|Add Row;Delete Sel Row;Copy;Find;Find Next;|->Export to Excel;"
                      "->Import from Excel;|Show Image;SQL;");
 }
 

@@ -55,7 +55,7 @@ std::vector<std::string> MenuItems(CMenu& menu)
     std::vector<std::string> items;
     for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
     {
-        if (menu.GetMenuState(i, MF_BYPOSITION) & MF_SEPARATOR)
+        if (::IsMenuSeparator(menu, i))
         {
             items.push_back("-");
             continue;
@@ -187,6 +187,32 @@ TEST_P(ListViewTest, TreeIsAlways150PixelsWideAndAGridAloneCoversTheView)
 }
 
 // ------------------------------------------------------- type filter, tree
+
+// Separators first, last or twice in a row go; a popup of 8 items (whose
+// state's high byte reads as MF_SEPARATOR) stays where it is.
+TEST(ListMenuSeparators, TidyingKeepsAPopupOfEightItems)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    HMENU hEight = ::CreatePopupMenu();
+    for (UINT id = 1; id <= 8; ++id) ::AppendMenu(hEight, MF_STRING, id, "Item");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, 100, "Open");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(hEight), "Setup Grid");
+    menu.AppendMenu(MF_SEPARATOR);
+    ListViewShared::TidySeparators(menu);
+    std::string shape;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
+    {
+        CString strText;
+        menu.GetMenuString(i, strText, MF_BYPOSITION);
+        shape += ::IsMenuSeparator(menu, i) ? std::string("|") : strText.str() + ";";
+    }
+    EXPECT_EQ(shape, "Open;|Setup Grid;");
+    menu.DestroyMenu();
+}
 
 TEST(ListTypeCondition, QualifiedByTheTableUnlessTheFieldIsAndEmptyWithoutAValue)
 {

@@ -39,7 +39,7 @@ void RecordPopup(ListRecord& record, HMENU hMenu)
     ++record.nPopups;
     for (int i = 0; i < static_cast<int>(pMenu->GetMenuItemCount()); ++i)
     {
-        if (pMenu->GetMenuState(i, MF_BYPOSITION) & MF_SEPARATOR)
+        if (::IsMenuSeparator(*pMenu, i))
         {
             record.popupItems.push_back("-");
             continue;

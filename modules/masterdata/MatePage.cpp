@@ -99,7 +99,12 @@ void CMateDlg::OnRecordShown()
 
 LRESULT CMateDlg::OnLookupChanged(WPARAM wParam, LPARAM)
 {
-    if (static_cast<int>(wParam) == kMateTypeId && IsAddNewMode()) GetNewCode();
+    if (static_cast<int>(wParam) != kMateTypeId || !IsAddNewMode()) return 0;
+    // The type's numbering fills an empty code, or renews the code it drew
+    // itself; a code the user typed stays.
+    CString strShown;
+    if (CWnd* pCode = GetDlgItem(kKeyFieldCtrlId)) pCode->GetWindowText(strShown);
+    if (strShown.IsEmpty() || strShown == GetOldCode()) GetNewCode();
     return 0;
 }
 

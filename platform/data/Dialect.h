@@ -126,6 +126,19 @@ struct SqlKeyConstraint
 // level) of a CREATE TABLE text written by AdaptSql.
 std::vector<SqlKeyConstraint> SqlParseKeys(std::string_view createTableSql);
 
+// The literal default of one column of a CREATE TABLE text.
+struct SqlColumnDefault
+{
+    CString column;
+    CString value; // a text literal without its quotes ('' read as '), a number as written
+};
+
+// The columns of a CREATE TABLE text (as the system writes it) that declare
+// a literal default (DEFAULT 'x', DEFAULT 1, DEFAULT -1, DEFAULT (0)), in
+// column order; a default that is not a literal (a function, NULL) is left
+// out.
+std::vector<SqlColumnDefault> SqlParseDefaults(std::string_view createTableSql);
+
 // A statement that changes the server's current database or its databases.
 enum class SqlDatabaseCommandKind
 {

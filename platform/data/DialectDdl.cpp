@@ -661,3 +661,43 @@ std::vector<SqlKeyConstraint> SqlParseKeys(std::string_view createTableSql)
     }
     return keys;
 }
+
+std::vector<SqlColumnDefault> SqlParseDefaults(std::string_view createTableSql)
+{
+    std::vector<SqlColumnDefault> defaults;
+    const std::vector<SqlToken> t = TokenizeSql(createTableSql);
+    TableText table;
+    if (!ParseTable(t, table)) return defaults;
+    for (const Range& r : table.defs)
+    {
+        const std::vector<size_t> s = Solid(t, r);
+        if (s.empty() || IsTableConstraint(t[s[0]])) continue;
+        for (size_t k = 1; k + 1 < s.size(); ++k)
+        {
+            if (!t[s[k]].IsWord("DEFAULT")) continue;
+            size_t v = k + 1;
+            while (v < s.size() && t[s[v]].IsPunct('('))
+                ++v;
+            const bool bMinus = v < s.size() && t[s[v]].IsPunct('-');
+            if (bMinus) ++v;
+            if (v >= s.size()) break;
+            const SqlToken& lit = t[s[v]];
+            SqlColumnDefault d;
+            d.column = PlainName(t[s[0]]);
+            if (lit.kind == SqlTokenKind::String && !bMinus && lit.text.size() >= 2)
+            {
+                std::string text(lit.text.substr(1, lit.text.size() - 2));
+                for (size_t q = text.find("''"); q != std::string::npos; q = text.find("''", q + 1))
+                    text.erase(q, 1);
+                d.value = CString(text.c_str());
+            }
+            else if (lit.kind == SqlTokenKind::Number)
+                d.value = CString((std::string(bMinus ? "-" : "") + std::string(lit.text)).c_str());
+            else
+                break;
+            defaults.push_back(d);
+            break;
+        }
+    }
+    return defaults;
+}

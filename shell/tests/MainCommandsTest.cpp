@@ -405,7 +405,7 @@ std::vector<std::string> MenuItems(HMENU hMenu)
     for (int i = 0; i < GetMenuItemCount(hMenu); ++i)
     {
         const UINT nState = GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
-        if (nState & MF_SEPARATOR)
+        if (IsMenuSeparator(hMenu, i))
         {
             items.emplace_back("-");
             continue;

@@ -715,6 +715,28 @@ TEST_P(MaterialTest, NewMaterialTakesTheTreesTypeAndFollowsThePickedType)
         v->SendMessage(WM_LOOKUPCHANGED, 249, 0);
         EXPECT_NE(v->GetCode().Find("NT"), -1) << v->GetCode().str();
         EXPECT_EQ(TextOf(v->GetDlgItem(248)), v->GetCode());
+
+        // A code the user typed stays when a type is picked after it.
+        v->GetDlgItem(248)->SetWindowText("TABLE");
+        pType->SetCode("BT");
+        v->SendMessage(WM_LOOKUPCHANGED, 249, 0);
+        EXPECT_EQ(TextOf(v->GetDlgItem(248)), "TABLE");
+        if (c.nLevel == 0)
+        {
+            // Saved, it keeps what its table gives a new material: two
+            // decimals of quantity and price, price 1, a day's lead time
+            // and a batch of 1.
+            auto* pStock = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(258));
+            ASSERT_NE(pStock, nullptr);
+            pStock->SetCode("S1");
+            pStock->SetModified(1);
+            v->SendMessage(WM_FIELDCHANGED, 0, 258);
+            RunUntilIdle();
+            ASSERT_EQ(v->Save(), 1);
+            EXPECT_EQ(Number("SELECT QtyDot * 10000 + PriceDot * 1000 + Price * 100 + "
+                             "PurcAheadDay * 10 + PurcMinBatch FROM Mate WHERE Code='TABLE'"),
+                      22111);
+        }
         m_pFrame->CloseAllViews();
         RunUntilIdle();
         pList = OpenList();

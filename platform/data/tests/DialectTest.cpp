@@ -469,6 +469,20 @@ TEST(DialectKeys, ReadsTheKeysBackFromAnAdaptedDefinition)
     EXPECT_FALSE(keys[2].bPrimary);
 }
 
+TEST(DialectDefaults, ReadsTheLiteralDefaultsOfADefinition)
+{
+    const std::vector<SqlColumnDefault> defaults = SqlParseDefaults(
+        "CREATE TABLE T (ID int IDENTITY(1,1), Code VARCHAR(25) Default '', Lot VARCHAR(15) "
+        "default 'P''01', Price float default 1, Dot int DEFAULT (2), Off int default -1, "
+        "Made DATETIME DEFAULT GETDATE(), Notes text, Flag BIT Default 0, "
+        "CONSTRAINT PK_T PRIMARY KEY(Code) )");
+    std::vector<std::string> got;
+    for (const SqlColumnDefault& d : defaults)
+        got.push_back(d.column.str() + "=" + d.value.str());
+    EXPECT_EQ(got, (std::vector<std::string>{"Code=", "Lot=P'01", "Price=1", "Dot=2", "Off=-1",
+                                             "Flag=0"}));
+}
+
 TEST(Dialect, SavedFuzzInputsReplayWithoutFault)
 {
     EXPECT_GT(fuzzsupport::ReplayCorpus(FAB_SQL_CORPUS_DIR, FuzzSqlAdapt), 0u);

@@ -128,16 +128,33 @@ RECT DropRect(HWND h, const ComboState& s)
 {
     RECT wr;
     GetWindowRect(h, &wr);
-    // As tall as asked, or less when fewer items fill it; one item at least.
+    // The list shows its items up to kMinVisibleItems of them, as a
+    // desktop's combo box does, even when the box was given the field's
+    // height alone (as the forms give it); a taller height asked for shows
+    // more. Never more than the screen holds, and one item at least.
+    constexpr int kMinVisibleItems = 30;
     const int count = static_cast<int>(ToList(s, LB_GETCOUNT));
     const int first = std::max(1, static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0)));
     int items = count ? 0 : first;
+    int shown = items;
     for (int i = 0; i < count; ++i)
+    {
         items += static_cast<int>(ToList(s, LB_GETITEMHEIGHT, static_cast<WPARAM>(i)));
+        if (i < kMinVisibleItems) shown = items;
+    }
     const int border = 2 * GetSystemMetrics(SM_CYBORDER);
-    const int height =
-        std::max(std::min(s.dropHeight - FieldHeight(s), items + border), first + border);
-    return RECT{wr.left, wr.top + FieldHeight(s), wr.right, wr.top + FieldHeight(s) + height};
+    const int top = wr.top + FieldHeight(s);
+    const int below = GetSystemMetrics(SM_CYSCREEN) - top;
+    const int above = wr.top;
+    const int wanted =
+        std::max(std::min(std::max(s.dropHeight - FieldHeight(s), shown + border), items + border),
+                 first + border);
+    // Below the field when the list fits there; else above it when there is
+    // more room above; the list is cut to the room of the side it opens to.
+    if (wanted <= below || below >= above)
+        return RECT{wr.left, top, wr.right, top + std::max(std::min(wanted, below), first + border)};
+    const int height = std::max(std::min(wanted, above), first + border);
+    return RECT{wr.left, wr.top - height, wr.right, wr.top};
 }
 
 void Layout(HWND h, ComboState& s)

@@ -154,7 +154,7 @@ void RemoveList(ClientState& st)
     if (st.bListed)
     {
         const int n = ::GetMenuItemCount(h);
-        if (n > 0 && (::GetMenuState(h, n - 1, MF_BYPOSITION) & MF_SEPARATOR))
+        if (::IsMenuSeparator(h, n - 1))
             ::DeleteMenu(h, n - 1, MF_BYPOSITION);
     }
     st.bListed = false;

@@ -250,6 +250,10 @@ UINT GetMenuItemID(HMENU hMenu, int nPos);
 // State and type flags; for a popup item the submenu's item count in the
 // high byte and MF_POPUP. -1 when not found.
 UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
+// True when the item at position nPos is a separator (type MFT_SEPARATOR).
+// A popup item never is one, whatever its GetMenuState says: a popup of 8
+// items carries 8 << 8 in the high byte, which is MF_SEPARATOR's bit.
+BOOL IsMenuSeparator(HMENU hMenu, int nPos);
 // Copies the text (at most cchMax - 1 bytes, never cutting a character);
 // returns the bytes copied, or with a null buffer the text's length.
 int GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags);

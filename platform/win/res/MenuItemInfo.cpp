@@ -87,6 +87,16 @@ BOOL GetMenuItemInfo(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFO lp
     return TRUE;
 }
 
+BOOL IsMenuSeparator(HMENU hMenu, int nPos)
+{
+    if (nPos < 0) return FALSE;
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+    if (!GetMenuItemInfo(hMenu, static_cast<UINT>(nPos), TRUE, &mii)) return FALSE;
+    return !mii.hSubMenu && (mii.fType & MFT_SEPARATOR) != 0;
+}
+
 BOOL SetMenuItemInfo(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFO lpmii)
 {
     if (!lpmii) return FALSE;

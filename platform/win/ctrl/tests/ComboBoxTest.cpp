@@ -10,6 +10,7 @@
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,10 @@ TEST_F(ComboBoxTest, SortedItemsFindsAndTheEditPart)
     SendMessage(h, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&drop));
     EXPECT_EQ(drop.top, wr.bottom);
     EXPECT_EQ(drop.right - drop.left, 150);
-    EXPECT_EQ(drop.bottom - wr.top, 160) << "as tall as the height it was made with";
+    // Its six items all show, though the height it was made with is less.
+    EXPECT_GE(drop.bottom - wr.top, 160);
+    EXPECT_EQ(drop.bottom - drop.top,
+              6 * static_cast<int>(SendMessage(h, CB_GETITEMHEIGHT, 0, 0)) + 2);
     SendMessage(h, CB_SETITEMHEIGHT, -1, 30);
     GetWindowRect(h, &wr);
     EXPECT_EQ(SendMessage(h, CB_GETITEMHEIGHT, -1, 0), 30);
@@ -443,10 +447,48 @@ TEST_F(ComboBoxTest, SimpleComboShowsItsListAlways)
     EXPECT_FALSE(Dropped(c)) << "nothing drops";
 }
 
+// A box given its field's height alone (as the forms make it) still drops
+// its items, up to thirty; near the screen's bottom it opens upwards.
+TEST_F(ComboBoxTest, TheDropListShowsItsItemsAndOpensUpwardsWithoutRoomBelow)
+{
+    HWND c = Combo(CBS_DROPDOWNLIST, 20);
+    Add(c, {"one", "two", "three", "four", "five", "six"});
+    const int nItem = static_cast<int>(SendMessage(c, CB_GETITEMHEIGHT, 0, 0));
+    SetFocus(c);
+    Press(VK_F4);
+    HWND list = OpenComboList();
+    ASSERT_TRUE(list);
+    RECT lr{}, cr{};
+    GetWindowRect(list, &lr);
+    GetWindowRect(c, &cr);
+    EXPECT_EQ(lr.top, cr.bottom);
+    EXPECT_GE(lr.bottom - lr.top, 6 * nItem) << "every item shows";
+    EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+    Press(VK_ESCAPE);
+
+    // Moved to the screen's bottom: the list opens above the field.
+    const int nScreen = GetSystemMetrics(SM_CYSCREEN);
+    POINT pt{0, 0};
+    ClientToScreen(m_parent, &pt);
+    SetWindowPos(c, nullptr, 10, nScreen - pt.y - 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RunUntilIdle();
+    Press(VK_F4);
+    list = OpenComboList();
+    ASSERT_TRUE(list);
+    GetWindowRect(list, &lr);
+    GetWindowRect(c, &cr);
+    EXPECT_EQ(lr.bottom, cr.top);
+    EXPECT_GE(lr.bottom - lr.top, 6 * nItem);
+    const std::string path = ::testing::TempDir() + "combo-drop-upwards.png";
+    EXPECT_TRUE(SaveWindowImage(list, path.c_str()));
+    std::printf("dropped list picture: %s\n", path.c_str());
+    Press(VK_ESCAPE);
+}
+
 TEST_F(ComboBoxTest, TheOpenListScrollsByItsBarAndTheWheelWithoutClosing)
 {
     HWND c = Combo(CBS_DROPDOWNLIST, 100);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 40; ++i)
         Add(c, {("item " + std::to_string(100 + i)).c_str()});
     SetFocus(c);
     Press(VK_F4);

@@ -150,6 +150,27 @@ TEST_F(MDIFrame, ChildrenAreNumberedListedAndActivated)
     EXPECT_EQ(::GetMenuItemCount(WindowMenu()), 3);
 }
 
+// A popup of 8 items put after the list is no separator of the list's
+// (its state's high byte reads as MF_SEPARATOR): relisting keeps it.
+TEST_F(MDIFrame, RelistingKeepsAPopupOfEightItemsAfterTheList)
+{
+    HMENU hEight = CreatePopupMenu();
+    for (UINT id = 1; id <= 8; ++id) AppendMenu(hEight, MF_STRING, 42000 + id, "Item");
+    AppendMenu(WindowMenu(), MF_POPUP, reinterpret_cast<UINT_PTR>(hEight), "&Recent");
+    m_a->MDIDestroy();
+    RunUntilIdle();
+    HMENU h = WindowMenu();
+    std::vector<std::string> shape;
+    for (int i = 0; i < ::GetMenuItemCount(h); ++i)
+    {
+        char text[64] = "";
+        ::GetMenuString(h, i, text, sizeof(text), MF_BYPOSITION);
+        shape.push_back(::IsMenuSeparator(h, i) ? std::string("-") : std::string(text));
+    }
+    EXPECT_EQ(shape, (std::vector<std::string>{"&Cascade", "&Tile", "&Arrange Icons", "-",
+                                               "&Recent", "-", "&1 Doc2"}));
+}
+
 TEST_F(MDIFrame, AMaximisedChildLivesInTheFramesMenuBarAndCaption)
 {
     HMENU hBar = ::GetMenu(m_pFrame->m_hWnd);

@@ -66,6 +66,25 @@ TEST(MenuEdit, TemplateLoadsItemsStatesAndSubmenus)
     EXPECT_FALSE(DestroyMenu(menu));
 }
 
+// A popup of 8 items reports 8 << 8 in its state, the bit of MF_SEPARATOR;
+// IsMenuSeparator goes by the item's type and takes it for what it is.
+TEST(MenuEdit, APopupOfEightItemsIsNoSeparator)
+{
+    HMENU menu = CreatePopupMenu();
+    HMENU eight = CreatePopupMenu();
+    for (UINT id = 1; id <= 8; ++id) AppendMenu(eight, MF_STRING, id, "Item");
+    AppendMenu(menu, MF_STRING, 100, "Before");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(eight), "Eight");
+    ASSERT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_FALSE(IsMenuSeparator(menu, 0));
+    EXPECT_TRUE(IsMenuSeparator(menu, 1));
+    EXPECT_FALSE(IsMenuSeparator(menu, 2));
+    EXPECT_FALSE(IsMenuSeparator(menu, 3));
+    EXPECT_FALSE(IsMenuSeparator(menu, -1));
+    EXPECT_TRUE(DestroyMenu(menu));
+}
+
 TEST(MenuEdit, ExtendedTemplateLoadsTypesStatesAndIds)
 {
     MenuExTemplateBuilder t;
