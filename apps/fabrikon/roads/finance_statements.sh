@@ -34,8 +34,8 @@ CHECK_TOOL=(489 46)
 REFRESH_TOOL=(321 46)
 # The customer list's first row, right of its tree.
 CUST_ROW=(200 111)
-# Its row menu's first item, the statement.
-STATEMENT_ITEM=(275 130)
+# Its row menu's statement item, below Setup Grid and its separator.
+STATEMENT_ITEM=(275 167)
 # The statement's Cur Year and Query buttons (the stored layout).
 CUR_YEAR=(275 226)
 QUERY=(397 226)
@@ -86,7 +86,7 @@ road_click "${REFRESH_TOOL[@]}"
 sleep 1
 road_shot overdue-after-receipt
 
-# The customer list's statement item (the first of the row's menu).
+# The customer list's statement item (the first of the list's own items).
 road_menu s 0
 road_wait_title "^Customer List - "
 road_click "${CUST_ROW[@]}"

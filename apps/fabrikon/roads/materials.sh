@@ -43,12 +43,13 @@ answer_box() {
 
 # list_menu <row> <item>: the material list's context menu on a row (0 the
 # first), one of its own items (0 Renumber Automatically, 1 Copy, 2 Batch
-# Change Field); the menu opens at the click.
+# Change Field), below Setup Grid and its separator; the menu opens at the
+# click.
 LIST_ROW=(109 133)
 list_menu() {
   road_click 240 "${LIST_ROW[$1]}"
   road_click 240 "${LIST_ROW[$1]}" 3
-  road_click 320 $((LIST_ROW[$1] + 19 + 28 * $2))
+  road_click 320 $((LIST_ROW[$1] + 56 + 28 * $2))
 }
 
 # The supplier, made on its page.
@@ -140,7 +141,7 @@ xdotool keydown ctrl
 road_click 240 "${LIST_ROW[1]}"
 xdotool keyup ctrl
 road_click 240 "${LIST_ROW[0]}" 3
-road_click 320 $((LIST_ROW[0] + 19 + 56))
+road_click 320 $((LIST_ROW[0] + 56 + 28 * 2))
 xvfb_wait_window 30 --onlyvisible '^Batch Change Field$' > /dev/null || fail "no batch change dialog"
 sleep 0.3
 road_keys Tab
