@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -57,6 +60,42 @@ BOOL ShellOpen(const CString& strTarget)
     if (pid == 0) return FALSE;
     ReapLater(pid);
     return TRUE;
+}
+
+BOOL HasDesktopApplication(const CString& strMimeType)
+{
+    // "xdg-mime query default <type>" prints the application's .desktop
+    // file, or nothing when none is set for the type.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return FALSE;
+    const std::string type = strMimeType.str();
+    char* argv[] = {const_cast<char*>("xdg-mime"), const_cast<char*>("query"),
+                    const_cast<char*>("default"), const_cast<char*>(type.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    std::string out;
+    if (rc == 0)
+    {
+        char buf[256];
+        ssize_t n;
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (rc == 0)
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+    return rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           out.find(".desktop") != std::string::npos;
 }
 
 BOOL SendMailTo(const CString& strAddress)

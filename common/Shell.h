@@ -13,6 +13,10 @@
 // (xdg-open). TRUE when the opener could be started; it runs on by itself.
 BOOL ShellOpen(const CString& strTarget);
 
+// Whether the desktop names an application for files of the MIME type
+// (xdg-mime's default for it), so that ShellOpen can show such a file.
+BOOL HasDesktopApplication(const CString& strMimeType);
+
 // Opens a new mail to the address in the desktop's mail program.
 BOOL SendMailTo(const CString& strAddress);
 

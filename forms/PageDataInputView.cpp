@@ -99,14 +99,15 @@ void CPageDataInputView::OnUnfinishPage()
     RunListCommand(TRUE, -1);
 }
 
+// A new page that was never saved has nothing to check or uncheck yet.
 void CPageDataInputView::OnUpdateCheckPage(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 5));
+    pCmdUI->Enable(!IsAddNewMode() && m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 5));
 }
 
 void CPageDataInputView::OnUpdateUncheckPage(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 6));
+    pCmdUI->Enable(!IsAddNewMode() && m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 6));
 }
 
 // ------------------------------------------------------ with a page kind

@@ -297,6 +297,8 @@ protected:
     // locked or read).
     BOOL MayDeletePage(const CString& strKeyField, const CString& key);
 
+    // Whether the desktop has an application for the exported workbook.
+    virtual BOOL CanOpenExportedWorkbook();
     // Opens the exported workbook with the desktop's application for it;
     // FALSE when that cannot be started.
     virtual BOOL OpenExportedWorkbook(const CString& strPath);

@@ -1,5 +1,6 @@
 // CDLDBGrid: the export of every record of the grid's recordset to a new
-// workbook that the desktop opens, and the import of a sheet's rows as new
+// workbook where the user chooses, offered to the desktop's spreadsheet
+// application, and the import of a sheet's rows as new
 // records through the grid's own insert.
 #include "grid/DLDBGrid.h"
 
@@ -15,9 +16,7 @@
 #include "ui/controls/FieldLook.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -36,6 +35,11 @@ CString DropZeroDecimals(const CString& strValue)
 
 } // namespace
 
+BOOL CDLDBGrid::CanOpenExportedWorkbook()
+{
+    return HasDesktopApplication(kGridWorkbookMimeType);
+}
+
 BOOL CDLDBGrid::OpenExportedWorkbook(const CString& strPath)
 {
     return ShellOpen(strPath);
@@ -43,6 +47,8 @@ BOOL CDLDBGrid::OpenExportedWorkbook(const CString& strPath)
 
 void CDLDBGrid::OnExportExcel()
 {
+    const CString strPath = AskExportPath();
+    if (strPath.IsEmpty()) return;
     WaitFind(); // a running find uses the recordset
     // The header: the captions of the visible columns, up to the first
     // caption met before.
@@ -90,25 +96,29 @@ void CDLDBGrid::OnExportExcel()
     }
     if (Recordset.IsOpen()) MoveToRecord(GetTopRow() + 1);
 
-    // A new file in the temporary folder, which the desktop then opens.
-    std::string path = (GetUserTempFolder() + "Export-XXXXXX.xlsx").str();
-    const int fd = ::mkstemps(path.data(), 5);
-    if (fd < 0)
-    {
-        AfxMessageBox(CString("Can't create the file: ") + path.c_str(), MB_ICONERROR);
-        return;
-    }
-    ::close(fd);
-    const CString strPath(path.c_str());
     CString strError;
     if (!WriteGridWorkbook(strPath, header, rows, strError))
     {
-        ::unlink(path.c_str());
         AfxMessageBox(strError, MB_ICONERROR);
         return;
     }
-    if (!OpenExportedWorkbook(strPath))
-        AfxMessageBox(CString("Can't open the file: ") + strPath, MB_ICONERROR);
+    // The file is the user's now: it is offered to the desktop's
+    // spreadsheet application when there is one, and a failed start says
+    // where the file is.
+    CString strText;
+    if (!CanOpenExportedWorkbook())
+    {
+        strText.Format(TranslateText("The workbook was saved as %s."), strPath.GetString());
+        AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    strText.Format(TranslateText("The workbook was saved as %s. Open it now?"),
+                   strPath.GetString());
+    if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (OpenExportedWorkbook(strPath)) return;
+    strText.Format(TranslateText("The workbook was saved as %s, but it could not be opened."),
+                   strPath.GetString());
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDLDBGrid::OnImportExcel()

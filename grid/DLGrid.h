@@ -401,6 +401,9 @@ protected:
     afx_msg void OnDateTimeChange(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     // The rows to and from the sheet "Sheet1" of a workbook.
     afx_msg void OnExportExcel();
+    // The save dialog of an export: the workbook's path, proposed as the
+    // parent window's text followed by the grid's title; empty on Cancel.
+    CString AskExportPath();
     afx_msg void OnImportExcel();
     afx_msg void OnAddRow();
     afx_msg void OnDeleteSelRows();

@@ -18,15 +18,21 @@ constexpr long kLastBlankImportRow = 10000;
 
 } // namespace
 
-void CDLGrid::OnExportExcel()
+CString CDLGrid::AskExportPath()
 {
     CString strParent;
     if (CWnd* pParent = GetParent()) pParent->GetWindowText(strParent);
     CString strName;
     strName.Format("%s%s", strParent.GetString(), m_strTitle.GetString());
     CFileDialog dlg(FALSE, "xlsx", strName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    kGridWorkbookFilter, this);
-    if (dlg.DoModal() != IDOK) return;
+                    kGridWorkbookSaveFilter, this);
+    return dlg.DoModal() == IDOK ? dlg.GetPathName() : CString();
+}
+
+void CDLGrid::OnExportExcel()
+{
+    const CString strPath = AskExportPath();
+    if (strPath.IsEmpty()) return;
 
     const int nVisible = GetVisibleColumnCount();
     CStringArray header;
@@ -41,7 +47,7 @@ void CDLGrid::OnExportExcel()
             values.Add(GetCellText(r, GetFieldOfVisibleColumn(k)));
     }
     CString strError;
-    if (!WriteGridWorkbook(dlg.GetPathName(), header, rows, strError))
+    if (!WriteGridWorkbook(strPath, header, rows, strError))
         AfxMessageBox(strError, MB_ICONERROR);
 }
 

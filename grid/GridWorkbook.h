@@ -7,14 +7,16 @@
 
 #include <vector>
 
-// The filter of the grids' open and save dialogs.
+// The filter of the grids' open dialogs, and of their save dialogs (an
+// export is always written as .xlsx).
 inline constexpr const char* kGridWorkbookFilter = "Excel Files(*.xlsx;*.xls)|*.xlsx;*.xls||";
+inline constexpr const char* kGridWorkbookSaveFilter = "Excel Files(*.xlsx)|*.xlsx||";
+// The MIME type of the workbooks an export writes.
+inline constexpr const char* kGridWorkbookMimeType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
 // Writes the header and the rows as the one sheet "Sheet1" of a new .xlsx
 // at strPath, replacing whatever file is there; the old file stays whole
 // until the new one is complete. FALSE with the reason in strError.
 BOOL WriteGridWorkbook(const CString& strPath, const CStringArray& header,
                        const std::vector<CStringArray>& rows, CString& strError);
-
-// The folder of this user's temporary files, made when missing.
-CString GetUserTempFolder();

@@ -14,6 +14,7 @@
 #   road_tool new                           # a tool bar button
 #   road_click 387 379 [button] [clicks]    # a place in the main window
 #   road_open_popup 264 407 3               # a click that opens a drop-down or menu
+#   road_new_record 5 "Stock List" "Stock" StockWorkroom ST-NEW "North Depot" stock-page
 #   road_wait_query "SELECT ..." "rows"     # a save reached the account
 #   road_print_pdf stock-list               # Print into $OUT/stock-list.pdf
 #   road_pdf_has stock-list 1 "Stock List" "North Depot"
@@ -141,6 +142,23 @@ road_open_popup() {
     sleep 0.2
   done
   fail "nothing opened after the click at $1,$2"
+}
+
+# road_new_record <menu downs> <list title> <page title> <table> <code>
+# <name> <shot>: the list from menu Basic, New, the code and the name typed,
+# saved; the row reaches the account.
+road_new_record() {
+  road_menu b "$1"
+  road_wait_title "^$2 - "
+  road_tool new
+  road_wait_title "^$3 - "
+  road_keys Home shift+End
+  road_type "$5"
+  road_keys Tab
+  road_type "$6"
+  road_shot "$7"
+  road_tool save
+  road_wait_query "SELECT Name FROM $4 WHERE Code='$5'" "$6"
 }
 
 # road_type <text>: types into the focused field.

@@ -53,6 +53,8 @@ constexpr const char* kDeleteSuccess = "Success to delete account %s!";
 constexpr const char* kServerSaveAsRefused =
     "SQLSERVER帐套不能另存帐套!"
     "\n如果您要备份数据，请在服务器上通过SQLSERVER的企业管理器作数据库备份.";
+constexpr const char* kCloseViewsForNew =
+    "Creating a new account closes the open windows of the account %s. Go on?";
 constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
 constexpr const char* kCantCreateBackup = "未能建立备份的帐套!";
 constexpr const char* kCantOpenBackupSource = "未能正常开启待备份的帐套. 可能是用户名或密码错误!";
@@ -193,9 +195,20 @@ BOOL CAccountCommands::IsAccountCommandEnabled()
     return HasAllowment(1, 0) && IsDBOpen();
 }
 
+void CAccountCommands::TitleMainPage()
+{
+    CMultiViewFrame* pFrame = m_site.GetAccountFrame();
+    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    if (!pView) return;
+    if (CDocument* pDoc = pView->GetDocument())
+        pDoc->SetTitle(ViewDocumentTitle(TranslateText("Main Page")));
+    pView->Invalidate();
+}
+
 void CAccountCommands::ShowNoAccount()
 {
     if (CMultiViewFrame* pFrame = m_site.GetAccountFrame()) pFrame->CloseAllViews();
+    TitleMainPage();
     m_site.SetSysStarted(0);
     m_site.UpdateViewTabs(TRUE);
     m_site.RebuildMenu();
@@ -209,15 +222,21 @@ BOOL CAccountCommands::CreateAccount()
     dlg.m_nMode = CAccountDlg::kCreate;
     dlg.m_strServerName.Empty();
     if (dlg.DoModal() != IDOK) return FALSE;
-    // An existing file is overwritten only after a Yes; a No leaves the
-    // open account open and its views as they are.
-    if (!creator.ConfirmOverwrite(dlg.m_strDBType, dlg.m_strDBName))
+    // The windows of the open account cannot stay over the new one: they
+    // are closed only after the user agreed. An existing file is
+    // overwritten only after a Yes. A No to either leaves the open account
+    // open and its views as they are.
+    CMultiViewFrame* pFrame = m_site.GetAccountFrame();
+    const BOOL bCloseViews = IsDBOpen() && pFrame && pFrame->GetEntryCount() > 0;
+    if ((bCloseViews &&
+         AfxMessageBox(Formatted(kCloseViewsForNew, GetDBApp()->GetDBName()),
+                       MB_YESNO | MB_ICONQUESTION) != IDYES) ||
+        !creator.ConfirmOverwrite(dlg.m_strDBType, dlg.m_strDBName))
     {
         dlg.m_strUserPass.Empty();
         return FALSE;
     }
 
-    CMultiViewFrame* pFrame = m_site.GetAccountFrame();
     if (IsDBOpen() && pFrame) pFrame->CloseAllViews();
     BOOL bOpened = FALSE;
     const BOOL bMade = creator.CreateAccount(
@@ -233,6 +252,7 @@ BOOL CAccountCommands::CreateAccount()
         {
             GetDBApp()->SetServerPass(dlg.m_strServerPass);
             m_site.SetSysStarted(GetCurAccState());
+            dlg.RememberLogin();
         }
     }
     else
@@ -242,6 +262,9 @@ BOOL CAccountCommands::CreateAccount()
         creator.Logout();
     }
     dlg.m_strUserPass.Empty();
+    // The main page names the new account at once (none after a failure).
+    TitleMainPage();
+    m_site.UpdateViewTabs(TRUE);
     m_site.RebuildMenu();
     return bOpened;
 }
@@ -301,20 +324,13 @@ BOOL CAccountCommands::OpenAccount()
         if (bWasOpen) ShowNoAccount();
     }
     dlg.m_strUserPass.Empty();
+    // The account opened: the settings file proposes it next time.
+    dlg.RememberLogin();
     pApp->SetServerPass(dlg.m_strServerPass);
     m_site.SetSysStarted(GetCurAccState());
 
-    CMultiViewFrame* pFrame = m_site.GetAccountFrame();
-    if (pFrame)
-    {
-        pFrame->CloseAllViews();
-        if (CView* pView = pFrame->GetActiveView())
-        {
-            if (CDocument* pDoc = pView->GetDocument())
-                pDoc->SetTitle(ViewDocumentTitle(TranslateText("Main Page")));
-            pView->Invalidate();
-        }
-    }
+    if (CMultiViewFrame* pFrame = m_site.GetAccountFrame()) pFrame->CloseAllViews();
+    TitleMainPage();
     m_site.ShowReminders();
     m_site.UpdateViewTabs(TRUE);
     int nPriceDot = 2;

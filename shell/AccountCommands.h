@@ -49,7 +49,8 @@ public:
     explicit CAccountCommands(CAccountCommandSite& site) : m_site(site) {}
 
     // Create New Account (41003). TRUE when the new account was made and
-    // the login on it succeeded.
+    // the login on it succeeded; the main page is then titled with it. The
+    // open account's windows are closed only after the user agreed.
     BOOL CreateAccount();
     // Open Account (41004): TRUE when an account was opened. Cancel, or a
     // failed version check, leaves the open account as it was; a failed
@@ -106,6 +107,9 @@ public:
 private:
     // A save dialog for an account file; empty on Cancel.
     CString AskTargetFile();
+    // The main page, when it is the active view, titled with the account
+    // and the user now open, and repainted.
+    void TitleMainPage();
     // After a failed login the program's connection is closed: the frame
     // is brought into the state without an account.
     void ShowNoAccount();

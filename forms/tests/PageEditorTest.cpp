@@ -13,6 +13,7 @@
 #include "lists/DLTreeListView.h"
 #include "platform/data/Connection.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/framework/CmdUI.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "ui/UiClasses.h"
@@ -255,6 +256,31 @@ TEST_P(PageEditorTest, CheckWithoutAListRunsThePageKindsRoutine)
     m_boxes.PushAnswer(IDNO);
     Command(kCmdCheck);
     EXPECT_EQ(Checked(), 0);
+}
+
+// A new page is greyed for Check, Uncheck, Finish and Unfinish until it
+// is saved; then the rights decide.
+TEST_P(PageEditorTest, ANewPageIsCheckedOnlyAfterItWasSaved)
+{
+    CKindEditor& v = Make<CKindEditor>("Quote", "Q1");
+    const UINT commands[] = {kCmdCheck, kCmdUncheck, kCmdFinishPage, kCmdUnfinishPage};
+    for (UINT nID : commands)
+        EXPECT_TRUE(AfxIsCommandEnabled(&v, nID, FALSE)) << "a saved page: " << nID;
+    v.SetAddNewMode(TRUE);
+    v.ShowRecord();
+    for (UINT nID : commands)
+        EXPECT_FALSE(AfxIsCommandEnabled(&v, nID, FALSE)) << "a new page: " << nID;
+    // Ctrl+K on the new page runs nothing.
+    Command(kCmdCheck);
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    TypeInto(v, 248, "Q2");
+    TypeInto(v, 101, "Dock 4");
+    ASSERT_TRUE(v.Save());
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Sale WHERE Code='Q2'"), 1);
+    for (UINT nID : commands)
+        EXPECT_TRUE(AfxIsCommandEnabled(&v, nID, FALSE)) << "saved: " << nID;
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 TEST_P(PageEditorTest, WithoutAListOrARoutineNothingRuns)

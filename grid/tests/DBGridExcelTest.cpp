@@ -21,6 +21,7 @@
 #include "ui/UiClasses.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,21 @@ namespace
 {
 
 // A grid that keeps the exported file to itself instead of starting the
-// desktop's application on it.
+// desktop's application on it; the test says whether the desktop has one
+// and whether it starts.
 class CExportingGrid : public CDLDBGrid
 {
 public:
     std::vector<CString> m_opened;
+    BOOL m_bHasApplication = TRUE;
+    BOOL m_bStarts = TRUE;
 
 protected:
+    BOOL CanOpenExportedWorkbook() override { return m_bHasApplication; }
     BOOL OpenExportedWorkbook(const CString& strPath) override
     {
         m_opened.push_back(strPath);
-        return TRUE;
+        return m_bStarts;
     }
 };
 
@@ -159,6 +164,26 @@ protected:
         ASSERT_TRUE(sheet.Commit()) << sheet.GetLastErrorText().str();
     }
 
+    // Answers the export's save dialog with the path (empty: Cancel) and
+    // the question that follows with the answer, then exports.
+    void Export(const std::string& path, int nAnswer = IDYES)
+    {
+        m_dialogs.Push(
+            [path](CDialog* p)
+            {
+                if (path.empty())
+                {
+                    p->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                    return;
+                }
+                p->SetDlgItemText(edt1, path.c_str());
+                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            });
+        m_boxes.PushAnswer(nAnswer);
+        m_grid.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+        m_boxes.Clear();
+    }
+
     HeadlessHost m_host{SIZE{1024, 768}};
     CGridParentWnd m_parent;
     CExportingGrid m_grid;
@@ -178,9 +203,10 @@ TEST_P(DBGridExcelTest, ExportCoversEveryRecordInTwentySevenColumns)
     const int nTop = g.GetTopRow();
     ASSERT_GT(nTop, 0);
 
-    g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+    const std::string path = m_dir.Path("lines.xlsx");
+    Export(path);
     ASSERT_EQ(m_grid.m_opened.size(), 1u);
-    EXPECT_EQ(m_grid.m_opened[0].Find(AfxGetUserFolder() + "Temp/"), 0);
+    EXPECT_EQ(m_grid.m_opened[0], path.c_str());
     const auto rows = ReadSheet(m_grid.m_opened[0]);
     ASSERT_EQ(rows.size(), 16u) << "the header and every record";
     ASSERT_EQ(rows[0].size(), 27u);
@@ -195,7 +221,62 @@ TEST_P(DBGridExcelTest, ExportCoversEveryRecordInTwentySevenColumns)
         EXPECT_DOUBLE_EQ(std::stod(rows[i][26]), i + 0.5) << "column AA";
     }
     EXPECT_EQ(g.GetTopRow(), nTop) << "the page stays where it was";
-    EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// The workbook goes where the user says; it is offered to the desktop's
+// application only when there is one, and every outcome names the file.
+TEST_P(DBGridExcelTest, ExportAsksWhereAndOffersToOpenOnlyWithAnApplication)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the file and the questions; the provider is not involved";
+    SaleWithLines(2);
+    MakeImportGrid(&m_parent);
+    const std::string path = m_dir.Path("lines.xlsx");
+
+    Export("");
+    EXPECT_FALSE(std::filesystem::exists(path)) << "Cancel writes nothing";
+    EXPECT_TRUE(m_boxes.GetLog().empty());
+
+    struct Case
+    {
+        BOOL bHasApplication;
+        BOOL bStarts;
+        int nAnswer;
+        std::string box;
+        UINT nIcon;
+        size_t nOpened;
+    } cases[] = {
+        {FALSE, TRUE, IDOK, "The workbook was saved as " + path + ".", MB_ICONINFORMATION, 0},
+        {TRUE, TRUE, IDNO, "The workbook was saved as " + path + ". Open it now?",
+         MB_ICONQUESTION, 0},
+        {TRUE, TRUE, IDYES, "The workbook was saved as " + path + ". Open it now?",
+         MB_ICONQUESTION, 1},
+        {TRUE, FALSE, IDYES,
+         "The workbook was saved as " + path + ", but it could not be opened.",
+         MB_ICONEXCLAMATION, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.box);
+        std::filesystem::remove(path);
+        m_grid.m_opened.clear();
+        m_grid.m_bHasApplication = c.bHasApplication;
+        m_grid.m_bStarts = c.bStarts;
+        m_dialogs.Push(
+            [path](CDialog* p)
+            {
+                p->SetDlgItemText(edt1, path.c_str());
+                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            });
+        m_boxes.PushAnswer(c.nAnswer);
+        m_grid.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+        ASSERT_FALSE(m_boxes.GetLog().empty());
+        const CMessageBoxRecord last = m_boxes.GetLog().back();
+        EXPECT_EQ(last.strText, c.box.c_str());
+        EXPECT_EQ(last.nType & MB_ICONMASK, c.nIcon);
+        m_boxes.Clear();
+        EXPECT_EQ(m_grid.m_opened.size(), c.nOpened);
+        EXPECT_EQ(ReadSheet(path.c_str()).size(), 3u) << "the header and both lines";
+    }
 }
 
 TEST_P(DBGridExcelTest, ExportStopsBeforeADuplicateCaption)
@@ -204,8 +285,19 @@ TEST_P(DBGridExcelTest, ExportStopsBeforeADuplicateCaption)
     CDLDBGrid& g = MakeGrid(
         &m_parent,
         {{"MateCode", "Material"}, {"Qty", "Qty"}, {"Price", "Qty"}, {"PostedQty", "Posted"}});
-    g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The grid can't have same column title!"});
+    (void)g;
+    m_dialogs.Push(
+        [this](CDialog* p)
+        {
+            p->SetDlgItemText(edt1, m_dir.Path("dup.xlsx").c_str());
+            p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    m_grid.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+    ASSERT_EQ(m_boxes.GetLog().size(), 2u);
+    EXPECT_EQ(m_boxes.GetLog()[0].strText, "The grid can't have same column title!");
+    m_boxes.Clear();
     ASSERT_EQ(m_grid.m_opened.size(), 1u);
     const auto rows = ReadSheet(m_grid.m_opened[0]);
     ASSERT_EQ(rows.size(), 3u);

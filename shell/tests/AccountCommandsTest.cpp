@@ -29,6 +29,7 @@
 #include "testing/paths/TestPaths.h"
 #include "ui/dialogs/AccountDlg.h"
 #include "ui/frames/MultiViewFrame.h"
+#include "ui/frames/ViewTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -494,7 +495,11 @@ TEST_F(AccountCommandsTest, CreateMakesTheAccountAndLogsInAsAdmin)
     EXPECT_EQ(m_app.GetUserCode(), "admin");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Success To Create Account " + path + ".edb!"});
     EXPECT_EQ(m_pFrame->TakeCalls(),
-              (std::vector<std::string>{"Started 0", "Started 0", "Menu open"}));
+              (std::vector<std::string>{"Started 0", "Started 0", "ViewTabs", "Menu open"}));
+    // The main page names the new account at once, and it is the one
+    // proposed next time.
+    EXPECT_EQ(m_pView->GetDocument()->GetTitle(), ("Main Page - " + path + ".edb - admin").c_str());
+    EXPECT_NE(IniText().find("ACCESS_DBName=" + path + ".edb\r\n"), std::string::npos);
     // The password is stored encoded and logs in as typed.
     auto pConn = std::make_shared<Connection>();
     pConn->Open(SqliteConnectionString(path + ".edb"));
@@ -534,12 +539,93 @@ TEST_F(AccountCommandsTest, DecliningTheOverwriteKeepsTheOpenAccountAndAFailedCr
     EXPECT_FALSE(IsDBOpen());
     EXPECT_EQ(m_app.GetUserCode(), "");
     EXPECT_EQ(m_app.HasAllowment(1, 0), 0);
-    EXPECT_EQ(m_pFrame->TakeCalls(), (std::vector<std::string>{"Started 0", "Menu none"}));
+    EXPECT_EQ(m_pFrame->TakeCalls(),
+              (std::vector<std::string>{"Started 0", "ViewTabs", "Menu none"}));
+    EXPECT_EQ(m_pView->GetDocument()->GetTitle(), "Main Page") << "no account is open";
     const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(log[0].bScripted) << "the question";
     for (size_t i = 1; i < log.size(); ++i)
         EXPECT_EQ(log[i].strText.Find("Overwrite"), -1) << "asked twice: " << log[i].strText.str();
+}
+
+// The windows of the open account are closed for a new one only after a
+// Yes; a No changes nothing.
+TEST_F(AccountCommandsTest, CreateAsksBeforeClosingTheOpenAccountsWindows)
+{
+    const std::string open = MakeAccount("open.edb");
+    Open(open);
+    ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CAccountTestView), "Stock List"), nullptr);
+    ASSERT_EQ(m_pFrame->GetEntryCount(), 1);
+    const std::string path = m_dir.Path("Fresh.edb");
+    const std::string question = "Creating a new account closes the open windows of the account " +
+                                 open + ". Go on?";
+
+    AnswerAccount(path, "admin", "x");
+    m_boxes.PushAnswer(IDNO);
+    EXPECT_FALSE(Commands().CreateAccount());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(m_pFrame->GetEntryCount(), 1);
+    EXPECT_EQ(m_app.GetDBName(), open.c_str());
+    EXPECT_TRUE(m_pFrame->TakeCalls().empty());
+
+    AnswerAccount(path, "admin", "x");
+    m_boxes.PushAnswer(IDYES);
+    EXPECT_TRUE(Commands().CreateAccount());
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{question, "Success To Create Account " + path + "!"}));
+    EXPECT_EQ(m_pFrame->GetEntryCount(), 0);
+    EXPECT_EQ(m_app.GetDBName(), path.c_str());
+    EXPECT_EQ(m_pView->GetDocument()->GetTitle(), ("Main Page - " + path + " - admin").c_str());
+}
+
+// The settings file keeps the last account that opened: a file that is no
+// account, a missing file or a wrong password leaves it as it was, and
+// while no account is open the title names none.
+TEST_F(AccountCommandsTest, OnlyAnAccountThatOpenedIsRemembered)
+{
+    m_app.SetDBName(m_dir.Path("remembered.edb").c_str());
+    EXPECT_EQ(ViewDocumentTitle("Main Page"), "Main Page");
+
+    const std::string good = MakeAccount("good.edb");
+    Open(good);
+    const std::string remembered = IniText();
+    ASSERT_NE(remembered.find("ACCESS_DBName=" + good + "\r\n"), std::string::npos);
+
+    const std::string damaged = m_dir.Path("damaged.edb");
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "SQLite format 3" << std::string(4000, '\x5a');
+    }
+    AnswerAccount(damaged);
+    m_dialogs.PushCommand(CAccountDlg::IDC_CANCEL);
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_EQ(IniText(), remembered) << "a damaged file";
+
+    AnswerAccount(m_dir.Path("missing.edb"));
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_EQ(IniText(), remembered) << "a missing file";
+
+    AnswerAccount(MakeAccount("other.edb"), "li", "wrong");
+    m_dialogs.PushCommand(CAccountDlg::IDC_CANCEL);
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_EQ(IniText(), remembered) << "a wrong password";
+    // That login closed the account that was open: the title names none.
+    EXPECT_FALSE(IsDBOpen());
+    EXPECT_EQ(m_pView->GetDocument()->GetTitle(), "Main Page");
+
+    // The next showing proposes the account that opened last.
+    CString strProposed;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->GetDlgItemText(CAccountDlg::IDC_DBNAME, strProposed);
+            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0);
+        });
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_EQ(strProposed, good.c_str());
+    Boxes();
 }
 
 TEST_F(AccountCommandsTest, SaveAsOverwritesTheTargetAndNoLeavesTheSettingsAlone)

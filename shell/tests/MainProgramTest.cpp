@@ -450,7 +450,8 @@ TEST_F(MainProgramTest, SetViewFrameTitleNamesViewAccountAndUser)
     CString strText;
     pMainPage->GetWindowText(strText);
     EXPECT_EQ(strText, "Main Page");
-    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page - Plant1 - Admin");
+    // No account is open: the name the settings propose is not shown.
+    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page - Admin");
 
     // A view without a document: only its window text changes.
     const CString strDocTitle = pMainPage->GetDocument()->GetTitle();

@@ -247,19 +247,24 @@ void CAccountDlg::ApplyMode()
     m_pUserName->EnableWindow(m_nMode != kCreate);
     if (m_nMode == kCreate) m_pUserName->SetWindowText("admin");
 
-    m_strDBType = kFileType;
-    m_strServerName.Empty();
-    if (m_nMode == kCreate)
-        m_strDBName = ProposeNewAccountName(ReadLogin("ACCESS_DBName"));
-    else if (m_nMode != kSelectSource)
+    // A dialog shown again after a failed open keeps the values typed last:
+    // the settings file still names the account that opened before.
+    if (!m_bConfirmed)
     {
-        m_strDBName = ReadLogin("ACCESS_DBName");
-        if (m_strDBName.IsEmpty()) m_strDBName = TranslateText("Account") + "01";
+        m_strDBType = kFileType;
+        m_strServerName.Empty();
+        if (m_nMode == kCreate)
+            m_strDBName = ProposeNewAccountName(ReadLogin("ACCESS_DBName"));
+        else if (m_nMode != kSelectSource)
+        {
+            m_strDBName = ReadLogin("ACCESS_DBName");
+            if (m_strDBName.IsEmpty()) m_strDBName = TranslateText("Account") + "01";
+        }
+        m_strUserName = m_nMode == kCreate ? CString("admin") : ReadLogin("ACCESS_UserName");
     }
-    m_strUserName = m_nMode == kCreate ? CString("admin") : ReadLogin("ACCESS_UserName");
 
     ShowData();
-    OnDBTypeChange();
+    if (!m_bConfirmed) OnDBTypeChange();
     if (m_nMode == kOpen) GotoDlgCtrl(m_pUserPass.get());
     FillNameList();
 
@@ -368,19 +373,21 @@ void CAccountDlg::OnOK()
         GotoDlgCtrl(m_pUserName.get());
         return;
     }
-    const bool bWrite = m_nMode != kSelectSource;
-    if (bWrite) WriteLogin("DBType", m_strDBType);
     m_strDBType.MakeUpper();
     if (m_pDBName->FindString(-1, m_strDBName) < 0) m_pDBName->AddString(m_strDBName);
     ShowData();
-    if (bWrite)
-    {
-        WriteLogin(m_strDBType + "_ServerName", m_strServerName);
-        WriteLogin(m_strDBType + "_ServerAcc", m_strServerAcc);
-        WriteLogin(m_strDBType + "_DBName", m_strDBName);
-        WriteLogin(m_strDBType + "_UserName", m_strUserName);
-    }
+    m_bConfirmed = TRUE;
     CEBBaseDialog::OnOK();
+}
+
+void CAccountDlg::RememberLogin() const
+{
+    if (m_nMode == kSelectSource) return;
+    WriteLogin("DBType", m_strDBType);
+    WriteLogin(m_strDBType + "_ServerName", m_strServerName);
+    WriteLogin(m_strDBType + "_ServerAcc", m_strServerAcc);
+    WriteLogin(m_strDBType + "_DBName", m_strDBName);
+    WriteLogin(m_strDBType + "_UserName", m_strUserName);
 }
 
 void CAccountDlg::ShowData()

@@ -3,10 +3,12 @@
 // account, and the import of another account shows it to pick the source.
 //
 // It collects seven texts, checks that the account name and the user name
-// are not empty, remembers the connection values in section "Login" of the
-// program's settings file and hands the values back; the caller does every
-// database operation itself. The dialog never opens a connection, and
-// neither password is ever written anywhere.
+// are not empty and hands the values back; the caller does every database
+// operation itself, and once the account opened has the dialog remember
+// the connection values in section "Login" of the program's settings file
+// (so a file that fails to open never becomes the proposed account). The
+// dialog never opens a connection, and neither password is ever written
+// anywhere.
 //
 // Every account it yields is a file account: DBType is "ACCESS" in every
 // mode. The connection group (type list, server or folder, server login) is
@@ -70,9 +72,12 @@ public:
 
     BOOL OnInitDialog() override;
     // The two empty-field checks (each keeps the dialog open with the focus
-    // in that field), ".edb" for a new account named without '.', the
-    // settings writes (none in mode 4), then the base's OK.
+    // in that field), ".edb" for a new account named without '.', then the
+    // base's OK. A later showing of the same dialog keeps the values.
     void OnOK() override;
+    // Writes the values to section "Login" of the settings file (not in
+    // mode 4; never a password): the caller's account opened with them.
+    void RememberLogin() const;
     void ShowData() override;
     void ReadData() override;
 
@@ -109,6 +114,9 @@ private:
     static CString ReadLogin(const CString& strKey);
     static void WriteLogin(const CString& strKey, const CString& strValue);
 
+    // Set by OK: a showing after it keeps the values instead of reading
+    // the settings file.
+    BOOL m_bConfirmed = FALSE;
     CFont m_font;
     std::vector<std::unique_ptr<CStatic>> m_labels;
     std::unique_ptr<CComboBox> m_pDBType;

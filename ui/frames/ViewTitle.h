@@ -4,5 +4,5 @@
 #include "platform/base/String.h"
 
 // The view's caption, the account and the user joined by " - ", leaving
-// out the parts still empty (before login: the caption alone).
+// out the parts still empty; no account while none is open.
 CString ViewDocumentTitle(const CString& strCaption);

@@ -32,27 +32,10 @@ MENU_STOCK=5
 MENU_DEPARTMENT=6
 MENU_WORK_PROCEDURE=8
 
-# new_record <menu downs> <list title> <page title> <table> <code> <name>
-# <shot>: the list from the menu, New, the code and the name typed, saved;
-# the row reaches the account.
-new_record() {
-  road_menu b "$1"
-  road_wait_title "^$2 - "
-  road_tool new
-  road_wait_title "^$3 - "
-  road_keys Home shift+End
-  road_type "$5"
-  road_keys Tab
-  road_type "$6"
-  road_shot "$7"
-  road_tool save
-  road_wait_query "SELECT Name FROM $4 WHERE Code='$5'" "$6"
-}
-
-new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-NEW" "North Depot" stock-page
-new_record "$MENU_DEPARTMENT" "Department List" "Department" Department "DP-NEW" "Paint Shop" \
+road_new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-NEW" "North Depot" stock-page
+road_new_record "$MENU_DEPARTMENT" "Department List" "Department" Department "DP-NEW" "Paint Shop" \
   department-page
-new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "Work Procedure" WorkProcedure "WP-NEW" \
+road_new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "Work Procedure" WorkProcedure "WP-NEW" \
   "Polishing" work-procedure-page
 
 # The sample stock the material names, renamed on its page: the stock list

@@ -92,7 +92,9 @@ TEST_F(AccountDlgTest, OkAppendsEdbOnlyForANewAccountNamedWithoutADot)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(AccountDlgTest, OkWritesTheLoginKeysButNoPasswordAndSelectSourceWritesNothing)
+// OK alone writes nothing: the caller has the values remembered once the
+// account opened.
+TEST_F(AccountDlgTest, RememberWritesTheLoginKeysButNoPasswordAndSelectSourceWritesNothing)
 {
     WriteIni("[Options]\r\nSkin=2\r\n");
     CAccountDlg create;
@@ -101,6 +103,8 @@ TEST_F(AccountDlgTest, OkWritesTheLoginKeysButNoPasswordAndSelectSourceWritesNot
     ASSERT_EQ(create.DoModal(), IDOK);
     EXPECT_EQ(create.m_strUserName, "admin");
     EXPECT_EQ(create.m_strUserPass, "pw-secret");
+    EXPECT_EQ(IniText(), "[Options]\r\nSkin=2\r\n") << "nothing before the account opened";
+    create.RememberLogin();
     const std::string written = "[Options]\r\nSkin=2\r\n\r\n[Login]\r\nDBType=ACCESS\r\n"
                                 "ACCESS_ServerName=\r\nACCESS_ServerAcc=\r\n"
                                 "ACCESS_DBName=Plant.edb\r\nACCESS_UserName=admin\r\n\r\n";
@@ -110,6 +114,7 @@ TEST_F(AccountDlgTest, OkWritesTheLoginKeysButNoPasswordAndSelectSourceWritesNot
     CAccountDlg open;
     m_dialogs.Push([](CDialog* p) { Fill(p, "Other.edb", "li", "pw-2"); });
     ASSERT_EQ(open.DoModal(), IDOK);
+    open.RememberLogin();
     EXPECT_EQ(IniText(), "[Options]\r\nSkin=2\r\n\r\n[Login]\r\nDBType=ACCESS\r\n"
                          "ACCESS_ServerName=\r\nACCESS_ServerAcc=\r\n"
                          "ACCESS_DBName=Other.edb\r\nACCESS_UserName=li\r\n\r\n");
@@ -121,6 +126,7 @@ TEST_F(AccountDlgTest, OkWritesTheLoginKeysButNoPasswordAndSelectSourceWritesNot
     source.m_nMode = CAccountDlg::kSelectSource;
     m_dialogs.Push([](CDialog* p) { Fill(p, "/elsewhere/Source.edb", "wang", "pw-3"); });
     ASSERT_EQ(source.DoModal(), IDOK);
+    source.RememberLogin();
     EXPECT_EQ(source.m_strDBName, "/elsewhere/Source.edb");
     EXPECT_EQ(source.m_strUserName, "wang");
     EXPECT_EQ(IniText(), before);
@@ -225,6 +231,7 @@ TEST_F(AccountDlgTest, BrowsedFileFillsTheFullPathAndEmptiesTheFolder)
         if (nMode == CAccountDlg::kCreate) m_boxes.PushAnswer(IDYES); // overwrite?
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.m_strDBName, path.c_str());
+        dlg.RememberLogin();
         EXPECT_NE(IniText().find("ACCESS_DBName=" + path + "\r\n"), std::string::npos);
         m_dialogs.Clear();
         m_boxes.Clear();
