@@ -100,3 +100,8 @@ int AddProdRequestLocateSrc(const CString& strSaleCode, const CString& strTopPro
                ? 1
                : 0;
 }
+
+bool OnHandHoldsStock(double dQty, double dBad)
+{
+    return !(dQty > -0.01 && dQty < 0.01) || !(dBad > -0.01 && dBad < 0.01);
+}

@@ -41,3 +41,11 @@ int PostStockTrans(const CString& strMateCode, const CString& strLot, const CStr
 int AddProdRequestLocateSrc(const CString& strSaleCode, const CString& strTopProdCode,
                             const CString& strParentMateCode, const CString& strMateCode,
                             double dAmount);
+
+// A cell holds stock while either of its quantities rounds to something:
+// 0.01 or more either way. The on-hand list, the material page and the
+// deletes of materials and stocks keep such a cell.
+bool OnHandHoldsStock(double dQty, double dBad);
+// The same test as an SQL condition on the OnHand columns.
+inline constexpr const char* kOnHandHoldsStockSql =
+    "(ABS(OnHand.Qty)>=0.01 OR ABS(OnHand.OnHandBad)>=0.01)";

@@ -4,9 +4,14 @@
 #include "common/db/ADORecordset.h"
 #include "platform/data/SqlQuote.h"
 
-int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, const CString& strLot,
-                     const CString& strWP)
+namespace
 {
+// The body of GetLastProduceWP and ReadLastProduceWP; bShowErrors shows a
+// failed read.
+BOOL LastProduceWP(const CString& strOrderCode, const CString& strMateCode, const CString& strLot,
+                   BOOL bShowErrors, CString& strLast)
+{
+    strLast.Empty();
     CString strSql;
     strSql.Format(
         "SELECT ProduceFinishDtl.*, ProduceOrder.POCode, Mate.Name AS ProduceMateName, "
@@ -17,14 +22,28 @@ int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, co
         "ProduceFinishDtl.ID ",
         SqlQuote(strOrderCode), SqlQuote(strMateCode), SqlQuote(strLot));
     CADORecordset rs;
-    if (!rs.Open(strSql, FALSE)) return 0;
-    CString strLast;
+    if (!rs.Open(strSql, bShowErrors)) return FALSE;
     if (!rs.IsEOF())
     {
         rs.m_pRecordset->MoveLast();
-        rs.GetFieldValue("WP", strLast);
+        if (!rs.GetFieldValue("WP", strLast)) return FALSE;
     }
+    return TRUE;
+}
+} // namespace
+
+int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, const CString& strLot,
+                     const CString& strWP)
+{
+    CString strLast;
+    if (!LastProduceWP(strOrderCode, strMateCode, strLot, FALSE, strLast)) return 0;
     return strLast == strWP ? 1 : 0;
+}
+
+BOOL ReadLastProduceWP(const CString& strOrderCode, const CString& strMateCode,
+                       const CString& strLot, CString& strLastWP)
+{
+    return LastProduceWP(strOrderCode, strMateCode, strLot, TRUE, strLastWP);
 }
 
 namespace

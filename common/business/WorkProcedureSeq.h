@@ -11,6 +11,11 @@
 // the query does not open.
 int GetLastProduceWP(const CString& strOrderCode, const CString& strMateCode, const CString& strLot,
                      const CString& strWP);
+// The same for a caller that must tell a failed read from another work
+// procedure: FALSE (shown) when the rows cannot be read, else TRUE with the
+// last row's WP (empty without rows) in strLastWP.
+BOOL ReadLastProduceWP(const CString& strOrderCode, const CString& strMateCode,
+                       const CString& strLot, CString& strLastWP);
 
 // The work procedure before strWP in the item's sequence: the produce
 // order's rows of that sale, top product, parent, material and lot, or,

@@ -38,6 +38,13 @@ class CStkNameView : public CMasterRecordView
     DECLARE_DYNCREATE(CStkNameView)
 public:
     CStkNameView();
+    // Refuses a stock that holds stock, is named by a page or has journal
+    // rows (FALSE after the message). Otherwise deletes it with its empty
+    // on-hand rows and moves every employee's per-stock rights of the
+    // stocks after it one byte down, so they keep their stocks; all in the
+    // grid's transaction.
+    BOOL DeleteRecord(int nRow, const CString& strTable, const CString& strKeyField,
+                      const CString& strKey) override;
 };
 
 // The departments ("Department List").

@@ -3,6 +3,8 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/business/MateRecode.h"
+#include "common/business/OnHand.h"
+#include "common/business/RowLock.h"
 #include "common/business/RecordCopy.h"
 #include "common/db/SqlExec.h"
 #include "forms/DataImport.h"
@@ -12,6 +14,7 @@
 #include "lists/ListViewShared.h"
 #include "lists/VQTreeView.h"
 #include "modules/masterdata/BatchChangeFieldDlg.h"
+#include "modules/masterdata/DeleteGuard.h"
 #include "modules/masterdata/MateBatchChange.h"
 #include "modules/masterdata/MatePage.h"
 #include "platform/base/MessageBox.h"
@@ -90,6 +93,62 @@ constexpr const char* kRelatedDeletes[] = {
     "Delete from MateLot where MateCode=%s", "Delete from BOM where ProdCode=%s",
     "Delete from WPListDtl where MateCode=%s", "Delete from OnHand WHERE MateCode=%s",
     "Delete from PurcPrice WHERE MateCode=%s", "Delete from SalePrice WHERE MateCode=%s"};
+
+// What the books still hold of a material: a table whose MateCode names
+// it, the column that names the row found, a further condition, and the
+// refusal that names the material and that row.
+struct MateUse
+{
+    const char* pszTable;
+    const char* pszFound;
+    const char* pszAlso; // "" or " AND ..."; %s stands for the material
+    const char* pszRefusal;
+};
+
+constexpr const char* kOnPage = "Material %s is on page %s, can't delete it!";
+constexpr const char* kInJournal = "Material %s has journal rows of page %s, can't delete it!";
+
+// Stock on hand, page lines, journal rows and other products' bills of
+// materials; the first one found refuses the delete.
+constexpr MateUse kMateUses[] = {
+    {"OnHand", "StockCode", "", "Material %s still has stock on hand in %s, can't delete it!"},
+    {"SaleDtl", "SaleCode", "", kOnPage},
+    {"PurcDtl", "PurcCode", "", kOnPage},
+    {"InOutDtl", "InOutCode", "", kOnPage},
+    {"ProduceOrderDtl", "ProduceOrderCode", "", kOnPage},
+    {"ProduceMate", "ProduceOrderCode", "", kOnPage},
+    {"ProduceFinishDtl", "ProduceOrderCode", "", kOnPage},
+    {"PODtl", "POCode", "", kOnPage},
+    {"POMate", "POCode", "", kOnPage},
+    {"GatheringDtl", "GatheringCode", "", kOnPage},
+    {"PaymentDtl", "PaymentCode", "", kOnPage},
+    {"StockInOutTrans", "InOutCode", "", kInJournal},
+    {"RevAccTrans", "PageCode", "", kInJournal},
+    {"PayAccTrans", "PageCode", "", kInJournal},
+    {"BOM", "ProdCode", " AND ProdCode<>%s",
+     "Material %s is in the bill of materials of %s, can't delete it!"},
+};
+
+// FALSE after the refusal (or a failed read, shown) when the books still
+// hold the material; the caller holds its row locked.
+BOOL MayDeleteMate(const CString& strCode)
+{
+    const CString strQuoted = SqlQuote(strCode);
+    std::vector<CRecordUse> uses;
+    for (const MateUse& use : kMateUses)
+    {
+        CString strAlso;
+        if (CString(use.pszTable) == "OnHand")
+            strAlso = CString(" AND ") + kOnHandHoldsStockSql;
+        else
+            strAlso.Format(use.pszAlso, strQuoted.GetString());
+        CString strSql;
+        strSql.Format("SELECT %s AS Found FROM %s WHERE MateCode=%s%s", use.pszFound,
+                      use.pszTable, strQuoted.GetString(), strAlso.GetString());
+        uses.push_back({strSql, use.pszRefusal});
+    }
+    return MayDeleteRecord(strCode, uses);
+}
 
 CMultiViewFrame* MateMainFrame()
 {
@@ -364,7 +423,9 @@ BOOL CMateView::DeleteRecord(int nRow, const CString& strTable, const CString& s
     if (strTable.CompareNoCase("Mate") != 0 || strKeyField.CompareNoCase("Code") != 0)
         return CBasicListViewEx::DeleteRecord(nRow, strTable, strKeyField, strKey);
     // The grid holds the delete's transaction: a failure here rolls back
-    // the material with everything deleted before it.
+    // the material with everything deleted before it. The material's row is
+    // held while the books are read, so no page can post it meanwhile.
+    if (!LockMateRow(strKey) || !MayDeleteMate(strKey)) return FALSE;
     if (!ExecuteSQL("DELETE FROM Mate WHERE Code=" + SqlQuote(strKey))) return FALSE;
     for (const char* pszFormat : kRelatedDeletes)
     {

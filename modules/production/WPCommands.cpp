@@ -14,6 +14,7 @@
 #include "grid/DLDBGrid.h"
 #include "modules/production/ProduceWPGrid.h"
 #include "pages/transmit/PageTransmit.h"
+#include "pages/transmit/WPWorkroom.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/data/SqlQuote.h"
@@ -278,6 +279,11 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
     }
     const bool bOwn = row.nProduceType == 0;
     const int nKind = bOwn ? kTakeMateType : kExtTakeMateType;
+    // The step's workroom receives the products; the routing's, else the
+    // order's.
+    CString strPlace = row.strExtSupp;
+    if (bOwn && !ResolveWPWorkroom(row.strOrderCode, row.strWP, row.strWorkroom, strPlace))
+        return FALSE;
     CString strCode;
     const BOOL bMade = GenerateWPPage(
         "InOut", WPKindText(nKind), row.strOrderCode, strCode,
@@ -285,8 +291,7 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
         {
             CString strStock;
             if (!ReadWPMainStock(row.strMateCode, strStock)) return FALSE;
-            if (!InsertWPStockPage(strNew, row, row.strBeginDate,
-                                   bOwn ? row.strWorkroom : row.strExtSupp, strStock, nKind))
+            if (!InsertWPStockPage(strNew, row, row.strBeginDate, strPlace, strStock, nKind))
                 return FALSE;
             // What this order's take pages of the kind already moved of the
             // item's product at the previous work procedure out of the stock.
@@ -325,6 +330,11 @@ BOOL TransmitWPToProduceIn(const CWPProgressRow& row, IMadePageOpener* pOpener)
                               : row.strWP;
     const bool bOwn = row.nProduceType == 0;
     const int nKind = bOwn ? kProduceInType : kExtProduceInType;
+    // The goods come out of the step's workroom: the routing's, else the
+    // order's.
+    CString strPlace = row.strExtSupp;
+    if (bOwn && !ResolveWPWorkroom(row.strOrderCode, row.strWP, row.strWorkroom, strPlace))
+        return FALSE;
     CString strCode;
     const BOOL bMade = GenerateWPPage(
         "InOut", WPKindText(nKind), row.strOrderCode, strCode,
@@ -332,8 +342,8 @@ BOOL TransmitWPToProduceIn(const CWPProgressRow& row, IMadePageOpener* pOpener)
         {
             CString strStock;
             if (!ReadWPMainStock(row.strMateCode, strStock)) return FALSE;
-            if (!InsertWPStockPage(strNew, row, row.strInFactFinishDate, strStock,
-                                   bOwn ? row.strWorkroom : row.strExtSupp, nKind))
+            if (!InsertWPStockPage(strNew, row, row.strInFactFinishDate, strStock, strPlace,
+                                   nKind))
                 return FALSE;
             CString strSql;
             strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.BadQty) AS SumOfBad "

@@ -5,7 +5,9 @@
 #include "common/Allowment.h"
 #include "common/DateText.h"
 #include "common/LanguageTable.h"
+#include "common/business/AccountSettings.h"
 #include "common/business/LotRule.h"
+#include "common/business/OnHand.h"
 #include "common/business/Statement.h"
 #include "common/db/SqlExec.h"
 #include "forms/DataInputViewEx.h"
@@ -52,13 +54,6 @@ std::vector<StatementKey> CellKeys(const CString& strStock, const CString& strMa
             {"MateCode", "MateCode", strMate},
             {"Lot", "Lot", strLot},
             {"WP", "WP", strWP}};
-}
-
-// A quantity that rounds to nothing: inside (-0.01, 0.01).
-bool IsNil(const CString& strQty)
-{
-    const double d = std::atof(strQty.GetString());
-    return d > -0.01 && d < 0.01;
 }
 
 CString Num(int n)
@@ -172,8 +167,8 @@ void CStockView::OnUpdateDelete(CCmdUI* pCmdUI)
     pCmdUI->Enable(HasAllowment(kOnHandTotalRights, 0) &&
                    HasAllowment(kOnHandTotalRights, kDeleteBit) && nRow >= 0 &&
                    g.GetNextSelectedRow(nRow) < 0 &&
-                   IsNil(g.GetCellTextByName(nRow, "Qty")) &&
-                   IsNil(g.GetCellTextByName(nRow, "OnHandBad")));
+                   !OnHandHoldsStock(std::atof(g.GetCellTextByName(nRow, "Qty").GetString()),
+                                     std::atof(g.GetCellTextByName(nRow, "OnHandBad").GetString())));
 }
 
 BOOL CStockView::DeleteRecord(int nRow, const CString& strTable, const CString& strKeyField,
@@ -184,12 +179,11 @@ BOOL CStockView::DeleteRecord(int nRow, const CString& strTable, const CString& 
     // The quantities are tested again in the statement: a cell that took
     // stock since the list was read stays.
     CString strSql;
-    strSql.Format("DELETE FROM %s WHERE %s=%s AND MateCode=%s AND Lot=%s AND WP=%s "
-                  "AND ABS(Qty)<0.01 AND ABS(OnHandBad)<0.01",
+    strSql.Format("DELETE FROM %s WHERE %s=%s AND MateCode=%s AND Lot=%s AND WP=%s AND NOT %s",
                   strTable.GetString(), strKeyField.GetString(), SqlQuote(strKey).GetString(),
                   SqlQuote(g.GetCellTextByName(nRow, "MateCode")).GetString(),
                   SqlQuote(g.GetCellTextByName(nRow, "Lot")).GetString(),
-                  SqlQuote(g.GetCellTextByName(nRow, "WP")).GetString());
+                  SqlQuote(g.GetCellTextByName(nRow, "WP")).GetString(), kOnHandHoldsStockSql);
     return ExecuteSQL(strSql, FALSE);
 }
 
@@ -485,8 +479,10 @@ void CMateOnHandGrid::SetupColumns()
         {"Lot", "Lot", GridFieldString, 75, kAlignLeft, 0, 1, ""},
         {"StockCode", "Stock", GridFieldString, 75, kAlignLeft, 0, 1, ""},
         {"WP", "WP", GridFieldString, 75, kAlignLeft, 0, 1, ""},
-        {"Qty", "Qty", GridFieldNumber, 75, kAlignRight, 0, 1, ""},
-        {"OnHandBad", "OnHandBad", GridFieldNumber, 75, kAlignRight, 0, 1, ""},
+        // Quantities come from pages only: the opening-stock page values
+        // them, which a quantity typed here could not be.
+        {"Qty", "Qty", GridFieldNumber, 75, kAlignRight, 0, 0, ""},
+        {"OnHandBad", "OnHandBad", GridFieldNumber, 75, kAlignRight, 0, 0, ""},
         // OnHand has no price: the lot's price is shown, never written.
         {"Price", "Price", GridFieldMoney, 75, kAlignRight, 0, 0, ""},
         {"SubTotal", "SubTotal", GridFieldTotalMoney, 75, kAlignRight, 0, 0,
@@ -503,8 +499,31 @@ void CMateOnHandGrid::SetupColumns()
     AddKeyField(GetFieldIndex("Lot"));
 }
 
+void CMateOnHandGrid::OnColChanged()
+{
+    CDLDBGrid::OnColChanged();
+    if (m_bToldOpeningStock || !IsEditable()) return;
+    const CString strField = GetFieldName(GetCurCol());
+    if (strField != "Qty" && strField != "OnHandBad") return;
+    m_bToldOpeningStock = TRUE;
+    AfxMessageBox(TranslateText("Opening stock is entered with its price on the OnHand Initial "
+                                "page."),
+                  MB_OK | MB_ICONINFORMATION);
+}
+
 BOOL CMateOnHandGrid::CanWriteRow(int nRow)
 {
+    // A page opened before the start keeps an editable grid: the state is
+    // read again as the row is written.
+    int nAccState = 0;
+    if (!GetUserInfoInt("CurAccState", nAccState)) return FALSE;
+    if (nAccState != 0)
+    {
+        AfxMessageBox(TranslateText("The system is started, the on-hand rows can't be changed "
+                                    "here!"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     const CString strLot = GetCellTextByName(nRow, "Lot");
     if (!LotFits(strLot))
     {

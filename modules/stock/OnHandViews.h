@@ -93,15 +93,27 @@ public:
 };
 
 // The on-hand rows of the edited material: one per lot, stock and work
-// procedure, entered before the system is started. Prices are shown with
-// the goods-price right and never written.
+// procedure, placed before the system is started. The quantities are shown
+// and never written (opening stock is entered, with its price, on the
+// opening-stock page); prices are shown with the goods-price right and never
+// written.
 class CMateOnHandGrid : public CDLDBGrid
 {
     DECLARE_DYNCREATE(CMateOnHandGrid)
 public:
     CMateOnHandGrid();
     void SetupColumns() override;
-    // Refuses a lot longer than the lot columns and a row whose stock, lot
-    // and work procedure another row of the material already has.
+    // Refuses every row once the system is started (read as the row is
+    // written), a lot longer than the lot columns and a row whose stock, lot
+    // and work procedure another row of the material already has; the
+    // user's cells stay.
     BOOL CanWriteRow(int nRow) override;
+
+protected:
+    // The first time the user reaches a quantity cell of an editable grid,
+    // says where opening stock is entered.
+    void OnColChanged() override;
+
+private:
+    BOOL m_bToldOpeningStock = FALSE;
 };

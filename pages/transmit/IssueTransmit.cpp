@@ -13,6 +13,7 @@
 #include "common/db/OpenSet.h"
 #include "pages/transmit/ProductionRun.h"
 #include "pages/transmit/WPLineMarker.h"
+#include "pages/transmit/WPWorkroom.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 
@@ -342,6 +343,98 @@ BOOL ReportPages(BOOL bGenerated, int nPages)
     ShowCount(TranslateText(kGeneratedPages), nPages);
     return TRUE;
 }
+
+// The issue by work procedure of a whole order (GenerateTakeMateByWP).
+// bNoWorkroom is set when a material made in house meets neither a routing
+// nor an order workroom: the one message has been shown then.
+BOOL IssueOrderByWP(const CString& strOrderCode, int& nPages, int nKind,
+                    std::vector<CString>& madeCodes, bool& bNoWorkroom)
+{
+    bNoWorkroom = false;
+    return RunGenerator(
+        nKind, strOrderCode, false, nPages, &madeCodes,
+        [&](CIssueWalk& walk, const CString& strOrderWorkRoom)
+        {
+            std::vector<CWPNeed> needs;
+            if (!ReadWPNeeds(strOrderCode, needs)) return false;
+            for (const CWPNeed& need : needs)
+            {
+                CIssueRow row;
+                row.strMateCode = need.strMateCode;
+                row.strStock = need.strStock;
+                row.strPlace = need.strWorkroom.IsEmpty() ? strOrderWorkRoom : need.strWorkroom;
+                row.dNeed = need.dNeed;
+                row.bNotes = true;
+                row.strNotes = TranslateText("Usage:") + need.strWP;
+                if (!CIssueWalk::HasMainStock(row)) return false;
+                if (need.nFromType != kMadeOutside && row.strPlace.IsEmpty())
+                {
+                    ShowNoWPWorkroom(strOrderCode, need.strWP);
+                    bNoWorkroom = true;
+                    return false;
+                }
+                if (!walk.Issue(row)) return false;
+            }
+            return true;
+        });
+}
+
+// The issue of one progress row's bill of materials
+// (GenerateTakeMateFromBom); the materials go to the routing row's
+// workroom, else to the order's. bNoWorkroom as for IssueOrderByWP.
+BOOL IssueRowFromBom(const CWPLineItem& item, const CString& strOrderCode, int& nPages, int nKind,
+                     std::vector<CString>& madeCodes, double dToProduceQty, bool& bNoWorkroom)
+{
+    bNoWorkroom = false;
+    int nTypeCode = 0;
+    if (!IssueTypeCode(nKind, nTypeCode)) return FALSE;
+    const CString strNote = WPLineMarker(item);
+    const CString strSql =
+        "Select Bom.MateCode, Bom.WP, WPListDtl.ProduceType, WPListDtl.Workroom, "
+        "WPListDtl.Extsupp, Sum(Bom.Qty) As SumOfBom, SUM(Bom.WasteRate) AS SumOfWasteRate, "
+        "Mate.FromType, Mate.IsVirtualMate, Mate.StockCode, Mate.QtyDot  from (Bom Left Join Mate "
+        "On Bom.MateCode=Mate.Code) LEFT JOIN WPListDtl ON (Bom.ProdCode=WPListDtl.MateCode AND "
+        "Bom.WP=WPListDtl.WP)  Where Bom.ProdCode=" +
+        SqlQuote(item.strProdCode) + " AND Bom.WP=" + SqlQuote(item.strWP) +
+        " Group By Bom.MateCode, Bom.WP, WPListDtl.ProduceType, WPListDtl.Workroom, "
+        "WPListDtl.Extsupp, Mate.FromType, Mate.IsVirtualMate, Mate.StockCode, Mate.WorkroomCode, "
+        "Bom.ProdCode, Mate.QtyDot ORDER BY WPListDtl.Workroom, WPListDtl.Extsupp, "
+        "WPListDtl.ProduceType, COALESCE(Mate.StockCode, ''),Bom.MateCode ";
+    return RunGenerator(
+        nKind, strOrderCode, false, nPages, &madeCodes,
+        [&](CIssueWalk& walk, const CString& strOrderWorkRoom)
+        {
+            return ForEachRow(
+                strSql,
+                [&](const RecordsetPtr& pSet)
+                {
+                    CIssueRow row;
+                    row.strMateCode = GetFieldString(pSet, "MateCode");
+                    row.bVirtual = GetFieldBool(pSet, "IsVirtualMate");
+                    row.strStock = GetFieldString(pSet, "StockCode");
+                    row.strPlace = GetFieldString(pSet, "Workroom");
+                    if (row.strPlace.IsEmpty()) row.strPlace = strOrderWorkRoom;
+                    row.dNeed = BomUnitQty(GetFieldDouble(pSet, "SumOfBom"),
+                                           GetFieldDouble(pSet, "SumOfWasteRate")) *
+                                dToProduceQty;
+                    row.bNotes = true;
+                    row.strNotes = strNote;
+                    if (!CIssueWalk::HasMainStock(row)) return false;
+                    if (row.bVirtual) return true;
+                    if (GetFieldInt(pSet, "FromType") != kMadeOutside && row.strPlace.IsEmpty())
+                    {
+                        ShowNoWPWorkroom(strOrderCode, item.strWP);
+                        bNoWorkroom = true;
+                        return false;
+                    }
+                    return walk.Issue(row,
+                                      [&](double& dIssued) {
+                                          return ReadIssuedForRow(strOrderCode, nTypeCode,
+                                                                  row.strMateCode, item, dIssued);
+                                      });
+                });
+        });
+}
 } // namespace
 
 BOOL CPageTransmit::GenerateExtTakeMate(const CString&, const CString& strOrderCode, int& nPages,
@@ -378,31 +471,8 @@ BOOL CPageTransmit::GenerateExtTakeMate(const CString&, const CString& strOrderC
 BOOL CPageTransmit::GenerateTakeMateByWP(const CString&, const CString& strOrderCode, int& nPages,
                                          int nKind, std::vector<CString>& madeCodes)
 {
-    return RunGenerator(
-        nKind, strOrderCode, false, nPages, &madeCodes,
-        [&](CIssueWalk& walk, const CString& strOrderWorkRoom)
-        {
-            std::vector<CWPNeed> needs;
-            if (!ReadWPNeeds(strOrderCode, needs)) return false;
-            for (const CWPNeed& need : needs)
-            {
-                CIssueRow row;
-                row.strMateCode = need.strMateCode;
-                row.strStock = need.strStock;
-                row.strPlace = need.strWorkroom.IsEmpty() ? strOrderWorkRoom : need.strWorkroom;
-                row.dNeed = need.dNeed;
-                row.bNotes = true;
-                row.strNotes = TranslateText("Usage:") + need.strWP;
-                if (!CIssueWalk::HasMainStock(row)) return false;
-                if (need.nFromType != kMadeOutside && row.strPlace.IsEmpty())
-                {
-                    ShowFormatted(TranslateText("%s's Workroom can't be null!"), row.strMateCode);
-                    return false;
-                }
-                if (!walk.Issue(row)) return false;
-            }
-            return true;
-        });
+    bool bNoWorkroom = false;
+    return IssueOrderByWP(strOrderCode, nPages, nKind, madeCodes, bNoWorkroom);
 }
 
 BOOL CPageTransmit::ExtProduceToExtTakeWPProd(const CString&, const CString& strOrderCode,
@@ -454,49 +524,10 @@ BOOL CPageTransmit::GenerateTakeMateFromBom(const CString& strSaleCode, const CS
                                             const CString& strWP, int& nPages, int nKind,
                                             std::vector<CString>& madeCodes, double dToProduceQty)
 {
-    int nTypeCode = 0;
-    if (!IssueTypeCode(nKind, nTypeCode)) return FALSE;
-    const CWPLineItem item{strSaleCode, strTopProdCode, strParentMateCode,
-                           strProdCode, strLot,         strWP};
-    const CString strNote = WPLineMarker(item);
-    const CString strSql =
-        "Select Bom.MateCode, Bom.WP, WPListDtl.ProduceType, WPListDtl.Workroom, "
-        "WPListDtl.Extsupp, Sum(Bom.Qty) As SumOfBom, SUM(Bom.WasteRate) AS SumOfWasteRate, "
-        "Mate.FromType, Mate.IsVirtualMate, Mate.StockCode, Mate.QtyDot  from (Bom Left Join Mate "
-        "On Bom.MateCode=Mate.Code) LEFT JOIN WPListDtl ON (Bom.ProdCode=WPListDtl.MateCode AND "
-        "Bom.WP=WPListDtl.WP)  Where Bom.ProdCode=" +
-        SqlQuote(strProdCode) + " AND Bom.WP=" + SqlQuote(strWP) +
-        " Group By Bom.MateCode, Bom.WP, WPListDtl.ProduceType, WPListDtl.Workroom, "
-        "WPListDtl.Extsupp, Mate.FromType, Mate.IsVirtualMate, Mate.StockCode, Mate.WorkroomCode, "
-        "Bom.ProdCode, Mate.QtyDot ORDER BY WPListDtl.Workroom, WPListDtl.Extsupp, "
-        "WPListDtl.ProduceType, COALESCE(Mate.StockCode, ''),Bom.MateCode ";
-    return RunGenerator(nKind, strOrderCode, false, nPages, &madeCodes,
-                        [&](CIssueWalk& walk, const CString&)
-                        {
-                            return ForEachRow(
-                                strSql,
-                                [&](const RecordsetPtr& pSet)
-                                {
-                                    CIssueRow row;
-                                    row.strMateCode = GetFieldString(pSet, "MateCode");
-                                    row.bVirtual = GetFieldBool(pSet, "IsVirtualMate");
-                                    row.strStock = GetFieldString(pSet, "StockCode");
-                                    row.strPlace = GetFieldString(pSet, "Workroom");
-                                    row.dNeed = BomUnitQty(GetFieldDouble(pSet, "SumOfBom"),
-                                                           GetFieldDouble(pSet, "SumOfWasteRate")) *
-                                                dToProduceQty;
-                                    row.bNotes = true;
-                                    row.strNotes = strNote;
-                                    if (!CIssueWalk::HasMainStock(row)) return false;
-                                    if (row.bVirtual) return true;
-                                    return walk.Issue(row,
-                                                      [&](double& dIssued) {
-                                                          return ReadIssuedForRow(
-                                                              strOrderCode, nTypeCode,
-                                                              row.strMateCode, item, dIssued);
-                                                      });
-                                });
-                        });
+    bool bNoWorkroom = false;
+    return IssueRowFromBom({strSaleCode, strTopProdCode, strParentMateCode, strProdCode, strLot,
+                            strWP},
+                           strOrderCode, nPages, nKind, madeCodes, dToProduceQty, bNoWorkroom);
 }
 
 BOOL CPageTransmit::ExtProduceToExtTakeMate(const CString& strPOCode, const CString& strOrderCode,
@@ -507,13 +538,15 @@ BOOL CPageTransmit::ExtProduceToExtTakeMate(const CString& strPOCode, const CStr
     return ReportPages(bGenerated, nPages);
 }
 
-BOOL CPageTransmit::ProduceOrderToTakeMate(const CString& strPOCode, const CString& strOrderCode,
+BOOL CPageTransmit::ProduceOrderToTakeMate(const CString&, const CString& strOrderCode,
                                            int nKind)
 {
     int nPages = 0;
     std::vector<CString> made;
-    const BOOL bGenerated = GenerateTakeMateByWP(strPOCode, strOrderCode, nPages, nKind, made);
-    if (!ReportPages(bGenerated, nPages)) return FALSE;
+    bool bNoWorkroom = false;
+    const BOOL bGenerated = IssueOrderByWP(strOrderCode, nPages, nKind, made, bNoWorkroom);
+    // A missing workroom has had its own message; it is no "nothing to do".
+    if (bNoWorkroom || !ReportPages(bGenerated, nPages)) return FALSE;
     OfferMadePage(kTakeMateView, made.back());
     return TRUE;
 }
@@ -525,10 +558,11 @@ BOOL CPageTransmit::WPToTakeMate(const CString& strSaleCode, const CString& strO
 {
     int nPages = 0;
     std::vector<CString> made;
-    const BOOL bGenerated = GenerateTakeMateFromBom(strSaleCode, strOrderCode, strTopProdCode,
-                                                    strParentMateCode, strProdCode, strLot, strWP,
-                                                    nPages, nProduceType, made, dToProduceQty);
-    if (!ReportPages(bGenerated, nPages)) return FALSE;
+    bool bNoWorkroom = false;
+    const BOOL bGenerated = IssueRowFromBom(
+        {strSaleCode, strTopProdCode, strParentMateCode, strProdCode, strLot, strWP}, strOrderCode,
+        nPages, nProduceType, made, dToProduceQty, bNoWorkroom);
+    if (bNoWorkroom || !ReportPages(bGenerated, nPages)) return FALSE;
     OfferMadePage(kTakeMateView, made.back());
     return TRUE;
 }

@@ -5,6 +5,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/PageState.h"
+#include "common/business/WorkProcedureSeq.h"
 #include "common/db/OpenSet.h"
 #include "pages/transmit/ProductionRun.h"
 #include "platform/base/ComError.h"
@@ -108,10 +109,11 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
     CTransmitRun run(strMadeCode, "ProduceOrder", strOrderCode);
     if (!run.IsOpen()) return FALSE;
     const CString strSql =
-        "SELECT ProduceFinishDtl.*, ProduceOrder.Checked,ProduceOrder.POCode, Mate.Name AS "
-        "ProduceMateName, Mate.StockCode, Mate.Script  FROM (ProduceFinishDtl INNER JOIN "
-        "ProduceOrder ON ProduceOrder.Code = ProduceFinishDtl.ProduceOrderCode)  LEFT JOIN Mate ON "
-        "ProduceFinishDtl.MateCode = Mate.Code WHERE ProduceOrder.Code=" +
+        "SELECT ProduceFinishDtl.*, ProduceOrder.Checked,ProduceOrder.POCode, "
+        "ProduceOrder.WorkRoomCode AS OrderWorkroom, Mate.Name AS ProduceMateName, Mate.StockCode, "
+        "Mate.Script  FROM (ProduceFinishDtl INNER JOIN ProduceOrder ON ProduceOrder.Code = "
+        "ProduceFinishDtl.ProduceOrderCode)  LEFT JOIN Mate ON ProduceFinishDtl.MateCode = "
+        "Mate.Code WHERE ProduceOrder.Code=" +
         SqlQuote(strOrderCode) + " ORDER BY ProduceFinishDtl.Workroom, ProduceFinishDtl.ID";
     return RunReceipt(
         run, "ProduceIn had been generated before!",
@@ -122,22 +124,43 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
             CReceiptWalk walk(run, strOrderCode, nTypeCode);
             for (; !pRows->IsEOF(); pRows->MoveNext())
             {
+                // Only the last work procedure's output is the finished
+                // product: it is received under AllWP, as from the progress
+                // rows, and the line carries the order item (sale, top
+                // product and parent), so that its check advances the
+                // order. Earlier procedures' products are received from
+                // their progress rows, where the next procedure takes them.
                 CStockPageLine line;
+                line.strSaleCode = GetFieldString(pRows, "SaleCode");
+                line.strTopProdCode = GetFieldString(pRows, "TopProdCode");
+                line.strParentMateCode = GetFieldString(pRows, "ParentMateCode");
                 line.strMateCode = GetFieldString(pRows, "MateCode");
                 line.strLot = GetFieldString(pRows, "Lot");
                 line.strWP = GetFieldString(pRows, "WP");
+                CString strLastWP;
+                if (!ReadLastProduceWP(strOrderCode, line.strMateCode, line.strLot, strLastWP))
+                    return false;
+                if (line.strWP != strLastWP) continue;
+                line.strWP = "AllWP";
                 const CString strStock = GetFieldString(pRows, "StockCode");
-                const CString strWorkroom = GetFieldString(pRows, "Workroom");
+                // The step's workroom, else the order's.
+                CString strWorkroom = GetFieldString(pRows, "Workroom");
+                if (strWorkroom.IsEmpty()) strWorkroom = GetFieldString(pRows, "OrderWorkroom");
                 // Each progress row is measured against its own quantity;
-                // rows of one product, lot and work procedure in one
-                // workroom meet what was received in turn.
+                // rows of one item, lot and work procedure in one workroom
+                // meet what was received in turn.
                 CString strWhere;
-                strWhere.Format("InOutDtl.MateCode=%s AND InOutDtl.Lot=%s AND InOutDtl.WP=%s AND "
-                                "InOut.OutStock=%s ",
-                                SqlQuote(line.strMateCode), SqlQuote(line.strLot),
-                                SqlQuote(line.strWP), SqlQuote(strWorkroom));
+                strWhere.Format("InOutDtl.SaleCode=%s AND InOutDtl.TopProdCode=%s AND "
+                                "InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s AND "
+                                "InOutDtl.Lot=%s AND InOutDtl.WP=%s AND InOut.OutStock=%s ",
+                                SqlQuote(line.strSaleCode), SqlQuote(line.strTopProdCode),
+                                SqlQuote(line.strParentMateCode), SqlQuote(line.strMateCode),
+                                SqlQuote(line.strLot), SqlQuote(line.strWP),
+                                SqlQuote(strWorkroom));
                 if (!walk.Receive(line,
-                                  JoinKey({line.strMateCode, line.strLot, line.strWP, strWorkroom}),
+                                  JoinKey({line.strSaleCode, line.strTopProdCode,
+                                           line.strParentMateCode, line.strMateCode, line.strLot,
+                                           line.strWP, strWorkroom}),
                                   GetFieldDouble(pRows, "ToProduceQty"), strWhere,
                                   JoinKey({strWorkroom, strStock}),
                                   GetFieldDate(pRows, "FinishDate"), strWorkroom, strStock))

@@ -137,12 +137,18 @@ void ProductionRoutingsRows(const ConnectionPtr& pConnection)
 }
 
 // The production receipts road: the account started in the current month,
-// a product made in house whose main stock is the first sample stock, and a
-// checked produce order of today for 10 of it.
+// a product made in house in two work procedures of the first department
+// whose main stock is the first sample stock, and a checked produce order
+// of today for 10 of it.
 void ProduceInRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
     if (strStock.IsEmpty()) throw std::runtime_error("the account holds no stock");
+    Recordset rs;
+    rs.Open("SELECT Code FROM Department ORDER BY ID", pConnection);
+    if (rs.IsEOF()) throw std::runtime_error("the account holds no department");
+    const _variant_t depart(static_cast<CString>(rs.GetFields()[0L].GetValue()).GetString());
+    rs.Close();
     const CTime now = CTime::GetCurrentTime();
     CString strSql;
     strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
@@ -152,6 +158,12 @@ void ProduceInRows(const ConnectionPtr& pConnection)
     build.Row(strSql)
         .Mate("PI-001",
               {.name = "Road frame", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PI-001', "
+             "'CUT', 0, ?)",
+             {depart})
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PI-001', "
+             "'WELD', 0, ?)",
+             {depart})
         .ProduceOrder("PO-PI", {.date = now.Format("%Y-%m-%d"), .checked = 1})
         .ProduceOrderLine("PO-PI", "PI-001", 10);
 }
@@ -233,10 +245,10 @@ void OutsourcingRows(const ConnectionPtr& pConnection)
 
 // The production progress road: the account started in the current month
 // (materials taken in the first department's name need no negative stock),
-// a product made in house in one work procedure of the first department,
-// its bill of materials there, the materials on hand in the first sample
-// stock, and a checked produce order of today for 5 of it with its material
-// list and its progress row.
+// a product made in house in two work procedures of the first department
+// (cut, then weld), its bill of materials at the first, the materials on
+// hand in the first sample stock, and a checked produce order of today for
+// 5 of it with its material list and a progress row for each procedure.
 void ProductionProgressRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
@@ -261,12 +273,15 @@ void ProductionProgressRows(const ConnectionPtr& pConnection)
         .OnHand(strStock, "PG-M1", "P01", 100)
         .OnHand(strStock, "PG-M2", "P01", 100)
         .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PG-P1', "
-             "'ASSY', 0, ?)",
+             "'CUT', 0, ?)",
+             {depart})
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PG-P1', "
+             "'WELD', 0, ?)",
              {depart})
         .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PG-P1', 'PG-M1', "
-             "2, 0, 'ASSY')")
+             "2, 0, 'CUT')")
         .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('PG-P1', 'PG-M2', "
-             "4, 0, 'ASSY')")
+             "4, 0, 'CUT')")
         .ProduceOrder("PO-PG", {.date = now.Format("%Y-%m-%d"), .checked = 1})
         .Row("UPDATE ProduceOrder SET WorkroomCode=? WHERE Code='PO-PG'", {depart})
         .ProduceOrderLine("PO-PG", "PG-P1", 5)
@@ -276,7 +291,11 @@ void ProductionProgressRows(const ConnectionPtr& pConnection)
              "'PG-M2', 20)")
         .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ProduceType, "
              "Workroom, BeginDate, FinishDate, InFactFinishDate, ToProduceQty, Checked) "
-             "VALUES('PO-PG', 'PG-P1', 'P01', 'ASSY', 0, ?, ?, ?, ?, 5, 1)",
+             "VALUES('PO-PG', 'PG-P1', 'P01', 'CUT', 0, ?, ?, ?, ?, 5, 1)",
+             {depart, today, today, today})
+        .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ProduceType, "
+             "Workroom, BeginDate, FinishDate, InFactFinishDate, ToProduceQty, Checked) "
+             "VALUES('PO-PG', 'PG-P1', 'P01', 'WELD', 0, ?, ?, ?, ?, 5, 1)",
              {depart, today, today, today});
 }
 

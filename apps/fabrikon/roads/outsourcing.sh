@@ -12,7 +12,8 @@
 # received in the outsourcing detail list, and prints the order to a PDF
 # file. Afterwards the account holds the order checked with its total, the
 # issue and the receipt checked, the goods received on the order line and
-# the stock moved.
+# the stock moved, the semi-product on hand under one key, and the
+# account's books agree.
 #
 # Usage: outsourcing.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -172,5 +173,7 @@ road_expect "SELECT MateCode || '/' || Qty FROM OnHand WHERE StockCode='$STOCK' 
   "EX-C1/490.0
 EX-C2/495.0
 EX-S1/10.0"
+road_expect "SELECT WP, Qty FROM OnHand WHERE MateCode='EX-S1'" "AllWP|10"
 road_pdf_has ext-produce 1 "$ORDER" "Harbour Coating" "125.00"
+road_reconcile
 echo "PASS"

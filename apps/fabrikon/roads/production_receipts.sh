@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The production receipts road: on a fresh copy of the sample account
 # holding the row set "produce-in" (the account started, a product made in
-# house whose main stock is a sample stock, a checked produce order of 10
-# of it), a user receives 6 of the product from a department into its stock
+# house in two work procedures whose main stock is a sample stock, a checked
+# produce order of 10 of it), a user receives 6 of the product from a department into its stock
 # on a finished-goods receipt against the order, saves it and checks it from
 # the editor, sees the order line with 6 finished, the receipt checked in
 # its list and the produce-finish detail list after its hint, and prints
 # the receipt to a PDF file. Afterwards the receipt is checked, the order
-# line's finished quantity is 6 and the product is on hand.
+# line's finished quantity is 6, the product is on hand under one key as
+# the finished product, and the account's books agree.
 #
 # Usage: production_receipts.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -110,6 +111,7 @@ road_quit
 
 road_expect "SELECT Checked FROM InOut WHERE Code='$CODE'" "1"
 road_expect "SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='PO-PI'" "6"
-road_expect "SELECT Qty FROM OnHand WHERE MateCode='PI-001' AND StockCode='$STOCK'" "6"
+road_expect "SELECT StockCode, WP, Qty FROM OnHand WHERE MateCode='PI-001'" "$STOCK|AllWP|6"
 road_pdf_has produce-in 1 "$CODE" "PI-001"
+road_reconcile
 echo "PASS"

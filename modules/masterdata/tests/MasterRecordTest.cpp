@@ -5,7 +5,10 @@
 // naming it, all or nothing.
 #include "MasterDataTest.h"
 
+#include "account/CreateMDB.h"
 #include "common/LanguageTable.h"
+#include "common/db/OpenSet.h"
+#include "lists/ListViewShared.h"
 #include "forms/DbObject.h"
 #include "grid/DLDBGrid.h"
 #include "modules/masterdata/MasterRecordKinds.h"
@@ -14,6 +17,7 @@
 #include "platform/data/SqlQuote.h"
 #include "platform/win/framework/CmdUI.h"
 
+#include <array>
 #include <vector>
 
 namespace
@@ -150,6 +154,87 @@ TEST_P(MasterRecordTest, EachListShowsItsWholeTableWithTheFourColumns)
         Open<CMasterRecordView>(RUNTIME_CLASS(CStkNameView));
         Picture("stock-list.png");
     }
+}
+
+TEST_P(MasterRecordTest, AStockDeleteRefusesWhatTheBooksNameAndKeepsTheRightsOnTheirStocks)
+{
+    Exec("DELETE FROM StockWorkroom");
+    Build().Stock("A").Stock("B").Stock("C").Mate("M1");
+    // Rights by position: A read (1), B write (2), C setup (4); E2 has no
+    // block at all.
+    Exec("INSERT INTO Empl(Code, Name, StockAllowment) VALUES('E1', 'One', 0x010204)");
+    Exec("INSERT INTO Empl(Code, Name) VALUES('E2', 'Two')");
+    auto block = [this](const char* pszCode)
+    {
+        RecordsetPtr pSet =
+            OpenSet(CString("SELECT StockAllowment FROM Empl WHERE Code=") + SqlQuote(pszCode));
+        std::array<BYTE, 256> bytes{};
+        if (pSet && !pSet->IsEOF())
+            LoadRightsBlock(pSet->GetCollect("StockAllowment"), bytes.data(), bytes.size());
+        CloseSet(pSet);
+        return std::vector<int>(bytes.begin(), bytes.begin() + 4);
+    };
+    auto* v = Open<CMasterRecordView>(RUNTIME_CLASS(CStkNameView));
+    ASSERT_NE(v, nullptr);
+    CDLDBGrid& g = *v->GetGrid();
+    auto deleteB = [&]()
+    {
+        g.Requery();
+        g.ClearSelection();
+        for (int r = 0; r < g.GetRowCount(); ++r)
+            if (g.GetCellText(r, 0) == "B")
+            {
+                g.SetCurCell(r, 0);
+                g.SelectRow(r, TRUE);
+            }
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, ID_LIST_DELETE);
+        RunUntilIdle();
+        std::vector<std::string> boxes = TakeBoxes();
+        if (!boxes.empty()) boxes.erase(boxes.begin()); // the question
+        return boxes;
+    };
+
+    struct Case
+    {
+        const char* pszRow;
+        const char* pszRefusal;
+    };
+    const Case cases[] = {
+        {"INSERT INTO OnHand(StockCode, MateCode, Lot, Qty) VALUES('B', 'M1', 'L1', 2)",
+         "Stock B still holds M1, can't delete it!"},
+        {"INSERT INTO OnHand(StockCode, MateCode, Lot, OnHandBad) VALUES('b', 'M1', 'L1', 1)",
+         "Stock B still holds M1, can't delete it!"},
+        {"INSERT INTO InOut(Code, InStock) VALUES('IO1', 'B')",
+         "Stock B is on page IO1, can't delete it!"},
+        {"INSERT INTO InOut(Code, OutStock) VALUES('IO2', 'B')",
+         "Stock B is on page IO2, can't delete it!"},
+        {"INSERT INTO StockInOutTrans(MateCode, StockCode, InOutCode) VALUES('M1', 'B', 'IO3')",
+         "Stock B has journal rows of page IO3, can't delete it!"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszRefusal);
+        Exec(c.pszRow);
+        EXPECT_EQ(deleteB(), std::vector<std::string>{c.pszRefusal});
+        EXPECT_EQ(Number("SELECT COUNT(*) FROM StockWorkroom WHERE Code='B'"), 1);
+        EXPECT_EQ(block("E1"), (std::vector<int>{1, 2, 4, 0}));
+        for (const char* pszTable : {"OnHand", "InOut", "StockInOutTrans"})
+            Exec(CString("DELETE FROM ") + pszTable);
+    }
+
+    // An empty cell goes with the stock; C's rights move onto C's new place,
+    // in the logged-in employee's rights too.
+    Build().OnHand("B", "M1", "L1", 0).OnHand("A", "M1", "L1", 0);
+    m_app.SetUserCode("E1");
+    EXPECT_EQ(deleteB(), std::vector<std::string>{});
+    EXPECT_EQ(Column("SELECT Code FROM StockWorkroom ORDER BY ID"),
+              (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(Column("SELECT StockCode FROM OnHand"), std::vector<std::string>{"A"});
+    EXPECT_EQ(block("E1"), (std::vector<int>{1, 4, 0, 0}));
+    EXPECT_EQ(block("E2"), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(m_app.GetStockAllowment()[1], 4);
+    EXPECT_EQ(m_app.GetStockAllowment()[2], 0);
 }
 
 TEST_P(MasterRecordTest, ImportNeedsTheStockSetupOrForWorkProceduresTheSystemRight)

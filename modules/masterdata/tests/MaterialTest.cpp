@@ -543,6 +543,10 @@ TEST_P(MaterialTest, DeleteTakesTheRelatedRowsAllOrNothing)
             Exec("DELETE FROM BOM");
             Exec("DELETE FROM MatePrice");
             FullMaterial("M1");
+            // Nothing in the books names it: an empty cell, no other
+            // product's bill of materials.
+            Exec("UPDATE OnHand SET Qty=0");
+            Exec("DELETE FROM BOM WHERE ProdCode='PX'");
         }
         g.Requery();
         SelectCodes(g, {"M1"});
@@ -558,13 +562,75 @@ TEST_P(MaterialTest, DeleteTakesTheRelatedRowsAllOrNothing)
             continue;
         }
         EXPECT_EQ(left, std::vector<double>(7, 0));
-        EXPECT_EQ(Number("SELECT COUNT(*) FROM BOM WHERE MateCode='M1'"), 1)
-            << "the other product's bill of materials keeps its component";
         EXPECT_EQ(Number("SELECT COUNT(*) FROM MatePrice WHERE MateCode='M1'"), 1);
         ++nDeleted;
     }
     EXPECT_GE(nFailed, 7) << "a failure at each of the seven deletes keeps everything";
     EXPECT_GE(nDeleted, 1);
+}
+
+TEST_P(MaterialTest, DeleteRefusesAMaterialTheBooksStillName)
+{
+    struct Case
+    {
+        const char* pszRow; // what names the material besides its own rows
+        const char* pszRefusal;
+    };
+    const Case cases[] = {
+        {nullptr, "Material M1 still has stock on hand in S1, can't delete it!"},
+        {"UPDATE OnHand SET Qty=0, OnHandBad=0.5", "Material M1 still has stock on hand in S1, "
+                                                   "can't delete it!"},
+        {"INSERT INTO SaleDtl(SaleCode, MateCode) VALUES('SO1', 'M1')",
+         "Material M1 is on page SO1, can't delete it!"},
+        {"INSERT INTO PurcDtl(PurcCode, MateCode) VALUES('PU1', 'm1')",
+         "Material M1 is on page PU1, can't delete it!"},
+        {"INSERT INTO InOutDtl(InOutCode, MateCode) VALUES('IO1', 'M1')",
+         "Material M1 is on page IO1, can't delete it!"},
+        {"INSERT INTO ProduceMate(ProduceOrderCode, MateCode) VALUES('MO1', 'M1')",
+         "Material M1 is on page MO1, can't delete it!"},
+        {"INSERT INTO StockInOutTrans(MateCode, InOutCode) VALUES('M1', 'IO2')",
+         "Material M1 has journal rows of page IO2, can't delete it!"},
+        {"INSERT INTO PayAccTrans(MateCode, PageCode) VALUES('M1', 'PU2')",
+         "Material M1 has journal rows of page PU2, can't delete it!"},
+        {"INSERT INTO BOM(ProdCode, WP, MateCode, Qty) VALUES('PY', 'W1', 'M1', 1)",
+         "Material M1 is in the bill of materials of PY, can't delete it!"},
+    };
+    FullMaterial("M1");
+    Exec("DELETE FROM BOM WHERE ProdCode='PX'");
+    CMateView* v = OpenList();
+    ASSERT_NE(v, nullptr);
+    CDLDBGrid& g = *v->GetGrid();
+    const std::vector<double> full = Related("M1");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszRefusal);
+        if (c.pszRow)
+        {
+            Exec("UPDATE OnHand SET Qty=0, OnHandBad=0");
+            Exec(c.pszRow);
+        }
+        g.Requery();
+        SelectCodes(g, {"M1"});
+        m_boxes.PushAnswer(IDYES);
+        Command(*v, ID_LIST_DELETE);
+        EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected "
+                                                         "items?",
+                                                         c.pszRefusal}));
+        EXPECT_EQ(Related("M1"), full);
+        if (c.pszRow && std::string(c.pszRow).rfind("INSERT", 0) == 0)
+            for (const char* pszTable : {"SaleDtl", "PurcDtl", "InOutDtl", "ProduceMate",
+                                         "StockInOutTrans", "PayAccTrans"})
+                Exec(CString("DELETE FROM ") + pszTable);
+        Exec("DELETE FROM BOM WHERE ProdCode='PY'");
+    }
+    // With nothing left in the books the material goes.
+    Exec("UPDATE OnHand SET Qty=0, OnHandBad=0");
+    g.Requery();
+    SelectCodes(g, {"M1"});
+    m_boxes.PushAnswer(IDYES);
+    Command(*v, ID_LIST_DELETE);
+    TakeBoxes();
+    EXPECT_EQ(Related("M1"), std::vector<double>(7, 0));
 }
 
 TEST_P(MaterialTest, BomTreesGoToTheLinkedViewInSelectionOrder)

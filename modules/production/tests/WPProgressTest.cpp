@@ -19,6 +19,9 @@
 #include "pages/transmit/PageTransmit.h"
 #include "pages/transmit/ProductionCommand.h"
 #include "pages/transmit/WPLineMarker.h"
+#include "posting/ProduceGoodsCheck.h"
+#include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/res/Menu.h"
 #include "resources/production/ProductionResource.h"
@@ -576,6 +579,36 @@ TEST_P(WPProgressTest, TakeWPProdMovesThePreviousProductsOnceIntoTheWorkroom)
     EXPECT_EQ(Number("SELECT Qty FROM InOutDtl ORDER BY ID DESC"), 4);
 }
 
+TEST_P(WPProgressTest, AStepWithoutAWorkroomTakesTheOrdersElseSaysWhatToFill)
+{
+    Allow(33, 0, false);
+    Allow(30, 0, false);
+    Exec("UPDATE ProduceFinishDtl SET Workroom='', FinishedGood=3, FinishedQty=3");
+    Exec("UPDATE ProduceOrder SET WorkroomCode='W9' WHERE Code='O'");
+    m_boxes.PushAnswer(IDOK);
+    Command("WELD", ID_WP_TAKE_WP_PROD);
+    m_boxes.PushAnswer(IDOK);
+    Command("CUT", ID_WP_TO_PRODUCE_IN);
+    EXPECT_EQ(TakeBoxes(), (Strings{Counted("Caculate result:Generate %d 'take material'!"),
+                                    Counted("Caculate result:Generate %d 'Produce In'!")}));
+    EXPECT_EQ(Rows("SELECT TypeCode || '|' || InStock || '|' || OutStock FROM InOut ORDER BY "
+                   "TypeCode"),
+              (Strings{"128|W9|S1", "16|S1|W9"}));
+
+    // Neither the step nor the order names one: one message each, nothing
+    // written.
+    Exec("DELETE FROM InOutDtl");
+    Exec("DELETE FROM InOut");
+    Exec("UPDATE ProduceOrder SET WorkroomCode='' WHERE Code='O'");
+    Command("WELD", ID_WP_TAKE_WP_PROD);
+    Command("CUT", ID_WP_TO_PRODUCE_IN);
+    EXPECT_EQ(TakeBoxes(), (Strings{Translated("Fill in the Workroom of produce order O: the "
+                                               "routing names none for work procedure WELD."),
+                                    Translated("Fill in the Workroom of produce order O: the "
+                                               "routing names none for work procedure CUT.")}));
+    EXPECT_EQ(Count("InOut"), 0);
+}
+
 TEST_P(WPProgressTest, AFailureAtAnyStepOfAGenerationKeepsNothingAndGivesTheCodeBack)
 {
     Allow(33, 0, false);
@@ -681,6 +714,43 @@ TEST_P(WPProgressTest, TheReceiptTakesInWhatIsFinishedAndNotYetReceived)
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE InOutDate >= '2026-03-05' AND InOutDate < "
                      "'2026-03-06'"),
               Count("InOut"));
+}
+
+TEST_P(WPProgressTest, AReceiptFromTheProgressRowOrTheOrderListAdvancesTheOrder)
+{
+    // The order's item of sale S1; its steps name no workroom, so the
+    // receipts come out of the order's.
+    Allow(30, 0, false);
+    Exec("UPDATE ProduceOrderDtl SET SaleCode='S1', TopProdCode='P' WHERE ProduceOrderCode='O'");
+    Exec("UPDATE ProduceFinishDtl SET SaleCode='S1', TopProdCode='P', Workroom='' WHERE "
+         "ProduceOrderCode='O'");
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=6, FinishedQty=6 WHERE WP='WELD'");
+    Exec("UPDATE UserInfo SET CurAccYear=2026, CurAccMonth=3");
+    auto checkNewest = [this]()
+    {
+        const CString strCode = Text("SELECT Code FROM InOut ORDER BY ID DESC").c_str();
+        EXPECT_EQ(RunInTransaction(CheckProduceIn, "InOut", strCode, 1), 1)
+            << strCode.str() << ::testing::PrintToString(TakeBoxes());
+        return Rows("SELECT SaleCode || '|' || TopProdCode || '|' || WP || '|' || " +
+                    IntText("Qty") + " FROM InOutDtl WHERE InOutCode=" + SqlQuote(strCode));
+    };
+
+    m_boxes.PushAnswer(IDOK);
+    Command("WELD", ID_WP_TO_PRODUCE_IN);
+    TakeBoxes();
+    EXPECT_EQ(checkNewest(), (Strings{"S1|P|AllWP|6"}));
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"), 6);
+
+    // The order list receives the rest of the item's finished product only.
+    CString strMade;
+    EXPECT_TRUE(CPageTransmit().FinishToProduceIn("O", strMade, 0));
+    EXPECT_EQ(checkNewest(), (Strings{"S1|P|AllWP|4"}));
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"), 10);
+    EXPECT_EQ(Rows("SELECT DISTINCT OutStock || '|' || InStock FROM InOut"), (Strings{"W1|S1"}));
+    EXPECT_EQ(Rows("SELECT StockCode || '|' || MateCode || '|' || WP || '|' || " + IntText("Qty") +
+                   " FROM OnHand"),
+              (Strings{"S1|P|AllWP|10"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(WPProgressTest, AnOutsourcedReceiptIsOfferedInTheOutsourcedLists)

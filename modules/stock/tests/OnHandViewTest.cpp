@@ -547,15 +547,24 @@ TEST_P(OnHandViewTest, TheMaterialsOnHandGridEntersCellsBeforeTheStart)
 
     CMateOnHandGrid* g = make();
     // An empty lot and work procedure are stored as P01 and AllWP, under
-    // the material.
-    TypeLine(*g, {{"StockCode", "B"}, {"Qty", "5"}});
+    // the material. A quantity is never written: it would have no value.
+    TypeLine(*g, {{"StockCode", "B"}, {"Qty", "5"}, {"OnHandBad", "2"}});
     EXPECT_TRUE(g->SaveChanges(TRUE, FALSE));
-    EXPECT_EQ(Text("SELECT Lot FROM OnHand WHERE StockCode='B' AND MateCode='M1' AND Qty=5"),
+    EXPECT_EQ(Text("SELECT Lot FROM OnHand WHERE StockCode='B' AND MateCode='M1' AND Qty=0 "
+                   "AND OnHandBad=0"),
               "P01");
-    EXPECT_EQ(Text("SELECT WP FROM OnHand WHERE StockCode='B' AND MateCode='M1' AND Qty=5"),
+    EXPECT_EQ(Text("SELECT WP FROM OnHand WHERE StockCode='B' AND MateCode='M1' AND Qty=0"),
               "AllWP");
     EXPECT_EQ(Count("OnHand"), 4);
+    EXPECT_EQ(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='M1'"), 7);
     EXPECT_EQ(TakeBoxes(), Strings());
+
+    // Reaching a quantity cell says once where opening stock is entered.
+    g->Requery();
+    for (const char* pszField : {"Qty", "Lot", "OnHandBad", "Qty"})
+        g->SetCurCell(0, g->GetFieldIndex(pszField));
+    EXPECT_EQ(TakeBoxes(),
+              Strings{"Opening stock is entered with its price on the OnHand Initial page."});
 
     // A cell the material already has is refused, as is a lot of 13 bytes.
     g->Requery();
@@ -569,6 +578,18 @@ TEST_P(OnHandViewTest, TheMaterialsOnHandGridEntersCellsBeforeTheStart)
     EXPECT_FALSE(g->SaveChanges(TRUE, FALSE));
     EXPECT_EQ(TakeBoxes(), Strings{"The lot ABCDEFGHIJKLM is longer than 12 bytes!"});
     EXPECT_EQ(Count("OnHand"), 4);
+    drop(g);
+
+    // A page opened before the start writes nothing after it and keeps
+    // what the user typed.
+    g = make();
+    Exec("UPDATE UserInfo SET CurAccState=1");
+    TypeLine(*g, {{"StockCode", "B"}, {"Lot", "L9"}});
+    EXPECT_FALSE(g->SaveChanges(TRUE, FALSE));
+    EXPECT_EQ(TakeBoxes(), Strings{"The system is started, the on-hand rows can't be changed "
+                                   "here!"});
+    EXPECT_EQ(Count("OnHand"), 4);
+    EXPECT_EQ(g->GetCellTextByName(g->GetRowCount() - 1, "Lot"), "L9");
     drop(g);
 }
 

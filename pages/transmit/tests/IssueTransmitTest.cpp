@@ -240,13 +240,28 @@ TEST_P(IssueTransmitTest, WorkroomOfTheWorkProcedureElseOfTheOrder)
     EXPECT_EQ(Lines(), (std::vector<std::string>{"TM0001|MA|L1|AllWP|10", "TM0001|MX|P01|AllWP|10",
                                                  "TM0002|MB|P01|AllWP|21"}));
 
-    // Without the order's workroom an own material cannot be issued.
+    // A progress row of WELD issues its bill of materials to the order's
+    // workroom too.
+    Exec("DELETE FROM InOutDtl");
+    Exec("DELETE FROM InOut");
+    TakeBoxes();
+    EXPECT_TRUE(FromBom("S1", "WELD", 0, 10));
+    EXPECT_EQ(Rows("SELECT OutStock, InStock FROM InOut ORDER BY Code"),
+              (std::vector<std::string>{"A|W0", "B|W0"}));
+
+    // Without the order's workroom an own material cannot be issued: one
+    // message says which field to fill, and no "nothing to do" follows.
     Exec("DELETE FROM InOutDtl");
     Exec("DELETE FROM InOut");
     Exec("UPDATE ProduceOrder SET WorkRoomCode='' WHERE Code='PT1'");
     TakeBoxes();
+    const std::vector<std::string> noWorkroom{
+        "Fill in the Workroom of produce order PT1: the routing names none for work procedure "
+        "WELD."};
     EXPECT_FALSE(TakeMateByWP("PT1"));
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"MA's Workroom can't be null!", kNoTakeMate}));
+    EXPECT_EQ(TakeBoxes(), noWorkroom);
+    EXPECT_FALSE(FromBom("S1", "WELD", 0, 10));
+    EXPECT_EQ(TakeBoxes(), noWorkroom);
     EXPECT_EQ(Count("InOut"), 0);
 }
 

@@ -95,8 +95,8 @@ TEST_P(ReceiptTransmitTest, FinishedWorkMakesOnePagePerWorkroomAndStockRun)
                                                  "PRI0002|2004-03-03|PT1|W1|B|16",
                                                  "PRI0003|2004-03-05|PT1|W2|A|16"}));
     EXPECT_EQ(Lines(),
-              (std::vector<std::string>{"PRI0001||P1|L1|WELD|10", "PRI0001||P3|L1|WELD|4",
-                                        "PRI0002||P2|L2|WELD|5", "PRI0003||P1|L1|WELD|6"}));
+              (std::vector<std::string>{"PRI0001||P1|L1|AllWP|10", "PRI0001||P3|L1|AllWP|4",
+                                        "PRI0002||P2|L2|AllWP|5", "PRI0003|S2|P1|L1|AllWP|6"}));
     EXPECT_EQ(Rows("SELECT DISTINCT EmplCode, Notes, Checked FROM InOut"),
               std::vector<std::string>{"<null>|<null>|0"});
 
@@ -106,25 +106,30 @@ TEST_P(ReceiptTransmitTest, FinishedWorkMakesOnePagePerWorkroomAndStockRun)
     EXPECT_EQ(Count("InOut"), 3);
 }
 
-TEST_P(ReceiptTransmitTest, RowsOfOneProductLotAndWorkProcedureMeetWhatWasReceived)
+TEST_P(ReceiptTransmitTest, EachItemsFinishedProductMeetsWhatWasReceivedOfIt)
 {
-    // Two sale orders' rows of P1 in W1, and earlier receipts: of P1 L1 at
-    // WELD from W1 (counted), of another lot, work procedure or workroom
-    // (not counted). The second row's page line takes both rows.
+    // Two sale orders' items of P1 in W1, and earlier receipts: of S1's P1
+    // L1 as the finished product from W1 (counted for S1 only), of another
+    // lot, work procedure or workroom (not counted).
     Progress("PT1", "S1", "P1", "L1", "WELD", "W1", 10, "2004-03-01");
     Progress("PT1", "S2", "P1", "L1", "WELD", "W1", 5, "2004-03-01");
     for (const double dReceived : {0.0, 12.0})
     {
         SCOPED_TRACE(dReceived);
         ASSERT_GE(Conn()->BeginTrans(), 1);
-        if (dReceived > 0) EarlierLine("OLD1", 16, "PT1", "P1", "L1", dReceived, "", "WELD", "W1");
-        EarlierLine("OLD2", 16, "PT1", "P1", "L9", 100, "", "WELD", "W1");
-        EarlierLine("OLD3", 16, "PT1", "P1", "L1", 100, "", "CUT", "W1");
-        EarlierLine("OLD4", 16, "PT1", "P1", "L1", 100, "", "WELD", "W9");
+        if (dReceived > 0)
+        {
+            EarlierLine("OLD1", 16, "PT1", "P1", "L1", dReceived, "", "AllWP", "W1");
+            Exec("UPDATE InOutDtl SET SaleCode='S1' WHERE InOutCode='OLD1'");
+        }
+        EarlierLine("OLD2", 16, "PT1", "P1", "L9", 100, "", "AllWP", "W1");
+        EarlierLine("OLD3", 16, "PT1", "P1", "L1", 100, "", "WELD", "W1");
+        EarlierLine("OLD4", 16, "PT1", "P1", "L1", 100, "", "AllWP", "W9");
         CString strMade;
         EXPECT_TRUE(ProduceIn("PT1", strMade));
-        EXPECT_EQ(Lines(), std::vector<std::string>{dReceived > 0 ? "PRI0001||P1|L1|WELD|3"
-                                                                  : "PRI0001||P1|L1|WELD|15"});
+        EXPECT_EQ(Lines(), dReceived > 0 ? std::vector<std::string>{"PRI0001|S2|P1|L1|AllWP|5"}
+                                         : (std::vector<std::string>{"PRI0001|S1|P1|L1|AllWP|10",
+                                                                     "PRI0001|S2|P1|L1|AllWP|5"}));
         Conn()->RollbackTrans();
     }
 }
@@ -137,7 +142,7 @@ TEST_P(ReceiptTransmitTest, ReceivedRestsRoundHalfUpToTheProductsDecimals)
     {
         SCOPED_TRACE(dReceived);
         ASSERT_GE(Conn()->BeginTrans(), 1);
-        EarlierLine("OLD1", 16, "PT1", "P1", "L1", dReceived, "", "WELD", "W1");
+        EarlierLine("OLD1", 16, "PT1", "P1", "L1", dReceived, "", "AllWP", "W1");
         CString strMade;
         EXPECT_EQ(ProduceIn("PT1", strMade), pszLine != nullptr);
         EXPECT_EQ(Column("SELECT Qty FROM InOutDtl WHERE InOutCode<>'OLD1'"),
@@ -154,7 +159,7 @@ TEST_P(ReceiptTransmitTest, APageTakesTheDateOfTheRowThatGaveItsFirstLine)
     Progress("PT1", "", "P1", "L1", "WELD", "W1", 10, "2004-03-01");
     Progress("PT1", "", "P3", "L1", "WELD", "W1", 4, "2004-03-02");
     Progress("PT1", "S3", "P1", "L1", "WELD", "W3", 2, nullptr);
-    EarlierLine("OLD1", 16, "PT1", "P1", "L1", 10, "", "WELD", "W1");
+    EarlierLine("OLD1", 16, "PT1", "P1", "L1", 10, "", "AllWP", "W1");
     CString strMade;
     EXPECT_TRUE(ProduceIn("PT1", strMade));
     EXPECT_EQ(Pages(), (std::vector<std::string>{"PRI0001|2004-03-02|PT1|W1|A|16",
@@ -295,7 +300,7 @@ TEST_P(ReceiptTransmitTest, QuotesInCodes)
     EXPECT_EQ(Pages(), (std::vector<std::string>{"EPI0001|<null>|EP'9|X'1|A'1|65536",
                                                  "PRI0001|2004-03-01|PT'9|W'1|A'1|16"}));
     EXPECT_EQ(Lines(),
-              (std::vector<std::string>{"EPI0001|S'1|P'1|L'1|W'P|3", "PRI0001||P'1|L'1|W'P|2"}));
+              (std::vector<std::string>{"EPI0001|S'1|P'1|L'1|W'P|3", "PRI0001|S'1|P'1|L'1|AllWP|2"}));
 }
 
 TEST_P(ReceiptTransmitTest, RollbackAtEveryStatement)
@@ -305,7 +310,7 @@ TEST_P(ReceiptTransmitTest, RollbackAtEveryStatement)
     Progress("PT1", "", "P1", "L1", "WELD", "W1", 10, "2004-03-01");
     Progress("PT1", "", "P3", "L1", "WELD", "W1", 4, "2004-03-02");
     Progress("PT1", "", "P2", "L2", "WELD", "W1", 5, nullptr);
-    EarlierLine("OLD1", 16, "PT1", "P1", "L1", 3, "", "WELD", "W1");
+    EarlierLine("OLD1", 16, "PT1", "P1", "L1", 3, "", "AllWP", "W1");
     OrderLine("EP1", "S1", "P2", "AllWP", 5, "L1");
     OrderLine("EP1", "S1", "P1", "AllWP", 3, "L1");
     EarlierLine("OLD2", 65536, "EP1", "P2", "L1", 1);
