@@ -342,7 +342,8 @@ void StockTotalsRows(const ConnectionPtr& pConnection)
 
 // The receipts road: the account started in the current month (so pages
 // entered today can be checked), a customer owed 130 on a checked delivery
-// and a supplier owing 120 on a checked purchase receipt.
+// and a supplier owing 120 on a checked purchase receipt, and for each an
+// unchecked return page of today taking in its checked return order.
 void FinanceReceiptRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
@@ -365,6 +366,24 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
     build.StockPage("PI-FIN-1", {.checked = 1, .typeCode = "1", .suppCode = "SP-FIN",
                                  .inStock = strStock})
         .StockLine("PI-FIN-1", "RM-201", "P01", 10, 12);
+    // The returns the road checks before the money moves, each taking in
+    // its checked return order: a valve back from the customer (15), two
+    // pipes back to the supplier (24).
+    const CString strToday = now.Format("%Y-%m-%d");
+    build.SaleOrder("SR-FIN-1", {.date = strToday, .checked = 1, .typeCode = "2",
+                                 .custCode = "CU-FIN"})
+        .SaleLine("SR-FIN-1", "RM-202", 1, 15);
+    build.PurcOrder("PR-FIN-1", {.date = strToday, .checked = 1, .typeCode = "2",
+                                 .suppCode = "SP-FIN"})
+        .PurcLine("PR-FIN-1", "RM-201", 2, 12);
+    build.StockPage("RI-FIN-1", {.date = strToday, .typeCode = "32", .custCode = "CU-FIN",
+                                 .inStock = strStock})
+        .StockLine("RI-FIN-1", "RM-202", "P01", 1, 15);
+    build.StockPage("RO-FIN-1", {.date = strToday, .typeCode = "64", .suppCode = "SP-FIN",
+                                 .outStock = strStock})
+        .StockLine("RO-FIN-1", "RM-201", "P01", 2, 12);
+    build.Row("UPDATE InOut SET PageCode='SR-FIN-1' WHERE Code='RI-FIN-1'");
+    build.Row("UPDATE InOut SET PageCode='PR-FIN-1' WHERE Code='RO-FIN-1'");
 }
 
 // The statements road: the account started with its period the current

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The receipts road: on a fresh copy of the sample account holding the row
 # set "finance_receipts" (the account started, a customer owed 130 on a
-# checked delivery, a supplier owed 120 on a checked purchase receipt), a
-# user enters a receipt for the customer, fills it with AutoFill, saves it
-# and checks it in the receipt list, and then pays the supplier the same
-# way through the payment list; the receipt is printed to a PDF file.
-# Afterwards both partners owe nothing, the document lines read as paid,
-# and the PDF reads the amount in capital numerals.
+# checked delivery, a supplier owed 120 on a checked purchase receipt, and
+# an unchecked return of each), a user first checks the customer's return
+# (a valve, 15) and the return to the supplier (two pipes, 24), then
+# enters a receipt for the customer, fills it with AutoFill, saves it and
+# checks it in the receipt list, and then pays the supplier the same way
+# through the payment list; the receipt is printed to a PDF file. AutoFill
+# asks for what is owed after the returns, 115 and 96, so afterwards both
+# partners owe nothing, the account's books agree, and the PDF reads the
+# amount in capital numerals.
 #
 # Usage: finance_receipts.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -72,13 +75,34 @@ check_in_list() {
   road_keys Return
 }
 
-# The receipt: the customer's two delivery lines fill it, 130 in all.
+# check_return <menu downs> <list title> <code>: the return's list from the
+# Stock&InOut menu, its first row checked with the tool bar's Check.
+check_return() {
+  road_menu i "$1"
+  road_wait_title "^$2 - "
+  road_click "${FIRST_ROW[@]}"
+  xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
+  sleep 1
+  road_keys Return
+  road_wait_query "SELECT Checked FROM InOut WHERE Code='$3'" "1"
+  sleep 0.5
+  road_keys Return
+}
+
+# The returns, before any money moves: the customer owes 115 and the
+# supplier is owed 96.
+check_return 5 "Sale Return In List" RI-FIN-1
+road_shot return-in-checked
+check_return 2 "Purchase Return Out List" RO-FIN-1
+road_shot return-out-checked
+road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|115"
+road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|96"
+
+# The receipt: what the customer owes after the return, 115.
 pay_partner "${MENU_GATHERING[*]}" "Gathering List" "Gathering" Gathering CU-FIN receipt
 RECEIPT="$PAGE"
-road_wait_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY MateCode" \
-  "SO-FIN-1|RM-201|100
-SO-FIN-1|RM-202|30"
-road_expect "SELECT CustCode, Amount FROM Gathering" "CU-FIN|130"
+road_wait_query "SELECT CustCode, Amount FROM Gathering" "CU-FIN|115"
+road_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY SaleOutCode, MateCode"
 road_print_pdf receipt
 check_in_list "${LIST_TAB[0]}" "Gathering List" Gathering
 road_shot gathering-list
@@ -88,9 +112,10 @@ road_menu s 0
 road_wait_title "^Customer List - "
 road_shot customer-list
 
-# The payment: the supplier's receipt line fills it, 120.
+# The payment: what the supplier is owed after the return, 96.
 pay_partner "${MENU_PAYMENT[*]}" "Payment List" "Payment" Payment SP-FIN payment
-road_wait_query "SELECT PurcInCode, MateCode, Amount FROM PaymentDtl" "PI-FIN-1|RM-201|120"
+road_wait_query "SELECT SuppCode, Amount FROM Payment" "SP-FIN|96"
+road_query "SELECT PurcInCode, MateCode, Amount FROM PaymentDtl ORDER BY PurcInCode, MateCode"
 check_in_list 527 "Payment List" Payment
 road_shot payment-list
 
@@ -98,10 +123,7 @@ road_quit
 
 road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|0"
 road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|0"
-road_expect "SELECT InOutCode, MateCode, Payed FROM InOutDtl ORDER BY InOutCode, MateCode" \
-  "PI-FIN-1|RM-201|120
-SO-FIN-1|RM-201|100
-SO-FIN-1|RM-202|30"
 road_expect "SELECT Checked FROM Gathering WHERE Code='$RECEIPT'" "1"
-road_pdf_has receipt 1 "$RECEIPT" "CU-FIN" "壹佰叁拾元整"
+road_reconcile
+road_pdf_has receipt 1 "$RECEIPT" "CU-FIN" "壹佰壹拾伍元整"
 echo "PASS"
