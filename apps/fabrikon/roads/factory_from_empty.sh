@@ -215,7 +215,7 @@ road_expect "SELECT MateCode, StockCode, Lot, Qty FROM OnHand WHERE Qty<>0 ORDER
 SCREW|ST-RAW|L1|500"
 road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|1270
 SCREW|0.35|175
-TABLE|0|0"
+TABLE|1|0"
 road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot ORDER BY MateCode" "BOARD|L1|12.7|1270
 SCREW|L1|0.35|175"
 road_reconcile
