@@ -366,6 +366,15 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
     build.StockPage("PI-FIN-1", {.checked = 1, .typeCode = "1", .suppCode = "SP-FIN",
                                  .inStock = strStock})
         .StockLine("PI-FIN-1", "RM-201", "P01", 10, 12);
+    // Each partner's journal holds the checked page that made its balance,
+    // so that the books agree before the road starts.
+    const _variant_t day(now.Format("%Y-%m-%d").GetString());
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-FIN', 'SO-FIN-1', 'Delivery', 130, 0, 130)",
+              {day});
+    build.Row("INSERT INTO PayAccTrans(PayDate, SuppCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'SP-FIN', 'PI-FIN-1', 'Purchase', 120, 0, 120)",
+              {day});
     // The returns the road checks before the money moves, each taking in
     // its checked return order: a valve back from the customer (15), two
     // pipes back to the supplier (24).

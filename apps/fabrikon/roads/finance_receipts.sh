@@ -31,12 +31,10 @@ MENU_GATHERING=(170 12 221 266)
 MENU_PAYMENT=(279 12 311 340)
 
 # Places in the page editor (the stored layout): the partner combo's field
-# and the AutoFill button; the list's first row and its page tab; the tool
-# bar's Check.
+# and the AutoFill button; the list's first row; the tool bar's Check.
 PARTNER=(310 301)
 AUTOFILL=(152 338)
 FIRST_ROW=(130 109)
-LIST_TAB=(181 705)
 CHECK_TOOL=(489 46)
 
 # pay_partner <menu places> <list title> <page title> <table> <partner>
@@ -61,10 +59,14 @@ pay_partner() {
   road_tool save
 }
 
-# check_in_list <list tab x> <list title> <table>: the list's tab, its first
-# row, the tool bar's Check with Yes, and the box telling the count.
+# check_in_list <menu places> <list title> <table>: the list again from its
+# menu item (which brings the open list forward, wherever its tab stands),
+# its first row, the tool bar's Check with Yes, and the box telling the
+# count.
 check_in_list() {
-  road_click "$1" "${LIST_TAB[1]}"
+  local places=($1)
+  road_click "${places[0]}" "${places[1]}"
+  road_click "${places[2]}" "${places[3]}"
   road_wait_title "^$2 - "
   road_click "${FIRST_ROW[@]}"
   xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
@@ -104,7 +106,7 @@ RECEIPT="$PAGE"
 road_wait_query "SELECT CustCode, Amount FROM Gathering" "CU-FIN|115"
 road_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY SaleOutCode, MateCode"
 road_print_pdf receipt
-check_in_list "${LIST_TAB[0]}" "Gathering List" Gathering
+check_in_list "${MENU_GATHERING[*]}" "Gathering List" Gathering
 road_shot gathering-list
 
 # The customer list shows the customer owing nothing.
@@ -116,7 +118,7 @@ road_shot customer-list
 pay_partner "${MENU_PAYMENT[*]}" "Payment List" "Payment" Payment SP-FIN payment
 road_wait_query "SELECT SuppCode, Amount FROM Payment" "SP-FIN|96"
 road_query "SELECT PurcInCode, MateCode, Amount FROM PaymentDtl ORDER BY PurcInCode, MateCode"
-check_in_list 527 "Payment List" Payment
+check_in_list "${MENU_PAYMENT[*]}" "Payment List" Payment
 road_shot payment-list
 
 road_quit
