@@ -22,8 +22,12 @@ CString CDLGrid::AskExportPath()
 {
     CString strParent;
     if (CWnd* pParent = GetParent()) pParent->GetWindowText(strParent);
-    CString strName;
-    strName.Format("%s%s", strParent.GetString(), m_strTitle.GetString());
+    // The proposed name: the window's title, with the grid's own title after
+    // it when the window's does not already say it.
+    CString strName = strParent;
+    if (!m_strTitle.IsEmpty() && strParent.Find(m_strTitle) < 0)
+        strName = strParent.IsEmpty() ? m_strTitle : strParent + " " + m_strTitle;
+    strName.Replace('/', '-');
     CFileDialog dlg(FALSE, "xlsx", strName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     kGridWorkbookSaveFilter, this);
     return dlg.DoModal() == IDOK ? dlg.GetPathName() : CString();

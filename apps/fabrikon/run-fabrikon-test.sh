@@ -149,9 +149,18 @@ sleep 1
 shot list-menu
 for _ in 1 2 3 4; do xdotool key Up; done
 xdotool key Return
-sleep 4
+xvfb_wait_window 30 --onlyvisible '^Save As$' > /dev/null || fail "no file dialog for the workbook"
+sleep 1
 shot exported
-xdotool key Return # the desktop has no program for the workbook
+# The proposed name is the list's; the workbook goes where the user says.
+# The desktop has no program for workbooks, so the box only says where the
+# workbook was saved.
+xdotool type --delay 20 "$OUT/user/Export-Employees.xlsx"
+xdotool key Return
+sleep 2
+shot exported-saved
+[ "$(boxes)" -eq 1 ] || fail "no word of where the workbook was saved"
+xdotool key Return
 sleep 1
 book=$(find "$OUT/user" -name 'Export-*.xlsx' | head -n1)
 [ -n "$book" ] || fail "no exported workbook"
