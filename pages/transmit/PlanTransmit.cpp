@@ -249,7 +249,9 @@ BOOL CPageTransmit::ProdRequestToPO(const CString& strSaleCode)
     // The requests of one order are planned under its row; those of no
     // order under none.
     CTransmitRun run(strLastPlan, strSaleCode.IsEmpty() ? nullptr : "Sale", strSaleCode);
-    if (!run.IsOpen()) return FALSE;
+    // Requests of no order have no order's row to lock: one station plans
+    // requests at a time, and the next finds them marked.
+    if (!run.IsOpen() || !run.HoldName("ProdRequest")) return run.Fail();
     RecordsetPtr pRequests = OpenSet(RequestGroupsSql(strSaleCode));
     bool bOneProdAtPO = false;
     if (!pRequests || !ReadUserOption("OneProdAtPO", bOneProdAtPO)) return run.Fail();
@@ -301,12 +303,12 @@ BOOL CPageTransmit::ProdRequestToPO(const CString& strSaleCode)
 
 BOOL CPageTransmit::MateRequestToPurc(int nKind)
 {
-    // The rebuilt requirement is committed on its own and stays whatever
-    // the purchase run does; without it there is nothing sound to buy from.
-    if (!CalcMateRequest()) return FALSE;
     CString strLastPage;
     CTransmitRun run(strLastPage, nullptr, CString());
-    if (!run.IsOpen()) return FALSE;
+    // The requirement is rebuilt inside the run, under its name, so that a
+    // second station waits, rebuilds it from what this one ordered, and
+    // buys nothing twice.
+    if (!run.IsOpen() || !run.HoldName("MateRequest") || !CalcMateRequest()) return run.Fail();
     RecordsetPtr pRequests = OpenSet(MaterialRequestsSql());
     if (!pRequests) return run.Fail();
     CPageLineKeys keys;
@@ -351,9 +353,17 @@ BOOL CPageTransmit::MateRequestToPurc(int nKind)
     for (const CString& strPage : pages)
         if (!RecomputePurcTotal(strPage)) return run.Fail();
     const int nPages = run.PageCount();
-    if (!run.Finish(nKind == 1 ? "Caculate result:No need to generate any purchase order!"
-                               : "Caculate result:No need to generate any purchase enquire!"))
+    if (nPages == 0)
+    {
+        // Nothing to buy: the rebuilt requirement is kept all the same.
+        if (!run.Commit()) return FALSE;
+        AfxMessageBox(TranslateText(nKind == 1
+                                        ? "Caculate result:No need to generate any purchase order!"
+                                        : "Caculate result:No need to generate any purchase enquire!"),
+                      MB_OK);
         return FALSE;
+    }
+    if (!run.Commit()) return FALSE;
     ShowCount(TranslateText(nKind == 1 ? "Caculate result:Generate %d purchase order!"
                                        : "Caculate result:Generate %d purchase enquire!"),
               nPages);

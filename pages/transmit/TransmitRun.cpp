@@ -9,6 +9,7 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
+#include "platform/data/NamedLock.h"
 
 namespace
 {
@@ -56,6 +57,21 @@ CTransmitRun::CTransmitRun(CString& strOutCode, LPCTSTR lpszSourceTable,
     m_bOpen = m_nLevel > 0;
     if (m_bOpen && lpszSourceTable && !LockRowForUpdate(lpszSourceTable, "Code", strSourceCode))
         Fail();
+}
+
+bool CTransmitRun::HoldName(LPCTSTR lpszName) const
+{
+    if (!m_bOpen) return false;
+    try
+    {
+        LockNameForTransaction(*GetDBApp()->GetConnection(), lpszName);
+        return true;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "LockNameForTransaction", lpszName);
+        return false;
+    }
 }
 
 CTransmitRun::~CTransmitRun()

@@ -69,6 +69,11 @@ public:
     // FALSE when the transaction could not begin or the source's row could
     // not be locked (shown; the transaction is then rolled back).
     bool IsOpen() const { return m_bOpen; }
+    // Keeps other stations out of a run over no one page (every open
+    // request, the whole requirement) until this run ends: they wait at the
+    // same name and then read what this run made. false when the lock
+    // could not be had (shown).
+    bool HoldName(LPCTSTR lpszName) const;
 
     // The lot of the material's lot row made last (highest id); kDefaultLot
     // when it has none or its lot is empty. false when the query fails.

@@ -4,9 +4,12 @@
 // made page and the rollback at every statement.
 #include "common/DateText.h"
 #include "common/business/MateRequest.h"
+#include "common/db/SqlExec.h"
 #include "pages/transmit/ProductionCommand.h"
 #include "pages/transmit/tests/ProductionFixture.h"
+#include "testing/fixtures/OtherStation.h"
 
+#include <functional>
 #include <optional>
 
 namespace
@@ -237,6 +240,26 @@ TEST_P(PlanTransmitTest, ProducePlanRollbackAtEveryStatement)
 
 // ---- Product requests to produce plans ----
 
+// Another station runs the routine and keeps its transaction open a while
+// after; meanwhile this station runs its own and returns what it gave.
+BOOL RaceOtherStation(CFreshAccount& account, CDBWinApp& app, const std::function<BOOL()>& run)
+{
+    COtherStation other(account, app,
+                        [&](COtherStation& station)
+                        {
+                            if (BeginTrans() < 1) return 1;
+                            const BOOL bMade = run();
+                            station.Signal();
+                            station.Sleep(700);
+                            if (FAILED(CommitTrans())) return 2;
+                            return bMade ? 0 : 3;
+                        });
+    if (!other.WaitForSignal()) return -1;
+    const BOOL bResult = run();
+    EXPECT_EQ(other.Join(), 0) << "the other station made the pages";
+    return bResult;
+}
+
 class ProdRequestToPOTest : public PlanTransmitTest
 {
 protected:
@@ -342,6 +365,19 @@ TEST_P(ProdRequestToPOTest, TheMadePlanIsOfferedWithReadRight28)
          Column("SELECT EndDate FROM PODtl WHERE POCode='PP0001' ORDER BY MateCode"))
         endDates.push_back(date.substr(0, 10));
     EXPECT_EQ(endDates, (std::vector<std::string>{"2004-02-10", DateTextFromToday(0).str()}));
+}
+
+TEST_P(ProdRequestToPOTest, TwoStationsPlanTheRequestsOfNoOrderOnce)
+{
+    // Requests of no order have no order's row to wait at; the second
+    // station still finds them planned.
+    Request("", "PS", 2);
+    Request("", "PX", 1);
+    EXPECT_FALSE(RaceOtherStation(Account(), App(), [&] { return ToPlans(""); }));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kNoPlanToMake});
+    EXPECT_EQ(Rows("SELECT MateCode, SUM(Qty) FROM PODtl WHERE POCode<>'PL1' GROUP BY MateCode "
+                   "ORDER BY MateCode"),
+              (std::vector<std::string>{"PS|2", "PX|1"}));
 }
 
 TEST_P(ProdRequestToPOTest, RollbackAtEveryStatement)
@@ -498,6 +534,15 @@ TEST_P(MateRequestToPurcTest, TheRebuiltRequirementStaysWhenNothingIsBought)
     EXPECT_EQ(Column("SELECT MateCode FROM MateRequest ORDER BY MateCode"),
               (std::vector<std::string>{"C1", "C2", "C3"}));
     EXPECT_EQ(Count("Purc"), 1);
+}
+
+TEST_P(MateRequestToPurcTest, TwoStationsBuyTheRequirementOnce)
+{
+    EXPECT_FALSE(RaceOtherStation(Account(), App(), [&] { return ToPurchases(); }));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                               "Caculate result:No need to generate any purchase order!"});
+    EXPECT_EQ(PurcLines(),
+              (std::vector<std::string>{"PO0001|C1|1|2", "PO0001|C2|1|2", "PO0001|C3|1|2"}));
 }
 
 TEST_P(MateRequestToPurcTest, RollbackAtEveryStatement)
