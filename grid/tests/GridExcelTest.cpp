@@ -98,15 +98,25 @@ TEST_F(GridExcelTest, ExportWritesTheVisibleCaptionsAndOneRowPerLiveRowReplacing
     ChooseFile(path);
     m_boxes.PushAnswer(IDYES); // replace it
     g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
-    EXPECT_EQ(m_proposed, "parentItems");
+    EXPECT_EQ(m_proposed, "parent Items") << "the window's title, then the grid's";
     const std::vector<std::string> expected{"Code|Name|Qty", "C1|Name 1|1", "C3|O'Brien 名称|3"};
     EXPECT_EQ(ReadSheet(path), expected);
     ASSERT_EQ(Boxes().size(), 1u) << "the dialog's question only, no message on success";
     EXPECT_NE(Boxes()[0].find("export.xlsx"), std::string::npos);
 
-    // A cancelled dialog writes nothing.
-    m_dialogs.PushCommand(IDCANCEL);
+    // A cancelled dialog writes nothing. A window whose title already says
+    // the grid's proposes its own title alone, with no folder separator.
+    g.GetParent()->SetWindowText("Items/Parts List");
+    m_dialogs.Push(
+        [this](CDialog* p)
+        {
+            CString str;
+            p->GetDlgItemText(edt1, str);
+            m_proposed = str.str();
+            p->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
     g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+    EXPECT_EQ(m_proposed, "Items-Parts List");
     EXPECT_EQ(ReadSheet(path), expected);
 }
 
