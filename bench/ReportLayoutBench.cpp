@@ -8,9 +8,9 @@
 // lines at the same places, in the same font, with bare Pango and Cairo
 // calls on a Cairo PDF surface. Both run in the same iterations. The
 // machine is shared, so the figures to go by are the CPU-time ones:
-// "cpu_pps", the report's pages per CPU second, and "cpu_ratio", the
-// report's CPU time over the baseline's; "pps" and "ratio" are the same in
-// wall-clock time.
+// "cpu_pps", the report's pages per CPU second, "cpu_bare_pps", the
+// baseline's, and "cpu_ratio", the report's CPU time over the baseline's;
+// "pps", "bare_pps" and "ratio" are the same in wall-clock time.
 #include "bench/BenchClock.h"
 #include "common/NumberText.h"
 #include "platform/base/MessageBox.h"
@@ -274,6 +274,8 @@ void BM_ReportThousandPages(benchmark::State& state)
     state.counters["bare_ms"] = benchmark::Counter(bareSeconds * 1000 / n);
     state.counters["pps"] = benchmark::Counter(reportSeconds > 0 ? nPages * n / reportSeconds : 0);
     state.counters["cpu_pps"] = benchmark::Counter(reportCpu > 0 ? nPages * n / reportCpu : 0);
+    state.counters["bare_pps"] = benchmark::Counter(bareSeconds > 0 ? nPages * n / bareSeconds : 0);
+    state.counters["cpu_bare_pps"] = benchmark::Counter(bareCpu > 0 ? nPages * n / bareCpu : 0);
     state.counters["cpu_ratio"] = benchmark::Counter(bareCpu > 0 ? reportCpu / bareCpu : 0);
     state.counters["ratio"] = benchmark::Counter(bareSeconds > 0 ? reportSeconds / bareSeconds : 0);
 }

@@ -1,8 +1,8 @@
 // The built-in report templates of the program folder: every detail list
 // and every form of a new account finds the template of its title in each
 // language, every template reads only columns its statements give on each
-// provider and prints without a message, and one prints from a seeded
-// account.
+// provider and prints without a message into a small file, and one prints
+// from a seeded account.
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
 #include "ListViewTest.h"
@@ -193,9 +193,13 @@ TEST_P(BuiltInTemplateFilesTest, EveryTemplateReadsOnlyColumnsItsStatementsGiveA
         for (int i = 0; i < report.GetDataSourceCount(); ++i)
             report.GetDataSource(i)->SetFilter(" 1=0 ");
         EXPECT_EQ(report.ResolveParameters(), 1);
-        const RptPdfResult result = PrintReportToPdf(report, files.File("template.pdf"));
+        const std::string pdf = files.File("template.pdf");
+        const RptPdfResult result = PrintReportToPdf(report, pdf);
         EXPECT_TRUE(result.bOk);
         EXPECT_EQ(result.nFailed, 0);
+        // A page of captions and lines weighs what its glyphs and lines
+        // need: fonts are embedded as small subsets.
+        EXPECT_LT(std::filesystem::file_size(pdf), 100u * 1024);
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     }
 }

@@ -8,6 +8,8 @@
 #include "modules/sales/SaleDlg.h"
 #include "modules/sales/SaleView.h"
 
+#include <filesystem>
+
 namespace
 {
 
@@ -83,6 +85,37 @@ TEST_P(SalePrintTest, EachListAndPagePrintsThroughItsTemplate)
         EXPECT_NE(text.find(c.pszCode), std::string::npos) << text;
         EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
         EXPECT_NE(text.find("Wing Nut"), std::string::npos) << text;
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+// A one-page order weighs what its glyphs and lines need in every
+// language: the fonts go into the file as small subsets.
+TEST_P(SalePrintTest, AnOrderPagePrintsIntoASmallFileInEachLanguage)
+{
+    for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
+        if (row.strTable == "Form_2") Exec(row.strInsert);
+    Build()
+        .Cust("C1")
+        .Mate("M1", {.name = "六角螺栓 Hex Bolt"})
+        .Mate("M2", {.name = "蝶形螺母 Wing Nut"})
+        .SaleOrder("SO-7", {.typeCode = "1", .custCode = "C1"})
+        .SaleLine("SO-7", "M1", 4, 2)
+        .SaleLine("SO-7", "M2", 3, 1);
+    for (const char* pszLang : {"eng", "chs", "cht"})
+    {
+        SCOPED_TRACE(pszLang);
+        StoreBuiltInTemplate(pszLang, "Sale Order");
+        m_pFrame->CloseAllViews();
+        CView* pPage = m_pFrame->ActiveView(RUNTIME_CLASS(CSaleDlg), "Sale Order", "SO-7");
+        ASSERT_NE(pPage, nullptr);
+        RunUntilIdle();
+        const std::string pdf = std::string("order-") + pszLang + ".pdf";
+        EXPECT_EQ(PrintToPdf(*pPage, pdf).size(), 1u);
+        const std::string text = PdfText(m_files.File(pdf));
+        EXPECT_NE(text.find("SO-7"), std::string::npos) << text;
+        EXPECT_NE(text.find("六角螺栓"), std::string::npos) << text;
+        EXPECT_LT(std::filesystem::file_size(m_files.File(pdf)), 100u * 1024);
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }

@@ -4,6 +4,7 @@
 #include "platform/win/gdi/PrintDoc.h"
 
 #include "platform/win/gdi/DCInternal.h"
+#include "platform/win/gdi/PdfFontPrograms.h"
 
 #include <cairo-pdf.h>
 
@@ -160,7 +161,9 @@ int EndDoc(HDC hdc)
     if (!dc || !dc->printer->inDocument) return SP_ERROR;
     PrinterState& p = *dc->printer;
     if (p.inPage) EndPage(hdc);
-    if (!CloseSurface(*dc))
+    // Cairo's subsets of CJK fonts carry the whole font's subroutine
+    // tables; the finished file gets its fonts without them.
+    if (!CloseSurface(*dc) || !CompactPdfFontPrograms(p.file))
     {
         p.error = "The document could not be written.";
         Abandon(*dc);
