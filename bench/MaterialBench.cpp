@@ -1,7 +1,8 @@
 // The material list on an SQLite account with 100,000 materials (each with
 // a material type and a from-type), headless. Aims:
 // - the list opened through the frame to its first drawn page within 2x
-//   sqlite3 stepping over every row and column of the list's SELECT;
+//   the statements the opening ran, stepped bare through sqlite3 with
+//   every value read by its type;
 // - a batch change of one field over 10,000 materials, one statement per
 //   material as the list's command runs it, within 1.5x the same UPDATE
 //   statements run bare through sqlite3.
@@ -23,6 +24,7 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include "bench/BareEngine.h"
 #include "bench/BareSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -132,10 +134,15 @@ public:
         return barebench::OpenBareSqlite(m_pAccount->ConnectionString(), nFlags);
     }
 
-    // sqlite3 over every row and column of the query (see BareWalkSeconds).
-    double BareWalk(const CString& strSql) const
+    // The statements the list ran, run bare (see BareEngine), made ready
+    // before the clock starts; seconds, or a negative figure when one
+    // failed or there were none.
+    double BareRun(const barebench::StatementLog& log)
     {
-        return barebench::BareWalkSeconds(m_pAccount->ConnectionString(), strSql);
+        if (log.empty()) return -1;
+        if (!m_pBare) m_pBare = std::make_unique<barebench::BareEngine>(*m_pAccount);
+        const barebench::BareEngine::Ready ready = m_pBare->MakeReady(log);
+        return m_pBare->RunSeconds(ready);
     }
 
     // The statements run bare, one after the other; seconds, or a negative
@@ -158,6 +165,7 @@ private:
     CDBWinApp m_app;
     CMessageBoxScript m_boxes;
     std::unique_ptr<CFreshAccount> m_pAccount;
+    std::unique_ptr<barebench::BareEngine> m_pBare;
     CMultiViewFrame* m_pFrame = nullptr;
 };
 
@@ -181,13 +189,14 @@ void BM_OpenMaterialList(benchmark::State& state)
     int nRecords = 0;
     for (auto _ : state)
     {
+        CMateView* pList = nullptr;
         const Clock::time_point start = Clock::now();
-        CMateView* pList = bench.OpenDrawn();
+        const barebench::StatementLog log = barebench::Record([&] { pList = bench.OpenDrawn(); });
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         if (!pList) return state.SkipWithError("the list did not open");
         nRecords = pList->GetGrid()->RecordCount;
-        const double bare = bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        const double bare = bench.BareRun(log);
         if (bare < 0) return state.SkipWithError("the bare query failed");
         bareSeconds += bare;
         bench.Close();
