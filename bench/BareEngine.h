@@ -139,6 +139,8 @@ public:
     {
         for (auto& [shape, stmt] : m_prepared)
             sqlite3_finalize(stmt);
+        sqlite3_finalize(m_begin);
+        sqlite3_finalize(m_commit);
         if (m_db) sqlite3_close_v2(m_db);
         if (m_pg) PQfinish(m_pg);
     }
@@ -237,6 +239,10 @@ private:
     {
         m_db = OpenBareSqlite(strConnection, SQLITE_OPEN_READWRITE);
         sqlite3_busy_timeout(m_db, 5000);
+        // The transaction's own statements prepared once, as a program that
+        // begins and commits many transactions keeps them.
+        sqlite3_prepare_v3(m_db, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin, nullptr);
+        sqlite3_prepare_v3(m_db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_commit, nullptr);
         // The schema read now, as the program's connection has read it
         // before it runs anything timed.
         sqlite3_exec(m_db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
@@ -263,8 +269,7 @@ private:
 
     bool RunSqlite(const Ready& ready)
     {
-        if (ready.bWrites && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
+        if (ready.bWrites && !Control(m_begin)) return false;
         for (size_t i = 0; i < ready.statements.size(); ++i)
         {
             sqlite3_stmt* stmt = ready.statements[i];
@@ -276,7 +281,14 @@ private:
             if (rc != SQLITE_DONE) return FailSqlite(stmt);
             sqlite3_reset(stmt);
         }
-        return !ready.bWrites || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return !ready.bWrites || Control(m_commit);
+    }
+
+    static bool Control(sqlite3_stmt* stmt)
+    {
+        const bool ok = stmt && sqlite3_step(stmt) == SQLITE_DONE;
+        if (stmt) sqlite3_reset(stmt);
+        return ok;
     }
 
     bool FailSqlite(sqlite3_stmt* stmt)
@@ -328,6 +340,8 @@ private:
     }
 
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
     PGconn* m_pg = nullptr;
     std::string m_failure;
     std::map<std::string, sqlite3_stmt*> m_prepared;
