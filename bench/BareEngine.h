@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -159,6 +160,7 @@ public:
     struct Ready
     {
         std::vector<sqlite3_stmt*> statements; // SQLite: prepared per shape
+        std::vector<std::string> late;         // SQLite: the text of one not prepared yet
         std::vector<std::vector<_variant_t>> values;
         std::vector<std::string> texts; // PostgreSQL: the prepared statement's name
         bool bWrites = false;           // whether a statement is not a read
@@ -191,16 +193,28 @@ public:
                 continue;
             }
             SqlShape shape = SqlLiftLiterals(s.sql.str(), SqlEngine::Sqlite, s.params);
-            sqlite3_stmt*& stmt = m_prepared[shape.text];
+            sqlite3_stmt* stmt = m_prepared[shape.text];
+            std::string late;
             if (!stmt)
             {
-                const std::string adapted = AdaptSql(shape.text, SqlEngine::Sqlite);
+                std::string adapted = AdaptSql(shape.text, SqlEngine::Sqlite);
                 const Clock::time_point start = Clock::now();
-                sqlite3_prepare_v3(m_db, adapted.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                   nullptr);
+                const int rc = sqlite3_prepare_v3(m_db, adapted.c_str(), -1,
+                                                  SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
                 m_prepareSeconds += Seconds(start);
+                if (rc == SQLITE_OK)
+                    m_prepared[shape.text] = stmt;
+                else
+                {
+                    // A statement about a table the statements before it
+                    // make or drop prepares only when they have run: it is
+                    // prepared as it runs, as the program prepares it.
+                    m_prepared.erase(shape.text);
+                    late = std::move(adapted);
+                }
             }
             ready.statements.push_back(stmt);
+            ready.late.push_back(std::move(late));
             ready.values.push_back(std::move(shape.values));
         }
         return ready;
@@ -273,7 +287,21 @@ private:
         for (size_t i = 0; i < ready.statements.size(); ++i)
         {
             sqlite3_stmt* stmt = ready.statements[i];
-            if (!stmt || !BindValues(stmt, ready.values[i])) return FailSqlite(stmt);
+            std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> own(nullptr, sqlite3_finalize);
+            if (!stmt)
+            {
+                sqlite3_stmt* pLate = nullptr;
+                if (sqlite3_prepare_v2(m_db, ready.late[i].c_str(), -1, &pLate, nullptr) !=
+                    SQLITE_OK)
+                {
+                    m_failure = std::string(sqlite3_errmsg(m_db)) + ": " + ready.late[i];
+                    if (ready.bWrites) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    return false;
+                }
+                own.reset(pLate);
+                stmt = pLate;
+            }
+            if (!BindValues(stmt, ready.values[i])) return FailSqlite(stmt);
             int rc;
             const int nColumns = sqlite3_column_count(stmt);
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)

@@ -149,6 +149,8 @@ public:
         const barebench::BareEngine::Ready ready = m_pBare->MakeReady(log);
         return m_pBare->RunSeconds(ready);
     }
+    // What the engine said about the bare statement that failed last.
+    std::string BareFailure() const { return m_pBare ? m_pBare->Failure() : std::string(); }
 
 private:
     int m_nRows;
@@ -206,7 +208,8 @@ void BM_Build(benchmark::State& state)
         // The replay writes the same rows again into an emptied table.
         bench.App().GetConnection()->Execute(CString("DELETE FROM ") + c.pszTable);
         const double bare = bench.BareRun(log);
-        if (bare < 0) return state.SkipWithError("the bare statements failed");
+        if (bare < 0)
+            return state.SkipWithError(("a bare statement failed: " + bench.BareFailure()).c_str());
         bareSeconds += bare;
         state.ResumeTiming();
     }
