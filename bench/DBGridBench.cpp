@@ -1,12 +1,16 @@
-// The database grid over a table of 100,000 rows (ten columns, one a
-// material code, one a Number) on an SQLite account and, when the test
-// server is configured (FAB_PG_HOST ...), on a PostgreSQL account. Aims:
-// - opening the query and filling the first page within 2x a bare read of
-//   the same SELECT (sqlite3 stepped over every row and column; libpq
-//   fetching the whole result);
-// - a scroll step (one line, one page, End and back) costing no more at
-//   100,000 rows than at 1,000 rows: no query and no pass over the rows per
-//   step.
+// The database grid over tables of 1,000 and 100,000 rows (ten columns,
+// one the code of one of the account's 10,000 materials, one a Number) on
+// an SQLite account and, when the test server is configured (FAB_PG_HOST
+// ...), on a PostgreSQL account. Aims:
+// - opening the query and filling the first page within 2x the statements
+//   the opening ran, recorded as it ran and run bare (sqlite3 stepping over
+//   every row with every value read by its type, libpq fetching the whole
+//   result; prepared before the clock starts, as the grid's connection
+//   holds them from the openings before);
+// - a scroll step onto rows not shown yet (one line down, one page down,
+//   a jump ten pages on) costing no more at 100,000 rows than at 1,000
+//   rows: no pass over the rows per step, and at most one short query for
+//   the decimals of the materials a page brings.
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "platform/data/Connection.h"
@@ -17,9 +21,9 @@
 #include "testing/fixtures/BusinessFixture.h"
 #include "ui/UiClasses.h"
 
+#include "bench/BareEngine.h"
+
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <map>
@@ -29,6 +33,8 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kMaterials = 10000;
 
 // One account per provider, with the tables of 1,000 and 100,000 rows, and
 // a grid window on the headless host.
@@ -43,13 +49,16 @@ public:
         m_pAccount = std::make_unique<CFreshAccount>(provider, m_app);
         if (!m_pAccount->IsReady()) return;
         ConnectionPtr pConn = m_app.GetConnection();
-        CAccountBuilder build(pConn);
-        for (int m = 0; m < 100; ++m)
-        {
-            CString strCode;
-            strCode.Format("M%03d", m);
-            build.Mate(strCode, {.qtyDot = m % 4, .priceDot = 2});
-        }
+        // The materials M10000 to M19999, their quantities with 0 to 3
+        // decimals.
+        CString strMates;
+        strMates.Format("INSERT INTO Mate (Code, Name, TypeCode, StockCode, QtyDot, PriceDot, Price, "
+                        "Total, IsVirtualMate, FromType) "
+                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                        "%d) SELECT 'M' || CAST(10000 + i AS VARCHAR(10)), 'Material ' || CAST(i AS "
+                        "VARCHAR(10)), '', '', i %% 4, 2, 1, 0, 0, 0 FROM n",
+                        kMaterials - 1);
+        pConn->Execute(strMates);
         for (int nRows : {1000, 100000})
         {
             CString strTable;
@@ -62,15 +71,12 @@ public:
             strFill.Format(
                 "INSERT INTO %s (ID, Code, MateCode, Name, Qty, Price, Amount, Notes, Flag, Spare) "
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
-                "SELECT i, 'C' || CAST(i AS VARCHAR(10)), 'M' || CAST(100 + i %% 100 AS "
+                "SELECT i, 'C' || CAST(i AS VARCHAR(10)), 'M' || CAST(10000 + i %% %d AS "
                 "VARCHAR(10)), 'Item number ' || CAST(i AS VARCHAR(10)), i * 0.5, 2.25, i * 1.125, "
                 "'note', i %% 2, 'x' FROM n",
-                strTable.GetString(), nRows);
+                strTable.GetString(), nRows, kMaterials);
             pConn->Execute(strFill);
         }
-        // MateCode 'M1nn' above: make it the materials' codes M0nn.
-        pConn->Execute("UPDATE BenchGrid1000 SET MateCode='M0' || SUBSTR(MateCode, 3, 2)");
-        pConn->Execute("UPDATE BenchGrid100000 SET MateCode='M0' || SUBSTR(MateCode, 3, 2)");
 
         m_parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 900,
                           600, nullptr, nullptr);
@@ -134,86 +140,6 @@ TestProvider ProviderOf(const benchmark::State& state)
     return state.range(0) == 0 ? TestProvider::Sqlite : TestProvider::Postgres;
 }
 
-// The bare read: every row and column of the same SELECT through the
-// engine itself, on a connection opened once outside the timed region (the
-// grid's connection is open before it is timed, too).
-class BareReader
-{
-public:
-    explicit BareReader(const CFreshAccount& account)
-    {
-        const ConnectionParams params = ParseConnectionString(account.ConnectionString());
-        if (account.Provider() == TestProvider::Sqlite)
-        {
-            // Without the engine's locking around every call, as the
-            // program's connections are opened.
-            if (sqlite3_open_v2(params.dataSource, &m_db,
-                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-                Close();
-            return;
-        }
-        const std::string address = params.dataSource.str();
-        const size_t colon = address.rfind(':');
-        const std::string host = address.substr(0, colon);
-        const std::string port = colon == std::string::npos ? "" : address.substr(colon + 1);
-        const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
-        const char* values[] = {host.c_str(),
-                                port.c_str(),
-                                params.database.GetString(),
-                                account.User().GetString(),
-                                account.Password().GetString(),
-                                nullptr};
-        m_pg = PQconnectdbParams(keys, values, 0);
-        if (PQstatus(m_pg) != CONNECTION_OK) Close();
-    }
-    ~BareReader() { Close(); }
-    BareReader(const BareReader&) = delete;
-    BareReader& operator=(const BareReader&) = delete;
-
-    bool IsOpen() const { return m_db || m_pg; }
-
-    // Seconds taken to read every row and column of strSql; negative when
-    // the statement failed.
-    double Read(const CString& strSql)
-    {
-        const Clock::time_point start = Clock::now();
-        size_t nBytes = 0;
-        if (m_db)
-        {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(m_db, strSql, -1, &stmt, nullptr) != SQLITE_OK) return -1;
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                    nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-            sqlite3_finalize(stmt);
-        }
-        else
-        {
-            PGresult* res = PQexec(m_pg, strSql);
-            const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
-            for (int r = 0; ok && r < PQntuples(res); ++r)
-                for (int c = 0; c < PQnfields(res); ++c)
-                    nBytes += static_cast<size_t>(PQgetlength(res, r, c));
-            PQclear(res);
-            if (!ok) return -1;
-        }
-        benchmark::DoNotOptimize(nBytes);
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    }
-
-private:
-    void Close()
-    {
-        if (m_db) sqlite3_close_v2(m_db);
-        if (m_pg) PQfinish(m_pg);
-        m_db = nullptr;
-        m_pg = nullptr;
-    }
-
-    sqlite3* m_db = nullptr;
-    PGconn* m_pg = nullptr;
-};
-
 // Open and first page against the bare read of the same query.
 void BM_OpenFirstPage(benchmark::State& state)
 {
@@ -221,19 +147,20 @@ void BM_OpenFirstPage(benchmark::State& state)
     if (!bench.IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
     const int nRows = static_cast<int>(state.range(1));
     auto pGrid = bench.MakeGrid(nRows);
-    BareReader bare(bench.Account());
+    barebench::BareEngine bare(bench.Account());
     if (!bare.IsOpen()) return state.SkipWithError("the bare connection could not be opened");
-    const CString strSql = pGrid->BuildQueryText("");
     double gridSeconds = 0, bareSeconds = 0;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
-        pGrid->Requery();
+        const barebench::StatementLog log = barebench::Record([&] { pGrid->Requery(); });
         gridSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
-        const double dBare = bare.Read(strSql);
+        const barebench::BareEngine::Ready ready = bare.MakeReady(log);
+        const double dBare = log.empty() ? -1 : bare.RunSeconds(ready);
         state.ResumeTiming();
-        if (dBare < 0) return state.SkipWithError("the bare read failed");
+        if (dBare < 0)
+            return state.SkipWithError(("the bare statements failed: " + bare.Failure()).c_str());
         bareSeconds += dBare;
     }
     if (pGrid->RecordCount != nRows) return state.SkipWithError("the grid did not open");
@@ -241,50 +168,63 @@ void BM_OpenFirstPage(benchmark::State& state)
     pGrid->DestroyWindow();
 }
 
-// One scroll step: 0 a line down and back, 1 a page down and back, 2 End
-// and Home.
+// One scroll step onto rows the grid has not shown yet: 0 a line down, 1 a
+// page down, 2 a jump ten pages on (as a located record brings its page).
+// At the end of the table the grid is opened again, untimed, and starts
+// over from its top with nothing shown.
 void BM_ScrollStep(benchmark::State& state)
 {
     GridBench& bench = Bench(ProviderOf(state));
     if (!bench.IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
-    auto pGrid = bench.MakeGrid(static_cast<int>(state.range(1)));
+    const int nRows = static_cast<int>(state.range(1));
+    auto pGrid = bench.MakeGrid(nRows);
     const int nKind = static_cast<int>(state.range(2));
     // What opening the query and filling the first page ask of the server,
-    // to compare a step pair with.
+    // to compare a step with.
     long long nBefore = Connection::RoundTripCount();
     long long nStatementsBefore = Connection::StatementCount();
     pGrid->Requery();
     const long long nFillRoundTrips = Connection::RoundTripCount() - nBefore;
     const long long nFillStatements = Connection::StatementCount() - nStatementsBefore;
-    nBefore = Connection::RoundTripCount();
-    nStatementsBefore = Connection::StatementCount();
+    const int nPage = pGrid->GetPageRowCount();
+    const int nStep = nKind == 0 ? 1 : nKind == 1 ? nPage : 10 * nPage;
+    long long nRoundTrips = 0, nStatements = 0;
+    int nReopened = 0;
     for (auto _ : state)
     {
+        if (pGrid->GetTopRow() + nStep + nPage > nRows)
+        {
+            state.PauseTiming();
+            pGrid->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+            pGrid->Requery();
+            ++nReopened;
+            state.ResumeTiming();
+        }
+        const long long nTripsBefore = Connection::RoundTripCount();
+        const long long nStmtsBefore = Connection::StatementCount();
         switch (nKind)
         {
         case 0:
             pGrid->ScrollDown(1);
-            pGrid->ScrollUp(1);
             break;
         case 1:
             pGrid->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-            pGrid->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
             break;
         default:
-            pGrid->SendMessage(WM_KEYDOWN, VK_END, 0);
-            pGrid->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+            pGrid->ScrollToRecord(pGrid->GetTopRow() + nStep);
             break;
         }
+        nRoundTrips += Connection::RoundTripCount() - nTripsBefore;
+        nStatements += Connection::StatementCount() - nStmtsBefore;
     }
     const double nSteps = static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * 2);
-    state.counters["round trips/pair"] =
-        static_cast<double>(Connection::RoundTripCount() - nBefore) / nSteps;
+    state.SetItemsProcessed(state.iterations());
+    state.counters["round trips/step"] = static_cast<double>(nRoundTrips) / nSteps;
     state.counters["round trips/open"] = static_cast<double>(nFillRoundTrips);
-    state.counters["statements/pair"] =
-        static_cast<double>(Connection::StatementCount() - nStatementsBefore) / nSteps;
+    state.counters["statements/step"] = static_cast<double>(nStatements) / nSteps;
     state.counters["statements/open"] = static_cast<double>(nFillStatements);
-    if (pGrid->GetRowCount() != 20) state.SkipWithError("the grid did not fill its page");
+    state.counters["reopened"] = nReopened;
+    if (pGrid->GetRowCount() != nPage) state.SkipWithError("the grid did not fill its page");
     pGrid->DestroyWindow();
 }
 

@@ -1,16 +1,18 @@
 // A page list over 100,000 stock pages (InOut, two kinds by turns) with ten
 // columns and a type filter, on an SQLite account, headless. Aims, each
-// against sqlite3 stepping over every row and column of the same SELECT:
+// against the statements the list ran, recorded as it ran and stepped bare
+// through sqlite3 on a connection of its own, prepared before the clock
+// starts, every value read by its type:
 // - opening the list (the frame makes the view, its initial update runs
 //   the first query and fills the first page) within 2x the bare walk;
 // - a filter made by the filter dialog's builder, requeried, within 2x the
 //   bare walk of the query with that WHERE;
 // - a quick find (the find box's 4096 until the list's status text reaches
 //   the main window) within 2x the bare walk of the query with the find's
-//   condition as its WHERE.
+//   condition as its WHERE (the find itself runs no statement).
 // And the modules' own lists, each on an account of its own, opened through
-// the frame to their first drawn page within 2x the bare walk of their
-// query:
+// the frame to their first drawn page within 2x the bare walk of the
+// statements they ran:
 // - the purchase orders (CPurcView) over 100,000 orders with their
 //   suppliers and employees;
 // - the exchange pages (CInOutView) over 100,000 exchange pages between
@@ -75,6 +77,7 @@
 #include "ui/bars/QuickFindNotify.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include "bench/BareEngine.h"
 #include "bench/BareSqlite.h"
 #include "bench/PlanningAccount.h"
 
@@ -489,6 +492,7 @@ public:
             AddRows(build, rows);
             pConn->CommitTrans();
         }
+        m_pBare = std::make_unique<barebench::BareEngine>(*m_pAccount);
 
         m_pFrame = new CBenchFrame;
         m_pFrame->Create(nullptr, "Fabrikon", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -521,10 +525,15 @@ public:
         RunUntilIdle();
     }
 
-    // sqlite3 over every row and column of the query (see BareWalkSeconds).
-    double BareWalk(const CString& strSql) const
+    // The statements a list ran, run bare (see BareEngine): made ready
+    // before the clock starts, as the list's connection holds what it ran
+    // before; seconds, or a negative figure when one failed or there were
+    // none.
+    double BareRun(const barebench::StatementLog& log)
     {
-        return barebench::BareWalkSeconds(m_pAccount->ConnectionString(), strSql);
+        if (log.empty()) return -1;
+        const barebench::BareEngine::Ready ready = m_pBare->MakeReady(log);
+        return m_pBare->RunSeconds(ready);
     }
 
     // A module's list opened through the frame to its first drawn page:
@@ -593,6 +602,7 @@ private:
     CDBWinApp m_app;
     CMessageBoxScript m_boxes;
     std::unique_ptr<CFreshAccount> m_pAccount;
+    std::unique_ptr<barebench::BareEngine> m_pBare;
     CBenchFrame* m_pFrame = nullptr;
 };
 
@@ -624,13 +634,14 @@ void BM_OpenList(benchmark::State& state)
     int nRecords = 0;
     for (auto _ : state)
     {
+        CStockPageList* pList = nullptr;
         const Clock::time_point start = Clock::now();
-        CStockPageList* pList = bench.Open();
+        const barebench::StatementLog log = barebench::Record([&] { pList = bench.Open(); });
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         if (!pList) return state.SkipWithError("the list did not open");
         nRecords = pList->GetGrid()->RecordCount;
-        const double bare = bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        const double bare = bench.BareRun(log);
         if (bare < 0) return state.SkipWithError("the bare query failed");
         bareSeconds += bare;
         bench.Close();
@@ -657,10 +668,10 @@ void BM_FilterRequery(benchmark::State& state)
     {
         g.FilterText = strCondition;
         const Clock::time_point start = Clock::now();
-        g.Requery();
+        const barebench::StatementLog log = barebench::Record([&] { g.Requery(); });
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
-        const double bare = bench.BareWalk(g.BuildQueryText(""));
+        const double bare = bench.BareRun(log);
         if (bare < 0) return state.SkipWithError("the bare query failed");
         bareSeconds += bare;
         g.FilterText.Empty();
@@ -704,7 +715,11 @@ void BM_QuickFind(benchmark::State& state)
         if (bench.Frame().m_nStatus == 0) return state.SkipWithError("the find ended unseen");
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
-        const double bare = bench.BareWalk(g.BuildQueryText(g.BuildFindFilter(notify.strText)));
+        // The find filters the rows the list holds and runs no statement;
+        // a plain program would run the list's query with the find's
+        // condition as its WHERE.
+        const double bare =
+            bench.BareRun({{g.BuildQueryText(g.BuildFindFilter(notify.strText)), {}}});
         if (bare < 0) return state.SkipWithError("the bare query failed");
         bareSeconds += bare;
         state.ResumeTiming();
@@ -724,8 +739,10 @@ void OpenModuleList(benchmark::State& state, Rows rows, const CRuntimeClass* pCl
     int nRecords = 0;
     for (auto _ : state)
     {
+        CDLTreeListView* pList = nullptr;
         const Clock::time_point start = Clock::now();
-        CDLTreeListView* pList = bench.OpenDrawn(pClass);
+        const barebench::StatementLog log =
+            barebench::Record([&] { pList = bench.OpenDrawn(pClass); });
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         if (!pList) return state.SkipWithError("the list did not open");
@@ -735,7 +752,7 @@ void OpenModuleList(benchmark::State& state, Rows rows, const CRuntimeClass* pCl
         if (!::IsWindowVisible(pList->GetGrid()->m_hWnd) || rect.Height() <= 0)
             return state.SkipWithError("the list was not shown");
         nRecords = pList->GetGrid()->RecordCount;
-        const double bare = bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        const double bare = bench.BareRun(log);
         if (bare < 0) return state.SkipWithError("the bare query failed");
         bareSeconds += bare;
         bench.Close();

@@ -1,10 +1,12 @@
 // The material list on an SQLite account with 100,000 materials (each with
 // a material type and a from-type), headless. Aims:
 // - the list opened through the frame to its first drawn page within 2x
-//   sqlite3 stepping over every row and column of the list's SELECT;
+//   the statements the opening ran, stepped bare through sqlite3 with
+//   every value read by its type;
 // - a batch change of one field over 10,000 materials, one statement per
-//   material as the list's command runs it, within 1.5x the same UPDATE
-//   statements run bare through sqlite3.
+//   material as the list's command runs it, within 1.5x the statements it
+//   ran, run bare through sqlite3 (each in its own transaction, as the
+//   command runs them, prepared per shape before the clock starts).
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLGrid.h"
@@ -13,7 +15,6 @@
 #include "modules/masterdata/MateBatchChange.h"
 #include "modules/masterdata/MateList.h"
 #include "platform/base/MessageBox.h"
-#include "platform/data/sqlite/SqliteFunctions.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/docview/CreateContext.h"
@@ -23,10 +24,9 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
-#include "bench/BareSqlite.h"
+#include "bench/BareEngine.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstring>
@@ -126,31 +126,35 @@ public:
         RunUntilIdle();
     }
 
-    // A connection of sqlite3's own on the account.
-    sqlite3* OpenBare(int nFlags) const
+    // The statements the list ran, run bare (see BareEngine), made ready
+    // before the clock starts; seconds, or a negative figure when one
+    // failed or there were none.
+    double BareRun(const barebench::StatementLog& log)
     {
-        return barebench::OpenBareSqlite(m_pAccount->ConnectionString(), nFlags);
+        if (log.empty()) return -1;
+        if (!m_pBare) m_pBare = std::make_unique<barebench::BareEngine>(*m_pAccount);
+        const barebench::BareEngine::Ready ready = m_pBare->MakeReady(log);
+        return m_pBare->RunSeconds(ready);
     }
 
-    // sqlite3 over every row and column of the query (see BareWalkSeconds).
-    double BareWalk(const CString& strSql) const
+    // The statements run bare, each in a transaction of its own as the
+    // program runs them one by one, prepared per shape before the clock
+    // starts; seconds, or a negative figure when one failed.
+    double BareEach(const barebench::StatementLog& log)
     {
-        return barebench::BareWalkSeconds(m_pAccount->ConnectionString(), strSql);
-    }
-
-    // The statements run bare, one after the other; seconds, or a negative
-    // figure when one failed.
-    double BareUpdates(const std::vector<CString>& statements) const
-    {
-        sqlite3* db = OpenBare(SQLITE_OPEN_READWRITE);
-        sqlite3_busy_timeout(db, 5000);
-        const Clock::time_point start = Clock::now();
-        bool bOK = true;
-        for (const CString& strSql : statements)
-            bOK = bOK && sqlite3_exec(db, strSql, nullptr, nullptr, nullptr) == SQLITE_OK;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        sqlite3_close_v2(db);
-        return bOK ? seconds : -1;
+        if (log.empty()) return -1;
+        if (!m_pBare) m_pBare = std::make_unique<barebench::BareEngine>(*m_pAccount);
+        std::vector<barebench::BareEngine::Ready> each;
+        for (const barebench::RecordedStatement& s : log)
+            each.push_back(m_pBare->MakeReady({s}));
+        double seconds = 0;
+        for (const barebench::BareEngine::Ready& ready : each)
+        {
+            const double one = m_pBare->RunSeconds(ready);
+            if (one < 0) return one;
+            seconds += one;
+        }
+        return seconds;
     }
 
 private:
@@ -158,6 +162,7 @@ private:
     CDBWinApp m_app;
     CMessageBoxScript m_boxes;
     std::unique_ptr<CFreshAccount> m_pAccount;
+    std::unique_ptr<barebench::BareEngine> m_pBare;
     CMultiViewFrame* m_pFrame = nullptr;
 };
 
@@ -181,13 +186,14 @@ void BM_OpenMaterialList(benchmark::State& state)
     int nRecords = 0;
     for (auto _ : state)
     {
+        CMateView* pList = nullptr;
         const Clock::time_point start = Clock::now();
-        CMateView* pList = bench.OpenDrawn();
+        const barebench::StatementLog log = barebench::Record([&] { pList = bench.OpenDrawn(); });
         listSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         if (!pList) return state.SkipWithError("the list did not open");
         nRecords = pList->GetGrid()->RecordCount;
-        const double bare = bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        const double bare = bench.BareRun(log);
         if (bare < 0) return state.SkipWithError("the bare query failed");
         bareSeconds += bare;
         bench.Close();
@@ -211,20 +217,15 @@ void BM_BatchChange(benchmark::State& state)
         // row.
         CString strValue;
         strValue.Format("%d", ++nRound);
+        int nChanged = 0;
         const Clock::time_point start = Clock::now();
-        const int nChanged = ApplyMateBatchChange("LeastQty", GridFieldNumber, strValue, codes);
+        const barebench::StatementLog log = barebench::Record(
+            [&] { nChanged = ApplyMateBatchChange("LeastQty", GridFieldNumber, strValue, codes); });
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         if (nChanged != kChanged) return state.SkipWithError("not every material was changed");
-        std::vector<CString> statements;
-        strValue.Format("%d", 1000 + nRound);
-        for (const CString& strCode : codes)
-        {
-            CString strSql;
-            BuildMateBatchSql("LeastQty", GridFieldNumber, strValue, strCode, strSql);
-            statements.push_back(strSql);
-        }
-        const double bare = bench.BareUpdates(statements);
+        // The same statements again: each writes its row once more.
+        const double bare = bench.BareEach(log);
         if (bare < 0) return state.SkipWithError("the bare statements failed");
         bareSeconds += bare;
         state.ResumeTiming();

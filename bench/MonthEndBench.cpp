@@ -8,10 +8,13 @@
 // Each run does End Month (its notice, question and success notice
 // answered) on a fresh copy of the starting file. Reported: the time, the
 // recorded statements replayed bare on another copy of the starting file
-// (the same texts straight on a connection, the period reads outside a
-// transaction, the roll and the advance in one, rows fetched, nothing done
-// with them), their ratio, and how many of the period reads the query plan
-// shows scanning their whole table. Aim: within 1.5x of the bare replay.
+// (sqlite3 directly on a connection opened before the clock starts, each
+// shape prepared once with its values bound, the preparing counted as the
+// program's fresh connection counts it, one transaction, every value of
+// every row read by its type), their ratio, and how many of the period
+// reads the query plan shows scanning their whole table. Aim: within 1.5x
+// of the bare replay.
+#include "bench/BareEngine.h"
 #include "bench/ReadStatement.h"
 #include "common/business/SysPeriod.h"
 #include "platform/base/MessageBox.h"
@@ -83,56 +86,39 @@ void BuildAccount(const ConnectionPtr& pConn)
     pConn->CommitTrans();
 }
 
-// A statement as the data layer ran it.
-struct CRecorded
+// The recorded statements run bare on the replay file: made ready on a
+// connection of sqlite3's own opened before the clock starts, each shape
+// prepared once (the program's connection, opened fresh for the run,
+// prepares its statements inside its clock, so the bare figure includes
+// the preparing); seconds, or a negative figure when a statement failed.
+double BareReplaySeconds(const CString& strConnection, const barebench::StatementLog& statements,
+                         double& prepareSeconds)
 {
-    CString strSql;
-    std::vector<_variant_t> params;
-};
-
-// Runs the recorded statements straight on a connection: those before the
-// first write outside a transaction, the rest in one.
-void Replay(const CString& strConnection, const std::vector<CRecorded>& statements)
-{
-    Connection conn;
-    conn.Open(strConnection);
-    bool bInTransaction = false;
-    for (const CRecorded& s : statements)
-    {
-        if (!bInTransaction && !benchsql::IsReadStatement(s.strSql.str()))
-        {
-            conn.BeginTrans();
-            bInTransaction = true;
-        }
-        if (benchsql::IsReadStatement(s.strSql.str()))
-        {
-            RowSet rows;
-            conn.Query(s.strSql, s.params, rows);
-        }
-        else
-            conn.Execute(s.strSql, s.params);
-    }
-    if (bInTransaction) conn.CommitTrans();
+    barebench::BareEngine bare(strConnection);
+    const barebench::BareEngine::Ready ready = bare.MakeReady(statements);
+    prepareSeconds = bare.PrepareSeconds();
+    const double seconds = bare.RunSeconds(ready);
+    return seconds < 0 ? seconds : seconds + prepareSeconds;
 }
 
 // How many of the reads of a dated table the query plan shows scanning the
 // whole table.
-int CountScans(const std::filesystem::path& file, const std::vector<CRecorded>& statements)
+int CountScans(const std::filesystem::path& file, const barebench::StatementLog& statements)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     RegisterSqliteFunctions(db);
     int nScans = 0;
-    for (const CRecorded& s : statements)
+    for (const barebench::RecordedStatement& s : statements)
     {
-        if (!benchsql::IsReadStatement(s.strSql.str()) || !s.params.empty()) continue;
+        if (!benchsql::IsReadStatement(s.sql.str()) || !s.params.empty()) continue;
         for (const CDatedTable& t : kTables)
         {
             CString strFrom;
             strFrom.Format("FROM %s WHERE %s>=", t.pszTable, t.pszDateColumn);
-            if (s.strSql.Find(strFrom) < 0) continue;
+            if (s.sql.Find(strFrom) < 0) continue;
             sqlite3_stmt* stmt = nullptr;
-            const CString strPlan = "EXPLAIN QUERY PLAN " + s.strSql;
+            const CString strPlan = "EXPLAIN QUERY PLAN " + s.sql;
             if (sqlite3_prepare_v2(db, strPlan, -1, &stmt, nullptr) == SQLITE_OK)
                 while (sqlite3_step(stmt) == SQLITE_ROW)
                 {
@@ -174,24 +160,23 @@ void BM_EndMonth(benchmark::State& state)
     {
         state.PauseTiming();
         app.GetDatabase().Open(copyOf("run.edb"));
-        std::vector<CRecorded> statements;
-        Connection::ObserveStatements(
-            [&](const CString& strSql, const std::vector<_variant_t>& params, bool bSucceeded) {
-                if (bSucceeded) statements.push_back({strSql, params});
-            });
         boxes.Clear();
         boxes.PushAnswer(IDOK);
         boxes.PushAnswer(IDYES);
         boxes.PushAnswer(IDOK);
         state.ResumeTiming();
 
+        int nDone = 0;
         const auto t0 = std::chrono::steady_clock::now();
-        CSysPeriod period;
-        const int nDone = period.SysEndMonth();
+        const barebench::StatementLog statements = barebench::Record(
+            [&]
+            {
+                CSysPeriod period;
+                nDone = period.SysEndMonth();
+            });
         const auto t1 = std::chrono::steady_clock::now();
 
         state.PauseTiming();
-        Connection::ObserveStatements(nullptr);
         if (nDone != 1) return state.SkipWithError("End Month did not pass");
         Recordset rs;
         rs.Open("SELECT CurAccMonth, (SELECT COUNT(*) FROM OnHand WHERE InQty=0 AND "
@@ -204,16 +189,17 @@ void BM_EndMonth(benchmark::State& state)
         if (nMonth != 2 || dRolled != kOnHandRows)
             return state.SkipWithError("End Month did not roll the period");
 
-        const CString strReplay = copyOf("replay.edb");
-        const auto t2 = std::chrono::steady_clock::now();
-        Replay(strReplay, statements);
-        const auto t3 = std::chrono::steady_clock::now();
+        double prepareSeconds = 0;
+        const double bareSeconds =
+            BareReplaySeconds(copyOf("replay.edb"), statements, prepareSeconds);
+        if (bareSeconds < 0) return state.SkipWithError("a bare statement failed");
 
         state.counters["statements"] = static_cast<double>(statements.size());
         state.counters["period_scans"] = CountScans(start, statements);
         state.counters["run_s"] = Seconds(t1 - t0);
-        state.counters["bare_replay_s"] = Seconds(t3 - t2);
-        state.counters["vs_bare"] = Seconds(t1 - t0) / Seconds(t3 - t2);
+        state.counters["bare_replay_s"] = bareSeconds;
+        state.counters["bare_prepare_s"] = prepareSeconds;
+        state.counters["vs_bare"] = Seconds(t1 - t0) / bareSeconds;
         state.ResumeTiming();
     }
 }

@@ -11,23 +11,16 @@
 // swell when other processes load the machine.
 #pragma once
 
+#include "bench/BareEngine.h"
 #include "bench/BenchClock.h"
-#include "bench/ReadStatement.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
-#include "platform/data/Dialect.h"
-#include "platform/data/sqlite/SqliteFunctions.h"
 #include "testing/fixtures/BusinessFixture.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,28 +36,10 @@ inline CString MateCode(int i)
     return strCode;
 }
 
-struct RecordedStatement
-{
-    CString sql;
-    std::vector<_variant_t> params;
-};
-using StatementLog = std::vector<RecordedStatement>;
-
-// The statements run while run() runs. Those that failed changed nothing
-// and are left out (a routine may try an insert and update on a duplicate
-// key; without savepoints the failure would end the bare transaction).
-inline StatementLog Record(const std::function<void()>& run)
-{
-    StatementLog log;
-    Connection::ObserveStatements(
-        [&log](const CString& sql, const std::vector<_variant_t>& params, bool bSucceeded)
-        {
-            if (bSucceeded) log.push_back({sql, params});
-        });
-    run();
-    Connection::ObserveStatements(nullptr);
-    return log;
-}
+using barebench::BareEngine;
+using barebench::Record;
+using barebench::RecordedStatement;
+using barebench::StatementLog;
 
 // Checks (1) or unchecks (-1) a page in a transaction of its own.
 using CheckRoutine = int (*)(LPCTSTR lpszTable, const CString& strPageCode, int nDirection);
@@ -83,227 +58,6 @@ inline bool RunChecked(CheckRoutine check, const char* pszPage, int nDirection)
 using benchclock::Clock;
 using benchclock::Seconds;
 using benchclock::ThreadCpuSeconds;
-
-// A bare engine connection of its own on the account, running recorded
-// statements in one transaction (a log of reads alone runs without one, as
-// the program runs its reads). Each log is made ready (adapted, prepared
-// as the program's connections prepare what they run again, and on SQLite
-// its values lifted) before it is timed.
-class BareEngine
-{
-public:
-    explicit BareEngine(const CFreshAccount& account)
-    {
-        const ConnectionParams params = ParseConnectionString(account.ConnectionString());
-        if (account.Provider() == TestProvider::Sqlite)
-        {
-            // Without the engine's locking around every call, as the
-            // program's connections are opened.
-            sqlite3_open_v2(params.dataSource, &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr);
-            sqlite3_busy_timeout(m_db, 5000);
-            RegisterSqliteFunctions(m_db);
-            return;
-        }
-        const std::string address = params.dataSource.str();
-        const size_t colon = address.rfind(':');
-        const std::string host = address.substr(0, colon);
-        const std::string port = colon == std::string::npos ? "" : address.substr(colon + 1);
-        const char* keys[] = {"host", "port", "dbname", "user", "password", "options", nullptr};
-        const char* values[] = {host.c_str(),
-                                port.c_str(),
-                                params.database.GetString(),
-                                account.User().GetString(),
-                                account.Password().GetString(),
-                                "-c datestyle=ISO -c standard_conforming_strings=on",
-                                nullptr};
-        m_pg = PQconnectdbParams(keys, values, 0);
-    }
-    ~BareEngine()
-    {
-        for (auto& [shape, stmt] : m_prepared)
-            sqlite3_finalize(stmt);
-        if (m_db) sqlite3_close_v2(m_db);
-        if (m_pg) PQfinish(m_pg);
-    }
-    BareEngine(const BareEngine&) = delete;
-    BareEngine& operator=(const BareEngine&) = delete;
-
-    bool IsOpen() const { return m_db || (m_pg && PQstatus(m_pg) == CONNECTION_OK); }
-    // The time the engine took to prepare the statements MakeReady prepared.
-    double PrepareSeconds() const { return m_prepareSeconds; }
-    // What the engine said about the statement that failed last.
-    const std::string& Failure() const { return m_failure; }
-
-    struct Ready
-    {
-        std::vector<sqlite3_stmt*> statements; // SQLite: prepared per shape
-        std::vector<std::vector<_variant_t>> values;
-        std::vector<std::string> texts; // PostgreSQL: the prepared statement's name
-        bool bWrites = false;           // whether a statement is not a read
-    };
-
-    Ready MakeReady(const StatementLog& log)
-    {
-        Ready ready;
-        for (const RecordedStatement& s : log)
-        {
-            if (!benchsql::IsReadStatement(s.sql.str())) ready.bWrites = true;
-            if (m_pg)
-            {
-                const std::string text =
-                    AdaptSql(SqlSingleStatement(s.sql.str()), SqlEngine::Postgres);
-                auto [it, bNew] =
-                    m_pgNames.try_emplace(text, "bare" + std::to_string(m_pgNames.size()));
-                if (bNew)
-                {
-                    const Clock::time_point start = Clock::now();
-                    PGresult* r = PQprepare(m_pg, it->second.c_str(), text.c_str(),
-                                            static_cast<int>(s.params.size()), nullptr);
-                    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-                        m_failure = std::string(PQresultErrorMessage(r)) + text;
-                    PQclear(r);
-                    m_prepareSeconds += Seconds(start);
-                }
-                ready.texts.push_back(it->second);
-                ready.values.push_back(s.params);
-                continue;
-            }
-            SqlShape shape = SqlLiftLiterals(s.sql.str(), SqlEngine::Sqlite, s.params);
-            sqlite3_stmt*& stmt = m_prepared[shape.text];
-            if (!stmt)
-            {
-                const std::string adapted = AdaptSql(shape.text, SqlEngine::Sqlite);
-                const Clock::time_point start = Clock::now();
-                sqlite3_prepare_v3(m_db, adapted.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                   nullptr);
-                m_prepareSeconds += Seconds(start);
-            }
-            ready.statements.push_back(stmt);
-            ready.values.push_back(std::move(shape.values));
-        }
-        return ready;
-    }
-
-    // Runs the statements in one transaction; false when one fails.
-    bool Run(const Ready& ready) { return m_pg ? RunPostgres(ready) : RunSqlite(ready); }
-    // On SQLite, runs the statements once and rolls them back: the pages
-    // they touch are in this connection's cache, as the routine's are in
-    // the cache of the connection that has just built the account.
-    void Warm(const Ready& ready)
-    {
-        if (!m_db || sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-        for (size_t i = 0; i < ready.statements.size(); ++i)
-        {
-            sqlite3_stmt* stmt = ready.statements[i];
-            if (!stmt || !Bind(stmt, ready.values[i])) continue;
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-            {
-            }
-            sqlite3_reset(stmt);
-        }
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-
-private:
-    bool RunSqlite(const Ready& ready)
-    {
-        if (ready.bWrites && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
-        for (size_t i = 0; i < ready.statements.size(); ++i)
-        {
-            sqlite3_stmt* stmt = ready.statements[i];
-            if (!stmt || !Bind(stmt, ready.values[i])) return FailSqlite(stmt);
-            int rc;
-            const int nColumns = sqlite3_column_count(stmt);
-            // Each value read through its handle, the cheapest plain way
-            // (the program's fetch reads so too).
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                for (int c = 0; c < nColumns; ++c)
-                {
-                    sqlite3_value* const pValue = sqlite3_column_value(stmt, c);
-                    if (sqlite3_value_type(pValue) == SQLITE_TEXT)
-                        benchmark::DoNotOptimize(sqlite3_value_text(pValue));
-                    else
-                        benchmark::DoNotOptimize(sqlite3_value_double(pValue));
-                }
-            if (rc != SQLITE_DONE) return FailSqlite(stmt);
-            sqlite3_reset(stmt);
-        }
-        return !ready.bWrites || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    bool FailSqlite(sqlite3_stmt* stmt)
-    {
-        m_failure = std::string(sqlite3_errmsg(m_db)) + ": " + (stmt ? sqlite3_sql(stmt) : "");
-        if (stmt) sqlite3_reset(stmt);
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-
-    static bool Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& values)
-    {
-        for (int n = 1; n <= static_cast<int>(values.size()); ++n)
-        {
-            const _variant_t& v = values[static_cast<size_t>(n - 1)];
-            int rc;
-            if (v.vt == VT_BSTR)
-                rc = sqlite3_bind_text(stmt, n, v.bstrVal.GetString(), v.bstrVal.GetLength(),
-                                       SQLITE_TRANSIENT);
-            else if (v.vt == VT_I8 || v.vt == VT_I4 || v.vt == VT_I2 || v.vt == VT_UI1 ||
-                     v.vt == VT_BOOL)
-                rc = sqlite3_bind_int64(stmt, n, v.vt == VT_I8 ? v.llVal : static_cast<long>(v));
-            else if (v.IsNullOrEmpty())
-                rc = sqlite3_bind_null(stmt, n);
-            else
-                rc = sqlite3_bind_double(stmt, n, static_cast<double>(v));
-            if (rc != SQLITE_OK) return false;
-        }
-        return true;
-    }
-
-    bool Exec(const char* sql)
-    {
-        PGresult* r = PQexec(m_pg, sql);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        return ok;
-    }
-
-    bool RunPostgres(const Ready& ready)
-    {
-        if (ready.bWrites && !Exec("BEGIN")) return false;
-        for (size_t i = 0; i < ready.texts.size(); ++i)
-        {
-            std::vector<std::string> texts;
-            for (const _variant_t& v : ready.values[i])
-                texts.push_back(v.IsNullOrEmpty() ? std::string() : static_cast<CString>(v).str());
-            std::vector<const char*> pointers;
-            for (size_t k = 0; k < texts.size(); ++k)
-                pointers.push_back(ready.values[i][k].IsNullOrEmpty() ? nullptr : texts[k].c_str());
-            PGresult* r = PQexecPrepared(m_pg, ready.texts[i].c_str(),
-                                         static_cast<int>(pointers.size()), pointers.data(),
-                                         nullptr, nullptr, 0);
-            const ExecStatusType status = PQresultStatus(r);
-            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-                m_failure = std::string(PQresultErrorMessage(r)) + ready.texts[i];
-            PQclear(r);
-            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            {
-                if (ready.bWrites) Exec("ROLLBACK");
-                return false;
-            }
-        }
-        return !ready.bWrites || Exec("COMMIT");
-    }
-
-    sqlite3* m_db = nullptr;
-    PGconn* m_pg = nullptr;
-    std::string m_failure;
-    std::map<std::string, sqlite3_stmt*> m_prepared;
-    std::map<std::string, std::string> m_pgNames; // adapted text -> prepared name
-    double m_prepareSeconds = 0;
-};
 
 // A page of one kind ready on one provider, with the statements its check
 // and its uncheck run, recorded once.

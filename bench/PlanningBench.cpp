@@ -15,10 +15,12 @@
 // order list does) and then the material request, on a fresh copy of the
 // starting file. Reported: the time, ProdRequest and MateRequest rows,
 // statements per ProdRequest row and per material, and the recorded
-// statements replayed bare on another copy of the starting file (the same
-// texts and transactions straight on a connection, rows fetched, nothing
-// done with them). Aims: within 2x of the bare replay, and time per row
-// within 1.5x between the tenth and the whole.
+// statements replayed bare on another copy of the starting file (sqlite3
+// directly on a connection opened before the clock starts, the same
+// transactions, each shape prepared once with its values bound, the
+// preparing counted as the program's fresh connection counts it, every
+// value of every row read by its type). Aims: within 2x of the bare
+// replay, and time per row within 1.5x between the tenth and the whole.
 //
 // And the planning windows on the same accounts, headless, in a main
 // window of the program's frame class:
@@ -51,8 +53,8 @@
 #include "platform/base/MessageBox.h"
 #include "testing/fixtures/BusinessFixture.h"
 
+#include "bench/BareEngine.h"
 #include "bench/PlanningAccount.h"
-#include "bench/ReadStatement.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,37 +69,34 @@ namespace
 {
 using namespace planningbench;
 
-// A statement as the data layer ran it.
-struct CRecorded
+// The recorded statements run bare on the replay file, each run of them
+// in the transaction it had: sqlite3 directly on a connection opened
+// before the clock starts, each shape prepared once with its values bound
+// (the program's connection, opened fresh for the run, prepares inside its
+// clock, so the bare figure includes the preparing); seconds, or a
+// negative figure when a statement failed.
+double BareReplaySeconds(const CString& strConnection, const barebench::StatementLog& statements,
+                         const std::vector<size_t>& transactionEnds, double& prepareSeconds)
 {
-    CString strSql;
-    std::vector<_variant_t> params;
-};
-
-// Runs the recorded statements straight on a connection, each run of them
-// in the transaction it had.
-void Replay(const CString& strConnection, const std::vector<CRecorded>& statements,
-            const std::vector<size_t>& transactionEnds)
-{
-    Connection conn;
-    conn.Open(strConnection);
+    barebench::BareEngine bare(strConnection);
+    std::vector<barebench::BareEngine::Ready> transactions;
     size_t nNext = 0;
     for (size_t nEnd : transactionEnds)
     {
-        conn.BeginTrans();
-        for (; nNext < nEnd; ++nNext)
-        {
-            const CRecorded& s = statements[nNext];
-            if (benchsql::IsReadStatement(s.strSql.str()))
-            {
-                RowSet rows;
-                conn.Query(s.strSql, s.params, rows);
-            }
-            else
-                conn.Execute(s.strSql, s.params);
-        }
-        conn.CommitTrans();
+        transactions.push_back(bare.MakeReady(barebench::StatementLog(
+            statements.begin() + static_cast<std::ptrdiff_t>(nNext),
+            statements.begin() + static_cast<std::ptrdiff_t>(nEnd))));
+        nNext = nEnd;
     }
+    prepareSeconds = bare.PrepareSeconds();
+    double seconds = prepareSeconds;
+    for (const barebench::BareEngine::Ready& ready : transactions)
+    {
+        const double run = bare.RunSeconds(ready);
+        if (run < 0) return run;
+        seconds += run;
+    }
+    return seconds;
 }
 
 double Seconds(std::chrono::steady_clock::duration d)
@@ -127,28 +126,36 @@ void BM_RequestCalculations(benchmark::State& state, CBenchSize size)
     {
         state.PauseTiming();
         app.GetDatabase().Open(copyOf("run.edb"));
-        std::vector<CRecorded> statements;
         std::vector<size_t> transactionEnds;
-        Connection::ObserveStatements(
-            [&](const CString& strSql, const std::vector<_variant_t>& params, bool bSucceeded) {
-                if (bSucceeded) statements.push_back({strSql, params});
-            });
         const long long nStart = Connection::StatementCount();
+        long long nAfterMRP = 0;
+        bool bOK = true;
         state.ResumeTiming();
 
         const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < size.nOrders; ++i)
-        {
-            if (!CalculateMRP(Code("SO", i))) state.SkipWithError("CalculateMRP failed");
-            transactionEnds.push_back(statements.size());
-        }
-        const long long nAfterMRP = Connection::StatementCount();
-        if (!CalcMateRequest()) state.SkipWithError("CalcMateRequest failed");
-        transactionEnds.push_back(statements.size());
+        // The statement count stands for where each calculation's
+        // transaction ends in the record (it counts what the record holds,
+        // and no statement fails here).
+        const barebench::StatementLog statements = barebench::Record(
+            [&]
+            {
+                for (int i = 0; i < size.nOrders; ++i)
+                {
+                    bOK = CalculateMRP(Code("SO", i)) && bOK;
+                    transactionEnds.push_back(
+                        static_cast<size_t>(Connection::StatementCount() - nStart));
+                }
+                nAfterMRP = Connection::StatementCount();
+                bOK = CalcMateRequest() && bOK;
+                transactionEnds.push_back(
+                    static_cast<size_t>(Connection::StatementCount() - nStart));
+            });
         const auto t1 = std::chrono::steady_clock::now();
 
         state.PauseTiming();
-        Connection::ObserveStatements(nullptr);
+        if (!bOK) return state.SkipWithError("a calculation failed");
+        if (transactionEnds.back() != statements.size())
+            return state.SkipWithError("a statement failed during the calculations");
         const long long nAfterAll = Connection::StatementCount();
         Recordset rs;
         rs.Open("SELECT (SELECT COUNT(*) FROM ProdRequest) AS p, (SELECT COUNT(*) FROM "
@@ -159,10 +166,10 @@ void BM_RequestCalculations(benchmark::State& state, CBenchSize size)
         rs.Close();
         app.GetDatabase().Close();
 
-        const CString strReplay = copyOf("replay.edb");
-        const auto t2 = std::chrono::steady_clock::now();
-        Replay(strReplay, statements, transactionEnds);
-        const auto t3 = std::chrono::steady_clock::now();
+        double prepareSeconds = 0;
+        const double bareSeconds =
+            BareReplaySeconds(copyOf("replay.edb"), statements, transactionEnds, prepareSeconds);
+        if (bareSeconds < 0) return state.SkipWithError("a bare statement failed");
 
         state.counters["prodrequest_rows"] = dProd;
         state.counters["materequest_rows"] = dMate;
@@ -171,8 +178,9 @@ void BM_RequestCalculations(benchmark::State& state, CBenchSize size)
         state.counters["stmts_per_material"] = double(nAfterAll - nStart) / size.Materials();
         state.counters["us_per_row"] = Seconds(t1 - t0) * 1e6 / (dProd + dMate);
         state.counters["run_s"] = Seconds(t1 - t0);
-        state.counters["bare_replay_s"] = Seconds(t3 - t2);
-        state.counters["vs_bare"] = Seconds(t1 - t0) / Seconds(t3 - t2);
+        state.counters["bare_replay_s"] = bareSeconds;
+        state.counters["bare_prepare_s"] = prepareSeconds;
+        state.counters["vs_bare"] = Seconds(t1 - t0) / bareSeconds;
         state.ResumeTiming();
     }
 }

@@ -5,16 +5,17 @@
 // materials, dated over the last year. The statement of one cell (stock,
 // material, lot, work procedure) as the on-hand list writes it for this
 // month (BuildStatement) and as the ledger's Query computes it for a year
-// (ComputeStatement and its update), against the bare side: sqlite3
-// stepping through the statement's query plus the statement's own writes,
-// on a connection of its own that has read the schema already. Reported: the ratio and the time
+// (ComputeStatement and its update), against the bare side: every
+// statement the call ran, recorded as it ran, stepped through sqlite3 on a
+// connection of its own with its own work table, prepared before the clock
+// starts, every value read by its type. Reported: the ratio and the time
 // per call, on the first tenth of the journal and on all of it: the same
 // for both when the journal's cell index serves the query (its plan is
 // checked). Aim: within 2x of the bare side.
 //
 // A stock's on-hand list over a stock of 100,000 OnHand rows, opened
-// through the frame to its first drawn page, against sqlite3 stepping
-// over every row and column of the query the list runs. Aim: within 2x.
+// through the frame to its first drawn page, against the statements the
+// opening ran, stepped bare the same way. Aim: within 2x.
 #include "account/CreateMDB.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/Statement.h"
@@ -34,6 +35,7 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
+#include "bench/BareEngine.h"
 #include "bench/BareSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -178,47 +180,6 @@ bool UsesCellIndex(const CString& strConnection, const CString& strSql)
     return bIndex;
 }
 
-// sqlite3 stepping through every row and column of the query on the bare
-// connection, whose schema is already read; seconds, or a negative figure
-// when the query did not run to its end.
-double BareRows(sqlite3* db, const CString& strSql)
-{
-    const auto start = Clock::now();
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, strSql, -1, &stmt, nullptr);
-    size_t nBytes = 0;
-    if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                nBytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-    sqlite3_finalize(stmt);
-    benchmark::DoNotOptimize(nBytes);
-    return rc == SQLITE_DONE ? Seconds(Clock::now() - start) : -1;
-}
-
-// The statement's writes on a bare connection with its own work table: the
-// delete and the insert of the rebuild in one transaction, or the update of
-// the Query.
-double BareWrites(sqlite3* db, bool bRebuild)
-{
-    const auto start = Clock::now();
-    if (bRebuild)
-    {
-        sqlite3_exec(db, "BEGIN; DELETE FROM StkAccList; INSERT INTO StkAccList(Code, "
-                         "MateCode, Lot, WP, BeginDate, EndDate, BalBefore, BalAfter, InTotal, "
-                         "OutTotal) VALUES('S001', 'M00001', 'P01', 'AllWP', '2026-12-01', "
-                         "'2026-12-31', 1, 2, 3, 4); COMMIT",
-                     nullptr, nullptr, nullptr);
-    }
-    else
-    {
-        sqlite3_exec(db, "UPDATE StkAccList SET Code='S001', MateCode='M00001', Lot='P01', "
-                         "BalBefore=1, BalAfter=2, InTotal=3, OutTotal=4",
-                     nullptr, nullptr, nullptr);
-    }
-    return Seconds(Clock::now() - start);
-}
-
 // Arguments: 0 the rebuild of this month, 1 the Query of a year; the
 // journal rows the cells are drawn from (a tenth, or all).
 void BM_Statement(benchmark::State& state)
@@ -226,21 +187,18 @@ void BM_Statement(benchmark::State& state)
     OnHandBench& bench = Bench();
     const bool bRebuild = state.range(0) == 0;
     const int nSpan = static_cast<int>(state.range(1));
-    sqlite3* bare = barebench::OpenBareSqlite(bench.ConnectionString(),
-                                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    barebench::BareEngine bare(bench.ConnectionString());
     // The bare connection's own work table, as the program's connection
     // has one.
-    if (sqlite3_exec(bare, "CREATE TEMP TABLE StkAccList AS SELECT * FROM main.StkAccList WHERE 0",
+    if (sqlite3_exec(bare.Sqlite(),
+                     "CREATE TEMP TABLE StkAccList AS SELECT * FROM main.StkAccList WHERE 0",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
-    {
-        sqlite3_close_v2(bare);
         return state.SkipWithError("the bare work table was not made");
-    }
     const COleDateTime now = COleDateTime::GetCurrentTime();
     const COleDateTime first = bRebuild ? COleDateTime(now.GetYear(), now.GetMonth(), 1, 0, 0, 0)
                                         : now - COleDateTimeSpan(365, 0, 0, 0);
     const COleDateTime last = now;
-    double callSeconds = 0, bareSeconds = 0;
+    double callSeconds = 0, bareSeconds = 0, warmCallSeconds = 0, warmBareSeconds = 0;
     int nCalls = 0;
     bool bPlanned = true;
     for (auto _ : state)
@@ -249,36 +207,50 @@ void BM_Statement(benchmark::State& state)
         for (int k = 0; k < 200; ++k)
         {
             const std::vector<StatementKey> keys = CellOf(k * (nSpan / 200) + k);
-            const Clock::time_point start = Clock::now();
-            StatementAmounts a;
-            BOOL bOK;
-            if (bRebuild)
-                bOK = BuildStatement(kTables, keys, first, last, &a);
-            else
+            auto call = [&]
             {
-                bOK = ComputeStatement(kTables, keys, first, last, a);
+                StatementAmounts a;
+                if (bRebuild) return BuildStatement(kTables, keys, first, last, &a);
+                if (!ComputeStatement(kTables, keys, first, last, a)) return FALSE;
                 CString strSql;
                 strSql.Format("Update StkAccList Set Code='%s',BalBefore=%f,BalAfter=%f,"
                               "InTotal=%f,OutTotal=%f",
                               keys[0].strValue.GetString(), a.dBalBefore, a.dBalAfter,
                               a.dInTotal, a.dOutTotal);
-                bOK = bOK && ExecuteSQL(strSql);
-            }
+                return ExecuteSQL(strSql);
+            };
+            BOOL bOK = FALSE;
+            Clock::time_point start = Clock::now();
+            const barebench::StatementLog log = barebench::Record([&] { bOK = call(); });
             callSeconds += Seconds(Clock::now() - start);
             state.PauseTiming();
             if (!bOK) return state.SkipWithError("the statement failed");
             const CString strQuery = StatementRowsQuery(kTables, keys, first, last);
             bPlanned = bPlanned && UsesCellIndex(bench.ConnectionString(), strQuery);
-            const double walk = BareRows(bare, strQuery);
-            if (walk < 0) return state.SkipWithError("the bare query failed");
-            bareSeconds += walk + BareWrites(bare, bRebuild);
+            // The same statements bare, prepared before the clock starts (the
+            // program's connection holds them prepared from the calls before).
+            const barebench::BareEngine::Ready ready = bare.MakeReady(log);
+            const double dBare = bare.RunSeconds(ready);
+            // Each side once more on the same cell: the cell's pages are in
+            // each connection's cache now. The first run of a cell reads a
+            // few pages its connection does not hold, and that costs each
+            // connection differently; the repeat compares the work alone.
+            start = Clock::now();
+            bOK = call();
+            warmCallSeconds += Seconds(Clock::now() - start);
+            const double dWarmBare = bare.RunSeconds(ready);
+            if (!bOK) return state.SkipWithError("the statement failed");
+            if (dBare < 0 || dWarmBare < 0)
+                return state.SkipWithError(("a bare statement failed: " + bare.Failure()).c_str());
+            bareSeconds += dBare;
+            warmBareSeconds += dWarmBare;
             ++nCalls;
             state.ResumeTiming();
         }
     }
-    sqlite3_close_v2(bare);
     if (!bPlanned) return state.SkipWithError("the journal query does not use its cell index");
     state.counters["x bare"] = bareSeconds > 0 ? callSeconds / bareSeconds : 0;
+    state.counters["x bare warm"] = warmBareSeconds > 0 ? warmCallSeconds / warmBareSeconds : 0;
     state.counters["us_per_call"] = nCalls ? callSeconds / nCalls * 1e6 : 0;
 }
 
@@ -293,25 +265,31 @@ BENCHMARK(BM_Statement)
 void BM_OpenOnHandList(benchmark::State& state)
 {
     OnHandBench& bench = Bench();
+    barebench::BareEngine bare(bench.ConnectionString());
     double listSeconds = 0, bareSeconds = 0;
     for (auto _ : state)
     {
+        CDLTreeListView* pList = nullptr;
         const Clock::time_point start = Clock::now();
-        auto* pList = dynamic_cast<CDLTreeListView*>(
-            bench.Frame().ActiveView(RUNTIME_CLASS(CStockView), "OnHand List", "S000", 1));
-        if (pList)
-        {
-            RunUntilIdle();
-            ::UpdateWindow(pList->GetGrid()->m_hWnd);
-        }
+        const barebench::StatementLog log = barebench::Record(
+            [&]
+            {
+                pList = dynamic_cast<CDLTreeListView*>(
+                    bench.Frame().ActiveView(RUNTIME_CLASS(CStockView), "OnHand List", "S000", 1));
+                if (pList)
+                {
+                    RunUntilIdle();
+                    ::UpdateWindow(pList->GetGrid()->m_hWnd);
+                }
+            });
         listSeconds += Seconds(Clock::now() - start);
         state.PauseTiming();
         if (!pList) return state.SkipWithError("the list did not open");
         if (pList->GetGrid()->RecordCount <= 0) return state.SkipWithError("the list is empty");
-        const double bare =
-            barebench::BareWalkSeconds(bench.ConnectionString(), pList->GetGrid()->BuildQueryText(""));
-        if (bare < 0) return state.SkipWithError("the bare query failed");
-        bareSeconds += bare;
+        const barebench::BareEngine::Ready ready = bare.MakeReady(log);
+        const double dBare = log.empty() ? -1 : bare.RunSeconds(ready);
+        if (dBare < 0) return state.SkipWithError("the bare statements failed");
+        bareSeconds += dBare;
         bench.Frame().CloseActiveView();
         RunUntilIdle();
         state.ResumeTiming();

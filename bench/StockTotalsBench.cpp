@@ -4,15 +4,17 @@
 // The builders (the cross table by material and lot, the totals by
 // material), each on an account of 100,000 and of 1,000,000 OnHand rows
 // (two lots per material, every material in every stock). Reported: the
-// build's time, the bare baseline (the grouping query stepped through
-// sqlite3 plus the build's own inserts replayed prepared in one
-// transaction on a connection), their ratio, and the time per material,
-// which should be the same for both sizes. Aim: within 2x of the baseline.
+// build's time, the bare baseline (every statement the build ran, recorded
+// as it ran, run again through sqlite3 on a connection of its own, prepared
+// before the clock starts, in one transaction, into the emptied table),
+// their ratio, and the time per material, which should be the same for
+// both sizes. Aim: within 2x of the baseline.
 //
 // A stock's period totals ("Trans Total") and its on-hand totals ("OnHand
 // Total List") over a stock of 100,000 OnHand rows, opened through the
-// frame to their first drawn page, against sqlite3 stepping over every row
-// and column of the query the list runs. Aim: within 2x of the bare walk.
+// frame to their first drawn page, against the statements the opening ran
+// stepped bare through sqlite3, every value read by its type. Aim: within
+// 2x of the bare walk.
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
@@ -22,7 +24,6 @@
 #include "modules/stock/StockModule.h"
 #include "modules/stock/StockTransViews.h"
 #include "platform/base/MessageBox.h"
-#include "platform/data/sqlite/SqliteFunctions.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/docview/CreateContext.h"
@@ -32,11 +33,11 @@
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
-#include "bench/BareSqlite.h"
+#include "bench/BareEngine.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -138,25 +139,18 @@ public:
     CDBWinApp& App() { return m_app; }
     CMultiViewFrame& Frame() { return *m_pFrame; }
 
-    // sqlite3 over every row and column of the query (see BareWalkSeconds).
-    double BareWalk(const CString& strSql) const
+    // The statements a builder or a list ran, run bare (see BareEngine),
+    // made ready before the clock starts; seconds, or a negative figure
+    // when one failed or there were none.
+    double BareRun(const barebench::StatementLog& log)
     {
-        return barebench::BareWalkSeconds(m_pAccount->ConnectionString(), strSql);
+        if (log.empty()) return -1;
+        if (!m_pBare) m_pBare = std::make_unique<barebench::BareEngine>(*m_pAccount);
+        const barebench::BareEngine::Ready ready = m_pBare->MakeReady(log);
+        return m_pBare->RunSeconds(ready);
     }
-
-    // The statements replayed on a connection of their own in one
-    // transaction, prepared by the connection's statement cache.
-    double Replay(const std::vector<std::pair<CString, std::vector<_variant_t>>>& statements)
-    {
-        Connection conn;
-        conn.Open(m_pAccount->ConnectionString());
-        const Clock::time_point start = Clock::now();
-        conn.BeginTrans();
-        for (const auto& [strSql, params] : statements)
-            conn.Execute(strSql, params);
-        conn.CommitTrans();
-        return Seconds(Clock::now() - start);
-    }
+    // What the engine said about the bare statement that failed last.
+    std::string BareFailure() const { return m_pBare ? m_pBare->Failure() : std::string(); }
 
 private:
     int m_nRows;
@@ -164,6 +158,7 @@ private:
     CDBWinApp m_app;
     CMessageBoxScript m_boxes;
     std::unique_ptr<CFreshAccount> m_pAccount;
+    std::unique_ptr<barebench::BareEngine> m_pBare;
     CMultiViewFrame* m_pFrame = nullptr;
 };
 
@@ -185,16 +180,11 @@ struct BuilderCase
 {
     int (*pBuild)();
     const char* pszTable;
-    const char* pszSource; // the builder's grouping query
 };
 
 const BuilderCase kBuilders[] = {
-    {BuildOnHandTotal, "OnHandTotal",
-     "SELECT MateCode,Lot,StockCode,Sum(Qty) AS SumOfQty,Sum(OnHandBad) AS SumOfBad FROM OnHand "
-     "GROUP BY MateCode,Lot,StockCode ORDER BY MateCode,Lot,StockCode"},
-    {BuildOnHandTotalAll, "OnHandTotalAll",
-     "SELECT MateCode,StockCode,Sum(Qty) AS SumOfQty,Sum(OnHandBad) AS SumOfBad FROM OnHand "
-     "GROUP BY MateCode,StockCode ORDER BY MateCode,StockCode"},
+    {BuildOnHandTotal, "OnHandTotal"},
+    {BuildOnHandTotalAll, "OnHandTotalAll"},
 };
 
 // Arguments: the builder (0 by lot, 1 by material) and the OnHand rows.
@@ -206,25 +196,21 @@ void BM_Build(benchmark::State& state)
     size_t nInserts = 0;
     for (auto _ : state)
     {
-        std::vector<std::pair<CString, std::vector<_variant_t>>> inserts;
-        Connection::ObserveStatements(
-            [&](const CString& strSql, const std::vector<_variant_t>& params, bool bSucceeded)
-            {
-                if (bSucceeded && strSql.Left(6).CompareNoCase("Insert") == 0)
-                    inserts.emplace_back(strSql, params);
-            });
+        int nBuilt = 0;
         const Clock::time_point start = Clock::now();
-        const int nBuilt = c.pBuild();
+        const barebench::StatementLog log = barebench::Record([&] { nBuilt = c.pBuild(); });
         buildSeconds += Seconds(Clock::now() - start);
         state.PauseTiming();
-        Connection::ObserveStatements(nullptr);
         if (nBuilt != 1) return state.SkipWithError("the build failed");
-        nInserts = inserts.size();
-        const double walk = bench.BareWalk(c.pszSource);
-        if (walk < 0) return state.SkipWithError("the bare query failed");
+        nInserts = static_cast<size_t>(
+            std::count_if(log.begin(), log.end(), [](const barebench::RecordedStatement& s)
+                          { return s.sql.Left(6).CompareNoCase("Insert") == 0; }));
         // The replay writes the same rows again into an emptied table.
         bench.App().GetConnection()->Execute(CString("DELETE FROM ") + c.pszTable);
-        bareSeconds += walk + bench.Replay(inserts);
+        const double bare = bench.BareRun(log);
+        if (bare < 0)
+            return state.SkipWithError(("a bare statement failed: " + bench.BareFailure()).c_str());
+        bareSeconds += bare;
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
@@ -252,19 +238,24 @@ void BM_OpenStockList(benchmark::State& state)
     double listSeconds = 0, bareSeconds = 0;
     for (auto _ : state)
     {
+        CDLTreeListView* pList = nullptr;
         const Clock::time_point start = Clock::now();
-        auto* pList = dynamic_cast<CDLTreeListView*>(bench.Frame().ActiveView(
-            pClass, state.range(0) == 0 ? "Trans Total" : "Total OnHand List", "S00", 1));
-        if (pList)
-        {
-            RunUntilIdle();
-            ::UpdateWindow(pList->GetGrid()->m_hWnd);
-        }
+        const barebench::StatementLog log = barebench::Record(
+            [&]
+            {
+                pList = dynamic_cast<CDLTreeListView*>(bench.Frame().ActiveView(
+                    pClass, state.range(0) == 0 ? "Trans Total" : "Total OnHand List", "S00", 1));
+                if (pList)
+                {
+                    RunUntilIdle();
+                    ::UpdateWindow(pList->GetGrid()->m_hWnd);
+                }
+            });
         listSeconds += Seconds(Clock::now() - start);
         state.PauseTiming();
         if (!pList) return state.SkipWithError("the list did not open");
         if (pList->GetGrid()->RecordCount <= 0) return state.SkipWithError("the list is empty");
-        const double bare = bench.BareWalk(pList->GetGrid()->BuildQueryText(""));
+        const double bare = bench.BareRun(log);
         if (bare < 0) return state.SkipWithError("the bare query failed");
         bareSeconds += bare;
         bench.Frame().CloseActiveView();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -155,10 +156,22 @@ void RoundValue(double& dValue, int nDecimals, int nMode)
     double dScaled = nDecimals < 0 ? dValue / dPower : dValue * dPower;
     double dAdd = nMode == 0 ? 0.0 : nMode == 1 ? 0.5 : 0.9;
     // Take the scaled value at the precision a double holds for certain, so
-    // a value written 2.675 counts as 267.5 and not as 267.49999999999997.
-    CString strScaled;
-    strScaled.Format("%.15g", dScaled);
-    double dRounded = std::floor(ParseLeadingDouble(strScaled) + dAdd);
+    // a value written 2.675 counts as 267.5 and not as 267.49999999999997:
+    // its 15 significant digits, written as "%.15g" writes them and read
+    // back. A grid's totals take every row's value through here, so the
+    // digits are written and read without the stream formatting of printf.
+    double dTaken = dScaled;
+    char szDigits[32];
+    const std::to_chars_result written = std::to_chars(
+        szDigits, szDigits + sizeof szDigits, dScaled, std::chars_format::general, 15);
+    if (!std::isfinite(dScaled) || written.ec != std::errc() ||
+        std::from_chars(szDigits, written.ptr, dTaken).ec != std::errc())
+    {
+        CString strScaled;
+        strScaled.Format("%.15g", dScaled);
+        dTaken = ParseLeadingDouble(strScaled);
+    }
+    double dRounded = std::floor(dTaken + dAdd);
     dValue = nDecimals < 0 ? dRounded * dPower : dRounded / dPower;
 }
 
