@@ -162,7 +162,10 @@ public:
     BOOL SaveRow(int nRow, BOOL bSave, BOOL bAll);
     BOOL AddRecord(int nRow, int nFlag);
     BOOL UpdateRecord(int nRow);
-    BOOL DeleteRecord(int nRow);
+    // Deletes the record row nRow was loaded from (by its unique column).
+    // A grid whose records may only go under a rule of its own refuses here
+    // (FALSE, told): the save reports the row as not written.
+    virtual BOOL DeleteRecord(int nRow);
 
     // Lookup mappings: picking in the in-cell lookup combo nCtrlId copies
     // its list's column nSourceCol into the current row's column nTargetCol.

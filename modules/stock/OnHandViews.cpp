@@ -8,7 +8,9 @@
 #include "common/business/AccountSettings.h"
 #include "common/business/LotRule.h"
 #include "common/business/OnHand.h"
+#include "common/business/RowLock.h"
 #include "common/business/Statement.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "forms/DataInputViewEx.h"
 #include "forms/DbObject.h"
@@ -561,4 +563,38 @@ BOOL CMateOnHandGrid::CanWriteRow(int nRow)
         return FALSE;
     }
     return CDLDBGrid::CanWriteRow(nRow);
+}
+
+BOOL CMateOnHandGrid::DeleteRecord(int nRow)
+{
+    if (!IsValidRow(nRow)) return FALSE;
+    const RecordKeys* pKeys = GetRecordKeys(nRow);
+    CString strID = pKeys && pKeys->hasUnique ? pKeys->unique : GetCellTextByName(nRow, "ID");
+    strID.Trim();
+    if (strID.IsEmpty() || strID.SpanIncluding("0123456789") != strID) return FALSE;
+    CWriteTransaction trans;
+    if (!trans.IsOK()) return FALSE;
+    if (!LockMateRow(GetCellTextByName(nRow, "MateCode"))) return trans.End(FALSE);
+    RecordsetPtr pCell = OpenSet("SELECT StockCode, Lot, WP, Qty, OnHandBad FROM OnHand WHERE ID=?",
+                                 {_variant_t(std::atol(strID.GetString()))});
+    if (!pCell) return trans.End(FALSE);
+    const bool bHolds =
+        !pCell->IsEOF() &&
+        OnHandHoldsStock(GetFieldDouble(pCell, "Qty"), GetFieldDouble(pCell, "OnHandBad"));
+    if (bHolds)
+    {
+        CString strText;
+        strText.Format(TranslateText("The stock %s still holds lot %s in work procedure %s of "
+                                     "this material, the row can't be deleted!")
+                           .GetString(),
+                       GetFieldString(pCell, "StockCode").GetString(),
+                       GetFieldString(pCell, "Lot").GetString(),
+                       GetFieldString(pCell, "WP").GetString());
+        CloseSet(pCell);
+        trans.End(FALSE); // no lock is held while the user reads the refusal
+        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    CloseSet(pCell);
+    return trans.End(CDLDBGrid::DeleteRecord(nRow));
 }

@@ -108,6 +108,11 @@ public:
     // and work procedure another row of the material already has; the
     // user's cells stay.
     BOOL CanWriteRow(int nRow) override;
+    // Keeps a row whose cell holds stock, as the on-hand list does: the
+    // material's row is locked and the cell read as stored, so stock a page
+    // put there since the grid was read is kept too; the refusal names the
+    // cell.
+    BOOL DeleteRecord(int nRow) override;
 
 protected:
     // The first time the user reaches a quantity cell of an editable grid,

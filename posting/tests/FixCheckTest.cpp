@@ -19,6 +19,7 @@ protected:
         Build()
             .Stock("S")
             .Cust("C1", 100)
+            .CustOpening("C1", 100)
             .Mate("A", {.price = 2, .total = 20})
             .Mate("B", {.price = 1, .total = 10})
             .Lot("A", "L1", 20, 2)
@@ -39,12 +40,18 @@ protected:
                       pszColumn, pszMate);
         return Number(strSql);
     }
-    // "InportQty Balance Notes" of every receivable row.
+    // "InportQty Balance Notes" of every receivable row the pages wrote
+    // (C1's opening row left out).
     std::vector<std::string> Receivables()
     {
         return Column(
             "SELECT CAST(InportQty AS int) || ' ' || CAST(Balance AS int) || ' ' || Notes "
-            "FROM RevAccTrans ORDER BY ID");
+            "FROM RevAccTrans WHERE PageCode<>'OB-C1' ORDER BY ID");
+    }
+    // How many receivable rows the pages wrote.
+    double ReceivableCount()
+    {
+        return Number("SELECT COUNT(*) FROM RevAccTrans WHERE PageCode<>'OB-C1'");
     }
 };
 
@@ -59,7 +66,7 @@ TEST_P(FixCheckTest, FixOutOnCreditRaisesTheCustomerBalance)
     EXPECT_EQ(Receivables(),
               (std::vector<std::string>{"20 120 Check Sale Quick", "15 135 Check Sale Quick"}));
     EXPECT_EQ(Text("SELECT PageCode || ' ' || MateCode || ' ' || CAST(Qty AS int) || ' ' || "
-                   "CAST(Price AS int) FROM RevAccTrans ORDER BY ID"),
+                   "CAST(Price AS int) FROM RevAccTrans WHERE PageCode<>'OB-C1' ORDER BY ID"),
               "FO A 2 10");
     EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='FO'"), 35);
     EXPECT_EQ(Text("SELECT LastPayDate FROM InOut WHERE Code='FO'"),
@@ -80,9 +87,7 @@ TEST_P(FixCheckTest, FixOutOnCreditRaisesTheCustomerBalance)
     EXPECT_EQ(Count("SalePrice"), 2);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='FO'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, FixOutPaidInCashOwesNothing)
@@ -90,13 +95,11 @@ TEST_P(FixCheckTest, FixOutPaidInCashOwesNothing)
     Exec("UPDATE InOut SET IsCashPay=1 WHERE Code='FO'");
     ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", 1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 100);
-    EXPECT_EQ(Count("RevAccTrans"), 0);
+    EXPECT_EQ(ReceivableCount(), 0);
     EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='FO'"), 35); // still its lines' total
     EXPECT_EQ(Count("SalePrice"), 2);
     EXPECT_EQ(Cell("A", "Qty"), 8);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, FixOutForACustomerWithoutARow)
@@ -106,13 +109,15 @@ TEST_P(FixCheckTest, FixOutForACustomerWithoutARow)
     EXPECT_EQ(Receivables(),
               (std::vector<std::string>{"20 20 Check Sale Quick", "15 15 Check Sale Quick"}));
     EXPECT_EQ(Count("Cust"), 1);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, FixOutStockLimits)
 {
+    // Paid in cash: the money of a checked fix-out is left out here (no
+    // page kind of the account's owed pages names it, so the books could
+    // not follow a credit one).
+    Exec("UPDATE InOut SET IsCashPay=1 WHERE Code='FO'");
     Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
     Exec("DELETE FROM InOutDtl WHERE InOutCode='FO' AND MateCode='B'");
     struct Case
@@ -153,9 +158,7 @@ TEST_P(FixCheckTest, FixOutStockLimits)
     ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", 1), 1);
     EXPECT_EQ(Cell("A", "Qty"), -2);
     EXPECT_EQ(Cell("A", "OutQty"), 2);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, FixInLandsOnOrdinaryStockWithoutLimit)
@@ -173,15 +176,13 @@ TEST_P(FixCheckTest, FixInLandsOnOrdinaryStockWithoutLimit)
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='A'"), 28);
     EXPECT_EQ(Column("SELECT WP || ' ' || Notes FROM StockInOutTrans ORDER BY ID"),
               (std::vector<std::string>{"AllWP Check Adjustment In", "AllWP Check Adjustment In"}));
-    EXPECT_EQ(Count("RevAccTrans") + Count("SalePrice"), 0);
+    EXPECT_EQ(ReceivableCount() + Count("SalePrice"), 0);
 
     SetStockMeanwhile("S", "A", "L1", 1);
     ASSERT_EQ(RunInTransaction(CheckFixIn, "InOut", "FI", -1), 1);
     EXPECT_EQ(Cell("A", "Qty"), -3);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='FI'"), 0);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(FixCheckTest, HeaderAndLineRefusals)
@@ -236,9 +237,10 @@ TEST_P(FixCheckTest, RoundTripAndRollback)
         ASSERT_EQ(RunInTransaction(pfn, "InOut", pszCode, 1), 1);
         EXPECT_GT(ExpectRollbackAtEveryStatement(pfn, "InOut", pszCode, -1, absorbed), 5);
     }
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    // The fix-out on credit unchecked again: the books cannot follow a
+    // checked one (no page kind of the owed pages names it).
+    ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", -1), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(FixCheckTest);

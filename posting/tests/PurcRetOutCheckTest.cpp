@@ -15,10 +15,12 @@ protected:
         PostingTest::SetUp();
         if (IsSkipped()) return;
         // Cell W1/M/L1 holds 10 good and 2 bad; the return order PR1 prices M
-        // at 3; page RO1 returns 4 good and 1 bad to S1 (balance 50).
+        // at 3; page RO1 returns 4 good and 1 bad to S1 (balance 50, from
+        // its opening page).
         Build()
             .Stock("W1")
             .Supp("S1", 50)
+            .SuppOpening("S1", 50)
             .Mate("M", {.price = 2, .total = 20})
             .Lot("M", "L1", 20, 2)
             .OnHand("W1", "M", "L1", 10)
@@ -52,12 +54,12 @@ TEST_P(PurcRetOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Cell("OnHandBad"), 1);
     EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans WHERE InOutCode='RO1'"), 4);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 38);
-    EXPECT_EQ(Number("SELECT Qty FROM PayAccTrans"), 4);
-    EXPECT_EQ(Number("SELECT Price FROM PayAccTrans"), 3);
+    EXPECT_EQ(Number("SELECT Qty FROM PayAccTrans WHERE PageCode='RO1'"), 4);
+    EXPECT_EQ(Number("SELECT Price FROM PayAccTrans WHERE PageCode='RO1'"), 3);
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RO1'"), 3);
-    EXPECT_EQ(Number("SELECT OutportQty FROM PayAccTrans"), 12);
-    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 38);
-    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check PurcRetOut");
+    EXPECT_EQ(Number("SELECT OutportQty FROM PayAccTrans WHERE PageCode='RO1'"), 12);
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE PageCode='RO1'"), 38);
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans WHERE PageCode='RO1'"), "Check PurcRetOut");
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 12);
     EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 12);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RO1'"), 1);
@@ -69,13 +71,11 @@ TEST_P(PurcRetOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Cell("OutQty"), 0);
     EXPECT_EQ(Cell("OnHandBad"), 2);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 50);
-    EXPECT_EQ(Column("SELECT OutportQty FROM PayAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT OutportQty FROM PayAccTrans WHERE PageCode='RO1' ORDER BY ID"),
               (std::vector<std::string>{"12", "-12"}));
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 20);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RO1'"), 0);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(PurcRetOutCheckTest, CellsGoBelowZeroWithoutATest)
@@ -89,9 +89,7 @@ TEST_P(PurcRetOutCheckTest, CellsGoBelowZeroWithoutATest)
     EXPECT_EQ(Cell("Qty"), -4);
     EXPECT_EQ(Cell("OutQty"), 4);
     EXPECT_EQ(Cell("OnHandBad"), -1);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct PurcRetOutRefusal
@@ -157,9 +155,7 @@ TEST_P(PurcRetOutCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcRetOut, "InOut", "RO1", 1, absorbed), 8);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckPurcRetOut, "InOut", "RO1", -1, absorbed), 8);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(PurcRetOutCheckTest);

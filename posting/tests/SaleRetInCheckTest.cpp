@@ -15,10 +15,12 @@ protected:
         PostingTest::SetUp();
         if (IsSkipped()) return;
         // Return order SR1 prices M at 4; page RI1 takes back 3 good and 1
-        // bad of the new lot L9 from C1 (balance 120).
+        // bad of the new lot L9 from C1 (balance 120, from its opening
+        // page).
         Build()
             .Stock("W1")
             .Cust("C1", 120)
+            .CustOpening("C1", 120)
             .Mate("M", {.price = 2})
             .SaleOrder("SR1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
             .SaleLine("SR1", "M", 3, 4)
@@ -50,13 +52,13 @@ TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Cell("OnHandBad"), 1);
     EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans WHERE InOutCode='RI1'"), 3);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 108);
-    EXPECT_EQ(Number("SELECT Qty FROM RevAccTrans"), 3);
-    EXPECT_EQ(Number("SELECT Price FROM RevAccTrans"), 4);
+    EXPECT_EQ(Number("SELECT Qty FROM RevAccTrans WHERE PageCode='RI1'"), 3);
+    EXPECT_EQ(Number("SELECT Price FROM RevAccTrans WHERE PageCode='RI1'"), 4);
     // The line is priced as posted, so its amount can be set off.
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RI1'"), 4);
-    EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans"), 12);
-    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans"), 108);
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans"), "Check SaleRetIn");
+    EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans WHERE PageCode='RI1'"), 12);
+    EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans WHERE PageCode='RI1'"), 108);
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='RI1'"), "Check SaleRetIn");
     // The new lot is costed at its default price 1; the material's value is
     // its lots'.
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L9'"), 3);
@@ -71,13 +73,11 @@ TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Cell("InQty"), 0);
     EXPECT_EQ(Cell("OnHandBad"), 0);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 120);
-    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans ORDER BY ID"),
+    EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans WHERE PageCode='RI1' ORDER BY ID"),
               (std::vector<std::string>{"12", "-12"}));
     EXPECT_EQ(Count("MateLot"), 1);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RI1'"), 0);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleRetInCheckTest, UncheckTakesTheGoodsOutEvenWhenTheyLeftMeanwhile)
@@ -86,9 +86,7 @@ TEST_P(SaleRetInCheckTest, UncheckTakesTheGoodsOutEvenWhenTheyLeftMeanwhile)
     SetStockMeanwhile("W1", "M", "L9", 1);
     ASSERT_EQ(Check(-1), 1);
     EXPECT_EQ(Cell("Qty"), -2);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 struct SaleRetInRefusal
@@ -155,9 +153,7 @@ TEST_P(SaleRetInCheckTest, RoundTripAndRollback)
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleRetIn, "InOut", "RI1", 1, absorbed), 8);
     ASSERT_EQ(Check(1), 1);
     EXPECT_GT(ExpectRollbackAtEveryStatement(CheckSaleRetIn, "InOut", "RI1", -1, absorbed), 8);
-    // FIXME: the partner's balance is set without its opening page, so only
-    // the stock half of the books is checked here.
-    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(SaleRetInCheckTest);

@@ -208,10 +208,11 @@ void ProductionOrderRows(const ConnectionPtr& pConnection)
 }
 
 // The outsourcing road: the account started in the current month, a
-// semi-product made by an outside firm with a bill of materials of two
-// bought components on hand in the first sample stock (where the
-// semi-product is kept too), an outside supplier (type 2) and an ordinary
-// one (type 1), and a checked produce plan of ten of the semi-product.
+// semi-product made by an outside firm in two work procedures (formed,
+// then coated) with a bill of materials of two bought components on hand in
+// the first sample stock at 2.00 and 4.00 (where the semi-product is kept
+// too), an outside supplier (type 2) and an ordinary one (type 1), and a
+// checked produce plan of ten of the semi-product.
 void OutsourcingRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
@@ -226,8 +227,11 @@ void OutsourcingRows(const ConnectionPtr& pConnection)
     build.Row(strSql)
         .Mate("EX-S1",
               {.name = "Coated frame", .typeCode = "1", .stockCode = strStock, .fromType = 2})
-        .Mate("EX-C1", {.name = "Raw frame", .stockCode = strStock})
-        .Mate("EX-C2", {.name = "Coating powder", .stockCode = strStock})
+        .Mate("EX-C1", {.name = "Raw frame", .stockCode = strStock, .price = 2, .total = 1000})
+        .Mate("EX-C2",
+              {.name = "Coating powder", .stockCode = strStock, .price = 4, .total = 2000})
+        .Lot("EX-C1", "P01", 1000, 2)
+        .Lot("EX-C2", "P01", 2000, 4)
         .OnHand(strStock, "EX-C1", "P01", 500)
         .OnHand(strStock, "EX-C2", "P01", 500)
         .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('EX-S1', 'EX-C1', "
@@ -238,6 +242,12 @@ void OutsourcingRows(const ConnectionPtr& pConnection)
         .Supp("EX-X1")
         .Row("UPDATE Supp SET TypeCode='2', Name='Harbour Coating' WHERE Code='EX-X2'")
         .Row("UPDATE Supp SET TypeCode='1', Name='Bolt Trading' WHERE Code='EX-X1'")
+        .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('FORM', 'Forming')")
+        .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('COAT', 'Coating')")
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, ExtSupp) VALUES('EX-S1', 'FORM', "
+             "1, 'EX-X2')")
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, ExtSupp) VALUES('EX-S1', 'COAT', "
+             "1, 'EX-X2')")
         .ProducePlan("EX-PP", {.date = strToday, .checked = 1})
         .ProducePlanLine("EX-PP", "EX-S1", 10)
         .Row("UPDATE PODtl SET EndDate='" + strToday + "' WHERE POCode='EX-PP'");

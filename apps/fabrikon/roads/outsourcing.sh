@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # The outsourcing road: on a fresh copy of the sample account holding the
 # row set "outsourcing" (the account started, a semi-product made by an
-# outside firm with a bill of materials of two bought components on hand,
-# an outside supplier of type 2 and an ordinary one of type 1, a checked
-# produce plan of ten of the semi-product), a user turns the plan into an
-# outsourcing order from the produce plan list and opens it, picks the
-# outside supplier (the only one offered), gives the line its processing
-# price, saves and lets the material list be rebuilt, checks the order in
-# its list, generates the material issue and checks it, turns the order
-# into a receipt from the outside firm and checks that, sees the goods
-# received in the outsourcing detail list, and prints the order to a PDF
-# file. Afterwards the account holds the order checked with its total, the
-# issue and the receipt checked, the goods received on the order line and
-# the stock moved, the semi-product on hand under one key, and the
-# account's books agree.
+# outside firm in two work procedures, with a bill of materials of two
+# bought components on hand at a price, an outside supplier of type 2 and
+# an ordinary one of type 1, a checked produce plan of ten of the
+# semi-product), a user turns the plan into an outsourcing order from the
+# produce plan list and opens it, picks the outside supplier (the only one
+# offered), gives the line its processing price, saves and lets the
+# material list be rebuilt, checks the order in its list, generates the
+# material issue and checks it, turns the order into a receipt from the
+# outside firm and checks that, sees the goods received in the outsourcing
+# detail list, and prints the order to a PDF file. Afterwards the account
+# holds the order checked with its total, the issue and the receipt
+# checked, the goods received on the order line and the stock moved with
+# its value, the semi-product on hand under one key, and the account's
+# books agree.
 #
 # Usage: outsourcing.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -173,7 +174,17 @@ road_expect "SELECT MateCode || '/' || Qty FROM OnHand WHERE StockCode='$STOCK' 
   "EX-C1/490.0
 EX-C2/495.0
 EX-S1/10.0"
+# The order's line is the whole product, not a step of its two-step
+# routing: it is received under AllWP, the one key it is on hand under.
 road_expect "SELECT WP, Qty FROM OnHand WHERE MateCode='EX-S1'" "AllWP|10"
+road_expect "SELECT InOut.TypeCode, InOutDtl.WP FROM InOut JOIN InOutDtl ON InOutCode=InOut.Code
+  WHERE MateCode='EX-S1'" "65536|AllWP"
+# Worked by hand: the issue takes 10 x 2.00 and 5 x 4.00 = 40.00 out of
+# the components; the semi-product comes in worth that plus the charge of
+# 10 x 12.50, 165.00.
+road_expect "SELECT Code, Total FROM Mate WHERE Code LIKE 'EX-%' ORDER BY Code" "EX-C1|980
+EX-C2|1980
+EX-S1|165"
 road_pdf_has ext-produce 1 "$ORDER" "Harbour Coating" "125.00"
 road_reconcile
 echo "PASS"

@@ -135,4 +135,5 @@ road_expect "SELECT MateCode || '/' || Qty FROM InOutDtl WHERE InOutCode='$TAKE'
   "PO-M1/10.0
 PO-M2/20.0"
 road_pdf_has produce-order 1 "$CODE" "PO-P1"
+road_reconcile
 echo "PASS"

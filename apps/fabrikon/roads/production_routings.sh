@@ -129,4 +129,5 @@ road_expect "SELECT Name FROM WPList WHERE Code='RT-ROAD'" "Road frame routing"
 road_expect "SELECT TakeMateQty FROM ProduceMate WHERE ProduceOrderCode='PO-ROAD'" "5"
 road_expect "SELECT Qty FROM OnHand WHERE MateCode='RP-001' AND StockCode='$STOCK'" "45"
 road_pdf_has take-material 1 "PO-ROAD" "RP-001"
+road_reconcile
 echo "PASS"

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The on-hand road: on a fresh copy of the sample account holding the row
 # set "stock_onhand" (a material with a lot, the account not yet started),
-# a user enters the material's opening on-hand quantity on its page's
-# on-hand tab, starts the system, moves part of it out of the stock on an
-# exchange page and checks it, opens the stock's on-hand list from the
-# "OnHandD&tl" menu, opens the row's ledger for this month, queries it
-# again for the whole year, and prints the list and the ledger to PDF
-# files.
+# a user reaches the quantity of the material page's on-hand tab and is sent
+# to the opening-stock page, enters the material's opening stock there with
+# its price and checks it, starts the system, moves part of it out of the
+# stock on an exchange page and checks it, opens the stock's on-hand list
+# from the "OnHandD&tl" menu, opens the row's ledger for this month,
+# queries it again for the whole year, and prints the list and the ledger
+# to PDF files. The books reconcile afterwards.
+#
+# Worked by hand (lot LOT-R in the first stock): 10 at 2.50 = 25.00; four
+# moved to the second stock keep their value, 6 (15.00) and 4 (10.00).
 #
 # Usage: stock_onhand.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -27,10 +31,11 @@ NAME_A=$(road_query "SELECT Name FROM StockWorkroom ORDER BY ID LIMIT 1")
 [ -n "$STOCK_A" ] && [ -n "$STOCK_B" ] || fail "the sample account holds no two stocks"
 echo "stocks $STOCK_A and $STOCK_B"
 
-# Menu Basic, counted from its first item: 10 Material, 15 Start the
-# system. Menu Stock&InOut once started: 6 Exchange. Menu OnHandD&tl: 0 the
-# cross table, then one item per stock.
+# Menu Basic, counted from its first item: 10 Material, 12 OnHand
+# Initial, 15 Start the system. Menu Stock&InOut once started: 6 Exchange.
+# Menu OnHandD&tl: 0 the cross table, then one item per stock.
 MENU_MATERIAL=10
+MENU_ONHAND_INITIAL=12
 MENU_START=15
 MENU_EXCHANGE=6
 
@@ -50,20 +55,50 @@ pick_stock() {
   road_keys Return
 }
 
-# The material's page from its list, on its on-hand tab: a row of 10 of
-# its lot in the first sample stock; saved with the material.
+# The material's page from its list, on its on-hand tab: the quantity cell
+# reached, the program says once where opening stock is entered (OK).
 road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 road_click 240 109 1 2
 road_wait_title "^Material - "
 road_click 377 326
-type_cell 89 373 "LOT-R"
-type_cell 164 373 "$STOCK_A"
-type_cell 314 373 "10"
+road_click 314 373
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null ||
+  fail "no word on where opening stock is entered"
 road_shot material-onhand
+xdotool key Return
+road_wait_gone '^Fabrikon$'
+road_expect "SELECT COUNT(*) FROM OnHand WHERE MateCode='RO-001' AND Qty<>0" "0"
+
+# The opening stock on its own page: the first stock, ten of the lot at
+# 2.50; saved, then checked from the page.
+road_menu b "$MENU_ONHAND_INITIAL"
+road_wait_title "^OnHand Initial List - "
+road_tool new
+road_wait_title "^OnHand Initial - "
+pick_stock 730 191 "$STOCK_A"
+type_cell 80 288 "RO-001"
+type_cell 384 288 "LOT-R"
+type_cell 534 288 "10"
+type_cell 684 288 "2.50"
+road_shot onhand-initial
 road_tool save
-road_wait_query "SELECT StockCode, Lot, WP, Qty FROM OnHand WHERE MateCode='RO-001'" \
+road_wait_query "SELECT MateCode, Lot, Qty, Price FROM InOutDtl JOIN InOut ON InOut.Code=InOutDtl.InOutCode
+  WHERE InOut.TypeCode=2048" "RO-001|LOT-R|10|2.5"
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+sleep 1
+road_keys Return
+road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=2048" "1"
+road_shot onhand-initial-checked
+road_wait_query "SELECT StockCode, Lot, WP, Qty FROM OnHand WHERE MateCode='RO-001' AND Qty<>0" \
   "$STOCK_A|LOT-R|AllWP|10"
+road_expect "SELECT Total FROM Mate WHERE Code='RO-001'" "25"
+# The page and its list closed from the tool bar's last button.
+xdotool mousemove --window "$ROAD_WIN" 785 46 click 1
+road_wait_title "^OnHand Initial List - "
+xdotool mousemove --window "$ROAD_WIN" 785 46 click 1
+sleep 1
+road_shot onhand-initial-closed
 
 # Start the system from the main page: Yes (No is the default button);
 # the notice.
@@ -132,4 +167,7 @@ road_pdf_has onhand-list 1 "OnHand List" "RO-001" "Road nut" "LOT-R"
 road_pdf_has ledger 1 "Single Stock Trans" "RO-001" "Road nut" "LOT-R" "$(date +%Y)-01-01" \
   "$(date +%Y)-12-31" "EHG0001"
 grep -Eq "Out Total +4.00 +Balance +6.00" "$OUT/ledger.txt" || fail "the ledger's totals are not 4 out and 6 left"
+# The exchange moved the lot's value with it.
+road_expect "SELECT Price, Total FROM MateLot WHERE MateCode='RO-001'" "2.5|25"
+road_reconcile
 echo "PASS"

@@ -12,6 +12,7 @@
 #include "modules/production/ExtProduceGrids.h"
 #include "modules/production/ExtProducePages.h"
 #include "posting/CheckDispatch.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 #include <algorithm>
 
@@ -349,11 +350,13 @@ TEST_P(ExtProducePagesTest, EachListShowsItsKindWithItsCaptionsAndChecksThroughI
         EXPECT_EQ(Number(CString("SELECT COUNT(*) FROM StockInOutTrans WHERE InOutCode='") +
                          code.c_str() + "'"),
                   1);
+        EXPECT_TRUE(AccountReconciles(Conn()));
         RunListCommand(*pList, ID_LIST_UNCHECK);
         EXPECT_EQ(Number(strState), 0) << ::testing::PrintToString(TakeBoxes());
         CloseAll();
     }
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='W'"), 8);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ExtProducePagesTest, TheReturnGridShowsPricesWithTheReturnsRightOnly)

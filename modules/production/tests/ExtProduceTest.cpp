@@ -16,6 +16,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/TabCtrl.h"
 #include "platform/win/res/Menu.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 #include <algorithm>
 
@@ -392,6 +393,7 @@ TEST_P(ExtProduceTest, FinishAndUnFinishLeaveTheOrderAsItWas)
                                                "can be edit again.");
         EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='X1'"), 1);
     }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // The editor as a user sees it with its stored form, in English and Chinese.
@@ -495,6 +497,7 @@ TEST_P(ExtProduceListTest, CheckFromTheListRunsTheOutsourcingRoutine)
     RunListCommand(*pList, ID_LIST_CHECK);
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder"), 1)
         << ::testing::PrintToString(TakeBoxes());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ExtProduceListTest, StopExecuteStopsOnlyTheCheckedOrderAndGivesBackItsOpenRest)

@@ -13,6 +13,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/TabCtrl.h"
 #include "platform/win/res/Menu.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -436,6 +437,7 @@ TEST_P(ProduceOrderTest, CheckFromTheEditorWithTheListOpenAndClosed)
     RunUntilIdle();
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O1'"), 0);
     EXPECT_GE(TakeBoxes().size(), 2u);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // The material tab of an order as a user sees it, in English and Chinese.

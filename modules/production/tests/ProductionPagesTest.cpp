@@ -12,6 +12,7 @@
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"
 #include "posting/CheckDispatch.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -291,6 +292,7 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
         {
             EXPECT_EQ(Number(c.pszCounter), 3);
         }
+        EXPECT_TRUE(AccountReconciles(Conn()));
         RunListCommand(*pList, ID_LIST_UNCHECK);
         EXPECT_EQ(Checked("K1"), 0);
         EXPECT_EQ(Number(strStock), dBefore);
@@ -320,6 +322,7 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
         EXPECT_EQ(Number(strStock), dBefore);
         for (const std::string& box : TakeBoxes())
             EXPECT_EQ(box.find("No check routine"), std::string::npos) << box;
+        EXPECT_TRUE(AccountReconciles(Conn()));
         CloseAll();
         ClearPages();
     }
@@ -352,6 +355,7 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
             const Strings boxes = TakeBoxes();
             EXPECT_EQ(Checked("K1"), c.dChecked);
             EXPECT_EQ(Checked("K2"), 1);
+            EXPECT_TRUE(AccountReconciles(Conn()));
             if (c.dChecked == 0)
             {
                 const std::string expected =
@@ -369,6 +373,7 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
         }
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 20);
     EXPECT_EQ(Number("SELECT TakeMateQty + ReturnMateQty FROM ProduceMate"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProductionPagesTest, EachListShowsItsKindWithItsCaptions)
@@ -422,9 +427,11 @@ TEST_P(ProductionPagesTest, TheProduceInListChecksThroughItsRoutine)
         << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 2);
     EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
     RunListCommand(*pList, ID_LIST_UNCHECK);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='I1'"), 0);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(ProductionPagesTest, PriceColumnsFollowEachPagesRightsByte)

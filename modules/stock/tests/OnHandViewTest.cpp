@@ -593,6 +593,62 @@ TEST_P(OnHandViewTest, TheMaterialsOnHandGridEntersCellsBeforeTheStart)
     drop(g);
 }
 
+TEST_P(OnHandViewTest, TheMaterialsOnHandGridDeletesOnlyCellsWithoutStock)
+{
+    // The on-hand list's rule: a cell holding 0.01 or more, good or bad,
+    // stays; one that rounds to nothing goes.
+    Build()
+        .OnHand("A", "M1", "L1", 3)
+        .OnHand("B", "M1", "L1", 0)
+        .OnHand("A", "M1", "L2", 0.004)
+        .OnHand("B", "M1", "L2", 0)
+        .OnHand("C", "M1", "L3", 0);
+    Exec("UPDATE OnHand SET OnHandBad=1 WHERE StockCode='B' AND Lot='L2'");
+    auto* g = new CMateOnHandGrid;
+    ASSERT_TRUE(g->Create(CRect(0, 0, 600, 300), m_pFrame, 204, nullptr,
+                          WS_CHILD | WS_VISIBLE | WS_BORDER));
+    g->SetReadOnly(FALSE);
+    g->SetLinkValue(0, "M1");
+    g->Requery();
+    // A page puts stock into C/L3 after the grid was read.
+    Exec("UPDATE OnHand SET Qty=5 WHERE StockCode='C'");
+    const std::string kKept = "of this material, the row can't be deleted!";
+    const struct
+    {
+        const char* pszStock;
+        const char* pszLot;
+        bool bDeleted;
+    } cases[] = {{"A", "L1", false},
+                 {"B", "L1", true},
+                 {"A", "L2", true},
+                 {"B", "L2", false},
+                 {"C", "L3", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszStock) + "/" + c.pszLot);
+        int nRow = -1;
+        for (int n = 0; n < g->GetRowCount(); ++n)
+            if (g->GetCellTextByName(n, "StockCode") == c.pszStock &&
+                g->GetCellTextByName(n, "Lot") == c.pszLot)
+                nRow = n;
+        ASSERT_GE(nRow, 0);
+        g->DeleteRow(nRow);
+        EXPECT_EQ(g->SaveChanges(TRUE, FALSE), c.bDeleted ? TRUE : FALSE);
+        const Strings expected =
+            c.bDeleted ? Strings()
+                       : Strings{"The stock " + std::string(c.pszStock) + " still holds lot " +
+                                 c.pszLot + " in work procedure AllWP " + kKept};
+        EXPECT_EQ(TakeBoxes(), expected);
+        EXPECT_EQ(Number(CString("SELECT COUNT(*) FROM OnHand WHERE StockCode='") + c.pszStock +
+                         "' AND Lot='" + c.pszLot + "'"),
+                  c.bDeleted ? 0 : 1);
+        g->Requery();
+    }
+    EXPECT_EQ(Count("OnHand"), 3);
+    g->DestroyWindow();
+    delete g;
+}
+
 } // namespace
 
 FAB_BUSINESS_PROVIDERS(OnHandViewTest);

@@ -9,6 +9,7 @@
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "modules/stock/StockPageViews.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -216,6 +217,7 @@ TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
         RunListCommand(*pList, ID_LIST_CHECK);
         EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 1);
         EXPECT_EQ(Number(c.pszOnHand), c.dChecked);
+        EXPECT_TRUE(AccountReconciles(Conn()));
         RunListCommand(*pList, ID_LIST_UNCHECK);
         EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
         EXPECT_EQ(Number(c.pszOnHand), c.dUnchecked);
@@ -263,6 +265,7 @@ TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
         EXPECT_EQ(Number(c.pszOnHand), c.dUnchecked);
         for (const std::string& box : TakeBoxes())
             EXPECT_EQ(box.find("No check routine"), std::string::npos) << box;
+        EXPECT_TRUE(AccountReconciles(Conn()));
         m_pFrame->CloseAllViews();
         RunUntilIdle();
         Exec("DELETE FROM InOutDtl");
@@ -306,6 +309,7 @@ TEST_P(StockPagesTest, ARefusedPageRollsBackAndTheNextSelectedPageGoesOn)
         const double dExpected = c.kind.nTypeCode == 2048 ? 0 : 1;
         EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K2'"), dExpected);
         EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans WHERE InOutCode='K1'"), 0);
+        EXPECT_TRUE(AccountReconciles(Conn()));
         m_pFrame->CloseAllViews();
         RunUntilIdle();
         // Back to where the next case starts.
@@ -324,6 +328,7 @@ TEST_P(StockPagesTest, ARefusedPageRollsBackAndTheNextSelectedPageGoesOn)
         Exec("DELETE FROM StockInOutTrans");
     }
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='A'"), 5);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
@@ -370,6 +375,7 @@ TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
     // Check changes no page and reports none done.
     RunListCommand(*pAll, ID_LIST_CHECK);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE Checked<>0"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
     m_pFrame->CloseAllViews();
     RunUntilIdle();
     TakeBoxes();
