@@ -30,6 +30,7 @@
 #include "resources/shell/ShellResource.h"
 #include "shell/ChangePassDlg.h"
 #include "testing/paths/TestPaths.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "ui/dialogs/XFolderDialog.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "MenuTestSupport.h"
@@ -1158,10 +1159,12 @@ TEST_F(MainCommandsTest, ThePeriodCommandsOfTheStockModuleRunAndRebuildTheMenus)
     ASSERT_TRUE(pSet);
     EXPECT_EQ(GetFieldInt(pSet, "P"), 12005);
     CloseSet(pSet);
+    EXPECT_TRUE(AccountReconciles(m_app.GetConnection()));
 
     m_boxes.PushAnswer(IDYES);
     Command(41936);
     EXPECT_EQ(Boxes().back(), "SysUnstart Success!");
     EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 4);
     EXPECT_EQ(m_pFrame->m_nCurAccState, 0);
+    EXPECT_TRUE(AccountReconciles(m_app.GetConnection()));
 }

@@ -10,6 +10,7 @@
 #include "modules/purchasing/PurcInOutDlgs.h"
 #include "modules/purchasing/PurcInOutGrids.h"
 #include "modules/purchasing/PurcInOutViews.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -239,6 +240,7 @@ TEST_P(PurcStockPagesTest, AReceiptIsSavedWithoutPricesAndCheckedFromItsList)
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='R1'"), 1);
     EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='P1'"), 4);
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 3);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // ------------------------------------------------------- the return out

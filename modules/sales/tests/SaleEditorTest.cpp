@@ -10,6 +10,7 @@
 #include "modules/sales/SaleDetailGrid.h"
 #include "modules/sales/SaleDlg.h"
 #include "modules/sales/SaleView.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 IMPLEMENT_DYNCREATE(CBOMView, VQTreeView)
 
@@ -243,6 +244,7 @@ TEST_P(SaleEditorTest, CheckAndUncheckRunTheKindsRoutineFromTheListAndTheEditor)
             EXPECT_EQ(effect(), 0);
         }
         TakeBoxes();
+        EXPECT_TRUE(AccountReconciles(Conn()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "grid/LookupCombos.h"
 #include "modules/sales/SalePriceGrids.h"
 #include "posting/QuoteCheck.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 #include <memory>
 
@@ -128,6 +129,7 @@ TEST_P(SaleHistTest, ACheckedQuoteLineShowsInTheCustomersAndTheMaterialsHistory)
     }
     EXPECT_EQ(pHist->GetCellTextByName(0, "Name"), "Bolt");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "modules/sales/SaleInOutDlgs.h"
 #include "modules/sales/SaleInOutGrids.h"
 #include "modules/sales/SaleInOutViews.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 #include <algorithm>
 #include <memory>
@@ -335,6 +336,7 @@ TEST_P(SaleStockPagesTest, ASavedDeliveryRestrictsItsLookupAndIsCheckedFromItsLi
     TakeBoxes();
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='D1'"), 0);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='A' AND MateCode='M1'"), 3);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // ------------------------------------------------------ the return-in
@@ -486,6 +488,7 @@ TEST_P(SaleRetInTest, TheListShowsReturnsIntoStockAndChecksThem)
     RunListCommand(*pList, ID_LIST_UNCHECK);
     TakeBoxes();
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RI1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleRetInTest, PictureOfTheReturnInWithCopiedLines)
@@ -566,6 +569,7 @@ TEST_P(SaleStockPagesTest, AQuickSaleWithTheDefaultHeaderKeepsItsLinesAndTheirTo
     RunListCommand(*pList, ID_LIST_CHECK);
     EXPECT_EQ(TakeBoxes().size(), 2u) << "the question and the success";
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='Q1'"), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleStockPagesTest, PictureOfTheDeliveryWithItsOrderLinesDroppedDown)

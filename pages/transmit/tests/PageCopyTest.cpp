@@ -154,7 +154,13 @@ TEST_P(PageCopyTest, StockPageIsSentOutOfTheStockItCameIntoUnderAYearMonthCode)
     Build()
         .StockPage("PI7", {.checked = 1, .typeCode = "1", .suppCode = "S1", .inStock = "A"})
         .StockLine("PI7", "MA", "L1", 4, 3)
-        .StockLine("PI7", "MB", "P01", 2, 5);
+        .StockLine("PI7", "MB", "P01", 2, 5)
+        // What its check owes the supplier: 12 + 10.
+        .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
+             "VALUES('S1', 'PI7', 'MA', 'L1', 12, 12)")
+        .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
+             "VALUES('S1', 'PI7', 'MB', 'P01', 10, 22)")
+        .Row("UPDATE Supp SET Balance=22 WHERE Code='S1'");
     Exec("UPDATE InOut SET Notes='received', Custom2='x', PageCode='PO1' WHERE Code='PI7'");
     const std::string today = DateTextFromToday(0).str();
     const std::string code = today.substr(0, 4) + today.substr(5, 2) + "0001";

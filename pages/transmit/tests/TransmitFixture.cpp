@@ -2,6 +2,7 @@
 #include "pages/transmit/tests/TransmitFixture.h"
 
 #include "platform/data/Recordset.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 void TransmitTest::SetUp()
 {
@@ -26,6 +27,13 @@ void TransmitTest::SetUp()
         .SaleLine("SO1", "MB", 5, 2)
         .SaleLine("SO1", "MA", 10, 3)
         .SaleLine("SO1", "MV", 3, 4);
+}
+
+void TransmitTest::TearDown()
+{
+    if (!IsSkipped())
+        EXPECT_TRUE(AccountReconciles(Conn()));
+    PostingTest::TearDown();
 }
 
 std::vector<std::string> TransmitTest::Rows(const CString& strSql)

@@ -16,6 +16,10 @@ class TransmitTest : public PostingTest
 {
 protected:
     void SetUp() override;
+    // Every follow-on test ends with the account's books agreeing: a run
+    // that makes, sends or copies pages moves no balance, on-hand or value
+    // it should not.
+    void TearDown() override;
 
     // Every row of the query, its columns joined by '|' (numbers as %g,
     // NULL as "<null>").
