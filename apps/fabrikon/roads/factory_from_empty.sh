@@ -29,10 +29,11 @@ road_require
 road_start "$PROGRAM" "$TOOL" "$OUT"
 
 # Menu Basic, counted from its first item: 5 Setup Stock, 6 Setup
-# Department, 8 Setup WorkProcedure, 9 Supplier, 10 Material, 11 Customer,
+# Department, 7 Setup Empl Allowment, 8 Setup WorkProcedure, 9 Supplier, 10 Material, 11 Customer,
 # 12 OnHand Initial, 15 Start the system.
 MENU_STOCK=5
 MENU_DEPARTMENT=6
+MENU_EMPLOYEE=7
 MENU_WORK_PROCEDURE=8
 MENU_SUPPLIER=9
 MENU_MATERIAL=10
@@ -84,6 +85,33 @@ road_wait_title "^Main Page - $OUT/Factory.edb - admin - Mirolan$"
 ROAD_ACCOUNT="$OUT/Factory.edb"
 road_expect "SELECT COUNT(*) FROM StockWorkroom" "0"
 road_expect "SELECT COUNT(*) FROM Mate" "0"
+
+# A second employee beside admin: code, name, a password typed twice and
+# rights ticked in the rights window: Material read, edit and add (bits 0,
+# 1 and 3 of byte 11), Customer read (byte 14), Sale Order read, edit and
+# add (byte 23).
+road_menu b "$MENU_EMPLOYEE"
+road_wait_title "^Employee Allowment List - "
+road_tool new
+road_wait_title "^Employee Allowment - "
+field 300 187 "EM-02"
+field 780 187 "Lin Mei"
+field 300 225 "pw-2"
+field 780 225 "pw-2"
+road_click 124 303
+road_click 157 384
+road_click 217 384
+road_click 337 384
+road_click 157 406
+road_click 184 303
+road_click 214 450
+road_click 274 450
+road_click 394 450
+road_shot employee-rights
+road_tool save
+road_wait_query "SELECT Name, substr(hex(Allowment), 1, 48) FROM Empl WHERE Code='EM-02'" \
+  "Lin Mei|00000000000000000000000B00000100000000000000000B"
+road_expect "SELECT EmplPass LIKE '\$argon2id\$%' FROM Empl WHERE Code='EM-02'" "1"
 
 # Stocks, a department and the two steps of the routing.
 road_new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-RAW" "Raw Store" stock-raw
@@ -142,15 +170,41 @@ material SCREW "Wood screw" ST-RAW
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='SCREW'" "Wood screw"
 # The made product: its type 1 Prod picked in the type tree first (a type
-# chosen after the code would generate a code of its own), then the rest
-# and the sale price with cents.
+# chosen after the code would generate a code of its own), then the rest,
+# the sale price with cents and its source SelfMake (the second item of the
+# Source list). Its bill of materials on the BOM tab: 4 BOARD cut at WP-CUT
+# and 16 SCREW put in at WP-ASM (BomTotal 4 x 1 + 16 x 1 = 20.00: before
+# the opening stock both stand at the price a new material starts with, 1);
+# its routing on the WPList tab: WP-CUT then WP-ASM, both in DP-MK.
+# Each cell's text is replaced; a lookup cell's typed code is taken when
+# the next cell is clicked.
 road_tool new
 sleep 1
 road_open_popup 473 139
 road_click 451 192 1 2
 material TABLE "Oak table" ST-FG
 field 960 210 "150.25"
+road_open_popup 392 278
+road_keys Down Return
 road_shot material-table
+road_click 511 327
+pick 165 374 BOARD
+pick 690 374 4
+pick 90 374 WP-CUT
+pick 165 398 SCREW
+pick 690 398 16
+pick 90 398 WP-ASM
+road_click 314 422
+road_shot material-table-bom
+road_click 452 327
+pick 90 374 WP-CUT
+pick 240 374 DP-MK
+pick 390 374 0.5
+pick 90 398 WP-ASM
+pick 240 398 DP-MK
+pick 390 398 1.25
+road_click 465 422
+road_shot material-table-routing
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='TABLE'" "Oak table"
 
@@ -209,6 +263,14 @@ road_expect "SELECT Code, Name, Unit, TypeCode, StockCode, LastSuppCode, QtyDot,
   FROM Mate ORDER BY Code" "BOARD|Oak board|pcs|2|ST-RAW|SU-01|2|2|0
 SCREW|Wood screw|pcs|2|ST-RAW|SU-01|2|2|0
 TABLE|Oak table|pcs|1|ST-FG|SU-01|2|2|150.25"
+road_expect "SELECT Code, Name FROM Empl ORDER BY Code" "admin|admin
+EM-02|Lin Mei"
+road_expect "SELECT FromType, BomTotal FROM Mate WHERE Code='TABLE'" "1|20"
+road_expect "SELECT ProdCode, WP, MateCode, Qty FROM BOM ORDER BY ID" "TABLE|WP-CUT|BOARD|4
+TABLE|WP-ASM|SCREW|16"
+road_expect "SELECT MateCode, WP, Workroom, UnitHour FROM WPListDtl ORDER BY ID" \
+  "TABLE|WP-CUT|DP-MK|0.5
+TABLE|WP-ASM|DP-MK|1.25"
 # Stock and value as worked by hand above.
 road_expect "SELECT MateCode, StockCode, Lot, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
   "BOARD|ST-RAW|L1|100
