@@ -248,6 +248,164 @@ xdotool key Return
 road_wait_query "SELECT CurAccState FROM UserInfo" "1"
 road_shot started
 
+# The sale road. Worked by hand (BOARD's cost 12.70 a piece, its lot L1):
+#   quote and order  10 BOARD at 18.45 = 184.50
+#   delivery         10 BOARD out of ST-RAW: 100 - 10 = 90 on hand
+#   return            2 BOARD at 18.45 = 36.90, taken back in at cost:
+#                    92 on hand, 92 x 12.70 = 1,168.40
+#   the customer owes 184.50 - 36.90 = 147.60, and the receipt that
+#   AutoFill makes brings it to 0.00.
+# Menu Sale, counted from its first item: 2 Sale Quote, 3 Sale Order,
+# 5 Sale Return; its Gathering List is clicked (menu title, then item).
+MENU_QUOTE=2
+MENU_ORDER=3
+MENU_RETURN=5
+MENU_GATHERING=(170 12 221 266)
+
+# new_page <menu letter> <downs> <title>: a page's list from the menu, New.
+new_page() {
+  road_menu "$1" "$2"
+  road_wait_title "^$3 List - "
+  road_tool new
+  road_wait_title "^$3 - "
+}
+
+# sale_line <row y>: a line of BOARD, 10 or 2 of it, at 18.45: the code,
+# the quantity and the price typed in their cells.
+sale_line() {
+  type_cell 75 "$1" BOARD
+  type_cell 380 "$1" "$2"
+  pick 455 "$1" 18.45
+}
+
+# transmit_from_list <menu letter> <downs> <list title> <page title>: the
+# list's first row, the transmit item of its right-click menu, Yes to the
+# question; the page made opens.
+transmit_from_list() {
+  road_menu "$1" "$2"
+  road_wait_title "^$3 - "
+  road_click 130 109
+  road_open_popup 200 111 3
+  road_click 300 334
+  road_answer "after the transmit from $3"
+  road_wait_title "^$4 - "
+}
+
+# The quote, checked; 4800 from its right-click menu makes the order.
+new_page s "$MENU_QUOTE" "Sale Quote"
+pick 765 189 CU-01
+sale_line 473 10
+road_tool save
+road_wait_query "SELECT s.Code, s.CustCode, s.Total, d.MateCode, d.Qty, d.Price
+  FROM Sale s JOIN SaleDtl d ON d.SaleCode=s.Code" "SQ0001|CU-01|184.5|BOARD|10|18.45"
+road_check Sale SQ0001
+road_shot sale-quote
+road_print_pdf sale-quote
+road_open_popup 950 300 3
+road_click 935 328
+road_answer "after 4800"
+road_wait_title "^Sale Order - "
+road_wait_query "SELECT Code, Total FROM Sale WHERE TypeCode=1" "SO0001|184.5"
+road_check Sale SO0001
+road_print_pdf sale-order
+
+# The delivery from the order list's 4810, checked; the order is finished.
+transmit_from_list s "$MENU_ORDER" "Sale Order List" "Sale Out"
+road_wait_query "SELECT Code, OutStock, PageCode FROM InOut WHERE TypeCode=2" \
+  "SOUT0001|ST-RAW|SO0001"
+road_check InOut SOUT0001
+road_wait_query "SELECT Checked FROM Sale WHERE Code='SO0001'" "2"
+road_shot sale-out
+road_print_pdf sale-out
+
+# The return of 2, checked; 4809 from the return list takes it in.
+new_page s "$MENU_RETURN" "Sale Return"
+pick 383 375 CU-01
+sale_line 473 2
+road_tool save
+road_wait_query "SELECT s.Code, s.Total, d.MateCode, d.Qty, d.Price FROM Sale s
+  JOIN SaleDtl d ON d.SaleCode=s.Code WHERE s.TypeCode=2" "SR0001|36.9|BOARD|2|18.45"
+road_check Sale SR0001
+road_print_pdf sale-return
+transmit_from_list s "$MENU_RETURN" "Sale Return List" "Sale Return In"
+road_wait_query "SELECT Code, InStock, PageCode FROM InOut WHERE TypeCode=32" \
+  "SRI0001|ST-RAW|SR0001"
+road_check InOut SRI0001
+road_print_pdf sale-return-in
+road_expect "SELECT Balance FROM Cust WHERE Code='CU-01'" "147.6"
+
+# The receipt: AutoFill asks for what the customer owes; saved, checked.
+road_click "${MENU_GATHERING[0]}" "${MENU_GATHERING[1]}"
+road_click "${MENU_GATHERING[2]}" "${MENU_GATHERING[3]}"
+road_wait_title "^Gathering List - "
+road_tool new
+road_wait_title "^Gathering - "
+pick 310 301 CU-01
+road_click 152 338
+road_wait_query "SELECT Code, CustCode, Amount FROM Gathering" "GA0001|CU-01|147.6"
+road_shot receipt
+road_tool save
+road_check Gathering GA0001
+road_print_pdf receipt
+
+# After the sale road: the customer owes nothing; BOARD as worked by hand.
+road_expect "SELECT Balance FROM Cust WHERE Code='CU-01'" "0"
+road_expect "SELECT StockCode, Lot, Qty FROM OnHand WHERE MateCode='BOARD'" "ST-RAW|L1|92"
+road_expect "SELECT Price, Total FROM Mate WHERE Code='BOARD'" "12.7|1168.4"
+road_reconcile
+
+# The purchase road. Worked by hand: 1,000 SCREW at 0.38 = 380.00 taken
+# into ST-RAW, lot L1, beside the 500 at 0.35 = 175.00 there: 1,500 on
+# hand worth 555.00 (0.37 a piece); the supplier is owed 380.00 until the
+# payment AutoFill makes. Menu Purchase, counted from its first item:
+# 2 Purchase Order; its Payment List is clicked.
+MENU_PURCHASE_ORDER=2
+MENU_PAYMENT=(279 12 311 340)
+
+# The order, checked; the receipt from the order list's transmit, checked.
+# The price is typed into the cell the Enter in Qty opened: a click into
+# it first would lose the typing.
+new_page u "$MENU_PURCHASE_ORDER" "Purchase Order"
+pick 790 188 SU-01
+type_cell 75 471 SCREW
+type_cell 600 471 1000
+road_type 0.38
+road_keys Return
+road_tool save
+road_wait_query "SELECT p.Code, p.SuppCode, p.Total, d.MateCode, d.Qty, d.Price
+  FROM Purc p JOIN PurcDtl d ON d.PurcCode=p.Code" "PO0001|SU-01|380|SCREW|1000|0.38"
+road_check Purc PO0001
+road_shot purchase-order
+road_print_pdf purchase-order
+transmit_from_list u "$MENU_PURCHASE_ORDER" "Purchase Order List" "Purchase In"
+road_wait_query "SELECT Code, InStock, PageCode, SuppCode FROM InOut WHERE TypeCode=1" \
+  "PI0001|ST-RAW|PO0001|SU-01"
+road_check InOut PI0001
+road_wait_query "SELECT Checked FROM Purc WHERE Code='PO0001'" "2"
+road_print_pdf purchase-in
+road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "380"
+
+# The payment: AutoFill pays what the supplier is owed; saved, checked.
+road_click "${MENU_PAYMENT[0]}" "${MENU_PAYMENT[1]}"
+road_click "${MENU_PAYMENT[2]}" "${MENU_PAYMENT[3]}"
+road_wait_title "^Payment List - "
+road_tool new
+road_wait_title "^Payment - "
+pick 310 301 SU-01
+road_click 152 338
+road_wait_query "SELECT Code, SuppCode, Amount FROM Payment" "PA0001|SU-01|380"
+road_tool save
+road_check Payment PA0001
+road_shot payment
+road_print_pdf payment
+
+# After the purchase road: the supplier is owed nothing; SCREW as worked
+# by hand.
+road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "0"
+road_expect "SELECT StockCode, Lot, Qty FROM OnHand WHERE MateCode='SCREW'" "ST-RAW|L1|1500"
+road_expect "SELECT Price, Total FROM Mate WHERE Code='SCREW'" "0.37|555"
+road_reconcile
+
 road_quit
 
 # Everything as typed.
@@ -273,13 +431,22 @@ road_expect "SELECT MateCode, WP, Workroom, UnitHour FROM WPListDtl ORDER BY ID"
 TABLE|WP-ASM|DP-MK|1.25"
 # Stock and value as worked by hand above.
 road_expect "SELECT MateCode, StockCode, Lot, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
-  "BOARD|ST-RAW|L1|100
-SCREW|ST-RAW|L1|500"
-road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|1270
-SCREW|0.35|175
+  "BOARD|ST-RAW|L1|92
+SCREW|ST-RAW|L1|1500"
+road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|1168.4
+SCREW|0.37|555
 TABLE|1|0"
-road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot ORDER BY MateCode" "BOARD|L1|12.7|1270
-SCREW|L1|0.35|175"
+road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot ORDER BY MateCode" "BOARD|L1|12.7|1168.4
+SCREW|L1|0.37|555"
 road_reconcile
 road_pdf_has onhand-initial 1 "BOARD" "SCREW"
+road_pdf_has sale-quote 1 "SQ0001" "BOARD" "184.50"
+road_pdf_has sale-order 1 "SO0001" "BOARD" "184.50"
+road_pdf_has sale-out 1 "SOUT0001" "SO0001" "BOARD"
+road_pdf_has sale-return 1 "SR0001" "36.90"
+road_pdf_has sale-return-in 1 "SRI0001" "SR0001" "BOARD"
+road_pdf_has receipt 1 "GA0001" "CU-01" "147.60"
+road_pdf_has purchase-order 1 "PO0001" "SCREW" "380.00"
+road_pdf_has purchase-in 1 "PI0001" "PO0001" "SCREW"
+road_pdf_has payment 1 "PA0001" "SU-01" "380.00"
 echo "PASS"
