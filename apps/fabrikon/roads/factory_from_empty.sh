@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # A factory set up from an empty account through the windows alone: no row
 # set. From the sample account a user creates a new account (File > Create
-# New Account), whose main page names it at once; in it types the stocks,
-# a department, two work procedures, a supplier and a customer, two bought
+# New Account), whose main page names it at once; in it types a second
+# employee with rights ticked in the rights window, the stocks, a
+# department, two work procedures, a supplier and a customer, two bought
 # materials and a made product (codes, names, units, main stocks, a sale
-# price with cents), enters the opening stock of the two bought materials
-# on the opening-stock page, checks it there (Check is greyed until the
-# page is saved) and starts the system. The account is then read: every
-# row holds what was typed, and stock and value come out as worked by hand
-# below; the books reconcile.
+# price with cents) with its bill of materials and two-step routing,
+# enters the opening stock of the two bought materials on the
+# opening-stock page, checks it there (Check is greyed until the page is
+# saved) and starts the system. Then the sale road (quote, order,
+# delivery, return, return-in, receipt by AutoFill), the purchase road
+# (order, receipt, payment by AutoFill) and the production road (plan,
+# purchase order from its material request, produce order, issue, both
+# routing steps, finished-goods receipt), each page checked and printed
+# to PDF. After each road the partners' balances and the materials'
+# on-hand and value are those worked by hand in its comment, and the
+# books reconcile; at the end every row holds what was typed.
 #
 # Worked by hand (opening stock in ST-RAW, lot L1):
 #   BOARD  100 pcs at 12.70 = 1,270.00
@@ -278,15 +285,17 @@ sale_line() {
   pick 455 "$1" 18.45
 }
 
-# transmit_from_list <menu letter> <downs> <list title> <page title>: the
-# list's first row, the transmit item of its right-click menu, Yes to the
-# question; the page made opens.
+# transmit_from_list <menu letter> <downs> <list title> <page title> [row]
+# [item]: the list's row (1 unless told), the transmit item of its
+# right-click menu (the first below the column commands unless told, 2 for
+# the second), Yes to the question; the page made opens.
 transmit_from_list() {
+  local y=$((109 + 24 * (${5:-1} - 1)))
   road_menu "$1" "$2"
   road_wait_title "^$3 - "
-  road_click 130 109
-  road_open_popup 200 111 3
-  road_click 300 334
+  road_click 130 "$y"
+  road_open_popup 200 $((y + 2)) 3
+  road_click 300 $((y + 225 + 28 * (${6:-1} - 1)))
   road_answer "after the transmit from $3"
   road_wait_title "^$4 - "
 }
@@ -406,6 +415,184 @@ road_expect "SELECT StockCode, Lot, Qty FROM OnHand WHERE MateCode='SCREW'" "ST-
 road_expect "SELECT Price, Total FROM Mate WHERE Code='SCREW'" "0.37|555"
 road_reconcile
 
+# The production road. Worked by hand: a plan of 25 TABLE needs 25 x 4 =
+# 100 BOARD and 25 x 16 = 400 SCREW; 92 BOARD are on hand, so the material
+# request asks for 8 more, bought at 12.70 = 101.60 (BOARD back to 100 at
+# 12.70 = 1,270.00; the supplier is owed 101.60). The produce order of the
+# plan takes 100 BOARD = 1,270.00 and 400 SCREW at 0.37 = 148.00 (1,100
+# SCREW left, worth 407.00); WP-CUT makes and receives 25 TABLE cut at
+# (1,270.00 + 148.00) / 25 = 56.72, WP-ASM takes them back and receives
+# 25 finished TABLE in ST-FG worth 1,418.00.
+# Menu Plan, counted from its first item: 1 Produce Plan List, 3 Material
+# Request List, 4 Auto Gen Purchase Order. The Produce menu's items are
+# clicked at their places on the screen.
+MENU_PLANS=1
+MENU_REQUESTS=3
+MENU_GEN_PURC=4
+PRODUCE_ORDER_ITEM="790 62"
+# The produce order editor's progress tab, its two steps' rows (window
+# places), and the items of a row's right-click menu (screen places).
+WP_TAB="330 265"
+CUT_ROW="610 325"
+ASM_ROW="610 349"
+ITEM_SEND="680 565"
+ITEM_TAKE_WP_PROD="680 630"
+ITEM_FINISH="680 686"
+ITEM_TO_PRODUCE_IN="680 714"
+
+# produce_order_list: the produce order list from the Produce menu, its
+# first row chosen.
+produce_order_list() {
+  xdotool key F10
+  sleep 0.3
+  xdotool key d
+  sleep 0.5
+  xdotool mousemove $PRODUCE_ORDER_ITEM click 1
+  road_wait_title "^Produce Order List - "
+  road_click 88 111
+}
+# produce_order_wp: the produce order from its list, on its progress tab.
+produce_order_wp() {
+  produce_order_list
+  road_tool edit
+  road_wait_title "^Produce Order - "
+  road_click $WP_TAB
+}
+# wp_command <row x> <row y> <item x> <item y>: a step's row, the item of
+# its right-click menu.
+wp_command() {
+  road_click "$1" "$2" 3
+  xdotool mousemove "$3" "$4" click 1
+  sleep 0.5
+}
+# send_step <row x> <row y> <qty>: Send To Produce with that quantity to
+# produce at the step, saved.
+send_step() {
+  wp_command "$1" "$2" $ITEM_SEND
+  xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
+  sleep 0.3
+  xdotool mousemove 515 309 click 1
+  road_keys Home shift+End
+  road_type "$3"
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  road_wait_gone '^Send To Produce$'
+}
+# finish_step <row x> <row y> <wp>: the finish check shows the rest as
+# good this time; saved, closed.
+finish_step() {
+  wp_command "$1" "$2" $ITEM_FINISH
+  xvfb_wait_window 30 --onlyvisible '^ProduceFinish Detail Check$' > /dev/null ||
+    fail "no finish-check dialog"
+  sleep 0.3
+  xdotool key Return
+  road_wait_query "SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='$3'" "25"
+  sleep 0.5
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  road_wait_gone '^ProduceFinish Detail Check$'
+}
+# made_page <row x> <row y> <item x> <item y> <title>: a page generated from
+# the step's row: the count told, Yes to open it.
+made_page() {
+  wp_command "$1" "$2" "$3" "$4"
+  road_answer "after the command on the step"
+  road_answer "to open the made page"
+  road_wait_title "^$5 - "
+}
+
+# The plan of 25 TABLE: saved, Yes to build its material list, checked.
+new_page l "$MENU_PLANS" "Produce Plan"
+type_cell 386 286 TABLE
+type_cell 838 286 25
+road_tool save
+road_answer "to build the plan's material list"
+road_wait_query "SELECT MateCode, Total FROM POMate WHERE POCode='PP0001' ORDER BY MateCode" \
+  "BOARD|100
+SCREW|400"
+road_check PO PP0001
+road_print_pdf produce-plan
+
+# The material request, and the purchase order generated from it.
+road_menu l "$MENU_REQUESTS"
+road_wait_title "^Material Request List - "
+road_wait_query "SELECT MateCode, NeedToAdd FROM MateRequest ORDER BY MateCode" "BOARD|8
+SCREW|0"
+road_shot material-request
+road_menu l "$MENU_GEN_PURC"
+road_answer "with the count of purchase orders"
+road_answer "to open the purchase order"
+road_wait_title "^Purchase Order - "
+road_wait_query "SELECT p.Code, p.POCode, p.Total, d.MateCode, d.Qty, d.Price FROM Purc p
+  JOIN PurcDtl d ON d.PurcCode=p.Code WHERE p.POCode='PP0001'" "PO0002|PP0001|101.6|BOARD|8|12.7"
+road_check Purc PO0002
+transmit_from_list u "$MENU_PURCHASE_ORDER" "Purchase Order List" "Purchase In" 2
+road_wait_query "SELECT Code FROM InOut WHERE TypeCode=1 AND PageCode='PO0002'" "PI0002"
+road_check InOut PI0002
+road_expect "SELECT Qty FROM OnHand WHERE MateCode='BOARD'" "100"
+
+# The produce order from the plan list: its workroom DP-MK, saved, checked.
+transmit_from_list l "$MENU_PLANS" "Produce Plan List" "Produce Order" 1 2
+pick 810 227 DP-MK
+road_tool save
+road_wait_query "SELECT Code, WorkRoomCode, POCode FROM ProduceOrder" "PT0001|DP-MK|PP0001"
+road_check ProduceOrder PT0001
+road_wait_query "SELECT WP, ToProduceQty FROM ProduceFinishDtl ORDER BY ID" "WP-CUT|25
+WP-ASM|0"
+road_print_pdf produce-order
+
+# The issue: Generate 'Take Material' from the order list's right-click
+# menu, the page opened and checked.
+produce_order_list
+road_open_popup 88 111 3
+xdotool mousemove 192 410 click 1
+road_answer "with the count of take-material pages"
+road_answer "to open the take-material page"
+road_wait_title "^Take Material - "
+road_wait_query "SELECT d.MateCode, d.Qty FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code
+  WHERE i.TypeCode=128 ORDER BY d.MateCode" "BOARD|100
+SCREW|400"
+road_check InOut TM0001
+road_print_pdf take-material
+road_expect "SELECT MateCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" "SCREW|1100"
+
+# WP-CUT: sent to produce (25), finished, received as cut work, checked.
+produce_order_wp
+send_step $CUT_ROW 25
+finish_step $CUT_ROW WP-CUT
+made_page $CUT_ROW $ITEM_TO_PRODUCE_IN "Produce In"
+road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
+  ON i.Code=d.InOutCode WHERE i.TypeCode=16" "PRI0001|TABLE|WP-CUT|25"
+road_check InOut PRI0001
+# WP-ASM: sent to produce (25 typed: a later step starts at 0), the cut
+# work taken back out, finished, received as the finished product.
+produce_order_wp
+send_step $ASM_ROW 25
+made_page $ASM_ROW $ITEM_TAKE_WP_PROD "Take Material"
+road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
+  ON i.Code=d.InOutCode WHERE i.TypeCode=128 AND d.MateCode='TABLE'" "TM0002|TABLE|WP-CUT|25"
+road_check InOut TM0002
+produce_order_wp
+finish_step $ASM_ROW WP-ASM
+made_page $ASM_ROW $ITEM_TO_PRODUCE_IN "Produce In"
+road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
+  ON i.Code=d.InOutCode WHERE i.TypeCode=16 AND d.WP='AllWP'" "PRI0002|TABLE|AllWP|25"
+road_check InOut PRI0002
+road_shot produce-in
+road_print_pdf produce-in
+
+# After the production road, as worked by hand.
+road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "101.6"
+road_expect "SELECT MateCode, WP, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
+  "SCREW|AllWP|ST-RAW|1100
+TABLE|AllWP|ST-FG|25"
+road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
+SCREW|0.37|407
+TABLE|56.72|1418"
+road_reconcile
+
 road_quit
 
 # Everything as typed.
@@ -429,15 +616,10 @@ TABLE|WP-ASM|SCREW|16"
 road_expect "SELECT MateCode, WP, Workroom, UnitHour FROM WPListDtl ORDER BY ID" \
   "TABLE|WP-CUT|DP-MK|0.5
 TABLE|WP-ASM|DP-MK|1.25"
-# Stock and value as worked by hand above.
-road_expect "SELECT MateCode, StockCode, Lot, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
-  "BOARD|ST-RAW|L1|92
-SCREW|ST-RAW|L1|1500"
-road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|1168.4
-SCREW|0.37|555
-TABLE|1|0"
-road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot ORDER BY MateCode" "BOARD|L1|12.7|1168.4
-SCREW|L1|0.37|555"
+# Every lot's value as worked by hand above.
+road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot WHERE Total<>0 ORDER BY MateCode" \
+  "SCREW|L1|0.37|407
+TABLE|P01|56.72|1418"
 road_reconcile
 road_pdf_has onhand-initial 1 "BOARD" "SCREW"
 road_pdf_has sale-quote 1 "SQ0001" "BOARD" "184.50"
@@ -449,4 +631,8 @@ road_pdf_has receipt 1 "GA0001" "CU-01" "147.60"
 road_pdf_has purchase-order 1 "PO0001" "SCREW" "380.00"
 road_pdf_has purchase-in 1 "PI0001" "PO0001" "SCREW"
 road_pdf_has payment 1 "PA0001" "SU-01" "380.00"
+road_pdf_has produce-plan 1 "PP0001" "TABLE"
+road_pdf_has produce-order 1 "PT0001" "TABLE"
+road_pdf_has take-material 1 "TM0001" "BOARD" "SCREW"
+road_pdf_has produce-in 1 "PRI0002" "TABLE"
 echo "PASS"
