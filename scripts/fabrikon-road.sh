@@ -208,14 +208,15 @@ road_print_pdf() {
   echo "printed $pdf"
 }
 
-# road_answer <what>: waits up to 30 s for the program's message box (a
-# question or a notice, titled Fabrikon), answers it with Enter, its
-# default button, and waits until it has closed.
+# road_answer <what> [key]: waits up to 30 s for the program's message box
+# (a question or a notice, titled Fabrikon), answers it with the key (Enter,
+# its default button, unless told: y for Yes where No is the default), and
+# waits until it has closed.
 road_answer() {
   local box i
   box=$(xvfb_wait_window 30 --onlyvisible '^Fabrikon$') || fail "no message box $1"
   sleep 0.3
-  xdotool key Return
+  xdotool key "${2:-Return}"
   # The box answered has closed (another may open at once).
   for ((i = 0; i < 150; i++)); do
     xdotool search --onlyvisible --name '^Fabrikon$' 2> /dev/null | grep -qx "$box" || return 0

@@ -13,7 +13,7 @@
 # (order, receipt, payment by AutoFill) and the production road (plan,
 # purchase order from its material request, produce order, issue, both
 # routing steps, finished-goods receipt), each page checked and printed
-# to PDF. After each road the partners' balances and the materials'
+# to PDF; then a transfer, a count and End Month. After each road the partners' balances and the materials'
 # on-hand and value are those worked by hand in its comment, and the
 # books reconcile; at the end every row holds what was typed.
 #
@@ -593,6 +593,56 @@ SCREW|0.37|407
 TABLE|56.72|1418"
 road_reconcile
 
+# A transfer, a count and End Month. Worked by hand: 100 SCREW moved from
+# ST-RAW to ST-FG keep their value (1,000 + 100 on hand, still 407.00);
+# the count of ST-FG finds 24 TABLE, one short: its line corrects the book
+# stock by -1, at the lot's 56.72 (24 TABLE worth 1,361.28). End Month
+# closes December 2026: the account's period is January 2027.
+# Menu Stock&InOut, counted from its first item: 6 Exchange, 7 Stock
+# Check; menu Basic: 17 End Month.
+MENU_EXCHANGE=6
+MENU_STOCK_CHECK=7
+MENU_END_MONTH=17
+new_page i "$MENU_EXCHANGE" "Exchange"
+type_cell 80 325 SCREW
+type_cell 384 325 L1
+type_cell 534 325 100
+pick 770 190 ST-RAW
+pick 290 228 ST-FG
+road_tool save
+road_wait_query "SELECT i.Code, i.OutStock, i.InStock, d.MateCode, d.Lot, d.Qty FROM InOut i
+  JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=4" "EHG0001|ST-RAW|ST-FG|SCREW|L1|100"
+road_check InOut EHG0001
+road_print_pdf exchange
+new_page i "$MENU_STOCK_CHECK" "Stock Check"
+pick 815 190 ST-FG
+type_cell 80 288 TABLE
+type_cell 384 288 P01
+# The minus sign is pressed as a key (xdotool type takes "-1" for an option).
+road_click 534 288
+road_keys minus 1 Return
+road_tool save
+road_wait_query "SELECT i.Code, i.InStock, d.MateCode, d.Lot, d.Qty FROM InOut i
+  JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=8" "CHK0001|ST-FG|TABLE|P01|-1"
+road_check InOut CHK0001
+road_print_pdf stock-check
+road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode, StockCode" \
+  "SCREW|ST-FG|100
+SCREW|ST-RAW|1000
+TABLE|ST-FG|24"
+road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
+SCREW|0.37|407
+TABLE|56.72|1361.28"
+road_reconcile
+# End Month: OK to the advice to print the month first, Yes to the
+# question (No is its default button), OK to the notice.
+road_menu b "$MENU_END_MONTH"
+road_answer "advising to print the month"
+road_answer "asking to end the month" y
+road_answer "after End Month"
+road_wait_query "SELECT CurAccYear, CurAccMonth FROM UserInfo" "2027|1"
+road_shot month-ended
+
 road_quit
 
 # Everything as typed.
@@ -619,7 +669,7 @@ TABLE|WP-ASM|DP-MK|1.25"
 # Every lot's value as worked by hand above.
 road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot WHERE Total<>0 ORDER BY MateCode" \
   "SCREW|L1|0.37|407
-TABLE|P01|56.72|1418"
+TABLE|P01|56.72|1361.28"
 road_reconcile
 road_pdf_has onhand-initial 1 "BOARD" "SCREW"
 road_pdf_has sale-quote 1 "SQ0001" "BOARD" "184.50"
@@ -635,4 +685,6 @@ road_pdf_has produce-plan 1 "PP0001" "TABLE"
 road_pdf_has produce-order 1 "PT0001" "TABLE"
 road_pdf_has take-material 1 "TM0001" "BOARD" "SCREW"
 road_pdf_has produce-in 1 "PRI0002" "TABLE"
+road_pdf_has exchange 1 "EHG0001" "SCREW"
+road_pdf_has stock-check 1 "CHK0001" "TABLE"
 echo "PASS"
