@@ -16,6 +16,8 @@
 #   road_open_popup 264 407 3               # a click that opens a drop-down or menu
 #   road_new_record 5 "Stock List" "Stock" StockWorkroom ST-NEW "North Depot" stock-page
 #   road_wait_query "SELECT ..." "rows"     # a save reached the account
+#   road_check Sale SO0001                  # the open page checked from the tool bar
+#   road_answer "after 4810"                # Enter on the program's question box
 #   road_print_pdf stock-list               # Print into $OUT/stock-list.pdf
 #   road_pdf_has stock-list 1 "Stock List" "North Depot"
 #   road_quit                               # Alt+F4, exit code 0
@@ -204,6 +206,32 @@ road_print_pdf() {
   done
   [ -s "$pdf" ] || fail "$name was not printed to $pdf"
   echo "printed $pdf"
+}
+
+# road_answer <what> [key]: waits up to 30 s for the program's message box
+# (a question or a notice, titled Fabrikon), answers it with the key (Enter,
+# its default button, unless told: y for Yes where No is the default), and
+# waits until it has closed.
+road_answer() {
+  local box i
+  box=$(xvfb_wait_window 30 --onlyvisible '^Fabrikon$') || fail "no message box $1"
+  sleep 0.3
+  xdotool key "${2:-Return}"
+  # The box answered has closed (another may open at once).
+  for ((i = 0; i < 150; i++)); do
+    xdotool search --onlyvisible --name '^Fabrikon$' 2> /dev/null | grep -qx "$box" || return 0
+    sleep 0.2
+  done
+  fail "the message box $1 is still open"
+}
+
+# road_check <table> <code> [state]: the tool bar's Check on the page open
+# in its editor, Yes to the question; the page's Checked becomes the state
+# (1 unless told).
+road_check() {
+  xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+  road_answer "after Check on $2"
+  road_wait_query "SELECT Checked FROM $1 WHERE Code='$2'" "${3:-1}"
 }
 
 # road_wait_title <pattern>: waits up to 30 s until the main window's title

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # A factory set up from an empty account through the windows alone: no row
 # set. From the sample account a user creates a new account (File > Create
-# New Account), whose main page names it at once; in it types the stocks,
-# a department, two work procedures, a supplier and a customer, two bought
+# New Account), whose main page names it at once; in it types a second
+# employee with rights ticked in the rights window, the stocks, a
+# department, two work procedures, a supplier and a customer, two bought
 # materials and a made product (codes, names, units, main stocks, a sale
-# price with cents), enters the opening stock of the two bought materials
-# on the opening-stock page, checks it there (Check is greyed until the
-# page is saved) and starts the system. The account is then read: every
-# row holds what was typed, and stock and value come out as worked by hand
-# below; the books reconcile.
+# price with cents) with its bill of materials and two-step routing,
+# enters the opening stock of the two bought materials on the
+# opening-stock page, checks it there (Check is greyed until the page is
+# saved) and starts the system. Then the sale road (quote, order,
+# delivery, return, return-in, receipt by AutoFill), the purchase road
+# (order, receipt, payment by AutoFill) and the production road (plan,
+# purchase order from its material request, produce order, issue, both
+# routing steps, finished-goods receipt), each page checked and printed
+# to PDF; then a transfer, a count and End Month. After each road the partners' balances and the materials'
+# on-hand and value are those worked by hand in its comment, and the
+# books reconcile; at the end every row holds what was typed.
 #
 # Worked by hand (opening stock in ST-RAW, lot L1):
 #   BOARD  100 pcs at 12.70 = 1,270.00
@@ -29,10 +36,11 @@ road_require
 road_start "$PROGRAM" "$TOOL" "$OUT"
 
 # Menu Basic, counted from its first item: 5 Setup Stock, 6 Setup
-# Department, 8 Setup WorkProcedure, 9 Supplier, 10 Material, 11 Customer,
+# Department, 7 Setup Empl Allowment, 8 Setup WorkProcedure, 9 Supplier, 10 Material, 11 Customer,
 # 12 OnHand Initial, 15 Start the system.
 MENU_STOCK=5
 MENU_DEPARTMENT=6
+MENU_EMPLOYEE=7
 MENU_WORK_PROCEDURE=8
 MENU_SUPPLIER=9
 MENU_MATERIAL=10
@@ -84,6 +92,33 @@ road_wait_title "^Main Page - $OUT/Factory.edb - admin - Mirolan$"
 ROAD_ACCOUNT="$OUT/Factory.edb"
 road_expect "SELECT COUNT(*) FROM StockWorkroom" "0"
 road_expect "SELECT COUNT(*) FROM Mate" "0"
+
+# A second employee beside admin: code, name, a password typed twice and
+# rights ticked in the rights window: Material read, edit and add (bits 0,
+# 1 and 3 of byte 11), Customer read (byte 14), Sale Order read, edit and
+# add (byte 23).
+road_menu b "$MENU_EMPLOYEE"
+road_wait_title "^Employee Allowment List - "
+road_tool new
+road_wait_title "^Employee Allowment - "
+field 300 187 "EM-02"
+field 780 187 "Lin Mei"
+field 300 225 "pw-2"
+field 780 225 "pw-2"
+road_click 124 303
+road_click 157 384
+road_click 217 384
+road_click 337 384
+road_click 157 406
+road_click 184 303
+road_click 214 450
+road_click 274 450
+road_click 394 450
+road_shot employee-rights
+road_tool save
+road_wait_query "SELECT Name, substr(hex(Allowment), 1, 48) FROM Empl WHERE Code='EM-02'" \
+  "Lin Mei|00000000000000000000000B00000100000000000000000B"
+road_expect "SELECT EmplPass LIKE '\$argon2id\$%' FROM Empl WHERE Code='EM-02'" "1"
 
 # Stocks, a department and the two steps of the routing.
 road_new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-RAW" "Raw Store" stock-raw
@@ -142,15 +177,41 @@ material SCREW "Wood screw" ST-RAW
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='SCREW'" "Wood screw"
 # The made product: its type 1 Prod picked in the type tree first (a type
-# chosen after the code would generate a code of its own), then the rest
-# and the sale price with cents.
+# chosen after the code would generate a code of its own), then the rest,
+# the sale price with cents and its source SelfMake (the second item of the
+# Source list). Its bill of materials on the BOM tab: 4 BOARD cut at WP-CUT
+# and 16 SCREW put in at WP-ASM (BomTotal 4 x 1 + 16 x 1 = 20.00: before
+# the opening stock both stand at the price a new material starts with, 1);
+# its routing on the WPList tab: WP-CUT then WP-ASM, both in DP-MK.
+# Each cell's text is replaced; a lookup cell's typed code is taken when
+# the next cell is clicked.
 road_tool new
 sleep 1
 road_open_popup 473 139
 road_click 451 192 1 2
 material TABLE "Oak table" ST-FG
 field 960 210 "150.25"
+road_open_popup 392 278
+road_keys Down Return
 road_shot material-table
+road_click 511 327
+pick 165 374 BOARD
+pick 690 374 4
+pick 90 374 WP-CUT
+pick 165 398 SCREW
+pick 690 398 16
+pick 90 398 WP-ASM
+road_click 314 422
+road_shot material-table-bom
+road_click 452 327
+pick 90 374 WP-CUT
+pick 240 374 DP-MK
+pick 390 374 0.5
+pick 90 398 WP-ASM
+pick 240 398 DP-MK
+pick 390 398 1.25
+road_click 465 422
+road_shot material-table-routing
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='TABLE'" "Oak table"
 
@@ -194,6 +255,394 @@ xdotool key Return
 road_wait_query "SELECT CurAccState FROM UserInfo" "1"
 road_shot started
 
+# The sale road. Worked by hand (BOARD's cost 12.70 a piece, its lot L1):
+#   quote and order  10 BOARD at 18.45 = 184.50
+#   delivery         10 BOARD out of ST-RAW: 100 - 10 = 90 on hand
+#   return            2 BOARD at 18.45 = 36.90, taken back in at cost:
+#                    92 on hand, 92 x 12.70 = 1,168.40
+#   the customer owes 184.50 - 36.90 = 147.60, and the receipt that
+#   AutoFill makes brings it to 0.00.
+# Menu Sale, counted from its first item: 2 Sale Quote, 3 Sale Order,
+# 5 Sale Return; its Gathering List is clicked (menu title, then item).
+MENU_QUOTE=2
+MENU_ORDER=3
+MENU_RETURN=5
+MENU_GATHERING=(170 12 221 266)
+
+# new_page <menu letter> <downs> <title>: a page's list from the menu, New.
+new_page() {
+  road_menu "$1" "$2"
+  road_wait_title "^$3 List - "
+  road_tool new
+  road_wait_title "^$3 - "
+}
+
+# sale_line <row y>: a line of BOARD, 10 or 2 of it, at 18.45: the code,
+# the quantity and the price typed in their cells.
+sale_line() {
+  type_cell 75 "$1" BOARD
+  type_cell 380 "$1" "$2"
+  pick 455 "$1" 18.45
+}
+
+# transmit_from_list <menu letter> <downs> <list title> <page title> [row]
+# [item]: the list's row (1 unless told), the transmit item of its
+# right-click menu (the first below the column commands unless told, 2 for
+# the second), Yes to the question; the page made opens.
+transmit_from_list() {
+  local y=$((109 + 24 * (${5:-1} - 1)))
+  road_menu "$1" "$2"
+  road_wait_title "^$3 - "
+  road_click 130 "$y"
+  road_open_popup 200 $((y + 2)) 3
+  road_click 300 $((y + 225 + 28 * (${6:-1} - 1)))
+  road_answer "after the transmit from $3"
+  road_wait_title "^$4 - "
+}
+
+# The quote, checked; 4800 from its right-click menu makes the order.
+new_page s "$MENU_QUOTE" "Sale Quote"
+pick 765 189 CU-01
+sale_line 473 10
+road_tool save
+road_wait_query "SELECT s.Code, s.CustCode, s.Total, d.MateCode, d.Qty, d.Price
+  FROM Sale s JOIN SaleDtl d ON d.SaleCode=s.Code" "SQ0001|CU-01|184.5|BOARD|10|18.45"
+road_check Sale SQ0001
+road_shot sale-quote
+road_print_pdf sale-quote
+road_open_popup 950 300 3
+road_click 935 328
+road_answer "after 4800"
+road_wait_title "^Sale Order - "
+road_wait_query "SELECT Code, Total FROM Sale WHERE TypeCode=1" "SO0001|184.5"
+road_check Sale SO0001
+road_print_pdf sale-order
+
+# The delivery from the order list's 4810, checked; the order is finished.
+transmit_from_list s "$MENU_ORDER" "Sale Order List" "Sale Out"
+road_wait_query "SELECT Code, OutStock, PageCode FROM InOut WHERE TypeCode=2" \
+  "SOUT0001|ST-RAW|SO0001"
+road_check InOut SOUT0001
+road_wait_query "SELECT Checked FROM Sale WHERE Code='SO0001'" "2"
+road_shot sale-out
+road_print_pdf sale-out
+
+# The return of 2, checked; 4809 from the return list takes it in.
+new_page s "$MENU_RETURN" "Sale Return"
+pick 383 375 CU-01
+sale_line 473 2
+road_tool save
+road_wait_query "SELECT s.Code, s.Total, d.MateCode, d.Qty, d.Price FROM Sale s
+  JOIN SaleDtl d ON d.SaleCode=s.Code WHERE s.TypeCode=2" "SR0001|36.9|BOARD|2|18.45"
+road_check Sale SR0001
+road_print_pdf sale-return
+transmit_from_list s "$MENU_RETURN" "Sale Return List" "Sale Return In"
+road_wait_query "SELECT Code, InStock, PageCode FROM InOut WHERE TypeCode=32" \
+  "SRI0001|ST-RAW|SR0001"
+road_check InOut SRI0001
+road_print_pdf sale-return-in
+road_expect "SELECT Balance FROM Cust WHERE Code='CU-01'" "147.6"
+
+# The receipt: AutoFill asks for what the customer owes; saved, checked.
+road_click "${MENU_GATHERING[0]}" "${MENU_GATHERING[1]}"
+road_click "${MENU_GATHERING[2]}" "${MENU_GATHERING[3]}"
+road_wait_title "^Gathering List - "
+road_tool new
+road_wait_title "^Gathering - "
+pick 310 301 CU-01
+road_click 152 338
+road_wait_query "SELECT Code, CustCode, Amount FROM Gathering" "GA0001|CU-01|147.6"
+road_shot receipt
+road_tool save
+road_check Gathering GA0001
+road_print_pdf receipt
+
+# After the sale road: the customer owes nothing; BOARD as worked by hand.
+road_expect "SELECT Balance FROM Cust WHERE Code='CU-01'" "0"
+road_expect "SELECT StockCode, Lot, Qty FROM OnHand WHERE MateCode='BOARD'" "ST-RAW|L1|92"
+road_expect "SELECT Price, Total FROM Mate WHERE Code='BOARD'" "12.7|1168.4"
+road_reconcile
+
+# The purchase road. Worked by hand: 1,000 SCREW at 0.38 = 380.00 taken
+# into ST-RAW, lot L1, beside the 500 at 0.35 = 175.00 there: 1,500 on
+# hand worth 555.00 (0.37 a piece); the supplier is owed 380.00 until the
+# payment AutoFill makes. Menu Purchase, counted from its first item:
+# 2 Purchase Order; its Payment List is clicked.
+MENU_PURCHASE_ORDER=2
+MENU_PAYMENT=(279 12 311 340)
+
+# The order, checked; the receipt from the order list's transmit, checked.
+# The price is typed into the cell the Enter in Qty opened: a click into
+# it first would lose the typing.
+new_page u "$MENU_PURCHASE_ORDER" "Purchase Order"
+pick 790 188 SU-01
+type_cell 75 471 SCREW
+type_cell 600 471 1000
+road_type 0.38
+road_keys Return
+road_tool save
+road_wait_query "SELECT p.Code, p.SuppCode, p.Total, d.MateCode, d.Qty, d.Price
+  FROM Purc p JOIN PurcDtl d ON d.PurcCode=p.Code" "PO0001|SU-01|380|SCREW|1000|0.38"
+road_check Purc PO0001
+road_shot purchase-order
+road_print_pdf purchase-order
+transmit_from_list u "$MENU_PURCHASE_ORDER" "Purchase Order List" "Purchase In"
+road_wait_query "SELECT Code, InStock, PageCode, SuppCode FROM InOut WHERE TypeCode=1" \
+  "PI0001|ST-RAW|PO0001|SU-01"
+road_check InOut PI0001
+road_wait_query "SELECT Checked FROM Purc WHERE Code='PO0001'" "2"
+road_print_pdf purchase-in
+road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "380"
+
+# The payment: AutoFill pays what the supplier is owed; saved, checked.
+road_click "${MENU_PAYMENT[0]}" "${MENU_PAYMENT[1]}"
+road_click "${MENU_PAYMENT[2]}" "${MENU_PAYMENT[3]}"
+road_wait_title "^Payment List - "
+road_tool new
+road_wait_title "^Payment - "
+pick 310 301 SU-01
+road_click 152 338
+road_wait_query "SELECT Code, SuppCode, Amount FROM Payment" "PA0001|SU-01|380"
+road_tool save
+road_check Payment PA0001
+road_shot payment
+road_print_pdf payment
+
+# After the purchase road: the supplier is owed nothing; SCREW as worked
+# by hand.
+road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "0"
+road_expect "SELECT StockCode, Lot, Qty FROM OnHand WHERE MateCode='SCREW'" "ST-RAW|L1|1500"
+road_expect "SELECT Price, Total FROM Mate WHERE Code='SCREW'" "0.37|555"
+road_reconcile
+
+# The production road. Worked by hand: a plan of 25 TABLE needs 25 x 4 =
+# 100 BOARD and 25 x 16 = 400 SCREW; 92 BOARD are on hand, so the material
+# request asks for 8 more, bought at 12.70 = 101.60 (BOARD back to 100 at
+# 12.70 = 1,270.00; the supplier is owed 101.60). The produce order of the
+# plan takes 100 BOARD = 1,270.00 and 400 SCREW at 0.37 = 148.00 (1,100
+# SCREW left, worth 407.00); WP-CUT makes and receives 25 TABLE cut at
+# (1,270.00 + 148.00) / 25 = 56.72, WP-ASM takes them back and receives
+# 25 finished TABLE in ST-FG worth 1,418.00.
+# Menu Plan, counted from its first item: 1 Produce Plan List, 3 Material
+# Request List, 4 Auto Gen Purchase Order. The Produce menu's items are
+# clicked at their places on the screen.
+MENU_PLANS=1
+MENU_REQUESTS=3
+MENU_GEN_PURC=4
+PRODUCE_ORDER_ITEM="790 62"
+# The produce order editor's progress tab, its two steps' rows (window
+# places), and the items of a row's right-click menu (screen places).
+WP_TAB="330 265"
+CUT_ROW="610 325"
+ASM_ROW="610 349"
+ITEM_SEND="680 565"
+ITEM_TAKE_WP_PROD="680 630"
+ITEM_FINISH="680 686"
+ITEM_TO_PRODUCE_IN="680 714"
+
+# produce_order_list: the produce order list from the Produce menu, its
+# first row chosen.
+produce_order_list() {
+  xdotool key F10
+  sleep 0.3
+  xdotool key d
+  sleep 0.5
+  xdotool mousemove $PRODUCE_ORDER_ITEM click 1
+  road_wait_title "^Produce Order List - "
+  road_click 88 111
+}
+# produce_order_wp: the produce order from its list, on its progress tab.
+produce_order_wp() {
+  produce_order_list
+  road_tool edit
+  road_wait_title "^Produce Order - "
+  road_click $WP_TAB
+}
+# wp_command <row x> <row y> <item x> <item y>: a step's row, the item of
+# its right-click menu.
+wp_command() {
+  road_click "$1" "$2" 3
+  xdotool mousemove "$3" "$4" click 1
+  sleep 0.5
+}
+# send_step <row x> <row y> <qty>: Send To Produce with that quantity to
+# produce at the step, saved.
+send_step() {
+  wp_command "$1" "$2" $ITEM_SEND
+  xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
+  sleep 0.3
+  xdotool mousemove 515 309 click 1
+  road_keys Home shift+End
+  road_type "$3"
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  road_wait_gone '^Send To Produce$'
+}
+# finish_step <row x> <row y> <wp>: the finish check shows the rest as
+# good this time; saved, closed.
+finish_step() {
+  wp_command "$1" "$2" $ITEM_FINISH
+  xvfb_wait_window 30 --onlyvisible '^ProduceFinish Detail Check$' > /dev/null ||
+    fail "no finish-check dialog"
+  sleep 0.3
+  xdotool key Return
+  road_wait_query "SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='$3'" "25"
+  sleep 0.5
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  road_wait_gone '^ProduceFinish Detail Check$'
+}
+# made_page <row x> <row y> <item x> <item y> <title>: a page generated from
+# the step's row: the count told, Yes to open it.
+made_page() {
+  wp_command "$1" "$2" "$3" "$4"
+  road_answer "after the command on the step"
+  road_answer "to open the made page"
+  road_wait_title "^$5 - "
+}
+
+# The plan of 25 TABLE: saved, Yes to build its material list, checked.
+new_page l "$MENU_PLANS" "Produce Plan"
+type_cell 386 286 TABLE
+type_cell 838 286 25
+road_tool save
+road_answer "to build the plan's material list"
+road_wait_query "SELECT MateCode, Total FROM POMate WHERE POCode='PP0001' ORDER BY MateCode" \
+  "BOARD|100
+SCREW|400"
+road_check PO PP0001
+road_print_pdf produce-plan
+
+# The material request, and the purchase order generated from it.
+road_menu l "$MENU_REQUESTS"
+road_wait_title "^Material Request List - "
+road_wait_query "SELECT MateCode, NeedToAdd FROM MateRequest ORDER BY MateCode" "BOARD|8
+SCREW|0"
+road_shot material-request
+road_menu l "$MENU_GEN_PURC"
+road_answer "with the count of purchase orders"
+road_answer "to open the purchase order"
+road_wait_title "^Purchase Order - "
+road_wait_query "SELECT p.Code, p.POCode, p.Total, d.MateCode, d.Qty, d.Price FROM Purc p
+  JOIN PurcDtl d ON d.PurcCode=p.Code WHERE p.POCode='PP0001'" "PO0002|PP0001|101.6|BOARD|8|12.7"
+road_check Purc PO0002
+transmit_from_list u "$MENU_PURCHASE_ORDER" "Purchase Order List" "Purchase In" 2
+road_wait_query "SELECT Code FROM InOut WHERE TypeCode=1 AND PageCode='PO0002'" "PI0002"
+road_check InOut PI0002
+road_expect "SELECT Qty FROM OnHand WHERE MateCode='BOARD'" "100"
+
+# The produce order from the plan list: its workroom DP-MK, saved, checked.
+transmit_from_list l "$MENU_PLANS" "Produce Plan List" "Produce Order" 1 2
+pick 810 227 DP-MK
+road_tool save
+road_wait_query "SELECT Code, WorkRoomCode, POCode FROM ProduceOrder" "PT0001|DP-MK|PP0001"
+road_check ProduceOrder PT0001
+road_wait_query "SELECT WP, ToProduceQty FROM ProduceFinishDtl ORDER BY ID" "WP-CUT|25
+WP-ASM|0"
+road_print_pdf produce-order
+
+# The issue: Generate 'Take Material' from the order list's right-click
+# menu, the page opened and checked.
+produce_order_list
+road_open_popup 88 111 3
+xdotool mousemove 192 410 click 1
+road_answer "with the count of take-material pages"
+road_answer "to open the take-material page"
+road_wait_title "^Take Material - "
+road_wait_query "SELECT d.MateCode, d.Qty FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code
+  WHERE i.TypeCode=128 ORDER BY d.MateCode" "BOARD|100
+SCREW|400"
+road_check InOut TM0001
+road_print_pdf take-material
+road_expect "SELECT MateCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" "SCREW|1100"
+
+# WP-CUT: sent to produce (25), finished, received as cut work, checked.
+produce_order_wp
+send_step $CUT_ROW 25
+finish_step $CUT_ROW WP-CUT
+made_page $CUT_ROW $ITEM_TO_PRODUCE_IN "Produce In"
+road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
+  ON i.Code=d.InOutCode WHERE i.TypeCode=16" "PRI0001|TABLE|WP-CUT|25"
+road_check InOut PRI0001
+# WP-ASM: sent to produce (25 typed: a later step starts at 0), the cut
+# work taken back out, finished, received as the finished product.
+produce_order_wp
+send_step $ASM_ROW 25
+made_page $ASM_ROW $ITEM_TAKE_WP_PROD "Take Material"
+road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
+  ON i.Code=d.InOutCode WHERE i.TypeCode=128 AND d.MateCode='TABLE'" "TM0002|TABLE|WP-CUT|25"
+road_check InOut TM0002
+produce_order_wp
+finish_step $ASM_ROW WP-ASM
+made_page $ASM_ROW $ITEM_TO_PRODUCE_IN "Produce In"
+road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
+  ON i.Code=d.InOutCode WHERE i.TypeCode=16 AND d.WP='AllWP'" "PRI0002|TABLE|AllWP|25"
+road_check InOut PRI0002
+road_shot produce-in
+road_print_pdf produce-in
+
+# After the production road, as worked by hand.
+road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "101.6"
+road_expect "SELECT MateCode, WP, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
+  "SCREW|AllWP|ST-RAW|1100
+TABLE|AllWP|ST-FG|25"
+road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
+SCREW|0.37|407
+TABLE|56.72|1418"
+road_reconcile
+
+# A transfer, a count and End Month. Worked by hand: 100 SCREW moved from
+# ST-RAW to ST-FG keep their value (1,000 + 100 on hand, still 407.00);
+# the count of ST-FG finds 24 TABLE, one short: its line corrects the book
+# stock by -1, at the lot's 56.72 (24 TABLE worth 1,361.28). End Month
+# closes December 2026: the account's period is January 2027.
+# Menu Stock&InOut, counted from its first item: 6 Exchange, 7 Stock
+# Check; menu Basic: 17 End Month.
+MENU_EXCHANGE=6
+MENU_STOCK_CHECK=7
+MENU_END_MONTH=17
+new_page i "$MENU_EXCHANGE" "Exchange"
+type_cell 80 325 SCREW
+type_cell 384 325 L1
+type_cell 534 325 100
+pick 770 190 ST-RAW
+pick 290 228 ST-FG
+road_tool save
+road_wait_query "SELECT i.Code, i.OutStock, i.InStock, d.MateCode, d.Lot, d.Qty FROM InOut i
+  JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=4" "EHG0001|ST-RAW|ST-FG|SCREW|L1|100"
+road_check InOut EHG0001
+road_print_pdf exchange
+new_page i "$MENU_STOCK_CHECK" "Stock Check"
+pick 815 190 ST-FG
+type_cell 80 288 TABLE
+type_cell 384 288 P01
+# The minus sign is pressed as a key (xdotool type takes "-1" for an option).
+road_click 534 288
+road_keys minus 1 Return
+road_tool save
+road_wait_query "SELECT i.Code, i.InStock, d.MateCode, d.Lot, d.Qty FROM InOut i
+  JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=8" "CHK0001|ST-FG|TABLE|P01|-1"
+road_check InOut CHK0001
+road_print_pdf stock-check
+road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode, StockCode" \
+  "SCREW|ST-FG|100
+SCREW|ST-RAW|1000
+TABLE|ST-FG|24"
+road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
+SCREW|0.37|407
+TABLE|56.72|1361.28"
+road_reconcile
+# End Month: OK to the advice to print the month first, Yes to the
+# question (No is its default button), OK to the notice.
+road_menu b "$MENU_END_MONTH"
+road_answer "advising to print the month"
+road_answer "asking to end the month" y
+road_answer "after End Month"
+road_wait_query "SELECT CurAccYear, CurAccMonth FROM UserInfo" "2027|1"
+road_shot month-ended
+
 road_quit
 
 # Everything as typed.
@@ -209,15 +658,33 @@ road_expect "SELECT Code, Name, Unit, TypeCode, StockCode, LastSuppCode, QtyDot,
   FROM Mate ORDER BY Code" "BOARD|Oak board|pcs|2|ST-RAW|SU-01|2|2|0
 SCREW|Wood screw|pcs|2|ST-RAW|SU-01|2|2|0
 TABLE|Oak table|pcs|1|ST-FG|SU-01|2|2|150.25"
-# Stock and value as worked by hand above.
-road_expect "SELECT MateCode, StockCode, Lot, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
-  "BOARD|ST-RAW|L1|100
-SCREW|ST-RAW|L1|500"
-road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|1270
-SCREW|0.35|175
-TABLE|1|0"
-road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot ORDER BY MateCode" "BOARD|L1|12.7|1270
-SCREW|L1|0.35|175"
+road_expect "SELECT Code, Name FROM Empl ORDER BY Code" "admin|admin
+EM-02|Lin Mei"
+road_expect "SELECT FromType, BomTotal FROM Mate WHERE Code='TABLE'" "1|20"
+road_expect "SELECT ProdCode, WP, MateCode, Qty FROM BOM ORDER BY ID" "TABLE|WP-CUT|BOARD|4
+TABLE|WP-ASM|SCREW|16"
+road_expect "SELECT MateCode, WP, Workroom, UnitHour FROM WPListDtl ORDER BY ID" \
+  "TABLE|WP-CUT|DP-MK|0.5
+TABLE|WP-ASM|DP-MK|1.25"
+# Every lot's value as worked by hand above.
+road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot WHERE Total<>0 ORDER BY MateCode" \
+  "SCREW|L1|0.37|407
+TABLE|P01|56.72|1361.28"
 road_reconcile
 road_pdf_has onhand-initial 1 "BOARD" "SCREW"
+road_pdf_has sale-quote 1 "SQ0001" "BOARD" "184.50"
+road_pdf_has sale-order 1 "SO0001" "BOARD" "184.50"
+road_pdf_has sale-out 1 "SOUT0001" "SO0001" "BOARD"
+road_pdf_has sale-return 1 "SR0001" "36.90"
+road_pdf_has sale-return-in 1 "SRI0001" "SR0001" "BOARD"
+road_pdf_has receipt 1 "GA0001" "CU-01" "147.60"
+road_pdf_has purchase-order 1 "PO0001" "SCREW" "380.00"
+road_pdf_has purchase-in 1 "PI0001" "PO0001" "SCREW"
+road_pdf_has payment 1 "PA0001" "SU-01" "380.00"
+road_pdf_has produce-plan 1 "PP0001" "TABLE"
+road_pdf_has produce-order 1 "PT0001" "TABLE"
+road_pdf_has take-material 1 "TM0001" "BOARD" "SCREW"
+road_pdf_has produce-in 1 "PRI0002" "TABLE"
+road_pdf_has exchange 1 "EHG0001" "SCREW"
+road_pdf_has stock-check 1 "CHK0001" "TABLE"
 echo "PASS"
