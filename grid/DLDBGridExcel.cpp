@@ -11,6 +11,7 @@
 #include "grid/ImportWizardDlg.h"
 #include "grid/SpreadSheet.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
 #include "platform/win/dlg/FileDialog.h"
 #include "ui/controls/FieldLook.h"
 
@@ -90,8 +91,9 @@ void CDLDBGrid::OnExportExcel()
     }
     if (Recordset.IsOpen()) MoveToRecord(GetTopRow() + 1);
 
-    // A new file in the temporary folder, which the desktop then opens.
-    std::string path = (GetUserTempFolder() + "Export-XXXXXX.xlsx").str();
+    // A new file in the program's temporary folder, which the desktop then
+    // opens.
+    std::string path = (AfxGetTempFolder() + "Export-XXXXXX.xlsx").str();
     const int fd = ::mkstemps(path.data(), 5);
     if (fd < 0)
     {

@@ -1,13 +1,10 @@
 #include "grid/GridWorkbook.h"
 
 #include "grid/SpreadSheet.h"
-#include "platform/base/Places.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 BOOL WriteGridWorkbook(const CString& strPath, const CStringArray& header,
@@ -47,11 +44,4 @@ BOOL WriteGridWorkbook(const CString& strPath, const CStringArray& header,
     if (!bOk) std::remove(temp.c_str());
     strError.TrimRight("\n");
     return bOk;
-}
-
-CString GetUserTempFolder()
-{
-    const CString strFolder = AfxGetUserFolder() + "Temp/";
-    ::mkdir(strFolder, 0700);
-    return strFolder;
 }

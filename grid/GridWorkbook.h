@@ -16,5 +16,3 @@ inline constexpr const char* kGridWorkbookFilter = "Excel Files(*.xlsx;*.xls)|*.
 BOOL WriteGridWorkbook(const CString& strPath, const CStringArray& header,
                        const std::vector<CStringArray>& rows, CString& strError);
 
-// The folder of this user's temporary files, made when missing.
-CString GetUserTempFolder();

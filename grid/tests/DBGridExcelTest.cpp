@@ -10,6 +10,7 @@
 #include "grid/ImportWizardDlg.h"
 #include "grid/SpreadSheet.h"
 #include "platform/base/Places.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/dlg/DialogRun.h"
@@ -21,6 +22,7 @@
 #include "ui/UiClasses.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,9 +180,19 @@ TEST_P(DBGridExcelTest, ExportCoversEveryRecordInTwentySevenColumns)
     const int nTop = g.GetTopRow();
     ASSERT_GT(nTop, 0);
 
-    g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
-    ASSERT_EQ(m_grid.m_opened.size(), 1u);
-    EXPECT_EQ(m_grid.m_opened[0].Find(AfxGetUserFolder() + "Temp/"), 0);
+    {
+        // The workbook is a temporary file of the program: in the desktop's
+        // runtime folder, not with the settings.
+        const std::string runtime = m_dir.Path("run");
+        std::filesystem::create_directories(runtime);
+        ScopedEnv noOverride(kUserFolderEnvVar, nullptr);
+        ScopedEnv home("HOME", m_dir.Path().c_str());
+        ScopedEnv withRuntime("XDG_RUNTIME_DIR", runtime.c_str());
+        g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+        ASSERT_EQ(m_grid.m_opened.size(), 1u);
+        EXPECT_EQ(m_grid.m_opened[0].Find((runtime + "/Brimot/Export-").c_str()), 0)
+            << m_grid.m_opened[0].str();
+    }
     const auto rows = ReadSheet(m_grid.m_opened[0]);
     ASSERT_EQ(rows.size(), 16u) << "the header and every record";
     ASSERT_EQ(rows[0].size(), 27u);
