@@ -2,29 +2,25 @@
 
 #include "common/LanguageTable.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Places.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 CUndoStore::CUndoStore()
 {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (!ec)
+    std::string name = (AfxGetTempFolder() + "UndoXXXXXX").str();
+    m_fd = ::mkstemp(name.data());
+    if (m_fd >= 0)
     {
-        std::string name = (folder / "UndoXXXXXX").string();
-        m_fd = ::mkstemp(name.data());
-        if (m_fd >= 0)
-        {
-            // Only this view reads the file: no other user may, and no name
-            // stays behind once it is open.
-            ::fchmod(m_fd, S_IRUSR | S_IWUSR);
-            ::unlink(name.c_str());
-        }
+        // Only this view reads the file: no other user may, and no name
+        // stays behind once it is open.
+        ::fchmod(m_fd, S_IRUSR | S_IWUSR);
+        ::unlink(name.c_str());
     }
     if (m_fd < 0) AfxMessageBox(TranslateText("Can't create temp file(GetTempPath)!"));
 }

@@ -1,8 +1,8 @@
 // CUndoStore: the history of a design view's mouse moves and resizes. Each
-// entry is a block of bytes with a kind, kept in a temporary file ("Undo"
-// prefix, readable by its owner only) that is unlinked as soon as it is
-// made, so nothing is left behind however the program ends. When the file
-// cannot be made the entries stay in memory.
+// entry is a block of bytes with a kind, kept in a file in the program's
+// temporary folder ("Undo" prefix, readable by its owner only) that is
+// unlinked as soon as it is made, so nothing is left behind however the
+// program ends. When the file cannot be made the entries stay in memory.
 //
 // Every entry names the object it changes by an identity the view hands
 // out; DropObject forgets the entries of an object that was deleted, Clear

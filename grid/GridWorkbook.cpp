@@ -2,7 +2,6 @@
 
 #include "grid/SpreadSheet.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>

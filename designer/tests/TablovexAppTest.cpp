@@ -573,6 +573,27 @@ TEST_F(TablovexProgram, DragRecordsTheCurrentObjectsGeometryForUndo)
     EXPECT_TRUE(pStore->HasFile());
 }
 
+// The history's file is made in the program's temporary folder (the
+// runtime or cache folder, or the test's user folder), not in /tmp.
+TEST(TablovexUndoStore, FileLiesInTheProgramsTemporaryFolder)
+{
+    const std::string prefix = AfxGetTempFolder().str() + "Undo";
+    const auto openUndoFiles = [&prefix] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec))
+        {
+            const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+            if (!ec && target.compare(0, prefix.size(), prefix) == 0) ++n;
+        }
+        return n;
+    };
+    const int nBefore = openUndoFiles();
+    CUndoStore store;
+    ASSERT_TRUE(store.HasFile());
+    EXPECT_EQ(openUndoFiles(), nBefore + 1);
+}
+
 TEST(TablovexUndoStore, RecordUndoRedoMoveTheCounts)
 {
     CUndoStore store;

@@ -340,7 +340,8 @@ TEST_P(FormDesignTest, MenuStateAndLeavingDesignMode)
         menu.CreatePopupMenu();
         v.BuildContextMenu(&menu);
         std::vector<UINT> ids;
-        for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        const int nCount = static_cast<int>(menu.GetMenuItemCount());
+        for (int i = 0; i < nCount; ++i)
             ids.push_back(menu.GetMenuItemID(i));
         const UINT nState = menu.GetMenuState(kCmdDesignMode, MF_BYCOMMAND);
         menu.DestroyMenu();

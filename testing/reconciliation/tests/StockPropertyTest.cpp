@@ -144,11 +144,18 @@ TEST_P(StockPropertyTest, RandomChecksAndUnchecksKeepTheBooks)
         }
         ASSERT_TRUE(AccountReconciles(Conn()));
         if (page.bInsideFactory)
+        {
             ASSERT_NEAR(TotalStockValue(Conn()), dValueBefore, 0.005);
+        }
     }
     // Every kind the sequence met was posted, not only refused.
     for (const CPageUnderTest& page : kStockPages)
-        if (checked.count(page.pszCode)) EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
+    {
+        if (checked.count(page.pszCode))
+        {
+            EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
+        }
+    }
 }
 
 // Outsourcing round trip: the materials issued and the goods received back

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -34,19 +35,86 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
+namespace
+{
+// Small readers of PDF syntax over the file's bytes: each moves the position
+// past what it read and says whether it was there.
+
+bool IsPdfSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Any white space; with bRequired, at least one character of it.
+bool SkipPdfSpace(const std::string& pdf, size_t& at, bool bRequired = false)
+{
+    const size_t start = at;
+    while (at < pdf.size() && IsPdfSpace(pdf[at])) ++at;
+    return !bRequired || at > start;
+}
+
+bool ReadPdfText(const std::string& pdf, size_t& at, const char* pszText)
+{
+    const size_t n = std::strlen(pszText);
+    if (pdf.compare(at, n, pszText) != 0) return false;
+    at += n;
+    return true;
+}
+
+// A run of the characters in pszChars (at least one).
+bool ReadPdfRun(const std::string& pdf, size_t& at, const char* pszChars, std::string& run)
+{
+    const size_t end = std::min(pdf.find_first_not_of(pszChars, at), pdf.size());
+    if (end == at) return false;
+    run = pdf.substr(at, end - at);
+    at = end;
+    return true;
+}
+
+// "/MediaBox [x0 y0 x1 y1]" at the position: the page's width and height.
+bool ReadMediaBox(const std::string& pdf, size_t& at, PdfPage& page)
+{
+    if (!ReadPdfText(pdf, at, "/MediaBox")) return false;
+    SkipPdfSpace(pdf, at);
+    if (!ReadPdfText(pdf, at, "[")) return false;
+    double box[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        std::string number;
+        if (!SkipPdfSpace(pdf, at, i > 0) || !ReadPdfRun(pdf, at, "-0123456789.", number))
+            return false;
+        box[i] = std::strtod(number.c_str(), nullptr);
+    }
+    SkipPdfSpace(pdf, at);
+    if (!ReadPdfText(pdf, at, "]")) return false;
+    page = PdfPage{box[2] - box[0], box[3] - box[1]};
+    return true;
+}
+} // namespace
+
 std::vector<PdfPage> ReadPdfPages(const std::string& path)
 {
     const std::string pdf = ReadFile(path);
     std::vector<PdfPage> pages;
     if (pdf.compare(0, 5, "%PDF-") != 0) return pages;
-    static const std::regex page(
-        R"(/Type\s*/Page\b[^>]*?/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
-    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), page); it != std::sregex_iterator();
-         ++it)
+    // Each page object's "/Type /Page" (not "/Pages") and the "/MediaBox"
+    // that follows it within the same dictionary.
+    for (size_t at = pdf.find("/Type"); at != std::string::npos; at = pdf.find("/Type", at))
     {
-        const std::smatch& m = *it;
-        pages.push_back(
-            PdfPage{std::stod(m[3]) - std::stod(m[1]), std::stod(m[4]) - std::stod(m[2])});
+        at += 5;
+        size_t p = at;
+        SkipPdfSpace(pdf, p);
+        if (!ReadPdfText(pdf, p, "/Page")) continue;
+        if (p < pdf.size() && (std::isalnum(static_cast<unsigned char>(pdf[p])) || pdf[p] == '_'))
+            continue;
+        size_t box = pdf.find("/MediaBox", p);
+        if (box == std::string::npos || pdf.find('>', p) < box) continue;
+        PdfPage page{};
+        if (ReadMediaBox(pdf, box, page))
+        {
+            pages.push_back(page);
+            at = box;
+        }
     }
     return pages;
 }
@@ -78,11 +146,16 @@ std::vector<std::string> ReadPdfContents(const std::string& path)
 {
     const std::string pdf = ReadFile(path);
     std::vector<std::string> pages;
-    static const std::regex contents(R"(/Contents\s+(\d+)\s+0\s+R)");
-    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), contents);
-         it != std::sregex_iterator(); ++it)
+    // Each page's "/Contents <n> 0 R" and the stream of object n.
+    for (size_t at = pdf.find("/Contents"); at != std::string::npos; at = pdf.find("/Contents", at))
     {
-        const size_t obj = pdf.find("\n" + (*it)[1].str() + " 0 obj");
+        at += 9;
+        std::string number;
+        if (!SkipPdfSpace(pdf, at, true) || !ReadPdfRun(pdf, at, "0123456789", number) ||
+            !SkipPdfSpace(pdf, at, true) || !ReadPdfText(pdf, at, "0") ||
+            !SkipPdfSpace(pdf, at, true) || !ReadPdfText(pdf, at, "R"))
+            continue;
+        const size_t obj = pdf.find("\n" + number + " 0 obj");
         if (obj == std::string::npos) continue;
         size_t start = pdf.find("stream", obj);
         if (start == std::string::npos) continue;
