@@ -32,7 +32,9 @@ void TransmitTest::SetUp()
 void TransmitTest::TearDown()
 {
     if (!IsSkipped())
+    {
         EXPECT_TRUE(AccountReconciles(Conn()));
+    }
     PostingTest::TearDown();
 }
 
