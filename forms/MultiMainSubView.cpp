@@ -169,7 +169,9 @@ BOOL CMultiMainSubView::SaveRecord()
         CDLDBGrid* pGrid = AsGrid(pWnd);
         if (!pGrid || !pGrid->GetSubPageLink()) continue;
         pGrid->SetLinkValue(0, m_sCode);
-        pGrid->CommitCurCell();
+        // A cell the grid refuses to take (it told why) stops the save: the
+        // line stays on screen as typed, for correcting.
+        if (!pGrid->CommitCurCell()) return FALSE;
         pGrid->UpdateAllTotal();
         snapshots.push_back({pGrid, pGrid->TakeRowsSnapshot()});
     }

@@ -111,7 +111,9 @@ public:
     virtual void SetupColumns();
     // Asked before row nRow is inserted or updated; FALSE refuses the write
     // (the grid writes nothing and reports the row as not written, so a
-    // page save rolls back). The grid that refuses tells the user why.
+    // page save rolls back). The grid that refuses tells the user why. Here
+    // a line whose material was typed and names no material is refused
+    // (RowMaterialFound); a grid that overrides this asks its base too.
     virtual BOOL CanWriteRow(int nRow);
 
     // Query and loading.
@@ -372,6 +374,18 @@ protected:
     BOOL IsWrittenColumn(int nCol) const;
     // TRUE when the column carries the row's material code.
     BOOL IsMateCodeColumn(int nCol) const;
+    // The material row nRow's written MateCode cell names when it is a new
+    // line's or differs from the text the line was loaded with; empty
+    // otherwise, or when the grid writes no MateCode column (the link
+    // column of a material's own detail grid is not written).
+    CString TypedLineMaterial(int nRow) const;
+    // FALSE when the material TypedLineMaterial gives names no material of
+    // the account (told with the line and the text when bTell) or its row
+    // could not be read (shown). The row is read in the material table
+    // itself, whatever the cell's lookup lists, and held for update inside
+    // a transaction on a server, so the material stays until the line is
+    // written.
+    BOOL RowMaterialFound(int nRow, BOOL bTell);
     void RepaintRow(int nRow);
 
     BOOL m_bTotalsStale = TRUE;

@@ -12,6 +12,7 @@
 #include "common/NumberText.h"
 #include "common/Shell.h"
 #include "common/SqlText.h"
+#include "common/business/RowLock.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Time.h"
@@ -85,9 +86,39 @@ CString CDLDBGrid::WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, in
 
 // ------------------------------------------------------------ the writes
 
-BOOL CDLDBGrid::CanWriteRow(int)
+BOOL CDLDBGrid::CanWriteRow(int nRow)
 {
-    return TRUE;
+    return RowMaterialFound(nRow, TRUE);
+}
+
+CString CDLDBGrid::TypedLineMaterial(int nRow) const
+{
+    const int nCol = GetFieldIndex("MateCode");
+    if (nCol < 0 || !IsValidRow(nRow) || !IsWrittenColumn(nCol)) return CString();
+    const CString strCode = GetCellText(nRow, nCol);
+    if (strCode.IsEmpty() || GetRowState(nRow) == GridRowAdded) return strCode;
+    // A stored line keeps the material it was read with unchecked.
+    const RecordKeys* pKeys = GetRecordKeys(nRow);
+    const size_t n = static_cast<size_t>(nCol);
+    if (pKeys && n < pKeys->cells.size() && pKeys->cells[n] == strCode) return CString();
+    return strCode;
+}
+
+BOOL CDLDBGrid::RowMaterialFound(int nRow, BOOL bTell)
+{
+    const CString strCode = TypedLineMaterial(nRow);
+    if (strCode.IsEmpty()) return TRUE;
+    BOOL bFound = FALSE;
+    if (!FindMateRow(strCode, bFound)) return FALSE;
+    if (bFound) return TRUE;
+    if (bTell)
+    {
+        CString strMsg;
+        strMsg.Format(TranslateText("Line %d: material '%s' is not found!"),
+                      GetRowNumberBase() + GetRowLine(nRow) + 1, strCode.GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return FALSE;
 }
 
 BOOL CDLDBGrid::AddRecord(int nRow, int)
@@ -353,12 +384,25 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
     // row was edited.
     if (m_bEditable && (m_bModified || bAll))
     {
-        ValidateCell(m_nCurRow, m_nCurCol);
+        // A cell whose row the grid refused to write (and told why) stops
+        // the save: a refused new row went back to blank and would be
+        // skipped below as if there were nothing to write.
+        if (!ValidateCell(m_nCurRow, m_nCurCol)) return FALSE;
         // The rows are written against the recordset as it was loaded: a
         // rewrite under a changed link value must still find every row's
         // record, so nothing is reopened until the last row is written.
         m_bBatchWrite = TRUE;
-        BOOL bAllWritten = TRUE;
+        // The materials the lines name are held in code order before any
+        // line is written, so two stations saving lines never wait for each
+        // other's materials in a circle; each line's check then finds its
+        // material held.
+        CHeldRowLocks heldMates;
+        std::vector<CString> mateCodes;
+        for (int i = 0; i < GetRowCount(); ++i)
+            if (GetRowState(i) == GridRowAdded || GetRowState(i) == GridRowChanged)
+                if (CString strCode = TypedLineMaterial(i); !strCode.IsEmpty())
+                    mateCodes.push_back(strCode);
+        BOOL bAllWritten = LockMateRows(std::move(mateCodes));
         for (int i = 0; i < GetRowCount() && bAllWritten; ++i)
         {
             switch (GetRowState(i))

@@ -132,10 +132,16 @@ CString CStockLineGrid::LotTooLongText(const CString& strLot)
 BOOL CStockLineGrid::CanWriteRow(int nRow)
 {
     const CString strLot = GetCellTextByName(nRow, "Lot");
-    if (LotFits(strLot)) return TRUE;
-    if (m_bImporting)
-        m_refusedLots.Add(GetCellTextByName(nRow, "MateCode") + " / " + strLot);
-    else
-        AfxMessageBox(LotTooLongText(strLot), MB_OK | MB_ICONEXCLAMATION);
+    if (!LotFits(strLot))
+    {
+        if (m_bImporting)
+            m_refusedLots.Add(GetCellTextByName(nRow, "MateCode") + " / " + strLot);
+        else
+            AfxMessageBox(LotTooLongText(strLot), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (!m_bImporting) return CCustomGrid::CanWriteRow(nRow);
+    if (RowMaterialFound(nRow, FALSE)) return TRUE;
+    m_refusedMates.Add(GetCellTextByName(nRow, "MateCode"));
     return FALSE;
 }

@@ -62,8 +62,8 @@ public:
 
     // The settings, the columns and their cell editors of the kind.
     void SetupColumns() override;
-    // Refuses a line whose lot is longer than kStockLotBytes (shown, or
-    // collected while an import runs).
+    // Refuses a line whose lot is longer than kStockLotBytes or whose
+    // material is not found (shown, or collected while an import runs).
     BOOL CanWriteRow(int nRow) override;
 
     const CStockLineGridKind& GetKind() const { return m_kind; }
@@ -86,6 +86,7 @@ protected:
     // instead of one box per line.
     BOOL m_bImporting = FALSE;
     CStringArray m_refusedLots;
+    CStringArray m_refusedMates;
 
     CMateCombo* m_pMateCombo = nullptr;
 

@@ -197,6 +197,36 @@ BOOL LockMateRow(const CString& strMateCode)
     return LockRowForUpdate("Mate", "Code", strMateCode);
 }
 
+BOOL FindMateRow(const CString& strMateCode, BOOL& bFound)
+{
+    bFound = FALSE;
+    ConnectionPtr pConnection = OpenAppConnection();
+    if (!pConnection) return FALSE;
+    const CHeldRowLocks* pHeld = CHeldRowLocks::Current();
+    if (pHeld && pHeld->Holds(*pConnection, "Mate", "Code", strMateCode))
+    {
+        bFound = TRUE;
+        return TRUE;
+    }
+    if (pConnection->GetEngine() != SqlEngine::Sqlite)
+        return ReadRowForUpdate("Mate", "Code", strMateCode, "Code",
+                                [&](Recordset&) { bFound = TRUE; });
+    // SQLite: the transaction's write lock keeps the row; a plain read.
+    try
+    {
+        Recordset rs;
+        rs.Open("SELECT Code FROM Mate WHERE Code=?", pConnection, {_variant_t(strMateCode)},
+                adOpenStatic, adLockReadOnly);
+        bFound = !rs.IsEOF();
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "FindMateRow", "Mate");
+        return FALSE;
+    }
+}
+
 BOOL LockMateRows(std::vector<CString> mateCodes)
 {
     for (const CString& strCode : LockOrder(std::move(mateCodes)))

@@ -97,6 +97,12 @@ BOOL LockRowForUpdate(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& st
 
 // The material's Mate row.
 BOOL LockMateRow(const CString& strMateCode);
+// Whether a material of that code exists, its row read as LockMateRow reads
+// it (for update on a server), so inside the caller's transaction it cannot
+// be deleted before the transaction ends. A row the current run holds
+// (CHeldRowLocks) is found without a read. FALSE (shown) when the read
+// failed; bFound is then FALSE.
+BOOL FindMateRow(const CString& strMateCode, BOOL& bFound);
 // Several materials, in code order (compared as the account compares codes,
 // without regard to case), each once, so two stations locking overlapping
 // sets never wait for each other in a circle. Stops at the first failure.

@@ -307,6 +307,7 @@ TEST_P(DBGridExcelTest, ExportStopsBeforeADuplicateCaption)
 TEST_P(DBGridExcelTest, ImportStoresNumbersWithoutZeroDecimalsFromTheChosenSheetAndHeaderRow)
 {
     SaleWithLines(1);
+    Build().Mate("A1").Mate("A2").Mate("A3").Mate("A4");
     CDLDBGrid& g = MakeImportGrid(&m_parent);
     const std::string path = m_dir.Path("import.xlsx");
     // Two columns into three visible ones: material and quantity are filled.
@@ -334,7 +335,7 @@ TEST_P(DBGridExcelTest, ImportStoresNumbersWithoutZeroDecimalsFromTheChosenSheet
 
 TEST_P(DBGridExcelTest, AnEmptySheetRowAsksYesGoesOnAndNoStopsTheImport)
 {
-    Build().SaleOrder("S1");
+    Build().SaleOrder("S1").Mate("B1").Mate("B3").Mate("B5");
     MakeImportGrid(&m_parent);
     const std::string path = m_dir.Path("blank.xlsx");
     WriteSheet(path, "Sheet1",

@@ -116,7 +116,9 @@ TEST_P(GridComboEditorTest, ALookupComboEditsTheKeyCopiesMappedColumnsAndWritesT
     EXPECT_EQ(Lines(), (std::vector<std::string>{"M02"}));
     EXPECT_STREQ(m_pMate->GetCode(), "") << "cleared after the commit";
 
-    // A code typed and not picked is taken as typed.
+    // A typed code that names no material is refused where the line is
+    // written: the line and the text are named, the line keeps the text
+    // for correcting and the stored line stays.
     g.SetCurCell(0, 1);
     Pump();
     ::SetFocus(m_pMate->GetEditPart()->m_hWnd);
@@ -124,9 +126,36 @@ TEST_P(GridComboEditorTest, ALookupComboEditsTheKeyCopiesMappedColumnsAndWritesT
     TypeText("Q77");
     Pump();
     list.SetCurRow(-1);
+    TakeBoxes();
     g.SetCurCell(0, 3);
     Pump();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Line 1: material 'Q77' is not found!"});
+    EXPECT_EQ(g.GetCurCol(), 1) << "the move is refused";
     EXPECT_STREQ(g.GetCellText(0, 1), "Q77");
+    EXPECT_STREQ(m_pMate->GetEditText(), "Q77");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"M02"}));
+    // Nor does saving the grid write it.
+    EXPECT_FALSE(g.SaveChanges(TRUE, FALSE));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Line 1: material 'Q77' is not found!"});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"M02"}));
+
+    // A material the lookup's own condition leaves out of its list is a
+    // material all the same: the line takes it.
+    const CString strCondition = list.TypeCondition;
+    m_pMate->SetListCondition("Mate.Code<>'M03'");
+    m_pMate->RequeryList();
+    ::SetFocus(m_pMate->GetEditPart()->m_hWnd);
+    ::SendMessage(m_pMate->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+    TypeText("M03");
+    WaitForFind(list);
+    Key(m_pMate->GetEditPart()->m_hWnd, VK_RETURN);
+    g.SetCurCell(0, 3);
+    Pump();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    EXPECT_STREQ(g.GetCellText(0, 1), "M03");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"M03"}));
+    m_pMate->SetListCondition(strCondition);
+    m_pMate->RequeryList();
 
     // The code of a material, typed in any case, is taken with its name.
     g.SetCurCell(0, 1);
@@ -138,6 +167,7 @@ TEST_P(GridComboEditorTest, ALookupComboEditsTheKeyCopiesMappedColumnsAndWritesT
     Key(m_pMate->GetEditPart()->m_hWnd, VK_RETURN);
     g.SetCurCell(0, 3);
     Pump();
+    EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_STREQ(g.GetCellText(0, 1), "X10");
     EXPECT_STREQ(g.GetCellText(0, 2), "Pin");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"X10"}));

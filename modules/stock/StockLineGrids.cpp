@@ -169,6 +169,12 @@ void CStockInitDtlGrid::OnImportFinished()
                    kStockLotBytes, JoinCodes(m_refusedLots).GetString());
         strText += str + "\n";
     }
+    if (m_refusedMates.GetSize() > 0)
+    {
+        str.Format(TranslateText("Lines not imported, the material is not found: %s"),
+                   JoinCodes(m_refusedMates).GetString());
+        strText += str + "\n";
+    }
     if (m_failedRows.GetSize() > 0)
     {
         str.Format(TranslateText("Materials or lots that could not be added: %s"),
@@ -177,6 +183,7 @@ void CStockInitDtlGrid::OnImportFinished()
     }
     m_skippedMates.RemoveAll();
     m_refusedLots.RemoveAll();
+    m_refusedMates.RemoveAll();
     m_failedRows.RemoveAll();
     m_bImporting = FALSE;
     strText.TrimRight("\n");

@@ -207,7 +207,8 @@ TEST_P(ProduceOrderTest, TheEditorWithItsStoredFormAndWithTheDefaultHeader)
 
 TEST_P(ProduceOrderTest, LinesAreSavedAndTheMaterialListIsRebuiltOnYes)
 {
-    Build().Mate("P1").Mate("P2").Mate("M1").Mate("M2");
+    // P3 is made without a bill of materials.
+    Build().Mate("P1").Mate("P2").Mate("P3").Mate("M1").Mate("M2");
     Bom("P1", "M1", 2);
     Bom("P2", "M1", 3);
     Bom("P2", "M2", 1);
@@ -218,7 +219,7 @@ TEST_P(ProduceOrderTest, LinesAreSavedAndTheMaterialListIsRebuiltOnYes)
     ASSERT_NE(g, nullptr);
     TypeLine(*g, {{"MateCode", "P1"}, {"Qty", "1"}});
     TypeLine(*g, {{"MateCode", "P2"}, {"Lot", "L2"}, {"Qty", "2"}});
-    TypeLine(*g, {{"MateCode", "GHOST"}, {"Lot", "L3"}, {"Qty", "1"}});
+    TypeLine(*g, {{"MateCode", "P3"}, {"Lot", "L3"}, {"Qty", "1"}});
     // The tool bar's Save.
     m_boxes.PushAnswer(IDNO);
     v->SendMessage(WM_COMMAND, 1);
@@ -226,7 +227,7 @@ TEST_P(ProduceOrderTest, LinesAreSavedAndTheMaterialListIsRebuiltOnYes)
     EXPECT_EQ(TakeBoxes(), Strings{kRegenerate});
     EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || WP FROM ProduceOrderDtl WHERE "
                      "ProduceOrderCode='A1' ORDER BY ID"),
-              (Strings{"P1/P01/AllWP", "P2/L2/AllWP", "GHOST/L3/AllWP"}));
+              (Strings{"P1/P01/AllWP", "P2/L2/AllWP", "P3/L3/AllWP"}));
     EXPECT_EQ(Count("ProduceMate"), 0); // No writes nothing more
 
     // A header edit asks nothing.
@@ -237,7 +238,7 @@ TEST_P(ProduceOrderTest, LinesAreSavedAndTheMaterialListIsRebuiltOnYes)
     // Issued material stays issued through a rebuild.
     Exec("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total, TakeMateQty) "
          "VALUES('A1', 'M1', 1, 5)");
-    Exec("DELETE FROM ProduceOrderDtl WHERE MateCode='GHOST'");
+    Exec("DELETE FROM ProduceOrderDtl WHERE MateCode='P3'");
     g->Requery();
     g->SetCellText(0, g->GetFieldIndex("Qty"), "4");
     g->SetRowState(0, GridRowChanged);

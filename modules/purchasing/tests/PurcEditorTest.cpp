@@ -7,6 +7,8 @@
 #include "forms/DataInputViewEx.h"
 #include "modules/purchasing/PurcDetailGrid.h"
 #include "modules/purchasing/PurcDlg.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/framework/AppLoop.h"
 
 namespace
 {
@@ -107,6 +109,60 @@ TEST_P(PurcEditorTest, ANewOrderWithASupplierAndTwoLinesSavesLinesAndTotal)
               (std::vector<std::string>{"M1/4/25", "M2/3/40"}));
     EXPECT_EQ(Text("SELECT SuppCode || '/' || TypeCode || '/' || Checked FROM Purc"), "S1/1/0");
     EXPECT_DOUBLE_EQ(Number("SELECT Total FROM Purc WHERE Code='PO-T1'"), 22);
+}
+
+// The user's keys and clicks, each delivered as the program's loop does
+// (pre-translation first).
+void Deliver()
+{
+    for (int n = 0; n < 3; ++n)
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT) break;
+            if (AfxPreTranslateMessage(&msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        RunUntilIdle();
+    }
+}
+
+// Enter in Qty opens the price cell with its value (the material's last
+// purchase price) selected; the click on it that follows keeps it selected,
+// so the 5 typed replaces it rather than joining it.
+TEST_P(PurcEditorTest, APriceTypedAfterEnterInQtyAndAClickOnThePriceIsTheLinesPrice)
+{
+    CPurcDlg* v = OpenOrder(nullptr);
+    ASSERT_NE(v, nullptr);
+    CWnd* pCode = v->GetDlgItem(kKeyFieldCtrlId);
+    pCode->SetWindowText("PO-T2");
+    pCode->SendMessage(EM_SETMODIFY, 1);
+    v->SendMessage(WM_FIELDCHANGED, 0, kKeyFieldCtrlId);
+    CPurcDetailGrid* g = Lines(*v);
+    ASSERT_NE(g, nullptr);
+    if (g->GetRowCount() == 0) g->AddRow();
+    const int nRow = g->GetRowCount() - 1;
+    const int nPrice = CPurcDetailGrid::kPriceColumn;
+    PickMate(*g, nRow, "M1");
+    g->SetCurCell(nRow, nPrice - 1);
+    Deliver();
+    TypeText("3");
+    PressKey(VK_RETURN);
+    Deliver();
+    ASSERT_EQ(g->GetCurCol(), nPrice) << "Enter moves on to the price";
+    m_host.Clock().Advance(1000);
+    ClickClient(g->m_hWnd, g->GetCellRect(nRow, nPrice).CenterPoint());
+    Deliver();
+    TypeText("5");
+    PressKey(VK_RETURN);
+    Deliver();
+    EXPECT_EQ(g->GetCellText(nRow, nPrice), "5.00");
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty FROM PurcDtl WHERE PurcCode='PO-T2'"), 3);
+    EXPECT_DOUBLE_EQ(Number("SELECT Price FROM PurcDtl WHERE PurcCode='PO-T2'"), 5);
 }
 
 TEST_P(PurcEditorTest, WithoutAStoredLayoutTheBasesHeader)

@@ -13,6 +13,7 @@
 #include "modules/sales/SaleInOutDlgs.h"
 #include "modules/sales/SaleInOutGrids.h"
 #include "modules/sales/SaleInOutViews.h"
+#include "platform/host/headless/TestInput.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include <algorithm>
@@ -296,6 +297,55 @@ TEST_P(SaleStockPagesTest, ALotLongerThanTwelveBytesIsRefusedBeforeTheLineIsWrit
             CloseAll();
             TakeBoxes();
         }
+}
+
+TEST_P(SaleStockPagesTest, ALineWhoseMaterialIsNotFoundIsRefusedNamedAndKeptForCorrecting)
+{
+    Exec("UPDATE UserInfo SET SaleOut_To_Sale=0");
+    auto* v = Open<CSaleOutDlg>(RUNTIME_CLASS(CSaleOutDlg), "Sale Out");
+    ASSERT_NE(v, nullptr);
+    Type(*v, 248, "P1");
+    Type(*v, kSaleOutStockCtrlId, "A");
+    auto* g = dynamic_cast<CSaleOutDtlGrid*>(Lines(*v));
+    ASSERT_NE(g, nullptr);
+    CDLLookupCombo* pMate = g->GetMateEditor();
+    ASSERT_NE(pMate, nullptr);
+    g->AddRow();
+    const int nRow = g->GetRowCount() - 1;
+    const int nMate = g->GetFieldIndex("MateCode");
+    // The user types a code into the material cell and leaves it.
+    auto typeMaterial = [&](const char* pszCode)
+    {
+        g->SetFocus();
+        g->SetCurCell(nRow, nMate);
+        RunUntilIdle();
+        ::SetFocus(pMate->GetEditPart()->m_hWnd);
+        ::SendMessage(pMate->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+        TypeText(pszCode);
+        RunUntilIdle();
+        g->SetCurCell(nRow, g->GetFieldIndex("Qty"));
+        RunUntilIdle();
+    };
+    const Strings refused{"Line 1: material 'Table l' is not found!"};
+
+    typeMaterial("Table l");
+    EXPECT_EQ(TakeBoxes(), refused);
+    EXPECT_EQ(g->GetCurCol(), nMate) << "the cell keeps the text for correcting";
+    EXPECT_EQ(g->GetCellTextByName(nRow, "MateCode"), "Table l");
+    EXPECT_EQ(v->Save(), 0);
+    EXPECT_EQ(TakeBoxes(), refused);
+    EXPECT_EQ(Count("InOutDtl"), 0);
+    EXPECT_EQ(Count("InOut"), 0);
+    EXPECT_EQ(g->GetCellTextByName(nRow, "MateCode"), "Table l");
+    EXPECT_STREQ(pMate->GetEditText(), "Table l");
+
+    // Corrected to a material, the line and the page are saved.
+    typeMaterial("M1");
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(Column("SELECT MateCode FROM InOutDtl"), Strings{"M1"});
+    EXPECT_EQ(Count("InOut"), 1);
 }
 
 TEST_P(SaleStockPagesTest, ASavedDeliveryRestrictsItsLookupAndIsCheckedFromItsList)

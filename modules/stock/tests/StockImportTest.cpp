@@ -110,7 +110,9 @@ TEST_P(StockImportTest, MissingMaterialsAndLotsAreAddedAndTheRestToldOnce)
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE MateCode='N1'"), 1.5);
 }
 
-TEST_P(StockImportTest, WithoutTheRightToAddMaterialsTheLineIsImportedAndTheMaterialNamed)
+// A line whose material is neither there nor made names no material: it is
+// not imported, and the one message at the end names it too.
+TEST_P(StockImportTest, WithoutTheRightToAddMaterialsNeitherMaterialNorLineIsMadeAndBothAreNamed)
 {
     Exec("UPDATE UserInfo SET CurAccState=0");
     Build().Stock("S1").StockPage("K1", {.typeCode = "2048", .inStock = "S1"});
@@ -123,9 +125,10 @@ TEST_P(StockImportTest, WithoutTheRightToAddMaterialsTheLineIsImportedAndTheMate
     Import(*g, path);
     const Strings boxes = TakeBoxes();
     ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[boxes.size() - 2], "Materials not created, you may not add materials: N2");
+    EXPECT_EQ(boxes[boxes.size() - 2], "Materials not created, you may not add materials: N2\n"
+                                       "Lines not imported, the material is not found: N2");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Mate WHERE Code='N2'"), 0);
-    EXPECT_EQ(Number("SELECT Qty FROM InOutDtl WHERE InOutCode='K1' AND MateCode='N2'"), 4);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode='K1' AND MateCode='N2'"), 0);
 }
 
 } // namespace

@@ -146,6 +146,27 @@ TEST_P(StockLineGridTest, ALotOfTwelveBytesIsWrittenAndOneOfThirteenRefusedByNam
     Drop(g);
 }
 
+TEST_P(StockLineGridTest, ALineWhoseMaterialIsNotFoundIsRefusedByLineAndTextAndKept)
+{
+    Build().Mate("M1").StockPage("P1", {.typeCode = "4"});
+    CStockLineGrid* g = MakeGrid(RUNTIME_CLASS(CInOutDtlGrid));
+    ASSERT_NE(g, nullptr);
+    g->ParentFieldValues[0] = "P1";
+    g->Requery();
+    TypeLine(*g, {{"MateCode", "Table l"}, {"Qty", "1"}});
+    const int nRow = g->GetRowCount() - 1;
+    EXPECT_FALSE(g->SaveChanges(TRUE, FALSE));
+    EXPECT_EQ(TakeBoxes(), Strings{"Line 1: material 'Table l' is not found!"});
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl"), 0);
+    EXPECT_EQ(g->GetCellTextByName(nRow, "MateCode"), "Table l");
+
+    g->SetCellText(nRow, g->GetFieldIndex("MateCode"), "M1");
+    EXPECT_TRUE(g->SaveChanges(TRUE, FALSE));
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(Text("SELECT MateCode FROM InOutDtl WHERE InOutCode='P1'"), "M1");
+    Drop(g);
+}
+
 } // namespace
 
 FAB_BUSINESS_PROVIDERS(StockLineGridTest);
