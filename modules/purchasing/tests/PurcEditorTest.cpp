@@ -5,6 +5,7 @@
 #include "PurchasingTest.h"
 
 #include "forms/DataInputViewEx.h"
+#include "grid/tests/PumpMessages.h"
 #include "modules/purchasing/PurcDetailGrid.h"
 #include "modules/purchasing/PurcDlg.h"
 #include "platform/host/headless/TestInput.h"
@@ -117,14 +118,7 @@ void Deliver()
 {
     for (int n = 0; n < 3; ++n)
     {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (msg.message == WM_QUIT) break;
-            if (AfxPreTranslateMessage(&msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+        PumpWaitingMessages();
         RunUntilIdle();
     }
 }
