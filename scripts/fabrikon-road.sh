@@ -234,6 +234,18 @@ road_check() {
   road_wait_query "SELECT Checked FROM $1 WHERE Code='$2'" "${3:-1}"
 }
 
+# road_start_system <item>: Basic > Start the system (the menu's item
+# number), Yes to its question (No is the default button), Enter on the
+# notice; waits until the account is started.
+road_start_system() {
+  road_menu b "$1"
+  sleep 1
+  xdotool key y
+  sleep 1
+  xdotool key Return
+  road_wait_query "SELECT CurAccState FROM UserInfo" "1"
+}
+
 # road_wait_title <pattern>: waits up to 30 s until the main window's title
 # (the active page's name first) matches the extended regular expression.
 road_wait_title() {

@@ -63,13 +63,8 @@ pick() {
   road_keys Return
 }
 
-# Start the system: Yes (No is the default button); the notice.
-road_menu b "$MENU_START"
-sleep 1
-xdotool key y
-sleep 1
-xdotool key Return
-road_wait_query "SELECT CurAccState FROM UserInfo" "1"
+# Start the system.
+road_start_system "$MENU_START"
 
 # A routing template: code, name and two steps in the order entered.
 produce_item $WPLIST_ITEM

@@ -100,15 +100,9 @@ xdotool mousemove --window "$ROAD_WIN" 785 46 click 1
 sleep 1
 road_shot onhand-initial-closed
 
-# Start the system from the main page: Yes (No is the default button);
-# the notice.
+# Start the system from the main page.
 road_click 68 705
-road_menu b "$MENU_START"
-sleep 1
-xdotool key y
-sleep 1
-xdotool key Return
-road_wait_query "SELECT CurAccState FROM UserInfo" "1"
+road_start_system "$MENU_START"
 
 # The exchange: four of the lot out of the first stock into the second,
 # saved and checked in its list (its first row, the tool bar's Check, Yes

@@ -82,13 +82,8 @@ check_first_row 196
 road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=2048" "1"
 road_shot onhand-initial-list
 
-# Start the system: Yes (No is the default button); the notice.
-road_menu b "$MENU_START"
-sleep 1
-xdotool key y
-sleep 1
-xdotool key Return
-road_wait_query "SELECT CurAccState FROM UserInfo" "1"
+# Start the system.
+road_start_system "$MENU_START"
 road_shot started
 
 # The exchange: five of the material from the first stock to the second.
