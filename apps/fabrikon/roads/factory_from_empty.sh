@@ -12,10 +12,14 @@
 # delivery, return, return-in, receipt by AutoFill), the purchase road
 # (order, receipt, payment by AutoFill) and the production road (plan,
 # purchase order from its material request, produce order, issue, both
-# routing steps, finished-goods receipt), each page checked and printed
-# to PDF; then a transfer, a count and End Month. After each road the partners' balances and the materials'
-# on-hand and value are those worked by hand in its comment, and the
-# books reconcile; at the end every row holds what was typed.
+# routing steps, finished-goods receipt) and the outsourcing road (an
+# outside firm and the semi-product it makes typed in, a plan turned into
+# an outsourcing order, the material issued to the firm, the semi-product
+# received with the firm's charge), each page checked and printed to PDF;
+# then a transfer and a count, every list the road opened printed to PDF,
+# and End Month. After each road the partners' balances and the
+# materials' on-hand and value are those worked by hand in its comment,
+# and the books reconcile; at the end every row holds what was typed.
 #
 # Worked by hand (opening stock in ST-RAW, lot L1):
 #   BOARD  100 pcs at 12.70 = 1,270.00
@@ -269,6 +273,13 @@ MENU_ORDER=3
 MENU_RETURN=5
 MENU_GATHERING=(170 12 221 266)
 
+# click_item <menu x> <menu y> <item x> <item y>: a menu's title clicked,
+# then its item.
+click_item() {
+  road_click "$1" "$2"
+  road_click "$3" "$4"
+}
+
 # new_page <menu letter> <downs> <title>: a page's list from the menu, New.
 new_page() {
   road_menu "$1" "$2"
@@ -344,8 +355,7 @@ road_print_pdf sale-return-in
 road_expect "SELECT Balance FROM Cust WHERE Code='CU-01'" "147.6"
 
 # The receipt: AutoFill asks for what the customer owes; saved, checked.
-road_click "${MENU_GATHERING[0]}" "${MENU_GATHERING[1]}"
-road_click "${MENU_GATHERING[2]}" "${MENU_GATHERING[3]}"
+click_item "${MENU_GATHERING[@]}"
 road_wait_title "^Gathering List - "
 road_tool new
 road_wait_title "^Gathering - "
@@ -395,8 +405,7 @@ road_print_pdf purchase-in
 road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "380"
 
 # The payment: AutoFill pays what the supplier is owed; saved, checked.
-road_click "${MENU_PAYMENT[0]}" "${MENU_PAYMENT[1]}"
-road_click "${MENU_PAYMENT[2]}" "${MENU_PAYMENT[3]}"
+click_item "${MENU_PAYMENT[@]}"
 road_wait_title "^Payment List - "
 road_tool new
 road_wait_title "^Payment - "
@@ -430,6 +439,8 @@ MENU_PLANS=1
 MENU_REQUESTS=3
 MENU_GEN_PURC=4
 PRODUCE_ORDER_ITEM="790 62"
+TAKE_MATERIAL_ITEM="786 155"
+PRODUCE_IN_ITEM="778 267"
 # The produce order editor's progress tab, its two steps' rows (window
 # places), and the items of a row's right-click menu (screen places).
 WP_TAB="330 265"
@@ -440,14 +451,18 @@ ITEM_TAKE_WP_PROD="680 630"
 ITEM_FINISH="680 686"
 ITEM_TO_PRODUCE_IN="680 714"
 
-# produce_order_list: the produce order list from the Produce menu, its
-# first row chosen.
-produce_order_list() {
+# produce_item <x> <y>: the item at that place of the Produce menu.
+produce_item() {
   xdotool key F10
   sleep 0.3
   xdotool key d
   sleep 0.5
-  xdotool mousemove $PRODUCE_ORDER_ITEM click 1
+  xdotool mousemove "$1" "$2" click 1
+}
+# produce_order_list: the produce order list from the Produce menu, its
+# first row chosen.
+produce_order_list() {
+  produce_item $PRODUCE_ORDER_ITEM
   road_wait_title "^Produce Order List - "
   road_click 88 111
 }
@@ -521,6 +536,7 @@ road_wait_title "^Material Request List - "
 road_wait_query "SELECT MateCode, NeedToAdd FROM MateRequest ORDER BY MateCode" "BOARD|8
 SCREW|0"
 road_shot material-request
+road_print_pdf material-request-list
 road_menu l "$MENU_GEN_PURC"
 road_answer "with the count of purchase orders"
 road_answer "to open the purchase order"
@@ -593,13 +609,159 @@ SCREW|0.37|407
 TABLE|56.72|1418"
 road_reconcile
 
+# The outsourcing road: the wood screws are brass-plated by an outside
+# firm. Worked by hand: a plan of 100 BRASS (1 SCREW each, plated at 0.15
+# a piece) turns into an outsourcing order of 100 BRASS worth 100 x 0.15
+# = 15.00 to SU-02; its issue sends 100 SCREW out of ST-RAW at their cost
+# of 0.37 = 37.00 (1,000 SCREW left, worth 370.00); its receipt takes in
+# 100 BRASS into ST-RAW worth the screws issued and the charge, 37.00 +
+# 15.00 = 52.00 (0.52 a piece), and SU-02 is owed the charge, 15.00.
+# The Produce menu's outsourcing items are clicked at their places on the
+# screen.
+EXT_ORDER_ITEM="803 360"
+EXT_ISSUE_ITEM="827 416"
+EXT_IN_ITEM="789 472"
+# The outsourcing list's right-click menu: Generate Outsourcing Material
+# Issue and ->Transmit to Outsourced In (screen places).
+ITEM_EXT_ISSUE="259 355"
+ITEM_EXT_IN="234 383"
+
+# ext_order_command <item x> <item y>: the outsourcing order list from the
+# Produce menu, its first row's right-click menu, the item.
+ext_order_command() {
+  produce_item $EXT_ORDER_ITEM
+  road_wait_title "^Outsourcing Order List - "
+  road_click 130 111
+  road_open_popup 130 113 3
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.5
+}
+
+# The outside firm: a supplier of type 2, picked by its code in the type
+# field (outsourcing orders offer suppliers of that type only).
+road_menu b "$MENU_SUPPLIER"
+road_wait_title "^Supplier List - "
+road_tool new
+road_wait_title "^Supplier - "
+road_type "SU-02"
+road_click 245 174
+road_type "Bright Plating Co"
+pick 235 343 2
+road_shot supplier-outside
+road_tool save
+road_wait_query "SELECT Name, TypeCode FROM Supp WHERE Code='SU-02'" "Bright Plating Co|2"
+# The plated screw: type 3 SemiProd picked in the type tree first, its
+# firm SU-02 as main supplier and processor, its source ExtMake (the third
+# item of the Source list), its bill of materials 1 SCREW (at AllWP, the
+# procedure a new line starts with).
+road_menu b "$MENU_MATERIAL"
+road_wait_title "^Material List - "
+road_tool new
+sleep 1
+road_open_popup 473 139
+road_click 451 240 1 2
+field 160 138 BRASS
+field 620 138 "Brass screw"
+field 150 175 "pcs"
+pick 612 178 ST-RAW
+pick 885 178 SU-02
+pick 175 276 SU-02
+road_open_popup 392 278
+road_keys Down Down Return
+road_click 511 327
+pick 165 374 SCREW
+pick 690 374 1
+road_click 314 398
+road_shot material-brass
+road_tool save
+road_wait_query "SELECT Name, TypeCode, FromType, StockCode, LastSuppCode, ExtSupp FROM Mate
+  WHERE Code='BRASS'" "Brass screw|3|2|ST-RAW|SU-02|SU-02"
+road_expect "SELECT WP, MateCode, Qty FROM BOM WHERE ProdCode='BRASS'" "AllWP|SCREW|1"
+
+# The plan of 100 BRASS, checked; its transmit makes the outsourcing
+# order (the source ExtMake), opened.
+new_page l "$MENU_PLANS" "Produce Plan"
+type_cell 386 286 BRASS
+type_cell 838 286 100
+road_tool save
+road_answer "to build the plan's material list"
+road_wait_query "SELECT MateCode, Total FROM POMate WHERE POCode='PP0002'" "SCREW|100"
+road_check PO PP0002
+transmit_from_list l "$MENU_PLANS" "Produce Plan List" "Outsourcing Order" 2 2
+road_wait_query "SELECT p.Code, p.TypeCode, d.MateCode, d.WP, d.Qty FROM ProduceOrder p
+  JOIN ProduceOrderDtl d ON d.ProduceOrderCode=p.Code WHERE p.POCode='PP0002'" \
+  "EP0001|1|BRASS|AllWP|100"
+# The firm by its code, the processing price typed in its cell; Yes to
+# rebuild the material list; checked.
+pick 760 190 SU-02
+road_click 913 327
+road_type 0.15
+road_keys Return
+road_wait_query "SELECT Price FROM ProduceOrderDtl WHERE ProduceOrderCode='EP0001'" "0.15"
+road_tool save
+road_answer "to rebuild the material list"
+road_wait_query "SELECT WorkRoomCode, Total FROM ProduceOrder WHERE Code='EP0001'" "SU-02|15"
+road_expect "SELECT MateCode, Total FROM ProduceMate WHERE ProduceOrderCode='EP0001'" "SCREW|100"
+road_check ProduceOrder EP0001
+road_shot outsourcing-order
+road_print_pdf outsourcing-order
+
+# The issue: generated from the list (the count of half-made pages, then
+# of issue pages), opened from its list, checked.
+ext_order_command $ITEM_EXT_ISSUE
+road_answer "with the count of half-made pages"
+road_answer "with the count of issue pages"
+road_wait_query "SELECT i.Code, i.OutStock, i.InStock, i.PageCode, d.MateCode, d.Lot, d.Qty
+  FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=32768" \
+  "ETM0001|ST-RAW|SU-02|EP0001|SCREW|L1|100"
+produce_item $EXT_ISSUE_ITEM
+road_wait_title "^Outsourcing Material Issue List - "
+road_click 88 111 1 2
+road_wait_title "^Outsourcing Material Issue - "
+road_check InOut ETM0001
+road_print_pdf outsourcing-issue
+road_expect "SELECT TakeMateQty FROM ProduceMate WHERE ProduceOrderCode='EP0001'" "100"
+road_expect "SELECT Qty FROM OnHand WHERE MateCode='SCREW'" "1000"
+road_expect "SELECT Price, Total FROM Mate WHERE Code='SCREW'" "0.37|370"
+
+# The receipt from the list's transmit, Yes to open it; checked: the
+# order is finished.
+ext_order_command $ITEM_EXT_IN
+road_answer "after the transmit to the receipt"
+road_wait_title "^Outsourced In - "
+road_wait_query "SELECT i.Code, i.OutStock, i.InStock, i.PageCode, d.MateCode, d.Qty FROM InOut i
+  JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=65536" \
+  "EPI0001|SU-02|ST-RAW|EP0001|BRASS|100"
+road_check InOut EPI0001
+road_shot outsourced-in
+road_print_pdf outsourced-in
+road_wait_query "SELECT Checked, InfactQty FROM ProduceOrder JOIN ProduceOrderDtl
+  ON ProduceOrderCode=Code WHERE Code='EP0001'" "2|100"
+
+# After the outsourcing road, as worked by hand.
+road_expect "SELECT Code, Balance FROM Supp ORDER BY Code" "SU-01|101.6
+SU-02|15"
+road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
+  "BRASS|ST-RAW|100
+SCREW|ST-RAW|1000
+TABLE|ST-FG|25"
+road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
+BRASS|0.52|52
+SCREW|0.37|370
+TABLE|56.72|1418"
+road_reconcile
+
 # A transfer, a count and End Month. Worked by hand: 100 SCREW moved from
-# ST-RAW to ST-FG keep their value (1,000 + 100 on hand, still 407.00);
+# ST-RAW to ST-FG keep their value (900 + 100 on hand, still 370.00);
 # the count of ST-FG finds 24 TABLE, one short: its line corrects the book
 # stock by -1, at the lot's 56.72 (24 TABLE worth 1,361.28). End Month
 # closes December 2026: the account's period is January 2027.
-# Menu Stock&InOut, counted from its first item: 6 Exchange, 7 Stock
-# Check; menu Basic: 17 End Month.
+# Menu Stock&InOut, counted from its first item: 1 Purchase In, 4 Sale
+# Out, 5 Sale Return In, 6 Exchange, 7 Stock Check; menu Basic: 17 End
+# Month.
+MENU_PURCHASE_IN=1
+MENU_SALE_OUT=4
+MENU_SALE_RETURN_IN=5
 MENU_EXCHANGE=6
 MENU_STOCK_CHECK=7
 MENU_END_MONTH=17
@@ -627,13 +789,62 @@ road_wait_query "SELECT i.Code, i.InStock, d.MateCode, d.Lot, d.Qty FROM InOut i
 road_check InOut CHK0001
 road_print_pdf stock-check
 road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode, StockCode" \
-  "SCREW|ST-FG|100
-SCREW|ST-RAW|1000
+  "BRASS|ST-RAW|100
+SCREW|ST-FG|100
+SCREW|ST-RAW|900
 TABLE|ST-FG|24"
 road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
-SCREW|0.37|407
+BRASS|0.52|52
+SCREW|0.37|370
 TABLE|56.72|1361.28"
 road_reconcile
+
+# Every list the road opened, made the active window again from its menu,
+# refreshed and printed: each shows the codes of the pages or records
+# made in it. (The material request list was printed when it was opened:
+# once its plan is done it is empty.)
+# print_list <name> <title> <command...>: the command brings the list up.
+print_list() {
+  local name="$1" title="$2"
+  shift 2
+  "$@"
+  road_wait_title "^$title - "
+  road_keys F5
+  sleep 0.5
+  road_print_pdf "$name"
+}
+# take_material_list: the item tells first where issues are made; OK.
+take_material_list() {
+  produce_item $TAKE_MATERIAL_ITEM
+  road_answer "with the hint on issues"
+}
+print_list employee-list "Employee Allowment List" road_menu b "$MENU_EMPLOYEE"
+print_list stock-list "Stock List" road_menu b "$MENU_STOCK"
+print_list department-list "Department List" road_menu b "$MENU_DEPARTMENT"
+print_list work-procedure-list "WorkProcedure List" road_menu b "$MENU_WORK_PROCEDURE"
+print_list supplier-list "Supplier List" road_menu b "$MENU_SUPPLIER"
+print_list customer-list "Customer List" road_menu b "$MENU_CUSTOMER"
+print_list material-list "Material List" road_menu b "$MENU_MATERIAL"
+print_list onhand-initial-list "OnHand Initial List" road_menu b "$MENU_ONHAND_INITIAL"
+print_list sale-quote-list "Sale Quote List" road_menu s "$MENU_QUOTE"
+print_list sale-order-list "Sale Order List" road_menu s "$MENU_ORDER"
+print_list sale-out-list "Sale Out List" road_menu i "$MENU_SALE_OUT"
+print_list sale-return-list "Sale Return List" road_menu s "$MENU_RETURN"
+print_list sale-return-in-list "Sale Return In List" road_menu i "$MENU_SALE_RETURN_IN"
+print_list receipt-list "Gathering List" click_item "${MENU_GATHERING[@]}"
+print_list purchase-order-list "Purchase Order List" road_menu u "$MENU_PURCHASE_ORDER"
+print_list purchase-in-list "Purchase In List" road_menu i "$MENU_PURCHASE_IN"
+print_list payment-list "Payment List" click_item "${MENU_PAYMENT[@]}"
+print_list produce-plan-list "Produce Plan List" road_menu l "$MENU_PLANS"
+print_list produce-order-list "Produce Order List" produce_item $PRODUCE_ORDER_ITEM
+print_list take-material-list "Take Material List" take_material_list
+print_list produce-in-list "Produce In List" produce_item $PRODUCE_IN_ITEM
+print_list outsourcing-order-list "Outsourcing Order List" produce_item $EXT_ORDER_ITEM
+print_list outsourcing-issue-list "Outsourcing Material Issue List" produce_item $EXT_ISSUE_ITEM
+print_list outsourced-in-list "Outsourced In List" produce_item $EXT_IN_ITEM
+print_list exchange-list "Exchange List" road_menu i "$MENU_EXCHANGE"
+print_list stock-check-list "Stock Check List" road_menu i "$MENU_STOCK_CHECK"
+
 # End Month: OK to the advice to print the month first, Yes to the
 # question (No is its default button), OK to the notice.
 road_menu b "$MENU_END_MONTH"
@@ -652,23 +863,29 @@ road_expect "SELECT Code, Name FROM Department" "DP-MK|Workshop"
 road_expect "SELECT Code, Name FROM WorkProcedure WHERE Code<>'AllWP' ORDER BY Code" \
   "WP-ASM|Assembly
 WP-CUT|Cutting"
-road_expect "SELECT Code, Name FROM Supp" "SU-01|Timber Supply Co"
+road_expect "SELECT Code, Name, TypeCode FROM Supp ORDER BY Code" "SU-01|Timber Supply Co|0
+SU-02|Bright Plating Co|2"
 road_expect "SELECT Code, Name FROM Cust" "CU-01|Oak Cafe Ltd"
 road_expect "SELECT Code, Name, Unit, TypeCode, StockCode, LastSuppCode, QtyDot, PriceDot, SalePrice
   FROM Mate ORDER BY Code" "BOARD|Oak board|pcs|2|ST-RAW|SU-01|2|2|0
+BRASS|Brass screw|pcs|3|ST-RAW|SU-02|2|2|0
 SCREW|Wood screw|pcs|2|ST-RAW|SU-01|2|2|0
 TABLE|Oak table|pcs|1|ST-FG|SU-01|2|2|150.25"
 road_expect "SELECT Code, Name FROM Empl ORDER BY Code" "admin|admin
 EM-02|Lin Mei"
-road_expect "SELECT FromType, BomTotal FROM Mate WHERE Code='TABLE'" "1|20"
+road_expect "SELECT Code, FromType, BomTotal FROM Mate WHERE Code IN ('BRASS', 'TABLE') ORDER BY Code" \
+  "BRASS|2|0.37
+TABLE|1|20"
 road_expect "SELECT ProdCode, WP, MateCode, Qty FROM BOM ORDER BY ID" "TABLE|WP-CUT|BOARD|4
-TABLE|WP-ASM|SCREW|16"
+TABLE|WP-ASM|SCREW|16
+BRASS|AllWP|SCREW|1"
 road_expect "SELECT MateCode, WP, Workroom, UnitHour FROM WPListDtl ORDER BY ID" \
   "TABLE|WP-CUT|DP-MK|0.5
 TABLE|WP-ASM|DP-MK|1.25"
 # Every lot's value as worked by hand above.
 road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot WHERE Total<>0 ORDER BY MateCode" \
-  "SCREW|L1|0.37|407
+  "BRASS|P01|0.52|52
+SCREW|L1|0.37|370
 TABLE|P01|56.72|1361.28"
 road_reconcile
 road_pdf_has onhand-initial 1 "BOARD" "SCREW"
@@ -685,6 +902,36 @@ road_pdf_has produce-plan 1 "PP0001" "TABLE"
 road_pdf_has produce-order 1 "PT0001" "TABLE"
 road_pdf_has take-material 1 "TM0001" "BOARD" "SCREW"
 road_pdf_has produce-in 1 "PRI0002" "TABLE"
+road_pdf_has outsourcing-order 1 "EP0001" "PP0002" "Bright Plating Co" "BRASS" "15.00"
+road_pdf_has outsourcing-issue 1 "ETM0001" "EP0001" "SCREW"
+road_pdf_has outsourced-in 1 "EPI0001" "EP0001" "BRASS"
+road_pdf_has material-request-list 1 "PP0001" "BOARD" "8.00"
+road_pdf_has employee-list 1 "EM-02" "Lin Mei"
+road_pdf_has stock-list 1 "ST-RAW" "Raw Store" "ST-FG" "Goods Store"
+road_pdf_has department-list 1 "DP-MK" "Workshop"
+road_pdf_has work-procedure-list 1 "WP-CUT" "WP-ASM"
+road_pdf_has supplier-list 1 "SU-01" "SU-02" "Bright Plating Co"
+road_pdf_has customer-list 1 "CU-01" "Oak Cafe Ltd"
+road_pdf_has material-list 1 "BOARD" "BRASS" "SCREW" "TABLE" "ExtMake"
+road_pdf_has onhand-initial-list 1 "SI0001"
+road_pdf_has sale-quote-list 1 "SQ0001" "184.50"
+road_pdf_has sale-order-list 1 "SO0001" "184.50"
+road_pdf_has sale-out-list 1 "SOUT0001"
+road_pdf_has sale-return-list 1 "SR0001" "36.90"
+road_pdf_has sale-return-in-list 1 "SRI0001"
+road_pdf_has receipt-list 1 "GA0001" "147.60"
+road_pdf_has purchase-order-list 1 "PO0001" "PO0002" "481.60"
+road_pdf_has purchase-in-list 1 "PI0001" "PI0002"
+road_pdf_has payment-list 1 "PA0001" "380.00"
+road_pdf_has produce-plan-list 1 "PP0001" "PP0002"
+road_pdf_has produce-order-list 1 "PT0001" "PP0001"
+road_pdf_has take-material-list 1 "TM0001" "TM0002"
+road_pdf_has produce-in-list 1 "PRI0001" "PRI0002"
+road_pdf_has outsourcing-order-list 1 "EP0001" "PP0002" "15.00"
+road_pdf_has outsourcing-issue-list 1 "ETM0001" "EP0001"
+road_pdf_has outsourced-in-list 1 "EPI0001" "EP0001"
+road_pdf_has exchange-list 1 "EHG0001"
+road_pdf_has stock-check-list 1 "CHK0001"
 road_pdf_has exchange 1 "EHG0001" "SCREW"
 road_pdf_has stock-check 1 "CHK0001" "TABLE"
 echo "PASS"
