@@ -250,13 +250,8 @@ road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=2048" "1"
 road_shot onhand-checked
 road_print_pdf onhand-initial
 
-# Start the system: Yes (No is the default button); the notice.
-road_menu b "$MENU_START"
-sleep 1
-xdotool key y
-sleep 1
-xdotool key Return
-road_wait_query "SELECT CurAccState FROM UserInfo" "1"
+# Start the system.
+road_start_system "$MENU_START"
 road_shot started
 
 # The sale road. Worked by hand (BOARD's cost 12.70 a piece, its lot L1):
