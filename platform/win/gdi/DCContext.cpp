@@ -79,9 +79,15 @@ DeviceContext::~DeviceContext()
 
 Region DeviceContext::ClipArea() const
 {
-    Region area = visible;
-    if (st.clip) area.Intersect(*st.clip);
+    Region area;
+    ClipAreaInto(area);
     return area;
+}
+
+void DeviceContext::ClipAreaInto(Region& out) const
+{
+    out = visible;
+    if (st.clip) out.Intersect(*st.clip);
 }
 
 DeviceContext* LookupDC(HDC hdc)

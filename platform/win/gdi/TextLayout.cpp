@@ -535,7 +535,11 @@ void ShowLayout(DeviceContext& dc, PangoLayout* layout, double refX, double refY
     if (opaque || fg != dc.lines.color) FlushLines(dc);
     if (dc.bitmap) dc.bitmap->LoadDib();
     cairo_t* cr = cairo_create(dc.target);
-    Region area = dc.ClipArea();
+    // One list for the clipping of every text drawn, so that a printed page
+    // of texts does not make and free one per text; it holds nothing from
+    // one text to the next.
+    static Region area;
+    dc.ClipAreaInto(area);
     area.Offset(dc.offset.x, dc.offset.y);
     if (clip) area.Intersect(*clip);
     if (!IsVectorTarget(dc) ||
