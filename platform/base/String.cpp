@@ -57,10 +57,11 @@ StringTable& Strings()
 namespace
 {
 // Formats the common conversions (%s, %c, %d, %i, %u, %ld, %lu, %lld, %llu,
-// %f, %%, without flags, width or precision) without printf, exactly as
-// printf writes them in the C locale (%f: six decimals, rounded
-// correctly). False, with out unspecified, for any other conversion, a null
-// text or a number that is not finite: printf formats those.
+// %f, %%, without flags or width; %f also with a precision, %.2f, %.*f or
+// %0.*f) without printf, exactly as printf writes them in the C locale (%f:
+// six decimals or the precision's, rounded correctly). False, with out
+// unspecified, for any other conversion, a null text or a number that is
+// not finite: printf formats those.
 bool FormatCommon(const char* pszFormat, va_list args, std::string& out)
 {
     out.clear();
@@ -77,6 +78,30 @@ bool FormatCommon(const char* pszFormat, va_list args, std::string& out)
         }
         int nLong = 0;
         ++p;
+        // A precision, for %f only: the money and quantity forms write
+        // their decimals so. A '0' flag without a width changes nothing.
+        int nPrecision = -1;
+        if (*p == '0' && p[1] == '.') ++p;
+        if (*p == '.')
+        {
+            ++p;
+            if (*p == '*')
+            {
+                nPrecision = va_arg(args, int);
+                if (nPrecision < 0) nPrecision = 6; // as if none was given
+                ++p;
+            }
+            else
+            {
+                nPrecision = 0;
+                for (; *p >= '0' && *p <= '9'; ++p)
+                {
+                    nPrecision = nPrecision * 10 + (*p - '0');
+                    if (nPrecision > 100) return false;
+                }
+            }
+            if (*p != 'f') return false;
+        }
         while (*p == 'l' && nLong < 2)
         {
             ++nLong;
@@ -125,6 +150,14 @@ bool FormatCommon(const char* pszFormat, va_list args, std::string& out)
             if (nLong) return false;
             const double d = va_arg(args, double);
             if (!std::isfinite(d)) return false;
+            if (nPrecision >= 0 && nPrecision != 6)
+            {
+                // Exact, as printf: both round the binary value's exact
+                // decimal expansion. Too long for the buffer: printf.
+                written = std::to_chars(number, number + sizeof(number), d,
+                                        std::chars_format::fixed, nPrecision);
+                break;
+            }
             AppendFixedSix(out, d);
             continue;
         }

@@ -171,8 +171,9 @@ int CRptSection::Draw(CRptDrawInfo* pInfo)
     pInfo->m_nLastBottom = pInfo->m_nLastRight = 0;
     for (const auto& pObject : m_Objects)
     {
-        auto* pLine = dynamic_cast<CRptLine*>(pObject.get());
-        if (!pLine) continue;
+        // The same test as the loop above, by runtime class.
+        if (!pObject->IsKindOf(RUNTIME_CLASS(CRptLine))) continue;
+        auto* pLine = static_cast<CRptLine*>(pObject.get());
         if (h - pLine->m_nHeight + pLine->m_nTop < 60)
         {
             const int nTop = pLine->m_nTop;

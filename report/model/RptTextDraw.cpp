@@ -26,6 +26,69 @@ UINT HorizontalFlag(int nColumn)
     return nColumn == 1 ? DT_CENTER : nColumn == 2 ? DT_RIGHT : 0;
 }
 
+// The font of a text object's record, selected into a context for one
+// Draw and the earlier font selected back when it ends. The objects of a
+// page mostly share one font, so the font made last is kept, keyed by the
+// whole record (GetLogFont zeroes it first, so equal settings give equal
+// bytes), and made anew when the record differs. A Draw inside another
+// (while the kept font is selected) makes its own font and leaves the kept
+// one alone.
+class SelectedFont
+{
+public:
+    SelectedFont(CDC* pDC, const LOGFONT& lf) : m_pDC(pDC)
+    {
+        Kept& kept = KeptFont();
+        CFont* pFont = &m_own;
+        if (!kept.bInUse)
+        {
+            if (!kept.font.GetSafeHandle() || std::memcmp(&kept.lf, &lf, sizeof lf) != 0)
+            {
+                kept.font.DeleteObject();
+                if (kept.font.CreateFontIndirect(&lf)) kept.lf = lf;
+            }
+            if (kept.font.GetSafeHandle())
+            {
+                pFont = &kept.font;
+                kept.bInUse = true;
+                m_bKept = true;
+            }
+        }
+        if (!m_bKept && !m_own.CreateFontIndirect(&lf)) return;
+        m_bOk = true;
+        m_pOld = m_pDC->SelectObject(pFont);
+    }
+    ~SelectedFont()
+    {
+        if (m_pOld) m_pDC->SelectObject(m_pOld);
+        if (m_bKept) KeptFont().bInUse = false;
+    }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+    bool Ok() const { return m_bOk; }
+
+private:
+    struct Kept
+    {
+        LOGFONT lf{};
+        CFont font;
+        bool bInUse = false;
+    };
+    // Never destroyed: the font outlives the drawing objects' table at exit.
+    static Kept& KeptFont()
+    {
+        static Kept* kept = new Kept;
+        return *kept;
+    }
+
+    CDC* m_pDC;
+    CFont m_own;
+    CFont* m_pOld = nullptr;
+    bool m_bKept = false;
+    bool m_bOk = false;
+};
+
 // Copies a UTF-8 name into a fixed buffer, cut before a character that does
 // not fit whole.
 void CopyFaceName(char* pszOut, int nSize, const CString& strName)
@@ -101,12 +164,8 @@ int CRptTextObj::Draw(CRptDrawInfo* pInfo)
 
     LOGFONT lf;
     GetLogFont(lf);
-    CFont font;
-    CFont* pOldFont = nullptr;
-    if (font.CreateFontIndirect(&lf))
-        pOldFont = pDC->SelectObject(&font);
-    else
-        AfxMessageBox("Create font error!");
+    SelectedFont font(pDC, lf);
+    if (!font.Ok()) AfxMessageBox("Create font error!");
     int nColumn, nRow;
     AlignCell(m_nAlignMode, nColumn, nRow);
     int nOldMode = pDC->SetBkMode(TRANSPARENT);
@@ -120,7 +179,6 @@ int CRptTextObj::Draw(CRptDrawInfo* pInfo)
     pInfo->m_nLastBottom = rc.bottom;
     pInfo->m_nLastRight = rc.right;
     pDC->SetBkMode(nOldMode);
-    if (pOldFont) pDC->SelectObject(pOldFont);
     return 1;
 }
 

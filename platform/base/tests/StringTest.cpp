@@ -146,6 +146,33 @@ TEST(CStringFormat, CommonConversionsMatchPrintf)
     EXPECT_EQ(got, "  2.2|ff|inf|-inf|4  |");
 }
 
+// %f with a precision (the money and quantity forms) against printf: ties
+// in binary and in decimal, tiny and huge values, a precision past what the
+// buffer holds, a negative one from the arguments, and a non-finite value.
+TEST(CStringFormat, PrecisionOfFixedMatchesPrintf)
+{
+    const double values[] = {0.0,      -0.0,      0.125,  0.375,    2.5,   -2.5,   1.005,
+                             2.675,    9.995,     99.995, -0.001,   0.045, 1e-320, 4.9e-324,
+                             123456.5, 1e22,      -1e300, 0.0049999999999999,   1e308};
+    char want[2000];
+    CString got;
+    for (const double d : values)
+        for (int nPrecision : {0, 1, 2, 3, 6, 10, 17, 40, 99})
+        {
+            std::snprintf(want, sizeof(want), "%.*f|%0.*f", nPrecision, d, nPrecision, d);
+            got.Format("%.*f|%0.*f", nPrecision, d, nPrecision, d);
+            EXPECT_EQ(got, want) << d << " " << nPrecision;
+        }
+    std::snprintf(want, sizeof(want), "%.2f %.0f %.f %.12f %.*f %.2f", 1.005, 0.5, 1.5,
+                  0.1, -3, 2.25, 12345678.125);
+    got.Format("%.2f %.0f %.f %.12f %.*f %.2f", 1.005, 0.5, 1.5, 0.1, -3, 2.25, 12345678.125);
+    EXPECT_EQ(got, want);
+    got.Format("%.2f|%.3f", HUGE_VAL, std::nan(""));
+    EXPECT_EQ(got, "inf|nan");
+    got.Format("%.101f", 1.0);
+    EXPECT_EQ(got.GetLength(), 103);
+}
+
 // The number writer of statements against printf's "%f", and the value
 // read back from it against strtod of that text: edge values, then values
 // of every magnitude, exact halves of a millionth among them.

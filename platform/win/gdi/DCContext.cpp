@@ -79,16 +79,41 @@ DeviceContext::~DeviceContext()
 
 Region DeviceContext::ClipArea() const
 {
-    Region area = visible;
-    if (st.clip) area.Intersect(*st.clip);
+    Region area;
+    ClipAreaInto(area);
     return area;
+}
+
+void DeviceContext::ClipAreaInto(Region& out) const
+{
+    out = visible;
+    if (st.clip) out.Intersect(*st.clip);
+}
+
+// The context found last, by its handle: drawing makes many calls on one
+// context in a row. Forgotten whenever a context is added or removed.
+struct LastDC
+{
+    uintptr_t key = 0;
+    DeviceContext* dc = nullptr;
+};
+
+LastDC& LastFound()
+{
+    static LastDC last;
+    return last;
 }
 
 DeviceContext* LookupDC(HDC hdc)
 {
+    const uintptr_t key = reinterpret_cast<uintptr_t>(hdc);
+    LastDC& last = LastFound();
+    if (last.dc && last.key == key) return last.dc;
     auto& reg = Registry();
-    auto it = reg.find(reinterpret_cast<uintptr_t>(hdc));
-    return it == reg.end() ? nullptr : it->second.get();
+    auto it = reg.find(key);
+    if (it == reg.end()) return nullptr;
+    last = LastDC{key, it->second.get()};
+    return last.dc;
 }
 
 HDC AddDC(std::unique_ptr<DeviceContext> dc)
@@ -102,6 +127,7 @@ HDC AddDC(std::unique_ptr<DeviceContext> dc)
     dc->st.hFont = static_cast<HFONT>(StockObject(SYSTEM_FONT));
     dc->st.font = FindObject(dc->st.hFont);
     if (dc->deviceSize.cx == 0) dc->deviceSize = GetScreenSize();
+    LastFound() = LastDC{};
     Registry()[value] = std::move(dc);
     return reinterpret_cast<HDC>(value);
 }
@@ -113,6 +139,7 @@ void RemoveDC(HDC hdc)
     auto& reg = Registry();
     auto it = reg.find(reinterpret_cast<uintptr_t>(hdc));
     if (it == reg.end()) return;
+    LastFound() = LastDC{};
     std::unique_ptr<DeviceContext> dc = std::move(it->second);
     reg.erase(it);
 }

@@ -112,6 +112,8 @@ struct DeviceContext
     // The clipping area in device units: the visible part and the program's
     // clipping.
     Region ClipArea() const;
+    // The same area written into out, whose list is reused.
+    void ClipAreaInto(Region& out) const;
 };
 
 // Whether dc draws on a surface whose pixels cannot be reached (a printed

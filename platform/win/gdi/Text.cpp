@@ -255,7 +255,8 @@ int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
         if (format & DT_HIDEPREFIX) ulStart = -1;
     }
     const bool single = (format & DT_SINGLELINE) != 0;
-    if (single && text.find_first_of("\r\n") != std::string::npos)
+    const auto isBreak = [](char ch) { return ch == '\r' || ch == '\n'; };
+    if (single && std::any_of(text.begin(), text.end(), isBreak))
     {
         std::string flat;
         for (char ch : text)

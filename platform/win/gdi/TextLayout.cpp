@@ -290,14 +290,25 @@ public:
         seen = hash;
         Recent& r = m_recent[m_next];
         m_next = (m_next + 1) % kRecent;
-        if (r.layout) g_object_unref(r.layout);
+        if (r.layout) Release(r.layout);
         r.key = key; // into the slot's own buffer
         r.hash = hash;
         r.layout = layout;
     }
 
+    // A layout the cache let go of and nobody else holds, to be laid out
+    // anew (with a reference for the caller); null when there is none.
+    PangoLayout* TakeSpare()
+    {
+        PangoLayout* spare = m_spare;
+        m_spare = nullptr;
+        return spare;
+    }
+
     void Clear()
     {
+        if (m_spare) g_object_unref(m_spare);
+        m_spare = nullptr;
         for (Entry& entry : m_order)
             g_object_unref(entry.layout);
         m_index.clear();
@@ -344,8 +355,21 @@ private:
         if (m_order.size() <= kCapacity) return;
         Entry& last = m_order.back();
         m_index.erase(KeyRef{last.key, last.hash});
-        g_object_unref(last.layout);
+        Release(last.layout);
         m_order.pop_back();
+    }
+
+    // Gives up the cache's reference to a layout. One layout that nobody
+    // else holds is kept as the spare: making a layout object and freeing
+    // one costs about as much as laying out a short text again.
+    void Release(PangoLayout* layout)
+    {
+        if (!m_spare && G_OBJECT(layout)->ref_count == 1)
+        {
+            m_spare = layout;
+            return;
+        }
+        g_object_unref(layout);
     }
 
     std::list<Entry> m_order; // most recently used first
@@ -353,6 +377,7 @@ private:
     Recent m_recent[kRecent];
     size_t m_next = 0;
     size_t m_seen[kSeen] = {};
+    PangoLayout* m_spare = nullptr; // see Release
 };
 
 // Never destroyed: ReleaseText empties it at exit, whenever that runs
@@ -419,7 +444,21 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
         if (PangoLayout* kept = cache.Find(*key, hash)) return kept;
     }
 
-    PangoLayout* l = pango_layout_new(TextContext());
+    PangoLayout* l = cache.TakeSpare();
+    if (l)
+    {
+        // Back to a new layout's settings: those below set only what
+        // differs from them.
+        pango_layout_set_width(l, -1);
+        pango_layout_set_height(l, -1);
+        pango_layout_set_wrap(l, PANGO_WRAP_WORD);
+        pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_NONE);
+        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+    }
+    else
+    {
+        l = pango_layout_new(TextContext());
+    }
     pango_layout_set_font_description(l, font.desc);
     pango_layout_set_text(l, text.c_str(), static_cast<int>(text.size()));
     PangoAttrList* attrs = pango_attr_list_new();
@@ -535,7 +574,11 @@ void ShowLayout(DeviceContext& dc, PangoLayout* layout, double refX, double refY
     if (opaque || fg != dc.lines.color) FlushLines(dc);
     if (dc.bitmap) dc.bitmap->LoadDib();
     cairo_t* cr = cairo_create(dc.target);
-    Region area = dc.ClipArea();
+    // One list for the clipping of every text drawn, so that a printed page
+    // of texts does not make and free one per text; it holds nothing from
+    // one text to the next.
+    static Region area;
+    dc.ClipAreaInto(area);
     area.Offset(dc.offset.x, dc.offset.y);
     if (clip) area.Intersect(*clip);
     if (!IsVectorTarget(dc) ||

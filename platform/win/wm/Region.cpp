@@ -89,6 +89,12 @@ void Region::Union(const Region& other)
 void Region::Subtract(const RECT& rc)
 {
     if (IsRectEmpty(&rc) || m_rects.empty()) return;
+    if (!Intersects(rc))
+    {
+        // Nothing to cut: the pieces stay as they are, joined as after a cut.
+        Coalesce();
+        return;
+    }
     std::vector<RECT> rest;
     for (const RECT& r : m_rects)
         AppendDifference(r, rc, rest);
@@ -104,15 +110,23 @@ void Region::Subtract(const Region& other)
 
 void Region::Intersect(const RECT& rc)
 {
-    std::vector<RECT> kept;
+    // In place: each piece is cut to at most one piece, in the same order.
+    size_t nKept = 0;
     RECT overlap;
     for (const RECT& r : m_rects)
-        if (IntersectRect(&overlap, &r, &rc)) kept.push_back(overlap);
-    m_rects.swap(kept);
+        if (IntersectRect(&overlap, &r, &rc)) m_rects[nKept++] = overlap;
+    m_rects.resize(nKept);
 }
 
 void Region::Intersect(const Region& other)
 {
+    if (other.m_rects.size() == 1)
+    {
+        // The pairs of a single rectangle, without a second list.
+        Intersect(other.m_rects.front());
+        Coalesce();
+        return;
+    }
     // Pieces of two non-overlapping sets intersected pairwise do not overlap.
     std::vector<RECT> kept;
     RECT overlap;

@@ -194,6 +194,32 @@ TEST_F(Text, EllipsisLeavesATextThatFitsAsItIsAndCutsOneThatDoesNot)
     EXPECT_NE(draw(full.cx - 4, DT_END_ELLIPSIS), draw(full.cx - 4, 0));
 }
 
+// Layouts the text cache lets go of are laid out again for later texts:
+// one that was cut, wrapped and centred in a narrow box must measure a
+// later plain text as a new layout would, on one line and uncut.
+TEST_F(Text, ALayoutLaidOutAgainKeepsNoneOfItsEarlierSettings)
+{
+    Use("宋体", -16);
+    SIZE line;
+    GetTextExtentPoint32(canvas.hdc, "W", 1, &line);
+    for (int i = 0; i < 64; ++i)
+    {
+        const std::string text = "窄框 narrow box number " + std::to_string(i) + " 被截断的长文字";
+        RECT box{10, 10, 70, 10 + 2 * line.cy};
+        DrawText(canvas.hdc, text.c_str(), -1, &box,
+                 DT_WORDBREAK | DT_END_ELLIPSIS | DT_CENTER | DT_NOPREFIX);
+    }
+    for (int i = 0; i < 64; ++i)
+    {
+        const std::string text = "一行 plain line of text number " + std::to_string(i);
+        SIZE ext;
+        ASSERT_TRUE(GetTextExtentPoint32(canvas.hdc, text.c_str(),
+                                         static_cast<int>(text.size()), &ext));
+        EXPECT_EQ(ext.cy, line.cy) << text;
+        EXPECT_GT(ext.cx, 200) << text;
+    }
+}
+
 TEST_F(Text, TurnedTextRunsFromTheReferencePointForEachEscapement)
 {
     const char* text = "Tab 标签";
