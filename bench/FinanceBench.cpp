@@ -11,11 +11,12 @@
 // the partner read in ID order through ComputeStatement, then the
 // connection's work-table row updated) over a payable journal of 100,000
 // and of 1,000,000 rows (50 rows per supplier), next to the very
-// statements it ran, recorded once and run bare through the engine
-// ("x bare"; aim: within 1.5x), and next to the bare summary query of the
-// same rows and the same update ("x summary"; aim: within 2x). The same
-// time per call for both journal sizes (the journal's index on the partner
-// and ID). The grid's requery is the list's own and is not measured here.
+// statements it ran, recorded once and run bare through the engine on a
+// connection of its own. Aim: within 1.5x, and the same time per call for
+// both journal sizes (the journal's index on the partner and ID). Each side
+// reads first after the other side's write, so both reload the pages that
+// write changed. The grid's requery is the list's own and is not measured
+// here.
 //
 // SQLite, and PostgreSQL when the test server is configured through
 // FAB_PG_HOST ...
@@ -167,16 +168,6 @@ public:
         conn.Execute("INSERT INTO PayAccList(Code) VALUES('S1234')");
         conn.Execute("ANALYZE");
         m_pBare = std::make_unique<BareEngine>(*m_pAccount);
-        const char* pszRange = "FROM PayAccTrans WHERE SuppCode='S1234' AND PayDate>='2026-11-03' "
-                               "AND PayDate<'2026-11-21'";
-        CString strUpdate;
-        strUpdate.Format("UPDATE PayAccList SET Code='S1234', BalBefore=COALESCE((SELECT "
-                         "OutportQty+Balance-InportQty %s ORDER BY ID LIMIT 1), 0), "
-                         "BalAfter=COALESCE((SELECT Balance %s ORDER BY ID DESC LIMIT 1), 0), "
-                         "InTotal=(SELECT COALESCE(SUM(InportQty), 0) %s), OutTotal=(SELECT "
-                         "COALESCE(SUM(OutportQty), 0) %s)",
-                         pszRange, pszRange, pszRange, pszRange);
-        m_summaryLog = {{strUpdate, {}}};
     }
 
     // Query's work: the amounts computed, the work table's row updated.
@@ -205,8 +196,7 @@ public:
         const StatementLog log = Record([&ok] { ok = Query(); });
         if (!ok || log.empty()) return state.SkipWithError("the statement failed");
         const BareEngine::Ready bare = m_pBare->MakeReady(log);
-        const BareEngine::Ready summary = m_pBare->MakeReady(m_summaryLog);
-        double routineSeconds = 0, bareSeconds = 0, summarySeconds = 0;
+        double routineSeconds = 0, bareSeconds = 0;
         for (auto _ : state)
         {
             const Clock::time_point start = Clock::now();
@@ -215,17 +205,14 @@ public:
             state.PauseTiming();
             if (!ok) return state.SkipWithError("the statement failed");
             const double bareRun = m_pBare->RunSeconds(bare);
-            const double summaryRun = m_pBare->RunSeconds(summary);
-            if (bareRun < 0 || summaryRun < 0)
+            if (bareRun < 0)
                 return state.SkipWithError(
                     ("the bare statements failed: " + m_pBare->Failure()).c_str());
             bareSeconds += bareRun;
-            summarySeconds += summaryRun;
             state.ResumeTiming();
         }
         state.counters["x bare"] = routineSeconds / bareSeconds;
         state.counters["bare ms"] = bareSeconds * 1000 / static_cast<double>(state.iterations());
-        state.counters["x summary"] = routineSeconds / summarySeconds;
     }
 
 private:
@@ -233,7 +220,6 @@ private:
     CMessageBoxScript m_boxes;
     std::unique_ptr<CFreshAccount> m_pAccount;
     std::unique_ptr<BareEngine> m_pBare;
-    StatementLog m_summaryLog;
     bool m_bFilled = false;
 };
 
