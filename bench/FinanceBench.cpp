@@ -10,11 +10,13 @@
 // A supplier's statement as Query computes it (the range's journal rows of
 // the partner read in ID order through ComputeStatement, then the
 // connection's work-table row updated) over a payable journal of 100,000
-// and of 1,000,000 rows (50 rows per supplier), next to the bare summary
-// query of the same rows and the same update. Aim: within 2x, and the
-// same time per call for both journal sizes (the journal's index on the
-// partner and ID). The grid's requery is the list's own and is not
-// measured here.
+// and of 1,000,000 rows (50 rows per supplier), next to the very
+// statements it ran, recorded once and run bare through the engine on a
+// connection of its own. Aim: within 1.5x, and the same time per call for
+// both journal sizes (the journal's index on the partner and ID). Each side
+// reads first after the other side's write, so both reload the pages that
+// write changed. The grid's requery is the list's own and is not measured
+// here.
 //
 // SQLite, and PostgreSQL when the test server is configured through
 // FAB_PG_HOST ...
@@ -166,16 +168,22 @@ public:
         conn.Execute("INSERT INTO PayAccList(Code) VALUES('S1234')");
         conn.Execute("ANALYZE");
         m_pBare = std::make_unique<BareEngine>(*m_pAccount);
-        const char* pszRange = "FROM PayAccTrans WHERE SuppCode='S1234' AND PayDate>='2026-11-03' "
-                               "AND PayDate<'2026-11-21'";
-        CString strUpdate;
-        strUpdate.Format("UPDATE PayAccList SET Code='S1234', BalBefore=COALESCE((SELECT "
-                         "OutportQty+Balance-InportQty %s ORDER BY ID LIMIT 1), 0), "
-                         "BalAfter=COALESCE((SELECT Balance %s ORDER BY ID DESC LIMIT 1), 0), "
-                         "InTotal=(SELECT COALESCE(SUM(InportQty), 0) %s), OutTotal=(SELECT "
-                         "COALESCE(SUM(OutportQty), 0) %s)",
-                         pszRange, pszRange, pszRange, pszRange);
-        m_bareLog = {{strUpdate, {}}};
+    }
+
+    // Query's work: the amounts computed, the work table's row updated.
+    static bool Query()
+    {
+        const StatementKey key[] = {{"SuppCode", "Code", "S1234"}};
+        const COleDateTime first(2026, 11, 3, 0, 0, 0), last(2026, 11, 20, 0, 0, 0);
+        StatementAmounts a;
+        if (!ComputeStatement(kPay, key, first, last, a)) return false;
+        CString strSql;
+        strSql.Format("Update PayAccList Set Code=%s,BalBefore=%s,BalAfter=%s,InTotal=%s,"
+                      "OutTotal=%s",
+                      SqlQuote("S1234").GetString(), SqlNumber(a.dBalBefore).GetString(),
+                      SqlNumber(a.dBalAfter).GetString(), SqlNumber(a.dInTotal).GetString(),
+                      SqlNumber(a.dOutTotal).GetString());
+        return ExecuteSQL(strSql) != FALSE;
     }
 
     void Run(benchmark::State& state)
@@ -184,34 +192,23 @@ public:
             return state.SkipWithError("no PostgreSQL test server configured");
         if (!m_bFilled || !m_pBare || !m_pBare->IsOpen())
             return state.SkipWithError("the journal could not be made");
-        const BareEngine::Ready bare = m_pBare->MakeReady(m_bareLog);
-        const StatementKey key[] = {{"SuppCode", "Code", "S1234"}};
-        const COleDateTime first(2026, 11, 3, 0, 0, 0), last(2026, 11, 20, 0, 0, 0);
+        bool ok = false;
+        const StatementLog log = Record([&ok] { ok = Query(); });
+        if (!ok || log.empty()) return state.SkipWithError("the statement failed");
+        const BareEngine::Ready bare = m_pBare->MakeReady(log);
         double routineSeconds = 0, bareSeconds = 0;
         for (auto _ : state)
         {
             const Clock::time_point start = Clock::now();
-            StatementAmounts a;
-            bool ok = ComputeStatement(kPay, key, first, last, a) != FALSE;
-            if (ok)
-            {
-                CString strSql;
-                strSql.Format("Update PayAccList Set Code=%s,BalBefore=%s,BalAfter=%s,InTotal=%s,"
-                              "OutTotal=%s",
-                              SqlQuote("S1234").GetString(), SqlNumber(a.dBalBefore).GetString(),
-                              SqlNumber(a.dBalAfter).GetString(), SqlNumber(a.dInTotal).GetString(),
-                              SqlNumber(a.dOutTotal).GetString());
-                ok = ExecuteSQL(strSql) != FALSE;
-            }
+            ok = Query();
             routineSeconds += Seconds(start);
             state.PauseTiming();
             if (!ok) return state.SkipWithError("the statement failed");
-            const Clock::time_point bareStart = Clock::now();
-            const bool bareOk = m_pBare->Run(bare);
-            bareSeconds += Seconds(bareStart);
-            if (!bareOk)
+            const double bareRun = m_pBare->RunSeconds(bare);
+            if (bareRun < 0)
                 return state.SkipWithError(
-                    ("the bare query failed: " + m_pBare->Failure()).c_str());
+                    ("the bare statements failed: " + m_pBare->Failure()).c_str());
+            bareSeconds += bareRun;
             state.ResumeTiming();
         }
         state.counters["x bare"] = routineSeconds / bareSeconds;
@@ -223,7 +220,6 @@ private:
     CMessageBoxScript m_boxes;
     std::unique_ptr<CFreshAccount> m_pAccount;
     std::unique_ptr<BareEngine> m_pBare;
-    StatementLog m_bareLog;
     bool m_bFilled = false;
 };
 

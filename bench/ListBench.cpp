@@ -35,8 +35,7 @@
 // of the requirement-calculation account (its tenth), the tree shown by a
 // stand-in action, within 1.2x of CalculateMRP alone on that order.
 // And AutoFill of a receipt for a customer with 10,000 open delivery lines
-// within 2x its line query walked bare plus the same inserts replayed bare
-// (one prepared statement, one transaction).
+// within 1.5x the bare run of the statements it ran.
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "grid/FilterDlg.h"
@@ -173,7 +172,8 @@ enum class Rows
     PurchaseReceipts,
     // Customer receipts, each of one of 500 customers.
     Receipts,
-    // One customer with a checked delivery of 10,000 lines.
+    // One customer with a checked delivery of 10,000 lines, each of a
+    // material of its own.
     OpenLines,
     // Completion rows: 1,000 produce orders, each with 20 products at five
     // work procedures.
@@ -394,7 +394,7 @@ void AddRows(CAccountBuilder& build, Rows rows)
         {
             CString strMate;
             strMate.Format("M%05d", i);
-            build.StockLine("D1", strMate, "P01", 1 + i % 7, 2.5);
+            build.Mate(strMate).StockLine("D1", strMate, "P01", 1 + i % 7, 2.5);
         }
         build.Row("INSERT INTO Gathering(Code, GatheringDate, CustCode) VALUES('G1', "
                   "'2004-01-15', 'C1')");
@@ -547,52 +547,8 @@ public:
         return pList;
     }
 
-    // sqlite3 walks the query, then inserts the detail rows it read with one
-    // prepared statement in one transaction (rolled back, so the account
-    // stays as it was); seconds taken, negative after a failure.
-    double BareFill(const CString& strSql) const
-    {
-        sqlite3* db =
-            barebench::OpenBareSqlite(m_pAccount->ConnectionString(), SQLITE_OPEN_READWRITE);
-        const Clock::time_point start = Clock::now();
-        sqlite3_stmt* pRead = nullptr;
-        sqlite3_stmt* pWrite = nullptr;
-        int rc = sqlite3_prepare_v2(db, strSql, -1, &pRead, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db,
-                                    "INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, "
-                                    "MateCode, Lot, Amount, DtlNotes) VALUES('G1', ?, ?, ?, ?, '')",
-                                    -1, &pWrite, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-        {
-            const int nCode = ColumnIndex(pRead, "Code"), nMate = ColumnIndex(pRead, "MateCode");
-            const int nLot = ColumnIndex(pRead, "Lot"), nOpen = ColumnIndex(pRead, "NotPayed");
-            while ((rc = sqlite3_step(pRead)) == SQLITE_ROW)
-            {
-                sqlite3_bind_value(pWrite, 1, sqlite3_column_value(pRead, nCode));
-                sqlite3_bind_value(pWrite, 2, sqlite3_column_value(pRead, nMate));
-                sqlite3_bind_value(pWrite, 3, sqlite3_column_value(pRead, nLot));
-                sqlite3_bind_value(pWrite, 4, sqlite3_column_value(pRead, nOpen));
-                if (sqlite3_step(pWrite) != SQLITE_DONE) break;
-                sqlite3_reset(pWrite);
-            }
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        sqlite3_finalize(pRead);
-        sqlite3_finalize(pWrite);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        sqlite3_close_v2(db);
-        return rc == SQLITE_DONE ? seconds : -1;
-    }
-    static int ColumnIndex(sqlite3_stmt* pStmt, const char* pszName)
-    {
-        for (int c = 0; c < sqlite3_column_count(pStmt); ++c)
-            if (strcasecmp(sqlite3_column_name(pStmt, c), pszName) == 0) return c;
-        return 0;
-    }
-
     CBenchFrame& Frame() { return *m_pFrame; }
+    barebench::BareEngine& Bare() { return *m_pBare; }
     Rows GetRows() const { return m_rows; }
     ConnectionPtr Conn() { return m_app.GetConnection(); }
 
@@ -869,8 +825,9 @@ void BM_ProductRequestCommand(benchmark::State& state)
 }
 
 // AutoFill of receipt G1 for the customer with 10,000 open lines: the
-// line query, the delete, one insert per line and the header saved, in
-// one transaction.
+// line query, the delete, one insert per line, the header saved and the
+// rows read back, in one transaction; beside it the statements it ran,
+// recorded once, run bare.
 void BM_AutoFillReceipt(benchmark::State& state)
 {
     ListBench& bench = Bench(Rows::OpenLines);
@@ -888,6 +845,12 @@ void BM_AutoFillReceipt(benchmark::State& state)
     CDbObject* pGridObj = pEditor->FindDbObjectByID(kMoneyDetailGridCtrl);
     auto* pGrid = pGridObj ? dynamic_cast<CMoneyDtlGrid*>(pGridObj->GetCtrlWnd()) : nullptr;
     if (!pGrid || !pGrid->GetLineEditor()) return state.SkipWithError("no detail grid");
+    // Recorded from the state every later fill starts from: the page with
+    // its rows.
+    pEditor->OnAutoFill();
+    const barebench::StatementLog log = barebench::Record([pEditor] { pEditor->OnAutoFill(); });
+    if (pGrid->RecordCount != kOpenLines) return state.SkipWithError("not every line filled");
+    const barebench::BareEngine::Ready bare = bench.Bare().MakeReady(log);
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -895,13 +858,14 @@ void BM_AutoFillReceipt(benchmark::State& state)
         fillSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         if (pGrid->RecordCount != kOpenLines) return state.SkipWithError("not every line filled");
-        const double bare =
-            bench.BareFill(pGrid->GetLineEditor()->GetListGrid()->BuildQueryText(""));
-        if (bare < 0) return state.SkipWithError("the bare fill failed");
-        bareSeconds += bare;
+        const double bareRun = bench.Bare().RunSeconds(bare);
+        if (bareRun < 0)
+            return state.SkipWithError(("the bare fill failed: " + bench.Bare().Failure()).c_str());
+        bareSeconds += bareRun;
         state.ResumeTiming();
     }
     Report(state, fillSeconds, bareSeconds);
+    state.counters["statements"] = static_cast<double>(log.size());
     bench.Frame().CloseActiveView();
     RunUntilIdle();
 }

@@ -675,10 +675,34 @@ void CDLDBGrid::UpdateAllTotal()
                 {
                     const long nPos = Recordset.GetAbsolutePosition();
                     if (!(Recordset.IsBOF() && Recordset.IsEOF())) Recordset.MoveFirst();
+                    // The column is found once, on the first row, not by
+                    // name on every row; a value is read as the typed reader
+                    // reads it (a date as its day number), and one that
+                    // cannot be read is reported as that reader reports it.
+                    const Field* pField = nullptr;
+                    auto readValue = [&](double& d) -> bool
+                    {
+                        try
+                        {
+                            if (!pField) pField = &Recordset.m_pRecordset->GetFields()[strField];
+                            const _variant_t& v = pField->GetValue();
+                            d = v.IsNullOrEmpty() ? 0.0
+                                : v.vt == VT_DATE ? v.date
+                                                  : static_cast<double>(v);
+                            return true;
+                        }
+                        catch (const _com_error& e)
+                        {
+                            CString strDetail;
+                            strDetail.Format("FieldName=%s", strField.GetString());
+                            Recordset.ReportComError(e, "CADORecordset::GetFieldValue", strDetail);
+                            return false;
+                        }
+                    };
                     while (!Recordset.IsEOF())
                     {
                         double d = 0;
-                        if (!Recordset.GetFieldValue(strField, d, TRUE))
+                        if (!readValue(d))
                         {
                             dTotal = 0;
                             break;

@@ -70,12 +70,21 @@ BOOL ComputeStatement(const StatementTables& tables, std::span<const StatementKe
     if (!AllNamesPlain(tables, keys)) return FALSE;
     RecordsetPtr pSet = OpenSet(StatementRowsQuery(tables, keys, firstDay, lastDay));
     if (!pSet) return FALSE;
+    // Each value is read by its column's place in the query, not found by
+    // name on every row.
+    auto read = [&pSet](long nColumn, LPCTSTR lpszName)
+    {
+        return GetFieldDouble(
+            [&]() -> const _variant_t*
+            { return pSet->IsEOF() ? nullptr : &pSet->GetFields().GetItem(nColumn).GetValue(); },
+            lpszName);
+    };
     StatementAmounts a;
     for (bool bFirst = true; !pSet->IsEOF(); pSet->MoveNext(), bFirst = false)
     {
-        const double dIn = GetFieldDouble(pSet, "InportQty");
-        const double dOut = GetFieldDouble(pSet, "OutportQty");
-        const double dBalance = GetFieldDouble(pSet, "Balance");
+        const double dIn = read(0, "InportQty");
+        const double dOut = read(1, "OutportQty");
+        const double dBalance = read(2, "Balance");
         if (bFirst) a.dBalBefore = dOut + dBalance - dIn;
         a.dInTotal += dIn;
         a.dOutTotal += dOut;
