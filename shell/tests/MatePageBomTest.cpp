@@ -19,6 +19,7 @@
 #include "platform/data/SqlQuote.h"
 #include "platform/win/ctrl/TabCtrl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -135,8 +136,8 @@ TEST_P(MatePageBomTest, MaterialsMadeSinceThePageOpenedAreListedAndTakenByTheirC
         ASSERT_TRUE(pCombo->IsDropDownVisible());
         const Strings listed = ListCodes(list);
         for (const CString& strCode : {"BOARD" + strProduct, "SCREW" + strProduct})
-            EXPECT_NE(std::find(listed.begin(), listed.end(), strCode.str()), listed.end())
-                << strCode;
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), strCode.str()), 1)
+                << strCode << " among " << ::testing::PrintToString(listed);
         PressKey(VK_ESCAPE);
         Pump();
         ASSERT_FALSE(pCombo->IsDropDownVisible());
