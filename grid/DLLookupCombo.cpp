@@ -694,6 +694,11 @@ CRect CDLLookupCombo::PlaceDropDown(const CRect& rcCombo, int W, int H, int w, i
 void CDLLookupCombo::ShowDropDown()
 {
     if (m_bReadOnly || !m_pDropDown || !m_pDropDown->m_hWnd || !m_hWnd) return;
+    // The list is read again as it opens, under the conditions it holds:
+    // it was first read when the combo was made, and the rows saved since
+    // (a component made on the very material page whose bill of materials
+    // now needs it) belong in it as much as the others.
+    if (CDLDBGrid* pGrid = GetListGrid(); pGrid && pGrid->m_hWnd) pGrid->Requery();
     CRect rcCombo;
     GetWindowRect(&rcCombo);
     const CRect rc =
