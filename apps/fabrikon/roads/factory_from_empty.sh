@@ -187,8 +187,8 @@ road_wait_query "SELECT Name FROM Mate WHERE Code='SCREW'" "Wood screw"
 # and 16 SCREW put in at WP-ASM (BomTotal 4 x 1 + 16 x 1 = 20.00: before
 # the opening stock both stand at the price a new material starts with, 1);
 # its routing on the WPList tab: WP-CUT then WP-ASM, both in DP-MK.
-# Each cell's text is replaced; a lookup cell's typed code is taken when
-# the next cell is clicked.
+# Each cell's text is replaced; a lookup cell takes its typed code on
+# Enter (a second Enter moves on) or on Tab.
 road_tool new
 sleep 1
 road_open_popup 473 139
@@ -199,12 +199,20 @@ road_open_popup 392 278
 road_keys Down Return
 road_shot material-table
 road_click 511 327
-pick 165 374 BOARD
-pick 690 374 4
-pick 90 374 WP-CUT
-pick 165 398 SCREW
-pick 690 398 16
-pick 90 398 WP-ASM
+road_click 90 374
+road_type WP-CUT
+road_keys Return Return
+road_type BOARD
+road_keys Return Return
+road_type 4
+road_keys Return
+road_click 90 398
+road_type WP-ASM
+road_keys Return Return
+road_type SCREW
+road_keys Tab
+road_type 16
+road_keys Return
 road_click 314 422
 road_shot material-table-bom
 road_click 452 327
