@@ -60,6 +60,27 @@ protected:
         return TakeBoxes();
     }
 
+    // How often the word stands in the text.
+    static int CountIn(const std::string& text, const std::string& word)
+    {
+        int n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++n;
+        return n;
+    }
+    // The first line of the text that holds the word; empty without one.
+    static std::string LineWith(const std::string& text, const std::string& word)
+    {
+        const size_t at = text.find(word);
+        if (at == std::string::npos) return std::string();
+        const size_t begin = text.rfind('\n', at);
+        const size_t end = text.find('\n', at);
+        return text.substr(begin == std::string::npos ? 0 : begin + 1,
+                           end == std::string::npos
+                               ? std::string::npos
+                               : end - (begin == std::string::npos ? 0 : begin + 1));
+    }
+
     // The text of a PDF file, as poppler reads it.
     std::string PdfText(const std::string& path)
     {
@@ -121,6 +142,63 @@ TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumer
         EXPECT_NE(text.find(AmountToCapital("351.5").GetString()), std::string::npos) << text;
         EXPECT_EQ(text.find("Customer C2"), std::string::npos) << text;
         KeepPrint(path);
+    }
+}
+
+// A page that settles a delivery (or receipt) and sets a return off
+// against it: the return's line prints negative and every total adds up
+// to the page's amount, 184.50 - 36.90 = 147.60, not 221.40.
+TEST_P(FinancePageTemplateTest, AReturnLineCountsNegativeInThePrintedTotals)
+{
+    const struct
+    {
+        const char* pszTitle;
+        const char* pszDocKind;
+        const char* pszReturnKind;
+    } twins[] = {{"Gathering", "2", "32"}, {"Payment", "1", "64"}};
+    Build().Cust("P1").Supp("P1").Mate("M1", {.name = "Board"});
+    for (const auto& t : twins)
+    {
+        SCOPED_TRACE(t.pszTitle);
+        const CString strTitle = t.pszTitle;
+        const CString strDtl = strTitle + "Dtl";
+        const bool bReceipt = strTitle == "Gathering";
+        const CString strPartner = bReceipt ? "CustCode" : "SuppCode";
+        const CString strDocField = bReceipt ? "SaleOutCode" : "PurcInCode";
+        for (const char* pszDoc : {"D1", "R1"})
+        {
+            CPageSpec spec{.checked = 1,
+                           .typeCode = CString(pszDoc) == "D1" ? t.pszDocKind : t.pszReturnKind};
+            (bReceipt ? spec.custCode : spec.suppCode) = "P1";
+            Build()
+                .StockPage(pszDoc, spec)
+                .StockLine(pszDoc, "M1", "P01", CString(pszDoc) == "D1" ? 10 : 2, 18.45);
+        }
+        Exec("INSERT INTO " + strTitle + " (Code, " + strTitle + "Date, " + strPartner +
+             ", Amount) VALUES ('F1', '2004-01-20', 'P1', 147.6)");
+        for (const char* pszRow : {"'D1', 'M1', 'P01', 184.5", "'R1', 'M1', 'P01', -36.9"})
+            Exec("INSERT INTO " + strDtl + " (" + strTitle + "Code, " + strDocField +
+                 ", MateCode, Lot, Amount) VALUES ('F1', " + pszRow + ")");
+
+        ASSERT_TRUE(
+            RptStoreBuiltInTemplate(App().GetDatabase(), TestProgramFolder(), "eng", t.pszTitle));
+        const std::string path = m_files.File(std::string(t.pszTitle) + "-return.pdf");
+        EXPECT_EQ(PrintPage(t.pszTitle, " " + strTitle + ".Code='F1' ", path),
+                  std::vector<std::string>());
+        const std::string text = PdfText(path);
+        // The return's line: its quantity, subtotal, open amount and the
+        // page's amount on it, all negative.
+        EXPECT_EQ(CountIn(text, "-36.90"), 3) << text;
+        EXPECT_NE(text.find("-2.00"), std::string::npos) << text;
+        EXPECT_EQ(text.find("221.40"), std::string::npos) << text;
+        EXPECT_EQ(text.find("12.00"), std::string::npos) << text;
+        // The totals: quantity 8, subtotal, open amount and amount 147.60.
+        const std::string totals = LineWith(text, "8.00");
+        EXPECT_EQ(CountIn(totals, "147.60"), 3) << text;
+        KeepPrint(path);
+        for (const char* pszTable : {"InOut", "InOutDtl", t.pszTitle})
+            Exec(CString("DELETE FROM ") + pszTable);
+        Exec("DELETE FROM " + strDtl);
     }
 }
 
