@@ -445,6 +445,14 @@ TEST_P(MoneyPageTest, AutoFillSetsOffReturnsAndPaysWhatThePartnerOwes)
             EXPECT_DOUBLE_EQ(pLines->GetColumnTotal(n), totals[n]) << n;
         CloseAll();
         EXPECT_EQ(TakeBoxes(), Strings());
+        // Opened again, the amount shows as AutoFill showed it, and no
+        // line shows a negative zero.
+        v = OpenPage(t, "F1");
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "200.00");
+        EXPECT_EQ(Lines(*v)->GetCellText(1, Lines(*v)->GetFieldIndex("Payed")), "0.00");
+        CloseAll();
+        EXPECT_EQ(TakeBoxes(), Strings());
 
         // Checked, the page leaves the partner at 0 with both lines settled.
         Build().Row(CString("UPDATE ") + t.pszTable + " SET " + t.pszDateField + "=?",
