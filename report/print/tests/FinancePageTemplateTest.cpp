@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "PrintTestSupport.h"
 
+#include "common/LanguageTable.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "report/model/CapitalNumerals.h"
 #include "report/print/RptPrintView.h"
@@ -17,6 +18,9 @@
 #include "ui/frames/MultiViewFrame.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
 
 void RegisterFrameworkResources();
 
@@ -200,6 +204,62 @@ TEST_P(FinancePageTemplateTest, AReturnLineCountsNegativeInThePrintedTotals)
             Exec(CString("DELETE FROM ") + pszTable);
         Exec("DELETE FROM " + strDtl);
     }
+}
+
+// The page's two check boxes print as the language's Yes or No, not as
+// amounts: a receipt that spends the balance, a payment that does not and
+// is an advance.
+TEST_P(FinancePageTemplateTest, ThePagesCheckBoxesPrintAsYesOrNo)
+{
+    Build().Cust("C1").Supp("S1");
+    Exec("INSERT INTO Gathering (Code, GatheringDate, CustCode, Amount, CurBal, IsUseCurBal, "
+         "IsPreRev) VALUES ('G1', '2004-01-20', 'C1', 10, 40, 1, 0)");
+    Exec("INSERT INTO Payment (Code, PaymentDate, SuppCode, Amount, CurBal, IsUseCurBal, "
+         "IsPrePay) VALUES ('Y1', '2004-01-20', 'S1', 10, 40, 0, 1)");
+    const struct
+    {
+        const char* pszTitle;
+        const char* pszFilter;
+        const char* pszLang;
+        const char* pszUseCaption;
+        const char* pszUse;
+        const char* pszAdvanceCaption;
+        const char* pszAdvance;
+    } cases[] = {
+        {"Gathering", " Gathering.Code='G1' ", "eng", "IsUseCurBal", "Yes", "IsPreRev", "No"},
+        {"Gathering", " Gathering.Code='G1' ", "chs", "使用余额", "是", "预收款", "否"},
+        {"Payment", " Payment.Code='Y1' ", "eng", "IsUseCurBal", "No", "IsPrePay", "Yes"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszTitle) + " " + c.pszLang);
+        // The program runs in the template's language.
+        if (std::string(c.pszLang) == "chs")
+            GetLangTable().SetLanguage(
+                936, FALSE, TestSourcePath("resources/langs/Langs/chs/vq_chs.ini").c_str());
+        else
+            GetLangTable().SetLanguage(437, FALSE);
+        ASSERT_TRUE(RptStoreBuiltInTemplate(App().GetDatabase(), TestProgramFolder(), c.pszLang,
+                                            c.pszTitle));
+        const std::string path =
+            m_files.File(std::string(c.pszTitle) + "-" + c.pszLang + "-checks.pdf");
+        EXPECT_EQ(PrintPage(c.pszTitle, c.pszFilter, path), std::vector<std::string>());
+        const std::string text = PdfText(path);
+        for (const auto& [pszCaption, pszValue] :
+             {std::pair{c.pszUseCaption, c.pszUse}, std::pair{c.pszAdvanceCaption, c.pszAdvance}})
+        {
+            const std::string line = LineWith(text, pszCaption);
+            const size_t at = line.find(pszCaption);
+            ASSERT_NE(at, std::string::npos) << pszCaption << " in\n" << text;
+            // The caption's value follows it on its line.
+            const std::string after = line.substr(at + std::strlen(pszCaption));
+            const size_t first = after.find_first_not_of(' ');
+            ASSERT_NE(first, std::string::npos) << line;
+            EXPECT_EQ(after.substr(first, std::strlen(pszValue)), pszValue) << line;
+        }
+        KeepPrint(path);
+    }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 FAB_BUSINESS_PROVIDERS(FinancePageTemplateTest);
