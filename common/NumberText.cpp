@@ -25,10 +25,14 @@ void CutTrailingZeros(CString& str)
     if (!str.IsEmpty() && str[str.GetLength() - 1] == '.') str.Truncate(str.GetLength() - 1);
 }
 
+// The value with the decimals; a value that shows as zero shows without a
+// sign (a negative zero, or -0.001 at two decimals, is "0.00").
 CString FixedText(double dValue, int nDecimals)
 {
     CString str;
     str.Format("%0.*f", nDecimals, dValue);
+    if (!str.IsEmpty() && str[0] == '-' && str.SpanIncluding("-0.").GetLength() == str.GetLength())
+        str.Delete(0);
     return str;
 }
 

@@ -58,11 +58,15 @@ CString LineOpenAmountSql()
     return "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed+InOutDtl.PayReturned)";
 }
 
+CString ReturnSignSql()
+{
+    return "CASE WHEN InOut.TypeCode IN (" + TypeCodeList(MoneySide::Receivable, -1) + "," +
+           TypeCodeList(MoneySide::Payable, -1) + ") THEN -1 ELSE 1 END";
+}
+
 CString SignedLineOpenAmountSql()
 {
-    return "(CASE WHEN InOut.TypeCode IN (" + TypeCodeList(MoneySide::Receivable, -1) + "," +
-           TypeCodeList(MoneySide::Payable, -1) + ") THEN -1 ELSE 1 END*" + LineOpenAmountSql() +
-           ")";
+    return "(" + ReturnSignSql() + "*" + LineOpenAmountSql() + ")";
 }
 
 CString OpenAmountCondition(const CString& strAmountSql)

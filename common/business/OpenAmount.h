@@ -39,6 +39,10 @@ CString OwedPagesCondition(MoneySide side);
 // The open amount of an InOutDtl line, as its page states it.
 CString LineOpenAmountSql();
 
+// The sign of an InOutDtl line as it counts for the partner: -1 on a
+// return, 1 on any other page. The query names the table InOut.
+CString ReturnSignSql();
+
 // The open amount of an InOutDtl line as it counts for the partner:
 // negative on a return. The query names the table InOut.
 CString SignedLineOpenAmountSql();

@@ -1,6 +1,7 @@
 // Page state reading and the re-evaluation of orders.
 #include "common/business/PageState.h"
 
+#include "common/DateText.h"
 #include "common/LanguageTable.h"
 #include "common/business/MateFields.h"
 #include "common/business/RowLock.h"
@@ -79,6 +80,15 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
     return SetOrderState(kind, strOrderCode, 2) ? 1 : -1;
 }
 } // namespace
+
+BOOL StampPageCreated(LPCTSTR lpszTable, const CString& strPageCode)
+{
+    if (!SqlIsPlainName(lpszTable)) return FALSE;
+    CString strSql;
+    strSql.Format("UPDATE %s SET CreateDate=%s WHERE Code=%s", lpszTable,
+                  SqlQuote(DateTextFromToday(0)).GetString(), SqlQuote(strPageCode).GetString());
+    return ExecuteSQL(strSql);
+}
 
 int GetCheckedState(LPCTSTR lpszTable, const CString& strPageCode)
 {

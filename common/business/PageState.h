@@ -11,6 +11,11 @@
 
 #include "platform/base/String.h"
 
+// Stamps the page's CreateDate with today's date, as its editor's save
+// writes it on a new page: the pages that follow-on runs make show when
+// they were made. FALSE when the update fails (shown).
+BOOL StampPageCreated(LPCTSTR lpszTable, const CString& strPageCode);
+
 // The page's Checked; 0 for a missing page, NULL or a failed query.
 int GetCheckedState(LPCTSTR lpszTable, const CString& strPageCode);
 

@@ -48,6 +48,9 @@ TEST(NumberText, FormatMoneyText)
         {"999.999", "1,000.00"},
         {"12,345.67", "12.00"},
         {"", "0.00"},
+        {"-0", "0.00"},      // a negative zero (a return's 0 times -1) shows no sign
+        {"-0.004", "0.00"},  // nor does a value that rounds to zero
+        {"-0.005", "-0.01"}, // which this one does not
     };
     for (const auto& c : cases)
     {
@@ -63,6 +66,7 @@ TEST(NumberText, FormatNumberText)
         {"1,234.5", 3, FALSE, "1,234.500"},    {"1,234.5", -1, FALSE, "1,234.5"},
         {"1,234.5", -1, TRUE, "1,234.500000"}, {"1,234", -1, FALSE, "1,234"},
         {"1234567.5", 0, FALSE, "1,234,568"},  {"-1000", 2, FALSE, "-1,000.00"},
+        {"-0.0001", 2, TRUE, "0.00"},
     };
     for (const DecimalCase& c : cases)
     {

@@ -2,6 +2,7 @@
 #include "modules/finance/FinanceDetailGrids.h"
 
 #include "common/LanguageTable.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/RecordCopy.h"
 #include "forms/DataInputViewEx.h"
 #include "grid/LookupCombos.h"
@@ -45,17 +46,29 @@ CString MoneyDtlQuery(const CMoneyDtlKind& k)
     // The document line is found by its lot as well: a material delivered
     // in two lots has two lines, and a join by document and material alone
     // would show every detail row once per lot.
+    // The line's quantity and amounts are signed as it counts for the
+    // partner (MoneyDtlLineSql).
     CString str;
     str.Format("Select %s.*,InOut.LastPayDate, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
-               "Mate.Custom2, Mate.Custom3, InOutDtl.Qty,InOutDtl.Price,(InOutDtl.Qty*"
-               "InOutDtl.Price) AS SubTotal, InOutDtl.Payed, InOutDtl.PayReturned, "
-               "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed+InOutDtl.PayReturned) As NotPayed  "
+               "Mate.Custom2, Mate.Custom3, %s AS Qty,InOutDtl.Price,%s AS SubTotal, %s AS Payed, "
+               "InOutDtl.PayReturned, %s As NotPayed  "
                "FROM ((%s LEFT JOIN InOut ON %s.%s = InOut.Code)  LEFT JOIN InOutDtl ON "
                "%s.%s=InOutDtl.InOutCode AND %s.MateCode=InOutDtl.MateCode AND "
                "%s.Lot=InOutDtl.Lot) LEFT JOIN Mate ON InOutDtl.MateCode=Mate.Code ",
-               k.pszTable, k.pszTable, k.pszTable, k.pszDocField, k.pszTable, k.pszDocField,
-               k.pszTable, k.pszTable);
+               k.pszTable, MoneyDtlLineSql("Qty").GetString(),
+               MoneyDtlLineSql("SubTotal").GetString(), MoneyDtlLineSql("Payed").GetString(),
+               MoneyDtlLineSql("NotPayed").GetString(), k.pszTable, k.pszTable, k.pszDocField,
+               k.pszTable, k.pszDocField, k.pszTable, k.pszTable);
     return str;
+}
+
+CString MoneyDtlLineSql(const CString& strColumn)
+{
+    if (strColumn == "Qty") return "(" + ReturnSignSql() + "*InOutDtl.Qty)";
+    if (strColumn == "SubTotal") return "(" + ReturnSignSql() + "*InOutDtl.Qty*InOutDtl.Price)";
+    if (strColumn == "Payed") return "(" + ReturnSignSql() + "*InOutDtl.Payed)";
+    if (strColumn == "NotPayed") return SignedLineOpenAmountSql();
+    return CString();
 }
 
 // ------------------------------------------------ receipt and payment lines
@@ -127,16 +140,16 @@ void CMoneyDtlGrid::SetupColumns()
         add(customFields[i], customFull[i], TranslateText(GetCustomLabels("Mate", 2, i)),
             GridFieldString, 1, kGridLeft, FALSE, FALSE);
     add("Lot", "", TranslateText("Lot"), GridFieldString, kDefaultWidth, kGridLeft, FALSE, TRUE);
-    add("Qty", "InOutDtl.Qty", TranslateText("Qty"), GridFieldNumber, kDefaultWidth, kGridRight, FALSE,
-        FALSE);
+    add("Qty", MoneyDtlLineSql("Qty"), TranslateText("Qty"), GridFieldNumber, kDefaultWidth,
+        kGridRight, FALSE, FALSE);
     add("Price", "InOutDtl.Price", TranslateText("Price"), GridFieldMoney, kDefaultWidth, kGridRight,
         FALSE, FALSE);
-    add("SubTotal", "(InOutDtl.Qty*InOutDtl.Price)", TranslateText("SubTotal"),
-        GridFieldTotalMoney, kDefaultWidth, kGridRight, FALSE, FALSE);
-    add("Payed", "InOutDtl.Payed", TranslateText(k.pszPayedCaption), k.nMoneyType, kDefaultWidth,
-        kGridRight, FALSE, FALSE);
-    add("NotPayed", "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed+InOutDtl.PayReturned)",
-        TranslateText(k.pszNotPayedCaption), k.nMoneyType, kDefaultWidth, kGridRight, FALSE, FALSE);
+    add("SubTotal", MoneyDtlLineSql("SubTotal"), TranslateText("SubTotal"), GridFieldTotalMoney,
+        kDefaultWidth, kGridRight, FALSE, FALSE);
+    add("Payed", MoneyDtlLineSql("Payed"), TranslateText(k.pszPayedCaption), k.nMoneyType,
+        kDefaultWidth, kGridRight, FALSE, FALSE);
+    add("NotPayed", MoneyDtlLineSql("NotPayed"), TranslateText(k.pszNotPayedCaption), k.nMoneyType,
+        kDefaultWidth, kGridRight, FALSE, FALSE);
     add("Amount", "", TranslateText(k.pszAmountCaption), k.nMoneyType, kDefaultWidth, kGridRight,
         FALSE, TRUE);
     add("DtlNotes", "", TranslateText("DtlNotes"), GridFieldNotes, kDefaultWidth, kGridLeft, FALSE,

@@ -45,6 +45,12 @@ const CMoneyDtlKind& PaymentDtlKind();
 // material.
 CString MoneyDtlQuery(const CMoneyDtlKind& k);
 
+// The document line's Qty, SubTotal, Payed or NotPayed as the grid shows
+// it: as the line counts for the partner, negative on a return, as the
+// row's amount is, so every column's total adds up as the page does. The
+// query names the tables InOut and InOutDtl.
+CString MoneyDtlLineSql(const CString& strColumn);
+
 class CMoneyDtlGrid : public CCustomGrid
 {
     DECLARE_DYNAMIC(CMoneyDtlGrid)

@@ -2,6 +2,7 @@
 #include "modules/finance/MoneyPageDlgs.h"
 
 #include "common/LanguageTable.h"
+#include "common/NumberText.h"
 #include "common/SqlText.h"
 #include "common/business/DataAdjust.h"
 #include "common/business/OpenAmount.h"
@@ -169,8 +170,24 @@ int CMoneyPageDlg::CheckState(UINT nID) const
 
 void CMoneyPageDlg::OnRecordShown()
 {
+    ShowAmountAsMoney();
     UpdateAdvanceControls();
     OnPartnerChanged();
+}
+
+void CMoneyPageDlg::ShowAmountAsMoney()
+{
+    // The stored layouts give the amount a number field, which shows a
+    // loaded 147.60 as 147.6; the page shows it with two decimals, as
+    // AutoFill sets it.
+    CDbObject* pObj = FindDbObjectByID(static_cast<int>(kMoneyAmountCtrl));
+    CWnd* pAmount = pObj ? pObj->GetCtrlWnd() : nullptr;
+    if (!pAmount || !pAmount->m_hWnd || pObj->FieldType == kFieldTotalMoney) return;
+    CString str;
+    pAmount->GetWindowText(str);
+    RemoveCommas(str);
+    if (str.IsEmpty()) return;
+    pAmount->SetWindowText(MoneyText(LeadingNumber(str)));
 }
 
 void CMoneyPageDlg::UpdateAdvanceControls()

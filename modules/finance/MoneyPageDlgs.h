@@ -79,6 +79,8 @@ public:
     virtual void OnPartnerChanged();
     void ShowUsableBalance();
     void UpdateAdvanceControls();
+    // Shows the loaded amount with two decimals.
+    void ShowAmountAsMoney();
     void OnAutoFill();
 
     const CMoneyPageKind& Kind() const { return *m_pKind; }

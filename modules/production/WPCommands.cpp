@@ -6,6 +6,7 @@
 #include "common/app/DBWinApp.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/MateFields.h"
+#include "common/business/PageState.h"
 #include "common/business/RecordCopy.h"
 #include "common/business/RowLock.h"
 #include "common/business/WorkProcedureSeq.h"
@@ -132,7 +133,7 @@ BOOL GenerateWPPage(LPCTSTR lpszTable, const CString& strKind, const CString& st
     if (bOK)
     {
         strNew = GetNewCodeForTable(lpszTable, "TypeCode", strKind, CString());
-        bOK = !strNew.IsEmpty() && body(strNew);
+        bOK = !strNew.IsEmpty() && body(strNew) && StampPageCreated(lpszTable, strNew);
     }
     if (transaction.End(bOK))
     {

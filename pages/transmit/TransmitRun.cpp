@@ -5,6 +5,7 @@
 #include "common/app/DBWinApp.h"
 #include "common/business/MateFields.h"
 #include "common/business/Numbering.h"
+#include "common/business/PageState.h"
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -149,7 +150,7 @@ bool CTransmitRun::WriteHeader(const std::function<bool()>& writeHeader)
     }
     const CString strTable = m_strCodeTable;
     m_strCodeTable.Empty();
-    if (!ReleaseNewCode(strTable)) return false;
+    if (!StampPageCreated(strTable, m_strPageCode) || !ReleaseNewCode(strTable)) return false;
     ++m_nPages;
     return true;
 }

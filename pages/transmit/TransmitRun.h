@@ -109,9 +109,11 @@ public:
     // (the numbering failed, or its layout makes no codes) gives false.
     bool TakePageCode(LPCTSTR lpszTable, const CString& strCode);
     // Writes the header of the page whose code was taken: writeHeader adds
-    // the row and tells whether it did. Then the table's reserved number is
-    // kept and the page counts; a refused header gives the number back.
-    // false when the header is refused or the number cannot be kept.
+    // the row and tells whether it did. Then the page gets today's
+    // CreateDate, as a page saved in its editor, the table's reserved
+    // number is kept and the page counts; a refused header gives the number
+    // back. false when the header is refused, or the date or the number
+    // cannot be written.
     bool WriteHeader(const std::function<bool()>& writeHeader);
     // Inserts one line; false when it is refused.
     bool WriteLine(const CString& strSql) const;

@@ -142,6 +142,23 @@ CString DateText(const COleDateTime& date, int nFormat)
     }
 }
 
+// A check box's value as the "Yes/No" format prints it: a number (a bit
+// column reads 0, 1 or -1) or a boolean's word is Yes or No in the
+// report's language; any other text, and an empty value, as read.
+CString YesNoText(const CString& strValue)
+{
+    CString strWord = strValue;
+    strWord.Trim();
+    bool bYes = false;
+    if (IsNumeric(strWord))
+        bYes = std::strtod(strWord.GetString(), nullptr) != 0;
+    else if (strWord.CompareNoCase("true") == 0)
+        bYes = true;
+    else if (strWord.CompareNoCase("false") != 0)
+        return strValue;
+    return RptTranslateText(bYes ? "Yes" : "No");
+}
+
 // The conversion of the formats that do not read dates.
 void ConvertValue(CString& strValue, int nFormat, int nDecimals)
 {
@@ -310,7 +327,10 @@ CString CRptEdit::GetText(CRptDrawInfo* pInfo)
                 }
             }
             else if (m_strField.Mid(1).FindOneOf("-*/") < 0)
+            {
                 strResult = ColumnText(*pRecordset, m_strField);
+                if (m_nFormat == kRptYesNoFormat) strResult = YesNoText(strResult);
+            }
             break;
         }
     }

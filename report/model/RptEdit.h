@@ -13,6 +13,10 @@ class CADORecordset;
 class CRptDataSource;
 class CRptDrawInfo;
 
+// The "Yes/No" field format: a check box's column, printed as the
+// language's Yes or No.
+inline constexpr int kRptYesNoFormat = 5;
+
 // The yuan sign the cheque formats put in front of an amount.
 inline constexpr const char* kYuanSign = "￥";
 

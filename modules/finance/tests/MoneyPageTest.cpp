@@ -436,6 +436,21 @@ TEST_P(MoneyPageTest, AutoFillSetsOffReturnsAndPaysWhatThePartnerOwes)
         EXPECT_EQ(Column(CString("SELECT Amount FROM ") + t.pszDtlTable + " ORDER BY ID"),
                   (Strings{"250", "-50"}));
         EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "200.00");
+        // The grid's totals count the return negative, as the page does:
+        // quantity 5 - 1; subtotal, open amount and amount 250 - 50.
+        CMoneyDtlGrid* pLines = Lines(*v);
+        ASSERT_NE(pLines, nullptr);
+        const double totals[] = {4, 200, 0, 200, 200}; // Qty, SubTotal, Payed, NotPayed, Amount
+        for (int n = 0; n < 5; ++n)
+            EXPECT_DOUBLE_EQ(pLines->GetColumnTotal(n), totals[n]) << n;
+        CloseAll();
+        EXPECT_EQ(TakeBoxes(), Strings());
+        // Opened again, the amount shows as AutoFill showed it, and no
+        // line shows a negative zero.
+        v = OpenPage(t, "F1");
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "200.00");
+        EXPECT_EQ(Lines(*v)->GetCellText(1, Lines(*v)->GetFieldIndex("Payed")), "0.00");
         CloseAll();
         EXPECT_EQ(TakeBoxes(), Strings());
 

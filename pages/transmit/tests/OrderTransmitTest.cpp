@@ -85,6 +85,9 @@ TEST_P(OrderTransmitTest, EachVariantMakesOnePagePerStockWithTheOrdersPartner)
                   (std::vector<std::string>{std::string(v.pszFirstCode) + "|A" + tail,
                                             std::string(v.pszSecondCode) + "|B" + tail}));
         EXPECT_EQ(Column("SELECT InOutDate FROM InOut")[0].substr(0, 10), today);
+        // Each page made today, as a page saved in its editor.
+        for (const std::string& date : Column("SELECT CreateDate FROM InOut"))
+            EXPECT_EQ(date.substr(0, 10), today);
 
         // MA takes the lot made last, MB has none; only purchase-in leaves
         // the virtual MV out and writes TotalQty.

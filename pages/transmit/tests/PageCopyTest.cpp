@@ -85,7 +85,12 @@ TEST_P(PageCopyTest, CheckedQuoteBecomesAnUncheckedOrderWithEveryOtherColumnAndI
     expected["Code"] = "SO0001";
     expected["TypeCode"] = "1";
     expected["Checked"] = "0";
-    EXPECT_EQ(RowsWhere("Sale", "Code", "SO0001"), std::vector<CRowMap>{expected});
+    // The copy is made today, whenever its quote was.
+    std::vector<CRowMap> order = RowsWhere("Sale", "Code", "SO0001");
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0]["CreateDate"].substr(0, 10), DateTextFromToday(0).str());
+    expected["CreateDate"] = order[0]["CreateDate"];
+    EXPECT_EQ(order, std::vector<CRowMap>{expected});
     EXPECT_EQ(expected["ExtraNote"], "mine");
     EXPECT_EQ(expected["Checker"], "boss");
 
@@ -176,6 +181,7 @@ TEST_P(PageCopyTest, StockPageIsSentOutOfTheStockItCameIntoUnderAYearMonthCode)
     expected["PageCode"] = "PI7";
     expected["InStock"] = "";
     expected["OutStock"] = "A";
+    expected["CreateDate"] = today; // made today
     EXPECT_EQ(WithoutId(RowsWhere("InOut", "Code", code)), std::vector<CRowMap>{expected});
     EXPECT_NE(RowsWhere("InOut", "Code", code).at(0)["ID"],
               RowsWhere("InOut", "Code", "PI7").at(0)["ID"]);

@@ -90,10 +90,11 @@ TEST_P(PlanTransmitTest, OwnAndOutsourcedLinesMakeOneOrderEachBoughtLinesACautio
                    "ProduceOrder ORDER BY Code"),
               (std::vector<std::string>{"EP0001|1|PL1||Auto generate|0|0",
                                         "PT0001|0|PL1||Auto generate|0|0"}));
-    for (const char* pszColumn : {"BeginDate", "EndDate"})
+    // Made today, as a page saved in its editor shows in the Created column.
+    for (const char* pszColumn : {"BeginDate", "EndDate", "CreateDate"})
         for (const std::string& date :
              Column(CString("SELECT ") + pszColumn + " FROM ProduceOrder"))
-            EXPECT_EQ(date.substr(0, 10), today);
+            EXPECT_EQ(date.substr(0, 10), today) << pszColumn;
     EXPECT_EQ(OrderLines(), (std::vector<std::string>{"EP0001|PX|P01|5", "PT0001|PS|LS|4"}));
     // The made orders carry their material lists.
     EXPECT_EQ(Rows("SELECT ProduceOrderCode, MateCode, Total FROM ProduceMate ORDER BY "
