@@ -3,10 +3,12 @@
 // - the list opened through the frame to its first drawn page within 2x
 //   the statements the opening ran, stepped bare through sqlite3 with
 //   every value read by its type;
-// - a batch change of one field over 10,000 materials, one statement per
-//   material as the list's command runs it, within 1.5x the statements it
-//   ran, run bare through sqlite3 (each in its own transaction, as the
-//   command runs them, prepared per shape before the clock starts).
+// - a batch change of one field over 1,000 of the materials (every
+//   hundredth), one statement per material as the list's command runs it,
+//   within 1.5x the statements it ran, run bare through sqlite3 (each in
+//   its own transaction, as the command runs them, prepared per shape
+//   before the clock starts). Each statement commits on its own, on both
+//   sides: 10,000 of them made one round of both sides run for minutes.
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLGrid.h"
@@ -39,7 +41,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaterials = 100000;
-constexpr int kChanged = 10000;
+constexpr int kChanged = 1000;
 
 class CMateBenchDoc : public CDocument
 {

@@ -4,6 +4,7 @@
 #include "common/business/WorkTable.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "platform/base/Variant.h"
 #include "platform/data/SqlQuote.h"
 
 namespace
@@ -24,13 +25,13 @@ bool AllNamesPlain(const StatementTables& tables, std::span<const StatementKey> 
 CString DayLiteral(const COleDateTime& day)
 {
     const COleDateTime midnight(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0);
-    return SqlQuote(midnight.Format("%Y-%m-%d"));
+    return SqlQuote(FormatIsoDateText(midnight.m_dt));
 }
 
 CString DayAfterLiteral(const COleDateTime& day)
 {
     const COleDateTime midnight(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0);
-    return SqlQuote((midnight + COleDateTimeSpan(1, 0, 0, 0)).Format("%Y-%m-%d"));
+    return SqlQuote(FormatIsoDateText((midnight + COleDateTimeSpan(1, 0, 0, 0)).m_dt));
 }
 
 bool HasDay(const COleDateTime& day)

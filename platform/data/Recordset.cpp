@@ -121,6 +121,9 @@ void Recordset::ThrowClosed()
 void Recordset::ShowRows(const RowCriteria* pCriteria)
 {
     m_view.clear();
+    // Unfiltered, every row not deleted shows: the view is made at its
+    // size at once, not grown (and copied) row by row.
+    if (!pCriteria) m_view.reserve(m_deleted.size());
     for (size_t r = 0; r < m_deleted.size(); ++r)
         if (!m_deleted[r] && (!pCriteria || pCriteria->Matches(m_rows.rows, r)))
             m_view.push_back(r);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace
 {
@@ -71,6 +72,9 @@ void GiveBlock(std::unique_ptr<char[]> block, std::uint32_t size)
     BlockPool* pool = PoolOf(size);
     if (pool && pool->size() < kPoolBlocks) pool->push_back(std::move(block));
 }
+
+// The places of the first rows are held in a vector, of the rest in chunks.
+constexpr size_t kFirstRows = 4096;
 
 template <typename T> const char* ReadFixed(const char* p, T& value)
 {
@@ -188,13 +192,38 @@ RowStore::RowRef RowStore::Store()
 
 size_t RowStore::EndRow()
 {
-    m_rows.push_back(Store());
-    return m_rows.size() - 1;
+    constexpr size_t kChunkRows = kBlockSize / sizeof(RowRef);
+    const RowRef ref = Store();
+    if (m_nRows < kFirstRows)
+        m_firstRows.push_back(ref);
+    else
+    {
+        const size_t nAt = m_nRows - kFirstRows;
+        if (nAt % kChunkRows == 0) m_rowChunks.push_back(TakeBlock(kBlockSize));
+        reinterpret_cast<RowRef*>(m_rowChunks.back().get())[nAt % kChunkRows] = ref;
+    }
+    return m_nRows++;
 }
 
 void RowStore::EndRowReplacing(size_t nRow)
 {
-    m_rows.at(nRow) = Store();
+    At(nRow) = Store();
+}
+
+const RowStore::RowRef& RowStore::At(size_t nRow) const
+{
+    constexpr size_t kChunkRows = kBlockSize / sizeof(RowRef);
+    if (nRow >= m_nRows) throw std::out_of_range("RowStore: no such row");
+    if (nRow < kFirstRows) return m_firstRows[nRow];
+    const size_t nAt = nRow - kFirstRows;
+    return reinterpret_cast<const RowRef*>(m_rowChunks[nAt / kChunkRows].get())[nAt % kChunkRows];
+}
+
+void RowStore::ReleaseRowChunks()
+{
+    for (std::unique_ptr<char[]>& chunk : m_rowChunks)
+        GiveBlock(std::move(chunk), kBlockSize);
+    m_rowChunks.clear();
 }
 
 RowStore::~RowStore()
@@ -216,7 +245,9 @@ void RowStore::Clear()
     }
     m_used = 0;
     m_write = 0;
-    m_rows.clear();
+    m_firstRows.clear();
+    ReleaseRowChunks();
+    m_nRows = 0;
     m_pLast = bKeep ? m_blocks[0].get() : nullptr;
     m_nLastSize = bKeep ? kFirstBlockSize : 0;
 }
@@ -331,7 +362,7 @@ const char* RowStore::Skip(const char* p)
 
 void RowStore::ReadRow(size_t nRow, std::vector<_variant_t>& out) const
 {
-    const RowRef& ref = m_rows.at(nRow);
+    const RowRef& ref = At(nRow);
     const char* p = m_blocks[ref.block].get() + ref.offset;
     const char* end = p + ref.size;
     size_t i = 0;
@@ -345,7 +376,7 @@ void RowStore::ReadRow(size_t nRow, std::vector<_variant_t>& out) const
 
 _variant_t RowStore::Read(size_t nRow, size_t nColumn) const
 {
-    const RowRef& ref = m_rows.at(nRow);
+    const RowRef& ref = At(nRow);
     const char* p = m_blocks[ref.block].get() + ref.offset;
     const char* end = p + ref.size;
     for (size_t i = 0; i < nColumn && p < end; ++i)

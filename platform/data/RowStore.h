@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RowStore
@@ -28,12 +29,16 @@ public:
             m_blockSizes = std::move(other.m_blockSizes);
             m_used = other.m_used;
             m_write = other.m_write;
-            m_rows = std::move(other.m_rows);
+            m_firstRows = std::move(other.m_firstRows);
+            m_rowChunks = std::move(other.m_rowChunks);
+            m_nRows = other.m_nRows;
             m_pLast = other.m_pLast;
             m_nLastSize = other.m_nLastSize;
             other.m_blocks.clear();
             other.m_blockSizes.clear();
-            other.m_rows.clear();
+            other.m_firstRows.clear();
+            other.m_rowChunks.clear();
+            other.m_nRows = 0;
             other.m_used = other.m_write = 0;
             other.m_pLast = nullptr;
             other.m_nLastSize = 0;
@@ -59,7 +64,7 @@ public:
     // Replaces a row by the row written since BeginRow.
     void EndRowReplacing(size_t nRow);
 
-    size_t RowCount() const { return m_rows.size(); }
+    size_t RowCount() const { return m_nRows; }
     // No rows; a small first block is kept for the next ones.
     void Clear();
     // No rows and no blocks.
@@ -122,12 +127,25 @@ private:
     // A new block with room for the row written so far and n more bytes.
     void Grow(size_t n);
     RowRef Store();
+    // The place of a stored row (std::out_of_range past the last).
+    const RowRef& At(size_t nRow) const;
+    RowRef& At(size_t nRow) { return const_cast<RowRef&>(std::as_const(*this).At(nRow)); }
+    // Gives the full-size chunks of the rows' places back to the pool.
+    void ReleaseRowChunks();
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::uint32_t> m_blockSizes;
     std::uint32_t m_used = 0;  // bytes of finished rows in the last block
     std::uint32_t m_write = 0; // where the row being written goes on
-    std::vector<RowRef> m_rows;
+    // The rows' places: the first kFirstRows in a vector of their own (most
+    // results are a few rows), the rest in full-size blocks from the pool,
+    // each holding kChunkRows. A chunk never moves, so a large fetch does
+    // not copy the places it has written each time the array would grow,
+    // and the chunks of an earlier fetch serve the next one without the
+    // system handing out (and clearing) fresh memory.
+    std::vector<RowRef> m_firstRows;
+    std::vector<std::unique_ptr<char[]>> m_rowChunks;
+    size_t m_nRows = 0;
     // The last block and its size (none: nullptr and 0), kept beside the
     // vectors so writing a value reads two members, not the vectors' ends.
     char* m_pLast = nullptr;
@@ -143,7 +161,7 @@ class RowCursor
 public:
     void Start(const RowStore& store, size_t nRow, size_t nColumns)
     {
-        const RowStore::RowRef& ref = store.m_rows.at(nRow);
+        const RowStore::RowRef& ref = store.At(nRow);
         const char* p = store.m_blocks[ref.block].get() + ref.offset;
         if (m_at.size() < nColumns + 1) m_at.resize(nColumns + 1);
         m_at[0] = p;

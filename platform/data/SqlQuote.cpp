@@ -1,7 +1,6 @@
 #include "platform/data/SqlQuote.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -26,10 +25,14 @@ CString SqlQuote(const char* pszText)
 
 CString SqlNumber(double d)
 {
-    char buf[400]; // the widest double "%f" writes has 309 digits before the point
-    std::snprintf(buf, sizeof(buf), "%f", d);
-    if (buf[0] != '-') return CString(buf);
-    return CString("(") + buf + ")";
+    std::string text;
+    AppendFixedSix(text, d);
+    if (text[0] == '-')
+    {
+        text.insert(text.begin(), '(');
+        text.push_back(')');
+    }
+    return CString(std::move(text));
 }
 
 bool SqlIsPlainName(const char* pszName)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,11 @@ void Write(RowStore& store, const std::vector<_variant_t>& row)
 TEST(RowStoreTest, ClearedStoresReadBackOnlyTheirNewRows)
 {
     // Rounds of one small row, many rows, a row larger than any first block,
-    // and none: each round on the store the round before cleared.
+    // none, and more rows than the places of a first vector and a first
+    // chunk hold: each round on the store the round before cleared.
     const std::vector<std::vector<size_t>> rounds = {
-        {3}, {10, 2000, 1, 3000, 7}, {100000}, {}, {5, 5}, {1}};
+        {3}, {10, 2000, 1, 3000, 7}, {100000}, {}, std::vector<size_t>(100000, 2),
+        {5, 5}, {1}};
     RowStore store;
     for (size_t r = 0; r < rounds.size(); ++r)
     {
@@ -60,5 +64,34 @@ TEST(RowStoreTest, ClearedStoresReadBackOnlyTheirNewRows)
     EXPECT_EQ(moved.RowCount(), 1u);
     std::vector<_variant_t> got;
     moved.ReadRow(0, got);
-    EXPECT_EQ(got, Row(5, 0, 1));
+    EXPECT_EQ(got, Row(6, 0, 1));
+}
+
+TEST(RowStoreTest, ReplacedRowsReadBackAcrossThePlacesChunks)
+{
+    // Rows at the ends of the first places and of the first and second
+    // chunks replaced: they and their neighbours read back, and a row past
+    // the last is refused.
+    RowStore store;
+    constexpr int kRows = 100000;
+    for (int i = 0; i < kRows; ++i)
+        Write(store, Row(0, i, 1));
+    const std::set<int> replaced = {0, 4095, 4096, 91476, 91477, kRows - 1};
+    for (int i : replaced)
+    {
+        store.BeginRow();
+        for (const _variant_t& v : Row(1, i, 3))
+            store.Add(v);
+        store.EndRowReplacing(static_cast<size_t>(i));
+    }
+    std::vector<_variant_t> got;
+    for (int r : replaced)
+        for (int i : {r - 1, r, r + 1})
+        {
+            if (i < 0 || i >= kRows) continue;
+            store.ReadRow(static_cast<size_t>(i), got);
+            EXPECT_EQ(got, replaced.contains(i) ? Row(1, i, 3) : Row(0, i, 1)) << "row " << i;
+        }
+    EXPECT_EQ(store.RowCount(), static_cast<size_t>(kRows));
+    EXPECT_THROW(store.ReadRow(kRows, got), std::out_of_range);
 }
