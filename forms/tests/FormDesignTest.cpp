@@ -190,14 +190,7 @@ protected:
     }
     void Picture(const std::string& name)
     {
-        m_pView->Invalidate();
-        RunUntilIdle();
-        ::UpdateWindow(m_pView->m_hWnd);
-        RunUntilIdle();
-        const char* env = std::getenv("FAB_FORMS_PNG_DIR");
-        const std::string dir = env && *env ? env : ::testing::TempDir();
-        ASSERT_TRUE(SaveWindowImage(m_host.m_hWnd, (dir + name).c_str()));
-        std::printf("design picture %s%s\n", dir.c_str(), name.c_str());
+        SaveLayoutPicture(m_host, *m_pView, "design", name);
     }
 
     CStandInMainWnd m_main;

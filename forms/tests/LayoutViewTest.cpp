@@ -1,7 +1,13 @@
 // Test support for the views built from stored layouts.
 #include "LayoutViewTest.h"
 
+#include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 CString LayoutRowInsertSql(const CString& strTable)
 {
@@ -55,4 +61,16 @@ CRect ChildRectOf(CWnd* pWnd)
     pWnd->GetWindowRect(&rc);
     pWnd->GetParent()->ScreenToClient(&rc);
     return rc;
+}
+
+void SaveLayoutPicture(CWnd& host, CWnd& view, const char* pszLabel, const std::string& name)
+{
+    view.Invalidate();
+    RunUntilIdle();
+    ::UpdateWindow(view.m_hWnd);
+    RunUntilIdle();
+    const char* env = std::getenv("FAB_FORMS_PNG_DIR");
+    const std::string dir = env && *env ? env : ::testing::TempDir();
+    ASSERT_TRUE(SaveWindowImage(host.m_hWnd, (dir + name).c_str()));
+    std::printf("%s picture %s%s\n", pszLabel, dir.c_str(), name.c_str());
 }

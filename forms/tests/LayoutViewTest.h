@@ -8,6 +8,7 @@
 #include "platform/base/Variant.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CLayoutTestView : public CDataInputViewEx
@@ -59,3 +60,8 @@ CLayoutTestView* MakeLayoutView(CEditorHostWnd& host, const CString& strTitle, i
 
 // The rectangle of a window in its parent's client coordinates.
 CRect ChildRectOf(CWnd* pWnd);
+
+// Draws the view afresh and saves its host window as the PNG file name in
+// FAB_FORMS_PNG_DIR (the test's temporary folder when unset), printing the
+// path after the label.
+void SaveLayoutPicture(CWnd& host, CWnd& view, const char* pszLabel, const std::string& name);

@@ -82,14 +82,7 @@ protected:
     }
     void Picture(const std::string& name)
     {
-        m_pView->Invalidate();
-        RunUntilIdle();
-        ::UpdateWindow(m_pView->m_hWnd);
-        RunUntilIdle();
-        const char* env = std::getenv("FAB_FORMS_PNG_DIR");
-        const std::string dir = env && *env ? env : ::testing::TempDir();
-        ASSERT_TRUE(SaveWindowImage(m_host.m_hWnd, (dir + name).c_str()));
-        std::printf("tab group picture %s%s\n", dir.c_str(), name.c_str());
+        SaveLayoutPicture(m_host, *m_pView, "tab group", name);
     }
 
     CEditorHostWnd m_host;

@@ -12,6 +12,7 @@
 #include "ui/controls/DateTimeMC.h"
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
+#include "testing/report_print/PdfText.h"
 
 namespace
 {
@@ -21,12 +22,6 @@ using Strings = std::vector<std::string>;
 class FinancePrintTest : public FinanceTest
 {
 protected:
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
-    }
 };
 
 TEST_P(FinancePrintTest, EachListAndPagePrintsThroughItsTemplate)

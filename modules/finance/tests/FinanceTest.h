@@ -1,8 +1,9 @@
 // The fixture of the finance tests: the page tests' stand-in main window on
 // a fresh account of each provider, with every right, the module's classes
 // registered, the stored layouts of the four finance pages, and the master
-// data's supplier lookup standing in under its name; and the table of the
-// two twins (receipt and payment) the tests run through.
+// data's supplier lookup standing in under its name (testing/stand_ins);
+// and the table of the two twins (receipt and payment) the tests run
+// through.
 #pragma once
 
 #include "pages/tests/PageFrameTest.h"
@@ -19,6 +20,7 @@
 #include "lists/ListViewShared.h"
 #include "platform/data/Connection.h"
 #include "platform/win/ctrl/StandardControls.h"
+#include "testing/stand_ins/MasterDataStandIns.h"
 #include "ui/controls/FieldLook.h"
 #include "ui/controls/PrintButton.h"
 #include "ui/controls/PrintEdit.h"
@@ -28,15 +30,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-// Stands in for the master data's supplier lookup: the suppliers' codes and
-// names, enough to pick a code.
-class CSuppCombo : public CDLLookupCombo
-{
-    DECLARE_DYNCREATE(CSuppCombo)
-public:
-    CDLTreeListWnd* CreateDropDown() override;
-};
 
 // One of the twins: receipt or payment.
 struct MoneyTwin
@@ -77,7 +70,7 @@ protected:
     FinanceTest() : PagePrintTest({}, {}) {}
     void SetUpAccount() override
     {
-        AfxRegisterClass(RUNTIME_CLASS(CSuppCombo));
+        AfxRegisterClass(RUNTIME_CLASS(CSupplierLookupStandIn));
         RegisterFinanceModule();
         std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())

@@ -10,6 +10,7 @@
 #include "modules/masterdata/MasterRecordView.h"
 #include "modules/masterdata/PartnerList.h"
 #include "modules/masterdata/UserInfoDlg.h"
+#include "testing/report_print/PdfText.h"
 
 namespace
 {
@@ -20,12 +21,6 @@ protected:
     MasterPrintTest() : PagePrintTest({}, {1, 2, 14, 16}) { RegisterMasterDataModule(); }
 
     // The text of a PDF file, as poppler reads it.
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
-    }
 };
 
 TEST_P(MasterPrintTest, TheStockListAndTheOwnCompanyPrintThroughTheirTemplates)

@@ -26,6 +26,7 @@
 #include "resources/ui/BatchChangeFieldResource.h"
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
+#include "testing/report_print/PdfText.h"
 
 #include <optional>
 #include <vector>
@@ -999,12 +1000,6 @@ protected:
         PagePrintTest::SetUpAccount();
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
             if (row.strTable == "Form_16") Exec(row.strInsert);
-    }
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
     }
 };
 

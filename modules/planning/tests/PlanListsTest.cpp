@@ -7,6 +7,7 @@
 #include "modules/planning/PODlg.h"
 #include "modules/planning/POView.h"
 #include "modules/planning/PlanLists.h"
+#include "testing/report_print/PdfText.h"
 
 namespace
 {
@@ -14,12 +15,6 @@ namespace
 class PlanListsTest : public PlanningTest
 {
 protected:
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
-    }
     static Strings Codes(CDLDBGrid& g, const char* pszField)
     {
         g.Requery();

@@ -13,6 +13,7 @@
 #include "modules/production/ExtProducePages.h"
 #include "posting/CheckDispatch.h"
 #include "testing/reconciliation/AccountReconciliation.h"
+#include "testing/report_print/PdfText.h"
 
 #include <algorithm>
 
@@ -467,12 +468,6 @@ TEST_P(ExtProducePagesTest, TheFourListsAndTheOrderPrintThroughTheirTemplates)
             .StockLine(strCode, "P1", "P01", 6, 2.5);
     }
     Exec("UPDATE InOut SET PageCode='EP-7'");
-    const auto pdfText = [this](const std::string& name)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", m_files.File(name), text}), 0);
-        return printtest::ReadFile(text);
-    };
     struct
     {
         const CRuntimeClass* pList;
@@ -505,7 +500,7 @@ TEST_P(ExtProducePagesTest, TheFourListsAndTheOrderPrintThroughTheirTemplates)
         ASSERT_NE(pList, nullptr);
         const std::string pdf = std::string(p.pList->m_lpszClassName) + ".pdf";
         EXPECT_EQ(PrintToPdf(*pList, pdf, ID_LIST_PRINT).size(), 1u);
-        const std::string text = pdfText(pdf);
+        const std::string text = PdfText(m_files.File(pdf));
         for (const char* pszWant : p.want)
             EXPECT_NE(text.find(pszWant), std::string::npos) << pszWant << "\n" << text;
         EXPECT_EQ(text.find(p.pszNot), std::string::npos) << "only its kind";
@@ -516,7 +511,7 @@ TEST_P(ExtProducePagesTest, TheFourListsAndTheOrderPrintThroughTheirTemplates)
     auto* v = Open<CDataInputView>(RUNTIME_CLASS(CExtProduceDlg), "ExtProduce", "EP-7");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(PrintToPdf(*v, "order.pdf").size(), 1u);
-    const std::string text = pdfText("order.pdf");
+    const std::string text = PdfText(m_files.File("order.pdf"));
     for (const char* pszWant : {"EP-7", "Harbour Coating", "Frame", "50.00"})
         EXPECT_NE(text.find(pszWant), std::string::npos) << pszWant << "\n" << text;
     EXPECT_EQ(TakeBoxes(), Strings());

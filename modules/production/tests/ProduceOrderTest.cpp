@@ -14,6 +14,7 @@
 #include "platform/win/ctrl/TabCtrl.h"
 #include "platform/win/res/Menu.h"
 #include "testing/reconciliation/AccountReconciliation.h"
+#include "testing/report_print/PdfText.h"
 
 namespace
 {
@@ -487,12 +488,6 @@ protected:
         if (p) p->m_pMadePageOpener = &m_opener;
         return p;
     }
-    std::string PdfText(const std::string& name)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", m_files.File(name), text}), 0);
-        return printtest::ReadFile(text);
-    }
     CRecordingOpener m_opener;
 };
 
@@ -524,7 +519,7 @@ TEST_P(ProduceOrderListTest, TheListPrintsThroughItsTemplate)
     auto* pList = OpenList();
     ASSERT_NE(pList, nullptr);
     EXPECT_EQ(PrintToPdf(*pList, "orders.pdf", ID_LIST_PRINT).size(), 1u);
-    const std::string text = PdfText("orders.pdf");
+    const std::string text = PdfText(m_files.File("orders.pdf"));
     for (const char* pszWant : {"PO-7", "PLAN-3", "Frames for May"})
         EXPECT_NE(text.find(pszWant), std::string::npos) << text;
     EXPECT_EQ(text.find("XO-1"), std::string::npos) << "only produce orders";

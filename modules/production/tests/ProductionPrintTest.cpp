@@ -9,6 +9,7 @@
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"
 #include "modules/production/Routings.h"
+#include "testing/report_print/PdfText.h"
 
 namespace
 {
@@ -18,12 +19,6 @@ using Strings = std::vector<std::string>;
 class ProductionPrintTest : public ProductionTest
 {
 protected:
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
-    }
 };
 
 TEST_P(ProductionPrintTest, EachListAndPagePrintsThroughItsTemplate)

@@ -1,6 +1,6 @@
-// The purchase order, order line and return order lookups: which pages and
-// lines they list, the line lookup's condition, their drop-downs, and the
-// sort by a joined column.
+// The purchase order, order line, return order and return line lookups:
+// which pages and lines they list, the line lookups' conditions, what
+// picking a line gives, their drop-downs, and the sort by a joined column.
 #include "PurchasingTest.h"
 
 #include "grid/DLTreeListWnd.h"
@@ -131,6 +131,35 @@ TEST_P(PurcComboTest, TheLineLookupIsEmptyUntilItsOrderIsSet)
     Build().PurcOrder("P'9", {.checked = 1}).PurcLine("P'9", "M1", 1);
     combo.SetPurcCode("P'9");
     EXPECT_EQ(ListColumn(combo, 0), (std::vector<std::string>{"M1"}));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+}
+
+TEST_P(PurcComboTest, TheReturnLineLookupListsTheLinesOfTheReturnOrderItsCallerSets)
+{
+    Build().Mate("M4", {.name = "Bolt"}).PurcLine("R1", "M4", 7, 1, 0);
+    CPurcRetDtlCombo& combo = Make<CPurcRetDtlCombo>();
+    ExpectDropDown(combo);
+    CDLDBGrid& g = *combo.GetListGrid();
+    EXPECT_EQ(g.GetTitle(), "Purchase Return Dtl");
+    ASSERT_EQ(g.GetFieldCount(), 5);
+    EXPECT_EQ(g.GetFieldInfo(4).FieldType, GridFieldNumber);
+    // Nothing until the return order is set; then its lines only, shipped
+    // or not, with the material's name.
+    EXPECT_TRUE(ListColumn(combo, 0).empty());
+    combo.SetListCondition(" PurcCode='R1' ");
+    g.SortText = "PurcDtl.MateCode";
+    EXPECT_EQ(ListColumn(combo, 0), (std::vector<std::string>{"M2", "M4"}));
+    EXPECT_EQ(ListColumn(combo, 1), (std::vector<std::string>{"Material", "Bolt"}));
+    EXPECT_EQ(std::stod(ListColumn(combo, 4).at(1)), 7);
+
+    // Picking a line gives its material, which the combo shows and marks
+    // as entered.
+    g.SetCurCell(1, 0);
+    combo.OnListSelect();
+    RunUntilIdle();
+    EXPECT_EQ(combo.GetCode(), "M4");
+    EXPECT_NE(combo.GetEditText().Find("M4"), -1) << combo.GetEditText().str();
+    EXPECT_TRUE(combo.IsModified());
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
 }
 

@@ -32,7 +32,7 @@ class PurcPrintTest : public PagePrintTest
 {
 protected:
     PurcPrintTest()
-        : PagePrintTest({RUNTIME_CLASS(CSuppCombo), RUNTIME_CLASS(CStkNameCombo)},
+        : PagePrintTest({RUNTIME_CLASS(CSupplierLookupStandIn), RUNTIME_CLASS(CStockFieldStandIn)},
                         {8, 20, 21, 24, 32, 37, 43})
     {
         RegisterPurchasingModule();

@@ -1,7 +1,8 @@
 // The fixture of the purchasing tests: the page tests' stand-in main window
 // on a fresh account of each provider, with every right, the module's
 // classes registered, the stored layouts of its three page kinds, and the
-// supplier lookup of the master data standing in under its name.
+// supplier and stock lookups of the master data standing in under their
+// names (testing/stand_ins).
 #pragma once
 
 #include "pages/tests/PageFrameTest.h"
@@ -14,27 +15,13 @@
 #include "modules/purchasing/PurchasingModule.h"
 #include "pages/transmit/PageTransmit.h"
 #include "platform/data/Connection.h"
+#include "testing/stand_ins/MasterDataStandIns.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-// Stands in for the master data's supplier lookup: the suppliers' codes
-// and names, enough to pick a code.
-class CSuppCombo : public CDLLookupCombo
-{
-    DECLARE_DYNCREATE(CSuppCombo)
-public:
-    CDLTreeListWnd* CreateDropDown() override;
-};
-
-// Stands in for the master data's stock lookup: the stock's code is typed.
-class CStkNameCombo : public CPrintEdit
-{
-    DECLARE_DYNCREATE(CStkNameCombo)
-};
 
 // Records the made pages a command offers to open.
 class CRecordingOpener : public IMadePageOpener
@@ -54,8 +41,8 @@ class PurchasingTest : public PageFrameTest
 protected:
     void SetUpAccount() override
     {
-        AfxRegisterClass(RUNTIME_CLASS(CSuppCombo));
-        AfxRegisterClass(RUNTIME_CLASS(CStkNameCombo));
+        AfxRegisterClass(RUNTIME_CLASS(CSupplierLookupStandIn));
+        AfxRegisterClass(RUNTIME_CLASS(CStockFieldStandIn));
         RegisterPurchasingModule();
         std::memset(m_app.GetAllowment(), 0xFF, m_app.GetAllowmentSize());
         StoreLayouts();

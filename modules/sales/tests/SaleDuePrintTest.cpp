@@ -7,6 +7,7 @@
 #include "common/DateText.h"
 #include "lists/ListViewShared.h"
 #include "modules/sales/SaleDueLists.h"
+#include "testing/report_print/PdfText.h"
 
 #include <algorithm>
 
@@ -18,12 +19,6 @@ class SaleDuePrintTest : public PagePrintTest
 protected:
     SaleDuePrintTest() : PagePrintTest({}, {23}) { RegisterSalesModule(); }
 
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
-    }
 };
 
 TEST_P(SaleDuePrintTest, EachDueListPrintsItsOwnLines)

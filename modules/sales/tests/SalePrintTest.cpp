@@ -7,6 +7,7 @@
 #include "lists/ListViewShared.h"
 #include "modules/sales/SaleDlg.h"
 #include "modules/sales/SaleView.h"
+#include "testing/report_print/PdfText.h"
 
 #include <filesystem>
 
@@ -18,12 +19,6 @@ class SalePrintTest : public PagePrintTest
 protected:
     SalePrintTest() : PagePrintTest({}, {8, 22, 23, 25, 36, 51}) { RegisterSalesModule(); }
 
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
-    }
 };
 
 struct PrintCase

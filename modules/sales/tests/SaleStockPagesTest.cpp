@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <memory>
 
-IMPLEMENT_DYNCREATE(CStkNameCombo, CPrintEdit)
-
 namespace
 {
 

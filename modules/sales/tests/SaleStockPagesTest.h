@@ -1,23 +1,18 @@
 // The fixture of the sale stock-page tests: the sales fixture with the
 // stored layouts of the delivery, the return-in and the quick sale, the
-// master data's stock lookup standing in under its name, two stocks, a
-// customer, three materials and the helpers that pick in lookups.
+// master data's stock lookup standing in under its name (testing/
+// stand_ins), two stocks, a customer, three materials and the helpers that
+// pick in lookups.
 #pragma once
 
 #include "SalesTest.h"
 
 #include "grid/DLLookupCombo.h"
 #include "platform/data/Connection.h"
-#include "ui/controls/PrintEdit.h"
+#include "testing/stand_ins/MasterDataStandIns.h"
 
 #include <string>
 #include <vector>
-
-// Stands in for the master data's stock lookup: the stock's code is typed.
-class CStkNameCombo : public CPrintEdit
-{
-    DECLARE_DYNCREATE(CStkNameCombo)
-};
 
 class SaleStockPagesTest : public SalesTest
 {
@@ -27,7 +22,7 @@ protected:
     void SetUpAccount() override
     {
         SalesTest::SetUpAccount();
-        AfxRegisterClass(RUNTIME_CLASS(CStkNameCombo));
+        AfxRegisterClass(RUNTIME_CLASS(CStockFieldStandIn));
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
             if (row.strTable == "Form_6" || row.strTable == "Form_21" || row.strTable == "Form_44")
                 Exec(row.strInsert);

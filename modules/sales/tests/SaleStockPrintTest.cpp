@@ -8,6 +8,7 @@
 #include "lists/ListViewShared.h"
 #include "modules/sales/SaleInOutDlgs.h"
 #include "modules/sales/SaleInOutViews.h"
+#include "testing/report_print/PdfText.h"
 
 namespace
 {
@@ -15,17 +16,11 @@ namespace
 class SaleStockPrintTest : public PagePrintTest
 {
 protected:
-    SaleStockPrintTest() : PagePrintTest({RUNTIME_CLASS(CStkNameCombo)}, {8, 25, 31, 42})
+    SaleStockPrintTest() : PagePrintTest({RUNTIME_CLASS(CStockFieldStandIn)}, {8, 25, 31, 42})
     {
         RegisterSalesModule();
     }
 
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
-    }
 };
 
 struct PrintCase

@@ -2,7 +2,8 @@
 // the stored layout and with the default header, lines typed and saved,
 // Check and Uncheck from the list and from an editor that belongs to no
 // list, a refused page rolled back while the next goes on, each list
-// showing only its kind, and the two lists of every stock page and line.
+// showing only its kind, the two lists of every stock page and line, and
+// the stock-in journal page, which saves its header and lines unchecked.
 #include "StockTest.h"
 
 #include "common/LanguageTable.h"
@@ -401,6 +402,55 @@ TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
         m_pFrame->CloseAllViews();
         RunUntilIdle();
     }
+}
+
+// The stock-in journal page saves a header and its lines as they were
+// entered and offers no check: nothing is posted, and the page opens again
+// with its lines.
+TEST_P(StockPagesTest, TheStockInJournalPageSavesItsLinesUncheckedAndOpensThemAgain)
+{
+    Build().Stock("A").Stock("B").Mate("M1").Mate("M2").OnHand("B", "M1", "P01", 4);
+    auto* v = Open<CInOutTransDlg>(RUNTIME_CLASS(CInOutTransDlg), "Purchase In", nullptr);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(v->m_strTableName, "InOut");
+    EXPECT_EQ(v->GetSubPageCount(), 1);
+    EXPECT_FALSE(AfxIsCommandEnabled(v, kCmdCheck, FALSE));
+    EXPECT_FALSE(AfxIsCommandEnabled(v, kCmdUncheck, FALSE));
+    Type(*v, kKeyFieldCtrlId, "J1");
+    Type(*v, kInStockCtrlId, "B");
+    CDLDBGrid* g = Lines(*v);
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->IsKindOf(RUNTIME_CLASS(CInOutDtlGrid)));
+    TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
+    TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L7"}, {"Qty", "2"}});
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), Strings());
+
+    EXPECT_EQ(Text("SELECT InStock FROM InOut WHERE Code='J1'"), "B");
+    EXPECT_EQ(Number("SELECT COALESCE(Checked, 0) FROM InOut WHERE Code='J1'"), 0);
+    EXPECT_EQ(Text("SELECT COALESCE(TypeCode, '') FROM InOut WHERE Code='J1'"), "");
+    EXPECT_EQ(Column("SELECT MateCode || '/' || Lot FROM InOutDtl WHERE InOutCode='J1' ORDER BY "
+                     "MateCode"),
+              (Strings{"M1/P01", "M2/L7"}));
+    EXPECT_EQ(Number("SELECT SUM(Qty) FROM InOutDtl WHERE InOutCode='J1'"), 5);
+    // Saved, not posted: the stock holds what it held.
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans"), 0);
+    EXPECT_EQ(Number("SELECT SUM(Qty) FROM OnHand WHERE StockCode='B'"), 4);
+    CloseAll();
+
+    v = Open<CInOutTransDlg>(RUNTIME_CLASS(CInOutTransDlg), "Purchase In", "J1");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->FindDbObjectByID(kInStockCtrlId)->GetFieldValueStr(), "B");
+    g = Lines(*v);
+    ASSERT_NE(g, nullptr);
+    int nLoaded = 0;
+    for (int r = 0; r < g->GetRowCount(); ++r)
+        if (g->GetRowState(r) == GridRowLoaded) ++nLoaded;
+    EXPECT_EQ(nLoaded, 2);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    CloseAll();
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 } // namespace

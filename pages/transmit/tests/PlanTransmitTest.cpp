@@ -241,26 +241,6 @@ TEST_P(PlanTransmitTest, ProducePlanRollbackAtEveryStatement)
 
 // ---- Product requests to produce plans ----
 
-// Another station runs the routine and keeps its transaction open a while
-// after; meanwhile this station runs its own and returns what it gave.
-BOOL RaceOtherStation(CFreshAccount& account, CDBWinApp& app, const std::function<BOOL()>& run)
-{
-    COtherStation other(account, app,
-                        [&](COtherStation& station)
-                        {
-                            if (BeginTrans() < 1) return 1;
-                            const BOOL bMade = run();
-                            station.Signal();
-                            station.Sleep(700);
-                            if (FAILED(CommitTrans())) return 2;
-                            return bMade ? 0 : 3;
-                        });
-    if (!other.WaitForSignal()) return -1;
-    const BOOL bResult = run();
-    EXPECT_EQ(other.Join(), 0) << "the other station made the pages";
-    return bResult;
-}
-
 class ProdRequestToPOTest : public PlanTransmitTest
 {
 protected:
@@ -374,7 +354,8 @@ TEST_P(ProdRequestToPOTest, TwoStationsPlanTheRequestsOfNoOrderOnce)
     // station still finds them planned.
     Request("", "PS", 2);
     Request("", "PX", 1);
-    EXPECT_FALSE(RaceOtherStation(Account(), App(), [&] { return ToPlans(""); }));
+    const auto toPlans = [&] { return ToPlans(""); };
+    EXPECT_FALSE(RaceOtherStation(Account(), App(), toPlans, toPlans));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kNoPlanToMake});
     EXPECT_EQ(Rows("SELECT MateCode, SUM(Qty) FROM PODtl WHERE POCode<>'PL1' GROUP BY MateCode "
                    "ORDER BY MateCode"),
@@ -539,7 +520,8 @@ TEST_P(MateRequestToPurcTest, TheRebuiltRequirementStaysWhenNothingIsBought)
 
 TEST_P(MateRequestToPurcTest, TwoStationsBuyTheRequirementOnce)
 {
-    EXPECT_FALSE(RaceOtherStation(Account(), App(), [&] { return ToPurchases(); }));
+    const auto toPurchases = [&] { return ToPurchases(); };
+    EXPECT_FALSE(RaceOtherStation(Account(), App(), toPurchases, toPurchases));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
                                "Caculate result:No need to generate any purchase order!"});
     EXPECT_EQ(PurcLines(),

@@ -36,25 +36,11 @@ protected:
         OrderLine("EP1", "S1", "P2", "AllWP", 5);
     }
 
-    // The other station runs the routine and keeps its transaction open a
-    // while after; meanwhile this station runs its own. Returns what this
-    // station's run gave.
+    // The other station runs its routine and holds its transaction open
+    // while this station runs its own (RaceOtherStation).
     BOOL Race(const std::function<BOOL()>& otherRun, const std::function<BOOL()>& ownRun)
     {
-        COtherStation other(Account(), App(),
-                            [&](COtherStation& station)
-                            {
-                                if (BeginTrans() < 1) return 1;
-                                const BOOL bMade = otherRun();
-                                station.Signal();
-                                station.Sleep(700);
-                                if (FAILED(CommitTrans())) return 2;
-                                return bMade ? 0 : 3;
-                            });
-        if (!other.WaitForSignal()) return -1;
-        const BOOL bResult = ownRun();
-        EXPECT_EQ(other.Join(), 0) << "the other station made the pages";
-        return bResult;
+        return RaceOtherStation(Account(), App(), otherRun, ownRun);
     }
 
     // Quantity per material on the pages of the kind made from the source.

@@ -1,8 +1,9 @@
-// The default layouts of a new account in the views: every form whose
-// control classes are all registered loads from its rows; a class that is
-// not registered yet must be one still to come with its module; and
-// pictures of a sale page, a stock page and a master record.
-#include "LayoutViewTest.h"
+// The default layouts of a new account in the views, with the classes of
+// every module registered as the program registers them: every form loads
+// from its rows, each field's control of the class its row names; pictures
+// of a sale page, a stock page and master records; and a new record of
+// every layout starting from its table's defaults.
+#include "forms/tests/LayoutViewTest.h"
 
 #include "account/AccountSchema.h"
 #include "common/LanguageTable.h"
@@ -10,9 +11,10 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
+#include "shell/MainActions.h"
+#include "shell/ShellClasses.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "ui/controls/DateTimeMC.h"
-#include "ui/UiClasses.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,63 +26,14 @@
 namespace
 {
 
-// Control classes the default layouts name that their modules have not
-// brought yet: the detail and history grids of the pages and records, and
-// the lookups of stocks, suppliers, regions, supplier types and source
-// pages. A form naming one of them cannot load until it comes.
-const std::set<std::string> kClassesToCome = {
-    "CCustActionGrid",      "CCustContactGrid",    "CExtProduceDtlGrid",   "CGatheringDtlGrid",
-    "CGoodBadDtlGrid",      "CInOutDtlGrid",       "CMateDetailGrid",      "CMateInOutDtlGrid",
-    "CMateOnHandGrid",      "CPODtlGrid",          "CPOMateDtlGrid",       "CPayAccGrid",
-    "CPayInitDtlGrid",      "CPaymentDtlGrid",     "CProdDtlGrid",         "CProduceInDtlGrid",
-    "CProduceMateGrid",     "CProduceOrderCombo",  "CProduceOrderDtlGrid", "CProduceWPGrid",
-    "CPurcCombo",           "CPurcDetailGrid",     "CPurcHistGrid",        "CPurcInDtlGrid",
-    "CPurcPriceGrid",       "CPurcQuickDtlGrid",   "CPurcRetOutDtlGrid",   "CPurcReturnCombo",
-    "CRegionCombo",         "CRetMateDtlGrid",     "CRevAccGrid",          "CRevInitDtlGrid",
-    "CSaleCombo",           "CSaleDetailGrid",     "CSaleHistGrid",        "CSaleOutDtlGrid",
-    "CSalePriceGrid",       "CSaleQuickDtlGrid",   "CSaleRetInDtlGrid",    "CSaleReturnCombo",
-    "CStkAccGrid",          "CStkNameCombo",       "CStockCheckDtlGrid",   "CStockInitDtlGrid",
-    "CStockUpOrderDtlGrid", "CSuppCombo",          "CSuppContactGrid",     "CSuppTypeCombo",
-    "CWPListDtlGrid",       "CWorkProcedureCombo",
-};
-
-// For the pictures only: stand-ins under the names of classes still to
-// come, made as a plain grid or a department lookup, so that a page shows
-// its whole layout. The load test below does not count them as registered.
-std::vector<CRuntimeClass>& StandIns()
-{
-    static std::vector<CRuntimeClass> records = []
-    {
-        std::vector<CRuntimeClass> list;
-        list.reserve(kClassesToCome.size());
-        for (const std::string& name : kClassesToCome)
-        {
-            const CRuntimeClass* pLike = name.ends_with("Combo")
-                                             ? CRuntimeClass::FromName("CDepartmentCombo")
-                                             : CRuntimeClass::FromName("CDLGrid");
-            list.push_back(
-                {name.c_str(), pLike->m_nObjectSize, 0xFFFF, pLike->m_pfnCreateObject, pLike});
-        }
-        return list;
-    }();
-    return records;
-}
-
-bool IsStandIn(const CRuntimeClass* pClass)
-{
-    for (const CRuntimeClass& record : StandIns())
-        if (&record == pClass) return true;
-    return false;
-}
-
 class DefaultFormsTest : public BusinessTest
 {
 protected:
     void SetUp() override
     {
         InstallWindowDrawing();
-        RegisterUiClasses();
-        RegisterGridClasses();
+        RegisterShellClasses();
+        RegisterMainActions();
         BusinessTest::SetUp();
         if (IsSkipped()) return;
         if (IsPostgres()) GTEST_SKIP() << "the layouts read the same on either provider";
@@ -107,69 +60,46 @@ protected:
 
     void Picture(const std::string& name)
     {
-        m_pView->Invalidate();
-        RunUntilIdle();
-        ::UpdateWindow(m_pView->m_hWnd);
-        RunUntilIdle();
-        const char* env = std::getenv("FAB_FORMS_PNG_DIR");
-        const std::string dir = env && *env ? env : ::testing::TempDir();
-        ASSERT_TRUE(SaveWindowImage(m_host.m_hWnd, (dir + name).c_str()));
-        std::printf("default form picture %s%s\n", dir.c_str(), name.c_str());
+        SaveLayoutPicture(m_host, *m_pView, "default form", name);
     }
 
     CEditorHostWnd m_host;
     CLayoutTestView* m_pView = nullptr;
 };
 
-TEST_P(DefaultFormsTest, EveryFormWhoseClassesAreRegisteredLoads)
+TEST_P(DefaultFormsTest, EveryFormLoadsWithTheClassesItsRowsName)
 {
-    std::map<std::string, std::set<std::string>> classes;
-    std::map<std::string, size_t> rowCounts;
+    std::map<std::string, std::vector<std::string>> classes;
     for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
-    {
-        classes[row.strTable.str()].insert(row.strRuntimeClass.str());
-        ++rowCounts[row.strTable.str()];
-    }
+        classes[row.strTable.str()].push_back(row.strRuntimeClass.str());
     const std::map<std::string, std::string> titles = Titles();
     ASSERT_EQ(titles.size(), 46u);
-    std::set<std::string> stillToCome;
     int nLoaded = 0;
     for (const auto& [table, title] : titles)
     {
         SCOPED_TRACE(table + " \"" + title + "\"");
-        bool bComplete = true;
         for (const std::string& name : classes[table])
-        {
-            const CRuntimeClass* pClass = GetRuntimeClassByName(name.c_str());
-            if (pClass && !IsStandIn(pClass)) continue;
-            bComplete = false;
-            EXPECT_TRUE(kClassesToCome.contains(name))
-                << name << " is neither registered nor to come";
-            stillToCome.insert(name);
-        }
-        if (!bComplete) continue;
+            EXPECT_NE(GetRuntimeClassByName(name.c_str()), nullptr) << name << " is not registered";
         m_pView = MakeLayoutView(m_host, title.c_str(), 800, 560);
         ASSERT_NE(m_pView, nullptr);
         EXPECT_EQ(m_pView->m_nHeadCalls, 0);
-        EXPECT_EQ(m_pView->GetDbObjectCount(), static_cast<int>(rowCounts[table]));
+        ASSERT_EQ(m_pView->GetDbObjectCount(), static_cast<int>(classes[table].size()));
+        std::multiset<std::string> made;
+        for (int i = 0; i < m_pView->GetDbObjectCount(); ++i)
+        {
+            CWnd* pCtrl = m_pView->GetDbObject(i)->GetCtrlWnd();
+            if (pCtrl && pCtrl->m_hWnd) made.insert(pCtrl->GetRuntimeClass()->m_lpszClassName);
+        }
+        for (const std::string& name : classes[table])
+            EXPECT_TRUE(made.contains(name)) << name << " was not made";
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
         ++nLoaded;
     }
-    // A class on the list that has come since must leave it.
-    for (const std::string& name : kClassesToCome)
-    {
-        const CRuntimeClass* pClass = GetRuntimeClassByName(name.c_str());
-        EXPECT_TRUE(!pClass || IsStandIn(pClass)) << name << " is registered now";
-    }
-    std::printf("default forms loaded: %d of %zu; classes to come: %zu\n", nLoaded, titles.size(),
-                stillToCome.size());
-    EXPECT_GT(nLoaded, 0);
+    EXPECT_EQ(nLoaded, 46);
 }
 
 TEST_P(DefaultFormsTest, PicturesOfASalePageAStockPageAndAMasterRecord)
 {
-    for (CRuntimeClass& record : StandIns())
-        if (!GetRuntimeClassByName(record.m_lpszClassName)) AfxRegisterClass(&record);
     const std::vector<std::pair<const char*, const char*>> forms = {
         {"Sale Quote", "default-sale-quote"},
         {"Exchange", "default-exchange"},
@@ -226,8 +156,6 @@ bool SameValue(const CString& a, const CString& b)
 // names only its code.
 TEST_P(DefaultFormsTest, ANewRecordOfEveryLayoutStartsFromItsTablesDefaults)
 {
-    for (CRuntimeClass& record : StandIns())
-        if (!GetRuntimeClassByName(record.m_lpszClassName)) AfxRegisterClass(&record);
     const std::map<std::string, std::string> titles = Titles();
     ASSERT_EQ(titles.size(), kLayoutTables.size());
     std::set<std::string> compared;
