@@ -234,6 +234,19 @@ road_check() {
   road_wait_query "SELECT Checked FROM $1 WHERE Code='$2'" "${3:-1}"
 }
 
+# road_menu_at <letter> <x> <y>: the menu bar's menu opened from the
+# keyboard (F10, its letter), the item at that place of the screen clicked
+# (by place: a menu greys the kinds no module has built, which the arrow
+# keys would not count alike).
+road_menu_at() {
+  xdotool key F10
+  sleep 0.3
+  xdotool key "$1"
+  sleep 0.5
+  xdotool mousemove "$2" "$3" click 1
+  sleep 0.3
+}
+
 # road_start_system <item>: Basic > Start the system (the menu's item
 # number), Yes to its question (No is the default button), Enter on the
 # notice; waits until the account is started.

@@ -454,18 +454,10 @@ ITEM_TAKE_WP_PROD="680 630"
 ITEM_FINISH="680 686"
 ITEM_TO_PRODUCE_IN="680 714"
 
-# produce_item <x> <y>: the item at that place of the Produce menu.
-produce_item() {
-  xdotool key F10
-  sleep 0.3
-  xdotool key d
-  sleep 0.5
-  xdotool mousemove "$1" "$2" click 1
-}
 # produce_order_list: the produce order list from the Produce menu, its
 # first row chosen.
 produce_order_list() {
-  produce_item $PRODUCE_ORDER_ITEM
+  road_menu_at d $PRODUCE_ORDER_ITEM
   road_wait_title "^Produce Order List - "
   road_click 88 111
 }
@@ -632,7 +624,7 @@ ITEM_EXT_IN="234 383"
 # ext_order_command <item x> <item y>: the outsourcing order list from the
 # Produce menu, its first row's right-click menu, the item.
 ext_order_command() {
-  produce_item $EXT_ORDER_ITEM
+  road_menu_at d $EXT_ORDER_ITEM
   road_wait_title "^Outsourcing Order List - "
   road_click 130 111
   road_open_popup 130 113 3
@@ -717,7 +709,7 @@ road_answer "with the count of issue pages"
 road_wait_query "SELECT i.Code, i.OutStock, i.InStock, i.PageCode, d.MateCode, d.Lot, d.Qty
   FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=32768" \
   "ETM0001|ST-RAW|SU-02|EP0001|SCREW|L1|100"
-produce_item $EXT_ISSUE_ITEM
+road_menu_at d $EXT_ISSUE_ITEM
 road_wait_title "^Outsourcing Material Issue List - "
 road_click 88 111 1 2
 road_wait_title "^Outsourcing Material Issue - "
@@ -818,7 +810,7 @@ print_list() {
 }
 # take_material_list: the item tells first where issues are made; OK.
 take_material_list() {
-  produce_item $TAKE_MATERIAL_ITEM
+  road_menu_at d $TAKE_MATERIAL_ITEM
   road_answer "with the hint on issues"
 }
 print_list employee-list "Employee Allowment List" road_menu b "$MENU_EMPLOYEE"
@@ -839,12 +831,12 @@ print_list purchase-order-list "Purchase Order List" road_menu u "$MENU_PURCHASE
 print_list purchase-in-list "Purchase In List" road_menu i "$MENU_PURCHASE_IN"
 print_list payment-list "Payment List" click_item "${MENU_PAYMENT[@]}"
 print_list produce-plan-list "Produce Plan List" road_menu l "$MENU_PLANS"
-print_list produce-order-list "Produce Order List" produce_item $PRODUCE_ORDER_ITEM
+print_list produce-order-list "Produce Order List" road_menu_at d $PRODUCE_ORDER_ITEM
 print_list take-material-list "Take Material List" take_material_list
-print_list produce-in-list "Produce In List" produce_item $PRODUCE_IN_ITEM
-print_list outsourcing-order-list "Outsourcing Order List" produce_item $EXT_ORDER_ITEM
-print_list outsourcing-issue-list "Outsourcing Material Issue List" produce_item $EXT_ISSUE_ITEM
-print_list outsourced-in-list "Outsourced In List" produce_item $EXT_IN_ITEM
+print_list produce-in-list "Produce In List" road_menu_at d $PRODUCE_IN_ITEM
+print_list outsourcing-order-list "Outsourcing Order List" road_menu_at d $EXT_ORDER_ITEM
+print_list outsourcing-issue-list "Outsourcing Material Issue List" road_menu_at d $EXT_ISSUE_ITEM
+print_list outsourced-in-list "Outsourced In List" road_menu_at d $EXT_IN_ITEM
 print_list exchange-list "Exchange List" road_menu i "$MENU_EXCHANGE"
 print_list stock-check-list "Stock Check List" road_menu i "$MENU_STOCK_CHECK"
 

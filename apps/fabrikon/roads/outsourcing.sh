@@ -31,16 +31,6 @@ road_start "$PROGRAM" "$TOOL" "$OUT" outsourcing
 
 STOCK=$(road_query "SELECT StockCode FROM OnHand WHERE MateCode='EX-C1'")
 
-# produce_item <x> <y>: the Produce menu opened from the keyboard, the item
-# at that place of the screen clicked.
-produce_item() {
-  xdotool key F10
-  sleep 0.3
-  xdotool key d
-  sleep 0.5
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.3
-}
 EXT_TAKE_ITEM="827 416"
 EXT_DETAIL_ITEM="800 388"
 
@@ -123,7 +113,7 @@ ISSUE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='32768'")
 echo "issue page $ISSUE"
 
 # The issue list from the Produce menu, the page opened and checked.
-produce_item $EXT_TAKE_ITEM
+road_menu_at d $EXT_TAKE_ITEM
 road_wait_title "^Outsourcing Material Issue List - "
 road_keys F5
 sleep 1
@@ -153,7 +143,7 @@ road_wait_query "SELECT Checked FROM InOut WHERE Code='$RECEIPT'" "1"
 road_shot ext-produce-in-checked
 
 # The outsourcing detail list shows the line's goods received.
-produce_item $EXT_DETAIL_ITEM
+road_menu_at d $EXT_DETAIL_ITEM
 sleep 1.5
 road_shot ext-produce-detail
 

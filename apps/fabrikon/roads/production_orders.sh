@@ -21,22 +21,12 @@ source "$HERE/../../../scripts/fabrikon-road.sh"
 road_require
 road_start "$PROGRAM" "$TOOL" "$OUT" production_orders
 
-# produce_item <x> <y>: the Produce menu opened from the keyboard, the item
-# at that place of the screen clicked.
-produce_item() {
-  xdotool key F10
-  sleep 0.3
-  xdotool key d
-  sleep 0.5
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.3
-}
 
 ORDER_ITEM="790 62"
 TAKE_ITEM="786 155"
 
 # The list, a new order on the stored layout of "Produce Order".
-produce_item $ORDER_ITEM
+road_menu_at d $ORDER_ITEM
 road_wait_title "^Produce Order List - "
 road_tool new
 road_wait_title "^Produce Order - "
@@ -114,7 +104,7 @@ road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='128' AND PageCode='$
 TAKE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='128'")
 echo "take page $TAKE"
 # The take-material list after its hint.
-produce_item $TAKE_ITEM
+road_menu_at d $TAKE_ITEM
 sleep 1
 road_shot take-material-hint
 xdotool key Return

@@ -28,16 +28,6 @@ source "$HERE/../../../scripts/fabrikon-road.sh"
 road_require
 road_start "$PROGRAM" "$TOOL" "$OUT" production_progress
 
-# produce_item <x> <y>: the Produce menu opened from the keyboard, the item
-# at that place of the screen clicked.
-produce_item() {
-  xdotool key F10
-  sleep 0.3
-  xdotool key d
-  sleep 0.5
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.3
-}
 ORDER_ITEM="790 62"
 PRODUCE_IN_ITEM="778 267"
 
@@ -133,7 +123,7 @@ receive_step() {
 }
 
 # The order from its list, opened on the progress tab.
-produce_item $ORDER_ITEM
+road_menu_at d $ORDER_ITEM
 road_wait_title "^Produce Order List - "
 road_click 88 111
 road_tool edit
@@ -181,7 +171,7 @@ check_page "$RECEIPT"
 road_print_pdf produce-in
 
 # The receipt checked in its list.
-produce_item $PRODUCE_IN_ITEM
+road_menu_at d $PRODUCE_IN_ITEM
 road_wait_title "^Produce In List - "
 road_keys F5
 road_shot produce-in-list

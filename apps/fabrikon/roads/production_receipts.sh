@@ -28,17 +28,6 @@ DEPART=$(road_query "SELECT Code FROM Department ORDER BY ID LIMIT 1")
 [ -n "$STOCK" ] && [ -n "$DEPART" ] || fail "the account lacks a stock or a department"
 echo "stock $STOCK, department $DEPART"
 
-# produce_item <x> <y>: the Produce menu opened from the keyboard, the item
-# at that place of the screen clicked (the menu greys the kinds no module
-# has built, which the arrow keys would not count alike).
-produce_item() {
-  xdotool key F10
-  sleep 0.3
-  xdotool key d
-  sleep 0.5
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.3
-}
 ORDER_DTL_ITEM="800 90"
 FINISH_DTL_ITEM="808 118"
 PRODUCE_IN_ITEM="778 267"
@@ -61,7 +50,7 @@ type_cell() {
 
 # The receipt list, a new receipt on the stored layout of "Produce In": the
 # order, the producing department and the receiving stock, one line of 6.
-produce_item $PRODUCE_IN_ITEM
+road_menu_at d $PRODUCE_IN_ITEM
 road_wait_title "^Produce In List - "
 road_tool new
 road_wait_title "^Produce In - "
@@ -89,18 +78,18 @@ road_shot produce-in-checked
 road_print_pdf produce-in
 
 # The order line with 6 finished.
-produce_item $ORDER_DTL_ITEM
+road_menu_at d $ORDER_DTL_ITEM
 road_wait_title "^ProduceOrder Dtl List - "
 road_shot produce-order-dtl
 
 # The receipt list shows the page checked: its tab, refreshed.
-produce_item $PRODUCE_IN_ITEM
+road_menu_at d $PRODUCE_IN_ITEM
 road_wait_title "^Produce In List - "
 road_keys F5
 road_shot produce-in-list
 
 # The produce-finish detail list after its hint.
-produce_item $FINISH_DTL_ITEM
+road_menu_at d $FINISH_DTL_ITEM
 sleep 1
 road_shot produce-finish-hint
 xdotool key Return

@@ -32,17 +32,6 @@ echo "stock $STOCK, workroom $WORKROOM, steps $WP1 and $WP2"
 # Menu Basic, counted from its first item: 15 Start the system.
 MENU_START=15
 
-# produce_item <x> <y>: the Produce menu opened from the keyboard, the item
-# at that place of the screen clicked (the menu greys the kinds no module
-# has built, which the arrow keys would not count alike).
-produce_item() {
-  xdotool key F10
-  sleep 0.3
-  xdotool key d
-  sleep 0.5
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.3
-}
 WPLIST_ITEM="779 323"
 TAKE_MATERIAL_ITEM="786 155"
 TAKE_DTL_ITEM="797 239"
@@ -67,7 +56,7 @@ pick() {
 road_start_system "$MENU_START"
 
 # A routing template: code, name and two steps in the order entered.
-produce_item $WPLIST_ITEM
+road_menu_at d $WPLIST_ITEM
 road_wait_title "^WPList List - "
 road_tool new
 road_wait_title "^WPList - "
@@ -85,7 +74,7 @@ $WP1"
 
 # The take-material list after its hint; a new page with the order, the
 # workroom, the stock and one line of five of the material.
-produce_item $TAKE_MATERIAL_ITEM
+road_menu_at d $TAKE_MATERIAL_ITEM
 xdotool key Return
 road_wait_title "^Take Material List - "
 road_tool new
@@ -114,7 +103,7 @@ xdotool key Return
 road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=128" "1"
 
 # The checked line in the take-material detail list.
-produce_item $TAKE_DTL_ITEM
+road_menu_at d $TAKE_DTL_ITEM
 road_wait_title "^TakeMate Dtl List - "
 road_shot take-material-dtl
 
