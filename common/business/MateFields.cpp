@@ -152,14 +152,14 @@ int GetMateString(const CString& strMateCode, LPCTSTR lpszColumn, CString& strVa
 
 int AddToMateField(const CString& strMateCode, LPCTSTR lpszColumn, double dAmount)
 {
-    if (!SqlIsPlainName(lpszColumn)) return 0;
+    // The column is a name of the code's, part of the forms (none for a
+    // name that is not plain).
+    const char* pszSelect = FormWithName("SELECT %s FROM Mate WHERE Code=%%s ", lpszColumn);
+    if (!pszSelect) return 0;
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    // The column is a name of the code's, part of the forms.
     CFormRow mate;
-    if (!mate.Open(FormWithName("SELECT %s FROM Mate WHERE Code=%%s ", lpszColumn), {strMateCode},
-                   FALSE))
-        return 0;
+    if (!mate.Open(pszSelect, {strMateCode}, FALSE)) return 0;
     double dValue = mate.GetDouble(lpszColumn, FALSE);
     dValue = std::max(0.0, dValue + dAmount);
     return transaction.End(

@@ -9,35 +9,42 @@
 
 namespace
 {
-// Opens the cell's SELECT, a form of its column (a name of the code's);
-// false when it cannot be opened (shown).
-bool OpenCell(CFormRow& cell, const CString& strStock, const CString& strMateCode,
-              const CString& strLot, LPCTSTR lpszColumn, const CString& strWP)
+// The cell's SELECT, a form of its column (a name of the code's); nullptr
+// for a column that is not a plain name.
+const char* CellForm(LPCTSTR lpszColumn)
 {
-    return cell.Open(FormWithName("SELECT OnHand.MateCode,OnHand.%s FROM OnHand WHERE "
-                                  "StockCode=%%s AND MateCode=%%s AND Lot=%%s AND WP=%%s ",
-                                  lpszColumn),
-                     {strStock, strMateCode, strLot, strWP}) != FALSE;
+    return FormWithName("SELECT OnHand.MateCode,OnHand.%s FROM OnHand WHERE "
+                        "StockCode=%%s AND MateCode=%%s AND Lot=%%s AND WP=%%s ",
+                        lpszColumn);
+}
+
+// Opens the cell's SELECT; false when it cannot be opened (shown).
+bool OpenCell(CFormRow& cell, const char* pszCellForm, const CString& strStock,
+              const CString& strMateCode, const CString& strLot, const CString& strWP)
+{
+    return cell.Open(pszCellForm, {strStock, strMateCode, strLot, strWP}) != FALSE;
 }
 } // namespace
 
 double GetOnHandField(const CString& strStock, const CString& strMateCode, const CString& strLot,
                       LPCTSTR lpszColumn, const CString& strWP)
 {
-    if (!SqlIsPlainName(lpszColumn)) return 0;
+    const char* pszCellForm = CellForm(lpszColumn);
+    if (!pszCellForm) return 0;
     CFormRow cell;
-    if (!OpenCell(cell, strStock, strMateCode, strLot, lpszColumn, strWP)) return 0;
+    if (!OpenCell(cell, pszCellForm, strStock, strMateCode, strLot, strWP)) return 0;
     return cell.GetDouble(lpszColumn);
 }
 
 int AddOnHandField(const CString& strStock, const CString& strMateCode, const CString& strLot,
                    LPCTSTR lpszColumn, double dAmount, const CString& strWP, double* pNewValue)
 {
-    if (!SqlIsPlainName(lpszColumn)) return 0;
+    const char* pszCellForm = CellForm(lpszColumn);
+    if (!pszCellForm) return 0;
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
     CFormRow cell;
-    if (!OpenCell(cell, strStock, strMateCode, strLot, lpszColumn, strWP)) return 0;
+    if (!OpenCell(cell, pszCellForm, strStock, strMateCode, strLot, strWP)) return 0;
     const bool bExists = !cell.IsEOF();
     double dValue = bExists ? cell.GetDouble(lpszColumn) : 0.0;
 

@@ -5,6 +5,7 @@
 #include "common/app/DBWinApp.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/DatabaseError.h"
+#include "platform/base/FixedSix.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 

@@ -3,13 +3,14 @@
 #include "common/app/DBWinApp.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "platform/base/FixedSix.h"
 #include "platform/base/TextAddressHints.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Field.h"
 
-#include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -77,6 +78,8 @@ FormMap::value_type& FindForm(const char* pszForm)
         {
             forms.clear();
             hints.ForgetAll();
+            // No hint leads to an entry that went.
+            assert(!hints.Find(pszForm));
         }
         it = forms.emplace(pszForm, FormEntry()).first;
     }
@@ -138,6 +141,7 @@ FormShape* ShapeOf(const char* pszForm, SqlFormValues values, SqlEngine engine)
     FormEntry& entry = FindForm(pszForm).second;
     FormShape& shape = engine == SqlEngine::Sqlite ? entry.sqlite : entry.postgres;
     if (!shape.bMade) MakeShape(pszForm, values, engine, shape);
+    assert(shape.bMade && (!shape.bUsable || !shape.shape.IsEmpty()));
     return shape.bUsable ? &shape : nullptr;
 }
 
@@ -151,6 +155,8 @@ class CBoundValues
 public:
     explicit CBoundValues(SqlFormValues values) : m_values(std::move(Spare()))
     {
+        // Taken: a call that binds meanwhile finds no spare and makes its own.
+        assert(Spare().empty());
         // The spare's values are written over: their texts keep their room.
         m_values.resize(values.size());
         _variant_t* pBound = m_values.data();
@@ -249,6 +255,7 @@ namespace
 CString FormText(const char* pszForm, const SqlFormValue* next, const SqlFormValue* end)
 {
     std::string text;
+    if (!pszForm) return CString();
     for (const char* p = pszForm; *p; ++p)
     {
         if (*p == '%' && (p[1] == 's' || p[1] == 'f') && next != end)
@@ -269,6 +276,7 @@ CString FormText(const char* pszForm, const SqlFormValue* next, const SqlFormVal
 
 BOOL ExecuteForm(const char* pszForm, SqlFormValues values, BOOL bShowErrors)
 {
+    if (!pszForm) return FALSE; // refused by FormWithName
     CWaitCursor wait;
     try
     {
@@ -331,6 +339,7 @@ namespace
 bool OpenFormOn(const char* pszForm, SqlFormValues values, BOOL bShowErrors, RowSet* pRows,
                 std::shared_ptr<Recordset>& pSet)
 {
+    if (!pszForm) return false; // refused by FormWithName
     CDBWinApp* pApp = GetDBApp();
     if (!pApp) return false;
     CADODatabase& db = pApp->GetDatabase();
@@ -401,24 +410,25 @@ const char* FormWithName(const char* pszPattern, const char* pszName)
     // The form made last for the pattern and the name at these addresses
     // (names are mostly literals too), checked against the name it was made
     // for; the map's entries stay where they are.
-    thread_local std::array<const FormsByName::value_type*, 64> recent{};
-    const std::uint64_t nHome = (reinterpret_cast<std::uintptr_t>(pszPattern) * 31 +
-                                 reinterpret_cast<std::uintptr_t>(pszName)) *
-                                0x9E3779B97F4A7C15ull;
-    const FormsByName::value_type*& pRecent = recent[static_cast<size_t>(nHome >> 58)];
-    if (pRecent && pRecent->first.first == pszPattern &&
-        std::strcmp(pRecent->first.second.c_str(), pszName) == 0)
-        return pRecent->second.GetString();
+    thread_local TextAddressHints<const FormsByName::value_type*, 64> recent;
+    const std::uint64_t nNameAt = reinterpret_cast<std::uintptr_t>(pszName);
+    if (const FormsByName::value_type* const* ppRecent = recent.Find(pszPattern, nNameAt);
+        ppRecent && std::strcmp((*ppRecent)->first.second.c_str(), pszName) == 0)
+        return (*ppRecent)->second.GetString();
     const std::pair<const char*, std::string> key(pszPattern, pszName);
     auto it = forms.find(key);
     if (it == forms.end())
     {
+        // The name goes into the statement as it stands: it is checked here,
+        // once for the pattern and the name, and a form is kept only for a
+        // plain name.
+        if (!SqlIsPlainName(pszName)) return nullptr;
         CString strForm;
         // The name may stand more than once in the pattern.
         strForm.Format(pszPattern, key.second.c_str(), key.second.c_str(), key.second.c_str());
         it = forms.emplace(key, std::move(strForm)).first;
     }
-    pRecent = &*it;
+    recent.Remember(pszPattern, &*it, nNameAt);
     return it->second.GetString();
 }
 
@@ -456,6 +466,8 @@ CFormRow::CFormRow()
 {
     SpareRows& spare = ThreadSpareRows();
     if (!spare.bFree) return;
+    // A free spare holds no rows of the row that gave it back.
+    assert(spare.rows.RowCount() == 0 && !spare.rows.names);
     m_pRows = &spare.rows;
     spare.bFree = false;
 }
@@ -464,6 +476,8 @@ CFormRow::~CFormRow()
 {
     SpareRows& spare = ThreadSpareRows();
     if (m_pRows != &spare.rows) return;
+    // Only the one row that took the spare gives it back.
+    assert(!spare.bFree);
     ClearRows(spare.rows);
     spare.bFree = true;
 }

@@ -51,7 +51,10 @@ std::shared_ptr<Recordset> OpenForm(const char* pszForm, SqlFormValues values,
 // (printf-style, "%s" for the name, "%%s" and "%%f" for the form's values)
 // with the name written in, made once per pattern and name and kept for the
 // thread (routines name a few columns, line after line). The text stays
-// where it is for as long as the thread runs.
+// where it is for as long as the thread runs. The name is checked once, when
+// its form is made: one that is not a plain name (SqlIsPlainName) gets no
+// form but nullptr, and ExecuteForm, OpenForm and CFormRow::Open refuse a
+// null form, running and showing nothing.
 const char* FormWithName(const char* pszPattern, const char* pszName);
 
 // The first row of a form's query, opened as OpenForm opens it and read as

@@ -6,6 +6,7 @@
 #include "platform/data/SqlTokenizer.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -496,6 +497,9 @@ SqlShape SqlLiftLiterals(std::string_view sql, SqlEngine engine,
             pPlan = &fresh;
     }
     const LiftPlan& plan = *pPlan;
+    // A plan kept for the key fits every text of the key: the same literals
+    // in the same places.
+    assert(plan.nStatementLiterals <= literals.size());
     const size_t lastLiteralEnd =
         plan.nStatementLiterals == 0
             ? 0

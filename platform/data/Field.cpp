@@ -1,10 +1,11 @@
 #include "platform/data/Field.h"
 
+#include "platform/base/TextAddressHints.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Recordset.h"
 
-#include <array>
 #include <atomic>
+#include <cassert>
 
 void ThrowFieldNotFound(const CString& strWhat)
 {
@@ -121,27 +122,25 @@ std::uint64_t NextSerial()
 
 namespace
 {
-// Where the thread last found a name given at an address in some names.
-// The key views the names' own key: valid while names of that serial live,
-// which they do while they are being looked in.
+// Where the thread last found a name given at an address in some names,
+// remembered with the names' serial. The key views the names' own key:
+// valid while names of that serial live, which they do while they are being
+// looked in (a serial is never given again, so the hint of names that went
+// is never given).
 struct FoundName
 {
-    const char* pszName = nullptr;
-    std::uint64_t nSerial = 0;
     std::string_view key;
     long nIndex = -1;
 };
 
-// Two places for each home, the newer first: a routine's names at a few
-// dozen addresses in a few dozen results share the table with few losses.
-constexpr size_t kFoundNames = 512;
+// Two places for each home: a routine's names at a few dozen addresses in a
+// few dozen results share the table with few losses.
+using FoundNames = TextAddressHints<FoundName, 512, 2>;
 
-FoundName* FoundNameHome(const char* pszName, std::uint64_t nSerial)
+FoundNames& ThreadFoundNames()
 {
-    thread_local std::array<FoundName, kFoundNames> found;
-    const std::uint64_t n =
-        (reinterpret_cast<std::uintptr_t>(pszName) ^ (nSerial << 20)) * 0x9E3779B97F4A7C15ull;
-    return &found[static_cast<size_t>(n >> 40) & (kFoundNames - 2)];
+    thread_local FoundNames found;
+    return found;
 }
 } // namespace
 
@@ -149,15 +148,18 @@ long ColumnNames::Find(const char* pszName) const
 {
     if (!pszName) return -1;
     const std::string_view name(pszName);
-    FoundName* home = FoundNameHome(pszName, m_serial.n);
-    for (int k = 0; k < 2; ++k)
-        if (home[k].pszName == pszName && home[k].nSerial == m_serial.n &&
-            ColumnNameEqual()(home[k].key, name))
-            return home[k].nIndex;
+    FoundNames& found = ThreadFoundNames();
+    if (const FoundName* pFound = found.Find(pszName, m_serial.n);
+        pFound && ColumnNameEqual()(pFound->key, name))
+    {
+        // A hint with these names' serial was made in these names, which
+        // have not changed since.
+        assert(find(pFound->key) != end() && find(pFound->key)->second == pFound->nIndex);
+        return pFound->nIndex;
+    }
     const auto it = find(name);
     if (it == end()) return -1;
-    home[1] = home[0];
-    home[0] = FoundName{pszName, m_serial.n, it->first, it->second};
+    found.Remember(pszName, FoundName{it->first, it->second}, m_serial.n);
     return it->second;
 }
 

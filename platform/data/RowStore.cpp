@@ -1,5 +1,7 @@
 #include "platform/data/RowStore.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -45,6 +47,8 @@ struct PoolsOwner
 
 BlockPool* PoolOf(std::uint32_t size)
 {
+    // Once the thread's pools went, none is made again.
+    assert(!(t_bPoolsGone && t_pPools));
     if (size != kBlockSize && size != kFirstBlockSize) return nullptr;
     if (!t_pPools)
     {
@@ -70,6 +74,10 @@ std::unique_ptr<char[]> TakeBlock(std::uint32_t size)
 void GiveBlock(std::unique_ptr<char[]> block, std::uint32_t size)
 {
     BlockPool* pool = PoolOf(size);
+    // A block given back is in no store's use and not in the pool already.
+    assert(block && (!pool || std::none_of(pool->begin(), pool->end(),
+                                           [&](const std::unique_ptr<char[]>& kept)
+                                           { return kept.get() == block.get(); })));
     if (pool && pool->size() < kPoolBlocks) pool->push_back(std::move(block));
 }
 

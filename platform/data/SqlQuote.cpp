@@ -1,5 +1,7 @@
 #include "platform/data/SqlQuote.h"
 
+#include "platform/base/FixedSix.h"
+
 #include <array>
 #include <cstring>
 #include <set>

@@ -1,6 +1,7 @@
 #include "platform/data/StatementCache.h"
 
 #include <algorithm>
+#include <cassert>
 
 CachedStatement* StatementCache::Find(const std::string& shape)
 {
@@ -28,6 +29,9 @@ CachedStatement& StatementCache::Add(const std::string& shape, CachedStatement e
     }
     m_items.emplace_front(shape, std::move(entry));
     m_index.emplace(m_items.front().key, m_items.begin());
+    // Every entry is found by its key, and the cache holds no more than its
+    // capacity.
+    assert(m_index.size() == m_items.size() && m_items.size() <= m_nCapacity);
     return Use(m_items.front());
 }
 

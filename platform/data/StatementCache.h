@@ -8,6 +8,7 @@
 #include "platform/base/TextAddressHints.h"
 #include "platform/data/Provider.h"
 
+#include <cassert>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -78,8 +79,12 @@ public:
     // ticket is another cache's or an entry has gone since it was given.
     CachedStatement* Redeem(const StatementTicket& ticket)
     {
+        // A ticket of this cache was given in one of its generations so far.
+        assert(ticket.nCache != m_nId || ticket.nGeneration <= m_nGeneration);
         if (!ticket.pEntry || ticket.nCache != m_nId || ticket.nGeneration != m_nGeneration)
             return nullptr;
+        // No entry went since: the ticket's entry is still one of the cache's.
+        assert(Holds(ticket.pEntry));
         ticket.pEntry->nLastUse = ++m_nUses;
         return ticket.pEntry;
     }
@@ -106,7 +111,15 @@ private:
     void Lose()
     {
         ++m_nGeneration;
+        assert(m_nGeneration != 0); // a generation is never given twice
         m_hints.ForgetAll();
+    }
+    // Whether the entry is one of the cache's (for the debug checks).
+    bool Holds(const CachedStatement* pEntry) const
+    {
+        for (const Item& item : m_items)
+            if (&item.entry == pEntry) return true;
+        return false;
     }
 
     ItemList m_items;

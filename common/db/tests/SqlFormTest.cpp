@@ -235,6 +235,40 @@ TEST_P(SqlFormTest, FormRowsOpenTogetherKeepTheirOwnRows)
     EXPECT_EQ(after.GetDouble("Qty"), 7.0);
 }
 
+TEST_P(SqlFormTest, AFormWithANameThatIsNotPlainIsRefusedAndRunsNothing)
+{
+    Exec("INSERT INTO Mate (Code, Name, Qty) VALUES ('M1', 'Steel', 2)");
+    const char* const pszPattern = "UPDATE Mate SET %s=%%f WHERE Code=%%s ";
+    const std::string tooLong(129, 'Q');
+    const char* const names[] = {"Qty=0,Name", "Qty--", "Qty Name", "1Qty", "", "钢",
+                                 "Name='x'", tooLong.c_str()};
+    const long long nBefore = Connection::StatementCount();
+    for (const char* pszName : names)
+        for (int nRun = 0; nRun < 2; ++nRun)
+        {
+            SCOPED_TRACE(pszName);
+            const char* pszForm = FormWithName(pszPattern, pszName);
+            EXPECT_EQ(pszForm, nullptr);
+            EXPECT_FALSE(ExecuteForm(pszForm, {7.0, "M1"}));
+            EXPECT_EQ(OpenForm(pszForm, {7.0, "M1"}), nullptr);
+            CFormRow row;
+            EXPECT_FALSE(row.Open(pszForm, {7.0, "M1"}));
+        }
+    EXPECT_EQ(FormWithName(pszPattern, nullptr), nullptr);
+    EXPECT_EQ(Connection::StatementCount(), nBefore);
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+    EXPECT_EQ(Scalar("SELECT Qty FROM Mate WHERE Code='M1'"), 2);
+
+    // The longest plain name has its form; a buffer that held a refused
+    // name gets the form of the plain one written there now.
+    EXPECT_NE(FormWithName(pszPattern, std::string(128, 'Q').c_str()), nullptr);
+    char buffer[16] = "Qty Name";
+    EXPECT_EQ(FormWithName(pszPattern, buffer), nullptr);
+    std::snprintf(buffer, sizeof(buffer), "Qty");
+    EXPECT_TRUE(ExecuteForm(FormWithName(pszPattern, buffer), {7.0, "M1"}));
+    EXPECT_EQ(Scalar("SELECT Qty FROM Mate WHERE Code='M1'"), 7);
+}
+
 FAB_ON_EVERY_PROVIDER(SqlFormTest);
 
 TEST(FormWithNameTest, WritesTheNameOnceAndKeepsTheText)

@@ -61,4 +61,26 @@ TEST(TextAddressHintsTest, TheTextsOfARoutineAreAllKeptAndForgottenTogether)
     hints.Remember(texts.At(0), 5);
     EXPECT_EQ(*hints.Find(texts.At(0)), 5u);
 }
+
+TEST(TextAddressHintsTest, AHintIsGivenOnlyWithTheNumberItWasMadeWith)
+{
+    // One address looked up in two tables (their serials 1 and 2) keeps a
+    // place for each; a third number finds none, nor does the address alone.
+    Texts texts;
+    TextAddressHints<size_t, 64, 2> hints;
+    hints.Remember(texts.At(0), 10, 1);
+    hints.Remember(texts.At(0), 20, 2);
+    ASSERT_NE(hints.Find(texts.At(0), 1), nullptr);
+    EXPECT_EQ(*hints.Find(texts.At(0), 1), 10u);
+    ASSERT_NE(hints.Find(texts.At(0), 2), nullptr);
+    EXPECT_EQ(*hints.Find(texts.At(0), 2), 20u);
+    EXPECT_EQ(hints.Find(texts.At(0), 3), nullptr);
+    EXPECT_EQ(hints.Find(texts.At(0)), nullptr);
+    // Remembered again with its number, the place moves; the other stays.
+    hints.Remember(texts.At(0), 11, 1);
+    EXPECT_EQ(*hints.Find(texts.At(0), 1), 11u);
+    EXPECT_EQ(*hints.Find(texts.At(0), 2), 20u);
+    hints.ForgetAll();
+    EXPECT_EQ(hints.Find(texts.At(0), 1), nullptr);
+}
 } // namespace
