@@ -25,6 +25,16 @@ const char* JournalPartnerColumns(PartnerKind kind)
 {
     return kind == PartnerKind::Customer ? "CustCode, RevDate" : "SuppCode, PayDate";
 }
+
+// The form of the journal's opening row of the kind.
+CString MakeOpeningRowForm(PartnerKind kind)
+{
+    CString strForm;
+    strForm.Format(
+        "Insert Into %s(%s, PageCode, Notes, Balance) Values  (%%s, %%s, %%s, %%s, %%f) ",
+        JournalTable(kind), JournalPartnerColumns(kind));
+    return strForm;
+}
 } // namespace
 
 CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord)
@@ -134,20 +144,24 @@ int PostPartnerMoneyRow(const CCheckFrame& frame, PartnerKind kind, const CStrin
     return 1;
 }
 
+// An opening-balance page writes these for each of its lines: forms, whose
+// table and columns are the kind's.
 int SetPartnerOpeningBalance(PartnerKind kind, const CString& strPartnerCode, double dBalance)
 {
-    CString strSql;
-    strSql.Format("Update %s Set Balance=%f Where Code=%s ", PartnerTable(kind), dBalance,
-                  SqlQuote(strPartnerCode));
-    return ExecuteSQL(strSql) ? 1 : 0;
+    return ExecuteForm(
+               FormWithName("Update %s Set Balance=%%f Where Code=%%s ", PartnerTable(kind)),
+               {dBalance, strPartnerCode})
+               ? 1
+               : 0;
 }
 
 int InsertPartnerOpeningRow(PartnerKind kind, const CString& strPartnerCode, const CString& strDate,
                             const CString& strPageCode, const CString& strNotes, double dBalance)
 {
-    CString strSql;
-    strSql.Format("Insert Into %s(%s, PageCode, Notes, Balance) Values  (%s, %s, %s, %s, %f) ",
-                  JournalTable(kind), JournalPartnerColumns(kind), SqlQuote(strPartnerCode),
-                  SqlQuote(strDate), SqlQuote(strPageCode), SqlQuote(strNotes), dBalance);
-    return ExecuteSQL(strSql) ? 1 : 0;
+    static const CString strCustomerForm = MakeOpeningRowForm(PartnerKind::Customer);
+    static const CString strSupplierForm = MakeOpeningRowForm(PartnerKind::Supplier);
+    return ExecuteForm(kind == PartnerKind::Customer ? strCustomerForm : strSupplierForm,
+                       {strPartnerCode, strDate, strPageCode, strNotes, dBalance})
+               ? 1
+               : 0;
 }

@@ -2,12 +2,95 @@
 // connection of the caller's, ExecuteSQLOn), the program's transactions, the
 // table test and the short error box the helpers share.
 //
-// Values go into SQL text only through SqlQuote (texts) or as bound '?'
-// parameters; table names are checked before they are put into a statement.
-//
 // A failed statement stays failed: the result is FALSE whatever the user
 // answers when asked whether to go on after an unexpected error, so a caller
 // never commits work whose statement did not run.
+//
+// This is the entry of the statement path: code includes it first to run a
+// statement (forms come from common/db/SqlForm.h, recordsets from
+// common/db/OpenSet.h, both run what this runs). Below it a statement passes
+// SqlForm, Connection (platform/data), the literal lifter (DialectLiterals)
+// and the statement cache to the provider, and its rows come back in a
+// RowStore read by name through ColumnNames.
+//
+// Which way values go into a statement, by layer:
+// - platform/data takes '?' markers and bound values; any text it is given
+//   has its literals lifted and bound there, so a caller never binds by hand
+//   to be fast.
+// - A statement a routine runs again and again with other values (per line,
+//   per row, per cell: posting/, common/business, line loops elsewhere) is a
+//   form: ExecuteForm, OpenForm or CFormRow, with FormWithName when a column
+//   or table is the code's choice.
+// - Passwords and other secrets, and the login, go only as bound '?' values
+//   (ExecuteSQL or OpenSet with values); so may a statement that new window
+//   code runs once with what the user typed.
+// - Every other statement (once per page, command or window) is text: Format
+//   with SqlQuote for a text, SqlNumber (or "%f" where no operator stands
+//   before it) for a number, and a name checked with SqlIsPlainName first.
+// A file may hold statements of each kind; each statement takes the way its
+// use calls for.
+//
+// The caches and spare pools of the path. Each is a thread's own unless it
+// says otherwise; none changes what a statement does, only how often work is
+// done again. Which test pins each is named after "pinned by".
+//
+// Caches:
+// 1. Form shapes (SqlForm.cpp, ThreadForms, at most kForms): keyed by the
+//    form's text, found first by its address (TextAddressHints); holds per
+//    engine what the form lifts to and a StatementTicket into the
+//    connection's cache. Voided: emptied whole when full (its address hints
+//    forgotten with it); a ticket is checked by the cache at every use.
+//    Pinned by SqlFormTest.AFormBufferFilledWithAnotherFormRunsTheNewOne and
+//    SqlFormTest.StoresAndReadsWhatTheWrittenTextDoes.
+// 2. Forms with a name (SqlForm.cpp, FormWithName): keyed by the pattern's
+//    address and the name's text, found first by both addresses
+//    (TextAddressHints); a form is made only for a plain name, checked then.
+//    Voided: never (the code names a few columns; the texts stay for the
+//    thread). Pinned by FormWithNameTest.WritesTheNameOnceAndKeepsTheText
+//    and SqlFormTest.AFormWithANameThatIsNotPlainIsRefusedAndRunsNothing.
+// 3. Statements (platform/data/StatementCache, one per connection, at most
+//    kStatementCacheSize): keyed by the shape (the text with its literals
+//    lifted), found first by its address (TextAddressHints); holds the
+//    engine's form, the prepared statement, whether the shape lifts to
+//    itself or must run as written, and its result's columns and their
+//    names, shared by its results while the columns stay the same. Voided:
+//    the least recently used entry goes when full; the whole cache when the
+//    connection closes or runs a statement that is not SELECT, INSERT,
+//    UPDATE or DELETE (a table definition, a database command). Either
+//    raises the cache's generation, which voids every ticket and address
+//    hint; a cache's id (NextSerial) keeps another cache's ticket out.
+//    Pinned by StatementCacheTest.*, ConnectionTest.DuplicateKeyTextsFollow-
+//    TheSchema, ConnectionTest.KnownTextsRunAsTheTextWithVariantsRuns,
+//    PostgresSession.PreparedStatementsAreSharedAndBounded and
+//    PostgresSession.TheWrittenTextDecidesWhereItsBoundFormFails.
+// 4. Lift plans (platform/data/DialectLiterals.cpp, ThreadLiftPlans, at most
+//    kLiftPlans): keyed by the text with each literal as a mark (FormKey),
+//    whatever the engine and values; holds where the statement ends and
+//    which literals may be bound. Voided: emptied whole when full. Pinned by
+//    DialectLift.BindsTheValuesWhoseFormDoesNotMatter and
+//    DialectLift.ALiftedTextLiftsToItself.
+// 5. Column names found (platform/data/Field.cpp, ThreadFoundNames, a
+//    TextAddressHints of 512 places): keyed by the name's address and the
+//    serial of the ColumnNames it was found in; the name is compared before
+//    a hint is taken. Voided: never needed, as a serial is never given
+//    twice (a copy of names takes a new one) and names do not change once
+//    looked up. Pinned by RecordsetTest.FieldsAreFoundWithoutRegardToCase.
+// Spare pools:
+// 6. Bound values (SqlForm.cpp, CBoundValues::Spare): one vector, taken
+//    whole by a binding (one that binds meanwhile finds it empty and makes
+//    its own) and given back if it has more room. Run by every SqlFormTest
+//    case; no test of its own.
+// 7. Form rows (SqlForm.cpp, SpareRows): one RowSet, taken by the first
+//    CFormRow made while it is free (others hold their own), emptied when
+//    given back. Pinned by SqlFormTest.FormRowsOpenTogetherKeepTheirOwnRows.
+// 8. Row blocks (platform/data/RowStore.cpp, ThreadPools): up to kPoolBlocks
+//    first-size and full-size blocks each, given back by the thread that
+//    finishes a store; none once the thread's pools went. Pinned by
+//    RowStoreTest.ClearedStoresReadBackOnlyTheirNewRows and
+//    RowStoreTest.ReplacedRowsReadBackAcrossThePlacesChunks.
+// TextAddressHints (platform/base) is the one find-a-text-by-its-address
+// table; a hint is never taken without comparing the text it stands for.
+// Debug builds assert the generation, serial and spare-in-use rules above.
 #pragma once
 
 #include "common/db/ADODatabase.h"
