@@ -66,8 +66,9 @@ TEST(TextAddressHintsTest, AHintIsGivenOnlyWithTheNumberItWasMadeWith)
 {
     // One address looked up in two tables (their serials 1 and 2) keeps a
     // place for each; a third number finds none, nor does the address alone.
+    // Four slots, each looked at for every home: the places share them.
     Texts texts;
-    TextAddressHints<size_t, 64, 2> hints;
+    TextAddressHints<size_t, 4, 4> hints;
     hints.Remember(texts.At(0), 10, 1);
     hints.Remember(texts.At(0), 20, 2);
     ASSERT_NE(hints.Find(texts.At(0), 1), nullptr);
