@@ -148,30 +148,61 @@ CString FormatSQLDate(const CString& strDate)
     return SqlQuote(dt.Format(bTimeOfDay ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d"));
 }
 
+namespace
+{
+// Whether floor(dScaled + dAdd) is the same for every value within the
+// 15-digit reading's reach of dScaled (its error is below 6e-15 of the
+// value, the additions' below one unit in the last place): then the
+// digits need not be written and read to round it. The margin is ten
+// times that reach.
+bool FloorIsPlain(double dScaled, double dAdd, double& dRounded)
+{
+    if (!(std::fabs(dScaled) < 1e15)) return false; // also NaN and infinities
+    const double dSum = dScaled + dAdd;
+    const double dMargin = 1e-13 * std::max(1.0, std::fabs(dScaled));
+    const double dLow = std::floor(dSum - dMargin);
+    if (dLow != std::floor(dSum + dMargin)) return false;
+    dRounded = dLow;
+    return true;
+}
+} // namespace
+
 void RoundValue(double& dValue, int nDecimals, int nMode)
 {
     // Scale by an exact power of ten (dividing for negative decimals, as 0.01
-    // has no exact binary form).
-    double dPower = std::pow(10.0, nDecimals < 0 ? -nDecimals : nDecimals);
+    // has no exact binary form). Powers up to 10^22 are exact doubles.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int nExponent = nDecimals < 0 ? -nDecimals : nDecimals;
+    const double dPower =
+        nExponent < static_cast<int>(std::size(kPowers)) ? kPowers[nExponent] : std::pow(10.0, nExponent);
     double dScaled = nDecimals < 0 ? dValue / dPower : dValue * dPower;
     double dAdd = nMode == 0 ? 0.0 : nMode == 1 ? 0.5 : 0.9;
-    // Take the scaled value at the precision a double holds for certain, so
-    // a value written 2.675 counts as 267.5 and not as 267.49999999999997:
-    // its 15 significant digits, written as "%.15g" writes them and read
-    // back. A grid's totals take every row's value through here, so the
-    // digits are written and read without the stream formatting of printf.
-    double dTaken = dScaled;
-    char szDigits[32];
-    const std::to_chars_result written = std::to_chars(
-        szDigits, szDigits + sizeof szDigits, dScaled, std::chars_format::general, 15);
-    if (!std::isfinite(dScaled) || written.ec != std::errc() ||
-        std::from_chars(szDigits, written.ptr, dTaken).ec != std::errc())
+    double dRounded = 0;
+    if (!FloorIsPlain(dScaled, dAdd, dRounded))
     {
-        CString strScaled;
-        strScaled.Format("%.15g", dScaled);
-        dTaken = ParseLeadingDouble(strScaled);
+        // Take the scaled value at the precision a double holds for certain,
+        // so a value written 2.675 counts as 267.5 and not as
+        // 267.49999999999997: its 15 significant digits, written as "%.15g"
+        // writes them and read back. A whole number below 10^15 reads back
+        // as itself.
+        double dTaken = dScaled;
+        if (!(std::fabs(dScaled) < 1e15 && dScaled == std::floor(dScaled)))
+        {
+            char szDigits[32];
+            const std::to_chars_result written = std::to_chars(
+                szDigits, szDigits + sizeof szDigits, dScaled, std::chars_format::general, 15);
+            if (!std::isfinite(dScaled) || written.ec != std::errc() ||
+                std::from_chars(szDigits, written.ptr, dTaken).ec != std::errc())
+            {
+                CString strScaled;
+                strScaled.Format("%.15g", dScaled);
+                dTaken = ParseLeadingDouble(strScaled);
+            }
+        }
+        dRounded = std::floor(dTaken + dAdd);
     }
-    double dRounded = std::floor(dTaken + dAdd);
     dValue = nDecimals < 0 ? dRounded * dPower : dRounded / dPower;
 }
 

@@ -372,6 +372,10 @@ protected:
     // The text written for column nCol of row nRow by an insert or update.
     CString WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, int nPriceDot) const;
     BOOL IsWrittenColumn(int nCol) const;
+    // The same with the last link field's column (LastLinkColumn) found
+    // once by a caller asking for every column; -1 when there is none.
+    BOOL IsWrittenColumn(int nCol, int nLastLinkCol) const;
+    int LastLinkColumn() const;
     // TRUE when the column carries the row's material code.
     BOOL IsMateCodeColumn(int nCol) const;
     // The material row nRow's written MateCode cell names when it is a new

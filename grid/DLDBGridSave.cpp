@@ -34,12 +34,20 @@ CString TodayText()
 
 BOOL CDLDBGrid::IsWrittenColumn(int nCol) const
 {
+    return IsWrittenColumn(nCol, LastLinkColumn());
+}
+
+int CDLDBGrid::LastLinkColumn() const
+{
+    return ParentFieldList.GetSize() > 0
+               ? GetFieldIndex(ParentFieldList[ParentFieldList.GetSize() - 1])
+               : -1;
+}
+
+BOOL CDLDBGrid::IsWrittenColumn(int nCol, int nLastLinkCol) const
+{
     const CDLGridField& field = m_fields[nCol];
-    if (!field.IsEditable || nCol == UniqueField) return FALSE;
-    if (ParentFieldList.GetSize() > 0 &&
-        nCol == GetFieldIndex(ParentFieldList[ParentFieldList.GetSize() - 1]))
-        return FALSE;
-    return TRUE;
+    return field.IsEditable && nCol != UniqueField && nCol != nLastLinkCol;
 }
 
 CString CDLDBGrid::WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, int nPriceDot) const
@@ -131,8 +139,9 @@ BOOL CDLDBGrid::AddRecord(int nRow, int)
             Recordset.PutFieldValue(ParentFieldList[k], k < ParentFieldValues.GetSize()
                                                             ? ParentFieldValues[k]
                                                             : CString());
+        const int nLastLinkCol = LastLinkColumn();
         for (int i = 0; i < GetFieldCount(); ++i)
-            if (IsWrittenColumn(i))
+            if (IsWrittenColumn(i, nLastLinkCol))
                 Recordset.PutFieldValue(m_fields[i].FieldName,
                                         WrittenText(nRow, i, FALSE, kAppDecimals, kAppDecimals));
         if (Recordset.Update())
@@ -395,14 +404,14 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
         // The materials the lines name are held in code order before any
         // line is written, so two stations saving lines never wait for each
         // other's materials in a circle; each line's check then finds its
-        // material held.
+        // material held (on SQLite the materials are found in one read).
         CHeldRowLocks heldMates;
         std::vector<CString> mateCodes;
         for (int i = 0; i < GetRowCount(); ++i)
             if (GetRowState(i) == GridRowAdded || GetRowState(i) == GridRowChanged)
                 if (CString strCode = TypedLineMaterial(i); !strCode.IsEmpty())
                     mateCodes.push_back(strCode);
-        BOOL bAllWritten = LockMateRows(std::move(mateCodes));
+        BOOL bAllWritten = HoldMateRows(std::move(mateCodes));
         for (int i = 0; i < GetRowCount() && bAllWritten; ++i)
         {
             switch (GetRowState(i))

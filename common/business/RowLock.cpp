@@ -7,6 +7,7 @@
 #include "platform/data/Recordset.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,12 +25,15 @@ ConnectionPtr OpenAppConnection()
 thread_local CHeldRowLocks* t_pHeldRowLocks = nullptr;
 
 // The name a held row is remembered by: codes equal without regard to case
-// name the same row, as the account compares codes.
+// name the same row, as the account compares codes (ASCII letters).
 std::string HeldRowName(LPCTSTR lpszTable, LPCTSTR lpszKeyField, const CString& strKey)
 {
-    CString strName;
-    strName.Format("%s\n%s\n%s", lpszTable, lpszKeyField, strKey.GetString());
-    return strName.MakeLower().str();
+    std::string name;
+    name.reserve(std::strlen(lpszTable) + std::strlen(lpszKeyField) + strKey.str().size() + 2);
+    name.append(lpszTable).append(1, '\n').append(lpszKeyField).append(1, '\n').append(strKey.str());
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
 }
 
 // Reads the columns of the row whose key column holds the key for update
@@ -236,39 +240,55 @@ BOOL LockMateRows(std::vector<CString> mateCodes)
 
 namespace
 {
-// How many materials one read of decimals asks for. A shorter last batch
-// repeats its last code, so every batch has the one statement form.
-constexpr size_t kDecimalsBatch = 128;
+// How many materials one batched read of Mate asks for. A shorter last
+// batch repeats its last code, so every batch has the one statement form.
+constexpr size_t kMateBatch = 128;
 
-// On SQLite, where locking reads nothing, the decimals of the materials are
-// read in batches inside the caller's transaction (whose write lock keeps
-// them) and kept under the codes as asked. Outside a transaction nothing is
-// kept. FALSE (shown) when a read failed.
+// On SQLite, where locking reads nothing, reads the Mate rows of the codes
+// in batches inside the caller's transaction (whose write lock keeps them)
+// and hands each row found to onRow, its column AskedCode holding the code
+// as asked and lpszColumns (each beginning with a comma) after it. Throws
+// what the read throws.
+void ReadMateBatches(const ConnectionPtr& pConnection, const std::vector<CString>& codes,
+                     LPCTSTR lpszColumns, const std::function<void(Recordset&)>& onRow)
+{
+    // The asked code comes back beside the row, so the material matches it
+    // as the table's key compares codes.
+    CString strSql = "SELECT v.column1 AS AskedCode" + CString(lpszColumns) +
+                     " FROM (VALUES (?)";
+    for (size_t n = 1; n < kMateBatch; ++n)
+        strSql += ",(?)";
+    strSql += ") AS v JOIN Mate ON Mate.Code=v.column1";
+    std::vector<_variant_t> values;
+    values.reserve(kMateBatch);
+    for (size_t first = 0; first < codes.size(); first += kMateBatch)
+    {
+        values.clear();
+        for (size_t n = 0; n < kMateBatch; ++n)
+            values.emplace_back(codes[std::min(first + n, codes.size() - 1)]);
+        Recordset rs;
+        rs.Open(strSql, pConnection, values, adOpenStatic, adLockReadOnly);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            onRow(rs);
+    }
+}
+
+// The decimals of the materials read in batches and kept under the codes as
+// asked. Outside a transaction nothing is kept. FALSE (shown) when a read
+// failed.
 BOOL KeepDecimals(const ConnectionPtr& pConnection, const std::vector<CString>& codes,
                   CMateDecimals& decimals)
 {
     if (pConnection->GetTransactionLevel() == 0 || codes.empty()) return TRUE;
-    // The asked code comes back beside the row, so the material matches it
-    // as the table's key compares codes.
-    CString strSql = "SELECT v.column1 AS AskedCode,Mate.QtyDot,Mate.PriceDot FROM (VALUES (?)";
-    for (size_t n = 1; n < kDecimalsBatch; ++n)
-        strSql += ",(?)";
-    strSql += ") AS v JOIN Mate ON Mate.Code=v.column1";
     try
     {
-        for (size_t first = 0; first < codes.size(); first += kDecimalsBatch)
-        {
-            std::vector<_variant_t> values;
-            values.reserve(kDecimalsBatch);
-            for (size_t n = 0; n < kDecimalsBatch; ++n)
-                values.emplace_back(codes[std::min(first + n, codes.size() - 1)]);
-            Recordset rs;
-            rs.Open(strSql, pConnection, values, adOpenStatic, adLockReadOnly);
-            for (; !rs.IsEOF(); rs.MoveNext())
-                decimals.Keep(CString(rs.GetCollect("AskedCode")),
-                              DecimalsValue(rs.GetCollect("QtyDot")),
-                              DecimalsValue(rs.GetCollect("PriceDot")));
-        }
+        ReadMateBatches(pConnection, codes, ",Mate.QtyDot,Mate.PriceDot",
+                        [&](Recordset& rs)
+                        {
+                            decimals.Keep(CString(rs.GetCollect("AskedCode")),
+                                          DecimalsValue(rs.GetCollect("QtyDot")),
+                                          DecimalsValue(rs.GetCollect("PriceDot")));
+                        });
         return TRUE;
     }
     catch (const _com_error& e)
@@ -278,6 +298,31 @@ BOOL KeepDecimals(const ConnectionPtr& pConnection, const std::vector<CString>& 
     }
 }
 } // namespace
+
+BOOL HoldMateRows(std::vector<CString> mateCodes)
+{
+    ConnectionPtr pConnection = OpenAppConnection();
+    if (!pConnection) return FALSE;
+    if (pConnection->GetEngine() != SqlEngine::Sqlite) return LockMateRows(std::move(mateCodes));
+    CHeldRowLocks* pHeld = CHeldRowLocks::Current();
+    // Outside a run, or outside a transaction, nothing would stay held: each
+    // check reads for itself.
+    if (!pHeld || pConnection->GetTransactionLevel() == 0 || mateCodes.empty()) return TRUE;
+    try
+    {
+        // No lock is taken, so the codes need no order; a code asked twice
+        // is kept once.
+        ReadMateBatches(pConnection, mateCodes, "",
+                        [&](Recordset& rs)
+                        { pHeld->Keep(*pConnection, "Mate", "Code", CString(rs.GetFields()[0L].GetValue())); });
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "FindMateRow", "Mate");
+        return FALSE;
+    }
+}
 
 BOOL LockMateRows(std::vector<CString> mateCodes, CMateDecimals& decimals)
 {

@@ -15,7 +15,7 @@
 
 #include "platform/data/Connection.h"
 
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -85,7 +85,7 @@ private:
     const Connection* m_pConnection = nullptr;
     int m_nLevel = 0;
     long long m_nTransaction = 0;
-    std::set<std::string> m_rows;
+    std::unordered_set<std::string> m_rows;
 };
 
 // Reads the row of the table whose key column holds the key for update,
@@ -112,6 +112,14 @@ BOOL LockMateRows(std::vector<CString> mateCodes);
 // afterwards costs no further read. On SQLite, where no row is read,
 // nothing is kept.
 BOOL LockMateRows(std::vector<CString> mateCodes, CMateDecimals& decimals);
+// Finds which of the materials exist before their lines are checked one by
+// one: each found is held by the current run (CHeldRowLocks), so the lines'
+// FindMateRow find it without a read. On SQLite the transaction's write lock
+// keeps the rows, so they are read in batches of one statement each; on a
+// server each is locked as LockMateRows locks it. Outside a run or a
+// transaction nothing is held. A material not found is no error (its
+// line's check finds it missing). FALSE (shown) when a read failed.
+BOOL HoldMateRows(std::vector<CString> mateCodes);
 // A partner's row: lpszTable is "Cust" or "Supp", keyed by Code.
 BOOL LockPartnerRow(LPCTSTR lpszTable, const CString& strCode);
 // The account's settings row (UserInfo), which holds the period's state:

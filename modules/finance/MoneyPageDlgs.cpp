@@ -6,6 +6,7 @@
 #include "common/SqlText.h"
 #include "common/business/DataAdjust.h"
 #include "common/business/OpenAmount.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "forms/DbObject.h"
@@ -18,7 +19,9 @@
 #include "ui/controls/PrintButton.h"
 #include "ui/controls/PrintEdit.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -328,6 +331,36 @@ void CMoneyPageDlg::OnAutoFill()
     pGrid->UpdateAllTotal();
 }
 
+// The materials the open lines carry into the grid's MateCode column, as
+// the field map copies them; none when no editor's field goes there.
+namespace
+{
+std::vector<CString> AutoFillMaterials(CMoneyDtlGrid& grid, CDLDBGrid& list)
+{
+    std::vector<CString> codes;
+    const int nMateCol = grid.GetFieldIndex("MateCode");
+    if (nMateCol < 0) return codes;
+    CString strSource;
+    for (int n = 0; n < grid.GetFieldMapCount(); ++n)
+    {
+        int nCtrlId = 0, nSource = 0, nTarget = 0;
+        grid.GetFieldMap(n, &nCtrlId, &nSource, &nTarget);
+        if (nCtrlId == static_cast<int>(kFinanceGridEditorId) && nTarget == nMateCol)
+            strSource = list.GetFieldName(nSource); // the last one written wins
+    }
+    if (strSource.IsEmpty()) return codes;
+    CADORecordset& rs = list.GetRecordset();
+    codes.reserve(static_cast<size_t>(std::max<long>(0, rs.GetRecordCount())));
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+    {
+        CString strCode;
+        rs.GetFieldValue(strSource, strCode);
+        if (!strCode.IsEmpty()) codes.push_back(strCode);
+    }
+    return codes;
+}
+} // namespace
+
 BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dAmountOut)
 {
     const CMoneyPageKind& k = *m_pKind;
@@ -358,6 +391,12 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dA
     const int nAmountCol = grid.GetFieldIndex("Amount");
     double dTotal = 0;
     CADORecordset& rs = pList->GetRecordset();
+    // The lines' materials are found in one read before any line is
+    // written; each line's check then finds its material held.
+    CHeldRowLocks heldMates;
+    if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF()) &&
+        !HoldMateRows(AutoFillMaterials(grid, *pList)))
+        return FALSE;
     if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF()))
     {
         // One row of the grid carries each record into the detail table.

@@ -441,19 +441,33 @@ void Recordset::InsertRow(const CString& strTable)
     std::string sql = "INSERT INTO " + strTable.str();
     std::string values;
     std::vector<_variant_t> params;
-    bool bIdentityGiven = false;
+    params.reserve(m_rows.columns.size());
     const TableKeys& keys = Keys(strTable);
+    // One pass over the columns finds both the changed ones that are
+    // written and the identity column; a column's table is compared only
+    // for those (the name compare mostly ends at its first letter).
+    const bool bHasIdentity = !keys.identityColumn.IsEmpty();
+    size_t nFirstIdentity = m_rows.columns.size(); // the identity's places, first
+    size_t nLastIdentity = 0;                      // and last (a list may repeat it)
+    bool bIdentityGiven = false;
     for (size_t i = 0; i < m_rows.columns.size(); ++i)
     {
         const ColumnInfo& col = m_rows.columns[i];
-        if (!m_changed[i] || col.baseTable.CompareNoCase(strTable) != 0 ||
-            !SqlIsPlainName(col.baseColumn))
-            continue;
+        const bool bNamedIdentity =
+            bHasIdentity && col.baseColumn.CompareNoCase(keys.identityColumn) == 0;
+        if (!m_changed[i] && !bNamedIdentity) continue;
+        if (col.baseTable.CompareNoCase(strTable) != 0) continue;
+        if (bNamedIdentity)
+        {
+            nFirstIdentity = std::min(nFirstIdentity, i);
+            nLastIdentity = i;
+        }
+        if (!m_changed[i] || !SqlIsPlainName(col.baseColumn)) continue;
         sql += params.empty() ? " (" : ", ";
         sql += col.baseColumn.str();
         values += params.empty() ? "?" : ", ?";
         params.push_back(m_edit[i]);
-        bIdentityGiven = bIdentityGiven || col.baseColumn.CompareNoCase(keys.identityColumn) == 0;
+        bIdentityGiven = bIdentityGiven || bNamedIdentity;
     }
     if (params.empty())
         sql += " DEFAULT VALUES";
@@ -462,10 +476,10 @@ void Recordset::InsertRow(const CString& strTable)
     m_pConnection->Execute(CString(sql), params);
 
     // The identity the database assigned appears in the row.
-    if (!keys.identityColumn.IsEmpty() && !bIdentityGiven)
+    if (nFirstIdentity < m_rows.columns.size() && !bIdentityGiven)
     {
         const LONGLONG id = m_pConnection->GetLastIdentity();
-        for (size_t i = 0; i < m_rows.columns.size(); ++i)
+        for (size_t i = nFirstIdentity; i <= nLastIdentity; ++i)
         {
             const ColumnInfo& col = m_rows.columns[i];
             if (col.baseTable.CompareNoCase(strTable) == 0 &&
