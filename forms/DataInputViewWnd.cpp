@@ -499,21 +499,44 @@ void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
     CWnd* pCtrl = (*it)->GetCtrlWnd();
     const int nCtrlAnchor = pCtrl ? FindAnchor(pCtrl->m_hWnd) : -1;
     const CRect rcCtrl = nCtrlAnchor >= 0 ? CalcAnchorRect(m_arrAnchors[nCtrlAnchor]) : CRect();
-    // A caption left of a one-line control, on about its row, moves onto
-    // the control's text line; one above its control or beside a notes box
-    // keeps its height and row.
-    const bool bLeftOf = nCtrlAnchor >= 0 && rc.right <= rcCtrl.left + 4;
+    // A caption left of a one-line control (its box may run into the
+    // control), on its row, moves onto the control's text line; one above
+    // its control or beside a notes box keeps its height and row.
+    const bool bLeftOf = nCtrlAnchor >= 0 && rc.CenterPoint().x < rcCtrl.left;
     const bool bOneLine = rcCtrl.Height() <= 2 * nTextHeight + 8;
-    const bool bSameRow = std::abs(rc.CenterPoint().y - rcCtrl.CenterPoint().y) <= rcCtrl.Height();
+    const bool bSameRow = rc.top < rcCtrl.bottom && rc.bottom > rcCtrl.top;
     const bool bOnTextLine = bLeftOf && bOneLine && bSameRow;
 
     // A one-line caption is as wide as its text (a box meant for several
-    // lines keeps its width), short of the control it stands left of; a
-    // caption placed by its right edge grows to the left.
+    // lines keeps its width), short of the control it stands left of by a
+    // gap; a caption placed by its right edge grows to the left.
+    if (bOnTextLine)
+    {
+        rc.right = std::min(rc.right, std::max(rc.left, rcCtrl.left - kFormCaptionGap));
+        // A text wider than the room left of its control takes room on its
+        // left, up to the page's edge or the next field on its row.
+        if (nTextWidth > rcCtrl.left - kFormCaptionGap - rc.left)
+        {
+            int nLimit = kFormCaptionGap;
+            for (CDbObject* pObj : m_arrDbObj)
+            {
+                CWnd* pOther = pObj->GetCtrlWnd();
+                const int nOther = pOther && pOther->m_hWnd ? FindAnchor(pOther->m_hWnd) : -1;
+                if (nOther < 0 || nOther == nCtrlAnchor) continue;
+                const CRect rcOther = CalcAnchorRect(m_arrAnchors[nOther]);
+                if (rcOther.top < rcCtrl.bottom && rcOther.bottom > rcCtrl.top &&
+                    rcOther.right <= rc.left + kFormCaptionGap)
+                    nLimit = std::max(nLimit, static_cast<int>(rcOther.right) + 2 * kFormCaptionGap);
+            }
+            rc.left = std::min(rc.left, std::max(nLimit, rcCtrl.left - kFormCaptionGap - nTextWidth));
+            rc.right = rcCtrl.left - kFormCaptionGap;
+        }
+    }
     if (rc.Height() < 2 * nTextHeight && rc.Width() < nTextWidth)
     {
         int nWidth = nTextWidth;
-        if (bOnTextLine) nWidth = std::min(nWidth, std::max(rc.Width(), rcCtrl.left - 2 - rc.left));
+        if (bOnTextLine)
+            nWidth = std::min(nWidth, std::max(rc.Width(), rcCtrl.left - kFormCaptionGap - rc.left));
         if (anchor.nAlignment == kAlignTopRight || anchor.nAlignment == kAlignBottomRight)
             rc.left = rc.right - nWidth;
         else

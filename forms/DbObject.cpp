@@ -12,6 +12,7 @@
 #include "grid/DLLookupCombo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/OleDateTime.h"
+#include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/Static.h"
 #include "ui/controls/DLImgCtrl.h"
 #include "ui/controls/DateTimeMC.h"
@@ -131,7 +132,19 @@ int CDbObject::CreateFieldCtrl()
         bMade = p->Create(WS_CHILD | WS_BORDER | WS_TABSTOP | DTS_SHOWNONE | dwVisible, rcEmpty,
                           m_pParent, ID);
     else if (auto* p = dynamic_cast<CComboBoxMC*>(pObject))
-        bMade = p->Create(WS_CHILD | WS_BORDER | WS_TABSTOP | dwVisible, rcEmpty, m_pParent, ID, 1);
+    {
+        // The combo box draws its own one-pixel frame, as the edits and
+        // lookups beside it have one; its field is as high as theirs.
+        bMade = p->Create(WS_CHILD | WS_TABSTOP | dwVisible, rcEmpty, m_pParent, ID, 1);
+        if (bMade)
+        {
+            CRect rc;
+            p->GetWindowRect(&rc);
+            const auto nField = static_cast<WPARAM>(-1);
+            const int nFrame = rc.Height() - static_cast<int>(p->SendMessage(CB_GETITEMHEIGHT, nField));
+            p->SendMessage(CB_SETITEMHEIGHT, nField, kFormFieldHeight - nFrame);
+        }
+    }
     else if (auto* p = dynamic_cast<CDLImgCtrl*>(pObject))
         bMade = p->Create(rcEmpty, m_pParent, ID, 0x50810000);
     else if (auto* p = dynamic_cast<CPrintButton*>(pObject))
@@ -148,8 +161,13 @@ int CDbObject::CreateFieldCtrl()
     else if (auto* p = dynamic_cast<CRelationGridCtrl*>(pObject))
         bMade = p->CRegisterWnd::Create(WS_CHILD | WS_TABSTOP | dwVisible, rcEmpty, m_pParent, ID);
     else if (auto* p = dynamic_cast<CPrintEdit*>(pObject))
+    {
+        // A form's one-line edit is boxed like its combo boxes and lookups,
+        // so every field of a form reads as a field.
+        p->m_nBorderType = FieldBorderBox;
         bMade = p->CMyEdit::Create(WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | dwVisible, rcEmpty,
                                    m_pParent, ID);
+    }
     else if (auto* p = dynamic_cast<CDLLookupCombo*>(pObject))
         bMade = p->CRegisterWnd::Create(WS_CHILD | WS_BORDER | WS_TABSTOP | dwVisible, rcEmpty,
                                         m_pParent, ID);

@@ -36,6 +36,13 @@ enum DbFieldType
 // The caption window's control id.
 constexpr UINT kCaptionCtrlId = 0xFFFF;
 
+// The one height of a form's one-line fields (edits, date pickers, combo
+// boxes and lookups), border included: the new account's layouts give it,
+// and a combo box, whose height follows its own field, is made this high.
+constexpr int kFormFieldHeight = 24;
+// The least room between a caption and the field it stands left of.
+constexpr int kFormCaptionGap = 6;
+
 class CDbObject
 {
 public:

@@ -8,6 +8,7 @@
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLTreeListWnd.h"
 #include "platform/data/SqlQuote.h"
+#include "platform/win/ctrl/ControlLook.h"
 #include "platform/win/ctrl/Edit.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
@@ -778,9 +779,14 @@ void CDLLookupCombo::OnLButtonDown(UINT nFlags, CPoint point)
 void CDLLookupCombo::OnPaint()
 {
     CPaintDC dc(this);
-    dc.Rectangle(&m_rcButton);
+    // The browse button has the face of a combo box's drop button.
+    ctrl::FaceState face;
+    face.pressed = m_pDropDown && m_pDropDown->m_hWnd && m_pDropDown->IsWindowVisible();
+    face.disabled = !IsWindowEnabled();
+    const COLORREF crText = ctrl::DrawPushFace(dc.GetSafeHdc(), m_rcButton, face);
     CFont* pOld = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
     dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(crText);
     CRect rc = m_rcButton;
     dc.DrawText("...", -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (pOld) dc.SelectObject(pOld);

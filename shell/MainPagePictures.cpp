@@ -144,8 +144,9 @@ private:
 // The face of the areas' captions and the pages' titles: the interface's
 // own sans, as in every other window.
 const char* const kCaptionFace = "微软雅黑";
-// No caption is drawn smaller.
+// No caption is drawn smaller, nor larger.
 constexpr int kSmallestCaptionPoints = 6;
+constexpr int kLargestCaptionPoints = 10;
 
 } // namespace
 
@@ -199,11 +200,12 @@ int FitMainPageCaption(CDC& dc, const CRect& rcText, const CString& strCaption, 
 namespace
 {
 
-// Draws one area: a rounded button with its caption.
-void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, COLORREF crFace, int nPointSize)
+// Draws one area: a rounded button with its caption, centred, at the one
+// size of every caption of the page.
+void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, int nPointSize)
 {
     CBrush brush;
-    brush.CreateSolidBrush(crFace);
+    brush.CreateSolidBrush(kMainPageAreaFace);
     CPen pen;
     pen.CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
     CBrush* pOldBrush = dc.SelectObject(&brush);
@@ -213,8 +215,7 @@ void DrawArea(CDC& dc, const CRect& rc, const CString& strCaption, COLORREF crFa
     dc.SelectObject(pOldBrush);
     CRect rcText = MainPageCaptionRect(rc);
     CFont font;
-    font.CreatePointFont(FitMainPageCaption(dc, rcText, strCaption, nPointSize) * 10,
-                         kCaptionFace, &dc);
+    font.CreatePointFont(nPointSize * 10, kCaptionFace, &dc);
     CFont* pOldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));
@@ -321,7 +322,7 @@ BOOL DrawBackground(const CString& strPath, CString* pError)
     return WriteJpegFile(canvas.Pixels(), 90, strPath.GetString(), pError);
 }
 
-BOOL DrawLevel1(const CString& strPath, const char* pszLanguage, CString* pError)
+BOOL DrawLevel1(const CString& strPath, const char* pszLanguage, int nPointSize, CString* pError)
 {
     // The strip covers 28% of the view's width and all its height.
     const int cx = kViewWidth * 28 / 100;
@@ -337,14 +338,13 @@ BOOL DrawLevel1(const CString& strPath, const char* pszLanguage, CString* pError
     {
         const MainPageArea& area = pAreas[i];
         DrawArea(dc, MainPageAreaInPicture(area, MainPageLevel::Strip),
-                 MainPageCaption(area.pszCaption, pszLanguage), RGB(0, 102, 153),
-                 MainPageCaptionPoints(MainPageLevel::Strip));
+                 MainPageCaption(area.pszCaption, pszLanguage), nPointSize);
     }
     return WriteGif(canvas.Pixels(), strPath, pError);
 }
 
 BOOL DrawLevel2(const MainPagePage& page, const CString& strPath, const char* pszLanguage,
-                CString* pError)
+                int nPointSize, CString* pError)
 {
     // The page covers (35%, 10%) to (94%, 89%) of the view.
     const int cx = kViewWidth * 59 / 100;
@@ -375,8 +375,7 @@ BOOL DrawLevel2(const MainPagePage& page, const CString& strPath, const char* ps
     {
         const MainPageArea& area = page.pAreas[i];
         DrawArea(dc, MainPageAreaInPicture(area, MainPageLevel::Page),
-                 MainPageCaption(area.pszCaption, pszLanguage), RGB(51, 102, 204),
-                 MainPageCaptionPoints(MainPageLevel::Page));
+                 MainPageCaption(area.pszCaption, pszLanguage), nPointSize);
     }
     return WriteGif(canvas.Pixels(), strPath, pError);
 }
@@ -402,9 +401,25 @@ CRect MainPageAreaInPicture(const MainPageArea& area, MainPageLevel level)
                            CRect(0, 0, cx, cy));
 }
 
-int MainPageCaptionPoints(MainPageLevel level)
+int MainPageCaptionPoints(CDC& dc, const char* pszLanguage)
 {
-    return level == MainPageLevel::Page ? 9 : 10;
+    // The size every caption of the strip and the pages fits at.
+    int nPoints = kLargestCaptionPoints;
+    int nCount = 0;
+    const MainPageArea* pStrip = GetLevel1Areas(nCount);
+    for (int i = 0; i < nCount; ++i)
+        nPoints = FitMainPageCaption(
+            dc, MainPageCaptionRect(MainPageAreaInPicture(pStrip[i], MainPageLevel::Strip)),
+            MainPageCaption(pStrip[i].pszCaption, pszLanguage), nPoints);
+    int nPages = 0;
+    const MainPagePage* pPages = GetLevel2Pages(nPages);
+    for (int i = 0; i < nPages; ++i)
+        for (int k = 0; k < pPages[i].nAreas; ++k)
+            nPoints = FitMainPageCaption(
+                dc,
+                MainPageCaptionRect(MainPageAreaInPicture(pPages[i].pAreas[k], MainPageLevel::Page)),
+                MainPageCaption(pPages[i].pAreas[k].pszCaption, pszLanguage), nPoints);
+    return nPoints;
 }
 
 CString MainPageCaption(const char* pszName, const char* pszLanguage)
@@ -430,14 +445,18 @@ BOOL WriteMainPagePictures(const CString& strLangFolder, const char* pszLanguage
         return FALSE;
     }
     if (!DrawBackground(strFolder + "Background.jpg", pError)) return FALSE;
-    if (!DrawLevel1(strFolder + "Level1_Main.gif", pszLanguage, pError)) return FALSE;
+    CCanvas measure(1, 1);
+    if (!measure.IsValid()) return FALSE;
+    const int nPointSize = MainPageCaptionPoints(measure.DC(), pszLanguage);
+    if (!DrawLevel1(strFolder + "Level1_Main.gif", pszLanguage, nPointSize, pError)) return FALSE;
     int nPages = 0;
     const MainPagePage* pPages = GetLevel2Pages(nPages);
     for (int i = 0; i < nPages; ++i)
     {
         // The page's file name after "UI/".
         const CString strName = CString(pPages[i].pszPicture).Mid(3);
-        if (!DrawLevel2(pPages[i], strFolder + strName, pszLanguage, pError)) return FALSE;
+        if (!DrawLevel2(pPages[i], strFolder + strName, pszLanguage, nPointSize, pError))
+            return FALSE;
     }
     return TRUE;
 }

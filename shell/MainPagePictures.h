@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/win/wm/Color.h"
 #include "platform/win/wm/Geometry.h"
 #include "platform/win/wm/WinTypes.h"
 
@@ -38,9 +39,15 @@ CRect MainPageCaptionRect(const CRect& rcArea);
 int FitMainPageCaption(CDC& dc, const CRect& rcText, const CString& strCaption, int nPointSize);
 
 // An area's rectangle in its picture, kept clear of the picture's edge
-// (KeepAreaInPanel), and the point size its caption starts from.
+// (KeepAreaInPanel).
 CRect MainPageAreaInPicture(const MainPageArea& area, MainPageLevel level);
-int MainPageCaptionPoints(MainPageLevel level);
+// The one point size of every caption of the strip and the pages in a
+// language folder ("chs", "cht", "eng"): the largest, up to 10 points, at
+// which each fits its area (FitMainPageCaption).
+int MainPageCaptionPoints(CDC& dc, const char* pszLanguage);
+
+// The one face colour of every area, on the strip and on the pages.
+constexpr COLORREF kMainPageAreaFace = RGB(0, 102, 153);
 
 // Writes every picture into <folder>UI/ (the folder ends with '/'),
 // creating UI/. FALSE with a message in *pError when a file cannot be

@@ -212,7 +212,7 @@ TEST_P(NewAccount, SeedValuesAsGiven)
     Recordset form;
     form.Open("SELECT * FROM Form_2 ORDER BY SortID", m_db.GetConnection());
     EXPECT_EQ(static_cast<long>(form.GetCollect("ID")), 248);
-    EXPECT_EQ(form.GetCollect("X2"), _variant_t("16.0874%"));
+    EXPECT_EQ(form.GetCollect("X2"), _variant_t("20.1770%"));
     EXPECT_EQ(static_cast<long>(form.GetCollect("LayoutAlign")), 1);
     EXPECT_EQ(static_cast<long>(form.GetCollect("BorderType")), 1);
     EXPECT_EQ(form.GetCollect("Font1"), _variant_t(""));

@@ -196,6 +196,41 @@ TEST_P(StoredLayoutTest, LoadsRowsInSortOrderWithTheirValues)
     EXPECT_EQ(v->FindDbObjectByID(7)->GetCtrlWnd()->GetDlgCtrlID(), 7);
 }
 
+// A layout the user changed keeps its places: fields of its own heights off
+// any common row, each caption only put on its field's text line, short of
+// the field by a gap; a caption wider than its room grows to the left.
+TEST_P(StoredLayoutTest, AUserChangedLayoutKeepsItsPlaces)
+{
+    if (IsPostgres()) GTEST_SKIP() << "no data of the provider is involved";
+    Build().Row("INSERT INTO FormList(Code,Title) VALUES('91','Changed Form')");
+    Rows("Form_91",
+         {{.nID = 1, .pszCaption = "Short", .x1 = "100", .y1 = "40", .w1 = "40", .h1 = "16",
+           .x2 = "160", .y2 = "40", .w2 = "150", .h2 = "18"},
+          {.nID = 2, .pszCaption = "A caption far wider than its room", .x1 = "420", .y1 = "53",
+           .w1 = "60", .h1 = "16", .x2 = "480", .y2 = "50", .w2 = "150", .h2 = "30"},
+          {.nID = 3, .pszCaption = "Date", .pszClass = "CDateTimeMC", .x1 = "100", .y1 = "90",
+           .w1 = "40", .h1 = "16", .x2 = "160", .y2 = "91", .w2 = "150", .h2 = "21"}});
+    CLayoutTestView* v = View("Changed Form");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(ChildRectOf(v->FindDbObjectByID(1)->GetCtrlWnd()), CRect(160, 40, 310, 58));
+    EXPECT_EQ(ChildRectOf(v->FindDbObjectByID(2)->GetCtrlWnd()), CRect(480, 50, 630, 80));
+    EXPECT_EQ(ChildRectOf(v->FindDbObjectByID(3)->GetCtrlWnd()), CRect(160, 91, 310, 112));
+    for (int nID : {1, 2, 3})
+    {
+        SCOPED_TRACE(nID);
+        CDbObject* pObj = v->FindDbObjectByID(nID);
+        const CRect rcCtrl = ChildRectOf(pObj->GetCtrlWnd());
+        const CRect rcCaption = ChildRectOf(pObj->GetCaptionWnd());
+        EXPECT_NEAR(rcCaption.CenterPoint().y, rcCtrl.CenterPoint().y, 1);
+        EXPECT_LE(rcCaption.right + kFormCaptionGap, rcCtrl.left);
+    }
+    // The long caption took room on its left, beyond its stored 420.
+    const CRect rcLong = ChildRectOf(v->FindDbObjectByID(2)->GetCaptionWnd());
+    EXPECT_LT(rcLong.left, 420);
+    EXPECT_EQ(rcLong.right, 480 - kFormCaptionGap);
+    EXPECT_EQ(ChildRectOf(v->FindDbObjectByID(1)->GetCaptionWnd()).left, 100);
+}
+
 TEST_P(StoredLayoutTest, MissingOrEmptyTableGivesTheBuiltInFields)
 {
     // Missing: the provider's message, then the built-in fields.

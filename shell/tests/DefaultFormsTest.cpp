@@ -15,6 +15,11 @@
 #include "shell/ShellClasses.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "ui/controls/DateTimeMC.h"
+#include "ui/controls/PrintEdit.h"
+#include "ui/controls/PrintButton.h"
+#include "grid/ComboBoxMC.h"
+#include "grid/DLLookupCombo.h"
+#include "forms/DbObject.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,7 +109,11 @@ TEST_P(DefaultFormsTest, PicturesOfASalePageAStockPageAndAMasterRecord)
         {"Sale Quote", "default-sale-quote"},
         {"Exchange", "default-exchange"},
         {"Employee Allowment", "default-employee"},
-        {"Cust Rev Trans", "default-cust-rev-trans"}};
+        {"Cust Rev Trans", "default-cust-rev-trans"},
+        {"Sale Order", "default-sale-order"},
+        {"Material", "default-material"},
+        {"Purchase In", "default-purchase-in"},
+        {"Gathering", "default-gathering"}};
     for (const int nCodePage : {437, 936})
     {
         GetLangTable().SetLanguage(nCodePage, FALSE);
@@ -197,6 +206,92 @@ TEST_P(DefaultFormsTest, ANewRecordOfEveryLayoutStartsFromItsTablesDefaults)
     for (const char* pszField :
          {"Mate.QtyDot", "Mate.PriceDot", "Mate.Price", "Mate.PurcAheadDay", "Mate.PurcMinBatch"})
         EXPECT_TRUE(compared.contains(pszField)) << pszField;
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+// The one-line fields of a new account's forms: one height for edits, date
+// pickers, combo boxes and lookups; each caption centred on its field's row
+// and short of it by a gap; and on the forms laid out in two columns the
+// fields of both columns on one row grid.
+TEST_P(DefaultFormsTest, OneLineFieldsShareOneHeightTheirCaptionsCentredOnThem)
+{
+    struct Form
+    {
+        const char* pszTitle;
+        bool bTwoColumnGrid;
+    };
+    const Form forms[] = {{"Sale Quote", true},  {"Sale Order", false}, {"Purchase In", false},
+                          {"Gathering", true},   {"Stock Check", true}, {"Material", false}};
+    for (const int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        for (const Form& form : forms)
+        {
+            SCOPED_TRACE(std::string(form.pszTitle) + (nCodePage == 936 ? " chs" : " eng"));
+            m_pView = MakeLayoutView(m_host, form.pszTitle, 1024, 700);
+            ASSERT_NE(m_pView, nullptr);
+            std::set<std::string> kinds;
+            std::set<int> leftTops, rightTops;
+            for (int i = 0; i < m_pView->GetDbObjectCount(); ++i)
+            {
+                CDbObject* pObj = m_pView->GetDbObject(i);
+                CWnd* pCtrl = pObj->GetCtrlWnd();
+                if (!pCtrl || !pCtrl->IsWindowVisible() || pObj->nTabGroup >= 0) continue;
+                const char* pszKind = nullptr;
+                if (dynamic_cast<CComboBoxMC*>(pCtrl))
+                    pszKind = "combo";
+                else if (dynamic_cast<CDLLookupCombo*>(pCtrl))
+                    pszKind = "lookup";
+                else if (dynamic_cast<CDateTimeMC*>(pCtrl))
+                    pszKind = "date";
+                else if (dynamic_cast<CPrintEdit*>(pCtrl) && !(pCtrl->GetStyle() & ES_MULTILINE))
+                    pszKind = "edit";
+                // Check boxes stand on the rows too, at their own height.
+                if (!pszKind && dynamic_cast<CPrintCheck*>(pCtrl) && form.bTwoColumnGrid)
+                {
+                    const CRect rcCheck = ChildRectOf(pCtrl);
+                    (rcCheck.left < 1024 / 2 ? leftTops : rightTops).insert(rcCheck.top);
+                }
+                if (!pszKind) continue;
+                kinds.insert(pszKind);
+                const CRect rcCtrl = ChildRectOf(pCtrl);
+                EXPECT_EQ(rcCtrl.Height(), kFormFieldHeight) << pObj->Caption.str() << " " << pszKind;
+                if (pObj->GetCaptionWnd() && pObj->GetCaptionWnd()->IsWindowVisible())
+                {
+                    const CRect rcCaption = ChildRectOf(pObj->GetCaptionWnd());
+                    EXPECT_NEAR(rcCaption.CenterPoint().y, rcCtrl.CenterPoint().y, 1)
+                        << pObj->Caption.str();
+                    EXPECT_LE(rcCaption.right + kFormCaptionGap, rcCtrl.left) << pObj->Caption.str();
+                }
+                // The footer's fields stand below the grid, off the header's
+                // grid of rows.
+                if (rcCtrl.top < 700 / 2)
+                    (rcCtrl.left < 1024 / 2 ? leftTops : rightTops).insert(rcCtrl.top);
+            }
+            EXPECT_TRUE(kinds.contains("edit"));
+            if (form.bTwoColumnGrid)
+            {
+                // The longer column may run on by one row.
+                std::set<int>& shorter = leftTops.size() <= rightTops.size() ? leftTops : rightTops;
+                std::set<int>& longer = leftTops.size() <= rightTops.size() ? rightTops : leftTops;
+                EXPECT_LE(longer.size(), shorter.size() + 1);
+                for (int nTop : shorter)
+                    EXPECT_TRUE(longer.contains(nTop)) << "no field of the other column at " << nTop;
+            }
+        }
+    }
+    // A form with all four kinds of field.
+    m_pView = MakeLayoutView(m_host, "Sale Quote", 1024, 700);
+    ASSERT_NE(m_pView, nullptr);
+    int nCombos = 0, nLookups = 0;
+    for (int i = 0; i < m_pView->GetDbObjectCount(); ++i)
+    {
+        CWnd* pCtrl = m_pView->GetDbObject(i)->GetCtrlWnd();
+        nCombos += dynamic_cast<CComboBoxMC*>(pCtrl) != nullptr;
+        nLookups += dynamic_cast<CDLLookupCombo*>(pCtrl) != nullptr;
+    }
+    EXPECT_GT(nCombos, 0);
+    EXPECT_GT(nLookups, 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 

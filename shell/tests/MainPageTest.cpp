@@ -444,6 +444,11 @@ TEST_F(MainPageTest, PicturesOfThePageInChineseAndEnglish)
         EXPECT_TRUE(std::filesystem::exists(strPath));
         // The transparent red of the pictures never shows.
         CClientDC dc(m_pView);
+        // The strip's areas and the page's have one face.
+        const CRect rcStrip = m_pView->m_level1.GetAt(3)->GetRect(m_pView);
+        const CRect rcPage = Level2Rect(41067);
+        EXPECT_EQ(dc.GetPixel(rcStrip.left + 6, rcStrip.CenterPoint().y), kMainPageAreaFace);
+        EXPECT_EQ(dc.GetPixel(rcPage.left + 6, rcPage.CenterPoint().y), kMainPageAreaFace);
         EXPECT_NE(dc.GetPixel(5, 5), RGB(255, 0, 0));
         EXPECT_NE(dc.GetPixel(352, 62), RGB(255, 0, 0));
     }
@@ -555,9 +560,9 @@ TEST_F(MainPageTest, UnbuiltAreasAreHatchedAndSayWhyOnAClick)
               0);
 }
 
-// Every caption of the strip and the pages fits its area in each language
-// at the size it is drawn: no word wider than the area (so no line breaks
-// inside a word) and no line below the area.
+// Every caption of the strip and the pages is drawn at one size in each
+// language and fits its area at it: no word wider than the area (so no line
+// breaks inside a word) and no line below the area.
 TEST_F(MainPageTest, EveryCaptionFitsItsAreaWithoutBreakingAWord)
 {
     CClientDC dc(m_pView);
@@ -572,13 +577,15 @@ TEST_F(MainPageTest, EveryCaptionFitsItsAreaWithoutBreakingAWord)
         for (int k = 0; k < pPages[i].nAreas; ++k)
             areas.emplace_back(&pPages[i].pAreas[k], MainPageLevel::Page);
     for (const char* pszLang : {"chs", "cht", "eng"})
+    {
+        const int nPoints = MainPageCaptionPoints(dc, pszLang);
+        EXPECT_GE(nPoints, 7) << pszLang << ": the captions are barely legible";
         for (const auto& [pArea, level] : areas)
         {
             const CString strCaption = MainPageCaption(pArea->pszCaption, pszLang);
             const CRect rcText = MainPageCaptionRect(MainPageAreaInPicture(*pArea, level));
-            const int nPoints =
-                FitMainPageCaption(dc, rcText, strCaption, MainPageCaptionPoints(level));
-            EXPECT_GE(nPoints, 7) << strCaption.GetString() << " is barely legible";
+            EXPECT_EQ(FitMainPageCaption(dc, rcText, strCaption, nPoints), nPoints)
+                << strCaption.GetString();
             CFont font;
             font.CreatePointFont(nPoints * 10, "宋体", &dc);
             CFont* pOld = dc.SelectObject(&font);
@@ -590,6 +597,7 @@ TEST_F(MainPageTest, EveryCaptionFitsItsAreaWithoutBreakingAWord)
             EXPECT_LE(rcCalc.Height(), rcText.Height()) << strCaption.GetString();
             dc.SelectObject(pOld);
         }
+    }
 }
 
 TEST_F(MainPageTest, TheSetupCommandsFollowTheSystemSetupRight)

@@ -71,15 +71,15 @@ const ExtKind* const kExtKinds[] = {&kIssue, &kReceipt, &kReturn};
 const std::map<std::string, Strings> kStoredRows = {
     {"Form_49",
      {"249|Type|CPrintEdit|2|TypeCode|0.0000% 0.0000% 142 16|0.0000% 0.0000% 142 16|32768|0 0",
-      "248|PageCode|CPrintEdit|2|Code|11.3208% 12.6538% 42 18|19.7617% 12.6538% 171 18||0 0",
+      "248|PageCode|CPrintEdit|2|Code|11.3208% 11.5993% 42 18|19.7617% 11.5993% 171 24||0 0",
       "255|Employee|CEmployeeCombo|2|EmplCode|56.5045% 13.5325% 50 16|65.5412% 11.5993% 170 "
       "24||650 300",
-      "257|ExtProduce|CExtProduceCombo|2|PageCode|11.3208% 20.0351% 78 18|19.7617% 19.3322% 171 "
-      "22||650 300",
+      "257|ExtProduce|CExtProduceCombo|2|PageCode|11.3208% 20.0351% 78 18|19.7617% 19.3322% "
+      "171 24||650 300",
       "252|Date|CDateTimeMC|3|InOutDate|56.5045% 20.3866% 68 16|65.5412% 19.3322% 170 24||0 0",
       "254|ExtSupp|CSuppCombo|2|InStock|11.3208% 27.9438% 68 16|19.7617% 27.0650% 173 24||650 "
       "300",
-      "253|Out Stock|CStkNameCombo|2|OutStock|56.5045% 28.2953% 68 16|65.5412% 27.5923% 170 "
+      "253|Out Stock|CStkNameCombo|2|OutStock|56.5045% 27.7680% 68 16|65.5412% 27.0650% 170 "
       "24||650 300",
       "201|Detail:|CMateInOutDtlGrid|2||4.2701% 33.5677% 76 17|3.5750% 37.9613% 92.9494% "
       "57.9965%||0 0",
@@ -87,15 +87,15 @@ const std::map<std::string, Strings> kStoredRows = {
       "55.0088%||0 0"}},
     {"Form_50",
      {"249|Type|CPrintEdit|2|TypeCode|0.0000% 0.0000% 142 16|0.0000% 0.0000% 142 16|65536|0 0",
-      "248|PageCode|CPrintEdit|2|Code|11.3208% 12.6538% 42 18|20.2582% 11.9508% 169 19||0 0",
+      "248|PageCode|CPrintEdit|2|Code|11.3208% 12.4780% 42 18|20.2582% 11.7750% 169 24||0 0",
       "255|Employee|CEmployeeCombo|2|EmplCode|55.6107% 13.0053% 50 16|64.8461% 11.7750% 169 "
       "24||650 300",
-      "257|ExtProduce|CExtProduceCombo|2|PageCode|11.3208% 20.0351% 78 18|20.2582% 19.5079% 169 "
-      "21||650 300",
+      "257|ExtProduce|CExtProduceCombo|2|PageCode|11.3208% 19.5079% 78 18|20.2582% 18.9807% "
+      "169 24||650 300",
       "252|Date|CDateTimeMC|3|InOutDate|55.6107% 20.7381% 68 16|64.9454% 18.9807% 169 24||0 0",
       "253|ExtSupp|CSuppCombo|2|OutStock|11.3208% 27.4165% 66 18|20.2582% 26.1863% 169 24||650 "
       "300",
-      "254|In Stock|CStkNameCombo|2|InStock|55.6107% 27.4165% 68 16|64.9454% 26.5378% 169 "
+      "254|In Stock|CStkNameCombo|2|InStock|55.6107% 27.0650% 68 16|64.9454% 26.1863% 169 "
       "24||650 300",
       "201|Detail:|CProduceInDtlGrid|2||4.1708% 33.7434% 84 12|4.1708% 37.9613% 92.3535% "
       "57.9965%||0 0",
@@ -103,20 +103,21 @@ const std::map<std::string, Strings> kStoredRows = {
       "60.1054%||0 0"}},
     {"Form_52",
      {"249|Type|CPrintEdit|2|TypeCode|0.0000% 0.0000% 142 16|0.0000% 0.0000% 142 16|131072|0 0",
-      "248|PageCode|CPrintEdit|2|Code|11.3208% 12.6538% 42 18|20.2582% 11.9508% 169 19||0 0",
+      "248|PageCode|CPrintEdit|2|Code|11.3208% 12.4780% 42 18|20.2582% 11.7750% 169 24||0 0",
       "255|Employee|CEmployeeCombo|2|EmplCode|55.6107% 13.0053% 50 16|64.8461% 11.7750% 169 "
       "24||650 300",
-      "257|Produce Order|CExtProduceCombo|2|PageCode|11.3208% 20.0351% 84 18|20.2582% 19.5079% "
-      "169 21||650 300",
+      "257|Produce Order|CExtProduceCombo|2|PageCode|11.3208% 19.5079% 84 18|20.2582% 18.9807% "
+      "169 24||650 300",
       "252|Date|CDateTimeMC|3|InOutDate|55.6107% 20.7381% 68 16|64.9454% 18.9807% 169 24||0 0",
       "253|OutStock|CStkNameCombo|2|OutStock|11.3208% 28.6467% 68 16|20.2582% 27.4165% 169 "
       "24||650 300",
-      "254|ExtSupp|CSuppCombo|2|InStock|55.6107% 28.6467% 68 16|64.9454% 27.7680% 169 24||650 "
+      "254|ExtSupp|CSuppCombo|2|InStock|55.6107% 28.2952% 68 16|64.9454% 27.4165% 169 24||650 "
       "300",
       "201|Detail:|CInOutDtlGrid|2||4.7666% 34.7979% 84 12|4.7666% 39.0158% 92.3535% "
       "57.9965%||0 0",
       "256|Notes|CNotesEdit|2|Notes|13.5055% 34.7979% 33 16|4.7666% 39.0158% 92.3535% "
-      "57.9965%||0 0"}}};
+      "57.9965%||0 0"}},
+};
 
 class ExtProducePagesTest : public ProductionTest
 {
