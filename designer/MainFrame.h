@@ -41,6 +41,7 @@ inline constexpr UINT kFieldReleased = 0x2001;
 class CFieldListBar : public CControlBar
 {
 public:
+    using CControlBar::Create;
     BOOL Create(LPCTSTR lpszTitle, CWnd* pParentWnd, DWORD dwStyle, UINT nID);
     void FillFields();
     void ClearFields();

@@ -158,6 +158,7 @@ class CPropTreeRows : public CWnd
 public:
     static constexpr UINT kID = 100;
 
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     void SetPropOwner(CPropTree* pProp) { m_pProp = pProp; }
     // Recomputes the scroll range from the rows under expanded paths.
@@ -221,6 +222,7 @@ public:
     CPropTree();
     ~CPropTree() override;
 
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // Appends the row as the last child of pParent (the root when null) and

@@ -48,6 +48,7 @@ public:
     CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
+    using CControlBar::Create;
     // The bar window with the control-bar bits of dwStyle as its bar style.
     virtual BOOL Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID, DWORD dwStyle);
     // The same after setting all three sizes to sizeDefault; bHasGripper

@@ -26,6 +26,7 @@ public:
 
     VQPanelCtrl() = default;
 
+    using CWnd::Create;
     // A visible child window of the default window class.
     BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Appends the page; the first page added is opened. Returns its index.

@@ -57,12 +57,9 @@ double ParseAmount(const CString& strAmount)
     size_t i = text.find_first_not_of(" \t");
     if (i == std::string::npos) return 0;
     text.erase(0, i);
-    // GCC 12 takes the insert for an overlapping copy of an impossible size
-    // (a false -Wrestrict of its string, GCC bug 105329).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-    if (text[0] == '.') text.insert(0, "0");
-#pragma GCC diagnostic pop
+    // A new string rather than an insert in place: GCC 12 takes the insert
+    // for an overlapping copy of an impossible size (bug 105329).
+    if (text[0] == '.') text = "0" + text;
     bool bNegative = false;
     size_t nStart = 0;
     if (text[0] == '-' || text[0] == '+')

@@ -24,6 +24,7 @@ public:
     CRulerBar();
     ~CRulerBar() override;
 
+    using CControlBar::Create;
     // Registers the rulers' window class and creates the bar as a visible
     // child with an empty rectangle; non-zero on success.
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);

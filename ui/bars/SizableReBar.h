@@ -31,6 +31,7 @@ public:
 
     CSizableReBar() = default;
 
+    using CControlBar::Create;
     // dwStyle's CBRS_* bits are the bar style, the rest the window style.
     BOOL Create(CWnd* pParentWnd, UINT nID = AFX_IDW_SIZABLEREBAR,
                 DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |

@@ -19,6 +19,7 @@ public:
     CDateTimeMC();
     ~CDateTimeMC() override;
 
+    using CWnd::Create;
     // Registers the picker's class if need be, clears the modified flag and
     // makes the window without text; FALSE when it could not be made.
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);

@@ -67,6 +67,7 @@ public:
     explicit CFileEditCtrl(BOOL bAutoDelete = FALSE);
     ~CFileEditCtrl() override;
 
+    using CEdit::Create;
     // An "EDIT" window with the flags applied; FALSE (and no window) when
     // the flags are refused.
     virtual BOOL Create(DWORD dwFlags, DWORD dwExStyle, LPCTSTR lpszText, DWORD dwStyle,

@@ -14,6 +14,7 @@ public:
     CMyButton();
     ~CMyButton() override;
 
+    using CWnd::Create;
     // A "BUTTON" window with the caption; FALSE when it could not be made.
     virtual BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                         UINT nID);

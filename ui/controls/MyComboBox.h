@@ -13,6 +13,7 @@ public:
     CMyComboBox();
     ~CMyComboBox() override;
 
+    using CWnd::Create;
     // A "COMBOBOX" window; FALSE when it could not be made.
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 

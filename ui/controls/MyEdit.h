@@ -14,6 +14,7 @@ public:
     CMyEdit();
     ~CMyEdit() override;
 
+    using CWnd::Create;
     // An "EDIT" window without text; FALSE when it could not be made.
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 };

@@ -16,6 +16,7 @@ class CRegisterWnd : public CWnd
 public:
     CRegisterWnd();
 
+    using CWnd::Create;
     // Makes the window on the registered class. A window that is not a
     // child (no WS_CHILD) must have id 0: otherwise a message box says so and
     // nothing is made. Any failure while registering or creating shows the

@@ -17,6 +17,7 @@ public:
     CULTabCtrl();
     ~CULTabCtrl() override;
 
+    using CWnd::Create;
     // FALSE when the window or its strip cannot be created; a strip that
     // cannot be made is also reported to the user.
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);

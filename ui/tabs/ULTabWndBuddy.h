@@ -67,6 +67,7 @@ public:
     CULTabWndBuddy();
     ~CULTabWndBuddy() override;
 
+    using CWnd::Create;
     // FALSE when the window cannot be created.
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Throws CNotSupportedException for an index with no tab.

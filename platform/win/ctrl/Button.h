@@ -13,6 +13,7 @@ class CButton : public CWnd
 public:
     CButton();
 
+    using CWnd::Create;
     virtual BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                         UINT nID);
 

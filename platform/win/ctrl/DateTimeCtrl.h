@@ -88,6 +88,7 @@ class CDateTimeCtrl : public CWnd
     DECLARE_DYNAMIC(CDateTimeCtrl)
 public:
     CDateTimeCtrl();
+    using CWnd::Create;
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // GDT_VALID with the date, or GDT_NONE (the value unchanged).

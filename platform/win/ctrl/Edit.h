@@ -12,6 +12,7 @@ class CEdit : public CWnd
 public:
     CEdit();
 
+    using CWnd::Create;
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     BOOL CanUndo() const;

@@ -105,6 +105,7 @@ class CListBox : public CWnd
 {
     DECLARE_DYNAMIC(CListBox)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetCount() const { return Int(LB_GETCOUNT); }

@@ -41,6 +41,7 @@ class CProgressCtrl : public CWnd
     DECLARE_DYNAMIC(CProgressCtrl)
 public:
     CProgressCtrl();
+    using CWnd::Create;
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     void SetRange(short nLower, short nUpper);

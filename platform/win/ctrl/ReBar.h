@@ -196,6 +196,7 @@ class CReBarCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CReBarCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     UINT GetBandCount() const { return static_cast<UINT>(SendMessage(RB_GETBANDCOUNT)); }

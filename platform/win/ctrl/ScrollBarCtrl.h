@@ -12,6 +12,7 @@ class CScrollBar : public CWnd
 public:
     CScrollBar();
 
+    using CWnd::Create;
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetScrollPos() const;

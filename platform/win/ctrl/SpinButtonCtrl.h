@@ -72,6 +72,7 @@ class CSpinButtonCtrl : public CWnd
     DECLARE_DYNAMIC(CSpinButtonCtrl)
 public:
     CSpinButtonCtrl();
+    using CWnd::Create;
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     // The position; with UDS_SETBUDDYINT read from the buddy's text first

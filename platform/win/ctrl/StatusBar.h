@@ -59,6 +59,7 @@ class CStatusBarCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CStatusBarCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     BOOL SetText(LPCTSTR lpszText, int nPane, int nType)

@@ -109,6 +109,7 @@ class CTabCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CTabCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     int GetItemCount() const { return Int(TCM_GETITEMCOUNT); }

@@ -380,6 +380,7 @@ class CToolBarCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CToolBarCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     BOOL AddButtons(int nNumButtons, LPCTBBUTTON lpButtons)

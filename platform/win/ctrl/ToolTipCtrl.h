@@ -58,6 +58,7 @@ class CToolTipCtrl : public CWnd
     DECLARE_DYNAMIC(CToolTipCtrl)
 public:
     CToolTipCtrl();
+    using CWnd::Create;
     // A popup owned by pParentWnd, with TTS_* styles.
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
 

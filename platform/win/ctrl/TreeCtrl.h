@@ -277,6 +277,7 @@ class CTreeCtrl : public CWnd
 {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
     HTREEITEM InsertItem(LPTVINSERTSTRUCT lpInsertStruct);

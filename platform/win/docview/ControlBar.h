@@ -149,6 +149,7 @@ class CDialogBar : public CControlBar
 public:
     CDialogBar() = default;
 
+    using CControlBar::Create;
     BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle, UINT nID);
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
 

@@ -15,6 +15,7 @@ class CDockBar : public CControlBar
 public:
     explicit CDockBar(BOOL bFloating = FALSE);
 
+    using CControlBar::Create;
     // dwStyle holds the side (CBRS_ALIGN_*); nID is one of the dock-bar ids.
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
 

@@ -44,6 +44,7 @@ public:
     // Deletes the bars the frame made for itself (dock bars) that are left.
     ~CFrameWnd() override;
 
+    using CWnd::Create;
     // Creates the frame window (overlapped by default, at a default place)
     // with the menu lpszMenuName when given.
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,

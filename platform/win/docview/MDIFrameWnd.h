@@ -118,6 +118,7 @@ public:
     // Shows the child (maximised when the active child is) and activates it.
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    using CFrameWnd::OnUpdateFrameMenu;
     void OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt);
     CWnd* GetMessageBar() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;

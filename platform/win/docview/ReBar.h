@@ -18,6 +18,7 @@ class CReBar : public CControlBar
 public:
     CReBar() = default;
 
+    using CControlBar::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
                 DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
                                 CBRS_TOP,

@@ -34,8 +34,10 @@ class CStatusBar : public CControlBar
 public:
     CStatusBar() = default;
 
+    using CControlBar::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                 UINT nID = AFX_IDW_STATUS_BAR);
+    using CControlBar::CreateEx;
     // dwCtrlStyle: SBARS_* bits; a frame with a sizing border gets the grip.
     BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0,
                   DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,

@@ -41,8 +41,10 @@ public:
     // Destroys the image list the bar loaded.
     ~CToolBar() override;
 
+    using CControlBar::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
                 UINT nID = AFX_IDW_TOOLBAR);
+    using CControlBar::CreateEx;
     // dwCtrlStyle: the control's TBSTYLE_* bits; rcBorders: room around
     // the buttons inside the bar's drawn borders.
     BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,

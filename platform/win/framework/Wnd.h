@@ -79,7 +79,9 @@ public:
     BOOL Attach(HWND hWndNew);
     HWND Detach();
 
-    // Creation. Create makes a child window (WS_CHILD is added).
+    // Creation. Create makes a child window (WS_CHILD is added). A class
+    // that adds a Create of its own keeps this one callable beside it
+    // (using CWnd::Create), so that its own does not hide it.
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                         const RECT& rect, CWnd* pParentWnd, UINT nID,
                         CCreateContext* pContext = nullptr);

@@ -82,8 +82,9 @@ public:
         y = Y;
     }
 
-    bool operator==(POINT point) const { return x == point.x && y == point.y; }
-    bool operator!=(POINT point) const { return !(*this == point); }
+    // Symmetric, so that comparing two CPoints has one best match rather
+    // than a member and its reversed form.
+    friend bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
     void operator+=(SIZE size) { Offset(size); }
     void operator-=(SIZE size) { Offset(-size.cx, -size.cy); }
     void operator+=(POINT point) { Offset(point); }
@@ -112,8 +113,7 @@ public:
         cy = CY;
     }
 
-    bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
-    bool operator!=(SIZE size) const { return !(*this == size); }
+    friend bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
     void operator+=(SIZE size)
     {
         cx += size.cx;
@@ -213,8 +213,7 @@ public:
         RECT::operator=(srcRect);
         return *this;
     }
-    bool operator==(const RECT& rect) const { return ::EqualRect(this, &rect) != FALSE; }
-    bool operator!=(const RECT& rect) const { return !(*this == rect); }
+    friend bool operator==(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; }
     void operator+=(POINT point) { OffsetRect(point); }
     void operator+=(SIZE size) { OffsetRect(size); }
     void operator+=(const RECT* lpRect) { InflateRect(lpRect); }
