@@ -14,11 +14,11 @@
 #include "common/db/SqlExec.h"
 #include "grid/DLDBGrid.h"
 #include "modules/production/ProduceWPGrid.h"
-#include "pages/transmit/PageTransmit.h"
-#include "pages/transmit/WPWorkroom.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/data/SqlQuote.h"
+#include "transmit/PageTransmit.h"
+#include "transmit/WPWorkroom.h"
 
 #include <cstdlib>
 #include <functional>

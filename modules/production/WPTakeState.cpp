@@ -7,10 +7,10 @@
 #include "common/business/WorkProcedureSeq.h"
 #include "common/db/OpenSet.h"
 #include "lists/ListViewShared.h"
-#include "pages/transmit/PageTransmit.h"
-#include "pages/transmit/WPLineMarker.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
+#include "transmit/PageTransmit.h"
+#include "transmit/WPLineMarker.h"
 
 namespace
 {
