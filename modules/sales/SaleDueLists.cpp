@@ -2,6 +2,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "grid/DLDBGrid.h"
 #include "modules/sales/SaleDlg.h"
 #include "platform/win/docview/Document.h"
 
