@@ -10,7 +10,7 @@
 // ("Cold", registered first so it runs first), apart from the later starts
 // ("Warm") that find all of that loaded already.
 #include "common/app/DBWinApp.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"

@@ -8,10 +8,10 @@
 // statements one line costs.
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
-#include "pages/transmit/PageTransmit.h"
-#include "pages/transmit/TransmitRun.h"
 #include "platform/base/MessageBox.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "transmit/PageTransmit.h"
+#include "transmit/TransmitRun.h"
 
 #include <benchmark/benchmark.h>
 

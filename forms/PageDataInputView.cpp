@@ -8,12 +8,12 @@
 #include "lists/DLTreeListView.h"
 #include "lists/ListReport.h"
 #include "lists/PageCommands.h"
-#include "pages/transmit/TransmitRoutines.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/framework/CmdUI.h"
 #include "posting/CheckDispatch.h"
 #include "resources/framework/AfxRes.h"
+#include "transmit/TransmitRoutines.h"
 
 // ------------------------------------------------------------ the base
 

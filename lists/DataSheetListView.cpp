@@ -9,7 +9,6 @@
 #include "grid/DataSheetSetupDlg.h"
 #include "lists/BasicListViewEx.h"
 #include "lists/ListOpening.h"
-#include "pages/transmit/TransmitRoutines.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/SqlQuote.h"
@@ -18,6 +17,7 @@
 #include "platform/win/res/Menu.h"
 #include "posting/CheckDispatch.h"
 #include "report/print/TemplateRoundTrip.h"
+#include "transmit/TransmitRoutines.h"
 #include "ui/frames/MultiViewFrame.h"
 
 IMPLEMENT_DYNCREATE(CDataSheetListView, CIconListView)

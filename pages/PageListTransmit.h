@@ -1,5 +1,5 @@
 // The window side of a page list's follow-on commands: the list's own
-// tests before the windowless command of pages/transmit runs (a table and
+// tests before the windowless command of transmit runs (a table and
 // a key column, a selected row), the selected pages' codes in grid order,
 // and the opener through which a made page is shown when the user says so:
 // the target kind's list, then its editor on the made code, the editor
@@ -14,7 +14,7 @@
 // not in the program opens nothing.
 #pragma once
 
-#include "pages/transmit/TransmitCommand.h"
+#include "transmit/TransmitCommand.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "common/tests/DatabaseLog.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/base/WaitCursor.h"

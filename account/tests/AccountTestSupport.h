@@ -11,7 +11,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/db/ADODatabase.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/base/WinApp.h"

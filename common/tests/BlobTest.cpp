@@ -1,7 +1,7 @@
 // Template bytes stored into and read from a long binary column.
 #include "common/Blob.h"
 #include "common/db/tests/DbTestSupport.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 
 #include "platform/data/DataError.h"
 

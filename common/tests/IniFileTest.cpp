@@ -1,7 +1,7 @@
 #include "common/IniFile.h"
 #include "testing/FuzzSupport.h"
 
-#include "TestFolder.h"
+#include "testing/TestFolder.h"
 #include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "common/LanguageTable.h"
 #include "platform/base/tests/ScopedEnv.h"
 
-#include "TestFolder.h"
 #include "platform/base/Places.h"
 #include "platform/base/WinApp.h"
+#include "testing/TestFolder.h"
 #include "testing/paths/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "common/Paths.h"
 
-#include "TestFolder.h"
 #include "platform/base/Places.h"
+#include "testing/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "common/Shell.h"
 
-#include "TestFolder.h"
 #include "platform/base/MessageBox.h"
+#include "testing/TestFolder.h"
 
 #include <gtest/gtest.h>
 

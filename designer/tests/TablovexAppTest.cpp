@@ -20,7 +20,7 @@
 #include "MenuTestSupport.h"
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "designer/GB2BIG5Dlg.h"
 #include "designer/ObjClipboard.h"
 #include "designer/UndoStore.h"

@@ -7,7 +7,7 @@
 #include "PrintTestSupport.h"
 
 #include "common/Blob.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "forms/DataInputViewExEx.h"
 #include "grid/GridClasses.h"
 #include "grid/tests/PumpMessages.h"

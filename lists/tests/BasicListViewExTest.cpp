@@ -7,7 +7,7 @@
 
 #include "common/Blob.h"
 #include "common/LanguageTable.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "grid/GridClasses.h"
 #include "grid/GridColumnDesign.h"
 #include "lists/BasicListViewEx.h"

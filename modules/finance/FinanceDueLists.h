@@ -1,26 +1,18 @@
 // The open lines of checked delivery (receivable, InOut.TypeCode 2) and
 // receipt (payable, 1) pages by their due date InOut.LastPayDate, six lists
-// of one shape: overdue, due today and due in the next N days on each side
-// (N from the account's Rev_Recent_Days or Pay_Recent_Days). A line is open
-// while Qty*Price exceeds what has been paid on it. The lists write
-// nothing (New and Delete greyed) and name no editor.
-//
-// The three lists of a side compare by whole days through DueDateCondition,
-// so a due date with a time of day falls into exactly one of them. Each has
-// a static HasPendingRows, the reminders' test at account open, which asks
-// for one row of its list's conditions.
+// of the due family (lists/DueListView.h): overdue, due today and due in
+// the next N days on each side (N from the account's Rev_Recent_Days or
+// Pay_Recent_Days). A line is open while Qty*Price exceeds what has been
+// paid on it. The lists name no editor. Each has a static HasPendingRows,
+// the reminders' test at account open.
 #pragma once
 
-#include "lists/BasicListViewEx.h"
+#include "lists/DueListView.h"
 
-class CCmdUI;
-
-// What one list of the family is.
+// One list of the family, with how its due-date and paid columns read.
 struct FinDueListKind
 {
-    bool bPayable;       // payable (suppliers) or receivable (customers)
-    int nWindow;         // a DueWindow
-    const char* pszTitle; // "%d" takes N in the recent lists
+    DueListKind list;
     // The due-date column: its SQL name (empty: none), type and alignment.
     const char* pszDueSql;
     int nDueType;
@@ -28,34 +20,14 @@ struct FinDueListKind
     bool bPayedSql; // the Payed column names InOutDtl.Payed
 };
 
-class CFinDueListView : public CBasicListViewEx
+class CFinDueListView : public CDueListView
 {
     DECLARE_DYNAMIC(CFinDueListView)
-public:
-    void SetupList() override;
-    // Sets the title and the type filter; no editor.
-    virtual const CRuntimeClass* SetupTitle();
-    // The report's filter includes the due window.
-    void GetReportFilter(CString& strFilter) override;
-    int GetDays() const { return m_nDays; }
-
-    // The kind's open lines in its due window for today (and N days).
-    static CString DueCondition(const FinDueListKind& kind, const CString& strToday, int nDays);
-    // 1 when the list of the kind would show a line today, else 0 (also
-    // when the query fails; nothing is shown).
-    static int HasPendingRowsOf(const FinDueListKind& kind, int nDays);
-    // The account's number of days of the side's recent list (0 without a
-    // settings row).
-    static int ReadRecentDays(bool bPayable);
-
 protected:
-    CFinDueListView(const FinDueListKind& kind, int nDays);
-    afx_msg void OnUpdateNoWrite(CCmdUI* pCmdUI);
-    afx_msg void OnNoWrite() {}
-    DECLARE_MESSAGE_MAP()
+    explicit CFinDueListView(const FinDueListKind& kind);
+    void AddColumns(CDLDBGrid& g) override;
 
-    FinDueListKind m_kind;
-    int m_nDays;
+    const FinDueListKind& m_finKind;
 };
 
 class CPayOutdateView : public CFinDueListView

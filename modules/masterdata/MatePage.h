@@ -1,5 +1,4 @@
-// The material page, its lot grid, and the stand-ins of the material
-// form's grids that later modules bring.
+// The material page and its lot grid.
 //
 // CMateDlg edits one Mate row through the form engine from the account's
 // stored layout of form "Material"; the grids of the layout are its sub

@@ -1,5 +1,4 @@
-// The customer and supplier pages, their contact grids, and the stand-in
-// of the supplier page's purchase-history grid.
+// The customer and supplier pages and their contact grids.
 //
 // A partner page edits one Cust (Supp) row through the form engine from the
 // account's stored layout; the grids of the layout are its sub pages on the

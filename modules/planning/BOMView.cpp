@@ -7,11 +7,11 @@
 #include "common/db/OpenSet.h"
 #include "modules/planning/PlanRights.h"
 #include "pages/PageListTransmit.h"
-#include "pages/transmit/PageTransmit.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
+#include "transmit/PageTransmit.h"
 #include "ui/frames/MultiViewFrame.h"
 
 #include <cmath>

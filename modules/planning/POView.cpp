@@ -13,7 +13,7 @@
 #include "modules/planning/PlanRights.h"
 #include "pages/PageListStop.h"
 #include "pages/PageListTransmit.h"
-#include "pages/transmit/ProductionCommand.h"
+#include "transmit/ProductionCommand.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/win/framework/AppLoop.h"

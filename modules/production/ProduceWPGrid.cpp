@@ -9,10 +9,10 @@
 #include "modules/production/WPCommands.h"
 #include "modules/production/WPReturnDlg.h"
 #include "pages/PageListTransmit.h"
-#include "pages/transmit/ProductionCommand.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
+#include "transmit/ProductionCommand.h"
 
 namespace
 {

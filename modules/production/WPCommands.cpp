@@ -13,12 +13,12 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLDBGrid.h"
-#include "modules/production/ProduceWPGrid.h"
-#include "pages/transmit/PageTransmit.h"
-#include "pages/transmit/WPWorkroom.h"
+#include "modules/production/WPTakeState.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/data/SqlQuote.h"
+#include "transmit/PageTransmit.h"
+#include "transmit/WPWorkroom.h"
 
 #include <cstdlib>
 #include <functional>
@@ -231,28 +231,28 @@ BOOL MayFinishCheckWP(const CWPProgressRow& row)
             "For ExtProduce, NOT here to FINISH CHECK! You should do it at ExtProduce list."));
         return FALSE;
     }
-    switch (CProduceWPGrid::GetWPProdTakeState(
+    switch (GetWPProdTakeState(
         row.strSaleCode, row.strOrderCode, row.strTopProdCode, row.strParentMateCode,
         row.strMateCode, row.strLot, row.strWP, row.nProduceType, row.dToProduceQty))
     {
-    case CProduceWPGrid::kNotTaken:
+    case WPTakeState::kNotTaken:
         ShowWPResult(TranslateText("You not take WPProd yet! You can't FinishCheck!"));
         return FALSE;
-    case CProduceWPGrid::kNotChecked:
+    case WPTakeState::kNotChecked:
         ShowWPResult(TranslateText("You not CHECK WPProd yet! You can't FinishCheck!"));
         return FALSE;
     default:
         break;
     }
     if (GetUserInfoBool("AllowProduceFinishBeforeTakeMate")) return TRUE;
-    switch (CProduceWPGrid::GetMateTakeState(row.strSaleCode, row.strOrderCode, row.strTopProdCode,
-                                             row.strParentMateCode, row.strMateCode, row.strLot,
-                                             row.strWP, row.nProduceType, row.dToProduceQty))
+    switch (GetMateTakeState(row.strSaleCode, row.strOrderCode, row.strTopProdCode,
+                             row.strParentMateCode, row.strMateCode, row.strLot, row.strWP,
+                             row.nProduceType, row.dToProduceQty))
     {
-    case CProduceWPGrid::kNotTaken:
+    case WPTakeState::kNotTaken:
         ShowWPResult(TranslateText("You not take mate yet! You can't FinishCheck!"));
         return FALSE;
-    case CProduceWPGrid::kNotChecked:
+    case WPTakeState::kNotChecked:
         ShowWPResult(TranslateText("You not CHECK take mate yet! You can't FinishCheck!"));
         return FALSE;
     default:

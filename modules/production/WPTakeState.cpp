@@ -1,5 +1,5 @@
 // The two take tests of the work-procedure finish check.
-#include "modules/production/ProduceWPGrid.h"
+#include "modules/production/WPTakeState.h"
 
 #include "common/LanguageTable.h"
 #include "common/business/MateFields.h"
@@ -7,10 +7,10 @@
 #include "common/business/WorkProcedureSeq.h"
 #include "common/db/OpenSet.h"
 #include "lists/ListViewShared.h"
-#include "pages/transmit/PageTransmit.h"
-#include "pages/transmit/WPLineMarker.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
+#include "transmit/PageTransmit.h"
+#include "transmit/WPLineMarker.h"
 
 namespace
 {
@@ -46,17 +46,16 @@ constexpr const char* kWPLinesOfPages =
 
 } // namespace
 
-int CProduceWPGrid::GetWPProdTakeState(const CString& strSaleCode, const CString& strOrderCode,
-                                       const CString& strTopProdCode,
-                                       const CString& strParentMateCode, const CString& strMateCode,
-                                       const CString& strLot, const CString& strWP,
-                                       int nProduceType, double dToProduceQty)
+int GetWPProdTakeState(const CString& strSaleCode, const CString& strOrderCode,
+                       const CString& strTopProdCode, const CString& strParentMateCode,
+                       const CString& strMateCode, const CString& strLot, const CString& strWP,
+                       int nProduceType, double dToProduceQty)
 {
     CString strPrevWP;
     if (!ReadPrevWP(strOrderCode, strSaleCode, strTopProdCode, strParentMateCode, strMateCode,
                     strLot, strWP, strPrevWP))
-        return kNotTaken;
-    if (strPrevWP.IsEmpty()) return kTaken;
+        return WPTakeState::kNotTaken;
+    if (strPrevWP.IsEmpty()) return WPTakeState::kTaken;
     const int nKind = nProduceType == 0 ? kTakeMateType : kExtTakeMateType;
     CString strStock;
     if (!GetMateString(strMateCode, "StockCode", strStock))
@@ -65,7 +64,7 @@ int CProduceWPGrid::GetWPProdTakeState(const CString& strSaleCode, const CString
         str.Format(TranslateText("%s's SotckCode can't set to empty!").GetString(),
                    strMateCode.GetString());
         AfxMessageBox(str, MB_OK);
-        return kNotTaken;
+        return WPTakeState::kNotTaken;
     }
     // The item's own lines, as the take of the previous products writes
     // them; the lot is no condition.
@@ -81,21 +80,20 @@ int CProduceWPGrid::GetWPProdTakeState(const CString& strSaleCode, const CString
     SumWPTakenAndChecked(kWPLinesOfPages, strWhere, dTaken, dChecked);
     double dRest = dToProduceQty - dTaken;
     RoundByQtyDot(strMateCode, &dRest, 1);
-    if (dRest > 0) return kNotTaken;
+    if (dRest > 0) return WPTakeState::kNotTaken;
     dRest = dToProduceQty - dChecked;
     RoundByQtyDot(strMateCode, &dRest, 1);
-    return dRest > 0 ? kNotChecked : kTaken;
+    return dRest > 0 ? WPTakeState::kNotChecked : WPTakeState::kTaken;
 }
 
-int CProduceWPGrid::GetMateTakeState(const CString& strSaleCode, const CString& strOrderCode,
-                                     const CString& strTopProdCode,
-                                     const CString& strParentMateCode, const CString& strMateCode,
-                                     const CString& strLot, const CString& strWP, int nProduceType,
-                                     double dToProduceQty)
+int GetMateTakeState(const CString& strSaleCode, const CString& strOrderCode,
+                     const CString& strTopProdCode, const CString& strParentMateCode,
+                     const CString& strMateCode, const CString& strLot, const CString& strWP,
+                     int nProduceType, double dToProduceQty)
 {
     RecordsetPtr pOrder =
         OpenSet(" Select * from ProduceOrder Where Code=" + SqlQuote(strOrderCode) + " ");
-    if (!pOrder) return kNotTaken;
+    if (!pOrder) return WPTakeState::kNotTaken;
     CloseSet(pOrder);
     RecordsetPtr pBom = OpenSet(
         "Select Bom.MateCode, Bom.WP, WPListDtl.ProduceType, WPListDtl.Workroom, "
@@ -108,13 +106,13 @@ int CProduceWPGrid::GetMateTakeState(const CString& strSaleCode, const CString& 
         "WPListDtl.Extsupp, Mate.FromType, Mate.IsVirtualMate, Mate.StockCode, Mate.WorkroomCode, "
         "Bom.ProdCode, Mate.QtyDot ORDER BY WPListDtl.Workroom, WPListDtl.Extsupp, "
         "WPListDtl.ProduceType, COALESCE(Mate.StockCode, ''), Bom.MateCode ");
-    if (!pBom) return kNotTaken;
+    if (!pBom) return WPTakeState::kNotTaken;
     const CString strMarker =
         WPLineMarkerCondition("InOutDtl.Notes", {strSaleCode, strTopProdCode, strParentMateCode,
                                                  strMateCode, strLot, strWP});
     const int nKind = nProduceType == 1 ? kExtTakeMateType : kTakeMateType;
-    int nState = kTaken;
-    for (; nState == kTaken && !pBom->IsEOF(); pBom->MoveNext())
+    int nState = WPTakeState::kTaken;
+    for (; nState == WPTakeState::kTaken && !pBom->IsEOF(); pBom->MoveNext())
     {
         const CString strComponent = GetFieldString(pBom, "MateCode");
         if (GetFieldString(pBom, "StockCode").IsEmpty())
@@ -126,7 +124,7 @@ int CProduceWPGrid::GetMateTakeState(const CString& strSaleCode, const CString& 
                            .GetString(),
                        strComponent.GetString());
             AfxMessageBox(str, MB_OK);
-            nState = kNotTaken;
+            nState = WPTakeState::kNotTaken;
             break;
         }
         const int nQtyDot = GetFieldInt(pBom, "QtyDot");
@@ -147,12 +145,12 @@ int CProduceWPGrid::GetMateTakeState(const CString& strSaleCode, const CString& 
         RoundToDecimals(&dRest, nQtyDot, 1);
         if (dRest > 0)
         {
-            nState = kNotTaken;
+            nState = WPTakeState::kNotTaken;
             break;
         }
         dRest = dNeed - dChecked;
         RoundToDecimals(&dRest, nQtyDot, 1);
-        if (dRest > 0) nState = kNotChecked;
+        if (dRest > 0) nState = WPTakeState::kNotChecked;
     }
     CloseSet(pBom);
     return nState;

@@ -2,8 +2,8 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/RecordCopy.h"
-#include "pages/transmit/TransmitRoutines.h"
 #include "platform/base/MessageBox.h"
+#include "transmit/TransmitRoutines.h"
 
 namespace
 {

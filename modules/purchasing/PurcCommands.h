@@ -4,7 +4,7 @@
 // page lists' transmit runner.
 #pragma once
 
-#include "pages/transmit/TransmitCommand.h"
+#include "transmit/TransmitCommand.h"
 
 // Each selected enquiry through TransmitQuoteToPurc (which tests its
 // state), stopping at the first failure; the made order opens in the

@@ -3,10 +3,10 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "pages/PageListTransmit.h"
-#include "pages/transmit/PageTransmit.h"
-#include "pages/transmit/TransmitRoutines.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
+#include "transmit/PageTransmit.h"
+#include "transmit/TransmitRoutines.h"
 
 IMPLEMENT_DYNCREATE(CSaleDlg, CBasicSaleDlg)
 IMPLEMENT_DYNCREATE(CSaleQuoteDlg, CBasicSaleDlg)

@@ -7,7 +7,7 @@
 #include "common/Blob.h"
 #include "common/LanguageTable.h"
 #include "common/db/SqlExec.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "forms/PageDataInputView.h"
 #include "lists/ListViewShared.h"
 #include "pages/DataInputDlgList.h"

@@ -4,9 +4,9 @@
 // Chinese and in English, on each provider.
 #include "PageFrameTest.h"
 
-#include "grid/LookupCombos.h"
 #include "lists/ListReport.h"
 #include "pages/BasicPurcDlg.h"
+#include "testing/stand_ins/MasterDataStandIns.h"
 
 namespace
 {
@@ -36,13 +36,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CPurcDetailGrid, CDLDBGrid)
 
-// Stands in for the supplier lookup of the stored layout.
-class CSuppCombo : public CCustCombo
-{
-    DECLARE_DYNCREATE(CSuppCombo)
-};
-IMPLEMENT_DYNCREATE(CSuppCombo, CCustCombo)
-
 // The purchase order editor: the purchase page editor of type 1.
 class CPurcOrderPrintDlg : public CBasicPurcDlg
 {
@@ -57,7 +50,7 @@ class PurcPageTemplateTest : public PagePrintTest
 {
 protected:
     PurcPageTemplateTest()
-        : PagePrintTest({RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSuppCombo)}, {21})
+        : PagePrintTest({RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSupplierLookupStandIn)}, {21})
     {
     }
 };

@@ -11,7 +11,6 @@
 #include "forms/LayoutTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
-#include "grid/LookupCombos.h"
 #include "pages/BasicPurcDlg.h"
 #include "pages/BasicSaleDlg.h"
 #include "pages/TransAloneView.h"
@@ -21,6 +20,7 @@
 #include "platform/win/docview/Document.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "testing/fixtures/BusinessFixture.h"
+#include "testing/stand_ins/MasterDataStandIns.h"
 #include "ui/UiClasses.h"
 #include "ui/frames/MultiViewFrame.h"
 
@@ -46,13 +46,6 @@ public:
     void SetupColumns() override { SetupStandInLines(*this, "PurcDtl", "PurcCode"); }
 };
 IMPLEMENT_DYNCREATE(CPurcDetailGrid, CDLDBGrid)
-
-// Stands in for the supplier lookup: only its code is read.
-class CSuppCombo : public CCustCombo
-{
-    DECLARE_DYNCREATE(CSuppCombo)
-};
-IMPLEMENT_DYNCREATE(CSuppCombo, CCustCombo)
 
 // The page kinds: a sale order and a purchase order (type 1).
 class CTestSaleOrderDlg : public CBasicSaleDlg
@@ -149,7 +142,7 @@ protected:
     void SetUp() override
     {
         for (const CRuntimeClass* p : {RUNTIME_CLASS(CSaleDetailGrid),
-                                       RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSuppCombo)})
+                                       RUNTIME_CLASS(CPurcDetailGrid), RUNTIME_CLASS(CSupplierLookupStandIn)})
             AfxRegisterClass(p);
         PageFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;

@@ -6,7 +6,7 @@
 
 #include "grid/DLDBGrid.h"
 #include "pages/BasicInOutDlg.h"
-#include "ui/controls/PrintEdit.h"
+#include "testing/stand_ins/MasterDataStandIns.h"
 
 namespace
 {
@@ -35,12 +35,6 @@ public:
 };
 IMPLEMENT_DYNCREATE(CStockCheckDtlGrid, CDLDBGrid)
 
-class CStkNameCombo : public CPrintEdit
-{
-    DECLARE_DYNCREATE(CStkNameCombo)
-};
-IMPLEMENT_DYNCREATE(CStkNameCombo, CPrintEdit)
-
 // The stock check editor: page kind 8, rights byte 27.
 class CStockCheckPageDlg : public CBasicInOutDlg
 {
@@ -55,7 +49,7 @@ class StockPageTemplateTest : public PagePrintTest
 {
 protected:
     StockPageTemplateTest()
-        : PagePrintTest({RUNTIME_CLASS(CStockCheckDtlGrid), RUNTIME_CLASS(CStkNameCombo)}, {27})
+        : PagePrintTest({RUNTIME_CLASS(CStockCheckDtlGrid), RUNTIME_CLASS(CStockFieldStandIn)}, {27})
     {
     }
 };

@@ -10,7 +10,7 @@
 #include "common/ProgramDecimals.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/DatabaseError.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "forms/LayoutTable.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"

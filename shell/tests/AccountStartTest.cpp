@@ -7,7 +7,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007App.h"
 
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/host/headless/HeadlessHost.h"

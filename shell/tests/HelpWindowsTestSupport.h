@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/LanguageTable.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "common/win/LanguageWin.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"

@@ -15,7 +15,7 @@
 #include "common/LanguageTable.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/host/headless/HeadlessHost.h"

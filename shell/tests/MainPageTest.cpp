@@ -4,7 +4,7 @@
 // with its message and clipboard text, and pictures of the page in Chinese
 // and English.
 #include "common/LanguageTable.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "common/win/WindowHelpers.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"

@@ -19,7 +19,7 @@
 #include "common/IniFile.h"
 #include "common/db/SqlExec.h"
 #include "common/LanguageTable.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"

@@ -4,7 +4,7 @@
 // chunked body, refused addresses, an untrusted certificate, a server that
 // never answers, and whole checks answered Yes and No.
 #include "common/LanguageTable.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/base/WinApp.h"

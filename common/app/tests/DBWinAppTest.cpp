@@ -2,7 +2,7 @@
 // reads at start-up and the station name.
 #include "common/Allowment.h"
 #include "common/app/DBWinApp.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"

@@ -7,7 +7,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "common/win/LanguageWin.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"

@@ -11,10 +11,10 @@
 #include "forms/DbObject.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListViewShared.h"
-#include "pages/transmit/PageTransmit.h"
 #include "platform/data/Connection.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
+#include "transmit/PageTransmit.h"
 
 #include <cstring>
 #include <string>

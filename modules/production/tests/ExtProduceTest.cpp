@@ -12,11 +12,11 @@
 #include "grid/DLLookupCombo.h"
 #include "modules/production/ExtProduce.h"
 #include "modules/production/ExtProduceGrids.h"
-#include "pages/transmit/TransmitCommand.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/TabCtrl.h"
 #include "platform/win/res/Menu.h"
 #include "testing/reconciliation/AccountReconciliation.h"
+#include "transmit/TransmitCommand.h"
 
 #include <algorithm>
 

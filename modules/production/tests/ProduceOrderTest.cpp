@@ -9,12 +9,12 @@
 #include "common/business/MaterialList.h"
 #include "modules/production/ProduceOrder.h"
 #include "modules/production/ProduceOrderGrids.h"
-#include "pages/transmit/TransmitCommand.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/TabCtrl.h"
 #include "platform/win/res/Menu.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "testing/report_print/PdfText.h"
+#include "transmit/TransmitCommand.h"
 
 namespace
 {

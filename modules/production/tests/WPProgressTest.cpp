@@ -16,9 +16,10 @@
 #include "modules/production/ProduceWPGrid.h"
 #include "modules/production/WPCommands.h"
 #include "modules/production/WPReturnDlg.h"
-#include "pages/transmit/PageTransmit.h"
-#include "pages/transmit/ProductionCommand.h"
-#include "pages/transmit/WPLineMarker.h"
+#include "modules/production/WPTakeState.h"
+#include "transmit/PageTransmit.h"
+#include "transmit/ProductionCommand.h"
+#include "transmit/WPLineMarker.h"
 #include "posting/ProduceGoodsCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
@@ -157,16 +158,16 @@ protected:
     int WPProdState(const char* pszWP)
     {
         const CWPProgressRow r = At(pszWP);
-        return CProduceWPGrid::GetWPProdTakeState(r.strSaleCode, r.strOrderCode, r.strTopProdCode,
-                                                  r.strParentMateCode, r.strMateCode, r.strLot,
-                                                  r.strWP, r.nProduceType, r.dToProduceQty);
+        return GetWPProdTakeState(r.strSaleCode, r.strOrderCode, r.strTopProdCode,
+                                  r.strParentMateCode, r.strMateCode, r.strLot, r.strWP,
+                                  r.nProduceType, r.dToProduceQty);
     }
     int MateState(const char* pszWP)
     {
         const CWPProgressRow r = At(pszWP);
-        return CProduceWPGrid::GetMateTakeState(r.strSaleCode, r.strOrderCode, r.strTopProdCode,
-                                                r.strParentMateCode, r.strMateCode, r.strLot,
-                                                r.strWP, r.nProduceType, r.dToProduceQty);
+        return GetMateTakeState(r.strSaleCode, r.strOrderCode, r.strTopProdCode,
+                                r.strParentMateCode, r.strMateCode, r.strLot, r.strWP,
+                                r.nProduceType, r.dToProduceQty);
     }
     // A cell of the grid's row of the work procedure, as it shows it now.
     std::string Cell(const char* pszWP, const char* pszField)
@@ -436,8 +437,8 @@ TEST_P(WPProgressTest, SendToProduceAndTheReturnOpenTheirDialogsFromBothGrids)
 
 TEST_P(WPProgressTest, ThePreviousProductsCountTheItemsLinesOfEveryLot)
 {
-    EXPECT_EQ(WPProdState("CUT"), CProduceWPGrid::kTaken); // the first step: nothing to take
-    EXPECT_EQ(WPProdState("WELD"), CProduceWPGrid::kNotTaken);
+    EXPECT_EQ(WPProdState("CUT"), WPTakeState::kTaken); // the first step: nothing to take
+    EXPECT_EQ(WPProdState("WELD"), WPTakeState::kNotTaken);
     // 6 and 4 in two lots: 10 taken, on a page not checked.
     Page("T1", 128, 0, "S1", "W1");
     Line("T1", "P", "L1", "PAINT", 6);
@@ -449,17 +450,17 @@ TEST_P(WPProgressTest, ThePreviousProductsCountTheItemsLinesOfEveryLot)
     Line("T3", "P", "L1", "PAINT", 10);
     Page("T4", 32768, 1, "S1", "SUP");
     Line("T4", "P", "L1", "PAINT", 10);
-    EXPECT_EQ(WPProdState("WELD"), CProduceWPGrid::kNotChecked);
+    EXPECT_EQ(WPProdState("WELD"), WPTakeState::kNotChecked);
     Exec("UPDATE InOut SET Checked=1 WHERE Code='T1'");
-    EXPECT_EQ(WPProdState("WELD"), CProduceWPGrid::kTaken);
+    EXPECT_EQ(WPProdState("WELD"), WPTakeState::kTaken);
     // The outsourced step counts the outsourcer's take pages.
-    EXPECT_EQ(WPProdState("PAINT"), CProduceWPGrid::kNotTaken);
+    EXPECT_EQ(WPProdState("PAINT"), WPTakeState::kNotTaken);
     Page("T5", 32768, 1, "S1", "SUP");
     Line("T5", "P", "P01", "CUT", 10);
-    EXPECT_EQ(WPProdState("PAINT"), CProduceWPGrid::kTaken);
+    EXPECT_EQ(WPProdState("PAINT"), WPTakeState::kTaken);
     // A material that cannot be read.
     Exec("DELETE FROM Mate WHERE Code='P'");
-    EXPECT_EQ(WPProdState("WELD"), CProduceWPGrid::kNotTaken);
+    EXPECT_EQ(WPProdState("WELD"), WPTakeState::kNotTaken);
     CString str;
     str.Format(TranslateText("%s's SotckCode can't set to empty!").GetString(), "P");
     EXPECT_EQ(TakeBoxes(), (Strings{str.str()}));
@@ -468,8 +469,8 @@ TEST_P(WPProgressTest, ThePreviousProductsCountTheItemsLinesOfEveryLot)
 TEST_P(WPProgressTest, TheMaterialsCountMarkedAndUnmarkedLinesInAnyLanguage)
 {
     // CUT needs 20 M1 and 10 M2.
-    EXPECT_EQ(MateState("CUT"), CProduceWPGrid::kNotTaken);
-    EXPECT_EQ(MateState("PAINT"), CProduceWPGrid::kTaken); // no bill of materials there
+    EXPECT_EQ(MateState("CUT"), WPTakeState::kNotTaken);
+    EXPECT_EQ(MateState("PAINT"), WPTakeState::kTaken); // no bill of materials there
 
     // The M1 lines were taken under the English interface: one with the
     // row's marker, one without any; another row's marker does not count.
@@ -482,12 +483,12 @@ TEST_P(WPProgressTest, TheMaterialsCountMarkedAndUnmarkedLinesInAnyLanguage)
     Line("T2", "M2", "P01", "AllWP", 10, WPLineMarker(Item("WELD")));
     GetLangTable().SetLanguage(936, FALSE);
     ASSERT_NE(WPLineMarker(Item("CUT")), strEnglish);
-    EXPECT_EQ(MateState("CUT"), CProduceWPGrid::kNotTaken);
+    EXPECT_EQ(MateState("CUT"), WPTakeState::kNotTaken);
     Page("T3", 128, 0, "S1", "W1");
     Line("T3", "M2", "P01", "AllWP", 10, WPLineMarker(Item("CUT")));
-    EXPECT_EQ(MateState("CUT"), CProduceWPGrid::kNotChecked);
+    EXPECT_EQ(MateState("CUT"), WPTakeState::kNotChecked);
     Exec("UPDATE InOut SET Checked=1");
-    EXPECT_EQ(MateState("CUT"), CProduceWPGrid::kTaken);
+    EXPECT_EQ(MateState("CUT"), WPTakeState::kTaken);
     EXPECT_EQ(TakeBoxes(), Strings());
 
     // The need with the waste rate: 0.00005 is none, -5 lowers it to 19.
@@ -496,10 +497,10 @@ TEST_P(WPProgressTest, TheMaterialsCountMarkedAndUnmarkedLinesInAnyLanguage)
         double dWaste;
         double dTaken;
         int nState;
-    } cases[] = {{0.00005, 19.99, CProduceWPGrid::kNotTaken},
-                 {0.00005, 20, CProduceWPGrid::kTaken},
-                 {-5, 18.99, CProduceWPGrid::kNotTaken},
-                 {-5, 19, CProduceWPGrid::kTaken}};
+    } cases[] = {{0.00005, 19.99, WPTakeState::kNotTaken},
+                 {0.00005, 20, WPTakeState::kTaken},
+                 {-5, 18.99, WPTakeState::kNotTaken},
+                 {-5, 19, WPTakeState::kTaken}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.dWaste);
@@ -512,14 +513,14 @@ TEST_P(WPProgressTest, TheMaterialsCountMarkedAndUnmarkedLinesInAnyLanguage)
 
     // A component without main stock stops the test with string 193.
     Exec("UPDATE Mate SET StockCode='' WHERE Code='M2'");
-    EXPECT_EQ(MateState("CUT"), CProduceWPGrid::kNotTaken);
+    EXPECT_EQ(MateState("CUT"), WPTakeState::kNotTaken);
     const Strings boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("M2"), std::string::npos) << boxes[0];
     // With nothing to produce nothing is needed, but the stock still is.
     Exec("UPDATE ProduceFinishDtl SET ToProduceQty=0");
-    EXPECT_EQ(MateState("WELD"), CProduceWPGrid::kTaken);
-    EXPECT_EQ(MateState("CUT"), CProduceWPGrid::kNotTaken);
+    EXPECT_EQ(MateState("WELD"), WPTakeState::kTaken);
+    EXPECT_EQ(MateState("CUT"), WPTakeState::kNotTaken);
     EXPECT_EQ(TakeBoxes().size(), 1u);
 }
 

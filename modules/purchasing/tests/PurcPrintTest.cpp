@@ -15,6 +15,7 @@
 #include "modules/purchasing/PurcInOutViews.h"
 #include "modules/purchasing/PurcView.h"
 #include "modules/purchasing/PurchasingModule.h"
+#include "testing/report_print/PdfText.h"
 
 #include "account/AccountSchema.h"
 
@@ -36,13 +37,6 @@ protected:
                         {8, 20, 21, 24, 32, 37, 43})
     {
         RegisterPurchasingModule();
-    }
-
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
     }
 };
 

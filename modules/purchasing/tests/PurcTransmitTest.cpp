@@ -6,7 +6,7 @@
 #include "PurchasingTest.h"
 
 #include "modules/purchasing/PurcView.h"
-#include "pages/transmit/TransmitRoutines.h"
+#include "transmit/TransmitRoutines.h"
 
 #include <regex>
 

@@ -13,7 +13,7 @@
 #include "forms/DataInputView.h"
 #include "ui/controls/PrintEdit.h"
 #include "modules/purchasing/PurchasingModule.h"
-#include "pages/transmit/PageTransmit.h"
+#include "transmit/PageTransmit.h"
 #include "platform/data/Connection.h"
 #include "testing/stand_ins/MasterDataStandIns.h"
 

@@ -9,7 +9,7 @@
 #include "common/LanguageTable.h"
 #include "lists/VQTreeView.h"
 #include "platform/win/res/Menu.h"
-#include "pages/transmit/PageTransmit.h"
+#include "transmit/PageTransmit.h"
 #include "platform/data/Connection.h"
 
 #include <string>

@@ -11,6 +11,7 @@
 #include "grid/DLLookupCombo.h"
 #include "modules/stock/OnHandViews.h"
 #include "platform/win/framework/CmdUI.h"
+#include "testing/report_print/PdfText.h"
 #include "ui/controls/DateTimeMC.h"
 
 #include <algorithm>
@@ -99,12 +100,6 @@ protected:
         CString str;
         if (CWnd* p = v.GetDlgItem(nID)) p->GetWindowText(str);
         return str.str();
-    }
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
     }
 };
 

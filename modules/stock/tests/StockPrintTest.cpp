@@ -7,6 +7,7 @@
 #include "lists/ListViewShared.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "modules/stock/StockPageViews.h"
+#include "testing/report_print/PdfText.h"
 
 namespace
 {
@@ -15,13 +16,6 @@ using Strings = std::vector<std::string>;
 
 class StockPrintTest : public StockTest
 {
-protected:
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
-    }
 };
 
 TEST_P(StockPrintTest, EachListAndPagePrintsThroughItsTemplate)

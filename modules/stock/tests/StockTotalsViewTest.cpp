@@ -14,6 +14,7 @@
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
 #include "resources/stock/StockResource.h"
+#include "testing/report_print/PdfText.h"
 #include "ui/frames/NamedActions.h"
 
 namespace
@@ -62,12 +63,6 @@ protected:
     static std::string Cell(CDLDBGrid& g, int nRow, const char* pszField)
     {
         return g.GetCellText(nRow, g.GetFieldIndex(pszField)).str();
-    }
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("print.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
     }
     static COleDateTime Today()
     {

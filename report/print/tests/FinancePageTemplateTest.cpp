@@ -15,6 +15,7 @@
 #include "testing/paths/TestPaths.h"
 #include "testing/report_print/BuiltInTemplate.h"
 #include "testing/report_print/DialogPrint.h"
+#include "testing/report_print/PdfText.h"
 #include "ui/frames/MultiViewFrame.h"
 
 #include <gtest/gtest.h>
@@ -83,14 +84,6 @@ protected:
                            end == std::string::npos
                                ? std::string::npos
                                : end - (begin == std::string::npos ? 0 : begin + 1));
-    }
-
-    // The text of a PDF file, as poppler reads it.
-    std::string PdfText(const std::string& path)
-    {
-        const std::string text = m_files.File("page.txt");
-        EXPECT_EQ(printtest::RunProgram({"pdftotext", "-layout", path, text}), 0);
-        return printtest::ReadFile(text);
     }
 
     HeadlessHost m_host{SIZE{1024, 768}};

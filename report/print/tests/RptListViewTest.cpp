@@ -5,7 +5,7 @@
 // backed up into files and imported from them.
 #include "common/Blob.h"
 #include "common/LanguageTable.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/Places.h"

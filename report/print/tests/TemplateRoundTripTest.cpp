@@ -3,7 +3,7 @@
 // on a fresh account of each provider: what the designer is given, when the
 // edited file goes back into the row and when the row keeps its bytes.
 #include "common/Blob.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/Places.h"

@@ -3,7 +3,7 @@
 // dropped files and pictures of its button.
 #include "FieldTest.h"
 
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/framework/AppLoop.h"
 #include "ui/controls/FileEditCtrl.h"

@@ -5,7 +5,7 @@
 #include "PromptTest.h"
 
 #include "common/app/DBWinApp.h"
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/dlg/FileDialog.h"
 #include "ui/dialogs/AccountDlg.h"

@@ -1,6 +1,6 @@
 // The folder picker with its recent-folder history and the file dialog
 // with an unlimited selection, driven through the scripted dialog point.
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WinApp.h"
 #include "platform/host/headless/HeadlessHost.h"

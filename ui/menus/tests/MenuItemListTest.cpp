@@ -1,7 +1,7 @@
 // Run-time menu lists: the placeholder turned into a run of items and back,
 // separators taking an id, ampersands shown as written, and the skin list
 // over a Skins folder.
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/base/Places.h"
 #include "platform/win/res/MenuCmdUI.h"
 #include "ui/menus/MenuItemList.h"

@@ -3,7 +3,7 @@
 // FNERR_BUFFERTOOSMALL at the edge of the caller's buffer.
 #include "DialogTestSupport.h"
 
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/dlg/FileDialog.h"
 #include "platform/win/dlg/FolderBrowse.h"

@@ -3,7 +3,7 @@
 // of the common dialogs rely on.
 #include "DialogTestSupport.h"
 
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/win/ctrl/ListBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/ctrl/TreeCtrl.h"

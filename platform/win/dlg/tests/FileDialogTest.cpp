@@ -4,7 +4,7 @@
 // template that hides the standard controls and talks through CDN_*/CDM_*.
 #include "DialogTestSupport.h"
 
-#include "common/tests/TestFolder.h"
+#include "testing/TestFolder.h"
 #include "platform/win/ctrl/ListBox.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/ctrl/StandardControls.h"
