@@ -20,6 +20,7 @@
 #include "forms/DbObject.h"
 #include "platform/base/Collections.h"
 #include "platform/base/String.h"
+#include "posting/CheckRoutine.h"
 #include "platform/win/gdi/Font.h"
 #include "platform/win/image/Picture.h"
 #include "ui/frames/EBBaseView.h"
@@ -242,7 +243,7 @@ protected:
     BOOL m_bReportingCode = FALSE;
     // Defined sizes (GBK bytes) of the bound String columns, by field id.
     std::map<int, int> m_mapFieldLimits;
-    void* m_pfnCheck = nullptr;
+    CheckRoutine m_pfnCheck = nullptr;
     void* m_pfnFollowOn = nullptr;
 };
 

@@ -9,6 +9,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -382,8 +383,9 @@ void CDataInputViewEx::BuildContextMenu(CMenu* pMenu)
     auto add = [&](UINT nID, const char* pszText)
     { pMenu->AppendMenu(MF_STRING, nID, TranslateText(pszText)); };
     auto separator = [&]() { pMenu->AppendMenu(MF_SEPARATOR, 0, ""); };
-    const UINT nDesignFlags = MF_STRING | (m_bDesignMode ? MF_CHECKED : MF_UNCHECKED) |
-                              (HasAllowment(1, 0) ? MF_ENABLED : MF_GRAYED);
+    const UINT nDesignFlags =
+        MF_STRING | (m_bDesignMode ? MF_CHECKED : MF_UNCHECKED) |
+        (HasAllowment(RightsByte::SystemSetup, RightsBit::Read) ? MF_ENABLED : MF_GRAYED);
     if (!m_bDesignMode) OnDesignMenu(pMenu);
     pMenu->AppendMenu(nDesignFlags, kCmdDesignMode, TranslateText("Design Mode"));
     separator();
@@ -440,7 +442,7 @@ void CDataInputViewEx::OnDesignMode()
 void CDataInputViewEx::OnUpdateDesignMode(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(m_bDesignMode ? 1 : 0);
-    pCmdUI->Enable(HasAllowment(1, 0) != 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::SystemSetup, RightsBit::Read) != 0);
 }
 
 void CDataInputViewEx::OnUpdateDesignSave(CCmdUI* pCmdUI)

@@ -4,6 +4,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/Numbering.h"
 #include "forms/FormFont.h"
@@ -153,7 +154,7 @@ void CDataInputView::OnRestore()
 
 void CDataInputView::OnUpdateNewRecord(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 3));
+    pCmdUI->Enable(m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, RightsBit::Add));
 }
 
 void CDataInputView::OnUpdateSave(CCmdUI* pCmdUI)
@@ -169,7 +170,7 @@ void CDataInputView::OnUpdateNever(CCmdUI* pCmdUI)
 
 void CDataInputView::OnUpdatePrint(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 0));
+    pCmdUI->Enable(m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, RightsBit::Read));
 }
 
 void CDataInputView::OnUpdateFirst(CCmdUI* pCmdUI)

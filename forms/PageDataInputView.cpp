@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/OpenSet.h"
 #include "grid/DLDBGrid.h"
@@ -102,12 +103,14 @@ void CPageDataInputView::OnUnfinishPage()
 // A new page that was never saved has nothing to check or uncheck yet.
 void CPageDataInputView::OnUpdateCheckPage(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!IsAddNewMode() && m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 5));
+    pCmdUI->Enable(!IsAddNewMode() && m_nRightsByte >= 0 &&
+                   HasAllowment(m_nRightsByte, RightsBit::Check));
 }
 
 void CPageDataInputView::OnUpdateUncheckPage(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!IsAddNewMode() && m_nRightsByte >= 0 && HasAllowment(m_nRightsByte, 6));
+    pCmdUI->Enable(!IsAddNewMode() && m_nRightsByte >= 0 &&
+                   HasAllowment(m_nRightsByte, RightsBit::Uncheck));
 }
 
 // ------------------------------------------------------ with a page kind
@@ -160,7 +163,7 @@ void CPageDataInputViewEx::LoadPageKind(const CString& strTitle)
             nStart = nEnd + 1;
         }
         m_strCustomReport = GetFieldString(pSet, "ReportList");
-        m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(m_nRightsByte));
+        m_pfnCheck = GetCheckRoutine(m_nRightsByte);
         m_pfnFollowOn = reinterpret_cast<void*>(
             m_nRightsByte >= 0 ? GetTransmitRoutine(static_cast<unsigned>(m_nRightsByte))
                                : nullptr);
@@ -195,7 +198,7 @@ void CPageDataInputViewEx::RunCheck(int nFlag)
 {
     CDLDBGrid* pGrid = GetListGrid();
     auto* pList = pGrid ? dynamic_cast<CDLTreeListView*>(pGrid->GetParent()) : nullptr;
-    const auto pfnCheck = reinterpret_cast<CheckRoutine>(m_pfnCheck);
+    const CheckRoutine pfnCheck = m_pfnCheck;
     if (!pList && !pfnCheck)
     {
         CString strText;

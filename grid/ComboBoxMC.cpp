@@ -4,6 +4,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "grid/CodeNameDataInputDialog.h"
@@ -408,7 +409,7 @@ CEmployeeCombo::CEmployeeCombo(int bAll, int bAddEditDelete, int bFind)
 BOOL CEmployeeCombo::CanChangeTable(int nAction)
 {
     // Byte 0 is the employees' byte: bit 3 new, bit 1 edit, bit 4 delete.
-    if (!HasAllowment(0, nAction))
+    if (!HasAllowment(RightsByte::System, nAction))
     {
         AfxMessageBox(TranslateText("You have no right to do this!"), MB_ICONEXCLAMATION);
         return FALSE;

@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/SqlText.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/ADORecordset.h"
@@ -232,7 +233,7 @@ void CCustomGrid::OnBuildContextMenu(CMenu* pMenu)
 
 void CCustomGrid::OnUpdateGridProperties(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(1, 0));
+    pCmdUI->Enable(HasAllowment(RightsByte::SystemSetup, RightsBit::Read));
 }
 
 // ---------------------------------------------------------------- column commands

@@ -4,6 +4,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/SqlText.h"
 #include "common/business/OpenAmount.h"
 #include "common/business/RecordCopy.h"
@@ -212,7 +213,7 @@ void AddStockLineColumns(CDLDBGrid& grid)
 CDLTreeListWnd* CCurrencyCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->SetAllowmentNo(11);
+    pWnd->SetAllowmentNo(RightsByte::Material);
     CDLDBGrid& grid = *pWnd->GetListGrid();
     SetupList(grid, "CurrencyStyle", "SELECT * FROM CurrencyStyle ", "CurrencyStyle", "Code",
               nullptr);
@@ -227,7 +228,7 @@ CDLTreeListWnd* CCurrencyCombo::CreateDropDown()
 CDLTreeListWnd* CCustCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->SetAllowmentNo(14);
+    pWnd->SetAllowmentNo(RightsByte::Customer);
     CDLDBGrid& grid = *pWnd->GetListGrid();
     SetupList(grid, "Customer List", "Select * from Cust", "Cust", "", "CCustDlg");
     AddColumn(grid, "Code", "ShortName");
@@ -235,7 +236,7 @@ CDLTreeListWnd* CCustCombo::CreateDropDown()
     AddColumn(grid, "Notes", "Notes", Notes);
     SetKeyAndName(grid, 0, 1);
     CDLDBTreeCtrl* pTree = NewTree(pWnd, false);
-    const int nRights = HasAllowment(1, 0);
+    const int nRights = HasAllowment(RightsByte::SystemSetup, RightsBit::Read);
     pTree->AddLevel(TranslateText("CustType"), "CustType", "SELECT * FROM CustType", "Code", 0,
                     "Name", "ParentCode", "Cust.TypeCode", nRights);
     pTree->AddLevel(TranslateText("Region"), "Region", "SELECT * FROM Region", "Code", 0, "Name",
@@ -248,7 +249,8 @@ CDLTreeListWnd* CCustTypeCombo::CreateDropDown()
     auto* pWnd = new CDLTreeListWnd(0);
     CDLDBTreeCtrl* pTree = NewTree(pWnd, false);
     pTree->AddLevel(TranslateText("CustType"), "CustType", "SELECT * FROM CustType", "Code", 0,
-                    "Name", "ParentCode", "TypeCode", HasAllowment(1, 0));
+                    "Name", "ParentCode", "TypeCode",
+                    HasAllowment(RightsByte::SystemSetup, RightsBit::Read));
     return pWnd;
 }
 
@@ -263,7 +265,7 @@ int CCustTypeCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 CDLTreeListWnd* CDepartmentCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->SetAllowmentNo(2);
+    pWnd->SetAllowmentNo(RightsByte::SetupStock);
     CDLDBGrid& grid = *pWnd->GetListGrid();
     SetupList(grid, "Department List", "Select Department.* from Department ", "Department",
               "Department.TypeCode,Department.Code", "CDepartmentDlg");
@@ -285,7 +287,7 @@ CDLTreeListWnd* CExtProduceCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
     pWnd->m_bAddEditEnabled = FALSE;
-    pWnd->SetAllowmentNo(46);
+    pWnd->SetAllowmentNo(RightsByte::ExtProduce);
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     CDLDBGrid& grid = *pWnd->GetListGrid();
     CString strSql;
@@ -301,7 +303,7 @@ CDLTreeListWnd* COEMProduceCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
     pWnd->m_bAddEditEnabled = FALSE;
-    pWnd->SetAllowmentNo(46);
+    pWnd->SetAllowmentNo(RightsByte::ExtProduce);
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     CDLDBGrid& grid = *pWnd->GetListGrid();
     CString strSql;
@@ -399,7 +401,7 @@ CDLTreeListWnd* CLotCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
     pWnd->m_bAddEditEnabled = FALSE;
-    pWnd->SetAllowmentNo(11);
+    pWnd->SetAllowmentNo(RightsByte::Material);
     CDLDBGrid& grid = *pWnd->GetListGrid();
     SetupList(grid, "Lot List", "Select * from MateLot", "MateLot", "", nullptr);
     grid.ParentFieldList.Add("MateCode");
@@ -416,7 +418,7 @@ CDLTreeListWnd* CLotCombo::CreateDropDown()
 CDLTreeListWnd* CMateCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->SetAllowmentNo(11);
+    pWnd->SetAllowmentNo(RightsByte::Material);
     CDLDBGrid& grid = *pWnd->GetListGrid();
     SetupList(grid, "Material List", "SELECT * FROM Mate ", "Mate", "Code", "CMateDlg");
     AddColumn(grid, "Code", "Code");
@@ -425,7 +427,7 @@ CDLTreeListWnd* CMateCombo::CreateDropDown()
     AddColumn(grid, "Unit", "Unit", Text, "Mate.Unit");
     // The prices only for those who may see them; the later columns move
     // left by three without them.
-    if (HasAllowment(8, 0))
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         AddColumn(grid, "LastPurcPrice", "LastPurcPrice", Money);
         AddColumn(grid, "SalePrice", "SalePrice", Money);
@@ -436,7 +438,8 @@ CDLTreeListWnd* CMateCombo::CreateDropDown()
 
     CDLDBTreeCtrl* pTree = NewTree(pWnd, true);
     pTree->AddLevel(TranslateText("MateType"), "MateType", "SELECT * FROM MateType", "Code", 0,
-                    "Name", "ParentCode", "TypeCode", HasAllowment(1, 0));
+                    "Name", "ParentCode", "TypeCode",
+                    HasAllowment(RightsByte::SystemSetup, RightsBit::Read));
     pTree->AddLevel(TranslateText("FromType"), "FromType", "SELECT * FROM FromType", "Code", 1,
                     "Name", "", "FromType", 0);
     pTree->AddLevel(TranslateText("MainStock"), "StockWorkroom", "SELECT * FROM StockWorkroom",
@@ -455,7 +458,8 @@ CDLTreeListWnd* CMateTypeCombo::CreateDropDown()
     auto* pWnd = new CDLTreeListWnd(0);
     CDLDBTreeCtrl* pTree = NewTree(pWnd, false);
     pTree->AddLevel(TranslateText("MateType"), "MateType", "SELECT * FROM MateType", "Code", 0,
-                    "Name", "ParentCode", "TypeCode", HasAllowment(11, 3));
+                    "Name", "ParentCode", "TypeCode",
+                    HasAllowment(RightsByte::Material, RightsBit::Add));
     return pWnd;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "lists/ListViewShared.h"
@@ -129,6 +130,11 @@ int CDLTreeListView::OnRowDblClick()
 }
 
 void CDLTreeListView::SetupList() {}
+
+const CRuntimeClass* CDLTreeListView::SetupPageKind()
+{
+    return nullptr;
+}
 
 // ------------------------------------------------------------- type filter
 
@@ -391,7 +397,7 @@ void CDLTreeListView::OnUpdateAlways(CCmdUI* pCmdUI)
 
 void CDLTreeListView::OnUpdateSetupRight(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(1, 0) != 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::SystemSetup, RightsBit::Read) != 0);
 }
 
 void CDLTreeListView::OnUpdateStatus(CCmdUI* pCmdUI)

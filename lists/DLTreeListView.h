@@ -58,6 +58,11 @@ public:
     virtual int OnRowDblClick();
     // Describes the list; runs inside WM_CREATE before any child window.
     virtual void SetupList();
+    // Sets the grid's title and, for a list of one kind of pages, its type
+    // filter (FilterPageKind does both); returns the editor the list opens
+    // for its rows and for New, or null for none. A list's SetupList calls
+    // it. Here no title and no editor.
+    virtual const CRuntimeClass* SetupPageKind();
 
     // The type filter: the grid's fixed condition from the type field and
     // this value (empty: none); bRequery requeries the grid.

@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
 #include "lists/BasicListViewEx.h"
@@ -209,7 +210,7 @@ CBasicListViewEx* OpenDetailList(const CDetailList& list)
     // Editor views are known by their class names once their modules are
     // in the program.
     grid.EditorClass = CRuntimeClass::FromName(list.pszEditorClass);
-    const BOOL bPrices = HasAllowment(list.nAllowmentNo, 2) != 0;
+    const BOOL bPrices = HasAllowment(list.nAllowmentNo, RightsBit::APrice) != 0;
     for (const CDetailColumn& column : list.columns)
     {
         if (column.bPrice && !bPrices) continue;

@@ -4,6 +4,7 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/Paths.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
@@ -172,12 +173,13 @@ void CIconListView::OnUpdateEnable(CCmdUI* pCmdUI)
 
 void CIconListView::OnUpdateSetupRight(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(1, 0) != 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::SystemSetup, RightsBit::Read) != 0);
 }
 
 void CIconListView::OnUpdateSetupRightAndSelection(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(1, 0) != 0 && GetSelectedIndex() >= 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::SystemSetup, RightsBit::Read) != 0 &&
+                   GetSelectedIndex() >= 0);
 }
 
 CString CIconListView::GetReportFile(const CString& strTitle)

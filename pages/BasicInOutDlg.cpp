@@ -28,6 +28,25 @@ CBasicInOutDlg::CBasicInOutDlg()
     m_strTableName = "InOut";
 }
 
+CBasicInOutDlg::CBasicInOutDlg(const PageKind& kind) : CBasicInOutDlg()
+{
+    m_pKind = &kind;
+    m_strFormTitle = kind.pszFormTitle;
+    m_nRightsByte = kind.nModuleID;
+    m_pfnCheck = kind.pfnCheck;
+}
+
+void CBasicInOutDlg::InitTypeCode()
+{
+    if (m_pKind) SetTypeCode(m_pKind->nTypeCode);
+}
+
+void CBasicInOutDlg::OnPageKind(const CString& strTitle)
+{
+    CPageDataInputViewEx::OnPageKind(strTitle);
+    if (m_pKind) KeepCheckRoutine(m_pfnCheck, m_pKind->pfnCheck);
+}
+
 int CBasicInOutDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     return OnCreatePage(lpCreateStruct);
@@ -64,6 +83,20 @@ void CBasicInOutDlg::CreateHeadCtrls()
     AddDbObject(RUNTIME_CLASS(CPrintEdit), kStyleCodeCtrlId, "类型", m_strTypeFieldName,
                 kFieldNumber, 1, "0%", "0%", "142", "16", "0%", "0%", "142", "16", 0, 0,
                 m_strTypeValue, "", "", 0, 0);
+    if (!m_pKind) return;
+    // The line grid and the lookups may belong to other modules; each is
+    // made by its class name, and one that is not linked is left out: the
+    // page still saves its header and the rest.
+    if (const CRuntimeClass* pGrid = GetRuntimeClassByName(m_pKind->pszGrid))
+        AddInOutLineGrid(*this, pGrid);
+    AddHeadLookups();
+}
+
+void CBasicInOutDlg::AddHeadLookups()
+{
+    for (const PageKindHeadCtrl& c : m_pKind->head)
+        AddInOutHeadLookup(*this, GetRuntimeClassByName(c.pszClass), c.nID, c.pszCaption,
+                           c.pszField, c.place);
 }
 
 BOOL CBasicInOutDlg::OnRenameCode(const CString& strNewCode, const CString& strOldCode)
@@ -103,6 +136,17 @@ void CBasicInOutDlg::OnReloadNotify(NMHDR*, LRESULT* pResult)
 
 IMPLEMENT_DYNCREATE(CBasicInOutView, CBasicPageViewEx)
 
+CBasicInOutView::CBasicInOutView(const PageKind& kind) : m_pKind(&kind)
+{
+    SetAllowmentNo(kind.nModuleID);
+}
+
+int CBasicInOutView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
+{
+    if (m_pKind && m_pKind->pfnCheck) return m_pKind->pfnCheck(lpszTable, strCode, nFlag);
+    return CBasicPageViewEx::CheckPage(lpszTable, strCode, nFlag);
+}
+
 void CBasicInOutView::SetupList()
 {
     CDLDBGrid& g = *m_pGrid;
@@ -111,11 +155,18 @@ void CBasicInOutView::SetupList()
                 "InOut.OutStock=StockWorkroom.Code) Left Join StockWorkroom As StockWorkroom1 On "
                 "InOut.InStock=StockWorkroom1.Code";
     g.TableName = "InOut";
-    g.EditorClass = InitPageType();
+    g.EditorClass = SetupPageKind();
+    if (!m_pKind) return;
+    if (m_pKind->pszListSql) g.SQLText = m_pKind->pszListSql;
+    AddListColumns(g, m_pKind->columns);
+    g.AddKeyField(g.GetFieldIndex("Code"));
 }
 
-const CRuntimeClass* CBasicInOutView::InitPageType()
+const CRuntimeClass* CBasicInOutView::SetupPageKind()
 {
+    if (m_pKind)
+        return FilterPageKind(*this, m_pKind->pszListTitle, m_pKind->nTypeCode,
+                              GetRuntimeClassByName(m_pKind->pszEditor));
     m_pGrid->SetTitle("");
     return nullptr;
 }

@@ -1,17 +1,21 @@
 // CBasicInOutDlg: the common editor of the stock pages (rows of InOut with
-// their lines in InOutDtl, told apart by TypeCode). The concrete editors
-// give the page type (InitTypeCode) and their own fields; without a stored
+// their lines in InOutDtl, told apart by TypeCode). An editor made with its
+// kind's row (pages/PageKind.h) takes from it its form title, rights byte,
+// check routine, page type, line grid and header lookups; without a stored
 // layout the editor shows the code, date, employee, notes and the hidden
 // type field. A code change moves the page's lines and stock-journal rows
 // to the new code inside the save's transaction, and the header total
 // follows the detail grid (control 201) into the total field (266).
 //
 // CBasicInOutView: the common list of the stock pages, with the names of
-// the source and destination stocks beside each page.
+// the source and destination stocks beside each page. A list made with its
+// kind's row shows only that kind, with the row's title, query and columns,
+// opens the kind's editor and checks through the kind's routine.
 #pragma once
 
 #include "forms/PageDataInputView.h"
 #include "pages/BasicPageViewEx.h"
+#include "pages/PageKind.h"
 
 class CDLDBGrid;
 
@@ -20,13 +24,6 @@ constexpr UINT kInOutEmployeeCtrlId = 255;
 constexpr UINT kInOutDetailGridId = 201;
 constexpr UINT kInOutTotalCtrlId = 266;
 constexpr UINT kInOutReloadNotifyId = 257;
-
-// Where a lookup of a stock page's second header row stands.
-enum class InOutHeadPlace
-{
-    Left,
-    Right
-};
 
 // The line grid of a stock page as control 201: no caption text (its
 // caption box has no size, so no empty box shows beside the grid), sub page
@@ -40,9 +37,9 @@ void AddInOutHeadLookup(CDataInputView& v, const CRuntimeClass* pClass, UINT nID
 
 // The kind's check routine, for Check and Uncheck from an editor opened
 // without its list; a page-kind row read by title does not take it away.
-template <class Routine> void KeepCheckRoutine(void*& pfnCheck, Routine pfn)
+inline void KeepCheckRoutine(CheckRoutine& pfnCheck, CheckRoutine pfn)
 {
-    if (!pfnCheck) pfnCheck = reinterpret_cast<void*>(pfn);
+    if (!pfnCheck) pfnCheck = pfn;
 }
 
 class CBasicInOutDlg : public CPageDataInputViewEx
@@ -57,8 +54,11 @@ public:
     void CreateHeadCtrls() override;
     void OnSubGridChanged() override { UpdateTotal(); }
 
-    // The concrete editor sets its type number (SetTypeCode); nothing here.
-    virtual void InitTypeCode() {}
+    // The page type (SetTypeCode): the kind's; nothing without a kind.
+    virtual void InitTypeCode();
+    // A page-kind row read by title keeps the kind's routine when it names
+    // none.
+    void OnPageKind(const CString& strTitle) override;
     virtual int OnCreatePage(LPCREATESTRUCT lpCreateStruct);
     // A detail grid of the stock module's line-grid class as control 200;
     // null when that class is not linked. "Can't Create the Grid" when its
@@ -69,18 +69,44 @@ public:
     // page's Total when the page has a code.
     void UpdateTotal();
 
+    // The kind the editor was made with; null for an editor of no kind.
+    const PageKind* GetPageKind() const { return m_pKind; }
+
 protected:
+    explicit CBasicInOutDlg(const PageKind& kind);
+
+    // The kind's header lookups, after the base fields and the line grid:
+    // each at its place of the second header row.
+    virtual void AddHeadLookups();
+
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnReloadNotify(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+private:
+    const PageKind* m_pKind = nullptr;
 };
 
 class CBasicInOutView : public CBasicPageViewEx
 {
     DECLARE_DYNCREATE(CBasicInOutView)
 public:
+    // The kind's routine with the list's page, code and direction; nothing
+    // without a kind.
+    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     void SetupList() override;
-    // The list's title, its type filter and the editor it opens; here an
-    // empty title and no editor.
-    virtual const CRuntimeClass* InitPageType();
+    // The kind's title, type filter and editor; without a kind an empty
+    // title and no editor.
+    const CRuntimeClass* SetupPageKind() override;
+
+    // The kind the list was made with; null for a list of no kind.
+    const PageKind* GetPageKind() const { return m_pKind; }
+
+    CBasicInOutView() = default;
+
+protected:
+    explicit CBasicInOutView(const PageKind& kind);
+
+private:
+    const PageKind* m_pKind = nullptr;
 };

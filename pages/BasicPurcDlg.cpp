@@ -1,4 +1,5 @@
 #include "pages/BasicPurcDlg.h"
+#include "common/Rights.h"
 #include "pages/PageEditorSteps.h"
 #include "pages/TradePageList.h"
 
@@ -201,7 +202,7 @@ void CBasicPurcView::SetupList()
         "Select Purc.*, Supp.Name As SuppName, Empl.Name AS EmplName from (Purc Left "
         "Join Supp On Purc.SuppCode=Supp.Code) LEFT JOIN Empl ON Purc.EmplCode=Empl.Code",
         "Purc",
-        {20, 21, 37},
+        {RightsByte::PurchaseEnquire, RightsByte::PurchaseOrder, RightsByte::PurcReturn},
         columns,
         std::size(columns)};
     SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });

@@ -63,7 +63,4 @@ class CBasicPurcView : public CBasicPageViewEx
     DECLARE_DYNCREATE(CBasicPurcView)
 public:
     void SetupList() override;
-    // The concrete list sets the grid title, the type field and the type
-    // value (without requery) and returns its editor; here no editor.
-    virtual const CRuntimeClass* SetupPageKind() { return nullptr; }
 };

@@ -1,4 +1,5 @@
 #include "pages/BasicSaleDlg.h"
+#include "common/Rights.h"
 #include "pages/PageEditorSteps.h"
 #include "pages/TradePageList.h"
 
@@ -178,7 +179,7 @@ void CBasicSaleView::SetupList()
         "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
         "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
         "Sale",
-        {22, 23, 36},
+        {RightsByte::SaleQuote, RightsByte::SaleOrder, RightsByte::SaleReturn},
         columns,
         std::size(columns)};
     SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });

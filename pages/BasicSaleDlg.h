@@ -61,7 +61,4 @@ class CBasicSaleView : public CBasicPageViewEx
     DECLARE_DYNCREATE(CBasicSaleView)
 public:
     void SetupList() override;
-    // The concrete list sets the grid title, the type field and the type
-    // value (without requery) and returns its editor; here no editor.
-    virtual const CRuntimeClass* SetupPageKind() { return nullptr; }
 };

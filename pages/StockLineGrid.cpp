@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "grid/LookupCombos.h"
 #include "platform/base/CodePage.h"
@@ -89,7 +90,7 @@ void CStockLineGrid::SetupColumns()
         addQty("ViceQty", "ViceQty");
     else
         addQty("BadQty", k.pszBadQtyCaption);
-    if (HasAllowment(k.nPriceRightsByte, 2))
+    if (HasAllowment(k.nPriceRightsByte, RightsBit::APrice))
     {
         AddField("Price", TranslateText("Unit Price"), GridFieldMoney, kDefaultWidth, 1, "", 0,
                  k.bPriceEditable ? 1 : 0, 0, nullptr, "");

@@ -13,6 +13,7 @@
 // the lot and the limit.
 #pragma once
 
+#include "common/Rights.h"
 #include "common/business/LotRule.h"
 #include "grid/CustomGrid.h"
 
@@ -25,7 +26,7 @@ constexpr int kStockLotBytes = kMaxLotBytes;
 struct CStockLineGridKind
 {
     // Unit Price and SubTotal are shown with bit 2 of this rights byte.
-    int nPriceRightsByte = 26;
+    int nPriceRightsByte = RightsByte::Exchange;
     // Price is typed in and written with the line (opening stock only).
     bool bPriceEditable = false;
     // Captions of Qty and BadQty (translated).

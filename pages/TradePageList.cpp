@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "platform/data/SqlQuote.h"
@@ -18,7 +19,7 @@ void SetupTradePageList(CDLDBGrid& g, const TradePageList& list, const CString& 
 
     const int nKind = atoi(strTypeValue);
     const int nByte = nKind >= 0 && nKind <= 2 ? list.nRightsBytes[nKind] : -1;
-    if (nByte >= 0 && !HasAllowment(nByte, 7))
+    if (nByte >= 0 && !HasAllowment(nByte, RightsBit::ReadAll))
     {
         CDBWinApp* pApp = GetDBApp();
         g.ExtraCondition.Format("%s.EmplCode=%s", list.pszTable,

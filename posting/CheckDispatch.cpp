@@ -1,6 +1,7 @@
 // Module id -> check routine.
 #include "posting/CheckDispatch.h"
 
+#include "common/Rights.h"
 #include "posting/ExtProduceGoodsCheck.h"
 #include "posting/FixCheck.h"
 #include "posting/GatheringCheck.h"
@@ -35,47 +36,47 @@ struct CDispatchEntry
 // yet; it is filled in as those routines are added. Ids 38, 39 and 45 and
 // every id outside 20..63 have no routine at all.
 constexpr CDispatchEntry kDispatch[] = {
-    {20, CheckPurcQuote},
-    {21, CheckPurc},
-    {22, CheckSaleQuote},
-    {23, CheckSale},
-    {24, CheckPurcIn},
-    {25, CheckSaleOut},
-    {26, CheckInOut},
-    {27, CheckStockCheck},
-    {28, CheckPO},
-    {29, CheckProduceOrder},
-    {30, CheckProduceIn},
-    {31, CheckSaleRetIn},
-    {32, CheckPurcRetOut},
-    {33, CheckTakeMate},
-    {34, CheckAddMate},
-    {35, CheckReturnMate},
-    {36, CheckSaleReturn},
-    {37, CheckPurcReturn},
-    {40, CheckGathering}, // receipt from a customer
-    {41, CheckPayment},   // payment to a supplier
-    {42, CheckSaleQuick}, // quick sale
-    {43, CheckPurcQuick}, // quick purchase
-    {44, CheckGoodBad},
-    {46, CheckExtProduce},
-    {47, CheckExtTakeMate},
-    {48, CheckExtProduceIn},
-    {49, CheckProduceRet},
-    {50, CheckExtProduceRet},
-    {51, CheckStockUpOrder},
+    {RightsByte::PurchaseEnquire, CheckPurcQuote},
+    {RightsByte::PurchaseOrder, CheckPurc},
+    {RightsByte::SaleQuote, CheckSaleQuote},
+    {RightsByte::SaleOrder, CheckSale},
+    {RightsByte::PurchaseIn, CheckPurcIn},
+    {RightsByte::SaleOut, CheckSaleOut},
+    {RightsByte::Exchange, CheckInOut},
+    {RightsByte::StockCheck, CheckStockCheck},
+    {RightsByte::ProducePlan, CheckPO},
+    {RightsByte::ProduceOrder, CheckProduceOrder},
+    {RightsByte::ProduceIn, CheckProduceIn},
+    {RightsByte::SaleReturnIn, CheckSaleRetIn},
+    {RightsByte::PurchaseReturnOut, CheckPurcRetOut},
+    {RightsByte::TakeMaterial, CheckTakeMate},
+    {RightsByte::AddMaterial, CheckAddMate},
+    {RightsByte::ReturnMaterial, CheckReturnMate},
+    {RightsByte::SaleReturn, CheckSaleReturn},
+    {RightsByte::PurcReturn, CheckPurcReturn},
+    {RightsByte::RevAcc, CheckGathering},    // receipt from a customer
+    {RightsByte::PayAcc, CheckPayment},      // payment to a supplier
+    {RightsByte::SaleQuick, CheckSaleQuick}, // quick sale
+    {RightsByte::PurcQuick, CheckPurcQuick}, // quick purchase
+    {RightsByte::GoodBadExchange, CheckGoodBad},
+    {RightsByte::ExtProduce, CheckExtProduce},
+    {RightsByte::ExtTakeMate, CheckExtTakeMate},
+    {RightsByte::ExtProduceIn, CheckExtProduceIn},
+    {RightsByte::ProduceRet, CheckProduceRet},
+    {RightsByte::ExtProduceRet, CheckExtProduceRet},
+    {RightsByte::StockUpOrder, CheckStockUpOrder},
     {52, CheckSaleReturn},
-    {53, CheckSampleReturnIn},
+    {RightsByte::SampleReturnIn, CheckSampleReturnIn},
     {54, CheckSale},
     {55, CheckSaleOut},
     {56, CheckGathering}, // receipt from a customer, as 40
-    {57, CheckFixIn},
-    {58, CheckFixOut},
-    {59, CheckOEMProduceTakemate},
+    {RightsByte::FixIn, CheckFixIn},
+    {RightsByte::FixOut, CheckFixOut},
+    {RightsByte::OEMProduceTakemate, CheckOEMProduceTakemate},
     {60, CheckGathering}, // receipt from a customer, as 40
-    {61, CheckOEMProduce},
-    {62, CheckOEMProduceIn},
-    {63, CheckOEMProduceOut},
+    {RightsByte::OEMProduce, CheckOEMProduce},
+    {RightsByte::OEMProduceIn, CheckOEMProduceIn},
+    {RightsByte::OEMProduceOut, CheckOEMProduceOut},
 };
 } // namespace
 

@@ -38,12 +38,11 @@
 #include "common/business/MateFields.h"
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
+#include "posting/CheckRoutine.h"
 #include "platform/base/String.h"
 #include "platform/data/Recordset.h"
 
 #include <vector>
-
-using CheckRoutine = int (*)(LPCTSTR lpszTable, const CString& strPageCode, int nDirection);
 
 // Plain: check from 0 or 2, uncheck from 1. Order: check from 0, uncheck
 // from 1, a finished order (2) refused both ways with its own message.

@@ -1,5 +1,6 @@
 // The account commands of the main window and the sample account.
 #include "shell/AccountCommands.h"
+#include "common/Rights.h"
 #include "ui/frames/ViewTitle.h"
 
 #include "account/AccountCreator.h"
@@ -192,7 +193,7 @@ CString NewUpgradeBackupPath()
 
 BOOL CAccountCommands::IsAccountCommandEnabled()
 {
-    return HasAllowment(1, 0) && IsDBOpen();
+    return HasAllowment(RightsByte::SystemSetup, RightsBit::Read) && IsDBOpen();
 }
 
 void CAccountCommands::TitleMainPage()

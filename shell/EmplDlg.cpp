@@ -4,6 +4,7 @@
 #include "account/Password.h"
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -67,7 +68,7 @@ CEmplDlg::CEmplDlg()
     m_strKeyFieldName = "Code";
     m_strTypeFieldName = "TypeCode";
     m_strTypeValue = "0";
-    m_nRightsByte = 0;
+    m_nRightsByte = RightsByte::System;
     m_allowment.fill(0);
 }
 
@@ -273,7 +274,7 @@ void CEmplDlg::OnInitialUpdate()
 {
     CDataInputViewExEx::OnInitialUpdate();
     FindRightsCtrls();
-    if (!IsReadOnly() && HasAllowment(0, 0)) return;
+    if (!IsReadOnly() && HasAllowment(RightsByte::System, RightsBit::Read)) return;
     for (CWnd* pWnd : {m_pAllButton, m_pClearButton, static_cast<CWnd*>(m_pSystemGrid),
                        static_cast<CWnd*>(m_pBasicGrid), static_cast<CWnd*>(m_pPagesGrid),
                        static_cast<CWnd*>(m_pStockGrid)})

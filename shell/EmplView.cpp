@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "forms/DataImport.h"
 #include "grid/DLDBGrid.h"
@@ -29,7 +30,7 @@ constexpr const char* kPageTitle = "Employee Allowment";
 
 } // namespace
 
-const CRuntimeClass* CEmplView::SetupTitle()
+const CRuntimeClass* CEmplView::SetupPageKind()
 {
     return RUNTIME_CLASS(CEmplDlg);
 }
@@ -48,8 +49,8 @@ void CEmplView::SetupList()
     g.AddKeyField(0);
     m_sTypeField = "TypeCode";
     SetTypeValue(0, FALSE);
-    g.EditorClass = SetupTitle();
-    m_nAllowmentNo = 0;
+    g.EditorClass = SetupPageKind();
+    m_nAllowmentNo = RightsByte::System;
 }
 
 void CEmplView::BuildContextMenu(CMenu* pMenu)
@@ -101,7 +102,7 @@ void CEmplView::OnCopyAsAnother()
         }
         strLastCode = strNewCode;
     }
-    if (!HasAllowment(0, 0)) return;
+    if (!HasAllowment(RightsByte::System, RightsBit::Read)) return;
     if (AfxMessageBox(TranslateText("CopyRecords Success! Turn to the new page now?"), MB_YESNO) !=
         IDYES)
         return;
@@ -121,5 +122,5 @@ void CEmplView::OnImport()
 
 void CEmplView::OnUpdateImport(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(0, 0));
+    pCmdUI->Enable(HasAllowment(RightsByte::System, RightsBit::Read));
 }

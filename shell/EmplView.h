@@ -14,7 +14,7 @@ public:
     void BuildContextMenu(CMenu* pMenu) override;
     void SetupList() override;
     // The editor class for New, Edit and View.
-    virtual const CRuntimeClass* SetupTitle();
+    const CRuntimeClass* SetupPageKind() override;
 
     // Command 4700 and its menu text.
     static constexpr UINT kCopyAsAnotherCmd = 4700;

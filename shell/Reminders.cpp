@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -34,19 +35,19 @@ struct CReminderGroup
 };
 
 const CReminderGroup kGroups[] = {
-    {40,
+    {RightsByte::RevAcc,
      {{"Rev_OutDate", "CRevOutdateView"},
       {"Rev_Today", "CRevTodayView"},
       {"Rev_Recent", "CRevRecentView"}}},
-    {41,
+    {RightsByte::PayAcc,
      {{"Pay_OutDate", "CPayOutdateView"},
       {"Pay_Today", "CPayTodayView"},
       {"Pay_Recent", "CPayRecentView"}}},
-    {21,
+    {RightsByte::PurchaseOrder,
      {{"PurcIn_OutDate", "CPurcDtlOutDateView"},
       {"PurcIn_Today", "CPurcDtlTodayView"},
       {"PurcIn_Recent", "CPurcDtlRecentDayView"}}},
-    {23,
+    {RightsByte::SaleOrder,
      {{"SaleOut_OutDate", "CSaleDtlOutDateView"},
       {"SaleOut_Today", "CSaleDtlTodayView"},
       {"SaleOut_Recent", "CSaleDtlRecentDayView"}}},
@@ -126,7 +127,7 @@ void CReminders::ShowReminders()
 
     for (size_t g = 0; g < std::size(kGroups); ++g)
     {
-        if (!HasAllowment(kGroups[g].nRightByte, 0)) continue;
+        if (!HasAllowment(kGroups[g].nRightByte, RightsBit::Read)) continue;
         for (int i = 0; i < 3; ++i)
         {
             const char* pszClass = kGroups[g].lists[i].pszClass;

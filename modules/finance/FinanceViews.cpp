@@ -2,6 +2,7 @@
 #include "modules/finance/FinanceViews.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "grid/DLDBGrid.h"
 #include "modules/finance/MoneyPageDlgs.h"
 #include "modules/finance/OpeningBalanceDlgs.h"
@@ -20,7 +21,7 @@ const CFinanceListKind kGatheringList = {
     "Gathering.CustCode=Cust.Code",
     "Gathering",
     "Gathering List",
-    40,
+    RightsByte::RevAcc,
     &CheckGathering,
     RUNTIME_CLASS(CGatheringDlg),
     {{"Checked", "CurState", GridField3State, 30, kListCentred, ""},
@@ -36,7 +37,7 @@ const CFinanceListKind kPaymentList = {
     "Payment.SuppCode=Supp.Code",
     "Payment",
     "Payment List",
-    41,
+    RightsByte::PayAcc,
     &CheckPayment,
     RUNTIME_CLASS(CPaymentDlg),
     {{"Checked", "CurState", GridField3State, 30, kListCentred, ""},

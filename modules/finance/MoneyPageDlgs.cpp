@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/NumberText.h"
+#include "common/Rights.h"
 #include "common/SqlText.h"
 #include "common/business/DataAdjust.h"
 #include "common/business/OpenAmount.h"
@@ -26,15 +27,35 @@
 namespace
 {
 
-const CMoneyPageKind kGatheringPage = {
-    "Gathering",     40,         &CheckGathering, "CustCode",     "Cust",
-    "CCustCombo",    "GatheringDate", "Gathering Date", "Customer", "Rev Style",
-    "GatheringDtl",  "GatheringCode", RUNTIME_CLASS(CGatheringDtlGrid), MoneySide::Receivable};
+const CMoneyPageKind kGatheringPage = {"Gathering",
+                                       RightsByte::RevAcc,
+                                       &CheckGathering,
+                                       "CustCode",
+                                       "Cust",
+                                       "CCustCombo",
+                                       "GatheringDate",
+                                       "Gathering Date",
+                                       "Customer",
+                                       "Rev Style",
+                                       "GatheringDtl",
+                                       "GatheringCode",
+                                       RUNTIME_CLASS(CGatheringDtlGrid),
+                                       MoneySide::Receivable};
 
-const CMoneyPageKind kPaymentPage = {
-    "Payment",    41,            &CheckPayment,  "SuppCode",  "Supp",
-    "CSuppCombo", "PaymentDate", "Payment Date", "Supplier",  "Pay Style",
-    "PaymentDtl", "PaymentCode", RUNTIME_CLASS(CPaymentDtlGrid), MoneySide::Payable};
+const CMoneyPageKind kPaymentPage = {"Payment",
+                                     RightsByte::PayAcc,
+                                     &CheckPayment,
+                                     "SuppCode",
+                                     "Supp",
+                                     "CSuppCombo",
+                                     "PaymentDate",
+                                     "Payment Date",
+                                     "Supplier",
+                                     "Pay Style",
+                                     "PaymentDtl",
+                                     "PaymentCode",
+                                     RUNTIME_CLASS(CPaymentDtlGrid),
+                                     MoneySide::Payable};
 
 // The number at the start of a text; 0 when it does not start with one.
 double LeadingNumber(const CString& str)
@@ -77,7 +98,7 @@ CMoneyPageDlg::CMoneyPageDlg(const CMoneyPageKind& kind) : m_pKind(&kind)
     m_strTableName = kind.pszTable;
     m_strFormTitle = kind.pszTable;
     m_nRightsByte = kind.nModuleId;
-    m_pfnCheck = reinterpret_cast<void*>(kind.pfnCheck);
+    m_pfnCheck = kind.pfnCheck;
 }
 
 CGatheringDlg::CGatheringDlg() : CMoneyPageDlg(kGatheringPage) {}
@@ -89,7 +110,7 @@ void CMoneyPageDlg::OnPageKind(const CString& strTitle)
     CPageDataInputViewEx::OnPageKind(strTitle);
     // A page-kind row gives its module id; the kind's routine stays the
     // one Check runs without a list when that id names none.
-    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(m_pKind->pfnCheck);
+    if (!m_pfnCheck) m_pfnCheck = m_pKind->pfnCheck;
 }
 
 int CMoneyPageDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)

@@ -46,7 +46,7 @@ enum MoneyPageCtrl : UINT
 struct CMoneyPageKind
 {
     const char* pszTable;          // "Gathering"
-    int nModuleId;                 // 40
+    int nModuleId;                 // RightsByte::RevAcc or PayAcc
     CheckRoutine pfnCheck;         // CheckGathering
     const char* pszPartnerField;   // "CustCode"
     const char* pszPartnerTable;   // "Cust"

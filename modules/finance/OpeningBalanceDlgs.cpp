@@ -1,6 +1,7 @@
 // The opening-balance editors.
 #include "modules/finance/OpeningBalanceDlgs.h"
 
+#include "common/Rights.h"
 #include "forms/DbObject.h"
 #include "grid/ComboBoxMC.h"
 #include "modules/finance/FinanceDetailGrids.h"
@@ -22,8 +23,8 @@ COpeningBalanceDlg::COpeningBalanceDlg(LPCTSTR pszTable, LPCTSTR pszFormTitle,
 {
     m_strTableName = pszTable;
     m_strFormTitle = pszFormTitle;
-    m_nRightsByte = 2;
-    m_pfnCheck = reinterpret_cast<void*>(pfnCheck);
+    m_nRightsByte = RightsByte::SetupStock;
+    m_pfnCheck = pfnCheck;
 }
 
 CRevInitDlg::CRevInitDlg()
@@ -39,7 +40,7 @@ CPayInitDlg::CPayInitDlg()
 void COpeningBalanceDlg::OnPageKind(const CString& strTitle)
 {
     CPageDataInputViewEx::OnPageKind(strTitle);
-    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(m_pfnKindCheck);
+    if (!m_pfnCheck) m_pfnCheck = m_pfnKindCheck;
 }
 
 int COpeningBalanceDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)

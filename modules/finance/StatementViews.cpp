@@ -2,6 +2,7 @@
 #include "modules/finance/StatementViews.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/SqlText.h"
 #include "common/business/Statement.h"
 #include "common/db/SqlExec.h"
@@ -15,12 +16,12 @@
 namespace
 {
 
-const PartnerAccKind kRevKind = {40,         "Cust Rev Trans", "RevAccTrans", "RevDate",
-                                 "CustCode", "RevAccList",     "CCustCombo",  "Cust",
-                                 "CRevAccGrid"};
-const PartnerAccKind kPayKind = {41,         "Supp Pay Trans", "PayAccTrans", "PayDate",
-                                 "SuppCode", "PayAccList",     "CSuppCombo",  "Supp",
-                                 "CPayAccGrid"};
+const PartnerAccKind kRevKind = {RightsByte::RevAcc, "Cust Rev Trans", "RevAccTrans",
+                                 "RevDate",          "CustCode",       "RevAccList",
+                                 "CCustCombo",       "Cust",           "CRevAccGrid"};
+const PartnerAccKind kPayKind = {RightsByte::PayAcc, "Supp Pay Trans", "PayAccTrans",
+                                 "PayDate",          "SuppCode",       "PayAccList",
+                                 "CSuppCombo",       "Supp",           "CPayAccGrid"};
 
 constexpr int kAccLeft = 0;
 constexpr int kAccRight = 1;

@@ -17,7 +17,7 @@ constexpr UINT kPartnerAccGridId = 201;
 // What differs between the twin statements (the program's own names).
 struct PartnerAccKind
 {
-    int nRightsByte;         // 40 receipts, 41 payments
+    int nRightsByte;         // RightsByte::RevAcc or PayAcc
     const char* pszTitle;    // form title, which keys the stored layout
     const char* pszJournal;  // RevAccTrans or PayAccTrans
     const char* pszDate;     // RevDate or PayDate

@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLTreeListWnd.h"
@@ -119,7 +120,7 @@ int CWorkProcedureCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 CDLTreeListWnd* CSuppCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(1);
-    pWnd->SetAllowmentNo(16);
+    pWnd->SetAllowmentNo(RightsByte::Supplier);
     // Owners narrow the list to supplier types through this field; no type
     // of its own.
     pWnd->m_sTypeField = "Supp.TypeCode";
@@ -139,7 +140,7 @@ CDLTreeListWnd* CSuppCombo::CreateDropDown()
     grid.AddKeyField(0);
     grid.NameColumn = 1;
     CDLDBTreeCtrl* pTree = NewMasterLevelTree(*pWnd);
-    const DWORD dwRights = HasAllowment(1, 0) ? 1 : 0;
+    const DWORD dwRights = HasAllowment(RightsByte::SystemSetup, RightsBit::Read) ? 1 : 0;
     AddSuppTypeLevel(*pTree, "Supp.TypeCode", dwRights);
     AddRegionLevel(*pTree, "Supp.RegionCode", dwRights);
     return pWnd;
@@ -148,14 +149,18 @@ CDLTreeListWnd* CSuppCombo::CreateDropDown()
 CDLTreeListWnd* CSuppTypeCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(0);
-    AddSuppTypeLevel(*NewMasterLevelTree(*pWnd), "TypeCode", HasAllowment(1, 0) ? 1 : 0);
+    AddSuppTypeLevel(*NewMasterLevelTree(*pWnd), "TypeCode",
+                     HasAllowment(RightsByte::SystemSetup, RightsBit::Read) ? 1 : 0);
     return pWnd;
 }
 
 CDLTreeListWnd* CRegionCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(0);
-    const DWORD dwRights = HasAllowment(14, 3) || HasAllowment(16, 3) ? 1 : 0;
+    const DWORD dwRights = HasAllowment(RightsByte::Customer, RightsBit::Add) ||
+                                   HasAllowment(RightsByte::Supplier, RightsBit::Add)
+                               ? 1
+                               : 0;
     AddRegionLevel(*NewMasterLevelTree(*pWnd), "TypeCode", dwRights);
     return pWnd;
 }

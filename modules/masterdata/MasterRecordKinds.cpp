@@ -1,6 +1,7 @@
 #include "modules/masterdata/MasterRecordKinds.h"
 
 #include "common/Allowment.h"
+#include "common/Rights.h"
 #include "grid/DLGrid.h"
 #include "modules/masterdata/MasterRecordPage.h"
 #include "platform/win/framework/CmdUI.h"
@@ -12,7 +13,7 @@ namespace
 // (0/0), not the stock setup's.
 void UpdateImportBySystemRight(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(0, 0) != 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::System, RightsBit::Read) != 0);
 }
 
 constexpr MasterListColumn kListColumns[] = {{"Code", "ShortName", GridFieldString},
@@ -57,22 +58,17 @@ const MasterDropDown kWorkProcedureDropDown = {"WorkProcedure List",
 
 } // namespace
 
-const MasterRecordKind kStockKind = {"StockWorkroom",
-                                     "Select * from StockWorkroom",
-                                     "Stock List",
-                                     2,
-                                     &OnUpdateStockRight,
-                                     RUNTIME_CLASS(CStkNameDlg),
-                                     "StockWorkroom",
-                                     "Stock",
-                                     kStockRenames,
-                                     &kStockDropDown};
+const MasterRecordKind kStockKind = {"StockWorkroom",     "Select * from StockWorkroom",
+                                     "Stock List",        RightsByte::SetupStock,
+                                     &OnUpdateStockRight, RUNTIME_CLASS(CStkNameDlg),
+                                     "StockWorkroom",     "Stock",
+                                     kStockRenames,       &kStockDropDown};
 
 // A department's code is carried into no other table.
 const MasterRecordKind kDepartmentKind = {"Department",
                                           "Select * from Department",
                                           "Department List",
-                                          2,
+                                          RightsByte::SetupStock,
                                           &OnUpdateStockRight,
                                           RUNTIME_CLASS(CDepartmentDlg),
                                           "Department",
@@ -84,7 +80,7 @@ const MasterRecordKind kDepartmentKind = {"Department",
 const MasterRecordKind kWorkProcedureKind = {"WorkProcedure",
                                              "Select * from WorkProcedure",
                                              "WorkProcedure List",
-                                             18,
+                                             RightsByte::WorkProcedure,
                                              &UpdateImportBySystemRight,
                                              RUNTIME_CLASS(CWorkProcedureDlg),
                                              "WorkProcedure",
@@ -99,5 +95,5 @@ std::span<const MasterListColumn> MasterListColumns()
 
 void OnUpdateStockRight(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(2, 0) != 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::SetupStock, RightsBit::Read) != 0);
 }

@@ -151,7 +151,7 @@ BOOL CStkNameView::DeleteRecord(int nRow, const CString& strTable, const CString
 CDepartmentView::CDepartmentView() : CMasterRecordView(kDepartmentKind) {}
 CWorkProcedureView::CWorkProcedureView() : CMasterRecordView(kWorkProcedureKind) {}
 
-const CRuntimeClass* CMasterRecordView::InitListKind()
+const CRuntimeClass* CMasterRecordView::SetupPageKind()
 {
     m_pGrid->SetTitle(m_kind.pszListTitle);
     return m_kind.pEditorClass;
@@ -162,7 +162,7 @@ void CMasterRecordView::SetupList()
     CDLDBGrid& g = *m_pGrid;
     g.SQLText = m_kind.pszListSql;
     g.TableName = m_kind.pszTable;
-    g.EditorClass = InitListKind();
+    g.EditorClass = SetupPageKind();
     for (const MasterListColumn& c : MasterListColumns())
         g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, 0, "", 0, 0, 0, nullptr,
                    "");

@@ -18,7 +18,7 @@ public:
 
     void SetupList() override;
     // Sets the grid's title; the page class that edits the rows.
-    virtual const CRuntimeClass* InitListKind();
+    const CRuntimeClass* SetupPageKind() override;
 
     const MasterRecordKind& GetKind() const { return m_kind; }
 

@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/MateRecode.h"
 #include "common/business/OnHand.h"
 #include "common/business/RowLock.h"
@@ -46,11 +47,6 @@ END_MESSAGE_MAP()
 
 namespace
 {
-
-// Rights number of materials.
-constexpr int kMateListRights = 11;
-// The system setup's rights number.
-constexpr int kMateSetupRights = 1;
 
 struct MateColumn
 {
@@ -164,10 +160,10 @@ void ShowSelectAMaterial()
 
 CMateView::CMateView()
 {
-    m_nAllowmentNo = kMateListRights;
+    m_nAllowmentNo = RightsByte::Material;
 }
 
-const CRuntimeClass* CMateView::InitListKind()
+const CRuntimeClass* CMateView::SetupPageKind()
 {
     m_pGrid->SetTitle("Material List");
     return RUNTIME_CLASS(CMateDlg);
@@ -180,9 +176,9 @@ void CMateView::SetupList()
                 "LEFT JOIN FromType ON Mate.FromType=FromType.Code) LEFT JOIN MateType ON "
                 "Mate.TypeCode=MateType.Code)";
     g.TableName = "Mate";
-    g.EditorClass = InitListKind();
+    g.EditorClass = SetupPageKind();
 
-    const bool bPrices = HasAllowment(kMateListRights, 2) != 0;
+    const bool bPrices = HasAllowment(RightsByte::Material, RightsBit::APrice) != 0;
     int nCustom = 0;
     for (const MateColumn& c : kColumns)
     {
@@ -197,7 +193,8 @@ void CMateView::SetupList()
 
     auto pTree = std::make_unique<CDLDBTreeCtrl>();
     pTree->AddLevel(TranslateText("MateType"), "MateType", "SELECT * FROM MateType", "Code", 0,
-                    "Name", "ParentCode", "TypeCode", HasAllowment(kMateListRights, 3) ? 1 : 0);
+                    "Name", "ParentCode", "TypeCode",
+                    HasAllowment(RightsByte::Material, RightsBit::Add) ? 1 : 0);
     pTree->AddLevel(TranslateText("FromType"), "FromType", "SELECT * FROM FromType", "Code", 1,
                     "Name", "", "FromType", 0);
     pTree->AddLevel(TranslateText("MainStock"), "StockWorkroom", "SELECT * FROM StockWorkroom",
@@ -212,8 +209,9 @@ void CMateView::SetupList()
 void CMateView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicListViewEx::BuildContextMenu(pMenu);
-    const UINT nAdd = HasAllowment(kMateListRights, 3) ? MF_ENABLED : MF_GRAYED;
-    const UINT nSetup = HasAllowment(kMateSetupRights, 0) ? MF_ENABLED : MF_GRAYED;
+    const UINT nAdd = HasAllowment(RightsByte::Material, RightsBit::Add) ? MF_ENABLED : MF_GRAYED;
+    const UINT nSetup =
+        HasAllowment(RightsByte::SystemSetup, RightsBit::Read) ? MF_ENABLED : MF_GRAYED;
     const UINT nBom = IsBomTreeLinked() ? MF_ENABLED : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nAdd, kReAutoCodeCmd, TranslateText("ReAutoCode"));
@@ -227,7 +225,7 @@ void CMateView::BuildContextMenu(CMenu* pMenu)
 
 void CMateView::OnUpdateAddRight(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(kMateListRights, 3));
+    pCmdUI->Enable(HasAllowment(RightsByte::Material, RightsBit::Add));
 }
 
 BOOL CMateView::IsBomTreeLinked()
@@ -327,7 +325,7 @@ void CMateView::OnCopyAsAnother()
         refreshAndFocus();
         return;
     }
-    if (!HasAllowment(kMateListRights, 0)) return;
+    if (!HasAllowment(RightsByte::Material, RightsBit::Read)) return;
     if (AfxMessageBox(TranslateText("CopyRecords Success! Turn to the new page now?"), MB_YESNO) !=
         IDYES)
         return;
@@ -405,7 +403,7 @@ void CMateView::OnReverseBomTree()
 
 void CMateView::OnImport()
 {
-    if (!HasAllowment(kMateSetupRights, 0))
+    if (!HasAllowment(RightsByte::SystemSetup, RightsBit::Read))
     {
         AfxMessageBox(TranslateText("You have no SETUP allowment to import material data!"));
         return;

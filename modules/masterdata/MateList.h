@@ -42,7 +42,7 @@ public:
     // The query, the columns, the key and the level tree.
     void SetupList() override;
     // Sets the grid's title; the page class that edits the rows.
-    virtual const CRuntimeClass* InitListKind();
+    const CRuntimeClass* SetupPageKind() override;
 
     // Whether the bill-of-materials view and its tree action are linked.
     static BOOL IsBomTreeLinked();

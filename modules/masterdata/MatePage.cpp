@@ -3,6 +3,7 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/NumberText.h"
+#include "common/Rights.h"
 #include "common/business/LotRule.h"
 #include "common/business/MateRecode.h"
 #include "common/business/SysPeriod.h"
@@ -28,10 +29,6 @@ END_MESSAGE_MAP()
 namespace
 {
 
-// Rights number of materials, and of the goods prices.
-constexpr int kMatePageRights = 11;
-constexpr int kLotPriceRights = 8;
-
 // The grid's default column width.
 constexpr int kLotColumnWidth = 75;
 
@@ -44,7 +41,7 @@ CMateDlg::CMateDlg()
     m_strTableName = "Mate";
     m_strTitle = TranslateText("Mate");
     m_strFormTitle = "Material";
-    m_nRightsByte = kMatePageRights;
+    m_nRightsByte = RightsByte::Material;
 }
 
 int CMateDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -60,7 +57,7 @@ int CMateDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
         pFromType->SetOptions(0, 0, 0);
         pFromType->Refill();
     }
-    const int nShow = HasAllowment(kMatePageRights, 2) ? SW_SHOW : SW_HIDE;
+    const int nShow = HasAllowment(RightsByte::Material, RightsBit::APrice) ? SW_SHOW : SW_HIDE;
     for (int nID : {kSalePriceId, kCostPriceId, kBomTotalId})
         if (CDbObject* pObj = FindDbObjectByID(nID)) pObj->ShowWindow(nShow);
     return 0;
@@ -178,7 +175,7 @@ void CMateDetailGrid::SetupColumns()
              nullptr, "");
     AddField("Lot", TranslateText("Lot"), GridFieldString, kLotColumnWidth, 0, "", 0, 1, 0, nullptr,
              "");
-    if (HasAllowment(kLotPriceRights, 0))
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         AddField("Price", TranslateText("Stock Price"), GridFieldMoney, kLotColumnWidth, 1, "", 0, 0,
                  0, nullptr, "");

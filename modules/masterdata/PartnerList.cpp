@@ -3,6 +3,7 @@
 #include "common/Allowment.h"
 #include "common/DateText.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/Statement.h"
 #include "forms/DataImport.h"
@@ -80,15 +81,10 @@ constexpr PartnerListColumn kSuppColumns[] = {
     {"EmplName", "Purcs", GridFieldString, 0, "Empl.Name"},
     {"CreateDate", "CreateDate", GridFieldDate, 0, ""}};
 
-// The region level is shared by customers and suppliers: either Add right
-// edits it.
-constexpr int kCustRights = 14;
-constexpr int kSuppRights = 16;
-
 } // namespace
 
 const PartnerListKind kCustListKind = {
-    kCustRights,
+    RightsByte::Customer,
     "Select Cust.*,CustType.Name AS CustType,Region.Name AS Region,"
     "(Cust.Balance-Cust.PreBalance) AS InFactBalance, Empl.Name AS EmplName FROM (((Cust LEFT "
     "JOIN Empl ON Cust.EmplCode=Empl.Code) LEFT JOIN CustType ON Cust.TypeCode=CustType.Code) "
@@ -112,7 +108,7 @@ const PartnerListKind kCustListKind = {
     kCalcRevAccList};
 
 const PartnerListKind kSuppListKind = {
-    kSuppRights,
+    RightsByte::Supplier,
     "Select Supp.*,SuppType.Name AS SuppType,Region.Name AS Region,"
     "(Supp.Balance-Supp.PreBalance) AS InFactBalance, Empl.Name AS EmplName FROM (((Supp LEFT "
     "JOIN Empl ON Supp.EmplCode=Empl.Code) LEFT JOIN SuppType ON Supp.TypeCode=SuppType.Code) "
@@ -143,7 +139,7 @@ CPartnerView::CPartnerView(const PartnerListKind& kind) : m_kind(kind)
 CCustView::CCustView() : CPartnerView(kCustListKind) {}
 CSuppView::CSuppView() : CPartnerView(kSuppListKind) {}
 
-const CRuntimeClass* CPartnerView::InitListKind()
+const CRuntimeClass* CPartnerView::SetupPageKind()
 {
     m_pGrid->SetTitle(m_kind.pszTitle);
     return m_kind.pEditorClass;
@@ -154,19 +150,19 @@ void CPartnerView::SetupList()
     CDLDBGrid& g = *m_pGrid;
     g.SQLText = m_kind.pszSql;
     g.TableName = m_kind.pszTable;
-    g.EditorClass = InitListKind();
+    g.EditorClass = SetupPageKind();
 
     // Without ReadAll an employee lists (and prints) only the partners in
     // their own charge: the grid's fixed condition, which the printout's
     // filter carries too.
-    if (!HasAllowment(m_kind.nAllowmentNo, 7))
+    if (!HasAllowment(m_kind.nAllowmentNo, RightsBit::ReadAll))
     {
         CDBWinApp* pApp = GetDBApp();
         g.TypeCondition.Format("%s.EmplCode=%s", m_kind.pszTable,
                                SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
     }
 
-    const bool bAmounts = HasAllowment(m_kind.nAllowmentNo, 2) != 0;
+    const bool bAmounts = HasAllowment(m_kind.nAllowmentNo, RightsBit::APrice) != 0;
     for (const PartnerListColumn& c : m_kind.columns)
     {
         if (c.nType == GridFieldTotalMoney && !bAmounts) continue;
@@ -178,10 +174,13 @@ void CPartnerView::SetupList()
     auto pTree = std::make_unique<CDLDBTreeCtrl>();
     pTree->AddLevel(TranslateText(m_kind.pszTypeCaption), m_kind.pszTypeTable, m_kind.pszTypeSql,
                     "Code", 0, "Name", "ParentCode", m_kind.pszTypeListField,
-                    HasAllowment(m_kind.nAllowmentNo, 3) ? 1 : 0);
+                    HasAllowment(m_kind.nAllowmentNo, RightsBit::Add) ? 1 : 0);
     pTree->AddLevel(TranslateText("Region"), "Region", "SELECT * FROM Region", "Code", 0, "Name",
                     "ParentCode", m_kind.pszRegionListField,
-                    HasAllowment(kCustRights, 3) || HasAllowment(kSuppRights, 3) ? 1 : 0);
+                    HasAllowment(RightsByte::Customer, RightsBit::Add) ||
+                            HasAllowment(RightsByte::Supplier, RightsBit::Add)
+                        ? 1
+                        : 0);
     pTree->SetEditDialog(new CCodeNameDataInputDialog);
     pTree->SetMultiSelection(false);
     m_pTree = std::move(pTree);

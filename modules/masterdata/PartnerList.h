@@ -78,7 +78,7 @@ public:
     // level tree.
     void SetupList() override;
     // Sets the grid's title; the page class that edits the rows.
-    virtual const CRuntimeClass* InitListKind();
+    const CRuntimeClass* SetupPageKind() override;
 
     const PartnerListKind& GetKind() const { return m_kind; }
     // Whether the statement view and its action are both linked.

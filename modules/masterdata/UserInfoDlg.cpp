@@ -1,6 +1,7 @@
 #include "modules/masterdata/UserInfoDlg.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "platform/win/framework/CmdUI.h"
 #include "ui/controls/PrintEdit.h"
 
@@ -47,7 +48,7 @@ CUserInfoDlg::CUserInfoDlg()
 {
     m_strTableName = "UserInfo";
     m_strFormTitle = "User Basic Info";
-    m_nRightsByte = 1;
+    m_nRightsByte = RightsByte::SystemSetup;
 }
 
 int CUserInfoDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -3,9 +3,9 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RequestRow.h"
 #include "common/db/OpenSet.h"
-#include "modules/planning/PlanRights.h"
 #include "pages/PageListTransmit.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
@@ -317,7 +317,7 @@ void CBOMView::AddProdRequestChildren(const CString& strSaleCode, const CString&
 
 BOOL CBOMView::CanGenProducePlan() const
 {
-    return !m_strSaleCode.IsEmpty() && HasAllowment(kPlanRightsByte, kPlanEditBit);
+    return !m_strSaleCode.IsEmpty() && HasAllowment(RightsByte::ProducePlan, RightsBit::Edit);
 }
 
 void CBOMView::BuildContextMenu(CMenu* pMenu)

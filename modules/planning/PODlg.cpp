@@ -2,13 +2,13 @@
 #include "modules/planning/PODlg.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/MaterialList.h"
 #include "forms/DbObject.h"
 #include "grid/DLDBGrid.h"
 #include "grid/ComboBoxMC.h"
 #include "grid/LookupCombos.h"
 #include "modules/planning/POGrids.h"
-#include "modules/planning/PlanRights.h"
 #include "pages/PageEditorSteps.h"
 #include "platform/base/MessageBox.h"
 #include "posting/CheckDispatch.h"
@@ -43,8 +43,8 @@ CPODlg::CPODlg()
 {
     m_strTableName = "PO";
     m_strFormTitle = "Produce Plan";
-    m_nRightsByte = kPlanRightsByte;
-    m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kPlanRightsByte));
+    m_nRightsByte = RightsByte::ProducePlan;
+    m_pfnCheck = GetCheckRoutine(RightsByte::ProducePlan);
 }
 
 int CPODlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -59,7 +59,7 @@ int CPODlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
     // A page-kind row that names no routine keeps the plan's.
-    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kPlanRightsByte));
+    if (!m_pfnCheck) m_pfnCheck = GetCheckRoutine(RightsByte::ProducePlan);
     RefillPageEmployees(*this, kPOEmplCtrlId);
     return 0;
 }

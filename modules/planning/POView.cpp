@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/StopExecute.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListColumns.h"
@@ -10,7 +11,6 @@
 #include "lists/PageCommands.h"
 #include "modules/planning/PlanLists.h"
 #include "modules/planning/PODlg.h"
-#include "modules/planning/PlanRights.h"
 #include "pages/PageListStop.h"
 #include "pages/PageListTransmit.h"
 #include "transmit/ProductionCommand.h"
@@ -34,13 +34,13 @@ END_MESSAGE_MAP()
 
 CPOView::CPOView()
 {
-    SetAllowmentNo(kPlanRightsByte);
+    SetAllowmentNo(RightsByte::ProducePlan);
 }
 
 void CPOView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    const UINT nChange = HasAllowment(kPlanRightsByte, kPlanEditBit) ? 0 : MF_GRAYED;
+    const UINT nChange = HasAllowment(RightsByte::ProducePlan, RightsBit::Edit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING, ID_PO_MATE_REQUEST, TranslateText("MateRequest"));
     pMenu->AppendMenu(MF_STRING | nChange, ID_PO_TO_PRODUCE_ORDER,
@@ -81,7 +81,7 @@ const CRuntimeClass* CPOView::GetEditorClass()
 
 BOOL CPOView::MayChange() const
 {
-    if (HasAllowment(kPlanRightsByte, kPlanEditBit)) return TRUE;
+    if (HasAllowment(RightsByte::ProducePlan, RightsBit::Edit)) return TRUE;
     AfxMessageBox(TranslateText("You need the right 'Produce Plan: Edit' for this command!"),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
@@ -89,7 +89,7 @@ BOOL CPOView::MayChange() const
 
 void CPOView::OnUpdateChangeCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(kPlanRightsByte, kPlanEditBit) ? TRUE : FALSE);
+    pCmdUI->Enable(HasAllowment(RightsByte::ProducePlan, RightsBit::Edit) ? TRUE : FALSE);
 }
 
 void CPOView::OnTransmitToProduceOrder()

@@ -3,13 +3,13 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/SqlText.h"
 #include "common/business/MateRequest.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "lists/ListViewShared.h"
-#include "modules/planning/PlanRights.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/framework/CmdUI.h"
 #include "grid/CodeNameDataInputDialog.h"
@@ -86,7 +86,7 @@ IMPLEMENT_DYNCREATE(CProdRequest, CPlanReadOnlyList)
 
 CProdRequest::CProdRequest()
 {
-    SetAllowmentNo(kPlanRightsByte);
+    SetAllowmentNo(RightsByte::ProducePlan);
 }
 
 void CProdRequest::SetupList()
@@ -141,7 +141,7 @@ IMPLEMENT_DYNCREATE(CMateRequest, CPlanReadOnlyList)
 
 CMateRequest::CMateRequest()
 {
-    SetAllowmentNo(kMateRightsByte);
+    SetAllowmentNo(RightsByte::Material);
 }
 
 void CMateRequest::SetupList()
@@ -197,7 +197,8 @@ void CMateRequest::SetupList()
 
     auto pTree = std::make_unique<CDLDBTreeCtrl>();
     pTree->AddLevel(TranslateText("MateType"), "MateType", "SELECT * FROM MateType", "Code", 0,
-                    "Name", "ParentCode", "TypeCode", HasAllowment(kMateRightsByte, 3) ? 1 : 0);
+                    "Name", "ParentCode", "TypeCode",
+                    HasAllowment(RightsByte::Material, RightsBit::Add) ? 1 : 0);
     pTree->SetEditDialog(new CCodeNameDataInputDialog);
     pTree->SetMultiSelection(false);
     pTree->AddLevel(TranslateText("FromType"), "FromType", "SELECT * FROM FromType", "Code", 1,
@@ -260,7 +261,7 @@ IMPLEMENT_DYNAMIC(CStockLimitList, CPlanReadOnlyList)
 
 CStockLimitList::CStockLimitList(StockLimitTable table) : m_table(table)
 {
-    SetAllowmentNo(kMateRightsByte);
+    SetAllowmentNo(RightsByte::Material);
 }
 
 BOOL CStockLimitList::RebuildTable()
@@ -268,10 +269,10 @@ BOOL CStockLimitList::RebuildTable()
     return RebuildStockLimitTable(m_table);
 }
 
-int CStockLimitList::InitListTitle()
+const CRuntimeClass* CStockLimitList::SetupPageKind()
 {
     m_pGrid->SetTitle(KindOf(m_table).pszTitle);
-    return 0;
+    return nullptr;
 }
 
 void CStockLimitList::SetupList()
@@ -288,8 +289,7 @@ void CStockLimitList::SetupList()
     g.TableName = k.pszTable;
     g.TypeCondition = k.pszTypeCond;
     g.ExtraCondition.Format("%s>0", k.pszDiffExpr);
-    InitListTitle();
-    g.EditorClass = nullptr;
+    g.EditorClass = SetupPageKind();
     const ListColumn columns[] = {
         {"MateCode", "", "Goods Code", S, 75},
         {"Name", "Mate.Name", "Name", S, 75},

@@ -63,8 +63,8 @@ public:
     void SetupList() override;
     // Fills the work table anew; FALSE (shown) keeps the old rows.
     BOOL RebuildTable();
-    // Sets the grid's title; 0.
-    int InitListTitle();
+    // Sets the grid's title; no editor.
+    const CRuntimeClass* SetupPageKind() override;
 
 protected:
     explicit CStockLimitList(StockLimitTable table);

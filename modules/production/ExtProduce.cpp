@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/MaterialList.h"
 #include "common/business/PageTotal.h"
@@ -79,8 +80,8 @@ CExtProduceDlg::CExtProduceDlg()
     m_strTableName = "ProduceOrder";
     m_strFormTitle = "ExtProduce";
     m_strTitle = "ExtProduce";
-    m_nRightsByte = kExtProduceRightsByte;
-    m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kExtProduceRightsByte));
+    m_nRightsByte = RightsByte::ExtProduce;
+    m_pfnCheck = GetCheckRoutine(RightsByte::ExtProduce);
 }
 
 int CExtProduceDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -95,7 +96,7 @@ int CExtProduceDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
     // A page-kind row that names no routine keeps the outsourcing order's.
-    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kExtProduceRightsByte));
+    if (!m_pfnCheck) m_pfnCheck = GetCheckRoutine(RightsByte::ExtProduce);
     // The outside firm is a supplier of type 2; a layout that puts another
     // lookup on 256 keeps that lookup's list.
     const CRuntimeClass* pSupp = GetRuntimeClassByName("CSuppCombo");
@@ -270,13 +271,13 @@ END_MESSAGE_MAP()
 
 CExtProduceView::CExtProduceView()
 {
-    SetAllowmentNo(kExtProduceRightsByte);
+    SetAllowmentNo(RightsByte::ExtProduce);
 }
 
 void CExtProduceView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    const UINT nState = HasAllowment(kExtProduceRightsByte, kExtProduceEditBit) ? 0 : MF_GRAYED;
+    const UINT nState = HasAllowment(RightsByte::ExtProduce, RightsBit::Edit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_EXT_PRODUCE_TAKE_MATE,
                       TranslateText("Generate ExtTakeMate"));
@@ -298,7 +299,7 @@ void CExtProduceView::SetupList()
     g.SQLText = "Select ProduceOrder.*, Supp.Name As ExtSuppName From (ProduceOrder Left Join Supp "
                 "On ProduceOrder.WorkroomCode=Supp.Code)";
     g.TableName = "ProduceOrder";
-    g.EditorClass = SetTypeFilter();
+    g.EditorClass = SetupPageKind();
     static const ListColumnSpec kColumns[] = {
         // Wider than 30 px, so that "Finished" and "Stoped" are read whole.
         {"Checked", "", "CurState", GridField3State, 60, 2},
@@ -314,17 +315,15 @@ void CExtProduceView::SetupList()
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 
-const CRuntimeClass* CExtProduceView::SetTypeFilter()
+const CRuntimeClass* CExtProduceView::SetupPageKind()
 {
-    m_pGrid->SetTitle("ExtProduce List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(1, FALSE);
-    return RUNTIME_CLASS(CExtProduceDlg);
+    return FilterPageKind(*this, "ExtProduce List", ProduceOrderTypeCode::ExtProduce,
+                          RUNTIME_CLASS(CExtProduceDlg));
 }
 
 BOOL CExtProduceView::MayChange() const
 {
-    if (HasAllowment(kExtProduceRightsByte, kExtProduceEditBit)) return TRUE;
+    if (HasAllowment(RightsByte::ExtProduce, RightsBit::Edit)) return TRUE;
     AfxMessageBox(TranslateText("You need the right 'ExtProduce: Edit' for this command!"),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
@@ -332,7 +331,7 @@ BOOL CExtProduceView::MayChange() const
 
 void CExtProduceView::OnUpdateCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(kExtProduceRightsByte, kExtProduceEditBit) ? TRUE : FALSE);
+    pCmdUI->Enable(HasAllowment(RightsByte::ExtProduce, RightsBit::Edit) ? TRUE : FALSE);
 }
 
 void CExtProduceView::OnGenerateTakeMate()

@@ -20,6 +20,7 @@
 // refused with a message when sent anyway.
 #pragma once
 
+#include "common/Rights.h"
 #include "forms/PageDataInputView.h"
 #include "pages/BasicPageViewEx.h"
 
@@ -37,11 +38,6 @@ constexpr UINT ID_EXT_PRODUCE_TO_PRODUCE_IN = 4804;
 constexpr UINT ID_EXT_PRODUCE_TAKE_MATE = 4805;
 constexpr UINT ID_EXT_PRODUCE_STOP_EXECUTE = 4822;
 
-// The outsourcing orders' rights byte (their page-kind number) and its Edit
-// bit.
-constexpr int kExtProduceRightsByte = 46;
-constexpr int kExtProduceEditBit = 1;
-
 class CExtProduceDlg : public CPageDataInputViewEx
 {
     DECLARE_DYNCREATE(CExtProduceDlg)
@@ -58,7 +54,7 @@ public:
     // one.
     BOOL OnRenameCode(const CString& strNewCode, const CString& strOldCode) override;
     void CreateHeadCtrls() override;
-    virtual void InitTypeCode() { SetTypeCode(1); }
+    virtual void InitTypeCode() { SetTypeCode(ProduceOrderTypeCode::ExtProduce); }
     virtual int OnCreatePage(LPCREATESTRUCT lpCreateStruct);
     // The produce-plan lookup (control 251); null when it is missing or not
     // a lookup.
@@ -97,7 +93,7 @@ public:
     int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     void SetupList() override;
     // The grid's title, the type filter (1) and the editor class.
-    const CRuntimeClass* SetTypeFilter();
+    const CRuntimeClass* SetupPageKind() override;
 
     afx_msg void OnGenerateTakeMate();
     afx_msg void OnTransmitToProduceIn();

@@ -3,6 +3,7 @@
 #include "modules/production/ExtProduceGrids.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/LotRule.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLLookupCombo.h"
@@ -25,7 +26,7 @@ constexpr const char* kExtDtlQuery =
 CStockLineGridKind ExtProduceReturnLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 50;
+    k.nPriceRightsByte = RightsByte::ExtProduceRet;
     k.bProductionCodes = false;
     k.bTrailingBlank = true;
     return k;

@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLLookupCombo.h"
@@ -14,14 +15,6 @@
 
 namespace
 {
-
-// The goods prices: bit 0 of byte 8.
-constexpr int kPriceRightsByte = 8;
-constexpr int kPriceRightsBit = 0;
-// Adding a material (byte 11) or a supplier (byte 16): bit 3.
-constexpr int kMateRightsByte = 11;
-constexpr int kSuppRightsByte = 16;
-constexpr int kAddBit = 3;
 
 constexpr int kGridWidth = 75;
 constexpr UINT kBomMateComboId = 211;
@@ -39,7 +32,7 @@ constexpr const char* kCostColumns[] = {"Price", "InFactSubTotal", "LastPurcPric
 
 bool MayAddPrices()
 {
-    return HasAllowment(kPriceRightsByte, kPriceRightsBit) != 0;
+    return HasAllowment(RightsByte::GoodsPrice, RightsBit::Read) != 0;
 }
 
 // A number typed in a sheet, read the same way whatever the user's locale
@@ -157,7 +150,7 @@ void CProdDtlGrid::OnPrepareImportedRow(int nRow)
     const int nMateExists = RecordExists("Mate", "Code", strCode);
     if (nMateExists == 0)
     {
-        if (!HasAllowment(kMateRightsByte, kAddBit))
+        if (!HasAllowment(RightsByte::Material, RightsBit::Add))
             m_notAllowed.Add(strCode);
         else
         {
@@ -182,7 +175,7 @@ void CProdDtlGrid::OnPrepareImportedRow(int nRow)
     const int nSuppExists = RecordExists("Supp", "Code", strSupp);
     if (nSuppExists == 0)
     {
-        if (!HasAllowment(kSuppRightsByte, kAddBit))
+        if (!HasAllowment(RightsByte::Supplier, RightsBit::Add))
             m_notAllowed.Add(strSupp);
         else if (!ExecuteSQL("INSERT INTO Supp(Code,Name,TypeCode) VALUES(" + SqlQuote(strSupp) +
                              "," + SqlQuote(strSupp) + "," + SqlQuote("0") + ")"))

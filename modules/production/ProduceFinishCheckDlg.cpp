@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/win/LanguageWin.h"
 #include "platform/base/MessageBox.h"
@@ -12,11 +13,10 @@
 namespace
 {
 
-// The rights byte of the completion rows: bit 1 sends to produce, bit 5
+// The completion rows: the Edit bit sends to produce, the Check bit
 // records what was finished.
-constexpr int kFinishRightsByte = 39;
-constexpr int kSendToProduceBit = 1;
-constexpr int kFinishCheckBit = 5;
+constexpr int kSendToProduceBit = RightsBit::Edit;
+constexpr int kFinishCheckBit = RightsBit::Check;
 
 } // namespace
 
@@ -80,7 +80,7 @@ BOOL CProduceFinishCheckDlg::OnInitDialog()
 
     const int nBit = bSend ? kSendToProduceBit : kFinishCheckBit;
     if (CWnd* pSave = GetDlgItem(IDOK))
-        pSave->EnableWindow(IsDBOpen() && HasAllowment(kFinishRightsByte, nBit));
+        pSave->EnableWindow(IsDBOpen() && HasAllowment(RightsByte::ProduceFinish, nBit));
     return TRUE;
 }
 

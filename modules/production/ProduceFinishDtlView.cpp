@@ -2,12 +2,12 @@
 #include "modules/production/ProduceFinishDtlView.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "grid/DLDBGrid.h"
 
 namespace
 {
 
-constexpr int kFinishListRightsNo = 39;
 constexpr int kAlignLeft = 0;
 constexpr int kAlignRight = 1;
 constexpr int kAlignCentred = 2;
@@ -64,10 +64,10 @@ END_MESSAGE_MAP()
 
 CProduceFinishDtlView::CProduceFinishDtlView()
 {
-    SetAllowmentNo(kFinishListRightsNo);
+    SetAllowmentNo(RightsByte::ProduceFinish);
 }
 
-const CRuntimeClass* CProduceFinishDtlView::InitListTitle()
+const CRuntimeClass* CProduceFinishDtlView::SetupPageKind()
 {
     m_pGrid->SetTitle("ProduceFinish Dtl List");
     return nullptr;
@@ -80,7 +80,7 @@ void CProduceFinishDtlView::SetupList()
     g.TableName = "ProduceFinishDtl";
     g.OrderBy = "ProduceFinishDtl.ID,ProduceFinishDtl.Checked,ProduceOrder.POCode,"
                 "ProduceFinishDtl.ProduceOrderCode,ProduceFinishDtl.MateCode,ProduceFinishDtl.WP";
-    g.EditorClass = InitListTitle();
+    g.EditorClass = SetupPageKind();
     for (const Column& c : kColumns)
         g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nAlign, c.pszSql, 0, 0,
                    0, nullptr, "");

@@ -16,7 +16,7 @@ public:
 
     void SetupList() override;
     // The grid's title; no editor class.
-    const CRuntimeClass* InitListTitle();
+    const CRuntimeClass* SetupPageKind() override;
     int CheckPage(LPCTSTR, const CString&, int) override { return 0; }
     int FinishPage(LPCTSTR, const CString&, int) override { return 0; }
 

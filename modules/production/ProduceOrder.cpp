@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/MaterialList.h"
 #include "common/business/RowLock.h"
 #include "common/business/StopExecute.h"
@@ -74,7 +75,7 @@ CProduceOrderDlg::CProduceOrderDlg()
     m_strTableName = "ProduceOrder";
     m_strFormTitle = "Produce Order";
     m_nRightsByte = kModuleID;
-    m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kModuleID));
+    m_pfnCheck = GetCheckRoutine(kModuleID);
 }
 
 int CProduceOrderDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -89,7 +90,7 @@ int CProduceOrderDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
     // A page-kind row that names no routine keeps the produce order's.
-    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kModuleID));
+    if (!m_pfnCheck) m_pfnCheck = GetCheckRoutine(kModuleID);
     RefillPageEmployees(*this, kProduceOrderEmplCtrlId);
     return 0;
 }
@@ -243,13 +244,13 @@ END_MESSAGE_MAP()
 
 CProduceOrderView::CProduceOrderView()
 {
-    SetAllowmentNo(kProduceOrderRightsByte);
+    SetAllowmentNo(RightsByte::ProduceOrder);
 }
 
 void CProduceOrderView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    const UINT nState = HasAllowment(kProduceOrderRightsByte, kProduceOrderEditBit) ? 0 : MF_GRAYED;
+    const UINT nState = HasAllowment(RightsByte::ProduceOrder, RightsBit::Edit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_PRODUCE_ORDER_STOP_EXECUTE,
                       TranslateText("Stop Execute"));
@@ -271,7 +272,7 @@ void CProduceOrderView::SetupList()
     g.SQLText = "Select ProduceOrder.*, StockWorkroom.Name As WorkRoomName From ProduceOrder Left "
                 "Join StockWorkroom On ProduceOrder.WorkroomCode=StockWorkroom.Code";
     g.TableName = "ProduceOrder";
-    g.EditorClass = SetTypeFilter();
+    g.EditorClass = SetupPageKind();
     static const ListColumnSpec kColumns[] = {
         // Wider than 30 px, so that "Finished" and "Stoped" are read whole.
         {"Checked", "", "CurState", GridField3State, 60, 2},
@@ -286,17 +287,15 @@ void CProduceOrderView::SetupList()
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 
-const CRuntimeClass* CProduceOrderView::SetTypeFilter()
+const CRuntimeClass* CProduceOrderView::SetupPageKind()
 {
-    m_pGrid->SetTitle("Produce Order List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(0, FALSE);
-    return RUNTIME_CLASS(CProduceOrderDlg);
+    return FilterPageKind(*this, "Produce Order List", ProduceOrderTypeCode::ProduceOrder,
+                          RUNTIME_CLASS(CProduceOrderDlg));
 }
 
 BOOL CProduceOrderView::MayChange() const
 {
-    if (HasAllowment(kProduceOrderRightsByte, kProduceOrderEditBit)) return TRUE;
+    if (HasAllowment(RightsByte::ProduceOrder, RightsBit::Edit)) return TRUE;
     AfxMessageBox(TranslateText("You need the right 'Produce Order: Edit' for this command!"),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
@@ -304,7 +303,7 @@ BOOL CProduceOrderView::MayChange() const
 
 void CProduceOrderView::OnUpdateCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(kProduceOrderRightsByte, kProduceOrderEditBit) ? TRUE : FALSE);
+    pCmdUI->Enable(HasAllowment(RightsByte::ProduceOrder, RightsBit::Edit) ? TRUE : FALSE);
 }
 
 void CProduceOrderView::OnStopExecute()

@@ -14,6 +14,7 @@
 // it, and refused with a message when sent anyway.
 #pragma once
 
+#include "common/Rights.h"
 #include "forms/PageDataInputView.h"
 #include "pages/BasicPageViewEx.h"
 
@@ -29,10 +30,6 @@ constexpr UINT ID_PRODUCE_ORDER_TO_PRODUCE_IN = 4804;
 constexpr UINT ID_PRODUCE_ORDER_TAKE_MATE = 4805;
 constexpr UINT ID_PRODUCE_ORDER_STOP_EXECUTE = 4822;
 
-// The produce orders' rights byte and its Edit bit.
-constexpr int kProduceOrderRightsByte = 29;
-constexpr int kProduceOrderEditBit = 1;
-
 class CProduceOrderDlg : public CPageDataInputViewEx
 {
     DECLARE_DYNCREATE(CProduceOrderDlg)
@@ -47,7 +44,7 @@ public:
     // while a stock page names the old one.
     BOOL OnRenameCode(const CString& strNewCode, const CString& strOldCode) override;
     void CreateHeadCtrls() override;
-    virtual void InitTypeCode() { SetTypeCode(0); }
+    virtual void InitTypeCode() { SetTypeCode(ProduceOrderTypeCode::ProduceOrder); }
     virtual int OnCreatePage(LPCREATESTRUCT lpCreateStruct);
 
     // TRUE when a stock page names the order (shown with a message).
@@ -79,7 +76,7 @@ public:
     void BuildContextMenu(CMenu* pMenu) override;
     int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     void SetupList() override;
-    const CRuntimeClass* SetTypeFilter();
+    const CRuntimeClass* SetupPageKind() override;
 
     afx_msg void OnStopExecute();
     afx_msg void OnTransmitToProduceIn();

@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "lists/ListViewShared.h"
 #include "modules/production/ProduceFinishCheckDlg.h"
@@ -18,12 +19,6 @@ namespace
 {
 
 constexpr int kWPColWidth = 75;
-
-// Rights bytes and bits of the commands.
-constexpr int kWPFinishRightsByte = 39; // "Produce Finish"
-constexpr int kWPOrderRightsByte = 29;  // "Produce Order"
-constexpr int kWPEditBit = 1;
-constexpr int kWPCheckBit = 5;
 
 constexpr const char* kWPGridQuery =
     "SELECT ProduceFinishDtl.*, Sale.CustCode AS Cust, ProduceOrder.POCode, Mate.Name AS "
@@ -92,15 +87,15 @@ BOOL IsWPCommandEnabled(UINT nID, BOOL bGridEditable)
     {
     case ID_WP_SEND_TO_PRODUCE:
     case ID_WP_RETURN:
-        return HasAllowment(kWPFinishRightsByte, kWPEditBit) ? TRUE : FALSE;
+        return HasAllowment(RightsByte::ProduceFinish, RightsBit::Edit) ? TRUE : FALSE;
     case ID_WP_FINISH_CHECK:
     case ID_WP_TO_PRODUCE_IN:
-        return HasAllowment(kWPFinishRightsByte, kWPCheckBit) ? TRUE : FALSE;
+        return HasAllowment(RightsByte::ProduceFinish, RightsBit::Check) ? TRUE : FALSE;
     case ID_WP_EXT_PRODUCE:
     case ID_WP_TAKE_MATE:
-        return HasAllowment(kWPOrderRightsByte, kWPCheckBit) ? TRUE : FALSE;
+        return HasAllowment(RightsByte::ProduceOrder, RightsBit::Check) ? TRUE : FALSE;
     case ID_WP_TAKE_WP_PROD:
-        return HasAllowment(kWPOrderRightsByte, kWPEditBit) ? TRUE : FALSE;
+        return HasAllowment(RightsByte::ProduceOrder, RightsBit::Edit) ? TRUE : FALSE;
     default:
         return FALSE;
     }

@@ -2,6 +2,7 @@
 #include "modules/production/ProductionLineGrids.h"
 
 #include "common/Allowment.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "common/LanguageTable.h"
 #include "grid/LookupCombos.h"
@@ -12,14 +13,14 @@ namespace
 CStockLineGridKind ReturnMaterialLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 35;
+    k.nPriceRightsByte = RightsByte::ReturnMaterial;
     return k;
 }
 
 CStockLineGridKind ProduceReturnLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 49;
+    k.nPriceRightsByte = RightsByte::ProduceRet;
     k.bProductionCodes = false;
     k.bTrailingBlank = true;
     return k;
@@ -28,7 +29,7 @@ CStockLineGridKind ProduceReturnLines()
 CStockLineGridKind ProduceInLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 30;
+    k.nPriceRightsByte = RightsByte::ProduceIn;
     return k;
 }
 
@@ -103,7 +104,7 @@ void CProduceInDtlGrid::SetupColumns()
     for (const char* pszQty : {"Qty", "BadQty"})
         AddField(pszQty, TranslateText(pszQty), GridFieldNumber, kDefaultWidth, 1, "", 0, 1, 0,
                  nullptr, "");
-    if (HasAllowment(GetKind().nPriceRightsByte, 2))
+    if (HasAllowment(GetKind().nPriceRightsByte, RightsBit::APrice))
     {
         AddField("Price", TranslateText("Unit Price"), GridFieldMoney, kDefaultWidth, 1, "", 0, 0,
                  0, nullptr, "");

@@ -5,7 +5,6 @@
 #include "forms/DbObject.h"
 #include "grid/DLLookupCombo.h"
 #include "grid/DLDBGrid.h"
-#include "posting/CheckDispatch.h"
 
 #include <iterator>
 
@@ -43,29 +42,12 @@ CDLLookupCombo* GetRelationCombo(CWnd& editor)
     return dynamic_cast<CDLLookupCombo*>(editor.GetDlgItem(kProduceOrderCtrlId));
 }
 
-CProductionPageDlg::CProductionPageDlg(const CProductionPageKind& kind) : m_kind(kind)
-{
-    m_strFormTitle = kind.pszFormTitle;
-    m_nRightsByte = kind.nModuleID;
-    m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(kind.nModuleID));
-}
+CProductionPageDlg::CProductionPageDlg(const PageKind& kind) : CBasicInOutDlg(kind) {}
 
-void CProductionPageDlg::OnPageKind(const CString& strTitle)
+void CProductionPageDlg::AddHeadLookups()
 {
-    CBasicInOutDlg::OnPageKind(strTitle);
-    if (!m_pfnCheck) m_pfnCheck = reinterpret_cast<void*>(GetCheckRoutine(m_kind.nModuleID));
-}
-
-void CProductionPageDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    // The line grid and the combos belong to other modules or this one;
-    // each is made by its class name, and one that is not linked is left
-    // out: the page still saves its header and the rest.
-    if (const CRuntimeClass* pGrid = GetRuntimeClassByName(m_kind.pszGrid))
-        AddInOutLineGrid(*this, pGrid);
     size_t nPlace = 0;
-    for (const CProductionHeadCtrl& c : m_kind.head)
+    for (const PageKindHeadCtrl& c : GetKind().head)
     {
         const ComboPlace& place = kComboPlaces[nPlace++ % std::size(kComboPlaces)];
         const CRuntimeClass* pClass = GetRuntimeClassByName(c.pszClass);

@@ -19,16 +19,14 @@ class CProductionPageDlg : public CBasicInOutDlg
 {
     DECLARE_DYNAMIC(CProductionPageDlg)
 public:
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(m_kind.nTypeCode); }
-    // A page-kind row read by title keeps the kind's routine when it names
-    // none.
-    void OnPageKind(const CString& strTitle) override;
-
-    const CProductionPageKind& GetKind() const { return m_kind; }
+    const PageKind& GetKind() const { return *GetPageKind(); }
 
 protected:
-    explicit CProductionPageDlg(const CProductionPageKind& kind);
+    explicit CProductionPageDlg(const PageKind& kind);
+
+    // The default header's stocks and produce order, side by side in one
+    // row under the page's first row.
+    void AddHeadLookups() override;
 
     // An order picked in the header (control 257) fills nothing and keeps
     // the lines as they stand: neither its change report nor its notice
@@ -39,9 +37,6 @@ protected:
         if (pResult) *pResult = 0;
     }
     DECLARE_MESSAGE_MAP()
-
-private:
-    const CProductionPageKind& m_kind;
 };
 
 class CTakeMateDlg : public CProductionPageDlg

@@ -4,36 +4,11 @@
 #include "common/LanguageTable.h"
 #include "forms/DataInputViewEx.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 
 IMPLEMENT_DYNAMIC(CProductionPageView, CBasicInOutView)
 
-CProductionPageView::CProductionPageView(const CProductionPageKind& kind) : m_kind(kind)
-{
-    SetAllowmentNo(kind.nModuleID);
-}
-
-int CProductionPageView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return m_kind.pfnCheck(lpszTable, strCode, nFlag);
-}
-
-void CProductionPageView::SetupList()
-{
-    CBasicInOutView::SetupList();
-    CDLDBGrid& g = *m_pGrid;
-    for (const CProductionListColumn& c : m_kind.columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, "", 0, 0,
-                   0, nullptr, "");
-    g.AddKeyField(g.GetFieldIndex("Code"));
-}
-
-const CRuntimeClass* CProductionPageView::InitPageType()
-{
-    m_pGrid->SetTitle(m_kind.pszListTitle);
-    m_sTypeField = "TypeCode";
-    SetTypeValue(m_kind.nTypeCode, FALSE);
-    return GetRuntimeClassByName(m_kind.pszEditor);
-}
+CProductionPageView::CProductionPageView(const PageKind& kind) : CBasicInOutView(kind) {}
 
 IMPLEMENT_DYNCREATE(CTakeMate, CProductionPageView)
 CTakeMate::CTakeMate() : CProductionPageView(TakeMateKind()) {}

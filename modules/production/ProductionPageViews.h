@@ -10,18 +10,10 @@ class CProductionPageView : public CBasicInOutView
 {
     DECLARE_DYNAMIC(CProductionPageView)
 public:
-    // The kind's routine with the list's page, code and direction.
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
-    void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
-
-    const CProductionPageKind& GetKind() const { return m_kind; }
+    const PageKind& GetKind() const { return *GetPageKind(); }
 
 protected:
-    explicit CProductionPageView(const CProductionPageKind& kind);
-
-private:
-    const CProductionPageKind& m_kind;
+    explicit CProductionPageView(const PageKind& kind);
 };
 
 class CTakeMate : public CProductionPageView

@@ -4,6 +4,7 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/NumberText.h"
+#include "common/Rights.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "forms/DataImport.h"
@@ -100,7 +101,7 @@ CWPListDlg::CWPListDlg()
     m_strTableName = "WPList";
     m_strTitle = "WPList";
     m_strFormTitle = "WPList";
-    m_nRightsByte = kRoutingRightsByte;
+    m_nRightsByte = RightsByte::WPList;
 }
 
 int CWPListDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -189,7 +190,7 @@ END_MESSAGE_MAP()
 
 CWPListView::CWPListView()
 {
-    SetAllowmentNo(kRoutingRightsByte);
+    SetAllowmentNo(RightsByte::WPList);
 }
 
 void CWPListView::SetupList()
@@ -197,7 +198,7 @@ void CWPListView::SetupList()
     CDLDBGrid& g = *m_pGrid;
     g.SQLText = "Select * from WPList";
     g.TableName = "WPList";
-    g.EditorClass = InitPageType();
+    g.EditorClass = SetupPageKind();
     struct
     {
         const char* pszField;
@@ -215,7 +216,7 @@ void CWPListView::SetupList()
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 
-const CRuntimeClass* CWPListView::InitPageType()
+const CRuntimeClass* CWPListView::SetupPageKind()
 {
     m_pGrid->SetTitle("WPList List");
     return RUNTIME_CLASS(CWPListDlg);
@@ -236,7 +237,7 @@ void CWPListView::OnImport()
 void CWPListView::OnUpdateImport(CCmdUI* pCmdUI)
 {
     // Importing adds templates: the Add right of the templates' byte.
-    pCmdUI->Enable(HasAllowment(kRoutingRightsByte, kRoutingAddBit));
+    pCmdUI->Enable(HasAllowment(RightsByte::WPList, RightsBit::Add));
 }
 
 // ------------------------------------------------------ template pick list

@@ -19,9 +19,6 @@
 // The control ids of the template editor.
 constexpr UINT kRoutingGridId = 201;
 constexpr UINT kRoutingTotalId = 262;
-// The rights byte of the templates, and its Add bit.
-constexpr int kRoutingRightsByte = 19;
-constexpr int kRoutingAddBit = 3;
 
 class CWPListDtlGrid : public CCustomGrid
 {
@@ -73,7 +70,7 @@ public:
     CWPListView();
     void SetupList() override;
     // The title; the editor it opens.
-    virtual const CRuntimeClass* InitPageType();
+    const CRuntimeClass* SetupPageKind() override;
     // A template's steps go with it, in its delete's transaction.
     CString GetDetailLinkField(const CString& strTable, const CString& strKeyField) override;
 

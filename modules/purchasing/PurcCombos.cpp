@@ -1,6 +1,7 @@
 #include "modules/purchasing/PurcCombos.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLTreeListWnd.h"
 #include "modules/purchasing/PurcDlg.h"
@@ -103,7 +104,7 @@ CDLTreeListWnd* OpenLinesDropDown(int nTypeCode)
 CDLTreeListWnd* CPurcCombo::CreateDropDown()
 {
     CDLTreeListWnd* pWnd = OpenLinesDropDown(1);
-    pWnd->SetAllowmentNo(21);
+    pWnd->SetAllowmentNo(RightsByte::PurchaseOrder);
     return pWnd;
 }
 

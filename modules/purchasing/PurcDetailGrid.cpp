@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "grid/LookupCombos.h"
 #include "ui/controls/DateTimeMC.h"
@@ -60,7 +61,7 @@ void CPurcDetailGrid::SetupColumns()
     // Without the price right the columns stay (other code finds them by
     // index) but are hidden and never written, so such a user neither sees
     // a price nor overwrites one.
-    const BOOL bPrice = HasAllowment(21, 2) ? TRUE : FALSE;
+    const BOOL bPrice = HasAllowment(RightsByte::PurchaseOrder, RightsBit::APrice) ? TRUE : FALSE;
     add("Price", "", TranslateText("Unit Price"), GridFieldMoney, kWidth, kRight, !bPrice, bPrice);
     add("SubTotal", "(PurcDtl.Price*PurcDtl.Qty)", TranslateText("SubTotal"), GridFieldTotalMoney,
         kWidth, kRight, !bPrice, FALSE);
@@ -80,5 +81,6 @@ void CPurcDetailGrid::SetupColumns()
     add("Photo", "Mate.Photo", TranslateText("MatePhoto"), GridFieldImage, kWidth, kLeft, TRUE,
         FALSE, 0, nullptr, "Mate");
     TotalFieldList.Add("SubTotal");
-    if (HasAllowment(8, 0)) AddFieldMap(kMateComboId, 4, kPriceColumn);
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
+        AddFieldMap(kMateComboId, 4, kPriceColumn);
 }

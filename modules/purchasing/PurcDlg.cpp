@@ -1,4 +1,5 @@
 #include "modules/purchasing/PurcDlg.h"
+#include "common/Rights.h"
 
 IMPLEMENT_DYNCREATE(CPurcDlg, CBasicPurcDlg)
 IMPLEMENT_DYNCREATE(CPurcQuoteDlg, CBasicPurcDlg)
@@ -7,32 +8,32 @@ IMPLEMENT_DYNCREATE(CPurcReturnDlg, CBasicPurcDlg)
 CPurcDlg::CPurcDlg()
 {
     m_strFormTitle = "Purchase Order";
-    m_nRightsByte = 21;
+    m_nRightsByte = RightsByte::PurchaseOrder;
 }
 
 void CPurcDlg::InitTypeCode()
 {
-    SetTypeCode(1);
+    SetTypeCode(PurcTypeCode::PurcOrder);
 }
 
 CPurcQuoteDlg::CPurcQuoteDlg()
 {
     m_strFormTitle = "Purchase Enquire";
-    m_nRightsByte = 20;
+    m_nRightsByte = RightsByte::PurchaseEnquire;
 }
 
 void CPurcQuoteDlg::InitTypeCode()
 {
-    SetTypeCode(0);
+    SetTypeCode(PurcTypeCode::PurcQuote);
 }
 
 CPurcReturnDlg::CPurcReturnDlg()
 {
     m_strFormTitle = "Purchase Return";
-    m_nRightsByte = 37;
+    m_nRightsByte = RightsByte::PurcReturn;
 }
 
 void CPurcReturnDlg::InitTypeCode()
 {
-    SetTypeCode(2);
+    SetTypeCode(PurcTypeCode::PurcReturn);
 }

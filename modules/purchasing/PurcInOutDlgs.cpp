@@ -9,32 +9,9 @@
 #include "grid/DLLookupCombo.h"
 #include "modules/purchasing/PurcCombos.h"
 #include "modules/purchasing/PurcInOutGrids.h"
+#include "modules/purchasing/PurcInOutKinds.h"
 #include "platform/data/SqlQuote.h"
 #include "posting/CheckFrame.h"
-#include "posting/PurcInCheck.h"
-#include "posting/PurcRetOutCheck.h"
-#include "posting/QuickCheck.h"
-
-namespace
-{
-
-// The stock lookup at the left of the second header row; it belongs to the
-// master-data module, so it is found by its class name.
-void AddPurcStockCombo(CDataInputView& v, UINT nID, LPCTSTR pszCaption, LPCTSTR pszField)
-{
-    AddInOutHeadLookup(v, GetRuntimeClassByName("CStkNameCombo"), nID, pszCaption, pszField,
-                       InOutHeadPlace::Left);
-}
-
-// A lookup at the right of the second header row (the source page or the
-// supplier).
-void AddRightLookup(CDataInputView& v, const CRuntimeClass* pClass, UINT nID, LPCTSTR pszCaption,
-                    LPCTSTR pszField)
-{
-    AddInOutHeadLookup(v, pClass, nID, pszCaption, pszField, InOutHeadPlace::Right);
-}
-
-} // namespace
 
 // ---------------------------------------------------------- the receipt
 
@@ -46,32 +23,7 @@ ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 ON_NOTIFY(1, kInOutReloadNotifyId, OnKeepLines)
 END_MESSAGE_MAP()
 
-CPurcInDlg::CPurcInDlg()
-{
-    m_strFormTitle = "Purchase In";
-    m_nRightsByte = 24;
-    KeepCheckRoutine(m_pfnCheck, &CheckPurcIn);
-}
-
-void CPurcInDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CPurcInDtlGrid));
-    AddRightLookup(*this, RUNTIME_CLASS(CPurcCombo), kPurcInOrderCtrlId, "Purchase Order",
-                   "PageCode");
-    AddPurcStockCombo(*this, kPurcInStockCtrlId, "In Stock", "InStock");
-}
-
-int CPurcInDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
-}
-
-void CPurcInDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckPurcIn);
-}
+CPurcInDlg::CPurcInDlg() : CBasicInOutDlg(PurcInKind()) {}
 
 void CPurcInDlg::OnRecordLoaded()
 {
@@ -107,32 +59,7 @@ ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 ON_NOTIFY(1, kInOutReloadNotifyId, OnKeepLines)
 END_MESSAGE_MAP()
 
-CPurcRetOutDlg::CPurcRetOutDlg()
-{
-    m_strFormTitle = "Purchase Return Out";
-    m_nRightsByte = 32;
-    KeepCheckRoutine(m_pfnCheck, &CheckPurcRetOut);
-}
-
-void CPurcRetOutDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CPurcRetOutDtlGrid));
-    AddRightLookup(*this, RUNTIME_CLASS(CPurcReturnCombo), kPurcInOrderCtrlId, "Purchase Return",
-                   "PageCode");
-    AddPurcStockCombo(*this, kPurcRetOutStockCtrlId, "Out Stock", "OutStock");
-}
-
-int CPurcRetOutDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
-}
-
-void CPurcRetOutDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckPurcRetOut);
-}
+CPurcRetOutDlg::CPurcRetOutDlg() : CBasicInOutDlg(PurcRetOutKind()) {}
 
 LRESULT CPurcRetOutDlg::OnLookupChanged(WPARAM wParam, LPARAM lParam)
 {
@@ -188,29 +115,4 @@ ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 ON_NOTIFY(1, kInOutReloadNotifyId, OnKeepLines)
 END_MESSAGE_MAP()
 
-CPurcQuickDlg::CPurcQuickDlg()
-{
-    m_strFormTitle = "Purc Quick";
-    m_nRightsByte = 43;
-    KeepCheckRoutine(m_pfnCheck, &CheckPurcQuick);
-}
-
-void CPurcQuickDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CPurcQuickDtlGrid));
-    AddRightLookup(*this, GetRuntimeClassByName("CSuppCombo"), kPurcQuickSuppCtrlId, "Supp",
-                   "SuppCode");
-    AddPurcStockCombo(*this, kPurcInStockCtrlId, "In Stock", "InStock");
-}
-
-int CPurcQuickDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
-}
-
-void CPurcQuickDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckPurcQuick);
-}
+CPurcQuickDlg::CPurcQuickDlg() : CBasicInOutDlg(PurcQuickKind()) {}

@@ -1,15 +1,16 @@
 // The editors of the three purchase stock pages, on the common stock-page
-// editor, each with its line grid as sub page 0:
+// editor, each made with its kind's row (modules/purchasing/PurcInOutKinds.h):
+// its line grid as sub page 0 and its header lookups.
 //
-// - CPurcInDlg, the purchase receipt (InOut kind 1, rights byte 24): the
-//   receiving stock and the purchase order (257). Under the option
+// - CPurcInDlg, the purchase receipt: the receiving stock and the purchase
+//   order (257). Under the option
 //   PurcIn_To_Purc the line lookup lists the lines of the chosen order;
-// - CPurcRetOutDlg, the return out (kind 64, byte 32): the shipping stock
-//   and the purchase return order (257). Under PurcRetOut_To_PurcRet a
+// - CPurcRetOutDlg, the return out: the shipping stock and the purchase
+//   return order (257). Under PurcRetOut_To_PurcRet a
 //   return order picked by the user brings its lines into the grid as new
 //   rows, written with the page by its Save;
-// - CPurcQuickDlg, the quick purchase (kind 8192, byte 43): the receiving
-//   stock and the supplier; picking changes nothing else.
+// - CPurcQuickDlg, the quick purchase: the receiving stock and the
+//   supplier; picking changes nothing else.
 //
 // Each checks and unchecks through its kind's posting routine when it was
 // opened without a list. A pick in 257 keeps the grid's rows as they are
@@ -28,10 +29,6 @@ class CPurcInDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CPurcInDlg)
 public:
     CPurcInDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(1); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
     // A loaded or new page restricts the line lookup to its own order.
     void OnRecordLoaded() override;
 
@@ -53,10 +50,6 @@ class CPurcRetOutDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CPurcRetOutDlg)
 public:
     CPurcRetOutDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(64); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
     // Appends the lines of the return order in 257 after the grid's rows,
     // as new rows (material and full quantity) that the page's Save
@@ -77,10 +70,6 @@ class CPurcQuickDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CPurcQuickDlg)
 public:
     CPurcQuickDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(8192); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
 protected:
     // The supplier or stock picked changes nothing else on the page.

@@ -1,5 +1,6 @@
 #include "modules/purchasing/PurcInOutGrids.h"
 
+#include "common/Rights.h"
 #include "common/business/AccountSettings.h"
 #include "grid/LookupCombos.h"
 #include "modules/purchasing/PurcCombos.h"
@@ -10,7 +11,7 @@ namespace
 CStockLineGridKind ReceiptLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 24;
+    k.nPriceRightsByte = RightsByte::PurchaseIn;
     k.pszQtyCaption = "InfactGood";
     k.pszBadQtyCaption = "InfactBad";
     k.bReceiptQuantities = true;
@@ -21,7 +22,7 @@ CStockLineGridKind ReceiptLines()
 CStockLineGridKind ReturnOutLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 32;
+    k.nPriceRightsByte = RightsByte::PurchaseReturnOut;
     k.bPriceEditable = true;
     k.bTrailingBlank = true;
     return k;
@@ -30,7 +31,7 @@ CStockLineGridKind ReturnOutLines()
 CStockLineGridKind QuickLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 43;
+    k.nPriceRightsByte = RightsByte::PurcQuick;
     k.bPriceEditable = true;
     k.bDtlNotesColumn = true;
     return k;

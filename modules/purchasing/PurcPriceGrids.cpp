@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "forms/DataInputViewEx.h"
 #include "grid/DLLookupCombo.h"
@@ -24,8 +25,6 @@ constexpr int kPriceWidth = 75;
 constexpr int kPriceLeft = 0;
 constexpr int kPriceRight = 1;
 constexpr int kPriceCentre = 2;
-// The goods-price rights byte and its Read bit.
-constexpr int kGoodsPriceRights = 8;
 
 void AddPriceColumn(CDLDBGrid& g, LPCTSTR pszField, LPCTSTR pszCaption, int nType, int nWidth,
                int nAlign, LPCTSTR pszFullName = "", int nHidden = 0, int nBound = 0,
@@ -68,7 +67,7 @@ void AddPriceColumns(CDLDBGrid& g)
 {
     AddPriceColumn(g, "PurcDate", "PurcDate", GridFieldDate, kPriceWidth, kPriceCentre, "", 0, 1);
     AddPriceColumn(g, "Qty", "Qty", GridFieldNumber, kPriceWidth, kPriceRight, "", 0, 1);
-    if (HasAllowment(kGoodsPriceRights, 0))
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         AddPriceColumn(g, "Price", "Price", GridFieldMoney, kPriceWidth, kPriceRight, "", 0, 1);
         AddPriceColumn(g, "SubTotal", "SubTotal", GridFieldTotalMoney, kPriceWidth, kPriceRight,

@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/StopExecute.h"
 #include "grid/DLDBGrid.h"
 #include "modules/purchasing/PurcCommands.h"
@@ -39,14 +40,13 @@ END_MESSAGE_MAP()
 
 namespace
 {
-constexpr int kEditBit = 1;
 
 // The follow-on items of a list's popup, between separators; greyed without
 // the Edit right of the list's rights byte.
 void AppendItems(CMenu* pMenu, int nRightsByte,
                  std::initializer_list<std::pair<UINT, const char*>> items)
 {
-    const UINT nState = HasAllowment(nRightsByte, kEditBit) ? 0 : MF_GRAYED;
+    const UINT nState = HasAllowment(nRightsByte, RightsBit::Edit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     for (const auto& [nID, pszText] : items)
         pMenu->AppendMenu(MF_STRING | nState, nID, TranslateText(pszText));
@@ -58,14 +58,14 @@ void AppendItems(CMenu* pMenu, int nRightsByte,
 
 void CPurcPageListView::EnableByEditRight(CCmdUI* pCmdUI) const
 {
-    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kEditBit) ? TRUE : FALSE);
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, RightsBit::Edit) ? TRUE : FALSE);
 }
 
 // ------------------------------------------------------------ the orders
 
 CPurcView::CPurcView()
 {
-    m_nAllowmentNo = 21;
+    m_nAllowmentNo = RightsByte::PurchaseOrder;
 }
 
 void CPurcView::BuildContextMenu(CMenu* pMenu)
@@ -121,7 +121,7 @@ void CPurcView::OnUpdatePurcCommand(CCmdUI* pCmdUI)
 
 CPurcQuoteView::CPurcQuoteView()
 {
-    m_nAllowmentNo = 20;
+    m_nAllowmentNo = RightsByte::PurchaseEnquire;
 }
 
 void CPurcQuoteView::BuildContextMenu(CMenu* pMenu)
@@ -157,7 +157,7 @@ void CPurcQuoteView::OnUpdateTransmitToPurc(CCmdUI* pCmdUI)
 
 CPurcReturn::CPurcReturn()
 {
-    m_nAllowmentNo = 37;
+    m_nAllowmentNo = RightsByte::PurcReturn;
 }
 
 void CPurcReturn::BuildContextMenu(CMenu* pMenu)

@@ -1,6 +1,7 @@
 #include "modules/sales/CustActionList.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListOpening.h"
@@ -12,7 +13,6 @@ namespace
 {
 
 constexpr const char* kListTitle = "CustActionList";
-constexpr int kCustomerRights = 14;
 
 } // namespace
 
@@ -41,7 +41,7 @@ int OnCustAction(const NamedActionArgs&)
     CBasicListViewEx* pList = OpenFreshList(kListTitle, RUNTIME_CLASS(CCustActionListView));
     if (!pList || !pList->GetGrid()) return 0;
     CDLDBGrid& grid = *pList->GetGrid();
-    pList->SetAllowmentNo(kCustomerRights);
+    pList->SetAllowmentNo(RightsByte::Customer);
     grid.SQLText = "Select CustAction.*   FROM (CustAction Left Join Cust On "
                    "CustAction.CustCode=Cust.Code) ";
     grid.TableName = "CustAction";

@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "grid/LookupCombos.h"
 #include "ui/controls/DateTimeMC.h"
@@ -104,7 +105,7 @@ void CSaleDetailGrid::SetupColumns()
     // Without the price right the columns stay (by index and by name) but
     // are hidden and never written: the user neither sees nor overwrites a
     // stored price, and the lines he adds carry none.
-    const BOOL bPrice = HasAllowment(23, 2) ? TRUE : FALSE;
+    const BOOL bPrice = HasAllowment(RightsByte::SaleOrder, RightsBit::APrice) ? TRUE : FALSE;
     columns.Add("Price", "", TranslateText("Unit Price"), GridFieldMoney, kWidth, kRight, !bPrice,
                 bPrice);
     columns.Add("SubTotal", "(SaleDtl.Price*SaleDtl.Qty)", TranslateText("SubTotal"),
@@ -115,7 +116,7 @@ void CSaleDetailGrid::SetupColumns()
     columns.Add("PostedQty", "", TranslateText("DeliverQty"), GridFieldNumber, kWidth, kRight,
                 FALSE, FALSE);
     columns.Photo();
-    const BOOL bCost = bPrice && HasAllowment(5, 0) ? TRUE : FALSE;
+    const BOOL bCost = bPrice && HasAllowment(RightsByte::Profit, RightsBit::Read) ? TRUE : FALSE;
     columns.Add("CostPrice", "", TranslateText("CostPrice"), GridFieldMoney, kWidth, kRight, !bCost,
                 FALSE);
     columns.Add("CostSubTotal", "(SaleDtl.CostPrice*SaleDtl.Qty)", TranslateText("CostSubTotal"),
@@ -125,7 +126,8 @@ void CSaleDetailGrid::SetupColumns()
     // when the pick is copied, so a column design cannot redirect it. The
     // material's purchase Price is not copied: CostPrice is the check
     // routine's to write.
-    if (HasAllowment(8, 0)) AddFieldMap(kMateComboId, kSalePriceListColumn, CString("Price"));
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
+        AddFieldMap(kMateComboId, kSalePriceListColumn, CString("Price"));
 }
 
 void CStockUpOrderDtlGrid::SetupColumns()

@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "pages/PageListTransmit.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
@@ -18,38 +19,32 @@ ON_COMMAND(ID_SALE_QUOTE_TO_ORDER, OnTransmitToSaleOrder)
 ON_UPDATE_COMMAND_UI(ID_SALE_QUOTE_TO_ORDER, OnUpdateTransmitToSaleOrder)
 END_MESSAGE_MAP()
 
-namespace
-{
-constexpr int kQuoteRights = 22;
-constexpr int kQuoteEditBit = 1;
-} // namespace
-
 CSaleDlg::CSaleDlg()
 {
     m_strFormTitle = "Sale Order";
-    m_nRightsByte = 23;
+    m_nRightsByte = RightsByte::SaleOrder;
 }
 
 void CSaleDlg::InitTypeCode()
 {
-    SetTypeCode(1);
+    SetTypeCode(SaleTypeCode::SaleOrder);
 }
 
 CSaleQuoteDlg::CSaleQuoteDlg()
 {
     m_strFormTitle = "Sale Quote";
-    m_nRightsByte = kQuoteRights;
+    m_nRightsByte = RightsByte::SaleQuote;
 }
 
 void CSaleQuoteDlg::InitTypeCode()
 {
-    SetTypeCode(0);
+    SetTypeCode(SaleTypeCode::SaleQuote);
 }
 
 void CSaleQuoteDlg::OnDesignMenu(CMenu* pMenu)
 {
     CBasicSaleDlg::OnDesignMenu(pMenu);
-    const UINT nState = HasAllowment(kQuoteRights, kQuoteEditBit) ? 0 : MF_GRAYED;
+    const UINT nState = HasAllowment(RightsByte::SaleQuote, RightsBit::Edit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_SALE_QUOTE_TO_ORDER,
                       TranslateText("->Transmit to Sale Order"));
@@ -68,27 +63,27 @@ void CSaleQuoteDlg::OnTransmitToSaleOrder()
 
 void CSaleQuoteDlg::OnUpdateTransmitToSaleOrder(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(kQuoteRights, kQuoteEditBit) ? TRUE : FALSE);
+    pCmdUI->Enable(HasAllowment(RightsByte::SaleQuote, RightsBit::Edit) ? TRUE : FALSE);
 }
 
 CSaleReturnDlg::CSaleReturnDlg()
 {
     m_strFormTitle = "Sale Return";
-    m_nRightsByte = 36;
+    m_nRightsByte = RightsByte::SaleReturn;
 }
 
 void CSaleReturnDlg::InitTypeCode()
 {
-    SetTypeCode(2);
+    SetTypeCode(SaleTypeCode::SaleReturn);
 }
 
 CStockUpOrderDlg::CStockUpOrderDlg()
 {
     m_strFormTitle = "StockUp Order";
-    m_nRightsByte = 51;
+    m_nRightsByte = RightsByte::StockUpOrder;
 }
 
 void CStockUpOrderDlg::InitTypeCode()
 {
-    SetTypeCode(4);
+    SetTypeCode(SaleTypeCode::StockUpOrder);
 }

@@ -5,33 +5,10 @@
 #include "common/db/OpenSet.h"
 #include "forms/DataInputViewEx.h"
 #include "grid/DLDBGrid.h"
-#include "grid/LookupCombos.h"
 #include "modules/sales/SaleCombos.h"
 #include "modules/sales/SaleInOutGrids.h"
+#include "modules/sales/SaleInOutKinds.h"
 #include "platform/data/SqlQuote.h"
-#include "posting/QuickCheck.h"
-#include "posting/SaleOutCheck.h"
-#include "posting/SaleRetInCheck.h"
-
-namespace
-{
-
-// The stock lookup at the left of the second header row; it belongs to the
-// master-data module, so it is found by its class name.
-void AddSaleStockCombo(CDataInputView& v, UINT nID, LPCTSTR pszCaption, LPCTSTR pszField)
-{
-    AddInOutHeadLookup(v, GetRuntimeClassByName("CStkNameCombo"), nID, pszCaption, pszField,
-                       InOutHeadPlace::Left);
-}
-
-// The source page or the customer at the right of the second header row.
-void AddSaleSourceCombo(CDataInputView& v, const CRuntimeClass* pClass, LPCTSTR pszCaption,
-                    LPCTSTR pszField)
-{
-    AddInOutHeadLookup(v, pClass, kSaleSourceCtrlId, pszCaption, pszField, InOutHeadPlace::Right);
-}
-
-} // namespace
 
 // ---------------------------------------------------------- the delivery
 
@@ -42,31 +19,7 @@ ON_WM_CREATE()
 ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 END_MESSAGE_MAP()
 
-CSaleOutDlg::CSaleOutDlg()
-{
-    m_strFormTitle = "Sale Out";
-    m_nRightsByte = 25;
-    KeepCheckRoutine(m_pfnCheck, &CheckSaleOut);
-}
-
-void CSaleOutDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CSaleOutDtlGrid));
-    AddSaleSourceCombo(*this, RUNTIME_CLASS(CSaleCombo), "Sale Order", "PageCode");
-    AddSaleStockCombo(*this, kSaleOutStockCtrlId, "Out Stock", "OutStock");
-}
-
-int CSaleOutDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct) == -1 ? -1 : 0;
-}
-
-void CSaleOutDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckSaleOut);
-}
+CSaleOutDlg::CSaleOutDlg() : CBasicInOutDlg(SaleOutKind()) {}
 
 LRESULT CSaleOutDlg::OnLookupChanged(WPARAM wParam, LPARAM)
 {
@@ -101,31 +54,7 @@ ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 ON_NOTIFY(1, kInOutReloadNotifyId, OnSourceChanged)
 END_MESSAGE_MAP()
 
-CSaleRetInDlg::CSaleRetInDlg()
-{
-    m_strFormTitle = "Sale Return In";
-    m_nRightsByte = 31;
-    KeepCheckRoutine(m_pfnCheck, &CheckSaleRetIn);
-}
-
-void CSaleRetInDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CSaleRetInDtlGrid));
-    AddSaleSourceCombo(*this, RUNTIME_CLASS(CSaleReturnCombo), "销售退货单", "PageCode");
-    AddSaleStockCombo(*this, kSaleRetInStockCtrlId, "In Stock", "InStock");
-}
-
-int CSaleRetInDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct) == -1 ? -1 : 0;
-}
-
-void CSaleRetInDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckSaleRetIn);
-}
+CSaleRetInDlg::CSaleRetInDlg() : CBasicInOutDlg(SaleRetInKind()) {}
 
 LRESULT CSaleRetInDlg::OnLookupChanged(WPARAM wParam, LPARAM lParam)
 {
@@ -198,28 +127,4 @@ ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 ON_NOTIFY(1, kInOutReloadNotifyId, OnKeepLines)
 END_MESSAGE_MAP()
 
-CSaleQuickDlg::CSaleQuickDlg()
-{
-    m_strFormTitle = "Sale Quick";
-    m_nRightsByte = 42;
-    KeepCheckRoutine(m_pfnCheck, &CheckSaleQuick);
-}
-
-void CSaleQuickDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CSaleQuickDtlGrid));
-    AddSaleSourceCombo(*this, RUNTIME_CLASS(CCustCombo), "Cust", "CustCode");
-    AddSaleStockCombo(*this, kSaleOutStockCtrlId, "Out Stock", "OutStock");
-}
-
-int CSaleQuickDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct) == -1 ? -1 : 0;
-}
-
-void CSaleQuickDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckSaleQuick);
-}
+CSaleQuickDlg::CSaleQuickDlg() : CBasicInOutDlg(SaleQuickKind()) {}

@@ -1,16 +1,17 @@
 // The editors of the three sale stock pages, on the common stock-page
-// editor, each with its line grid as sub page 0:
+// editor, each made with its kind's row (modules/sales/SaleInOutKinds.h):
+// its line grid as sub page 0 and its header lookups.
 //
-// - CSaleOutDlg, the delivery (InOut kind 2, rights byte 25): the shipping
-//   stock (253) and the sale order (257). Under the option SaleOut_To_Sale,
+// - CSaleOutDlg, the delivery: the shipping stock (253) and the sale order
+//   (257). Under the option SaleOut_To_Sale,
 //   read at each change of 257, the line lookup lists the lines of the
 //   order shown there (ApplySourcePage).
-// - CSaleRetInDlg, the return into stock (kind 32, byte 31): the receiving
-//   stock (254) and the sale return (257). Under SaleRetIn_To_SaleRet a
+// - CSaleRetInDlg, the return into stock: the receiving stock (254) and the
+//   sale return (257). Under SaleRetIn_To_SaleRet a
 //   return picked by the user brings its lines into the grid as new rows,
 //   written with the page by its Save and dropped by Cancel.
-// - CSaleQuickDlg, the quick sale (kind 4096, byte 42): the customer (257)
-//   and the shipping stock (253); a pick changes nothing else, and the
+// - CSaleQuickDlg, the quick sale: the customer (257) and the shipping
+//   stock (253); a pick changes nothing else, and the
 //   lines typed so far stay.
 //
 // A change of 257 reloads the lines of the delivery and of the return-in
@@ -31,10 +32,6 @@ class CSaleOutDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CSaleOutDlg)
 public:
     CSaleOutDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(2); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
     // Restricts the grid's line lookup to the lines of the order in 257;
     // nothing when either control is missing or the grid picks from all
@@ -51,10 +48,6 @@ class CSaleRetInDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CSaleRetInDlg)
 public:
     CSaleRetInDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(32); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
     // Appends the lines of the return in 257 after the grid's rows, as new
     // rows (material and quantity) that the page's Save writes. A failing
@@ -77,10 +70,6 @@ class CSaleQuickDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CSaleQuickDlg)
 public:
     CSaleQuickDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(4096); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
 protected:
     // The customer or stock picked changes nothing else on the page.

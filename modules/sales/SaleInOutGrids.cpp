@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/LotRule.h"
 #include "common/business/RecordCopy.h"
@@ -101,7 +102,7 @@ void CSaleLineGrid::SetupColumns()
         column("ViceQty", "ViceQty", GridFieldNumber, kLineWidth, kLineRight, "", 0, 1);
     else
         column("BadQty", k.pszBadQtyCaption, GridFieldNumber, kLineWidth, kLineRight, "", 0, 1);
-    if (HasAllowment(k.nPriceRightsByte, 2))
+    if (HasAllowment(k.nPriceRightsByte, RightsBit::APrice))
     {
         column("Price", "Unit Price", GridFieldMoney, kLineWidth, kLineRight, "", 0,
                k.bPriceEditable ? 1 : 0);

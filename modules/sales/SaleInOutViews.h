@@ -1,8 +1,8 @@
-// The lists of the three sale stock pages, each showing only its kind,
-// opening its editor and checking through its kind's posting routine:
-// CSaleOutView (deliveries, kind 2, rights byte 25, with the customer),
-// CSaleRetIn (returns into stock, 32, byte 31, with the receiving stock's
-// name) and CSaleQuickView (quick sales, 4096, byte 42, with the total
+// The lists of the three sale stock pages, each made with its kind's row
+// (modules/sales/SaleInOutKinds.h): it shows only its kind, opens its
+// editor and checks through its kind's posting routine. CSaleOutView
+// (deliveries, with the customer), CSaleRetIn (returns into stock, with the
+// receiving stock's name) and CSaleQuickView (quick sales, with the total
 // and the customer).
 #pragma once
 
@@ -13,9 +13,6 @@ class CSaleOutView : public CBasicInOutView
     DECLARE_DYNCREATE(CSaleOutView)
 public:
     CSaleOutView();
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
-    void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
 };
 
 class CSaleRetIn : public CBasicInOutView
@@ -23,9 +20,6 @@ class CSaleRetIn : public CBasicInOutView
     DECLARE_DYNCREATE(CSaleRetIn)
 public:
     CSaleRetIn();
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
-    void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
 };
 
 class CSaleQuickView : public CBasicInOutView
@@ -33,7 +27,4 @@ class CSaleQuickView : public CBasicInOutView
     DECLARE_DYNCREATE(CSaleQuickView)
 public:
     CSaleQuickView();
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
-    void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
 };

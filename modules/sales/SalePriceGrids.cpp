@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "grid/LookupCombos.h"
 
@@ -84,7 +85,7 @@ void SetupSaleHistory(CDLDBGrid& g, const SaleHistorySetup& s)
     AddColumn(g, "SaleDate", "SaleDate", GridFieldDate, kPriceColumnWidth, 2, "", 0, 1);
     AddColumn(g, "Qty", "Qty", GridFieldNumber, kPriceColumnWidth, 1, "", 0, 1);
     // Without the price right the history shows no money at all.
-    if (HasAllowment(8, 0))
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         AddColumn(g, "Price", "Price", GridFieldMoney, kPriceColumnWidth, 1, "", 0, 1);
         AddColumn(g, "CostPrice", "CostPrice", GridFieldMoney, kPriceColumnWidth, 1);

@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/StopExecute.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListViewShared.h"
@@ -58,11 +59,6 @@ END_MESSAGE_MAP()
 
 namespace
 {
-constexpr int kListEditBit = 1;
-constexpr int kNewBit = 3;
-constexpr int kUncheckBit = 6;
-constexpr int kSaleOutRights = 25;
-
 UINT StateFor(BOOL bEnabled)
 {
     return bEnabled ? 0 : MF_GRAYED;
@@ -76,7 +72,7 @@ void AppendItem(CMenu* pMenu, UINT nID, const char* pszText, BOOL bEnabled)
 // The product-request command: the list's Edit right and the linked view.
 BOOL CanComputeRequests(int nRightsByte)
 {
-    return HasAllowment(nRightsByte, kListEditBit) && IsBomViewLinked(kShowProdRequestTree);
+    return HasAllowment(nRightsByte, RightsBit::Edit) && IsBomViewLinked(kShowProdRequestTree);
 }
 } // namespace
 
@@ -138,7 +134,7 @@ void CSaleOrderListView::OnUpdateProdRequest(CCmdUI* pCmdUI)
 
 CSaleView::CSaleView()
 {
-    m_nAllowmentNo = 23;
+    m_nAllowmentNo = RightsByte::SaleOrder;
 }
 
 void CSaleView::BuildContextMenu(CMenu* pMenu)
@@ -146,8 +142,8 @@ void CSaleView::BuildContextMenu(CMenu* pMenu)
     CBasicPageViewEx::BuildContextMenu(pMenu);
     pMenu->AppendMenu(MF_SEPARATOR);
     AppendItem(pMenu, ID_SALE_TO_SALEOUT, "->Transmit to Sale Out",
-               HasAllowment(kSaleOutRights, kNewBit));
-    AppendOrderItems(pMenu, StateFor(HasAllowment(m_nAllowmentNo, kUncheckBit)));
+               HasAllowment(RightsByte::SaleOut, RightsBit::Add));
+    AppendOrderItems(pMenu, StateFor(HasAllowment(m_nAllowmentNo, RightsBit::Uncheck)));
 }
 
 int CSaleView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
@@ -172,7 +168,7 @@ void CSaleView::SetupList()
         "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
         "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
         "Sale",
-        {22, 23, 36},
+        {RightsByte::SaleQuote, RightsByte::SaleOrder, RightsByte::SaleReturn},
         columns,
         std::size(columns)};
     SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
@@ -193,26 +189,26 @@ void CSaleView::OnTransmitToSaleOut()
 
 void CSaleView::OnUpdateTransmitToSaleOut(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(kSaleOutRights, kNewBit));
+    pCmdUI->Enable(HasAllowment(RightsByte::SaleOut, RightsBit::Add));
 }
 
 void CSaleView::OnUpdateStopExecute(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kUncheckBit));
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, RightsBit::Uncheck));
 }
 
 // ------------------------------------------------------------ the stock-up orders
 
 CStockUpOrder::CStockUpOrder()
 {
-    m_nAllowmentNo = 51;
+    m_nAllowmentNo = RightsByte::StockUpOrder;
 }
 
 void CStockUpOrder::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
     pMenu->AppendMenu(MF_SEPARATOR);
-    AppendOrderItems(pMenu, StateFor(HasAllowment(m_nAllowmentNo, kListEditBit)));
+    AppendOrderItems(pMenu, StateFor(HasAllowment(m_nAllowmentNo, RightsBit::Edit)));
 }
 
 int CStockUpOrder::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
@@ -240,7 +236,7 @@ void CStockUpOrder::SetupList()
         "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
         "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
         "Sale",
-        {22, 23, 36},
+        {RightsByte::SaleQuote, RightsByte::SaleOrder, RightsByte::SaleReturn},
         columns,
         std::size(columns)};
     SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
@@ -256,14 +252,14 @@ const CRuntimeClass* CStockUpOrder::SetupPageKind()
 
 void CStockUpOrder::OnUpdateStopExecute(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kListEditBit));
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, RightsBit::Edit));
 }
 
 // ------------------------------------------------------------ the quotes
 
 CSaleQuoteView::CSaleQuoteView()
 {
-    m_nAllowmentNo = 22;
+    m_nAllowmentNo = RightsByte::SaleQuote;
 }
 
 void CSaleQuoteView::BuildContextMenu(CMenu* pMenu)
@@ -271,7 +267,7 @@ void CSaleQuoteView::BuildContextMenu(CMenu* pMenu)
     CBasicPageViewEx::BuildContextMenu(pMenu);
     pMenu->AppendMenu(MF_SEPARATOR);
     AppendItem(pMenu, ID_SALE_LIST_QUOTE_TO_ORDER, "->Transmit to Sale Order",
-               HasAllowment(m_nAllowmentNo, kListEditBit));
+               HasAllowment(m_nAllowmentNo, RightsBit::Edit));
     pMenu->AppendMenu(MF_SEPARATOR);
 }
 
@@ -295,14 +291,14 @@ void CSaleQuoteView::OnTransmitToSaleOrder()
 
 void CSaleQuoteView::OnUpdateTransmitToSaleOrder(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kListEditBit));
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, RightsBit::Edit));
 }
 
 // ------------------------------------------------------------ the returns
 
 CSaleReturn::CSaleReturn()
 {
-    m_nAllowmentNo = 36;
+    m_nAllowmentNo = RightsByte::SaleReturn;
 }
 
 void CSaleReturn::BuildContextMenu(CMenu* pMenu)
@@ -310,7 +306,7 @@ void CSaleReturn::BuildContextMenu(CMenu* pMenu)
     CBasicPageViewEx::BuildContextMenu(pMenu);
     pMenu->AppendMenu(MF_SEPARATOR);
     AppendItem(pMenu, ID_SALE_RETURN_TO_RETIN, "->Transmit to Sale Return In",
-               HasAllowment(m_nAllowmentNo, kListEditBit));
+               HasAllowment(m_nAllowmentNo, RightsBit::Edit));
     pMenu->AppendMenu(MF_SEPARATOR);
 }
 
@@ -334,5 +330,5 @@ void CSaleReturn::OnTransmitToSaleRetIn()
 
 void CSaleReturn::OnUpdateTransmitToSaleRetIn(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, kListEditBit));
+    pCmdUI->Enable(HasAllowment(m_nAllowmentNo, RightsBit::Edit));
 }

@@ -11,10 +11,6 @@
 namespace stocklist
 {
 
-// The rights byte of the on-hand totals, which the total and journal
-// lists answer to.
-constexpr int kOnHandTotalRights = 3;
-
 constexpr int kAlignLeft = 0;
 constexpr int kAlignRight = 1;
 constexpr int kAlignCentre = 2;

@@ -2,6 +2,7 @@
 #include "modules/stock/OnHandTotalViews.h"
 
 #include "common/Allowment.h"
+#include "common/Rights.h"
 #include "common/db/OpenSet.h"
 #include "grid/DLDBGrid.h"
 #include "modules/stock/ListColumns.h"
@@ -56,7 +57,7 @@ IMPLEMENT_DYNCREATE(CAllStockView, CBasicListViewEx)
 
 CAllStockView::CAllStockView()
 {
-    SetAllowmentNo(kOnHandTotalRights);
+    SetAllowmentNo(RightsByte::OnHandTotal);
 }
 
 void CAllStockView::SetupList()
@@ -68,7 +69,7 @@ void CAllStockView::SetupList()
                 "On OnHandTotal.MateCode=MateLot.MateCode And OnHandTotal.Lot=MateLot.Lot ";
     g.TableName = "OnHandTotal";
     g.OrderBy = "OnHandTotal.MateCode";
-    g.EditorClass = SetTypeFilter();
+    g.EditorClass = SetupPageKind();
     const TotalColumn head[] = {
         {"MateCode", "OnHandTotal.MateCode", "Code", GridFieldString, 75, kAlignLeft},
         {"MateName", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
@@ -85,7 +86,7 @@ void CAllStockView::SetupList()
     g.AddKeyField(g.GetFieldIndex("MateCode"));
 }
 
-const CRuntimeClass* CAllStockView::SetTypeFilter()
+const CRuntimeClass* CAllStockView::SetupPageKind()
 {
     m_pGrid->SetTitle("OnHand All List");
     m_sTypeField = "StockCode";
@@ -99,7 +100,7 @@ IMPLEMENT_DYNCREATE(CTotalAllStockView, CBasicListViewEx)
 
 CTotalAllStockView::CTotalAllStockView()
 {
-    SetAllowmentNo(kOnHandTotalRights);
+    SetAllowmentNo(RightsByte::OnHandTotal);
 }
 
 void CTotalAllStockView::SetupList()
@@ -110,7 +111,7 @@ void CTotalAllStockView::SetupList()
                 "(OnHandTotalAll Left Join Mate On OnHandTotalAll.MateCode=Mate.Code) ";
     g.TableName = "OnHandTotalAll";
     g.OrderBy = "OnHandTotalAll.MateCode";
-    g.EditorClass = SetTypeFilter();
+    g.EditorClass = SetupPageKind();
     const TotalColumn head[] = {
         {"MateCode", "OnHandTotalAll.MateCode", "Code", GridFieldString, 75, kAlignLeft},
         {"MateName", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
@@ -125,7 +126,7 @@ void CTotalAllStockView::SetupList()
     g.AddKeyField(g.GetFieldIndex("MateCode"));
 }
 
-const CRuntimeClass* CTotalAllStockView::SetTypeFilter()
+const CRuntimeClass* CTotalAllStockView::SetupPageKind()
 {
     m_pGrid->SetTitle("OnHand Total All List");
     m_sTypeField = "StockCode";
@@ -143,7 +144,7 @@ END_MESSAGE_MAP()
 
 CTotalStockView::CTotalStockView()
 {
-    SetAllowmentNo(kOnHandTotalRights);
+    SetAllowmentNo(RightsByte::OnHandTotal);
 }
 
 void CTotalStockView::SetupList()
@@ -160,7 +161,7 @@ void CTotalStockView::SetupList()
         "Mate.Custom1, Mate.Custom2, Mate.Custom3 ";
     g.TableName = "OnHand";
     g.OrderBy = "OnHand.StockCode,OnHand.MateCode";
-    g.EditorClass = SetTypeFilter();
+    g.EditorClass = SetupPageKind();
     g.AddField("StockCode", TranslateText("StockCode"), GridFieldString, 75, kAlignLeft,
                "OnHand.StockCode", 1, 0, 0, nullptr, "");
     g.AddField("StockName", TranslateText("StockName"), GridFieldString, 75, kAlignLeft,
@@ -176,7 +177,7 @@ void CTotalStockView::SetupList()
         {"TotalQty", "Sum(OnHand.Qty)", "Qty", GridFieldNumber, 75, kAlignRight}};
     AddTotalColumns(g, qty);
     // Prices follow the user's right to see them when the list is made.
-    if (HasAllowment(8, 0))
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         const TotalColumn prices[] = {
             {"Price", "Mate.Price", "Stock Price", GridFieldMoney, 75, kAlignRight},
@@ -190,7 +191,7 @@ void CTotalStockView::SetupList()
     g.AddKeyField(g.GetFieldIndex("StockCode"));
 }
 
-const CRuntimeClass* CTotalStockView::SetTypeFilter()
+const CRuntimeClass* CTotalStockView::SetupPageKind()
 {
     m_pGrid->SetTitle("OnHand List");
     m_sTypeField = "StockCode";

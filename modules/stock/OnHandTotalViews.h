@@ -17,7 +17,7 @@ public:
     CAllStockView();
     void SetupList() override;
     // The title "OnHand All List", no type value; no editor.
-    virtual const CRuntimeClass* SetTypeFilter();
+    const CRuntimeClass* SetupPageKind() override;
 };
 
 // The totals over all stocks, per material, over OnHandTotalAll.
@@ -30,7 +30,7 @@ public:
     int OnRowDblClick() override { return 1; }
     void SetupList() override;
     // The title "OnHand Total All List", no type value; no editor.
-    virtual const CRuntimeClass* SetTypeFilter();
+    const CRuntimeClass* SetupPageKind() override;
 };
 
 // The on-hand totals of the stock that is the list's type value: one row
@@ -48,7 +48,7 @@ public:
     // Code='<stock>' for the template "OnHand Total List".
     void GetReportFilter(CString& strFilter) override;
     void GetReportName(CString& strName) override;
-    virtual const CRuntimeClass* SetTypeFilter();
+    const CRuntimeClass* SetupPageKind() override;
 
     // The stock's name, read when the list is initialised.
     CString m_strStockName;

@@ -5,6 +5,7 @@
 #include "common/Allowment.h"
 #include "common/DateText.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/LotRule.h"
 #include "common/business/OnHand.h"
@@ -36,13 +37,6 @@ using namespace stocklist;
 
 namespace
 {
-
-// The goods-price right: its byte and the Read bit.
-constexpr int kPriceRights = 8;
-// The Del bit of a rights byte.
-constexpr int kDeleteBit = 4;
-// The ledger's rights byte.
-constexpr int kStkAccRights = 26;
 
 // The stock journal and the ledger's work table, for the statement.
 constexpr StatementTables kStkAccTables = {"StockInOutTrans", "InOutDate", "StkAccList"};
@@ -78,7 +72,7 @@ END_MESSAGE_MAP()
 
 CStockView::CStockView()
 {
-    SetAllowmentNo(kOnHandTotalRights);
+    SetAllowmentNo(RightsByte::OnHandTotal);
 }
 
 void CStockView::SetupList()
@@ -94,7 +88,7 @@ void CStockView::SetupList()
                 "WorkProcedure On OnHand.WP=WorkProcedure.Code ";
     g.TableName = "OnHand";
     g.OrderBy = "OnHand.MateCode,OnHand.Lot,OnHand.WP";
-    g.EditorClass = SetTypeFilter();
+    g.EditorClass = SetupPageKind();
     g.AddField("StockCode", TranslateText("StockCode"), GridFieldString, 30, kAlignLeft,
                "OnHand.StockCode", 1, 0, 0, nullptr, "");
     g.AddField("StockName", TranslateText("StockName"), GridFieldString, 30, kAlignLeft,
@@ -111,7 +105,7 @@ void CStockView::SetupList()
                                 {"Qty", "", "Qty", GridFieldNumber, 75, kAlignRight}};
     AddTotalColumns(g, cell);
     // Prices follow the user's right to see them when the list is made.
-    if (HasAllowment(kPriceRights, 0))
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         const TotalColumn prices[] = {
             {"Price", "MateLot.Price", "Stock Price", GridFieldMoney, 75, kAlignRight},
@@ -125,7 +119,7 @@ void CStockView::SetupList()
     g.AddKeyField(g.GetFieldIndex("StockCode"));
 }
 
-const CRuntimeClass* CStockView::SetTypeFilter()
+const CRuntimeClass* CStockView::SetupPageKind()
 {
     m_pGrid->SetTitle("OnHand List");
     m_sTypeField = "StockCode";
@@ -166,11 +160,12 @@ void CStockView::OnUpdateDelete(CCmdUI* pCmdUI)
 {
     const CDLDBGrid& g = *m_pGrid;
     const int nRow = g.GetFirstSelectedRow();
-    pCmdUI->Enable(HasAllowment(kOnHandTotalRights, 0) &&
-                   HasAllowment(kOnHandTotalRights, kDeleteBit) && nRow >= 0 &&
-                   g.GetNextSelectedRow(nRow) < 0 &&
-                   !OnHandHoldsStock(std::atof(g.GetCellTextByName(nRow, "Qty").GetString()),
-                                     std::atof(g.GetCellTextByName(nRow, "OnHandBad").GetString())));
+    pCmdUI->Enable(
+        HasAllowment(RightsByte::OnHandTotal, RightsBit::Read) &&
+        HasAllowment(RightsByte::OnHandTotal, RightsBit::Del) && nRow >= 0 &&
+        g.GetNextSelectedRow(nRow) < 0 &&
+        !OnHandHoldsStock(std::atof(g.GetCellTextByName(nRow, "Qty").GetString()),
+                          std::atof(g.GetCellTextByName(nRow, "OnHandBad").GetString())));
 }
 
 BOOL CStockView::DeleteRecord(int nRow, const CString& strTable, const CString& strKeyField,
@@ -234,7 +229,7 @@ CStkAccList::CStkAccList()
 {
     m_strFormTitle = "Single Stock Trans";
     m_strTableName = "StkAccList";
-    m_nRightsByte = kStkAccRights;
+    m_nRightsByte = RightsByte::Exchange;
 }
 
 int CStkAccList::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -490,7 +485,7 @@ void CMateOnHandGrid::SetupColumns()
         {"SubTotal", "SubTotal", GridFieldTotalMoney, 75, kAlignRight, 0, 0,
          "(OnHand.Qty*MateLot.Price)"},
     };
-    const bool bPrices = HasAllowment(kPriceRights, 0);
+    const bool bPrices = HasAllowment(RightsByte::GoodsPrice, RightsBit::Read);
     for (const Column& c : kColumns)
     {
         const bool bPrice = CString(c.pszField) == "Price" || CString(c.pszField) == "SubTotal";

@@ -40,7 +40,7 @@ public:
     // Code='<stock>' for the template "OnHand List".
     void GetReportFilter(CString& strFilter) override;
     void GetReportName(CString& strName) override;
-    virtual const CRuntimeClass* SetTypeFilter();
+    const CRuntimeClass* SetupPageKind() override;
 
     // Writes this month's statement of the current row's cell into
     // StkAccList and opens the ledger on it. Without a current row the

@@ -3,6 +3,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -21,7 +22,7 @@ CStockLineGridKind ExchangeLines()
 CStockLineGridKind StockCheckLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 27;
+    k.nPriceRightsByte = RightsByte::StockCheck;
     k.pszTotalField = "Qty";
     k.bTrailingBlank = true;
     return k;
@@ -38,7 +39,7 @@ CStockLineGridKind OpeningStockLines()
 CStockLineGridKind GoodBadLines()
 {
     CStockLineGridKind k;
-    k.nPriceRightsByte = 44;
+    k.nPriceRightsByte = RightsByte::GoodBadExchange;
     k.pszQtyCaption = "Good2Bad";
     k.pszBadQtyCaption = "Bad2Good";
     return k;
@@ -50,10 +51,6 @@ CStockLineGridKind MaterialLines()
     k.bNotesColumn = true;
     return k;
 }
-
-// Rights byte of the materials and its Add bit.
-constexpr int kMateRightsByte = 11;
-constexpr int kAddBit = 3;
 
 CString JoinCodes(const CStringArray& codes)
 {
@@ -126,7 +123,7 @@ void CStockInitDtlGrid::OnPrepareImportedRow(int nRow)
     const int nMate = RecordExists("Mate", "Code", strCode);
     if (nMate < 0)
         AddOnce(m_failedRows, strCode);
-    else if (nMate == 0 && !HasAllowment(kMateRightsByte, kAddBit))
+    else if (nMate == 0 && !HasAllowment(RightsByte::Material, RightsBit::Add))
         AddOnce(m_skippedMates, strCode);
     else if (nMate == 0)
     {

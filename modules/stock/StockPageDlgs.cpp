@@ -1,13 +1,12 @@
 // The stock page editors and the stock-in journal page.
 #include "modules/stock/StockPageDlgs.h"
 
+#include "common/Rights.h"
 #include "forms/DbObject.h"
 #include "grid/ComboBoxMC.h"
 #include "grid/DLDBGrid.h"
 #include "modules/stock/StockLineGrids.h"
-#include "posting/GoodBadCheck.h"
-#include "posting/StockCountCheck.h"
-#include "posting/StockTransferCheck.h"
+#include "modules/stock/StockPageKinds.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintEdit.h"
 
@@ -34,31 +33,7 @@ ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 ON_NOTIFY(1, kOutStockCtrlId, OnOutStockNotify)
 END_MESSAGE_MAP()
 
-CInOutDlg::CInOutDlg()
-{
-    m_strFormTitle = "Exchange";
-    m_nRightsByte = 26;
-    KeepCheckRoutine(m_pfnCheck, &CheckInOut);
-}
-
-void CInOutDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CInOutDtlGrid));
-    AddStockCombo(*this, kOutStockCtrlId, "Out Stock", "OutStock", InOutHeadPlace::Left);
-    AddStockCombo(*this, kInStockCtrlId, "In Stock", "InStock", InOutHeadPlace::Right);
-}
-
-int CInOutDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
-}
-
-void CInOutDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckInOut);
-}
+CInOutDlg::CInOutDlg() : CBasicInOutDlg(ExchangeKind()) {}
 
 // ---------------------------------------------------------- stock check
 
@@ -68,30 +43,7 @@ BEGIN_MESSAGE_MAP(CStockCheckDlg, CBasicInOutDlg)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CStockCheckDlg::CStockCheckDlg()
-{
-    m_strFormTitle = "Stock Check";
-    m_nRightsByte = 27;
-    KeepCheckRoutine(m_pfnCheck, &CheckStockCheck);
-}
-
-void CStockCheckDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CStockCheckDtlGrid));
-    AddStockCombo(*this, kInStockCtrlId, "Stock To Check", "InStock", InOutHeadPlace::Left);
-}
-
-int CStockCheckDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
-}
-
-void CStockCheckDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckStockCheck);
-}
+CStockCheckDlg::CStockCheckDlg() : CBasicInOutDlg(StockCheckKind()) {}
 
 // -------------------------------------------------------- opening stock
 
@@ -101,30 +53,7 @@ BEGIN_MESSAGE_MAP(CStockInitDlg, CBasicInOutDlg)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CStockInitDlg::CStockInitDlg()
-{
-    m_strFormTitle = "OnHand Initial";
-    m_nRightsByte = 2;
-    KeepCheckRoutine(m_pfnCheck, &CheckStockInit);
-}
-
-void CStockInitDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CStockInitDtlGrid));
-    AddStockCombo(*this, kInStockCtrlId, "仓库", "InStock", InOutHeadPlace::Left);
-}
-
-int CStockInitDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
-}
-
-void CStockInitDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckStockInit);
-}
+CStockInitDlg::CStockInitDlg() : CBasicInOutDlg(StockInitKind()) {}
 
 // ---------------------------------------------------- good/bad exchange
 
@@ -135,30 +64,7 @@ ON_WM_CREATE()
 ON_MESSAGE(WM_LOOKUPCHANGED, OnLookupChanged)
 END_MESSAGE_MAP()
 
-CGoodBadDlg::CGoodBadDlg()
-{
-    m_strFormTitle = "GoodBad Exchange";
-    m_nRightsByte = 44;
-    KeepCheckRoutine(m_pfnCheck, &CheckGoodBad);
-}
-
-void CGoodBadDlg::CreateHeadCtrls()
-{
-    CBasicInOutDlg::CreateHeadCtrls();
-    AddInOutLineGrid(*this, RUNTIME_CLASS(CGoodBadDtlGrid));
-    AddStockCombo(*this, kInStockCtrlId, "In Stock", "InStock", InOutHeadPlace::Left);
-}
-
-int CGoodBadDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
-{
-    return CBasicInOutDlg::OnCreatePage(lpCreateStruct);
-}
-
-void CGoodBadDlg::OnPageKind(const CString& strTitle)
-{
-    CBasicInOutDlg::OnPageKind(strTitle);
-    KeepCheckRoutine(m_pfnCheck, &CheckGoodBad);
-}
+CGoodBadDlg::CGoodBadDlg() : CBasicInOutDlg(GoodBadKind()) {}
 
 // ------------------------------------------------ stock-in journal page
 
@@ -172,7 +78,7 @@ END_MESSAGE_MAP()
 CInOutTransDlg::CInOutTransDlg()
 {
     m_strFormTitle = "Purchase In";
-    m_nRightsByte = 24;
+    m_nRightsByte = RightsByte::PurchaseIn;
     m_strTableName = "InOut";
 }
 

@@ -1,7 +1,7 @@
-// The stock page editors: exchange (kind 4), stock check (8), opening stock
-// (2048) and good/bad exchange (16384), each an InOut page with its line
-// grid as sub page 0; and the stock-in journal page, a plain master/detail
-// editor of InOut with no page kind and no check.
+// The stock page editors: exchange, stock check, opening stock and good/bad
+// exchange, each an InOut page made with its kind's row
+// (modules/stock/StockPageKinds.h), with its line grid as sub page 0; and the stock-in journal
+// page, a plain master/detail editor of InOut with no page kind and no check.
 //
 // Each page editor checks and unchecks through its kind's posting routine
 // when it was opened without a list, in one transaction, as its list
@@ -18,10 +18,6 @@ class CInOutDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CInOutDlg)
 public:
     CInOutDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(4); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
 protected:
     // A stock picked in a combo changes nothing else on the page.
@@ -38,10 +34,6 @@ class CStockCheckDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CStockCheckDlg)
 public:
     CStockCheckDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(8); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -52,10 +44,6 @@ class CStockInitDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CStockInitDlg)
 public:
     CStockInitDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(2048); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -66,10 +54,6 @@ class CGoodBadDlg : public CBasicInOutDlg
     DECLARE_DYNCREATE(CGoodBadDlg)
 public:
     CGoodBadDlg();
-    void CreateHeadCtrls() override;
-    void InitTypeCode() override { SetTypeCode(16384); }
-    int OnCreatePage(LPCREATESTRUCT lpCreateStruct) override;
-    void OnPageKind(const CString& strTitle) override;
 
 protected:
     afx_msg LRESULT OnLookupChanged(WPARAM, LPARAM) { return 0; }

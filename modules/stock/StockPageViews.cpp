@@ -3,13 +3,11 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListColumns.h"
-#include "modules/stock/StockPageDlgs.h"
-#include "posting/GoodBadCheck.h"
-#include "posting/StockCountCheck.h"
-#include "posting/StockTransferCheck.h"
+#include "modules/stock/StockPageKinds.h"
 
 namespace
 {
@@ -18,142 +16,19 @@ constexpr int kCentred = 2;
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
 
-// The columns of the lists of the kinds with one stock: state, code, date,
-// the stock's name under its caption, notes.
-void AddOneStockColumns(CDLDBGrid& g, const char* pszStockCaption, int nAlign)
-{
-    const ListColumnSpec columns[] = {
-        {"Checked", "", "CurState", GridField3State, 30, nAlign == kLeft ? kLeft : kCentred},
-        {"Code", "", "PageCode", GridFieldString, 75, kLeft},
-        {"InOutDate", "", "Date", GridFieldDate, 75, nAlign == kLeft ? kLeft : kCentred},
-        {"DesStockName", "StockWorkroom1.Name", pszStockCaption, GridFieldString, 75, kLeft},
-        {"Notes", "", "Notes", GridFieldNotes, 75, kLeft}};
-    AddListColumns(g, columns);
-}
-
 } // namespace
 
-// ------------------------------------------------------------- exchange
-
 IMPLEMENT_DYNCREATE(CInOutView, CBasicInOutView)
-
-CInOutView::CInOutView()
-{
-    SetAllowmentNo(26);
-}
-
-int CInOutView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckInOut(lpszTable, strCode, nFlag);
-}
-
-void CInOutView::SetupList()
-{
-    CBasicInOutView::SetupList();
-    CDLDBGrid& g = *m_pGrid;
-    const ListColumnSpec columns[] = {{"Checked", "", "CurState", GridField3State, 30, kCentred},
-                                      {"Code", "", "PageCode", GridFieldString, 75, kLeft},
-                                      {"InOutDate", "", "Date", GridFieldDate, 75, kCentred},
-                                      {"OutStock", "", "Out Stock", GridFieldString, 75, kLeft},
-                                      {"InStock", "", "In Stock", GridFieldString, 75, kLeft},
-                                      {"Notes", "", "Notes", GridFieldNotes, 75, kLeft},
-                                      {"CreateDate", "", "CreateDate", GridFieldDate, 75, kLeft}};
-    AddListColumns(g, columns);
-    g.AddKeyField(g.GetFieldIndex("Code"));
-}
-
-const CRuntimeClass* CInOutView::InitPageType()
-{
-    return FilterPageKind(*this, "Exchange List", 4, RUNTIME_CLASS(CInOutDlg));
-}
-
-// ---------------------------------------------------------- stock check
+CInOutView::CInOutView() : CBasicInOutView(ExchangeKind()) {}
 
 IMPLEMENT_DYNCREATE(CStockCheckView, CBasicInOutView)
-
-CStockCheckView::CStockCheckView()
-{
-    SetAllowmentNo(27);
-}
-
-int CStockCheckView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckStockCheck(lpszTable, strCode, nFlag);
-}
-
-void CStockCheckView::SetupList()
-{
-    CBasicInOutView::SetupList();
-    AddOneStockColumns(*m_pGrid, "Stock For Check", kLeft);
-    m_pGrid->AddKeyField(m_pGrid->GetFieldIndex("Code"));
-}
-
-const CRuntimeClass* CStockCheckView::InitPageType()
-{
-    return FilterPageKind(*this, "Stock Check List", 8, RUNTIME_CLASS(CStockCheckDlg));
-}
-
-// -------------------------------------------------------- opening stock
+CStockCheckView::CStockCheckView() : CBasicInOutView(StockCheckKind()) {}
 
 IMPLEMENT_DYNCREATE(CStockInitView, CBasicInOutView)
-
-CStockInitView::CStockInitView()
-{
-    SetAllowmentNo(2);
-}
-
-int CStockInitView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckStockInit(lpszTable, strCode, nFlag);
-}
-
-void CStockInitView::SetupList()
-{
-    CBasicInOutView::SetupList();
-    AddOneStockColumns(*m_pGrid, "Stock", kLeft);
-    m_pGrid->AddKeyField(m_pGrid->GetFieldIndex("Code"));
-}
-
-const CRuntimeClass* CStockInitView::InitPageType()
-{
-    return FilterPageKind(*this, "OnHand Initial List", 2048, RUNTIME_CLASS(CStockInitDlg));
-}
-
-// ---------------------------------------------------- good/bad exchange
+CStockInitView::CStockInitView() : CBasicInOutView(StockInitKind()) {}
 
 IMPLEMENT_DYNCREATE(CGoodBadView, CBasicInOutView)
-
-CGoodBadView::CGoodBadView()
-{
-    SetAllowmentNo(44);
-}
-
-int CGoodBadView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckGoodBad(lpszTable, strCode, nFlag);
-}
-
-void CGoodBadView::SetupList()
-{
-    CBasicInOutView::SetupList();
-    CDLDBGrid& g = *m_pGrid;
-    // The stock's code is captioned "ExtSupp", as the page has always shown
-    // it.
-    const ListColumnSpec columns[] = {
-        {"Checked", "", "CurState", GridField3State, 30, kCentred},
-        {"Code", "", "PageCode", GridFieldString, 75, kLeft},
-        {"InOutDate", "", "Date", GridFieldDate, 75, kCentred},
-        {"DesStockName", "StockWorkroom1.Name", "Stock/Workroom", GridFieldString, 75, kLeft},
-        {"InStock", "", "ExtSupp", GridFieldString, 75, kLeft},
-        {"Notes", "", "Notes", GridFieldNotes, 75, kLeft}};
-    AddListColumns(g, columns);
-    g.AddKeyField(g.GetFieldIndex("Code"));
-}
-
-const CRuntimeClass* CGoodBadView::InitPageType()
-{
-    return FilterPageKind(*this, "GoodBad Exchange List", 16384, RUNTIME_CLASS(CGoodBadDlg));
-}
+CGoodBadView::CGoodBadView() : CBasicInOutView(GoodBadKind()) {}
 
 // ---------------------------------------------------- every stock page
 
@@ -161,7 +36,7 @@ IMPLEMENT_DYNCREATE(CAllInOutView, CBasicInOutView)
 
 CAllInOutView::CAllInOutView()
 {
-    SetAllowmentNo(26);
+    SetAllowmentNo(RightsByte::Exchange);
 }
 
 void CAllInOutView::SetupList()
@@ -173,7 +48,7 @@ void CAllInOutView::SetupList()
                 "InOut.TypeCode=InOutType.Code)  Left Join StockWorkroom As StockWorkroom1 On "
                 "InOut.InStock=StockWorkroom1.Code";
     g.TableName = "InOut";
-    g.EditorClass = InitPageType();
+    g.EditorClass = SetupPageKind();
     const ListColumnSpec columns[] = {
         {"Checked", "", "CurState", GridField3State, 30, kCentred},
         {"TypeName", "InOutType.Name", "Type", GridFieldString, 75, kLeft},
@@ -186,7 +61,7 @@ void CAllInOutView::SetupList()
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 
-const CRuntimeClass* CAllInOutView::InitPageType()
+const CRuntimeClass* CAllInOutView::SetupPageKind()
 {
     m_pGrid->SetTitle("All StockInOut List");
     return nullptr;
@@ -198,7 +73,7 @@ IMPLEMENT_DYNCREATE(CInOutDtlView, CBasicListViewEx)
 
 CInOutDtlView::CInOutDtlView()
 {
-    SetAllowmentNo(26);
+    SetAllowmentNo(RightsByte::Exchange);
 }
 
 void CInOutDtlView::SetupList()
@@ -211,7 +86,7 @@ void CInOutDtlView::SetupList()
                 "Left Join MateLot On InOutDtl.MateCode=MateLot.MateCode And "
                 "InOutDtl.Lot=MateLot.Lot)  Left Join InOutType On InOut.TypeCode=InOutType.Code ";
     g.TableName = "InOutDtl";
-    g.EditorClass = InitPageType();
+    g.EditorClass = SetupPageKind();
     const ListColumnSpec head[] = {
         {"TypeName", "InOutType.Name", "Type", GridFieldString, 30, kLeft},
         {"InOutCode", "", "InOut Code", GridFieldString, 75, kLeft},
@@ -228,7 +103,7 @@ void CInOutDtlView::SetupList()
     const ListColumnSpec lot[] = {{"Lot", "", "Lot", GridFieldString, 75, kLeft},
                                   {"Qty", "", "Qty", GridFieldNumber, 75, kRight}};
     AddListColumns(g, lot);
-    if (HasAllowment(8, 0))
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         const ListColumnSpec prices[] = {{"Price", "", "Unit Price", GridFieldMoney, 75, kRight},
                                          {"SubTotal", "InOutDtl.Qty*InOutDtl.Price", "SubTotal",
@@ -238,7 +113,7 @@ void CInOutDtlView::SetupList()
     g.AddKeyField(g.GetFieldIndex("InOutCode"));
 }
 
-const CRuntimeClass* CInOutDtlView::InitPageType()
+const CRuntimeClass* CInOutDtlView::SetupPageKind()
 {
     m_pGrid->SetTitle("All StockInOut Dtl List");
     return nullptr;

@@ -1,6 +1,7 @@
 // The lists of the stock pages: one per page kind (exchange, stock check,
-// opening stock, good/bad exchange), each showing only its kind, opening
-// its editor and checking through its kind's routine; and the two lists of
+// opening stock, good/bad exchange), each made with its kind's row
+// (modules/stock/StockPageKinds.h): it shows only its kind, opens its
+// editor and checks through its kind's routine; and the two lists of
 // every stock page and every stock line, which open and check nothing.
 #pragma once
 
@@ -12,9 +13,6 @@ class CInOutView : public CBasicInOutView
     DECLARE_DYNCREATE(CInOutView)
 public:
     CInOutView();
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
-    void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
 };
 
 class CStockCheckView : public CBasicInOutView
@@ -22,9 +20,6 @@ class CStockCheckView : public CBasicInOutView
     DECLARE_DYNCREATE(CStockCheckView)
 public:
     CStockCheckView();
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
-    void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
 };
 
 class CStockInitView : public CBasicInOutView
@@ -32,9 +27,6 @@ class CStockInitView : public CBasicInOutView
     DECLARE_DYNCREATE(CStockInitView)
 public:
     CStockInitView();
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
-    void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
 };
 
 class CGoodBadView : public CBasicInOutView
@@ -42,9 +34,6 @@ class CGoodBadView : public CBasicInOutView
     DECLARE_DYNCREATE(CGoodBadView)
 public:
     CGoodBadView();
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
-    void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
 };
 
 // Every stock page with its kind's name.
@@ -54,7 +43,7 @@ class CAllInOutView : public CBasicInOutView
 public:
     CAllInOutView();
     void SetupList() override;
-    const CRuntimeClass* InitPageType() override;
+    const CRuntimeClass* SetupPageKind() override;
 };
 
 // Every stock line with its page's kind and date and its material.
@@ -65,5 +54,5 @@ public:
     CInOutDtlView();
     void SetupList() override;
     // The list's title; no editor.
-    virtual const CRuntimeClass* InitPageType();
+    const CRuntimeClass* SetupPageKind() override;
 };

@@ -1,6 +1,7 @@
 // The stock journal and the period totals of one stock.
 #include "modules/stock/StockTransViews.h"
 
+#include "common/Rights.h"
 #include "common/SqlText.h"
 #include "common/db/OpenSet.h"
 #include "lists/ListViewShared.h"
@@ -63,7 +64,7 @@ END_MESSAGE_MAP()
 
 CInOutTransView::CInOutTransView()
 {
-    SetAllowmentNo(kOnHandTotalRights);
+    SetAllowmentNo(RightsByte::OnHandTotal);
 }
 
 void CInOutTransView::SetupList()
@@ -88,7 +89,7 @@ void CInOutTransView::SetupList()
         "StockInOutTrans.MateCode=Mate.Code)  Left Join MateLot On "
         "StockInOutTrans.MateCode=MateLot.MateCode And StockInOutTrans.Lot=MateLot.Lot ";
     g.TableName = "StockInOutTrans";
-    g.EditorClass = SetTypeFilter();
+    g.EditorClass = SetupPageKind();
     const TotalColumn columns[] = {
         {"InOutDate", "", "Date", GridFieldDate, 30, kAlignCentre},
         {"Notes", "", "Notes", GridFieldNotes, 75, kAlignLeft},
@@ -106,7 +107,7 @@ void CInOutTransView::SetupList()
     g.AddKeyField(g.GetFieldIndex("InOutDate"));
 }
 
-const CRuntimeClass* CInOutTransView::SetTypeFilter()
+const CRuntimeClass* CInOutTransView::SetupPageKind()
 {
     m_pGrid->SetTitle("StockInOut Trans List");
     m_sTypeField = "StockCode";
@@ -162,7 +163,7 @@ END_MESSAGE_MAP()
 
 CTransTotalView::CTransTotalView()
 {
-    SetAllowmentNo(kOnHandTotalRights);
+    SetAllowmentNo(RightsByte::OnHandTotal);
 }
 
 void CTransTotalView::SetupList()
@@ -180,7 +181,7 @@ void CTransTotalView::SetupList()
         "Mate.Script, Mate.Unit, Mate.Custom1, Mate.Custom2, Mate.Custom3 ";
     g.TableName = "OnHand";
     g.OrderBy = "OnHand.StockCode,OnHand.MateCode,OnHand.Lot";
-    g.EditorClass = SetTypeFilter();
+    g.EditorClass = SetupPageKind();
     const TotalColumn head[] = {
         {"MateCode", "OnHand.MateCode", "Code", GridFieldString, 75, kAlignLeft},
         {"Name", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
@@ -202,7 +203,7 @@ void CTransTotalView::SetupList()
     g.AddKeyField(g.GetFieldIndex("MateCode"));
 }
 
-const CRuntimeClass* CTransTotalView::SetTypeFilter()
+const CRuntimeClass* CTransTotalView::SetupPageKind()
 {
     m_pGrid->SetTitle("OnHand Trans Total");
     m_sTypeField = "StockCode";

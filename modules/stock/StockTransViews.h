@@ -24,7 +24,7 @@ public:
     void GetReportFilter(CString& strFilter) override;
     // "StockInOut Trans List" for every stock.
     void GetReportName(CString& strName) override;
-    virtual const CRuntimeClass* SetTypeFilter();
+    const CRuntimeClass* SetupPageKind() override;
 
     CString m_strStockName;
 
@@ -49,7 +49,7 @@ public:
     void SetupList() override;
     void GetReportFilter(CString& strFilter) override;
     void GetReportName(CString& strName) override;
-    virtual const CRuntimeClass* SetTypeFilter();
+    const CRuntimeClass* SetupPageKind() override;
 
     // Previews (or prints) the account's template of that title; a title
     // the account does not hold shows "Can't Find Rpt File:%s!".

@@ -4,6 +4,7 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/Paths.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
@@ -334,12 +335,13 @@ void CRptListView::OnImportExtTemplates()
 
 void CRptListView::OnUpdateRight(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(1, 0) != 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::SystemSetup, RightsBit::Read) != 0);
 }
 
 void CRptListView::OnUpdateRightAndSelection(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(1, 0) != 0 && GetSelectedIndex() >= 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::SystemSetup, RightsBit::Read) != 0 &&
+                   GetSelectedIndex() >= 0);
 }
 
 void CRptListView::OnUpdateSelection(CCmdUI* pCmdUI)

@@ -4,6 +4,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/base/WinApp.h"
@@ -319,7 +320,7 @@ void CMultiViewFrame::ShowViewTabs(BOOL) {}
 
 void CMultiViewFrame::OnUpdateSetupRight(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(1, 0) != 0);
+    pCmdUI->Enable(HasAllowment(RightsByte::SystemSetup, RightsBit::Read) != 0);
 }
 
 LRESULT CMultiViewFrame::OnCloseViewRequest(WPARAM wParam, LPARAM lParam)

@@ -6,6 +6,7 @@
 // template, and the workbook import under the templates' Add right.
 #include "ProductionTest.h"
 
+#include "common/Rights.h"
 #include "forms/MultiMainSubView.h"
 #include "grid/ImportWizardDlg.h"
 #include "grid/SpreadSheet.h"
@@ -250,9 +251,9 @@ TEST_P(RoutingsTest, TemplatesImportFromAWorkbookWithTheAddRight)
 {
     auto* pList = Open<CWPListView>(RUNTIME_CLASS(CWPListView));
     ASSERT_NE(pList, nullptr);
-    Allow(kRoutingRightsByte, kRoutingAddBit, false);
+    Allow(RightsByte::WPList, RightsBit::Add, false);
     EXPECT_FALSE(AfxIsCommandEnabled(pList, CWPListView::kImportCmd, TRUE));
-    Allow(kRoutingRightsByte, kRoutingAddBit, true);
+    Allow(RightsByte::WPList, RightsBit::Add, true);
     EXPECT_TRUE(AfxIsCommandEnabled(pList, CWPListView::kImportCmd, TRUE));
 
     // The same sheet as an .xlsx written here and as an .xls written by
