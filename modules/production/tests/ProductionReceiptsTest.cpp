@@ -34,16 +34,16 @@ TEST_P(ProductionReceiptsTest, TheStoredLayoutsOfBothFormsAreTheNewAccountRows)
     const std::map<std::string, Strings> expected = {
         {"Form_24",
          {"249|Type|CPrintEdit|2|TypeCode|0.0000%,0.0000%,142,16|0.0000%,0.0000%,142,16|16|0,0",
-          "248|PageCode|CPrintEdit|2|Code|12.6117%,12.6538%,40,16|20.2582%,11.9508%,169,19||0,0",
+          "248|PageCode|CPrintEdit|2|Code|12.6117%,12.4780%,40,16|20.2582%,11.7750%,169,24||0,0",
           "255|Employee|CEmployeeCombo|2|EmplCode|55.6107%,13.0053%,50,16|64.8461%,11.7750%,169,"
           "24||650,300",
-          "257|Produce Order|CProduceOrderCombo|2|PageCode|12.6117%,20.5624%,82,16|20.2582%,19."
-          "5079%,169,21||650,300",
+          "257|Produce Order|CProduceOrderCombo|2|PageCode|12.6117%,20.0352%,82,16|20.2582%,18."
+          "9807%,169,24||650,300",
           "252|Date|CDateTimeMC|3|InOutDate|55.6107%,20.7381%,68,16|64.9454%,18.9807%,169,24||0,"
           "0",
           "253|ProduceDepart|CDepartmentCombo|2|OutStock|12.4131%,28.6467%,68,16|20.2582%,27."
           "4165%,169,24||650,300",
-          "254|In Stock|CStkNameCombo|2|InStock|55.6107%,28.6467%,68,16|64.9454%,27.7680%,169,"
+          "254|In Stock|CStkNameCombo|2|InStock|55.6107%,28.2952%,68,16|64.9454%,27.4165%,169,"
           "24||650,300",
           "201|Detail:|CProduceInDtlGrid|2||4.2701%,33.2162%,86,14|4.2701%,37.0826%,92.2542%,59."
           "9297%||0,0",
@@ -51,17 +51,17 @@ TEST_P(ProductionReceiptsTest, TheStoredLayoutsOfBothFormsAreTheNewAccountRows)
           "9297%||0,0"}},
         {"Form_27",
          {"249|Type|CPrintEdit|2|TypeCode|0.0000%,0.0000%,142,16|0.0000%,0.0000%,142,16|1024|0,0",
-          "248|PageCode|CPrintEdit|2|Code|8.5402%,12.8295%,40,16|17.8749%,12.4780%,147,19||0,0",
+          "248|PageCode|CPrintEdit|2|Code|8.5402%,12.3023%,40,16|17.8749%,11.9508%,147,24||0,0",
           "252|Date|CDateTimeMC|3|InOutDate|37.9345%,13.3568%,68,16|44.1907%,11.9508%,137,24||0,"
           "0",
           "255|Employee|CEmployeeCombo|2|EmplCode|63.8530%,12.8295%,50,16|71.8967%,11.9508%,172,"
           "24||650,300",
           "253|Out Stock|CStkNameCombo|2|OutStock|8.5402%,18.9807%,68,16|17.4777%,17.9262%,155,"
           "24||650,300",
-          "254|Workroom|CDepartmentCombo|2|InStock|38.2324%,19.3322%,68,16|44.1907%,18.8049%,142,"
+          "254|Workroom|CDepartmentCombo|2|InStock|38.2324%,18.4535%,68,16|44.1907%,17.9262%,142,"
           "24||650,300",
-          "257|Produce Order|CProduceOrderCombo|2|PageCode|63.7537%,18.9807%,78,18|71.8967%,18."
-          "9807%,174,24||650,300",
+          "257|Produce Order|CProduceOrderCombo|2|PageCode|63.7537%,17.9262%,78,18|71.8967%,17."
+          "9262%,174,24||650,300",
           "201|Detail:|CMateInOutDtlGrid|2||7.7458%,24.2531%,54,18|7.7458%,28.4710%,85.2036%,57."
           "9965%||0,0",
           "256|Notes|CNotesEdit|2|Notes|14.8957%,24.2531%,54,18|7.7458%,26.7135%,85.0050%,59."
