@@ -15,6 +15,16 @@
 
 #include <cstdio>
 
+namespace
+{
+
+// Captions and cells are data: one line, an '&' is a character of the
+// text, and a text wider than its column keeps its start and ends in an
+// ellipsis.
+constexpr UINT kCellTextFormat = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+
+} // namespace
+
 // ---------------------------------------------------------------- geometry
 
 int CDLGrid::GetScreenColumnLeft(int k) const
@@ -319,8 +329,13 @@ void CDLGrid::DrawLinesAndHeader(CDC* pDC, const CRect& rcClient)
     {
         const int nCol = GetFieldOfScreenColumn(k);
         const int right = left + GetColumnWidth(nCol);
+        // A caption stands as its column's cells do, clear of the sort
+        // arrow, and one too wide for the column ends in an ellipsis.
         CRect rcCaption(left + 2, 4, right - 2, 28);
-        pDC->DrawText(m_fields[nCol].FieldCaption, &rcCaption, DT_CENTER);
+        if (nCol == m_nSortCol) rcCaption.right -= kSortArrowRoom;
+        if (rcCaption.right > rcCaption.left)
+            pDC->DrawText(m_fields[nCol].FieldCaption, &rcCaption,
+                          GetColumnAlignment(nCol) | kCellTextFormat);
         if (nCol == m_nSortCol)
         {
             const CRect rcBox(right - 12, 9, right - 2, 15);
@@ -423,13 +438,12 @@ void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)
                 CString strText = row.arrCells[nCol];
                 const int nBreak = strText.Find('\n');
                 if (nBreak >= 0) strText = strText.Left(nBreak);
-                const int nFormat = m_fields[nCol].FieldFormat;
-                const UINT nAlign = nFormat == 2 ? DT_CENTER : nFormat == 1 ? DT_RIGHT : DT_LEFT;
+                const UINT nAlign = GetColumnAlignment(nCol);
                 const bool bCurrent = nRow == m_nCurRow && nCol == m_nCurCol;
                 pDC->SetTextColor(bCurrent ? GetSysColor(COLOR_WINDOWTEXT) : crText);
                 CRect rcCell(left + kTextSide, top + kTextTop, right - kTextSide,
                              top + kTextTop + kRowHeight);
-                pDC->DrawText(strText, &rcCell, nAlign);
+                pDC->DrawText(strText, &rcCell, nAlign | kCellTextFormat);
             }
             left = right;
         }
