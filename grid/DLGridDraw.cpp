@@ -18,10 +18,10 @@
 namespace
 {
 
-// Captions and cells are data: one line, an '&' is a character of the
-// text, and a text wider than its column keeps its start and ends in an
-// ellipsis.
-constexpr UINT kCellTextFormat = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+// Captions and cells are data: one line, centred between the grid lines,
+// an '&' is a character of the text, and a text wider than its column
+// keeps its start and ends in an ellipsis.
+constexpr UINT kCellTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 } // namespace
 
@@ -331,7 +331,7 @@ void CDLGrid::DrawLinesAndHeader(CDC* pDC, const CRect& rcClient)
         const int right = left + GetColumnWidth(nCol);
         // A caption stands as its column's cells do, clear of the sort
         // arrow, and one too wide for the column ends in an ellipsis.
-        CRect rcCaption(left + 2, 4, right - 2, 28);
+        CRect rcCaption(left + 2, 1, right - 2, kHeaderHeight);
         if (nCol == m_nSortCol) rcCaption.right -= kSortArrowRoom;
         if (rcCaption.right > rcCaption.left)
             pDC->DrawText(m_fields[nCol].FieldCaption, &rcCaption,
@@ -397,8 +397,8 @@ void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)
         char szNumber[32];
         std::snprintf(szNumber, sizeof szNumber, "%d", m_nRowNumberBase + nLine + 1);
         pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        CRect rcNumber(2, top + kTextTop, W - 2, top + kTextTop + kRowHeight);
-        pDC->DrawText(szNumber, -1, &rcNumber, DT_CENTER);
+        CRect rcNumber(2, top + 1, W - 2, top + kRowHeight);
+        pDC->DrawText(szNumber, -1, &rcNumber, DT_CENTER | kCellTextFormat);
 
         COLORREF crText = GetSysColor(COLOR_WINDOWTEXT);
         if (row.IsSelected())
@@ -441,8 +441,7 @@ void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)
                 const UINT nAlign = GetColumnAlignment(nCol);
                 const bool bCurrent = nRow == m_nCurRow && nCol == m_nCurCol;
                 pDC->SetTextColor(bCurrent ? GetSysColor(COLOR_WINDOWTEXT) : crText);
-                CRect rcCell(left + kTextSide, top + kTextTop, right - kTextSide,
-                             top + kTextTop + kRowHeight);
+                CRect rcCell(left + kTextSide, top + 1, right - kTextSide, top + kRowHeight);
                 pDC->DrawText(strText, &rcCell, nAlign | kCellTextFormat);
             }
             left = right;
