@@ -11,6 +11,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/DateTimeCtrl.h"
 #include "platform/win/framework/WndMsgMap.h"
+#include "platform/win/gdi/Text.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/FieldLook.h"
 #include "ui/controls/PrintEdit.h"
@@ -123,6 +124,7 @@ void CDLGrid::AddField(LPCTSTR FieldName, LPCTSTR FieldCaption, int FieldType, i
     field.FieldCaption = FieldCaption;
     field.FieldType = FieldType;
     field.FieldWidth = FieldWidth;
+    field.GivenWidth = FieldWidth;
     field.FieldFormat = FieldFormat;
     field.IsHidden = IsHidden;
     field.IsEditable = IsEditable;
@@ -184,9 +186,26 @@ int CDLGrid::GetColumnWidth(int nCol) const
     return nCol >= 0 && nCol < GetFieldCount() ? m_fields[nCol].FieldWidth : 0;
 }
 
-void CDLGrid::SetColumnWidth(int nCol, int nWidth)
+void CDLGrid::SetColumnWidth(int nCol, int nWidth, ColumnWidthSource source)
 {
-    if (nCol >= 0 && nCol < GetFieldCount()) m_fields[nCol].FieldWidth = nWidth;
+    if (nCol < 0 || nCol >= GetFieldCount()) return;
+    m_fields[nCol].FieldWidth = nWidth;
+    m_fields[nCol].WidthSource = source;
+}
+
+ColumnWidthSource CDLGrid::GetColumnWidthSource(int nCol) const
+{
+    return nCol >= 0 && nCol < GetFieldCount() ? m_fields[nCol].WidthSource
+                                               : ColumnWidthSource::Default;
+}
+
+UINT CDLGrid::GetColumnAlignment(int nCol) const
+{
+    if (nCol < 0 || nCol >= GetFieldCount()) return DT_LEFT;
+    const CDLGridField& field = m_fields[nCol];
+    if (field.FieldFormat == 2) return DT_CENTER;
+    if (field.FieldFormat == 1 || IsNumericFieldType(field.FieldType)) return DT_RIGHT;
+    return DT_LEFT;
 }
 
 BOOL CDLGrid::IsColumnEditable(int nCol) const

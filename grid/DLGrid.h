@@ -73,6 +73,16 @@ enum GridFieldType : int
 
 BOOL IsNumericFieldType(int nFieldType);
 
+// Where a column's width comes from. A width from content replaces only the
+// one the code gave; the user's width is never replaced, and it is the one
+// the saved column state keeps.
+enum class ColumnWidthSource : int
+{
+    Default = 0, // the width the code (or the stored layout) gave
+    Content = 1, // measured from the header and the first rows shown
+    Set = 2      // the user's: dragged, set by code, or restored from the saved state
+};
+
 // Notification codes the grid sends to its owner (WM_NOTIFY, GridNotify).
 constexpr UINT GN_CELLCOMMITTED = 4096; // a cell edit was committed
 constexpr UINT GN_LEAVEROW = 4097;      // the current row is being left
@@ -120,6 +130,11 @@ struct CDLGridField
     int EditType = 0;         // GridEditType
     CWnd* pEditWnd = nullptr; // editor of kinds 1, 2, 4; owned by the grid
     CString TableName;
+    // Not stored with the layout: where FieldWidth came from, and the width
+    // AddField was given (a saved user width holds only while the column is
+    // still given the width it was changed from).
+    ColumnWidthSource WidthSource = ColumnWidthSource::Default;
+    int GivenWidth = 0;
 };
 
 // One row: its state, one text per column and its flags (bit 0: selected).
@@ -236,7 +251,22 @@ public:
     // A copy of the record of a valid column; an empty record otherwise.
     CDLGridField GetFieldInfo(int nCol) const;
     int GetColumnWidth(int nCol) const;
-    void SetColumnWidth(int nCol, int nWidth);
+    // A width set this way is the user's (or the code's own later choice):
+    // content never replaces it, and the saved column state keeps it.
+    void SetColumnWidth(int nCol, int nWidth,
+                        ColumnWidthSource source = ColumnWidthSource::Set);
+    ColumnWidthSource GetColumnWidthSource(int nCol) const;
+    // Sizes every shown column whose width is still the one the code gave
+    // to max(its caption, its widest cell among the rows loaded) plus
+    // padding, within kMinFitWidth..kMaxFitWidth. Measured rows make the
+    // width the column's for good (a later refill does not move it); with
+    // no rows only the caption is measured and the column stays open to the
+    // next fill. Columns given kCollapsedWidth or less stay collapsed.
+    // Nothing without a window. Repaints when a width changed.
+    void FitColumnsToContent();
+    // The DrawText alignment of a column's cells and caption: centred for
+    // format 2, right for format 1 and for the numeric types, else left.
+    UINT GetColumnAlignment(int nCol) const;
     BOOL IsColumnEditable(int nCol) const;
     // TRUE when Tab (bBack: Shift+Tab) from the current cell reaches
     // another editable, shown cell of the grid: a later (earlier) one in
@@ -380,6 +410,13 @@ public:
     static constexpr int kHeaderHeight = 24;
     static constexpr int kTextTop = 4;
     static constexpr int kTextSide = 2;
+    // Widths from content: the limits, the air around a text, the room of
+    // the sort arrow in a caption, and the widest a collapsed column is.
+    static constexpr int kMinFitWidth = 40;
+    static constexpr int kMaxFitWidth = 320;
+    static constexpr int kFitPadding = 12;
+    static constexpr int kSortArrowRoom = 12;
+    static constexpr int kCollapsedWidth = 4;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -15,6 +15,16 @@
 
 #include <cstdio>
 
+namespace
+{
+
+// Captions and cells are data: one line, centred between the grid lines,
+// an '&' is a character of the text, and a text wider than its column
+// keeps its start and ends in an ellipsis.
+constexpr UINT kCellTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+
+} // namespace
+
 // ---------------------------------------------------------------- geometry
 
 int CDLGrid::GetScreenColumnLeft(int k) const
@@ -319,8 +329,13 @@ void CDLGrid::DrawLinesAndHeader(CDC* pDC, const CRect& rcClient)
     {
         const int nCol = GetFieldOfScreenColumn(k);
         const int right = left + GetColumnWidth(nCol);
-        CRect rcCaption(left + 2, 4, right - 2, 28);
-        pDC->DrawText(m_fields[nCol].FieldCaption, &rcCaption, DT_CENTER);
+        // A caption stands as its column's cells do, clear of the sort
+        // arrow, and one too wide for the column ends in an ellipsis.
+        CRect rcCaption(left + 2, 1, right - 2, kHeaderHeight);
+        if (nCol == m_nSortCol) rcCaption.right -= kSortArrowRoom;
+        if (rcCaption.right > rcCaption.left)
+            pDC->DrawText(m_fields[nCol].FieldCaption, &rcCaption,
+                          GetColumnAlignment(nCol) | kCellTextFormat);
         if (nCol == m_nSortCol)
         {
             const CRect rcBox(right - 12, 9, right - 2, 15);
@@ -382,8 +397,8 @@ void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)
         char szNumber[32];
         std::snprintf(szNumber, sizeof szNumber, "%d", m_nRowNumberBase + nLine + 1);
         pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        CRect rcNumber(2, top + kTextTop, W - 2, top + kTextTop + kRowHeight);
-        pDC->DrawText(szNumber, -1, &rcNumber, DT_CENTER);
+        CRect rcNumber(2, top + 1, W - 2, top + kRowHeight);
+        pDC->DrawText(szNumber, -1, &rcNumber, DT_CENTER | kCellTextFormat);
 
         COLORREF crText = GetSysColor(COLOR_WINDOWTEXT);
         if (row.IsSelected())
@@ -423,13 +438,11 @@ void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)
                 CString strText = row.arrCells[nCol];
                 const int nBreak = strText.Find('\n');
                 if (nBreak >= 0) strText = strText.Left(nBreak);
-                const int nFormat = m_fields[nCol].FieldFormat;
-                const UINT nAlign = nFormat == 2 ? DT_CENTER : nFormat == 1 ? DT_RIGHT : DT_LEFT;
+                const UINT nAlign = GetColumnAlignment(nCol);
                 const bool bCurrent = nRow == m_nCurRow && nCol == m_nCurCol;
                 pDC->SetTextColor(bCurrent ? GetSysColor(COLOR_WINDOWTEXT) : crText);
-                CRect rcCell(left + kTextSide, top + kTextTop, right - kTextSide,
-                             top + kTextTop + kRowHeight);
-                pDC->DrawText(strText, &rcCell, nAlign);
+                CRect rcCell(left + kTextSide, top + 1, right - kTextSide, top + kRowHeight);
+                pDC->DrawText(strText, &rcCell, nAlign | kCellTextFormat);
             }
             left = right;
         }

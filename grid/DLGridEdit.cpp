@@ -13,6 +13,7 @@
 #include "grid/GridInPlaceEdit.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/StandardControls.h"
+#include "platform/win/gdi/Text.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintEdit.h"
 
@@ -93,8 +94,9 @@ void CDLGrid::RecreateInPlaceEdit(int nCol)
 {
     if (!m_pEdit) return;
     if (m_pEdit->m_hWnd) m_pEdit->DestroyWindow();
-    const int nFormat = GetFieldInfo(nCol).FieldFormat;
-    const DWORD dwAlign = nFormat == 2 ? ES_CENTER : nFormat == 1 ? ES_RIGHT : ES_LEFT;
+    // The editor stands as the cell's text does.
+    const UINT nAlign = GetColumnAlignment(nCol);
+    const DWORD dwAlign = nAlign == DT_CENTER ? ES_CENTER : nAlign == DT_RIGHT ? ES_RIGHT : ES_LEFT;
     m_pEdit->Create(WS_CHILD | WS_TABSTOP | dwAlign, CRect(0, 0, 10, 10), this,
                     IDC_GRID_INPLACE_EDIT);
     m_pEdit->SetFont(&m_fontNormal, FALSE);

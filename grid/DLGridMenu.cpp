@@ -19,6 +19,8 @@ namespace
 {
 
 constexpr const char* kStateSection = "DLDBGrids";
+// More saved widths than any grid has columns means a damaged value.
+constexpr int kMaxSavedWidths = 1000;
 
 } // namespace
 
@@ -137,12 +139,40 @@ void CDLGrid::OnEditCopy()
 
 // ------------------------------------------------------------ column state
 
+// The sort column and direction, then, only when the user set any, the
+// widths the user set: their count, and for each the column's name, the
+// width the column was given and the user's width. A value without the
+// widths (as every grid wrote before it kept them) restores the sort alone.
 void CDLGrid::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
+    {
         ar << m_nSortCol << m_bSortAsc;
-    else
-        ar >> m_nSortCol >> m_bSortAsc;
+        int nSet = 0;
+        for (const CDLGridField& field : m_fields)
+            if (field.WidthSource == ColumnWidthSource::Set) ++nSet;
+        if (nSet == 0) return;
+        ar << nSet;
+        for (const CDLGridField& field : m_fields)
+            if (field.WidthSource == ColumnWidthSource::Set)
+                ar << field.FieldName << field.GivenWidth << field.FieldWidth;
+        return;
+    }
+    ar >> m_nSortCol >> m_bSortAsc;
+    int nSet = 0;
+    if (ar.Read(&nSet, sizeof nSet) != sizeof nSet || nSet < 0 || nSet > kMaxSavedWidths) return;
+    for (int i = 0; i < nSet; ++i)
+    {
+        CString strName;
+        int nGiven = 0;
+        int nWidth = 0;
+        ar >> strName >> nGiven >> nWidth;
+        // A column the code now gives another width than the user changed
+        // keeps the new one: the saved width was made for the old.
+        const int nCol = GetFieldIndex(strName);
+        if (nCol >= 0 && nWidth > 0 && m_fields[nCol].GivenWidth == nGiven)
+            SetColumnWidth(nCol, nWidth, ColumnWidthSource::Set);
+    }
 }
 
 CString CDLGrid::GetStateName() const

@@ -115,7 +115,17 @@ void CGridColumnDesign::EditField()
     const int nPos = CurrentColumn("You must select one column to EDIT!");
     if (nPos < 0) return;
     CFieldInfoDlg dlg(m_store, nPos, m_pParent);
-    if (dlg.DoModal() == IDOK) Reload();
+    const int nOldWidth = dlg.GetRow().FieldWidth;
+    if (dlg.DoModal() != IDOK) return;
+    Reload();
+    // A width typed here is the user's: the list's content does not take
+    // its place, as it would for the width a column is merely given.
+    const int nWidth = dlg.GetRow().FieldWidth;
+    if (nWidth != nOldWidth && nPos < m_grid.GetFieldCount() && nWidth > 0)
+    {
+        m_grid.SetColumnWidth(nPos, nWidth, ColumnWidthSource::Set);
+        if (m_grid.m_hWnd) m_grid.Invalidate();
+    }
 }
 
 void CGridColumnDesign::SaveFields()

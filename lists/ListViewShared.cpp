@@ -156,6 +156,7 @@ void SendGatherText(const CString& strGather)
 void OnRowsLoaded(CDLDBGrid* pGrid, CString& strGather)
 {
     if (!pGrid) return;
+    pGrid->FitColumnsToContent();
     pGrid->GetTotalText(strGather);
     SendGatherText(strGather);
 }

@@ -82,8 +82,10 @@ CString StatusText(CDLDBGrid& grid, int nOpenTime);
 void SendStatusText(CDLDBGrid* pGrid, int nOpenTime);
 // Sends the totals text to the main window.
 void SendGatherText(const CString& strGather);
-// The grid loaded rows: the totals text of its rows into strGather, then
-// to the main window.
+// The grid loaded rows: the columns still at the width their code gave
+// take the width of their content (once rows were measured, they keep it),
+// then the totals text of its rows goes into strGather and to the main
+// window.
 void OnRowsLoaded(CDLDBGrid* pGrid, CString& strGather);
 
 // The view's keyboard, for a message to the view or a window inside it:

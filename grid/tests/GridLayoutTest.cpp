@@ -284,6 +284,10 @@ TEST_P(GridLayoutTest, FieldInfoDialogReadsAndWritesItsRow)
               "CMateCombo");
     EXPECT_STREQ(m_grid.GetFieldInfo(1).FieldCaption, "已审核");
     EXPECT_EQ(m_grid.GetFieldInfo(1).IsHidden, 1);
+    // The typed width is the user's: a list's content does not replace it.
+    EXPECT_EQ(m_grid.GetColumnWidth(1), 120);
+    EXPECT_EQ(m_grid.GetColumnWidthSource(1), ColumnWidthSource::Set);
+    EXPECT_EQ(m_grid.GetColumnWidthSource(0), ColumnWidthSource::Default);
     EXPECT_EQ(m_dialogs.GetLast().nTemplateID, 12u);
     EXPECT_STREQ(m_dialogs.GetLast().strCaption, "字段信息");
 }

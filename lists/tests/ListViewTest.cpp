@@ -8,6 +8,8 @@
 #include "common/win/WindowHelpers.h"
 #include "lists/ListViewShared.h"
 #include "platform/base/GlobalMemory.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/gdi/DC.h"
 #include "platform/win/wm/Clipboard.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/TreeCtrl.h"
@@ -302,6 +304,38 @@ TEST_P(ListViewTest, InitialUpdateSetsTitlesAndKeepsTheCellOnlyWhenItStillFits)
     g.AddField("Name", "Name", GridFieldString, 200, 0, "Mate.Name", 0, 0, 0, nullptr, "Mate");
     mate.OnInitialUpdate();
     EXPECT_NE(g.GetCurCol(), 2);
+}
+
+TEST_P(ListViewTest, ColumnsTakeTheWidthOfTheFirstRowsOnceAndTheUsersWidthStays)
+{
+    Materials();
+    CMateListView& mate = Open<CMateListView>();
+    CDLDBGrid& g = *mate.GetGrid();
+    // Name was given 200 pixels; its widest text takes fewer.
+    CClientDC dc(&g);
+    CFont* pOld = dc.SelectObject(g.GetNormalFont());
+    const int nLongest = dc.GetTextExtent(CString("O'Brien (a=b) OR x<>y")).cx;
+    dc.SelectObject(pOld);
+    const int nName = g.GetColumnWidth(1);
+    EXPECT_EQ(nName, nLongest + CDLGrid::kFitPadding);
+    for (int nCol = 0; nCol < 3; ++nCol)
+        EXPECT_EQ(g.GetColumnWidthSource(nCol), ColumnWidthSource::Content) << nCol;
+
+    // A refresh brings a longer name and leaves the view as it was.
+    Exec("UPDATE Mate SET Name='A bolt whose name is longer than any other' WHERE Code='B01'");
+    g.Requery();
+    Pump();
+    EXPECT_STREQ(g.GetCellText(0, 1), "A bolt whose name is longer than any other");
+    EXPECT_EQ(g.GetColumnWidth(1), nName);
+
+    // The width the user gives stays when the list opens again.
+    g.SetColumnWidth(1, 333);
+    m_pFrame->CloseAllViews();
+    Pump();
+    CMateListView& again = Open<CMateListView>();
+    EXPECT_EQ(again.GetGrid()->GetColumnWidth(1), 333);
+    EXPECT_GT(again.GetGrid()->GetColumnWidth(0), 0);
+    EXPECT_EQ(again.GetGrid()->GetColumnWidthSource(0), ColumnWidthSource::Content);
 }
 
 // ---------------------------------------------------------------- keyboard

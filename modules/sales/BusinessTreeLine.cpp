@@ -1,38 +1,55 @@
 #include "modules/sales/BusinessTreeLine.h"
 
+#include "common/NumberText.h"
 #include "platform/base/CodePage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
 
-// The text padded with spaces to nWidth GBK bytes, never cut.
-std::string Padded(const CString& str, int nWidth, bool bLeft)
+// A run of the format's own characters, or a field with its text.
+struct LinePiece
 {
-    const int nFill = nWidth - GbkByteLength(str);
-    const std::string fill(nFill > 0 ? static_cast<size_t>(nFill) : 0, ' ');
-    return bLeft ? str.str() + fill : fill + str.str();
+    std::string text;
+    bool bField = false;
+    bool bLeft = true; // a field's alignment
+    int nWidth = 0;    // a field's width in GBK bytes
+};
+
+CString NumberText(double d, int nDecimals)
+{
+    CString str;
+    str.Format("%.*f", nDecimals, d);
+    FormatNumberText(str, nDecimals, TRUE);
+    return str;
 }
 
-} // namespace
-
-CString FormatTreeLine(const char* pszFormat, std::initializer_list<TreeLineField> fields)
+// The format split into its runs and fields, the fields' texts made.
+std::vector<LinePiece> SplitLine(const char* pszFormat, std::initializer_list<TreeLineField> fields)
 {
-    std::string out;
+    std::vector<LinePiece> pieces;
+    auto literal = [&pieces](const std::string& str)
+    {
+        if (pieces.empty() || pieces.back().bField) pieces.push_back(LinePiece{});
+        pieces.back().text += str;
+    };
     auto next = fields.begin();
     for (const char* p = pszFormat; p && *p; ++p)
     {
         if (*p != '%')
         {
-            out += *p;
+            literal(std::string(1, *p));
             continue;
         }
         if (p[1] == '%')
         {
-            out += '%';
+            literal("%");
             ++p;
             continue;
         }
@@ -49,29 +66,83 @@ CString FormatTreeLine(const char* pszFormat, std::initializer_list<TreeLineFiel
             q = pEnd;
         }
         const TreeLineField* pField = next != fields.end() ? &*next++ : nullptr;
-        if (*q == 'f')
-        {
-            const double d = pField && pField->bNumber ? pField->dValue : 0;
-            char sz[64];
-            std::snprintf(sz, sizeof sz, bLeft ? "%-*.*f" : "%*.*f", nWidth, nDecimals, d);
-            out += sz;
-        }
-        else if (*q == 's')
+        if (*q == 'f' || *q == 's')
         {
             CString str;
-            if (pField && pField->bNumber)
+            if (*q == 'f')
+                str = NumberText(pField && pField->bNumber ? pField->dValue : 0, nDecimals);
+            else if (pField && pField->bNumber)
                 str.Format("%.2f", pField->dValue);
             else if (pField)
                 str = pField->strText;
-            out += Padded(str, nWidth, bLeft);
+            pieces.push_back(LinePiece{str.str(), true, bLeft, nWidth});
         }
         else
         {
             // Not a field this formatter knows: copied as it stands.
-            out.append(p, static_cast<size_t>(q - p) + (*q ? 1 : 0));
+            literal(std::string(p, static_cast<size_t>(q - p) + (*q ? 1 : 0)));
             if (!*q) break;
         }
         p = q;
     }
+    return pieces;
+}
+
+// The text padded with spaces to nWidth GBK bytes, never cut.
+std::string Padded(const std::string& str, int nWidth, bool bLeft)
+{
+    const int nFill = nWidth - GbkByteLength(str.c_str());
+    const std::string fill(nFill > 0 ? static_cast<size_t>(nFill) : 0, ' ');
+    return bLeft ? str + fill : fill + str;
+}
+
+} // namespace
+
+CString FormatTreeLine(const char* pszFormat, std::initializer_list<TreeLineField> fields)
+{
+    std::string out;
+    for (const LinePiece& piece : SplitLine(pszFormat, fields))
+        out += piece.bField ? Padded(piece.text, piece.nWidth, piece.bLeft) : piece.text;
+    return CString(out.c_str());
+}
+
+CString FormatTreeLine(const char* pszFormat, std::initializer_list<TreeLineField> fields,
+                       const TreeTextMeasure& measure)
+{
+    // Long runs measure the space and the digit to a fraction of a pixel.
+    constexpr int kSample = 20;
+    const double dSpace = measure(CString(std::string(kSample, ' ').c_str())) / double(kSample);
+    const double dDigit = measure(CString(std::string(kSample, '0').c_str())) / double(kSample);
+    const double dHalfHan = measure(CString("中中中中中中中中中中")) / 20.0;
+    const double dByte = std::max(dDigit, dHalfHan);
+    if (dSpace <= 0 || dByte <= 0) return FormatTreeLine(pszFormat, fields);
+
+    std::string out;
+    // Spaces that bring the end of the text so far (plus what follows) to x.
+    auto padTo = [&](double x, const std::string& strAfter)
+    {
+        const double dNow = measure(CString((out + strAfter).c_str()));
+        const long nSpaces = std::lround((x - dNow) / dSpace);
+        if (nSpaces > 0) out.append(static_cast<size_t>(nSpaces), ' ');
+    };
+    int nBytes = 0; // where the piece starts when every field fits, GBK bytes
+    for (const LinePiece& piece : SplitLine(pszFormat, fields))
+    {
+        if (!piece.bField)
+        {
+            padTo(nBytes * dByte, "");
+            out += piece.text;
+            nBytes += GbkByteLength(piece.text.c_str());
+            continue;
+        }
+        if (piece.bLeft)
+            padTo(nBytes * dByte, "");
+        else
+            padTo((nBytes + piece.nWidth) * dByte, piece.text);
+        out += piece.text;
+        nBytes += piece.nWidth;
+    }
+    // Empty fields at the end leave the spaces that led to them.
+    out.erase(out.find_last_not_of(' ') + 1);
     return CString(out.c_str());
 }

@@ -7,10 +7,11 @@
 #include "modules/sales/BusinessTreeLine.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/docview/Document.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/gdi/DC.h"
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
 
-#include <cstring>
 
 namespace
 {
@@ -34,12 +35,6 @@ constexpr int kSaleOrder = 1;
 constexpr int kPurchaseOrder = 1;
 constexpr int kProduceOrder = 0;
 
-// The tree's face: the monospace CJK face of the font mapping, whose Latin
-// letters take one cell and Chinese characters two; an even height keeps
-// both on whole pixels.
-constexpr const char* kTreeFace = "Fixedsys";
-constexpr int kTreeFontHeight = -14;
-
 CString FieldText(CADORecordset& rs, LPCTSTR lpszName)
 {
     return RsFieldString(rs, lpszName);
@@ -61,13 +56,6 @@ CBusinessTreeView::~CBusinessTreeView() = default;
 int CBusinessTreeView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CTreeView::OnCreate(lpCreateStruct) == -1) return -1;
-    LOGFONT lf{};
-    lf.lfHeight = kTreeFontHeight;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = GB2312_CHARSET;
-    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    std::strncpy(lf.lfFaceName, kTreeFace, LF_FACESIZE - 1);
-    if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
     return 0;
 }
 
@@ -99,6 +87,20 @@ HTREEITEM CBusinessTreeView::AddNode(const CString& strText, HTREEITEM hParent)
     return GetTreeCtrl().InsertItem(strText, hParent, TVI_LAST);
 }
 
+CString CBusinessTreeView::FormatLine(const char* pszFormat,
+                                      std::initializer_list<TreeLineField> fields)
+{
+    if (!m_hWnd) return FormatTreeLine(pszFormat, fields);
+    CClientDC dc(this);
+    auto hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    HGDIOBJ hOldFont =
+        ::SelectObject(dc.m_hDC, hFont ? hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    const CString strLine = FormatTreeLine(pszFormat, fields, [&dc](const CString& str)
+                                           { return static_cast<int>(dc.GetTextExtent(str).cx); });
+    ::SelectObject(dc.m_hDC, hOldFont);
+    return strLine;
+}
+
 void CBusinessTreeView::FillTree(const CString& strSaleCode)
 {
     CString strSql;
@@ -116,7 +118,7 @@ void CBusinessTreeView::FillTree(const CString& strSaleCode)
     {
         const CString strCode = FieldText(rs, "Code");
         const CString strLine =
-            FormatTreeLine("%-16s %-8s %-20s %-12s %-40s %20.2f %-40s",
+            FormatLine("%-16s %-8s %-20s %-12s %-40s %20.2f %-40s",
                            {TranslateText("Sale Order"), CheckStateText(rs, "Checked"), strCode,
                             FieldText(rs, "SaleDate"), FieldText(rs, "Name"),
                             RsFieldDouble(rs, "Total"), FieldText(rs, "Notes")});
@@ -150,7 +152,7 @@ void CBusinessTreeView::AddProducePlans(const CString& strSaleCode, HTREEITEM hP
         const CString strPlan = FieldText(rs, "POCode");
         if (strPlan == strLast) continue;
         strLast = strPlan;
-        const CString strLine = FormatTreeLine(
+        const CString strLine = FormatLine(
             kStockPageLine,
             {TranslateText("Produce Plan"), CheckStateText(rs, "Checked"), strPlan, "",
              FieldText(rs, "BeginDate"), FieldText(rs, "EndDate"), FieldText(rs, "DtlNotes")});
@@ -178,7 +180,7 @@ void CBusinessTreeView::AddPurchaseOrders(const CString& strPlanCode, HTREEITEM 
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         const CString strCode = FieldText(rs, "Code");
-        const CString strLine = FormatTreeLine(
+        const CString strLine = FormatLine(
             kOrderLine, {TranslateText("Purchase Order"), CheckStateText(rs, "Checked"), strCode,
                          FieldText(rs, "Name"), FieldText(rs, "PurcDate"), FieldText(rs, "Notes")});
         AddPurchaseIns(strCode, AddNode(strLine, hParent));
@@ -199,7 +201,7 @@ void CBusinessTreeView::AddProduceOrders(const CString& strPlanCode, HTREEITEM h
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         const CString strCode = FieldText(rs, "Code");
-        const CString strLine = FormatTreeLine(
+        const CString strLine = FormatLine(
             kOrderLine,
             {TranslateText("Produce Order"), CheckStateText(rs, "Checked"), strCode,
              FieldText(rs, "Name"), FieldText(rs, "BeginDate"), FieldText(rs, "EndDate")});
@@ -254,13 +256,13 @@ void CBusinessTreeView::AddStockPages(const CString& strPageCode, HTREEITEM hPar
         CString strLine;
         if (columns == StockColumns::Both)
             strLine =
-                FormatTreeLine(kProductionPageLine,
+                FormatLine(kProductionPageLine,
                                {strCaption, strState, FieldText(rs, "Code"), FieldText(rs, "Name"),
                                 FieldText(rs, "InOutDate"), FieldText(rs, "InStock"),
                                 FieldText(rs, "OutStock"), FieldText(rs, "Notes")});
         else
             strLine =
-                FormatTreeLine(kStockPageLine,
+                FormatLine(kStockPageLine,
                                {strCaption, strState, FieldText(rs, "Code"), FieldText(rs, "Name"),
                                 FieldText(rs, "InOutDate"),
                                 FieldText(rs, columns == StockColumns::In ? "InStock" : "OutStock"),

@@ -6,14 +6,15 @@
 // plans that belong to no order follow the orders at the top level.
 //
 // Every node is one line of fixed-width fields with the page's state in
-// it, drawn in a monospace face in which a Chinese character is two cells
-// wide, so that the fields of the lines line up. The main window fills the
+// it, drawn in the tree's own proportional face and spaced in it so that
+// the fields of the lines line up and the total stands right-aligned with
+// its digits grouped. The main window fills the
 // tree through the named action kFillBusinessTree, which empties it first.
 // Close (command 2, Alt+X) asks the main window to close the view.
 #pragma once
 
 #include "platform/win/docview/TreeView.h"
-#include "platform/win/gdi/Font.h"
+#include "modules/sales/BusinessTreeLine.h"
 
 class CBusinessTreeView : public CTreeView
 {
@@ -67,9 +68,8 @@ private:
     void AddStockPages(const CString& strPageCode, HTREEITEM hParent, int nTypeCode,
                        const char* pszCaption, StockColumns columns);
     HTREEITEM AddNode(const CString& strText, HTREEITEM hParent);
-
-    // The monospace face of the tree, owned for the window's life.
-    CFont m_font;
+    // A node's line spaced for the tree's face (by bytes without a window).
+    CString FormatLine(const char* pszFormat, std::initializer_list<TreeLineField> fields);
 };
 
 // Registers the tree's fill as kFillBusinessTree: it empties the business

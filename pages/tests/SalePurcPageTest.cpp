@@ -528,7 +528,7 @@ TEST_P(SalePurcPageTest, TheListsColumnsAndKey)
             const CDLGridField f = g.GetFieldInfo(n);
             CString s;
             s.Format("%s|%s|%s|%d|%d|%d", f.FieldName.GetString(), f.FullFieldName.GetString(),
-                     f.FieldCaption.GetString(), f.FieldType, f.FieldFormat, g.GetColumnWidth(n));
+                     f.FieldCaption.GetString(), f.FieldType, f.FieldFormat, f.GivenWidth);
             out.push_back(s.GetString());
         }
         return out;

@@ -49,7 +49,8 @@ std::string FieldsOf(const CDLDBGrid& grid)
     {
         const CDLGridField f = grid.GetFieldInfo(c);
         char sz[48];
-        std::snprintf(sz, sizeof sz, ":%d:%d:%d:%d", f.FieldType, f.FieldWidth, f.IsHidden,
+        // The width the code gives; the list shows its content's.
+        std::snprintf(sz, sizeof sz, ":%d:%d:%d:%d", f.FieldType, f.GivenWidth, f.IsHidden,
                       f.IsEditable);
         s += (c ? "|" : "") + f.FieldName.str() + "=" + f.FieldCaption.str() + sz;
     }

@@ -245,7 +245,10 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
         const CDLGridField custom = g.GetFieldInfo(g.GetFieldIndex("Custom2"));
         EXPECT_EQ(custom.FieldCaption, "Size");
         EXPECT_EQ(custom.FieldWidth, 1);
-        EXPECT_EQ(g.GetFieldInfo(0).FieldWidth, 30);
+        // The code column is given 30 pixels and shows as wide as its codes;
+        // the custom one stays collapsed.
+        EXPECT_EQ(g.GetFieldInfo(0).GivenWidth, 30);
+        EXPECT_GT(g.GetFieldInfo(0).FieldWidth, 30);
         EXPECT_EQ(g.GetFieldInfo(g.GetFieldIndex("MateType")).FullFieldName, "MateType.Name");
         if (bPrice)
         {

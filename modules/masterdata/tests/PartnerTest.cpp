@@ -63,7 +63,8 @@ std::string FieldsOf(const CDLDBGrid& grid)
     {
         const CDLGridField f = grid.GetFieldInfo(c);
         char sz[64];
-        std::snprintf(sz, sizeof sz, ":%d:%d:%d:%d:%d", f.FieldType, f.FieldWidth, f.FieldFormat,
+        // The width the code gives; the list shows its content's.
+        std::snprintf(sz, sizeof sz, ":%d:%d:%d:%d:%d", f.FieldType, f.GivenWidth, f.FieldFormat,
                       f.IsHidden, f.IsEditable);
         s += (c ? "|" : "") + f.FieldName.str() + "=" + f.FieldCaption.str() + sz;
         if (!f.FullFieldName.IsEmpty()) s += "@" + f.FullFieldName.str();

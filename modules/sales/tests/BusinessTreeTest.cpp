@@ -9,9 +9,12 @@
 #include "modules/sales/BusinessTreeLine.h"
 #include "modules/sales/BusinessTreeView.h"
 #include "platform/data/Connection.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/gdi/DC.h"
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace
@@ -37,7 +40,9 @@ TEST(BusinessTreeLine, FieldsArePaddedByGbkBytesAndNeverCut)
         // The total: two decimals, right-aligned in 20.
         {"[%20.2f]", {12.5}, "[               12.50]"},
         {"[%20.2f]", {0.0}, "[                0.00]"},
-        {"[%4.2f]", {-1234.567}, "[-1234.57]"},
+        // Digits grouped by thousands.
+        {"[%4.2f]", {-1234.567}, "[-1,234.57]"},
+        {"[%14.2f]", {1234567.5}, "[  1,234,567.50]"},
         {"%-10s: %-8s", {"Sale Out", ""}, "Sale Out  :         "},
         {"100%% %-3s", {"a"}, "100% a  "},
         // Missing fields give the empty text and 0.
@@ -58,6 +63,46 @@ TEST(BusinessTreeLine, FieldsArePaddedByGbkBytesAndNeverCut)
             strLine = FormatTreeLine(c.pszFormat, {c.fields[0], c.fields[1]});
             break;
         }
+        EXPECT_EQ(strLine, c.pszExpected) << c.pszFormat;
+    }
+}
+
+TEST(BusinessTreeLine, InAProportionalFaceSpacesBringEachFieldToItsPlace)
+{
+    // A face of whole pixels: a space 2, a digit 6, a Chinese character
+    // 12, anything else 5. A GBK byte counts 6, as a digit does.
+    const TreeTextMeasure measure = [](const CString& str)
+    {
+        int n = 0;
+        for (unsigned char ch : str.str())
+            n += ch == ' ' ? 2 : (ch >= '0' && ch <= '9') ? 6 : ch >= 0xE0 ? 12 : ch >= 0x80 ? 0 : 5;
+        return n;
+    };
+    struct Case
+    {
+        const char* pszFormat;
+        std::vector<TreeLineField> fields;
+        const char* pszExpected;
+    } cases[] = {
+        // "ab" is 10 pixels; the bar belongs at 24: seven spaces.
+        {"%-4s|", {"ab"}, "ab       |"},
+        // Two Chinese characters fill their 4 bytes exactly.
+        {"%-4s|", {"齿轮"}, "齿轮|"},
+        // A longer text pushes the bar on.
+        {"%-2s|", {"齿轮箱"}, "齿轮箱|"},
+        // The number ends at 48: 29 pixels of it, ten spaces before.
+        {"%8.2f|", {12.5}, "          12.50|"},
+        {"%9.2f", {-1234.5}, "  -1,234.50"},
+        // Empty fields at the end leave no spaces.
+        {"%-3s %-3s %-3s", {"a", "", ""}, "a"},
+    };
+    for (const Case& c : cases)
+    {
+        CString strLine;
+        if (c.fields.size() == 1)
+            strLine = FormatTreeLine(c.pszFormat, {c.fields[0]}, measure);
+        else
+            strLine = FormatTreeLine(c.pszFormat, {c.fields[0], c.fields[1], c.fields[2]}, measure);
         EXPECT_EQ(strLine, c.pszExpected) << c.pszFormat;
     }
 }
@@ -96,7 +141,8 @@ protected:
         return pTree;
     }
 
-    // Each node as "<two spaces per level><its text, spaces collapsed>".
+    // Each node as "<two spaces per level><its text, spaces collapsed>"; the
+    // spaces before the caption's colon depend on the face, and go.
     static Strings Nodes(CBusinessTreeView& view)
     {
         Strings nodes;
@@ -108,7 +154,7 @@ protected:
                 std::istringstream words(tree.GetItemText(h).str());
                 std::string word, text;
                 while (words >> word)
-                    text += (text.empty() ? "" : " ") + word;
+                    text += (text.empty() || word == ":" ? "" : " ") + word;
                 nodes.push_back(std::string(static_cast<size_t>(nLevel) * 2, ' ') + text);
                 walk(tree.GetChildItem(h), nLevel + 1);
             }
@@ -185,8 +231,8 @@ TEST_P(BusinessTreeTest, EveryOrderShowsWhatGrewOutOfItAndThePlansOfNoOrderFollo
         "    Purchase Order: Checked PU-1 Steel Co 2004-01-15 steel",
         "      Purchase In: Checked IN-1 王工 2004-01-15 IN",
         "    Produce Order: Checked PO-1 王工 2004-01-15",
-        "      TakeMate : Checked TM-1 王工 2004-01-15 IN OUT",
-        "      AddMate : Checked AM-1 王工 2004-01-15 IN OUT",
+        "      TakeMate: Checked TM-1 王工 2004-01-15 IN OUT",
+        "      AddMate: Checked AM-1 王工 2004-01-15 IN OUT",
         "      Produce In: Checked PI-1 王工 2004-01-15 IN OUT",
         "      ReturnMate: Checked RM-1 王工 2004-01-15 IN OUT",
     };
@@ -195,8 +241,8 @@ TEST_P(BusinessTreeTest, EveryOrderShowsWhatGrewOutOfItAndThePlansOfNoOrderFollo
     expected.insert(expected.end(), plan1.begin(), plan1.end());
     const Strings rest = {
         "  Produce Plan: To Check PL-2 2004-01-31 for SO-1",
-        "  Sale Out : Checked SOUT-0 王工 2004-01-15 OUT",
-        "  Sale Out : Checked SOUT-1 王工 2004-01-15 OUT",
+        "  Sale Out: Checked SOUT-0 王工 2004-01-15 OUT",
+        "  Sale Out: Checked SOUT-1 王工 2004-01-15 OUT",
         "Sale Order Finished SO-2 2004-01-15 A customer whose name runs past forty bytes 0.00",
         "  Produce Plan: Checked PL-1 2004-01-31 for SO-2",
     };
@@ -221,14 +267,17 @@ TEST_P(BusinessTreeTest, EveryOrderShowsWhatGrewOutOfItAndThePlansOfNoOrderFollo
     EXPECT_EQ(TakeBoxes(), Strings());
 }
 
-TEST_P(BusinessTreeTest, LinesKeepTheirFieldWidthsAndStates)
+TEST_P(BusinessTreeTest, LinesLineUpTheirFieldsInTheTreesProportionalFace)
 {
     Build().SaleOrder("SO-1", {.checked = 1, .custCode = "C1"});
     Exec("UPDATE Sale SET Total=12.5, Notes='rush' WHERE Code='SO-1'");
     Build().SaleOrder("SO-2", {.custCode = "C2"});
     Exec("UPDATE Sale SET Total=NULL, Checked=3 WHERE Code='SO-2'");
     Build().SaleOrder("SO-3");
-    Exec("UPDATE Sale SET Checked=NULL WHERE Code='SO-3'");
+    Exec("UPDATE Sale SET Checked=NULL, Total=1234567.5 WHERE Code='SO-3'");
+    // Wider than its 40 bytes in any face.
+    const CString strWide(std::string(44, 'W').c_str());
+    Exec("UPDATE Cust SET Name='" + strWide + "' WHERE Code='C2'");
     Stock("SOUT-1", "2", "SO-1");
 
     CBusinessTreeView* pTree = RunCommand();
@@ -238,22 +287,39 @@ TEST_P(BusinessTreeTest, LinesKeepTheirFieldWidthsAndStates)
     for (HTREEITEM h = tree.GetRootItem(); h; h = tree.GetNextSiblingItem(h))
         lines.push_back(tree.GetItemText(h));
     ASSERT_EQ(lines.size(), 3u);
-    const std::string strNotes40(40, ' ');
-    // The Chinese name of 8 bytes is filled to 40 with 32 spaces.
-    EXPECT_EQ(lines[0], "Sale Order       Checked  SO-1                 2004-01-15   华东机械" +
-                            std::string(32, ' ') + "                12.50 rush" +
-                            std::string(36, ' '));
-    // State 3 leaves eight spaces; the long name pushes the total right; a
-    // NULL total is 0.00.
-    EXPECT_EQ(lines[1], "Sale Order                SO-2                 2004-01-15   A customer "
-                        "whose name runs past forty bytes                 0.00 " +
-                            strNotes40);
-    EXPECT_EQ(lines[2].Left(26), "Sale Order       To Check ");
+
+    // Widths in the tree's own face, which is no monospace one.
+    CClientDC dc(&tree);
+    auto hFont = reinterpret_cast<HFONT>(tree.SendMessage(WM_GETFONT));
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hFont ? hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    auto width = [&dc](const CString& str) { return static_cast<int>(dc.GetTextExtent(str).cx); };
+    EXPECT_LT(width("iiiiiiii") * 2, width("WWWWWWWW"));
+    const int nSpace = width("          ") / 10 + 1;
+    // Where a field starts, and where it ends, in its line.
+    auto startOf = [&](const CString& strLine, const char* pszField)
+    { return width(strLine.Left(strLine.Find(pszField))); };
+    auto endOf = [&](const CString& strLine, const char* pszField)
+    { return width(strLine.Left(strLine.Find(pszField) + static_cast<int>(std::strlen(pszField)))); };
+
+    // The codes and dates start at one place whatever stands before them.
+    EXPECT_NEAR(startOf(lines[0], "SO-1"), startOf(lines[1], "SO-2"), nSpace);
+    EXPECT_NEAR(startOf(lines[0], "SO-1"), startOf(lines[2], "SO-3"), nSpace);
+    EXPECT_NEAR(startOf(lines[0], "2004"), startOf(lines[2], "2004"), nSpace);
+    // The totals stand right, their digits grouped; a long name pushes
+    // its line's total on rather than being cut.
+    EXPECT_NEAR(endOf(lines[0], "12.50"), endOf(lines[2], "1,234,567.50"), nSpace);
+    EXPECT_GT(endOf(lines[1], " 0.00"), endOf(lines[0], "12.50"));
+    EXPECT_NE(lines[1].Find(strWide), -1);
+    // States: checked, none for 3, to check for NULL.
+    EXPECT_NE(lines[0].Find("Checked"), -1);
+    EXPECT_EQ(lines[1].Find("Check"), -1);
+    EXPECT_NE(lines[2].Find("To Check"), -1);
+    // No spaces trail a line whose last fields are empty.
+    EXPECT_EQ(lines[1].Right(4), "0.00");
     HTREEITEM hOut = tree.GetChildItem(tree.GetRootItem());
     ASSERT_NE(hOut, nullptr);
-    EXPECT_EQ(tree.GetItemText(hOut), "Sale Out  : Checked  SOUT-1               王工       "
-                                      "2004-01-15   OUT          " +
-                                          std::string(20, ' '));
+    EXPECT_EQ(tree.GetItemText(hOut).Right(3), "OUT");
+    ::SelectObject(dc.m_hDC, hOld);
     // An order without pages has no children.
     EXPECT_EQ(tree.GetChildItem(tree.GetNextSiblingItem(tree.GetRootItem())), nullptr);
 }
@@ -308,7 +374,7 @@ TEST_P(BusinessTreeTest, AQueryThatFailsLeavesOutItsLevelOnly)
     pTree->FillTree("");
     Connection::FailStatementAfter(0);
     EXPECT_EQ(Nodes(*pTree), (Strings{"Sale Order Checked SO-1 2004-01-15 0.00",
-                                      "  Sale Out : Checked SOUT-1 王工 2004-01-15 OUT",
+                                      "  Sale Out: Checked SOUT-1 王工 2004-01-15 OUT",
                                       "Sale Order Checked SO-2 2004-01-15 0.00",
                                       "  Produce Plan: Checked PL-1 2004-01-31 for SO-2"}));
     EXPECT_EQ(TakeBoxes().size(), 1u);

@@ -85,7 +85,8 @@ inline std::string FieldsOf(const CDLDBGrid& grid)
     {
         const CDLGridField f = grid.GetFieldInfo(c);
         char sz[64];
-        std::snprintf(sz, sizeof sz, ":%d:%d:%d:%d:%d", f.FieldType, f.FieldWidth, f.IsHidden,
+        // The width the code gives; a list shows its content's.
+        std::snprintf(sz, sizeof sz, ":%d:%d:%d:%d:%d", f.FieldType, f.GivenWidth, f.IsHidden,
                       f.IsEditable, f.EditType);
         s += (c ? "|" : "") + f.FieldName.str() + "=" + f.FieldCaption.str() + sz;
     }
