@@ -15,6 +15,7 @@
 // DLGridExcel.cpp (export and import of workbooks).
 #pragma once
 
+#include "grid/GridColumnSpec.h"
 #include "platform/base/Collections.h"
 #include "platform/base/String.h"
 #include "platform/base/Archive.h"
@@ -240,6 +241,13 @@ public:
     void AddField(LPCTSTR FieldName, LPCTSTR FieldCaption, int FieldType, int FieldWidth,
                   int FieldFormat, LPCTSTR FullFieldName, int IsHidden, int IsEditable,
                   int EditType, CWnd* pEditWnd, LPCTSTR TableName);
+    // The column of a row, its caption key translated (a null key: no
+    // caption).
+    void AddField(const GridColumnSpec& column);
+    // The column of a row, shown under strCaption as given (a caption made
+    // by the caller, such as the account's own label); the row's caption
+    // key is not used.
+    void AddField(const GridColumnSpec& column, const CString& strCaption);
     // Destroys and deletes the editor windows of kinds 1, 2 and 4, empties
     // the columns, the key list and the link values (the total and link
     // field lists stay); rows are not touched. A failure shows a message.

@@ -111,19 +111,13 @@ void AddColumn(CDLDBGrid& grid, LPCTSTR lpszName, LPCTSTR lpszCaptionKey, ColKin
     case Text:
         break;
     }
-    grid.AddField(lpszName, TranslateText(lpszCaptionKey), nType, nWidth, nFormat, lpszFullName,
-                  bHidden, 0, 0, nullptr, "");
-}
-
-// The three user-named material columns: 1 pixel wide, there for the
-// parent grid's column mappings.
-void AddMateCustomColumns(CDLDBGrid& grid)
-{
-    const char* names[] = {"Custom1", "Custom2", "Custom3"};
-    const char* fullNames[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
-    for (int i = 0; i < 3; ++i)
-        grid.AddField(names[i], TranslateText(GetCustomLabels("Mate", 2, i)), GridFieldString, 1, 0,
-                      fullNames[i], 0, 0, 0, nullptr, "");
+    grid.AddField({.pszField = lpszName,
+                   .pszFullName = lpszFullName,
+                   .pszCaption = lpszCaptionKey,
+                   .nType = nType,
+                   .nWidth = nWidth,
+                   .nAlign = nFormat,
+                   .nHidden = bHidden});
 }
 
 // The editor view by class name: the business modules register theirs;
@@ -494,10 +488,14 @@ void COnHandCombo::SetupDropDown()
     AddColumn(*pGrid, "Script", "Script", Text, "Mate.Script");
     AddColumn(*pGrid, "Unit", "Unit", Text, "Mate.Unit");
     AddColumn(*pGrid, "Lot", "Lot");
-    pGrid->AddField("Qty", TranslateText("OnHand"), GridFieldNumber, kDefaultWidth, 0, "", 0, 0, 0,
-                    nullptr, "");
-    pGrid->AddField("OnHandBad", TranslateText("OnHandBad"), GridFieldNumber, kDefaultWidth, 0, "",
-                    0, 0, 0, nullptr, "");
+    pGrid->AddField({.pszField = "Qty",
+                     .pszCaption = "OnHand",
+                     .nType = GridFieldNumber,
+                     .nWidth = kDefaultWidth});
+    pGrid->AddField({.pszField = "OnHandBad",
+                     .pszCaption = "OnHandBad",
+                     .nType = GridFieldNumber,
+                     .nWidth = kDefaultWidth});
     AddMateCustomColumns(*pGrid);
     AddListKeyField(0);
     SetListGridOption(0);

@@ -18,23 +18,23 @@ using Columns = std::vector<CDetailColumn>;
 // The state column of the page's header table.
 CDetailColumn State(const char* pszFullName)
 {
-    return {"Checked", pszFullName, "CurState", GridField3State, 30, 0};
+    return {{"Checked", pszFullName, "CurState", GridField3State, 30}};
 }
 
 CDetailColumn Text(const char* pszField, const char* pszFullName, const char* pszCaption,
                    int nWidth = 75)
 {
-    return {pszField, pszFullName, pszCaption, GridFieldString, nWidth, 0};
+    return {{pszField, pszFullName, pszCaption, GridFieldString, nWidth}};
 }
 
 CDetailColumn Date(const char* pszField, const char* pszFullName, const char* pszCaption)
 {
-    return {pszField, pszFullName, pszCaption, GridFieldDate, 75, 2};
+    return {{pszField, pszFullName, pszCaption, GridFieldDate, 75, 2}};
 }
 
 CDetailColumn Number(const char* pszField, const char* pszFullName, const char* pszCaption)
 {
-    return {pszField, pszFullName, pszCaption, GridFieldNumber, 75, 1};
+    return {{pszField, pszFullName, pszCaption, GridFieldNumber, 75, 1}};
 }
 
 // Columns 4 to 10 of every list: the material, its name, script and unit,
@@ -46,13 +46,7 @@ void AppendMaterial(Columns& columns)
     columns.push_back(Text("Script", "Mate.Script", "Script"));
     columns.push_back(Text("Unit", "Mate.Unit", "Unit"));
     for (int i = 0; i < 3; ++i)
-    {
-        static const char* const names[] = {"Custom1", "Custom2", "Custom3"};
-        static const char* const fullNames[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
-        CDetailColumn column = Text(names[i], fullNames[i], "", 1);
-        column.nCustomLabel = i;
-        columns.push_back(column);
-    }
+        columns.push_back({MateCustomColumn(i)});
 }
 
 // The stock-page lists: state, page, line page, date, material, lot and
@@ -72,7 +66,7 @@ Columns StockPageColumns(const char* pszPageCaption, const char* pszCodeCaption,
 CDetailColumn Price(const char* pszFullName, const char* pszCaption, const char* pszField,
                     int nType)
 {
-    CDetailColumn column{pszField, pszFullName, pszCaption, nType, 75, 1};
+    CDetailColumn column{{pszField, pszFullName, pszCaption, nType, 75, 1}};
     column.bPrice = true;
     return column;
 }
@@ -211,15 +205,10 @@ CBasicListViewEx* OpenDetailList(const CDetailList& list)
     // in the program.
     grid.EditorClass = CRuntimeClass::FromName(list.pszEditorClass);
     const BOOL bPrices = HasAllowment(list.nAllowmentNo, RightsBit::APrice) != 0;
-    for (const CDetailColumn& column : list.columns)
-    {
-        if (column.bPrice && !bPrices) continue;
-        const CString strCaption = column.nCustomLabel >= 0
-                                       ? GetCustomLabels("Mate", 2, column.nCustomLabel)
-                                       : CString(column.pszCaption);
-        grid.AddField(column.pszField, TranslateText(strCaption), column.nType, column.nWidth,
-                      column.nFormat, column.pszFullName, 0, 0, 0, nullptr, "");
-    }
+    std::vector<ListColumnSpec> shown;
+    for (const CDetailColumn& c : list.columns)
+        if (!c.bPrice || bPrices) shown.push_back(c.column);
+    AddListColumns(grid, shown);
     grid.AddKeyField(list.nKeyColumn);
     ShowConfiguredList(*pList);
     return pList;

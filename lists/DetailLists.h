@@ -11,6 +11,7 @@
 // names the column the SELECT shows under its field name.
 #pragma once
 
+#include "lists/ListColumns.h"
 #include "platform/base/String.h"
 #include "platform/win/wm/WinTypes.h"
 
@@ -29,14 +30,10 @@ class CBasicListViewEx;
 // One column of a detail list.
 struct CDetailColumn
 {
-    const char* pszField;
-    const char* pszFullName; // "" : qualified with the list's table by the grid
-    const char* pszCaption;  // source text; ignored for a custom column
-    int nType;               // GridFieldType
-    int nWidth;
-    int nFormat;
-    int nCustomLabel = -1; // 0..2: the material's custom label of that index
-    bool bPrice = false;   // shown only with the price bit of the list's rights
+    // An empty full name is qualified with the list's table by the grid; a
+    // null caption key is the material's next custom column.
+    ListColumnSpec column;
+    bool bPrice = false; // shown only with the price bit of the list's rights
 };
 
 // One detail list.

@@ -99,14 +99,6 @@ int CDueListView::HasPendingRowsToday(const DueListKind& kind)
     return HasPendingRowsOf(kind, IsNextDays(kind) ? ReadRecentDays(*kind.pLines) : 0);
 }
 
-void CDueListView::AddMateCustomColumns(CDLDBGrid& g, int nAlign)
-{
-    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
-    for (int n = 0; n < 3; ++n)
-        g.AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1,
-                   nAlign, (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
-}
-
 void CDueListView::AddOrderLineColumns(CDLDBGrid& g, const OrderLineColumns& c)
 {
     const DueLines& lines = *m_kind.pLines;

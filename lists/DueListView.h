@@ -89,9 +89,6 @@ protected:
         const char* pszCodeCaption; // the key field's caption
     };
     void AddOrderLineColumns(CDLDBGrid& g, const OrderLineColumns& columns);
-    // The material's custom fields Custom1..3 of Mate, 1 pixel wide under
-    // their labels.
-    static void AddMateCustomColumns(CDLDBGrid& g, int nAlign);
 
     afx_msg void OnUpdateNoWrite(CCmdUI* pCmdUI);
     afx_msg void OnNoWrite() {}

@@ -1,14 +1,18 @@
 #include "lists/ListColumns.h"
 
-#include "common/LanguageTable.h"
 #include "grid/DLDBGrid.h"
 #include "lists/DLTreeListView.h"
 
 void AddListColumns(CDLDBGrid& g, std::span<const ListColumnSpec> columns)
 {
+    int nCustom = 0;
     for (const ListColumnSpec& c : columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,
-                   c.pszFullName, 0, 0, 0, nullptr, "");
+    {
+        if (c.pszCaption)
+            g.AddField(c);
+        else
+            g.AddField(c, MateCustomCaption(nCustom++));
+    }
 }
 
 const CRuntimeClass* FilterPageKind(CDLTreeListView& v, LPCTSTR pszTitle, int nTypeCode,

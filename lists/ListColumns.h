@@ -3,6 +3,7 @@
 // shows.
 #pragma once
 
+#include "grid/GridColumnSpec.h"
 #include "platform/base/String.h"
 
 #include <span>
@@ -11,20 +12,15 @@ class CDLDBGrid;
 class CDLTreeListView;
 struct CRuntimeClass;
 
-// One column: the field, the full name it sorts and filters by (empty: the
-// field), the caption (translated when the column is added), the grid field
-// type, the width and the alignment (0 left, 1 right, 2 centred).
-struct ListColumnSpec
-{
-    const char* pszField;
-    const char* pszFullName;
-    const char* pszCaption;
-    int nType;
-    int nWidth;
-    int nAlign = 0;
-};
+// One column of a list: the grid's column row (grid/GridColumnSpec.h),
+// whose first fields are the field, the full name it sorts and filters by,
+// the caption key, the type, the width and the alignment; and the custom
+// columns of the material beside it (MateCustomColumn).
+using ListColumnSpec = GridColumnSpec;
 
-// Adds the columns to the grid, in order.
+// Adds the columns to the grid, in order. A column whose caption key is
+// null is the material's next custom column (Custom1, then Custom2...),
+// shown under the account's label for it (MateCustomCaption).
 void AddListColumns(CDLDBGrid& g, std::span<const ListColumnSpec> columns);
 
 // Shows the pages of one kind: the grid's title, the TypeCode filter of

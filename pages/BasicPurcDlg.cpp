@@ -186,24 +186,23 @@ IMPLEMENT_DYNCREATE(CBasicPurcView, CBasicPageViewEx)
 
 void CBasicPurcView::SetupList()
 {
-    static const TradeListColumn columns[] = {
-        {"Checked", "", "CurState", GridField3State, 2},
-        {"Code", "", "PageCode", GridFieldString, 0},
-        {"PurcDate", "", "Order Date", GridFieldDate, 2},
-        {"SuppCode", "", "Supplier Code", GridFieldString, 0},
-        {"SuppName", "Supp.Name", "Supplier Name", GridFieldString, 0},
-        {"PayDate", "", "Pay Date", GridFieldDate, 2},
-        {"Total", "", "SubTotal", GridFieldTotalMoney, 1},
-        {"Notes", "", "Notes", GridFieldNotes, 0},
-        {"EmplName", "Empl.Name", "Purcs", GridFieldString, 0},
-        {"CreateDate", "", "CreateDate", GridFieldDate, 0},
+    static const ListColumnSpec columns[] = {
+        {"Checked", "", "CurState", GridField3State, kTradeListColumnWidth, 2},
+        {"Code", "", "PageCode", GridFieldString, kTradeListColumnWidth},
+        {"PurcDate", "", "Order Date", GridFieldDate, kTradeListColumnWidth, 2},
+        {"SuppCode", "", "Supplier Code", GridFieldString, kTradeListColumnWidth},
+        {"SuppName", "Supp.Name", "Supplier Name", GridFieldString, kTradeListColumnWidth},
+        {"PayDate", "", "Pay Date", GridFieldDate, kTradeListColumnWidth, 2},
+        {"Total", "", "SubTotal", GridFieldTotalMoney, kTradeListColumnWidth, 1},
+        {"Notes", "", "Notes", GridFieldNotes, kTradeListColumnWidth},
+        {"EmplName", "Empl.Name", "Purcs", GridFieldString, kTradeListColumnWidth},
+        {"CreateDate", "", "CreateDate", GridFieldDate, kTradeListColumnWidth},
     };
     static const TradePageList list = {
         "Select Purc.*, Supp.Name As SuppName, Empl.Name AS EmplName from (Purc Left "
         "Join Supp On Purc.SuppCode=Supp.Code) LEFT JOIN Empl ON Purc.EmplCode=Empl.Code",
         "Purc",
         {RightsByte::PurchaseEnquire, RightsByte::PurchaseOrder, RightsByte::PurcReturn},
-        columns,
-        std::size(columns)};
+        columns};
     SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
 }

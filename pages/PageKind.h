@@ -2,7 +2,8 @@
 // list differ in. The stock-page editor and list (pages/BasicInOutDlg.h)
 // read the row, so a module describes its InOut kinds as rows and its
 // classes add only what is their own (reactions to a picked source page,
-// lines copied from it).
+// lines copied from it). Kinds with editors and lists of their own (the
+// produce and outsourcing orders) are rows too, which those classes read.
 #pragma once
 
 #include "lists/ListColumns.h"
@@ -36,7 +37,7 @@ struct PageKind
     const char* pszFormTitle; // selects the stored layout and the page-kind row
     int nFormCode;            // the stored layout a new account carries (Form_<n>)
     int nModuleID;            // page-kind number and rights byte (RightsByte)
-    int nTypeCode;            // the pages' TypeCode (InOutTypeCode)
+    int nTypeCode;            // the pages' TypeCode (InOutTypeCode, ProduceOrderTypeCode)
     const char* pszList;      // the list's class name
     const char* pszListTitle;
     CheckRoutine pfnCheck; // checks and unchecks a page of the kind

@@ -6,6 +6,7 @@
 #include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "grid/LookupCombos.h"
+#include "lists/ListColumns.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 
@@ -51,38 +52,43 @@ void CStockLineGrid::SetupColumns()
     ParentFieldValues.Add("");
     KeyFieldList.Add("MateCode");
 
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField("InOutCode", TranslateText("InOutCode"), GridFieldString, 30, 0, "", 1, 0, 0, nullptr,
-             "");
-    CWnd* pMateEditor = MakeMateEditor(kMateComboId);
-    AddField("MateCode", TranslateText("MateCode"), GridFieldString, kDefaultWidth, 0, "", 0, 1,
-             pMateEditor ? 4 : 0, pMateEditor, "");
-    AddField("Name", TranslateText("Name"), GridFieldString, kDefaultWidth, 0, "Mate.Name", 0, 0,
-             0, nullptr, "");
-    AddField("Script", TranslateText("Script"), GridFieldString, kDefaultWidth, 0, "Mate.Script",
-             0, 0, 0, nullptr, "");
-    AddField("Unit", TranslateText("Unit"), GridFieldString, kDefaultWidth, 0, "Mate.Unit", 0, 0,
-             0, nullptr, "");
-    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
+    static const ListColumnSpec kKeys[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, 1, 1},
+        {"InOutCode", "", "InOutCode", GridFieldString, 30, 0, 1}};
+    AddListColumns(*this, kKeys);
+    auto lookup = [this](LPCTSTR pszField, LPCTSTR pszCaption, CWnd* pLookup)
+    { AddField(LookupColumn(pszField, pszCaption, kDefaultWidth, pLookup)); };
+    lookup("MateCode", "MateCode", MakeMateEditor(kMateComboId));
+    static const ListColumnSpec kMate[] = {
+        {"Name", "Mate.Name", "Name", GridFieldString, kDefaultWidth},
+        {"Script", "Mate.Script", "Script", GridFieldString, kDefaultWidth},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, kDefaultWidth}};
+    AddListColumns(*this, kMate);
+    // Named MateCustom1..3 and as wide as the others where the kind asks
+    // for it; otherwise the material's usual closed custom columns.
+    static const char* const kMateCustom[] = {"MateCustom1", "MateCustom2", "MateCustom3"};
     for (int n = 0; n < 3; ++n)
     {
-        const CString strField = CString(k.bMateCustomNames ? "Mate" : "") + kCustom[n];
-        AddField(strField, TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString,
-                 k.bMateCustomNames ? kDefaultWidth : 1, 0,
-                 (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
+        GridColumnSpec c = MateCustomColumn(n);
+        if (k.bMateCustomNames)
+        {
+            c.pszField = kMateCustom[n];
+            c.nWidth = kDefaultWidth;
+        }
+        AddField(c, MateCustomCaption(n));
     }
-    CWnd* pLot = MakeEditor("CLotCombo", kLotComboId);
-    AddField("Lot", TranslateText("Lot"), GridFieldString, kDefaultWidth, 0, "", 0, 1,
-             pLot ? 4 : 0, pLot, "");
+    lookup("Lot", "Lot", MakeEditor("CLotCombo", kLotComboId));
     // Made by name: the work-procedure combo is not linked when its module
     // is not; the column is then typed into.
-    CWnd* pWP = MakeEditor("CWorkProcedureCombo", kWPComboId);
-    AddField("WP", TranslateText("FinishedWP"), GridFieldString, kDefaultWidth, 0, "", 0, 1,
-             pWP ? 4 : 0, pWP, "");
+    lookup("WP", "FinishedWP", MakeEditor("CWorkProcedureCombo", kWPComboId));
     auto addQty = [this](LPCTSTR pszField, LPCTSTR pszCaption)
     {
-        AddField(pszField, TranslateText(pszCaption), GridFieldNumber, kDefaultWidth, 1, "", 0, 1,
-                 0, nullptr, "");
+        AddField({.pszField = pszField,
+                  .pszCaption = pszCaption,
+                  .nType = GridFieldNumber,
+                  .nWidth = kDefaultWidth,
+                  .nAlign = 1,
+                  .nEditable = 1});
     };
     if (k.bReceiptQuantities) addQty("TotalQty", "TotalQty");
     addQty("Qty", k.pszQtyCaption);
@@ -92,24 +98,33 @@ void CStockLineGrid::SetupColumns()
         addQty("BadQty", k.pszBadQtyCaption);
     if (HasAllowment(k.nPriceRightsByte, RightsBit::APrice))
     {
-        AddField("Price", TranslateText("Unit Price"), GridFieldMoney, kDefaultWidth, 1, "", 0,
-                 k.bPriceEditable ? 1 : 0, 0, nullptr, "");
-        AddField("SubTotal", TranslateText("SubTotal"), GridFieldTotalMoney, kDefaultWidth, 1,
-                 "(InOutDtl.Qty*InOutDtl.Price)", 0, 0, 0, nullptr, "");
+        const ListColumnSpec prices[] = {{"Price", "", "Unit Price", GridFieldMoney, kDefaultWidth,
+                                          1, 0, k.bPriceEditable ? 1 : 0},
+                                         {"SubTotal", "(InOutDtl.Qty*InOutDtl.Price)", "SubTotal",
+                                          GridFieldTotalMoney, kDefaultWidth, 1}};
+        AddListColumns(*this, prices);
     }
     if (k.bReceiptQuantities) addQty("BadQty", k.pszBadQtyCaption);
     if (k.bNotesColumn)
-        AddField("Notes", TranslateText("Notes"), GridFieldNotes, 3 * kDefaultWidth, 0, "", 0, 0,
-                 0, nullptr, "");
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, 0, "Mate.Photo",
-             1, 0, 0, nullptr, "Mate");
+        AddField({.pszField = "Notes",
+                  .pszCaption = "Notes",
+                  .nType = GridFieldNotes,
+                  .nWidth = 3 * kDefaultWidth});
+    AddField(MatePhotoColumn(kDefaultWidth));
     if (k.bDtlNotesColumn)
-        AddField("DtlNotes", TranslateText("DtlNotes"), GridFieldString, kDefaultWidth + 20, 0, "",
-                 0, 1, 0, nullptr, "");
+        AddField({.pszField = "DtlNotes",
+                  .pszCaption = "DtlNotes",
+                  .nType = GridFieldString,
+                  .nWidth = kDefaultWidth + 20,
+                  .nEditable = 1});
     if (k.bProductionCodes)
         for (const char* pszCode : {"SaleCode", "TopProdCode", "ParentMateCode"})
-            AddField(pszCode, TranslateText(pszCode), GridFieldString, kDefaultWidth, 0, "", 1, 1,
-                     0, nullptr, "");
+            AddField({.pszField = pszCode,
+                      .pszCaption = pszCode,
+                      .nType = GridFieldString,
+                      .nWidth = kDefaultWidth,
+                      .nHidden = 1,
+                      .nEditable = 1});
     TotalFieldList.Add(k.pszTotalField);
     SetReadOnly(FALSE);
 }

@@ -26,11 +26,6 @@ void SetupTradePageList(CDLDBGrid& g, const TradePageList& list, const CString& 
                                 SqlQuote(pApp ? pApp->GetUserCode() : CString()).GetString());
     }
 
-    for (size_t i = 0; i < list.nColumns; ++i)
-    {
-        const TradeListColumn& c = list.pColumns[i];
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nFormat, c.pszFullName,
-                   0, 0, 0, nullptr, "");
-    }
+    AddListColumns(g, list.columns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }

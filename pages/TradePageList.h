@@ -2,22 +2,17 @@
 // the own-pages rule by the page kind's rights byte, their columns and key.
 #pragma once
 
+#include "lists/ListColumns.h"
 #include "platform/base/String.h"
 
-#include <cstddef>
 #include <functional>
+#include <span>
 
 class CDLDBGrid;
 struct CRuntimeClass;
 
-struct TradeListColumn
-{
-    const char* pszField;
-    const char* pszFullName;
-    const char* pszCaption;
-    int nType;
-    int nFormat;
-};
+// The width of every column of the lists.
+constexpr int kTradeListColumnWidth = 75;
 
 struct TradePageList
 {
@@ -26,8 +21,7 @@ struct TradePageList
     // The rights byte of the kinds 0, 1 and 2; bit 7 shows the pages of
     // every employee. Other kinds are not filtered.
     int nRightsBytes[3];
-    const TradeListColumn* pColumns;
-    size_t nColumns;
+    std::span<const ListColumnSpec> columns;
 };
 
 // Sets the grid up as the list of one page kind, keyed by "Code". The page

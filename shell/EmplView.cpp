@@ -6,6 +6,7 @@
 #include "common/business/RecordCopy.h"
 #include "forms/DataImport.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "lists/ListViewShared.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WinApp.h"
@@ -41,11 +42,11 @@ void CEmplView::SetupList()
     g.SQLText = "Select * from Empl";
     g.TableName = "Empl";
     g.SetTitle(kListTitle);
-    g.AddField("Code", TranslateText("EmplCode"), GridFieldString, 75, 0, "", 0, 0, 0, nullptr, "");
-    g.AddField("Name", TranslateText("EmplName"), GridFieldString, 75, 0, "", 0, 0, 0, nullptr, "");
-    g.AddField("Notes", TranslateText("Notes"), GridFieldNotes, 75, 0, "", 0, 0, 0, nullptr, "");
-    g.AddField("CreateDate", TranslateText("CreateDate"), GridFieldDate, 75, 0, "", 0, 0, 0,
-               nullptr, "");
+    static const ListColumnSpec kColumns[] = {{"Code", "", "EmplCode", GridFieldString, 75},
+                                              {"Name", "", "EmplName", GridFieldString, 75},
+                                              {"Notes", "", "Notes", GridFieldNotes, 75},
+                                              {"CreateDate", "", "CreateDate", GridFieldDate, 75}};
+    AddListColumns(g, kColumns);
     g.AddKeyField(0);
     m_sTypeField = "TypeCode";
     SetTypeValue(0, FALSE);

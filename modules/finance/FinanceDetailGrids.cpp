@@ -214,18 +214,21 @@ void CInitDtlGrid::SetupColumns()
     m_pPartnerEditor = pPartner;
 
     const CString strNameFull = CString(k.pszPartnerTable) + ".Name";
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, kGridRight, "", TRUE, FALSE, 0, nullptr,
-             "");
-    AddField(k.pszLinkField, TranslateText(k.pszLinkCaption), GridFieldString, 30, kGridLeft, "", TRUE,
-             FALSE, 0, nullptr, "");
-    AddField(k.pszPartnerField, TranslateText(k.pszPartnerCaption), GridFieldString,
-             kDefaultWidth, kGridLeft, "", FALSE, TRUE, pPartner ? GridEditLookup : 0, pPartner, "");
-    AddField("Name", TranslateText(k.pszNameCaption), GridFieldString, kDefaultWidth, kGridLeft,
-             strNameFull, FALSE, FALSE, 0, nullptr, "");
-    AddField("Balance", TranslateText("Balance"), GridFieldTotalMoney, kDefaultWidth, kGridRight, "",
-             FALSE, TRUE, 0, nullptr, "");
+    const GridColumnSpec columns[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, kGridRight, TRUE},
+        {k.pszLinkField, "", k.pszLinkCaption, GridFieldString, 30, kGridLeft, TRUE},
+        {k.pszPartnerField, "", k.pszPartnerCaption, GridFieldString, kDefaultWidth, kGridLeft,
+         FALSE, TRUE, pPartner ? GridEditLookup : 0, pPartner},
+        {"Name", strNameFull, k.pszNameCaption, GridFieldString, kDefaultWidth, kGridLeft},
+        {"Balance", "", "Balance", GridFieldTotalMoney, kDefaultWidth, kGridRight, FALSE, TRUE}};
+    for (const GridColumnSpec& c : columns)
+        AddField(c);
     if (k.bNotesColumn)
-        AddField("DtlNotes", TranslateText("Notes"), GridFieldNotes, 2 * kDefaultWidth, kGridLeft, "",
-                 FALSE, TRUE, 0, nullptr, "");
+        AddField({.pszField = "DtlNotes",
+                  .pszCaption = "Notes",
+                  .nType = GridFieldNotes,
+                  .nWidth = 2 * kDefaultWidth,
+                  .nAlign = kGridLeft,
+                  .nEditable = TRUE});
     TotalFieldList.Add("Balance");
 }

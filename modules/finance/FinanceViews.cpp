@@ -24,13 +24,13 @@ const CFinanceListKind kGatheringList = {
     RightsByte::RevAcc,
     &CheckGathering,
     RUNTIME_CLASS(CGatheringDlg),
-    {{"Checked", "CurState", GridField3State, 30, kListCentred, ""},
-     {"Code", "PageCode", GridFieldString, 75, kListLeft, ""},
-     {"GatheringDate", "Gathering Date", GridFieldDate, 75, kListCentred, ""},
-     {"CustCode", "Customer Code", GridFieldString, 75, kListLeft, ""},
-     {"CustName", "Customer Name", GridFieldString, 75, kListLeft, "Cust.Name"},
-     {"Amount", "Rev Amount", GridFieldTotalMoney, 75, kListRight, ""},
-     {"Notes", "Notes", GridFieldNotes, 75, kListLeft, ""}}};
+    {{"Checked", "", "CurState", GridField3State, 30, kListCentred},
+     {"Code", "", "PageCode", GridFieldString, 75, kListLeft},
+     {"GatheringDate", "", "Gathering Date", GridFieldDate, 75, kListCentred},
+     {"CustCode", "", "Customer Code", GridFieldString, 75, kListLeft},
+     {"CustName", "Cust.Name", "Customer Name", GridFieldString, 75, kListLeft},
+     {"Amount", "", "Rev Amount", GridFieldTotalMoney, 75, kListRight},
+     {"Notes", "", "Notes", GridFieldNotes, 75, kListLeft}}};
 
 const CFinanceListKind kPaymentList = {
     "Select Payment.*, Supp.Name As SuppName from Payment Left Join Supp On "
@@ -40,13 +40,13 @@ const CFinanceListKind kPaymentList = {
     RightsByte::PayAcc,
     &CheckPayment,
     RUNTIME_CLASS(CPaymentDlg),
-    {{"Checked", "CurState", GridField3State, 30, kListCentred, ""},
-     {"Code", "PageCode", GridFieldString, 75, kListLeft, ""},
-     {"PaymentDate", "Payment Date", GridFieldDate, 75, kListCentred, ""},
-     {"SuppCode", "Supplier Code", GridFieldString, 75, kListLeft, ""},
-     {"SuppName", "Supplier Name", GridFieldString, 75, kListLeft, "Supp.Name"},
-     {"Amount", "Pay Amount", GridFieldTotalMoney, 75, kListLeft, ""},
-     {"Notes", "Notes", GridFieldNotes, 75, kListLeft, ""}}};
+    {{"Checked", "", "CurState", GridField3State, 30, kListCentred},
+     {"Code", "", "PageCode", GridFieldString, 75, kListLeft},
+     {"PaymentDate", "", "Payment Date", GridFieldDate, 75, kListCentred},
+     {"SuppCode", "", "Supplier Code", GridFieldString, 75, kListLeft},
+     {"SuppName", "Supp.Name", "Supplier Name", GridFieldString, 75, kListLeft},
+     {"Amount", "", "Pay Amount", GridFieldTotalMoney, 75, kListLeft},
+     {"Notes", "", "Notes", GridFieldNotes, 75, kListLeft}}};
 
 // The opening lists' query holds a tab between "*" and "from".
 const CFinanceListKind kRevInitList = {"Select RevInit.*\tfrom RevInit",
@@ -55,21 +55,22 @@ const CFinanceListKind kRevInitList = {"Select RevInit.*\tfrom RevInit",
                                        2,
                                        &CheckRevInit,
                                        RUNTIME_CLASS(CRevInitDlg),
-                                       {{"Checked", "CurState", GridField3State, 30, kListLeft, ""},
-                                        {"Code", "PageCode", GridFieldString, 75, kListLeft, ""},
-                                        {"InitDate", "Date", GridFieldDate, 75, kListLeft, ""},
-                                        {"Notes", "Notes", GridFieldNotes, 75, kListLeft, ""}}};
+                                       {{"Checked", "", "CurState", GridField3State, 30, kListLeft},
+                                        {"Code", "", "PageCode", GridFieldString, 75, kListLeft},
+                                        {"InitDate", "", "Date", GridFieldDate, 75, kListLeft},
+                                        {"Notes", "", "Notes", GridFieldNotes, 75, kListLeft}}};
 
-const CFinanceListKind kPayInitList = {"Select PayInit.*\tfrom PayInit",
-                                       "PayInit",
-                                       "PayAcc Initial List",
-                                       2,
-                                       &CheckPayInit,
-                                       RUNTIME_CLASS(CPayInitDlg),
-                                       {{"Checked", "CurState", GridField3State, 30, kListCentred, ""},
-                                        {"Code", "PageCode", GridFieldString, 75, kListLeft, ""},
-                                        {"InitDate", "Date", GridFieldDate, 75, kListCentred, ""},
-                                        {"Notes", "Notes", GridFieldNotes, 75, kListLeft, ""}}};
+const CFinanceListKind kPayInitList = {
+    "Select PayInit.*\tfrom PayInit",
+    "PayInit",
+    "PayAcc Initial List",
+    2,
+    &CheckPayInit,
+    RUNTIME_CLASS(CPayInitDlg),
+    {{"Checked", "", "CurState", GridField3State, 30, kListCentred},
+     {"Code", "", "PageCode", GridFieldString, 75, kListLeft},
+     {"InitDate", "", "Date", GridFieldDate, 75, kListCentred},
+     {"Notes", "", "Notes", GridFieldNotes, 75, kListLeft}}};
 
 } // namespace
 
@@ -107,8 +108,6 @@ void CFinanceListView::SetupList()
     g.TableName = m_pKind->pszTable;
     g.SetTitle("");
     g.EditorClass = GetEditorClass();
-    for (const CFinanceListKind::Column& c : m_pKind->columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign,
-                   c.pszFull, 0, 0, 0, nullptr, "");
+    AddListColumns(g, m_pKind->columns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }

@@ -4,6 +4,7 @@
 // opens its editor and checks through its posting routine.
 #pragma once
 
+#include "lists/ListColumns.h"
 #include "pages/BasicPageViewEx.h"
 #include "posting/CheckFrame.h"
 
@@ -18,17 +19,7 @@ struct CFinanceListKind
     int nRightsNo;
     CheckRoutine pfnCheck;
     const CRuntimeClass* pEditor;
-    // The columns: field, caption, type, width, alignment, full name.
-    struct Column
-    {
-        const char* pszField;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-        const char* pszFull;
-    };
-    std::vector<Column> columns;
+    std::vector<ListColumnSpec> columns;
 };
 
 class CFinanceListView : public CBasicPageViewEx

@@ -212,37 +212,26 @@ void CPartnerAccGrid::SetupColumns()
     UniqueField = 0;
     ParentFieldList.Add(pszPartner);
     ParentFieldValues.Add(CString());
-    struct Column
-    {
-        const char* pszField;
-        const char* pszSql;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-        int bHidden;
-    };
-    const Column columns[] = {
+    const GridColumnSpec columns[] = {
         {"ID", "", "ID", GridFieldNumber, 30, kAccRight, 1},
         {pszPartner, "", pszPartner, GridFieldString, 30, kAccLeft, 1},
-        {m_bRevenue ? "RevDate" : "PayDate", "", m_bRevenue ? "RevDate" : "PayDate",
-         GridFieldDate, 75, kAccCentre, 0},
-        {"Notes", "", "Notes", GridFieldNotes, 75, kAccLeft, 0},
-        {"PageCode", "", "PageCode", GridFieldString, 75, kAccLeft, 0},
-        {"MateCode", "", "MateCode", GridFieldString, 75, kAccLeft, 0},
-        {"Name", "Mate.Name", "MateName", GridFieldString, 75, kAccLeft, 0},
-        {"Script", "Mate.Script", "Script", GridFieldString, 75, kAccLeft, 0},
-        {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kAccLeft, 0},
-        {"Lot", "", "Lot", GridFieldString, 75, kAccLeft, 0},
-        {"Qty", "", "Qty", GridFieldNumber, 75, kAccRight, 0},
-        {"Price", "", "UnitPrice", GridFieldMoney, 75, kAccRight, 0},
-        {"InportQty", "", "Add", GridFieldTotalMoney, 75, kAccRight, 0},
-        {"OutportQty", "", "Subtract", GridFieldTotalMoney, 75, kAccRight, 0},
-        {"Balance", "", "Balance", GridFieldTotalMoney, 75, kAccRight, 0},
+        {m_bRevenue ? "RevDate" : "PayDate", "", m_bRevenue ? "RevDate" : "PayDate", GridFieldDate,
+         75, kAccCentre},
+        {"Notes", "", "Notes", GridFieldNotes, 75, kAccLeft},
+        {"PageCode", "", "PageCode", GridFieldString, 75, kAccLeft},
+        {"MateCode", "", "MateCode", GridFieldString, 75, kAccLeft},
+        {"Name", "Mate.Name", "MateName", GridFieldString, 75, kAccLeft},
+        {"Script", "Mate.Script", "Script", GridFieldString, 75, kAccLeft},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kAccLeft},
+        {"Lot", "", "Lot", GridFieldString, 75, kAccLeft},
+        {"Qty", "", "Qty", GridFieldNumber, 75, kAccRight},
+        {"Price", "", "UnitPrice", GridFieldMoney, 75, kAccRight},
+        {"InportQty", "", "Add", GridFieldTotalMoney, 75, kAccRight},
+        {"OutportQty", "", "Subtract", GridFieldTotalMoney, 75, kAccRight},
+        {"Balance", "", "Balance", GridFieldTotalMoney, 75, kAccRight},
     };
-    for (const Column& c : columns)
-        AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, c.pszSql,
-                 c.bHidden, 0, 0, nullptr, "");
+    for (const GridColumnSpec& c : columns)
+        AddField(c);
     AddKeyField(GetFieldIndex(pszPartner));
     SetReadOnly(TRUE);
 }

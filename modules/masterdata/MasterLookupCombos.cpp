@@ -90,9 +90,7 @@ CDLTreeListWnd* CMasterRecordCombo::CreateDropDown()
     grid.OrderBy = d.pszOrderBy;
     grid.TableName = m_kind.pszTable;
     grid.EditorClass = m_kind.pEditorClass;
-    for (const MasterListColumn& c : d.columns)
-        grid.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kMasterColumnWidth, 0, "",
-                      0, 0, 0, nullptr, "");
+    AddListColumns(grid, d.columns);
     grid.AddKeyField(0);
     grid.NameColumn = d.nShownColumn;
     return pWnd;
@@ -131,12 +129,11 @@ CDLTreeListWnd* CSuppCombo::CreateDropDown()
     // The supplier page belongs to another module; none until it is
     // registered.
     grid.EditorClass = CRuntimeClass::FromName("CSuppDlg");
-    grid.AddField("Code", TranslateText("ShortName"), GridFieldString, kMasterColumnWidth, 0, "", 0,
-                  0, 0, nullptr, "");
-    grid.AddField("Name", TranslateText("Name"), GridFieldString, kMasterColumnWidth, 0, "", 0, 0,
-                  0, nullptr, "");
-    grid.AddField("Notes", TranslateText("Notes"), GridFieldNotes, kMasterColumnWidth, 0, "", 0, 0,
-                  0, nullptr, "");
+    static const ListColumnSpec kColumns[] = {
+        {"Code", "", "ShortName", GridFieldString, kMasterColumnWidth},
+        {"Name", "", "Name", GridFieldString, kMasterColumnWidth},
+        {"Notes", "", "Notes", GridFieldNotes, kMasterColumnWidth}};
+    AddListColumns(grid, kColumns);
     grid.AddKeyField(0);
     grid.NameColumn = 1;
     CDLDBTreeCtrl* pTree = NewMasterLevelTree(*pWnd);

@@ -16,10 +16,14 @@ void UpdateImportBySystemRight(CCmdUI* pCmdUI)
     pCmdUI->Enable(HasAllowment(RightsByte::System, RightsBit::Read) != 0);
 }
 
-constexpr MasterListColumn kListColumns[] = {{"Code", "ShortName", GridFieldString},
-                                             {"Name", "Name", GridFieldString},
-                                             {"Notes", "Notes", GridFieldNotes},
-                                             {"CreateDate", "CreateDate", GridFieldDate}};
+// Columns of the master lists and drop-downs, each 75 pixels wide.
+constexpr int kMasterListWidth = 75;
+
+constexpr ListColumnSpec kListColumns[] = {
+    {"Code", "", "ShortName", GridFieldString, kMasterListWidth},
+    {"Name", "", "Name", GridFieldString, kMasterListWidth},
+    {"Notes", "", "Notes", GridFieldNotes, kMasterListWidth},
+    {"CreateDate", "", "CreateDate", GridFieldDate, kMasterListWidth}};
 
 // Every place that names a stock: a material's main stock, both ends of a
 // stock page, the on-hand rows, the employees' per-stock rights and the
@@ -35,12 +39,14 @@ constexpr MasterCodeColumn kStockRenames[] = {
 constexpr MasterCodeColumn kWorkProcedureRenames[] = {
     {"WPListDtl", "WP"}, {"OnHand", "WP"}, {"ProduceFinishDtl", "WP"}};
 
-constexpr MasterListColumn kStockDropColumns[] = {{"Code", "ShortName", GridFieldString},
-                                                  {"Name", "Name", GridFieldString},
-                                                  {"Notes", "Notes", GridFieldNotes}};
+constexpr ListColumnSpec kStockDropColumns[] = {
+    {"Code", "", "ShortName", GridFieldString, kMasterListWidth},
+    {"Name", "", "Name", GridFieldString, kMasterListWidth},
+    {"Notes", "", "Notes", GridFieldNotes, kMasterListWidth}};
 
-constexpr MasterListColumn kWorkProcedureDropColumns[] = {{"Code", "Code", GridFieldString},
-                                                          {"Name", "Name", GridFieldString}};
+constexpr ListColumnSpec kWorkProcedureDropColumns[] = {
+    {"Code", "", "Code", GridFieldString, kMasterListWidth},
+    {"Name", "", "Name", GridFieldString, kMasterListWidth}};
 
 const MasterDropDown kStockDropDown = {"StkName List",
                                        "Select StockWorkroom.* from StockWorkroom ",
@@ -88,7 +94,7 @@ const MasterRecordKind kWorkProcedureKind = {"WorkProcedure",
                                              kWorkProcedureRenames,
                                              &kWorkProcedureDropDown};
 
-std::span<const MasterListColumn> MasterListColumns()
+std::span<const ListColumnSpec> MasterListColumns()
 {
     return kListColumns;
 }

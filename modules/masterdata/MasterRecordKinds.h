@@ -6,6 +6,8 @@
 // differently.
 #pragma once
 
+#include "lists/ListColumns.h"
+
 #include <span>
 
 class CCmdUI;
@@ -18,15 +20,6 @@ struct MasterCodeColumn
     const char* pszColumn;
 };
 
-// A column of a list or drop-down: field, caption (translated when shown)
-// and the grid's field type.
-struct MasterListColumn
-{
-    const char* pszField;
-    const char* pszCaption;
-    int nType;
-};
-
 // The drop-down of a kind's lookup combo: a list grid without a tree, its
 // rows loaded when it is made, its New and Edit buttons off.
 struct MasterDropDown
@@ -36,7 +29,7 @@ struct MasterDropDown
     const char* pszOrderBy;
     // Rights number of the drop-down window; -1 for none.
     int nAllowmentNo;
-    std::span<const MasterListColumn> columns;
+    std::span<const ListColumnSpec> columns;
     // The column whose text fills the combo's edit part.
     int nShownColumn;
 };
@@ -70,7 +63,7 @@ extern const MasterRecordKind kDepartmentKind;
 extern const MasterRecordKind kWorkProcedureKind;
 
 // The four columns of every master list: code, name, notes, creation date.
-std::span<const MasterListColumn> MasterListColumns();
+std::span<const ListColumnSpec> MasterListColumns();
 
 // Enables the command for employees with the Read right of the stock and
 // department setup (2/0), greys it otherwise. The update handler of the

@@ -163,9 +163,7 @@ void CMasterRecordView::SetupList()
     g.SQLText = m_kind.pszListSql;
     g.TableName = m_kind.pszTable;
     g.EditorClass = SetupPageKind();
-    for (const MasterListColumn& c : MasterListColumns())
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, 0, "", 0, 0, 0, nullptr,
-                   "");
+    AddListColumns(g, MasterListColumns());
     g.AddKeyField(0);
 }
 

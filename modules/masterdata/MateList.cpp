@@ -12,6 +12,7 @@
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
+#include "lists/ListColumns.h"
 #include "lists/ListViewShared.h"
 #include "lists/VQTreeView.h"
 #include "modules/masterdata/BatchChangeFieldDlg.h"
@@ -27,6 +28,8 @@
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
 #include "ui/frames/ViewHooks.h"
+
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CMateView, CBasicListViewEx)
 
@@ -48,41 +51,30 @@ END_MESSAGE_MAP()
 namespace
 {
 
-struct MateColumn
-{
-    const char* pszField;
-    const char* pszCaption;
-    int nType;
-    int nWidth;
-    int nAlign;
-    const char* pszSqlName;
-    // Shown only with the price right of materials.
-    bool bPrice;
-};
-
 // The custom columns start 1 pixel wide and take the captions the user
-// gave them.
-constexpr MateColumn kColumns[] = {
-    {"Code", "Code", GridFieldString, 30, 0, "", false},
-    {"Name", "Name", GridFieldString, 75, 0, "", false},
-    {"Script", "Script", GridFieldString, 75, 0, "", false},
-    {"Unit", "Unit", GridFieldString, 75, 0, "", false},
-    {"TypeCode", "MateTypeCode", GridFieldString, 75, 0, "", false},
-    {"MateType", "MateType", GridFieldString, 75, 0, "MateType.Name", false},
-    {"FromType", "FromTypeCode", GridFieldNumber, 75, 0, "", false},
-    {"FromTypeName", "FromTypeName", GridFieldString, 75, 0, "FromType.Name", false},
-    {"LeastQty", "LeastQty", GridFieldNumber, 75, 1, "", false},
-    {"StockCode", "MainStock", GridFieldString, 75, 0, "", false},
-    {"LastSuppCode", "MainSupp", GridFieldString, 75, 0, "", false},
-    {"Price", "Avg Price", GridFieldMoney, 75, 1, "", true},
-    {"Total", "Stock Total", GridFieldTotalMoney, 75, 1, "", true},
-    {"LargestQty", "LargestQty", GridFieldNumber, 75, 1, "", false},
-    {"PurcMinBatch", "PurcMinBatch", GridFieldNumber, 75, 1, "", false},
-    {"PurcAheadDay", "PurcAheadDay", GridFieldNumber, 75, 1, "", false},
-    {"Custom1", nullptr, GridFieldString, 1, 0, "", false},
-    {"Custom2", nullptr, GridFieldString, 1, 0, "", false},
-    {"Custom3", nullptr, GridFieldString, 1, 0, "", false},
-    {"CreateDate", "CreateDate", GridFieldDate, 75, 0, "", false}};
+// gave them. The money columns are shown only with the price right of
+// materials.
+constexpr ListColumnSpec kColumns[] = {
+    {"Code", "", "Code", GridFieldString, 30},
+    {"Name", "", "Name", GridFieldString, 75},
+    {"Script", "", "Script", GridFieldString, 75},
+    {"Unit", "", "Unit", GridFieldString, 75},
+    {"TypeCode", "", "MateTypeCode", GridFieldString, 75},
+    {"MateType", "MateType.Name", "MateType", GridFieldString, 75},
+    {"FromType", "", "FromTypeCode", GridFieldNumber, 75},
+    {"FromTypeName", "FromType.Name", "FromTypeName", GridFieldString, 75},
+    {"LeastQty", "", "LeastQty", GridFieldNumber, 75, 1},
+    {"StockCode", "", "MainStock", GridFieldString, 75},
+    {"LastSuppCode", "", "MainSupp", GridFieldString, 75},
+    {"Price", "", "Avg Price", GridFieldMoney, 75, 1},
+    {"Total", "", "Stock Total", GridFieldTotalMoney, 75, 1},
+    {"LargestQty", "", "LargestQty", GridFieldNumber, 75, 1},
+    {"PurcMinBatch", "", "PurcMinBatch", GridFieldNumber, 75, 1},
+    {"PurcAheadDay", "", "PurcAheadDay", GridFieldNumber, 75, 1},
+    {"Custom1", "", nullptr, GridFieldString, 1},
+    {"Custom2", "", nullptr, GridFieldString, 1},
+    {"Custom3", "", nullptr, GridFieldString, 1},
+    {"CreateDate", "", "CreateDate", GridFieldDate, 75}};
 
 // The statements that delete a material's related rows, in order.
 constexpr const char* kRelatedDeletes[] = {
@@ -179,16 +171,14 @@ void CMateView::SetupList()
     g.EditorClass = SetupPageKind();
 
     const bool bPrices = HasAllowment(RightsByte::Material, RightsBit::APrice) != 0;
-    int nCustom = 0;
-    for (const MateColumn& c : kColumns)
+    std::vector<ListColumnSpec> shown;
+    for (const ListColumnSpec& c : kColumns)
     {
-        if (c.bPrice && !bPrices) continue;
-        const CString strCaption = c.pszCaption
-                                       ? TranslateText(c.pszCaption)
-                                       : TranslateText(GetCustomLabels("Mate", 2, nCustom++));
-        g.AddField(c.pszField, strCaption, c.nType, c.nWidth, c.nAlign, c.pszSqlName, 0, 0, 0,
-                   nullptr, "");
+        const bool bMoney = c.nType == GridFieldMoney || c.nType == GridFieldTotalMoney;
+        if (bMoney && !bPrices) continue;
+        shown.push_back(c);
     }
+    AddListColumns(g, shown);
     g.AddKeyField(g.GetFieldIndex("Code"));
 
     auto pTree = std::make_unique<CDLDBTreeCtrl>();

@@ -12,6 +12,7 @@
 #include "grid/ComboBoxMC.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLLookupCombo.h"
+#include "lists/ListColumns.h"
 #include "modules/masterdata/MasterLookupCombos.h"
 #include "platform/base/MessageBox.h"
 #include "resources/ui/BatchChangeFieldResource.h"
@@ -170,20 +171,23 @@ void CMateDetailGrid::SetupColumns()
     ParentFieldList.Add("MateCode");
     ParentFieldValues.Add(CString());
 
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField("MateCode", TranslateText("MateCode"), GridFieldString, kLotColumnWidth, 0, "", 1, 0, 0,
-             nullptr, "");
-    AddField("Lot", TranslateText("Lot"), GridFieldString, kLotColumnWidth, 0, "", 0, 1, 0, nullptr,
-             "");
+    static const ListColumnSpec kLot[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, 1, 1},
+        {"MateCode", "", "MateCode", GridFieldString, kLotColumnWidth, 0, 1},
+        {"Lot", "", "Lot", GridFieldString, kLotColumnWidth, 0, 0, 1}};
+    AddListColumns(*this, kLot);
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
-        AddField("Price", TranslateText("Stock Price"), GridFieldMoney, kLotColumnWidth, 1, "", 0, 0,
-                 0, nullptr, "");
-        AddField("Total", TranslateText("Stock Total"), GridFieldTotalMoney, kLotColumnWidth, 1, "",
-                 0, 0, 0, nullptr, "");
+        static const ListColumnSpec kPrices[] = {
+            {"Price", "", "Stock Price", GridFieldMoney, kLotColumnWidth, 1},
+            {"Total", "", "Stock Total", GridFieldTotalMoney, kLotColumnWidth, 1}};
+        AddListColumns(*this, kPrices);
     }
-    AddField("Notes", TranslateText("Notes"), GridFieldNotes, kLotColumnWidth, 0, "", 0, 1, 0,
-             nullptr, "");
+    AddField({.pszField = "Notes",
+              .pszCaption = "Notes",
+              .nType = GridFieldNotes,
+              .nWidth = kLotColumnWidth,
+              .nEditable = 1});
     AddKeyField(GetFieldIndex("Lot"));
 }
 

@@ -42,44 +42,48 @@ END_MESSAGE_MAP()
 namespace
 {
 
-constexpr PartnerListColumn kCustColumns[] = {
-    {"Code", "ShortName", GridFieldString, 0, ""},
-    {"Name", "Name", GridFieldString, 0, ""},
-    {"TypeCode", "TypeCode", GridFieldString, 0, ""},
-    {"CustType", "CustType", GridFieldString, 0, "CustType.Name"},
-    {"RegionCode", "RegionCode", GridFieldString, 0, ""},
-    {"Region", "Region", GridFieldString, 0, "Region.Name"},
-    {"AreaCode", "AreaCode", GridFieldString, 0, ""},
-    {"Tel1", "Tel", GridFieldString, 0, ""},
-    {"Fax", "Fax", GridFieldString, 0, ""},
-    {"Website", "Website", GridFieldString, 0, ""},
-    {"ContactName", "Contact", GridFieldString, 0, ""},
-    {"HandPhone", "HandPhone", GridFieldString, 0, ""},
-    {"EMail", "EMail", GridFieldString, 0, ""},
-    {"PreBalance", "Cust PreBalance", GridFieldTotalMoney, 1, ""},
-    {"Balance", "Rev Balance", GridFieldTotalMoney, 1, ""},
-    {"InFactBalance", "InFact Balance", GridFieldTotalMoney, 1, "(Cust.Balance-Cust.PreBalance)"},
-    {"EmplName", "Sales", GridFieldString, 0, "Empl.Name"},
-    {"CreateDate", "CreateDate", GridFieldDate, 0, ""}};
+constexpr int kPartnerColumnWidth = 75;
+
+constexpr ListColumnSpec kCustColumns[] = {
+    {"Code", "", "ShortName", GridFieldString, kPartnerColumnWidth},
+    {"Name", "", "Name", GridFieldString, kPartnerColumnWidth},
+    {"TypeCode", "", "TypeCode", GridFieldString, kPartnerColumnWidth},
+    {"CustType", "CustType.Name", "CustType", GridFieldString, kPartnerColumnWidth},
+    {"RegionCode", "", "RegionCode", GridFieldString, kPartnerColumnWidth},
+    {"Region", "Region.Name", "Region", GridFieldString, kPartnerColumnWidth},
+    {"AreaCode", "", "AreaCode", GridFieldString, kPartnerColumnWidth},
+    {"Tel1", "", "Tel", GridFieldString, kPartnerColumnWidth},
+    {"Fax", "", "Fax", GridFieldString, kPartnerColumnWidth},
+    {"Website", "", "Website", GridFieldString, kPartnerColumnWidth},
+    {"ContactName", "", "Contact", GridFieldString, kPartnerColumnWidth},
+    {"HandPhone", "", "HandPhone", GridFieldString, kPartnerColumnWidth},
+    {"EMail", "", "EMail", GridFieldString, kPartnerColumnWidth},
+    {"PreBalance", "", "Cust PreBalance", GridFieldTotalMoney, kPartnerColumnWidth, 1},
+    {"Balance", "", "Rev Balance", GridFieldTotalMoney, kPartnerColumnWidth, 1},
+    {"InFactBalance", "(Cust.Balance-Cust.PreBalance)", "InFact Balance", GridFieldTotalMoney,
+     kPartnerColumnWidth, 1},
+    {"EmplName", "Empl.Name", "Sales", GridFieldString, kPartnerColumnWidth},
+    {"CreateDate", "", "CreateDate", GridFieldDate, kPartnerColumnWidth}};
 
 // No web-site or e-mail column.
-constexpr PartnerListColumn kSuppColumns[] = {
-    {"Code", "ShortName", GridFieldString, 0, ""},
-    {"Name", "Name", GridFieldString, 0, ""},
-    {"TypeCode", "TypeCode", GridFieldString, 0, ""},
-    {"SuppType", "SuppType", GridFieldString, 0, "SuppType.Name"},
-    {"RegionCode", "RegionCode", GridFieldString, 0, ""},
-    {"Region", "Region", GridFieldString, 0, "Region.Name"},
-    {"AreaCode", "AreaCode", GridFieldString, 0, ""},
-    {"Tel1", "Tel", GridFieldString, 0, ""},
-    {"Fax", "Fax", GridFieldString, 0, ""},
-    {"ContactName", "Contact", GridFieldString, 0, ""},
-    {"HandPhone", "HandPhone", GridFieldString, 0, ""},
-    {"PreBalance", "Supp PreBalance", GridFieldTotalMoney, 1, ""},
-    {"Balance", "Pay Balance", GridFieldTotalMoney, 1, ""},
-    {"InFactBalance", "InFact Balance", GridFieldTotalMoney, 1, "(Supp.Balance-Supp.PreBalance)"},
-    {"EmplName", "Purcs", GridFieldString, 0, "Empl.Name"},
-    {"CreateDate", "CreateDate", GridFieldDate, 0, ""}};
+constexpr ListColumnSpec kSuppColumns[] = {
+    {"Code", "", "ShortName", GridFieldString, kPartnerColumnWidth},
+    {"Name", "", "Name", GridFieldString, kPartnerColumnWidth},
+    {"TypeCode", "", "TypeCode", GridFieldString, kPartnerColumnWidth},
+    {"SuppType", "SuppType.Name", "SuppType", GridFieldString, kPartnerColumnWidth},
+    {"RegionCode", "", "RegionCode", GridFieldString, kPartnerColumnWidth},
+    {"Region", "Region.Name", "Region", GridFieldString, kPartnerColumnWidth},
+    {"AreaCode", "", "AreaCode", GridFieldString, kPartnerColumnWidth},
+    {"Tel1", "", "Tel", GridFieldString, kPartnerColumnWidth},
+    {"Fax", "", "Fax", GridFieldString, kPartnerColumnWidth},
+    {"ContactName", "", "Contact", GridFieldString, kPartnerColumnWidth},
+    {"HandPhone", "", "HandPhone", GridFieldString, kPartnerColumnWidth},
+    {"PreBalance", "", "Supp PreBalance", GridFieldTotalMoney, kPartnerColumnWidth, 1},
+    {"Balance", "", "Pay Balance", GridFieldTotalMoney, kPartnerColumnWidth, 1},
+    {"InFactBalance", "(Supp.Balance-Supp.PreBalance)", "InFact Balance", GridFieldTotalMoney,
+     kPartnerColumnWidth, 1},
+    {"EmplName", "Empl.Name", "Purcs", GridFieldString, kPartnerColumnWidth},
+    {"CreateDate", "", "CreateDate", GridFieldDate, kPartnerColumnWidth}};
 
 } // namespace
 
@@ -163,11 +167,10 @@ void CPartnerView::SetupList()
     }
 
     const bool bAmounts = HasAllowment(m_kind.nAllowmentNo, RightsBit::APrice) != 0;
-    for (const PartnerListColumn& c : m_kind.columns)
+    for (const ListColumnSpec& c : m_kind.columns)
     {
         if (c.nType == GridFieldTotalMoney && !bAmounts) continue;
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nAlign, c.pszSqlName, 0,
-                   0, 0, nullptr, "");
+        g.AddField(c);
     }
     g.AddKeyField(g.GetFieldIndex("Code"));
 

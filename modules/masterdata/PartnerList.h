@@ -14,21 +14,9 @@
 #pragma once
 
 #include "lists/BasicListViewEx.h"
+#include "lists/ListColumns.h"
 
 #include <span>
-
-// One column of a partner list. A type 6 column holds a balance and is
-// shown only with the kind's amount right.
-struct PartnerListColumn
-{
-    const char* pszField;
-    const char* pszCaption;
-    int nType;
-    // 0 left, 1 right.
-    int nAlign;
-    // The qualified name filter and sort use; empty for the grid's own.
-    const char* pszSqlName;
-};
 
 // The values in which the customer list and the supplier list differ.
 struct PartnerListKind
@@ -41,7 +29,9 @@ struct PartnerListKind
     const char* pszTitle;
     // The page that edits a row.
     const CRuntimeClass* pEditorClass;
-    std::span<const PartnerListColumn> columns;
+    // A balance column (GridFieldTotalMoney) is shown only with the kind's
+    // amount right.
+    std::span<const ListColumnSpec> columns;
     // The first tree level: the partner type.
     const char* pszTypeCaption;
     const char* pszTypeTable;

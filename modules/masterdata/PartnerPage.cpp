@@ -39,30 +39,25 @@ constexpr MasterCodeColumn kSuppRenames[] = {
     {"PayInitDtl", "SuppCode"}, {"SuppRev", "SuppCode"},   {"InOut", "SuppCode"},
     {"Mate", "LastSuppCode"}};
 
-struct ContactColumn
-{
-    const char* pszField;
-    const char* pszCaption;
-    int nType;
-};
-
-constexpr ContactColumn kContactColumns[] = {{"ContactName", "ContactName", GridFieldString},
-                                             {"Title", "Title", GridFieldString},
-                                             {"OfficeTel", "OfficeTel", GridFieldString},
-                                             {"HandPhone", "HandPhone", GridFieldString},
-                                             {"WebSite", "WebSite", GridFieldString},
-                                             {"EMail", "EMail", GridFieldString},
-                                             {"HomeTel", "HomeTel", GridFieldString},
-                                             {"QQICQ", "QQ/ICQ", GridFieldString},
-                                             {"QQICQName", "QQICQName", GridFieldString},
-                                             {"MSN", "MSN", GridFieldString},
-                                             {"Sex", "Sex", GridFieldString},
-                                             {"Birthday", "Birthday", GridFieldDate},
-                                             {"Intresting", "Intresting", GridFieldString},
-                                             {"Notes", "Notes", GridFieldNotes}};
-
 // The grid's default column width.
 constexpr int kDefaultWidth = 75;
+
+// The contact columns, all saved; a date is picked from a calendar.
+constexpr GridColumnSpec kContactColumns[] = {
+    {"ContactName", "", "ContactName", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"Title", "", "Title", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"OfficeTel", "", "OfficeTel", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"HandPhone", "", "HandPhone", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"WebSite", "", "WebSite", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"EMail", "", "EMail", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"HomeTel", "", "HomeTel", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"QQICQ", "", "QQ/ICQ", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"QQICQName", "", "QQICQName", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"MSN", "", "MSN", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"Sex", "", "Sex", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"Birthday", "", "Birthday", GridFieldDate, kDefaultWidth, 0, 0, 1},
+    {"Intresting", "", "Intresting", GridFieldString, kDefaultWidth, 0, 0, 1},
+    {"Notes", "", "Notes", GridFieldNotes, kDefaultWidth, 0, 0, 1}};
 
 } // namespace
 
@@ -187,27 +182,32 @@ void CPartnerContactGrid::SetupColumns()
     ParentFieldList.Add(m_pszLinkField);
     ParentFieldValues.Add(CString());
 
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField(m_pszLinkField, TranslateText(m_pszLinkField), GridFieldString, 30, 0, "", 1, 0, 0,
-             nullptr, "");
-    for (const ContactColumn& c : kContactColumns)
+    AddField({.pszField = "ID",
+              .pszCaption = "ID",
+              .nType = GridFieldNumber,
+              .nWidth = 30,
+              .nAlign = 1,
+              .nHidden = 1});
+    AddField({.pszField = m_pszLinkField,
+              .pszCaption = m_pszLinkField,
+              .nType = GridFieldString,
+              .nWidth = 30,
+              .nHidden = 1});
+    for (GridColumnSpec c : kContactColumns)
     {
-        CWnd* pEditor = nullptr;
-        int nEditType = GridEditInPlace;
         if (c.nType == GridFieldDate)
         {
             auto* pDate = new CDateTimeMC;
             if (pDate->Create(WS_CHILD | WS_BORDER | WS_TABSTOP | DTS_SHOWNONE, CRect(0, 0, 0, 0),
                               this, kBirthdayEditorId))
             {
-                pEditor = pDate;
-                nEditType = GridEditDate;
+                c.pEditor = pDate;
+                c.nEditType = GridEditDate;
             }
             else
                 delete pDate;
         }
-        AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kDefaultWidth, 0, "", 0, 1,
-                 nEditType, pEditor, "");
+        AddField(c);
     }
     AddKeyField(GetFieldIndex("ContactName"));
 }

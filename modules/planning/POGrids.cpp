@@ -4,6 +4,7 @@
 #include "common/LanguageTable.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLLookupCombo.h"
+#include "lists/ListColumns.h"
 #include "platform/win/res/Menu.h"
 
 namespace
@@ -24,32 +25,6 @@ constexpr const char* kMateQuery =
     "POMate.MateCode = Mate.Code) LEFT JOIN FromType ON Mate.FromType=FromType.Code) GROUP BY "
     "POMate.POCode, POMate.MateCode, FromType.Name, Mate.Name, Mate.Script, Mate.Unit, "
     "Mate.Custom1, Mate.Custom2, Mate.Custom3 ";
-
-struct GridColumn
-{
-    const char* pszField;
-    const char* pszSql;
-    const char* pszCaption; // null: the material's custom label n
-    int nType;
-    int nWidth;
-    int nAlign;
-    int nHidden;
-    int nBound;
-};
-
-void AddColumns(CCustomGrid& g, const GridColumn* pColumns, int nCount)
-{
-    int nCustom = 0;
-    for (int i = 0; i < nCount; ++i)
-    {
-        const GridColumn& c = pColumns[i];
-        const CString strCaption = c.pszCaption
-                                       ? TranslateText(c.pszCaption)
-                                       : TranslateText(GetCustomLabels("Mate", 2, nCustom++));
-        g.AddField(c.pszField, strCaption, c.nType, c.nWidth, c.nAlign, c.pszSql, c.nHidden,
-                   c.nBound, 0, nullptr, "");
-    }
-}
 
 } // namespace
 
@@ -73,7 +48,7 @@ void CPODtlGrid::SetupColumns()
     for (const char* pszKey : {"MateCode", "SaleCode", "TopProdCode", "ParentMateCode"})
         KeyFieldList.Add(pszKey);
 
-    static const GridColumn kHead[] = {
+    static const ListColumnSpec kHead[] = {
         {"ID", "", "ID", GridFieldNumber, 30, 1, 1, 0},
         {"POCode", "", "POCode", GridFieldString, 30, 0, 1, 0},
         {"SaleCode", "", "SaleOrder Or StockupOrder", GridFieldString, kDefaultWidth, 0, 0, 1},
@@ -81,12 +56,11 @@ void CPODtlGrid::SetupColumns()
         {"TopProdCode", "", "TopProdCode", GridFieldString, kDefaultWidth, 0, 0, 1},
         {"ParentMateCode", "", "ParentMateCode", GridFieldString, kDefaultWidth, 0, 0, 1},
     };
-    AddColumns(*this, kHead, 6);
+    AddListColumns(*this, kHead);
     CWnd* pMate = MakeEditor("CMateCombo", kMateComboId);
     if (auto* p = dynamic_cast<CDLLookupCombo*>(pMate)) p->SetDropDownSize(500, 250);
-    AddField("MateCode", TranslateText("MateCode"), GridFieldString, kDefaultWidth, 0, "", 0, 1,
-             pMate ? 4 : 0, pMate, "");
-    static const GridColumn kRest[] = {
+    AddField(LookupColumn("MateCode", "MateCode", kDefaultWidth, pMate));
+    static const ListColumnSpec kRest[] = {
         {"Name", "Mate.Name", "Name", GridFieldString, kDefaultWidth, 0, 0, 0},
         {"Script", "Mate.Script", "Script", GridFieldString, kDefaultWidth, 0, 0, 0},
         {"Unit", "Mate.Unit", "Unit", GridFieldString, kDefaultWidth, 0, 0, 0},
@@ -100,9 +74,8 @@ void CPODtlGrid::SetupColumns()
         {"InFactQty", "", "Producing", GridFieldNumber, kDefaultWidth, 1, 0, 0},
         {"FinishedGood", "", "InFinishedGood", GridFieldNumber, kDefaultWidth, 1, 0, 0},
     };
-    AddColumns(*this, kRest, 11);
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, 0, "Mate.Photo", 1,
-             0, 0, nullptr, "Mate");
+    AddListColumns(*this, kRest);
+    AddField(MatePhotoColumn(kDefaultWidth));
 }
 
 // ------------------------------------------------------------ material list
@@ -134,7 +107,7 @@ void CPOMateDtlGrid::SetupColumns()
     ParentFieldList.Add("POCode");
     ParentFieldValues.Add("");
     KeyFieldList.Add("MateCode");
-    static const GridColumn kColumns[] = {
+    static const ListColumnSpec kColumns[] = {
         {"POCode", "", "POCode", GridFieldString, 30, 0, 1, 0},
         {"MateCode", "", "MateCode", GridFieldString, kDefaultWidth, 0, 0, 0},
         {"Name", "Mate.Name", "Name", GridFieldString, kDefaultWidth, 0, 0, 0},
@@ -146,9 +119,8 @@ void CPOMateDtlGrid::SetupColumns()
         {"FromTypeName", "FromType.Name", "FromTypeName", GridFieldString, kDefaultWidth, 0, 0, 0},
         {"SumOfTotal", "Sum(POMate.Total)", "Qty", GridFieldNumber, kDefaultWidth, 1, 0, 0},
     };
-    AddColumns(*this, kColumns, 10);
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, 0, "Mate.Photo", 1,
-             0, 0, nullptr, "Mate");
+    AddListColumns(*this, kColumns);
+    AddField(MatePhotoColumn(kDefaultWidth));
 }
 
 void CPOMateDtlGrid::OnBuildContextMenu(CMenu* pMenu)

@@ -9,10 +9,13 @@
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
+#include "lists/ListColumns.h"
 #include "lists/ListViewShared.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/framework/CmdUI.h"
 #include "grid/CodeNameDataInputDialog.h"
+
+#include <vector>
 
 namespace
 {
@@ -21,31 +24,16 @@ constexpr int kAlignLeft = 0;
 constexpr int kAlignRight = 1;
 constexpr int kAlignCentred = 2;
 
-struct ListColumn
+// Adds the columns aligned by type: text left, dates centred, the rest
+// right. A null caption key is the material's next custom column.
+void AddColumns(CDLDBGrid& g, std::span<const ListColumnSpec> columns)
 {
-    const char* pszField;
-    const char* pszSql;
-    const char* pszCaption; // null: the material's next custom label
-    int nType;
-    int nWidth;
-};
-
-// Text columns left, dates centred, the rest right.
-void AddColumns(CDLDBGrid& g, const ListColumn* pColumns, size_t nCount)
-{
-    int nCustom = 0;
-    for (size_t i = 0; i < nCount; ++i)
-    {
-        const ListColumn& c = pColumns[i];
-        const CString strCaption = c.pszCaption
-                                       ? TranslateText(c.pszCaption)
-                                       : TranslateText(GetCustomLabels("Mate", 2, nCustom++));
-        const int nAlign = c.nType == GridFieldString ? kAlignLeft
-                           : c.nType == GridFieldDate ? kAlignCentred
-                                                      : kAlignRight;
-        g.AddField(c.pszField, strCaption, c.nType, c.nWidth, nAlign, c.pszSql, 0, 0, 0, nullptr,
-                   "");
-    }
+    std::vector<ListColumnSpec> aligned(columns.begin(), columns.end());
+    for (ListColumnSpec& c : aligned)
+        c.nAlign = c.nType == GridFieldString ? kAlignLeft
+                   : c.nType == GridFieldDate ? kAlignCentred
+                                              : kAlignRight;
+    AddListColumns(g, aligned);
 }
 
 constexpr int S = GridFieldString;
@@ -101,7 +89,7 @@ void CProdRequest::SetupList()
                             0);
     g.SetTitle("Product Request List");
     g.EditorClass = nullptr;
-    static const ListColumn kColumns[] = {
+    static const ListColumnSpec kColumns[] = {
         {"SaleCode", "", "SaleOrder Or StockupOrder", S, 75},
         {"TopProdCode", "", "TopProdCode", S, 75},
         {"ParentMateCode", "", "ParentMateCode", S, 75},
@@ -131,7 +119,7 @@ void CProdRequest::SetupList()
         {"LocateSrc", "", "LocateSrc", N, 75},
         {"NeedToAdd", "", "Need To Produce Qty", N, 75},
     };
-    AddColumns(g, kColumns, std::size(kColumns));
+    AddColumns(g, kColumns);
     g.AddKeyField(g.GetFieldIndex("SaleCode"));
 }
 
@@ -157,7 +145,7 @@ void CMateRequest::SetupList()
     g.TableName = "MateRequest";
     g.SetTitle("Material Request List");
     g.EditorClass = nullptr;
-    static const ListColumn kColumns[] = {
+    static const ListColumnSpec kColumns[] = {
         {"SaleCode", "", "SaleOrder Or StockupOrder", S, 75},
         {"POCode", "", "POCode", S, 75},
         {"TopProdCode", "", "TopProdCode", S, 75},
@@ -192,7 +180,7 @@ void CMateRequest::SetupList()
         {"LastSuppCode", "Mate.LastSuppCode", "LastSupp", S, 75},
         {"LastPurcPrice", "Mate.LastPurcPrice", "LastPurcPrice", GridFieldMoney, 75},
     };
-    AddColumns(g, kColumns, std::size(kColumns));
+    AddColumns(g, kColumns);
     g.AddKeyField(g.GetFieldIndex("SaleCode"));
 
     auto pTree = std::make_unique<CDLDBTreeCtrl>();
@@ -290,7 +278,7 @@ void CStockLimitList::SetupList()
     g.TypeCondition = k.pszTypeCond;
     g.ExtraCondition.Format("%s>0", k.pszDiffExpr);
     g.EditorClass = SetupPageKind();
-    const ListColumn columns[] = {
+    const ListColumnSpec columns[] = {
         {"MateCode", "", "Goods Code", S, 75},
         {"Name", "Mate.Name", "Name", S, 75},
         {"Script", "Mate.Script", "Script", S, 75},
@@ -302,7 +290,7 @@ void CStockLimitList::SetupList()
         {"OnHandInMainStock", "", "OnHand In Main Stock", N, 75},
         {k.pszDiffField, k.pszDiffExpr, k.pszDiffField, N, 75},
     };
-    AddColumns(g, columns, std::size(columns));
+    AddColumns(g, columns);
     g.AddKeyField(g.GetFieldIndex("MateCode"));
 }
 

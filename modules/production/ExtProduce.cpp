@@ -18,14 +18,13 @@
 #include "modules/production/ExtProduceGrids.h"
 #include "modules/production/ProduceOrder.h"
 #include "modules/production/ProduceOrderGrids.h"
+#include "modules/production/ProductionPageKinds.h"
 #include "pages/PageEditorSteps.h"
 #include "pages/PageListStop.h"
 #include "pages/PageListTransmit.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
-#include "posting/CheckDispatch.h"
-#include "posting/ProduceOrderCheck.h"
 #include "transmit/ProductionCommand.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintButton.h"
@@ -78,10 +77,11 @@ END_MESSAGE_MAP()
 CExtProduceDlg::CExtProduceDlg()
 {
     m_strTableName = "ProduceOrder";
-    m_strFormTitle = "ExtProduce";
+    const PageKind& k = ExtProduceKind();
+    m_strFormTitle = k.pszFormTitle;
     m_strTitle = "ExtProduce";
-    m_nRightsByte = RightsByte::ExtProduce;
-    m_pfnCheck = GetCheckRoutine(RightsByte::ExtProduce);
+    m_nRightsByte = k.nModuleID;
+    m_pfnCheck = k.pfnCheck;
 }
 
 int CExtProduceDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -96,7 +96,7 @@ int CExtProduceDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
     // A page-kind row that names no routine keeps the outsourcing order's.
-    if (!m_pfnCheck) m_pfnCheck = GetCheckRoutine(RightsByte::ExtProduce);
+    if (!m_pfnCheck) m_pfnCheck = ExtProduceKind().pfnCheck;
     // The outside firm is a supplier of type 2; a layout that puts another
     // lookup on 256 keeps that lookup's list.
     const CRuntimeClass* pSupp = GetRuntimeClassByName("CSuppCombo");
@@ -271,13 +271,13 @@ END_MESSAGE_MAP()
 
 CExtProduceView::CExtProduceView()
 {
-    SetAllowmentNo(RightsByte::ExtProduce);
+    SetAllowmentNo(ExtProduceKind().nModuleID);
 }
 
 void CExtProduceView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    const UINT nState = HasAllowment(RightsByte::ExtProduce, RightsBit::Edit) ? 0 : MF_GRAYED;
+    const UINT nState = HasAllowment(ExtProduceKind().nModuleID, RightsBit::Edit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_EXT_PRODUCE_TAKE_MATE,
                       TranslateText("Generate ExtTakeMate"));
@@ -290,40 +290,22 @@ void CExtProduceView::BuildContextMenu(CMenu* pMenu)
 
 int CExtProduceView::CheckPage(LPCTSTR, const CString& strCode, int nFlag)
 {
-    return CheckExtProduce("ProduceOrder", strCode, nFlag);
+    return ExtProduceKind().pfnCheck("ProduceOrder", strCode, nFlag);
 }
 
 void CExtProduceView::SetupList()
 {
-    CDLDBGrid& g = *m_pGrid;
-    g.SQLText = "Select ProduceOrder.*, Supp.Name As ExtSuppName From (ProduceOrder Left Join Supp "
-                "On ProduceOrder.WorkroomCode=Supp.Code)";
-    g.TableName = "ProduceOrder";
-    g.EditorClass = SetupPageKind();
-    static const ListColumnSpec kColumns[] = {
-        // Wider than 30 px, so that "Finished" and "Stoped" are read whole.
-        {"Checked", "", "CurState", GridField3State, 60, 2},
-        {"Code", "", "PageCode", GridFieldString, 75, 0},
-        {"ExtSuppName", "Supp.Name", "ExtSupp", GridFieldString, 75, 0},
-        {"POCode", "", "Relate Produce Plan", GridFieldString, 75, 0},
-        {"BeginDate", "", "Begin Date", GridFieldDate, 75, 2},
-        {"EndDate", "", "End Date", GridFieldDate, 75, 2},
-        {"Notes", "", "Notes", GridFieldNotes, 75, 0},
-        {"CreateDate", "", "CreateDate", GridFieldDate, 75, 0},
-    };
-    AddListColumns(g, kColumns);
-    g.AddKeyField(g.GetFieldIndex("Code"));
+    SetupProduceOrderList(*this, ExtProduceKind());
 }
 
 const CRuntimeClass* CExtProduceView::SetupPageKind()
 {
-    return FilterPageKind(*this, "ExtProduce List", ProduceOrderTypeCode::ExtProduce,
-                          RUNTIME_CLASS(CExtProduceDlg));
+    return FilterProduceOrderKind(*this, ExtProduceKind());
 }
 
 BOOL CExtProduceView::MayChange() const
 {
-    if (HasAllowment(RightsByte::ExtProduce, RightsBit::Edit)) return TRUE;
+    if (HasAllowment(ExtProduceKind().nModuleID, RightsBit::Edit)) return TRUE;
     AfxMessageBox(TranslateText("You need the right 'ExtProduce: Edit' for this command!"),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
@@ -331,7 +313,7 @@ BOOL CExtProduceView::MayChange() const
 
 void CExtProduceView::OnUpdateCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(RightsByte::ExtProduce, RightsBit::Edit) ? TRUE : FALSE);
+    pCmdUI->Enable(HasAllowment(ExtProduceKind().nModuleID, RightsBit::Edit) ? TRUE : FALSE);
 }
 
 void CExtProduceView::OnGenerateTakeMate()

@@ -7,6 +7,7 @@
 #include "common/business/LotRule.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLLookupCombo.h"
+#include "lists/ListColumns.h"
 #include "platform/base/MessageBox.h"
 
 namespace
@@ -62,8 +63,12 @@ void CExtProduceDtlGrid::SetupColumns()
 
     auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nSaved)
     {
-        AddField(pszField, TranslateText(pszCaption), GridFieldString, kExtColWidth, 0, pszSql, 0,
-                 nSaved, 0, nullptr, "");
+        AddField({.pszField = pszField,
+                  .pszFullName = pszSql,
+                  .pszCaption = pszCaption,
+                  .nType = GridFieldString,
+                  .nWidth = kExtColWidth,
+                  .nEditable = nSaved});
     };
     // A column edited through a lookup; typed into when the lookup's class
     // is not linked.
@@ -72,18 +77,12 @@ void CExtProduceDtlGrid::SetupColumns()
     {
         CWnd* pEditor = MakeEditor(pszClass, nID);
         if (auto* p = dynamic_cast<CDLLookupCombo*>(pEditor)) p->SetDropDownSize(nWidth, nHeight);
-        AddField(pszField, TranslateText(pszCaption), GridFieldString, kExtColWidth, 0, "", 0, 1,
-                 pEditor ? 4 : 0, pEditor, "");
+        AddField(LookupColumn(pszField, pszCaption, kExtColWidth, pEditor));
     };
-    auto number =
-        [this](LPCTSTR pszField, LPCTSTR pszCaption, int nType, LPCTSTR pszSql, int nSaved)
-    {
-        AddField(pszField, TranslateText(pszCaption), nType, kExtColWidth, 1, pszSql, 0, nSaved, 0,
-                 nullptr, "");
-    };
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField("ProduceOrderCode", TranslateText("Produce Order Code"), GridFieldString, 30, 0, "", 1,
-             0, 0, nullptr, "");
+    static const ListColumnSpec kKeys[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, 1, 1},
+        {"ProduceOrderCode", "", "Produce Order Code", GridFieldString, 30, 0, 1}};
+    AddListColumns(*this, kKeys);
     text("SaleCode", "SaleOrder Or StockupOrder", "", 1);
     text("Cust", "Cust", "Sale.CustCode", 0);
     text("TopProdCode", "TopProdCode", "", 1);
@@ -92,21 +91,18 @@ void CExtProduceDtlGrid::SetupColumns()
     text("Name", "Name", "Mate.Name", 0);
     text("Script", "Script", "Mate.Script", 0);
     text("Unit", "Unit", "Mate.Unit", 0);
-    // The three custom-label columns of the materials, out of sight at 1 px.
-    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
-    for (int n = 0; n < 3; ++n)
-        AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1, 0,
-                 (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
+    AddMateCustomColumns(*this);
     lookup("Lot", "Lot", "CLotCombo", kExtLotComboId, 400, 200);
     lookup("WP", "WP", "CWorkProcedureCombo", kExtWPComboId, 400, 200);
-    number("Qty", "Qty", GridFieldNumber, "", 1);
-    number("Price", "ProducePrice", GridFieldMoney, "", 1);
-    number("SubTotal", "SubTotal", GridFieldTotalMoney,
-           "(ProduceOrderDtl.Price*ProduceOrderDtl.Qty)", 0);
-    number("InfactQty", "InFinishedGood", GridFieldNumber, "", 0);
-    number("InfactBad", "InFinishedBad", GridFieldNumber, "", 0);
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kExtColWidth, 0, "Mate.Photo", 1,
-             0, 0, nullptr, "Mate");
+    static const ListColumnSpec kNumbers[] = {
+        {"Qty", "", "Qty", GridFieldNumber, kExtColWidth, 1, 0, 1},
+        {"Price", "", "ProducePrice", GridFieldMoney, kExtColWidth, 1, 0, 1},
+        {"SubTotal", "(ProduceOrderDtl.Price*ProduceOrderDtl.Qty)", "SubTotal", GridFieldTotalMoney,
+         kExtColWidth, 1},
+        {"InfactQty", "", "InFinishedGood", GridFieldNumber, kExtColWidth, 1},
+        {"InfactBad", "", "InFinishedBad", GridFieldNumber, kExtColWidth, 1}};
+    AddListColumns(*this, kNumbers);
+    AddField(MatePhotoColumn(kExtColWidth));
 }
 
 BOOL CExtProduceDtlGrid::CanWriteRow(int nRow)

@@ -7,6 +7,7 @@
 #include "common/business/RecordCopy.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLLookupCombo.h"
+#include "lists/ListColumns.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/SqlQuote.h"
@@ -82,18 +83,22 @@ void CProdDtlGrid::SetupColumns()
     {
         const bool bNumber = nType == GridFieldNumber || nType == GridFieldDouble ||
                              nType == GridFieldMoney || nType == GridFieldTotalMoney;
-        AddField(pszField, strCaption, nType, nWidth, bNumber ? 1 : 0, pszSql, nHidden, nEditable,
-                 0, nullptr, "");
+        AddField({.pszField = pszField,
+                  .pszFullName = pszSql,
+                  .nType = nType,
+                  .nWidth = nWidth,
+                  .nAlign = bNumber ? 1 : 0,
+                  .nHidden = nHidden,
+                  .nEditable = nEditable},
+                 strCaption);
     };
     add("ID", TranslateText("ID"), GridFieldNumber, 30, "", 1, 0);
     add("ProdCode", TranslateText("ProdCode"), GridFieldString, 30, "", 1, 0);
     CWnd* pWP = MakeEditor("CWorkProcedureCombo", kBomWPComboId);
     if (auto* pCombo = dynamic_cast<CDLLookupCombo*>(pWP)) pCombo->SetDropDownSize(500, 250);
-    AddField("WP", TranslateText("WP"), GridFieldString, kGridWidth, 0, "", 0, 1, pWP ? 4 : 0, pWP,
-             "");
-    CWnd* pMate = MakeEditor("CMateCombo", kBomMateComboId);
-    AddField("MateCode", TranslateText("MateCode"), GridFieldString, kGridWidth, 0, "", 0, 1,
-             pMate ? 4 : 0, pMate, "");
+    AddField(LookupColumn("WP", "WP", kGridWidth, pWP));
+    AddField(LookupColumn("MateCode", "MateCode", kGridWidth,
+                          MakeEditor("CMateCombo", kBomMateComboId)));
     add("Name", TranslateText("Material Name"), GridFieldString, kGridWidth, "Mate.Name", 0, 0);
     add("Script", TranslateText("Script"), GridFieldString, kGridWidth, "Mate.Script", 0, 0);
     add("Unit", TranslateText("Unit"), GridFieldString, kGridWidth, "Mate.Unit", 0, 0);
@@ -111,8 +116,7 @@ void CProdDtlGrid::SetupColumns()
             TranslateText(GetCustomLabels("Bom", 0, n)), GridFieldString, 1, "", 0, 1);
     add("LastSuppCode", TranslateText("Supp"), GridFieldString, kGridWidth, "Mate.LastSuppCode", 0,
         0);
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kGridWidth, 0, "Mate.Photo", 1, 0,
-             0, nullptr, "Mate");
+    AddField(MatePhotoColumn(kGridWidth));
     add("Price", TranslateText("Cost Price"), GridFieldMoney, kGridWidth, "Mate.Price", nCostHidden,
         0);
     add("InFactSubTotal", TranslateText("Cost SubTotal"), GridFieldTotalMoney, kGridWidth,
@@ -223,18 +227,22 @@ void CProdLotGrid::SetupColumns()
     ParentFieldList.Add("MateCode");
     ParentFieldValues.Add("");
     KeyFieldList.Add("Lot");
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField("MateCode", TranslateText("MateCode"), GridFieldString, kGridWidth, 0, "", 1, 0, 0,
-             nullptr, "");
-    AddField("Lot", TranslateText("Lot"), GridFieldString, kGridWidth, 0, "", 0, 1, 0, nullptr, "");
+    static const ListColumnSpec kLot[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, 1, 1},
+        {"MateCode", "", "MateCode", GridFieldString, kGridWidth, 0, 1},
+        {"Lot", "", "Lot", GridFieldString, kGridWidth, 0, 0, 1}};
+    AddListColumns(*this, kLot);
     if (MayAddPrices())
     {
-        AddField("Price", TranslateText("Stock Price"), GridFieldMoney, kGridWidth, 1, "", 0, 0, 0,
-                 nullptr, "");
-        AddField("Total", TranslateText("Stock Total"), GridFieldTotalMoney, kGridWidth, 1, "", 0,
-                 0, 0, nullptr, "");
+        static const ListColumnSpec kPrices[] = {
+            {"Price", "", "Stock Price", GridFieldMoney, kGridWidth, 1},
+            {"Total", "", "Stock Total", GridFieldTotalMoney, kGridWidth, 1}};
+        AddListColumns(*this, kPrices);
     }
-    AddField("Notes", TranslateText("Notes"), GridFieldNotes, kGridWidth, 0, "", 0, 1, 0, nullptr,
-             "");
+    AddField({.pszField = "Notes",
+              .pszCaption = "Notes",
+              .nType = GridFieldNotes,
+              .nWidth = kGridWidth,
+              .nEditable = 1});
     SetReadOnly(FALSE);
 }

@@ -4,6 +4,7 @@
 #include "common/LanguageTable.h"
 #include "common/Rights.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 
 namespace
 {
@@ -18,34 +19,29 @@ constexpr const char* kQuery =
     "ProduceFinishDtl.SaleCode=Sale.Code) INNER JOIN ProduceOrder ON ProduceOrder.Code = "
     "ProduceFinishDtl.ProduceOrderCode)  LEFT JOIN Mate ON ProduceFinishDtl.MateCode = Mate.Code";
 
-struct Column
-{
-    const char* pszField;
-    const char* pszCaption;
-    int nType;
-    int nAlign;
-    const char* pszSql;
-};
+constexpr int kFinishColumnWidth = 75;
 
-constexpr Column kColumns[] = {
-    {"Checked", "CurState", GridField3State, kAlignLeft, ""},
-    {"SaleCode", "SaleOrder Or StockupOrder", GridFieldString, kAlignLeft, ""},
-    {"CustCode", "Cust", GridFieldString, kAlignLeft, "Sale.CustCode"},
-    {"POCode", "POCode", GridFieldString, kAlignLeft, "ProduceOrder.POCode"},
-    {"ProduceOrderCode", "ProduceOrderCode", GridFieldString, kAlignLeft, ""},
-    {"MateCode", "ProduceMateCode", GridFieldString, kAlignLeft, "ProduceFinishDtl.MateCode"},
-    {"ProduceMateName", "ProduceMateName", GridFieldString, kAlignLeft, "Mate.Name"},
-    {"Script", "Script", GridFieldString, kAlignLeft, "Mate.Script"},
-    {"Lot", "Lot", GridFieldString, kAlignLeft, "ProduceFinishDtl.Lot"},
-    {"WP", "WP", GridFieldString, kAlignLeft, ""},
-    {"Workroom", "Workroom", GridFieldString, kAlignLeft, ""},
-    {"Extsupp", "ExtSupp", GridFieldString, kAlignLeft, ""},
-    {"BeginDate", "BeginDate", GridFieldDate, kAlignCentred, ""},
-    {"FinishDate", "FinishDate", GridFieldDate, kAlignCentred, ""},
-    {"ToProduceQty", "ToProduceQty", GridFieldNumber, kAlignRight, ""},
-    {"InFactFinishDate", "InFactFinishDate", GridFieldDate, kAlignCentred, ""},
-    {"FinishedGood", "FinishedGood", GridFieldNumber, kAlignRight, ""},
-    {"FinishedBad", "FinishedBad", GridFieldNumber, kAlignRight, ""}};
+constexpr ListColumnSpec kColumns[] = {
+    {"Checked", "", "CurState", GridField3State, kFinishColumnWidth, kAlignLeft},
+    {"SaleCode", "", "SaleOrder Or StockupOrder", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"CustCode", "Sale.CustCode", "Cust", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"POCode", "ProduceOrder.POCode", "POCode", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"ProduceOrderCode", "", "ProduceOrderCode", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"MateCode", "ProduceFinishDtl.MateCode", "ProduceMateCode", GridFieldString,
+     kFinishColumnWidth, kAlignLeft},
+    {"ProduceMateName", "Mate.Name", "ProduceMateName", GridFieldString, kFinishColumnWidth,
+     kAlignLeft},
+    {"Script", "Mate.Script", "Script", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"Lot", "ProduceFinishDtl.Lot", "Lot", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"WP", "", "WP", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"Workroom", "", "Workroom", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"Extsupp", "", "ExtSupp", GridFieldString, kFinishColumnWidth, kAlignLeft},
+    {"BeginDate", "", "BeginDate", GridFieldDate, kFinishColumnWidth, kAlignCentred},
+    {"FinishDate", "", "FinishDate", GridFieldDate, kFinishColumnWidth, kAlignCentred},
+    {"ToProduceQty", "", "ToProduceQty", GridFieldNumber, kFinishColumnWidth, kAlignRight},
+    {"InFactFinishDate", "", "InFactFinishDate", GridFieldDate, kFinishColumnWidth, kAlignCentred},
+    {"FinishedGood", "", "FinishedGood", GridFieldNumber, kFinishColumnWidth, kAlignRight},
+    {"FinishedBad", "", "FinishedBad", GridFieldNumber, kFinishColumnWidth, kAlignRight}};
 
 } // namespace
 
@@ -81,9 +77,7 @@ void CProduceFinishDtlView::SetupList()
     g.OrderBy = "ProduceFinishDtl.ID,ProduceFinishDtl.Checked,ProduceOrder.POCode,"
                 "ProduceFinishDtl.ProduceOrderCode,ProduceFinishDtl.MateCode,ProduceFinishDtl.WP";
     g.EditorClass = SetupPageKind();
-    for (const Column& c : kColumns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nAlign, c.pszSql, 0, 0,
-                   0, nullptr, "");
+    AddListColumns(g, kColumns);
     // One completion row by its identity column; nothing addresses rows by
     // it, since the list neither edits nor deletes.
     g.KeyFieldList.Add("ID");

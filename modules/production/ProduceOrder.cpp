@@ -15,6 +15,7 @@
 #include "grid/LookupCombos.h"
 #include "lists/ListColumns.h"
 #include "modules/production/ProduceOrderGrids.h"
+#include "modules/production/ProductionPageKinds.h"
 #include "pages/PageEditorSteps.h"
 #include "pages/PageListStop.h"
 #include "pages/PageListTransmit.h"
@@ -22,8 +23,6 @@
 #include "platform/data/SqlQuote.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
-#include "posting/CheckDispatch.h"
-#include "posting/ProduceOrderCheck.h"
 #include "transmit/ProductionCommand.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintButton.h"
@@ -32,7 +31,6 @@
 namespace
 {
 
-constexpr int kModuleID = 29;
 constexpr UINT kFinishButtonId = 258;
 constexpr UINT kUnfinishButtonId = 259;
 
@@ -73,9 +71,10 @@ END_MESSAGE_MAP()
 CProduceOrderDlg::CProduceOrderDlg()
 {
     m_strTableName = "ProduceOrder";
-    m_strFormTitle = "Produce Order";
-    m_nRightsByte = kModuleID;
-    m_pfnCheck = GetCheckRoutine(kModuleID);
+    const PageKind& k = ProduceOrderKind();
+    m_strFormTitle = k.pszFormTitle;
+    m_nRightsByte = k.nModuleID;
+    m_pfnCheck = k.pfnCheck;
 }
 
 int CProduceOrderDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -90,7 +89,7 @@ int CProduceOrderDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
     // A page-kind row that names no routine keeps the produce order's.
-    if (!m_pfnCheck) m_pfnCheck = GetCheckRoutine(kModuleID);
+    if (!m_pfnCheck) m_pfnCheck = ProduceOrderKind().pfnCheck;
     RefillPageEmployees(*this, kProduceOrderEmplCtrlId);
     return 0;
 }
@@ -242,15 +241,31 @@ ON_UPDATE_COMMAND_UI(ID_PRODUCE_ORDER_TO_PRODUCE_IN, OnUpdateCommand)
 ON_UPDATE_COMMAND_UI(ID_PRODUCE_ORDER_TAKE_MATE, OnUpdateCommand)
 END_MESSAGE_MAP()
 
+void SetupProduceOrderList(CBasicPageViewEx& v, const PageKind& kind)
+{
+    CDLDBGrid& g = *v.GetGrid();
+    g.SQLText = kind.pszListSql;
+    g.TableName = "ProduceOrder";
+    g.EditorClass = v.SetupPageKind();
+    AddListColumns(g, kind.columns);
+    g.AddKeyField(g.GetFieldIndex("Code"));
+}
+
+const CRuntimeClass* FilterProduceOrderKind(CBasicPageViewEx& v, const PageKind& kind)
+{
+    return FilterPageKind(v, kind.pszListTitle, kind.nTypeCode,
+                          GetRuntimeClassByName(kind.pszEditor));
+}
+
 CProduceOrderView::CProduceOrderView()
 {
-    SetAllowmentNo(RightsByte::ProduceOrder);
+    SetAllowmentNo(ProduceOrderKind().nModuleID);
 }
 
 void CProduceOrderView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    const UINT nState = HasAllowment(RightsByte::ProduceOrder, RightsBit::Edit) ? 0 : MF_GRAYED;
+    const UINT nState = HasAllowment(ProduceOrderKind().nModuleID, RightsBit::Edit) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_PRODUCE_ORDER_STOP_EXECUTE,
                       TranslateText("Stop Execute"));
@@ -263,39 +278,22 @@ void CProduceOrderView::BuildContextMenu(CMenu* pMenu)
 
 int CProduceOrderView::CheckPage(LPCTSTR, const CString& strCode, int nFlag)
 {
-    return CheckProduceOrder("ProduceOrder", strCode, nFlag);
+    return ProduceOrderKind().pfnCheck("ProduceOrder", strCode, nFlag);
 }
 
 void CProduceOrderView::SetupList()
 {
-    CDLDBGrid& g = *m_pGrid;
-    g.SQLText = "Select ProduceOrder.*, StockWorkroom.Name As WorkRoomName From ProduceOrder Left "
-                "Join StockWorkroom On ProduceOrder.WorkroomCode=StockWorkroom.Code";
-    g.TableName = "ProduceOrder";
-    g.EditorClass = SetupPageKind();
-    static const ListColumnSpec kColumns[] = {
-        // Wider than 30 px, so that "Finished" and "Stoped" are read whole.
-        {"Checked", "", "CurState", GridField3State, 60, 2},
-        {"Code", "", "PageCode", GridFieldString, 75, 0},
-        {"BeginDate", "", "BeginDate", GridFieldDate, 75, 2},
-        {"EndDate", "", "End Date", GridFieldDate, 75, 2},
-        {"POCode", "", "Relate Produce Plan", GridFieldString, 75, 0},
-        {"Notes", "", "Notes", GridFieldNotes, 75, 0},
-        {"CreateDate", "", "CreateDate", GridFieldDate, 75, 0},
-    };
-    AddListColumns(g, kColumns);
-    g.AddKeyField(g.GetFieldIndex("Code"));
+    SetupProduceOrderList(*this, ProduceOrderKind());
 }
 
 const CRuntimeClass* CProduceOrderView::SetupPageKind()
 {
-    return FilterPageKind(*this, "Produce Order List", ProduceOrderTypeCode::ProduceOrder,
-                          RUNTIME_CLASS(CProduceOrderDlg));
+    return FilterProduceOrderKind(*this, ProduceOrderKind());
 }
 
 BOOL CProduceOrderView::MayChange() const
 {
-    if (HasAllowment(RightsByte::ProduceOrder, RightsBit::Edit)) return TRUE;
+    if (HasAllowment(ProduceOrderKind().nModuleID, RightsBit::Edit)) return TRUE;
     AfxMessageBox(TranslateText("You need the right 'Produce Order: Edit' for this command!"),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
@@ -303,7 +301,7 @@ BOOL CProduceOrderView::MayChange() const
 
 void CProduceOrderView::OnUpdateCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(RightsByte::ProduceOrder, RightsBit::Edit) ? TRUE : FALSE);
+    pCmdUI->Enable(HasAllowment(ProduceOrderKind().nModuleID, RightsBit::Edit) ? TRUE : FALSE);
 }
 
 void CProduceOrderView::OnStopExecute()

@@ -20,6 +20,7 @@
 
 class CCmdUI;
 class IMadePageOpener;
+struct PageKind;
 
 constexpr UINT kProduceOrderDtlGridId = 201;
 constexpr UINT kProduceMateGridId = 202;
@@ -66,6 +67,13 @@ private:
     // grid writes committed cells at once, which clears its own mark.
     BOOL m_bLinesEdited = FALSE;
 };
+
+// A list of ProduceOrder pages of one kind (ProductionPageKinds.h), set up
+// from its row: the query, the editor with the title and type filter
+// (v's SetupPageKind), the columns and the key "Code".
+void SetupProduceOrderList(CBasicPageViewEx& v, const PageKind& kind);
+// The row's title and type filter on v; returns the row's editor.
+const CRuntimeClass* FilterProduceOrderKind(CBasicPageViewEx& v, const PageKind& kind);
 
 class CProduceOrderView : public CBasicPageViewEx
 {

@@ -4,6 +4,7 @@
 #include "common/LanguageTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLTreeListWnd.h"
+#include "lists/ListColumns.h"
 
 namespace
 {
@@ -12,23 +13,6 @@ constexpr int kWidth = 75; // the grid's default column width
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
 constexpr int kCentred = 2;
-
-struct LookupColumn
-{
-    const char* pszField;
-    const char* pszFullName;
-    const char* pszCaption;
-    int nType;
-    int nAlign;
-    int bHidden;
-};
-
-template <size_t N> void AddColumns(CDLDBGrid& g, const LookupColumn (&columns)[N])
-{
-    for (const LookupColumn& c : columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kWidth, c.nAlign,
-                   c.pszFullName, c.bHidden, 0, 0, nullptr, "");
-}
 
 CRuntimeClass* ProduceOrderEditor()
 {
@@ -65,17 +49,17 @@ CDLTreeListWnd* CProduceOrderCombo::CreateDropDown()
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     pWnd->AddTypeCode(0, FALSE);
     g.EditorClass = ProduceOrderEditor();
-    static const LookupColumn columns[] = {
-        {"Code", "", "PageCode", GridFieldString, kLeft, 0},
-        {"BeginDate", "", "BeginDate", GridFieldDate, kCentred, 0},
-        {"EndDate", "", "EndDate", GridFieldDate, kCentred, 0},
-        {"MateCode", "ProduceOrderDtl.MateCode", "MateCode", GridFieldString, kLeft, 0},
-        {"Name", "Mate.Name", "MateName", GridFieldString, kLeft, 0},
-        {"Script", "Mate.Script", "Script", GridFieldString, kLeft, 0},
-        {"Unit", "Mate.Unit", "Unit", GridFieldString, kLeft, 0},
-        {"Lot", "ProduceOrderDtl.Lot", "Lot", GridFieldString, kLeft, 0},
-        {"Qty", "ProduceOrderDtl.Qty", "Qty", GridFieldNumber, kRight, 0}};
-    AddColumns(g, columns);
+    static const ListColumnSpec columns[] = {
+        {"Code", "", "PageCode", GridFieldString, kWidth, kLeft},
+        {"BeginDate", "", "BeginDate", GridFieldDate, kWidth, kCentred},
+        {"EndDate", "", "EndDate", GridFieldDate, kWidth, kCentred},
+        {"MateCode", "ProduceOrderDtl.MateCode", "MateCode", GridFieldString, kWidth, kLeft},
+        {"Name", "Mate.Name", "MateName", GridFieldString, kWidth, kLeft},
+        {"Script", "Mate.Script", "Script", GridFieldString, kWidth, kLeft},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, kWidth, kLeft},
+        {"Lot", "ProduceOrderDtl.Lot", "Lot", GridFieldString, kWidth, kLeft},
+        {"Qty", "ProduceOrderDtl.Qty", "Qty", GridFieldNumber, kWidth, kRight}};
+    AddListColumns(g, columns);
     g.AddKeyField(0);
     g.NameColumn = 0;
     return pWnd;
@@ -102,14 +86,14 @@ void CProduceOrderDtlCombo::SetupDropDown()
                "ProduceOrderDtl.Lot=MateLot.Lot ");
     SetListCondition(" ProduceOrderCode='' ");
     SetEditViewClass(ProduceOrderEditor());
-    static const LookupColumn columns[] = {
-        {"MateCode", "", "MateCode", GridFieldString, kLeft, 0},
-        {"Name", "Mate.Name", "MateName", GridFieldString, kLeft, 0},
-        {"Script", "Mate.Script", "Script", GridFieldString, kLeft, 0},
-        {"Unit", "Mate.Unit", "Unit", GridFieldString, kLeft, 0},
-        {"Lot", "", "Lot", GridFieldString, kLeft, 0},
-        {"Qty", "", "Qty", GridFieldNumber, kRight, 0}};
-    AddColumns(*pGrid, columns);
+    static const ListColumnSpec columns[] = {
+        {"MateCode", "", "MateCode", GridFieldString, kWidth, kLeft},
+        {"Name", "Mate.Name", "MateName", GridFieldString, kWidth, kLeft},
+        {"Script", "Mate.Script", "Script", GridFieldString, kWidth, kLeft},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, kWidth, kLeft},
+        {"Lot", "", "Lot", GridFieldString, kWidth, kLeft},
+        {"Qty", "", "Qty", GridFieldNumber, kWidth, kRight}};
+    AddListColumns(*pGrid, columns);
     AddListKeyField(0);
     SetListGridOption(0);
 }
@@ -131,12 +115,12 @@ CDLTreeListWnd* CProdWPCombo::CreateDropDown()
     // The editing grid fills the link with the edited row's material.
     g.ParentFieldList.Add("MateCode");
     g.ParentFieldValues.Add("");
-    static const LookupColumn columns[] = {
-        {"MateCode", "Mate.Code", "MateCode", GridFieldString, kLeft, 1},
-        {"WP", "WPListDtl.WP", "WorkProcedureShort", GridFieldString, kLeft, 0},
-        {"Name", "WorkProcedure.Name", "Name", GridFieldString, kLeft, 0},
-        {"Notes", "WorkProcedure.Notes", "Notes", GridFieldNotes, kLeft, 0}};
-    AddColumns(g, columns);
+    static const ListColumnSpec columns[] = {
+        {"MateCode", "Mate.Code", "MateCode", GridFieldString, kWidth, kLeft, 1},
+        {"WP", "WPListDtl.WP", "WorkProcedureShort", GridFieldString, kWidth, kLeft},
+        {"Name", "WorkProcedure.Name", "Name", GridFieldString, kWidth, kLeft},
+        {"Notes", "WorkProcedure.Notes", "Notes", GridFieldNotes, kWidth, kLeft}};
+    AddListColumns(g, columns);
     g.AddKeyField(g.GetFieldIndex("WP"));
     g.NameColumn = 1;
     return pWnd;

@@ -5,6 +5,7 @@
 #include "common/business/RecordCopy.h"
 #include "common/business/LotRule.h"
 #include "grid/DLLookupCombo.h"
+#include "lists/ListColumns.h"
 #include "modules/production/ProduceWPGrid.h"
 #include "modules/production/WPCommands.h"
 #include "platform/win/framework/CmdUI.h"
@@ -35,15 +36,6 @@ constexpr const char* kMateQuery =
     "JOIN FromType ON Mate.FromType=FromType.Code  Group by ProduceMate.ProduceOrderCode, "
     "ProduceMate.MateCode, FromType.Name, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
     "Mate.Custom2, Mate.Custom3 ";
-
-// The three custom-label columns of the materials, out of sight at 1 px.
-void AddMateCustomColumns(CDLDBGrid& g)
-{
-    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
-    for (int n = 0; n < 3; ++n)
-        g.AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1, 0,
-                   (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
-}
 
 } // namespace
 
@@ -77,42 +69,42 @@ void CProduceOrderDtlGrid::SetupColumns()
 
     auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nEdited)
     {
-        AddField(pszField, TranslateText(pszCaption), GridFieldString, kColWidth, 0, pszSql, 0,
-                 nEdited, 0, nullptr, "");
+        AddField({.pszField = pszField,
+                  .pszFullName = pszSql,
+                  .pszCaption = pszCaption,
+                  .nType = GridFieldString,
+                  .nWidth = kColWidth,
+                  .nEditable = nEdited});
     };
-    auto lookup = [this](LPCTSTR pszField, LPCTSTR pszCaption, int nHidden, CWnd* pEditor)
-    {
-        AddField(pszField, TranslateText(pszCaption), GridFieldString, kColWidth, 0, "", nHidden, 1,
-                 pEditor ? 4 : 0, pEditor, "");
-    };
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField("ProduceOrderCode", TranslateText("Produce Order Code"), GridFieldString, 30, 0, "", 1,
-             0, 0, nullptr, "");
+    auto lookup = [this](LPCTSTR pszField, LPCTSTR pszCaption, CWnd* pEditor)
+    { AddField(LookupColumn(pszField, pszCaption, kColWidth, pEditor)); };
+    static const ListColumnSpec kKeys[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, 1, 1},
+        {"ProduceOrderCode", "", "Produce Order Code", GridFieldString, 30, 0, 1}};
+    AddListColumns(*this, kKeys);
     text("SaleCode", "SaleOrder Or StockupOrder", "", 1);
     text("Cust", "Cust", "Sale.CustCode", 0);
     text("TopProdCode", "TopProdCode", "", 1);
     text("ParentMateCode", "ParentMateCode", "", 1);
     CWnd* pMate = MakeEditor("CMateCombo", kDtlMateComboId);
     if (auto* p = dynamic_cast<CDLLookupCombo*>(pMate)) p->SetDropDownSize(500, 250);
-    lookup("MateCode", "MateCode", 0, pMate);
+    lookup("MateCode", "MateCode", pMate);
     text("Name", "Name", "Mate.Name", 0);
     text("Script", "Script", "Mate.Script", 0);
     text("Unit", "Unit", "Mate.Unit", 0);
     AddMateCustomColumns(*this);
     CWnd* pLot = MakeEditor("CLotCombo", kDtlLotComboId);
     if (auto* p = dynamic_cast<CDLLookupCombo*>(pLot)) p->SetDropDownSize(400, 200);
-    lookup("Lot", "Lot", 0, pLot);
+    lookup("Lot", "Lot", pLot);
     // Hidden and never written: lines entered here keep the table's
     // 'AllWP', which a cell written empty would otherwise replace.
-    AddField("WP", TranslateText("WP"), GridFieldString, kColWidth, 0, "", 1, 0, 0, nullptr, "");
-    AddField("Qty", TranslateText("ToProduceQty"), GridFieldNumber, kColWidth, 1, "", 0, 1, 0,
-             nullptr, "");
-    AddField("InfactQty", TranslateText("InFinishedGood"), GridFieldNumber, kColWidth, 1, "", 0, 0,
-             0, nullptr, "");
-    AddField("InfactBad", TranslateText("InFinishedBad"), GridFieldNumber, kColWidth, 1, "", 0, 0,
-             0, nullptr, "");
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kColWidth, 0, "Mate.Photo", 1, 0,
-             0, nullptr, "Mate");
+    static const ListColumnSpec kTail[] = {
+        {"WP", "", "WP", GridFieldString, kColWidth, 0, 1},
+        {"Qty", "", "ToProduceQty", GridFieldNumber, kColWidth, 1, 0, 1},
+        {"InfactQty", "", "InFinishedGood", GridFieldNumber, kColWidth, 1},
+        {"InfactBad", "", "InFinishedBad", GridFieldNumber, kColWidth, 1}};
+    AddListColumns(*this, kTail);
+    AddField(MatePhotoColumn(kColWidth));
 }
 
 BOOL CProduceOrderDtlGrid::CanWriteRow(int nRow)
@@ -175,32 +167,29 @@ void CProduceMateGrid::SetupColumns()
     ExtraCondition.Empty();
     SortText.Empty();
 
-    auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nWidth,
-                       int nHidden, int nEditType)
-    {
-        AddField(pszField, TranslateText(pszCaption), GridFieldString, nWidth, 0, pszSql, nHidden,
-                 0, nEditType, nullptr, "");
-    };
-    auto number = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql)
-    {
-        AddField(pszField, TranslateText(pszCaption), GridFieldNumber, kColWidth, 1, pszSql, 0, 0,
-                 0, nullptr, "");
-    };
-    text("ProduceOrderCode", "Produce Order Code", "", 30, 1, 0);
-    text("MateCode", "MateCode", "", kColWidth, 0, 0);
-    text("Name", "Name", "Mate.Name", kColWidth, 0, 0);
-    text("Script", "Script", "Mate.Script", kColWidth, 0, 0);
-    text("Unit", "Unit", "Mate.Unit", kColWidth, 0, 0);
+    static const ListColumnSpec kMate[] = {
+        {"ProduceOrderCode", "", "Produce Order Code", GridFieldString, 30, 0, 1},
+        {"MateCode", "", "MateCode", GridFieldString, kColWidth},
+        {"Name", "Mate.Name", "Name", GridFieldString, kColWidth},
+        {"Script", "Mate.Script", "Script", GridFieldString, kColWidth},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, kColWidth}};
+    AddListColumns(*this, kMate);
     AddMateCustomColumns(*this);
-    text("FromTypeName", "FromType", "FromType.Name", kColWidth, 0, 0);
-    number("SumOfToTakeMateQty", "ToTakeMateQty", "Sum(ProduceMate.Total)");
-    number("SumOfTakeMateQty", "TakeMateQty", "Sum(ProduceMate.TakeMateQty)");
-    number("SumOfAddMateQty", "AddMateQty", "Sum(ProduceMate.AddMateQty)");
-    number("SumOfReturnMateQty", "ReturnMateQty", "Sum(ProduceMate.ReturnMateQty)");
-    number("SumOfUsedQty", "Qty used",
-           "Sum(ProduceMate.TakeMateQty+ProduceMate.AddMateQty-ProduceMate.ReturnMateQty)");
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kColWidth, 0, "Mate.Photo", 1, 0,
-             0, nullptr, "Mate");
+    static const ListColumnSpec kSums[] = {
+        {"FromTypeName", "FromType.Name", "FromType", GridFieldString, kColWidth},
+        {"SumOfToTakeMateQty", "Sum(ProduceMate.Total)", "ToTakeMateQty", GridFieldNumber,
+         kColWidth, 1},
+        {"SumOfTakeMateQty", "Sum(ProduceMate.TakeMateQty)", "TakeMateQty", GridFieldNumber,
+         kColWidth, 1},
+        {"SumOfAddMateQty", "Sum(ProduceMate.AddMateQty)", "AddMateQty", GridFieldNumber, kColWidth,
+         1},
+        {"SumOfReturnMateQty", "Sum(ProduceMate.ReturnMateQty)", "ReturnMateQty", GridFieldNumber,
+         kColWidth, 1},
+        {"SumOfUsedQty",
+         "Sum(ProduceMate.TakeMateQty+ProduceMate.AddMateQty-ProduceMate.ReturnMateQty)",
+         "Qty used", GridFieldNumber, kColWidth, 1}};
+    AddListColumns(*this, kSums);
+    AddField(MatePhotoColumn(kColWidth));
 }
 
 void CProduceMateGrid::OnBuildContextMenu(CMenu* pMenu)

@@ -170,18 +170,7 @@ void CProduceWPGrid::SetupColumns()
     ParentFieldList.Add("ProduceOrderCode");
     ParentFieldValues.Add("");
 
-    struct Column
-    {
-        const char* pszField;
-        const char* pszSql;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-        int nHidden;
-        int nBound;
-    };
-    static const Column kColumns[] = {
+    static const GridColumnSpec kColumns[] = {
         {"ID", "", "ID", GridFieldNumber, 30, 1, 1, 0},
         {"ProduceOrderCode", "", "Produce Order Code", GridFieldString, 30, 0, 1, 0},
         {"SaleCode", "", "SaleOrder Or StockupOrder", GridFieldString, kWPColWidth, 0, 0, 1},
@@ -203,9 +192,8 @@ void CProduceWPGrid::SetupColumns()
         {"FinishedGood", "", "FinishedGood", GridFieldNumber, kWPColWidth, 1, 0, 0},
         {"FinishedBad", "", "FinishedBad", GridFieldNumber, kWPColWidth, 1, 0, 0},
     };
-    for (const Column& c : kColumns)
-        AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, c.pszSql,
-                 c.nHidden, c.nBound, 0, nullptr, "");
+    for (const GridColumnSpec& c : kColumns)
+        AddField(c);
 }
 
 void CProduceWPGrid::OnBuildContextMenu(CMenu* pMenu)

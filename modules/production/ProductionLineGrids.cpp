@@ -6,6 +6,7 @@
 #include "common/business/RecordCopy.h"
 #include "common/LanguageTable.h"
 #include "grid/LookupCombos.h"
+#include "lists/ListColumns.h"
 
 namespace
 {
@@ -74,19 +75,21 @@ void CProduceInDtlGrid::SetupColumns()
     // A column typed into (bound) or shown only (read).
     auto text = [this](LPCTSTR pszField, LPCTSTR pszCaption, LPCTSTR pszSql, int nBound)
     {
-        AddField(pszField, TranslateText(pszCaption), GridFieldString, kDefaultWidth, 0, pszSql, 0,
-                 nBound, 0, nullptr, "");
+        AddField({.pszField = pszField,
+                  .pszFullName = pszSql,
+                  .pszCaption = pszCaption,
+                  .nType = GridFieldString,
+                  .nWidth = kDefaultWidth,
+                  .nEditable = nBound});
     };
     // A column edited through a lookup; typed into when its class is not
     // linked.
     auto lookup = [this](LPCTSTR pszField, LPCTSTR pszCaption, CWnd* pEditor)
-    {
-        AddField(pszField, TranslateText(pszCaption), GridFieldString, kDefaultWidth, 0, "", 0, 1,
-                 pEditor ? 4 : 0, pEditor, "");
-    };
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, 1, "", 1, 0, 0, nullptr, "");
-    AddField("InOutCode", TranslateText("InOutCode"), GridFieldString, 30, 0, "", 1, 0, 0, nullptr,
-             "");
+    { AddField(LookupColumn(pszField, pszCaption, kDefaultWidth, pEditor)); };
+    static const ListColumnSpec kKeys[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, 1, 1},
+        {"InOutCode", "", "InOutCode", GridFieldString, 30, 0, 1}};
+    AddListColumns(*this, kKeys);
     text("SaleCode", "SaleOrder Or StockupOrder", "", 1);
     text("Cust", "Cust", "Sale.CustCode", 0);
     text("TopProdCode", "TopProdCode", "", 1);
@@ -95,24 +98,25 @@ void CProduceInDtlGrid::SetupColumns()
     text("Name", "Name", "Mate.Name", 0);
     text("Script", "Script", "Mate.Script", 0);
     text("Unit", "Unit", "Mate.Unit", 0);
-    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
-    for (int n = 0; n < 3; ++n)
-        AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1, 0,
-                 (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
+    AddMateCustomColumns(*this);
     lookup("Lot", "Lot", MakeEditor("CLotCombo", kProduceInLotId));
     lookup("WP", "FinishedWP", MakeEditor("CWorkProcedureCombo", kProduceInWPId));
     for (const char* pszQty : {"Qty", "BadQty"})
-        AddField(pszQty, TranslateText(pszQty), GridFieldNumber, kDefaultWidth, 1, "", 0, 1, 0,
-                 nullptr, "");
+        AddField({.pszField = pszQty,
+                  .pszCaption = pszQty,
+                  .nType = GridFieldNumber,
+                  .nWidth = kDefaultWidth,
+                  .nAlign = 1,
+                  .nEditable = 1});
     if (HasAllowment(GetKind().nPriceRightsByte, RightsBit::APrice))
     {
-        AddField("Price", TranslateText("Unit Price"), GridFieldMoney, kDefaultWidth, 1, "", 0, 0,
-                 0, nullptr, "");
-        AddField("SubTotal", TranslateText("SubTotal"), GridFieldTotalMoney, kDefaultWidth, 1,
-                 "(InOutDtl.Qty*InOutDtl.Price)", 0, 0, 0, nullptr, "");
+        static const ListColumnSpec kPrices[] = {
+            {"Price", "", "Unit Price", GridFieldMoney, kDefaultWidth, 1},
+            {"SubTotal", "(InOutDtl.Qty*InOutDtl.Price)", "SubTotal", GridFieldTotalMoney,
+             kDefaultWidth, 1}};
+        AddListColumns(*this, kPrices);
     }
-    AddField("Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, 0, "Mate.Photo", 1,
-             0, 0, nullptr, "Mate");
+    AddField(MatePhotoColumn(kDefaultWidth));
     TotalFieldList.Add("SubTotal");
     SetReadOnly(FALSE);
 }

@@ -5,6 +5,7 @@
 #include "grid/DLGrid.h"
 #include "posting/ExtProduceGoodsCheck.h"
 #include "posting/MaterialIssueCheck.h"
+#include "posting/ProduceOrderCheck.h"
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/TakeMateCheck.h"
 
@@ -215,6 +216,56 @@ const PageKind kExtProduceRet{.pszEditor = "CExtProduceRetDlg",
                               .head = kExtProduceRetHead,
                               .columns = kExtProduceRetColumns};
 
+// The produce orders and the outsourcing orders: ProduceOrder pages, told
+// apart by their TypeCode. Their state columns are 60 px wide, so that
+// "Finished" and "Stoped" are read whole.
+constexpr ListColumnSpec kProduceOrderColumns[] = {
+    {"Checked", "", "CurState", GridField3State, 60, kColCentred},
+    {"Code", "", "PageCode", GridFieldString, 75},
+    {"BeginDate", "", "BeginDate", GridFieldDate, 75, kColCentred},
+    {"EndDate", "", "End Date", GridFieldDate, 75, kColCentred},
+    {"POCode", "", "Relate Produce Plan", GridFieldString, 75},
+    {"Notes", "", "Notes", GridFieldNotes, 75},
+    {"CreateDate", "", "CreateDate", GridFieldDate, 75}};
+constexpr ListColumnSpec kExtProduceColumns[] = {
+    {"Checked", "", "CurState", GridField3State, 60, kColCentred},
+    {"Code", "", "PageCode", GridFieldString, 75},
+    {"ExtSuppName", "Supp.Name", "ExtSupp", GridFieldString, 75},
+    {"POCode", "", "Relate Produce Plan", GridFieldString, 75},
+    {"BeginDate", "", "Begin Date", GridFieldDate, 75, kColCentred},
+    {"EndDate", "", "End Date", GridFieldDate, 75, kColCentred},
+    {"Notes", "", "Notes", GridFieldNotes, 75},
+    {"CreateDate", "", "CreateDate", GridFieldDate, 75}};
+
+const PageKind kProduceOrder{
+    .pszEditor = "CProduceOrderDlg",
+    .pszFormTitle = "Produce Order",
+    .nFormCode = 10,
+    .nModuleID = RightsByte::ProduceOrder,
+    .nTypeCode = ProduceOrderTypeCode::ProduceOrder,
+    .pszList = "CProduceOrderView",
+    .pszListTitle = "Produce Order List",
+    .pfnCheck = &CheckProduceOrder,
+    .pszGrid = "CProduceOrderDtlGrid",
+    .head = {},
+    .columns = kProduceOrderColumns,
+    .pszListSql = "Select ProduceOrder.*, StockWorkroom.Name As WorkRoomName From ProduceOrder "
+                  "Left Join StockWorkroom On ProduceOrder.WorkroomCode=StockWorkroom.Code"};
+const PageKind kExtProduce{
+    .pszEditor = "CExtProduceDlg",
+    .pszFormTitle = "ExtProduce",
+    .nFormCode = 48,
+    .nModuleID = RightsByte::ExtProduce,
+    .nTypeCode = ProduceOrderTypeCode::ExtProduce,
+    .pszList = "CExtProduceView",
+    .pszListTitle = "ExtProduce List",
+    .pfnCheck = &CheckExtProduce,
+    .pszGrid = "CExtProduceDtlGrid",
+    .head = {},
+    .columns = kExtProduceColumns,
+    .pszListSql = "Select ProduceOrder.*, Supp.Name As ExtSuppName From (ProduceOrder Left Join "
+                  "Supp On ProduceOrder.WorkroomCode=Supp.Code)"};
+
 } // namespace
 
 const PageKind& TakeMateKind()
@@ -255,4 +306,14 @@ const PageKind& ExtProduceInKind()
 const PageKind& ExtProduceRetKind()
 {
     return kExtProduceRet;
+}
+
+const PageKind& ProduceOrderKind()
+{
+    return kProduceOrder;
+}
+
+const PageKind& ExtProduceKind()
+{
+    return kExtProduce;
 }

@@ -18,3 +18,8 @@ const PageKind& AddMateKind();
 const PageKind& ExtTakeMateKind();
 const PageKind& ExtProduceInKind();
 const PageKind& ExtProduceRetKind();
+// The produce orders and the outsourcing orders (ProduceOrder pages): their
+// own editors and lists read the row, without a default header or a
+// stock-page list.
+const PageKind& ProduceOrderKind();
+const PageKind& ExtProduceKind();

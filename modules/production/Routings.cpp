@@ -13,6 +13,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
 #include "ui/controls/PrintEdit.h"
+#include "lists/ListColumns.h"
 
 namespace
 {
@@ -65,24 +66,30 @@ void CWPListDtlGrid::SetupColumns()
     ParentFieldValues.Add("");
     KeyFieldList.Add("WP");
 
-    AddField("ID", TranslateText("ID"), GridFieldNumber, 30, kStepRight, "", 1, 0, 0, nullptr, "");
-    AddField("MateCode", TranslateText("MateCode"), GridFieldString, 30, kStepLeft, "", 1, 0, 0,
-             nullptr, "");
-    const auto lookupColumn = [this](const char* pszField, const char* pszClass, UINT nID)
+    static const GridColumnSpec kKeys[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, kStepRight, 1},
+        {"MateCode", "", "MateCode", GridFieldString, 30, kStepLeft, 1}};
+    for (const GridColumnSpec& c : kKeys)
+        AddField(c);
+    // A column of the step, captioned by its field; edited through
+    // pLookup when there is one.
+    const auto stepColumn = [this](const char* pszField, int nType, CWnd* pLookup = nullptr)
     {
-        CWnd* pCombo = MakeLookup(this, pszClass, nID);
-        AddField(pszField, TranslateText(pszField), GridFieldString, kStepWidth, kStepLeft, "", 0,
-                 1, pCombo ? 4 : 0, pCombo, "");
+        AddField({.pszField = pszField,
+                  .pszCaption = pszField,
+                  .nType = nType,
+                  .nWidth = kStepWidth,
+                  .nAlign = kStepLeft,
+                  .nEditable = 1,
+                  .nEditType = pLookup ? 4 : 0,
+                  .pEditor = pLookup});
     };
-    lookupColumn("WP", "CWorkProcedureCombo", 211);
-    AddField("ProduceType", TranslateText("ProduceType"), GridFieldNumber, kStepWidth, kStepLeft,
-             "", 0, 1, 0, nullptr, "");
-    lookupColumn("Workroom", "CDepartmentCombo", 212);
-    lookupColumn("ExtSupp", "CSuppCombo", 213);
-    AddField("UnitHour", TranslateText("UnitHour"), GridFieldNumber, kStepWidth, kStepLeft, "", 0,
-             1, 0, nullptr, "");
-    AddField("Notes", TranslateText("Notes"), GridFieldNotes, kStepWidth, kStepLeft, "", 0, 1, 0,
-             nullptr, "");
+    stepColumn("WP", GridFieldString, MakeLookup(this, "CWorkProcedureCombo", 211));
+    stepColumn("ProduceType", GridFieldNumber);
+    stepColumn("Workroom", GridFieldString, MakeLookup(this, "CDepartmentCombo", 212));
+    stepColumn("ExtSupp", GridFieldString, MakeLookup(this, "CSuppCombo", 213));
+    stepColumn("UnitHour", GridFieldNumber);
+    stepColumn("Notes", GridFieldNotes);
     // The hours of the steps are the template's total hours.
     TotalFieldList.Add("UnitHour");
     SetReadOnly(FALSE);
@@ -199,20 +206,13 @@ void CWPListView::SetupList()
     g.SQLText = "Select * from WPList";
     g.TableName = "WPList";
     g.EditorClass = SetupPageKind();
-    struct
-    {
-        const char* pszField;
-        const char* pszCaption;
-        int nType;
-        int nAlign;
-    } const columns[] = {{"Code", "ShortName", GridFieldString, kStepLeft},
-                         {"Name", "Name", GridFieldString, kStepLeft},
-                         {"TotalHour", "TotalHour", GridFieldNumber, kStepRight},
-                         {"Notes", "Notes", GridFieldNotes, kStepLeft},
-                         {"CreateDate", "CreateDate", GridFieldDate, kStepLeft}};
-    for (const auto& c : columns)
-        g.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kStepWidth, c.nAlign, "", 0, 0,
-                   0, nullptr, "");
+    static const ListColumnSpec kColumns[] = {
+        {"Code", "", "ShortName", GridFieldString, kStepWidth, kStepLeft},
+        {"Name", "", "Name", GridFieldString, kStepWidth, kStepLeft},
+        {"TotalHour", "", "TotalHour", GridFieldNumber, kStepWidth, kStepRight},
+        {"Notes", "", "Notes", GridFieldNotes, kStepWidth, kStepLeft},
+        {"CreateDate", "", "CreateDate", GridFieldDate, kStepWidth, kStepLeft}};
+    AddListColumns(g, kColumns);
     g.AddKeyField(g.GetFieldIndex("Code"));
 }
 

@@ -4,6 +4,7 @@
 #include "common/Rights.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLTreeListWnd.h"
+#include "lists/ListColumns.h"
 #include "modules/purchasing/PurcDlg.h"
 #include "platform/data/SqlQuote.h"
 
@@ -16,14 +17,6 @@ namespace
 {
 constexpr int kComboColumnWidth = 75;
 
-struct LookupColumn
-{
-    const char* pszField;
-    const char* pszFull;
-    const char* pszCaption;
-    int nType;
-};
-
 // The open lines of checked purchase pages, one row each.
 constexpr const char* kOpenLinesSql =
     "Select Purc.*,PurcDtl.MateCode,PurcDtl.Qty,PurcDtl.PostedQty,(PurcDtl.Qty-PurcDtl.PostedQty) "
@@ -32,45 +25,40 @@ constexpr const char* kOpenLinesSql =
     "Mate ON PurcDtl.MateCode=Mate.Code  WHERE ( Purc.Checked=%d AND "
     "(PurcDtl.Qty-PurcDtl.PostedQty)>0) ";
 
-constexpr LookupColumn kOpenLineColumns[] = {
-    {"Code", "", "PageCode", GridFieldString},
-    {"SuppCode", "", "SuppCode", GridFieldString},
-    {"SuppName", "Supp.Name", "SuppName", GridFieldString},
-    {"Total", "", "SubTotal", GridFieldNumber},
-    {"MateCode", "PurcDtl.MateCode", "MateCode", GridFieldString},
-    {"Name", "Mate.Name", "MateName", GridFieldString},
-    {"Script", "Mate.Script", "Script", GridFieldString},
-    {"Unit", "Mate.Unit", "Unit", GridFieldString},
-    {"Qty", "PurcDtl.Qty", "Qty", GridFieldNumber},
-    {"PostedQty", "PurcDtl.PostedQty", "PostedQty", GridFieldNumber},
-    {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber},
+constexpr ListColumnSpec kOpenLineColumns[] = {
+    {"Code", "", "PageCode", GridFieldString, kComboColumnWidth},
+    {"SuppCode", "", "SuppCode", GridFieldString, kComboColumnWidth},
+    {"SuppName", "Supp.Name", "SuppName", GridFieldString, kComboColumnWidth},
+    {"Total", "", "SubTotal", GridFieldNumber, kComboColumnWidth, 1},
+    {"MateCode", "PurcDtl.MateCode", "MateCode", GridFieldString, kComboColumnWidth},
+    {"Name", "Mate.Name", "MateName", GridFieldString, kComboColumnWidth},
+    {"Script", "Mate.Script", "Script", GridFieldString, kComboColumnWidth},
+    {"Unit", "Mate.Unit", "Unit", GridFieldString, kComboColumnWidth},
+    {"Qty", "PurcDtl.Qty", "Qty", GridFieldNumber, kComboColumnWidth, 1},
+    {"PostedQty", "PurcDtl.PostedQty", "PostedQty", GridFieldNumber, kComboColumnWidth, 1},
+    {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber,
+     kComboColumnWidth, 1},
 };
 
-constexpr LookupColumn kLineColumns[] = {
-    {"MateCode", "", "MateCode", GridFieldString},
-    {"Name", "Mate.Name", "MateName", GridFieldString},
-    {"Script", "Mate.Script", "Script", GridFieldString},
-    {"Unit", "Mate.Unit", "Unit", GridFieldString},
-    {"Qty", "", "Qty", GridFieldNumber},
-    {"PostedQty", "PurcDtl.PostedQty", "PostedQty", GridFieldNumber},
-    {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber},
+constexpr ListColumnSpec kLineColumns[] = {
+    {"MateCode", "", "MateCode", GridFieldString, kComboColumnWidth},
+    {"Name", "Mate.Name", "MateName", GridFieldString, kComboColumnWidth},
+    {"Script", "Mate.Script", "Script", GridFieldString, kComboColumnWidth},
+    {"Unit", "Mate.Unit", "Unit", GridFieldString, kComboColumnWidth},
+    {"Qty", "", "Qty", GridFieldNumber, kComboColumnWidth, 1},
+    {"PostedQty", "PurcDtl.PostedQty", "PostedQty", GridFieldNumber, kComboColumnWidth, 1},
+    {"NotPosted", "(PurcDtl.Qty-PurcDtl.PostedQty)", "NotPosted", GridFieldNumber,
+     kComboColumnWidth, 1},
 };
 
 // The lines of a return order: material and quantity.
-constexpr LookupColumn kRetLineColumns[] = {
-    {"MateCode", "", "MateCode", GridFieldString},
-    {"Name", "Mate.Name", "MateName", GridFieldString},
-    {"Script", "Mate.Script", "Script", GridFieldString},
-    {"Unit", "Mate.Unit", "Unit", GridFieldString},
-    {"Qty", "", "Qty", GridFieldNumber},
+constexpr ListColumnSpec kRetLineColumns[] = {
+    {"MateCode", "", "MateCode", GridFieldString, kComboColumnWidth},
+    {"Name", "Mate.Name", "MateName", GridFieldString, kComboColumnWidth},
+    {"Script", "Mate.Script", "Script", GridFieldString, kComboColumnWidth},
+    {"Unit", "Mate.Unit", "Unit", GridFieldString, kComboColumnWidth},
+    {"Qty", "", "Qty", GridFieldNumber, kComboColumnWidth, 1},
 };
-
-void AddColumn(CDLDBGrid& grid, const LookupColumn& c)
-{
-    const int nAlign = c.nType == GridFieldNumber ? 1 : 0;
-    grid.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kComboColumnWidth, nAlign, c.pszFull, 0, 0,
-                  0, nullptr, "");
-}
 
 // A drop-down with its own grid, Add and Edit disabled.
 CDLTreeListWnd* NewDropDown()
@@ -93,8 +81,7 @@ CDLTreeListWnd* OpenLinesDropDown(int nTypeCode)
     grid.EditorClass = RUNTIME_CLASS(CPurcDlg);
     pWnd->m_sTypeField = "Purc.TypeCode";
     pWnd->AddTypeCode(nTypeCode, FALSE);
-    for (const LookupColumn& c : kOpenLineColumns)
-        AddColumn(grid, c);
+    AddListColumns(grid, kOpenLineColumns);
     grid.AddKeyField(0);
     grid.NameColumn = 0;
     return pWnd;
@@ -127,9 +114,7 @@ void CPurcDtlCombo::SetupDropDown()
                "PurcDtl.MateCode=Mate.Code) ");
     SetListCondition(" PurcCode='' ");
     SetEditViewClass(const_cast<CRuntimeClass*>(RUNTIME_CLASS(CPurcDlg)));
-    if (CDLDBGrid* pGrid = GetListGrid())
-        for (const LookupColumn& c : kLineColumns)
-            AddColumn(*pGrid, c);
+    if (CDLDBGrid* pGrid = GetListGrid()) AddListColumns(*pGrid, kLineColumns);
     AddListKeyField(0);
     SetListGridOption(0);
 }
@@ -152,9 +137,7 @@ void CPurcRetDtlCombo::SetupDropDown()
                "On PurcDtl.MateCode=Mate.Code) ");
     SetListCondition(" PurcCode='' ");
     SetEditViewClass(const_cast<CRuntimeClass*>(RUNTIME_CLASS(CPurcDlg)));
-    if (CDLDBGrid* pGrid = GetListGrid())
-        for (const LookupColumn& c : kRetLineColumns)
-            AddColumn(*pGrid, c);
+    if (CDLDBGrid* pGrid = GetListGrid()) AddListColumns(*pGrid, kRetLineColumns);
     AddListKeyField(0);
     SetListGridOption(0);
 }

@@ -7,6 +7,7 @@
 #include "forms/DataInputViewEx.h"
 #include "grid/DLLookupCombo.h"
 #include "grid/LookupCombos.h"
+#include "lists/ListColumns.h"
 
 IMPLEMENT_DYNCREATE(CPurcHistGrid, CDLDBGrid)
 IMPLEMENT_DYNCREATE(CPurcPriceGrid, CDLDBGrid)
@@ -25,14 +26,6 @@ constexpr int kPriceWidth = 75;
 constexpr int kPriceLeft = 0;
 constexpr int kPriceRight = 1;
 constexpr int kPriceCentre = 2;
-
-void AddPriceColumn(CDLDBGrid& g, LPCTSTR pszField, LPCTSTR pszCaption, int nType, int nWidth,
-               int nAlign, LPCTSTR pszFullName = "", int nHidden = 0, int nBound = 0,
-               CWnd* pEditor = nullptr)
-{
-    g.AddField(pszField, TranslateText(pszCaption), nType, nWidth, nAlign, pszFullName, nHidden,
-               nBound, pEditor ? GridEditLookup : GridEditInPlace, pEditor, "");
-}
 
 // The lookup combo of the picked column, a child of the grid; null when
 // its class is not linked or its window cannot be made (the column is then
@@ -65,15 +58,24 @@ void SetupPriceRows(CDLDBGrid& g, LPCTSTR pszLinkField, LPCTSTR pszPickedField)
 
 void AddPriceColumns(CDLDBGrid& g)
 {
-    AddPriceColumn(g, "PurcDate", "PurcDate", GridFieldDate, kPriceWidth, kPriceCentre, "", 0, 1);
-    AddPriceColumn(g, "Qty", "Qty", GridFieldNumber, kPriceWidth, kPriceRight, "", 0, 1);
+    static const ListColumnSpec kDateQty[] = {
+        {"PurcDate", "", "PurcDate", GridFieldDate, kPriceWidth, kPriceCentre, 0, 1},
+        {"Qty", "", "Qty", GridFieldNumber, kPriceWidth, kPriceRight, 0, 1}};
+    AddListColumns(g, kDateQty);
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
-        AddPriceColumn(g, "Price", "Price", GridFieldMoney, kPriceWidth, kPriceRight, "", 0, 1);
-        AddPriceColumn(g, "SubTotal", "SubTotal", GridFieldTotalMoney, kPriceWidth, kPriceRight,
-                  "(PurcPrice.Qty*PurcPrice.Price)");
+        static const ListColumnSpec kPrices[] = {
+            {"Price", "", "Price", GridFieldMoney, kPriceWidth, kPriceRight, 0, 1},
+            {"SubTotal", "(PurcPrice.Qty*PurcPrice.Price)", "SubTotal", GridFieldTotalMoney,
+             kPriceWidth, kPriceRight}};
+        AddListColumns(g, kPrices);
     }
-    AddPriceColumn(g, "Notes", "Notes", GridFieldNotes, kPriceWidth, kPriceLeft, "", 1);
+    g.AddField({.pszField = "Notes",
+                .pszCaption = "Notes",
+                .nType = GridFieldNotes,
+                .nWidth = kPriceWidth,
+                .nAlign = kPriceLeft,
+                .nHidden = 1});
     // Users keep the prices by hand; a page may make the grid read-only.
     g.SetReadOnly(FALSE);
 }
@@ -91,17 +93,18 @@ void CPurcHistGrid::SetupColumns()
               "Mate.Custom3,(PurcPrice.Qty*PurcPrice.Price) AS SubTotal FROM (PurcPrice LEFT JOIN "
               "Mate ON PurcPrice.MateCode=Mate.Code) ";
     SetupPriceRows(*this, "SuppCode", "MateCode");
-    AddPriceColumn(*this, "ID", "ID", GridFieldNumber, 30, kPriceRight, "", 1);
-    AddPriceColumn(*this, "SuppCode", "SuppCode", GridFieldString, 30, kPriceLeft, "", 1);
-    AddPriceColumn(*this, "MateCode", "MateCode", GridFieldString, kPriceWidth, kPriceLeft, "", 0, 1,
-              MakePriceLookup(*this, RUNTIME_CLASS(CMateCombo)));
-    AddPriceColumn(*this, "Name", "Name", GridFieldString, kPriceWidth, kPriceLeft, "Mate.Name");
-    AddPriceColumn(*this, "Script", "Script", GridFieldString, kPriceWidth, kPriceLeft, "Mate.Script");
-    AddPriceColumn(*this, "Unit", "Unit", GridFieldString, kPriceWidth, kPriceLeft, "Mate.Unit");
-    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
-    for (int n = 0; n < 3; ++n)
-        AddPriceColumn(*this, kCustom[n], GetCustomLabels("Mate", 2, n), GridFieldString, 1, kPriceLeft,
-                  (CString("Mate.") + kCustom[n]).GetString());
+    static const ListColumnSpec kKeys[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, kPriceRight, 1},
+        {"SuppCode", "", "SuppCode", GridFieldString, 30, kPriceLeft, 1}};
+    AddListColumns(*this, kKeys);
+    AddField(LookupColumn("MateCode", "MateCode", kPriceWidth,
+                          MakePriceLookup(*this, RUNTIME_CLASS(CMateCombo))));
+    static const ListColumnSpec kMate[] = {
+        {"Name", "Mate.Name", "Name", GridFieldString, kPriceWidth, kPriceLeft},
+        {"Script", "Mate.Script", "Script", GridFieldString, kPriceWidth, kPriceLeft},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, kPriceWidth, kPriceLeft}};
+    AddListColumns(*this, kMate);
+    AddMateCustomColumns(*this, kPriceLeft);
     AddPriceColumns(*this);
 }
 
@@ -114,10 +117,12 @@ void CPurcPriceGrid::SetupColumns()
 {
     SQLText = "Select PurcPrice.*, (PurcPrice.Qty*PurcPrice.Price) AS SubTotal From PurcPrice";
     SetupPriceRows(*this, "MateCode", "SuppCode");
-    AddPriceColumn(*this, "ID", "ID", GridFieldNumber, 30, kPriceRight, "", 1);
-    AddPriceColumn(*this, "MateCode", "MateCode", GridFieldString, 30, kPriceLeft, "", 1);
+    static const ListColumnSpec kKeys[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, kPriceRight, 1},
+        {"MateCode", "", "MateCode", GridFieldString, 30, kPriceLeft, 1}};
+    AddListColumns(*this, kKeys);
     // The supplier lookup belongs to the master data; found by its name.
-    AddPriceColumn(*this, "SuppCode", "Supp", GridFieldString, kPriceWidth, kPriceLeft, "", 0, 1,
-              MakePriceLookup(*this, GetRuntimeClassByName("CSuppCombo")));
+    AddField(LookupColumn("SuppCode", "Supp", kPriceWidth,
+                          MakePriceLookup(*this, GetRuntimeClassByName("CSuppCombo"))));
     AddPriceColumns(*this);
 }

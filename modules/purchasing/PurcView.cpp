@@ -85,8 +85,8 @@ int CPurcView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 void CPurcView::SetupList()
 {
     CBasicPurcView::SetupList();
-    m_pGrid->AddField("POCode", TranslateText("POCode"), GridFieldString, 75, 0, "", 0, 0, 0,
-                      nullptr, "");
+    m_pGrid->AddField(
+        {.pszField = "POCode", .pszCaption = "POCode", .nType = GridFieldString, .nWidth = 75});
 }
 
 const CRuntimeClass* CPurcView::SetupPageKind()

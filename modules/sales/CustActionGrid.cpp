@@ -45,17 +45,6 @@ void CCustActionGrid::SetupColumns()
     ParentFieldValues.Add("");
     KeyFieldList.Add("CustCode");
 
-    struct Column
-    {
-        const char* pszField;
-        int nType;
-        int nWidth;
-        int nFormat;
-        int nHidden;
-        int nEditable;
-        int nEditType;
-        CWnd* pEditor;
-    };
     // Editors whose window could not be made leave their column to the
     // in-place edit.
     auto editor = [](CWnd* pWnd, int nKind) { return pWnd ? nKind : GridEditInPlace; };
@@ -64,25 +53,25 @@ void CCustActionGrid::SetupColumns()
     CWnd* pChance = MakePickList<CBusinessChanceCombo>(*this, kBusinessChanceId);
     CWnd* pLevel = MakePickList<CActionLevelCombo>(*this, kActionLevelId);
     CWnd* pNextDate = MakeDatePicker(*this, kNextActionDateId);
-    const Column columns[] = {
-        {"ID", GridFieldNumber, 30, 1, 1, 0, GridEditInPlace, nullptr},
-        {"CustCode", GridFieldString, kColumnWidth, 0, 1, 0, GridEditInPlace, nullptr},
-        {"CustContact", GridFieldString, kColumnWidth, 0, 0, 1, GridEditInPlace, nullptr},
-        {"SelfContact", GridFieldString, kColumnWidth, 0, 0, 1, GridEditInPlace, nullptr},
-        {"ActionDate", GridFieldDate, kColumnWidth, 2, 0, 1, editor(pActionDate, GridEditDate),
-         pActionDate},
-        {"ActionTitle", GridFieldString, kColumnWidth, 0, 0, 1, GridEditInPlace, nullptr},
-        {"ActionStyle", GridFieldString, kColumnWidth, 0, 0, 1, editor(pStyle, GridEditCodeName),
-         pStyle},
-        {"BusinessChance", GridFieldString, kColumnWidth, 0, 0, 1,
+    // Each column is captioned by its field's name.
+    const GridColumnSpec columns[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, 1, 1},
+        {"CustCode", "", "CustCode", GridFieldString, kColumnWidth, 0, 1},
+        {"CustContact", "", "CustContact", GridFieldString, kColumnWidth, 0, 0, 1},
+        {"SelfContact", "", "SelfContact", GridFieldString, kColumnWidth, 0, 0, 1},
+        {"ActionDate", "", "ActionDate", GridFieldDate, kColumnWidth, 2, 0, 1,
+         editor(pActionDate, GridEditDate), pActionDate},
+        {"ActionTitle", "", "ActionTitle", GridFieldString, kColumnWidth, 0, 0, 1},
+        {"ActionStyle", "", "ActionStyle", GridFieldString, kColumnWidth, 0, 0, 1,
+         editor(pStyle, GridEditCodeName), pStyle},
+        {"BusinessChance", "", "BusinessChance", GridFieldString, kColumnWidth, 0, 0, 1,
          editor(pChance, GridEditCodeName), pChance},
-        {"ActionLevel", GridFieldString, kColumnWidth, 0, 0, 1, editor(pLevel, GridEditCodeName),
-         pLevel},
-        {"NextActionDate", GridFieldDate, kColumnWidth, 2, 0, 1, editor(pNextDate, GridEditDate),
-         pNextDate},
-        {"Content", GridFieldString, kColumnWidth, 0, 0, 1, GridEditInPlace, nullptr},
+        {"ActionLevel", "", "ActionLevel", GridFieldString, kColumnWidth, 0, 0, 1,
+         editor(pLevel, GridEditCodeName), pLevel},
+        {"NextActionDate", "", "NextActionDate", GridFieldDate, kColumnWidth, 2, 0, 1,
+         editor(pNextDate, GridEditDate), pNextDate},
+        {"Content", "", "Content", GridFieldString, kColumnWidth, 0, 0, 1},
     };
-    for (const Column& c : columns)
-        AddField(c.pszField, TranslateText(c.pszField), c.nType, c.nWidth, c.nFormat, "",
-                 c.nHidden, c.nEditable, c.nEditType, c.pEditor, "");
+    for (const GridColumnSpec& c : columns)
+        AddField(c);
 }

@@ -4,6 +4,7 @@
 #include "common/Rights.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "lists/ListOpening.h"
 #include "platform/base/WaitCursor.h"
 
@@ -51,28 +52,19 @@ int OnCustAction(const NamedActionArgs&)
     // The customer page, once its module is in the program.
     grid.EditorClass = CRuntimeClass::FromName("CCustDlg");
 
-    struct Column
-    {
-        const char* pszField;
-        const char* pszCaption;
-        int nType;
-        int nFormat;
+    static const ListColumnSpec columns[] = {
+        {"CustCode", "", "Cust", GridFieldString, 75},
+        {"ActionDate", "", "ActionDate", GridFieldDate, 75, 2},
+        {"CustContact", "", "CustContact", GridFieldString, 75},
+        {"SelfContact", "", "SelfContact", GridFieldString, 75},
+        {"ActionTitle", "", "ActionTitle", GridFieldString, 75},
+        {"ActionStyle", "", "ActionStyle", GridFieldString, 75},
+        {"BusinessChance", "", "BusinessChance", GridFieldString, 75},
+        {"ActionLevel", "", "ActionLevel", GridFieldString, 75},
+        {"NextActionDate", "", "NextActionDate", GridFieldDate, 75, 2},
+        {"Content", "", "Content", GridFieldString, 75},
     };
-    static const Column columns[] = {
-        {"CustCode", "Cust", GridFieldString, 0},
-        {"ActionDate", "ActionDate", GridFieldDate, 2},
-        {"CustContact", "CustContact", GridFieldString, 0},
-        {"SelfContact", "SelfContact", GridFieldString, 0},
-        {"ActionTitle", "ActionTitle", GridFieldString, 0},
-        {"ActionStyle", "ActionStyle", GridFieldString, 0},
-        {"BusinessChance", "BusinessChance", GridFieldString, 0},
-        {"ActionLevel", "ActionLevel", GridFieldString, 0},
-        {"NextActionDate", "NextActionDate", GridFieldDate, 2},
-        {"Content", "Content", GridFieldString, 0},
-    };
-    for (const Column& c : columns)
-        grid.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, 75, c.nFormat, "", 0, 0,
-                      GridEditInPlace, nullptr, "");
+    AddListColumns(grid, columns);
     grid.KeyFieldList.Add(grid.GetFieldName(0));
     ShowConfiguredList(*pList);
     return 1;

@@ -3,6 +3,7 @@
 #include "common/LanguageTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLTreeListWnd.h"
+#include "lists/ListColumns.h"
 #include "modules/sales/SaleDlg.h"
 #include "platform/data/SqlQuote.h"
 
@@ -18,14 +19,6 @@ namespace
 {
 constexpr int kSaleLookupWidth = 75;
 
-struct SaleLookupColumn
-{
-    const char* pszField;
-    const char* pszFull;
-    const char* pszCaption;
-    int nType;
-};
-
 // The open lines of checked sale pages, one row each; formatted with the
 // checked state.
 constexpr const char* kSaleOpenLinesSql =
@@ -35,39 +28,33 @@ constexpr const char* kSaleOpenLinesSql =
     "Mate ON SaleDtl.MateCode=Mate.Code  WHERE ( Sale.Checked=%d AND "
     "(SaleDtl.Qty-SaleDtl.PostedQty)>0 ) ";
 
-constexpr SaleLookupColumn kSaleOpenLineColumns[] = {
-    {"Code", "", "PageCode", GridFieldString},
-    {"CustCode", "", "CustCode", GridFieldString},
-    {"CustName", "Cust.Name", "CustName", GridFieldString},
-    {"Total", "", "SubTotal", GridFieldNumber},
-    {"MateCode", "SaleDtl.MateCode", "MateCode", GridFieldString},
-    {"Name", "Mate.Name", "MateName", GridFieldString},
-    {"Script", "Mate.Script", "Script", GridFieldString},
-    {"Unit", "Mate.Unit", "Unit", GridFieldString},
-    {"Qty", "SaleDtl.Qty", "Qty", GridFieldNumber},
-    {"PostedQty", "SaleDtl.PostedQty", "PostedQty", GridFieldNumber},
-    {"NotPosted", "(SaleDtl.Qty-SaleDtl.PostedQty)", "NotPosted", GridFieldNumber},
+constexpr ListColumnSpec kSaleOpenLineColumns[] = {
+    {"Code", "", "PageCode", GridFieldString, kSaleLookupWidth},
+    {"CustCode", "", "CustCode", GridFieldString, kSaleLookupWidth},
+    {"CustName", "Cust.Name", "CustName", GridFieldString, kSaleLookupWidth},
+    {"Total", "", "SubTotal", GridFieldNumber, kSaleLookupWidth, 1},
+    {"MateCode", "SaleDtl.MateCode", "MateCode", GridFieldString, kSaleLookupWidth},
+    {"Name", "Mate.Name", "MateName", GridFieldString, kSaleLookupWidth},
+    {"Script", "Mate.Script", "Script", GridFieldString, kSaleLookupWidth},
+    {"Unit", "Mate.Unit", "Unit", GridFieldString, kSaleLookupWidth},
+    {"Qty", "SaleDtl.Qty", "Qty", GridFieldNumber, kSaleLookupWidth, 1},
+    {"PostedQty", "SaleDtl.PostedQty", "PostedQty", GridFieldNumber, kSaleLookupWidth, 1},
+    {"NotPosted", "(SaleDtl.Qty-SaleDtl.PostedQty)", "NotPosted", GridFieldNumber, kSaleLookupWidth,
+     1},
 };
 
 // The lines of one sale order; the return's lines are the first five.
-constexpr SaleLookupColumn kSaleLineColumns[] = {
-    {"MateCode", "", "MateCode", GridFieldString},
-    {"Name", "Mate.Name", "MateName", GridFieldString},
-    {"Script", "Mate.Script", "Script", GridFieldString},
-    {"Unit", "Mate.Unit", "Unit", GridFieldString},
-    {"Qty", "", "Qty", GridFieldNumber},
-    {"PostedQty", "SaleDtl.PostedQty", "PostedQty", GridFieldNumber},
-    {"NotPosted", "(SaleDtl.Qty-SaleDtl.PostedQty)", "NotPosted", GridFieldNumber},
+constexpr ListColumnSpec kSaleLineColumns[] = {
+    {"MateCode", "", "MateCode", GridFieldString, kSaleLookupWidth},
+    {"Name", "Mate.Name", "MateName", GridFieldString, kSaleLookupWidth},
+    {"Script", "Mate.Script", "Script", GridFieldString, kSaleLookupWidth},
+    {"Unit", "Mate.Unit", "Unit", GridFieldString, kSaleLookupWidth},
+    {"Qty", "", "Qty", GridFieldNumber, kSaleLookupWidth, 1},
+    {"PostedQty", "SaleDtl.PostedQty", "PostedQty", GridFieldNumber, kSaleLookupWidth, 1},
+    {"NotPosted", "(SaleDtl.Qty-SaleDtl.PostedQty)", "NotPosted", GridFieldNumber, kSaleLookupWidth,
+     1},
 };
 constexpr size_t kSaleRetLineColumnCount = 5;
-
-// Number columns are right-aligned; no cell of a drop-down is edited.
-void AddSaleLookupColumn(CDLDBGrid& grid, const SaleLookupColumn& c)
-{
-    const int nAlign = c.nType == GridFieldNumber ? 1 : 0;
-    grid.AddField(c.pszField, TranslateText(c.pszCaption), c.nType, kSaleLookupWidth, nAlign,
-                  c.pszFull, 0, 0, 0, nullptr, "");
-}
 
 // A drop-down with its own grid, Add and Edit disabled.
 CDLTreeListWnd* NewSaleDropDown()
@@ -91,8 +78,7 @@ CDLTreeListWnd* SaleOpenLinesDropDown(LPCTSTR pszTitle, int nTypeCode, const CRu
     pWnd->m_sTypeField = "Sale.TypeCode";
     pWnd->AddTypeCode(nTypeCode, FALSE);
     grid.EditorClass = pEditor;
-    for (const SaleLookupColumn& c : kSaleOpenLineColumns)
-        AddSaleLookupColumn(grid, c);
+    AddListColumns(grid, kSaleOpenLineColumns);
     grid.AddKeyField(0);
     grid.NameColumn = 0;
     return pWnd;
@@ -109,7 +95,7 @@ void SetupSaleLineList(CDLLookupCombo& combo, LPCTSTR pszTitle, LPCTSTR pszSql,
     combo.SetEditViewClass(const_cast<CRuntimeClass*>(pEditor));
     if (CDLDBGrid* pGrid = combo.GetListGrid())
         for (size_t n = 0; n < nColumns; ++n)
-            AddSaleLookupColumn(*pGrid, kSaleLineColumns[n]);
+            pGrid->AddField(kSaleLineColumns[n]);
     combo.AddListKeyField(0);
     combo.SetListGridOption(0);
 }

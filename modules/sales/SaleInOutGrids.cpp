@@ -85,12 +85,7 @@ void CSaleLineGrid::SetupColumns()
     column("Name", "Name", GridFieldString, kLineWidth, kLineLeft, "Mate.Name", 0, 0);
     column("Script", "Script", GridFieldString, kLineWidth, kLineLeft, "Mate.Script", 0, 0);
     column("Unit", "Unit", GridFieldString, kLineWidth, kLineLeft, "Mate.Unit", 0, 0);
-    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
-    static const char* const kCustomFull[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
-    for (int n = 0; n < 3; ++n)
-        // One pixel wide: closed until the user widens it.
-        AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1,
-                 kLineLeft, kCustomFull[n], 0, 0, 0, nullptr, "");
+    AddMateCustomColumns(*this, kLineLeft);
     column("Lot", "Lot", GridFieldString, kLineWidth, kLineLeft, "", 0, 1,
            CreateLookupEditor(RUNTIME_CLASS(CLotCombo)->m_lpszClassName, this, kLotEditorId, 400,
                               200));

@@ -5,6 +5,7 @@
 #include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "grid/LookupCombos.h"
+#include "lists/ListColumns.h"
 
 IMPLEMENT_DYNCREATE(CSaleHistGrid, CDLDBGrid)
 IMPLEMENT_DYNCREATE(CSalePriceGrid, CDLDBGrid)
@@ -17,8 +18,6 @@ constexpr UINT kLookupEditorId = 211;
 constexpr int kDropDownWidth = 400;
 constexpr int kDropDownHeight = 200;
 constexpr int kPriceColumnWidth = 75;
-// The three custom columns open nearly closed; the user widens them.
-constexpr int kCustomColumnWidth = 1;
 
 // What differs between the customer's and the material's history.
 struct SaleHistorySetup
@@ -31,14 +30,6 @@ struct SaleHistorySetup
     bool bMateColumns; // the material's name, script, unit and custom fields
     int nCostSubTotalType;
 };
-
-void AddColumn(CDLDBGrid& g, LPCTSTR pszField, LPCTSTR pszCaption, int nType, int nWidth,
-               int nFormat, LPCTSTR pszFullName = "", int nHidden = 0, int nEditable = 0,
-               int nEditType = GridEditInPlace, CWnd* pEditor = nullptr)
-{
-    g.AddField(pszField, TranslateText(pszCaption), nType, nWidth, nFormat, pszFullName, nHidden,
-               nEditable, nEditType, pEditor, "");
-}
 
 // The lookup combo of the looked-up column, a child of the grid; null
 // when its window cannot be made (the column is then edited in place).
@@ -65,36 +56,45 @@ void SetupSaleHistory(CDLDBGrid& g, const SaleHistorySetup& s)
     g.ParentFieldValues.Add("");
     g.KeyFieldList.Add(s.pszLookedField);
 
-    AddColumn(g, "ID", "ID", GridFieldNumber, 30, 1, "", 1);
-    AddColumn(g, s.pszLinkField, s.pszLinkField, GridFieldString, 30, 0, "", 1);
+    const ListColumnSpec link[] = {{"ID", "", "ID", GridFieldNumber, 30, 1, 1},
+                                   {s.pszLinkField, "", s.pszLinkField, GridFieldString, 30, 0, 1}};
+    AddListColumns(g, link);
 
     CWnd* pEditor = MakeLookupEditor(g, s.pCombo);
-    AddColumn(g, s.pszLookedField, s.pszLookedCaption, GridFieldString, kPriceColumnWidth, 0, "", 0,
-              1, pEditor ? GridEditLookup : GridEditInPlace, pEditor);
+    g.AddField(LookupColumn(s.pszLookedField, s.pszLookedCaption, kPriceColumnWidth, pEditor));
     if (s.bMateColumns)
     {
-        AddColumn(g, "Name", "Name", GridFieldString, kPriceColumnWidth, 0, "Mate.Name");
-        AddColumn(g, "Script", "Script", GridFieldString, kPriceColumnWidth, 0, "Mate.Script");
-        AddColumn(g, "Unit", "Unit", GridFieldString, kPriceColumnWidth, 0, "Mate.Unit");
-        static const char* const customs[] = {"Custom1", "Custom2", "Custom3"};
-        static const char* const fullNames[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
+        static const ListColumnSpec kMate[] = {
+            {"Name", "Mate.Name", "Name", GridFieldString, kPriceColumnWidth},
+            {"Script", "Mate.Script", "Script", GridFieldString, kPriceColumnWidth},
+            {"Unit", "Mate.Unit", "Unit", GridFieldString, kPriceColumnWidth}};
+        AddListColumns(g, kMate);
+        // The custom columns open nearly closed, under the account's labels
+        // as stored.
         for (int i = 0; i < 3; ++i)
-            g.AddField(customs[i], GetCustomLabels("Mate", 2, i), GridFieldString,
-                       kCustomColumnWidth, 0, fullNames[i], 0, 0, GridEditInPlace, nullptr, "");
+            g.AddField(MateCustomColumn(i), GetCustomLabels("Mate", 2, i));
     }
-    AddColumn(g, "SaleDate", "SaleDate", GridFieldDate, kPriceColumnWidth, 2, "", 0, 1);
-    AddColumn(g, "Qty", "Qty", GridFieldNumber, kPriceColumnWidth, 1, "", 0, 1);
+    static const ListColumnSpec kSale[] = {
+        {"SaleDate", "", "SaleDate", GridFieldDate, kPriceColumnWidth, 2, 0, 1},
+        {"Qty", "", "Qty", GridFieldNumber, kPriceColumnWidth, 1, 0, 1}};
+    AddListColumns(g, kSale);
     // Without the price right the history shows no money at all.
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
-        AddColumn(g, "Price", "Price", GridFieldMoney, kPriceColumnWidth, 1, "", 0, 1);
-        AddColumn(g, "CostPrice", "CostPrice", GridFieldMoney, kPriceColumnWidth, 1);
-        AddColumn(g, "SubTotal", "SubTotal", GridFieldTotalMoney, kPriceColumnWidth, 1,
-                  "(SalePrice.Qty*SalePrice.Price)");
-        AddColumn(g, "CostSubTotal", "CostSubTotal", s.nCostSubTotalType, kPriceColumnWidth, 1,
-                  "(SalePrice.Qty*SalePrice.CostPrice)");
+        const ListColumnSpec prices[] = {
+            {"Price", "", "Price", GridFieldMoney, kPriceColumnWidth, 1, 0, 1},
+            {"CostPrice", "", "CostPrice", GridFieldMoney, kPriceColumnWidth, 1},
+            {"SubTotal", "(SalePrice.Qty*SalePrice.Price)", "SubTotal", GridFieldTotalMoney,
+             kPriceColumnWidth, 1},
+            {"CostSubTotal", "(SalePrice.Qty*SalePrice.CostPrice)", "CostSubTotal",
+             s.nCostSubTotalType, kPriceColumnWidth, 1}};
+        AddListColumns(g, prices);
     }
-    AddColumn(g, "Notes", "Notes", GridFieldNotes, kPriceColumnWidth, 0, "", 1);
+    g.AddField({.pszField = "Notes",
+                .pszCaption = "Notes",
+                .nType = GridFieldNotes,
+                .nWidth = kPriceColumnWidth,
+                .nHidden = 1});
 }
 
 } // namespace

@@ -153,24 +153,23 @@ int CSaleView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 
 void CSaleView::SetupList()
 {
-    static const TradeListColumn columns[] = {
-        {"Checked", "", "CurState", GridField3State, 2},
-        {"Code", "", "PageCode", GridFieldString, 0},
-        {"SaleDate", "", "Order Date", GridFieldDate, 2},
-        {"CustCode", "", "Customer Code", GridFieldString, 0},
-        {"CustName", "Cust.Name", "Customer Name", GridFieldString, 0},
-        {"Total", "", "SubTotal", GridFieldTotalMoney, 1},
-        {"EmplName", "Empl.Name", "Sales", GridFieldString, 0},
-        {"CreateDate", "", "CreateDate", GridFieldDate, 0},
-        {"CaclMRP", "", "CaclMRP", GridFieldBool, 2},
+    static const ListColumnSpec columns[] = {
+        {"Checked", "", "CurState", GridField3State, kTradeListColumnWidth, 2},
+        {"Code", "", "PageCode", GridFieldString, kTradeListColumnWidth},
+        {"SaleDate", "", "Order Date", GridFieldDate, kTradeListColumnWidth, 2},
+        {"CustCode", "", "Customer Code", GridFieldString, kTradeListColumnWidth},
+        {"CustName", "Cust.Name", "Customer Name", GridFieldString, kTradeListColumnWidth},
+        {"Total", "", "SubTotal", GridFieldTotalMoney, kTradeListColumnWidth, 1},
+        {"EmplName", "Empl.Name", "Sales", GridFieldString, kTradeListColumnWidth},
+        {"CreateDate", "", "CreateDate", GridFieldDate, kTradeListColumnWidth},
+        {"CaclMRP", "", "CaclMRP", GridFieldBool, kTradeListColumnWidth, 2},
     };
     static const TradePageList list = {
         "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
         "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
         "Sale",
         {RightsByte::SaleQuote, RightsByte::SaleOrder, RightsByte::SaleReturn},
-        columns,
-        std::size(columns)};
+        columns};
     SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
 }
 
@@ -218,17 +217,17 @@ int CStockUpOrder::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFla
 
 void CStockUpOrder::SetupList()
 {
-    static const TradeListColumn columns[] = {
-        {"Checked", "", "CurState", GridField3State, 2},
-        {"Code", "", "PageCode", GridFieldString, 0},
-        {"SaleDate", "", "Order Date", GridFieldDate, 2},
-        {"CustCode", "", "Customer Code", GridFieldString, 0},
-        {"CustName", "Cust.Name", "Customer Name", GridFieldString, 0},
-        {"TotalQty", "", "TotalQty", GridFieldNumber, 1},
-        {"Notes", "", "Notes", GridFieldNotes, 0},
-        {"EmplName", "Empl.Name", "Sales", GridFieldString, 0},
-        {"CreateDate", "", "CreateDate", GridFieldDate, 0},
-        {"CaclMRP", "", "CaclMRP", GridFieldBool, 2},
+    static const ListColumnSpec columns[] = {
+        {"Checked", "", "CurState", GridField3State, kTradeListColumnWidth, 2},
+        {"Code", "", "PageCode", GridFieldString, kTradeListColumnWidth},
+        {"SaleDate", "", "Order Date", GridFieldDate, kTradeListColumnWidth, 2},
+        {"CustCode", "", "Customer Code", GridFieldString, kTradeListColumnWidth},
+        {"CustName", "Cust.Name", "Customer Name", GridFieldString, kTradeListColumnWidth},
+        {"TotalQty", "", "TotalQty", GridFieldNumber, kTradeListColumnWidth, 1},
+        {"Notes", "", "Notes", GridFieldNotes, kTradeListColumnWidth},
+        {"EmplName", "Empl.Name", "Sales", GridFieldString, kTradeListColumnWidth},
+        {"CreateDate", "", "CreateDate", GridFieldDate, kTradeListColumnWidth},
+        {"CaclMRP", "", "CaclMRP", GridFieldBool, kTradeListColumnWidth, 2},
     };
     // The stock-up kind (4) has no rights byte among the list's three: every
     // user sees every stock-up order.
@@ -237,8 +236,7 @@ void CStockUpOrder::SetupList()
         "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
         "Sale",
         {RightsByte::SaleQuote, RightsByte::SaleOrder, RightsByte::SaleReturn},
-        columns,
-        std::size(columns)};
+        columns};
     SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
 }
 

@@ -33,7 +33,12 @@ void AddStockColumns(CDLDBGrid& g, LPCTSTR pszTable, StockCaption caption, int n
         const CString strCaption =
             caption == StockCaption::Code ? strCode : GetFieldString(pSet, "Name");
         const CString strSqlName = CString(pszTable) + "." + StockColumnName(strCode);
-        g.AddField(strCode, strCaption, nType, 75, kAlignRight, strSqlName, 0, 0, 0, nullptr, "");
+        g.AddField({.pszField = strCode,
+                    .pszFullName = strSqlName,
+                    .nType = nType,
+                    .nWidth = 75,
+                    .nAlign = kAlignRight},
+                   strCaption);
     }
     CloseSet(pSet);
 }
@@ -70,18 +75,18 @@ void CAllStockView::SetupList()
     g.TableName = "OnHandTotal";
     g.OrderBy = "OnHandTotal.MateCode";
     g.EditorClass = SetupPageKind();
-    const TotalColumn head[] = {
+    const ListColumnSpec head[] = {
         {"MateCode", "OnHandTotal.MateCode", "Code", GridFieldString, 75, kAlignLeft},
         {"MateName", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
         {"MateScript", "Mate.Script", "Script", GridFieldString, 75, kAlignLeft},
         {"MateUnit", "Mate.Unit", "Unit", GridFieldString, 75, kAlignLeft}};
-    AddTotalColumns(g, head);
-    AddMateCustomColumns(g);
-    const TotalColumn totals[] = {
+    AddListColumns(g, head);
+    AddMateCustomColumnsAsStored(g);
+    const ListColumnSpec totals[] = {
         {"Lot", "OnHandTotal.Lot", "Lot", GridFieldString, 75, kAlignLeft},
         {"Total", "OnHandTotal.Total", "Total Qty", GridFieldNumber, 75, kAlignLeft},
         {"TotalBad", "OnHandTotal.TotalBad", "TotalBad", GridFieldNumber, 75, kAlignLeft}};
-    AddTotalColumns(g, totals);
+    AddListColumns(g, totals);
     AddStockColumns(g, "OnHandTotal", StockCaption::Code, GridFieldTotalMoney);
     g.AddKeyField(g.GetFieldIndex("MateCode"));
 }
@@ -112,16 +117,17 @@ void CTotalAllStockView::SetupList()
     g.TableName = "OnHandTotalAll";
     g.OrderBy = "OnHandTotalAll.MateCode";
     g.EditorClass = SetupPageKind();
-    const TotalColumn head[] = {
+    const ListColumnSpec head[] = {
         {"MateCode", "OnHandTotalAll.MateCode", "Code", GridFieldString, 75, kAlignLeft},
         {"MateName", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
         {"MateScript", "Mate.Script", "Script", GridFieldString, 75, kAlignLeft},
         {"MateUnit", "Mate.Unit", "Unit", GridFieldString, 75, kAlignLeft}};
-    AddTotalColumns(g, head);
-    AddMateCustomColumns(g);
-    const TotalColumn totals[] = {{"Total", "", "Total Qty", GridFieldNumber, 75, kAlignRight},
-                                  {"TotalBad", "", "TotalBad", GridFieldNumber, 75, kAlignRight}};
-    AddTotalColumns(g, totals);
+    AddListColumns(g, head);
+    AddMateCustomColumnsAsStored(g);
+    const ListColumnSpec totals[] = {
+        {"Total", "", "Total Qty", GridFieldNumber, 75, kAlignRight},
+        {"TotalBad", "", "TotalBad", GridFieldNumber, 75, kAlignRight}};
+    AddListColumns(g, totals);
     AddStockColumns(g, "OnHandTotalAll", StockCaption::Name, GridFieldNumber);
     g.AddKeyField(g.GetFieldIndex("MateCode"));
 }
@@ -162,32 +168,30 @@ void CTotalStockView::SetupList()
     g.TableName = "OnHand";
     g.OrderBy = "OnHand.StockCode,OnHand.MateCode";
     g.EditorClass = SetupPageKind();
-    g.AddField("StockCode", TranslateText("StockCode"), GridFieldString, 75, kAlignLeft,
-               "OnHand.StockCode", 1, 0, 0, nullptr, "");
-    g.AddField("StockName", TranslateText("StockName"), GridFieldString, 75, kAlignLeft,
-               "StockWorkroom.Name", 1, 0, 0, nullptr, "");
-    const TotalColumn head[] = {
+    const ListColumnSpec head[] = {
+        {"StockCode", "OnHand.StockCode", "StockCode", GridFieldString, 75, kAlignLeft, 1},
+        {"StockName", "StockWorkroom.Name", "StockName", GridFieldString, 75, kAlignLeft, 1},
         {"MateCode", "OnHand.MateCode", "Code", GridFieldString, 75, kAlignLeft},
         {"MateName", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
         {"MateScript", "Mate.Script", "Script", GridFieldString, 75, kAlignLeft},
         {"MateUnit", "Mate.Unit", "Unit", GridFieldString, 75, kAlignLeft}};
-    AddTotalColumns(g, head);
-    AddMateCustomColumns(g);
-    const TotalColumn qty[] = {
+    AddListColumns(g, head);
+    AddMateCustomColumnsAsStored(g);
+    const ListColumnSpec qty[] = {
         {"TotalQty", "Sum(OnHand.Qty)", "Qty", GridFieldNumber, 75, kAlignRight}};
-    AddTotalColumns(g, qty);
+    AddListColumns(g, qty);
     // Prices follow the user's right to see them when the list is made.
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
-        const TotalColumn prices[] = {
+        const ListColumnSpec prices[] = {
             {"Price", "Mate.Price", "Stock Price", GridFieldMoney, 75, kAlignRight},
             {"SubTotal", "Sum(OnHand.Qty)*Mate.Price", "Stock Total", GridFieldTotalMoney, 75,
              kAlignRight}};
-        AddTotalColumns(g, prices);
+        AddListColumns(g, prices);
     }
-    const TotalColumn bad[] = {
+    const ListColumnSpec bad[] = {
         {"TotalOnHandBad", "Sum(OnHand.OnHandBad)", "OnHandBad", GridFieldNumber, 75, kAlignRight}};
-    AddTotalColumns(g, bad);
+    AddListColumns(g, bad);
     g.AddKeyField(g.GetFieldIndex("StockCode"));
 }
 

@@ -89,33 +89,30 @@ void CStockView::SetupList()
     g.TableName = "OnHand";
     g.OrderBy = "OnHand.MateCode,OnHand.Lot,OnHand.WP";
     g.EditorClass = SetupPageKind();
-    g.AddField("StockCode", TranslateText("StockCode"), GridFieldString, 30, kAlignLeft,
-               "OnHand.StockCode", 1, 0, 0, nullptr, "");
-    g.AddField("StockName", TranslateText("StockName"), GridFieldString, 30, kAlignLeft,
-               "StockWorkroom.Name", 1, 0, 0, nullptr, "");
-    const TotalColumn head[] = {
+    const ListColumnSpec head[] = {
+        {"StockCode", "OnHand.StockCode", "StockCode", GridFieldString, 30, kAlignLeft, 1},
+        {"StockName", "StockWorkroom.Name", "StockName", GridFieldString, 30, kAlignLeft, 1},
         {"MateCode", "", "Code", GridFieldString, 75, kAlignLeft},
         {"MateName", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
         {"MateScript", "Mate.Script", "Script", GridFieldString, 75, kAlignLeft},
         {"MateUnit", "Mate.Unit", "Unit", GridFieldString, 75, kAlignLeft}};
-    AddTotalColumns(g, head);
-    AddMateCustomColumns(g);
-    const TotalColumn cell[] = {{"Lot", "", "Lot", GridFieldString, 75, kAlignLeft},
-                                {"WP", "", "FinishedWP", GridFieldString, 75, kAlignLeft},
-                                {"Qty", "", "Qty", GridFieldNumber, 75, kAlignRight}};
-    AddTotalColumns(g, cell);
+    AddListColumns(g, head);
+    AddMateCustomColumnsAsStored(g);
+    const ListColumnSpec cell[] = {{"Lot", "", "Lot", GridFieldString, 75, kAlignLeft},
+                                   {"WP", "", "FinishedWP", GridFieldString, 75, kAlignLeft},
+                                   {"Qty", "", "Qty", GridFieldNumber, 75, kAlignRight}};
+    AddListColumns(g, cell);
     // Prices follow the user's right to see them when the list is made.
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
-        const TotalColumn prices[] = {
+        const ListColumnSpec prices[] = {
             {"Price", "MateLot.Price", "Stock Price", GridFieldMoney, 75, kAlignRight},
             {"SubTotal", "OnHand.Qty*MateLot.Price", "Stock Total", GridFieldTotalMoney, 75,
              kAlignRight}};
-        AddTotalColumns(g, prices);
+        AddListColumns(g, prices);
     }
-    const TotalColumn bad[] = {
-        {"OnHandBad", "", "OnHandBad", GridFieldNumber, 75, kAlignRight}};
-    AddTotalColumns(g, bad);
+    const ListColumnSpec bad[] = {{"OnHandBad", "", "OnHandBad", GridFieldNumber, 75, kAlignRight}};
+    AddListColumns(g, bad);
     g.AddKeyField(g.GetFieldIndex("StockCode"));
 }
 
@@ -410,32 +407,21 @@ void CStkAccGrid::SetupColumns()
         ParentFieldList.Add(pszLink);
         ParentFieldValues.Add(CString());
     }
-    struct Column
-    {
-        const char* pszField;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-        int bHidden;
-        int bBound;
+    static const GridColumnSpec kColumns[] = {
+        {"StockCode", "", "StockCode", GridFieldString, 30, kAlignLeft, 1},
+        {"MateCode", "", "MateCode", GridFieldString, 75, kAlignLeft, 1, 1},
+        {"Lot", "", "Lot", GridFieldString, 75, kAlignLeft, 1, 1},
+        {"WP", "", "WP", GridFieldString, 75, kAlignLeft, 1, 1},
+        {"InOutDate", "", "Date", GridFieldDate, 75, kAlignCentre},
+        {"Notes", "", "Notes", GridFieldNotes, 75, kAlignLeft},
+        {"InOutCode", "", "InOutCode", GridFieldString, 75, kAlignLeft},
+        {"PageCode", "", "Relate Page", GridFieldString, 75, kAlignLeft},
+        {"InportQty", "", "In Qty", GridFieldNumber, 75, kAlignRight},
+        {"OutportQty", "", "Out Qty", GridFieldNumber, 75, kAlignRight},
+        {"Balance", "", "Balance", GridFieldNumber, 75, kAlignRight},
     };
-    static const Column kColumns[] = {
-        {"StockCode", "StockCode", GridFieldString, 30, kAlignLeft, 1, 0},
-        {"MateCode", "MateCode", GridFieldString, 75, kAlignLeft, 1, 1},
-        {"Lot", "Lot", GridFieldString, 75, kAlignLeft, 1, 1},
-        {"WP", "WP", GridFieldString, 75, kAlignLeft, 1, 1},
-        {"InOutDate", "Date", GridFieldDate, 75, kAlignCentre, 0, 0},
-        {"Notes", "Notes", GridFieldNotes, 75, kAlignLeft, 0, 0},
-        {"InOutCode", "InOutCode", GridFieldString, 75, kAlignLeft, 0, 0},
-        {"PageCode", "Relate Page", GridFieldString, 75, kAlignLeft, 0, 0},
-        {"InportQty", "In Qty", GridFieldNumber, 75, kAlignRight, 0, 0},
-        {"OutportQty", "Out Qty", GridFieldNumber, 75, kAlignRight, 0, 0},
-        {"Balance", "Balance", GridFieldNumber, 75, kAlignRight, 0, 0},
-    };
-    for (const Column& c : kColumns)
-        AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, "",
-                 c.bHidden, c.bBound, 0, nullptr, "");
+    for (const GridColumnSpec& c : kColumns)
+        AddField(c);
     AddKeyField(GetFieldIndex("MateCode"));
     SetReadOnly(TRUE);
 }
@@ -459,39 +445,31 @@ void CMateOnHandGrid::SetupColumns()
     UniqueField = 0;
     ParentFieldList.Add("MateCode");
     ParentFieldValues.Add(CString());
-    struct Column
-    {
-        const char* pszField;
-        const char* pszCaption;
-        int nType;
-        int nWidth;
-        int nAlign;
-        int bHidden;
-        int bBound;
-        const char* pszTable;
-    };
-    static const Column kColumns[] = {
-        {"ID", "ID", GridFieldNumber, 30, kAlignRight, 1, 0, ""},
-        {"MateCode", "MateCode", GridFieldString, 75, kAlignLeft, 1, 0, ""},
-        {"Lot", "Lot", GridFieldString, 75, kAlignLeft, 0, 1, ""},
-        {"StockCode", "Stock", GridFieldString, 75, kAlignLeft, 0, 1, ""},
-        {"WP", "WP", GridFieldString, 75, kAlignLeft, 0, 1, ""},
+    static const GridColumnSpec kColumns[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, kAlignRight, 1},
+        {"MateCode", "", "MateCode", GridFieldString, 75, kAlignLeft, 1},
+        {"Lot", "", "Lot", GridFieldString, 75, kAlignLeft, 0, 1},
+        {"StockCode", "", "Stock", GridFieldString, 75, kAlignLeft, 0, 1},
+        {"WP", "", "WP", GridFieldString, 75, kAlignLeft, 0, 1},
         // Quantities come from pages only: the opening-stock page values
         // them, which a quantity typed here could not be.
-        {"Qty", "Qty", GridFieldNumber, 75, kAlignRight, 0, 0, ""},
-        {"OnHandBad", "OnHandBad", GridFieldNumber, 75, kAlignRight, 0, 0, ""},
+        {"Qty", "", "Qty", GridFieldNumber, 75, kAlignRight},
+        {"OnHandBad", "", "OnHandBad", GridFieldNumber, 75, kAlignRight},
         // OnHand has no price: the lot's price is shown, never written.
-        {"Price", "Price", GridFieldMoney, 75, kAlignRight, 0, 0, ""},
-        {"SubTotal", "SubTotal", GridFieldTotalMoney, 75, kAlignRight, 0, 0,
-         "(OnHand.Qty*MateLot.Price)"},
+        {"Price", "", "Price", GridFieldMoney, 75, kAlignRight},
+        {.pszField = "SubTotal",
+         .pszCaption = "SubTotal",
+         .nType = GridFieldTotalMoney,
+         .nWidth = 75,
+         .nAlign = kAlignRight,
+         .pszTable = "(OnHand.Qty*MateLot.Price)"},
     };
     const bool bPrices = HasAllowment(RightsByte::GoodsPrice, RightsBit::Read);
-    for (const Column& c : kColumns)
+    for (const GridColumnSpec& c : kColumns)
     {
         const bool bPrice = CString(c.pszField) == "Price" || CString(c.pszField) == "SubTotal";
         if (bPrice && !bPrices) continue;
-        AddField(c.pszField, TranslateText(c.pszCaption), c.nType, c.nWidth, c.nAlign, "",
-                 c.bHidden, c.bBound, 0, nullptr, c.pszTable);
+        AddField(c);
     }
     AddKeyField(GetFieldIndex("Lot"));
 }

@@ -96,10 +96,7 @@ void CInOutDtlView::SetupList()
         {"Script", "Mate.Script", "Script", GridFieldString, 75, kLeft},
         {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kLeft}};
     AddListColumns(g, head);
-    static const char* const kCustom[] = {"Custom1", "Custom2", "Custom3"};
-    for (int n = 0; n < 3; ++n)
-        g.AddField(kCustom[n], TranslateText(GetCustomLabels("Mate", 2, n)), GridFieldString, 1,
-                   kLeft, (CString("Mate.") + kCustom[n]).GetString(), 0, 0, 0, nullptr, "");
+    AddMateCustomColumns(g, kLeft);
     const ListColumnSpec lot[] = {{"Lot", "", "Lot", GridFieldString, 75, kLeft},
                                   {"Qty", "", "Qty", GridFieldNumber, 75, kRight}};
     AddListColumns(g, lot);

@@ -90,7 +90,7 @@ void CInOutTransView::SetupList()
         "StockInOutTrans.MateCode=MateLot.MateCode And StockInOutTrans.Lot=MateLot.Lot ";
     g.TableName = "StockInOutTrans";
     g.EditorClass = SetupPageKind();
-    const TotalColumn columns[] = {
+    const ListColumnSpec columns[] = {
         {"InOutDate", "", "Date", GridFieldDate, 30, kAlignCentre},
         {"Notes", "", "Notes", GridFieldNotes, 75, kAlignLeft},
         {"InOutCode", "", "InOut Code", GridFieldString, 75, kAlignLeft},
@@ -103,7 +103,7 @@ void CInOutTransView::SetupList()
         {"InportQty", "", "In Qty", GridFieldNumber, 75, kAlignRight},
         {"OutportQty", "", "Out Qty", GridFieldNumber, 75, kAlignRight},
         {"Balance", "", "Balance", GridFieldTotalMoney, 75, kAlignRight}};
-    AddTotalColumns(g, columns);
+    AddListColumns(g, columns);
     g.AddKeyField(g.GetFieldIndex("InOutDate"));
 }
 
@@ -182,14 +182,14 @@ void CTransTotalView::SetupList()
     g.TableName = "OnHand";
     g.OrderBy = "OnHand.StockCode,OnHand.MateCode,OnHand.Lot";
     g.EditorClass = SetupPageKind();
-    const TotalColumn head[] = {
+    const ListColumnSpec head[] = {
         {"MateCode", "OnHand.MateCode", "Code", GridFieldString, 75, kAlignLeft},
         {"Name", "Mate.Name", "Name", GridFieldString, 75, kAlignLeft},
         {"Script", "Mate.Script", "Script", GridFieldString, 75, kAlignLeft},
         {"Unit", "Mate.Unit", "Unit", GridFieldString, 75, kAlignLeft}};
-    AddTotalColumns(g, head);
-    AddMateCustomColumns(g);
-    const TotalColumn sums[] = {
+    AddListColumns(g, head);
+    AddMateCustomColumnsAsStored(g);
+    const ListColumnSpec sums[] = {
         {"Lot", "OnHand.Lot", "Lot", GridFieldString, 75, kAlignLeft},
         {"SumOfBalQty", "Sum(OnHand.BalQty)", "Balance Before", GridFieldNumber, 75, kAlignRight},
         {"SumOfInQty", "Sum(OnHand.InQty)", "In Qty", GridFieldNumber, 75, kAlignRight},
@@ -199,7 +199,7 @@ void CTransTotalView::SetupList()
         {"SumOfUseOther", "Sum(OnHand.UseOther)", "StockCheck", GridFieldNumber, 75, kAlignRight},
         {"SumOfQty", "Sum(OnHand.Qty)", "Balance", GridFieldNumber, 75, kAlignRight},
         {"SumOfOnHandBad", "Sum(OnHand.OnHandBad)", "OnHandBad", GridFieldNumber, 75, kAlignRight}};
-    AddTotalColumns(g, sums);
+    AddListColumns(g, sums);
     g.AddKeyField(g.GetFieldIndex("MateCode"));
 }
 

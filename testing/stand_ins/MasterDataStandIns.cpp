@@ -29,8 +29,9 @@ CDLTreeListWnd* CSupplierLookupStandIn::CreateDropDown()
     grid.SQLText = "Select * from Supp";
     grid.TableName = "Supp";
     grid.SetTitle("Supplier List");
-    grid.AddField("Code", "Code", GridFieldString, 75, 0, "", 0, 0, 0, nullptr, "");
-    grid.AddField("Name", "Name", GridFieldString, 75, 0, "", 0, 0, 0, nullptr, "");
+    // Captions as written, untranslated.
+    for (const char* pszField : {"Code", "Name"})
+        grid.AddField({.pszField = pszField, .nType = GridFieldString, .nWidth = 75}, pszField);
     grid.AddKeyField(0);
     grid.NameColumn = 1;
     return pWnd;
