@@ -790,11 +790,12 @@ TEST_F(MainCommandsTest, StockMenusListTheStocksByRight)
     pStock[1] = 0x04; // totals only
     pStock[3] = 0x01;
     EXPECT_EQ(OpenMenu("De&tails"), (std::vector<std::string>{"On-hand Totals (grey)", "-", "S1",
-                                                                "R&&D (grey)", "-", "S4"}));
-    EXPECT_EQ(OpenMenu("T&ransactions"), (std::vector<std::string>{"S1", "R&&D", "-", "S4 (grey)"}));
-    // The journal's items stand in a popup at the end of Stock&InOut, by
+                                                              "R&&D (grey)", "-", "S4"}));
+    EXPECT_EQ(OpenMenu("T&ransactions"),
+              (std::vector<std::string>{"S1", "R&&D", "-", "S4 (grey)"}));
+    // The journal's items stand in a popup at the end of Stock &In/Out, by
     // the journal right; the first one opens the first stock's journal.
-    // Opening Stock&InOut puts no stock beside the popup.
+    // Opening Stock &In/Out puts no stock beside the popup.
     const std::vector<std::string> stockInOut = OpenMenu("Stock &In/Out");
     ASSERT_FALSE(stockInOut.empty());
     EXPECT_EQ(stockInOut.back(), "InOut Trans");

@@ -332,21 +332,32 @@ std::string BaseName(const std::string& origin)
     return std::filesystem::path(file).filename().string();
 }
 
-
 // ---- English wording --------------------------------------------------
 
-bool IsUpper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; }
-bool IsLower(char c) { return std::islower(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsUpper(char c)
+{
+    return std::isupper(static_cast<unsigned char>(c)) != 0;
+}
+bool IsLower(char c)
+{
+    return std::islower(static_cast<unsigned char>(c)) != 0;
+}
+bool IsDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool IsAlpha(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
 // Names written in mixed case or with digits by their owners, and keys.
-const std::set<std::string, std::less<>> kMixedCaseNames = {"PostgreSQL", "SQLite", "Big5",  "GB2312",
-                                                            "Win32",      "PgUp",   "PgDn"};
+const std::set<std::string, std::less<>> kMixedCaseNames = {
+    "PostgreSQL", "SQLite", "Big5", "GB2312", "Win32", "PgUp", "PgDn"};
 
 // Compounds that are English words as well as identifiers of the program.
 const std::set<std::string, std::less<>> kCompoundWords = {
-    "website", "tooltips", "toolbar", "workroom", "password", "database", "subtotal",
+    "website",   "tooltips", "toolbar",  "workroom", "password", "database", "subtotal",
     "datasheet", "checkbox", "filename", "keyboard", "username", "timestamp"};
 
 // Why one word (letters, digits and underscores) is an identifier rather

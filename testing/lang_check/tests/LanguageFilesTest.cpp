@@ -35,8 +35,9 @@ struct Program
 const Program kFabrikon{"Fabrikon",
                         "Langs",
                         {"framework", "common", "ui", "shell", "stock", "production"},
-                        {"account", "common", "posting", "transmit", "ui", "grid", "lists", "forms", "pages",
-                         "modules", "shell", "report/model", "report/print", "apps/fabrikon"}};
+                        {"account", "common", "posting", "transmit", "ui", "grid", "lists", "forms",
+                         "pages", "modules", "shell", "report/model", "report/print",
+                         "apps/fabrikon"}};
 const Program kTablovex{"Tablovex",
                         "RptLangs",
                         {"framework", "designer"},
@@ -196,7 +197,7 @@ TEST(LanguageWalk, JudgesEnglishWording)
         {"TotalField_RelateID:", true},
         {"Tel1", true},
         {"Good2Bad", true},
-        {"Stock&InOut", true},       // the mark hides nothing
+        {"Stock&InOut", true},         // the mark hides nothing
         {"Open Account(&O)...", true}, // Chinese-style accelerator
         {"OK(&O)", true},
         {"Generate takemate pages", true}, // a program's name in small letters
@@ -227,8 +228,12 @@ TEST(LanguageWalk, JudgesEnglishWording)
     }
 
     langcheck::LanguageFile file;
-    file.strings = {{"仓库", "仓库"},     {"编号", "Code"},        {"OnHand", "On Hand"},
-                    {"WebSite", "Website"}, {"Help", "See the onhand list"}, {"TakeMate", ""}};
+    file.strings = {{"仓库", "仓库"},
+                    {"编号", "Code"},
+                    {"OnHand", "On Hand"},
+                    {"WebSite", "Website"},
+                    {"Help", "See the onhand list"},
+                    {"TakeMate", ""}};
     EXPECT_EQ(langcheck::ProgramNames(file), (std::set<std::string>{"onhand", "takemate"}));
     std::set<std::string> found;
     for (const langcheck::Finding& f : langcheck::EnglishWordingFindings(file))
