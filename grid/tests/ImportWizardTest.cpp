@@ -47,19 +47,19 @@ TEST_F(ImportWizardTest, NextBecomesFinishOnTheLastPageAndPrevDisablesItselfOnTh
             Click(*p, IDC_WIZARD_PREV);
             EXPECT_FALSE(Enabled(p, IDC_WIZARD_PREV)) << "Prev on the first page";
             EXPECT_EQ(ActiveTab(p), 0);
-            EXPECT_EQ(Text(*p, IDC_WIZARD_NEXT), "Next(&N)");
+            EXPECT_EQ(Text(*p, IDC_WIZARD_NEXT), "&Next >");
 
             page.SetDlgItemText(IDC_WIZARD_SHEET, "库存 Stock");
             page.SetDlgItemText(IDC_WIZARD_HEADER_ROW, "3");
             Click(*p, IDC_WIZARD_NEXT);
             EXPECT_EQ(ActiveTab(p), 1);
-            EXPECT_EQ(Text(*p, IDC_WIZARD_NEXT), "Finish(&F)");
+            EXPECT_EQ(Text(*p, IDC_WIZARD_NEXT), "&Finish");
             EXPECT_TRUE(Enabled(p, IDC_WIZARD_PREV)) << "a page to go back to";
             EXPECT_TRUE(p->IsModalRunning());
 
             Click(*p, IDC_WIZARD_PREV);
             EXPECT_EQ(ActiveTab(p), 0);
-            EXPECT_EQ(Text(*p, IDC_WIZARD_NEXT), "Next(&N)");
+            EXPECT_EQ(Text(*p, IDC_WIZARD_NEXT), "&Next >");
             Click(*p, IDC_WIZARD_NEXT);
             Click(*p, IDC_WIZARD_NEXT); // Finish
         });
@@ -104,7 +104,7 @@ TEST_F(ImportWizardTest, PagesDrawnInEnglishAndSimplifiedChinese)
         m_dialogs.Push(
             [&, pszName = pszName, nCodePage = nCodePage](CDialog* p)
             {
-                EXPECT_EQ(Text(*p, IDC_WIZARD_NEXT), nCodePage == 936 ? "下一步(&N)" : "Next(&N)");
+                EXPECT_EQ(Text(*p, IDC_WIZARD_NEXT), nCodePage == 936 ? "下一步(&N)" : "&Next >");
                 EXPECT_TRUE(Draw(*p, std::string("import-wizard-1-") + pszName));
                 Click(*p, IDC_WIZARD_NEXT);
                 EXPECT_TRUE(Draw(*p, std::string("import-wizard-2-") + pszName));

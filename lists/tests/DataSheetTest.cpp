@@ -361,7 +361,7 @@ TEST_P(DataSheetTest, AnOpenedSheetsMenuSeparatesItsGroups)
         shape += bSeparator ? std::string("|") : std::string(strText.GetString()) + ";";
     }
     menu.DestroyMenu();
-    EXPECT_EQ(shape, "Setup Grid;|Add Row;Delete Sel Row;Copy;Find;Find Next;|->Export to Excel;"
+    EXPECT_EQ(shape, "Setup Grid;|Add Row;Delete Selected Row;Copy;Find;Find Next;|->Export to Excel;"
                      "->Import from Excel;|Show Image;SQL;");
 }
 

@@ -70,7 +70,7 @@ TEST_P(AddTestDataDlgTest, CountsAndAFill)
                       EXPECT_EQ(Text(dlg, 325), "2");
                       EXPECT_EQ(Text(dlg, 344), "3");
                       EXPECT_EQ(Text(dlg, 329), "1");
-                      EXPECT_EQ(Text(dlg, IDOK), "Add(&A)");
+                      EXPECT_EQ(Text(dlg, IDOK), "&Add");
                       dlg.SetDlgItemText(IDC_TESTDATA_EMPLOYEES, "3");
                       Press(dlg, IDOK);
                       nProgress = dlg.m_progress.GetPos();

@@ -256,8 +256,8 @@ TEST_P(ChangePassDlgPictureTest, ControlsAndPicture)
     else
     {
         EXPECT_EQ(m_dialogs.GetLast().strCaption, "Change Password");
-        EXPECT_EQ(texts, (std::vector<std::string>{"Old Pass", "New Pass", "Confirm Pass", "OK(&O)",
-                                                   "Cancel(&C)"}));
+        EXPECT_EQ(texts, (std::vector<std::string>{"Old password", "New password",
+                                                   "Confirm password", "&OK", "&Cancel"}));
     }
     EXPECT_TRUE(dwEditStyle & ES_PASSWORD);
     EXPECT_TRUE(dwEditStyle & ES_AUTOHSCROLL);

@@ -772,14 +772,14 @@ TEST_F(MainCommandsTest, StockMenusListTheStocksByRight)
     // No account: the placeholders alone, greyed.
     m_pFrame->SetSysStarted(1);
     m_pFrame->RebuildMenu();
-    ASSERT_EQ(FindPopup(m_pFrame->m_hMenuDefault, "T&ransTotal"), nullptr);
+    ASSERT_EQ(FindPopup(m_pFrame->m_hMenuDefault, "T&ransactions"), nullptr);
 
     OpenAccount(Profile::None, true);
     ASSERT_TRUE(ExecuteSQL("DELETE FROM StockWorkroom"));
-    EXPECT_EQ(OpenMenu("OnHandD&tl"),
-              (std::vector<std::string>{"OnHand Total (grey)", "-", "First Stock (grey)"}));
+    EXPECT_EQ(OpenMenu("De&tails"),
+              (std::vector<std::string>{"On-hand Totals (grey)", "-", "First Stock (grey)"}));
     m_app.GetDatabase().Close();
-    EXPECT_EQ(OpenMenu("T&ransTotal"), std::vector<std::string>{"TransTotal First (grey)"});
+    EXPECT_EQ(OpenMenu("T&ransactions"), std::vector<std::string>{"First Stock (grey)"});
     ASSERT_TRUE(m_pAccount->Reopen());
 
     // Stocks in ID order, "&" shown, "-" a separator; greyed by the right of
@@ -789,18 +789,19 @@ TEST_F(MainCommandsTest, StockMenusListTheStocksByRight)
     pStock[0] = 0x07;
     pStock[1] = 0x04; // totals only
     pStock[3] = 0x01;
-    EXPECT_EQ(OpenMenu("OnHandD&tl"), (std::vector<std::string>{"OnHand Total (grey)", "-", "S1",
-                                                                "R&&D (grey)", "-", "S4"}));
-    EXPECT_EQ(OpenMenu("T&ransTotal"), (std::vector<std::string>{"S1", "R&&D", "-", "S4 (grey)"}));
-    // The journal's items stand in a popup at the end of Stock&InOut, by
+    EXPECT_EQ(OpenMenu("De&tails"), (std::vector<std::string>{"On-hand Totals (grey)", "-", "S1",
+                                                              "R&&D (grey)", "-", "S4"}));
+    EXPECT_EQ(OpenMenu("T&ransactions"),
+              (std::vector<std::string>{"S1", "R&&D", "-", "S4 (grey)"}));
+    // The journal's items stand in a popup at the end of Stock &In/Out, by
     // the journal right; the first one opens the first stock's journal.
-    // Opening Stock&InOut puts no stock beside the popup.
-    const std::vector<std::string> stockInOut = OpenMenu("Stock&InOut");
+    // Opening Stock &In/Out puts no stock beside the popup.
+    const std::vector<std::string> stockInOut = OpenMenu("Stock &In/Out");
     ASSERT_FALSE(stockInOut.empty());
     EXPECT_EQ(stockInOut.back(), "InOut Trans");
     EXPECT_EQ(std::count(stockInOut.begin(), stockInOut.end(), "S1"), 0);
     UINT nStockInOut = 0;
-    HMENU hStockInOut = FindPopup(m_pFrame->m_hMenuDefault, "Stock&InOut", &nStockInOut);
+    HMENU hStockInOut = FindPopup(m_pFrame->m_hMenuDefault, "Stock &In/Out", &nStockInOut);
     ASSERT_NE(hStockInOut, nullptr);
     UINT nJournal = 0;
     HMENU hJournal = FindPopup(hStockInOut, "InOut Trans", &nJournal);
@@ -813,10 +814,10 @@ TEST_F(MainCommandsTest, StockMenusListTheStocksByRight)
     EXPECT_EQ(Shown(), "CInOutTransView InOut Trans [S1]");
     // A new stock shows at the next opening; a deleted one leaves no item.
     AddStocks({"S5"});
-    EXPECT_EQ(OpenMenu("&OnHand").size(), 7u);
+    EXPECT_EQ(OpenMenu("&On Hand").size(), 7u);
     ASSERT_TRUE(ExecuteSQL("DELETE FROM StockWorkroom WHERE Code='S5' OR Code='S4'"));
-    EXPECT_EQ(OpenMenu("&OnHand"),
-              (std::vector<std::string>{"OnHand Total (grey)", "-", "S1", "R&&D (grey)", "-"}));
+    EXPECT_EQ(OpenMenu("&On Hand"),
+              (std::vector<std::string>{"On-hand Totals (grey)", "-", "S1", "R&&D (grey)", "-"}));
 
     // The second stock's item opens the totals of that stock; a greyed one
     // does not run when sent by code.
@@ -846,7 +847,7 @@ TEST_F(MainCommandsTest, StockMenusListAtMostAThousandStocks)
         builder.Stock(sz);
     }
     CommitTrans();
-    const std::vector<std::string> items = OpenMenu("T&ransTotal");
+    const std::vector<std::string> items = OpenMenu("T&ransactions");
     ASSERT_EQ(items.size(), 1000u);
     EXPECT_EQ(items[255], "K0256");
     // The 257th stock on are greyed: the rights cover 256 positions, and

@@ -320,8 +320,8 @@ TEST_F(MainProgramTest, MenusFollowTheAccountState)
     m_pFrame->RebuildMenu();
     EXPECT_EQ(MenuTitles(m_pFrame->m_hMenuDefault),
               (std::vector<std::string>{"&File", "S&kins", "&Basic", "&Sale", "P&lan", "P&urchase",
-                                        "Fi&nance", "Stock&InOut", "&OnHand", "OnHandD&tl",
-                                        "T&ransTotal", "Pro&duce", "&Help"}));
+                                        "Fi&nance", "Stock &In/Out", "&On Hand", "De&tails",
+                                        "T&ransactions", "Pro&duction", "&Help"}));
     EXPECT_EQ(m_pFrame->m_nCurAccState, 1);
 
     // In Chinese the rebuilt menu is translated.

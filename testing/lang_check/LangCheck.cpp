@@ -332,6 +332,77 @@ std::string BaseName(const std::string& origin)
     return std::filesystem::path(file).filename().string();
 }
 
+// ---- English wording --------------------------------------------------
+
+bool IsUpper(char c)
+{
+    return std::isupper(static_cast<unsigned char>(c)) != 0;
+}
+bool IsLower(char c)
+{
+    return std::islower(static_cast<unsigned char>(c)) != 0;
+}
+bool IsDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool IsAlpha(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// Names written in mixed case or with digits by their owners, and keys.
+const std::set<std::string, std::less<>> kMixedCaseNames = {
+    "PostgreSQL", "SQLite", "Big5", "GB2312", "Win32", "PgUp", "PgDn"};
+
+// Compounds that are English words as well as identifiers of the program.
+const std::set<std::string, std::less<>> kCompoundWords = {
+    "website",   "tooltips", "toolbar",  "workroom", "password", "database", "subtotal",
+    "datasheet", "checkbox", "filename", "keyboard", "username", "timestamp"};
+
+// Why one word (letters, digits and underscores) is an identifier rather
+// than a word; empty when it is a word.
+std::string IdentifierWord(const std::string& word, const std::set<std::string>& names)
+{
+    if (kMixedCaseNames.count(word)) return {};
+    const bool hasLetter = std::any_of(word.begin(), word.end(), IsAlpha);
+    if (!hasLetter) return {};
+    if (word.find('_') != std::string::npos) return "words joined by '_'";
+    for (size_t i = 1; i < word.size(); ++i)
+    {
+        if (IsLower(word[i - 1]) && IsUpper(word[i])) return "words run together";
+        // An abbreviation run into a word ("WPList"); a plural ("IDs") is fine.
+        if (i + 1 < word.size() && IsUpper(word[i - 1]) && IsUpper(word[i]) &&
+            IsLower(word[i + 1]) && !(i + 2 == word.size() && word[i + 1] == 's'))
+            return "words run together";
+    }
+    const bool hasDigit = std::any_of(word.begin(), word.end(), IsDigit);
+    if (hasDigit)
+    {
+        size_t letters = 0;
+        while (letters < word.size() && IsAlpha(word[letters]))
+            ++letters;
+        const bool oneLetterThenDigits =
+            letters == 1 && std::all_of(word.begin() + 1, word.end(), IsDigit);
+        size_t digits = 0;
+        while (digits < word.size() && IsDigit(word[digits]))
+            ++digits;
+        const std::string tail = word.substr(digits);
+        const bool digitsThenSuffix =
+            digits > 0 && std::all_of(tail.begin(), tail.end(), IsAlpha) &&
+            (tail.size() <= 1 || tail == "st" || tail == "nd" || tail == "rd" || tail == "th");
+        if (!oneLetterThenDigits && !digitsThenSuffix) return "letters and digits run together";
+    }
+    if (word.size() > 3)
+    {
+        std::string lower = word;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (names.count(lower)) return "a program's name written as a word";
+    }
+    return {};
+}
+
 } // namespace
 
 const char* LanguageName(Language lang)
@@ -455,6 +526,122 @@ std::vector<Finding> CheckEntries(const LanguageFile& file, Language lang)
     for (const auto& [key, value] : file.strings)
         texts.push_back({key, "the language file", true, false, true});
     return Check(file, texts, lang);
+}
+
+std::string EnglishWordingProblem(const std::string& shown, const std::set<std::string>& names)
+{
+    // Accelerators marked the Chinese way: "Open(&O)".
+    for (size_t p = shown.find("(&"); p != std::string::npos; p = shown.find("(&", p + 1))
+        if (p + 3 < shown.size() && std::isalnum(static_cast<unsigned char>(shown[p + 2])) &&
+            shown[p + 3] == ')')
+            return "an accelerator in brackets, not in the word";
+    // What the user reads: no accelerator marks, no placeholders.
+    std::string t;
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        if (shown[i] == '&') continue;
+        if (shown[i] == '%')
+        {
+            size_t j = i + 1;
+            while (j < shown.size() && std::strchr("0123456789.-+# lh", shown[j]))
+                ++j;
+            if (j < shown.size() && (IsAlpha(shown[j]) || shown[j] == '%'))
+            {
+                t += ' ';
+                i = j;
+                continue;
+            }
+        }
+        t += shown[i];
+    }
+    std::istringstream in(t);
+    std::string token;
+    while (in >> token)
+    {
+        if (token.find('@') != std::string::npos || token.find("://") != std::string::npos)
+            continue;
+        bool bFileName = token.find("*.") != std::string::npos;
+        for (size_t i = 1; i + 1 < token.size(); ++i)
+            if (token[i] == '.' && std::isalnum(static_cast<unsigned char>(token[i - 1])) &&
+                IsAlpha(token[i + 1]))
+                bFileName = true;
+        if (bFileName) continue;
+        std::string word;
+        std::string problem;
+        auto flush = [&]
+        {
+            if (problem.empty() && !word.empty())
+            {
+                const std::string why = IdentifierWord(word, names);
+                if (!why.empty()) problem = why + " (" + word + ")";
+            }
+            word.clear();
+        };
+        for (char c : token)
+        {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+                word += c;
+            else
+                flush();
+        }
+        flush();
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
+std::set<std::string> ProgramNames(const LanguageFile& file)
+{
+    std::set<std::string> names;
+    for (const auto& [key, value] : file.strings)
+    {
+        if (key.size() < 4 || !std::all_of(key.begin(), key.end(), IsAlpha)) continue;
+        if (IdentifierWord(key, {}).empty()) continue;
+        std::string lower = key;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!kCompoundWords.count(lower)) names.insert(lower);
+    }
+    return names;
+}
+
+std::vector<Finding> EnglishWordingFindings(const LanguageFile& file)
+{
+    const std::set<std::string> names = ProgramNames(file);
+    std::vector<Finding> findings;
+    for (const auto& [key, value] : file.strings)
+    {
+        const std::string shown = value.empty() ? key : value;
+        std::string problem;
+        if (HasHan(key) && shown == key)
+            problem = "the Chinese text left as it is";
+        else
+            problem = EnglishWordingProblem(shown, names);
+        if (!problem.empty()) findings.push_back({key, "the English file", shown, problem});
+    }
+    return findings;
+}
+
+std::string EscapedKey(const std::string& key)
+{
+    std::string s;
+    for (char c : key)
+        s += c == '\t' ? std::string("\\t") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return s;
+}
+
+std::set<std::string> ReadKeyList(const std::string& path)
+{
+    std::set<std::string> keys;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.front() == '#') continue;
+        keys.insert(line);
+    }
+    return keys;
 }
 
 std::string Describe(const std::vector<Finding>& findings)

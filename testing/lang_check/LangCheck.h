@@ -14,9 +14,14 @@
 //   Simplified one.
 // The language files themselves are read line by line so that a key given
 // twice is seen (the reader of the program keeps the last one silently).
+// The English file's values are judged as English wording as well: a value
+// that is a run-together identifier ("StockInOut", "WPList", "Tel1"), that
+// leaves its Chinese key as it is, or that marks its accelerator in
+// brackets the Chinese way ("Open(&O)") is listed.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,8 +88,31 @@ std::vector<Finding> Check(const LanguageFile& file, const std::vector<ShownText
 // walk reaches are in the right script too (programmers' names excepted).
 std::vector<Finding> CheckEntries(const LanguageFile& file, Language lang);
 
+// What keeps an English text from reading as plain English; empty when
+// nothing does. names holds the program's own identifiers in small letters
+// ("onhand", "takemate"), so that a word written as one of them is seen too
+// (see ProgramNames). Accelerator marks, format placeholders ("%s", "%.2f"),
+// file names, mail and web addresses, keys ("Ctrl+P"), abbreviations
+// ("BOM", "IDs") and single letters with digits ("A4", "F1") pass.
+std::string EnglishWordingProblem(const std::string& shown, const std::set<std::string>& names);
+
+// The identifiers among the file's keys ("OnHand", "TakeMate"), in small
+// letters, less the compounds that are English words too ("website").
+std::set<std::string> ProgramNames(const LanguageFile& file);
+
+// Every entry of an English file whose shown value is not plain English
+// (EnglishWordingProblem) or is its Chinese key unchanged.
+std::vector<Finding> EnglishWordingFindings(const LanguageFile& file);
+
 // Findings as lines for a test's failure message.
 std::string Describe(const std::vector<Finding>& findings);
+
+// A key as one line of a list (tab and line feed written as \t and \n).
+std::string EscapedKey(const std::string& key);
+
+// The escaped keys of a baseline file: one a line; empty lines and lines
+// that start with '#' are skipped.
+std::set<std::string> ReadKeyList(const std::string& path);
 
 // The texts of the resource scripts, compiled with the source root as
 // include folder: every menu item, every dialog's caption and the texts of

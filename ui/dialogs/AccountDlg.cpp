@@ -181,10 +181,11 @@ void CAccountDlg::CreateControls()
 
     label({IDC_DBNAME_LABEL, "Account Name", {9, 32, 91, 53}});
     m_pDBName = std::make_unique<CComboBox>();
+    // The name leaves room for a browse button wide enough for "Browse…".
     m_pDBName->Create(kTabStop | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL,
-                      CRect(91, 32, 280, 252), this, IDC_DBNAME);
+                      CRect(91, 32, 238, 252), this, IDC_DBNAME);
     m_pBrowse = std::make_unique<CButton>();
-    m_pBrowse->Create(TranslateText("Sel"), kTabStop | BS_PUSHBUTTON, CRect(281, 32, 307, 53), this,
+    m_pBrowse->Create(TranslateText("Sel"), kTabStop | BS_PUSHBUTTON, CRect(240, 32, 307, 53), this,
                       IDC_BROWSE);
     label({IDC_USERNAME_LABEL, "User Name", {9, 66, 91, 87}});
     m_pUserName = edit(IDC_USERNAME, WS_BORDER | ES_AUTOHSCROLL, CRect(91, 66, 280, 87));

@@ -81,7 +81,7 @@ road_print_pdf customer-list
 
 # Sale > CustAction lists the action.
 road_menu s "$MENU_CUST_ACTION"
-road_wait_title "^CustActionList - "
+road_wait_title "^Customer Actions - "
 road_shot cust-action-list
 road_print_pdf cust-action-list
 

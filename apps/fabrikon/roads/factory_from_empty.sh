@@ -102,9 +102,9 @@ road_expect "SELECT COUNT(*) FROM Mate" "0"
 # 1 and 3 of byte 11), Customer read (byte 14), Sale Order read, edit and
 # add (byte 23).
 road_menu b "$MENU_EMPLOYEE"
-road_wait_title "^Employee Allowment List - "
+road_wait_title "^Employee List - "
 road_tool new
-road_wait_title "^Employee Allowment - "
+road_wait_title "^Employee Rights - "
 field 300 187 "EM-02"
 field 780 187 "Lin Mei"
 field 300 225 "pw-2"
@@ -129,9 +129,9 @@ road_new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-RAW" "Raw S
 road_new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-FG" "Goods Store" stock-goods
 road_new_record "$MENU_DEPARTMENT" "Department List" "Department" Department "DP-MK" "Workshop" \
   department
-road_new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "Work Procedure" WorkProcedure "WP-CUT" \
+road_new_record "$MENU_WORK_PROCEDURE" "Work Procedure List" "Work Procedure" WorkProcedure "WP-CUT" \
   "Cutting" step-cut
-road_new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "Work Procedure" WorkProcedure "WP-ASM" \
+road_new_record "$MENU_WORK_PROCEDURE" "Work Procedure List" "Work Procedure" WorkProcedure "WP-ASM" \
   "Assembly" step-assembly
 
 # The supplier and the customer on their pages: code, then the name field.
@@ -230,9 +230,9 @@ road_wait_query "SELECT Name FROM Mate WHERE Code='TABLE'" "Oak table"
 # The opening stock of the two bought materials in the raw store: Check is
 # greyed until the page is saved, then checked from the page itself.
 road_menu b "$MENU_ONHAND_INITIAL"
-road_wait_title "^OnHand Initial List - "
+road_wait_title "^Opening Stock List - "
 road_tool new
-road_wait_title "^OnHand Initial - "
+road_wait_title "^Opening Stock - "
 pick 730 191 ST-RAW
 type_cell 80 288 BOARD
 type_cell 384 288 L1
@@ -813,14 +813,14 @@ take_material_list() {
   road_menu_at d $TAKE_MATERIAL_ITEM
   road_answer "with the hint on issues"
 }
-print_list employee-list "Employee Allowment List" road_menu b "$MENU_EMPLOYEE"
+print_list employee-list "Employee List" road_menu b "$MENU_EMPLOYEE"
 print_list stock-list "Stock List" road_menu b "$MENU_STOCK"
 print_list department-list "Department List" road_menu b "$MENU_DEPARTMENT"
-print_list work-procedure-list "WorkProcedure List" road_menu b "$MENU_WORK_PROCEDURE"
+print_list work-procedure-list "Work Procedure List" road_menu b "$MENU_WORK_PROCEDURE"
 print_list supplier-list "Supplier List" road_menu b "$MENU_SUPPLIER"
 print_list customer-list "Customer List" road_menu b "$MENU_CUSTOMER"
 print_list material-list "Material List" road_menu b "$MENU_MATERIAL"
-print_list onhand-initial-list "OnHand Initial List" road_menu b "$MENU_ONHAND_INITIAL"
+print_list onhand-initial-list "Opening Stock List" road_menu b "$MENU_ONHAND_INITIAL"
 print_list sale-quote-list "Sale Quote List" road_menu s "$MENU_QUOTE"
 print_list sale-order-list "Sale Order List" road_menu s "$MENU_ORDER"
 print_list sale-out-list "Sale Out List" road_menu i "$MENU_SALE_OUT"

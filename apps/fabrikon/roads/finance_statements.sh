@@ -93,7 +93,7 @@ road_click "${CUST_ROW[@]}"
 road_click "${CUST_ROW[@]}" 3
 road_shot customer-menu
 road_click "${STATEMENT_ITEM[@]}"
-road_wait_title "^Cust Rev Trans - "
+road_wait_title "^Customer Receivables - "
 road_shot statement-opened
 
 # Cur Year changes the dates, Query recomputes; then the statement is

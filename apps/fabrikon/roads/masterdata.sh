@@ -35,7 +35,7 @@ MENU_WORK_PROCEDURE=8
 road_new_record "$MENU_STOCK" "Stock List" "Stock" StockWorkroom "ST-NEW" "North Depot" stock-page
 road_new_record "$MENU_DEPARTMENT" "Department List" "Department" Department "DP-NEW" "Paint Shop" \
   department-page
-road_new_record "$MENU_WORK_PROCEDURE" "WorkProcedure List" "Work Procedure" WorkProcedure "WP-NEW" \
+road_new_record "$MENU_WORK_PROCEDURE" "Work Procedure List" "Work Procedure" WorkProcedure "WP-NEW" \
   "Polishing" work-procedure-page
 
 # The sample stock the material names, renamed on its page: the stock list

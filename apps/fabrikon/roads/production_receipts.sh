@@ -79,7 +79,7 @@ road_print_pdf produce-in
 
 # The order line with 6 finished.
 road_menu_at d $ORDER_DTL_ITEM
-road_wait_title "^ProduceOrder Dtl List - "
+road_wait_title "^Produce Order Lines - "
 road_shot produce-order-dtl
 
 # The receipt list shows the page checked: its tab, refreshed.
@@ -93,7 +93,7 @@ road_menu_at d $FINISH_DTL_ITEM
 sleep 1
 road_shot produce-finish-hint
 xdotool key Return
-road_wait_title "^ProduceFinish Dtl List - "
+road_wait_title "^Production Progress List - "
 road_shot produce-finish-list
 
 road_quit

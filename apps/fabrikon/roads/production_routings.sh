@@ -57,7 +57,7 @@ road_start_system "$MENU_START"
 
 # A routing template: code, name and two steps in the order entered.
 road_menu_at d $WPLIST_ITEM
-road_wait_title "^WPList List - "
+road_wait_title "^Routing List - "
 road_tool new
 road_wait_title "^WPList - "
 road_click 300 149
@@ -104,7 +104,7 @@ road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=128" "1"
 
 # The checked line in the take-material detail list.
 road_menu_at d $TAKE_DTL_ITEM
-road_wait_title "^TakeMate Dtl List - "
+road_wait_title "^Take Material Lines - "
 road_shot take-material-dtl
 
 road_quit

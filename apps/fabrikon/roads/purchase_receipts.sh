@@ -113,7 +113,7 @@ road_print_pdf purchase-in
 road_click 376 705
 road_wait_title "^Purchase In List - "
 in_state_list 3
-road_wait_title "^Purchase Dtl List - "
+road_wait_title "^Purchase Order Lines - "
 road_shot all-lines
 in_state_list 0
 road_wait_title "^Outdate Purchase In List - "

@@ -153,7 +153,7 @@ road_print_pdf sale-order-list
 
 # A stock-up order of one line, checked from its editor.
 road_menu s "$MENU_STOCKUP"
-road_wait_title "^StockUp Order List - "
+road_wait_title "^Stock-up Order List - "
 road_tool new
 road_wait_title "^StockUp Order - "
 road_click 85 287
@@ -168,7 +168,7 @@ check_from_tool_bar SUO0001
 road_shot stockup-checked
 road_print_pdf stock-up-order
 road_menu s "$MENU_STOCKUP"
-road_wait_title "^StockUp Order List - "
+road_wait_title "^Stock-up Order List - "
 road_print_pdf stock-up-order-list
 
 # A sale return of one line, checked from its editor.
@@ -220,7 +220,7 @@ road_pdf_has sale-order 1 "$ORDER1" "Road Customer" "RS-101" "RS-102"
 road_pdf_has sale-order-list 1 "Sale Order List" "$ORDER1" "$ORDER2" "215.00"
 road_pdf_has sale-quote-list 1 "Sale Quote List" "SQ0001" "SQ0002"
 road_pdf_has stock-up-order 1 "SUO0001" "RS-102"
-road_pdf_has stock-up-order-list 1 "StockUp Order List" "SUO0001"
+road_pdf_has stock-up-order-list 1 "Stock-up Order List" "SUO0001"
 road_pdf_has sale-return 1 "SR0001" "RS-101"
 road_pdf_has sale-return-list 1 "Sale Return List" "SR0001"
 echo "PASS"

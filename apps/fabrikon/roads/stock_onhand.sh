@@ -73,9 +73,9 @@ road_expect "SELECT COUNT(*) FROM OnHand WHERE MateCode='RO-001' AND Qty<>0" "0"
 # The opening stock on its own page: the first stock, ten of the lot at
 # 2.50; saved, then checked from the page.
 road_menu b "$MENU_ONHAND_INITIAL"
-road_wait_title "^OnHand Initial List - "
+road_wait_title "^Opening Stock List - "
 road_tool new
-road_wait_title "^OnHand Initial - "
+road_wait_title "^Opening Stock - "
 pick_stock 730 191 "$STOCK_A"
 type_cell 80 288 "RO-001"
 type_cell 384 288 "LOT-R"
@@ -95,7 +95,7 @@ road_wait_query "SELECT StockCode, Lot, WP, Qty FROM OnHand WHERE MateCode='RO-0
 road_expect "SELECT Total FROM Mate WHERE Code='RO-001'" "25"
 # The page and its list closed from the tool bar's last button.
 xdotool mousemove --window "$ROAD_WIN" 785 46 click 1
-road_wait_title "^OnHand Initial List - "
+road_wait_title "^Opening Stock List - "
 xdotool mousemove --window "$ROAD_WIN" 785 46 click 1
 sleep 1
 road_shot onhand-initial-closed

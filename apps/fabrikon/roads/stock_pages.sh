@@ -67,9 +67,9 @@ check_first_row() {
 # The opening stock: a page for the first sample stock with one line of
 # the first material, saved and checked in its list.
 road_menu b "$MENU_ONHAND_INITIAL"
-road_wait_title "^OnHand Initial List - "
+road_wait_title "^Opening Stock List - "
 road_tool new
-road_wait_title "^OnHand Initial - "
+road_wait_title "^Opening Stock - "
 type_cell 80 288 "RS-001"
 type_cell 384 288 "LOT-A"
 type_cell 534 288 "20"
@@ -105,10 +105,10 @@ road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=4" "1"
 
 # Every stock page and every line.
 road_menu i "$MENU_ALL_PAGES"
-road_wait_title "^All Stock ?InOut List - "
+road_wait_title "^All Stock In/Out List - "
 road_shot all-pages
 road_menu i "$MENU_ALL_LINES"
-road_wait_title "^All Stock ?InOut Dtl List - "
+road_wait_title "^All Stock In/Out Lines - "
 road_shot all-lines
 
 road_quit

@@ -36,10 +36,10 @@ MENU_JOURNAL=11
 # The totals over all stocks and the cross table, each with a column per
 # stock.
 road_menu o 0
-road_wait_title "^OnHand Total All List - "
+road_wait_title "^All Stocks On-hand Total List - "
 road_shot totals-all
 road_menu t 0
-road_wait_title "^OnHand All List - "
+road_wait_title "^All Stocks On-hand List - "
 road_shot cross-table
 road_print_pdf cross-table
 road_wait_query "SELECT MateCode, Total FROM OnHandTotal WHERE MateCode LIKE 'RT-%' ORDER BY MateCode" \
@@ -51,7 +51,7 @@ road_menu o 1
 road_wait_title "^$NAME_A-OnHand Total List - "
 road_shot stock-totals
 road_menu r 0
-road_wait_title "^$NAME_A-Trans Total - "
+road_wait_title "^$NAME_A-Transaction Totals - "
 road_shot trans-total
 
 # The first stock's journal for the current month.
@@ -91,14 +91,14 @@ road_wait_query "SELECT Checked FROM InOut WHERE Code='RT-X1'" "1"
 
 # The totals opened again: rebuilt, with the moved quantities.
 road_menu o 0
-road_wait_title "^OnHand Total All List - "
+road_wait_title "^All Stocks On-hand Total List - "
 road_wait_query "SELECT MateCode, Total FROM OnHandTotalAll WHERE MateCode='RT-001'" "RT-001|40"
 road_shot totals-after
 
 # A category report previewed from the period totals' context menu: its
 # first item, "OnHand Product Total".
 road_menu r 0
-road_wait_title "^$NAME_A-Trans Total - "
+road_wait_title "^$NAME_A-Transaction Totals - "
 road_open_popup 80 130 3
 sleep 0.5
 road_keys Down Return

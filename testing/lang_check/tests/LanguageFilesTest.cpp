@@ -2,7 +2,8 @@
 // menus, dialog templates and string tables of their resource scripts, the
 // literals their code translates and the caption tables it names, looked up
 // in the shipped language files. The test lists each text left untranslated
-// or shown in the wrong script.
+// or shown in the wrong script, and each English value that is not plain
+// English beyond the list of those not yet reworded.
 #include "testing/lang_check/LangCheck.h"
 
 #include "common/LanguageTable.h"
@@ -34,8 +35,9 @@ struct Program
 const Program kFabrikon{"Fabrikon",
                         "Langs",
                         {"framework", "common", "ui", "shell", "stock", "production"},
-                        {"account", "common", "posting", "ui", "grid", "lists", "forms", "pages",
-                         "modules", "shell", "report/model", "report/print", "apps/fabrikon"}};
+                        {"account", "common", "posting", "transmit", "ui", "grid", "lists", "forms",
+                         "pages", "modules", "shell", "report/model", "report/print",
+                         "apps/fabrikon"}};
 const Program kTablovex{"Tablovex",
                         "RptLangs",
                         {"framework", "designer"},
@@ -175,6 +177,72 @@ TEST(LanguageWalk, JudgesMissingEntriesAndWrongScripts)
     }
 }
 
+// The English wording judge: identifiers, digits run into words and
+// bracketed accelerators are found; words, abbreviations, keys, format
+// placeholders, file names and addresses pass.
+TEST(LanguageWalk, JudgesEnglishWording)
+{
+    const std::set<std::string> names = {"onhand", "takemate"};
+    struct Case
+    {
+        const char* shown;
+        bool wrong;
+    } cases[] = {
+        {"StockInOut", true},
+        {"WPList List", true},
+        {"QQICQName", true},
+        {"PurcQtyMultipleMinBatch", true},
+        {"BOARD's LastSupp is not set", true},
+        {"sTableName can't be empty", true},
+        {"TotalField_RelateID:", true},
+        {"Tel1", true},
+        {"Good2Bad", true},
+        {"Stock&InOut", true},         // the mark hides nothing
+        {"Open Account(&O)...", true}, // Chinese-style accelerator
+        {"OK(&O)", true},
+        {"Generate takemate pages", true}, // a program's name in small letters
+        {"ONHAND", true},
+        {"On-hand Total", false},
+        {"&OK", false},
+        {"Save &As...", false},
+        {"Print...\tCtrl+P", false},
+        {"BOM, MRP, PDF and SQL", false},
+        {"Import IDs", false},
+        {"%d days Sale Out List", false},
+        {"Page %d of %d", false},
+        {"Paid %.2f of %.2f (100%%)", false},
+        {"Version V%.1f%u", false},
+        {"Can't find the file tip.txt!", false},
+        {"Account Files (*.edb)|*.edb|All Files (*.*)|*.*||", false},
+        {"Suggestion (support@brimot.example)", false},
+        {"Paper A4, press F1 for help", false},
+        {"The 2nd line", false},
+        {"PostgreSQL server", false},
+        {"Browse…", false},
+        {"Website", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string problem = langcheck::EnglishWordingProblem(c.shown, names);
+        EXPECT_EQ(!problem.empty(), c.wrong) << c.shown << ": " << problem;
+    }
+
+    langcheck::LanguageFile file;
+    file.strings = {{"仓库", "仓库"},
+                    {"编号", "Code"},
+                    {"OnHand", "On Hand"},
+                    {"WebSite", "Website"},
+                    {"Help", "See the onhand list"},
+                    {"TakeMate", ""}};
+    EXPECT_EQ(langcheck::ProgramNames(file), (std::set<std::string>{"onhand", "takemate"}));
+    std::set<std::string> found;
+    for (const langcheck::Finding& f : langcheck::EnglishWordingFindings(file))
+        found.insert(f.text);
+    // The Chinese key left as it is, a name in small letters, an empty value
+    // that shows the identifier key.
+    EXPECT_EQ(found, (std::set<std::string>{"仓库", "Help", "TakeMate"}));
+}
+
 TEST_P(LanguageFilesTest, EveryShownTextIsTranslatedInTheRightScript)
 {
     const Program& program = *GetParam();
@@ -222,6 +290,42 @@ TEST_P(LanguageFilesTest, FilesHoldTheSameKeysOnceInTheirOwnScript)
             << langcheck::LanguageName(lang) << " lacks " << ::testing::PrintToString(missing)
             << "\nand has beyond the Simplified file " << ::testing::PrintToString(extra);
     }
+}
+
+// The English values not yet in plain English, one "program<TAB>key" a line.
+// The list only shrinks: a new offender fails, and so does an entry that is
+// no longer one.
+const char kEnglishBaseline[] = "testing/lang_check/english_wording_baseline.txt";
+
+TEST_P(LanguageFilesTest, EnglishValuesArePlainEnglishBeyondTheBaseline)
+{
+    const Program& program = *GetParam();
+    const std::string prefix = std::string(program.name) + "\t";
+    std::set<std::string> baseline;
+    for (const std::string& line : langcheck::ReadKeyList(TestSourcePath(kEnglishBaseline)))
+        if (line.starts_with(prefix)) baseline.insert(line.substr(prefix.size()));
+
+    std::vector<langcheck::Finding> fresh;
+    std::set<std::string> offenders;
+    std::string freshLines;
+    for (const langcheck::Finding& f :
+         langcheck::EnglishWordingFindings(ReadShipped(program, Language::English)))
+    {
+        const std::string key = langcheck::EscapedKey(f.text);
+        offenders.insert(key);
+        if (baseline.count(key)) continue;
+        fresh.push_back(f);
+        freshLines += prefix + key + "\n";
+    }
+    std::string stale;
+    for (const std::string& key : baseline)
+        if (!offenders.count(key)) stale += prefix + key + "\n";
+    EXPECT_TRUE(fresh.empty()) << fresh.size() << " English values are not plain English:\n"
+                               << langcheck::Describe(fresh) << "(as baseline lines:\n"
+                               << freshLines << ")";
+    EXPECT_TRUE(stale.empty()) << "plain English now, take them out of " << kEnglishBaseline
+                               << ":\n"
+                               << stale;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LanguageFilesTest, ::testing::Values(&kFabrikon, &kTablovex),
