@@ -719,6 +719,11 @@ bool ResourceTexts(const std::vector<std::string>& scripts, const std::string& s
     return true;
 }
 
+namespace
+{
+std::vector<ShownText> ColumnRowCaptions(const std::string& s, const std::string& rel);
+} // namespace
+
 std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
                                           const std::vector<std::string>& folders)
 {
@@ -740,6 +745,8 @@ std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
         {
             const std::string s = ReadAll(p.string());
             const std::string rel = fs::relative(p, sourceRoot).string();
+            for (ShownText& t : ColumnRowCaptions(s, rel))
+                out.push_back(std::move(t));
             static const std::string kCall = "TranslateText(";
             for (size_t pos = s.find(kCall); pos != std::string::npos; pos = s.find(kCall, pos + 1))
             {
@@ -761,11 +768,16 @@ std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
     return out;
 }
 
-std::vector<ShownText> TableTexts(const std::string& sourceRoot, const std::string& file,
-                                  const std::string& name, int column)
+namespace
+{
+
+// The `column`-th literal of each row of the table `name` in the text s of
+// the file rel. With countNull, a nullptr counts as a place too (a column
+// row whose caption the code gives otherwise).
+std::vector<ShownText> TableTextsIn(const std::string& s, const std::string& rel,
+                                    const std::string& name, int column, bool countNull)
 {
     std::vector<ShownText> out;
-    const std::string s = ReadAll(sourceRoot + "/" + file);
     size_t pos = s.find(" " + name + "[]");
     if (pos == std::string::npos) pos = s.find(" " + name + " =");
     if (pos == std::string::npos) return out;
@@ -790,11 +802,53 @@ std::vector<ShownText> TableTexts(const std::string& sourceRoot, const std::stri
             std::string text;
             ReadLiteral(s, q, text);
             if (literal++ == column)
-                out.push_back({text, file + ":" + std::to_string(LineOf(s, p)), true});
+                out.push_back({text, rel + ":" + std::to_string(LineOf(s, p)), true});
             p = q - 1;
+        }
+        else if (countNull && depth == 2 && s[p] == '?')
+        {
+            // A place chosen at run time: the row's places no longer count
+            // one literal each, so the row is left out.
+            literal = -1000;
+        }
+        else if (countNull && depth == 2 && s.compare(p, 7, "nullptr") == 0 &&
+                 (p == 0 || !std::isalnum(static_cast<unsigned char>(s[p - 1]))))
+        {
+            ++literal;
+            p += 6;
         }
     }
     return out;
+}
+
+// The caption keys of the tables of column rows in one file: each
+// `ListColumnSpec name[]` or `GridColumnSpec name[]`, whose third place is
+// the caption key the grid translates when it adds the column.
+std::vector<ShownText> ColumnRowCaptions(const std::string& s, const std::string& rel)
+{
+    std::vector<ShownText> out;
+    for (const std::string type : {"ListColumnSpec ", "GridColumnSpec "})
+        for (size_t pos = s.find(type); pos != std::string::npos; pos = s.find(type, pos + 1))
+        {
+            size_t p = pos + type.size();
+            size_t end = p;
+            while (end < s.size() &&
+                   (std::isalnum(static_cast<unsigned char>(s[end])) || s[end] == '_'))
+                ++end;
+            if (end == p || s.compare(end, 2, "[]") != 0) continue;
+            std::vector<ShownText> more = TableTextsIn(s, rel, s.substr(p, end - p), 2, true);
+            for (ShownText& t : more)
+                if (!t.text.empty()) out.push_back(std::move(t));
+        }
+    return out;
+}
+
+} // namespace
+
+std::vector<ShownText> TableTexts(const std::string& sourceRoot, const std::string& file,
+                                  const std::string& name, int column)
+{
+    return TableTextsIn(ReadAll(sourceRoot + "/" + file), file, name, column, false);
 }
 
 std::vector<ShownText> DefinedText(const std::string& sourceRoot, const std::string& file,

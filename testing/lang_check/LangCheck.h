@@ -126,7 +126,8 @@ bool ResourceTexts(const std::vector<std::string>& scripts, const std::string& s
                    std::vector<ShownText>& out, std::string& error);
 
 // The literals handed to TranslateText or RptTranslateText in the files
-// under the folders (relative to the source root; tests/ folders skipped).
+// under the folders (relative to the source root; tests/ folders skipped),
+// and the caption keys of their tables of column rows.
 std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
                                           const std::vector<std::string>& folders);
 

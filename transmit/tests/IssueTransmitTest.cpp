@@ -10,12 +10,12 @@
 
 namespace
 {
-const char* const kNoTakeMate = "Caculate result:No need to generate any 'take material'!";
+const char* const kNoTakeMate = "No material issue is needed.";
 const char* const kQuestion = "Transmit Success! Turn to the made page now?";
 
 std::string Generated(int nPages)
 {
-    return "Caculate result:Generate " + std::to_string(nPages) + " pages!";
+    return "Pages generated: " + std::to_string(nPages) + ".";
 }
 
 // Outsourcing order EP1 (checked, outsourcer X1) needs MA 10, MA2 3, MB 5
@@ -379,8 +379,8 @@ TEST_P(IssueTransmitTest, WorkProcedureGridCommand)
     CProduceWPRow row{"PT1", "S1", "T1", "PM1", "P1", "L1", "WELD", 1, "1,000"};
     EXPECT_FALSE(RunWPTakeMateCommand(row, nullptr));
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"For ExtProduce, NOT here to generate TakeMate! "
-                                       "You should generate them at ExtProduce list."});
+              std::vector<std::string>{"For outsourced production, generate material issues in "
+                                       "the outsourcing order list, not here."});
     row.nProduceType = 2;
     const CTableSnapshot before = SnapshotTables(Conn());
     EXPECT_FALSE(RunWPTakeMateCommand(row, nullptr));

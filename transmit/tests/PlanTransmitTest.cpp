@@ -466,7 +466,7 @@ TEST_P(MateRequestToPurcTest, PagesPerPlanAndSupplierWithPricesDatesContactsAndT
               (std::vector<std::string>{
                   "C3's LastSupp is net set, it will not be generate to Purchase Order!",
                   "C3's LastSupp is net set, it will not be generate to Purchase Order!",
-                  "Caculate result:Generate 2 purchase order!"}));
+                  "Purchase orders generated: 2."}));
     EXPECT_EQ(PurcLines(), (std::vector<std::string>{"PO0001|C1|5|4", "PO0002|C2|5|-1"}));
     EXPECT_EQ(Rows("SELECT Code, POCode, SuppCode, TypeCode, Total, Checked, Address, Tel, "
                    "ShipContact, Notes FROM Purc WHERE Code<>'PO1' ORDER BY Code"),
@@ -489,7 +489,7 @@ TEST_P(MateRequestToPurcTest, PagesPerPlanAndSupplierWithPricesDatesContactsAndT
               (std::vector<std::string>{
                   "C3's LastSupp is net set, it will not be generate to Purchase Order!",
                   "C3's LastSupp is net set, it will not be generate to Purchase Order!",
-                  "Caculate result:No need to generate any purchase order!"}));
+                  "No purchase order is needed."}));
     EXPECT_EQ(DiffSnapshots(made, SnapshotTables(Conn())), "");
 }
 
@@ -499,7 +499,7 @@ TEST_P(MateRequestToPurcTest, EnquiriesAndTheOfferOfTheLastPage)
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);
     EXPECT_TRUE(ToPurchases(0));
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Caculate result:Generate 1 purchase enquire!",
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Purchase enquiries generated: 1.",
                                                      kQuestion}));
     EXPECT_EQ(Rows("SELECT Code, TypeCode FROM Purc WHERE Code<>'PO1'"),
               std::vector<std::string>{"PQ0001|0"});
@@ -512,7 +512,7 @@ TEST_P(MateRequestToPurcTest, TheRebuiltRequirementStaysWhenNothingIsBought)
 {
     Set("UPDATE Mate SET LastSuppCode='' WHERE Code IN ('C1', 'C2', 'C3')");
     EXPECT_FALSE(ToPurchases());
-    EXPECT_EQ(TakeBoxes().back(), "Caculate result:No need to generate any purchase order!");
+    EXPECT_EQ(TakeBoxes().back(), "No purchase order is needed.");
     EXPECT_EQ(Column("SELECT MateCode FROM MateRequest ORDER BY MateCode"),
               (std::vector<std::string>{"C1", "C2", "C3"}));
     EXPECT_EQ(Count("Purc"), 1);
@@ -523,7 +523,7 @@ TEST_P(MateRequestToPurcTest, TwoStationsBuyTheRequirementOnce)
     const auto toPurchases = [&] { return ToPurchases(); };
     EXPECT_FALSE(RaceOtherStation(Account(), App(), toPurchases, toPurchases));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                               "Caculate result:No need to generate any purchase order!"});
+                               "No purchase order is needed."});
     EXPECT_EQ(PurcLines(),
               (std::vector<std::string>{"PO0001|C1|1|2", "PO0001|C2|1|2", "PO0001|C3|1|2"}));
 }

@@ -109,7 +109,7 @@ TEST_P(TwoStationsTest, AnOutsourcingOrderIsIssuedAndReceivedOnce)
     };
     EXPECT_FALSE(Race(issue, issue));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                               "Caculate result:No need to generate any 'take material'!"});
+                               "No material issue is needed."});
     EXPECT_EQ(Sent("EP1", 32768), (std::vector<std::string>{"MA|10", "MB|5"}));
 
     const auto receive = []

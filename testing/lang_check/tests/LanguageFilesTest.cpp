@@ -243,15 +243,35 @@ TEST(LanguageWalk, JudgesEnglishWording)
     EXPECT_EQ(found, (std::set<std::string>{"仓库", "Help", "TakeMate"}));
 }
 
+// The English values not yet in plain English, one "program<TAB>key" a line.
+// The list only shrinks: a new offender fails, and so does an entry that is
+// no longer one.
+const char kEnglishBaseline[] = "testing/lang_check/english_wording_baseline.txt";
+
+std::set<std::string> EnglishBaseline(const Program& program)
+{
+    const std::string prefix = std::string(program.name) + "\t";
+    std::set<std::string> baseline;
+    for (const std::string& line : langcheck::ReadKeyList(TestSourcePath(kEnglishBaseline)))
+        if (line.starts_with(prefix)) baseline.insert(line.substr(prefix.size()));
+    return baseline;
+}
+
 TEST_P(LanguageFilesTest, EveryShownTextIsTranslatedInTheRightScript)
 {
     const Program& program = *GetParam();
     const std::vector<ShownText> texts = ProgramTexts(program);
+    // The English values the baseline already lists as not yet plain
+    // English are its business, not this walk's.
+    const std::set<std::string> baseline = EnglishBaseline(program);
     for (Language lang : kLanguages)
     {
         const langcheck::LanguageFile file = ReadShipped(program, lang);
         ASSERT_TRUE(file.read);
-        const auto findings = langcheck::Check(file, texts, lang);
+        auto findings = langcheck::Check(file, texts, lang);
+        if (lang == Language::English)
+            std::erase_if(findings, [&](const langcheck::Finding& f)
+                          { return baseline.count(langcheck::EscapedKey(f.text)) > 0; });
         EXPECT_TRUE(findings.empty()) << program.name << ", " << langcheck::LanguageName(lang)
                                       << ": " << findings.size() << " texts\n"
                                       << langcheck::Describe(findings);
@@ -292,18 +312,11 @@ TEST_P(LanguageFilesTest, FilesHoldTheSameKeysOnceInTheirOwnScript)
     }
 }
 
-// The English values not yet in plain English, one "program<TAB>key" a line.
-// The list only shrinks: a new offender fails, and so does an entry that is
-// no longer one.
-const char kEnglishBaseline[] = "testing/lang_check/english_wording_baseline.txt";
-
 TEST_P(LanguageFilesTest, EnglishValuesArePlainEnglishBeyondTheBaseline)
 {
     const Program& program = *GetParam();
     const std::string prefix = std::string(program.name) + "\t";
-    std::set<std::string> baseline;
-    for (const std::string& line : langcheck::ReadKeyList(TestSourcePath(kEnglishBaseline)))
-        if (line.starts_with(prefix)) baseline.insert(line.substr(prefix.size()));
+    const std::set<std::string> baseline = EnglishBaseline(program);
 
     std::vector<langcheck::Finding> fresh;
     std::set<std::string> offenders;
