@@ -406,7 +406,7 @@ TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
         // Macros in any case keep their own form, except the converting formats.
         {"={CurPage}", 2, 0, "Page 2"},
         {"={TOTALPAGE}", 14, 0, "7 Pages"},
-        {"={curtotalpage}", 1, 0, "Page 2 Of 7"},
+        {"={curtotalpage}", 1, 0, "Page 2 of 7"},
         {"={serial}", 0, 0, "3"},
         {"={serial}", 25, 0, "￥300"},
         // Formulas over the row.
@@ -442,7 +442,7 @@ TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
 
     // Without print information the page macros count one page.
     m_info.m_pInfo = nullptr;
-    EXPECT_EQ(Text("={curtotalpage}", 1), "Page 1 Of 1");
+    EXPECT_EQ(Text("={curtotalpage}", 1), "Page 1 of 1");
     // A field of two columns in a summing format names one column that
     // does not exist: reported, nothing printed.
     EXPECT_EQ(Text("Note+ID", 0), "");
