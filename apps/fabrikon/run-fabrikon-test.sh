@@ -99,7 +99,7 @@ boxes() { xdotool search --name '^Fabrikon$' 2> /dev/null | wc -l; }
 click 121 13 # Basic
 sleep 1
 click 196 249 # Setup Empl Allowment
-xvfb_wait_window 30 'Employee Allowment List' > /dev/null || fail "no employee list"
+xvfb_wait_window 30 'Employee List' > /dev/null || fail "no employee list"
 sleep 2
 click 71 46 # the quick-find edit
 sleep 0.5
@@ -119,7 +119,7 @@ xdotool key End shift+Home BackSpace
 sleep 2
 # A new employee with a taken code: one message, the code selected again.
 click 260 46 # New
-xvfb_wait_window 30 '^Employee Allowment - ' > /dev/null || fail "no employee page"
+xvfb_wait_window 30 '^Employee Rights - ' > /dev/null || fail "no employee page"
 sleep 2
 click 296 185 # the code
 xdotool key End

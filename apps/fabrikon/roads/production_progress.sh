@@ -125,7 +125,9 @@ receive_step() {
 # The order from its list, opened on the progress tab.
 road_menu_at d $ORDER_ITEM
 road_wait_title "^Produce Order List - "
-road_click 88 111
+# Inside the first column, which is never narrower than 40 px, well clear
+# of the line between it and the next, where a press would size the column.
+road_click 45 111
 road_tool edit
 road_wait_title "^Produce Order - "
 road_click $WP_TAB

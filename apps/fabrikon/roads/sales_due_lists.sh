@@ -59,7 +59,8 @@ SAVE_PARAMETERS=(741 620)
 FIRST_ROW=(200 109)
 REFRESH_TOOL=(321 46)
 SALE_OUT_LIST_TAB=(791 704)
-PAGE_X=90
+# Inside the first column (never narrower than 40 px), clear of its edge.
+PAGE_X=45
 PAGE_ROWS=(110 134)
 TO_SALE_OUT=(299 332)
 OUTDATE_TAB=(204 704)
