@@ -603,7 +603,7 @@ TEST_P(ExtProduceListTest, TheIssueCommandOnAnOrderWithoutPlanRunsBothGenerators
     const Strings boxes = TakeBoxes();
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Caculate result:No need to generate any 'ExtTakeWPProd'!");
-    EXPECT_NE(boxes[1].find("take material"), std::string::npos) << boxes[1];
+    EXPECT_EQ(boxes[1], "No material issue is needed.");
     EXPECT_EQ(Count("InOut"), 0);
 }
 
