@@ -134,12 +134,12 @@ void CDLGrid::AddField(LPCTSTR FieldName, LPCTSTR FieldCaption, int FieldType, i
     m_fields.push_back(field);
 }
 
-void CDLGrid::AddField(const GridColumnSpec& column)
+void CDLGrid::AddField(const GridColumnRow& column)
 {
     AddField(column, column.pszCaption ? TranslateText(column.pszCaption) : CString());
 }
 
-void CDLGrid::AddField(const GridColumnSpec& column, const CString& strCaption)
+void CDLGrid::AddField(const GridColumnRow& column, const CString& strCaption)
 {
     AddField(column.pszField, strCaption, column.nType, column.nWidth, column.nAlign,
              column.pszFullName, column.nHidden, column.nEditable, column.nEditType, column.pEditor,

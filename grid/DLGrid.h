@@ -15,7 +15,7 @@
 // DLGridExcel.cpp (export and import of workbooks).
 #pragma once
 
-#include "grid/GridColumnSpec.h"
+#include "grid/GridColumnRow.h"
 #include "platform/base/Collections.h"
 #include "platform/base/String.h"
 #include "platform/base/Archive.h"
@@ -243,11 +243,11 @@ public:
                   int EditType, CWnd* pEditWnd, LPCTSTR TableName);
     // The column of a row, its caption key translated (a null key: no
     // caption).
-    void AddField(const GridColumnSpec& column);
+    void AddField(const GridColumnRow& column);
     // The column of a row, shown under strCaption as given (a caption made
     // by the caller, such as the account's own label); the row's caption
     // key is not used.
-    void AddField(const GridColumnSpec& column, const CString& strCaption);
+    void AddField(const GridColumnRow& column, const CString& strCaption);
     // Destroys and deletes the editor windows of kinds 1, 2 and 4, empties
     // the columns, the key list and the link values (the total and link
     // field lists stay); rows are not touched. A failure shows a message.

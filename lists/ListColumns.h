@@ -3,7 +3,7 @@
 // shows.
 #pragma once
 
-#include "grid/GridColumnSpec.h"
+#include "grid/GridColumnRow.h"
 #include "platform/base/String.h"
 
 #include <span>
@@ -12,11 +12,11 @@ class CDLDBGrid;
 class CDLTreeListView;
 struct CRuntimeClass;
 
-// One column of a list: the grid's column row (grid/GridColumnSpec.h),
+// One column of a list: the grid's column row (grid/GridColumnRow.h),
 // whose first fields are the field, the full name it sorts and filters by,
 // the caption key, the type, the width and the alignment; and the custom
 // columns of the material beside it (MateCustomColumn).
-using ListColumnSpec = GridColumnSpec;
+using ListColumnSpec = GridColumnRow;
 
 // Adds the columns to the grid, in order. A column whose caption key is
 // null is the material's next custom column (Custom1, then Custom2...),

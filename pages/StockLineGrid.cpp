@@ -69,7 +69,7 @@ void CStockLineGrid::SetupColumns()
     static const char* const kMateCustom[] = {"MateCustom1", "MateCustom2", "MateCustom3"};
     for (int n = 0; n < 3; ++n)
     {
-        GridColumnSpec c = MateCustomColumn(n);
+        GridColumnRow c = MateCustomColumn(n);
         if (k.bMateCustomNames)
         {
             c.pszField = kMateCustom[n];

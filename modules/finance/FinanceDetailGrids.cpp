@@ -214,14 +214,14 @@ void CInitDtlGrid::SetupColumns()
     m_pPartnerEditor = pPartner;
 
     const CString strNameFull = CString(k.pszPartnerTable) + ".Name";
-    const GridColumnSpec columns[] = {
+    const GridColumnRow columns[] = {
         {"ID", "", "ID", GridFieldNumber, 30, kGridRight, TRUE},
         {k.pszLinkField, "", k.pszLinkCaption, GridFieldString, 30, kGridLeft, TRUE},
         {k.pszPartnerField, "", k.pszPartnerCaption, GridFieldString, kDefaultWidth, kGridLeft,
          FALSE, TRUE, pPartner ? GridEditLookup : 0, pPartner},
         {"Name", strNameFull, k.pszNameCaption, GridFieldString, kDefaultWidth, kGridLeft},
         {"Balance", "", "Balance", GridFieldTotalMoney, kDefaultWidth, kGridRight, FALSE, TRUE}};
-    for (const GridColumnSpec& c : columns)
+    for (const GridColumnRow& c : columns)
         AddField(c);
     if (k.bNotesColumn)
         AddField({.pszField = "DtlNotes",

@@ -212,7 +212,7 @@ void CPartnerAccGrid::SetupColumns()
     UniqueField = 0;
     ParentFieldList.Add(pszPartner);
     ParentFieldValues.Add(CString());
-    const GridColumnSpec columns[] = {
+    const GridColumnRow columns[] = {
         {"ID", "", "ID", GridFieldNumber, 30, kAccRight, 1},
         {pszPartner, "", pszPartner, GridFieldString, 30, kAccLeft, 1},
         {m_bRevenue ? "RevDate" : "PayDate", "", m_bRevenue ? "RevDate" : "PayDate", GridFieldDate,
@@ -230,7 +230,7 @@ void CPartnerAccGrid::SetupColumns()
         {"OutportQty", "", "Subtract", GridFieldTotalMoney, 75, kAccRight},
         {"Balance", "", "Balance", GridFieldTotalMoney, 75, kAccRight},
     };
-    for (const GridColumnSpec& c : columns)
+    for (const GridColumnRow& c : columns)
         AddField(c);
     AddKeyField(GetFieldIndex(pszPartner));
     SetReadOnly(TRUE);

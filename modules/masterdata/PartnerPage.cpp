@@ -43,7 +43,7 @@ constexpr MasterCodeColumn kSuppRenames[] = {
 constexpr int kDefaultWidth = 75;
 
 // The contact columns, all saved; a date is picked from a calendar.
-constexpr GridColumnSpec kContactColumns[] = {
+constexpr GridColumnRow kContactColumns[] = {
     {"ContactName", "", "ContactName", GridFieldString, kDefaultWidth, 0, 0, 1},
     {"Title", "", "Title", GridFieldString, kDefaultWidth, 0, 0, 1},
     {"OfficeTel", "", "OfficeTel", GridFieldString, kDefaultWidth, 0, 0, 1},
@@ -193,7 +193,7 @@ void CPartnerContactGrid::SetupColumns()
               .nType = GridFieldString,
               .nWidth = 30,
               .nHidden = 1});
-    for (GridColumnSpec c : kContactColumns)
+    for (GridColumnRow c : kContactColumns)
     {
         if (c.nType == GridFieldDate)
         {

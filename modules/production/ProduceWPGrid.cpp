@@ -170,7 +170,7 @@ void CProduceWPGrid::SetupColumns()
     ParentFieldList.Add("ProduceOrderCode");
     ParentFieldValues.Add("");
 
-    static const GridColumnSpec kColumns[] = {
+    static const GridColumnRow kColumns[] = {
         {"ID", "", "ID", GridFieldNumber, 30, 1, 1, 0},
         {"ProduceOrderCode", "", "Produce Order Code", GridFieldString, 30, 0, 1, 0},
         {"SaleCode", "", "SaleOrder Or StockupOrder", GridFieldString, kWPColWidth, 0, 0, 1},
@@ -192,7 +192,7 @@ void CProduceWPGrid::SetupColumns()
         {"FinishedGood", "", "FinishedGood", GridFieldNumber, kWPColWidth, 1, 0, 0},
         {"FinishedBad", "", "FinishedBad", GridFieldNumber, kWPColWidth, 1, 0, 0},
     };
-    for (const GridColumnSpec& c : kColumns)
+    for (const GridColumnRow& c : kColumns)
         AddField(c);
 }
 

@@ -66,10 +66,10 @@ void CWPListDtlGrid::SetupColumns()
     ParentFieldValues.Add("");
     KeyFieldList.Add("WP");
 
-    static const GridColumnSpec kKeys[] = {
+    static const GridColumnRow kKeys[] = {
         {"ID", "", "ID", GridFieldNumber, 30, kStepRight, 1},
         {"MateCode", "", "MateCode", GridFieldString, 30, kStepLeft, 1}};
-    for (const GridColumnSpec& c : kKeys)
+    for (const GridColumnRow& c : kKeys)
         AddField(c);
     // A column of the step, captioned by its field; edited through
     // pLookup when there is one.

@@ -54,7 +54,7 @@ void CCustActionGrid::SetupColumns()
     CWnd* pLevel = MakePickList<CActionLevelCombo>(*this, kActionLevelId);
     CWnd* pNextDate = MakeDatePicker(*this, kNextActionDateId);
     // Each column is captioned by its field's name.
-    const GridColumnSpec columns[] = {
+    const GridColumnRow columns[] = {
         {"ID", "", "ID", GridFieldNumber, 30, 1, 1},
         {"CustCode", "", "CustCode", GridFieldString, kColumnWidth, 0, 1},
         {"CustContact", "", "CustContact", GridFieldString, kColumnWidth, 0, 0, 1},
@@ -72,6 +72,6 @@ void CCustActionGrid::SetupColumns()
          editor(pNextDate, GridEditDate), pNextDate},
         {"Content", "", "Content", GridFieldString, kColumnWidth, 0, 0, 1},
     };
-    for (const GridColumnSpec& c : columns)
+    for (const GridColumnRow& c : columns)
         AddField(c);
 }

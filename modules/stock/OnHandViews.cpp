@@ -407,7 +407,7 @@ void CStkAccGrid::SetupColumns()
         ParentFieldList.Add(pszLink);
         ParentFieldValues.Add(CString());
     }
-    static const GridColumnSpec kColumns[] = {
+    static const GridColumnRow kColumns[] = {
         {"StockCode", "", "StockCode", GridFieldString, 30, kAlignLeft, 1},
         {"MateCode", "", "MateCode", GridFieldString, 75, kAlignLeft, 1, 1},
         {"Lot", "", "Lot", GridFieldString, 75, kAlignLeft, 1, 1},
@@ -420,7 +420,7 @@ void CStkAccGrid::SetupColumns()
         {"OutportQty", "", "Out Qty", GridFieldNumber, 75, kAlignRight},
         {"Balance", "", "Balance", GridFieldNumber, 75, kAlignRight},
     };
-    for (const GridColumnSpec& c : kColumns)
+    for (const GridColumnRow& c : kColumns)
         AddField(c);
     AddKeyField(GetFieldIndex("MateCode"));
     SetReadOnly(TRUE);
@@ -445,7 +445,7 @@ void CMateOnHandGrid::SetupColumns()
     UniqueField = 0;
     ParentFieldList.Add("MateCode");
     ParentFieldValues.Add(CString());
-    static const GridColumnSpec kColumns[] = {
+    static const GridColumnRow kColumns[] = {
         {"ID", "", "ID", GridFieldNumber, 30, kAlignRight, 1},
         {"MateCode", "", "MateCode", GridFieldString, 75, kAlignLeft, 1},
         {"Lot", "", "Lot", GridFieldString, 75, kAlignLeft, 0, 1},
@@ -465,7 +465,7 @@ void CMateOnHandGrid::SetupColumns()
          .pszTable = "(OnHand.Qty*MateLot.Price)"},
     };
     const bool bPrices = HasAllowment(RightsByte::GoodsPrice, RightsBit::Read);
-    for (const GridColumnSpec& c : kColumns)
+    for (const GridColumnRow& c : kColumns)
     {
         const bool bPrice = CString(c.pszField) == "Price" || CString(c.pszField) == "SubTotal";
         if (bPrice && !bPrices) continue;

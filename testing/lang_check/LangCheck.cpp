@@ -822,12 +822,12 @@ std::vector<ShownText> TableTextsIn(const std::string& s, const std::string& rel
 }
 
 // The caption keys of the tables of column rows in one file: each
-// `ListColumnSpec name[]` or `GridColumnSpec name[]`, whose third place is
+// `ListColumnSpec name[]` or `GridColumnRow name[]`, whose third place is
 // the caption key the grid translates when it adds the column.
 std::vector<ShownText> ColumnRowCaptions(const std::string& s, const std::string& rel)
 {
     std::vector<ShownText> out;
-    for (const std::string type : {"ListColumnSpec ", "GridColumnSpec "})
+    for (const std::string type : {"ListColumnSpec ", "GridColumnRow "})
         for (size_t pos = s.find(type); pos != std::string::npos; pos = s.find(type, pos + 1))
         {
             size_t p = pos + type.size();

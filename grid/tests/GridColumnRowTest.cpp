@@ -5,7 +5,7 @@
 #include "GridTest.h"
 
 #include "common/LanguageTable.h"
-#include "grid/GridColumnSpec.h"
+#include "grid/GridColumnRow.h"
 
 #include <stdexcept>
 #include <tuple>
@@ -61,7 +61,7 @@ TEST(MateCustomColumn, RowsOfTheThreeFieldsAndNoOther)
     const char* const kFullNames[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
     for (int n = 0; n < 3; ++n)
     {
-        const GridColumnSpec c = MateCustomColumn(n);
+        const GridColumnRow c = MateCustomColumn(n);
         EXPECT_STREQ(c.pszField, kFields[n]);
         EXPECT_STREQ(c.pszFullName, kFullNames[n]);
         EXPECT_EQ(c.pszCaption, nullptr); // the account's label, not a key
@@ -76,12 +76,12 @@ TEST(MateCustomColumn, RowsOfTheThreeFieldsAndNoOther)
 TEST(LookupColumn, EditsThroughTheLookupOnlyWhenThereIsOne)
 {
     CWnd lookup; // stands for a lookup combo; never added to a grid
-    const GridColumnSpec with = LookupColumn("Lot", "Lot", 75, &lookup);
-    const GridColumnSpec without = LookupColumn("Lot", "Lot", 75, nullptr);
+    const GridColumnRow with = LookupColumn("Lot", "Lot", 75, &lookup);
+    const GridColumnRow without = LookupColumn("Lot", "Lot", 75, nullptr);
     EXPECT_EQ(with.nEditType, GridEditLookup);
     EXPECT_EQ(with.pEditor, &lookup);
     EXPECT_EQ(without.nEditType, GridEditInPlace);
-    for (const GridColumnSpec& c : {with, without})
+    for (const GridColumnRow& c : {with, without})
     {
         EXPECT_EQ(c.nEditable, 1);
         EXPECT_EQ(c.nHidden, 0);

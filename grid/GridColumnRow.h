@@ -10,7 +10,7 @@
 class CDLGrid;
 class CWnd;
 
-struct GridColumnSpec
+struct GridColumnRow
 {
     const char* pszField;
     const char* pszFullName = ""; // the name it sorts and filters by; empty: the field
@@ -28,21 +28,21 @@ struct GridColumnSpec
 // A saved text column nWidth wide, edited through pLookup (a lookup combo,
 // which the grid owns once the column is added) or, without one, typed
 // into.
-GridColumnSpec LookupColumn(const char* pszField, const char* pszCaption, int nWidth,
+GridColumnRow LookupColumn(const char* pszField, const char* pszCaption, int nWidth,
                             CWnd* pLookup);
 
 // The row of the material's custom field n (0 to 2): CustomN read as
 // Mate.CustomN, a left-aligned text column one pixel wide, there but
 // closed until the user widens it. Its caption is the account's own label
 // (MateCustomCaption), so its caption key is null.
-GridColumnSpec MateCustomColumn(int n);
+GridColumnRow MateCustomColumn(int n);
 
 // The account's label for the material's custom field n, translated.
 CString MateCustomCaption(int n);
 
 // The material's picture, hidden: Photo read as Mate.Photo from Mate,
 // captioned MatePhoto, nWidth wide when the user shows it.
-GridColumnSpec MatePhotoColumn(int nWidth);
+GridColumnRow MatePhotoColumn(int nWidth);
 
 // Adds the three custom columns of the material (MateCustomColumn), in
 // order, captioned by MateCustomCaption; nAlign aligns them.

@@ -1,4 +1,4 @@
-#include "grid/GridColumnSpec.h"
+#include "grid/GridColumnRow.h"
 
 #include "common/LanguageTable.h"
 #include "common/business/RecordCopy.h"
@@ -15,7 +15,7 @@ const std::array<const char*, 3> kMateCustomFullNames = {"Mate.Custom1", "Mate.C
 
 } // namespace
 
-GridColumnSpec LookupColumn(const char* pszField, const char* pszCaption, int nWidth, CWnd* pLookup)
+GridColumnRow LookupColumn(const char* pszField, const char* pszCaption, int nWidth, CWnd* pLookup)
 {
     return {.pszField = pszField,
             .pszCaption = pszCaption,
@@ -28,7 +28,7 @@ GridColumnSpec LookupColumn(const char* pszField, const char* pszCaption, int nW
 
 // A field number outside 0 to 2 throws std::out_of_range: it is a
 // programming error, never a column of another field.
-GridColumnSpec MateCustomColumn(int n)
+GridColumnRow MateCustomColumn(int n)
 {
     const auto i = static_cast<size_t>(n);
     return {.pszField = kMateCustomFields.at(i),
@@ -43,7 +43,7 @@ CString MateCustomCaption(int n)
     return TranslateText(GetCustomLabels("Mate", 2, n));
 }
 
-GridColumnSpec MatePhotoColumn(int nWidth)
+GridColumnRow MatePhotoColumn(int nWidth)
 {
     return {.pszField = "Photo",
             .pszFullName = "Mate.Photo",
@@ -58,7 +58,7 @@ void AddMateCustomColumns(CDLGrid& g, int nAlign)
 {
     for (int n = 0; n < static_cast<int>(kMateCustomFields.size()); ++n)
     {
-        GridColumnSpec c = MateCustomColumn(n);
+        GridColumnRow c = MateCustomColumn(n);
         c.nAlign = nAlign;
         g.AddField(c, MateCustomCaption(n));
     }
