@@ -127,3 +127,10 @@ void SplitPath(const CString& strPath, CString& strFolder, CString& strTitle, CS
     strFolder = strPath.Left(nSlash);
     strTitle = nDot >= 0 ? strPath.Mid(nSlash + 1, nDot - nSlash - 1) : CString();
 }
+
+CString WithAccountExtension(const CString& strPath)
+{
+    const int nSlash = strPath.ReverseFind('/');
+    const int nDot = strPath.ReverseFind('.');
+    return nDot > nSlash ? strPath : strPath + ".edb";
+}

@@ -38,3 +38,8 @@ BOOL FileExists(const CString& strPath);
 // before the last '/' and the title the name up to its last '.' (empty when
 // the name has no '.').
 void SplitPath(const CString& strPath, CString& strFolder, CString& strTitle, CString& strExt);
+
+// An account file's path with ".edb" added when its file name (the text
+// after the last '/') holds no '.': "Shop" and "/data/v1.2/Shop" gain it,
+// "Shop.db" keeps its own. A dot in a folder name never counts.
+CString WithAccountExtension(const CString& strPath);

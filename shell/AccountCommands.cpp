@@ -67,12 +67,6 @@ CString Upper(CString str)
     return str;
 }
 
-// The name with ".edb" when it holds no '.'.
-CString WithExtension(const CString& strName)
-{
-    return strName.Find('.') < 0 ? strName + ".edb" : strName;
-}
-
 void ShowText(const CString& strText, UINT nType = MB_OK | MB_ICONEXCLAMATION)
 {
     AfxMessageBox(strText, nType);
@@ -362,7 +356,7 @@ void CAccountCommands::SaveAccountAs()
     }
     const CString strTarget = AskTargetFile();
     if (strTarget.IsEmpty()) return;
-    if (!CopyAccountFile(WithExtension(pApp->GetDBName()), strTarget,
+    if (!CopyAccountFile(WithAccountExtension(pApp->GetDBName()), strTarget,
                          TranslateText(kSaveAsFailure)))
         return;
     if (AfxMessageBox(TranslateText(kSaveAsSuccess), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
@@ -382,7 +376,7 @@ BOOL CAccountCommands::DeleteAccount()
     if (dlg.DoModal() != IDOK) return FALSE;
     const CString strType = Upper(dlg.m_strDBType);
     const bool bServer = strType == kServerType;
-    const CString strFile = dlg.m_strServerName + WithExtension(dlg.m_strDBName);
+    const CString strFile = dlg.m_strServerName + WithAccountExtension(dlg.m_strDBName);
 
     // What is deleted must be an account the typed login may delete.
     CAccountCreator creator;
@@ -399,7 +393,7 @@ BOOL CAccountCommands::DeleteAccount()
 
     const bool bOpenOne = IsDBOpen() && (dlg.m_strDBName == pApp->GetDBName() ||
                                          (!bServer && Upper(pApp->GetDBType()) != kServerType &&
-                                          IsSameFile(strFile, WithExtension(pApp->GetDBName()))));
+                                          IsSameFile(strFile, WithAccountExtension(pApp->GetDBName()))));
     if (bOpenOne) CloseAccount();
 
     BOOL bDeleted = FALSE;
@@ -504,7 +498,7 @@ BOOL CAccountCommands::BackupAccount(const CString& strServerName, const CString
         const char cLast = strServerName[strServerName.GetLength() - 1];
         strSource = strServerName + (cLast == '/' || cLast == '\\' ? "" : "/") + strDBName;
     }
-    return CopyAccountFile(WithExtension(strSource), strTarget, CString());
+    return CopyAccountFile(WithAccountExtension(strSource), strTarget, CString());
 }
 
 BOOL CAccountCommands::DataImport()

@@ -104,3 +104,15 @@ TEST(Paths, SplitPath)
         EXPECT_EQ(ext, c.ext) << c.path;
     }
 }
+
+TEST(Paths, WithAccountExtensionJudgesTheFileNameOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Shop", "Shop.edb"},
+        {"Shop.db", "Shop.db"},
+        {"/tmp/tmp.AbC12/Factory", "/tmp/tmp.AbC12/Factory.edb"},
+        {"/home/u/.local/Plant.edb", "/home/u/.local/Plant.edb"},
+        {"/data/v1.2/Shop.v2", "/data/v1.2/Shop.v2"},
+    };
+    for (const auto& [path, result] : cases) EXPECT_EQ(WithAccountExtension(path), result) << path;
+}

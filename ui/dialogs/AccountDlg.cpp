@@ -367,7 +367,7 @@ void CAccountDlg::OnOK()
         GotoDlgCtrl(m_pDBName.get());
         return;
     }
-    if (m_nMode == kCreate && m_strDBName.Find('.') < 0) m_strDBName += ".edb";
+    if (m_nMode == kCreate) m_strDBName = WithAccountExtension(m_strDBName);
     if (m_strUserName.IsEmpty())
     {
         AfxMessageBox(TranslateText("User name can't be empty!"), MB_OK | MB_ICONEXCLAMATION);

@@ -72,7 +72,7 @@ public:
 
     BOOL OnInitDialog() override;
     // The two empty-field checks (each keeps the dialog open with the focus
-    // in that field), ".edb" for a new account named without '.', then the
+    // in that field), "".edb" for a new account whose file name holds no '.', then the
     // base's OK. A later showing of the same dialog keeps the values.
     void OnOK() override;
     // Writes the values to section "Login" of the settings file (not in

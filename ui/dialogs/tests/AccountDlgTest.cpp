@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(AccountDlgTest, OkAppendsEdbOnlyForANewAccountNamedWithoutADot)
+TEST_F(AccountDlgTest, OkAppendsEdbOnlyForANewAccountWhoseFileNameHasNoDot)
 {
     struct Case
     {
@@ -73,7 +73,8 @@ TEST_F(AccountDlgTest, OkAppendsEdbOnlyForANewAccountNamedWithoutADot)
     const Case cases[] = {
         {CAccountDlg::kCreate, "Shop", "Shop.edb"},
         {CAccountDlg::kCreate, "Shop.db", "Shop.db"},
-        {CAccountDlg::kCreate, "/data/v1.2/Shop", "/data/v1.2/Shop"},
+        {CAccountDlg::kCreate, "/data/v1.2/Shop", "/data/v1.2/Shop.edb"},
+        {CAccountDlg::kCreate, "/tmp/tmp.x1/Shop.v2", "/tmp/tmp.x1/Shop.v2"},
         {CAccountDlg::kOpen, "Shop", "Shop"},
         {CAccountDlg::kDelete, "Shop", "Shop"},
         {CAccountDlg::kSelectSource, "Shop", "Shop"},
