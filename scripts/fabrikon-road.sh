@@ -31,6 +31,7 @@
 # printer, which writes the file named in the dialog.
 
 ROAD_OUT=""
+ROAD_REVIEW_COUNT=0
 ROAD_TOOL=""
 ROAD_ACCOUNT=""
 ROAD_WIN=""
@@ -185,6 +186,17 @@ road_shot() {
   echo "screenshot $ROAD_OUT/$1.png at ${SECONDS}s"
 }
 
+# road_review_shot <label>: with ROAD_REVIEW_SHOTS=1 in the environment, a
+# numbered screenshot of what the road has just reached (each page a title
+# wait finds, each message box before it is answered), so that a person can
+# read every window a road passes; without it, nothing.
+road_review_shot() {
+  [ "${ROAD_REVIEW_SHOTS:-0}" = 1 ] || return 0
+  local label="${1//[^A-Za-z0-9]/_}"
+  ROAD_REVIEW_COUNT=$((ROAD_REVIEW_COUNT + 1))
+  road_shot "review-$(printf %03d "$ROAD_REVIEW_COUNT")-${label:0:40}"
+}
+
 # road_print_pdf <name>: the print dialog (the tool bar's Print) answered
 # with the PDF printer writing $ROAD_OUT/<name>.pdf: the PDF printer is the
 # one chosen; a click puts the caret in its file name.
@@ -216,6 +228,7 @@ road_answer() {
   local box i
   box=$(xvfb_wait_window 30 --onlyvisible '^Fabrikon$') || fail "no message box $1"
   sleep 0.3
+  road_review_shot "box $1"
   xdotool key "${2:-Return}"
   # The box answered has closed (another may open at once).
   for ((i = 0; i < 150; i++)); do
@@ -265,7 +278,10 @@ road_wait_title() {
   local i title=""
   for ((i = 0; i < 150; i++)); do
     title=$(xdotool getwindowname "$ROAD_WIN" 2> /dev/null)
-    [[ "$title" =~ $1 ]] && return 0
+    if [[ "$title" =~ $1 ]]; then
+      road_review_shot "$title"
+      return 0
+    fi
     sleep 0.2
   done
   fail "the main window reads \"$title\", not $1"
