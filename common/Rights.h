@@ -62,10 +62,17 @@ inline constexpr int ProduceRet = 49;
 inline constexpr int ExtProduceRet = 50;
 inline constexpr int StockUpOrder = 51;
 // Module ids of page kinds that only the form engine shows; no rights-grid
-// row sets them, so only the "admin" rule of the login gives them. 52, 54,
-// 55, 56 and 60 are further kinds that reuse the routines of sale returns,
-// sale orders, deliveries and receipts; bytes 9, 10, 12, 13, 15 and 17 are
-// not used.
+// row sets them, so only the "admin" rule of the login gives them. Bytes 9,
+// 10, 12, 13, 15 and 17 are not used.
+// Kinds that reuse the check routines of other kinds:
+inline constexpr int FormSaleIn = 52;     // Sale pages checked as sale returns; their
+                                          // follow-on takes the open quantities into stock
+inline constexpr int FormSaleOrder = 54;  // Sale pages checked as sale orders; their
+                                          // follow-on issues the open quantities
+inline constexpr int FormSaleOut = 55;    // stock pages checked as deliveries
+inline constexpr int FormReceipt = 56;    // receipts from customers, checked as RevAcc
+inline constexpr int FormReceiptAlt = 60; // a second such receipt kind
+// Kinds with routines of their own:
 inline constexpr int SampleReturnIn = 53;
 inline constexpr int FixIn = 57;
 inline constexpr int FixOut = 58;

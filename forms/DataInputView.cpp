@@ -5,6 +5,7 @@
 #include "common/DateText.h"
 #include "account/AccountSchema.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/Shell.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/Numbering.h"
@@ -248,7 +249,7 @@ BOOL CDataInputView::OnRenameCode(const CString&, const CString&)
 int CDataInputView::RecordEditable() const
 {
     if (m_nRightsByte < 0) return FALSE;
-    if (!HasAllowment(m_nRightsByte, m_bAddNew ? 3 : 1)) return FALSE;
+    if (!HasAllowment(m_nRightsByte, m_bAddNew ? RightsBit::Add : RightsBit::Edit)) return FALSE;
     return m_nChecked != 1 && m_nChecked != 2 && m_nChecked != -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/SqlText.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/RecordCopy.h"
@@ -124,7 +125,7 @@ void CDueListView::AddOrderLineColumns(CDLDBGrid& g, const OrderLineColumns& c)
         {"ShipDate", "", "ShipDate", GridFieldDate, 75, kDueLeft},
         {"PostedQty", "", "PostedQty", GridFieldNumber, 75, kDueRight},
         {"NotPosted", strNotPosted, "NotPosted", GridFieldNumber, 75, kDueRight}};
-    if (HasAllowment(lines.nRights, 2))
+    if (HasAllowment(lines.nRights, RightsBit::APrice))
     {
         tail.push_back({"Price", "", "Unit Price", GridFieldMoney, 75, kDueRight});
         tail.push_back({"SubTotal", strSubTotal, "SubTotal", GridFieldTotalMoney, 75, kDueRight});

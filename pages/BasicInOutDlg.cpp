@@ -33,7 +33,7 @@ CBasicInOutDlg::CBasicInOutDlg(const PageKind& kind) : CBasicInOutDlg()
     m_pKind = &kind;
     m_strFormTitle = kind.pszFormTitle;
     m_nRightsByte = kind.nModuleID;
-    m_pfnCheck = kind.pfnCheck;
+    m_pfnCheck = KindCheckRoutine(kind);
 }
 
 void CBasicInOutDlg::InitTypeCode()
@@ -44,7 +44,7 @@ void CBasicInOutDlg::InitTypeCode()
 void CBasicInOutDlg::OnPageKind(const CString& strTitle)
 {
     CPageDataInputViewEx::OnPageKind(strTitle);
-    if (m_pKind) KeepCheckRoutine(m_pfnCheck, m_pKind->pfnCheck);
+    if (m_pKind) KeepCheckRoutine(m_pfnCheck, KindCheckRoutine(*m_pKind));
 }
 
 int CBasicInOutDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -143,7 +143,8 @@ CBasicInOutView::CBasicInOutView(const PageKind& kind) : m_pKind(&kind)
 
 int CBasicInOutView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 {
-    if (m_pKind && m_pKind->pfnCheck) return m_pKind->pfnCheck(lpszTable, strCode, nFlag);
+    if (const CheckRoutine pfnCheck = m_pKind ? KindCheckRoutine(*m_pKind) : nullptr)
+        return pfnCheck(lpszTable, strCode, nFlag);
     return CBasicPageViewEx::CheckPage(lpszTable, strCode, nFlag);
 }
 

@@ -4,6 +4,7 @@
 #include "pages/TradePageList.h"
 
 #include <iterator>
+#include <vector>
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
@@ -162,24 +163,63 @@ void CBasicSaleDlg::RequerySubPages()
 
 IMPLEMENT_DYNCREATE(CBasicSaleView, CBasicPageViewEx)
 
+namespace
+{
+// The lists that show a column, one bit per SaleListKind.
+constexpr unsigned kInPages = 1u << static_cast<int>(SaleListKind::Pages);
+constexpr unsigned kInOrders = 1u << static_cast<int>(SaleListKind::Orders);
+constexpr unsigned kInStockUp = 1u << static_cast<int>(SaleListKind::StockUpOrders);
+constexpr unsigned kInAll = kInPages | kInOrders | kInStockUp;
+
+struct SaleListColumn
+{
+    unsigned nLists;
+    ListColumnSpec column;
+};
+
+// Every column of the sale lists, in the order each list shows its own.
+const SaleListColumn kSaleListColumns[] = {
+    {kInAll, {"Checked", "", "CurState", GridField3State, kTradeListColumnWidth, 2}},
+    {kInAll, {"Code", "", "PageCode", GridFieldString, kTradeListColumnWidth}},
+    {kInAll, {"SaleDate", "", "Order Date", GridFieldDate, kTradeListColumnWidth, 2}},
+    {kInAll, {"CustCode", "", "Customer Code", GridFieldString, kTradeListColumnWidth}},
+    {kInAll, {"CustName", "Cust.Name", "Customer Name", GridFieldString, kTradeListColumnWidth}},
+    {kInPages | kInOrders,
+     {"Total", "", "SubTotal", GridFieldTotalMoney, kTradeListColumnWidth, 1}},
+    {kInStockUp, {"TotalQty", "", "TotalQty", GridFieldNumber, kTradeListColumnWidth, 1}},
+    {kInPages | kInStockUp, {"Notes", "", "Notes", GridFieldNotes, kTradeListColumnWidth}},
+    {kInAll, {"EmplName", "Empl.Name", "Sales", GridFieldString, kTradeListColumnWidth}},
+    {kInAll, {"CreateDate", "", "CreateDate", GridFieldDate, kTradeListColumnWidth}},
+    {kInOrders | kInStockUp, {"CaclMRP", "", "CaclMRP", GridFieldBool, kTradeListColumnWidth, 2}},
+};
+
+std::vector<ListColumnSpec> SaleListColumns(SaleListKind kind)
+{
+    const unsigned nList = 1u << static_cast<int>(kind);
+    std::vector<ListColumnSpec> columns;
+    for (const SaleListColumn& c : kSaleListColumns)
+        if (c.nLists & nList) columns.push_back(c.column);
+    return columns;
+}
+} // namespace
+
 void CBasicSaleView::SetupList()
 {
-    static const ListColumnSpec columns[] = {
-        {"Checked", "", "CurState", GridField3State, kTradeListColumnWidth, 2},
-        {"Code", "", "PageCode", GridFieldString, kTradeListColumnWidth},
-        {"SaleDate", "", "Order Date", GridFieldDate, kTradeListColumnWidth, 2},
-        {"CustCode", "", "Customer Code", GridFieldString, kTradeListColumnWidth},
-        {"CustName", "Cust.Name", "Customer Name", GridFieldString, kTradeListColumnWidth},
-        {"Total", "", "SubTotal", GridFieldTotalMoney, kTradeListColumnWidth, 1},
-        {"Notes", "", "Notes", GridFieldNotes, kTradeListColumnWidth},
-        {"EmplName", "Empl.Name", "Sales", GridFieldString, kTradeListColumnWidth},
-        {"CreateDate", "", "CreateDate", GridFieldDate, kTradeListColumnWidth},
-    };
-    static const TradePageList list = {
+    SetupSaleList(SaleListKind::Pages);
+}
+
+void CBasicSaleView::SetupSaleList(SaleListKind kind)
+{
+    static const std::vector<ListColumnSpec> columns[] = {
+        SaleListColumns(SaleListKind::Pages), SaleListColumns(SaleListKind::Orders),
+        SaleListColumns(SaleListKind::StockUpOrders)};
+    // Kinds other than 0, 1 and 2 (the stock-up orders, 4) have no rights
+    // byte here: every user sees every such page.
+    const TradePageList list = {
         "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
         "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
         "Sale",
         {RightsByte::SaleQuote, RightsByte::SaleOrder, RightsByte::SaleReturn},
-        columns};
+        columns[static_cast<int>(kind)]};
     SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
 }

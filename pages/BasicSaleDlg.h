@@ -11,7 +11,9 @@
 //
 // CBasicSaleView: the common list of the Sale pages, with the names of the
 // customer and the employee beside each page. A user without the right to
-// see all pages of the kind sees only his or her own.
+// see all pages of the kind sees only his or her own. The order and stock-up
+// order lists are sale lists too: one table of columns serves the three,
+// each list showing the columns marked for it (SaleListKind).
 #pragma once
 
 #include "forms/PageDataInputView.h"
@@ -56,9 +58,27 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The lists of Sale pages, each with its own choice of the sale columns:
+// every list shows state, code, date, customer, employee and creation date;
+// Pages (the common list) adds the total and the notes, Orders the total
+// and whether the product requests were computed, StockUpOrders the total
+// quantity, the notes and the product requests' flag.
+enum class SaleListKind
+{
+    Pages,
+    Orders,
+    StockUpOrders
+};
+
 class CBasicSaleView : public CBasicPageViewEx
 {
     DECLARE_DYNCREATE(CBasicSaleView)
 public:
     void SetupList() override;
+
+protected:
+    // Sets the grid up as the sale list of that kind: the Sale query with
+    // the customer's and the employee's names, the kind's columns and the
+    // own-pages rule of the quote, order and return rights bytes.
+    void SetupSaleList(SaleListKind kind);
 };

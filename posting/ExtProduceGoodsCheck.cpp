@@ -5,7 +5,9 @@
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/business/PageState.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
 #include "posting/StockIssue.h"
@@ -20,21 +22,33 @@ bool TestStocks(CCheckFrame& frame)
            frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空"));
 }
 
-// The order line of the received goods. Finished goods ("AllWP") also
-// meet an order line stored without a work procedure, which is the whole
-// product too.
-CString OrderLineCondition(const CString& strOrderCode, const CGoodsLine& line)
+// The forms that find the order line of the received goods, by the line's
+// material, lot, work procedure, order and sale-tree key, in that order.
+// Finished goods ("AllWP") also meet an order line stored without a work
+// procedure, which is the whole product too.
+struct OrderLineForms
 {
-    const CString strWP = line.wp == "AllWP" ? CString("WP IN ('AllWP', '')")
-                                             : "WP=" + SqlQuote(line.wp);
-    CString strWhere;
-    strWhere.Format("MateCode=%s AND Lot=%s AND %s AND ProduceOrderCode=%s AND SaleCode=%s AND "
-                    "TopProdCode=%s AND ParentMateCode=%s ",
-                    SqlQuote(line.mateCode).GetString(), SqlQuote(line.lot).GetString(),
-                    strWP.GetString(), SqlQuote(strOrderCode).GetString(),
-                    SqlQuote(line.saleCode).GetString(), SqlQuote(line.topProdCode).GetString(),
-                    SqlQuote(line.parentMateCode).GetString());
-    return strWhere;
+    const char* pszSelect;
+    const char* pszAdvance; // its first two values the received and bad quantities
+};
+
+const OrderLineForms kWPLine = {
+    "SELECT ProduceOrderDtl.* FROM ProduceOrderDtl WHERE MateCode=%s AND Lot=%s AND WP=%s AND "
+    "ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s ",
+    "UPDATE ProduceOrderDtl SET InFactQty=InFactQty+%f,InfactBad=InfactBad+%f WHERE MateCode=%s "
+    "AND Lot=%s AND WP=%s AND ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND "
+    "ParentMateCode=%s "};
+
+const OrderLineForms kFinishedLine = {
+    "SELECT ProduceOrderDtl.* FROM ProduceOrderDtl WHERE MateCode=%s AND Lot=%s AND WP IN (%s, '') "
+    "AND ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s ",
+    "UPDATE ProduceOrderDtl SET InFactQty=InFactQty+%f,InfactBad=InfactBad+%f WHERE MateCode=%s "
+    "AND Lot=%s AND WP IN (%s, '') AND ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND "
+    "ParentMateCode=%s "};
+
+const OrderLineForms& OrderLineFormsOf(const CGoodsLine& line)
+{
+    return line.wp == "AllWP" ? kFinishedLine : kWPLine;
 }
 
 // The order line's processing price; 0 (after a notice) when the order has
@@ -42,8 +56,9 @@ CString OrderLineCondition(const CString& strOrderCode, const CGoodsLine& line)
 bool ReadProcessingPrice(const CCheckFrame& frame, const CString& strOrderCode,
                          const CGoodsLine& line, double& dPrice)
 {
-    CScopedSet row(OpenSet("SELECT ProduceOrderDtl.* FROM ProduceOrderDtl WHERE " +
-                           OrderLineCondition(strOrderCode, line)));
+    CScopedSet row(OpenForm(OrderLineFormsOf(line).pszSelect,
+                            {line.mateCode, line.lot, line.wp, strOrderCode, line.saleCode,
+                             line.topProdCode, line.parentMateCode}));
     CString strText;
     if (!row)
     {
@@ -73,22 +88,18 @@ bool ReadIssuedValuePerUnit(const CString& strOrderCode, double& dValue)
 {
     dValue = 0;
     if (strOrderCode.IsEmpty()) return true;
-    CString strSql;
-    strSql.Format("SELECT SUM(InOutDtl.Qty*InOutDtl.Price) AS Issued FROM InOutDtl INNER JOIN "
-                  "InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.PageCode=%s AND "
-                  "InOut.TypeCode='32768' AND InOut.Checked=1 ",
-                  SqlQuote(strOrderCode).GetString());
-    double dIssued = 0;
-    {
-        CScopedSet issued(OpenSet(strSql));
-        if (!issued) return false;
-        if (!issued.Get()->IsEOF()) dIssued = GetFieldDouble(issued.Get(), "Issued");
-    }
-    strSql.Format("SELECT SUM(Qty) AS OrderQty FROM ProduceOrderDtl WHERE ProduceOrderCode=%s ",
-                  SqlQuote(strOrderCode).GetString());
-    CScopedSet order(OpenSet(strSql));
-    if (!order) return false;
-    const double dOrderQty = order.Get()->IsEOF() ? 0 : GetFieldDouble(order.Get(), "OrderQty");
+    CFormRow issued;
+    if (!issued.Open("SELECT SUM(InOutDtl.Qty*InOutDtl.Price) AS Issued FROM InOutDtl INNER JOIN "
+                     "InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.PageCode=%s AND "
+                     "InOut.TypeCode='32768' AND InOut.Checked=1 ",
+                     {strOrderCode}))
+        return false;
+    const double dIssued = issued.IsEOF() ? 0 : issued.GetDouble("Issued");
+    CFormRow order;
+    if (!order.Open("SELECT SUM(Qty) AS OrderQty FROM ProduceOrderDtl WHERE ProduceOrderCode=%s ",
+                    {strOrderCode}))
+        return false;
+    const double dOrderQty = order.IsEOF() ? 0 : order.GetDouble("OrderQty");
     if (dOrderQty > 0) dValue = dIssued / dOrderQty;
     return true;
 }
@@ -99,23 +110,18 @@ bool ReadIssuedValuePerUnit(const CString& strOrderCode, double& dValue)
 bool AdvancePlan(const CCheckFrame& frame, const CString& strOrderCode, const CGoodsLine& line)
 {
     const int d = frame.Direction();
-    CString strSql;
-    strSql.Format("SELECT POCode FROM ProduceOrder WHERE Code=%s",
-                  SqlQuote(strOrderCode).GetString());
     CString strPOCode;
     {
-        CScopedSet order(OpenSet(strSql));
+        CScopedSet order(OpenForm("SELECT POCode FROM ProduceOrder WHERE Code=%s", {strOrderCode}));
         if (!order) return false;
         if (!order.Get()->IsEOF()) strPOCode = GetFieldString(order.Get(), "POCode");
     }
     bool bOk = true;
-    strSql.Format(
-        "UPDATE PODtl SET FinishedGood=FinishedGood+%f WHERE POCode=%s AND SaleCode=%s AND "
-        "TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
-        d * line.qty, SqlQuote(strPOCode).GetString(), SqlQuote(line.saleCode).GetString(),
-        SqlQuote(line.topProdCode).GetString(), SqlQuote(line.parentMateCode).GetString(),
-        SqlQuote(line.mateCode).GetString());
-    if (!ExecuteSQL(strSql))
+    if (!ExecuteForm(
+            "UPDATE PODtl SET FinishedGood=FinishedGood+%f WHERE POCode=%s AND SaleCode=%s "
+            "AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
+            {d * line.qty, strPOCode, line.saleCode, line.topProdCode, line.parentMateCode,
+             line.mateCode}))
     {
         frame.Refuse(TranslateText("Fail"));
         bOk = false;
@@ -150,10 +156,9 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     double dPrice = 0;
     if (!ReadProcessingPrice(frame, strOrderCode, line, dPrice)) return 0;
 
-    CString strSql;
-    strSql.Format("UPDATE InOut SET SuppCode=%s WHERE InOut.Code=%s ",
-                  SqlQuote(strSupplier).GetString(), SqlQuote(frame.Code()).GetString());
-    if (!ExecuteSQL(strSql)) return 0;
+    if (!ExecuteForm("UPDATE InOut SET SuppCode=%s WHERE InOut.Code=%s ",
+                     {strSupplier, frame.Code()}))
+        return 0;
     if (!PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupplier,
                              strDate, line.mateCode, line.lot, line.qty, dPrice, "ExtProduceIn"))
         return 0;
@@ -166,16 +171,15 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
         return 0;
 
     // The line is priced at the processing charge alone.
-    strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
-                  "WP=%s AND SaleCode=%s",
-                  dPrice, SqlQuote(frame.Code()).GetString(), SqlQuote(line.mateCode).GetString(),
-                  SqlQuote(line.lot).GetString(), SqlQuote(line.wp).GetString(),
-                  SqlQuote(line.saleCode).GetString());
-    if (!ExecuteSQL(strSql)) return frame.Refuse(TranslateText("Fail"));
+    if (!ExecuteForm(
+            "UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
+            "WP=%s AND SaleCode=%s",
+            {dPrice, frame.Code(), line.mateCode, line.lot, line.wp, line.saleCode}))
+        return frame.Refuse(TranslateText("Fail"));
 
-    strSql.Format("UPDATE ProduceOrderDtl SET InFactQty=InFactQty+%f,InfactBad=InfactBad+%f WHERE ",
-                  d * line.qty, d * line.bad);
-    if (!ExecuteSQL(strSql + OrderLineCondition(strOrderCode, line)))
+    if (!ExecuteForm(OrderLineFormsOf(line).pszAdvance,
+                     {d * line.qty, d * line.bad, line.mateCode, line.lot, line.wp, strOrderCode,
+                      line.saleCode, line.topProdCode, line.parentMateCode}))
     {
         frame.Refuse(TranslateText("Fail"));
         bProgressFailed = true;

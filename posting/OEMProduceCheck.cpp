@@ -5,7 +5,9 @@
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/business/PageState.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
 #include "posting/StockIssue.h"
@@ -117,24 +119,15 @@ struct COutLine
     double bad = 0;
 };
 
-CString OrderLineCondition(const CString& strOrderCode, const COutLine& line)
-{
-    CString strWhere;
-    strWhere.Format("MateCode=%s AND Lot=%s AND WP=%s AND ProduceOrderCode=%s AND SaleCode=%s AND "
-                    "TopProdCode=%s AND ParentMateCode=%s ",
-                    SqlQuote(line.mateCode).GetString(), SqlQuote(line.lot).GetString(),
-                    SqlQuote(line.wp).GetString(), SqlQuote(strOrderCode).GetString(),
-                    SqlQuote(line.saleCode).GetString(), SqlQuote(line.topProdCode).GetString(),
-                    SqlQuote(line.parentMateCode).GetString());
-    return strWhere;
-}
-
 // The order line's price; refuses when the order has no such line.
 bool ReadOrderPrice(const CCheckFrame& frame, const CString& strOrderCode, const COutLine& line,
                     double& dPrice)
 {
-    CScopedSet row(OpenSet("SELECT ProduceOrderDtl.* FROM ProduceOrderDtl WHERE " +
-                           OrderLineCondition(strOrderCode, line)));
+    CScopedSet row(OpenForm("SELECT ProduceOrderDtl.* FROM ProduceOrderDtl WHERE MateCode=%s AND "
+                            "Lot=%s AND WP=%s AND ProduceOrderCode=%s AND SaleCode=%s AND "
+                            "TopProdCode=%s AND ParentMateCode=%s ",
+                            {line.mateCode, line.lot, line.wp, strOrderCode, line.saleCode,
+                             line.topProdCode, line.parentMateCode}));
     CString strText;
     if (!row)
     {
@@ -159,29 +152,26 @@ int ChargeCustomer(const CCheckFrame& frame, const CString& strCustCode, const C
                    const COutLine& line, double dPrice)
 {
     if (!LockPartner(PartnerKind::Customer, strCustCode)) return frame.FailAlone();
-    CString strSql;
-    strSql.Format("Select Cust.Balance From Cust Where Code=%s", SqlQuote(strCustCode).GetString());
     double dBalance = 0;
     {
-        CScopedSet cust(OpenSet(strSql));
-        if (!cust) return frame.FailAlone();
-        if (!cust.Get()->IsEOF()) dBalance = GetFieldDouble(cust.Get(), "Balance");
+        CFormRow cust;
+        if (!cust.Open("Select Cust.Balance From Cust Where Code=%s", {strCustCode}))
+            return frame.FailAlone();
+        if (!cust.IsEOF()) dBalance = cust.GetDouble("Balance");
     }
     const double dAmount = frame.Direction() * line.qty * dPrice;
     dBalance += dAmount;
-    strSql.Format("Update Cust Set Balance=%f Where Code=%s", dBalance,
-                  SqlQuote(strCustCode).GetString());
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (!ExecuteForm("Update Cust Set Balance=%f Where Code=%s", {dBalance, strCustCode}))
+        return frame.FailAlone();
     CString strNotes = TranslateText(frame.Direction() == 1 ? "Check" : "Uncheck");
     strNotes += " ";
     strNotes += TranslateText("OEMProduceOut");
-    strSql.Format(
-        "Insert Into RevAccTrans(MateCode, Lot, Qty, Price,  CustCode, RevDate, PageCode, "
-        "Notes, OutportQty, Balance) Values  (%s, %s, %f, %f, %s, %s, %s, %s, %f, %f) ",
-        SqlQuote(line.mateCode).GetString(), SqlQuote(line.lot).GetString(), line.qty, dPrice,
-        SqlQuote(strCustCode).GetString(), SqlQuote(strDate).GetString(),
-        SqlQuote(frame.Code()).GetString(), SqlQuote(strNotes).GetString(), dAmount, dBalance);
-    if (!ExecuteSQL(strSql)) return frame.FailAlone();
+    if (!ExecuteForm("Insert Into RevAccTrans(MateCode, Lot, Qty, Price,  CustCode, RevDate, "
+                     "PageCode, Notes, OutportQty, Balance) Values  (%s, %s, %f, %f, %s, %s, %s, "
+                     "%s, %f, %f) ",
+                     {line.mateCode, line.lot, line.qty, dPrice, strCustCode, strDate, frame.Code(),
+                      strNotes, dAmount, dBalance}))
+        return frame.FailAlone();
     return 1;
 }
 
@@ -194,16 +184,17 @@ int PostDeliveredLine(const CCheckFrame& frame, const COutLine& line, const CStr
                         line, dPrice))
         return 0;
     if (!AddLotTotal(line.mateCode, line.lot, d * dPrice * line.qty, &frame.Decimals())) return 0;
-    CString strSql;
-    strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
-                  "WP=%s AND SaleCode=%s",
-                  dPrice, SqlQuote(frame.Code()).GetString(), SqlQuote(line.mateCode).GetString(),
-                  SqlQuote(line.lot).GetString(), SqlQuote(line.wp).GetString(),
-                  SqlQuote(line.saleCode).GetString());
-    if (!ExecuteSQL(strSql)) return frame.Refuse(TranslateText("Fail"));
-    strSql.Format("UPDATE ProduceOrderDtl SET InFactQty=InFactQty+%f,InfactBad=InfactBad+%f WHERE ",
-                  d * line.qty, d * line.bad);
-    if (!ExecuteSQL(strSql + OrderLineCondition(strOrderCode, line)))
+    if (!ExecuteForm(
+            "UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
+            "WP=%s AND SaleCode=%s",
+            {dPrice, frame.Code(), line.mateCode, line.lot, line.wp, line.saleCode}))
+        return frame.Refuse(TranslateText("Fail"));
+    if (!ExecuteForm(
+            "UPDATE ProduceOrderDtl SET InFactQty=InFactQty+%f,InfactBad=InfactBad+%f WHERE "
+            "MateCode=%s AND Lot=%s AND WP=%s AND ProduceOrderCode=%s AND SaleCode=%s AND "
+            "TopProdCode=%s AND ParentMateCode=%s ",
+            {d * line.qty, d * line.bad, line.mateCode, line.lot, line.wp, strOrderCode,
+             line.saleCode, line.topProdCode, line.parentMateCode}))
         return frame.Refuse(TranslateText("Fail"));
     if (UpdateProduceOrderFinishState(strOrderCode) < 0) return frame.FailAlone();
     return 1;

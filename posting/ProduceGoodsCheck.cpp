@@ -5,7 +5,9 @@
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/business/PageState.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
@@ -38,53 +40,45 @@ RecordsetPtr OpenPage(CCheckFrame& frame)
 // valued without its materials.
 bool ReadBomCost(const CString& strProdCode, double& dCost)
 {
-    CString strSql;
-    strSql.Format("SELECT BOM.ProdCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)*Mate.Price) AS SubTotal  "
+    CFormRow bom;
+    if (!bom.Open("SELECT BOM.ProdCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)*Mate.Price) AS SubTotal  "
                   "FROM BOM LEFT JOIN Mate ON BOM.MateCode = Mate.Code  GROUP BY BOM.ProdCode "
                   "HAVING BOM.ProdCode=%s ",
-                  SqlQuote(strProdCode).GetString());
-    CScopedSet bom(OpenSet(strSql));
-    if (!bom) return false;
-    dCost = bom.Get()->IsEOF() ? 0 : GetFieldDouble(bom.Get(), "SubTotal");
+                  {strProdCode}))
+        return false;
+    dCost = bom.IsEOF() ? 0 : bom.GetDouble("SubTotal");
     return true;
 }
 
-// The sale-tree key of a line; two lines of one order or plan may share the
-// material and lot for different parents, so the whole key is matched.
-CString SaleTreeCondition(const CGoodsLine& line)
-{
-    CString strWhere;
-    strWhere.Format("SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
-                    SqlQuote(line.saleCode).GetString(), SqlQuote(line.topProdCode).GetString(),
-                    SqlQuote(line.parentMateCode).GetString(), SqlQuote(line.mateCode).GetString());
-    return strWhere;
-}
-
 // Finished goods advance the produce order, its plan and the sale's product
-// request. Returns 0 after a failure.
+// request. Two lines of one order or plan may share the material and lot
+// for different parents, so each statement matches the line's whole
+// sale-tree key. Returns 0 after a failure.
 int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, const CGoodsLine& line)
 {
     const int d = frame.Direction();
-    CString strSql;
-    strSql.Format("Update ProduceOrderDtl Set InFactQty=InFactQty+%f,InfactBad=InfactBad+%f Where "
-                  "ProduceOrderCode=%s AND Lot=%s AND WP=%s AND ",
-                  d * line.qty, d * line.bad, SqlQuote(strOrderCode).GetString(),
-                  SqlQuote(line.lot).GetString(), SqlQuote(line.wp).GetString());
-    if (!ExecuteSQL(strSql + SaleTreeCondition(line))) return frame.Refuse(TranslateText("Fail"));
+    if (!ExecuteForm(
+            "Update ProduceOrderDtl Set InFactQty=InFactQty+%f,InfactBad=InfactBad+%f Where "
+            "ProduceOrderCode=%s AND Lot=%s AND WP=%s AND SaleCode=%s AND TopProdCode=%s "
+            "AND ParentMateCode=%s AND MateCode=%s ",
+            {d * line.qty, d * line.bad, strOrderCode, line.lot, line.wp, line.saleCode,
+             line.topProdCode, line.parentMateCode, line.mateCode}))
+        return frame.Refuse(TranslateText("Fail"));
     if (UpdateProduceOrderFinishState(strOrderCode) < 0) return frame.FailAlone();
 
-    strSql.Format("SELECT POCode FROM ProduceOrder WHERE Code=%s",
-                  SqlQuote(strOrderCode).GetString());
     CString strPOCode;
     {
-        CScopedSet order(OpenSet(strSql));
+        CScopedSet order(OpenForm("SELECT POCode FROM ProduceOrder WHERE Code=%s", {strOrderCode}));
         if (!order) return 0;
         if (!order.Get()->IsEOF()) strPOCode = GetFieldString(order.Get(), "POCode");
     }
     // The bad quantity is not finished.
-    strSql.Format("Update PODtl Set FinishedGood=FinishedGood+%f Where POCode=%s AND ",
-                  d * line.qty, SqlQuote(strPOCode).GetString());
-    if (!ExecuteSQL(strSql + SaleTreeCondition(line))) return frame.Refuse(TranslateText("Fail"));
+    if (!ExecuteForm(
+            "Update PODtl Set FinishedGood=FinishedGood+%f Where POCode=%s AND SaleCode=%s "
+            "AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
+            {d * line.qty, strPOCode, line.saleCode, line.topProdCode, line.parentMateCode,
+             line.mateCode}))
+        return frame.Refuse(TranslateText("Fail"));
     if (UpdatePOFinishState(strPOCode) < 0) return frame.FailAlone();
     // A request left behind would misstate the sale's located quantity.
     return AddProdRequestLocateSrc(line.saleCode, line.topProdCode, line.parentMateCode,
@@ -110,13 +104,11 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line)
     double dCost = 0;
     if (!ReadBomCost(line.mateCode, dCost)) return 0;
     if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * dCost, &frame.Decimals())) return 0;
-    CString strSql;
-    strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
-                  "WP=%s AND SaleCode=%s",
-                  dCost, SqlQuote(frame.Code()).GetString(), SqlQuote(line.mateCode).GetString(),
-                  SqlQuote(line.lot).GetString(), SqlQuote(line.wp).GetString(),
-                  SqlQuote(line.saleCode).GetString());
-    if (!ExecuteSQL(strSql)) return frame.Refuse(TranslateText("Fail"));
+    if (!ExecuteForm(
+            "UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
+            "WP=%s AND SaleCode=%s",
+            {dCost, frame.Code(), line.mateCode, line.lot, line.wp, line.saleCode}))
+        return frame.Refuse(TranslateText("Fail"));
 
     if (line.wp != "AllWP") return 1;
     return AdvanceProduction(frame, frame.HeaderString("PageCode"), line);

@@ -6,6 +6,7 @@
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "platform/base/MessageBox.h"
 #include "posting/CheckFrame.h"
 #include "posting/StockPageCell.h"
@@ -168,12 +169,12 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         // Each line keeps its own replaced quantity, written by the line's
         // whole key: lines that differ only in work procedure are different
         // cells and must not share it.
-        CString strSql;
-        strSql.Format("Update InOutDtl Set QtyBefore=%f Where InOutCode=%s And SaleCode=%s And "
-                      "TopProdCode=%s And ParentMateCode=%s And MateCode=%s And Lot=%s And WP=%s ",
-                      dReplaced, SqlQuote(strPageCode), SqlQuote(strSale), SqlQuote(strTopProd),
-                      SqlQuote(strParent), SqlQuote(strMate), SqlQuote(strLot), SqlQuote(strWP));
-        if (!ExecuteSQL(strSql)) return 0;
+        if (!ExecuteForm(
+                "Update InOutDtl Set QtyBefore=%f Where InOutCode=%s And SaleCode=%s And "
+                "TopProdCode=%s And ParentMateCode=%s And MateCode=%s And Lot=%s And "
+                "WP=%s ",
+                {dReplaced, strPageCode, strSale, strTopProd, strParent, strMate, strLot, strWP}))
+            return 0;
 
         // The lot is valued at the line's price; a failed valuation does
         // not stop the posting.

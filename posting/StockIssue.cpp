@@ -7,6 +7,7 @@
 #include "common/business/PageState.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/StockPageCell.h"
 
@@ -25,10 +26,9 @@ int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
                       const CString& strMateCode, LPCTSTR lpszColumn, double dAmount,
                       MateListOpenFailure openFailure)
 {
-    CString strSql;
-    strSql.Format("Select * from ProduceMate Where ProduceOrderCode=%s And MateCode=%s ",
-                  SqlQuote(strOrderCode).GetString(), SqlQuote(strMateCode).GetString());
-    RecordsetPtr pRow = OpenSet(strSql);
+    RecordsetPtr pRow =
+        OpenForm("Select * from ProduceMate Where ProduceOrderCode=%s And MateCode=%s ",
+                 {strOrderCode, strMateCode});
     if (!pRow)
     {
         if (openFailure == MateListOpenFailure::FailHeadAlone) return frame.FailAlone();
@@ -38,15 +38,19 @@ int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
     }
     const bool bExists = !pRow->IsEOF() && !pRow->IsBOF();
     CloseSet(pRow);
-    if (bExists)
-        strSql.Format("Update ProduceMate Set %s=%s+%f Where ProduceOrderCode=%s And MateCode=%s ",
-                      lpszColumn, lpszColumn, dAmount, SqlQuote(strOrderCode).GetString(),
-                      SqlQuote(strMateCode).GetString());
-    else
-        strSql.Format("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, %s) VALUES(%s, %s, %f)",
-                      lpszColumn, SqlQuote(strOrderCode).GetString(),
-                      SqlQuote(strMateCode).GetString(), dAmount);
-    return ExecuteSQL(strSql) ? 1 : 0;
+    // The column is the caller's; a name that is not plain gets no form and
+    // runs nothing.
+    const BOOL bDone =
+        bExists
+            ? ExecuteForm(FormWithName("Update ProduceMate Set %s=%s+%%f Where "
+                                       "ProduceOrderCode=%%s And MateCode=%%s ",
+                                       lpszColumn),
+                          {dAmount, strOrderCode, strMateCode})
+            : ExecuteForm(FormWithName("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, %s) "
+                                       "VALUES(%%s, %%s, %%f)",
+                                       lpszColumn),
+                          {strOrderCode, strMateCode, dAmount});
+    return bDone ? 1 : 0;
 }
 
 int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot,
@@ -56,12 +60,11 @@ int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, con
     double dTotal = 0;
     double dPrice = 0;
     if (!GetLotCost(strMateCode, strLot, dTotal, dPrice)) return 0;
-    CString strSql;
-    strSql.Format("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
-                  "WP=%s",
-                  dPrice, SqlQuote(frame.Code()).GetString(), SqlQuote(strMateCode).GetString(),
-                  SqlQuote(strLot).GetString(), SqlQuote(strWP).GetString());
-    if (ExecuteSQL(strSql)) return 1;
+    if (ExecuteForm(
+            "UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
+            "WP=%s",
+            {dPrice, frame.Code(), strMateCode, strLot, strWP}))
+        return 1;
     return frame.Refuse(TranslateText("Fail"));
 }
 

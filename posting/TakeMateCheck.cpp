@@ -7,6 +7,7 @@
 #include "common/business/MateFields.h"
 #include "common/business/OnHand.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
@@ -54,17 +55,13 @@ bool TestSourceOrder(const CCheckFrame& frame, const CString& strOrderCode)
 double RemainingRation(const CCheckFrame& frame, const CString& strOrderCode,
                        const CString& strMateCode)
 {
-    CString strSql;
-    strSql.Format("SELECT Sum(Total) As SumOfToTakeMateQty, Sum(TakeMateQty) As SumOfTakeMateQty "
-                  "FROM ProduceMate WHERE ProduceOrderCode=%s AND MateCode=%s",
-                  SqlQuote(strOrderCode).GetString(), SqlQuote(strMateCode).GetString());
     double dRemaining = 0;
-    {
-        CScopedSet ration(OpenSet(strSql));
-        if (ration && !ration.Get()->IsEOF())
-            dRemaining = GetFieldDouble(ration.Get(), "SumOfToTakeMateQty") -
-                         GetFieldDouble(ration.Get(), "SumOfTakeMateQty");
-    }
+    CFormRow ration;
+    if (ration.Open("SELECT Sum(Total) As SumOfToTakeMateQty, Sum(TakeMateQty) As "
+                    "SumOfTakeMateQty FROM ProduceMate WHERE ProduceOrderCode=%s AND MateCode=%s",
+                    {strOrderCode, strMateCode}) &&
+        !ration.IsEOF())
+        dRemaining = ration.GetDouble("SumOfToTakeMateQty") - ration.GetDouble("SumOfTakeMateQty");
     RoundByQtyDot(strMateCode, &dRemaining, 1, &frame.Decimals());
     return dRemaining;
 }

@@ -3,13 +3,14 @@
 
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "platform/base/MessageBox.h"
 
 CPageTransmit::~CPageTransmit() = default;
 
 BOOL CPageTransmit::OfferMadePage(const CMadePageView& view, const CString& strCode)
 {
-    if (!m_pOpener || !HasAllowment(view.nModuleID, 0)) return FALSE;
+    if (!m_pOpener || !HasAllowment(view.nModuleID, RightsBit::Read)) return FALSE;
     if (AfxMessageBox(TranslateText("Transmit Success! Turn to the made page now?"),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;

@@ -1,19 +1,21 @@
 // The table of the follow-on routines by module id.
 #include "transmit/TransmitRoutines.h"
 
+#include "common/Rights.h"
+
 TransmitRoutine GetTransmitRoutine(unsigned int nModuleID)
 {
     switch (nModuleID)
     {
-    case 22: // sale quotes
+    case RightsByte::SaleQuote:
         return CopySalePage;
-    case 52:
+    case RightsByte::FormSaleIn:
         return SaleToInPages;
-    case 54:
+    case RightsByte::FormSaleOrder:
         return SaleToOutPages;
-    case 57:
+    case RightsByte::FixIn:
         return CopyStockPage;
-    case 61: // OEM produce orders
+    case RightsByte::OEMProduce:
         return OEMOrderToOutPage;
     default:
         return nullptr;

@@ -3,8 +3,8 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/OpenAmount.h"
-#include "common/business/RecordCopy.h"
 #include "forms/DataInputViewEx.h"
+#include "grid/GridColumnRow.h"
 #include "grid/LookupCombos.h"
 
 namespace
@@ -111,51 +111,41 @@ void CMoneyDtlGrid::SetupColumns()
         pLines->SetDropDownSize(500, 250);
     m_pLineEditor = pLines;
 
-    auto add = [this](LPCTSTR pszField, LPCTSTR pszFull, const CString& strCaption, int nType,
-                      int nWidth, int nAlign, BOOL bHidden, BOOL bEditable, int nEditType = 0,
-                      CWnd* pEditor = nullptr, LPCTSTR pszTable = "")
-    {
-        AddField(pszField, strCaption, nType, nWidth, nAlign, pszFull, bHidden, bEditable,
-                 nEditType, pEditor, pszTable);
-    };
-    add("ID", "", TranslateText("ID"), GridFieldNumber, 30, kGridRight, TRUE, FALSE);
-    add(k.pszLinkField, "", TranslateText(k.pszLinkCaption), GridFieldString, 30, kGridLeft, TRUE,
-        FALSE);
-    add(k.pszDocField, "", TranslateText(k.pszDocCaption), GridFieldString, kDefaultWidth, kGridLeft,
-        FALSE, TRUE, pLines ? GridEditLookup : 0, pLines);
-    add("LastPayDate", "InOut.LastPayDate", TranslateText("LastPayDate"), GridFieldString,
-        kDefaultWidth, kGridLeft, FALSE, FALSE);
     const CString strMateFull = CString(k.pszTable) + ".MateCode";
-    add("MateCode", strMateFull, TranslateText("MateCode"), GridFieldString, kDefaultWidth, kGridLeft,
-        FALSE, TRUE);
-    add("Name", "Mate.Name", TranslateText("Name"), GridFieldString, kDefaultWidth, kGridLeft, FALSE,
-        FALSE);
-    add("Script", "Mate.Script", TranslateText("Script"), GridFieldString, kDefaultWidth, kGridLeft,
-        FALSE, FALSE);
-    add("Unit", "Mate.Unit", TranslateText("Unit"), GridFieldString, kDefaultWidth, kGridLeft, FALSE,
-        FALSE);
-    static const char* const customFields[] = {"Custom1", "Custom2", "Custom3"};
-    static const char* const customFull[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
-    for (int i = 0; i < 3; ++i)
-        add(customFields[i], customFull[i], TranslateText(GetCustomLabels("Mate", 2, i)),
-            GridFieldString, 1, kGridLeft, FALSE, FALSE);
-    add("Lot", "", TranslateText("Lot"), GridFieldString, kDefaultWidth, kGridLeft, FALSE, TRUE);
-    add("Qty", MoneyDtlLineSql("Qty"), TranslateText("Qty"), GridFieldNumber, kDefaultWidth,
-        kGridRight, FALSE, FALSE);
-    add("Price", "InOutDtl.Price", TranslateText("Price"), GridFieldMoney, kDefaultWidth, kGridRight,
-        FALSE, FALSE);
-    add("SubTotal", MoneyDtlLineSql("SubTotal"), TranslateText("SubTotal"), GridFieldTotalMoney,
-        kDefaultWidth, kGridRight, FALSE, FALSE);
-    add("Payed", MoneyDtlLineSql("Payed"), TranslateText(k.pszPayedCaption), k.nMoneyType,
-        kDefaultWidth, kGridRight, FALSE, FALSE);
-    add("NotPayed", MoneyDtlLineSql("NotPayed"), TranslateText(k.pszNotPayedCaption), k.nMoneyType,
-        kDefaultWidth, kGridRight, FALSE, FALSE);
-    add("Amount", "", TranslateText(k.pszAmountCaption), k.nMoneyType, kDefaultWidth, kGridRight,
-        FALSE, TRUE);
-    add("DtlNotes", "", TranslateText("DtlNotes"), GridFieldNotes, kDefaultWidth, kGridLeft, FALSE,
-        TRUE);
-    add("Photo", "Mate.Photo", TranslateText("MatePhoto"), GridFieldImage, kDefaultWidth, kGridLeft,
-        TRUE, FALSE, 0, nullptr, "Mate");
+    const GridColumnRow head[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, kGridRight, TRUE},
+        {k.pszLinkField, "", k.pszLinkCaption, GridFieldString, 30, kGridLeft, TRUE},
+        LookupColumn(k.pszDocField, k.pszDocCaption, kDefaultWidth, pLines),
+        {"LastPayDate", "InOut.LastPayDate", "LastPayDate", GridFieldString, kDefaultWidth,
+         kGridLeft},
+        {"MateCode", strMateFull, "MateCode", GridFieldString, kDefaultWidth, kGridLeft, FALSE,
+         TRUE},
+        {"Name", "Mate.Name", "Name", GridFieldString, kDefaultWidth, kGridLeft},
+        {"Script", "Mate.Script", "Script", GridFieldString, kDefaultWidth, kGridLeft},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, kDefaultWidth, kGridLeft},
+    };
+    for (const GridColumnRow& c : head)
+        AddField(c);
+    AddMateCustomColumns(*this, kGridLeft);
+    // The amounts are read from the document line (MoneyDtlLineSql); the
+    // texts outlive the rows that point at them.
+    const CString strQty = MoneyDtlLineSql("Qty");
+    const CString strSubTotal = MoneyDtlLineSql("SubTotal");
+    const CString strPayed = MoneyDtlLineSql("Payed");
+    const CString strNotPayed = MoneyDtlLineSql("NotPayed");
+    const GridColumnRow lines[] = {
+        {"Lot", "", "Lot", GridFieldString, kDefaultWidth, kGridLeft, FALSE, TRUE},
+        {"Qty", strQty, "Qty", GridFieldNumber, kDefaultWidth, kGridRight},
+        {"Price", "InOutDtl.Price", "Price", GridFieldMoney, kDefaultWidth, kGridRight},
+        {"SubTotal", strSubTotal, "SubTotal", GridFieldTotalMoney, kDefaultWidth, kGridRight},
+        {"Payed", strPayed, k.pszPayedCaption, k.nMoneyType, kDefaultWidth, kGridRight},
+        {"NotPayed", strNotPayed, k.pszNotPayedCaption, k.nMoneyType, kDefaultWidth, kGridRight},
+        {"Amount", "", k.pszAmountCaption, k.nMoneyType, kDefaultWidth, kGridRight, FALSE, TRUE},
+        {"DtlNotes", "", "DtlNotes", GridFieldNotes, kDefaultWidth, kGridLeft, FALSE, TRUE},
+        MatePhotoColumn(kDefaultWidth),
+    };
+    for (const GridColumnRow& c : lines)
+        AddField(c);
 
     for (const char* pszTotal : {"Qty", "SubTotal", "Payed", "NotPayed", "Amount"})
         TotalFieldList.Add(pszTotal);
@@ -195,22 +185,8 @@ void CInitDtlGrid::SetupColumns()
 
     // The supplier combo belongs to the master-data module: it is found by
     // its class name.
-    CDLLookupCombo* pPartner = nullptr;
-    if (const CRuntimeClass* pClass = GetRuntimeClassByName(k.pszPartnerCombo))
-    {
-        CObject* pObject = pClass->CreateObject();
-        pPartner = dynamic_cast<CDLLookupCombo*>(pObject);
-        if (!pPartner)
-            delete pObject;
-        else if (!pPartner->CRegisterWnd::Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), this,
-                                   kFinanceGridEditorId))
-        {
-            delete pPartner;
-            pPartner = nullptr;
-        }
-        else
-            pPartner->SetDropDownSize(500, 250);
-    }
+    CDLLookupCombo* pPartner =
+        CreateLookupEditor(k.pszPartnerCombo, this, kFinanceGridEditorId, 500, 250);
     m_pPartnerEditor = pPartner;
 
     const CString strNameFull = CString(k.pszPartnerTable) + ".Name";

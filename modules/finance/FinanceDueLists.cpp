@@ -2,6 +2,7 @@
 #include "modules/finance/FinanceDueLists.h"
 
 #include "common/Allowment.h"
+#include "common/Rights.h"
 #include "common/business/OpenAmount.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListColumns.h"
@@ -37,11 +38,11 @@ const DueLines kPayLines{
     "InOut",
     "InOutCode",
     "InOut.TypeCode",
-    1, // receipts
+    InOutTypeCode::PurcIn, // receipts
     &OpenLinesCondition,
     "LastPayDate",
     "Pay_Recent_Days",
-    41, // the payable lists' rights
+    RightsByte::PayAcc, // the payable lists' rights
     nullptr};
 
 const DueLines kRevLines{
@@ -55,14 +56,12 @@ const DueLines kRevLines{
     "InOut",
     "InOutCode",
     "InOut.TypeCode",
-    2, // deliveries
+    InOutTypeCode::SaleOut, // deliveries
     &OpenLinesCondition,
     "LastPayDate",
     "Rev_Recent_Days",
-    40, // the receivable lists' rights
+    RightsByte::RevAcc, // the receivable lists' rights
     nullptr};
-
-constexpr int kPriceRights = 8;
 
 constexpr int kDueLeft = 0;
 constexpr int kDueRight = 1;
@@ -107,7 +106,7 @@ void CFinDueListView::AddColumns(CDLDBGrid& g)
     AddMateCustomColumns(g, kDueLeft);
     std::vector<ListColumnSpec> tail = {
         {"Lot", "InOutDtl.Lot", "Lot", GridFieldString, 75, kDueLeft}};
-    if (HasAllowment(kPriceRights, 0))
+    if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         tail.push_back({"SubTotal", "InOutDtl.Qty*InOutDtl.Price", "Amount", GridFieldTotalMoney,
                         75, kDueRight});

@@ -6,7 +6,7 @@
 #include "grid/DLDBGrid.h"
 #include "modules/finance/MoneyPageDlgs.h"
 #include "modules/finance/OpeningBalanceDlgs.h"
-#include "posting/GatheringCheck.h"
+#include "posting/CheckDispatch.h"
 #include "posting/OpeningBalanceCheck.h"
 
 namespace
@@ -22,7 +22,7 @@ const CFinanceListKind kGatheringList = {
     "Gathering",
     "Gathering List",
     RightsByte::RevAcc,
-    &CheckGathering,
+    nullptr,
     RUNTIME_CLASS(CGatheringDlg),
     {{"Checked", "", "CurState", GridField3State, 30, kListCentred},
      {"Code", "", "PageCode", GridFieldString, 75, kListLeft},
@@ -38,7 +38,7 @@ const CFinanceListKind kPaymentList = {
     "Payment",
     "Payment List",
     RightsByte::PayAcc,
-    &CheckPayment,
+    nullptr,
     RUNTIME_CLASS(CPaymentDlg),
     {{"Checked", "", "CurState", GridField3State, 30, kListCentred},
      {"Code", "", "PageCode", GridFieldString, 75, kListLeft},
@@ -52,7 +52,7 @@ const CFinanceListKind kPaymentList = {
 const CFinanceListKind kRevInitList = {"Select RevInit.*\tfrom RevInit",
                                        "RevInit",
                                        "RevAcc Initial List",
-                                       2,
+                                       RightsByte::SetupStock,
                                        &CheckRevInit,
                                        RUNTIME_CLASS(CRevInitDlg),
                                        {{"Checked", "", "CurState", GridField3State, 30, kListLeft},
@@ -64,7 +64,7 @@ const CFinanceListKind kPayInitList = {
     "Select PayInit.*\tfrom PayInit",
     "PayInit",
     "PayAcc Initial List",
-    2,
+    RightsByte::SetupStock,
     &CheckPayInit,
     RUNTIME_CLASS(CPayInitDlg),
     {{"Checked", "", "CurState", GridField3State, 30, kListCentred},
@@ -92,7 +92,9 @@ CPayInitView::CPayInitView() : CFinanceListView(kPayInitList) {}
 
 int CFinanceListView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 {
-    return m_pKind->pfnCheck(lpszTable, strCode, nFlag);
+    const CheckRoutine pfnCheck =
+        m_pKind->pfnOwnCheck ? m_pKind->pfnOwnCheck : GetCheckRoutine(m_pKind->nRightsNo);
+    return pfnCheck(lpszTable, strCode, nFlag);
 }
 
 const CRuntimeClass* CFinanceListView::GetEditorClass()

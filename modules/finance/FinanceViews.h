@@ -17,7 +17,9 @@ struct CFinanceListKind
     const char* pszTable;
     const char* pszTitle;
     int nRightsNo;
-    CheckRoutine pfnCheck;
+    // Only for the opening balances, which the check dispatch does not hold:
+    // their routine. Null: the dispatch's routine of nRightsNo.
+    CheckRoutine pfnOwnCheck;
     const CRuntimeClass* pEditor;
     std::vector<ListColumnSpec> columns;
 };

@@ -14,7 +14,7 @@
 #include "grid/ComboBoxMC.h"
 #include "grid/LookupCombos.h"
 #include "modules/finance/FinanceDetailGrids.h"
-#include "posting/GatheringCheck.h"
+#include "posting/CheckDispatch.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/FieldLook.h"
 #include "ui/controls/PrintButton.h"
@@ -28,8 +28,7 @@ namespace
 {
 
 const CMoneyPageKind kGatheringPage = {"Gathering",
-                                       RightsByte::RevAcc,
-                                       &CheckGathering,
+                                       RightsByte::RevAcc, // selects CheckGathering
                                        "CustCode",
                                        "Cust",
                                        "CCustCombo",
@@ -43,8 +42,7 @@ const CMoneyPageKind kGatheringPage = {"Gathering",
                                        MoneySide::Receivable};
 
 const CMoneyPageKind kPaymentPage = {"Payment",
-                                     RightsByte::PayAcc,
-                                     &CheckPayment,
+                                     RightsByte::PayAcc, // selects CheckPayment
                                      "SuppCode",
                                      "Supp",
                                      "CSuppCombo",
@@ -98,7 +96,7 @@ CMoneyPageDlg::CMoneyPageDlg(const CMoneyPageKind& kind) : m_pKind(&kind)
     m_strTableName = kind.pszTable;
     m_strFormTitle = kind.pszTable;
     m_nRightsByte = kind.nModuleId;
-    m_pfnCheck = kind.pfnCheck;
+    m_pfnCheck = GetCheckRoutine(kind.nModuleId);
 }
 
 CGatheringDlg::CGatheringDlg() : CMoneyPageDlg(kGatheringPage) {}
@@ -110,7 +108,7 @@ void CMoneyPageDlg::OnPageKind(const CString& strTitle)
     CPageDataInputViewEx::OnPageKind(strTitle);
     // A page-kind row gives its module id; the kind's routine stays the
     // one Check runs without a list when that id names none.
-    if (!m_pfnCheck) m_pfnCheck = m_pKind->pfnCheck;
+    if (!m_pfnCheck) m_pfnCheck = GetCheckRoutine(m_pKind->nModuleId);
 }
 
 int CMoneyPageDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)

@@ -46,8 +46,7 @@ enum MoneyPageCtrl : UINT
 struct CMoneyPageKind
 {
     const char* pszTable;          // "Gathering"
-    int nModuleId;                 // RightsByte::RevAcc or PayAcc
-    CheckRoutine pfnCheck;         // CheckGathering
+    int nModuleId;                 // RightsByte::RevAcc or PayAcc; selects the check routine
     const char* pszPartnerField;   // "CustCode"
     const char* pszPartnerTable;   // "Cust"
     const char* pszPartnerCombo;   // "CCustCombo"

@@ -81,7 +81,7 @@ CExtProduceDlg::CExtProduceDlg()
     m_strFormTitle = k.pszFormTitle;
     m_strTitle = "ExtProduce";
     m_nRightsByte = k.nModuleID;
-    m_pfnCheck = k.pfnCheck;
+    m_pfnCheck = KindCheckRoutine(k);
 }
 
 int CExtProduceDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -96,7 +96,7 @@ int CExtProduceDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
     // A page-kind row that names no routine keeps the outsourcing order's.
-    if (!m_pfnCheck) m_pfnCheck = ExtProduceKind().pfnCheck;
+    if (!m_pfnCheck) m_pfnCheck = KindCheckRoutine(ExtProduceKind());
     // The outside firm is a supplier of type 2; a layout that puts another
     // lookup on 256 keeps that lookup's list.
     const CRuntimeClass* pSupp = GetRuntimeClassByName("CSuppCombo");
@@ -277,7 +277,7 @@ CExtProduceView::CExtProduceView()
 void CExtProduceView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    const UINT nState = HasAllowment(ExtProduceKind().nModuleID, RightsBit::Edit) ? 0 : MF_GRAYED;
+    const UINT nState = MayEditKind(ExtProduceKind()) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_EXT_PRODUCE_TAKE_MATE,
                       TranslateText("Generate ExtTakeMate"));
@@ -290,7 +290,7 @@ void CExtProduceView::BuildContextMenu(CMenu* pMenu)
 
 int CExtProduceView::CheckPage(LPCTSTR, const CString& strCode, int nFlag)
 {
-    return ExtProduceKind().pfnCheck("ProduceOrder", strCode, nFlag);
+    return KindCheckRoutine(ExtProduceKind())("ProduceOrder", strCode, nFlag);
 }
 
 void CExtProduceView::SetupList()
@@ -305,7 +305,7 @@ const CRuntimeClass* CExtProduceView::SetupPageKind()
 
 BOOL CExtProduceView::MayChange() const
 {
-    if (HasAllowment(ExtProduceKind().nModuleID, RightsBit::Edit)) return TRUE;
+    if (MayEditKind(ExtProduceKind())) return TRUE;
     AfxMessageBox(TranslateText("You need the right 'ExtProduce: Edit' for this command!"),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
@@ -313,7 +313,7 @@ BOOL CExtProduceView::MayChange() const
 
 void CExtProduceView::OnUpdateCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(ExtProduceKind().nModuleID, RightsBit::Edit) ? TRUE : FALSE);
+    pCmdUI->Enable(MayEditKind(ExtProduceKind()) ? TRUE : FALSE);
 }
 
 void CExtProduceView::OnGenerateTakeMate()

@@ -74,7 +74,7 @@ CProduceOrderDlg::CProduceOrderDlg()
     const PageKind& k = ProduceOrderKind();
     m_strFormTitle = k.pszFormTitle;
     m_nRightsByte = k.nModuleID;
-    m_pfnCheck = k.pfnCheck;
+    m_pfnCheck = KindCheckRoutine(k);
 }
 
 int CProduceOrderDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -89,7 +89,7 @@ int CProduceOrderDlg::OnCreatePage(LPCREATESTRUCT lpCreateStruct)
     SetKeyFieldName("Code");
     if (CPageDataInputViewEx::OnCreate(lpCreateStruct) == -1) return -1;
     // A page-kind row that names no routine keeps the produce order's.
-    if (!m_pfnCheck) m_pfnCheck = ProduceOrderKind().pfnCheck;
+    if (!m_pfnCheck) m_pfnCheck = KindCheckRoutine(ProduceOrderKind());
     RefillPageEmployees(*this, kProduceOrderEmplCtrlId);
     return 0;
 }
@@ -265,7 +265,7 @@ CProduceOrderView::CProduceOrderView()
 void CProduceOrderView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
-    const UINT nState = HasAllowment(ProduceOrderKind().nModuleID, RightsBit::Edit) ? 0 : MF_GRAYED;
+    const UINT nState = MayEditKind(ProduceOrderKind()) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_PRODUCE_ORDER_STOP_EXECUTE,
                       TranslateText("Stop Execute"));
@@ -278,7 +278,7 @@ void CProduceOrderView::BuildContextMenu(CMenu* pMenu)
 
 int CProduceOrderView::CheckPage(LPCTSTR, const CString& strCode, int nFlag)
 {
-    return ProduceOrderKind().pfnCheck("ProduceOrder", strCode, nFlag);
+    return KindCheckRoutine(ProduceOrderKind())("ProduceOrder", strCode, nFlag);
 }
 
 void CProduceOrderView::SetupList()
@@ -293,7 +293,7 @@ const CRuntimeClass* CProduceOrderView::SetupPageKind()
 
 BOOL CProduceOrderView::MayChange() const
 {
-    if (HasAllowment(ProduceOrderKind().nModuleID, RightsBit::Edit)) return TRUE;
+    if (MayEditKind(ProduceOrderKind())) return TRUE;
     AfxMessageBox(TranslateText("You need the right 'Produce Order: Edit' for this command!"),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
@@ -301,7 +301,7 @@ BOOL CProduceOrderView::MayChange() const
 
 void CProduceOrderView::OnUpdateCommand(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasAllowment(ProduceOrderKind().nModuleID, RightsBit::Edit) ? TRUE : FALSE);
+    pCmdUI->Enable(MayEditKind(ProduceOrderKind()) ? TRUE : FALSE);
 }
 
 void CProduceOrderView::OnStopExecute()

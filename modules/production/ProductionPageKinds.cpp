@@ -3,11 +3,6 @@
 
 #include "common/Rights.h"
 #include "grid/DLGrid.h"
-#include "posting/ExtProduceGoodsCheck.h"
-#include "posting/MaterialIssueCheck.h"
-#include "posting/ProduceOrderCheck.h"
-#include "posting/ProduceGoodsCheck.h"
-#include "posting/TakeMateCheck.h"
 
 namespace
 {
@@ -90,7 +85,6 @@ const PageKind kTakeMate{.pszEditor = "CTakeMateDlg",
                          .nTypeCode = InOutTypeCode::TakeMate,
                          .pszList = "CTakeMate",
                          .pszListTitle = "Take Material List",
-                         .pfnCheck = &CheckTakeMate,
                          .pszGrid = "CMateInOutDtlGrid",
                          .head = kTakeHead,
                          .columns = kTakeColumns};
@@ -101,7 +95,6 @@ const PageKind kReturnMate{.pszEditor = "CReturnMateDlg",
                            .nTypeCode = InOutTypeCode::ReturnMate,
                            .pszList = "CReturnMate",
                            .pszListTitle = "Return Material List",
-                           .pfnCheck = &CheckReturnMate,
                            .pszGrid = "CRetMateDtlGrid",
                            .head = kReturnHead,
                            .columns = kReturnColumns};
@@ -112,7 +105,6 @@ const PageKind kProduceRet{.pszEditor = "CProduceRetDlg",
                            .nTypeCode = InOutTypeCode::ProduceRet,
                            .pszList = "CProduceRetView",
                            .pszListTitle = "Produce Ret List",
-                           .pfnCheck = &CheckProduceRet,
                            .pszGrid = "CInOutDtlGrid",
                            .head = kProduceRetHead,
                            .columns = kProduceRetColumns};
@@ -123,7 +115,6 @@ const PageKind kProduceIn{.pszEditor = "CProduceInDlg",
                           .nTypeCode = InOutTypeCode::ProduceIn,
                           .pszList = "CProduceInView",
                           .pszListTitle = "Produce In List",
-                          .pfnCheck = &CheckProduceIn,
                           .pszGrid = "CProduceInDtlGrid",
                           .head = kProduceInHead,
                           .columns = kProduceInColumns};
@@ -134,7 +125,6 @@ const PageKind kAddMate{.pszEditor = "CAddMateDlg",
                         .nTypeCode = InOutTypeCode::AddMate,
                         .pszList = "CAddMate",
                         .pszListTitle = "Add Material List",
-                        .pfnCheck = &CheckAddMate,
                         .pszGrid = "CMateInOutDtlGrid",
                         .head = kAddMateHead,
                         .columns = kAddMateColumns};
@@ -189,7 +179,6 @@ const PageKind kExtTakeMate{.pszEditor = "CExtTakeMateDlg",
                             .nTypeCode = InOutTypeCode::ExtTakeMate,
                             .pszList = "CExtTakeMateView",
                             .pszListTitle = "ExtTakeMate List",
-                            .pfnCheck = &CheckExtTakeMate,
                             .pszGrid = "CMateInOutDtlGrid",
                             .head = kExtTakeHead,
                             .columns = kExtTakeColumns};
@@ -200,7 +189,6 @@ const PageKind kExtProduceIn{.pszEditor = "CExtProduceInDlg",
                              .nTypeCode = InOutTypeCode::ExtProduceIn,
                              .pszList = "CExtProduceInView",
                              .pszListTitle = "ExtProduceIn List",
-                             .pfnCheck = &CheckExtProduceIn,
                              .pszGrid = "CInOutDtlGrid",
                              .head = kExtProduceInHead,
                              .columns = kExtProduceInColumns};
@@ -211,7 +199,6 @@ const PageKind kExtProduceRet{.pszEditor = "CExtProduceRetDlg",
                               .nTypeCode = InOutTypeCode::ExtProduceRet,
                               .pszList = "CExtProduceRetView",
                               .pszListTitle = "ExtProduce Ret List",
-                              .pfnCheck = &CheckExtProduceRet,
                               .pszGrid = "CInOutDtlGrid",
                               .head = kExtProduceRetHead,
                               .columns = kExtProduceRetColumns};
@@ -245,7 +232,6 @@ const PageKind kProduceOrder{
     .nTypeCode = ProduceOrderTypeCode::ProduceOrder,
     .pszList = "CProduceOrderView",
     .pszListTitle = "Produce Order List",
-    .pfnCheck = &CheckProduceOrder,
     .pszGrid = "CProduceOrderDtlGrid",
     .head = {},
     .columns = kProduceOrderColumns,
@@ -259,7 +245,6 @@ const PageKind kExtProduce{
     .nTypeCode = ProduceOrderTypeCode::ExtProduce,
     .pszList = "CExtProduceView",
     .pszListTitle = "ExtProduce List",
-    .pfnCheck = &CheckExtProduce,
     .pszGrid = "CExtProduceDtlGrid",
     .head = {},
     .columns = kExtProduceColumns,

@@ -1,9 +1,9 @@
 #include "modules/purchasing/PurcDetailGrid.h"
 
 #include "common/Allowment.h"
-#include "common/LanguageTable.h"
 #include "common/Rights.h"
-#include "common/business/RecordCopy.h"
+#include "grid/CustomGrid.h"
+#include "grid/GridColumnRow.h"
 #include "grid/LookupCombos.h"
 #include "ui/controls/DateTimeMC.h"
 
@@ -28,44 +28,41 @@ void CPurcDetailGrid::SetupColumns()
     ParentFieldValues.Add("");
     KeyFieldList.Add("MateCode");
 
-    auto add = [this](LPCTSTR pszField, LPCTSTR pszFull, LPCTSTR pszCaption, int nType, int nWidth,
-                      int nAlign, BOOL bHidden, BOOL bSaved, int nEditType = 0,
-                      CWnd* pEditor = nullptr, LPCTSTR pszTable = "")
-    {
-        AddField(pszField, pszCaption, nType, nWidth, nAlign, pszFull, bHidden, bSaved, nEditType,
-                 pEditor, pszTable);
+    CWnd* pMate = CreateLookupEditor(RUNTIME_CLASS(CMateCombo)->m_lpszClassName, this, kMateComboId,
+                                     500, 250);
+    const GridColumnRow head[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, kRight, TRUE},
+        {"PurcCode", "", "PurcCode", GridFieldString, 30, kLeft, TRUE},
+        LookupColumn("MateCode", "MateCode", kWidth, pMate),
+        {"Name", "Mate.Name", "Name", GridFieldString, kWidth, kLeft},
+        {"Script", "Mate.Script", "Script", GridFieldString, kWidth, kLeft},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, kWidth, kLeft},
     };
-    add("ID", "", TranslateText("ID"), GridFieldNumber, 30, kRight, TRUE, FALSE);
-    add("PurcCode", "", TranslateText("PurcCode"), GridFieldString, 30, kLeft, TRUE, FALSE);
-
-    auto* pMate = new CMateCombo;
-    if (!pMate->CRegisterWnd::Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), this, kMateComboId))
-    {
-        delete pMate;
-        pMate = nullptr;
-    }
-    else
-        pMate->SetDropDownSize(500, 250);
-    add("MateCode", "", TranslateText("MateCode"), GridFieldString, kWidth, kLeft, FALSE, TRUE,
-        pMate ? GridEditLookup : 0, pMate);
-    add("Name", "Mate.Name", TranslateText("Name"), GridFieldString, kWidth, kLeft, FALSE, FALSE);
-    add("Script", "Mate.Script", TranslateText("Script"), GridFieldString, kWidth, kLeft, FALSE,
-        FALSE);
-    add("Unit", "Mate.Unit", TranslateText("Unit"), GridFieldString, kWidth, kLeft, FALSE, FALSE);
+    for (const GridColumnRow& c : head)
+        AddField(c);
+    // The material's custom fields are read under names of their own here,
+    // and shown as wide as the other columns.
     static const char* const customFields[] = {"MateCustom1", "MateCustom2", "MateCustom3"};
-    static const char* const customFull[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
     for (int i = 0; i < 3; ++i)
-        add(customFields[i], customFull[i], TranslateText(GetCustomLabels("Mate", 2, i)),
-            GridFieldString, kWidth, kLeft, FALSE, FALSE);
-    add("Qty", "", TranslateText("Qty"), GridFieldNumber, kWidth, kRight, FALSE, TRUE);
+    {
+        GridColumnRow c = MateCustomColumn(i);
+        c.pszField = customFields[i];
+        c.nWidth = kWidth;
+        AddField(c, MateCustomCaption(i));
+    }
+    AddField({"Qty", "", "Qty", GridFieldNumber, kWidth, kRight, FALSE, TRUE});
     // Without the price right the columns stay (other code finds them by
     // index) but are hidden and never written, so such a user neither sees
     // a price nor overwrites one.
     const BOOL bPrice = HasAllowment(RightsByte::PurchaseOrder, RightsBit::APrice) ? TRUE : FALSE;
-    add("Price", "", TranslateText("Unit Price"), GridFieldMoney, kWidth, kRight, !bPrice, bPrice);
-    add("SubTotal", "(PurcDtl.Price*PurcDtl.Qty)", TranslateText("SubTotal"), GridFieldTotalMoney,
-        kWidth, kRight, !bPrice, FALSE);
-    add("DtlNotes", "", TranslateText("DtlNotes"), GridFieldString, kWidth, kLeft, FALSE, TRUE);
+    const GridColumnRow prices[] = {
+        {"Price", "", "Unit Price", GridFieldMoney, kWidth, kRight, !bPrice, bPrice},
+        {"SubTotal", "(PurcDtl.Price*PurcDtl.Qty)", "SubTotal", GridFieldTotalMoney, kWidth, kRight,
+         !bPrice},
+        {"DtlNotes", "", "DtlNotes", GridFieldString, kWidth, kLeft, FALSE, TRUE},
+    };
+    for (const GridColumnRow& c : prices)
+        AddField(c);
 
     auto* pDate = new CDateTimeMC;
     if (!pDate->Create(WS_CHILD | WS_BORDER | WS_TABSTOP | DTS_SHOWNONE, CRect(0, 0, 0, 0), this,
@@ -74,12 +71,14 @@ void CPurcDetailGrid::SetupColumns()
         delete pDate;
         pDate = nullptr;
     }
-    add("ShipDate", "", TranslateText("ShipDate"), GridFieldDate, kWidth, kCentre, FALSE, TRUE,
-        pDate ? GridEditDate : 0, pDate);
-    add("PostedQty", "", TranslateText("DeliverQty"), GridFieldNumber, kWidth, kRight, FALSE,
-        FALSE);
-    add("Photo", "Mate.Photo", TranslateText("MatePhoto"), GridFieldImage, kWidth, kLeft, TRUE,
-        FALSE, 0, nullptr, "Mate");
+    const GridColumnRow tail[] = {
+        {"ShipDate", "", "ShipDate", GridFieldDate, kWidth, kCentre, FALSE, TRUE,
+         pDate ? GridEditDate : GridEditInPlace, pDate},
+        {"PostedQty", "", "DeliverQty", GridFieldNumber, kWidth, kRight},
+        MatePhotoColumn(kWidth),
+    };
+    for (const GridColumnRow& c : tail)
+        AddField(c);
     TotalFieldList.Add("SubTotal");
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
         AddFieldMap(kMateComboId, 4, kPriceColumn);

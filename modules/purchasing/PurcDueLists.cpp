@@ -1,5 +1,6 @@
 #include "modules/purchasing/PurcDueLists.h"
 
+#include "common/Rights.h"
 #include "modules/purchasing/PurcDlg.h"
 
 namespace
@@ -24,11 +25,11 @@ const DueLines kPurcLines{
     "PurcDtl",
     "PurcCode",
     "Purc.TypeCode",
-    1, // purchase orders
+    PurcTypeCode::PurcOrder, // the lines of purchase orders
     &OpenPurcLines,
     "ShipDate",
     "PurcIn_Recent_Days",
-    21, // the purchase orders' rights
+    RightsByte::PurchaseOrder,
     RUNTIME_CLASS(CPurcDlg)};
 
 const DueListKind kOutDate{&kPurcLines, "Outdate Purchase In List", DueWindow::Overdue};

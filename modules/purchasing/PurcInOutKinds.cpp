@@ -3,9 +3,6 @@
 
 #include "common/Rights.h"
 #include "grid/DLGrid.h"
-#include "posting/PurcInCheck.h"
-#include "posting/PurcRetOutCheck.h"
-#include "posting/QuickCheck.h"
 
 namespace
 {
@@ -62,7 +59,6 @@ const PageKind kPurcIn{.pszEditor = "CPurcInDlg",
                        .nTypeCode = InOutTypeCode::PurcIn,
                        .pszList = "CPurcInView",
                        .pszListTitle = "Purchase In List",
-                       .pfnCheck = &CheckPurcIn,
                        .pszGrid = "CPurcInDtlGrid",
                        .head = kPurcInHead,
                        .columns = kPurcInColumns,
@@ -74,7 +70,6 @@ const PageKind kPurcRetOut{.pszEditor = "CPurcRetOutDlg",
                            .nTypeCode = InOutTypeCode::PurcRetOut,
                            .pszList = "CPurcRetOut",
                            .pszListTitle = "Purchase Return Out List",
-                           .pfnCheck = &CheckPurcRetOut,
                            .pszGrid = "CPurcRetOutDtlGrid",
                            .head = kPurcRetOutHead,
                            .columns = kPurcRetOutColumns};
@@ -85,7 +80,6 @@ const PageKind kPurcQuick{.pszEditor = "CPurcQuickDlg",
                           .nTypeCode = InOutTypeCode::PurcQuick,
                           .pszList = "CPurcQuickView",
                           .pszListTitle = "Purc Quick List",
-                          .pfnCheck = &CheckPurcQuick,
                           .pszGrid = "CPurcQuickDtlGrid",
                           .head = kPurcQuickHead,
                           .columns = kPurcQuickColumns,

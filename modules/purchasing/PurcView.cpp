@@ -5,6 +5,7 @@
 #include "common/Rights.h"
 #include "common/business/StopExecute.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "modules/purchasing/PurcCommands.h"
 #include "modules/purchasing/PurcDlg.h"
 #include "pages/PageListStop.h"
@@ -91,10 +92,8 @@ void CPurcView::SetupList()
 
 const CRuntimeClass* CPurcView::SetupPageKind()
 {
-    m_pGrid->SetTitle("Purchase Order List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(1, FALSE);
-    return RUNTIME_CLASS(CPurcDlg);
+    return FilterPageKind(*this, "Purchase Order List", PurcTypeCode::PurcOrder,
+                          RUNTIME_CLASS(CPurcDlg));
 }
 
 void CPurcView::OnTransmitToPurcIn()
@@ -137,10 +136,8 @@ int CPurcQuoteView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFl
 
 const CRuntimeClass* CPurcQuoteView::SetupPageKind()
 {
-    m_pGrid->SetTitle("Purchase Enquire List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(0, FALSE);
-    return RUNTIME_CLASS(CPurcQuoteDlg);
+    return FilterPageKind(*this, "Purchase Enquire List", PurcTypeCode::PurcQuote,
+                          RUNTIME_CLASS(CPurcQuoteDlg));
 }
 
 void CPurcQuoteView::OnTransmitToPurc()
@@ -174,10 +171,8 @@ int CPurcReturn::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 
 const CRuntimeClass* CPurcReturn::SetupPageKind()
 {
-    m_pGrid->SetTitle("Purchase Return List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(2, FALSE);
-    return RUNTIME_CLASS(CPurcReturnDlg);
+    return FilterPageKind(*this, "Purchase Return List", PurcTypeCode::PurcReturn,
+                          RUNTIME_CLASS(CPurcReturnDlg));
 }
 
 void CPurcReturn::OnTransmitToRetOut()

@@ -1,9 +1,8 @@
 #include "modules/sales/SaleDetailGrid.h"
 
 #include "common/Allowment.h"
-#include "common/LanguageTable.h"
 #include "common/Rights.h"
-#include "common/business/RecordCopy.h"
+#include "grid/GridColumnRow.h"
 #include "grid/LookupCombos.h"
 #include "ui/controls/DateTimeMC.h"
 
@@ -13,7 +12,6 @@ IMPLEMENT_DYNCREATE(CStockUpOrderDtlGrid, CCustomGrid)
 namespace
 {
 constexpr int kWidth = 75;
-constexpr int kCustomWidth = 1; // looks closed until the user widens it
 constexpr int kLeft = 0, kRight = 1, kCentre = 2;
 
 const char* const kLineQuery =
@@ -28,14 +26,6 @@ class CLineColumns
 public:
     explicit CLineColumns(CDLDBGrid& g) : m_g(g) {}
 
-    void Add(LPCTSTR pszField, LPCTSTR pszFull, const CString& strCaption, int nType, int nWidth,
-             int nAlign, BOOL bHidden, BOOL bSaved, int nEditType = 0, CWnd* pEditor = nullptr,
-             LPCTSTR pszTable = "")
-    {
-        m_g.AddField(pszField, strCaption, nType, nWidth, nAlign, pszFull, bHidden, bSaved,
-                     nEditType, pEditor, pszTable);
-    }
-
     void Head()
     {
         m_g.SQLText = kLineQuery;
@@ -47,34 +37,23 @@ public:
         m_g.ParentFieldValues.Add("");
         m_g.KeyFieldList.Add("MateCode");
 
-        Add("ID", "", TranslateText("ID"), GridFieldNumber, 30, kRight, TRUE, FALSE);
-        Add("SaleCode", "", TranslateText("SaleCode"), GridFieldString, 30, kLeft, TRUE, FALSE);
-        auto* pMate = new CMateCombo;
-        if (!pMate->CRegisterWnd::Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), &m_g,
-                                         CSaleDetailGrid::kMateComboId))
-        {
-            delete pMate;
-            pMate = nullptr;
-        }
-        else
-            pMate->SetDropDownSize(500, 250);
-        Add("MateCode", "", TranslateText("MateCode"), GridFieldString, kWidth, kLeft, FALSE, TRUE,
-            pMate ? GridEditLookup : 0, pMate);
-        Add("Name", "Mate.Name", TranslateText("Name"), GridFieldString, kWidth, kLeft, FALSE,
-            FALSE);
-        Add("Script", "Mate.Script", TranslateText("Script"), GridFieldString, kWidth, kLeft, FALSE,
-            FALSE);
-        Add("Unit", "Mate.Unit", TranslateText("Unit"), GridFieldString, kWidth, kLeft, FALSE,
-            FALSE);
-        static const char* const fields[] = {"Custom1", "Custom2", "Custom3"};
-        static const char* const full[] = {"Mate.Custom1", "Mate.Custom2", "Mate.Custom3"};
-        for (int i = 0; i < 3; ++i)
-            Add(fields[i], full[i], TranslateText(GetCustomLabels("Mate", 2, i)), GridFieldString,
-                kCustomWidth, kLeft, FALSE, FALSE);
-        Add("Qty", "", TranslateText("Qty"), GridFieldNumber, kWidth, kRight, FALSE, TRUE);
+        CWnd* pMate = CreateLookupEditor(RUNTIME_CLASS(CMateCombo)->m_lpszClassName, &m_g,
+                                         CSaleDetailGrid::kMateComboId, 500, 250);
+        const GridColumnRow head[] = {
+            {"ID", "", "ID", GridFieldNumber, 30, kRight, TRUE},
+            {"SaleCode", "", "SaleCode", GridFieldString, 30, kLeft, TRUE},
+            LookupColumn("MateCode", "MateCode", kWidth, pMate),
+            {"Name", "Mate.Name", "Name", GridFieldString, kWidth, kLeft},
+            {"Script", "Mate.Script", "Script", GridFieldString, kWidth, kLeft},
+            {"Unit", "Mate.Unit", "Unit", GridFieldString, kWidth, kLeft},
+        };
+        for (const GridColumnRow& c : head)
+            m_g.AddField(c);
+        AddMateCustomColumns(m_g, kLeft);
+        m_g.AddField({"Qty", "", "Qty", GridFieldNumber, kWidth, kRight, FALSE, TRUE});
     }
 
-    void ShipDate(LPCTSTR pszCaption)
+    void ShipDate(const char* pszCaption)
     {
         auto* pDate = new CDateTimeMC;
         if (!pDate->Create(WS_CHILD | WS_BORDER | WS_TABSTOP | DTS_SHOWNONE, CRect(0, 0, 0, 0),
@@ -83,15 +62,11 @@ public:
             delete pDate;
             pDate = nullptr;
         }
-        Add("ShipDate", "", TranslateText(pszCaption), GridFieldDate, kWidth, kCentre, FALSE, TRUE,
-            pDate ? GridEditDate : 0, pDate);
+        m_g.AddField({"ShipDate", "", pszCaption, GridFieldDate, kWidth, kCentre, FALSE, TRUE,
+                      pDate ? GridEditDate : GridEditInPlace, pDate});
     }
 
-    void Photo()
-    {
-        Add("Photo", "Mate.Photo", TranslateText("MatePhoto"), GridFieldImage, kWidth, kLeft, TRUE,
-            FALSE, 0, nullptr, "Mate");
-    }
+    void Photo() { m_g.AddField(MatePhotoColumn(kWidth)); }
 
 private:
     CDLDBGrid& m_g;
@@ -106,21 +81,25 @@ void CSaleDetailGrid::SetupColumns()
     // are hidden and never written: the user neither sees nor overwrites a
     // stored price, and the lines he adds carry none.
     const BOOL bPrice = HasAllowment(RightsByte::SaleOrder, RightsBit::APrice) ? TRUE : FALSE;
-    columns.Add("Price", "", TranslateText("Unit Price"), GridFieldMoney, kWidth, kRight, !bPrice,
-                bPrice);
-    columns.Add("SubTotal", "(SaleDtl.Price*SaleDtl.Qty)", TranslateText("SubTotal"),
-                GridFieldTotalMoney, kWidth, kRight, !bPrice, FALSE);
-    columns.Add("DtlNotes", "", TranslateText("DtlNotes"), GridFieldString, kWidth, kLeft, FALSE,
-                TRUE);
+    const GridColumnRow prices[] = {
+        {"Price", "", "Unit Price", GridFieldMoney, kWidth, kRight, !bPrice, bPrice},
+        {"SubTotal", "(SaleDtl.Price*SaleDtl.Qty)", "SubTotal", GridFieldTotalMoney, kWidth, kRight,
+         !bPrice},
+        {"DtlNotes", "", "DtlNotes", GridFieldString, kWidth, kLeft, FALSE, TRUE},
+    };
+    for (const GridColumnRow& c : prices)
+        AddField(c);
     columns.ShipDate("ShipDate");
-    columns.Add("PostedQty", "", TranslateText("DeliverQty"), GridFieldNumber, kWidth, kRight,
-                FALSE, FALSE);
+    AddField({"PostedQty", "", "DeliverQty", GridFieldNumber, kWidth, kRight});
     columns.Photo();
     const BOOL bCost = bPrice && HasAllowment(RightsByte::Profit, RightsBit::Read) ? TRUE : FALSE;
-    columns.Add("CostPrice", "", TranslateText("CostPrice"), GridFieldMoney, kWidth, kRight, !bCost,
-                FALSE);
-    columns.Add("CostSubTotal", "(SaleDtl.CostPrice*SaleDtl.Qty)", TranslateText("CostSubTotal"),
-                GridFieldTotalMoney, kWidth, kRight, !bCost, FALSE);
+    const GridColumnRow costs[] = {
+        {"CostPrice", "", "CostPrice", GridFieldMoney, kWidth, kRight, !bCost},
+        {"CostSubTotal", "(SaleDtl.CostPrice*SaleDtl.Qty)", "CostSubTotal", GridFieldTotalMoney,
+         kWidth, kRight, !bCost},
+    };
+    for (const GridColumnRow& c : costs)
+        AddField(c);
     TotalFieldList.Add("SubTotal");
     // The picked material's sale price into the line's Price, found by name
     // when the pick is copied, so a column design cannot redirect it. The

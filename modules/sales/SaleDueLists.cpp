@@ -1,6 +1,7 @@
 #include "modules/sales/SaleDueLists.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
 #include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
 #include "modules/sales/SaleDlg.h"
@@ -29,13 +30,13 @@ const DueLines kSaleLines{
     "SaleDtl",
     "SaleCode",
     "Sale.TypeCode",
-    1, // sale orders
+    SaleTypeCode::SaleOrder, // the lines of sale orders
     &OpenSaleLines,
     // The line's own date; a bare ShipDate would turn ambiguous over the
     // join as soon as Sale or Mate had a column of that name.
     "SaleDtl.ShipDate",
     "SaleOut_Recent_Days",
-    23, // the sale orders' rights
+    RightsByte::SaleOrder,
     RUNTIME_CLASS(CSaleDlg)};
 
 const DueListKind kOutDate{&kSaleLines, "Outdate Sale Out List", DueWindow::Overdue};

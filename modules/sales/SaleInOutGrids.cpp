@@ -6,6 +6,7 @@
 #include "common/business/AccountSettings.h"
 #include "common/business/LotRule.h"
 #include "common/business/RecordCopy.h"
+#include "grid/GridColumnRow.h"
 #include "grid/LookupCombos.h"
 #include "modules/sales/SaleCombos.h"
 #include "platform/base/MessageBox.h"
@@ -71,46 +72,66 @@ void CSaleLineGrid::SetupColumns()
     ParentFieldValues.Add("");
     KeyFieldList.Add("MateCode");
 
-    auto column = [this](LPCTSTR pszField, LPCTSTR pszCaption, int nType, int nWidth, int nAlign,
-                         LPCTSTR pszFull, int bHidden, int bEditable, CWnd* pEditor = nullptr,
-                         LPCTSTR pszTable = "")
+    // A line column kLineWidth wide, captioned by its field unless given a
+    // caption.
+    auto line = [](const char* pszField, int nType, int nAlign, int nEditable,
+                   const char* pszCaption = nullptr) -> GridColumnRow
     {
-        AddField(pszField, TranslateText(pszCaption), nType, nWidth, nAlign, pszFull, bHidden,
-                 bEditable, pEditor ? GridEditLookup : 0, pEditor, pszTable);
+        return {.pszField = pszField,
+                .pszCaption = pszCaption ? pszCaption : pszField,
+                .nType = nType,
+                .nWidth = kLineWidth,
+                .nAlign = nAlign,
+                .nEditable = nEditable};
     };
-    column("ID", "ID", GridFieldNumber, 30, kLineRight, "", 1, 0);
-    column("InOutCode", "InOutCode", GridFieldString, 30, kLineLeft, "", 1, 0);
     m_pMateEditor = CreateLookupEditor(MateEditorClass(), this, kMateEditorId, 500, 250);
-    column("MateCode", "MateCode", GridFieldString, kLineWidth, kLineLeft, "", 0, 1, m_pMateEditor);
-    column("Name", "Name", GridFieldString, kLineWidth, kLineLeft, "Mate.Name", 0, 0);
-    column("Script", "Script", GridFieldString, kLineWidth, kLineLeft, "Mate.Script", 0, 0);
-    column("Unit", "Unit", GridFieldString, kLineWidth, kLineLeft, "Mate.Unit", 0, 0);
+    const GridColumnRow head[] = {
+        {"ID", "", "ID", GridFieldNumber, 30, kLineRight, 1},
+        {"InOutCode", "", "InOutCode", GridFieldString, 30, kLineLeft, 1},
+        LookupColumn("MateCode", "MateCode", kLineWidth, m_pMateEditor),
+        {"Name", "Mate.Name", "Name", GridFieldString, kLineWidth, kLineLeft},
+        {"Script", "Mate.Script", "Script", GridFieldString, kLineWidth, kLineLeft},
+        {"Unit", "Mate.Unit", "Unit", GridFieldString, kLineWidth, kLineLeft},
+    };
+    for (const GridColumnRow& c : head)
+        AddField(c);
     AddMateCustomColumns(*this, kLineLeft);
-    column("Lot", "Lot", GridFieldString, kLineWidth, kLineLeft, "", 0, 1,
-           CreateLookupEditor(RUNTIME_CLASS(CLotCombo)->m_lpszClassName, this, kLotEditorId, 400,
-                              200));
-    // By name: without the master data the column is typed into.
-    column("WP", "FinishedWP", GridFieldString, kLineWidth, kLineLeft, "", 0, 1,
-           CreateLookupEditor("CWorkProcedureCombo", this, kWPEditorId, 400, 200));
-    column("Qty", k.pszQtyCaption, GridFieldNumber, kLineWidth, kLineRight, "", 0, 1);
-    if (k.bViceQty)
-        column("ViceQty", "ViceQty", GridFieldNumber, kLineWidth, kLineRight, "", 0, 1);
-    else
-        column("BadQty", k.pszBadQtyCaption, GridFieldNumber, kLineWidth, kLineRight, "", 0, 1);
+    // The WP lookup is made by name: without the master data the column is
+    // typed into.
+    const GridColumnRow lotToQty[] = {
+        LookupColumn("Lot", "Lot", kLineWidth,
+                     CreateLookupEditor(RUNTIME_CLASS(CLotCombo)->m_lpszClassName, this,
+                                        kLotEditorId, 400, 200)),
+        LookupColumn("WP", "FinishedWP", kLineWidth,
+                     CreateLookupEditor("CWorkProcedureCombo", this, kWPEditorId, 400, 200)),
+        line("Qty", GridFieldNumber, kLineRight, 1, k.pszQtyCaption),
+    };
+    for (const GridColumnRow& c : lotToQty)
+        AddField(c);
+    const GridColumnRow badQty = line("BadQty", GridFieldNumber, kLineRight, 1, k.pszBadQtyCaption);
+    AddField(k.bViceQty ? line("ViceQty", GridFieldNumber, kLineRight, 1) : badQty);
     if (HasAllowment(k.nPriceRightsByte, RightsBit::APrice))
     {
-        column("Price", "Unit Price", GridFieldMoney, kLineWidth, kLineRight, "", 0,
-               k.bPriceEditable ? 1 : 0);
-        column("SubTotal", "SubTotal", GridFieldTotalMoney, kLineWidth, kLineRight,
-               "(InOutDtl.Qty*InOutDtl.Price)", 0, 0);
+        AddField(line("Price", GridFieldMoney, kLineRight, k.bPriceEditable ? 1 : 0, "Unit Price"));
+        GridColumnRow subTotal = line("SubTotal", GridFieldTotalMoney, kLineRight, 0);
+        subTotal.pszFullName = "(InOutDtl.Qty*InOutDtl.Price)";
+        AddField(subTotal);
     }
-    if (k.bViceQty) column("BadQty", k.pszBadQtyCaption, GridFieldNumber, kLineWidth, kLineRight, "", 0, 1);
-    column("Photo", "MatePhoto", GridFieldImage, kLineWidth, kLineLeft, "Mate.Photo", 1, 0, nullptr,
-           "Mate");
-    if (k.bDtlNotes) column("DtlNotes", "DtlNotes", GridFieldString, kLineWidth + 20, kLineLeft, "", 0, 1);
+    if (k.bViceQty) AddField(badQty);
+    AddField(MatePhotoColumn(kLineWidth));
+    if (k.bDtlNotes)
+    {
+        GridColumnRow notes = line("DtlNotes", GridFieldString, kLineLeft, 1);
+        notes.nWidth = kLineWidth + 20;
+        AddField(notes);
+    }
     TotalFieldList.Add("SubTotal");
     for (const char* pszCode : {"SaleCode", "TopProdCode", "ParentMateCode"})
-        column(pszCode, pszCode, GridFieldString, kLineWidth, kLineLeft, "", 1, 1);
+    {
+        GridColumnRow c = line(pszCode, GridFieldString, kLineLeft, 1);
+        c.nHidden = 1;
+        AddField(c);
+    }
     SetReadOnly(FALSE);
 }
 

@@ -3,9 +3,6 @@
 
 #include "common/Rights.h"
 #include "grid/DLGrid.h"
-#include "posting/QuickCheck.h"
-#include "posting/SaleOutCheck.h"
-#include "posting/SaleRetInCheck.h"
 
 namespace
 {
@@ -61,7 +58,6 @@ const PageKind kSaleOut{.pszEditor = "CSaleOutDlg",
                         .nTypeCode = InOutTypeCode::SaleOut,
                         .pszList = "CSaleOutView",
                         .pszListTitle = "Sale Out List",
-                        .pfnCheck = &CheckSaleOut,
                         .pszGrid = "CSaleOutDtlGrid",
                         .head = kSaleOutHead,
                         .columns = kSaleOutColumns,
@@ -73,7 +69,6 @@ const PageKind kSaleRetIn{.pszEditor = "CSaleRetInDlg",
                           .nTypeCode = InOutTypeCode::SaleRetIn,
                           .pszList = "CSaleRetIn",
                           .pszListTitle = "Sale Return In List",
-                          .pfnCheck = &CheckSaleRetIn,
                           .pszGrid = "CSaleRetInDtlGrid",
                           .head = kSaleRetInHead,
                           .columns = kSaleRetInColumns};
@@ -84,7 +79,6 @@ const PageKind kSaleQuick{.pszEditor = "CSaleQuickDlg",
                           .nTypeCode = InOutTypeCode::SaleQuick,
                           .pszList = "CSaleQuickView",
                           .pszListTitle = "Sale Quick List",
-                          .pfnCheck = &CheckSaleQuick,
                           .pszGrid = "CSaleQuickDtlGrid",
                           .head = kSaleQuickHead,
                           .columns = kSaleQuickColumns,

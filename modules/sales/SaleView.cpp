@@ -5,13 +5,13 @@
 #include "common/Rights.h"
 #include "common/business/StopExecute.h"
 #include "grid/DLDBGrid.h"
+#include "lists/ListColumns.h"
 #include "lists/ListViewShared.h"
 #include "lists/PageCommands.h"
 #include "modules/sales/SaleCommands.h"
 #include "modules/sales/SaleDlg.h"
 #include "pages/PageListStop.h"
 #include "pages/PageListTransmit.h"
-#include "pages/TradePageList.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
@@ -19,8 +19,6 @@
 #include "posting/QuoteCheck.h"
 #include "posting/SaleOrderCheck.h"
 #include "ui/frames/NamedActionNames.h"
-
-#include <iterator>
 
 IMPLEMENT_DYNAMIC(CSalePageListView, CBasicSaleView)
 IMPLEMENT_DYNAMIC(CSaleOrderListView, CSalePageListView)
@@ -153,32 +151,13 @@ int CSaleView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 
 void CSaleView::SetupList()
 {
-    static const ListColumnSpec columns[] = {
-        {"Checked", "", "CurState", GridField3State, kTradeListColumnWidth, 2},
-        {"Code", "", "PageCode", GridFieldString, kTradeListColumnWidth},
-        {"SaleDate", "", "Order Date", GridFieldDate, kTradeListColumnWidth, 2},
-        {"CustCode", "", "Customer Code", GridFieldString, kTradeListColumnWidth},
-        {"CustName", "Cust.Name", "Customer Name", GridFieldString, kTradeListColumnWidth},
-        {"Total", "", "SubTotal", GridFieldTotalMoney, kTradeListColumnWidth, 1},
-        {"EmplName", "Empl.Name", "Sales", GridFieldString, kTradeListColumnWidth},
-        {"CreateDate", "", "CreateDate", GridFieldDate, kTradeListColumnWidth},
-        {"CaclMRP", "", "CaclMRP", GridFieldBool, kTradeListColumnWidth, 2},
-    };
-    static const TradePageList list = {
-        "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
-        "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
-        "Sale",
-        {RightsByte::SaleQuote, RightsByte::SaleOrder, RightsByte::SaleReturn},
-        columns};
-    SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
+    SetupSaleList(SaleListKind::Orders);
 }
 
 const CRuntimeClass* CSaleView::SetupPageKind()
 {
-    m_pGrid->SetTitle("Sale Order List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(1, FALSE);
-    return RUNTIME_CLASS(CSaleDlg);
+    return FilterPageKind(*this, "Sale Order List", SaleTypeCode::SaleOrder,
+                          RUNTIME_CLASS(CSaleDlg));
 }
 
 void CSaleView::OnTransmitToSaleOut()
@@ -217,35 +196,13 @@ int CStockUpOrder::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFla
 
 void CStockUpOrder::SetupList()
 {
-    static const ListColumnSpec columns[] = {
-        {"Checked", "", "CurState", GridField3State, kTradeListColumnWidth, 2},
-        {"Code", "", "PageCode", GridFieldString, kTradeListColumnWidth},
-        {"SaleDate", "", "Order Date", GridFieldDate, kTradeListColumnWidth, 2},
-        {"CustCode", "", "Customer Code", GridFieldString, kTradeListColumnWidth},
-        {"CustName", "Cust.Name", "Customer Name", GridFieldString, kTradeListColumnWidth},
-        {"TotalQty", "", "TotalQty", GridFieldNumber, kTradeListColumnWidth, 1},
-        {"Notes", "", "Notes", GridFieldNotes, kTradeListColumnWidth},
-        {"EmplName", "Empl.Name", "Sales", GridFieldString, kTradeListColumnWidth},
-        {"CreateDate", "", "CreateDate", GridFieldDate, kTradeListColumnWidth},
-        {"CaclMRP", "", "CaclMRP", GridFieldBool, kTradeListColumnWidth, 2},
-    };
-    // The stock-up kind (4) has no rights byte among the list's three: every
-    // user sees every stock-up order.
-    static const TradePageList list = {
-        "Select Sale.*, Cust.Name As CustName, Empl.Name AS EmplName from (Sale Left "
-        "Join Cust On Sale.CustCode=Cust.Code) LEFT JOIN Empl ON Sale.EmplCode=Empl.Code",
-        "Sale",
-        {RightsByte::SaleQuote, RightsByte::SaleOrder, RightsByte::SaleReturn},
-        columns};
-    SetupTradePageList(*m_pGrid, list, m_sTypeValue, [this] { return SetupPageKind(); });
+    SetupSaleList(SaleListKind::StockUpOrders);
 }
 
 const CRuntimeClass* CStockUpOrder::SetupPageKind()
 {
-    m_pGrid->SetTitle("StockUp Order List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(4, FALSE);
-    return RUNTIME_CLASS(CStockUpOrderDlg);
+    return FilterPageKind(*this, "StockUp Order List", SaleTypeCode::StockUpOrder,
+                          RUNTIME_CLASS(CStockUpOrderDlg));
 }
 
 void CStockUpOrder::OnUpdateStopExecute(CCmdUI* pCmdUI)
@@ -276,10 +233,8 @@ int CSaleQuoteView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFl
 
 const CRuntimeClass* CSaleQuoteView::SetupPageKind()
 {
-    m_pGrid->SetTitle("Sale Quote List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(0, FALSE);
-    return RUNTIME_CLASS(CSaleQuoteDlg);
+    return FilterPageKind(*this, "Sale Quote List", SaleTypeCode::SaleQuote,
+                          RUNTIME_CLASS(CSaleQuoteDlg));
 }
 
 void CSaleQuoteView::OnTransmitToSaleOrder()
@@ -315,10 +270,8 @@ int CSaleReturn::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 
 const CRuntimeClass* CSaleReturn::SetupPageKind()
 {
-    m_pGrid->SetTitle("Sale Return List");
-    m_sTypeField = "TypeCode";
-    SetTypeValue(2, FALSE);
-    return RUNTIME_CLASS(CSaleReturnDlg);
+    return FilterPageKind(*this, "Sale Return List", SaleTypeCode::SaleReturn,
+                          RUNTIME_CLASS(CSaleReturnDlg));
 }
 
 void CSaleReturn::OnTransmitToSaleRetIn()

@@ -3,9 +3,7 @@
 
 #include "common/Rights.h"
 #include "grid/DLGrid.h"
-#include "posting/GoodBadCheck.h"
 #include "posting/StockCountCheck.h"
-#include "posting/StockTransferCheck.h"
 
 namespace
 {
@@ -63,7 +61,6 @@ const PageKind kExchange{.pszEditor = "CInOutDlg",
                          .nTypeCode = InOutTypeCode::InOut,
                          .pszList = "CInOutView",
                          .pszListTitle = "Exchange List",
-                         .pfnCheck = &CheckInOut,
                          .pszGrid = "CInOutDtlGrid",
                          .head = kExchangeHead,
                          .columns = kExchangeColumns};
@@ -74,7 +71,6 @@ const PageKind kStockCheck{.pszEditor = "CStockCheckDlg",
                            .nTypeCode = InOutTypeCode::StockCheck,
                            .pszList = "CStockCheckView",
                            .pszListTitle = "Stock Check List",
-                           .pfnCheck = &CheckStockCheck,
                            .pszGrid = "CStockCheckDtlGrid",
                            .head = kStockCheckHead,
                            .columns = kStockCheckColumns};
@@ -87,7 +83,7 @@ const PageKind kStockInit{.pszEditor = "CStockInitDlg",
                           .nTypeCode = InOutTypeCode::StockInit,
                           .pszList = "CStockInitView",
                           .pszListTitle = "OnHand Initial List",
-                          .pfnCheck = &CheckStockInit,
+                          .pfnOwnCheck = &CheckStockInit,
                           .pszGrid = "CStockInitDtlGrid",
                           .head = kStockInitHead,
                           .columns = kStockInitColumns};
@@ -98,7 +94,6 @@ const PageKind kGoodBad{.pszEditor = "CGoodBadDlg",
                         .nTypeCode = InOutTypeCode::GoodBad,
                         .pszList = "CGoodBadView",
                         .pszListTitle = "GoodBad Exchange List",
-                        .pfnCheck = &CheckGoodBad,
                         .pszGrid = "CGoodBadDtlGrid",
                         .head = kGoodBadHead,
                         .columns = kGoodBadColumns};

@@ -8,6 +8,7 @@
 #include "PrintTestSupport.h"
 
 #include "forms/DataInputView.h"
+#include "forms/DbObject.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
 #include "grid/tests/PumpMessages.h"
@@ -92,6 +93,38 @@ protected:
     {
         BYTE& b = m_app.GetAllowment()[nByte];
         b = bOn ? static_cast<BYTE>(b | (1 << nBit)) : static_cast<BYTE>(b & ~(1 << nBit));
+    }
+
+    // The visible boxes of different fields of the page that overlap, as
+    // "id[ caption] / id[ caption]"; a field's caption may reach into its
+    // own control.
+    static std::vector<std::string> Overlaps(CDataInputView& v)
+    {
+        std::vector<std::pair<std::string, CRect>> boxes;
+        for (int i = 0; i < v.GetDbObjectCount(); ++i)
+        {
+            CDbObject* p = v.GetDbObject(i);
+            const std::string id = std::to_string(p->ID);
+            for (auto [pWnd, what] :
+                 {std::pair{p->GetCaptionWnd(), " caption"}, std::pair{p->GetCtrlWnd(), ""}})
+            {
+                if (!pWnd || !pWnd->m_hWnd || !pWnd->IsWindowVisible()) continue;
+                CRect rc;
+                pWnd->GetWindowRect(&rc);
+                if (!rc.IsRectEmpty()) boxes.emplace_back(id + what, rc);
+            }
+        }
+        std::vector<std::string> out;
+        const auto field = [](const std::string& s) { return s.substr(0, s.find(' ')); };
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+            {
+                CRect rc;
+                if (field(boxes[a].first) == field(boxes[b].first)) continue;
+                if (rc.IntersectRect(&boxes[a].second, &boxes[b].second))
+                    out.push_back(boxes[a].first + " / " + boxes[b].first);
+            }
+        return out;
     }
 
     // The view of the class (and title, code) made active in the frame.

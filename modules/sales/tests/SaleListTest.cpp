@@ -144,6 +144,53 @@ TEST_P(SaleListTest, StopIsGreyedAndRefusedWithoutItsRight)
     EXPECT_EQ(OnSaleOrder("M1"), 20);
 }
 
+// ------------------------------------------------------------ columns
+
+TEST_P(SaleListTest, TheOrderAndStockUpListsShowTheirOwnColumnsOfTheSaleLists)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the columns read the same on either provider";
+    // The field, its type and alignment: the order list carries the total
+    // but no notes, the stock-up list the total quantity and the notes;
+    // both end with the product requests' flag.
+    auto columns = [](CDLDBGrid& g)
+    {
+        std::vector<std::string> out;
+        for (int n = 0; n < g.GetFieldCount(); ++n)
+        {
+            const CDLGridField f = g.GetFieldInfo(n);
+            CString s;
+            s.Format("%s|%s|%d|%d", f.FieldName.GetString(), f.FullFieldName.GetString(),
+                     f.FieldType, f.FieldFormat);
+            out.push_back(s.GetString());
+        }
+        return out;
+    };
+    const std::vector<std::string> head = {"Checked||7|2", "Code||2|0", "SaleDate||3|2",
+                                           "CustCode||2|0", "CustName|Cust.Name|2|0"};
+    const std::vector<std::string> tail = {"EmplName|Empl.Name|2|0", "CreateDate||3|0",
+                                           "CaclMRP||1|2"};
+    struct
+    {
+        CDLTreeListView* pList;
+        std::vector<std::string> middle;
+        const char* pszTitle;
+    } cases[] = {{OpenOrders(), {"Total||6|1"}, "Sale Order List"},
+                 {Open<CStockUpOrder>(RUNTIME_CLASS(CStockUpOrder)),
+                  {"TotalQty||0|1", "Notes||10|0"},
+                  "StockUp Order List"}};
+    for (auto& c : cases)
+    {
+        ASSERT_NE(c.pList, nullptr);
+        SCOPED_TRACE(c.pszTitle);
+        std::vector<std::string> expected = head;
+        expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(columns(*c.pList->GetGrid()), expected);
+        EXPECT_EQ(c.pList->GetGrid()->GetTitle(), c.pszTitle);
+        EXPECT_EQ(c.pList->GetGrid()->GetKeyFieldList(), "Code");
+    }
+}
+
 // ------------------------------------------------------ delivery pages
 
 TEST_P(SaleListTest, DeliveryPagesForTheCheckedOrdersOfferedOnlyWithTheSaleOutReadRight)

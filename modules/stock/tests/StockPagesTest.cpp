@@ -60,38 +60,6 @@ protected:
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
     }
-    // The visible windows of the editor's fields (captions and controls),
-    // each pair of different fields that overlaps named. A caption may
-    // reach into its own control: the given rectangles of the captions are
-    // wider than their texts.
-    static Strings Overlaps(CDataInputView& v)
-    {
-        std::vector<std::pair<std::string, CRect>> boxes;
-        for (int i = 0; i < v.GetDbObjectCount(); ++i)
-        {
-            CDbObject* p = v.GetDbObject(i);
-            const std::string id = std::to_string(p->ID);
-            for (auto [pWnd, what] : {std::pair{p->GetCaptionWnd(), " caption"},
-                                      std::pair{p->GetCtrlWnd(), ""}})
-            {
-                if (!pWnd || !pWnd->m_hWnd || !pWnd->IsWindowVisible()) continue;
-                CRect rc;
-                pWnd->GetWindowRect(&rc);
-                if (!rc.IsRectEmpty()) boxes.emplace_back(id + what, rc);
-            }
-        }
-        Strings out;
-        for (size_t a = 0; a < boxes.size(); ++a)
-            for (size_t b = a + 1; b < boxes.size(); ++b)
-            {
-                CRect rc;
-                const auto field = [](const std::string& s) { return s.substr(0, s.find(' ')); };
-                if (field(boxes[a].first) == field(boxes[b].first)) continue;
-                if (rc.IntersectRect(&boxes[a].second, &boxes[b].second))
-                    out.push_back(boxes[a].first + " / " + boxes[b].first);
-            }
-        return out;
-    }
 };
 
 TEST_P(StockPagesTest, NewFromTheListOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
