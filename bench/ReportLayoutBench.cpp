@@ -185,14 +185,19 @@ void PrintBare(const std::vector<BarePage>& pages)
     PangoFontDescription* desc = pango_font_description_from_string("Noto Serif CJK SC");
     pango_font_description_set_absolute_size(desc, 10 * PANGO_SCALE);
     const char* headers[] = {"编号", "代码 Code", "日期", "数量 Qty", "金额 Amount"};
+    // The number column's layout, made with the first page and kept.
+    PangoLayout* cut = nullptr;
     PrintBarePdf(OutputPath("bare"), 595.3, 841.9, 1, kPages, desc,
                  [&](cairo_t* cr, PangoLayout* layout, int page)
                  {
-                     PangoLayout* cut = pango_cairo_create_layout(cr);
-                     pango_layout_set_font_description(cut, desc);
-                     pango_layout_set_width(cut,
-                                            static_cast<int>(kColumns[0].nWidth * k * PANGO_SCALE));
-                     pango_layout_set_ellipsize(cut, PANGO_ELLIPSIZE_END);
+                     if (!cut)
+                     {
+                         cut = pango_cairo_create_layout(cr);
+                         pango_layout_set_font_description(cut, desc);
+                         pango_layout_set_width(
+                             cut, static_cast<int>(kColumns[0].nWidth * k * PANGO_SCALE));
+                         pango_layout_set_ellipsize(cut, PANGO_ELLIPSIZE_END);
+                     }
                      auto text = [&](PangoLayout* l, const std::string& str, int x, int y)
                      {
                          pango_layout_set_text(l, str.c_str(), static_cast<int>(str.size()));
@@ -222,8 +227,8 @@ void PrintBare(const std::vector<BarePage>& pages)
                      text(layout, p.strTotal, 7000, -kPageTwips + kPageFooter - 50);
                      cairo_set_line_width(cr, 0.12);
                      cairo_stroke(cr);
-                     g_object_unref(cut);
                  });
+    if (cut) g_object_unref(cut);
     pango_font_description_free(desc);
 }
 

@@ -77,6 +77,10 @@ struct LayoutSettings
 PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
                        const LayoutSettings& settings);
 PangoLayout* NewLayout(const DeviceFont& font, const std::string& text, double extraPx);
+// The layout NewLayout would give when it has one kept, without laying the
+// text out; null otherwise.
+PangoLayout* KeptLayout(const DeviceFont& font, const std::string& text,
+                        const LayoutSettings& settings);
 // Whether every line of a layout laid out without a width runs left to right
 // and is narrower than width pixels: laid out at that width, left-aligned,
 // with wrapping or an ellipsis, it would come out the same.

@@ -293,13 +293,15 @@ int DrawText(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     {
         // A left-aligned text that fits needs neither the width nor the
         // ellipsis: its layout without them is the same, and it is the one
-        // a measuring call before this one has just made.
+        // a measuring call before this one has just made. Only a kept one
+        // is taken: laying the text out here would be wasted on a text
+        // that does not fit, which is then laid out again at the width.
         LayoutSettings natural = settings;
         natural.width = -1;
         natural.ellipsize = false;
         natural.height = -1;
-        layout = NewLayout(font, text, natural);
-        if (!FitsLeftToRight(layout, boxW))
+        layout = KeptLayout(font, text, natural);
+        if (layout && !FitsLeftToRight(layout, boxW))
         {
             g_object_unref(layout);
             layout = nullptr;

@@ -431,6 +431,15 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text, double e
     return NewLayout(font, text, settings);
 }
 
+PangoLayout* KeptLayout(const DeviceFont& font, const std::string& text,
+                        const LayoutSettings& settings)
+{
+    if (text.size() > LayoutCache::kLongestText) return nullptr;
+    const int spacing = static_cast<int>(settings.extraPx * PANGO_SCALE);
+    const std::string& key = LayoutKey(font, text, settings, spacing);
+    return Layouts().Find(key, std::hash<std::string_view>{}(key));
+}
+
 PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
                        const LayoutSettings& settings)
 {
@@ -461,20 +470,29 @@ PangoLayout* NewLayout(const DeviceFont& font, const std::string& text,
     }
     pango_layout_set_font_description(l, font.desc);
     pango_layout_set_text(l, text.c_str(), static_cast<int>(text.size()));
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (font.underline)
-        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (font.strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    if (spacing != 0) pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(spacing));
-    if (settings.underlineStart >= 0)
+    // Most texts carry no attribute at all; they get no list, so that the
+    // layout has none to walk.
+    if (font.underline || font.strikeOut || spacing != 0 || settings.underlineStart >= 0)
     {
-        PangoAttribute* ul = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-        ul->start_index = static_cast<guint>(settings.underlineStart);
-        ul->end_index = static_cast<guint>(settings.underlineEnd);
-        pango_attr_list_insert(attrs, ul);
+        PangoAttrList* attrs = pango_attr_list_new();
+        if (font.underline)
+            pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (font.strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+        if (spacing != 0) pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(spacing));
+        if (settings.underlineStart >= 0)
+        {
+            PangoAttribute* ul = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+            ul->start_index = static_cast<guint>(settings.underlineStart);
+            ul->end_index = static_cast<guint>(settings.underlineEnd);
+            pango_attr_list_insert(attrs, ul);
+        }
+        pango_layout_set_attributes(l, attrs);
+        pango_attr_list_unref(attrs);
     }
-    pango_layout_set_attributes(l, attrs);
-    pango_attr_list_unref(attrs);
+    else
+    {
+        pango_layout_set_attributes(l, nullptr);
+    }
     if (settings.width >= 0)
     {
         pango_layout_set_width(l, settings.width * PANGO_SCALE);

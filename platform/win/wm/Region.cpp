@@ -127,6 +127,17 @@ void Region::Intersect(const Region& other)
         Coalesce();
         return;
     }
+    if (m_rects.size() == 1)
+    {
+        // The same pairs the other way round, into this region's own list:
+        // a context's clipping worked out for every text drawn allocates
+        // nothing once its list has grown.
+        const RECT rc = m_rects.front();
+        m_rects.assign(other.m_rects.begin(), other.m_rects.end());
+        Intersect(rc);
+        Coalesce();
+        return;
+    }
     // Pieces of two non-overlapping sets intersected pairwise do not overlap.
     std::vector<RECT> kept;
     RECT overlap;

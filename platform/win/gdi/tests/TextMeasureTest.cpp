@@ -171,16 +171,22 @@ TEST_F(Text, EllipsisLeavesATextThatFitsAsItIsAndCutsOneThatDoesNot)
     SIZE full;
     GetTextExtentPoint32(canvas.hdc, text, static_cast<int>(std::strlen(text)), &full);
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    auto draw = [&](int width, UINT extra)
+    auto drawText = [&](const char* what, int width, UINT extra)
     {
         Canvas c(400, 60);
         SetBkMode(c.hdc, TRANSPARENT);
         SelectObject(c.hdc, GetCurrentObject(canvas.hdc, OBJ_FONT));
         RECT box{10, 10, 10 + width, 40};
-        DrawText(c.hdc, text, -1, &box, flags | extra);
+        DrawText(c.hdc, what, -1, &box, flags | extra);
         SelectObject(c.hdc, GetStockObject(SYSTEM_FONT));
         return c.Pixels();
     };
+    auto draw = [&](int width, UINT extra) { return drawText(text, width, extra); };
+    // Drawn with the flag before any other call has laid it out, a text
+    // with room to spare comes out as it does without the flag.
+    const char* unmeasured = "未量过 Unmeasured 7.25";
+    const auto cutFirst = drawText(unmeasured, 380, DT_END_ELLIPSIS);
+    EXPECT_EQ(cutFirst, drawText(unmeasured, 380, 0));
     // Measured first, as the report fields do, then drawn: with room to
     // spare, and with just its own width, the ellipsis changes nothing.
     for (int width : {full.cx + 40, full.cx + 1})

@@ -71,6 +71,13 @@ TEST(RegionTest, SubtractAndIntersect)
     Region same(RECT{0, 0, 5, 10});
     same.Subtract(RECT{3, 3, 6, 6});
     EXPECT_TRUE(r.SameArea(same));
+    // The other way round: one rectangle cut by a region of several pieces.
+    Region holed(RECT{0, 0, 10, 10});
+    holed.Subtract(RECT{3, 3, 6, 6});
+    Region one(RECT{0, 0, 5, 10});
+    one.Intersect(holed);
+    EXPECT_EQ(one.Area(), 50 - 6);
+    EXPECT_TRUE(one.SameArea(same));
     r.Offset(100, 0);
     EXPECT_EQ(CRect(r.GetBounds()), CRect(100, 0, 105, 10));
 }
