@@ -163,9 +163,7 @@ int ChargeCustomer(const CCheckFrame& frame, const CString& strCustCode, const C
     dBalance += dAmount;
     if (!ExecuteForm("Update Cust Set Balance=%f Where Code=%s", {dBalance, strCustCode}))
         return frame.FailAlone();
-    CString strNotes = TranslateText(frame.Direction() == 1 ? "Check" : "Uncheck");
-    strNotes += " ";
-    strNotes += TranslateText("OEMProduceOut");
+    const CString strNotes = PartnerNotes(frame.Direction(), "OEMProduceOut");
     if (!ExecuteForm("Insert Into RevAccTrans(MateCode, Lot, Qty, Price,  CustCode, RevDate, "
                      "PageCode, Notes, OutportQty, Balance) Values  (%s, %s, %f, %f, %s, %s, %s, "
                      "%s, %f, %f) ",

@@ -7,6 +7,7 @@
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
+#include "platform/base/CodePage.h"
 
 namespace
 {
@@ -39,7 +40,12 @@ CString MakeOpeningRowForm(PartnerKind kind)
 
 CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord)
 {
-    return TranslateText(nDirection == 1 ? "Check" : "Uncheck") + " " + TranslateText(lpszKindWord);
+    // The journals' Notes column holds 25 characters: a translation longer
+    // than that is cut rather than making the page impossible to post.
+    constexpr int kNotesChars = 25;
+    return Utf8LeftChars(
+        TranslateText(nDirection == 1 ? "Check" : "Uncheck") + " " + TranslateText(lpszKindWord),
+        kNotesChars);
 }
 
 bool LockPartner(PartnerKind kind, const CString& strPartnerCode)

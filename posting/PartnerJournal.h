@@ -27,7 +27,8 @@ enum class BalanceEffect
     Lower
 };
 
-// "Check <kind>" or "Uncheck <kind>", each word translated.
+// "Check <kind>" or "Uncheck <kind>", each word translated, cut to the 25
+// characters the partner journals' Notes column holds.
 CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord);
 
 // Locks the partner's Cust or Supp row. False when the lock could not be

@@ -66,7 +66,7 @@ TEST_P(GatheringCheckTest, ReceiptUsesTheAdvanceAndPaysTheLines)
     EXPECT_EQ(Text("SELECT PageCode FROM RevAccTrans ORDER BY ID DESC"), "G1");
     EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans WHERE PageCode='G1'"), 200);
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans WHERE PageCode='G1'"), 300);
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='G1'"), "Check Gathering");
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='G1'"), "Check Receipt");
     EXPECT_EQ(Text("SELECT RevDate FROM RevAccTrans WHERE PageCode='G1'").substr(0, 10),
               "2004-01-15");
     // The amount goes once, to the first of the two M/L1 lines.

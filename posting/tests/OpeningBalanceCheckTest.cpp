@@ -38,7 +38,7 @@ TEST_P(OpeningBalanceCheckTest, CheckReplacesAndUncheckTakesOffWhatItAdded)
     ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", 1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 500);
     EXPECT_EQ(Number("SELECT BalanceBefore FROM PayInitDtl WHERE PayInitCode='PI1'"), 200);
-    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans WHERE PageCode='PI1'"), "Check Pay Initial");
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans WHERE PageCode='PI1'"), "Check Opening Payables");
     EXPECT_EQ(Text("SELECT PageCode FROM PayAccTrans ORDER BY ID DESC"), "PI1");
     EXPECT_EQ(Text("SELECT PayDate FROM PayAccTrans WHERE PageCode='PI1'").substr(0, 10),
               "2004-01-02");
@@ -57,14 +57,21 @@ TEST_P(OpeningBalanceCheckTest, CheckReplacesAndUncheckTakesOffWhatItAdded)
     ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", -1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 150);
     EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans WHERE PageCode='PI1' ORDER BY ID"),
-              (std::vector<std::string>{"Check Pay Initial", "Uncheck Pay Initial"}));
-    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE Notes='Uncheck Pay Initial'"), 150);
+              (std::vector<std::string>{"Check Opening Payables", "Uncheck Opening Payables"}));
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE Notes='Uncheck Opening Payables'"), 150);
     EXPECT_EQ(Number("SELECT Checked FROM PayInit WHERE Code='PI1'"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 
     ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 70);
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='RI1'"), "Check Rev Initial");
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='RI1'"),
+              "Check Opening Receivables");
+    // "Uncheck Opening Receivables" is longer than the 25 characters of the
+    // journal's Notes: the note is cut and the page still unchecks.
+    ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", -1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 40);
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='RI1' ORDER BY ID DESC"),
+              "Uncheck Opening Receivabl");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
@@ -172,7 +179,7 @@ TEST_P(OpeningBalanceCheckTest, MoneyRows)
     EXPECT_EQ(Number("SELECT PreBalance FROM Supp WHERE Code='S1'"), 30);
     EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans WHERE PageCode='G1'"),
               std::vector<std::string>{"-50"});
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='G1'"), "Uncheck Gathering");
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='G1'"), "Uncheck Receipt");
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans WHERE PageCode='G1'"), 90);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM PayAccTrans WHERE PageCode='A1'"), 0);
     double dBalance = 0, dPreBalance = 0;

@@ -50,14 +50,14 @@ TEST_P(StockTransferCheckTest, MovesGoodsAndWritesBothJournalRows)
         Column("SELECT StockCode || ' ' || Notes || ' ' || CAST(InportQty AS int) || ' ' || "
                "CAST(OutportQty AS int) || ' ' || CAST(Balance AS int) || ' ' || "
                "InStockCode || ' ' || OutStockCode FROM StockInOutTrans ORDER BY ID"),
-        (std::vector<std::string>{"B Check Exchange 4 0 4 B A", "A Check Exchange 0 4 6 B A"}));
+        (std::vector<std::string>{"B Check Stock Transfer 4 0 4 B A", "A Check Stock Transfer 0 4 6 B A"}));
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='T1'"), 1);
 
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 1);
     EXPECT_EQ(Cell("B", "Qty"), 0);
     EXPECT_EQ(Cell("A", "Qty"), 10);
     EXPECT_EQ(Cell("A", "OutQty"), 0);
-    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans ORDER BY ID DESC"), "Uncheck Exchange");
+    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans ORDER BY ID DESC"), "Uncheck Stock Transfer");
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='T1'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));

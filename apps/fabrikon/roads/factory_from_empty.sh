@@ -359,9 +359,9 @@ road_expect "SELECT Balance FROM Cust WHERE Code='CU-01'" "147.6"
 
 # The receipt: AutoFill asks for what the customer owes; saved, checked.
 click_item "${MENU_GATHERING[@]}"
-road_wait_title "^Gathering List - "
+road_wait_title "^Receipt List - "
 road_tool new
-road_wait_title "^Gathering - "
+road_wait_title "^Receipt - "
 pick 310 301 CU-01
 road_click 152 338
 road_wait_query "SELECT Code, CustCode, Amount FROM Gathering" "GA0001|CU-01|147.6"
@@ -760,7 +760,7 @@ MENU_SALE_RETURN_IN=5
 MENU_EXCHANGE=6
 MENU_STOCK_CHECK=7
 MENU_END_MONTH=17
-new_page i "$MENU_EXCHANGE" "Exchange"
+new_page i "$MENU_EXCHANGE" "Stock Transfer"
 type_cell 80 325 SCREW
 type_cell 384 325 L1
 type_cell 534 325 100
@@ -826,7 +826,7 @@ print_list sale-order-list "Sale Order List" road_menu s "$MENU_ORDER"
 print_list sale-out-list "Sale Out List" road_menu i "$MENU_SALE_OUT"
 print_list sale-return-list "Sale Return List" road_menu s "$MENU_RETURN"
 print_list sale-return-in-list "Sale Return In List" road_menu i "$MENU_SALE_RETURN_IN"
-print_list receipt-list "Gathering List" click_item "${MENU_GATHERING[@]}"
+print_list receipt-list "Receipt List" click_item "${MENU_GATHERING[@]}"
 print_list purchase-order-list "Purchase Order List" road_menu u "$MENU_PURCHASE_ORDER"
 print_list purchase-in-list "Purchase In List" road_menu i "$MENU_PURCHASE_IN"
 print_list payment-list "Payment List" click_item "${MENU_PAYMENT[@]}"
@@ -837,7 +837,7 @@ print_list produce-in-list "Produce In List" road_menu_at d $PRODUCE_IN_ITEM
 print_list outsourcing-order-list "Outsourcing Order List" road_menu_at d $EXT_ORDER_ITEM
 print_list outsourcing-issue-list "Outsourcing Material Issue List" road_menu_at d $EXT_ISSUE_ITEM
 print_list outsourced-in-list "Outsourced In List" road_menu_at d $EXT_IN_ITEM
-print_list exchange-list "Exchange List" road_menu i "$MENU_EXCHANGE"
+print_list exchange-list "Stock Transfer List" road_menu i "$MENU_EXCHANGE"
 print_list stock-check-list "Stock Check List" road_menu i "$MENU_STOCK_CHECK"
 
 # End Month: OK to the advice to print the month first, Yes to the

@@ -101,12 +101,12 @@ road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|115"
 road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|96"
 
 # The receipt: what the customer owes after the return, 115.
-pay_partner "${MENU_GATHERING[*]}" "Gathering List" "Gathering" Gathering CU-FIN receipt
+pay_partner "${MENU_GATHERING[*]}" "Receipt List" "Receipt" Gathering CU-FIN receipt
 RECEIPT="$PAGE"
 road_wait_query "SELECT CustCode, Amount FROM Gathering" "CU-FIN|115"
 road_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY SaleOutCode, MateCode"
 road_print_pdf receipt
-check_in_list "${MENU_GATHERING[*]}" "Gathering List" Gathering
+check_in_list "${MENU_GATHERING[*]}" "Receipt List" Gathering
 road_shot gathering-list
 
 # The customer list shows the customer owing nothing.

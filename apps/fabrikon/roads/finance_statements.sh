@@ -43,15 +43,15 @@ QUERY=(397 226)
 OVERDUE_TAB=(210 705)
 
 # The reminder at login: the overdue receivables.
-road_wait_title "^Outdate Receivable List - "
+road_wait_title "^Overdue Receivable List - "
 road_shot overdue-at-login
 
 # The receipt: the delivery's two lines fill it, 130 in all.
 road_click "${MENU_GATHERING[0]}" "${MENU_GATHERING[1]}"
 road_click "${MENU_GATHERING[2]}" "${MENU_GATHERING[3]}"
-road_wait_title "^Gathering List - "
+road_wait_title "^Receipt List - "
 road_tool new
-road_wait_title "^Gathering - "
+road_wait_title "^Receipt - "
 road_click "${PARTNER[@]}"
 road_type CU-STM
 road_keys Return
@@ -67,7 +67,7 @@ road_tool save
 # Checked from the receipt list: its tab, its first row, Check with Yes,
 # and the box telling the count.
 road_menu n 0
-road_wait_title "^Gathering List - "
+road_wait_title "^Receipt List - "
 road_click "${FIRST_ROW[@]}"
 xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
 sleep 1
@@ -81,7 +81,7 @@ road_expect "SELECT Payed FROM InOutDtl WHERE InOutCode='SO-STM-1' ORDER BY Mate
 # The overdue list's tab again, refreshed from the tool bar: the delivery
 # is gone.
 road_click "${OVERDUE_TAB[@]}"
-road_wait_title "^Outdate Receivable List - "
+road_wait_title "^Overdue Receivable List - "
 road_click "${REFRESH_TOOL[@]}"
 sleep 1
 road_shot overdue-after-receipt

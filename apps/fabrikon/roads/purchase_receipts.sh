@@ -30,7 +30,7 @@ STOCK=$(road_query "SELECT Code FROM StockWorkroom ORDER BY ID LIMIT 1")
 echo "stock $STOCK"
 
 # The reminder at login: the overdue order lines.
-road_wait_title "^Outdate Purchase In List - "
+road_wait_title "^Overdue Purchase In List - "
 road_shot overdue-at-login
 
 # Menu Stock&InOut: 1 Purchase In (below Purchase Quick). Menu Purchase,
@@ -116,7 +116,7 @@ in_state_list 3
 road_wait_title "^Purchase Order Lines - "
 road_shot all-lines
 in_state_list 0
-road_wait_title "^Outdate Purchase In List - "
+road_wait_title "^Overdue Purchase In List - "
 xdotool mousemove --window "$ROAD_WIN" 322 46 click 1
 sleep 1
 road_shot overdue-after-receipt

@@ -139,7 +139,7 @@ road_shot order-checked
 road_menu s "$MENU_ORDER"
 road_wait_title "^Sale Order List - "
 out_state_list 0
-road_wait_title "^Outdate Sale Out List - "
+road_wait_title "^Overdue Sale Out List - "
 road_shot outdate-list
 out_state_list 1
 road_wait_title "^Today Sale Out List - "
@@ -185,7 +185,7 @@ road_click "${TODAY_TAB[@]}"
 road_wait_title "^Today Sale Out List - "
 road_print_pdf today-list
 road_click "${OUTDATE_TAB[@]}"
-road_wait_title "^Outdate Sale Out List - "
+road_wait_title "^Overdue Sale Out List - "
 road_print_pdf outdate-list
 
 # The order's delivery pages (4810 from the order list's row menu, one
@@ -223,7 +223,7 @@ RS-103|2"
 road_shot deliveries-checked
 
 # The lines leave the three due lists on Refresh; each printed again.
-for list in "OUTDATE:^Outdate Sale Out List - :outdate-after" "TODAY:^Today Sale Out List - :today-after" \
+for list in "OUTDATE:^Overdue Sale Out List - :outdate-after" "TODAY:^Today Sale Out List - :today-after" \
   "RECENT:^2 days Sale Out List - :recent-after"; do
   IFS=: read -r tab title name <<< "$list"
   tab_place="${tab}_TAB[@]"
@@ -251,11 +251,11 @@ road_quit
 
 # Delivered in full, the order is finished.
 road_expect "SELECT Code, Checked FROM Sale" "$ORDER|2"
-road_pdf_has outdate-list 1 "Outdate Sale Out List" "$ORDER" "RS-101" "$YESTERDAY"
+road_pdf_has outdate-list 1 "Overdue Sale Out List" "$ORDER" "RS-101" "$YESTERDAY"
 road_pdf_has today-list 1 "Today Sale Out List" "$ORDER" "RS-102" "$TODAY"
 road_pdf_has recent-list 1 "X days Sale Out List" "$ORDER" "RS-103" "$TOMORROW"
 road_pdf_has all-lines-list 1 "Sale Dtl List" "RS-101" "RS-102" "RS-103"
-road_pdf_has outdate-after 1 "Outdate Sale Out List"
+road_pdf_has outdate-after 1 "Overdue Sale Out List"
 road_pdf_has today-after 1 "Today Sale Out List"
 road_pdf_has recent-after 1 "X days Sale Out List"
 for name in outdate-after today-after recent-after; do

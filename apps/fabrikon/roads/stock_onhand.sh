@@ -108,9 +108,9 @@ road_start_system "$MENU_START"
 # saved and checked in its list (its first row, the tool bar's Check, Yes
 # to the question, OK to the result).
 road_menu i "$MENU_EXCHANGE"
-road_wait_title "^Exchange List - "
+road_wait_title "^Stock Transfer List - "
 road_tool new
-road_wait_title "^Exchange - "
+road_wait_title "^Stock Transfer - "
 type_cell 80 325 "RO-001"
 type_cell 384 325 "LOT-R"
 type_cell 534 325 "4"

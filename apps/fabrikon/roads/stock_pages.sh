@@ -88,9 +88,9 @@ road_shot started
 
 # The exchange: five of the material from the first stock to the second.
 road_menu i "$MENU_EXCHANGE"
-road_wait_title "^Exchange List - "
+road_wait_title "^Stock Transfer List - "
 road_tool new
-road_wait_title "^Exchange - "
+road_wait_title "^Stock Transfer - "
 type_cell 80 325 "RS-001"
 type_cell 384 325 "LOT-A"
 type_cell 534 325 "5"

@@ -80,7 +80,7 @@ road_shot journal
 # The exchange page checked in its list: its first row, the tool bar's
 # Check, Yes to the question, OK to the result.
 road_menu i "$MENU_EXCHANGE"
-road_wait_title "^Exchange List - "
+road_wait_title "^Stock Transfer List - "
 road_click 80 110
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
 sleep 1
