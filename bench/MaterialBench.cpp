@@ -226,7 +226,13 @@ void BM_BatchChange(benchmark::State& state)
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         if (nChanged != kChanged) return state.SkipWithError("not every material was changed");
-        // The same statements again: each writes its row once more.
+        // The rows are put back to another value first: SQLite leaves a row
+        // whose new bytes equal its old ones unwritten (no page, no journal,
+        // nothing to commit), so the same statements run on the rows the
+        // command has just written would change nothing. From the other
+        // value, each of them writes its row as the command's did.
+        if (ApplyMateBatchChange("LeastQty", GridFieldNumber, "0", codes) != kChanged)
+            return state.SkipWithError("the materials could not be put back");
         const double bare = bench.BareEach(log);
         if (bare < 0) return state.SkipWithError("the bare statements failed");
         bareSeconds += bare;
