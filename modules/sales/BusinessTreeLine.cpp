@@ -118,29 +118,31 @@ CString FormatTreeLine(const char* pszFormat, std::initializer_list<TreeLineFiel
     if (dSpace <= 0 || dByte <= 0) return FormatTreeLine(pszFormat, fields);
 
     std::string out;
+    // Where the text so far ends: the pieces' widths and the spaces' added
+    // up as they are written, so each piece is measured once, alone, rather
+    // than the whole line again before every field.
+    double dNow = 0;
     // Spaces that bring the end of the text so far (plus what follows) to x.
-    auto padTo = [&](double x, const std::string& strAfter)
+    auto padTo = [&](double x, double dAfter)
     {
-        const double dNow = measure(CString((out + strAfter).c_str()));
-        const long nSpaces = std::lround((x - dNow) / dSpace);
-        if (nSpaces > 0) out.append(static_cast<size_t>(nSpaces), ' ');
+        const long nSpaces = std::lround((x - dNow - dAfter) / dSpace);
+        if (nSpaces <= 0) return;
+        out.append(static_cast<size_t>(nSpaces), ' ');
+        dNow += static_cast<double>(nSpaces) * dSpace;
     };
+    auto width = [&measure](const std::string& str)
+    { return str.empty() ? 0.0 : static_cast<double>(measure(CString(str.c_str()))); };
     int nBytes = 0; // where the piece starts when every field fits, GBK bytes
     for (const LinePiece& piece : SplitLine(pszFormat, fields))
     {
-        if (!piece.bField)
-        {
-            padTo(nBytes * dByte, "");
-            out += piece.text;
-            nBytes += GbkByteLength(piece.text.c_str());
-            continue;
-        }
-        if (piece.bLeft)
-            padTo(nBytes * dByte, "");
+        const double dPiece = width(piece.text);
+        if (piece.bField && !piece.bLeft)
+            padTo((nBytes + piece.nWidth) * dByte, dPiece); // a right-aligned field ends there
         else
-            padTo((nBytes + piece.nWidth) * dByte, piece.text);
+            padTo(nBytes * dByte, 0);
         out += piece.text;
-        nBytes += piece.nWidth;
+        dNow += dPiece;
+        nBytes += piece.bField ? piece.nWidth : GbkByteLength(piece.text.c_str());
     }
     // Empty fields at the end leave the spaces that led to them.
     out.erase(out.find_last_not_of(' ') + 1);
