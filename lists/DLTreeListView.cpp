@@ -102,9 +102,9 @@ void CDLTreeListView::BuildContextMenu(CMenu* pMenu)
                           m_sTransferText.IsEmpty() ? TranslateText("Transfer") : m_sTransferText);
 }
 
-int CDLTreeListView::CheckPage(LPCTSTR, const CString&, int)
+int CDLTreeListView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
 {
-    return 0;
+    return m_pfnCheck ? m_pfnCheck(lpszTable, strCode, nFlag) : 0;
 }
 
 int CDLTreeListView::FinishPage(LPCTSTR, const CString&, int)

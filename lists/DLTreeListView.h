@@ -40,8 +40,9 @@ public:
     // Appends the list's items to a popup menu: a separator and, with a
     // transfer routine, the Transfer item.
     virtual void BuildContextMenu(CMenu* pMenu);
-    // Checks (1) or unchecks (-1) one page when no check routine is set;
-    // nonzero on success. Nothing here.
+    // Checks (1) or unchecks (-1) one page; nonzero on success. Here the
+    // list's check routine when it has one (an editor opened on the list
+    // checks through this), else nothing.
     virtual int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag);
     // Whether Check and Uncheck have something to run: the list's check
     // routine, or CheckPage of a list of pages. Without either both

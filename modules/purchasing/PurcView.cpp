@@ -12,8 +12,7 @@
 #include "pages/PageListTransmit.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
-#include "posting/PurcOrderCheck.h"
-#include "posting/QuoteCheck.h"
+#include "posting/CheckDispatch.h"
 
 IMPLEMENT_DYNAMIC(CPurcPageListView, CBasicPurcView)
 IMPLEMENT_DYNCREATE(CPurcView, CPurcPageListView)
@@ -67,6 +66,7 @@ void CPurcPageListView::EnableByEditRight(CCmdUI* pCmdUI) const
 CPurcView::CPurcView()
 {
     m_nAllowmentNo = RightsByte::PurchaseOrder;
+    m_pfnCheck = GetCheckRoutine(m_nAllowmentNo);
 }
 
 void CPurcView::BuildContextMenu(CMenu* pMenu)
@@ -76,11 +76,6 @@ void CPurcView::BuildContextMenu(CMenu* pMenu)
                 {{ID_PURC_TO_PURCIN, "->Transmit to Purchase In"},
                  {ID_PURC_TO_QUOTE, "->Convert to Purchase Enquire"},
                  {ID_PURC_STOP_EXECUTE, "Stop Execute"}});
-}
-
-int CPurcView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckPurc(lpszTable, strCode, nFlag);
 }
 
 void CPurcView::SetupList()
@@ -121,17 +116,13 @@ void CPurcView::OnUpdatePurcCommand(CCmdUI* pCmdUI)
 CPurcQuoteView::CPurcQuoteView()
 {
     m_nAllowmentNo = RightsByte::PurchaseEnquire;
+    m_pfnCheck = GetCheckRoutine(m_nAllowmentNo);
 }
 
 void CPurcQuoteView::BuildContextMenu(CMenu* pMenu)
 {
     CBasicPageViewEx::BuildContextMenu(pMenu);
     AppendItems(pMenu, m_nAllowmentNo, {{ID_PURC_QUOTE_TO_ORDER, "->Transmit to Purchase Order"}});
-}
-
-int CPurcQuoteView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckPurcQuote(lpszTable, strCode, nFlag);
 }
 
 const CRuntimeClass* CPurcQuoteView::SetupPageKind()
@@ -155,6 +146,7 @@ void CPurcQuoteView::OnUpdateTransmitToPurc(CCmdUI* pCmdUI)
 CPurcReturn::CPurcReturn()
 {
     m_nAllowmentNo = RightsByte::PurcReturn;
+    m_pfnCheck = GetCheckRoutine(m_nAllowmentNo);
 }
 
 void CPurcReturn::BuildContextMenu(CMenu* pMenu)
@@ -162,11 +154,6 @@ void CPurcReturn::BuildContextMenu(CMenu* pMenu)
     CBasicPageViewEx::BuildContextMenu(pMenu);
     AppendItems(pMenu, m_nAllowmentNo,
                 {{ID_PURC_RETURN_TO_RETOUT, "->Transmit to Purchase Return Out"}});
-}
-
-int CPurcReturn::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckPurcReturn(lpszTable, strCode, nFlag);
 }
 
 const CRuntimeClass* CPurcReturn::SetupPageKind()

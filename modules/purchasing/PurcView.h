@@ -44,7 +44,6 @@ class CPurcView : public CPurcPageListView
 public:
     CPurcView();
     void BuildContextMenu(CMenu* pMenu) override;
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     void SetupList() override;
     const CRuntimeClass* SetupPageKind() override;
 
@@ -63,7 +62,6 @@ class CPurcQuoteView : public CPurcPageListView
 public:
     CPurcQuoteView();
     void BuildContextMenu(CMenu* pMenu) override;
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     const CRuntimeClass* SetupPageKind() override;
 
     afx_msg void OnTransmitToPurc();
@@ -79,7 +77,6 @@ class CPurcReturn : public CPurcPageListView
 public:
     CPurcReturn();
     void BuildContextMenu(CMenu* pMenu) override;
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     const CRuntimeClass* SetupPageKind() override;
 
     afx_msg void OnTransmitToRetOut();

@@ -15,9 +15,8 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
+#include "posting/CheckDispatch.h"
 #include "posting/PurcOrderCheck.h"
-#include "posting/QuoteCheck.h"
-#include "posting/SaleOrderCheck.h"
 #include "ui/frames/NamedActionNames.h"
 
 IMPLEMENT_DYNAMIC(CSalePageListView, CBasicSaleView)
@@ -133,6 +132,7 @@ void CSaleOrderListView::OnUpdateProdRequest(CCmdUI* pCmdUI)
 CSaleView::CSaleView()
 {
     m_nAllowmentNo = RightsByte::SaleOrder;
+    m_pfnCheck = GetCheckRoutine(m_nAllowmentNo);
 }
 
 void CSaleView::BuildContextMenu(CMenu* pMenu)
@@ -142,11 +142,6 @@ void CSaleView::BuildContextMenu(CMenu* pMenu)
     AppendItem(pMenu, ID_SALE_TO_SALEOUT, "->Transmit to Sale Out",
                HasAllowment(RightsByte::SaleOut, RightsBit::Add));
     AppendOrderItems(pMenu, StateFor(HasAllowment(m_nAllowmentNo, RightsBit::Uncheck)));
-}
-
-int CSaleView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckSale(lpszTable, strCode, nFlag);
 }
 
 void CSaleView::SetupList()
@@ -180,6 +175,7 @@ void CSaleView::OnUpdateStopExecute(CCmdUI* pCmdUI)
 CStockUpOrder::CStockUpOrder()
 {
     m_nAllowmentNo = RightsByte::StockUpOrder;
+    m_pfnCheck = GetCheckRoutine(m_nAllowmentNo);
 }
 
 void CStockUpOrder::BuildContextMenu(CMenu* pMenu)
@@ -187,11 +183,6 @@ void CStockUpOrder::BuildContextMenu(CMenu* pMenu)
     CBasicPageViewEx::BuildContextMenu(pMenu);
     pMenu->AppendMenu(MF_SEPARATOR);
     AppendOrderItems(pMenu, StateFor(HasAllowment(m_nAllowmentNo, RightsBit::Edit)));
-}
-
-int CStockUpOrder::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckStockUpOrder(lpszTable, strCode, nFlag);
 }
 
 void CStockUpOrder::SetupList()
@@ -215,6 +206,7 @@ void CStockUpOrder::OnUpdateStopExecute(CCmdUI* pCmdUI)
 CSaleQuoteView::CSaleQuoteView()
 {
     m_nAllowmentNo = RightsByte::SaleQuote;
+    m_pfnCheck = GetCheckRoutine(m_nAllowmentNo);
 }
 
 void CSaleQuoteView::BuildContextMenu(CMenu* pMenu)
@@ -224,11 +216,6 @@ void CSaleQuoteView::BuildContextMenu(CMenu* pMenu)
     AppendItem(pMenu, ID_SALE_LIST_QUOTE_TO_ORDER, "->Transmit to Sale Order",
                HasAllowment(m_nAllowmentNo, RightsBit::Edit));
     pMenu->AppendMenu(MF_SEPARATOR);
-}
-
-int CSaleQuoteView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckSaleQuote(lpszTable, strCode, nFlag);
 }
 
 const CRuntimeClass* CSaleQuoteView::SetupPageKind()
@@ -252,6 +239,7 @@ void CSaleQuoteView::OnUpdateTransmitToSaleOrder(CCmdUI* pCmdUI)
 CSaleReturn::CSaleReturn()
 {
     m_nAllowmentNo = RightsByte::SaleReturn;
+    m_pfnCheck = GetCheckRoutine(m_nAllowmentNo);
 }
 
 void CSaleReturn::BuildContextMenu(CMenu* pMenu)
@@ -261,11 +249,6 @@ void CSaleReturn::BuildContextMenu(CMenu* pMenu)
     AppendItem(pMenu, ID_SALE_RETURN_TO_RETIN, "->Transmit to Sale Return In",
                HasAllowment(m_nAllowmentNo, RightsBit::Edit));
     pMenu->AppendMenu(MF_SEPARATOR);
-}
-
-int CSaleReturn::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckSaleReturn(lpszTable, strCode, nFlag);
 }
 
 const CRuntimeClass* CSaleReturn::SetupPageKind()

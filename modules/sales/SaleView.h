@@ -68,7 +68,6 @@ class CSaleView : public CSaleOrderListView
 public:
     CSaleView();
     void BuildContextMenu(CMenu* pMenu) override;
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     void SetupList() override;
     const CRuntimeClass* SetupPageKind() override;
 
@@ -86,7 +85,6 @@ class CStockUpOrder : public CSaleOrderListView
 public:
     CStockUpOrder();
     void BuildContextMenu(CMenu* pMenu) override;
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     void SetupList() override;
     const CRuntimeClass* SetupPageKind() override;
 
@@ -101,7 +99,6 @@ class CSaleQuoteView : public CSalePageListView
 public:
     CSaleQuoteView();
     void BuildContextMenu(CMenu* pMenu) override;
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     const CRuntimeClass* SetupPageKind() override;
 
     afx_msg void OnTransmitToSaleOrder();
@@ -117,7 +114,6 @@ class CSaleReturn : public CSalePageListView
 public:
     CSaleReturn();
     void BuildContextMenu(CMenu* pMenu) override;
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     const CRuntimeClass* SetupPageKind() override;
 
     afx_msg void OnTransmitToSaleRetIn();

@@ -156,7 +156,7 @@ TEST_P(CustActionTest, TheListIsBuiltAfreshListsEveryActionAndDeletesOneByItsID)
 
     CDLDBGrid& grid = *pList->GetGrid();
     EXPECT_EQ(FieldsOf(grid),
-              "CustCode=Cust:2:75:0:0:0|ActionDate=ActionDate:3:75:0:0:0|"
+              "CustCode=Customer:2:75:0:0:0|ActionDate=ActionDate:3:75:0:0:0|"
               "CustContact=CustContact:2:75:0:0:0|SelfContact=SelfContact:2:75:0:0:0|"
               "ActionTitle=ActionTitle:2:75:0:0:0|ActionStyle=Contact Method:2:75:0:0:0|"
               "BusinessChance=Opportunity:2:75:0:0:0|ActionLevel=Importance:2:75:0:0:0|"
