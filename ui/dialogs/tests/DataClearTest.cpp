@@ -74,7 +74,7 @@ TEST_P(DataClearTest, RunsTheTickedOptionsAfterYes)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].strText, kClearQuestion);
     EXPECT_EQ(log[0].nType, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
-    EXPECT_EQ(log[1].strText, "DataClear Success!");
+    EXPECT_EQ(log[1].strText, "The data is cleared.");
     EXPECT_EQ(Count("Sale"), 0);
     EXPECT_EQ(Count("InOut"), 1) << "the opening stock page is an initial page";
     EXPECT_EQ(Count("Cust"), 1);
@@ -107,7 +107,7 @@ TEST_P(DataClearTest, NothingTickedStillReportsSuccess)
     m_dialogs.PushCommand(IDOK);
     m_boxes.PushAnswer(IDYES);
     EXPECT_TRUE(CDataClear().RunDataClear());
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kClearQuestion, "DataClear Success!"}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kClearQuestion, "The data is cleared."}));
     EXPECT_EQ(Count("Sale"), 1);
 }
 
@@ -115,7 +115,8 @@ TEST_P(DataClearTest, UnInitialKeepsOpeningPagesUnchecked)
 {
     m_boxes.PushAnswer(IDYES);
     EXPECT_TRUE(CDataClear().UnInitial());
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kUnInitQuestion, "UnInit Success!"}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{kUnInitQuestion, "The initialization is undone."}));
     EXPECT_EQ(Count("Sale"), 0);
     EXPECT_EQ(Column("SELECT Checked FROM InOut"), std::vector<std::string>{"0"});
     EXPECT_EQ(Count("Cust"), 1);
