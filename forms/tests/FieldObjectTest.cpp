@@ -152,7 +152,7 @@ TEST_F(FieldObjectTest, HiddenCreationExceptPictureAndGridAndRecreationLeavesThe
     EXPECT_EQ(Add(RUNTIME_CLASS(CRegisterWnd), 132, kFieldString), nullptr);
     ASSERT_EQ(m_boxes.GetCount(), 1);
     EXPECT_EQ(m_boxes.GetLast().strText,
-              "Field objects of style CRegisterWnd can't be created automatically!");
+              "CDbObject din't support style(CRegisterWnd) auto-created!");
 }
 
 TEST_F(FieldObjectTest, StatementBuilders)

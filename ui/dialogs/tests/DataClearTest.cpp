@@ -17,12 +17,11 @@
 namespace
 {
 
-const char kClearQuestion[] =
-    "Are you sure to Clear datas in system? DataClear will clear the datas you select. You "
-    "should backup the account(use 'save as') before.";
+const char kClearQuestion[] = "Clear data from the system? This deletes the data you select. "
+                              "Back up the account first (Save Account As).";
 const char kUnInitQuestion[] =
-    "Are you sure to UnInitial the system? UnInitial will clear all general pages and uncheck "
-    "initial pages. You should backup the account(use 'save as') before.";
+    "Undo the system's initialization? This deletes all general pages and unchecks the opening "
+    "pages. Back up the account first (Save Account As).";
 
 class DataClearTest : public BusinessTest
 {
