@@ -32,17 +32,6 @@ constexpr const char* kTemplateFile = "AccessSrc.edb";
 constexpr const char* kServerVersionQuery = "Select version_no=SUBSTRING(attribute_value,23,4) "
                                             "from Master..spt_server_info where attribute_id=2";
 
-constexpr const char* kSuccess = "Success To Create Account %s!";
-constexpr const char* kServerDbExists =
-    "Account(%s) is Exist! Are you SURE to Overwrite the old account?";
-constexpr const char* kVersionLower = "The account version(%d) is lower than the application "
-                                      "version(%d)! You should update your account to be continue.";
-constexpr const char* kVersionHigher =
-    "The application version(%d) is lower than the account version(%d)! You should update your "
-    "application to be continue.";
-constexpr const char* kUnknownDatabaseError = "Unknown ERROR!";
-constexpr const char* kUnknownTableError = "*** 不可知的错误! ***";
-
 CString Upper(CString str)
 {
     str.MakeUpper();
@@ -165,7 +154,9 @@ BOOL CreateServerDatabase(CADODatabase& db, const CString& strServerConnection,
     if (HoldsDatabase(databases, strDBName))
     {
         CString strAsk;
-        strAsk.Format(TranslateText(kServerDbExists), strDBName.GetString());
+        strAsk.Format(
+            TranslateText("Account(%s) is Exist! Are you SURE to Overwrite the old account?"),
+            strDBName.GetString());
         if (AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
         if (!db.Execute("DROP DATABASE " + strDBName, TRUE)) return FALSE;
     }
@@ -229,9 +220,14 @@ BOOL TestAccountVersion(const ConnectionPtr& pConnection)
     if (nVersion == CAccountCreator::kAccountVersion) return TRUE;
     CString strText;
     if (nVersion < CAccountCreator::kAccountVersion)
-        strText.Format(TranslateText(kVersionLower), nVersion, CAccountCreator::kAccountVersion);
+        strText.Format(TranslateText("The account version(%d) is lower than the application "
+                                     "version(%d)! You should update your account to be continue."),
+                       nVersion, CAccountCreator::kAccountVersion);
     else
-        strText.Format(TranslateText(kVersionHigher), CAccountCreator::kAccountVersion, nVersion);
+        strText.Format(TranslateText("The application version(%d) is lower than the account "
+                                     "version(%d)! You should update your application to be "
+                                     "continue."),
+                       CAccountCreator::kAccountVersion, nVersion);
     AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
@@ -255,7 +251,7 @@ BOOL CAccountCreator::CreateAccount(const CString& strDBType, const CString& str
                         strDBName, strUserName, strUserPass, bAsk))
         return FALSE;
     CString strText;
-    strText.Format(TranslateText(kSuccess), strDBName.GetString());
+    strText.Format(TranslateText("Success To Create Account %s!"), strDBName.GetString());
     AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
@@ -308,11 +304,11 @@ BOOL CAccountCreator::CreateDatabase(CADODatabase& db, const CString& strDBType,
     }
     catch (const CException&)
     {
-        AfxMessageBox(TranslateText(kUnknownDatabaseError), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(TranslateText("Unknown ERROR!"), MB_OK | MB_ICONEXCLAMATION);
     }
     catch (const std::exception&)
     {
-        AfxMessageBox(TranslateText(kUnknownDatabaseError), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(TranslateText("Unknown ERROR!"), MB_OK | MB_ICONEXCLAMATION);
     }
     RemoveMade(db, made);
     return FALSE;
@@ -344,11 +340,11 @@ BOOL CAccountCreator::CreateTables(CADODatabase& db, const CString& strUserName,
     }
     catch (const CException&)
     {
-        AfxMessageBox(TranslateText(kUnknownTableError), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(TranslateText("*** 不可知的错误! ***"), MB_OK | MB_ICONEXCLAMATION);
     }
     catch (const std::exception&)
     {
-        AfxMessageBox(TranslateText(kUnknownTableError), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(TranslateText("*** 不可知的错误! ***"), MB_OK | MB_ICONEXCLAMATION);
     }
     return FALSE;
 }

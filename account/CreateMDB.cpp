@@ -37,13 +37,6 @@ constexpr const char* kRightsQuery = "Select Allowment,StockAllowment From Empl 
 // The employee whose code this is holds every right.
 constexpr const char* kAllRightsCode = "admin";
 
-constexpr const char* kCantConnect =
-    "Can't connect to SQL Server! May be the server is closed OR the network is invalid!";
-constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
-constexpr const char* kOverwriteFile =
-    "Account(%s) is exist, Are you sure to OVERWRITE it? If you overwrite it, datas will be "
-    "delete ALL. Are you SURE to overwrite it?";
-
 CString Uppercased(CString str)
 {
     str.MakeUpper();
@@ -59,9 +52,16 @@ void ClearLogin(CDBWinApp& app)
     std::fill_n(app.GetStockAllowment(), app.GetStockAllowmentSize(), BYTE(0));
 }
 
-void ShowMessage(LPCTSTR lpszText)
+void ShowMessage(const CString& strText)
 {
-    AfxMessageBox(TranslateText(lpszText), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// What the user is told when the server or the file cannot be reached.
+CString CantConnectText()
+{
+    return TranslateText(
+        "Can't connect to SQL Server! May be the server is closed OR the network is invalid!");
 }
 
 // Reads the login row into the application object: code, name and rights.
@@ -102,7 +102,7 @@ BOOL LogIn(CADODatabase& db, CDBWinApp& app, const CString& strLogin, const CStr
     if (!bMatch)
     {
         CloseSet(pSet);
-        ShowMessage(kWrongLogin);
+        ShowMessage(TranslateText("User name or Password is wrong! Please try again."));
         return FALSE;
     }
     TakeLoginRow(*pSet, app);
@@ -181,7 +181,10 @@ BOOL CCreateMDB::CreateAccount(const CString& strDBType, const CString&, const C
 {
     if (Uppercased(strDBType) != kFileType || !FileExists(strDBName)) return TRUE;
     CString strAsk;
-    strAsk.Format(TranslateText(kOverwriteFile), strDBName.GetString());
+    strAsk.Format(
+        TranslateText("Account(%s) is exist, Are you sure to OVERWRITE it? If you overwrite "
+                      "it, datas will be delete ALL. Are you SURE to overwrite it?"),
+        strDBName.GetString());
     // Overwriting takes a deliberate Yes: Enter answers No.
     return AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
@@ -202,7 +205,7 @@ BOOL CCreateMDB::Connect(CADODatabase& db, const CString& strServerName,
         bServer ? ServerConnectionString(strServerName) : FileConnectionString(strDBName);
     if (!db.Open(strConnection, strServerAcc, strServerPass, bShowErrors))
     {
-        if (bShowErrors) ShowMessage(kCantConnect);
+        if (bShowErrors) ShowMessage(CantConnectText());
         return FALSE;
     }
     if (bServer && !db.Execute("USE " + strDBName, bShowErrors))
@@ -294,7 +297,7 @@ ConnectionPtr CCreateMDB::OpenConnection(const CString& strDBType, const CString
         if (e.Kind() == DataErrorKind::Refused)
             ReportComError(e, "CCreateMDB::OpenConnection", strDBName);
         else
-            ShowMessage(kCantConnect);
+            ShowMessage(CantConnectText());
         return nullptr;
     }
     if (strType == kMdbServerType && !ExecuteSQLOn(pConnection, "USE " + strDBName, TRUE))
@@ -330,7 +333,7 @@ BOOL CCreateMDB::DeleteSQLServerDB(const CString& strServerName, const CString& 
     if (!CheckDatabaseName(db, strDBName, "CCreateMDB::DeleteSQLServerDB")) return FALSE;
     if (!db.Open(ServerConnectionString(strServerName), strServerAcc, strServerPass, TRUE))
     {
-        ShowMessage(kCantConnect);
+        ShowMessage(CantConnectText());
         return FALSE;
     }
     if (!db.Execute("USE Master", TRUE)) return FALSE;

@@ -1,6 +1,7 @@
 // Report template bytes in the account.
 #include "common/Blob.h"
 
+#include "common/LanguageTable.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -67,11 +68,11 @@ BOOL VQSaveBLOB2DB(CADODatabase& db, const CString& strSQL, const CString& strFi
     switch (ReadWholeFile(strFilePath, bytes))
     {
     case FileRead::CannotOpen:
-        AfxMessageBox("Open file fail!", MB_OK);
+        AfxMessageBox(TranslateText("Open file fail!"), MB_OK);
         CloseSet(pSet);
         return FALSE;
     case FileRead::CannotRead:
-        AfxMessageBox("Read file fail!", MB_OK);
+        AfxMessageBox(TranslateText("Read file fail!"), MB_OK);
         CloseSet(pSet);
         return FALSE;
     case FileRead::Done:

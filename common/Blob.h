@@ -12,7 +12,7 @@ class CADODatabase;
 // selects (the row must exist: callers insert it first), on the database's
 // connection. An empty file leaves the column as it was. FALSE after a
 // message: "ERROR: Src:%s sSQL:%s sFieldName:%s" for an empty SQL text or
-// column, "Open file fail!" or "Read file fail!" for the file, the
+// column, "Open file fail!" or "Read file fail!" (translated) for the file, the
 // provider's error for the row; FALSE without a message for an empty path.
 BOOL VQSaveBLOB2DB(CADODatabase& db, const CString& strSQL, const CString& strFieldName,
                    const CString& strFilePath);

@@ -208,7 +208,12 @@ BOOL CDLTreeListView::OnEraseBkgnd(CDC*)
 void CDLTreeListView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    ListViewShared::InitialUpdate(*this, m_pGrid.get());
+    ListViewShared::InitialUpdate(*this, m_pGrid.get(), ShownTitle());
+}
+
+CString CDLTreeListView::ShownTitle() const
+{
+    return m_pGrid ? TranslateText(m_pGrid->GetTitle()) : CString();
 }
 
 BOOL CDLTreeListView::PreTranslateMessage(MSG* pMsg)

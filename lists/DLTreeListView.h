@@ -64,6 +64,10 @@ public:
     // for its rows and for New, or null for none. A list's SetupList calls
     // it. Here no title and no editor.
     virtual const CRuntimeClass* SetupPageKind();
+    // The title the view and its document show: the grid's title translated.
+    // A list whose grid title joins a stored name to a word translates the
+    // word alone; the grid keeps its title, under which its layout is kept.
+    virtual CString ShownTitle() const;
 
     // The type filter: the grid's fixed condition from the type field and
     // this value (empty: none); bRequery requeries the grid.

@@ -106,8 +106,12 @@ bool CreateGrid(CDLDBGrid* pGrid, CWnd* pParent)
 
 void InitialUpdate(CView& view, CDLDBGrid* pGrid)
 {
+    if (pGrid) InitialUpdate(view, pGrid, TranslateText(pGrid->GetTitle()));
+}
+
+void InitialUpdate(CView& view, CDLDBGrid* pGrid, const CString& strTitle)
+{
     if (!pGrid) return;
-    const CString strTitle = TranslateText(pGrid->GetTitle());
     view.SetWindowText(strTitle);
     if (CDocument* pDoc = view.GetDocument())
     {

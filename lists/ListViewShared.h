@@ -70,8 +70,11 @@ void ApplyTypeValue(CDLDBGrid* pGrid, const CString& strTypeField, const CString
 bool CreateGrid(CDLDBGrid* pGrid, CWnd* pParent);
 
 // The initial update after the base's: the view's text and the document's
-// title from the grid's title, then, when the grid has columns, a requery
-// that keeps the current cell when it still lies inside the new data.
+// title from strTitle, then, when the grid has columns, a requery that keeps
+// the current cell when it still lies inside the new data. Nothing without a
+// grid.
+void InitialUpdate(CView& view, CDLDBGrid* pGrid, const CString& strTitle);
+// The same with the grid's title translated as the title.
 void InitialUpdate(CView& view, CDLDBGrid* pGrid);
 
 // The record position and timings: the 41022 format ("%d/%d") with the

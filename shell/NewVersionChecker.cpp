@@ -144,7 +144,7 @@ void ShowCheckResult(int nResult, const CString& strReason)
     switch (nResult)
     {
     case NEW_VERSION_FAILED:
-        AfxMessageBox("Internet connect failure. Please check it.", MB_OK);
+        AfxMessageBox(TranslateText("Internet connect failure. Please check it."), MB_OK);
         break;
     case NEW_VERSION_NONE:
         AfxMessageBox(TranslateText("It have no new version on net. You are running ther newest "

@@ -11,15 +11,15 @@ namespace
 class CreateAccountTest : public AccountAppTest
 {
 protected:
-    std::string Success() const { return "Success To Create Account " + m_strDBName.str() + "!"; }
+    std::string Success() const { return "Account " + m_strDBName.str() + " is created."; }
     // The question asked before an existing account is replaced.
     std::string OverwriteQuestion() const
     {
-        return IsServer() ? "Account(" + m_strDBName.str() +
-                                ") is Exist! Are you SURE to Overwrite the old account?"
-                          : "Account(" + m_strDBName.str() +
-                                ") is exist, Are you sure to OVERWRITE it? If you overwrite it, "
-                                "datas will be delete ALL. Are you SURE to overwrite it?";
+        return IsServer()
+                   ? "Account " + m_strDBName.str() + " already exists. Overwrite the old account?"
+                   : "Account " + m_strDBName.str() +
+                         " already exists. Overwriting it deletes all its data. "
+                         "Overwrite it?";
     }
     // Gives the test another account name, as a new folder or database.
     void UseAnotherAccount(int n)

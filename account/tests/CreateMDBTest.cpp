@@ -7,9 +7,9 @@
 namespace
 {
 
-constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
-constexpr const char* kCantConnect =
-    "Can't connect to SQL Server! May be the server is closed OR the network is invalid!";
+constexpr const char* kWrongLogin = "The user name or password is wrong. Please try again.";
+constexpr const char* kCantConnect = "Can't connect to the database server. The server may be "
+                                     "shut down or the network may be down.";
 
 std::vector<BYTE> Block(std::initializer_list<BYTE> head, size_t nSize)
 {
@@ -177,12 +177,12 @@ TEST_P(LoginTest, TheVersionIsTestedInBothFormsAndBeforeTheLogin)
                                      "", m_strDBType));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 
-    const std::string lower = "The account version(359) is lower than the application "
-                              "version(360)! You should update your account to be continue.";
-    const std::string higher = "The application version(360) is lower than the account "
-                               "version(361)! You should update your application to be continue.";
-    const std::string none = "The account version(0) is lower than the application "
-                             "version(360)! You should update your account to be continue.";
+    const std::string lower = "The account version (359) is lower than the program version "
+                              "(360). Update the account to go on.";
+    const std::string higher = "The program version (360) is lower than the account version "
+                               "(361). Update the program to go on.";
+    const std::string none = "The account version (0) is lower than the program version "
+                             "(360). Update the account to go on.";
     struct
     {
         const char* sql;

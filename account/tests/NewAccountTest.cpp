@@ -205,7 +205,7 @@ TEST_P(NewAccount, SeedValuesAsGiven)
                     "CustomLabel1"),
               "Custom 1");
     EXPECT_EQ(Column("SELECT Code FROM InOutType ORDER BY ID", "Code").back(), "131072");
-    EXPECT_EQ(Value("SELECT Name FROM FromType WHERE Code = 2", "Name"), "ExtMake");
+    EXPECT_EQ(Value("SELECT Name FROM FromType WHERE Code = 2", "Name"), "Outsourced");
     EXPECT_EQ(Value("SELECT Name FROM WorkProcedure", "Name"), "AllWP");
 
     // A default form layout row as a form loads it.

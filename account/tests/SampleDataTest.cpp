@@ -71,7 +71,7 @@ TEST_P(SampleDataTest, FillWritesEveryStepsRows)
     // The materials of each type get their stock, supplier and price.
     EXPECT_EQ(Text("SELECT StockCode || '|' || Unit || '|' || FromType || '|' || LastSuppCode "
                    "FROM Mate WHERE Code='SPD0002'"),
-              "SemiProdStock|pcs|2|Processor1");
+              "WIP Stock|pcs|2|Processor1");
     EXPECT_EQ(Number("SELECT Price FROM Mate WHERE Code='PD0001'"), 100);
     EXPECT_EQ(Text("SELECT LastSuppCode FROM Mate WHERE Code='MA0002'"), "Supplier2");
     EXPECT_EQ(Text("SELECT LastSuppCode FROM Mate WHERE Code='MA0003'"), "Supplier1");

@@ -62,8 +62,8 @@ TEST_P(BlobTest, SaveRefusesWithItsMessages)
         {"", "LayOut", strFile, nullptr},
         {kRow, "", strFile, nullptr},
         {kRow, "LayOut", "", nullptr},
-        {kRow, "LayOut", m_files.Path("missing.rpt").c_str(), "Open file fail!"},
-        {kRow, "LayOut", m_files.Path().c_str(), "Open file fail!"},
+        {kRow, "LayOut", m_files.Path("missing.rpt").c_str(), "The file could not be opened."},
+        {kRow, "LayOut", m_files.Path().c_str(), "The file could not be opened."},
     };
     for (const Case& c : cases)
     {

@@ -326,8 +326,8 @@ TEST_P(DataImportTest, RefusedRowsNameTheirTableAndAWrongLoginCopiesNothing)
          {std::pair{"li", "wrong"}, std::pair{"nobody", kSourcePass}, std::pair{"", ""}})
     {
         EXPECT_FALSE(ImportSource(pszUser, pszPass));
-        EXPECT_EQ(TakeBoxes(),
-                  std::vector<std::string>{"User name or Password is wrong! Please try again."});
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                                   "The user name or password is wrong. Please try again."});
         EXPECT_EQ(Count("Supp"), 0);
     }
 

@@ -272,7 +272,7 @@ TEST_P(StoredLayoutTest, UnknownClassStopsTheView)
     Rows("Layout_Broken", {{.nID = 1, .pszCaption = "Fine"},
                            {.nID = 2, .pszCaption = "A view", .pszClass = "CDataInputViewEx"}});
     EXPECT_EQ(View("Broken"), nullptr);
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Can't create CDbObject 'A view'."}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Can't create the field object 'A view'."}));
 }
 
 TEST_P(StoredLayoutTest, SaveWritesEveryRowAndReadsBack)

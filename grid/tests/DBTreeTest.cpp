@@ -125,7 +125,7 @@ TEST_P(DBTreeTest, LoadsFlatHierarchicalAndNumericLevels)
     EXPECT_EQ(Dump(), all +
                           "CustType|\n"
                           "  1 Cust|\n"
-                          "  2 PreCust|\n"
+                          "  2 Prospective Customer|\n"
                           "  A Retail|\n"
                           "    A1 Shops|\n"
                           "      A11 Kiosks|\n"

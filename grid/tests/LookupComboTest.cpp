@@ -252,7 +252,7 @@ TEST_P(LookupComboTest, ATreeOnlyComboPicksAndShowsTreeItems)
 
     combo.SetCode("3");
     EXPECT_STREQ(pTree->GetSelectedCode(), "3");
-    EXPECT_STREQ(Text(), "3 SemiProd");
+    EXPECT_STREQ(Text(), "3 Semi-product");
 
     pTree->SelectItemByCode("2");
     combo.OnTreeSelect();

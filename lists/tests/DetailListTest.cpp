@@ -76,8 +76,8 @@ TEST_P(DetailListTest, TakeMateShowsPricesOnlyWithThePriceRight)
     CDLDBGrid& p = *priced.GetGrid();
     EXPECT_EQ(p.GetFieldCount(), 15);
     EXPECT_EQ(Captions(p),
-              (std::vector<std::string>{"State", "ProduceOrderCode", "TakeMateCode", "Date",
-                                        "Goods Code", "MateName", "Script", "Unit", "", "", "",
+              (std::vector<std::string>{"State", "Produce Order Code", "Take Material Code", "Date",
+                                        "Goods Code", "Material Name", "Script", "Unit", "", "", "",
                                         "Lot", "Qty", "Unit Price", "Subtotal"}));
     EXPECT_EQ(p.GetColumnWidth(8), 1);
     // Reopening leaves one list of the title.

@@ -120,8 +120,9 @@ TEST_P(PageCommandTest, FinishAsksTheCheckQuestionAndRereadsOnlyTheRowsThatSucce
 
     m_boxes.PushAnswer(IDYES);
     sale.SendMessage(WM_COMMAND, ID_LIST_UNFINISH);
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to <<UNCHECK> All Selected Sale Orders?",
-                                    "Select 3 Pages, Success to <<UNFINISH>> 2 'Sale Orders'."}));
+    EXPECT_EQ(TakeBoxes(),
+              (Strings{"Are you sure to <<UNCHECK> All Selected Sale Orders?",
+                       "Select 3 Pages, Success to <<UNDO FINISH>> 2 'Sale Orders'."}));
     EXPECT_EQ(States(), (Strings{"0", "1", "0"}));
 }
 

@@ -130,6 +130,12 @@ void CInOutTransView::OnInitialUpdate()
     CBasicListViewEx::OnInitialUpdate();
 }
 
+CString CInOutTransView::ShownTitle() const
+{
+    if (m_strStockName.IsEmpty()) return TranslateText("Trans");
+    return m_strStockName + "-" + TranslateText("Trans");
+}
+
 void CInOutTransView::GetReportFilter(CString& strFilter)
 {
     // The printed journal is the one on screen: the stock and its range.

@@ -17,6 +17,9 @@ public:
     CInOutTransView();
     // Titles the list "<stock name>-Trans" and loads the rows.
     void OnInitialUpdate() override;
+    // "<stock name>-" and the word translated ("Trans" alone without a
+    // stock); the grid keeps the untranslated title its layout is kept under.
+    CString ShownTitle() const override;
     // Asks for the date range first; Close lists the whole journal.
     void SetupList() override;
     // The stock and the chosen range, for the template

@@ -170,7 +170,7 @@ TEST_P(CheckFrameTest, PageOutsideThePeriodIsRefusedByThePeriodTest)
     EXPECT_EQ(RunInTransaction(CheckSale, "Sale", "P1", 1), 0);
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes[0].find("is not in current AccPeriod"), std::string::npos);
+    EXPECT_NE(boxes[0].find("is not in the current accounting period"), std::string::npos);
     EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='P1'"), 0);
 }
 

@@ -51,7 +51,7 @@ TEST_P(GoodBadCheckTest, GoodToBadKeepsTheValue)
     EXPECT_EQ(Cell("OnHandBad"), 3);
     EXPECT_EQ(Cell("OutQty"), 3);
     EXPECT_EQ(Journal(), std::vector<std::string>{"0 3 7"});
-    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check GoodBad Exchange");
+    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check Good/Bad Exchange");
     EXPECT_EQ(Text("SELECT InStockCode || OutStockCode FROM StockInOutTrans"), "AA");
     // Bad goods are still the factory's: nothing is revalued.
     EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 20);
@@ -90,9 +90,9 @@ TEST_P(GoodBadCheckTest, LimitsWithoutNegativeStock)
         bool bNoCell;
         const char* pszBox;
     } cases[] = {
-        {"good short", 11, 0, 0, false, "M(L1)'s good onhand stock is not enough!"},
-        {"no cell", 1, 0, 0, true, "M(L1)'s good onhand stock is not enough!"},
-        {"bad short", 0, 2, 1, false, "M(L1)'s bad onhand stock is not enough!"},
+        {"good short", 11, 0, 0, false, "Not enough good stock on hand for M (L1)!"},
+        {"no cell", 1, 0, 0, true, "Not enough good stock on hand for M (L1)!"},
+        {"bad short", 0, 2, 1, false, "Not enough bad stock on hand for M (L1)!"},
     };
     for (const Case& c : cases)
     {
@@ -113,7 +113,7 @@ TEST_P(GoodBadCheckTest, LimitsWithoutNegativeStock)
     ASSERT_EQ(RunInTransaction(CheckGoodBad, "InOut", "G1", 1), 1);
     Exec("UPDATE OnHand SET OnHandBad=1");
     EXPECT_EQ(RunInTransaction(CheckGoodBad, "InOut", "G1", -1), 0);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"M(L1)'s bad onhand stock is not enough!"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Not enough bad stock on hand for M (L1)!"});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

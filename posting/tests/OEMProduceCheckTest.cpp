@@ -63,7 +63,7 @@ TEST_P(OEMProduceCheckTest, OrderRegistersItsLots)
     EXPECT_EQ(Order(1), 0);
     EXPECT_EQ(TakeBoxes(), (Texts{"Page O dtl's product lot can't be null!",
                                   "Page O dtl's product lot can't be null!",
-                                  "<<UNCHECK>> FAIL!\nExtSupp can't be null!",
+                                  "<<UNCHECK>> FAIL!\nThe processor can't be empty!",
                                   "Page O had been finished, can't UNCHECK it again!",
                                   "Page O had been finished, can't CHECK it again!",
                                   "<<CHECK>> FAIL!\n找不到Code为NONE的单!",
@@ -191,7 +191,7 @@ TEST_P(OEMProduceCheckTest, ProduceOutChargesTheCustomerAndFinishesTheOrder)
                      "Correspending OEMProduce(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page.",
                      "<<CHECK>> FAIL!\nThe workshop of document D1 must not be empty.",
-                     "<<CHECK>> FAIL!\nCustCode can't be null"}));
+                     "<<CHECK>> FAIL!\nThe customer code can't be empty"}));
     EXPECT_EQ(Count("RevAccTrans"), 2);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }

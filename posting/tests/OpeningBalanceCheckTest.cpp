@@ -140,8 +140,8 @@ TEST_P(OpeningBalanceCheckTest, GoodsRowsCarryARunningBalance)
     EXPECT_EQ(Column("SELECT Qty FROM PayAccTrans WHERE PageCode='R1' ORDER BY ID"),
               (std::vector<std::string>{"2", "3", "2", "3"}));
     EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans WHERE PageCode='R1' ORDER BY ID"),
-              (std::vector<std::string>{"Check PurcIn", "Check PurcIn", "Uncheck PurcIn",
-                                        "Uncheck PurcIn"}));
+              (std::vector<std::string>{"Check Purchase In", "Check Purchase In",
+                                        "Uncheck Purchase In", "Uncheck Purchase In"}));
     EXPECT_EQ(Number("SELECT SUM(OutportQty) FROM PayAccTrans"), 0);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 100);
 

@@ -158,7 +158,7 @@ TEST_P(OrderCheckTest, FailedProductRequestClearingStopsTheUncheck)
     EXPECT_EQ(RunInTransaction(CheckSale, "Sale", "SO1", -1), 0);
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "Can't clear ProdRequest of order(SO1)!");
+    EXPECT_EQ(boxes.back(), "Can't clear the production requests of order SO1!");
     EXPECT_EQ(Total("OnSaleOrder", "A"), 10);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }

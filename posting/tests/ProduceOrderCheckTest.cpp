@@ -153,13 +153,11 @@ TEST_P(ProduceOrderCheckTest, PlanAndHeaderTests)
         .OrderLine("NOLOT", "M", {.lot = "A", .qty = 1})
         .OrderLine("NOLOT", "N", {.lot = "", .qty = 1})
         .Order("EMPTY");
-    const std::string strCantCheck = "You can't CHECK this page.";
+    const std::string strCantCheck = " is not checked, so this page can't be checked.";
     EXPECT_EQ(Produce("ONPU", 1), 0);
-    EXPECT_EQ(TakeBoxes(),
-              Texts{"Correspending produceplan(PU)'s state is NOT CHECKED! " + strCantCheck});
+    EXPECT_EQ(TakeBoxes(), Texts{"The related production plan (PU)" + strCantCheck});
     EXPECT_EQ(Produce("ONPS", -1), 0);
-    EXPECT_EQ(TakeBoxes(),
-              Texts{"Correspending produceplan(PS)'s state is NOT CHECKED! " + strCantCheck});
+    EXPECT_EQ(TakeBoxes(), Texts{"The related production plan (PS)" + strCantCheck});
     EXPECT_EQ(Produce("NOLOT", 1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"Page NOLOT dtl's product lot can't be null!"});
     EXPECT_EQ(Produce("EMPTY", 1), 0);
@@ -185,7 +183,7 @@ TEST_P(ProduceOrderCheckTest, OutsourcingOrderRegistersLotsOnly)
         .Order("E2", {.typeCode = "1"})
         .OrderLine("E2", "M", {.qty = 1});
     EXPECT_EQ(Outsource("E2", 1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nExtSupp can't be null!"});
+    EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nThe processor can't be empty!"});
     EXPECT_EQ(Outsource("MISSING", 1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\n找不到Code为MISSING的单!"});
 

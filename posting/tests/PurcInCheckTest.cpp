@@ -73,7 +73,7 @@ TEST_P(PurcInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT Price FROM PayAccTrans"), 2.5);
     EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans"), 75);
     EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans"), 75);
-    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check PurcIn");
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans"), "Check Purchase In");
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='PI1'"), 1);
     EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='PI1'"), 75);
     EXPECT_EQ(Text("SELECT SuppCode FROM InOut WHERE Code='PI1'"), "S1");
@@ -124,7 +124,8 @@ struct PurcInRefusal
 
 const PurcInRefusal kPurcInRefusals[] = {
     {"more than delivered", "UPDATE InOutDtl SET ViceQty=6",
-     "M's TotalQty can't less than (InfactGood+ViceQty+InfactBad)."},
+     "The total quantity of M can't be less than the good, by-product and bad quantities received "
+     "together."},
     {"empty lot", "UPDATE InOutDtl SET Lot=''",
      "The lot in the lines of document PI1 must not be empty."},
     {"no stock", "UPDATE InOut SET InStock=''",

@@ -59,7 +59,7 @@ TEST_P(PurcRetOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RO1'"), 3);
     EXPECT_EQ(Number("SELECT OutportQty FROM PayAccTrans WHERE PageCode='RO1'"), 12);
     EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE PageCode='RO1'"), 38);
-    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans WHERE PageCode='RO1'"), "Check PurcRetOut");
+    EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans WHERE PageCode='RO1'"), "Check Return Out");
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 12);
     EXPECT_EQ(Number("SELECT Total FROM Mate WHERE Code='M'"), 12);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='RO1'"), 1);
@@ -106,9 +106,9 @@ const PurcRetOutRefusal kPurcRetOutRefusals[] = {
      "<<CHECK>> FAIL!\nThe purchase return number of document RO1 must not be empty."},
     {"no return order, option clear",
      "UPDATE InOut SET PageCode=''; UPDATE UserInfo SET PurcRetOut_To_PurcRet=0",
-     "Correspending PurchaseReturn()'s state is NOT CHECKED! You can't CHECK this page."},
+     "The related purchase return () is not checked, so this page can't be checked."},
     {"order unchecked", "UPDATE Purc SET Checked=0",
-     "Correspending PurchaseReturn(PR1)'s state is NOT CHECKED! You can't CHECK this page."},
+     "The related purchase return (PR1) is not checked, so this page can't be checked."},
     {"empty lot", "UPDATE InOutDtl SET Lot=''",
      "The lot in the lines of document RO1 must not be empty."},
     {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RO1)'s Dtl can't be null."},

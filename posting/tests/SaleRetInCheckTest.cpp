@@ -58,7 +58,7 @@ TEST_P(SaleRetInCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RI1'"), 4);
     EXPECT_EQ(Number("SELECT OutportQty FROM RevAccTrans WHERE PageCode='RI1'"), 12);
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans WHERE PageCode='RI1'"), 108);
-    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='RI1'"), "Check SaleRetIn");
+    EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='RI1'"), "Check Sale Return In");
     // The new lot is costed at its default price 1; the material's value is
     // its lots'.
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L9'"), 3);
@@ -103,9 +103,9 @@ const SaleRetInRefusal kSaleRetInRefusals[] = {
      "<<CHECK>> FAIL!\nThe sales return number of document RI1 must not be empty."},
     {"no return order, option clear",
      "UPDATE InOut SET PageCode=''; UPDATE UserInfo SET SaleRetIn_To_SaleRet=0",
-     "Correspending SaleReturn()'s state is NOT CHECKED! You can't CHECK this page."},
+     "The related sale return () is not checked, so this page can't be checked."},
     {"order stopped", "UPDATE Sale SET Checked=-1",
-     "Correspending SaleReturn(SR1)'s state is NOT CHECKED! You can't CHECK this page."},
+     "The related sale return (SR1) is not checked, so this page can't be checked."},
     {"empty lot", "UPDATE InOutDtl SET Lot=''",
      "The lot in the lines of document RI1 must not be empty."},
     {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RI1)'s Dtl can't be null."},

@@ -193,8 +193,10 @@ TEST_P(StockCountCheckTest, OpeningStockIsFixedOnceTheSystemIsStarted)
     for (int nDirection : {1, -1})
     {
         EXPECT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", nDirection), 0);
-        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                                   "The system is started, can't check/uncheck the stockinit!"});
+        EXPECT_EQ(
+            TakeBoxes(),
+            std::vector<std::string>{
+                "The system is started, so the opening stock can't be checked or unchecked!"});
     }
     // Refused before the page is read: a missing page gets the same text.
     EXPECT_EQ(RunInTransaction(CheckStockInit, "InOut", "NONE", 1), 0);

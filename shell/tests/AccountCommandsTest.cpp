@@ -347,10 +347,10 @@ TEST_F(AccountCommandsTest, OtherVersionsAreRefusedAndTheOpenAccountIsKept)
         const char* pszText;
     };
     for (const Case c :
-         {Case{359, "The account version(359) is lower than the application version(360)! You "
-                    "should update your account to be continue."},
-          Case{361, "The application version(360) is lower than the account version(361)! You "
-                    "should update your application to be continue."}})
+         {Case{359, "The account version (359) is lower than the program version (360). "
+                    "Update the account to go on."},
+          Case{361, "The program version (360) is lower than the account version (361). "
+                    "Update the program to go on."}})
     {
         const std::string other =
             MakeAccount("v" + std::to_string(c.nVersion) + ".edb", c.nVersion);
@@ -393,7 +393,7 @@ TEST_F(AccountCommandsTest, WrongPasswordShowsTheDialogAgainWithTheLastValues)
     EXPECT_FALSE(Commands().OpenAccount());
     EXPECT_EQ(m_dialogs.GetLog().size(), 2u);
     EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"User name or Password is wrong! Please try again."});
+              std::vector<std::string>{"The user name or password is wrong. Please try again."});
     // The failed login closed the connection of the account open before:
     // the window shows no account any longer.
     EXPECT_FALSE(IsDBOpen());
@@ -493,7 +493,7 @@ TEST_F(AccountCommandsTest, CreateMakesTheAccountAndLogsInAsAdmin)
     EXPECT_TRUE(Exists(path + ".edb"));
     EXPECT_EQ(m_app.GetDBName(), (path + ".edb").c_str());
     EXPECT_EQ(m_app.GetUserCode(), "admin");
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success To Create Account " + path + ".edb!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Account " + path + ".edb is created."});
     EXPECT_EQ(m_pFrame->TakeCalls(),
               (std::vector<std::string>{"Started 0", "Started 0", "ViewTabs", "Menu open"}));
     // The main page names the new account at once, and it is the one
@@ -573,8 +573,7 @@ TEST_F(AccountCommandsTest, CreateAsksBeforeClosingTheOpenAccountsWindows)
     AnswerAccount(path, "admin", "x");
     m_boxes.PushAnswer(IDYES);
     EXPECT_TRUE(Commands().CreateAccount());
-    EXPECT_EQ(Boxes(),
-              (std::vector<std::string>{question, "Success To Create Account " + path + "!"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{question, "Account " + path + " is created."}));
     EXPECT_EQ(m_pFrame->GetEntryCount(), 0);
     EXPECT_EQ(m_app.GetDBName(), path.c_str());
     EXPECT_EQ(m_pView->GetDocument()->GetTitle(), ("Main Page - " + path + " - admin").c_str());
@@ -972,7 +971,7 @@ TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBac
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);
     EXPECT_FALSE(Commands().OpenAccount());
-    EXPECT_EQ(Boxes().back(), "User name or Password is wrong! Please try again.");
+    EXPECT_EQ(Boxes().back(), "The user name or password is wrong. Please try again.");
     EXPECT_EQ(backups(), 0);
 
     // The version message, Yes to the update, and a deliberate Yes to

@@ -156,8 +156,8 @@ TEST_P(EmplPageTest, GridsHaveTheRowsAndColumnsOfTheLayout)
     EXPECT_EQ(pPage->GetBasicGrid()->GetColumnCount(), 8);
     EXPECT_EQ(pPage->GetBasicGrid()->GetRowCount(), 5);
     EXPECT_EQ(pPage->GetPagesGrid()->GetRowCount(), 32);
-    EXPECT_STREQ(pPage->GetPagesGrid()->GetRowTitle(31), "StockUp Order");
-    EXPECT_STREQ(pPage->GetBasicGrid()->GetColumnTitle(7), "ReadAll");
+    EXPECT_STREQ(pPage->GetPagesGrid()->GetRowTitle(31), "Stock-up Order");
+    EXPECT_STREQ(pPage->GetBasicGrid()->GetColumnTitle(7), "View All");
     EXPECT_EQ(pPage->GetStockGrid()->GetColumnCount(), 3);
     EXPECT_EQ(pPage->GetStockGrid()->GetRowCount(), m_nStocks);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
@@ -399,8 +399,7 @@ TEST_P(EmplPageTest, CopyAsAnotherMakesNewEmployeesFromTheSelectedRows)
     }
     m_boxes.PushAnswer(IDNO);
     pList->OnCopyAsAnother();
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"CopyRecords Success! Turn to the new page now?"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Copied. Open the new page now?"});
     EXPECT_EQ(Count("Empl"), nBefore + 2);
 
     // Without a table: message 4008.
@@ -479,8 +478,7 @@ TEST_P(EmplPageTest, CopyAsAnotherTurnsToTheNewPageOnYes)
     m_boxes.PushAnswer(IDYES);
     pList->OnCopyAsAnother();
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"CopyRecords Success! Turn to the new page now?"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Copied. Open the new page now?"});
     const std::string strNew = Text("SELECT Code FROM Empl WHERE Code<>'J1' AND Name='J1'");
     ASSERT_NE(strNew, "<no row>");
     auto* pPage = dynamic_cast<CEmplDlg*>(pFrame->GetActiveView());

@@ -726,8 +726,9 @@ TEST_F(MainCommandsTest, OpenersPassTheirTitleCodeMessageAndSteps)
     Command(41127);
     EXPECT_EQ(Shown(), "CUserInfoDlg User Basic Info [1]");
     Command(41106);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"You can open ProduceOrder-WorkProduce, then right "
-                                                "click, use the popup menu to generate takemate."});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{
+                           "Open the work procedures of the production order and right-click to "
+                           "generate the material issues."});
     EXPECT_EQ(Shown(), "CTakeMate");
 
     // The tree fills run on the view that opened.
@@ -798,13 +799,13 @@ TEST_F(MainCommandsTest, StockMenusListTheStocksByRight)
     // Opening Stock &In/Out puts no stock beside the popup.
     const std::vector<std::string> stockInOut = OpenMenu("Stock &In/Out");
     ASSERT_FALSE(stockInOut.empty());
-    EXPECT_EQ(stockInOut.back(), "InOut Trans");
+    EXPECT_EQ(stockInOut.back(), "Stock In/Out Transactions");
     EXPECT_EQ(std::count(stockInOut.begin(), stockInOut.end(), "S1"), 0);
     UINT nStockInOut = 0;
     HMENU hStockInOut = FindPopup(m_pFrame->m_hMenuDefault, "Stock &In/Out", &nStockInOut);
     ASSERT_NE(hStockInOut, nullptr);
     UINT nJournal = 0;
-    HMENU hJournal = FindPopup(hStockInOut, "InOut Trans", &nJournal);
+    HMENU hJournal = FindPopup(hStockInOut, "Stock In/Out Transactions", &nJournal);
     ASSERT_NE(hJournal, nullptr);
     EXPECT_EQ(nJournal, static_cast<UINT>(GetMenuItemCount(hStockInOut) - 1));
     m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hJournal), nJournal);
@@ -1123,7 +1124,7 @@ TEST_F(MainCommandsTest, ThePeriodCommandsOfTheStockModuleRunAndRebuildTheMenus)
 
     m_boxes.PushAnswer(IDYES);
     Command(41935);
-    EXPECT_EQ(Boxes().back(), "SysStart Success!");
+    EXPECT_EQ(Boxes().back(), "The system is started.");
     EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 13);
     EXPECT_EQ(m_pFrame->m_nCurAccState, 1);
 
@@ -1140,8 +1141,8 @@ TEST_F(MainCommandsTest, ThePeriodCommandsOfTheStockModuleRunAndRebuildTheMenus)
     Command(41937);
     const std::vector<std::string> refused = Boxes();
     ASSERT_EQ(refused.size(), 4u);
-    EXPECT_EQ(refused[2], "Some InOut(X1) is not checked!");
-    EXPECT_EQ(refused[3], "SysEndMonth Fail!");
+    EXPECT_EQ(refused[2], "Some Stock In/Out pages (X1) are not checked!");
+    EXPECT_EQ(refused[3], "The month could not be ended.");
     EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 13);
 
     ASSERT_GT(BeginTrans(), 0);
@@ -1150,7 +1151,7 @@ TEST_F(MainCommandsTest, ThePeriodCommandsOfTheStockModuleRunAndRebuildTheMenus)
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);
     Command(41937);
-    EXPECT_EQ(Boxes().back(), "SysEndMonth Success!");
+    EXPECT_EQ(Boxes().back(), "The month is ended.");
     RecordsetPtr pSet = OpenSet("SELECT COUNT(*) AS N FROM OnHand WHERE BalQty<>Qty OR InQty<>0 "
                                 "OR OutQty<>0 OR UseQty<>0");
     ASSERT_TRUE(pSet);
@@ -1164,7 +1165,7 @@ TEST_F(MainCommandsTest, ThePeriodCommandsOfTheStockModuleRunAndRebuildTheMenus)
 
     m_boxes.PushAnswer(IDYES);
     Command(41936);
-    EXPECT_EQ(Boxes().back(), "SysUnstart Success!");
+    EXPECT_EQ(Boxes().back(), "The system start is undone.");
     EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 4);
     EXPECT_EQ(m_pFrame->m_nCurAccState, 0);
     EXPECT_TRUE(AccountReconciles(m_app.GetConnection()));

@@ -109,7 +109,7 @@ TEST_F(NewVersionCheckerTest, PromptAndResultTexts)
     for (int n : {0, 1, 2, 4})
         ShowCheckResult(n);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "Internet connect failure. Please check it.",
+                           "The Internet connection failed. Please check it.",
                            "It have no new version on net. You are running ther newest version.",
                            "It have the newer version, but you don't download.",
                            "It have new verison on net. You success to download it."}));

@@ -164,8 +164,8 @@ TEST_P(RemindersTest, UncheckedPagesWarningText)
     const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].strText,
-              "Sales Quotation : Q1 Q2 \n\rSaleOut : OUT1 \n\rOutsourcing Order : PR1 \n\r");
-    EXPECT_EQ(log[0].strCaption, "Warn: NotChecked Pages");
+              "Sales Quotation : Q1 Q2 \n\rSale Out : OUT1 \n\rOutsourcing Order : PR1 \n\r");
+    EXPECT_EQ(log[0].strCaption, "Reminder: Pages Not Checked");
     EXPECT_EQ(log[0].nType, static_cast<UINT>(MB_OK));
     EXPECT_EQ(CReminders::ListNotCheckedPages("PurcOrder", "Purc", 1), "");
 }

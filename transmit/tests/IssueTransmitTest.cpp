@@ -308,8 +308,8 @@ TEST_P(IssueTransmitTest, OutsourcingListIssuesTheWorkProcedureProductsFirst)
     const std::string refused = "Page EP0 is be not checked, can't generate any 'take material'!";
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{
-                  refused, "Caculate result:No need to generate any 'ExtTakeWPProd'!", refused,
-                  kNoTakeMate, "Caculate result:Generate 1 'ExtTakeWPProd'!", Generated(2)}));
+                  refused, "No outsourcing procedure transfer is needed.", refused, kNoTakeMate,
+                  "1 outsourcing procedure transfers generated.", Generated(2)}));
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"ETM0001|P1|P01|CUT|4", "ETM0002|MA|L1|AllWP|10",
                                         "ETM0002|MA2|P01|AllWP|3", "ETM0003|MB|P01|AllWP|5"}));

@@ -18,7 +18,7 @@ const char* const kNoOrderToMake = "Not Need to gernate pages or had been gernte
 const char* const kNoPlanToMake = "Not Need to gernate PO pages again!";
 const char* const kQuestion = "Transmit Success! Turn to the made page now?";
 const char* const kCautionBought =
-    "Caution: MBUY's FromType is to purchase, it will not be generated for Produce.";
+    "Note: MBUY is purchased, so no production order is made for it.";
 
 // Products PS (made in house) and PX (made outside), both in stock A, PS
 // with a lot row; MBUY bought. PS takes 1 MA and PX 2 MB per unit. Plan
@@ -462,11 +462,10 @@ TEST_P(MateRequestToPurcTest, PagesPerPlanAndSupplierWithPricesDatesContactsAndT
     Build().Row("INSERT INTO PODtl(POCode, SaleCode, MateCode, Qty, EndDate) VALUES('PLM', 'SO9', "
                 "'PM', 2, '2004-02-20')");
     EXPECT_TRUE(ToPurchases());
-    EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{
-                  "C3's LastSupp is net set, it will not be generate to Purchase Order!",
-                  "C3's LastSupp is net set, it will not be generate to Purchase Order!",
-                  "Purchase orders generated: 2."}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
+                               "C3 has no main supplier, so no purchase order is made for it!",
+                               "C3 has no main supplier, so no purchase order is made for it!",
+                               "Purchase orders generated: 2."}));
     EXPECT_EQ(PurcLines(), (std::vector<std::string>{"PO0001|C1|5|4", "PO0002|C2|5|-1"}));
     EXPECT_EQ(Rows("SELECT Code, POCode, SuppCode, TypeCode, Total, Checked, Address, Tel, "
                    "ShipContact, Notes FROM Purc WHERE Code<>'PO1' ORDER BY Code"),
@@ -485,11 +484,10 @@ TEST_P(MateRequestToPurcTest, PagesPerPlanAndSupplierWithPricesDatesContactsAndT
     ASSERT_TRUE(CalcMateRequest());
     const CTableSnapshot made = SnapshotTables(Conn());
     EXPECT_FALSE(ToPurchases());
-    EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{
-                  "C3's LastSupp is net set, it will not be generate to Purchase Order!",
-                  "C3's LastSupp is net set, it will not be generate to Purchase Order!",
-                  "No purchase order is needed."}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
+                               "C3 has no main supplier, so no purchase order is made for it!",
+                               "C3 has no main supplier, so no purchase order is made for it!",
+                               "No purchase order is needed."}));
     EXPECT_EQ(DiffSnapshots(made, SnapshotTables(Conn())), "");
 }
 

@@ -493,7 +493,7 @@ send_step() {
 # good this time; saved, closed.
 finish_step() {
   wp_command "$1" "$2" $ITEM_FINISH
-  xvfb_wait_window 30 --onlyvisible '^ProduceFinish Detail Check$' > /dev/null ||
+  xvfb_wait_window 30 --onlyvisible '^Procedure Finish Check$' > /dev/null ||
     fail "no finish-check dialog"
   sleep 0.3
   xdotool key Return
@@ -502,7 +502,7 @@ finish_step() {
   xdotool key Return
   sleep 0.5
   xdotool key Escape
-  road_wait_gone '^ProduceFinish Detail Check$'
+  road_wait_gone '^Procedure Finish Check$'
 }
 # made_page <row x> <row y> <item x> <item y> <title>: a page generated from
 # the step's row: the count told, Yes to open it.
@@ -907,7 +907,7 @@ road_pdf_has department-list 1 "DP-MK" "Workshop"
 road_pdf_has work-procedure-list 1 "WP-CUT" "WP-ASM"
 road_pdf_has supplier-list 1 "SU-01" "SU-02" "Bright Plating Co"
 road_pdf_has customer-list 1 "CU-01" "Oak Cafe Ltd"
-road_pdf_has material-list 1 "BOARD" "BRASS" "SCREW" "TABLE" "ExtMake"
+road_pdf_has material-list 1 "BOARD" "BRASS" "SCREW" "TABLE" "Outsourced"
 road_pdf_has onhand-initial-list 1 "SI0001"
 road_pdf_has sale-quote-list 1 "SQ0001" "184.50"
 road_pdf_has sale-order-list 1 "SO0001" "184.50"

@@ -98,7 +98,7 @@ take_page() {
 # finish mode shows the rest (5) as good this time; saved, closed.
 finish_step() {
   wp_command "$1" "$2" $ITEM_FINISH
-  xvfb_wait_window 30 '^ProduceFinish Detail Check$' > /dev/null || fail "no finish-check dialog"
+  xvfb_wait_window 30 '^Procedure Finish Check$' > /dev/null || fail "no finish-check dialog"
   road_shot "$4"
   xdotool key Return
   road_wait_query "SELECT CAST(FinishedGood AS INTEGER) FROM ProduceFinishDtl WHERE WP='$3'" "5"
@@ -106,7 +106,7 @@ finish_step() {
   xdotool key Return
   sleep 0.5
   xdotool key Escape
-  road_wait_gone '^ProduceFinish Detail Check$'
+  road_wait_gone '^Procedure Finish Check$'
 }
 
 # receive_step <row x> <row y> <line wp>: ->Transmit to Produce In, the

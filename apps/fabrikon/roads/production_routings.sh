@@ -59,7 +59,7 @@ road_start_system "$MENU_START"
 road_menu_at d $WPLIST_ITEM
 road_wait_title "^Routing List - "
 road_tool new
-road_wait_title "^WPList - "
+road_wait_title "^Routing - "
 road_click 300 149
 road_keys Home shift+End
 road_type "RT-ROAD"

@@ -28,7 +28,7 @@ road_require
 road_start "$PROGRAM" "$TOOL" "$OUT" sales
 
 # Menu Sale, counted from its first item: 0 Customer, 1 CustAction,
-# 2 Sale Quote, 3 Sale Order, 4 StockUp Order, 5 Sale Return.
+# 2 Sale Quote, 3 Sale Order, 4 Stock-up Order, 5 Sale Return.
 MENU_CUSTOMER=0
 MENU_QUOTE=2
 MENU_ORDER=3
@@ -155,7 +155,7 @@ road_print_pdf sale-order-list
 road_menu s "$MENU_STOCKUP"
 road_wait_title "^Stock-up Order List - "
 road_tool new
-road_wait_title "^StockUp Order - "
+road_wait_title "^Stock-up Order - "
 road_click 85 287
 road_type "RS-102"
 road_keys Return

@@ -131,7 +131,7 @@ road_wait_query "SELECT Qty FROM OnHand WHERE MateCode='RO-001' AND StockCode='$
 # The first stock's on-hand list from the OnHandD&tl menu, with 6 left on
 # the row; the row opened gives this month's ledger.
 road_menu t 1
-road_wait_title "^$NAME_A-OnHand List - "
+road_wait_title "^$NAME_A-On-hand List - "
 road_shot onhand-list
 road_click 240 109 1 2
 road_wait_title "Single Stock Trans"
@@ -146,7 +146,7 @@ road_print_pdf ledger
 
 # The list printed from its tab.
 road_click 645 705
-road_wait_title "^$NAME_A-OnHand List - "
+road_wait_title "^$NAME_A-On-hand List - "
 road_print_pdf onhand-list
 
 road_quit
@@ -157,7 +157,7 @@ $STOCK_A|LOT-R|6"
 # Each station's statement is its own: the account's shared table stays
 # empty.
 road_expect "SELECT COUNT(*) FROM StkAccList" "0"
-road_pdf_has onhand-list 1 "OnHand List" "RO-001" "Road nut" "LOT-R"
+road_pdf_has onhand-list 1 "On-hand List" "RO-001" "Road nut" "LOT-R"
 road_pdf_has ledger 1 "Single Stock Trans" "RO-001" "Road nut" "LOT-R" "$(date +%Y)-01-01" \
   "$(date +%Y)-12-31" "EHG0001"
 grep -Eq "Out Total +4.00 +Balance +6.00" "$OUT/ledger.txt" || fail "the ledger's totals are not 4 out and 6 left"

@@ -48,7 +48,7 @@ RT-002|50"
 
 # The first stock's totals and its period totals.
 road_menu o 1
-road_wait_title "^$NAME_A-OnHand Total List - "
+road_wait_title "^$NAME_A-On-hand Total List - "
 road_shot stock-totals
 road_menu r 0
 road_wait_title "^$NAME_A-Transaction Totals - "

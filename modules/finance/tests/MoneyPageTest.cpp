@@ -520,7 +520,7 @@ TEST_P(MoneyPageTest, WithoutAStoredLayoutTheDefaultHeaderFillsWithoutTheBalance
         // built, before the view had its size (800 x 560 then).
         EXPECT_EQ(pButton->X1, "87.5000%");
         EXPECT_EQ(pButton->Y2, "15.5357%");
-        EXPECT_EQ(TextOf(*v, 271), "AutoFill");
+        EXPECT_EQ(TextOf(*v, 271), "Auto Fill");
         EXPECT_EQ(v->GetSubPageCount(), 1);
         // No advance box, no spend box, no usable balance: the lines fill
         // the page at their whole open amount.

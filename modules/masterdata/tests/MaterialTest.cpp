@@ -330,7 +330,8 @@ TEST_P(MaterialTest, ReAutoCodeRenumbersTheSelectionAndAlwaysRequeries)
     Build().Mate("B4");
     SelectCodes(g, {"B3", "MA0001"});
     Command(*v, CMateView::kReAutoCodeCmd);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The items is not set to AUTOCODE!"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"This item is not set to automatic numbering!"});
     EXPECT_EQ(Codes(g), "B3,B4,MA0001,MA0002");
 }
 
@@ -407,7 +408,7 @@ TEST_P(MaterialTest, AFailedCopyLeavesNothingOfThatMaterialAndYesOpensTheLastCop
     Command(*v, CMateView::kCopyAsAnotherCmd);
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], "CopyRecords Success! Turn to the new page now?");
+    EXPECT_EQ(boxes[1], "Copied. Open the new page now?");
     EXPECT_EQ(Related("M1copy"), (std::vector<double>{1, 2, 1, 2, 0, 0, 0}));
     EXPECT_EQ(Related("M2copy"), (std::vector<double>{0, 0, 1, 0, 0, 0, 0}))
         << "only the row that was there";

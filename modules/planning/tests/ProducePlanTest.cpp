@@ -309,7 +309,7 @@ TEST_P(ProducePlanTest, TheListsCommands)
     pList->SendMessage(WM_COMMAND, ID_PO_STOP_EXECUTE);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), (Strings{"Page K0 is not CHECKED, can't be STOPEXECUTE again!",
-                                    "Page KS is StopExecuted, can't be STOPEXECUTE again!",
+                                    "Page KS is stopped already and can't be stopped again!",
                                     "Page KF is FINISHED, can't be STOPEXECUTE again!"}));
     EXPECT_EQ(Number("SELECT Checked FROM PO WHERE Code='K1'"), -1);
 

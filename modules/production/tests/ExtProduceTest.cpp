@@ -461,7 +461,7 @@ TEST_P(ExtProduceListTest, CheckFromTheListRunsTheOutsourcingRoutine)
     ASSERT_NE(pList, nullptr);
     RunListCommand(*pList, ID_LIST_CHECK);
     EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to <<CHECK> All Selected Outsourcing Order List?",
-                                    "<<CHECK>> FAIL!\nExtSupp can't be null!"}));
+                                    "<<CHECK>> FAIL!\nThe processor can't be empty!"}));
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder"), 0);
     Build().Supp("X2");
     Exec("UPDATE ProduceOrder SET WorkroomCode='X2'");
@@ -493,7 +493,7 @@ TEST_P(ExtProduceListTest, StopExecuteStopsOnlyTheCheckedOrderAndGivesBackItsOpe
     pList->SendMessage(WM_COMMAND, ID_EXT_PRODUCE_STOP_EXECUTE);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), (Strings{"Page X0 is not CHECKED, can't be STOPEXECUTE again!",
-                                    "Page X2 is StopExecuted, can't be STOPEXECUTE again!",
+                                    "Page X2 is stopped already and can't be stopped again!",
                                     "Page X3 is FINISHED, can't be STOPEXECUTE again!"}));
     EXPECT_EQ(Column("SELECT Code || ':' || CAST(Checked AS VARCHAR(4)) FROM ProduceOrder ORDER "
                      "BY Code"),
@@ -573,7 +573,7 @@ TEST_P(ExtProduceListTest, TheIssueCommandOnAnOrderWithoutPlanRunsBothGenerators
     RunUntilIdle();
     const Strings boxes = TakeBoxes();
     ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "Caculate result:No need to generate any 'ExtTakeWPProd'!");
+    EXPECT_EQ(boxes[0], "No outsourcing procedure transfer is needed.");
     EXPECT_EQ(boxes[1], "No material issue is needed.");
     EXPECT_EQ(Count("InOut"), 0);
 }

@@ -155,7 +155,8 @@ TEST_P(ProduceFinishTest, FinishCheckAddsTheEntryWithinWhatIsToProduce)
         const char* pszCut;     // the row afterwards
     } cases[] = {
         {"nothing entered", 0, 0, 0, nullptr, "10/8/7/1/1"},
-        {"one too many", 2, 1, 0, "Total FinishedQty can't larger than ToProduceQty!",
+        {"one too many", 2, 1, 0,
+         "The total finished quantity can't be greater than the quantity to produce!",
          "10/8/7/1/1"},
         {"the rest", 2, 0, 1, nullptr, "10/10/9/1/2"},
     };

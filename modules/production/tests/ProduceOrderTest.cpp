@@ -152,7 +152,8 @@ TEST_P(ProduceOrderTest, TheEditorWithItsStoredFormAndWithTheDefaultHeader)
         pTabs->GetItem(i, &item);
         tabs.push_back(sz);
     }
-    EXPECT_EQ(tabs, (Strings{"Product to produce", "Material to use", "ProduceWP", "Notes"}));
+    EXPECT_EQ(tabs,
+              (Strings{"Product to produce", "Material to use", "Production Procedures", "Notes"}));
     ASSERT_EQ(v->GetSubPageCount(), 3);
     EXPECT_EQ(v->GetSubPage(0)->GetDlgCtrlID(), 201);
     EXPECT_STREQ(v->GetSubPage(1)->GetRuntimeClass()->m_lpszClassName, "CProduceMateGrid");
@@ -514,7 +515,7 @@ TEST_P(ProduceOrderListTest, StopExecuteStopsOnlyTheCheckedOrder)
     pList->SendMessage(WM_COMMAND, ID_PRODUCE_ORDER_STOP_EXECUTE);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), (Strings{"Page O0 is not CHECKED, can't be STOPEXECUTE again!",
-                                    "Page O2 is StopExecuted, can't be STOPEXECUTE again!",
+                                    "Page O2 is stopped already and can't be stopped again!",
                                     "Page O3 is FINISHED, can't be STOPEXECUTE again!"}));
     EXPECT_EQ(Column("SELECT Code || ':' || CAST(Checked AS VARCHAR(4)) FROM ProduceOrder ORDER "
                      "BY Code"),

@@ -260,7 +260,7 @@ TEST_P(RoutingsTest, TemplatesImportFromAWorkbookWithTheAddRight)
     // xlwt, an independent writer.
     TempFolder dir;
     const std::vector<std::vector<const char*>> rows = {
-        {"Short Name", "Name", "TotalHour", "Notes"}, {"T1", "Frame", "3", "imported"}};
+        {"Short Name", "Name", "Total Hours", "Notes"}, {"T1", "Frame", "3", "imported"}};
     const std::string xlsx = dir.Path("templates.xlsx");
     {
         CSpreadSheet sheet(xlsx.c_str(), "Sheet1");

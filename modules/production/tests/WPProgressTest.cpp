@@ -278,9 +278,9 @@ TEST_P(WPProgressTest, TheMenuOffersEachCommandUnderItsRightWhileTheGridIsNotEdi
         texts.push_back(nID == 0 ? "-" : str.str());
     }
     EXPECT_EQ(texts,
-              (Strings{"Send To Produce", "Generate 'ExtProduce'", "-", "Generate 'Take WP Prod'",
-                       "Generate 'Take Material'", "ProduceFinish Detail Check",
-                       "->Transmit to Produce In", "-", "WP Return"}));
+              (Strings{"Send To Produce", "Generate Outsourcing Order", "-",
+                       "Generate 'Take WP Prod'", "Generate 'Take Material'",
+                       "Procedure Finish Check", "->Transmit to Produce In", "-", "WP Return"}));
     menu.DestroyMenu();
 
     // A disabled command does not run when it is sent anyway.
@@ -302,26 +302,29 @@ TEST_P(WPProgressTest, TheFinishCheckRefusesInItsOrderThenOpensTheDialogOnTheRow
         const char* pszRefusal; // null: the dialog opens
     } cases[] = {
         {"an outsourced row first, though nothing was taken", "PAINT", [] {},
-         "For ExtProduce, NOT here to FINISH CHECK! You should do it at ExtProduce list."},
+         "For outsourced production, do the finish check in the outsourcing order list, not here."},
         {"the previous products not taken", "WELD", [] {},
-         "You not take WPProd yet! You can't FinishCheck!"},
+         "The previous procedure's products are not transferred yet, so the finish check can't be "
+         "done!"},
         {"the previous products taken, not checked", "WELD",
          [this]
          {
              Page("T1", 128, 0, "S1", "W1");
              Line("T1", "P", "P01", "PAINT", 10);
          },
-         "You not CHECK WPProd yet! You can't FinishCheck!"},
+         "The transfer of the previous procedure's products is not checked yet, so the finish "
+         "check can't be done!"},
         {"the products checked, the materials not taken", "WELD",
          [this] { Exec("UPDATE InOut SET Checked=1 WHERE Code='T1'"); },
-         "You not take mate yet! You can't FinishCheck!"},
+         "The materials of this procedure are not issued yet, so the finish check can't be done!"},
         {"the materials taken, not checked", "WELD",
          [this]
          {
              Page("T2", 128, 0, "S1", "W1");
              Line("T2", "M3", "P01", "AllWP", 10);
          },
-         "You not CHECK take mate yet! You can't FinishCheck!"},
+         "The material issue of this procedure is not checked yet, so the finish check can't be "
+         "done!"},
         {"the first step with its materials checked", "CUT",
          [this]
          {

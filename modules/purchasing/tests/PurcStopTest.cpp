@@ -110,7 +110,7 @@ TEST_P(PurcStopTest, TheListStopsOnlyTheCheckedOrderAndTellsWhyNotForTheOthersIn
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Page A1 is not CHECKED, can't be STOPEXECUTE again!",
-                                        "Page A3 is StopExecuted, can't be STOPEXECUTE again!",
+                                        "Page A3 is stopped already and can't be stopped again!",
                                         "Page A4 is FINISHED, can't be STOPEXECUTE again!"}));
     EXPECT_EQ(Column("SELECT Checked FROM Purc ORDER BY Code"),
               (std::vector<std::string>{"0", "-1", "-1", "2"}));

@@ -231,10 +231,10 @@ TEST_P(BusinessTreeTest, EveryOrderShowsWhatGrewOutOfItAndThePlansOfNoOrderFollo
         "    Purchase Order: Checked PU-1 Steel Co 2004-01-15 steel",
         "      Purchase In: Checked IN-1 王工 2004-01-15 IN",
         "    Produce Order: Checked PO-1 王工 2004-01-15",
-        "      TakeMate: Checked TM-1 王工 2004-01-15 IN OUT",
-        "      AddMate: Checked AM-1 王工 2004-01-15 IN OUT",
+        "      Take Material: Checked TM-1 王工 2004-01-15 IN OUT",
+        "      Add Material: Checked AM-1 王工 2004-01-15 IN OUT",
         "      Produce In: Checked PI-1 王工 2004-01-15 IN OUT",
-        "      ReturnMate: Checked RM-1 王工 2004-01-15 IN OUT",
+        "      Return Material: Checked RM-1 王工 2004-01-15 IN OUT",
     };
     Strings expected = {"Sale Order Checked SO-1 2004-01-15 华东机械 12.50 rush",
                         "  Produce Plan: Checked PL-1 2004-01-31 for SO-1"};

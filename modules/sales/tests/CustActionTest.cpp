@@ -52,11 +52,11 @@ TEST_P(CustActionTest, TheGridsColumnsAndEditors)
     CCustActionGrid grid;
     ASSERT_TRUE(grid.Create(CRect(10, 10, 800, 300), m_pFrame, 100));
     EXPECT_EQ(FieldsOf(grid),
-              "ID=ID:0:30:1:0:0|CustCode=CustCode:2:75:1:0:0|"
-              "CustContact=CustContact:2:75:0:1:0|SelfContact=SelfContact:2:75:0:1:0|"
-              "ActionDate=ActionDate:3:75:0:1:2|ActionTitle=ActionTitle:2:75:0:1:0|"
+              "ID=ID:0:30:1:0:0|CustCode=Customer Code:2:75:1:0:0|"
+              "CustContact=Customer Contact:2:75:0:1:0|SelfContact=Our Contact:2:75:0:1:0|"
+              "ActionDate=Contact Date:3:75:0:1:2|ActionTitle=Subject:2:75:0:1:0|"
               "ActionStyle=Contact Method:2:75:0:1:1|BusinessChance=Opportunity:2:75:0:1:1|"
-              "ActionLevel=Importance:2:75:0:1:1|NextActionDate=NextActionDate:3:75:0:1:2|"
+              "ActionLevel=Importance:2:75:0:1:1|NextActionDate=Next Contact:3:75:0:1:2|"
               "Content=Content:2:75:0:1:0");
     EXPECT_EQ(grid.SQLText, "Select CustAction.* From CustAction");
     EXPECT_EQ(grid.TableName, "CustAction");
@@ -156,11 +156,11 @@ TEST_P(CustActionTest, TheListIsBuiltAfreshListsEveryActionAndDeletesOneByItsID)
 
     CDLDBGrid& grid = *pList->GetGrid();
     EXPECT_EQ(FieldsOf(grid),
-              "CustCode=Customer:2:75:0:0:0|ActionDate=ActionDate:3:75:0:0:0|"
-              "CustContact=CustContact:2:75:0:0:0|SelfContact=SelfContact:2:75:0:0:0|"
-              "ActionTitle=ActionTitle:2:75:0:0:0|ActionStyle=Contact Method:2:75:0:0:0|"
+              "CustCode=Customer:2:75:0:0:0|ActionDate=Contact Date:3:75:0:0:0|"
+              "CustContact=Customer Contact:2:75:0:0:0|SelfContact=Our Contact:2:75:0:0:0|"
+              "ActionTitle=Subject:2:75:0:0:0|ActionStyle=Contact Method:2:75:0:0:0|"
               "BusinessChance=Opportunity:2:75:0:0:0|ActionLevel=Importance:2:75:0:0:0|"
-              "NextActionDate=NextActionDate:3:75:0:0:0|Content=Content:2:75:0:0:0");
+              "NextActionDate=Next Contact:3:75:0:0:0|Content=Content:2:75:0:0:0");
     EXPECT_EQ(grid.SQLText, "Select CustAction.*   FROM (CustAction Left Join Cust On "
                             "CustAction.CustCode=Cust.Code) ");
     EXPECT_EQ(grid.TableName, "CustAction");

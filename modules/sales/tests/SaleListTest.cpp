@@ -108,7 +108,7 @@ TEST_P(SaleListTest, TheOrderListStopsTheCheckedOrderAndTellsWhyNotForTheOthers)
     Send(*pList, ID_SALE_STOP_EXECUTE);
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Page A1 is not CHECKED, can't be STOPEXECUTE again!",
-                                        "Page A3 is StopExecuted, can't be STOPEXECUTE again!",
+                                        "Page A3 is stopped already and can't be stopped again!",
                                         "Page A4 is FINISHED, can't be STOPEXECUTE again!"}));
     EXPECT_EQ(Column("SELECT Checked FROM Sale ORDER BY Code"),
               (std::vector<std::string>{"0", "-1", "-1", "2"}));

@@ -611,7 +611,7 @@ TEST_P(SaleStockPagesTest, AQuickSaleWithTheDefaultHeaderKeepsItsLinesAndTheirTo
     lg.Requery();
     EXPECT_EQ(lg.GetTitle(), "Sale Quick List");
     ASSERT_EQ(lg.GetRowCount(), 1);
-    EXPECT_EQ(lg.GetFieldCaption(lg.GetFieldIndex("Total")), "TotalAmount");
+    EXPECT_EQ(lg.GetFieldCaption(lg.GetFieldIndex("Total")), "Total Amount");
     EXPECT_EQ(atof(lg.GetCellTextByName(0, "Total")), 6);
     EXPECT_EQ(lg.GetCellTextByName(0, "CustName"), "Customer C1");
     RunListCommand(*pList, ID_LIST_CHECK);

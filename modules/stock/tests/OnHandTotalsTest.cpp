@@ -206,8 +206,9 @@ TEST_P(OnHandTotalsTest, AFailedRebuildKeepsTheLastGoodTable)
         SCOPED_TRACE(pszCode);
         Build().Stock(pszCode);
         EXPECT_EQ(BuildOnHandTotal(), 0);
-        EXPECT_EQ(TakeBoxes(), (Strings{"Error: Can't show onhand total. May be your stockcode "
-                                        "is invalid!"}));
+        EXPECT_EQ(
+            TakeBoxes(),
+            (Strings{"Error: can't show the on-hand totals. The stock code may be invalid!"}));
         EXPECT_EQ(Count("OnHandTotal"), 2);
         Exec(CString("DELETE FROM StockWorkroom WHERE Code='") + pszCode + "'");
     }

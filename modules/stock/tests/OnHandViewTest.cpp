@@ -117,7 +117,7 @@ TEST_P(OnHandViewTest, TheListShowsTheStocksCellsWithPricesByRight)
         CStockView* v = OpenList("A");
         ASSERT_NE(v, nullptr);
         CDLDBGrid& g = *v->GetGrid();
-        EXPECT_EQ(g.GetTitle(), "Main-OnHand List");
+        EXPECT_EQ(g.GetTitle(), "Main-On-hand List");
         Strings fields;
         for (int i = 0; i < g.GetFieldCount(); ++i)
             fields.push_back(g.GetFieldName(i).str());
@@ -157,7 +157,7 @@ TEST_P(OnHandViewTest, TheListShowsTheStocksCellsWithPricesByRight)
     }
     CStockView* pUnknown = OpenList("ZZ");
     ASSERT_NE(pUnknown, nullptr);
-    EXPECT_EQ(pUnknown->GetGrid()->GetTitle(), "OnHand List");
+    EXPECT_EQ(pUnknown->GetGrid()->GetTitle(), "On-hand List");
     EXPECT_EQ(pUnknown->GetGrid()->GetRowCount(), 0);
 
     // Printed, the template lists stock A's rows alone.
@@ -166,7 +166,7 @@ TEST_P(OnHandViewTest, TheListShowsTheStocksCellsWithPricesByRight)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(PrintToPdf(*v, "onhand.pdf", ID_LIST_PRINT).size(), 1u);
     const std::string text = PdfText(m_files.File("onhand.pdf"));
-    EXPECT_NE(text.find("OnHand List"), std::string::npos) << text;
+    EXPECT_NE(text.find("On-hand List"), std::string::npos) << text;
     EXPECT_NE(text.find("Nut"), std::string::npos) << text;
     EXPECT_EQ(text.find("100"), std::string::npos) << text;
     EXPECT_EQ(TakeBoxes(), Strings());
@@ -523,7 +523,7 @@ TEST_P(OnHandViewTest, TheMaterialsOnHandGridEntersCellsBeforeTheStart)
         SCOPED_TRACE(bPrices);
         Allow(8, 0, bPrices);
         CMateOnHandGrid* g = make();
-        EXPECT_EQ(g->GetTitle(), "OnHand");
+        EXPECT_EQ(g->GetTitle(), "On Hand");
         Strings fields;
         for (int i = 0; i < g->GetFieldCount(); ++i)
             fields.push_back(g->GetFieldName(i).str());
@@ -559,7 +559,7 @@ TEST_P(OnHandViewTest, TheMaterialsOnHandGridEntersCellsBeforeTheStart)
     for (const char* pszField : {"Qty", "Lot", "OnHandBad", "Qty"})
         g->SetCurCell(0, g->GetFieldIndex(pszField));
     EXPECT_EQ(TakeBoxes(),
-              Strings{"Opening stock is entered with its price on the OnHand Initial page."});
+              Strings{"Opening stock is entered with its price on the Opening Stock page."});
 
     // A cell the material already has is refused, as is a lot of 13 bytes.
     g->Requery();

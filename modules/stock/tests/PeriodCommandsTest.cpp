@@ -34,7 +34,7 @@ TEST_P(PeriodCommandsTest, StartUnstartAndEndMonthRunUnderTheirCommandIds)
 
     m_boxes.PushAnswer(IDYES);
     EXPECT_EQ(CNamedActions::Run(kSysStartCommand), 1);
-    EXPECT_EQ(TakeBoxes().back(), "SysStart Success!");
+    EXPECT_EQ(TakeBoxes().back(), "The system is started.");
     EXPECT_EQ(Number("SELECT CurAccState FROM UserInfo"), 1);
     EXPECT_EQ(Number("SELECT BalQty FROM OnHand"), 10);
 
@@ -49,8 +49,8 @@ TEST_P(PeriodCommandsTest, StartUnstartAndEndMonthRunUnderTheirCommandIds)
     EXPECT_EQ(CNamedActions::Run(kSysEndMonthCommand), 0);
     const Strings refused = TakeBoxes();
     ASSERT_EQ(refused.size(), 4u);
-    EXPECT_EQ(refused[2], "Some InOut(X1) is not checked!");
-    EXPECT_EQ(refused[3], "SysEndMonth Fail!");
+    EXPECT_EQ(refused[2], "Some Stock In/Out pages (X1) are not checked!");
+    EXPECT_EQ(refused[3], "The month could not be ended.");
     EXPECT_EQ(Number("SELECT CurAccMonth FROM UserInfo"), 12);
     EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='A'"), 4);
 
@@ -62,7 +62,7 @@ TEST_P(PeriodCommandsTest, StartUnstartAndEndMonthRunUnderTheirCommandIds)
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);
     EXPECT_EQ(CNamedActions::Run(kSysEndMonthCommand), 1);
-    EXPECT_EQ(TakeBoxes().back(), "SysEndMonth Success!");
+    EXPECT_EQ(TakeBoxes().back(), "The month is ended.");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM OnHand WHERE BalQty<>Qty OR InQty<>0 OR OutQty<>0 OR "
                      "UseQty<>0"),
               0);

@@ -164,7 +164,7 @@ TEST_P(StockTotalsViewTest, OneStocksTotalsPerMaterialWithPricesByRight)
             OpenStock<CTotalStockView>(RUNTIME_CLASS(CTotalStockView), "Total OnHand List", "A");
         ASSERT_NE(v, nullptr);
         CDLDBGrid& g = *v->GetGrid();
-        EXPECT_EQ(g.GetTitle(), "North Depot-OnHand Total List");
+        EXPECT_EQ(g.GetTitle(), "North Depot-On-hand Total List");
         const Strings withPrices{"StockCode",     "StockName", "MateCode", "MateName",
                                  "MateScript",    "MateUnit",  "Custom1",  "Custom2",
                                  "Custom3",       "TotalQty",  "Price",    "SubTotal",
@@ -427,7 +427,7 @@ TEST_P(StockTotalsViewTest, PeriodTotalsAndTheCategoryReports)
     EXPECT_EQ(menu.GetMenuItemID(n - 2), ID_TRANS_WORKROOMMATE_TOTAL);
     CString strText;
     menu.GetMenuString(n - 2, strText, MF_BYPOSITION);
-    EXPECT_EQ(strText, "OnHand Workroom Mate total");
+    EXPECT_EQ(strText, "Materials on Hand in Workrooms");
 
     // Each report previews its template; one the account lacks says so.
     for (const char* pszTitle :

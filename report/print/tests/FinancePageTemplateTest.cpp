@@ -219,9 +219,10 @@ TEST_P(FinancePageTemplateTest, ThePagesCheckBoxesPrintAsYesOrNo)
         const char* pszAdvanceCaption;
         const char* pszAdvance;
     } cases[] = {
-        {"Gathering", " Gathering.Code='G1' ", "eng", "IsUseCurBal", "Yes", "IsPreRev", "No"},
+        {"Gathering", " Gathering.Code='G1' ", "eng", "Use Balance", "Yes", "Advance Receipt",
+         "No"},
         {"Gathering", " Gathering.Code='G1' ", "chs", "使用余额", "是", "预收款", "否"},
-        {"Payment", " Payment.Code='Y1' ", "eng", "IsUseCurBal", "No", "IsPrePay", "Yes"},
+        {"Payment", " Payment.Code='Y1' ", "eng", "Use Balance", "No", "Prepayment", "Yes"},
     };
     for (const auto& c : cases)
     {

@@ -160,7 +160,7 @@ TEST_P(DLImgCtrlDBTest, SavesThatCannotBeDoneSayWhyAndKeepTheChange)
     EXPECT_EQ(TakeBoxes().size(), 1u);
     ASSERT_EQ(std::remove(m_strJpeg.c_str()), 0);
     EXPECT_FALSE(m_field.Save2DB(Record(1), "Pic"));
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Open file fail!"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The file could not be opened."});
 
     EXPECT_TRUE(m_field.IsModified());
     EXPECT_EQ(m_field.GetFilePath(), source.c_str());

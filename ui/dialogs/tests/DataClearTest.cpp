@@ -17,12 +17,11 @@
 namespace
 {
 
-const char kClearQuestion[] =
-    "Are you sure to Clear datas in system? DataClear will clear the datas you select. You "
-    "should backup the account(use 'save as') before.";
+const char kClearQuestion[] = "Clear data from the system? This deletes the data you select. "
+                              "Back up the account first (Save Account As).";
 const char kUnInitQuestion[] =
-    "Are you sure to UnInitial the system? UnInitial will clear all general pages and uncheck "
-    "initial pages. You should backup the account(use 'save as') before.";
+    "Undo the system's initialization? This deletes all general pages and unchecks the opening "
+    "pages. Back up the account first (Save Account As).";
 
 class DataClearTest : public BusinessTest
 {
@@ -74,7 +73,7 @@ TEST_P(DataClearTest, RunsTheTickedOptionsAfterYes)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].strText, kClearQuestion);
     EXPECT_EQ(log[0].nType, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
-    EXPECT_EQ(log[1].strText, "DataClear Success!");
+    EXPECT_EQ(log[1].strText, "The data is cleared.");
     EXPECT_EQ(Count("Sale"), 0);
     EXPECT_EQ(Count("InOut"), 1) << "the opening stock page is an initial page";
     EXPECT_EQ(Count("Cust"), 1);
@@ -107,7 +106,7 @@ TEST_P(DataClearTest, NothingTickedStillReportsSuccess)
     m_dialogs.PushCommand(IDOK);
     m_boxes.PushAnswer(IDYES);
     EXPECT_TRUE(CDataClear().RunDataClear());
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kClearQuestion, "DataClear Success!"}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kClearQuestion, "The data is cleared."}));
     EXPECT_EQ(Count("Sale"), 1);
 }
 
@@ -115,7 +114,8 @@ TEST_P(DataClearTest, UnInitialKeepsOpeningPagesUnchecked)
 {
     m_boxes.PushAnswer(IDYES);
     EXPECT_TRUE(CDataClear().UnInitial());
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kUnInitQuestion, "UnInit Success!"}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{kUnInitQuestion, "The initialization is undone."}));
     EXPECT_EQ(Count("Sale"), 0);
     EXPECT_EQ(Column("SELECT Checked FROM InOut"), std::vector<std::string>{"0"});
     EXPECT_EQ(Count("Cust"), 1);

@@ -353,7 +353,7 @@ TEST_F(MultiViewFrameTest, RefusalsAddNothing)
     EXPECT_EQ(m_pFrame->ActiveView(RUNTIME_CLASS(CPlainView), "X"), nullptr);
     EXPECT_EQ(m_boxes.GetCount(), 3);
     EXPECT_EQ(m_boxes.GetLast().strText,
-              "MainWnd must be CMultiViewFrame, then use function ActiveView.");
+              "The main window holds no views, so no view can be made active.");
     EXPECT_EQ(m_pFrame->GetEntryCount(), 0);
     pPlain->DestroyWindow();
     m_app.m_pMainWnd = m_pFrame;
