@@ -124,7 +124,7 @@ TEST_P(DBTreeTest, LoadsFlatHierarchicalAndNumericLevels)
     // The account comes with the customer types 1 and 2.
     EXPECT_EQ(Dump(), all +
                           "CustType|\n"
-                          "  1 Cust|\n"
+                          "  1 Customer|\n"
                           "  2 Prospective Customer|\n"
                           "  A Retail|\n"
                           "    A1 Shops|\n"

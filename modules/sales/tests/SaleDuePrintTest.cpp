@@ -38,7 +38,7 @@ TEST_P(SaleDuePrintTest, EachDueListPrintsItsOwnLines)
         const char* pszTemplate;
         std::vector<std::string> listed;
     } lists[] = {
-        {RUNTIME_CLASS(CSaleDtlOutDateView), "Outdate Sale Out List", {"ORD-OLD"}},
+        {RUNTIME_CLASS(CSaleDtlOutDateView), "Overdue Sale Out List", {"ORD-OLD"}},
         {RUNTIME_CLASS(CSaleDtlTodayView), "Today Sale Out List", {"ORD-NOW"}},
         {RUNTIME_CLASS(CSaleDtlRecentDayView), "X days Sale Out List", {"ORD-SOON"}},
         {RUNTIME_CLASS(CSaleDtlView), "Sale Dtl List", {"ORD-OLD", "ORD-NOW", "ORD-SOON"}},
