@@ -148,7 +148,7 @@ out_state_list 2
 road_wait_title "^2 days Sale Out List - "
 road_shot recent-list
 out_state_list 3
-road_wait_title "^Sale Dtl List - "
+road_wait_title "^Sale Order Lines - "
 road_shot all-lines-list
 road_print_pdf all-lines-list
 
@@ -254,7 +254,7 @@ road_expect "SELECT Code, Checked FROM Sale" "$ORDER|2"
 road_pdf_has outdate-list 1 "Overdue Sale Out List" "$ORDER" "RS-101" "$YESTERDAY"
 road_pdf_has today-list 1 "Today Sale Out List" "$ORDER" "RS-102" "$TODAY"
 road_pdf_has recent-list 1 "X days Sale Out List" "$ORDER" "RS-103" "$TOMORROW"
-road_pdf_has all-lines-list 1 "Sale Dtl List" "RS-101" "RS-102" "RS-103"
+road_pdf_has all-lines-list 1 "Sale Order Lines" "RS-101" "RS-102" "RS-103"
 road_pdf_has outdate-after 1 "Overdue Sale Out List"
 road_pdf_has today-after 1 "Today Sale Out List"
 road_pdf_has recent-after 1 "X days Sale Out List"

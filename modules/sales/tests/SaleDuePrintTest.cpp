@@ -5,6 +5,7 @@
 #include "SalesTest.h"
 
 #include "common/DateText.h"
+#include "common/LanguageTable.h"
 #include "lists/ListViewShared.h"
 #include "modules/sales/SaleDueLists.h"
 #include "testing/report_print/PdfText.h"
@@ -38,7 +39,7 @@ TEST_P(SaleDuePrintTest, EachDueListPrintsItsOwnLines)
         const char* pszTemplate;
         std::vector<std::string> listed;
     } lists[] = {
-        {RUNTIME_CLASS(CSaleDtlOutDateView), "Overdue Sale Out List", {"ORD-OLD"}},
+        {RUNTIME_CLASS(CSaleDtlOutDateView), "Outdate Sale Out List", {"ORD-OLD"}},
         {RUNTIME_CLASS(CSaleDtlTodayView), "Today Sale Out List", {"ORD-NOW"}},
         {RUNTIME_CLASS(CSaleDtlRecentDayView), "X days Sale Out List", {"ORD-SOON"}},
         {RUNTIME_CLASS(CSaleDtlView), "Sale Dtl List", {"ORD-OLD", "ORD-NOW", "ORD-SOON"}},
@@ -53,7 +54,9 @@ TEST_P(SaleDuePrintTest, EachDueListPrintsItsOwnLines)
         RunUntilIdle();
         EXPECT_EQ(PrintToPdf(*pList, "due.pdf", ID_LIST_PRINT).size(), 1u);
         const std::string text = PdfText(m_files.File("due.pdf"));
-        EXPECT_NE(text.find(c.pszTemplate), std::string::npos) << text;
+        // The page's title is the list's, in English; the template is filed
+        // under its key.
+        EXPECT_NE(text.find(TranslateText(c.pszTemplate).str()), std::string::npos) << text;
         for (const auto& [pszCode, nDay] : orders)
             EXPECT_EQ(text.find(pszCode) != std::string::npos,
                       std::find(c.listed.begin(), c.listed.end(), pszCode) != c.listed.end())
