@@ -19,7 +19,7 @@
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
-#include "posting/ProducePlanCheck.h"
+#include "posting/CheckDispatch.h"
 #include "ui/frames/MultiViewFrame.h"
 
 IMPLEMENT_DYNCREATE(CPOView, CBasicPageViewEx)
@@ -35,6 +35,7 @@ END_MESSAGE_MAP()
 CPOView::CPOView()
 {
     SetAllowmentNo(RightsByte::ProducePlan);
+    m_pfnCheck = GetCheckRoutine(RightsByte::ProducePlan);
 }
 
 void CPOView::BuildContextMenu(CMenu* pMenu)
@@ -47,11 +48,6 @@ void CPOView::BuildContextMenu(CMenu* pMenu)
                       TranslateText("->Transmit to produce order"));
     pMenu->AppendMenu(MF_STRING | nChange, ID_PO_STOP_EXECUTE, TranslateText("Stop Execute"));
     pMenu->AppendMenu(MF_SEPARATOR);
-}
-
-int CPOView::CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag)
-{
-    return CheckPO(lpszTable, strCode, nFlag);
 }
 
 void CPOView::SetupList()

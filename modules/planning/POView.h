@@ -24,7 +24,6 @@ public:
     CPOView();
 
     void BuildContextMenu(CMenu* pMenu) override;
-    int CheckPage(LPCTSTR lpszTable, const CString& strCode, int nFlag) override;
     void SetupList() override;
     // Sets the grid's title; the plan editor's class.
     virtual const CRuntimeClass* GetEditorClass();
