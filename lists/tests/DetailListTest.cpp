@@ -77,7 +77,7 @@ TEST_P(DetailListTest, TakeMateShowsPricesOnlyWithThePriceRight)
     EXPECT_EQ(p.GetFieldCount(), 15);
     EXPECT_EQ(Captions(p),
               (std::vector<std::string>{"State", "Produce Order Code", "Take Material Code", "Date",
-                                        "Goods Code", "Material Name", "Specification", "Unit", "", "", "",
+                                        "Goods Code", "Material Name", "Model", "Unit", "", "", "",
                                         "Lot", "Qty", "Unit Price", "Subtotal"}));
     EXPECT_EQ(p.GetColumnWidth(8), 1);
     // Reopening leaves one list of the title.

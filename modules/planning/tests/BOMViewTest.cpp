@@ -241,7 +241,7 @@ TEST_P(BOMViewTest, TheBomTrees)
         EXPECT_EQ(Cells(*v, 5), c.cells);
         EXPECT_EQ(Header(*v),
                   (Strings{std::string(TranslateText("MateCode")) + "/300L", "Name/100L",
-                           "Specification/100L", "Qty/100R", "Waste Rate (%)/100R", "Notes/100L"}));
+                           "Model/100L", "Qty/100R", "Waste Rate (%)/100R", "Notes/100L"}));
         CString strTitle;
         v->GetWindowText(strTitle);
         EXPECT_EQ(strTitle, TranslateText(c.nFlag ? "ReverseBomTree" : "BomTree"));

@@ -46,7 +46,7 @@ TEST_P(SaleHistTest, ColumnsWithAndWithoutThePriceRight)
         EXPECT_EQ(
             FieldsOf(*pHist),
             "ID=ID:0:30:1:0:0|CustCode=Customer Code:2:30:1:0:0|MateCode=Material Code:2:75:0:1:4|"
-            "Name=Name:2:75:0:0:0|Script=Specification:2:75:0:0:0|Unit=Unit:2:75:0:0:0|" +
+            "Name=Name:2:75:0:0:0|Script=Model:2:75:0:0:0|Unit=Unit:2:75:0:0:0|" +
                 Custom(0) + Custom(1) + Custom(2) +
                 "SaleDate=Sale Date:3:75:0:1:0|Qty=Qty:0:75:0:1:0|" +
                 (bPrices ? money + "CostSubTotal=Cost Subtotal:0:75:0:0:0|" : "") +
