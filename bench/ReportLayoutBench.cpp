@@ -6,8 +6,10 @@
 //
 // The baseline draws the same strings (made before the clock starts) and
 // lines at the same places, in the same font, with bare Pango and Cairo
-// calls on a Cairo PDF surface. Both run in the same iterations. The
-// machine is shared, so the figures to go by are the CPU-time ones:
+// calls on a Cairo PDF surface, and clips the texts the report clips (those
+// whose ink reaches out of their field), so that both print the same page.
+// Both run in the same iterations. The machine is shared, so the figures to
+// go by are the CPU-time ones:
 // "cpu_pps", the report's pages per CPU second, "cpu_bare_pps", the
 // baseline's, and "cpu_ratio", the report's CPU time over the baseline's;
 // "pps", "bare_pps" and "ratio" are the same in wall-clock time.
@@ -187,47 +189,65 @@ void PrintBare(const std::vector<BarePage>& pages)
     const char* headers[] = {"编号", "代码 Code", "日期", "数量 Qty", "金额 Amount"};
     // The number column's layout, made with the first page and kept.
     PangoLayout* cut = nullptr;
-    PrintBarePdf(OutputPath("bare"), 595.3, 841.9, 1, kPages, desc,
-                 [&](cairo_t* cr, PangoLayout* layout, int page)
-                 {
-                     if (!cut)
-                     {
-                         cut = pango_cairo_create_layout(cr);
-                         pango_layout_set_font_description(cut, desc);
-                         pango_layout_set_width(
-                             cut, static_cast<int>(kColumns[0].nWidth * k * PANGO_SCALE));
-                         pango_layout_set_ellipsize(cut, PANGO_ELLIPSIZE_END);
-                     }
-                     auto text = [&](PangoLayout* l, const std::string& str, int x, int y)
-                     {
-                         pango_layout_set_text(l, str.c_str(), static_cast<int>(str.size()));
-                         cairo_move_to(cr, x * k, -y * k);
-                         pango_cairo_show_layout(cr, l);
-                     };
-                     auto rule = [&](int y)
-                     {
-                         cairo_move_to(cr, 300 * k, -y * k);
-                         cairo_line_to(cr, 11300 * k, -y * k);
-                     };
-                     const BarePage& p = pages[static_cast<size_t>(page)];
-                     for (size_t i = 0; i < std::size(kColumns); ++i)
-                         text(layout, headers[i], kColumns[i].nLeft, -50);
-                     text(layout, p.strHeader, 9400, -50);
-                     rule(-560);
-                     for (int r = 0; r < kPerPage; ++r)
-                     {
-                         const int y = -kPageHeader - r * kRow - 20;
-                         for (size_t c = 0; c < std::size(kColumns); ++c)
-                             text(c == 0 ? cut : layout, p.texts[static_cast<size_t>(r) * 5 + c],
-                                  kColumns[c].nLeft, y);
-                         rule(y - 265);
-                     }
-                     if (!p.strAllTotal.empty())
-                         text(layout, p.strAllTotal, 7000, -kPageHeader - kPerPage * kRow - 50);
-                     text(layout, p.strTotal, 7000, -kPageTwips + kPageFooter - 50);
-                     cairo_set_line_width(cr, 0.12);
-                     cairo_stroke(cr);
-                 });
+    PrintBarePdf(
+        OutputPath("bare"), 595.3, 841.9, 1, kPages, desc,
+        [&](cairo_t* cr, PangoLayout* layout, int page)
+        {
+            if (!cut)
+            {
+                cut = pango_cairo_create_layout(cr);
+                pango_layout_set_font_description(cut, desc);
+                pango_layout_set_width(cut, static_cast<int>(kColumns[0].nWidth * k * PANGO_SCALE));
+                pango_layout_set_ellipsize(cut, PANGO_ELLIPSIZE_END);
+            }
+            // A text whose ink leaves its field is clipped to the field, as the
+            // report's is (a date's slashes reach below it); the others are
+            // drawn without a clip.
+            auto text = [&](PangoLayout* l, const std::string& str, int x, int y, int w, int h)
+            {
+                pango_layout_set_text(l, str.c_str(), static_cast<int>(str.size()));
+                PangoRectangle ink;
+                pango_layout_get_extents(l, &ink, nullptr);
+                const double inkLeft = x * k + ink.x / double(PANGO_SCALE);
+                const double inkTop = -y * k + ink.y / double(PANGO_SCALE);
+                const bool clip =
+                    ink.width > 0 && (inkLeft < x * k || inkTop < -y * k ||
+                                      inkLeft + ink.width / double(PANGO_SCALE) > (x + w) * k ||
+                                      inkTop + ink.height / double(PANGO_SCALE) > (h - y) * k);
+                if (clip)
+                {
+                    cairo_save(cr);
+                    cairo_rectangle(cr, x * k, -y * k, w * k, h * k);
+                    cairo_clip(cr);
+                }
+                cairo_move_to(cr, x * k, -y * k);
+                pango_cairo_show_layout(cr, l);
+                if (clip) cairo_restore(cr);
+            };
+            auto rule = [&](int y)
+            {
+                cairo_move_to(cr, 300 * k, -y * k);
+                cairo_line_to(cr, 11300 * k, -y * k);
+            };
+            const BarePage& p = pages[static_cast<size_t>(page)];
+            for (size_t i = 0; i < std::size(kColumns); ++i)
+                text(layout, headers[i], kColumns[i].nLeft, -50, kColumns[i].nWidth, 280);
+            text(layout, p.strHeader, 9400, -50, 2000, 280);
+            rule(-560);
+            for (int r = 0; r < kPerPage; ++r)
+            {
+                const int y = -kPageHeader - r * kRow - 20;
+                for (size_t c = 0; c < std::size(kColumns); ++c)
+                    text(c == 0 ? cut : layout, p.texts[static_cast<size_t>(r) * 5 + c],
+                         kColumns[c].nLeft, y, kColumns[c].nWidth, 260);
+                rule(y - 265);
+            }
+            if (!p.strAllTotal.empty())
+                text(layout, p.strAllTotal, 7000, -kPageHeader - kPerPage * kRow - 50, 2200, 280);
+            text(layout, p.strTotal, 7000, -kPageTwips + kPageFooter - 50, 2200, 280);
+            cairo_set_line_width(cr, 0.12);
+            cairo_stroke(cr);
+        });
     if (cut) g_object_unref(cut);
     pango_font_description_free(desc);
 }
