@@ -29,7 +29,7 @@ TEST(SampleAccountTest, TheBuiltSampleAccountHoldsTheSampleRows)
     conn->Open(CString("Provider=SQLite;Data Source=\"") + path.c_str() + "\";");
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM StockWorkroom WHERE Code='Product Stock'"),
               1);
-    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM Department WHERE Code='Prod Workroom'"),
+    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM Department WHERE Code='Final Workroom'"),
               1);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM Empl WHERE Name LIKE 'Employee%'"), 10);
     EXPECT_EQ(

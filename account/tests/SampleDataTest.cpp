@@ -63,7 +63,7 @@ TEST_P(SampleDataTest, FillWritesEveryStepsRows)
               "3");
     EXPECT_EQ(Text("SELECT COUNT(*) FROM WorkProcedure WHERE Name='Work Procedure5'"), "1");
     EXPECT_EQ(Text("SELECT Workroom FROM WPListDtl WHERE MateCode='PD0001' AND WP='Work Procedure5'"),
-              "Prod Workroom");
+              "Final Workroom");
     EXPECT_EQ(Number("SELECT Qty FROM BOM WHERE ProdCode='PD0001' AND MateCode='SE0004'"), 10.5);
     EXPECT_EQ(Number("SELECT Price FROM MateLot WHERE MateCode='SPD0003' AND Lot='P01'"), 6.23);
     EXPECT_NE(Text("SELECT Name FROM UserInfo"), "");

@@ -571,7 +571,7 @@ TEST_P(DBGridCommandTest, DeleteSkipsCheckedPagesAndDeletesTheOthersWithTheirLin
     g.DeleteSelectedRecords();
 
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
-                                                     "Page S2 is be CHECKED, can't delete it!"}));
+                                                     "Page S2 is checked and can't be deleted."}));
     EXPECT_EQ(list.m_log, (std::vector<std::string>{"delete:S'4", "related:S'4", "delete:S1",
                                                     "related:S1", "delete:S3", "related:S3"}));
     EXPECT_EQ(Column("SELECT Code FROM Sale ORDER BY Code"), (std::vector<std::string>{"S2"}));
@@ -605,7 +605,7 @@ TEST_P(DBGridCommandTest, DeleteWaitsForAnotherStationsCheckAndThenRefuses)
     g.DeleteSelectedRecords();
     EXPECT_EQ(other.Join(), 0);
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
-                                                     "Page S1 is be CHECKED, can't delete it!"}));
+                                                     "Page S1 is checked and can't be deleted."}));
     EXPECT_TRUE(list.m_log.empty());
     EXPECT_EQ(Column("SELECT Code FROM Sale"), (std::vector<std::string>{"S1"}));
     EXPECT_EQ(Column("SELECT SaleCode FROM SaleDtl"), (std::vector<std::string>{"S1"}));

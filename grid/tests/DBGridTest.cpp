@@ -294,7 +294,7 @@ TEST_P(DBGridTest, ThreeStateAndBoolTexts)
     ASSERT_EQ(g.GetRowCount(), 4);
     EXPECT_EQ(RowText(0), "A1|Finished|Yes");
     EXPECT_EQ(RowText(1), "A2|5|No");
-    EXPECT_EQ(RowText(2), "A3|Stoped|No");
+    EXPECT_EQ(RowText(2), "A3|Stopped|No");
     EXPECT_EQ(RowText(3), "A4|Checked|No");
 }
 

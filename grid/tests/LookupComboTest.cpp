@@ -258,7 +258,7 @@ TEST_P(LookupComboTest, ATreeOnlyComboPicksAndShowsTreeItems)
     combo.OnTreeSelect();
     Pump();
     EXPECT_STREQ(combo.GetCode(), "2");
-    EXPECT_STREQ(Text(), "2 Mate");
+    EXPECT_STREQ(Text(), "2 Material");
     EXPECT_EQ(m_parent.m_nLookupChanged, 1);
     EXPECT_EQ(m_parent.m_nFieldChanged, 1);
     combo.OnTreeSelect(); // the same item: nothing to report

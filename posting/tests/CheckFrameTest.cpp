@@ -63,11 +63,11 @@ const StateCase kStateCases[] = {
     {0, 1, nullptr, nullptr},
     {1, 1, kAgainCheck, kAgainCheck},
     {-1, 1, kStoppedCheck, kStoppedCheck},
-    {2, 1, nullptr, "Page P1 had been finished, can't CHECK it again!"},
+    {2, 1, nullptr, "Page P1 is finished and can't be checked again."},
     {0, -1, kNotChecked, kNotChecked},
     {1, -1, nullptr, nullptr},
     {-1, -1, kStoppedUncheck, kStoppedUncheck},
-    {2, -1, kNotChecked, "Page P1 had been finished, can't UNCHECK it again!"},
+    {2, -1, kNotChecked, "Page P1 is finished and can't be unchecked."},
 };
 
 TEST_P(CheckFrameTest, StateMatrixOfBothForms)

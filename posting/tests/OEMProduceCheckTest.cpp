@@ -64,8 +64,8 @@ TEST_P(OEMProduceCheckTest, OrderRegistersItsLots)
     EXPECT_EQ(TakeBoxes(), (Texts{"Page O dtl's product lot can't be null!",
                                   "Page O dtl's product lot can't be null!",
                                   "<<UNCHECK>> FAIL!\nThe processor can't be empty!",
-                                  "Page O had been finished, can't UNCHECK it again!",
-                                  "Page O had been finished, can't CHECK it again!",
+                                  "Page O is finished and can't be unchecked.",
+                                  "Page O is finished and can't be checked again.",
                                   "<<CHECK>> FAIL!\n找不到Code为NONE的单!",
                                   "<<CHECK>> FAIL!\nPage(O)'s Dtl can't be null."}));
     EXPECT_TRUE(AccountReconciles(Conn()));

@@ -98,8 +98,8 @@ TEST_P(QuotePlanCheckTest, ProducePlanBooksTheMaterialNeeds)
     EXPECT_EQ(RunInTransaction(CheckPO, "PO", "PL1", 1), 0);
     EXPECT_EQ(RunInTransaction(CheckPO, "PO", "PL1", -1), 0);
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"Page PL1 had been finished, can't CHECK it again!",
-                                        "Page PL1 had been finished, can't UNCHECK it again!"}));
+              (std::vector<std::string>{"Page PL1 is finished and can't be checked again.",
+                                        "Page PL1 is finished and can't be unchecked."}));
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

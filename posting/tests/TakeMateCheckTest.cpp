@@ -12,7 +12,7 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-const char* const kRationText = "Mate's(A) Qty to take can't be greater than the Ration Qty!";
+const char* const kRationText = "The quantity of material A to take can't be greater than its ration quantity.";
 
 class TakeMateCheckTest : public PostingTest
 {
@@ -107,7 +107,7 @@ TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
     Exec("DELETE FROM InOutDtl");
     Production().PageLine("T1", "B", {.lot = "L", .qty = 1});
     EXPECT_EQ(Take(1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"Mate's(B) Qty to take can't be greater than the Ration Qty!"});
+    EXPECT_EQ(TakeBoxes(), Texts{"The quantity of material B to take can't be greater than its ration quantity."});
     Exec("UPDATE InOutDtl SET Qty=0");
     ASSERT_EQ(Take(1), 1);
     EXPECT_EQ(Count("ProduceMate"), 2);

@@ -8,7 +8,7 @@
 # is checked in its list, and the customer page's sale history lists the
 # quote's and the order's lines. A second quote goes through 4800 from the
 # quote list; its order is checked, then stopped in the order list (4822),
-# which shows it "Stoped". A stock-up order and a sale return are entered
+# which shows it "Stopped". A stock-up order and a sale return are entered
 # and checked. Every list and page is printed to PDF. Afterwards the account
 # holds the pages' states, each material's on-order quantity as the checked
 # pages book it (the stopped order gave its share back) and the price

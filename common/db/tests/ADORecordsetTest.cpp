@@ -434,7 +434,7 @@ TEST_P(ADORecordsetTest, StateWordsOfThePageStates)
     std::vector<std::string> words;
     for (; !rs.IsEOF(); rs.MoveNext())
         words.push_back(CheckStateText(rs, "Checked").str());
-    EXPECT_EQ(words, (std::vector<std::string>{"Checked", "Stoped", "To Check", "Finished", "",
+    EXPECT_EQ(words, (std::vector<std::string>{"Checked", "Stopped", "To Check", "Finished", "",
                                                "To Check"}));
 }
 

@@ -19,7 +19,7 @@ namespace
 {
 
 constexpr const char* kRegenerate =
-    "Re generate and update the material list? Datas will be saved before.";
+    "Generate the material list again and update it? The page is saved first.";
 
 // Answers Yes to every box and arms the statement failure hook when the
 // box's text holds the trigger.
@@ -154,7 +154,7 @@ TEST_P(ProducePlanTest, SaveAsksForTheMaterialListOnlyAfterLineEdits)
     g->SetModified(TRUE);
     v->SendMessage(WM_FIELDCHANGED, 0, kPODtlGridId);
     {
-        CArmingPresenter presenter("Re generate");
+        CArmingPresenter presenter("Generate the material list again");
         v->SavePage();
         ASSERT_FALSE(presenter.m_texts.empty());
         EXPECT_EQ(presenter.m_texts.front(), kRegenerate);

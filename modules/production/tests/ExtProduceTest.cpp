@@ -39,7 +39,7 @@ public:
 };
 
 constexpr const char* kRegenerate =
-    "Re generate and update the material list? Datas will be saved before.";
+    "Generate the material list again and update it? The page is saved first.";
 
 class ExtProduceTest : public ProductionTest
 {

@@ -59,7 +59,7 @@ private:
 };
 
 constexpr const char* kRegenerate =
-    "Re generate and update the material list? Datas will be saved before.";
+    "Generate the material list again and update it? The page is saved first.";
 
 class ProduceOrderTest : public ProductionTest
 {
@@ -233,7 +233,7 @@ TEST_P(ProduceOrderTest, LinesAreSavedAndTheMaterialListIsRebuiltOnYes)
     g->SetModified(TRUE);
     v->SendMessage(WM_FIELDCHANGED, 0, 201);
     {
-        CArmingPresenter presenter("Re generate");
+        CArmingPresenter presenter("Generate the material list again");
         v->OnSaveRecord();
         EXPECT_EQ(presenter.m_texts.front(), kRegenerate);
     }

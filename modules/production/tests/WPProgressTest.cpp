@@ -279,7 +279,7 @@ TEST_P(WPProgressTest, TheMenuOffersEachCommandUnderItsRightWhileTheGridIsNotEdi
     }
     EXPECT_EQ(texts,
               (Strings{"Send To Produce", "Generate Outsourcing Order", "-",
-                       "Generate 'Take WP Prod'", "Generate 'Take Material'",
+                       "Generate Procedure Transfer", "Generate 'Take Material'",
                        "Procedure Finish Check", "->Transmit to Produce In", "-", "WP Return"}));
     menu.DestroyMenu();
 

@@ -249,7 +249,7 @@ TEST_P(BusinessTreeTest, EveryOrderShowsWhatGrewOutOfItAndThePlansOfNoOrderFollo
     expected.insert(expected.end(), rest.begin(), rest.end());
     expected.insert(expected.end(), plan1.begin(), plan1.end());
     expected.push_back("Produce Plan: To Check PL-2 2004-01-31");
-    expected.push_back("Produce Plan: Stoped PL-3 2004-01-31");
+    expected.push_back("Produce Plan: Stopped PL-3 2004-01-31");
     EXPECT_EQ(Nodes(*pTree), expected);
 
     // Only the first top-level node is open.
