@@ -27,8 +27,8 @@ RecordsetPtr OpenOn(const ConnectionPtr& pConnection, LPCTSTR lpszSQL,
 // the last row) or throws; the empty value past the last row, for NULL and
 // on failure; otherwise the value changed to vt.
 template <typename T, typename Find, typename Extract>
-T ReadValue(const Find& find, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt,
-            const char* pszUnknownPrefix, T empty, Extract extract)
+T ReadValue(const Find& find, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt, T empty,
+            Extract extract)
 {
     try
     {
@@ -52,15 +52,15 @@ T ReadValue(const Find& find, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt,
     }
     catch (...)
     {
-        AfxMessageBox(TranslateText(pszUnknownPrefix) + lpszField, MB_OK);
+        AfxMessageBox(TranslateText("****Unknow Error****") + " (" + lpszField + ")", MB_OK);
     }
     return empty;
 }
 
 // The same for the current row of a recordset.
 template <typename T, typename Extract>
-T ReadField(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt,
-            const char* pszUnknownPrefix, T empty, Extract extract)
+T ReadField(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors, VARTYPE vt, T empty,
+            Extract extract)
 {
     return ReadValue(
         [&]() -> const _variant_t*
@@ -69,7 +69,7 @@ T ReadField(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors, VARTY
             if (pSet->IsEOF()) return nullptr;
             return &pSet->GetCollect(lpszField);
         },
-        lpszField, bShowErrors, vt, pszUnknownPrefix, empty, extract);
+        lpszField, bShowErrors, vt, empty, extract);
 }
 } // namespace
 
@@ -176,37 +176,37 @@ BOOL MoveFirstSet(RecordsetPtr pSet)
 
 int GetFieldInt(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
-    return ReadField(pSet, lpszField, bShowErrors, VT_I4, "****Unknow Error****", 0,
+    return ReadField(pSet, lpszField, bShowErrors, VT_I4, 0,
                      [](const _variant_t& v) { return static_cast<int>(v.lVal); });
 }
 
 double GetFieldDouble(const std::function<const _variant_t*()>& find, LPCTSTR lpszField,
                       BOOL bShowErrors)
 {
-    return ReadValue(find, lpszField, bShowErrors, VT_R8, "****Unknow Error****", 0.0,
+    return ReadValue(find, lpszField, bShowErrors, VT_R8, 0.0,
                      [](const _variant_t& v) { return v.dblVal; });
 }
 
 double GetFieldDouble(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
-    return ReadField(pSet, lpszField, bShowErrors, VT_R8, "****Unknow Error****", 0.0,
+    return ReadField(pSet, lpszField, bShowErrors, VT_R8, 0.0,
                      [](const _variant_t& v) { return v.dblVal; });
 }
 
 CString GetFieldString(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
-    return ReadField(pSet, lpszField, bShowErrors, VT_BSTR, "****Unknow Error**** ", CString(),
+    return ReadField(pSet, lpszField, bShowErrors, VT_BSTR, CString(),
                      [](const _variant_t& v) { return v.bstrVal; });
 }
 
 COleDateTime GetFieldDate(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
-    return ReadField(pSet, lpszField, bShowErrors, VT_DATE, "****Unknow Error**** ", COleDateTime(),
+    return ReadField(pSet, lpszField, bShowErrors, VT_DATE, COleDateTime(),
                      [](const _variant_t& v) { return COleDateTime(v.date); });
 }
 
 BOOL GetFieldBool(const RecordsetPtr& pSet, LPCTSTR lpszField, BOOL bShowErrors)
 {
-    return ReadField(pSet, lpszField, bShowErrors, VT_BOOL, "****Unknow Error**** ", FALSE,
+    return ReadField(pSet, lpszField, bShowErrors, VT_BOOL, FALSE,
                      [](const _variant_t& v) { return v.boolVal != 0 ? TRUE : FALSE; });
 }

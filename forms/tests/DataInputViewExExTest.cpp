@@ -157,7 +157,7 @@ TEST_P(DataInputViewExExTest, AMissingTemplateSaysSoAndOpensTheEmptyPreview)
     CDataInputViewExEx& view = Open("Materials", "M1");
     view.PrintView(TRUE);
     PumpWaitingMessages();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Load Rpt File(Materials) ERROR!"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The report file Materials could not be loaded."});
     EXPECT_NE(dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView()), nullptr);
 }
 

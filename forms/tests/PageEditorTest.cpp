@@ -298,7 +298,7 @@ TEST_P(PageEditorTest, WithoutAListOrARoutineNothingRuns)
     Command(kCmdCheck);
     Command(kCmdFinishPage);
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>(
-                               2, "Correspend List is closed! You should open it to <<CHECK>>.")));
+                               2, "The corresponding list is closed. Open it to check the page.")));
     Command(kCmdUncheck);
     Command(kCmdUnfinishPage);
     EXPECT_TRUE(TakeBoxes().empty());

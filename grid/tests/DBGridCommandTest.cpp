@@ -570,7 +570,7 @@ TEST_P(DBGridCommandTest, DeleteSkipsCheckedPagesAndDeletesTheOthersWithTheirLin
     m_boxes.PushAnswer(IDYES);
     g.DeleteSelectedRecords();
 
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Delete all selected items?",
                                                      "Page S2 is checked and can't be deleted."}));
     EXPECT_EQ(list.m_log, (std::vector<std::string>{"delete:S'4", "related:S'4", "delete:S1",
                                                     "related:S1", "delete:S3", "related:S3"}));
@@ -604,7 +604,7 @@ TEST_P(DBGridCommandTest, DeleteWaitsForAnotherStationsCheckAndThenRefuses)
     m_boxes.PushAnswer(IDYES);
     g.DeleteSelectedRecords();
     EXPECT_EQ(other.Join(), 0);
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Delete all selected items?",
                                                      "Page S1 is checked and can't be deleted."}));
     EXPECT_TRUE(list.m_log.empty());
     EXPECT_EQ(Column("SELECT Code FROM Sale"), (std::vector<std::string>{"S1"}));
@@ -665,7 +665,7 @@ TEST_P(DBGridCommandTest, DeleteOfARecordWithoutDetailTableStillDeletesWhatBelon
     g.ClearSelection();
     g.SetCurRow(-1);
     g.DeleteSelectedRecords();
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected items?",
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Delete all selected items?",
                                                      "You must select a row!"}));
 
     // A table name that is no plain name never reaches a statement.

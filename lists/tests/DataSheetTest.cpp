@@ -183,8 +183,8 @@ TEST_P(DataSheetTest, DeleteRemovesTheRowThenItsReportFile)
     EXPECT_EQ(Count("_vqys_DataSheetList"), 0);
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 5u);
-    EXPECT_EQ(boxes[0], "Are you sure to delete the report file(" + path + ")?");
-    EXPECT_EQ(boxes[3], "Are you sure to delete the report file(a/b)?");
+    EXPECT_EQ(boxes[0], "Delete the report file " + path + "?");
+    EXPECT_EQ(boxes[3], "Delete the report file a/b?");
     EXPECT_EQ(boxes[4], "The report name \"a/b\" cannot name a template file.");
     EXPECT_TRUE(Items(view).empty());
 }
@@ -361,8 +361,9 @@ TEST_P(DataSheetTest, AnOpenedSheetsMenuSeparatesItsGroups)
         shape += bSeparator ? std::string("|") : std::string(strText.GetString()) + ";";
     }
     menu.DestroyMenu();
-    EXPECT_EQ(shape, "Setup Grid;|Add Row;Delete Selected Row;Copy;Find;Find Next;|->Export to Excel;"
-                     "->Import from Excel;|Show Image;SQL;");
+    EXPECT_EQ(shape,
+              "Setup Grid;|Add Row;Delete Selected Row;Copy;Find;Find Next;|->Export to Excel;"
+              "->Import from Excel;|Show Image;SQL;");
 }
 
 } // namespace

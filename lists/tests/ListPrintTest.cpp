@@ -151,7 +151,7 @@ TEST_P(ListPrintTest, AListWithoutAStoredTemplateSaysSoAndOpensTheEmptyPreview)
     CTypedMateListEx& list = Open<CTypedMateListEx>();
     list.SendMessage(WM_COMMAND, ID_LIST_PRINT_PREVIEW);
     Pump();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Load Rpt File(XMaterials) ERROR!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The report file XMaterials could not be loaded."});
     EXPECT_NE(dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView()), nullptr);
 }
 

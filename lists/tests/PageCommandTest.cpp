@@ -72,7 +72,7 @@ TEST_P(PageCommandTest, CheckCommitsEachPageAloneAndReportsTheSuccesses)
     sale.SendMessage(WM_COMMAND, ID_LIST_CHECK);
     EXPECT_EQ(sale.m_record.pages, (Strings{"Sale|S1|1", "Sale|S2|1", "Sale|S3|1"}));
     EXPECT_EQ(States(), (Strings{"1", "0", "1"}));
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to <<CHECK> All Selected Sale Orders?",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Sale Orders?",
                                     "Select 3 Pages, Success to <<CHECK>> 2 'Sale Orders'."}));
     EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
     // The grid was queried again: it shows the states as stored.
@@ -85,14 +85,14 @@ TEST_P(PageCommandTest, UncheckPassesMinusOneAndAsksTheUncheckQuestion)
     m_boxes.PushAnswer(IDNO);
     sale.SendMessage(WM_COMMAND, ID_LIST_UNCHECK);
     EXPECT_TRUE(sale.m_record.pages.empty()) << "No ends the command";
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to <<UNCHECK> All Selected Sale Orders?"}));
+    EXPECT_EQ(TakeBoxes(), (Strings{"Uncheck all selected Sale Orders?"}));
 
     Exec("UPDATE Sale SET Checked=1");
     m_boxes.PushAnswer(IDYES);
     sale.SendMessage(WM_COMMAND, ID_LIST_UNCHECK);
     EXPECT_EQ(sale.m_record.pages, (Strings{"Sale|S1|-1", "Sale|S2|-1", "Sale|S3|-1"}));
     EXPECT_EQ(States(), (Strings{"0", "0", "0"}));
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to <<UNCHECK> All Selected Sale Orders?",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Uncheck all selected Sale Orders?",
                                     "Select 3 Pages, Success to <<UNCHECK>> 3 'Sale Orders'."}));
 }
 
@@ -115,13 +115,13 @@ TEST_P(PageCommandTest, FinishAsksTheCheckQuestionAndRereadsOnlyTheRowsThatSucce
     EXPECT_EQ(sale.m_record.pages,
               (Strings{"finish:Sale|S1|1", "finish:Sale|S2|1", "finish:Sale|S3|1"}));
     EXPECT_EQ(GridColumn(g, 3), (Strings{"Finished", "To Check", "Finished"}));
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to <<CHECK> All Selected Sale Orders?",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Sale Orders?",
                                     "Select 3 Pages, Success to <<FINISH>> 2 'Sale Orders'."}));
 
     m_boxes.PushAnswer(IDYES);
     sale.SendMessage(WM_COMMAND, ID_LIST_UNFINISH);
     EXPECT_EQ(TakeBoxes(),
-              (Strings{"Are you sure to <<UNCHECK> All Selected Sale Orders?",
+              (Strings{"Uncheck all selected Sale Orders?",
                        "Select 3 Pages, Success to <<UNDO FINISH>> 2 'Sale Orders'."}));
     EXPECT_EQ(States(), (Strings{"0", "1", "0"}));
 }
@@ -131,7 +131,7 @@ TEST_P(PageCommandTest, TransferCommitsWhatItsRoutineMadeAndWithoutOneRollsBackS
     CSaleListView& sale = SelectedList();
     m_boxes.PushAnswer(IDYES);
     sale.SendMessage(WM_COMMAND, ID_LIST_TRANSFER);
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to TRANSFER?"}));
+    EXPECT_EQ(TakeBoxes(), (Strings{"Transfer the selected pages?"}));
     EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
 
     s_nTransfers = 0;
@@ -140,8 +140,8 @@ TEST_P(PageCommandTest, TransferCommitsWhatItsRoutineMadeAndWithoutOneRollsBackS
     sale.SendMessage(WM_COMMAND, ID_LIST_TRANSFER);
     EXPECT_EQ(s_nTransfers, 3);
     EXPECT_EQ(States(), (Strings{"1", "0", "1"}));
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to TRANSFER?",
-                                    "Select 3 Pages, Success to Transfer 2 Pages."}));
+    EXPECT_EQ(TakeBoxes(), (Strings{"Transfer the selected pages?",
+                                    "Pages selected: 3, transferred: 2."}));
 }
 
 TEST_P(PageCommandTest, NoSelectedRowSaysSoAndAGridWithoutKeysPassesEmptyCodes)
@@ -196,7 +196,7 @@ TEST_P(PageCommandTest, ThrowingRoutineRollsItsPageBackIsShownAndEndsTheCommand)
         {"provider error",
          [] { throw DataError(E_FAIL, DataErrorKind::General, "disk I/O error", "UPDATE"); },
          "The database reported an error."},
-        {"other error", [] { throw std::runtime_error("out of memory"); }, "****Unknow Error****"},
+        {"other error", [] { throw std::runtime_error("out of memory"); }, "Unknown error"},
     };
     SaleOrders(3);
     CSaleListView& sale = Open<CSaleListView>();

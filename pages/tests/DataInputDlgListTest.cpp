@@ -262,7 +262,7 @@ TEST_P(DataInputDlgListTest, ImportCountsTheStoredFilesAndAddsMissingKinds)
     view.SendMessage(WM_COMMAND, ID_DATAINPUTDLG_IMPORT);
     const Strings boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "SUCCESS to import 1 ext report template!");
+    EXPECT_EQ(boxes.back(), "Report templates imported: 1.");
     EXPECT_EQ(Stored("New kind"), "new kind");
     EXPECT_EQ(Items(view), (Strings{"New kind", "Gone", "A"}));
 }

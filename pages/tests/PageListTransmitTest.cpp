@@ -121,8 +121,8 @@ TEST_P(PageListTransmitTest, TheListTestsItsTableKeyAndSelectionFirst)
     g.ResetCurCell();
     g.ClearSelection();
     EXPECT_FALSE(RunPageListTransmit(list, Command()));
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Table Name or Key field name can't be null!",
-                                                     "Table Name or Key field name can't be null!",
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"The table name and the key field name can't be empty.",
+                                                     "The table name and the key field name can't be empty.",
                                                      "You must select a row!"}));
     EXPECT_TRUE(m_sources.empty());
     EXPECT_EQ(::GetFocus(), g.m_hWnd);

@@ -544,7 +544,7 @@ TEST_P(SalePurcPageTest, TheListsColumnsAndKey)
                   "Checked||State|7|2|75", "Code||Code|2|0|75", "PurcDate||Order Date|3|2|75",
                   "SuppCode||Supplier Code|2|0|75", "SuppName|Supp.Name|Supplier Name|2|0|75",
                   "PayDate||Pay Date|3|2|75", "Total||Subtotal|6|1|75", "Notes||Notes|10|0|75",
-                  "EmplName|Empl.Name|Purcs|2|0|75", "CreateDate||Created|3|0|75"}));
+                  "EmplName|Empl.Name|Purchaser|2|0|75", "CreateDate||Created|3|0|75"}));
     for (CDLDBGrid* g : {pSale->GetGrid(), pPurc->GetGrid()})
         EXPECT_EQ(g->GetKeyFieldList(), "Code");
     EXPECT_EQ(pSale->GetGrid()->EditorClass, RUNTIME_CLASS(CTestSaleOrderDlg));

@@ -206,7 +206,7 @@ TEST_P(ExtProduceGoodsCheckTest, ReturnTakesGoodsAndValueOut)
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 5);
     EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
                    "FROM StockInOutTrans"),
-              "S1 X S1 Check Produce Ret");
+              "S1 X S1 Check Produce Return");
     EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans"), 4);
     EXPECT_EQ(Count("PayAccTrans"), 0);
     EXPECT_EQ(Number("SELECT SUM(InfactQty) FROM ProduceOrderDtl"), 0);

@@ -61,8 +61,8 @@ TEST_P(OEMProduceCheckTest, OrderRegistersItsLots)
     Exec("DELETE FROM ProduceOrderDtl");
     Exec("UPDATE ProduceOrder SET Checked=0, WorkRoomCode='X'");
     EXPECT_EQ(Order(1), 0);
-    EXPECT_EQ(TakeBoxes(), (Texts{"Page O dtl's product lot can't be null!",
-                                  "Page O dtl's product lot can't be null!",
+    EXPECT_EQ(TakeBoxes(), (Texts{"A line of page O has no product lot.",
+                                  "A line of page O has no product lot.",
                                   "<<UNCHECK>> FAIL!\nThe processor can't be empty!",
                                   "Page O is finished and can't be unchecked.",
                                   "Page O is finished and can't be checked again.",

@@ -217,7 +217,7 @@ TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 5);
     EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
                    "FROM StockInOutTrans"),
-              "S1 W S1 Check Produce Ret");
+              "S1 W S1 Check Produce Return");
     EXPECT_EQ(Number("SELECT OutportQty FROM StockInOutTrans"), 4);
     EXPECT_EQ(Number("SELECT SUM(InfactQty) FROM ProduceOrderDtl"), 0);
     ASSERT_EQ(Ret(-1), 1);

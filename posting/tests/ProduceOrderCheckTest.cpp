@@ -159,7 +159,7 @@ TEST_P(ProduceOrderCheckTest, PlanAndHeaderTests)
     EXPECT_EQ(Produce("ONPS", -1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"The related production plan (PS)" + strCantCheck});
     EXPECT_EQ(Produce("NOLOT", 1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"Page NOLOT dtl's product lot can't be null!"});
+    EXPECT_EQ(TakeBoxes(), Texts{"A line of page NOLOT has no product lot."});
     EXPECT_EQ(Produce("EMPTY", 1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nPage(EMPTY)'s Dtl can't be null."});
 

@@ -133,9 +133,9 @@ const PurcInRefusal kPurcInRefusals[] = {
     {"no order", "UPDATE InOut SET PageCode=''",
      "<<CHECK>> FAIL!\nThe purchase order number of document PI1 must not be empty."},
     {"order unchecked", "UPDATE Purc SET Checked=0",
-     "Correspending purchase(PO1)'s state is NOT CHECKED! You can't CHECK this page."},
+     "Purchase PO1 is not checked, so this page can't be checked."},
     {"order stopped", "UPDATE Purc SET Checked=-1",
-     "Correspending purchase(PO1)'s state is NOT CHECKED! You can't CHECK this page."},
+     "Purchase PO1 is not checked, so this page can't be checked."},
     {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(PI1)'s Dtl can't be null."},
 };
 

@@ -56,7 +56,7 @@ TEST_P(QuickCheckTest, QuickPurchaseBooksGoodsAndSupplier)
     EXPECT_EQ(Cell("InQty"), 10);
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='M' AND Lot='L1'"), 30);
     EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans"), 10);
-    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check Purc Quick");
+    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans"), "Check Quick Purchase");
     EXPECT_EQ(Number("SELECT Balance FROM Supp"), 30);
     EXPECT_EQ(Number("SELECT Qty FROM PayAccTrans"), 10);
     EXPECT_EQ(Number("SELECT Price FROM PayAccTrans"), 3);

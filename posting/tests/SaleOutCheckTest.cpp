@@ -211,7 +211,7 @@ const SaleOutRefusal kSaleOutRefusals[] = {
     {"no order", "UPDATE InOut SET PageCode=''",
      "<<CHECK>> FAIL!\nThe sales order number of document DO1 must not be empty."},
     {"order unchecked", "UPDATE Sale SET Checked=0",
-     "Correspending sale(SO1)'s state is NOT CHECKED! You can't CHECK this page."},
+     "Sale SO1 is not checked, so this page can't be checked."},
     {"no stock", "UPDATE InOut SET OutStock=''",
      "<<CHECK>> FAIL!\nPage(DO1)'s OutStock can't be null!"},
     {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(DO1)'s Dtl can't be null."},

@@ -194,8 +194,8 @@ void FillEveryEmptyTable(const ConnectionPtr& pConn)
                 break;
             }
         }
-        pConn->Execute(("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")").c_str(),
-                       values);
+        pConn->Execute(
+            ("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")").c_str(), values);
     }
 }
 
@@ -558,8 +558,8 @@ TEST_F(AccountCommandsTest, CreateAsksBeforeClosingTheOpenAccountsWindows)
     ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CAccountTestView), "Stock List"), nullptr);
     ASSERT_EQ(m_pFrame->GetEntryCount(), 1);
     const std::string path = m_dir.Path("Fresh.edb");
-    const std::string question = "Creating a new account closes the open windows of the account " +
-                                 open + ". Go on?";
+    const std::string question =
+        "Creating a new account closes the open windows of the account " + open + ". Go on?";
 
     AnswerAccount(path, "admin", "x");
     m_boxes.PushAnswer(IDNO);
@@ -640,7 +640,7 @@ TEST_F(AccountCommandsTest, SaveAsOverwritesTheTargetAndNoLeavesTheSettingsAlone
     m_boxes.PushAnswer(IDYES); // overwrite the file
     m_boxes.PushAnswer(IDNO);  // open it now?
     Commands().SaveAccountAs();
-    EXPECT_EQ(Boxes().back(), "Success to Save as the account! Open it now?");
+    EXPECT_EQ(Boxes().back(), "The account is saved under the new name. Open it now?");
     EXPECT_EQ(IniText(), before);
     {
         auto pCopy = std::make_shared<Connection>();
@@ -696,7 +696,7 @@ TEST_F(AccountCommandsTest, DeletingTheOpenAccountClosesItFirst)
     EXPECT_TRUE(Commands().DeleteAccount());
     EXPECT_FALSE(Exists(path));
     EXPECT_FALSE(IsDBOpen());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to delete account " + path + "!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Account " + path + " is deleted."});
     const std::vector<std::string> calls = m_pFrame->TakeCalls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front(), "MainPage");
@@ -795,7 +795,9 @@ TEST_F(AccountCommandsTest, FirstStartCopiesTheSampleIntoTheUserFolder)
 // The permission bits of a file or folder.
 unsigned ModeOf(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777;
 }
 
@@ -932,7 +934,7 @@ TEST_F(AccountCommandsTest, ServerAccountRefusesSaveAsAndDeleteDropsItsDatabase)
     if (bStillThere) DropTestDatabase(*server, database);
     EXPECT_TRUE(bDeleted);
     EXPECT_FALSE(bStillThere);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to delete account " + database + "!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Account " + database + " is deleted."});
     EXPECT_FALSE(IsDBOpen()) << "the open account was closed first";
     EXPECT_EQ(IniText().find(server->password), std::string::npos);
 }

@@ -110,7 +110,7 @@ TEST_P(ChangePasswordTest, ConfirmationFirstThenTheOldPasswordThenStored)
     EXPECT_FALSE(RunChangePassword(nullptr));
     Answer("Old-1", "New-2", "New-2");
     EXPECT_TRUE(RunChangePassword(nullptr));
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Success to change password!"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The password is changed."});
     EXPECT_TRUE(VerifyPassword(Stored("li"), "New-2"));
     EXPECT_FALSE(VerifyPassword(Stored("li"), "Old-1"));
     // The stored text is the hash, never the typed password.

@@ -405,7 +405,7 @@ TEST_P(EmplPageTest, CopyAsAnotherMakesNewEmployeesFromTheSelectedRows)
     // Without a table: message 4008.
     pGrid->TableName.Empty();
     pList->OnCopyAsAnother();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Table Name or Key field name can't be null!"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The table name and the key field name can't be empty."});
 }
 
 TEST_P(EmplPageTest, PicturesOfThePageWithItsRightsGrids)

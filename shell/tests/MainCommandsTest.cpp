@@ -1032,7 +1032,7 @@ TEST_F(MainCommandsTest, ChangePasswordFromTheMenu)
         });
     Command(ID_CHANGE_PASSWORD);
     EXPECT_EQ(m_dialogs.GetLast().strCaption, "Change Password");
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to change password!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The password is changed."});
     RecordsetPtr pSet = OpenSet("SELECT EmplPass FROM Empl WHERE Code='Admin'");
     ASSERT_TRUE(pSet);
     EXPECT_TRUE(VerifyPassword(GetFieldString(pSet, "EmplPass"), "new"));

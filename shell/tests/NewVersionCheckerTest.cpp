@@ -102,17 +102,17 @@ TEST_F(NewVersionCheckerTest, VersionsCompareAsExactDecimals)
 TEST_F(NewVersionCheckerTest, PromptAndResultTexts)
 {
     EXPECT_EQ(FormatNewVersionPrompt(37, 0, 36, 0).str(),
-              "It have the newer version(V3.70)[Version V3.60 is using now]\n"
-              "After download the new software, please exit the system first, then run the exe "
-              "file to reinstall the software.\n"
-              "Download the new version right now?");
+              "A newer version (V3.70) is available; you are using version V3.60.\n"
+              "After the download, exit the program and run the downloaded file to install the "
+              "new version.\n"
+              "Download the new version now?");
     for (int n : {0, 1, 2, 4})
         ShowCheckResult(n);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{
                            "The Internet connection failed. Please check it.",
-                           "It have no new version on net. You are running ther newest version.",
-                           "It have the newer version, but you don't download.",
-                           "It have new verison on net. You success to download it."}));
+                           "No newer version is available: you are running the newest version.",
+                           "A newer version is available but was not downloaded.",
+                           "A new version is available and has been downloaded."}));
 }
 
 TEST_F(NewVersionCheckerTest, FileVersionsOfTheProgramAndOfTexts)
@@ -223,8 +223,8 @@ TEST_F(NewVersionCheckerTest, AnswersPastTheCapAreReadNoFurtherAndMeanNoNewVersi
         EXPECT_EQ(checker.Check(), NEW_VERSION_NONE);
         EXPECT_TRUE(Boxes().empty()) << "never offered";
         ShowCheckResult(NEW_VERSION_NONE, checker.GetReason());
-        EXPECT_EQ(Boxes(), std::vector<std::string>{"It have no new version on net. You are "
-                                                    "running ther newest version.\nThe answer is "
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"No newer version is available: you are "
+                                                    "running the newest version.\nThe answer is "
                                                     "larger than 64 KiB."});
     }
 
@@ -337,7 +337,7 @@ TEST_F(NewVersionCheckerTest, WholeChecks)
         if (c.nAnswer)
         {
             EXPECT_EQ(log[0].GetButtons(), static_cast<UINT>(MB_YESNO));
-            EXPECT_EQ(log[0].strText.str().rfind("It have the newer version(V3.", 0), 0u);
+            EXPECT_EQ(log[0].strText.str().rfind("A newer version (V3.", 0), 0u);
         }
         m_boxes.Clear();
         if (c.bOpened)

@@ -25,16 +25,16 @@ ON_ORDER_BEFORE=$(road_query "SELECT Code, OnPurcOrder FROM Mate WHERE Code LIKE
 echo "on order before: $ON_ORDER_BEFORE"
 
 # Menu Purchase, counted from its first enabled item (the supplier list
-# is not built yet, so its item is passed over): 1 Purchase Enquire, 2
+# is not built yet, so its item is passed over): 1 Purchase Enquiry, 2
 # Purchase Order.
 MENU_ENQUIRE=1
 MENU_ORDER=2
 
 road_menu u "$MENU_ENQUIRE"
-road_wait_title "^Purchase Enquire List - "
+road_wait_title "^Purchase Enquiry List - "
 road_shot enquire-list
 road_tool new
-road_wait_title "^Purchase Enquire - "
+road_wait_title "^Purchase Enquiry - "
 road_shot enquire-new
 
 # The supplier typed into its lookup and taken with Enter fills the
@@ -66,7 +66,7 @@ road_shot enquire-saved
 
 # Checked in the list: the list's tab, its first row, the tool bar's Check.
 road_click 205 705
-road_wait_title "^Purchase Enquire List - "
+road_wait_title "^Purchase Enquiry List - "
 road_click 130 109
 road_shot enquire-list-row
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1

@@ -295,7 +295,7 @@ TEST_P(ADORecordsetTest, RefusedChangesAreReportedAndLeaveNothingPending)
     EXPECT_FALSE(rs.Update());
     EXPECT_EQ(rs.GetEditStatus(), CADORecordset::dbEditNone);
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_EQ(m_boxes.GetLast().strText, "Duplicate Code, Please input code again.");
+    EXPECT_EQ(m_boxes.GetLast().strText, "This code is taken already. Enter another code.");
     EXPECT_NE(ReadLog().find("Violation of PRIMARY KEY constraint"), std::string::npos);
     EXPECT_NE(ReadLog().find("CADORecordset::Update"), std::string::npos);
     EXPECT_TRUE(rs.Update());

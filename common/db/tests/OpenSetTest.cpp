@@ -117,7 +117,7 @@ TEST_P(OpenSetTest, UnexpectedFailuresOfTheOpenersAndCloseShowUnknownError)
     RecordsetPtr pSet = OpenSet("SELECT * FROM Lot");
     FailNextDataCallUnexpectedly();
     CloseSet(pSet);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>(3, "****Unknow Error****")));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>(3, "Unknown error")));
 }
 
 TEST_P(OpenSetTest, ReadersConvertOrGiveTheEmptyValue)
@@ -179,13 +179,15 @@ TEST_P(OpenSetTest, ReaderFailuresNameTheField)
         const char* shown;
     };
     const Case cases[] = {
-        {[&] { EXPECT_EQ(GetFieldInt(pSet, "Qty", FALSE), 0); }, "****Unknow Error****Qty"},
-        {[&] { EXPECT_EQ(GetFieldDouble(pSet, "Cost", FALSE), 0.0); }, "****Unknow Error****Cost"},
-        {[&] { EXPECT_EQ(GetFieldString(pSet, "Code", FALSE), ""); }, "****Unknow Error**** Code"},
+        {[&] { EXPECT_EQ(GetFieldInt(pSet, "Qty", FALSE), 0); }, "Unknown error (Qty)"},
+        {[&] { EXPECT_EQ(GetFieldDouble(pSet, "Cost", FALSE), 0.0); },
+         "Unknown error (Cost)"},
+        {[&] { EXPECT_EQ(GetFieldString(pSet, "Code", FALSE), ""); },
+         "Unknown error (Code)"},
         {[&] { EXPECT_EQ(GetFieldDate(pSet, "Made", FALSE).m_dt, 0.0); },
-         "****Unknow Error**** Made"},
+         "Unknown error (Made)"},
         {[&] { EXPECT_EQ(GetFieldBool(pSet, "Closed", FALSE), FALSE); },
-         "****Unknow Error**** Closed"},
+         "Unknown error (Closed)"},
     };
     for (const Case& c : cases)
     {

@@ -71,7 +71,7 @@ TEST_P(SqlExecTest, AFailedStatementStaysFailedWhateverTheAnswerToContinue)
             FailNextDataCallUnexpectedly();
             EXPECT_FALSE(c.run(Conn(), TRUE));
             ASSERT_EQ(m_boxes.GetCount(), 1);
-            EXPECT_EQ(m_boxes.GetLast().strText, "****Unknow Error****\nContinue?");
+            EXPECT_EQ(m_boxes.GetLast().strText, "Unknown error\nContinue?");
             EXPECT_EQ(m_boxes.GetLast().GetButtons(), MB_YESNO);
             EXPECT_EQ(m_boxes.GetLast().GetIcon(), 0u);
         }
@@ -96,9 +96,9 @@ TEST_P(SqlExecTest, AFailedStatementShowsAShortMessageAndLogsTheStatement)
     };
     const Case cases[] = {
         {"INSERT INTO Mate (Code, Name) VALUES ('M1', 'Copper')",
-         "Duplicate Code, Please input code again."},
+         "This code is taken already. Enter another code."},
         {"INSERT INTO Mate (Code, Name) VALUES ('M2', 'Steel')",
-         "Duplicate Code, Please input code again."},
+         "This code is taken already. Enter another code."},
         {"INSERT INTO Mate (Name) VALUES ('Tin')", "The database refused a value"},
         {"INSERT INTO Nowhere (A) VALUES (1)", "The database reported an error."},
     };

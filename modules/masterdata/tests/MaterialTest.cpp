@@ -192,13 +192,13 @@ protected:
     std::vector<double> Related(const char* pszCode)
     {
         std::vector<double> n;
-        for (const char* pszSql :
-             {"SELECT COUNT(*) FROM Mate WHERE Code=%s", "SELECT COUNT(*) FROM MateLot WHERE MateCode=%s",
-              "SELECT COUNT(*) FROM BOM WHERE ProdCode=%s",
-              "SELECT COUNT(*) FROM WPListDtl WHERE MateCode=%s",
-              "SELECT COUNT(*) FROM OnHand WHERE MateCode=%s",
-              "SELECT COUNT(*) FROM PurcPrice WHERE MateCode=%s",
-              "SELECT COUNT(*) FROM SalePrice WHERE MateCode=%s"})
+        for (const char* pszSql : {"SELECT COUNT(*) FROM Mate WHERE Code=%s",
+                                   "SELECT COUNT(*) FROM MateLot WHERE MateCode=%s",
+                                   "SELECT COUNT(*) FROM BOM WHERE ProdCode=%s",
+                                   "SELECT COUNT(*) FROM WPListDtl WHERE MateCode=%s",
+                                   "SELECT COUNT(*) FROM OnHand WHERE MateCode=%s",
+                                   "SELECT COUNT(*) FROM PurcPrice WHERE MateCode=%s",
+                                   "SELECT COUNT(*) FROM SalePrice WHERE MateCode=%s"})
         {
             CString strSql;
             strSql.Format(pszSql, SqlQuote(pszCode).GetString());
@@ -219,11 +219,11 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
     Exec("UPDATE CustomLabel SET CustomLabel1='Colour', CustomLabel2='Size', CustomLabel3='Grade' "
          "WHERE TableName='Mate' AND TypeCode='2'");
     Build().Mate("M1", {.typeCode = "T1", .stockCode = "S1"});
-    const std::vector<std::string> all = {
-        "Code",         "Name",       "Script",       "Unit",         "TypeCode",
-        "MateType",     "FromType",   "FromTypeName", "LeastQty",     "StockCode",
-        "LastSuppCode", "Price",      "Total",        "LargestQty",   "PurcMinBatch",
-        "PurcAheadDay", "Custom1",    "Custom2",      "Custom3",      "CreateDate"};
+    const std::vector<std::string> all = {"Code",     "Name",       "Script",       "Unit",
+                                          "TypeCode", "MateType",   "FromType",     "FromTypeName",
+                                          "LeastQty", "StockCode",  "LastSuppCode", "Price",
+                                          "Total",    "LargestQty", "PurcMinBatch", "PurcAheadDay",
+                                          "Custom1",  "Custom2",    "Custom3",      "CreateDate"};
     for (bool bPrice : {true, false})
     {
         SCOPED_TRACE(bPrice);
@@ -259,8 +259,10 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
         EXPECT_EQ(Codes(g), "M1");
         CDLDBTreeCtrl* pTree = v->GetTree();
         ASSERT_NE(pTree, nullptr);
-        EXPECT_EQ(pTree->m_LevelTables, (std::vector<CString>{"MateType", "FromType", "StockWorkroom"}));
-        EXPECT_EQ(pTree->m_LevelListFields, (std::vector<CString>{"TypeCode", "FromType", "StockCode"}));
+        EXPECT_EQ(pTree->m_LevelTables,
+                  (std::vector<CString>{"MateType", "FromType", "StockWorkroom"}));
+        EXPECT_EQ(pTree->m_LevelListFields,
+                  (std::vector<CString>{"TypeCode", "FromType", "StockCode"}));
         EXPECT_EQ(pTree->m_LevelCodeTypes, (std::vector<UINT>{0, 1, 0}));
         m_pFrame->CloseAllViews();
         RunUntilIdle();
@@ -283,7 +285,8 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
     struct
     {
         bool bAdd, bSetup, bAction;
-    } cases[] = {{true, true, true}, {false, true, false}, {true, false, true}, {false, false, false}};
+    } cases[] = {
+        {true, true, true}, {false, true, false}, {true, false, true}, {false, false, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.bAdd * 100 + c.bSetup * 10 + c.bAction);
@@ -359,7 +362,8 @@ TEST_P(MaterialTest, CopyCarriesLotsBomAndRoutingUnderTheCopyName)
         EXPECT_EQ(Col("SELECT WP || MateCode FROM BOM WHERE ProdCode=" + q), "W1M9");
         EXPECT_EQ(Col("SELECT WP FROM WPListDtl WHERE MateCode=" + q + " ORDER BY ID"), "CUT,ASM");
         EXPECT_EQ(Number("SELECT Total + OnNeedQty + AllocQty + OnSaleOrder + OnPurcOrder + "
-                         "OnPOQty + OnProduceQty + TotalNotEnough FROM Mate WHERE Code=" + q),
+                         "OnPOQty + OnProduceQty + TotalNotEnough FROM Mate WHERE Code=" +
+                         q),
                   0);
         EXPECT_EQ(Text("SELECT StockCode FROM Mate WHERE Code=" + q), "S1");
         for (const char* pszTable : {"OnHand", "PurcPrice", "SalePrice", "MatePrice"})
@@ -486,12 +490,9 @@ TEST_P(MaterialTest, BatchChangeWritesOnlyValuesThatSuitTheField)
         const char* pszField;
         const char* pszValue;
         const char* pszCaption;
-    } refused[] = {{"LeastQty", "abc", "LeastQty"},
-                   {"LeastQty", "0 WHERE 1=1 --", "LeastQty"},
-                   {"LeastQty", "12 --", "LeastQty"},
-                   {"Total", "", "StockTotal"},
-                   {"CreateDate", "0", "CreateDate"},
-                   {"CreateDate", "2024-02-30", "CreateDate"}};
+    } refused[] = {{"LeastQty", "abc", "LeastQty"},   {"LeastQty", "0 WHERE 1=1 --", "LeastQty"},
+                   {"LeastQty", "12 --", "LeastQty"}, {"Total", "", "StockTotal"},
+                   {"CreateDate", "0", "CreateDate"}, {"CreateDate", "2024-02-30", "CreateDate"}};
     Exec("UPDATE Mate SET LeastQty=7, Total=1, CreateDate='2001-01-01'");
     for (const auto& r : refused)
     {
@@ -618,9 +619,8 @@ TEST_P(MaterialTest, DeleteRefusesAMaterialTheBooksStillName)
         SelectCodes(g, {"M1"});
         m_boxes.PushAnswer(IDYES);
         Command(*v, ID_LIST_DELETE);
-        EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Are you sure to DELETE All Selected "
-                                                         "items?",
-                                                         c.pszRefusal}));
+        EXPECT_EQ(TakeBoxes(),
+                  (std::vector<std::string>{"Delete all selected items?", c.pszRefusal}));
         EXPECT_EQ(Related("M1"), full);
         if (c.pszRow && std::string(c.pszRow).rfind("INSERT", 0) == 0)
             for (const char* pszTable : {"SaleDtl", "PurcDtl", "InOutDtl", "ProduceMate",
@@ -1022,8 +1022,8 @@ TEST_P(MaterialPrintTest, TheListAndThePagePrintThroughTheirTemplates)
     EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
     EXPECT_NE(text.find("Washer"), std::string::npos) << text;
 
-    auto* pPage = dynamic_cast<CMateDlg*>(
-        m_pFrame->ActiveView(RUNTIME_CLASS(CMateDlg), nullptr, "HB-01"));
+    auto* pPage =
+        dynamic_cast<CMateDlg*>(m_pFrame->ActiveView(RUNTIME_CLASS(CMateDlg), nullptr, "HB-01"));
     ASSERT_NE(pPage, nullptr);
     RunUntilIdle();
     EXPECT_EQ(PrintToPdf(*pPage, "material.pdf").size(), 1u);

@@ -396,8 +396,8 @@ TEST_P(ProducePlanTest, TheMainWindowsGenerationCommands)
     ASSERT_TRUE(CNamedActions::IsRegistered(kGenProducePlansCommand));
     CNamedActions::Run(kGenProducePlansCommand, args);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), Strings{"No order chosen: produce plans are generated from one order's "
-                                   "product request tree (\"Auto Gen Produce Plan\")."});
+    EXPECT_EQ(TakeBoxes(), Strings{"No order chosen: production plans are generated from one "
+                                   "order's product request tree (\"Generate Production Plans\")."});
     EXPECT_EQ(Count("PO"), 0);
     // With one, a plan is made.
     Exec("INSERT INTO ProdRequest(SaleCode, TopProdCode, ParentMateCode, MateCode, NeedToAdd, "

@@ -333,7 +333,7 @@ TEST_P(ExtProduceTest, FinishAndUnFinishLeaveTheOrderAsItWas)
     ASSERT_NE(v, nullptr);
     v->SendMessage(WM_COMMAND, 258);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), Strings{"Correspend List is closed! You should open it to <<CHECK>>."});
+    EXPECT_EQ(TakeBoxes(), Strings{"The corresponding list is closed. Open it to check the page."});
     v->SendMessage(WM_COMMAND, 259);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), Strings());
@@ -460,7 +460,7 @@ TEST_P(ExtProduceListTest, CheckFromTheListRunsTheOutsourcingRoutine)
     auto* pList = OpenList();
     ASSERT_NE(pList, nullptr);
     RunListCommand(*pList, ID_LIST_CHECK);
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to <<CHECK> All Selected Outsourcing Order List?",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Outsourcing Order List?",
                                     "<<CHECK>> FAIL!\nThe processor can't be empty!"}));
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder"), 0);
     Build().Supp("X2");

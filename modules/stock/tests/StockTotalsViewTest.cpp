@@ -222,8 +222,8 @@ TEST_P(StockTotalsViewTest, TheDateDialogsRangesAndItsLayout)
     };
     const Item items[] = {{IDC_SELECT_DATE_BEGIN, {80, 20, 158, 33}, nullptr},
                           {IDC_SELECT_DATE_END, {80, 39, 158, 52}, nullptr},
-                          {IDC_SELECT_DATE_CURMONTH, {7, 78, 54, 92}, "Cur &Month"},
-                          {IDC_SELECT_DATE_CURYEAR, {58, 78, 100, 92}, "Cur &Year"},
+                          {IDC_SELECT_DATE_CURMONTH, {7, 78, 54, 92}, "This &Month"},
+                          {IDC_SELECT_DATE_CURYEAR, {58, 78, 100, 92}, "This &Year"},
                           {IDOK, {117, 78, 153, 92}, "&Select"},
                           {IDCANCEL, {158, 78, 194, 92}, "&Close"},
                           {IDC_SELECT_DATE_BEGIN_LABEL, {28, 22, 65, 30}, "&Begin Date"},
@@ -464,7 +464,7 @@ TEST_P(StockTotalsViewTest, PeriodTotalsAndTheCategoryReports)
     v = OpenStock<CTransTotalView>(RUNTIME_CLASS(CTransTotalView), "Trans Total", "A");
     v->SendMessage(WM_COMMAND, ID_TRANS_SEMIPROD_TOTAL);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), (Strings{"Can't Find Rpt File:SemiProdTotal!"}));
+    EXPECT_EQ(TakeBoxes(), (Strings{"Report file SemiProdTotal not found."}));
 }
 
 } // namespace

@@ -196,8 +196,8 @@ TEST_P(RptDataTest, ATypedValueNeverBecomesAnotherTokenOrCode)
 {
     // The first value is the second token's text, the second closes quotes
     // around it: substituted one after the other they would read Empl.
-    CRptDataSource& main = AddMain(
-        "SELECT Code, Name FROM RptHead WHERE Code={str:Code:a} AND Name<>{str:Name:b}");
+    CRptDataSource& main =
+        AddMain("SELECT Code, Name FROM RptHead WHERE Code={str:Code:a} AND Name<>{str:Name:b}");
     CSubDataSource& sub =
         AddSub("SELECT * FROM RptLine WHERE Note={str:Note:a} AND Note<>{str:Other:b}", "");
     const char* pszUnion = " UNION SELECT Code, EmplPass FROM Empl WHERE Code<>";
@@ -311,7 +311,7 @@ TEST_P(RptDataTest, OpenDBConnectsWithTheDatabaseCredentials)
     std::vector<std::string> boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(),
-              std::string("FAIL To Open DB ") + setting.m_strDBName.GetString() + "!");
+              std::string("Could not open the database ") + setting.m_strDBName.GetString() + ".");
     EXPECT_EQ(m_report.Prepare(), 0);
     TakeBoxes();
 }

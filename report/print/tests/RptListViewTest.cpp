@@ -366,7 +366,8 @@ TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
     // The new template's title: the file name in the interface's language.
     const std::string strTitle =
         std::filesystem::path(TranslateText(RPTLIST_NEW_TEMPLATE).GetString()).stem().string();
-    const auto sorted = [](Strings items) {
+    const auto sorted = [](Strings items)
+    {
         std::sort(items.begin(), items.end());
         return items;
     };
@@ -396,9 +397,8 @@ TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
     EXPECT_EQ(Record().at(2), "ARG -o") << "the file is there now";
     Stub("damage", 0);
     Command(pView, ID_RPTLIST_NEW);
-    EXPECT_EQ(TakeBoxes(),
-              (Strings{"The designer ended with code 1; the template was not stored.",
-                       "The edited template cannot be read; it was not stored."}));
+    EXPECT_EQ(TakeBoxes(), (Strings{"The designer ended with code 1; the template was not stored.",
+                                    "The edited template cannot be read; it was not stored."}));
     EXPECT_EQ(Stored(kCustomTemplateTable, strTitle.c_str()), m_edited);
     WriteFile(m_work.Path("edited.rpt"), m_edited);
     std::filesystem::remove(m_work.Path("record.txt"));
@@ -482,7 +482,7 @@ TEST_P(RptListViewTest, DeleteAsksThenRemovesTheFileAndTheRow)
     Select(pView, {"Bob's"});
     m_boxes.PushAnswer(IDNO);
     Command(pView, ID_RPTLIST_DELETE);
-    EXPECT_EQ(TakeBoxes(), Strings{"Are you sure to delete the report file(" + strFile + ")?"});
+    EXPECT_EQ(TakeBoxes(), Strings{"Delete the report file " + strFile + "?"});
     EXPECT_TRUE(std::filesystem::exists(strFile));
     EXPECT_EQ(Count(kCustomTemplateTable), 3);
 
@@ -498,7 +498,7 @@ TEST_P(RptListViewTest, DeleteAsksThenRemovesTheFileAndTheRow)
     Select(pView, {"../x"});
     m_boxes.PushAnswer(IDYES);
     Command(pView, ID_RPTLIST_DELETE);
-    EXPECT_EQ(TakeBoxes(), (Strings{"Are you sure to delete the report file(../x)?",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Delete the report file ../x?",
                                     "The report name \"../x\" cannot name a template file."}));
     EXPECT_TRUE(std::filesystem::exists(Folder() + "../x.rpt"));
     EXPECT_EQ(Items(pView), Strings{"Keep"});
@@ -529,8 +529,7 @@ TEST_P(RptListViewTest, BackupWritesEachTemplateAsItsFileAndSkipsUnsafeTitles)
     std::filesystem::remove(target.Path("new/sub/A.rpt"));
     std::filesystem::create_directory(target.Path("new/sub/A.rpt"));
     EXPECT_FALSE(BackupReportTemplate("A", 1, strFolder));
-    EXPECT_EQ(TakeBoxes(),
-              Strings{"The report template \"A\" was not written: Is a directory"});
+    EXPECT_EQ(TakeBoxes(), Strings{"The report template \"A\" was not written: Is a directory"});
     std::filesystem::remove(target.Path("new/sub/A.rpt"));
     target.Write("elsewhere.txt", "keep");
     std::filesystem::create_symlink(target.Path("elsewhere.txt"), target.Path("new/sub/A.rpt"));
@@ -544,10 +543,9 @@ TEST_P(RptListViewTest, BackupWritesEachTemplateAsItsFileAndSkipsUnsafeTitles)
     const std::string longTitle(255, 'L'); // the column's width; its file name is longer
     StoreTemplate(kBuiltInTemplateTable, longTitle.c_str(), "long");
     EXPECT_FALSE(BackupTemplateTable(FALSE, strFolder));
-    EXPECT_EQ(TakeBoxes(),
-              (Strings{"The report name \"../evil\" cannot name a template file.",
-                       "The report template \"" + longTitle +
-                           "\" was not written: File name too long"}));
+    EXPECT_EQ(TakeBoxes(), (Strings{"The report name \"../evil\" cannot name a template file.",
+                                    "The report template \"" + longTitle +
+                                        "\" was not written: File name too long"}));
     EXPECT_EQ(CTestFolder::Read(target.Path("new/sub/B's.rpt")), "bytes of B");
 }
 
@@ -618,7 +616,7 @@ TEST_P(RptListViewTest, ImportsStoreFilesIntoTheRowsOfTheirTitles)
     OnImportReportTemplate(m_pFrame);
     const Strings boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2u) << "the store's own message first";
-    EXPECT_EQ(boxes[1], "SUCCESS to import 0 report template!");
+    EXPECT_EQ(boxes[1], "Report templates imported: 0.");
     EXPECT_EQ(Count(kBuiltInTemplateTable), 1);
     EXPECT_EQ(ImportReportTemplates({files.Path("A.rpt").c_str(), files.Path("B.rpt").c_str(),
                                      files.Path("C's.rpt").c_str()}),
@@ -634,7 +632,7 @@ TEST_P(RptListViewTest, ImportsStoreFilesIntoTheRowsOfTheirTitles)
     ASSERT_NE(pView, nullptr);
     choose("\"A.rpt\" \"B.rpt\" \"C's.rpt\"");
     Command(pView, ID_IMPORT_EXT_REPORT_TEMPLATE);
-    EXPECT_EQ(TakeBoxes(), Strings{"SUCCESS to import 3 ext report template!"});
+    EXPECT_EQ(TakeBoxes(), Strings{"Report templates imported: 3."});
     EXPECT_EQ(Stored(kCustomTemplateTable, "A"), "new A");
     EXPECT_EQ(Stored(kCustomTemplateTable, "B"), "new B");
     EXPECT_EQ(Stored(kCustomTemplateTable, "C's"), "new C");

@@ -401,7 +401,7 @@ TEST_P(RptPrintViewTest, ACancelledSubBodyPromptSaysConnectErrorAndLeavesNothing
     CRptPrintView* pView = OpenPrintView();
     ASSERT_NE(pView, nullptr);
     EXPECT_FALSE(pView->LoadReport("Prompted", "", "", TRUE));
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Connect to database ERROR!"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Could not connect to the database."});
     EXPECT_EQ(pView->GetReport(), nullptr);
     EXPECT_EQ(pView->GetEmbeddedReport().GetSubBodyCount(), 0);
 
