@@ -250,7 +250,8 @@ TEST_P(EditorSaveTest, DuplicateCodeIsShownWhenTheKeyEditLosesTheFocus)
         EXPECT_EQ(boxes.size(), c.shown ? 1u : 0u) << c.typed;
         if (c.shown && !boxes.empty())
         {
-            EXPECT_NE(boxes[0].find(std::string("'") + c.typed + "' EXIST"), std::string::npos)
+            EXPECT_NE(boxes[0].find(std::string("'") + c.typed + "' exists already"),
+                      std::string::npos)
                 << boxes[0];
         }
         if (c.shown)
@@ -275,7 +276,7 @@ TEST_P(EditorSaveTest, ADuplicateCodeIsToldOnceAndRefusedBeforeAnythingIsWritten
     RunUntilIdle();
     auto boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("'A01' EXIST"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("'A01' exists already"), std::string::npos) << boxes[0];
     EXPECT_EQ(CWnd::GetFocus(), pKey);
     DWORD nStart = 9, nEnd = 9;
     pKey->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&nStart),
@@ -292,7 +293,7 @@ TEST_P(EditorSaveTest, ADuplicateCodeIsToldOnceAndRefusedBeforeAnythingIsWritten
     EXPECT_EQ(v.Save(), 0);
     boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("'A01' EXIST"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("'A01' exists already"), std::string::npos) << boxes[0];
     EXPECT_EQ(boxes[0].find("INSERT"), std::string::npos) << boxes[0];
     EXPECT_EQ(Count("FormT"), 1);
     EXPECT_TRUE(v.IsAddNewMode());

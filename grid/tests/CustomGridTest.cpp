@@ -260,8 +260,8 @@ TEST_P(CustomGridTest, DesignCommandsChangeTheRowsAndReloadTheColumns)
     TakeBoxes();
     Command(ID_GRID_DELETE_FIELD, -1);
     Command(ID_GRID_MOVE_FIELD_LEFT, -1);
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"You must select one column to DELETE!",
-                                                     "You must select one column to EDIT!"}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Select a column to delete.", "Select a column to edit."}));
 
     // Save replaces the rows with 0..n-1 and the captions as shown.
     GetLangTable().SetLanguage(936, FALSE);

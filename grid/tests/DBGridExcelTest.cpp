@@ -246,12 +246,11 @@ TEST_P(DBGridExcelTest, ExportAsksWhereAndOffersToOpenOnlyWithAnApplication)
         size_t nOpened;
     } cases[] = {
         {FALSE, TRUE, IDOK, "The workbook was saved as " + path + ".", MB_ICONINFORMATION, 0},
-        {TRUE, TRUE, IDNO, "The workbook was saved as " + path + ". Open it now?",
-         MB_ICONQUESTION, 0},
-        {TRUE, TRUE, IDYES, "The workbook was saved as " + path + ". Open it now?",
-         MB_ICONQUESTION, 1},
-        {TRUE, FALSE, IDYES,
-         "The workbook was saved as " + path + ", but it could not be opened.",
+        {TRUE, TRUE, IDNO, "The workbook was saved as " + path + ". Open it now?", MB_ICONQUESTION,
+         0},
+        {TRUE, TRUE, IDYES, "The workbook was saved as " + path + ". Open it now?", MB_ICONQUESTION,
+         1},
+        {TRUE, FALSE, IDYES, "The workbook was saved as " + path + ", but it could not be opened.",
          MB_ICONEXCLAMATION, 1},
     };
     for (const Case& c : cases)
@@ -344,11 +343,10 @@ TEST_P(DBGridExcelTest, AnEmptySheetRowAsksYesGoesOnAndNoStopsTheImport)
     m_boxes.PushAnswer(IDYES);
     m_boxes.PushAnswer(IDNO);
     Import(path);
-    EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
-                                        "There are null row in grid, Continue?",
-                                        "There are null row in grid, Continue?",
-                                        "Finish import from Excel!"}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
+                               "Caution: Select the correct sheet name and header line.",
+                               "The grid has empty rows. Continue?",
+                               "The grid has empty rows. Continue?", "Finish import from Excel!"}));
     EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl ORDER BY MateCode"),
               (std::vector<std::string>{"B1", "B3"}));
 }

@@ -192,9 +192,9 @@ TEST_P(GridLayoutTest, DeleteLeavesAGapThatEditSkipsAndSaveCloses)
     Run(ID_GRID_DELETE_FIELD, -1);
     Run(ID_GRID_EDIT_FIELD, -1);
     Run(ID_GRID_MOVE_FIELD_LEFT, -1);
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"You must select one column to DELETE!",
-                                                     "You must select one column to EDIT!",
-                                                     "You must select one column to EDIT!"}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Select a column to delete.", "Select a column to edit.",
+                                        "Select a column to edit."}));
     EXPECT_EQ(Rows().size(), 4u);
 }
 

@@ -175,7 +175,7 @@ TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
         Exec("UPDATE InOut SET PageCode=''");
         Exec("UPDATE UserInfo SET TakeMate_To_Produce=1");
         EXPECT_EQ(Issue(kind, 1), 0);
-        EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nPage(I1)'s Produce Order can't be null!"});
+        EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nPage I1 has no production order."});
         Exec("UPDATE UserInfo SET TakeMate_To_Produce=0");
         Exec("DELETE FROM ProduceMate");
         ASSERT_EQ(Issue(kind, 1), 1);

@@ -40,7 +40,8 @@ TEST_P(ProduceOrderCheckTest, PlanProgressIsLimitedToWhatThePlanHasNotPosted)
         .Order("O1", {.poCode = "P"})
         .OrderLine("O1", "M", {.saleCode = "S", .lot = "L1", .qty = 60});
     EXPECT_EQ(Produce("O1", 1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"The quantity of M can't be greater than the quantity still open on production plan P."});
+    EXPECT_EQ(TakeBoxes(), Texts{"The quantity of M can't be greater than the quantity still open "
+                                 "on production plan P."});
     EXPECT_EQ(Count("MateLot"), 0);
 
     Exec("UPDATE ProduceOrderDtl SET Qty=50");
@@ -58,7 +59,8 @@ TEST_P(ProduceOrderCheckTest, PlanProgressIsLimitedToWhatThePlanHasNotPosted)
     // A line the plan does not have has nothing left to post.
     Production().OrderLine("O1", "N", {.saleCode = "S", .qty = 1});
     EXPECT_EQ(Produce("O1", 1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"The quantity of N can't be greater than the quantity still open on production plan P."});
+    EXPECT_EQ(TakeBoxes(), Texts{"The quantity of N can't be greater than the quantity still open "
+                                 "on production plan P."});
     EXPECT_EQ(Number("SELECT InFactQty FROM PODtl WHERE POCode='P'"), 50);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
@@ -128,7 +130,8 @@ TEST_P(ProduceOrderCheckTest, RecordedProductionRefusesTheUncheck)
         const long nRows = Count("ProduceFinishDtl");
         EXPECT_EQ(Produce(pszCode, -1), 0);
         CString strText;
-        strText.Format("Production of page %s has been recorded, can't UNCHECK it!", pszCode);
+        strText.Format("Production of page %s is recorded already, so it can't be unchecked.",
+                       pszCode);
         EXPECT_EQ(TakeBoxes(), Texts{strText.GetString()});
         EXPECT_EQ(Count("ProduceFinishDtl"), nRows);
     }

@@ -12,7 +12,8 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-const char* const kRationText = "The quantity of material A to take can't be greater than its ration quantity.";
+const char* const kRationText =
+    "The quantity of material A to take can't be greater than its ration quantity.";
 
 class TakeMateCheckTest : public PostingTest
 {
@@ -107,7 +108,9 @@ TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
     Exec("DELETE FROM InOutDtl");
     Production().PageLine("T1", "B", {.lot = "L", .qty = 1});
     EXPECT_EQ(Take(1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"The quantity of material B to take can't be greater than its ration quantity."});
+    EXPECT_EQ(
+        TakeBoxes(),
+        Texts{"The quantity of material B to take can't be greater than its ration quantity."});
     Exec("UPDATE InOutDtl SET Qty=0");
     ASSERT_EQ(Take(1), 1);
     EXPECT_EQ(Count("ProduceMate"), 2);
@@ -234,9 +237,9 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     EXPECT_EQ(Take(1), 0);
     const char* const pszSource =
         "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this page.";
-    EXPECT_EQ(TakeBoxes(), (Texts{pszSource, pszSource,
-                                  "<<CHECK>> FAIL!\nPage(T1)'s Produce Order can't be null!",
-                                  "The lot in the lines of document A must not be empty."}));
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{pszSource, pszSource, "<<CHECK>> FAIL!\nPage T1 has no production order.",
+                     "The lot in the lines of document A must not be empty."}));
     EXPECT_EQ(Count("StockInOutTrans"), 0);
 
     // A finished page may be checked again but not unchecked; a checked page

@@ -361,7 +361,7 @@ TEST_F(AccountCommandsTest, OtherVersionsAreRefusedAndTheOpenAccountIsKept)
         {
             m_boxes.PushAnswer(IDOK);
             m_boxes.PushAnswer(IDNO);
-            boxes.push_back("Do you want to UPDATE your account?");
+            boxes.push_back("Update your account?");
         }
         EXPECT_FALSE(Commands().OpenAccount());
         EXPECT_EQ(Boxes(), boxes);
@@ -985,7 +985,7 @@ TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBac
     ASSERT_TRUE(Commands().OpenAccount());
     const std::vector<std::string> boxes = Boxes();
     ASSERT_GE(boxes.size(), 3u);
-    EXPECT_EQ(boxes[1], "Do you want to UPDATE your account?");
+    EXPECT_EQ(boxes[1], "Update your account?");
     EXPECT_EQ(boxes.back(), "Success Import Data!");
     EXPECT_EQ(m_app.GetUserCode(), "wang");
     EXPECT_EQ(backups(), 0) << "the backup is deleted once everything was copied back";

@@ -39,16 +39,15 @@ protected:
         Build().StockPage(pszCode, spec);
     }
     // A row of the partner's journal as checking the page wrote it.
-    void AddJournalRow(const MoneyTwin& t, const char* pszPartner, const char* pszPage,
-                       double dIn, double dOut, double dBalance)
+    void AddJournalRow(const MoneyTwin& t, const char* pszPartner, const char* pszPage, double dIn,
+                       double dOut, double dBalance)
     {
         Build().Row(CString("INSERT INTO ") + t.pszJournal + "(" + t.pszPartnerField +
                         ", PageCode, InportQty, OutportQty, Balance) VALUES(?, ?, ?, ?, ?)",
-                    {_variant_t(pszPartner), _variant_t(pszPage), _variant_t(dIn),
-                     _variant_t(dOut), _variant_t(dBalance)});
+                    {_variant_t(pszPartner), _variant_t(pszPage), _variant_t(dIn), _variant_t(dOut),
+                     _variant_t(dBalance)});
     }
-    void AddPartner(const MoneyTwin& t, const char* pszCode, double dBalance = 0,
-                    double dPre = 0)
+    void AddPartner(const MoneyTwin& t, const char* pszCode, double dBalance = 0, double dPre = 0)
     {
         if (CString(t.pszPartnerTable) == "Cust")
             Build().Cust(pszCode, dBalance);
@@ -58,12 +57,13 @@ protected:
              " WHERE Code=" + SqlQuote(pszCode));
     }
     // A stored page of the twin, unchecked, on the fixtures' page date.
-    void StorePage(const MoneyTwin& t, const char* pszCode, const char* pszPartner,
-                   double dAmount, int nChecked = 0)
+    void StorePage(const MoneyTwin& t, const char* pszCode, const char* pszPartner, double dAmount,
+                   int nChecked = 0)
     {
         Build().Row(CString("INSERT INTO ") + t.pszTable + "(Code, " + t.pszDateField + ", " +
                         t.pszPartnerField + ", Amount, Checked) VALUES(?, ?, ?, ?, ?)",
-                    {_variant_t(pszCode), _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt),
+                    {_variant_t(pszCode),
+                     _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt),
                      _variant_t(pszPartner), _variant_t(dAmount), _variant_t(nChecked)});
     }
     void StoreDetail(const MoneyTwin& t, const char* pszPage, const char* pszDoc,
@@ -76,8 +76,8 @@ protected:
     }
     Strings DetailAmounts(const MoneyTwin& t, const char* pszPage)
     {
-        return Column(CString("SELECT Amount FROM ") + t.pszDtlTable + " WHERE " +
-                      t.pszLinkField + "='" + pszPage + "' ORDER BY MateCode");
+        return Column(CString("SELECT Amount FROM ") + t.pszDtlTable + " WHERE " + t.pszLinkField +
+                      "='" + pszPage + "' ORDER BY MateCode");
     }
     double HeaderAmount(const MoneyTwin& t, const char* pszPage)
     {
@@ -298,7 +298,10 @@ TEST_P(MoneyPageTest, TheGridShowsEachDetailRowOnceWhenTheMaterialCameInTwoLots)
     {
         SCOPED_TRACE(t.pszName);
         CPageSpec spec{.checked = 1, .typeCode = t.pszDocType};
-        Build().Mate("M1").StockPage("D1", spec).StockLine("D1", "M1", "L1", 1, 10)
+        Build()
+            .Mate("M1")
+            .StockPage("D1", spec)
+            .StockLine("D1", "M1", "L1", 1, 10)
             .StockLine("D1", "M1", "L2", 2, 10);
         StorePage(t, "F1", "", 30);
         StoreDetail(t, "F1", "D1", "M1", "L1", 10);
@@ -332,8 +335,8 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
         const CString strBalance =
             CString("SELECT Balance FROM ") + t.pszPartnerTable + " WHERE Code='P1'";
         const CString strPayed = "SELECT Payed FROM InOutDtl WHERE MateCode='M1'";
-        const CString strChecked = CString("SELECT Checked FROM ") + t.pszTable +
-                                   " WHERE Code='F1'";
+        const CString strChecked =
+            CString("SELECT Checked FROM ") + t.pszTable + " WHERE Code='F1'";
 
         auto* pList = Open<CFinanceListView>(t.pList);
         ASSERT_NE(pList, nullptr);
@@ -341,8 +344,7 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
         EXPECT_EQ(Number(strChecked), 1);
         EXPECT_EQ(Number(strBalance), 0);
         EXPECT_EQ(Number(strPayed), 100);
-        EXPECT_EQ(Number(CString("SELECT COUNT(*) FROM ") + t.pszJournal +
-                         " WHERE PageCode='F1'"),
+        EXPECT_EQ(Number(CString("SELECT COUNT(*) FROM ") + t.pszJournal + " WHERE PageCode='F1'"),
                   1);
         EXPECT_TRUE(AccountReconciles(Conn()));
         RunListCommand(*pList, ID_LIST_UNCHECK);
@@ -364,9 +366,8 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
         m_boxes.PushAnswer(IDYES);
         v->SendMessage(WM_COMMAND, kCmdUncheck);
         RunUntilIdle();
-        EXPECT_EQ(TakeBoxes(),
-                  (Strings{"Are you SURE to Check? After be check, Data can't be edit again.",
-                           "Are you SURE to Uncheck? After be Uncheck, Data can be edit again."}));
+        EXPECT_EQ(TakeBoxes(), (Strings{"Check this page? A checked page can't be edited.",
+                                        "Uncheck this page? It can then be edited again."}));
         EXPECT_EQ(Number(strChecked), 0);
         EXPECT_EQ(Number(strBalance), 150);
 
@@ -430,9 +431,9 @@ TEST_P(MoneyPageTest, AutoFillSetsOffReturnsAndPaysWhatThePartnerOwes)
         PickPartner(*v, "P1");
         AutoFill(*v);
         EXPECT_EQ(TakeBoxes(), Strings());
-        EXPECT_EQ(Column(CString("SELECT ") + t.pszDocField + " FROM " + t.pszDtlTable +
-                         " ORDER BY ID"),
-                  (Strings{"D1", "R1"}));
+        EXPECT_EQ(
+            Column(CString("SELECT ") + t.pszDocField + " FROM " + t.pszDtlTable + " ORDER BY ID"),
+            (Strings{"D1", "R1"}));
         EXPECT_EQ(Column(CString("SELECT Amount FROM ") + t.pszDtlTable + " ORDER BY ID"),
                   (Strings{"250", "-50"}));
         EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "200.00");

@@ -62,8 +62,7 @@ protected:
                      {_variant_t(pszPartner), _variant_t(strDoc.GetString()), _variant_t(dBalance),
                       _variant_t(dBalance)});
         }
-        Build().Row(CString("INSERT INTO ") + t.pszTable +
-                        "(Code, InitDate) VALUES('I1', ?)",
+        Build().Row(CString("INSERT INTO ") + t.pszTable + "(Code, InitDate) VALUES('I1', ?)",
                     {_variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)});
         for (auto [pszPartner, dBalance] : {std::pair{"A", 100.0}, std::pair{"B", -20.0}})
             Build().Row(CString("INSERT INTO ") + t.pszDtlTable + "(" + t.pszLinkField + ", " +
@@ -120,9 +119,8 @@ TEST_P(OpeningBalanceTest, CheckingSetsTheBalancesAndUncheckingRestoresThem)
         RunUntilIdle();
         EXPECT_EQ(Balances(t), (Strings{"5", "7"}));
         EXPECT_EQ(Number(CString("SELECT Checked FROM ") + t.pszTable), 0);
-        EXPECT_EQ(TakeBoxes(),
-                  (Strings{"Are you SURE to Check? After be check, Data can't be edit again.",
-                           "Are you SURE to Uncheck? After be Uncheck, Data can be edit again."}));
+        EXPECT_EQ(TakeBoxes(), (Strings{"Check this page? A checked page can't be edited.",
+                                        "Uncheck this page? It can then be edited again."}));
         CloseAll();
         EXPECT_TRUE(AccountReconciles(Conn()));
         ResetInit(t);

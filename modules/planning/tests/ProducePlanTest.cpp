@@ -308,9 +308,9 @@ TEST_P(ProducePlanTest, TheListsCommands)
     SelectCodes(*pList->GetGrid(), {"K1", "K0", "KS", "KF"});
     pList->SendMessage(WM_COMMAND, ID_PO_STOP_EXECUTE);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), (Strings{"Page K0 is not CHECKED, can't be STOPEXECUTE again!",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Page K0 is not checked, so it can't be stopped.",
                                     "Page KS is stopped already and can't be stopped again!",
-                                    "Page KF is FINISHED, can't be STOPEXECUTE again!"}));
+                                    "Page KF is finished, so it can't be stopped."}));
     EXPECT_EQ(Number("SELECT Checked FROM PO WHERE Code='K1'"), -1);
 
     // Without a selected row: string 4010.
@@ -396,8 +396,9 @@ TEST_P(ProducePlanTest, TheMainWindowsGenerationCommands)
     ASSERT_TRUE(CNamedActions::IsRegistered(kGenProducePlansCommand));
     CNamedActions::Run(kGenProducePlansCommand, args);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), Strings{"No order chosen: production plans are generated from one "
-                                   "order's product request tree (\"Generate Production Plans\")."});
+    EXPECT_EQ(TakeBoxes(),
+              Strings{"No order chosen: production plans are generated from one "
+                      "order's product request tree (\"Generate Production Plans\")."});
     EXPECT_EQ(Count("PO"), 0);
     // With one, a plan is made.
     Exec("INSERT INTO ProdRequest(SaleCode, TopProdCode, ParentMateCode, MateCode, NeedToAdd, "

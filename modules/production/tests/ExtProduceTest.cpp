@@ -358,10 +358,8 @@ TEST_P(ExtProduceTest, FinishAndUnFinishLeaveTheOrderAsItWas)
         RunUntilIdle();
         const Strings boxes = TakeBoxes();
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.front(), nCmd == 258 ? "Are you SURE to Finish? After be check, Data "
-                                               "can't be edit again."
-                                             : "Are you SURE to Uncheck? After be Uncheck, Data "
-                                               "can be edit again.");
+        EXPECT_EQ(boxes.front(), nCmd == 258 ? "Finish this page? A finished page can't be edited."
+                                             : "Uncheck this page? It can then be edited again.");
         EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='X1'"), 1);
     }
     EXPECT_TRUE(AccountReconciles(Conn()));
@@ -492,9 +490,9 @@ TEST_P(ExtProduceListTest, StopExecuteStopsOnlyTheCheckedOrderAndGivesBackItsOpe
     TakeBoxes();
     pList->SendMessage(WM_COMMAND, ID_EXT_PRODUCE_STOP_EXECUTE);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), (Strings{"Page X0 is not CHECKED, can't be STOPEXECUTE again!",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Page X0 is not checked, so it can't be stopped.",
                                     "Page X2 is stopped already and can't be stopped again!",
-                                    "Page X3 is FINISHED, can't be STOPEXECUTE again!"}));
+                                    "Page X3 is finished, so it can't be stopped."}));
     EXPECT_EQ(Column("SELECT Code || ':' || CAST(Checked AS VARCHAR(4)) FROM ProduceOrder ORDER "
                      "BY Code"),
               (Strings{"X0:0", "X1:-1", "X2:-1", "X3:2", "X4:-1"}));

@@ -477,8 +477,8 @@ TEST_P(ProduceOrderListTest, TheListShowsProduceOrdersOnly)
     Strings captions;
     for (int i = 0; i < g.GetFieldCount(); ++i)
         captions.push_back(g.GetFieldCaption(i).str());
-    EXPECT_EQ(captions, (Strings{"State", "Code", "Begin Date", "End Date",
-                                 "Relate Produce Plan", "Notes", "Created"}));
+    EXPECT_EQ(captions, (Strings{"State", "Code", "Begin Date", "End Date", "Relate Produce Plan",
+                                 "Notes", "Created"}));
     EXPECT_EQ(g.GetTitle(), "Produce Order List");
     EXPECT_EQ(g.EditorClass, RUNTIME_CLASS(CProduceOrderDlg));
 }
@@ -514,9 +514,9 @@ TEST_P(ProduceOrderListTest, StopExecuteStopsOnlyTheCheckedOrder)
     TakeBoxes();
     pList->SendMessage(WM_COMMAND, ID_PRODUCE_ORDER_STOP_EXECUTE);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), (Strings{"Page O0 is not CHECKED, can't be STOPEXECUTE again!",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Page O0 is not checked, so it can't be stopped.",
                                     "Page O2 is stopped already and can't be stopped again!",
-                                    "Page O3 is FINISHED, can't be STOPEXECUTE again!"}));
+                                    "Page O3 is finished, so it can't be stopped."}));
     EXPECT_EQ(Column("SELECT Code || ':' || CAST(Checked AS VARCHAR(4)) FROM ProduceOrder ORDER "
                      "BY Code"),
               (Strings{"O0:0", "O1:-1", "O2:-1", "O3:2"}));

@@ -331,7 +331,7 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
             {
                 const std::string expected =
                     *c.pszOrder ? "Correspending ProduceOrder(U)'s state is NOT CHECKED!"
-                                : "Page(K1)'s Produce Order can't be null!";
+                                : "Page K1 has no production order.";
                 bool bShown = false;
                 for (const std::string& box : boxes)
                     bShown = bShown || box.find(expected) != std::string::npos;

@@ -109,9 +109,9 @@ TEST_P(PurcStopTest, TheListStopsOnlyTheCheckedOrderAndTellsWhyNotForTheOthersIn
     pList->SendMessage(WM_COMMAND, ID_PURC_STOP_EXECUTE);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"Page A1 is not CHECKED, can't be STOPEXECUTE again!",
+              (std::vector<std::string>{"Page A1 is not checked, so it can't be stopped.",
                                         "Page A3 is stopped already and can't be stopped again!",
-                                        "Page A4 is FINISHED, can't be STOPEXECUTE again!"}));
+                                        "Page A4 is finished, so it can't be stopped."}));
     EXPECT_EQ(Column("SELECT Checked FROM Purc ORDER BY Code"),
               (std::vector<std::string>{"0", "-1", "-1", "2"}));
     EXPECT_EQ(OnOrder("M1"), 14);
