@@ -33,6 +33,13 @@ END_MESSAGE_MAP()
 
 CPageDataInputView::CPageDataInputView() = default;
 
+void CPageDataInputView::OnRecordLoaded()
+{
+    CMultiMainSubView::OnRecordLoaded();
+    for (CWnd* pWnd : m_arrSubPages)
+        if (auto* pGrid = dynamic_cast<CDLDBGrid*>(pWnd)) pGrid->FitColumnsToContent();
+}
+
 BOOL CPageDataInputView::ConfirmPageCommand(BOOL bFinish, int nFlag)
 {
     const char* pszAsk =

@@ -28,6 +28,13 @@ constexpr const char* kPageKindTable = "_vqys_FormTemplateList";
 class CPageDataInputView : public CMultiMainSubView
 {
     DECLARE_DYNAMIC(CPageDataInputView)
+public:
+    // The line grids refilled; then each column still at the width its
+    // code gave takes the width of its caption and widest line (a new
+    // page: of its caption), as a list's columns do. Widths the user set
+    // are kept.
+    void OnRecordLoaded() override;
+
 protected:
     CPageDataInputView();
 

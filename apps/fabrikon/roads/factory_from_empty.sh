@@ -235,13 +235,13 @@ road_tool new
 road_wait_title "^Opening Stock - "
 pick 730 191 ST-RAW
 type_cell 80 288 BOARD
-type_cell 384 288 L1
-type_cell 534 288 100
-type_cell 684 288 12.70
+type_cell 374 288 L1
+type_cell 577 288 100
+type_cell 726 288 12.70
 type_cell 80 312 SCREW
-type_cell 384 312 L1
-type_cell 534 312 500
-type_cell 684 312 0.35
+type_cell 374 312 L1
+type_cell 577 312 500
+type_cell 726 312 0.35
 road_shot onhand-typed
 # Check on the unsaved page does nothing.
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
@@ -390,7 +390,7 @@ MENU_PAYMENT=(279 12 311 340)
 new_page u "$MENU_PURCHASE_ORDER" "Purchase Order"
 pick 790 188 SU-01
 type_cell 75 471 SCREW
-type_cell 600 471 1000
+type_cell 629 471 1000
 road_type 0.38
 road_keys Return
 road_tool save
@@ -515,8 +515,9 @@ made_page() {
 
 # The plan of 25 TABLE: saved, Yes to build its material list, checked.
 new_page l "$MENU_PLANS" "Produce Plan"
-type_cell 386 286 TABLE
-type_cell 838 286 25
+type_cell 619 286 TABLE
+road_click 989 641
+type_cell 917 286 25
 road_tool save
 road_answer "to build the plan's material list"
 road_wait_query "SELECT MateCode, Total FROM POMate WHERE POCode='PP0001' ORDER BY MateCode" \
@@ -676,8 +677,9 @@ road_expect "SELECT WP, MateCode, Qty FROM BOM WHERE ProdCode='BRASS'" "AllWP|SC
 # The plan of 100 BRASS, checked; its transmit makes the outsourcing
 # order (the source ExtMake), opened.
 new_page l "$MENU_PLANS" "Produce Plan"
-type_cell 386 286 BRASS
-type_cell 838 286 100
+type_cell 619 286 BRASS
+road_click 989 641
+type_cell 917 286 100
 road_tool save
 road_answer "to build the plan's material list"
 road_wait_query "SELECT MateCode, Total FROM POMate WHERE POCode='PP0002'" "SCREW|100"
@@ -689,7 +691,12 @@ road_wait_query "SELECT p.Code, p.TypeCode, d.MateCode, d.WP, d.Qty FROM Produce
 # The firm by its code, the processing price typed in its cell; Yes to
 # rebuild the material list; checked.
 pick 760 190 SU-02
-road_click 913 327
+# The processing price stands right of the visible columns: two clicks
+# on the grid's scroll bar arrow move them two columns left.
+road_click 989 641
+sleep 0.5
+road_click 989 641
+road_click 836 327
 road_type 0.15
 road_keys Return
 road_wait_query "SELECT Price FROM ProduceOrderDtl WHERE ProduceOrderCode='EP0001'" "0.15"
@@ -762,8 +769,8 @@ MENU_STOCK_CHECK=7
 MENU_END_MONTH=17
 new_page i "$MENU_EXCHANGE" "Stock Transfer"
 type_cell 80 325 SCREW
-type_cell 384 325 L1
-type_cell 534 325 100
+type_cell 374 325 L1
+type_cell 577 325 100
 pick 770 190 ST-RAW
 pick 290 228 ST-FG
 road_tool save
@@ -774,9 +781,9 @@ road_print_pdf exchange
 new_page i "$MENU_STOCK_CHECK" "Stock Check"
 pick 815 190 ST-FG
 type_cell 80 288 TABLE
-type_cell 384 288 P01
+type_cell 374 288 P01
 # The minus sign is pressed as a key (xdotool type takes "-1" for an option).
-road_click 534 288
+road_click 577 288
 road_keys minus 1 Return
 road_tool save
 road_wait_query "SELECT i.Code, i.InStock, d.MateCode, d.Lot, d.Qty FROM InOut i

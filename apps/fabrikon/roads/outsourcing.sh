@@ -71,7 +71,12 @@ road_click 546 268 1 2
 sleep 0.8
 
 # The line's processing price; Save and Yes to the material question.
-road_click 913 327
+# The processing price stands right of the visible columns: two clicks
+# on the grid's scroll bar arrow move them two columns left.
+road_click 989 641
+sleep 0.5
+road_click 989 641
+road_click 836 327
 road_type "12.5"
 road_keys Return
 road_wait_query "SELECT Price FROM ProduceOrderDtl" "12.5"

@@ -60,8 +60,11 @@ type_cell() {
 
 # Places are in the main window's client area (the screenshots show them
 # 19 pixels lower, under the title bar).
-type_cell 386 286 "PL-P1"
-type_cell 838 286 "5"
+# The planned quantity stands right of the visible columns: the grid's
+# scroll bar arrow moves them one column left.
+type_cell 619 286 "PL-P1"
+road_click 989 641
+type_cell 917 286 "5"
 road_shot plan-line
 road_tool save
 sleep 1

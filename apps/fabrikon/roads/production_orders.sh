@@ -41,12 +41,12 @@ type_cell() {
 
 # Two lines of the product in two lots, 2 and 3 to make; Save, and Yes to
 # the material question.
-type_cell 386 323 "PO-P1"
-type_cell 688 323 "L1"
-type_cell 763 323 "2"
-type_cell 386 347 "PO-P1"
-type_cell 688 347 "L2"
-type_cell 763 347 "3"
+type_cell 619 323 "PO-P1"
+type_cell 886 323 "L1"
+type_cell 953 323 "2"
+type_cell 619 347 "PO-P1"
+type_cell 886 347 "L2"
+type_cell 953 347 "3"
 road_shot produce-order-lines
 road_tool save
 sleep 1

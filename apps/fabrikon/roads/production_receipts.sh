@@ -57,8 +57,11 @@ road_wait_title "^Produce In - "
 pick 285 203 "PO-PI"
 pick 280 254 "$DEPART"
 pick 740 256 "$STOCK"
-type_cell 404 341 "PI-001"
-type_cell 856 341 "6"
+type_cell 637 341 "PI-001"
+# The quantity stands right of the visible columns: the grid's scroll bar
+# arrow moves them one column left.
+road_click 980 666
+type_cell 923 341 "6"
 road_shot produce-in-editor
 road_tool save
 road_wait_query "SELECT PageCode, OutStock, InStock, TypeCode FROM InOut" \

@@ -83,7 +83,7 @@ pick 325 189 "PO-ROAD"
 pick 325 227 "$WORKROOM"
 pick 770 227 "$STOCK"
 type_cell 85 327 "RP-001"
-type_cell 538 327 "5"
+type_cell 577 327 "5"
 road_shot take-material-editor
 road_tool save
 road_wait_query "SELECT PageCode, InStock, OutStock FROM InOut WHERE TypeCode=128" \

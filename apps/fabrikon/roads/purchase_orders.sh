@@ -48,13 +48,13 @@ road_click 75 471
 road_type "RM-101"
 road_keys Return
 road_shot enquire-line1
-road_click 600 471
+road_click 629 471
 road_type "4"
 road_keys Return
 road_click 75 495
 road_type "RM-102"
 road_keys Return
-road_click 600 495
+road_click 629 495
 road_type "3"
 road_keys Return
 road_shot enquire-lines

@@ -83,7 +83,7 @@ road_click 97 356
 road_type "RM-202"
 road_keys Return
 road_shot receipt-lines-picked
-road_click 846 356
+road_click 949 356
 road_type "4"
 road_keys Return
 road_tool save

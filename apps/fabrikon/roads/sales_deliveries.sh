@@ -132,7 +132,7 @@ road_shot delivery-opened
 
 # The last delivery (the second material) lowered to 2 in its editor,
 # saved and checked there.
-road_click 540 326
+road_click 577 326
 road_type "2"
 road_keys Return
 road_tool save
@@ -261,10 +261,10 @@ road_keys Return
 road_click 85 326
 road_type "RS-101"
 road_keys Return
-road_click 540 326
+road_click 577 326
 road_type "2"
 road_keys Return
-road_click 690 326
+road_click 726 326
 road_type "12.5"
 road_keys Return
 road_tool save

@@ -78,9 +78,9 @@ road_tool new
 road_wait_title "^Opening Stock - "
 pick_stock 730 191 "$STOCK_A"
 type_cell 80 288 "RO-001"
-type_cell 384 288 "LOT-R"
-type_cell 534 288 "10"
-type_cell 684 288 "2.50"
+type_cell 374 288 "LOT-R"
+type_cell 577 288 "10"
+type_cell 726 288 "2.50"
 road_shot onhand-initial
 road_tool save
 road_wait_query "SELECT MateCode, Lot, Qty, Price FROM InOutDtl JOIN InOut ON InOut.Code=InOutDtl.InOutCode
@@ -112,8 +112,8 @@ road_wait_title "^Stock Transfer List - "
 road_tool new
 road_wait_title "^Stock Transfer - "
 type_cell 80 325 "RO-001"
-type_cell 384 325 "LOT-R"
-type_cell 534 325 "4"
+type_cell 374 325 "LOT-R"
+type_cell 577 325 "4"
 pick_stock 770 190 "$STOCK_A"
 pick_stock 290 228 "$STOCK_B"
 road_tool save

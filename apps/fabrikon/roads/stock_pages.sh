@@ -71,9 +71,9 @@ road_wait_title "^Opening Stock List - "
 road_tool new
 road_wait_title "^Opening Stock - "
 type_cell 80 288 "RS-001"
-type_cell 384 288 "LOT-A"
-type_cell 534 288 "20"
-type_cell 684 288 "3"
+type_cell 374 288 "LOT-A"
+type_cell 577 288 "20"
+type_cell 726 288 "3"
 pick_stock 730 190 "$STOCK_A"
 road_tool save
 road_wait_query "SELECT InStock FROM InOut WHERE TypeCode=2048" "$STOCK_A"
@@ -92,8 +92,8 @@ road_wait_title "^Stock Transfer List - "
 road_tool new
 road_wait_title "^Stock Transfer - "
 type_cell 80 325 "RS-001"
-type_cell 384 325 "LOT-A"
-type_cell 534 325 "5"
+type_cell 374 325 "LOT-A"
+type_cell 577 325 "5"
 pick_stock 770 190 "$STOCK_A"
 pick_stock 290 228 "$STOCK_B"
 road_tool save

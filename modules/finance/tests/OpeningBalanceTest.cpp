@@ -179,7 +179,8 @@ TEST_P(OpeningBalanceTest, TheDefaultHeaderTheGridsAndTheLists)
         EXPECT_EQ(g->GetFieldCount(), t.bNotes ? 6 : 5);
         if (t.bNotes)
         {
-            EXPECT_EQ(g->GetColumnWidth(5), 150);
+            // The width the code gives; the editor shows its content's.
+            EXPECT_EQ(g->GetFieldInfo(5).GivenWidth, 150);
         }
         EXPECT_EQ(g->GetKeyColumn(), 2);
         EXPECT_EQ(g->GetTotalFieldList(), "Balance");
