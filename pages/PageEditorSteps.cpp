@@ -52,7 +52,11 @@ void ShowPageLinesTotal(CDataInputView& view, const char* pszTable, UINT nTotalC
 void RequeryGridSubPages(const CMultiMainSubView& view)
 {
     for (int n = 0; n < view.GetSubPageCount(); ++n)
-        if (auto* pGrid = dynamic_cast<CDLDBGrid*>(view.GetSubPage(n))) pGrid->Requery();
+        if (auto* pGrid = dynamic_cast<CDLDBGrid*>(view.GetSubPage(n)))
+        {
+            pGrid->Requery();
+            pGrid->FitColumnsToContent();
+        }
 }
 
 BOOL RenamePageLinks(std::initializer_list<const char*> tables, const char* pszLinkColumn,

@@ -24,7 +24,9 @@ void RefillPageEmployees(CWnd& view, UINT nCtrlId);
 void ShowPageLinesTotal(CDataInputView& view, const char* pszTable, UINT nTotalCtrlId,
                         UINT nGridId);
 
-// Requeries every sub page that is a database grid.
+// Requeries every sub page that is a database grid; a column still at the
+// width its code gave then takes the width of its caption and its widest
+// line, as when the page is shown (lines a rebuild wrote are whole at once).
 void RequeryGridSubPages(const CMultiMainSubView& view);
 
 // The page's rows in the given tables follow it to its new code (column

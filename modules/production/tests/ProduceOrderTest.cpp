@@ -226,6 +226,11 @@ TEST_P(ProduceOrderTest, LinesAreSavedAndTheMaterialListIsRebuiltOnYes)
               (Strings{"M1/14/5", "M2/2/0"}));
     EXPECT_EQ(RowTexts(*Grid(*v, 202), {"MateCode", "SumOfToTakeMateQty"}),
               (Strings{"M1|14.00", "M2|2.00"}));
+    // The rebuilt lines size the material list's columns at once, as a
+    // page shown with them would.
+    const CDLDBGrid& mates = *Grid(*v, 202);
+    EXPECT_EQ(mates.GetColumnWidthSource(mates.GetFieldIndex("MateCode")),
+              ColumnWidthSource::Content);
 
     // A failure in the second save leaves the material list as it was.
     g->SetCellText(0, g->GetFieldIndex("Qty"), "1");
