@@ -41,13 +41,11 @@ CString PostingText(UINT nID)
     return CString();
 }
 
-CCheckFrame::CCheckFrame(LPCTSTR lpszTable, const CString& strPageCode, int nDirection,
-                         CheckFailText failText)
+CCheckFrame::CCheckFrame(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     : m_strTable(lpszTable), m_strCode(strPageCode), m_nDirection(nDirection)
 {
     const char* pszHead = nDirection == 1 ? "<<CHECK>> FAIL!" : "<<UNCHECK>> FAIL!";
-    m_strFailHead =
-        (failText == CheckFailText::Translated ? TranslateText(pszHead) : CString(pszHead)) + "\n";
+    m_strFailHead = TranslateText(pszHead) + "\n";
     m_strCheckWord = TranslateText("<<CHECK>>");
     m_strUncheckWord = TranslateText("<<UNCHECK>>");
 }

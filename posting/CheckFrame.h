@@ -52,19 +52,10 @@ enum class CheckStateForm
     Order
 };
 
-// Whether the failure head "<<CHECK>> FAIL!" is translated (most routines)
-// or shown as the literal English text (the purchase order).
-enum class CheckFailText
-{
-    Translated,
-    Literal
-};
-
 class CCheckFrame
 {
 public:
-    CCheckFrame(LPCTSTR lpszTable, const CString& strPageCode, int nDirection,
-                CheckFailText failText = CheckFailText::Translated);
+    CCheckFrame(LPCTSTR lpszTable, const CString& strPageCode, int nDirection);
     // Closes every recordset the frame opened.
     ~CCheckFrame();
     CCheckFrame(const CCheckFrame&) = delete;

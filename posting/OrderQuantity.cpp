@@ -61,7 +61,7 @@ int PostOrderLine(const COrderCheckSpec& spec, const CCheckFrame& frame, const R
 int RunOrderCheck(const COrderCheckSpec& spec, LPCTSTR lpszTable, const CString& strPageCode,
                   int nDirection)
 {
-    CCheckFrame frame(lpszTable, strPageCode, nDirection, spec.failText);
+    CCheckFrame frame(lpszTable, strPageCode, nDirection);
     if (!frame.InPeriod(spec.pszDateField)) return 0;
     if (!frame.LoadAndTestState(spec.form)) return 0;
     if (spec.bClearProdRequest && nDirection == -1 && !ClearSaleProdRequest(strPageCode))

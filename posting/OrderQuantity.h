@@ -26,7 +26,6 @@ struct COrderCheckSpec
 {
     const char* pszDateField; // column of the period test
     CheckStateForm form;
-    CheckFailText failText;
     bool bClearProdRequest;     // uncheck first drops the order's product requests
     const char* pszLineSql;     // detail query, %s = the quoted page code
     const char* pszTotalColumn; // OnSaleOrder or OnPurcOrder

@@ -8,7 +8,6 @@ int CheckPurc(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     static const COrderCheckSpec spec{
         .pszDateField = "PurcDate",
         .form = CheckStateForm::Order,
-        .failText = CheckFailText::Literal,
         .bClearProdRequest = false,
         .pszLineSql = "Select PurcDtl.*,Purc.PurcDate,Purc.SuppCode from (PurcDtl INNER JOIN Purc "
                       "ON PurcDtl.PurcCode=Purc.Code) Where PurcDtl.PurcCode=%s ",
@@ -29,7 +28,6 @@ int CheckPurcReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     static const COrderCheckSpec spec{
         .pszDateField = "PurcDate",
         .form = CheckStateForm::Plain,
-        .failText = CheckFailText::Translated,
         .bClearProdRequest = false,
         .pszLineSql = "Select * from PurcDtl Where PurcCode=%s ",
         .pszTotalColumn = "OnPurcOrder",
@@ -49,7 +47,6 @@ int CheckStockUpOrder(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     static const COrderCheckSpec spec{
         .pszDateField = "SaleDate",
         .form = CheckStateForm::Order,
-        .failText = CheckFailText::Translated,
         .bClearProdRequest = true,
         .pszLineSql = "Select SaleDtl.*,Sale.SaleDate,Sale.CustCode from (SaleDtl INNER JOIN Sale "
                       "ON SaleDtl.SaleCode=Sale.Code) Where SaleDtl.SaleCode=%s ",

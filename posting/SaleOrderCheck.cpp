@@ -8,7 +8,6 @@ int CheckSale(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     static const COrderCheckSpec spec{
         .pszDateField = "SaleDate",
         .form = CheckStateForm::Order,
-        .failText = CheckFailText::Translated,
         .bClearProdRequest = true,
         .pszLineSql = "Select SaleDtl.*,Sale.SaleDate,Sale.CustCode from (SaleDtl INNER JOIN Sale "
                       "ON SaleDtl.SaleCode=Sale.Code) Where SaleDtl.SaleCode=%s ",
@@ -29,7 +28,6 @@ int CheckSaleReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     static const COrderCheckSpec spec{
         .pszDateField = "SaleDate",
         .form = CheckStateForm::Plain,
-        .failText = CheckFailText::Translated,
         .bClearProdRequest = false,
         .pszLineSql = "Select * from SaleDtl Where SaleCode=%s ",
         .pszTotalColumn = "OnSaleOrder",

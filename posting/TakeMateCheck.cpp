@@ -152,7 +152,7 @@ int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     if (pLines->IsEOF() || pLines->IsBOF())
     {
         CString strText;
-        strText.Format("%s号单的细项不能为空", strPageCode.GetString());
+        strText.Format(TranslateText("%s号单的细项不能为空").GetString(), strPageCode.GetString());
         return frame.RefusePrefixed(strText);
     }
     if (!frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_INSTOCK)) ||

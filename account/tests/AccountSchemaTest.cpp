@@ -187,7 +187,7 @@ TEST(FormLayoutRows, InsertTextCarriesEveryColumn)
               "INSERT INTO Form_2(ID,Caption,RuntimeClass,FieldType,FieldName,LayoutAlign,X1,Y1,W1,"
               "H1,X2,Y2,W2,H2,DefFieldValue,Font1,Font2,bg1,bg2,ExtWidth,ExtHeight,bStatic,bObjWnd,"
               "BorderType,nTabGroup,nTabGroupIndex) Values(248,'PageCode','CPrintEdit',2,'Code',1,"
-              "'10.4270%','10.5448%','72','16','20.1770%','10.7206%','249','24','','','',0,0,0,0,"
+              "'10.4270%','10.9206%','72','20','20.1770%','10.7206%','251','24','','','',0,0,0,0,"
               "-1,-1,1,-1,0)");
     EXPECT_EQ(rows.front().strTable, "Form_1"); // forms in FormList order
 }

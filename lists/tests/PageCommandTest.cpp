@@ -73,7 +73,7 @@ TEST_P(PageCommandTest, CheckCommitsEachPageAloneAndReportsTheSuccesses)
     EXPECT_EQ(sale.m_record.pages, (Strings{"Sale|S1|1", "Sale|S2|1", "Sale|S3|1"}));
     EXPECT_EQ(States(), (Strings{"1", "0", "1"}));
     EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Sale Orders?",
-                                    "Select 3 Pages, Success to <<CHECK>> 2 'Sale Orders'."}));
+                                    "Pages selected: 3; checked: 2 (Sale Orders)."}));
     EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
     // The grid was queried again: it shows the states as stored.
     EXPECT_EQ(GridColumn(*sale.GetGrid(), 3), (Strings{"Checked", "To Check", "Checked"}));
@@ -93,7 +93,7 @@ TEST_P(PageCommandTest, UncheckPassesMinusOneAndAsksTheUncheckQuestion)
     EXPECT_EQ(sale.m_record.pages, (Strings{"Sale|S1|-1", "Sale|S2|-1", "Sale|S3|-1"}));
     EXPECT_EQ(States(), (Strings{"0", "0", "0"}));
     EXPECT_EQ(TakeBoxes(), (Strings{"Uncheck all selected Sale Orders?",
-                                    "Select 3 Pages, Success to <<UNCHECK>> 3 'Sale Orders'."}));
+                                    "Pages selected: 3; unchecked: 3 (Sale Orders)."}));
 }
 
 TEST_P(PageCommandTest, FinishAsksTheCheckQuestionAndRereadsOnlyTheRowsThatSucceeded)
@@ -116,13 +116,13 @@ TEST_P(PageCommandTest, FinishAsksTheCheckQuestionAndRereadsOnlyTheRowsThatSucce
               (Strings{"finish:Sale|S1|1", "finish:Sale|S2|1", "finish:Sale|S3|1"}));
     EXPECT_EQ(GridColumn(g, 3), (Strings{"Finished", "To Check", "Finished"}));
     EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Sale Orders?",
-                                    "Select 3 Pages, Success to <<FINISH>> 2 'Sale Orders'."}));
+                                    "Pages selected: 3; finished: 2 (Sale Orders)."}));
 
     m_boxes.PushAnswer(IDYES);
     sale.SendMessage(WM_COMMAND, ID_LIST_UNFINISH);
     EXPECT_EQ(TakeBoxes(),
               (Strings{"Uncheck all selected Sale Orders?",
-                       "Select 3 Pages, Success to <<UNDO FINISH>> 2 'Sale Orders'."}));
+                       "Pages selected: 3; reopened: 2 (Sale Orders)."}));
     EXPECT_EQ(States(), (Strings{"0", "1", "0"}));
 }
 
@@ -181,7 +181,7 @@ TEST_P(PageCommandTest, FailureInjectedInsideARoutineUndoesOnlyThatPage)
     sale.SendMessage(WM_COMMAND, ID_LIST_CHECK);
     EXPECT_EQ(States(), (Strings{"1", "0", "1"}));
     EXPECT_EQ(Column("SELECT CustCode FROM Sale ORDER BY Code"), (Strings{"C9", "C2", "C9"}));
-    EXPECT_EQ(TakeBoxes().back(), "Select 3 Pages, Success to <<CHECK>> 2 'Sale Orders'.");
+    EXPECT_EQ(TakeBoxes().back(), "Pages selected: 3; checked: 2 (Sale Orders).");
     EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
 }
 
@@ -219,7 +219,7 @@ TEST_P(PageCommandTest, ThrowingRoutineRollsItsPageBackIsShownAndEndsTheCommand)
         const Strings boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 3u) << c.name;
         EXPECT_NE(boxes[1].find(c.box), std::string::npos) << boxes[1];
-        EXPECT_EQ(boxes[2], "Select 2 Pages, Success to <<CHECK>> 1 'Sale Orders'.") << c.name;
+        EXPECT_EQ(boxes[2], "Pages selected: 2; checked: 1 (Sale Orders).") << c.name;
         EXPECT_EQ(Conn()->GetTransactionLevel(), 0) << c.name;
     }
 }

@@ -53,11 +53,11 @@ struct StateCase
     const char* pszOrder; // message of the order form
 };
 
-constexpr const char* kAgainCheck = "Page(P1) had be <<CHECK>>, can't to <<CHECK>> it again!";
-constexpr const char* kStoppedCheck = "Page(P1) had be <<UNCHECK>>, can't to <<CHECK>> it again!";
+constexpr const char* kAgainCheck = "Page P1 is already checked and can't be checked again.";
+constexpr const char* kStoppedCheck = "Page P1 is already unchecked and can't be checked again.";
 constexpr const char* kStoppedUncheck =
-    "Page(P1) had be <<UNCHECK>>, can't to <<UNCHECK>> it again!";
-constexpr const char* kNotChecked = "Page P1 has not be <<CHECK>>, can't be <<UNCHECK>>.";
+    "Page P1 is already unchecked and can't be unchecked again.";
+constexpr const char* kNotChecked = "Page P1 has not been checked, so it can't be unchecked.";
 
 const StateCase kStateCases[] = {
     {0, 1, nullptr, nullptr},
@@ -137,10 +137,10 @@ TEST_P(CheckFrameTest, PageWithoutLines)
     Build().SaleOrder("P2", {.custCode = "C1"}).PurcOrder("Q2", {.suppCode = "C1"});
     EXPECT_EQ(RunInTransaction(CheckSale, "Sale", "P2", 1), 0);
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"<<CHECK>> FAIL!\nPage(P2)'s Dtl can't be null."});
+              std::vector<std::string>{"Check failed!\nPage P2 has no lines."});
     EXPECT_EQ(RunInTransaction(CheckPurc, "Purc", "Q2", 1), 0);
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"<<CHECK>> FAIL!\nPage(Q2)'s Dtl can't be null."});
+              std::vector<std::string>{"Check failed!\nPage Q2 has no lines."});
     EXPECT_EQ(Number("SELECT Checked FROM Sale WHERE Code='P2'"), 0);
 
     // Quotes may be empty.
@@ -149,7 +149,9 @@ TEST_P(CheckFrameTest, PageWithoutLines)
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 
-TEST_P(CheckFrameTest, PurchaseOrderKeepsItsFailureHeadUntranslated)
+// The failure head is in the interface's language for every page kind, the
+// purchase order's too.
+TEST_P(CheckFrameTest, FailureHeadIsTranslatedForPurchaseOrdersToo)
 {
     Build()
         .PurcOrder("Q2", {.suppCode = "C1"})
@@ -159,7 +161,8 @@ TEST_P(CheckFrameTest, PurchaseOrderKeepsItsFailureHeadUntranslated)
     EXPECT_EQ(RunInTransaction(CheckPurcReturn, "Purc", "R2", 1), 0);
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].rfind("<<CHECK>> FAIL!\n", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].rfind("<<\xE5\xAE\xA1\xE6\xA0\xB8>> \xE5\xA4\xB1\xE8\xB4\xA5!\n", 0), 0u)
+        << boxes[0];
     EXPECT_EQ(boxes[1].rfind("<<\xE5\xAE\xA1\xE6\xA0\xB8>> \xE5\xA4\xB1\xE8\xB4\xA5!\n", 0), 0u)
         << boxes[1];
 }
@@ -184,7 +187,7 @@ TEST_P(CheckFrameTest, MarkingFailureShowsTheFailureHeadAlone)
     Connection::FailStatementAfter(0);
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "<<CHECK>> FAIL!\n");
+    EXPECT_EQ(boxes.back(), "Check failed!\n");
 }
 
 FAB_BUSINESS_PROVIDERS(CheckFrameTest);

@@ -183,8 +183,8 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptRefusals)
     EXPECT_EQ(In(1), 0);
     Exec("UPDATE ProduceOrder SET Checked=2");
     EXPECT_EQ(In(1), 0);
-    EXPECT_EQ(TakeBoxes(), (Texts{"<<CHECK>> FAIL!\nG1号单的仓库不能为空",
-                                  "<<CHECK>> FAIL!\nThe workshop of document G1 must not be empty.",
+    EXPECT_EQ(TakeBoxes(), (Texts{"Check failed!\nThe warehouse of document G1 must not be empty.",
+                                  "Check failed!\nThe workshop of document G1 must not be empty.",
                                   "Correspending ExtProduce(E)'s state is NOT CHECKED! You can't "
                                   "CHECK this page.",
                                   "The lot in the lines of document G1 must not be empty."}));
@@ -225,11 +225,11 @@ TEST_P(ExtProduceGoodsCheckTest, ReturnTakesGoodsAndValueOut)
     {
         Exec(CString("UPDATE InOutDtl SET ") + pszSet);
         EXPECT_EQ(Ret(1), 0);
-        EXPECT_EQ(TakeBoxes(), Texts{"Goods(M) on hand is not enough, Please check it."});
+        EXPECT_EQ(TakeBoxes(), Texts{"Not enough M on hand. Please check it."});
     }
     Exec("UPDATE InOutDtl SET Qty=1, BadQty=0, Lot='L2'");
     EXPECT_EQ(Ret(1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"There is have no goods(M) in stock, Please check it."});
+    EXPECT_EQ(TakeBoxes(), Texts{"There is no M in stock. Please check it."});
 
     // The named order must be checked or finished; without one the return
     // posts.

@@ -129,11 +129,11 @@ TEST_P(FixCheckTest, FixOutStockLimits)
         {"exactly the on-hand quantity", "UPDATE InOutDtl SET Qty=10 WHERE InOutCode='FO'",
          nullptr},
         {"one unit more", "UPDATE InOutDtl SET Qty=11 WHERE InOutCode='FO'",
-         "Goods(A) on hand is not enough, Please check it."},
+         "Not enough A on hand. Please check it."},
         {"bad quantity short", "UPDATE InOutDtl SET BadQty=1 WHERE InOutCode='FO'",
-         "Goods(A) on hand is not enough, Please check it."},
+         "Not enough A on hand. Please check it."},
         {"no cell", "DELETE FROM OnHand WHERE MateCode='A'",
-         "There is have no goods(A) in stock, Please check it."},
+         "There is no A in stock. Please check it."},
     };
     for (const Case& c : cases)
     {
@@ -152,7 +152,7 @@ TEST_P(FixCheckTest, FixOutStockLimits)
     Exec("DELETE FROM OnHand WHERE MateCode='A'");
     EXPECT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", -1), 0);
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"There is have no goods(A) in stock, Please check it."});
+              std::vector<std::string>{"There is no A in stock. Please check it."});
     Exec("UPDATE InOut SET Checked=0 WHERE Code='FO'");
     Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
     ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", 1), 1);
@@ -196,13 +196,13 @@ TEST_P(FixCheckTest, HeaderAndLineRefusals)
         const char* pszBox;
     } cases[] = {
         {"fix-out without stock", CheckFixOut, "FO", "UPDATE InOut SET OutStock=''",
-         "<<CHECK>> FAIL!\nPage(FO)'s OutStock can't be null!"},
+         "Check failed!\nThe issuing warehouse of document FO must not be empty."},
         {"fix-in without stock", CheckFixIn, "FI", "UPDATE InOut SET InStock=''",
-         "<<CHECK>> FAIL!\nThe receiving warehouse of document FI must not be empty."},
+         "Check failed!\nThe receiving warehouse of document FI must not be empty."},
         {"fix-out without lines", CheckFixOut, "FO", "DELETE FROM InOutDtl",
-         "<<CHECK>> FAIL!\nPage(FO)'s Dtl can't be null."},
+         "Check failed!\nPage FO has no lines."},
         {"fix-in without lines", CheckFixIn, "FI", "DELETE FROM InOutDtl",
-         "<<CHECK>> FAIL!\nPage(FI)'s Dtl can't be null."},
+         "Check failed!\nPage FI has no lines."},
         {"fix-out without lot", CheckFixOut, "FO", "UPDATE InOutDtl SET Lot=''",
          "The lot in the lines of document A must not be empty."},
         {"fix-in without lot", CheckFixIn, "FI", "UPDATE InOutDtl SET Lot=''",

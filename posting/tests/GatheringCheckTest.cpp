@@ -184,7 +184,7 @@ TEST_P(GatheringCheckTest, AdvanceReceiptOnlyRaisesTheAdvance)
     Exec("UPDATE GatheringDtl SET GatheringCode='G2' WHERE MateCode='N'");
     EXPECT_EQ(RunInTransaction(CheckGathering, "Gathering", "G2", 1), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                               "<<CHECK>> FAIL!\nPrerev Gathering Detail must be empty!(No:G2)"});
+                               "Check failed!\nPrerev Gathering Detail must be empty!(No:G2)"});
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 80);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }

@@ -155,8 +155,8 @@ TEST_P(GoodBadCheckTest, HeaderAndLineRefusals)
         const char* pszBox;
     } cases[] = {
         {"no in-stock", "UPDATE InOut SET InStock=''",
-         "<<CHECK>> FAIL!\nThe receiving warehouse of document G1 must not be empty."},
-        {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(G1)'s Dtl can't be null."},
+         "Check failed!\nThe receiving warehouse of document G1 must not be empty."},
+        {"no lines", "DELETE FROM InOutDtl", "Check failed!\nPage G1 has no lines."},
         {"no lot", "UPDATE InOutDtl SET Lot=''",
          "The lot in the lines of document G1 must not be empty."},
     };

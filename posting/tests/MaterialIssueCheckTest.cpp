@@ -139,13 +139,13 @@ TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
         SCOPED_TRACE(kind.pszName);
         Page(kind, {.lot = "L1", .qty = 9});
         EXPECT_EQ(Issue(kind, 1), 0);
-        EXPECT_EQ(TakeBoxes(), Texts{"Goods(M) on hand is not enough, Please check it."});
+        EXPECT_EQ(TakeBoxes(), Texts{"Not enough M on hand. Please check it."});
         Exec("UPDATE InOutDtl SET Qty=8, BadQty=2");
         EXPECT_EQ(Issue(kind, 1), 0);
-        EXPECT_EQ(TakeBoxes(), Texts{"Goods(M) on hand is not enough, Please check it."});
+        EXPECT_EQ(TakeBoxes(), Texts{"Not enough M on hand. Please check it."});
         Exec("UPDATE InOutDtl SET Lot='L9', BadQty=0");
         EXPECT_EQ(Issue(kind, 1), 0);
-        EXPECT_EQ(TakeBoxes(), Texts{"There is have no goods(M) in stock, Please check it."});
+        EXPECT_EQ(TakeBoxes(), Texts{"There is no M in stock. Please check it."});
         EXPECT_EQ(Count("StockInOutTrans"), 0);
 
         // With negative stock allowed the missing cell is created below 0.
@@ -175,7 +175,7 @@ TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
         Exec("UPDATE InOut SET PageCode=''");
         Exec("UPDATE UserInfo SET TakeMate_To_Produce=1");
         EXPECT_EQ(Issue(kind, 1), 0);
-        EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nPage I1 has no production order."});
+        EXPECT_EQ(TakeBoxes(), Texts{"Check failed!\nPage I1 has no production order."});
         Exec("UPDATE UserInfo SET TakeMate_To_Produce=0");
         Exec("DELETE FROM ProduceMate");
         ASSERT_EQ(Issue(kind, 1), 1);
@@ -195,9 +195,9 @@ TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
         EXPECT_EQ(Issue(kind, 1), 0);
         const Texts boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 3u) << ::testing::PrintToString(boxes);
-        EXPECT_EQ(boxes[0].rfind("<<CHECK>> FAIL!\n", 0), 0u);
+        EXPECT_EQ(boxes[0].rfind("Check failed!\n", 0), 0u);
         EXPECT_NE(boxes[0].find("I1"), std::string::npos);
-        EXPECT_EQ(boxes[1], "<<CHECK>> FAIL!\nPage(I1)'s OutStock can't be null!");
+        EXPECT_EQ(boxes[1], "Check failed!\nThe issuing warehouse of document I1 must not be empty.");
         EXPECT_NE(boxes[2].find("I1"), std::string::npos); // the empty lot
         EXPECT_EQ(boxes[2].find("FAIL"), std::string::npos);
         Reset();

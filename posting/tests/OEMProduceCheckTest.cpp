@@ -63,11 +63,11 @@ TEST_P(OEMProduceCheckTest, OrderRegistersItsLots)
     EXPECT_EQ(Order(1), 0);
     EXPECT_EQ(TakeBoxes(), (Texts{"A line of page O has no product lot.",
                                   "A line of page O has no product lot.",
-                                  "<<UNCHECK>> FAIL!\nThe processor can't be empty!",
+                                  "Uncheck failed!\nThe processor can't be empty!",
                                   "Page O is finished and can't be unchecked.",
                                   "Page O is finished and can't be checked again.",
-                                  "<<CHECK>> FAIL!\n找不到Code为NONE的单!",
-                                  "<<CHECK>> FAIL!\nPage(O)'s Dtl can't be null."}));
+                                  "Check failed!\nDocument NONE was not found.",
+                                  "Check failed!\nPage O has no lines."}));
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -105,8 +105,8 @@ TEST_P(OEMProduceCheckTest, TakeMaterialJournalsWithoutStock)
     EXPECT_EQ(Run(CheckOEMProduceTakemate, "InOut", "T1", 1), 0);
     EXPECT_EQ(TakeBoxes(),
               (Texts{"The lot in the lines of document M must not be empty.",
-                     "<<CHECK>> FAIL!\nThe receiving warehouse of document T1 must not be empty.",
-                     "<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null."}));
+                     "Check failed!\nThe receiving warehouse of document T1 must not be empty.",
+                     "Check failed!\nPage T1 has no lines."}));
     EXPECT_EQ(Count("StockInOutTrans"), 4);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
@@ -132,8 +132,8 @@ TEST_P(OEMProduceCheckTest, ProduceInOnlyTests)
     EXPECT_EQ(TakeBoxes(),
               (Texts{"Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page.",
-                     "<<CHECK>> FAIL!\nPage(I1)'s Dtl can't be null.",
-                     "<<CHECK>> FAIL!\nI1号单的仓库不能为空",
+                     "Check failed!\nPage I1 has no lines.",
+                     "Check failed!\nThe warehouse of document I1 must not be empty.",
                      "The lot in the lines of document M must not be empty.",
                      "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page."}));
@@ -190,8 +190,8 @@ TEST_P(OEMProduceCheckTest, ProduceOutChargesTheCustomerAndFinishesTheOrder)
                      "The lot in the lines of document M must not be empty.",
                      "Correspending OEMProduce(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page.",
-                     "<<CHECK>> FAIL!\nThe workshop of document D1 must not be empty.",
-                     "<<CHECK>> FAIL!\nThe customer code can't be empty"}));
+                     "Check failed!\nThe workshop of document D1 must not be empty.",
+                     "Check failed!\nThe customer code can't be empty"}));
     EXPECT_EQ(Count("RevAccTrans"), 2);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }

@@ -93,11 +93,11 @@ TEST_P(OpeningBalanceCheckTest, Refusals)
     // No period test: a missing page is reported by the page load.
     EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "NONE", 1), 0);
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"<<CHECK>> FAIL!\nPage(PI1)'s date can't be null!",
-                                        "Page RI1 has not be <<CHECK>>, can't be <<UNCHECK>>.",
-                                        "Page RI1 has not be <<CHECK>>, can't be <<UNCHECK>>.",
-                                        "<<CHECK>> FAIL!\nPage(RI1)'s Dtl can't be null.",
-                                        "<<CHECK>> FAIL!\n找不到Code为NONE的单!"}));
+              (std::vector<std::string>{"Check failed!\nThe date of document PI1 must not be empty.",
+                                        "Page RI1 has not been checked, so it can't be unchecked.",
+                                        "Page RI1 has not been checked, so it can't be unchecked.",
+                                        "Check failed!\nPage RI1 has no lines.",
+                                        "Check failed!\nDocument NONE was not found."}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM PayAccTrans WHERE PageCode='PI1'") +
                   Number("SELECT COUNT(*) FROM RevAccTrans WHERE PageCode='RI1'"),
               0);

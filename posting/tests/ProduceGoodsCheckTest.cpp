@@ -176,9 +176,9 @@ TEST_P(ProduceGoodsCheckTest, PageRefusals)
         EXPECT_EQ(In(1), 0);
     }
     EXPECT_EQ(TakeBoxes(),
-              (Texts{"<<CHECK>> FAIL!\nPage(I1)'s Dtl can't be null.",
-                     "<<CHECK>> FAIL!\nI1号单的仓库不能为空",
-                     "<<CHECK>> FAIL!\nThe workshop of document I1 must not be empty.",
+              (Texts{"Check failed!\nPage I1 has no lines.",
+                     "Check failed!\nThe warehouse of document I1 must not be empty.",
+                     "Check failed!\nThe workshop of document I1 must not be empty.",
                      "The lot in the lines of document M must not be empty.",
                      "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page.",
@@ -236,13 +236,13 @@ TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
     };
     const Case cases[] = {
         {"Qty=10, BadQty=1, Lot='L'", false, 1, nullptr, 0},
-        {"Qty=11, BadQty=0, Lot='L'", false, 0, "Goods(M) on hand is not enough, Please check it.",
+        {"Qty=11, BadQty=0, Lot='L'", false, 0, "Not enough M on hand. Please check it.",
          10},
-        {"Qty=1, BadQty=2, Lot='L'", false, 0, "Goods(M) on hand is not enough, Please check it.",
+        {"Qty=1, BadQty=2, Lot='L'", false, 0, "Not enough M on hand. Please check it.",
          10},
         {"Qty=11, BadQty=0, Lot='L'", true, 1, nullptr, -1},
         {"Qty=1, BadQty=0, Lot='L2'", false, 0,
-         "There is have no goods(M) in stock, Please check it.", 0},
+         "There is no M in stock. Please check it.", 0},
         {"Qty=3, BadQty=1, Lot='L2'", true, 1, nullptr, -3},
     };
     for (const Case& c : cases)

@@ -164,13 +164,13 @@ TEST_P(ProduceOrderCheckTest, PlanAndHeaderTests)
     EXPECT_EQ(Produce("NOLOT", 1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"A line of page NOLOT has no product lot."});
     EXPECT_EQ(Produce("EMPTY", 1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nPage(EMPTY)'s Dtl can't be null."});
+    EXPECT_EQ(TakeBoxes(), Texts{"Check failed!\nPage EMPTY has no lines."});
 
     Exec("UPDATE UserInfo SET Produce_To_PO=1");
     EXPECT_EQ(Produce("NOPLAN", 1), 0);
     const Texts boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("<<CHECK>> FAIL!\n", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].rfind("Check failed!\n", 0), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find("NOPLAN"), std::string::npos);
     EXPECT_EQ(Count("MateLot"), 0);
     EXPECT_EQ(Count("ProduceFinishDtl"), 0);
@@ -186,9 +186,9 @@ TEST_P(ProduceOrderCheckTest, OutsourcingOrderRegistersLotsOnly)
         .Order("E2", {.typeCode = "1"})
         .OrderLine("E2", "M", {.qty = 1});
     EXPECT_EQ(Outsource("E2", 1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\nThe processor can't be empty!"});
+    EXPECT_EQ(TakeBoxes(), Texts{"Check failed!\nThe processor can't be empty!"});
     EXPECT_EQ(Outsource("MISSING", 1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"<<CHECK>> FAIL!\n找不到Code为MISSING的单!"});
+    EXPECT_EQ(TakeBoxes(), Texts{"Check failed!\nDocument MISSING was not found."});
 
     // Outside the period and over the plan: neither is tested.
     ASSERT_EQ(Outsource("E1", 1), 1);

@@ -101,7 +101,7 @@ TEST_P(PurcInCheckTest, OptionRefusesMoreThanTheOrderStillHasToDeliver)
     Exec("UPDATE UserInfo SET PurcInQtyNotGreat=1");
     EXPECT_EQ(ChangesOfRefusal(CheckPurcIn, "InOut", "PI1", 1), "");
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"<<CHECK>> FAIL!\nPage(PI1)'s item(M) is not in "
+              std::vector<std::string>{"Check failed!\nPage(PI1)'s item(M) is not in "
                                        "the list of PurcOrder(PO1),Or the Qty is "
                                        "greater than Not post qty"});
 
@@ -129,14 +129,14 @@ const PurcInRefusal kPurcInRefusals[] = {
     {"empty lot", "UPDATE InOutDtl SET Lot=''",
      "The lot in the lines of document PI1 must not be empty."},
     {"no stock", "UPDATE InOut SET InStock=''",
-     "<<CHECK>> FAIL!\nThe receiving warehouse of document PI1 must not be empty."},
+     "Check failed!\nThe receiving warehouse of document PI1 must not be empty."},
     {"no order", "UPDATE InOut SET PageCode=''",
-     "<<CHECK>> FAIL!\nThe purchase order number of document PI1 must not be empty."},
+     "Check failed!\nThe purchase order number of document PI1 must not be empty."},
     {"order unchecked", "UPDATE Purc SET Checked=0",
      "Purchase PO1 is not checked, so this page can't be checked."},
     {"order stopped", "UPDATE Purc SET Checked=-1",
      "Purchase PO1 is not checked, so this page can't be checked."},
-    {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(PI1)'s Dtl can't be null."},
+    {"no lines", "DELETE FROM InOutDtl", "Check failed!\nPage PI1 has no lines."},
 };
 
 TEST_P(PurcInCheckTest, RefusalsLeaveTheAccountUntouched)

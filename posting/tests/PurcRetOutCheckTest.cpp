@@ -101,9 +101,9 @@ struct PurcRetOutRefusal
 
 const PurcRetOutRefusal kPurcRetOutRefusals[] = {
     {"no stock", "UPDATE InOut SET OutStock=''",
-     "<<CHECK>> FAIL!\nPage(RO1)'s OutStock can't be null!"},
+     "Check failed!\nThe issuing warehouse of document RO1 must not be empty."},
     {"no return order", "UPDATE InOut SET PageCode=''",
-     "<<CHECK>> FAIL!\nThe purchase return number of document RO1 must not be empty."},
+     "Check failed!\nThe purchase return number of document RO1 must not be empty."},
     {"no return order, option clear",
      "UPDATE InOut SET PageCode=''; UPDATE UserInfo SET PurcRetOut_To_PurcRet=0",
      "The related purchase return () is not checked, so this page can't be checked."},
@@ -111,7 +111,7 @@ const PurcRetOutRefusal kPurcRetOutRefusals[] = {
      "The related purchase return (PR1) is not checked, so this page can't be checked."},
     {"empty lot", "UPDATE InOutDtl SET Lot=''",
      "The lot in the lines of document RO1 must not be empty."},
-    {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RO1)'s Dtl can't be null."},
+    {"no lines", "DELETE FROM InOutDtl", "Check failed!\nPage RO1 has no lines."},
 };
 
 TEST_P(PurcRetOutCheckTest, RefusalsLeaveTheAccountAsItWas)

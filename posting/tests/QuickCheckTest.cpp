@@ -137,14 +137,14 @@ TEST_P(QuickCheckTest, QuickSaleStockTests)
     BuildSale();
     const QuickStockCase cases[] = {
         {"more good goods", "UPDATE InOutDtl SET Qty=6",
-         "Goods(M) on hand is not enough, Please check it."},
+         "Not enough M on hand. Please check it."},
         {"more bad goods", "UPDATE InOutDtl SET BadQty=2",
-         "Goods(M) on hand is not enough, Please check it."},
-        {"no cell", "DELETE FROM OnHand", "There is have no goods(M) in stock, Please check it."},
+         "Not enough M on hand. Please check it."},
+        {"no cell", "DELETE FROM OnHand", "There is no M in stock. Please check it."},
         {"empty lot", "UPDATE InOutDtl SET Lot=''",
          "The lot in the lines of document QS1 must not be empty."},
         {"no stock", "UPDATE InOut SET OutStock=''",
-         "<<CHECK>> FAIL!\nPage(QS1)'s OutStock can't be null!"},
+         "Check failed!\nThe issuing warehouse of document QS1 must not be empty."},
     };
     for (const QuickStockCase& c : cases)
     {

@@ -161,7 +161,7 @@ TEST_P(SaleOutCheckTest, StockTestWithoutNegativeStock)
             EXPECT_EQ(Check(-1), 1);
         else
             EXPECT_EQ(TakeBoxes(),
-                      std::vector<std::string>{"Goods(M) on hand is not enough, Please check it."});
+                      std::vector<std::string>{"Not enough M on hand. Please check it."});
         TakeBoxes();
     }
     // A cell that arithmetic left a hair below the line still holds it.
@@ -176,11 +176,11 @@ TEST_P(SaleOutCheckTest, StockTestWithoutNegativeStock)
     Exec("UPDATE InOutDtl SET Qty=1, ViceQty=0, BadQty=6");
     EXPECT_EQ(Check(1), 0);
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"Goods(M) on hand is not enough, Please check it."});
+              std::vector<std::string>{"Not enough M on hand. Please check it."});
     ResetOpeningStock("DELETE FROM OnHand");
     EXPECT_EQ(Check(1), 0);
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"There is have no goods(M) in stock, Please check it."});
+              std::vector<std::string>{"There is no M in stock. Please check it."});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -209,12 +209,12 @@ const SaleOutRefusal kSaleOutRefusals[] = {
     {"empty lot", "UPDATE InOutDtl SET Lot=''",
      "The lot in the lines of document DO1 must not be empty."},
     {"no order", "UPDATE InOut SET PageCode=''",
-     "<<CHECK>> FAIL!\nThe sales order number of document DO1 must not be empty."},
+     "Check failed!\nThe sales order number of document DO1 must not be empty."},
     {"order unchecked", "UPDATE Sale SET Checked=0",
      "Sale SO1 is not checked, so this page can't be checked."},
     {"no stock", "UPDATE InOut SET OutStock=''",
-     "<<CHECK>> FAIL!\nPage(DO1)'s OutStock can't be null!"},
-    {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(DO1)'s Dtl can't be null."},
+     "Check failed!\nThe issuing warehouse of document DO1 must not be empty."},
+    {"no lines", "DELETE FROM InOutDtl", "Check failed!\nPage DO1 has no lines."},
 };
 
 TEST_P(SaleOutCheckTest, RefusalsLeaveTheAccountAsItWas)

@@ -98,9 +98,9 @@ struct SaleRetInRefusal
 
 const SaleRetInRefusal kSaleRetInRefusals[] = {
     {"no stock", "UPDATE InOut SET InStock=''",
-     "<<CHECK>> FAIL!\nThe receiving warehouse of document RI1 must not be empty."},
+     "Check failed!\nThe receiving warehouse of document RI1 must not be empty."},
     {"no return order", "UPDATE InOut SET PageCode=''",
-     "<<CHECK>> FAIL!\nThe sales return number of document RI1 must not be empty."},
+     "Check failed!\nThe sales return number of document RI1 must not be empty."},
     {"no return order, option clear",
      "UPDATE InOut SET PageCode=''; UPDATE UserInfo SET SaleRetIn_To_SaleRet=0",
      "The related sale return () is not checked, so this page can't be checked."},
@@ -108,7 +108,7 @@ const SaleRetInRefusal kSaleRetInRefusals[] = {
      "The related sale return (SR1) is not checked, so this page can't be checked."},
     {"empty lot", "UPDATE InOutDtl SET Lot=''",
      "The lot in the lines of document RI1 must not be empty."},
-    {"no lines", "DELETE FROM InOutDtl", "<<CHECK>> FAIL!\nPage(RI1)'s Dtl can't be null."},
+    {"no lines", "DELETE FROM InOutDtl", "Check failed!\nPage RI1 has no lines."},
 };
 
 TEST_P(SaleRetInCheckTest, RefusalsLeaveTheAccountAsItWas)

@@ -126,17 +126,17 @@ TEST_P(StockCountCheckTest, Refusals)
     Page("K1", "8", 3);
     using Boxes = std::vector<std::string>;
     EXPECT_EQ(RefusalBoxes(CheckStockCheck, "UPDATE InOut SET InStock=''"),
-              Boxes{"<<CHECK>> FAIL!\nK1号单的仓库不能为空"});
+              Boxes{"Check failed!\nThe warehouse of document K1 must not be empty."});
     EXPECT_EQ(RefusalBoxes(CheckSampleReturnIn, "UPDATE InOut SET InStock=''"),
-              Boxes{"<<CHECK>> FAIL!\nThe receiving warehouse of document K1 must not be empty."});
+              Boxes{"Check failed!\nThe receiving warehouse of document K1 must not be empty."});
     EXPECT_EQ(RefusalBoxes(CheckStockInit, "UPDATE InOut SET InStock=''"),
-              Boxes{"<<CHECK>> FAIL!\nK1号单的仓库不能为空"});
+              Boxes{"Check failed!\nThe warehouse of document K1 must not be empty."});
     EXPECT_EQ(RefusalBoxes(CheckStockInit, "UPDATE InOut SET InOutDate=NULL"),
-              Boxes{"<<CHECK>> FAIL!\nPage(K1)'s date can't be null!"});
+              Boxes{"Check failed!\nThe date of document K1 must not be empty."});
     for (CheckRoutine pfn : {CheckStockCheck, CheckSampleReturnIn, CheckStockInit})
     {
         EXPECT_EQ(RefusalBoxes(pfn, "DELETE FROM InOutDtl"),
-                  Boxes{"<<CHECK>> FAIL!\nPage(K1)'s Dtl can't be null."});
+                  Boxes{"Check failed!\nPage K1 has no lines."});
         // The lot text names the material, not the page.
         EXPECT_EQ(RefusalBoxes(pfn, "UPDATE InOutDtl SET Lot=''"),
                   Boxes{"The lot in the lines of document M must not be empty."});

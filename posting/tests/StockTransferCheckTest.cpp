@@ -83,8 +83,8 @@ TEST_P(StockTransferCheckTest, IssuingCellIsLimitedWithoutNegativeStock)
         double dLineBad;
         const char* pszBox;
     } cases[] = {
-        {"good short", 3, 0, 0, "Goods(M) on hand is not enough, Please check it."},
-        {"bad short", 10, 1, 2, "Goods(M) on hand is not enough, Please check it."},
+        {"good short", 3, 0, 0, "Not enough M on hand. Please check it."},
+        {"bad short", 10, 1, 2, "Not enough M on hand. Please check it."},
         {"exactly enough", 4, 2, 2, nullptr},
     };
     for (const Case& c : cases)
@@ -131,7 +131,7 @@ TEST_P(StockTransferCheckTest, IssuingCellIsLimitedWithoutNegativeStock)
     Exec("DELETE FROM StockInOutTrans WHERE StockCode='A'");
     EXPECT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 0);
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"There is have no goods(M) in stock, Please check it."});
+              std::vector<std::string>{"There is no M in stock. Please check it."});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -167,13 +167,13 @@ TEST_P(StockTransferCheckTest, HeaderAndLineRefusals)
     } cases[] = {
         {"no lines before empty stocks",
          {"DELETE FROM InOutDtl", "UPDATE InOut SET InStock=''"},
-         "<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null."},
+         "Check failed!\nPage T1 has no lines."},
         {"no in-stock",
          {"UPDATE InOut SET InStock=''"},
-         "<<CHECK>> FAIL!\nThe receiving warehouse of document T1 must not be empty."},
+         "Check failed!\nThe receiving warehouse of document T1 must not be empty."},
         {"no out-stock",
          {"UPDATE InOut SET OutStock=''"},
-         "<<CHECK>> FAIL!\nPage(T1)'s OutStock can't be null!"},
+         "Check failed!\nThe issuing warehouse of document T1 must not be empty."},
         {"no lot",
          {"UPDATE InOutDtl SET Lot=''"},
          "The lot in the lines of document T1 must not be empty."},

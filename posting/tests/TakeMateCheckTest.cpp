@@ -137,13 +137,13 @@ TEST_P(TakeMateCheckTest, NegativeStockRule)
     };
     const Case cases[] = {
         {"Qty=20, BadQty=1, Lot='L'", false, 1, nullptr, 0},
-        {"Qty=21, BadQty=0, Lot='L'", false, 0, "Goods(A) on hand is not enough, Please check it.",
+        {"Qty=21, BadQty=0, Lot='L'", false, 0, "Not enough A on hand. Please check it.",
          20},
-        {"Qty=1, BadQty=2, Lot='L'", false, 0, "Goods(A) on hand is not enough, Please check it.",
+        {"Qty=1, BadQty=2, Lot='L'", false, 0, "Not enough A on hand. Please check it.",
          20},
         {"Qty=21, BadQty=0, Lot='L'", true, 1, nullptr, -1},
         {"Qty=1, BadQty=0, Lot='L3'", false, 0,
-         "There is have no goods(A) in stock, Please check it.", 0},
+         "There is no A in stock. Please check it.", 0},
         {"Qty=3, BadQty=0, Lot='L3'", true, 1, nullptr, -3},
     };
     for (const Case& c : cases)
@@ -170,7 +170,7 @@ TEST_P(TakeMateCheckTest, NegativeStockRule)
     ASSERT_EQ(Take(1), 1);
     ResetOpeningStock("DELETE FROM OnHand WHERE Lot='L2'");
     EXPECT_EQ(Take(-1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"There is have no goods(A) in stock, Please check it."});
+    EXPECT_EQ(TakeBoxes(), Texts{"There is no A in stock. Please check it."});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -219,12 +219,12 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     EXPECT_EQ(Take(1), 0);
     EXPECT_EQ(Back(1), 0);
     EXPECT_EQ(TakeBoxes(),
-              (Texts{"<<CHECK>> FAIL!\nPage(T1)'s Dtl can't be null.",
-                     "<<CHECK>> FAIL!\nR1号单的细项不能为空",
-                     "<<CHECK>> FAIL!\nThe workshop of document T1 must not be empty.",
-                     "<<CHECK>> FAIL!\nThe receiving warehouse of document R1 must not be empty.",
-                     "<<CHECK>> FAIL!\nPage(T1)'s OutStock can't be null!",
-                     "<<CHECK>> FAIL!\nThe workshop of document R1 must not be empty."}));
+              (Texts{"Check failed!\nPage T1 has no lines.",
+                     "Check failed!\nDocument R1 has no lines.",
+                     "Check failed!\nThe workshop of document T1 must not be empty.",
+                     "Check failed!\nThe receiving warehouse of document R1 must not be empty.",
+                     "Check failed!\nThe issuing warehouse of document T1 must not be empty.",
+                     "Check failed!\nThe workshop of document R1 must not be empty."}));
     Exec("UPDATE InOut SET OutStock='S1' WHERE Code='T1'");
     Exec("UPDATE InOut SET OutStock='W' WHERE Code='R1'");
     Exec("UPDATE ProduceOrder SET Checked=0");
@@ -238,7 +238,7 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     const char* const pszSource =
         "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this page.";
     EXPECT_EQ(TakeBoxes(),
-              (Texts{pszSource, pszSource, "<<CHECK>> FAIL!\nPage T1 has no production order.",
+              (Texts{pszSource, pszSource, "Check failed!\nPage T1 has no production order.",
                      "The lot in the lines of document A must not be empty."}));
     EXPECT_EQ(Count("StockInOutTrans"), 0);
 
@@ -271,11 +271,11 @@ TEST_P(TakeMateCheckTest, UnreadableMaterialListShowsTheFailureHeadAlone)
     EXPECT_EQ(Take(-1), 0);
     Texts boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "<<UNCHECK>> FAIL!\n");
+    EXPECT_EQ(boxes.back(), "Uncheck failed!\n");
     EXPECT_EQ(Back(1), 0);
     boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "<<CHECK>> FAIL!\n");
+    EXPECT_EQ(boxes.back(), "Check failed!\n");
     Exec("ALTER TABLE ProduceMateGone RENAME TO ProduceMate");
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='T1'"), 1);
     EXPECT_TRUE(AccountReconciles(Conn()));

@@ -113,7 +113,9 @@ TEST_P(DefaultFormsTest, PicturesOfASalePageAStockPageAndAMasterRecord)
         {"Sale Order", "default-sale-order"},
         {"Material", "default-material"},
         {"Purchase In", "default-purchase-in"},
-        {"Gathering", "default-gathering"}};
+        {"Gathering", "default-gathering"},
+        {"Purchase Return", "default-purchase-return"},
+        {"Supplier", "default-supplier"}};
     for (const int nCodePage : {437, 936})
     {
         GetLangTable().SetLanguage(nCodePage, FALSE);
@@ -220,8 +222,10 @@ TEST_P(DefaultFormsTest, OneLineFieldsShareOneHeightTheirCaptionsCentredOnThem)
         const char* pszTitle;
         bool bTwoColumnGrid;
     };
-    const Form forms[] = {{"Sale Quote", true},  {"Sale Order", false}, {"Purchase In", false},
-                          {"Gathering", true},   {"Stock Check", true}, {"Material", false}};
+    const Form forms[] = {{"Sale Quote", true},      {"Sale Order", true}, {"Purchase In", false},
+                          {"Gathering", true},       {"Stock Check", true}, {"Material", false},
+                          {"Customer", true},        {"Supplier", true},
+                          {"Purchase Return", true}};
     for (const int nCodePage : {437, 936})
     {
         GetLangTable().SetLanguage(nCodePage, FALSE);
@@ -265,7 +269,7 @@ TEST_P(DefaultFormsTest, OneLineFieldsShareOneHeightTheirCaptionsCentredOnThem)
                 }
                 // The footer's fields stand below the grid, off the header's
                 // grid of rows.
-                if (rcCtrl.top < 700 / 2)
+                if (rcCtrl.top < 700 * 55 / 100)
                     (rcCtrl.left < 1024 / 2 ? leftTops : rightTops).insert(rcCtrl.top);
             }
             EXPECT_TRUE(kinds.contains("edit"));

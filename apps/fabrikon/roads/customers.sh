@@ -53,10 +53,10 @@ road_wait_title "^Customer - "
 road_type "CU-ROAD"
 road_click 265 174
 road_type "Road Customer Co"
-road_click 340 316
-road_click 256 367 1 2
-road_click 340 349
-road_click 272 424 1 2
+road_click 340 338
+road_click 256 389 1 2
+road_click 340 370
+road_click 272 445 1 2
 road_shot customer-picked
 # Two contacts; Li Na comes first by name.
 grid_row 0 "Zhang Wei" "" "555-0101"

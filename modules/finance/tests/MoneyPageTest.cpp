@@ -463,7 +463,7 @@ TEST_P(MoneyPageTest, AutoFillSetsOffReturnsAndPaysWhatThePartnerOwes)
         RunListCommand(*pList, ID_LIST_CHECK);
         const Strings boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_NE(boxes[1].find("Success to <<CHECK>> 1"), std::string::npos) << boxes[1];
+        EXPECT_NE(boxes[1].find("checked: 1"), std::string::npos) << boxes[1];
         EXPECT_EQ(Number(CString("SELECT Checked FROM ") + t.pszTable), 1);
         EXPECT_EQ(Number(CString("SELECT Balance FROM ") + t.pszPartnerTable), 0);
         EXPECT_EQ(Column("SELECT Payed FROM InOutDtl ORDER BY ID"),

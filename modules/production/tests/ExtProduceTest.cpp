@@ -459,7 +459,7 @@ TEST_P(ExtProduceListTest, CheckFromTheListRunsTheOutsourcingRoutine)
     ASSERT_NE(pList, nullptr);
     RunListCommand(*pList, ID_LIST_CHECK);
     EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Outsourcing Order List?",
-                                    "<<CHECK>> FAIL!\nThe processor can't be empty!"}));
+                                    "Check failed!\nThe processor can't be empty!"}));
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder"), 0);
     Build().Supp("X2");
     Exec("UPDATE ProduceOrder SET WorkroomCode='X2'");

@@ -71,7 +71,8 @@ std::vector<std::string> Scripts(const Program& program)
 }
 
 // The caption tables the code translates row by row: the grid's column
-// menu, the master-data lists, the trade pages' lists, the company form.
+// menu, the master-data lists, the trade pages' lists, the company form,
+// the check routines' refusals.
 std::vector<ShownText> CaptionTables()
 {
     const std::string root = TestSourceRoot();
@@ -85,6 +86,9 @@ std::vector<ShownText> CaptionTables()
     add(langcheck::TableTexts(root, "pages/BasicPurcDlg.cpp", "columns", 2));
     add(langcheck::TableTexts(root, "pages/BasicSaleDlg.cpp", "columns", 2));
     add(langcheck::DefinedText(root, "report/print/RptListView.h", "RPTLIST_NEW_TEMPLATE"));
+    // The check routines' refusals, looked up by number.
+    add(langcheck::TableTexts(root, "posting/CheckFrame.cpp", "kPostingStrings", 0));
+    add(langcheck::TableTexts(root, "posting/StockPageCell.cpp", "kStockPageStrings", 0));
     return texts;
 }
 

@@ -306,7 +306,7 @@ TEST_F(MultiViewFrameTest, TheBackViewCannotBeClosedAndItsAbsenceIsSaid)
     m_pFrame->CloseActiveView();
     EXPECT_EQ(m_pFrame->GetEntryCount(), 0);
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_EQ(m_boxes.GetLast().strText, "Backview can't be null!");
+    EXPECT_EQ(m_boxes.GetLast().strText, "The window has no background view.");
 }
 
 TEST_F(MultiViewFrameTest, RequestsByMessage)
