@@ -101,9 +101,9 @@ TEST_P(PurcInCheckTest, OptionRefusesMoreThanTheOrderStillHasToDeliver)
     Exec("UPDATE UserInfo SET PurcInQtyNotGreat=1");
     EXPECT_EQ(ChangesOfRefusal(CheckPurcIn, "InOut", "PI1", 1), "");
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"Check failed!\nPage(PI1)'s item(M) is not in "
-                                       "the list of PurcOrder(PO1),Or the Qty is "
-                                       "greater than Not post qty"});
+              std::vector<std::string>{"Check failed!\nPage PI1: item M is not on purchase "
+                                       "order PO1, or its quantity is greater than the "
+                                       "quantity still open."});
 
     Exec("UPDATE UserInfo SET PurcInQtyNotGreat=0");
     ASSERT_EQ(Check(1), 1);

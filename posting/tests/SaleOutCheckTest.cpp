@@ -88,10 +88,7 @@ TEST_P(SaleOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
 // journal move on from what the first line wrote.
 TEST_P(SaleOutCheckTest, SecondLineOfAMaterialPostsOnTopOfTheFirst)
 {
-    Build()
-        .Lot("M", "L2", 0, 2)
-        .OnHand("W1", "M", "L2", 20)
-        .StockLine("DO1", "M", "L2", 10);
+    Build().Lot("M", "L2", 0, 2).OnHand("W1", "M", "L2", 20).StockLine("DO1", "M", "L2", 10);
     ASSERT_EQ(Check(1), 1);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 110);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 160);
@@ -111,15 +108,17 @@ TEST_P(SaleOutCheckTest, OrderQuantityOption)
 {
     Exec("UPDATE InOutDtl SET Qty=31");
     EXPECT_EQ(Check(1), 0);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Page(DO1)'s item(M) is not in the list of "
-                                                    "SaleOrder(SO1),Or the Qty is greater than "
-                                                    "Not post qty"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Page DO1: item M is not on sale order SO1, or its "
+                                       "quantity is greater than the quantity "
+                                       "still open."});
     // The order's line is found whatever the case of the page line's code.
     Exec("UPDATE InOutDtl SET MateCode='m'");
     EXPECT_EQ(Check(1), 0);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Page(DO1)'s item(m) is not in the list of "
-                                                    "SaleOrder(SO1),Or the Qty is greater than "
-                                                    "Not post qty"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Page DO1: item m is not on sale order SO1, or its "
+                                       "quantity is greater than the quantity "
+                                       "still open."});
     Exec("UPDATE InOutDtl SET MateCode='M'");
     Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=0");
     ASSERT_EQ(Check(1), 1);
@@ -175,12 +174,10 @@ TEST_P(SaleOutCheckTest, StockTestWithoutNegativeStock)
     // Bad goods are tested too, and a missing cell refuses.
     Exec("UPDATE InOutDtl SET Qty=1, ViceQty=0, BadQty=6");
     EXPECT_EQ(Check(1), 0);
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"Not enough M on hand. Please check it."});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Not enough M on hand. Please check it."});
     ResetOpeningStock("DELETE FROM OnHand");
     EXPECT_EQ(Check(1), 0);
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"There is no M in stock. Please check it."});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"There is no M in stock. Please check it."});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -328,8 +328,8 @@ TEST_F(AccountCommandsTest, OpenLogsInAndBringsTheWindowIntoLine)
     EXPECT_EQ(GetProgramPriceDot(), 3);
     EXPECT_EQ(GetProgramQtyDot(), 1);
     EXPECT_EQ(m_pFrame->TakeCalls(),
-              (std::vector<std::string>{"Started 1", "Reminders", "ViewTabs", "Net Open DB " + path,
-                                        "Menu open"}));
+              (std::vector<std::string>{"Started 1", "Reminders", "ViewTabs",
+                                        "Net Opened database " + path, "Menu open"}));
     EXPECT_EQ(m_pView->GetDocument()->GetTitle(), ("Main Page - " + path + " - Admin").c_str());
     EXPECT_EQ(IniText(), "[Login]\r\nDBType=ACCESS\r\nACCESS_ServerName=\r\nACCESS_ServerAcc=\r\n"
                          "ACCESS_DBName=" +
@@ -675,7 +675,7 @@ TEST_F(AccountCommandsTest, BackupCopiesTheAccountNamedWithoutExtension)
     const std::string target = m_dir.Path("backup.edb");
     AnswerFile(target);
     EXPECT_TRUE(Commands().BackupData());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Success to backup data!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The data is backed up."});
     EXPECT_TRUE(Exists(target));
 
     const std::string second = m_dir.Path("second.edb");
@@ -747,19 +747,19 @@ TEST_F(AccountCommandsTest, CloseEndsOnTheMainPageWithNoAccount)
     EXPECT_EQ(m_app.GetDBName(), "");
     EXPECT_EQ(m_pFrame->TakeCalls(),
               (std::vector<std::string>{"MainPage", "Started 0", "Menu none", "ViewTabs",
-                                        "Net Close DB " + path}));
+                                        "Net Closed database " + path}));
 }
 
 TEST_F(AccountCommandsTest, AdjustReportsFailureWhenTheCostStepFails)
 {
     Open(MakeAccount("plant.edb"));
     EXPECT_TRUE(Commands().AdjustData());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Data Adjust success!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The data is adjusted."});
     // The three trims run first; the cost recomputation's first statement
     // fails.
     Connection::FailStatementAfter(4);
     EXPECT_FALSE(Commands().AdjustData());
-    EXPECT_EQ(Boxes().back(), "Data Adjust FAIL!");
+    EXPECT_EQ(Boxes().back(), "The data could not be adjusted.");
 }
 
 TEST_F(AccountCommandsTest, AccountCommandsNeedTheRightAndAnOpenAccount)

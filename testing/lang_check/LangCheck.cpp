@@ -724,11 +724,219 @@ namespace
 std::vector<ShownText> ColumnRowCaptions(const std::string& s, const std::string& rel);
 } // namespace
 
+namespace
+{
+
+bool IsWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Skips a string or character literal that starts at s[pos]; returns the
+// place after it.
+size_t SkipQuoted(const std::string& s, size_t pos)
+{
+    const char q = s[pos];
+    for (++pos; pos < s.size() && s[pos] != q; ++pos)
+        if (s[pos] == '\\') ++pos;
+    return pos + 1;
+}
+
+// The arguments of the call whose '(' stands at s[open], each as its
+// [begin, end) range, split at the commas outside brackets and literals.
+// Empty when the call does not close.
+std::vector<std::pair<size_t, size_t>> CallArguments(const std::string& s, size_t open)
+{
+    std::vector<std::pair<size_t, size_t>> args;
+    int depth = 0;
+    size_t begin = open + 1;
+    for (size_t p = open; p < s.size();)
+    {
+        const char c = s[p];
+        if (c == '"' || c == '\'')
+        {
+            p = SkipQuoted(s, p);
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{')
+            ++depth;
+        else if (c == ')' || c == ']' || c == '}')
+        {
+            if (--depth == 0)
+            {
+                args.emplace_back(begin, p);
+                return args;
+            }
+        }
+        else if (c == ',' && depth == 1)
+        {
+            args.emplace_back(begin, p);
+            begin = p + 1;
+        }
+        ++p;
+    }
+    return {};
+}
+
+// The texts an argument gives: a literal, or the literals of the branches
+// of a choice ("bDone ? "Done" : "Failed"").
+std::vector<std::string> ArgumentTexts(const std::string& s, std::pair<size_t, size_t> arg)
+{
+    const std::string a = s.substr(arg.first, arg.second - arg.first);
+    std::vector<std::string> texts;
+    size_t pos = 0;
+    std::string text;
+    if (ReadLiteral(a, pos, text))
+    {
+        while (pos < a.size() && std::isspace(static_cast<unsigned char>(a[pos])))
+            ++pos;
+        if (pos == a.size()) texts.push_back(text);
+        return texts;
+    }
+    // A choice: the literals after its '?' outside brackets.
+    int depth = 0;
+    bool bChoice = false;
+    for (size_t p = 0; p < a.size();)
+    {
+        const char c = a[p];
+        if (c == '"' && bChoice && depth == 0)
+        {
+            ReadLiteral(a, p, text);
+            texts.push_back(text);
+            continue;
+        }
+        if (c == '"' || c == '\'')
+        {
+            p = SkipQuoted(a, p);
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{') ++depth;
+        if (c == ')' || c == ']' || c == '}') --depth;
+        if (c == '?' && depth == 0) bChoice = true;
+        ++p;
+    }
+    return texts;
+}
+
+// A function that hands one of its text parameters to the translator
+// ("void Ask(const char* pszText) { ... TranslateText(pszText) ... }"):
+// its name and the parameter's place.
+struct TranslatingFunction
+{
+    std::string name;
+    size_t param = 0;
+};
+
+// The enclosing function of s whose parameter list, opening a body, names
+// the identifier that stands at s[use]: the translating function it makes,
+// when that parameter is a text. False when there is none.
+bool ParameterOwner(const std::string& s, size_t use, const std::string& param,
+                    TranslatingFunction& out)
+{
+    for (size_t q = s.rfind(param, use); q != std::string::npos && q > 0; q = s.rfind(param, q - 1))
+    {
+        if (IsWordChar(s[q - 1]) || IsWordChar(s[q + param.size()])) continue;
+        size_t open = q;
+        int depth = 0;
+        bool bFound = false;
+        while (open > 0)
+        {
+            const char c = s[--open];
+            if (c == ')') ++depth;
+            if (c == '(' && depth-- == 0)
+            {
+                bFound = true;
+                break;
+            }
+            if (c == ';' || c == '{' || c == '}') break;
+        }
+        if (!bFound) continue;
+        const auto args = CallArguments(s, open);
+        if (args.empty()) continue;
+        size_t after = args.back().second + 1;
+        while (after < s.size() && std::isspace(static_cast<unsigned char>(s[after])))
+            ++after;
+        if (s.compare(after, 5, "const") == 0) after += 5;
+        while (after < s.size() && std::isspace(static_cast<unsigned char>(s[after])))
+            ++after;
+        if (after >= s.size() || s[after] != '{') continue;
+        size_t nameEnd = open;
+        while (nameEnd > 0 && std::isspace(static_cast<unsigned char>(s[nameEnd - 1])))
+            --nameEnd;
+        size_t nameBegin = nameEnd;
+        while (nameBegin > 0 && IsWordChar(s[nameBegin - 1]))
+            --nameBegin;
+        for (size_t i = 0; i < args.size(); ++i)
+        {
+            const std::string a = s.substr(args[i].first, args[i].second - args[i].first);
+            if (args[i].first <= q && q < args[i].second &&
+                (a.find("char") != std::string::npos || a.find("LPCTSTR") != std::string::npos))
+            {
+                out = {s.substr(nameBegin, nameEnd - nameBegin), i};
+                return !out.name.empty();
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+// The functions of s that hand a text parameter on to a translating
+// function: for each call of fn whose text argument is a bare name, the
+// function whose parameter list names it.
+std::vector<TranslatingFunction> FunctionsHandingOn(const std::string& s,
+                                                    const TranslatingFunction& fn)
+{
+    std::vector<TranslatingFunction> out;
+    const std::string call = fn.name + "(";
+    for (size_t pos = s.find(call); pos != std::string::npos; pos = s.find(call, pos + 1))
+    {
+        if (pos > 0 && IsWordChar(s[pos - 1])) continue;
+        const auto args = CallArguments(s, pos + fn.name.size());
+        if (fn.param >= args.size()) continue;
+        size_t b = args[fn.param].first;
+        size_t e = args[fn.param].second;
+        while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+            ++b;
+        while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+            --e;
+        if (b == e) continue;
+        bool bName = true;
+        for (size_t i = b; i < e; ++i)
+            bName = bName && IsWordChar(s[i]);
+        if (!bName || std::isdigit(static_cast<unsigned char>(s[b]))) continue;
+        TranslatingFunction owner;
+        if (ParameterOwner(s, b, s.substr(b, e - b), owner) && owner.name != fn.name)
+            out.push_back(owner);
+    }
+    return out;
+}
+
+// The texts handed to a translating function in s.
+void TextsHandedTo(const std::string& s, const std::string& rel, const TranslatingFunction& fn,
+                   std::vector<ShownText>& out)
+{
+    for (size_t pos = s.find(fn.name + "("); pos != std::string::npos;
+         pos = s.find(fn.name + "(", pos + 1))
+    {
+        if (pos > 0 && IsWordChar(s[pos - 1])) continue;
+        const auto args = CallArguments(s, pos + fn.name.size());
+        if (fn.param >= args.size()) continue;
+        for (const std::string& text : ArgumentTexts(s, args[fn.param]))
+            out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), true});
+    }
+}
+
+} // namespace
+
 std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
                                           const std::vector<std::string>& folders)
 {
     namespace fs = std::filesystem;
     std::vector<ShownText> out;
+    // Every file of the folders, read once: a translating function's callers
+    // are its own file and the files that include its header.
+    std::vector<std::pair<std::string, std::string>> sources; // relative path, text
     for (const std::string& folder : folders)
     {
         std::vector<fs::path> files;
@@ -742,29 +950,69 @@ std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
         }
         std::sort(files.begin(), files.end());
         for (const fs::path& p : files)
+            sources.emplace_back(fs::relative(p, sourceRoot).string(), ReadAll(p.string()));
+    }
+    for (const auto& [rel, s] : sources)
+    {
+        for (ShownText& t : ColumnRowCaptions(s, rel))
+            out.push_back(std::move(t));
+        static const std::string kCall = "TranslateText(";
+        for (size_t pos = s.find(kCall); pos != std::string::npos; pos = s.find(kCall, pos + 1))
         {
-            const std::string s = ReadAll(p.string());
-            const std::string rel = fs::relative(p, sourceRoot).string();
-            for (ShownText& t : ColumnRowCaptions(s, rel))
-                out.push_back(std::move(t));
-            static const std::string kCall = "TranslateText(";
-            for (size_t pos = s.find(kCall); pos != std::string::npos; pos = s.find(kCall, pos + 1))
-            {
-                // TranslateText or RptTranslateText, not another name ending so.
-                const size_t start = pos >= 3 && s.compare(pos - 3, 3, "Rpt") == 0 ? pos - 3 : pos;
-                if (start > 0 &&
-                    (std::isalnum(static_cast<unsigned char>(s[start - 1])) || s[start - 1] == '_'))
-                    continue;
-                size_t after = pos + kCall.size();
-                std::string text;
-                if (!ReadLiteral(s, after, text)) continue;
-                while (after < s.size() && std::isspace(static_cast<unsigned char>(s[after])))
-                    ++after;
-                if (after < s.size() && s[after] == ')')
-                    out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), true});
-            }
+            // TranslateText or RptTranslateText, not another name ending so.
+            const size_t start = pos >= 3 && s.compare(pos - 3, 3, "Rpt") == 0 ? pos - 3 : pos;
+            if (start > 0 && IsWordChar(s[start - 1])) continue;
+            const auto args = CallArguments(s, pos + kCall.size() - 1);
+            if (args.size() != 1) continue;
+            for (const std::string& text : ArgumentTexts(s, args[0]))
+                out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), true});
         }
     }
+    // The functions that hand a text parameter on to the translator, and
+    // those that hand theirs on to one of them, and so on: each is called
+    // from its own file and from the files that include its header.
+    struct Found
+    {
+        TranslatingFunction fn;
+        size_t source; // the defining file
+    };
+    std::vector<Found> found;
+    auto sees = [&](size_t user, size_t definer)
+    {
+        if (user == definer) return true;
+        const std::string header =
+            fs::path(sources[definer].first).replace_extension(".h").string();
+        return sources[user].second.find("#include \"" + header + "\"") != std::string::npos;
+    };
+    const std::vector<TranslatingFunction> kTranslators = {{"TranslateText", 0},
+                                                           {"RptTranslateText", 0}};
+    for (size_t checked = 0, round = 0; round < 8; ++round)
+    {
+        const size_t before = found.size();
+        for (size_t i = 0; i < sources.size(); ++i)
+        {
+            std::vector<TranslatingFunction> known =
+                round == 0 ? kTranslators : std::vector<TranslatingFunction>();
+            for (size_t k = checked; k < before; ++k)
+                if (sees(i, found[k].source)) known.push_back(found[k].fn);
+            for (const TranslatingFunction& fn : known)
+                for (const TranslatingFunction& owner : FunctionsHandingOn(sources[i].second, fn))
+                {
+                    const bool bKnown = std::any_of(found.begin(), found.end(),
+                                                    [&](const Found& f) {
+                                                        return f.source == i &&
+                                                               f.fn.name == owner.name &&
+                                                               f.fn.param == owner.param;
+                                                    });
+                    if (!bKnown) found.push_back({owner, i});
+                }
+        }
+        checked = before;
+        if (found.size() == before) break;
+    }
+    for (const Found& f : found)
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (sees(i, f.source)) TextsHandedTo(sources[i].second, sources[i].first, f.fn, out);
     return out;
 }
 

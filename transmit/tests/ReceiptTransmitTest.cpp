@@ -9,8 +9,8 @@
 
 namespace
 {
-const char* const kNoProduceIn = "ProduceIn had been generated before!";
-const char* const kNoExtProduceIn = "ExtProduceIn had been generated before!";
+const char* const kNoProduceIn = "The Produce In pages were generated before.";
+const char* const kNoExtProduceIn = "The outsourced Produce In pages were generated before.";
 const char* const kQuestion = "Transmit Success! Turn to the made page now?";
 
 // Products P1 and P3 in stock A, P2 in stock B. Produce order PT1 is not
@@ -299,8 +299,8 @@ TEST_P(ReceiptTransmitTest, QuotesInCodes)
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(Pages(), (std::vector<std::string>{"EPI0001|<null>|EP'9|X'1|A'1|65536",
                                                  "PRI0001|2004-03-01|PT'9|W'1|A'1|16"}));
-    EXPECT_EQ(Lines(),
-              (std::vector<std::string>{"EPI0001|S'1|P'1|L'1|W'P|3", "PRI0001|S'1|P'1|L'1|AllWP|2"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"EPI0001|S'1|P'1|L'1|W'P|3",
+                                                 "PRI0001|S'1|P'1|L'1|AllWP|2"}));
 }
 
 TEST_P(ReceiptTransmitTest, RollbackAtEveryStatement)

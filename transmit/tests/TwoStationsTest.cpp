@@ -65,8 +65,8 @@ TEST_P(TwoStationsTest, ASaleOrderIsDeliveredOnce)
             return transmit.SaleToSaleOut("SO1", strOut);
         },
         [&] { return RunTransmitCommand(SaleToSaleOutCommand(), {"SO1"}, &m_opener); }));
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                               "Not Need to gernate pages or had been gernted before!"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Not Need to gernate pages or had been gernted before!"});
     EXPECT_EQ(Sent("SO1", 2), (std::vector<std::string>{"MA|10", "MB|5", "MV|3"}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut"), 2) << "one page per stock";
 
@@ -92,8 +92,8 @@ TEST_P(TwoStationsTest, APlanMakesItsOutsourcingOrderOnce)
         return transmit.POToProduceOrder("PL1", strOut, nKind);
     };
     EXPECT_FALSE(Race(run, run));
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                               "Not Need to gernate pages or had been gernted before!"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Not Need to gernate pages or had been gernted before!"});
     EXPECT_EQ(Rows("SELECT ProduceOrderDtl.MateCode, ProduceOrderDtl.Qty FROM ProduceOrderDtl "
                    "INNER JOIN ProduceOrder ON ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code "
                    "WHERE ProduceOrder.POCode='PL1'"),
@@ -108,8 +108,7 @@ TEST_P(TwoStationsTest, AnOutsourcingOrderIsIssuedAndReceivedOnce)
         return transmit.ExtProduceToExtTakeMate("", "EP1", 1);
     };
     EXPECT_FALSE(Race(issue, issue));
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                               "No material issue is needed."});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"No material issue is needed."});
     EXPECT_EQ(Sent("EP1", 32768), (std::vector<std::string>{"MA|10", "MB|5"}));
 
     const auto receive = []
@@ -120,7 +119,7 @@ TEST_P(TwoStationsTest, AnOutsourcingOrderIsIssuedAndReceivedOnce)
     };
     EXPECT_FALSE(Race(receive, receive));
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"ExtProduceIn had been generated before!"});
+              std::vector<std::string>{"The outsourced Produce In pages were generated before."});
     EXPECT_EQ(Sent("EP1", 65536), std::vector<std::string>{"P2|5"});
 }
 } // namespace

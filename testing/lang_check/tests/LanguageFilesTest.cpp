@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace
@@ -143,6 +144,36 @@ TEST(LanguageWalk, ReachesDialogsMenusStringTablesCodeAndCaptionTables)
     const std::vector<ShownText> designer = ProgramTexts(kTablovex);
     EXPECT_TRUE(Contains(designer, "对象属性表"));
     EXPECT_TRUE(Contains(designer, "&File"));
+}
+
+// Texts that reach the translator through a choice or through functions
+// that hand their text parameter on: each is found where it is written,
+// in the function's own file and in the files that include its header.
+TEST(LanguageWalk, FollowsChoicesAndFunctionsThatHandTheirTextOn)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "lang_walk";
+    fs::remove_all(root);
+    fs::create_directories(root / "src");
+    auto write = [&](const char* name, const char* text)
+    { std::ofstream(root / "src" / name) << text; };
+    write("Ask.h", "CString Ask(int nKind, const char* pszText);\n");
+    write("Ask.cpp", "#include \"src/Ask.h\"\n"
+                     "CString Ask(int nKind, const char* pszText)\n"
+                     "{\n    return nKind ? TranslateText(pszText) : CString();\n}\n"
+                     "void Twice(LPCTSTR lpszWhat) { Ask(1, lpszWhat); }\n"
+                     "void Show(bool bDone)\n{\n"
+                     "    Box(TranslateText(bDone ? \"Saved.\" : \"Not \"\n    \"saved.\"));\n"
+                     "    Ask(0, \"Asked here\");\n}\n");
+    write("User.cpp",
+          "#include \"src/Ask.h\"\nvoid F() { Ask(2, \"Asked there\"); Twice(\"Twice\"); }\n");
+    write("Other.cpp", "void Ask(int, const char*);\nvoid G() { Ask(3, \"Not translated\"); }\n");
+    std::set<std::string> found;
+    for (const ShownText& t : langcheck::TranslatedLiterals(root.string(), {"src"}))
+        found.insert(t.text);
+    EXPECT_EQ(found, (std::set<std::string>{"Saved.", "Not saved.", "Asked here", "Asked there",
+                                            "Twice"}));
+    fs::remove_all(root);
 }
 
 // The judge itself, on a small file of each kind of fault.
