@@ -798,7 +798,7 @@ void CDLDBGrid::RequeryAndLocate(const CString& key)
     CWaitCursor wait;
     if (SQLText.IsEmpty())
     {
-        AfxMessageBox("Table Name or Key field name can't be null!", MB_OK);
+        AfxMessageBox(TranslateText("Table Name or Key field name can't be null!"), MB_OK);
         return;
     }
     CString strCond = JoinAnd(TypeCondition, FilterText, "WHERE");

@@ -297,7 +297,8 @@ int CReport::ResolveParameters()
         {
             CString strKey;
             if (source.m_strMainKeyField.IsEmpty())
-                AfxMessageBox("子体中的'与主表的连接字段'及'主表关键字段'不能为空!");
+                AfxMessageBox(
+                    RptTranslateText("子体中的'与主表的连接字段'及'主表关键字段'不能为空!"));
             else
                 pLinkSource->GetRecordset().GetFieldValue(source.m_strMainKeyField, strKey, "",
                                                           TRUE);

@@ -15,6 +15,7 @@
 #include "platform/win/gdi/SysColors.h"
 #include "report/model/Report.h"
 #include "report/model/RptDrawInfo.h"
+#include "report/model/RptServices.h"
 #include "report/model/RptShapes.h"
 
 #include <algorithm>
@@ -350,12 +351,12 @@ int CReport::PrintPage(CRptDrawInfo* pInfo)
     const int pf = m_nPageFooterVisible ? m_PageFooter.m_nHeight : 0;
     if (m_nRptHeaderVisible && rh > nPrintable)
     {
-        AfxMessageBox("报表眉的高度不能超出一页!");
+        AfxMessageBox(RptTranslateText("报表眉的高度不能超出一页!"));
         return 0;
     }
     if (ph + pf > nPrintable)
     {
-        AfxMessageBox("页眉与页脚相加的高度不能超出一页!");
+        AfxMessageBox(RptTranslateText("页眉与页脚相加的高度不能超出一页!"));
         return 0;
     }
     if (!pInfo->m_nCounting) m_nFinished = 0;

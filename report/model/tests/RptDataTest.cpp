@@ -227,7 +227,8 @@ TEST_P(RptDataTest, LinkEdgeCases)
     EXPECT_EQ(unlinked.GetRecordset().GetRecordCount(), 5);
     EXPECT_EQ(noKey.GetRecordset().GetRecordCount(), 0);
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"子体中的'与主表的连接字段'及'主表关键字段'不能为空!"}));
+              (std::vector<std::string>{
+                  "A sub-body's 'Field Linked to Main' and 'Main Key Field' can't be empty."}));
 
     // A second run joins a second link condition and asks again.
     ASSERT_EQ(m_report.ResolveParameters(), 1);
