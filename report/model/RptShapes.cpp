@@ -4,6 +4,7 @@
 #include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
 #include "common/Paths.h"
+#include "report/model/RptServices.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -139,8 +140,8 @@ void CRptImage::StoreImageBesideTemplate(const CString& strTemplateFolder)
         if (!bSame && !fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec))
         {
             CString strMessage;
-            strMessage.Format("图像文件%s未能拷贝到%s中!", m_strImageFile,
-                              strTemplateFolder + strBare);
+            strMessage.Format(RptTranslateText("图像文件%s未能拷贝到%s中!").GetString(),
+                              m_strImageFile.GetString(), (strTemplateFolder + strBare).GetString());
             AfxMessageBox(strMessage);
         }
     }

@@ -967,6 +967,18 @@ std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
             for (const std::string& text : ArgumentTexts(s, args[0]))
                 out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), true});
         }
+        // Chinese written straight into a message box or a format, shown as
+        // it stands in every language.
+        for (const std::string call : {"AfxMessageBox(", "Format("})
+            for (size_t pos = s.find(call); pos != std::string::npos; pos = s.find(call, pos + 1))
+            {
+                if (pos > 0 && IsWordChar(s[pos - 1])) continue;
+                const auto args = CallArguments(s, pos + call.size() - 1);
+                if (args.empty()) continue;
+                for (const std::string& text : ArgumentTexts(s, args[0]))
+                    if (HasHan(text))
+                        out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), false});
+            }
     }
     // The functions that hand a text parameter on to the translator, and
     // those that hand theirs on to one of them, and so on: each is called

@@ -149,6 +149,7 @@ TEST(LanguageWalk, ReachesDialogsMenusStringTablesCodeAndCaptionTables)
 // Texts that reach the translator through a choice or through functions
 // that hand their text parameter on: each is found where it is written,
 // in the function's own file and in the files that include its header.
+// Chinese written straight into a message box is found too.
 TEST(LanguageWalk, FollowsChoicesAndFunctionsThatHandTheirTextOn)
 {
     namespace fs = std::filesystem;
@@ -164,15 +165,21 @@ TEST(LanguageWalk, FollowsChoicesAndFunctionsThatHandTheirTextOn)
                      "void Twice(LPCTSTR lpszWhat) { Ask(1, lpszWhat); }\n"
                      "void Show(bool bDone)\n{\n"
                      "    Box(TranslateText(bDone ? \"Saved.\" : \"Not \"\n    \"saved.\"));\n"
-                     "    Ask(0, \"Asked here\");\n}\n");
+                     "    Ask(0, \"Asked here\");\n"
+                     "    AfxMessageBox(\"\xE5\x86\x99\xE6\xAD\xBB\");\n"
+                     "    AfxMessageBox(\"Shown as written\");\n}\n");
     write("User.cpp",
           "#include \"src/Ask.h\"\nvoid F() { Ask(2, \"Asked there\"); Twice(\"Twice\"); }\n");
     write("Other.cpp", "void Ask(int, const char*);\nvoid G() { Ask(3, \"Not translated\"); }\n");
     std::set<std::string> found;
+    std::set<std::string> untranslated;
     for (const ShownText& t : langcheck::TranslatedLiterals(root.string(), {"src"}))
-        found.insert(t.text);
+        (t.translated ? found : untranslated).insert(t.text);
     EXPECT_EQ(found, (std::set<std::string>{"Saved.", "Not saved.", "Asked here", "Asked there",
                                             "Twice"}));
+    // Chinese shown as written is judged as it stands; English shown so is
+    // not the walk's business.
+    EXPECT_EQ(untranslated, std::set<std::string>{"\xE5\x86\x99\xE6\xAD\xBB"});
     fs::remove_all(root);
 }
 
