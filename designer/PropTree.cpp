@@ -177,7 +177,7 @@ int CPropTreeItem::DrawItem(CDC* pDC, const RECT& rc, int x, int y)
         CRect rcText(rcRow.left + 5, rcRow.top, rcRow.right, rcRow.bottom);
         CRect rcMeasure = rcText;
         pDC->DrawText(m_strLabel, rcMeasure, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
-        pDC->DrawText(m_strLabel, rcText, DT_SINGLELINE | DT_VCENTER);
+        pDC->DrawText(m_strLabel, rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     }
     pDC->RestoreDC(nSaved);
 

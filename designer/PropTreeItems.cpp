@@ -18,14 +18,15 @@
 namespace
 {
 
-// Values are drawn in the bold font, black, on one line.
+// Values are drawn in the bold font, black, on one line; one too long for
+// its cell ends in an ellipsis.
 void DrawValueText(CDC* pDC, const CRect& rcValue, LPCTSTR lpszText, COLORREF crText)
 {
     CFont* pOldFont = pDC->SelectObject(CPropTree::GetBoldFont());
     pDC->SetTextColor(crText);
     pDC->SetBkMode(TRANSPARENT);
     CRect rc = rcValue;
-    pDC->DrawText(lpszText, rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    pDC->DrawText(lpszText, rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     pDC->SelectObject(pOldFont);
 }
 
