@@ -141,7 +141,8 @@ void CRptImage::StoreImageBesideTemplate(const CString& strTemplateFolder)
         {
             CString strMessage;
             strMessage.Format(RptTranslateText("图像文件%s未能拷贝到%s中!").GetString(),
-                              m_strImageFile.GetString(), (strTemplateFolder + strBare).GetString());
+                              m_strImageFile.GetString(),
+                              (strTemplateFolder + strBare).GetString());
             AfxMessageBox(strMessage);
         }
     }

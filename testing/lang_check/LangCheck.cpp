@@ -912,9 +912,11 @@ std::vector<TranslatingFunction> FunctionsHandingOn(const std::string& s,
     return out;
 }
 
-// The texts handed to a translating function in s.
+// The texts handed to a function in s (as the argument at fn.param of each
+// call), the translated ones or, with bTranslated false, the Chinese ones
+// shown as they stand.
 void TextsHandedTo(const std::string& s, const std::string& rel, const TranslatingFunction& fn,
-                   std::vector<ShownText>& out)
+                   std::vector<ShownText>& out, bool bTranslated = true)
 {
     for (size_t pos = s.find(fn.name + "("); pos != std::string::npos;
          pos = s.find(fn.name + "(", pos + 1))
@@ -923,9 +925,16 @@ void TextsHandedTo(const std::string& s, const std::string& rel, const Translati
         const auto args = CallArguments(s, pos + fn.name.size());
         if (fn.param >= args.size()) continue;
         for (const std::string& text : ArgumentTexts(s, args[fn.param]))
-            out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), true});
+            if (bTranslated || HasHan(text))
+                out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), bTranslated});
     }
 }
+
+// The translator itself; and the calls that show their first argument as
+// it stands, where Chinese written in is shown in every language.
+const std::vector<TranslatingFunction> kTranslators = {{"TranslateText", 0},
+                                                       {"RptTranslateText", 0}};
+const std::vector<TranslatingFunction> kShownAsWritten = {{"AfxMessageBox", 0}, {"Format", 0}};
 
 } // namespace
 
@@ -956,29 +965,10 @@ std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
     {
         for (ShownText& t : ColumnRowCaptions(s, rel))
             out.push_back(std::move(t));
-        static const std::string kCall = "TranslateText(";
-        for (size_t pos = s.find(kCall); pos != std::string::npos; pos = s.find(kCall, pos + 1))
-        {
-            // TranslateText or RptTranslateText, not another name ending so.
-            const size_t start = pos >= 3 && s.compare(pos - 3, 3, "Rpt") == 0 ? pos - 3 : pos;
-            if (start > 0 && IsWordChar(s[start - 1])) continue;
-            const auto args = CallArguments(s, pos + kCall.size() - 1);
-            if (args.size() != 1) continue;
-            for (const std::string& text : ArgumentTexts(s, args[0]))
-                out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), true});
-        }
-        // Chinese written straight into a message box or a format, shown as
-        // it stands in every language.
-        for (const std::string call : {"AfxMessageBox(", "Format("})
-            for (size_t pos = s.find(call); pos != std::string::npos; pos = s.find(call, pos + 1))
-            {
-                if (pos > 0 && IsWordChar(s[pos - 1])) continue;
-                const auto args = CallArguments(s, pos + call.size() - 1);
-                if (args.empty()) continue;
-                for (const std::string& text : ArgumentTexts(s, args[0]))
-                    if (HasHan(text))
-                        out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), false});
-            }
+        for (const TranslatingFunction& fn : kTranslators)
+            TextsHandedTo(s, rel, fn, out);
+        for (const TranslatingFunction& fn : kShownAsWritten)
+            TextsHandedTo(s, rel, fn, out, false);
     }
     // The functions that hand a text parameter on to the translator, and
     // those that hand theirs on to one of them, and so on: each is called
@@ -996,8 +986,6 @@ std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
             fs::path(sources[definer].first).replace_extension(".h").string();
         return sources[user].second.find("#include \"" + header + "\"") != std::string::npos;
     };
-    const std::vector<TranslatingFunction> kTranslators = {{"TranslateText", 0},
-                                                           {"RptTranslateText", 0}};
     for (size_t checked = 0, round = 0; round < 8; ++round)
     {
         const size_t before = found.size();
