@@ -250,14 +250,18 @@ done
 NEXT_X=$((X + 239)) NEXT_Y=$((Y + 22))
 ZOOM_X=$((X + 535)) ZOOM_Y=$((Y + 22))
 # Each step changes what the preview shows; a busy machine may take some
-# seconds to draw the new page, so the screen is looked at until it has.
+# seconds to draw the new page, so the screen is looked at until it has,
+# and a click the busy display lost is given once more.
 preview_step() { # step x y previous
-  click_at "$2" "$3"
-  for ((i = 0; i < 20; i++)); do
-    shot "$1"
-    ae=$(compare -metric AE "$OUT/$4.png" "$OUT/$1.png" null: 2>&1 | cut -d' ' -f1)
-    [ "${ae%.*}" -gt 1000 ] && return 0
-    sleep 0.5
+  local try
+  for ((try = 0; try < 2; try++)); do
+    click_at "$2" "$3"
+    for ((i = 0; i < 20; i++)); do
+      shot "$1"
+      ae=$(compare -metric AE "$OUT/$4.png" "$OUT/$1.png" null: 2>&1 | cut -d' ' -f1)
+      [ "${ae%.*}" -gt 1000 ] && return 0
+      sleep 0.5
+    done
   done
   fail "$1 did not change the preview"
 }
