@@ -18,7 +18,7 @@ namespace
 struct CMoneyPageKind
 {
     const char* pszDateField;
-    const char* pszPartnerField;
+    const char* pszPartnerField; // the page's, and InOut's, partner column
     PartnerKind partner;
     MoneySide side;
     const char* pszAdvanceField;
@@ -64,6 +64,51 @@ double Rounded2(double dValue)
     return dValue;
 }
 
+// Shows the refusal of a money line: the page, then the line's goods page,
+// material and lot, then what the text adds.
+bool RefuseLine(const CCheckFrame& frame, LPCTSTR lpszText, const CString& strGoodsPage,
+                const CString& strMate, const CString& strLot, const CString& strMore = CString())
+{
+    CString strText;
+    strText.Format(TranslateText(lpszText), frame.Code().GetString(), strGoodsPage.GetString(),
+                   strMate.GetString(), strLot.GetString(), strMore.GetString());
+    frame.Refuse(strText);
+    return false;
+}
+
+// Whether a check may pay the goods page: a checked page of the money
+// page's own partner, of a kind that owes that side, not paid in cash. The
+// page's row is locked before it is read, so it is not unchecked or given to
+// another partner while the money is put on it. Refuses (shown) naming the
+// page and the line; false then, and after a failure.
+bool MayPayGoodsPage(const CCheckFrame& frame, const CMoneyPageKind& kind,
+                     const CString& strPartner, const CString& strGoodsPage,
+                     const CString& strMate, const CString& strLot)
+{
+    if (!LockRowForUpdate("InOut", "Code", strGoodsPage)) return false;
+    CString strSql;
+    strSql.Format("Select TypeCode, Checked, IsCashPay, %s As Partner From InOut Where Code=%s",
+                  kind.pszPartnerField, SqlQuote(strGoodsPage).GetString());
+    CScopedSet page(OpenSet(strSql));
+    if (!page) return false;
+    if (page.Get()->IsEOF())
+        return RefuseLine(frame, "Page(%s): line %s %s %s pays no line of a goods page!",
+                          strGoodsPage, strMate, strLot);
+    if (OwedSign(kind.side, GetFieldString(page.Get(), "TypeCode")) == 0 ||
+        GetFieldBool(page.Get(), "IsCashPay"))
+        return RefuseLine(frame, "Page(%s): line %s %s %s pays a page that owes nothing here!",
+                          strGoodsPage, strMate, strLot);
+    if (GetFieldInt(page.Get(), "Checked") != 1)
+        return RefuseLine(frame, "Page(%s): line %s %s %s pays a page that is not checked!",
+                          strGoodsPage, strMate, strLot);
+    // Codes compare without regard to case, as the account compares them.
+    const CString strPagePartner = GetFieldString(page.Get(), "Partner");
+    if (strPagePartner.CompareNoCase(strPartner) != 0)
+        return RefuseLine(frame, "Page(%s): line %s %s %s pays a page of %s!", strGoodsPage,
+                          strMate, strLot, strPagePartner);
+    return true;
+}
+
 // Adds the money line's amount to Payed of the goods line it pays: the
 // goods page's line of the material and lot with the lowest ID, so several
 // such lines get it once and the uncheck takes it back from the same line.
@@ -85,14 +130,8 @@ bool AddPayed(const CCheckFrame& frame, MoneySide side, const CString& strGoodsP
     if (!first) return false;
     const CString strID = GetFieldString(first.Get(), "FirstID");
     if (strID.IsEmpty())
-    {
-        CString strText;
-        strText.Format(TranslateText("Page(%s): line %s %s %s pays no line of a goods page!"),
-                       frame.Code().GetString(), strGoodsPage.GetString(), strMate.GetString(),
-                       strLot.GetString());
-        frame.Refuse(strText);
-        return false;
-    }
+        return RefuseLine(frame, "Page(%s): line %s %s %s pays no line of a goods page!",
+                          strGoodsPage, strMate, strLot);
     const int nID = GetFieldInt(first.Get(), "FirstID");
     if (!LockRowForUpdate("InOutDtl", "ID", strID)) return false;
     strSql.Format("Select InOutDtl.Qty, InOutDtl.Price, InOutDtl.Payed, InOut.TypeCode From "
@@ -158,9 +197,24 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
         }
     }
 
+    // The lines' goods pages are tested (and held) before the partner's
+    // row is locked, in the order a goods page's own check takes them.
+    strSql.Format("Select * from %s Where %s=%s ", kind.pszDtlTable, kind.pszDtlPageField,
+                  SqlQuote(strPageCode).GetString());
+    RecordsetPtr pLines = frame.Open(strSql);
+    if (!pLines) return 0;
+    const bool bHasLines = !pLines->IsEOF() && !pLines->IsBOF();
+    // The uncheck takes back what the check put on the same lines, whatever
+    // became of their pages since.
+    if (!bAdvance && d == 1)
+        for (; !pLines->IsEOF(); pLines->MoveNext())
+            if (!MayPayGoodsPage(frame, kind, strPartner, GetFieldString(pLines, kind.pszGoodsField),
+                                 GetFieldString(pLines, "MateCode"), GetFieldString(pLines, "Lot")))
+                return 0;
+
     double dBalance = 0;
     double dPreBalance = 0;
-    if (!ReadPartnerBalances(kind.partner, strPartner, dBalance, dPreBalance)) return 0;
+    if (!ReadPartnerBalances(frame, kind.partner, strPartner, dBalance, dPreBalance)) return 0;
     if (bAdvance)
     {
         dPreBalance += d * dAmount;
@@ -184,18 +238,13 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
     }
     // The lines are allocated first: a line that pays no goods line, or
     // pays one above its amount, refuses before anything is written.
-    strSql.Format("Select * from %s Where %s=%s ", kind.pszDtlTable, kind.pszDtlPageField,
-                  SqlQuote(strPageCode).GetString());
-    RecordsetPtr pLines = frame.Open(strSql);
-    if (!pLines) return 0;
-    const bool bHasLines = !pLines->IsEOF() && !pLines->IsBOF();
     if (bAdvance && bHasLines)
         return frame.RefusePrefixed(FormatWith(TranslateText(kind.pszAdvanceDtlText), strPageCode));
     if (!bAdvance)
     {
         if (!bHasLines)
             return frame.RefusePrefixed(FormatWith(PostingText(IDS_PAGE_NO_LINES), strPageCode));
-        for (; !pLines->IsEOF(); pLines->MoveNext())
+        for (pLines->MoveFirst(); !pLines->IsEOF(); pLines->MoveNext())
             if (!AddPayed(frame, kind.side, GetFieldString(pLines, kind.pszGoodsField),
                           GetFieldString(pLines, "MateCode"), GetFieldString(pLines, "Lot"),
                           d * GetFieldDouble(pLines, "Amount")))

@@ -157,7 +157,8 @@ int ChargeCustomer(const CCheckFrame& frame, const CString& strCustCode, const C
         CFormRow cust;
         if (!cust.Open("Select Cust.Balance From Cust Where Code=%s", {strCustCode}))
             return frame.FailAlone();
-        if (!cust.IsEOF()) dBalance = cust.GetDouble("Balance");
+        if (cust.IsEOF()) return RefuseMissingPartner(frame, PartnerKind::Customer, strCustCode);
+        dBalance = cust.GetDouble("Balance");
     }
     const double dAmount = frame.Direction() * line.qty * dPrice;
     dBalance += dAmount;

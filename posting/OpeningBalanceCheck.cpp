@@ -38,8 +38,6 @@ int RunOpeningCheck(const COpeningSpec& spec, LPCTSTR lpszTable, const CString& 
         const CString strPartner = GetFieldString(pLines, spec.pszPartnerField);
         const double dOpening = GetFieldDouble(pLines, "Balance");
         double dBefore = GetFieldDouble(pLines, "BalanceBefore");
-        // Without a partner row nothing is replaced; the journal row carries
-        // the balance the partner would now hold.
         double dNew = nDirection == 1 ? dOpening : dBefore;
 
         // The balance replaced is read under the partner's lock, so a
@@ -49,18 +47,18 @@ int RunOpeningCheck(const COpeningSpec& spec, LPCTSTR lpszTable, const CString& 
                       SqlQuote(strPartner));
         CScopedSet partner(OpenSet(strSql));
         if (!partner) return frame.FailAlone();
-        if (!partner.Get()->IsEOF() && !partner.Get()->IsBOF())
-        {
-            const double dCurrent = GetFieldDouble(partner.Get(), "Balance");
-            // The check sets the opening balance and keeps the one it
-            // replaced; the uncheck takes off exactly what the check added,
-            // so whatever was posted since stays in the balance.
-            if (nDirection == 1)
-                dBefore = dCurrent;
-            else
-                dNew = dCurrent - (dOpening - dBefore);
-            if (!SetPartnerOpeningBalance(spec.kind, strPartner, dNew)) return 0;
-        }
+        // A partner without a row has no balance to open.
+        if (partner.Get()->IsEOF() || partner.Get()->IsBOF())
+            return RefuseMissingPartner(frame, spec.kind, strPartner);
+        const double dCurrent = GetFieldDouble(partner.Get(), "Balance");
+        // The check sets the opening balance and keeps the one it replaced;
+        // the uncheck takes off exactly what the check added, so whatever
+        // was posted since stays in the balance.
+        if (nDirection == 1)
+            dBefore = dCurrent;
+        else
+            dNew = dCurrent - (dOpening - dBefore);
+        if (!SetPartnerOpeningBalance(spec.kind, strPartner, dNew)) return 0;
 
         strSql.Format("Update %s Set BalanceBefore=%f Where %s=%s And %s=%s ", spec.pszLineTable,
                       dBefore, spec.pszPageColumn, SqlQuote(strPageCode), spec.pszPartnerField,

@@ -48,13 +48,23 @@ CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord)
         kNotesChars);
 }
 
+int RefuseMissingPartner(const CCheckFrame& frame, PartnerKind kind,
+                         const CString& strPartnerCode)
+{
+    CString strText;
+    strText.Format(TranslateText(kind == PartnerKind::Customer ? "Customer %s does not exist!"
+                                                               : "Supplier %s does not exist!"),
+                   strPartnerCode.GetString());
+    return frame.RefusePrefixed(strText);
+}
+
 bool LockPartner(PartnerKind kind, const CString& strPartnerCode)
 {
     return LockPartnerRow(PartnerTable(kind), strPartnerCode) != FALSE;
 }
 
-bool ReadPartnerBalances(PartnerKind kind, const CString& strPartnerCode, double& dBalance,
-                         double& dPreBalance)
+bool ReadPartnerBalances(const CCheckFrame& frame, PartnerKind kind, const CString& strPartnerCode,
+                         double& dBalance, double& dPreBalance)
 {
     if (!LockPartner(kind, strPartnerCode)) return false;
     CString strSql;
@@ -62,6 +72,12 @@ bool ReadPartnerBalances(PartnerKind kind, const CString& strPartnerCode, double
                   PartnerTable(kind), PartnerTable(kind), SqlQuote(strPartnerCode));
     RecordsetPtr pSet = OpenSet(strSql);
     if (!pSet) return false;
+    if (pSet->IsEOF())
+    {
+        CloseSet(pSet);
+        RefuseMissingPartner(frame, kind, strPartnerCode);
+        return false;
+    }
     dBalance = GetFieldDouble(pSet, "Balance");
     dPreBalance = GetFieldDouble(pSet, "PreBalance");
     CloseSet(pSet);
@@ -96,6 +112,11 @@ int CPartnerGoodsJournal::Post(const CString& strMateCode, const CString& strLot
                       PartnerTable(m_kind), SqlQuote(m_strPartnerCode));
         RecordsetPtr pSet = OpenSet(strSql);
         if (!pSet) return m_frame.FailAlone();
+        if (pSet->IsEOF())
+        {
+            CloseSet(pSet);
+            return RefuseMissingPartner(m_frame, m_kind, m_strPartnerCode);
+        }
         m_dBalance = GetFieldDouble(pSet, "Balance");
         CloseSet(pSet);
         m_bRead = true;

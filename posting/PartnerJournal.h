@@ -2,9 +2,9 @@
 // PreBalance) and their journals RevAccTrans and PayAccTrans: one row per
 // change, carrying the partner's balance right after it. A routine writes
 // the balance before its journal row, or, posting a page's goods lines,
-// once after the page's rows (nothing reads it in between). A partner code without a row is
-// no error: its balance reads as 0, the update changes nothing and the row
-// is still written. Every reader of a balance that writes it back first
+// once after the page's rows (nothing reads it in between). A partner code
+// without a row is refused before anything of it is written: a journal row
+// would move no balance. Every reader of a balance that writes it back first
 // locks the partner's row (held until the caller's transaction ends), so
 // stations changing one partner's balance at the same time lose nothing.
 #pragma once
@@ -35,16 +35,22 @@ CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord);
 // had (shown).
 bool LockPartner(PartnerKind kind, const CString& strPartnerCode);
 
-// Locks the partner's row and reads its Balance and PreBalance (0 and 0
-// without a row). Returns false when the lock or the query fails (shown).
-bool ReadPartnerBalances(PartnerKind kind, const CString& strPartnerCode, double& dBalance,
-                         double& dPreBalance);
+// Shows the frame's failure head and that the customer (supplier) does not
+// exist; returns 0.
+int RefuseMissingPartner(const CCheckFrame& frame, PartnerKind kind,
+                         const CString& strPartnerCode);
+
+// Locks the partner's row and reads its Balance and PreBalance. Returns
+// false when the lock or the query fails (shown) or the partner has no row
+// (refused through the frame).
+bool ReadPartnerBalances(const CCheckFrame& frame, PartnerKind kind, const CString& strPartnerCode,
+                         double& dBalance, double& dPreBalance);
 
 // The goods row of one detail line: amount A = qty x price; the partner's
 // row is locked and its balance moves by direction x A up or down, then the
 // row is inserted with qty and price as posted and direction x A in
 // InportQty or OutportQty. On a failed write shows the frame's failure head
-// and returns 0.
+// and returns 0; a partner without a row is refused (RefuseMissingPartner).
 int PostPartnerGoodsRow(const CCheckFrame& frame, PartnerKind kind, BalanceEffect effect,
                         const CString& strPartnerCode, const CString& strDate,
                         const CString& strMateCode, const CString& strLot, double dQty,

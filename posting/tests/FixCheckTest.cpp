@@ -102,13 +102,16 @@ TEST_P(FixCheckTest, FixOutPaidInCashOwesNothing)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-TEST_P(FixCheckTest, FixOutForACustomerWithoutARow)
+TEST_P(FixCheckTest, FixOutForACustomerWithoutARowIsRefused)
 {
+    // Its journal rows would move no balance.
     Exec("UPDATE InOut SET CustCode='NEW' WHERE Code='FO'");
-    ASSERT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", 1), 1);
-    EXPECT_EQ(Receivables(),
-              (std::vector<std::string>{"20 20 Check Sale Quick", "15 15 Check Sale Quick"}));
+    EXPECT_EQ(RunInTransaction(CheckFixOut, "InOut", "FO", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Check failed!\nCustomer NEW does not exist!"});
+    EXPECT_EQ(ReceivableCount(), 0);
     EXPECT_EQ(Count("Cust"), 1);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='FO'"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

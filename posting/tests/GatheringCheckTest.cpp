@@ -29,6 +29,9 @@ protected:
             .Cust("C1", 500)
             .CustOpening("C1", 200)
             .Row("UPDATE Cust SET PreBalance=80")
+            .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev, Checked) "
+                 "VALUES('GA0', ?, 'C1', 80, 1, 1)",
+                 {PageDate()})
             .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
             .StockLine("DO1", "M", "L1", 1, 150)
             .StockLine("DO1", "N", "L1", 1, 50)
@@ -71,7 +74,7 @@ TEST_P(GatheringCheckTest, ReceiptUsesTheAdvanceAndPaysTheLines)
               "2004-01-15");
     // The amount goes once, to the first of the two M/L1 lines.
     EXPECT_EQ(Payed(), (std::vector<std::string>{"150", "50", "0"}));
-    EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 1);
+    EXPECT_EQ(Number("SELECT Checked FROM Gathering WHERE Code='G1'"), 1);
     EXPECT_TRUE(AccountReconciles(Conn()));
 
     ASSERT_EQ(Check(-1), 1);
@@ -81,7 +84,7 @@ TEST_P(GatheringCheckTest, ReceiptUsesTheAdvanceAndPaysTheLines)
               (std::vector<std::string>{"200", "-200"}));
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans ORDER BY ID DESC"), 500);
     EXPECT_EQ(Payed(), (std::vector<std::string>{"0", "0", "0"}));
-    EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 0);
+    EXPECT_EQ(Number("SELECT Checked FROM Gathering WHERE Code='G1'"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -154,17 +157,19 @@ TEST_P(GatheringCheckTest, AnAdvanceBelowZeroHoldsBackNoPageThatDoesNotUseIt)
 {
     // An advance receipt was unchecked after its money had been spent.
     Exec("UPDATE Cust SET PreBalance=-50");
-    Exec("UPDATE Gathering SET IsUseCurBal=0, CurBal=0, Amount=200");
+    Exec("UPDATE Gathering SET IsUseCurBal=0, CurBal=0, Amount=200 WHERE Code='G1'");
     ASSERT_EQ(Check(1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 300);
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), -50);
     // A page that does use it is still held back.
     ASSERT_EQ(Check(-1), 1);
-    Exec("UPDATE Gathering SET IsUseCurBal=1, CurBal=80, Amount=120");
+    Exec("UPDATE Gathering SET IsUseCurBal=1, CurBal=80, Amount=120 WHERE Code='G1'");
     EXPECT_EQ(ChangesOfRefusal(CheckGathering, "Gathering", "G1", 1), "");
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{
                   "Page(G1) uses 80.000000 of the advance, but only -50.000000 is left!"});
+    // The advance the fixture made up goes back to what its page gave.
+    Exec("UPDATE Cust SET PreBalance=80");
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -271,7 +276,71 @@ TEST_P(GatheringCheckTest, AMoneyLineThatPaysNoGoodsLineFails)
               std::vector<std::string>{"Page(G1): line DO1 N L9 pays no line of a goods page!"});
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
     EXPECT_EQ(Payed(), (std::vector<std::string>{"0", "0", "0"}));
-    EXPECT_EQ(Number("SELECT Checked FROM Gathering"), 0);
+    EXPECT_EQ(Number("SELECT Checked FROM Gathering WHERE Code='G1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+TEST_P(GatheringCheckTest, AMoneyLinePaysOnlyACheckedPageOfItsOwnPartnerAndSide)
+{
+    // C2 owes 40 on delivery DO2. Receipt G5 of C1 and payment P5 of S1
+    // both name DO2's line.
+    Build()
+        .Cust("C2", 40)
+        .StockPage("DO2", {.checked = 1, .typeCode = "2", .custCode = "C2"})
+        .StockLine("DO2", "M", "L1", 1, 40)
+        .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
+             "VALUES('C2', 'DO2', 'M', 'L1', 40, 40)")
+        .Supp("S1")
+        .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G5', ?, 'C1', "
+             "40)",
+             {PageDate()})
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G5', 'DO2', 'M', 'L1', 40)")
+        .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P5', ?, 'S1', 40)",
+             {PageDate()})
+        .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
+             "VALUES('P5', 'DO2', 'M', 'L1', 40)");
+    const struct
+    {
+        const char* pszBend;
+        CheckRoutine pfnRoutine;
+        const char* pszTable;
+        const char* pszCode;
+        const char* pszMessage; // nullptr: the check goes through
+    } cases[] = {
+        {"", CheckGathering, "Gathering", "G5", "Page(G5): line DO2 M L1 pays a page of C2!"},
+        {"", CheckPayment, "Payment", "P5",
+         "Page(P5): line DO2 M L1 pays a page that owes nothing here!"},
+        {"UPDATE InOut SET Checked=0, CustCode='C1' WHERE Code='DO2'", CheckGathering,
+         "Gathering", "G5", "Page(G5): line DO2 M L1 pays a page that is not checked!"},
+        {"UPDATE InOut SET IsCashPay=1, CustCode='C1' WHERE Code='DO2'", CheckGathering,
+         "Gathering", "G5", "Page(G5): line DO2 M L1 pays a page that owes nothing here!"},
+        // The partner's code compares without regard to case.
+        {"UPDATE Gathering SET CustCode='c2' WHERE Code='G5'", CheckGathering, "Gathering", "G5",
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszMessage ? c.pszMessage : c.pszBend);
+        BeginTrans();
+        if (*c.pszBend) Exec(c.pszBend);
+        if (c.pszMessage)
+        {
+            EXPECT_EQ(ChangesOfRefusal(c.pfnRoutine, c.pszTable, c.pszCode, 1), "");
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+        }
+        else
+        {
+            EXPECT_EQ(c.pfnRoutine(c.pszTable, c.pszCode, 1), 1);
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+            EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C2'"), 0);
+            EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='DO2'"), 40);
+            EXPECT_TRUE(AccountReconciles(Conn()));
+        }
+        RollbackTrans();
+        TakeBoxes();
+    }
+    EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='DO2'"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -145,20 +145,21 @@ TEST_P(OpeningBalanceCheckTest, GoodsRowsCarryARunningBalance)
     EXPECT_EQ(Number("SELECT SUM(OutportQty) FROM PayAccTrans"), 0);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 100);
 
-    // A sale return lowers the customer's balance; a missing partner is no
-    // error and its row is still written from 0.
+    // A sale return lowers the customer's balance; a partner without a row
+    // is refused and gets no row.
     CCheckFrame frame("InOut", "T1", 1);
     ASSERT_EQ(PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Lower, "C1",
                                   "2004-01-15", "A", "", 1, 15, "SaleRetIn"),
               1);
-    ASSERT_EQ(PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Lower, "NOBODY",
+    EXPECT_EQ(PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Lower, "NOBODY",
                                   "2004-01-15", "A", "", 1, 15, "SaleRetIn"),
-              1);
+              0);
+    EXPECT_EQ(TakeBoxes().back(), "Check failed!\nCustomer NOBODY does not exist!");
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 25);
     EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans WHERE PageCode='T1' ORDER BY ID"),
-              (std::vector<std::string>{"15", "15"}));
+              (std::vector<std::string>{"15"}));
     EXPECT_EQ(Column("SELECT Balance FROM RevAccTrans WHERE PageCode='T1' ORDER BY ID"),
-              (std::vector<std::string>{"25", "-15"}));
+              (std::vector<std::string>{"25"}));
     EXPECT_EQ(Number("SELECT SUM(TypeNum) FROM RevAccTrans"), 0);
 }
 
@@ -183,7 +184,7 @@ TEST_P(OpeningBalanceCheckTest, MoneyRows)
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans WHERE PageCode='G1'"), 90);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM PayAccTrans WHERE PageCode='A1'"), 0);
     double dBalance = 0, dPreBalance = 0;
-    ASSERT_TRUE(ReadPartnerBalances(PartnerKind::Customer, "C1", dBalance, dPreBalance));
+    ASSERT_TRUE(ReadPartnerBalances(uncheck, PartnerKind::Customer, "C1", dBalance, dPreBalance));
     EXPECT_EQ(dBalance, 90);
     EXPECT_EQ(dPreBalance, 5);
 }
