@@ -10,6 +10,9 @@
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
+#include "common/business/RowLock.h"
+#include "common/db/SqlExec.h"
+#include "modules/masterdata/DeleteGuard.h"
 #include "modules/masterdata/PartnerPage.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/SqlQuote.h"
@@ -84,6 +87,46 @@ constexpr ListColumnSpec kSuppColumns[] = {
      kPartnerColumnWidth, 1},
     {"EmplName", "Empl.Name", "Purcs", GridFieldString, kPartnerColumnWidth},
     {"CreateDate", "", "CreateDate", GridFieldDate, kPartnerColumnWidth}};
+
+// Where the books still name a partner: a query (%s the quoted code) whose
+// Found column names the row found, and the refusal naming the partner and
+// that row. Orders, stock pages, money pages, opening lines, journal rows,
+// and a balance or advance not yet at zero.
+struct PartnerUse
+{
+    const char* pszQuery;
+    const char* pszRefusal;
+};
+
+constexpr PartnerUse kCustUses[] = {
+    {"SELECT Code AS Found FROM Sale WHERE CustCode=%s", "Customer %s is on page %s, can't delete it!"},
+    {"SELECT Code AS Found FROM InOut WHERE CustCode=%s", "Customer %s is on page %s, can't delete it!"},
+    {"SELECT Code AS Found FROM Gathering WHERE CustCode=%s",
+     "Customer %s is on page %s, can't delete it!"},
+    {"SELECT RevInitCode AS Found FROM RevInitDtl WHERE CustCode=%s",
+     "Customer %s is on page %s, can't delete it!"},
+    {"SELECT PageCode AS Found FROM RevAccTrans WHERE CustCode=%s",
+     "Customer %s has journal rows of page %s, can't delete it!"},
+    {"SELECT Balance AS Found FROM Cust WHERE Code=%s AND ABS(Balance)>=0.005",
+     "Customer %s still has a balance of %s, can't delete it!"},
+    {"SELECT PreBalance AS Found FROM Cust WHERE Code=%s AND ABS(PreBalance)>=0.005",
+     "Customer %s still has an advance of %s, can't delete it!"},
+};
+
+constexpr PartnerUse kSuppUses[] = {
+    {"SELECT Code AS Found FROM Purc WHERE SuppCode=%s", "Supplier %s is on page %s, can't delete it!"},
+    {"SELECT Code AS Found FROM InOut WHERE SuppCode=%s", "Supplier %s is on page %s, can't delete it!"},
+    {"SELECT Code AS Found FROM Payment WHERE SuppCode=%s",
+     "Supplier %s is on page %s, can't delete it!"},
+    {"SELECT PayInitCode AS Found FROM PayInitDtl WHERE SuppCode=%s",
+     "Supplier %s is on page %s, can't delete it!"},
+    {"SELECT PageCode AS Found FROM PayAccTrans WHERE SuppCode=%s",
+     "Supplier %s has journal rows of page %s, can't delete it!"},
+    {"SELECT Balance AS Found FROM Supp WHERE Code=%s AND ABS(Balance)>=0.005",
+     "Supplier %s still has a balance of %s, can't delete it!"},
+    {"SELECT PreBalance AS Found FROM Supp WHERE Code=%s AND ABS(PreBalance)>=0.005",
+     "Supplier %s still has an advance of %s, can't delete it!"},
+};
 
 } // namespace
 
@@ -241,6 +284,36 @@ void CPartnerView::OnStatement()
     args.strCode = strCode;
     args.bHasCode = TRUE;
     calc(args);
+}
+
+BOOL DeletePartner(PartnerListSide side, const CString& strCode)
+{
+    const bool bCustomer = side == PartnerListSide::Customer;
+    const CString strTable = bCustomer ? "Cust" : "Supp";
+    // The partner's row is held while the books are read, so no page can
+    // post to it meanwhile.
+    if (!LockPartnerRow(strTable, strCode)) return FALSE;
+    std::vector<CRecordUse> uses;
+    for (const PartnerUse& use : bCustomer ? std::span(kCustUses) : std::span(kSuppUses))
+    {
+        CString strSql;
+        strSql.Format(use.pszQuery, SqlQuote(strCode).GetString());
+        uses.push_back({strSql, use.pszRefusal});
+    }
+    if (!MayDeleteRecord(strCode, uses)) return FALSE;
+    return ExecuteSQL("DELETE FROM " + strTable + " WHERE Code=" + SqlQuote(strCode), FALSE);
+}
+
+BOOL CPartnerView::DeleteRecord(int nRow, const CString& strTable, const CString& strKeyField,
+                                const CString& strKey)
+{
+    const bool bCustomer = strTable.CompareNoCase("Cust") == 0;
+    if ((!bCustomer && strTable.CompareNoCase("Supp") != 0) ||
+        strKeyField.CompareNoCase("Code") != 0)
+        return CBasicListViewEx::DeleteRecord(nRow, strTable, strKeyField, strKey);
+    // The grid holds the delete's transaction.
+    return DeletePartner(bCustomer ? PartnerListSide::Customer : PartnerListSide::Supplier,
+                         strKey);
 }
 
 void CPartnerView::OnImport()

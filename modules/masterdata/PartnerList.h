@@ -51,6 +51,18 @@ struct PartnerListKind
     const char* pszStatementAction;
 };
 
+// Deletes a customer's (supplier's) row, inside the caller's transaction,
+// unless the books still name the partner: its orders, stock pages, money
+// pages, opening lines or journal rows, or a balance or advance of half a
+// cent or more. A refusal names the partner and what names it. FALSE after
+// the refusal or a failure (shown).
+enum class PartnerListSide
+{
+    Customer,
+    Supplier
+};
+BOOL DeletePartner(PartnerListSide side, const CString& strCode);
+
 extern const PartnerListKind kCustListKind;
 extern const PartnerListKind kSuppListKind;
 
@@ -69,6 +81,11 @@ public:
     void SetupList() override;
     // Sets the grid's title; the page class that edits the rows.
     const CRuntimeClass* SetupPageKind() override;
+    // A partner the books still name (orders, pages, opening lines,
+    // journal rows) or with a balance or advance is refused, naming it and
+    // what names it; otherwise its row is deleted.
+    BOOL DeleteRecord(int nRow, const CString& strTable, const CString& strKeyField,
+                      const CString& strKey) override;
 
     const PartnerListKind& GetKind() const { return m_kind; }
     // Whether the statement view and its action are both linked.

@@ -332,6 +332,92 @@ TEST_P(PartnerTest, TheTreeEditsTypesWithTheKindsAddRightAndRegionsWithEither)
     }
 }
 
+TEST_P(PartnerTest, DeleteRefusesAPartnerTheBooksStillName)
+{
+    struct Case
+    {
+        const CRuntimeClass* pList;
+        const char* pszCode;
+        const char* pszRow; // what names the partner
+        const char* pszRefusal;
+    };
+    const Case cases[] = {
+        {RUNTIME_CLASS(CCustView), "C1", "INSERT INTO Sale(Code, CustCode) VALUES('SO1', 'C1')",
+         "Customer C1 is on page SO1, can't delete it!"},
+        {RUNTIME_CLASS(CCustView), "C1", "INSERT INTO InOut(Code, CustCode) VALUES('DO1', 'c1')",
+         "Customer C1 is on page DO1, can't delete it!"},
+        {RUNTIME_CLASS(CCustView), "C1",
+         "INSERT INTO Gathering(Code, CustCode) VALUES('G1', 'C1')",
+         "Customer C1 is on page G1, can't delete it!"},
+        {RUNTIME_CLASS(CCustView), "C1",
+         "INSERT INTO RevInitDtl(RevInitCode, CustCode) VALUES('OB1', 'C1')",
+         "Customer C1 is on page OB1, can't delete it!"},
+        {RUNTIME_CLASS(CCustView), "C1",
+         "INSERT INTO RevAccTrans(CustCode, PageCode) VALUES('C1', 'DO2')",
+         "Customer C1 has journal rows of page DO2, can't delete it!"},
+        {RUNTIME_CLASS(CCustView), "C1", "UPDATE Cust SET Balance=12.5",
+         "Customer C1 still has a balance of 12.5, can't delete it!"},
+        {RUNTIME_CLASS(CCustView), "C1", "UPDATE Cust SET PreBalance=-3",
+         "Customer C1 still has an advance of -3, can't delete it!"},
+        {RUNTIME_CLASS(CSuppView), "S1", "INSERT INTO Purc(Code, SuppCode) VALUES('PU1', 'S1')",
+         "Supplier S1 is on page PU1, can't delete it!"},
+        {RUNTIME_CLASS(CSuppView), "S1", "INSERT INTO InOut(Code, SuppCode) VALUES('PI1', 'S1')",
+         "Supplier S1 is on page PI1, can't delete it!"},
+        {RUNTIME_CLASS(CSuppView), "S1",
+         "INSERT INTO Payment(Code, SuppCode) VALUES('P1', 'S1')",
+         "Supplier S1 is on page P1, can't delete it!"},
+        {RUNTIME_CLASS(CSuppView), "S1",
+         "INSERT INTO PayInitDtl(PayInitCode, SuppCode) VALUES('OB2', 'S1')",
+         "Supplier S1 is on page OB2, can't delete it!"},
+        {RUNTIME_CLASS(CSuppView), "S1",
+         "INSERT INTO PayAccTrans(SuppCode, PageCode) VALUES('S1', 'PI2')",
+         "Supplier S1 has journal rows of page PI2, can't delete it!"},
+        {RUNTIME_CLASS(CSuppView), "S1", "UPDATE Supp SET Balance=0.01",
+         "Supplier S1 still has a balance of 0.01, can't delete it!"},
+    };
+    const auto clear = [this]
+    {
+        for (const char* pszTable : {"Sale", "InOut", "Gathering", "RevInitDtl", "RevAccTrans",
+                                     "Purc", "Payment", "PayInitDtl", "PayAccTrans"})
+            Exec(CString("DELETE FROM ") + pszTable);
+        Exec("UPDATE Cust SET Balance=0, PreBalance=0");
+        Exec("UPDATE Supp SET Balance=0, PreBalance=0");
+    };
+    const auto remove = [this](CPartnerView& v, const char* pszCode)
+    {
+        CDLDBGrid& g = *v.GetGrid();
+        g.Requery();
+        Select(g, pszCode);
+        m_boxes.PushAnswer(IDYES);
+        v.SendMessage(WM_COMMAND, ID_LIST_DELETE);
+        RunUntilIdle();
+    };
+    Build().Cust("C1").Supp("S1");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszRefusal);
+        CPartnerView* v = OpenList(c.pList);
+        ASSERT_NE(v, nullptr);
+        Exec(c.pszRow);
+        remove(*v, c.pszCode);
+        EXPECT_EQ(TakeBoxes(),
+                  (std::vector<std::string>{"Delete all selected items?", c.pszRefusal}));
+        EXPECT_EQ(Count(c.pList == RUNTIME_CLASS(CCustView) ? "Cust" : "Supp"), 1);
+        clear();
+    }
+    // A balance within half a cent is none; with nothing left in the books
+    // both partners go.
+    Exec("UPDATE Cust SET Balance=0.004");
+    for (const CRuntimeClass* pList : {RUNTIME_CLASS(CCustView), RUNTIME_CLASS(CSuppView)})
+    {
+        CPartnerView* v = OpenList(pList);
+        ASSERT_NE(v, nullptr);
+        remove(*v, pList == RUNTIME_CLASS(CCustView) ? "C1" : "S1");
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Delete all selected items?"});
+    }
+    EXPECT_EQ(Count("Cust") + Count("Supp"), 0);
+}
+
 TEST_P(PartnerTest, ImportNeedsTheSystemSetupRight)
 {
     CPartnerView* pCust = OpenList(RUNTIME_CLASS(CCustView));
