@@ -39,7 +39,8 @@ const CMoneyPageKind kGatheringPage = {"Gathering",
                                        "GatheringDtl",
                                        "GatheringCode",
                                        RUNTIME_CLASS(CGatheringDtlGrid),
-                                       MoneySide::Receivable};
+                                       MoneySide::Receivable,
+                                       "SaleOutCode"};
 
 const CMoneyPageKind kPaymentPage = {"Payment",
                                      RightsByte::PayAcc, // selects CheckPayment
@@ -53,7 +54,8 @@ const CMoneyPageKind kPaymentPage = {"Payment",
                                      "PaymentDtl",
                                      "PaymentCode",
                                      RUNTIME_CLASS(CPaymentDtlGrid),
-                                     MoneySide::Payable};
+                                     MoneySide::Payable,
+                                     "PurcInCode"};
 
 // The number at the start of a text; 0 when it does not start with one.
 double LeadingNumber(const CString& str)
@@ -240,8 +242,42 @@ LRESULT CMoneyPageDlg::OnComboChanged(WPARAM wParam, LPARAM lParam)
     // Only a partner the user picked or typed; a code set while a page
     // loads is handled when the page is shown.
     if (static_cast<UINT>(wParam) == kMoneyPartnerCtrl && lParam == 0)
+    {
         OnPartnerChanged();
+        DropLinesOfOtherPartners();
+    }
     return 0;
+}
+
+void CMoneyPageDlg::DropLinesOfOtherPartners()
+{
+    CDLLookupCombo* pCombo = PartnerCombo();
+    CMoneyDtlGrid* pGrid = DetailGrid();
+    if (!pCombo || !pGrid || IsReadOnly()) return;
+    const int nDocCol = pGrid->GetFieldIndex(m_pKind->pszGoodsField);
+    if (nDocCol < 0) return;
+    const CString strPartner = pCombo->GetCode();
+    bool bDropped = false;
+    for (int r = 0; r < pGrid->GetRowCount(); ++r)
+    {
+        const int nState = pGrid->GetRowState(r);
+        if (nState == GridRowDeleted || nState == GridRowBlank) continue;
+        const CString strDoc = pGrid->GetCellText(r, nDocCol);
+        if (strDoc.IsEmpty()) continue;
+        CScopedSet doc(OpenSet("SELECT " + CString(m_pKind->pszPartnerField) +
+                               " AS Partner FROM InOut WHERE Code=" + SqlQuote(strDoc)));
+        if (!doc) return; // the failed read has been shown; nothing more is dropped
+        if (doc.Get()->IsEOF() ||
+            GetFieldString(doc.Get(), "Partner").CompareNoCase(strPartner) == 0)
+            continue;
+        // A row never saved goes at once; a stored one with the save.
+        if (nState == GridRowAdded) pGrid->SetRowState(r, GridRowBlank);
+        pGrid->DeleteRow(r);
+        bDropped = true;
+    }
+    if (!bDropped) return;
+    m_bRecordModified = TRUE;
+    pGrid->UpdateAllTotal();
 }
 
 void CMoneyPageDlg::OnPartnerChanged()

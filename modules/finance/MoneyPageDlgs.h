@@ -15,6 +15,10 @@
 // the stored page and its rows always agree; a failure rolls everything
 // back and leaves the editor as it was.
 //
+// Picking another partner takes off the detail rows that pay documents of
+// other partners, so a saved page never pays a line its partner does not
+// owe.
+//
 // Check and Uncheck run through the page's list when it is open, else
 // through the kind's own routine.
 #pragma once
@@ -58,6 +62,7 @@ struct CMoneyPageKind
     const char* pszLinkField;      // "GatheringCode"
     const CRuntimeClass* pGridClass;
     MoneySide side;                // the documents the partner owes on
+    const char* pszGoodsField;     // "SaleOutCode": the detail's document column
 };
 
 class CMoneyPageDlg : public CPageDataInputViewEx
@@ -76,6 +81,11 @@ public:
     // The editor's own operations.
     virtual int OnCreatePage(LPCREATESTRUCT lpCreateStruct);
     virtual void OnPartnerChanged();
+    // After the user picked or typed another partner: the detail rows that
+    // pay a document of some other partner are taken off the page (deleted
+    // with the next save); rows of the new partner's documents, and rows
+    // naming no document found, stay.
+    void DropLinesOfOtherPartners();
     void ShowUsableBalance();
     void UpdateAdvanceControls();
     // Shows the loaded amount with two decimals.

@@ -401,6 +401,51 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
     }
 }
 
+TEST_P(MoneyPageTest, PickingAnotherPartnerTakesOffTheLinesOfOtherPartnersDocuments)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        // F1 was saved for P1 paying D1; a second row names P2's D2.
+        BuildOpenLines(t);
+        AddPartner(t, "P2", 40);
+        AddDocument(t, "D2", t.pszDocType, "P2");
+        Build().StockLine("D2", "M1", "L1", 1, 40);
+        AddJournalRow(t, "P2", "D2", 40, 0, 40);
+        StorePage(t, "F1", "P1", 140);
+        StoreDetail(t, "F1", "D1", "M1", "L1", 100);
+        StoreDetail(t, "F1", "D2", "M1", "L1", 40);
+        CMoneyPageDlg* v = OpenPage(t, "F1");
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(Lines(*v)->GetRowCount(), 2);
+        PickPartner(*v, "P2");
+        // As the user's pick from the list marks it.
+        dynamic_cast<CDLLookupCombo*>(Ctrl(*v, kMoneyPartnerCtrl))->SetModified(1);
+        EXPECT_TRUE(v->IsRecordModified());
+        ASSERT_NE(v->Save(), 0);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        const CString strDocs = CString("SELECT ") + t.pszDocField + " FROM " + t.pszDtlTable +
+                                " WHERE " + t.pszLinkField + "='F1'";
+        EXPECT_EQ(Column(strDocs), Strings{"D2"});
+        EXPECT_EQ(Text(CString("SELECT ") + t.pszPartnerField + " FROM " + t.pszTable), "P2");
+        // The page now pays only what P2 owes.
+        Exec(CString("UPDATE ") + t.pszTable + " SET Amount=40");
+        CloseAll();
+        v = OpenPage(t, "F1");
+        ASSERT_NE(v, nullptr);
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+        EXPECT_EQ(TakeBoxes(), Strings{"Check this page? A checked page can't be edited."});
+        EXPECT_EQ(Number(CString("SELECT Checked FROM ") + t.pszTable + " WHERE Code='F1'"), 1);
+        EXPECT_EQ(Number(CString("SELECT Balance FROM ") + t.pszPartnerTable + " WHERE Code='P2'"),
+                  0);
+        CloseAll();
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        Reset();
+    }
+}
+
 TEST_P(MoneyPageTest, AutoFillSetsOffReturnsAndPaysWhatThePartnerOwes)
 {
     for (const MoneyTwin& t : MoneyTwins())
