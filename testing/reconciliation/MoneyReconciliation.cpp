@@ -5,15 +5,24 @@
 //   - the journal: in ID order every row's Balance follows from the one
 //     before by the row's amount (InportQty raises, OutportQty lowers; an
 //     OEM delivery raises by its OutportQty; an opening row sets the
-//     balance), and the partner's Balance is the last row's;
+//     balance), every amount is a whole number of cents, and the partner's
+//     Balance is the last row's; a row of a partner that has no row is a
+//     disagreement;
 //   - the pages: Balance is what the checked opening pages changed it by
 //     (Balance - BalanceBefore of each line), plus the amounts of the
-//     checked stock pages that book to the partner (returns negative),
-//     less the line totals of the checked money pages;
+//     checked stock pages that book to the partner (each line's Qty x
+//     Price to the cent, returns negative), less the line totals of the
+//     checked money pages; a checked page of a partner that has no row is a
+//     disagreement;
+//   - the advance: PreBalance is the checked advance pages' amounts less
+//     what the checked money pages took from it (their line total less
+//     their amount);
 //   - what was paid: the Payed of the lines of each goods page, material
 //     and lot is what the checked money pages' lines put there (set off on
-//     returns), no line is paid above its amount or below zero, and every
-//     money line has a goods line to pay;
+//     returns), no line is paid above its amount or below zero, no line of
+//     a page that is not checked is paid, and every checked money line pays
+//     a line of a checked goods page of its own partner, of a kind that owes
+//     that side and not paid in cash;
 //   - the money pages: a checked page's lines sum to its amount plus the
 //     advance it spends; an advance page has no lines.
 // Amounts are compared to the cent.
@@ -25,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -99,12 +109,22 @@ std::string Money(double d)
     return sz;
 }
 
+// An amount with the six decimals the account keeps.
+std::string Amount6(double d)
+{
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%.6f", d);
+    return sz;
+}
+
 struct CPartner
 {
     std::string strCode;
     double dBalance = 0;
+    double dPreBalance = 0;
     double dJournal = 0; // the balance the journal ends with
     double dPages = 0;   // the balance the pages make
+    double dAdvance = 0; // the advance the money pages make
 };
 
 using CPartners = std::map<std::string, CPartner>;
@@ -112,19 +132,44 @@ using CPartners = std::map<std::string, CPartner>;
 void ReadPartners(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartners& partners)
 {
     Recordset rs;
-    rs.Open(CString("SELECT Code, Balance FROM ") + s.pszPartnerTable, pConnection);
+    rs.Open(CString("SELECT Code, Balance, PreBalance FROM ") + s.pszPartnerTable, pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         CPartner& partner = partners[Key(Str(rs, "Code"))];
         partner.strCode = Str(rs, "Code");
         partner.dBalance = Num(rs, "Balance");
+        partner.dPreBalance = Num(rs, "PreBalance");
     }
+}
+
+// Whether the amount is a whole number of cents (to a millionth of a cent,
+// what a float written with six decimals keeps).
+bool WholeCents(double dAmount)
+{
+    return std::fabs(dAmount * 100 - std::round(dAmount * 100)) < 1e-4;
+}
+
+// The partner of the code, or nullptr after reporting (once per code and
+// kind of row) that it has no row.
+CPartner* FindPartner(CPartners& partners, const CMoneySideNames& s, const std::string& strCode,
+                      const std::string& strWhere, std::set<std::string>& reported,
+                      std::vector<std::string>& problems)
+{
+    auto it = partners.find(Key(strCode));
+    if (it != partners.end()) return &it->second;
+    // A page that names no partner books to nobody (no check posts one any
+    // more); a journal row always names one.
+    if (strCode.empty() && strWhere.rfind(s.pszJournal, 0) != 0) return nullptr;
+    if (reported.insert(Key(strCode) + "\n" + strWhere.substr(0, strWhere.find(' '))).second)
+        problems.push_back(strWhere + " names " + s.pszPartnerWord + " " + strCode +
+                           ", who has no " + s.pszPartnerTable + " row");
+    return nullptr;
 }
 
 // Walks the journal; a row that does not follow is reported and the walk
 // goes on from the balance it carries.
 void WalkJournal(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartners& partners,
-                 std::vector<std::string>& problems)
+                 std::set<std::string>& reported, std::vector<std::string>& problems)
 {
     CString strSql;
     strSql.Format("SELECT %s.ID, %s.%s AS Partner, %s.PageCode, %s.InportQty, %s.OutportQty, "
@@ -137,12 +182,19 @@ void WalkJournal(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPa
     rs.Open(strSql, pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
     {
-        auto it = partners.find(Key(Str(rs, "Partner")));
-        if (it == partners.end()) continue; // no partner row: posting books it nowhere
-        CPartner& partner = it->second;
+        const std::string strRow =
+            std::string(s.pszJournal) + " row " + Str(rs, "ID") + " of page " + Str(rs, "PageCode");
+        CPartner* pPartner =
+            FindPartner(partners, s, Str(rs, "Partner"), strRow, reported, problems);
+        if (!pPartner) continue;
+        CPartner& partner = *pPartner;
         const double dRowBalance = Num(rs, "Balance");
         const double dIn = Num(rs, "InportQty");
         const double dOut = Num(rs, "OutportQty");
+        if (!WholeCents(dIn) || !WholeCents(dOut))
+            problems.push_back(std::string(s.pszPartnerWord) + " " + partner.strCode + ": " +
+                               strRow + " moves " + Amount6(dIn - dOut) +
+                               ", not a whole number of cents");
         const bool bOpening = !Str(rs, "OpeningCode").empty() && dIn == 0 && dOut == 0;
         if (!bOpening)
         {
@@ -159,41 +211,43 @@ void WalkJournal(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPa
 }
 
 void AddPages(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartners& partners,
-              std::vector<std::string>& problems)
+              std::set<std::string>& reported, std::vector<std::string>& problems)
 {
     CString strSql;
     // What the checked opening pages changed.
-    strSql.Format("SELECT %s.%s AS Partner, %s.Balance, %s.BalanceBefore FROM %s INNER JOIN %s ON "
-                  "%s.%s=%s.Code WHERE %s.Checked=1",
-                  s.pszOpeningDtl, s.pszJournalPartner, s.pszOpeningDtl, s.pszOpeningDtl,
-                  s.pszOpeningDtl, s.pszOpeningTable, s.pszOpeningDtl, s.pszOpeningLink,
-                  s.pszOpeningTable, s.pszOpeningTable);
+    strSql.Format("SELECT %s.%s AS Partner, %s.%s AS Page, %s.Balance, %s.BalanceBefore FROM %s "
+                  "INNER JOIN %s ON %s.%s=%s.Code WHERE %s.Checked=1",
+                  s.pszOpeningDtl, s.pszJournalPartner, s.pszOpeningDtl, s.pszOpeningLink,
+                  s.pszOpeningDtl, s.pszOpeningDtl, s.pszOpeningDtl, s.pszOpeningTable,
+                  s.pszOpeningDtl, s.pszOpeningLink, s.pszOpeningTable, s.pszOpeningTable);
     {
         Recordset rs;
         rs.Open(strSql, pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
-        {
-            auto it = partners.find(Key(Str(rs, "Partner")));
-            if (it != partners.end()) it->second.dPages += Num(rs, "Balance") - Num(rs, "BalanceBefore");
-        }
+            if (CPartner* pPartner =
+                    FindPartner(partners, s, Str(rs, "Partner"),
+                                std::string(s.pszOpeningTable) + " " + Str(rs, "Page"), reported,
+                                problems))
+                pPartner->dPages += Num(rs, "Balance") - Num(rs, "BalanceBefore");
     }
-    // The checked stock pages that book to the partner.
-    strSql.Format("SELECT InOut.%s AS Partner, InOut.TypeCode, InOutDtl.Qty, InOutDtl.Price FROM "
-                  "InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
-                  "InOut.Checked=1 AND %s",
+    // The checked stock pages that book to the partner: each line's amount
+    // to the cent, as the page's total counts it.
+    strSql.Format("SELECT InOut.Code, InOut.%s AS Partner, InOut.TypeCode, InOutDtl.Qty, "
+                  "InOutDtl.Price FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
+                  "WHERE InOut.Checked=1 AND %s",
                   s.pszInOutPartner, OwedPagesCondition(s.side).GetString());
     {
         Recordset rs;
         rs.Open(strSql, pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
-        {
-            auto it = partners.find(Key(Str(rs, "Partner")));
-            if (it == partners.end()) continue;
-            it->second.dPages += OwedSign(s.side, Str(rs, "TypeCode").c_str()) * Num(rs, "Qty") *
-                                 Num(rs, "Price");
-        }
+            if (CPartner* pPartner = FindPartner(partners, s, Str(rs, "Partner"),
+                                                 "InOut " + Str(rs, "Code"), reported, problems))
+                pPartner->dPages += OwedSign(s.side, Str(rs, "TypeCode").c_str()) *
+                                    CentAmount(Num(rs, "Qty") * Num(rs, "Price"));
     }
-    // The checked money pages, which must also agree with their lines.
+    // The checked money pages, which must also agree with their lines; an
+    // advance page builds the advance, any other takes from it what its
+    // lines pay beyond its amount.
     strSql.Format("SELECT %s.Code, %s.%s AS Partner, %s.Amount, %s.CurBal, %s.IsUseCurBal, %s.%s "
                   "AS Advance, (SELECT Sum(Amount) FROM %s WHERE %s.%s=%s.Code) AS LineTotal, "
                   "(SELECT Count(*) FROM %s WHERE %s.%s=%s.Code) AS LineCount FROM %s WHERE "
@@ -207,11 +261,14 @@ void AddPages(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartn
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         const std::string strPage = std::string(s.pszMoneyTable) + " " + Str(rs, "Code");
+        CPartner* pPartner =
+            FindPartner(partners, s, Str(rs, "Partner"), strPage, reported, problems);
         if (Flag(rs, "Advance"))
         {
             if (Num(rs, "LineCount") != 0)
                 problems.push_back(strPage + ": an advance page has " + Str(rs, "LineCount") +
                                    " lines");
+            if (pPartner) pPartner->dAdvance += Num(rs, "Amount");
             continue;
         }
         const double dLines = CentAmount(Num(rs, "LineTotal"));
@@ -220,8 +277,9 @@ void AddPages(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartn
         if (Differ(dLines, dPay))
             problems.push_back(strPage + ": its lines sum to " + Money(dLines) +
                                ", its amount and the advance spent to " + Money(dPay));
-        auto it = partners.find(Key(Str(rs, "Partner")));
-        if (it != partners.end()) it->second.dPages -= dLines;
+        if (!pPartner) continue;
+        pPartner->dPages -= dLines;
+        pPartner->dAdvance -= dLines - Num(rs, "Amount");
     }
 }
 
@@ -236,15 +294,33 @@ struct CPaidGroup
     bool bHasLine = false;
 };
 
+// A goods page as the money lines see it.
+struct CGoodsPage
+{
+    std::string strType;
+    std::string strCust;
+    std::string strSupp;
+    bool bChecked = false;
+    bool bCash = false;
+};
+
 void CheckPaid(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
     std::map<CLineKey, CPaidGroup> groups;
-    std::map<std::string, std::string> pageTypes; // goods page -> TypeCode
+    std::map<std::string, CGoodsPage> pages; // by goods page code
+    {
+        Recordset rs;
+        rs.Open("SELECT Code, TypeCode, CustCode, SuppCode, Checked, IsCashPay FROM InOut",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            pages[Key(Str(rs, "Code"))] = {Str(rs, "TypeCode"), Str(rs, "CustCode"),
+                                           Str(rs, "SuppCode"), Num(rs, "Checked") == 1,
+                                           Flag(rs, "IsCashPay")};
+    }
     {
         Recordset rs;
         rs.Open("SELECT InOutDtl.ID, InOutDtl.InOutCode, InOutDtl.MateCode, InOutDtl.Lot, "
-                "InOutDtl.Qty, InOutDtl.Price, InOutDtl.Payed, InOut.TypeCode FROM InOutDtl LEFT "
-                "JOIN InOut ON InOutDtl.InOutCode=InOut.Code ORDER BY InOutDtl.ID",
+                "InOutDtl.Qty, InOutDtl.Price, InOutDtl.Payed FROM InOutDtl ORDER BY InOutDtl.ID",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
@@ -258,36 +334,58 @@ void CheckPaid(const ConnectionPtr& pConnection, std::vector<std::string>& probl
             else if (dPayed <= -kHalfCent)
                 problems.push_back("line " + Str(rs, "ID") + " (" + strName + ") is paid " +
                                    Money(dPayed) + ", below zero");
+            const auto itPage = pages.find(Key(Str(rs, "InOutCode")));
+            if (Differ(dPayed, 0) && (itPage == pages.end() || !itPage->second.bChecked))
+                problems.push_back("line " + Str(rs, "ID") + " (" + strName + ") is paid " +
+                                   Money(dPayed) + ", but its page is not checked");
             CPaidGroup& group = groups[CLineKey(Key(Str(rs, "InOutCode")), Key(Str(rs, "MateCode")),
                                                 Key(Str(rs, "Lot")))];
             if (group.strName.empty()) group.strName = strName;
             group.dPayed += dPayed;
             group.bHasLine = true;
-            pageTypes[Key(Str(rs, "InOutCode"))] = Str(rs, "TypeCode");
         }
     }
     for (const CMoneySideNames& s : kSides)
     {
         CString strSql;
-        strSql.Format("SELECT %s.%s AS Goods, %s.MateCode, %s.Lot, %s.Amount FROM %s INNER JOIN %s "
-                      "ON %s.%s=%s.Code WHERE %s.Checked=1",
-                      s.pszMoneyDtl, s.pszMoneyGoods, s.pszMoneyDtl, s.pszMoneyDtl, s.pszMoneyDtl,
-                      s.pszMoneyDtl, s.pszMoneyTable, s.pszMoneyDtl, s.pszMoneyLink,
-                      s.pszMoneyTable, s.pszMoneyTable);
+        strSql.Format("SELECT %s.Code AS Page, %s.%s AS Partner, %s.%s AS Goods, %s.MateCode, "
+                      "%s.Lot, %s.Amount FROM %s INNER JOIN %s ON %s.%s=%s.Code WHERE "
+                      "%s.Checked=1",
+                      s.pszMoneyTable, s.pszMoneyTable, s.pszMoneyPartner, s.pszMoneyDtl,
+                      s.pszMoneyGoods, s.pszMoneyDtl, s.pszMoneyDtl, s.pszMoneyDtl, s.pszMoneyDtl,
+                      s.pszMoneyTable, s.pszMoneyDtl, s.pszMoneyLink, s.pszMoneyTable,
+                      s.pszMoneyTable);
         Recordset rs;
         rs.Open(strSql, pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const std::string strGoods = Key(Str(rs, "Goods"));
+            const std::string strLine = std::string(s.pszMoneyTable) + " " + Str(rs, "Page") +
+                                        " pays " + Str(rs, "Goods") + "/" + Str(rs, "MateCode") +
+                                        "/" + Str(rs, "Lot");
+            // The goods page it pays: checked, of the money page's partner,
+            // of a kind that owes this side, not paid in cash.
+            const auto itPage = pages.find(strGoods);
+            if (itPage != pages.end())
+            {
+                const CGoodsPage& page = itPage->second;
+                const std::string& strOwner =
+                    s.side == MoneySide::Receivable ? page.strCust : page.strSupp;
+                if (OwedSign(s.side, page.strType.c_str()) == 0 || page.bCash)
+                    problems.push_back(strLine + ", a page that owes no " + s.pszPartnerWord);
+                else if (Key(strOwner) != Key(Str(rs, "Partner")))
+                    problems.push_back(strLine + ", a page of " + s.pszPartnerWord + " " +
+                                       strOwner + ", not of " + Str(rs, "Partner"));
+                if (!page.bChecked) problems.push_back(strLine + ", a page that is not checked");
+            }
             CPaidGroup& group =
                 groups[CLineKey(strGoods, Key(Str(rs, "MateCode")), Key(Str(rs, "Lot")))];
             if (group.strName.empty())
                 group.strName = Str(rs, "Goods") + "/" + Str(rs, "MateCode") + "/" + Str(rs, "Lot");
             // Money set off against a return settles it: the line's Payed
             // grows by what the money line takes off.
-            const auto itType = pageTypes.find(strGoods);
-            const int nSign = itType != pageTypes.end() &&
-                                      OwedSign(s.side, itType->second.c_str()) < 0
+            const int nSign = itPage != pages.end() &&
+                                      OwedSign(s.side, itPage->second.strType.c_str()) < 0
                                   ? -1
                                   : 1;
             group.dPaid += nSign * Num(rs, "Amount");
@@ -316,9 +414,10 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
     for (const CMoneySideNames& s : kSides)
     {
         CPartners partners;
+        std::set<std::string> reported; // partners without a row, as reported
         ReadPartners(pConnection, s, partners);
-        WalkJournal(pConnection, s, partners, problems);
-        AddPages(pConnection, s, partners, problems);
+        WalkJournal(pConnection, s, partners, reported, problems);
+        AddPages(pConnection, s, partners, reported, problems);
         for (const auto& [key, partner] : partners)
         {
             const std::string strWho = std::string(s.pszPartnerWord) + " " + partner.strCode;
@@ -329,6 +428,10 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
                 problems.push_back(strWho + ": balance " + Money(partner.dBalance) +
                                    ", its checked opening, stock and money pages make " +
                                    Money(partner.dPages));
+            if (Differ(partner.dPreBalance, partner.dAdvance))
+                problems.push_back(strWho + ": advance " + Money(partner.dPreBalance) +
+                                   ", its checked advance pages less what was spent of them make " +
+                                   Money(partner.dAdvance));
         }
     }
     CheckPaid(pConnection, problems);

@@ -78,6 +78,7 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
     {
         const char* pszBend;
         std::vector<const char*> problems;
+        std::vector<const char*> before = {}; // rows the bend needs
     } cases[] = {
         {"UPDATE Cust SET Balance=210",
          {"customer C1: balance 210.00, its RevAccTrans ends at 200.00",
@@ -103,15 +104,51 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
         {"UPDATE GatheringDtl SET Amount=-40 WHERE SaleOutCode='RT1'",
          {"Gathering G1: its lines sum to 110.00, its amount and the advance spent to 100.00",
           "customer C1: balance 200.00, its checked opening, stock and money pages make 190.00",
+          "customer C1: advance 0.00, its checked advance pages less what was spent of them make "
+          "-10.00",
           "goods lines RT1/M/L1 are paid 50.00, the checked money lines pay 40.00"}},
         {"INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) VALUES('P1', "
          "'PI1', 'N', 'L1', 0)",
          {"Payment P1: an advance page has 1 lines"}},
+        // The advance raised twice.
+        {"UPDATE Supp SET PreBalance=60",
+         {"supplier S1: advance 60.00, its checked advance pages less what was spent of them "
+          "make 30.00"}},
+        // A receipt of C1 pays C2's delivery; a payment pays a customer's.
+        {"UPDATE GatheringDtl SET SaleOutCode='DO3' WHERE SaleOutCode='DO1'",
+         {"Gathering G1 pays DO3/M/L1, a page of customer C2, not of C1",
+          "checked money lines pay 150.00 on DO3/M/L1, which is no goods line",
+          "goods lines DO1/M/L1 are paid 150.00, the checked money lines pay 0.00"},
+         {"INSERT INTO Cust(Code) VALUES('C2')",
+          "INSERT INTO InOut(Code, TypeCode, CustCode, Checked) VALUES('DO3', '2', 'C2', 1)"}},
+        {"UPDATE PaymentDtl SET PurcInCode='DO1' WHERE PaymentCode='P2'",
+         {"Payment P2 pays DO1/N/L1, a page that owes no supplier",
+          "checked money lines pay 15.00 on DO1/N/L1, which is no goods line",
+          "goods lines PI1/N/L1 are paid 15.00, the checked money lines pay 0.00"}},
+        // A paid page unchecked.
+        {"UPDATE InOut SET Checked=0 WHERE Code='PI1'",
+         {"supplier S1: balance 25.00, its checked opening, stock and money pages make -15.00",
+          "(PI1/N/L1) is paid 15.00, but its page is not checked",
+          "Payment P2 pays PI1/N/L1, a page that is not checked"}},
+        // Journal rows, pages and money of partners without a row.
+        {"INSERT INTO RevAccTrans(CustCode, PageCode, InportQty, Balance) VALUES('C9', 'DO9', 5, "
+         "5)",
+         {"of page DO9 names customer C9, who has no Cust row"}},
+        {"DELETE FROM Supp",
+         {"of page PI1 names supplier S1, who has no Supp row",
+          "InOut PI1 names supplier S1, who has no Supp row",
+          "Payment P1 names supplier S1, who has no Supp row"}},
+        // An amount posted beyond the cent.
+        {"UPDATE RevAccTrans SET InportQty=250.004, Balance=350.004 WHERE PageCode='DO1'",
+         {"of page DO1 moves 250.004000, not a whole number of cents"}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszBend);
         BeginTrans();
+        for (const char* pszRow : c.before)
+            Exec(pszRow);
+        EXPECT_EQ(MoneyReconciliationProblems(Conn()), std::vector<std::string>());
         Exec(c.pszBend);
         const std::vector<std::string> problems = MoneyReconciliationProblems(Conn());
         EXPECT_EQ(problems.size(), c.problems.size()) << ::testing::PrintToString(problems);
