@@ -1,13 +1,18 @@
 // A property of the money routines: whatever order deliveries, returns,
-// receipts, payments and opening balances of a customer and a supplier are
-// checked and unchecked in (each step succeeding or refused), the account
-// reconciles after every step.
+// receipts, payments and opening balances of customers and a supplier are
+// checked and unchecked in, with partners deleted from their lists and
+// saved receipts moved to another customer in between (each step
+// succeeding or refused), the account reconciles after every step. A
+// partner the books name is never deleted, and a receipt paying another
+// customer's delivery is never checked.
 #include "posting/GatheringCheck.h"
 #include "posting/OpeningBalanceCheck.h"
 #include "posting/PurcInCheck.h"
 #include "posting/PurcRetOutCheck.h"
 #include "posting/SaleOutCheck.h"
 #include "posting/SaleRetInCheck.h"
+#include "common/db/SqlExec.h"
+#include "modules/masterdata/PartnerList.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
@@ -39,8 +44,24 @@ const CPropertyPage kMoneyPages[] = {
     {CheckGathering, "Gathering", "G1"},  {CheckGathering, "Gathering", "G2"},
     {CheckGathering, "Gathering", "G3"},  {CheckGathering, "Gathering", "GA"},
     {CheckPayment, "Payment", "P1"},      {CheckPayment, "Payment", "P2"},
-    {CheckPayment, "Payment", "PA"},
+    {CheckPayment, "Payment", "PA"},      {CheckSaleOut, "InOut", "DO3"},
+    {CheckGathering, "Gathering", "G4"},
 };
+
+// The receipts a step may move between C1 and C2 while they are not
+// checked; their lines stay, as a saved or imported page keeps them.
+const char* const kMovableReceipts[] = {"G1", "G2", "G3", "G4"};
+
+// The partners a step may try to delete: C3 is named by nothing.
+const struct
+{
+    PartnerListSide side;
+    const char* pszTable;
+    const char* pszCode;
+} kDeletablePartners[] = {{PartnerListSide::Customer, "Cust", "C1"},
+                          {PartnerListSide::Customer, "Cust", "C2"},
+                          {PartnerListSide::Customer, "Cust", "C3"},
+                          {PartnerListSide::Supplier, "Supp", "S1"}};
 
 class MoneyPropertyTest : public PostingTest
 {
@@ -52,6 +73,8 @@ protected:
         Build()
             .Stock("W1")
             .Cust("C1")
+            .Cust("C2")
+            .Cust("C3")
             .Supp("S1")
             .Mate("M", {.price = 2})
             .Lot("M", "L1", 0, 2)
@@ -60,6 +83,8 @@ protected:
             // return at 4.
             .SaleOrder("SO1", {.checked = 1, .custCode = "C1"})
             .SaleLine("SO1", "M", 1000, 10)
+            .SaleOrder("SO2", {.checked = 1, .custCode = "C2"})
+            .SaleLine("SO2", "M", 1000, 10)
             .SaleOrder("SR1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
             .SaleLine("SR1", "M", 1000, 10)
             .PurcOrder("PO1", {.checked = 1, .suppCode = "S1"})
@@ -71,8 +96,9 @@ protected:
             .Row("INSERT INTO RevInitDtl(RevInitCode, CustCode, Balance) VALUES('OBC', 'C1', 100)")
             .Row("INSERT INTO PayInit(Code, InitDate) VALUES('OBS', ?)", {PageDate()})
             .Row("INSERT INTO PayInitDtl(PayInitCode, SuppCode, Balance) VALUES('OBS', 'S1', 50)");
-        // Goods pages: deliveries of 3 and 5 (30, 50), a return of 1 (10);
-        // receipts of 10 and 4 (40, 16), a purchase return of 2 (8).
+        // Goods pages: deliveries of 3 and 5 (30, 50), a return of 1 (10),
+        // a delivery of 2 to C2 (20); receipts of 10 and 4 (40, 16), a
+        // purchase return of 2 (8).
         const struct
         {
             const char* pszCode;
@@ -80,13 +106,15 @@ protected:
             const char* pszOrder;
             double dQty;
         } goods[] = {{"DO1", "2", "SO1", 3},  {"DO2", "2", "SO1", 5}, {"RI1", "32", "SR1", 1},
-                     {"PI1", "1", "PO1", 10}, {"PI2", "1", "PO1", 4}, {"RO1", "64", "PR1", 2}};
+                     {"PI1", "1", "PO1", 10}, {"PI2", "1", "PO1", 4}, {"RO1", "64", "PR1", 2},
+                     {"DO3", "2", "SO2", 2}};
         for (const auto& g : goods)
         {
             const bool bCustomer = g.pszType[0] != '1' && g.pszType[0] != '6';
+            const char* pszCust = CString(g.pszOrder) == "SO2" ? "C2" : "C1";
             Build()
                 .StockPage(g.pszCode, {.typeCode = g.pszType,
-                                       .custCode = bCustomer ? "C1" : "",
+                                       .custCode = bCustomer ? pszCust : "",
                                        .suppCode = bCustomer ? "" : "S1",
                                        .inStock = "W1",
                                        .outStock = "W1"})
@@ -96,25 +124,27 @@ protected:
         }
         // Money pages: G1 pays DO1 in full; G2 pays DO2 less the return;
         // G3 pays DO1 in part (refused once G1 has paid it); GA is an
-        // advance. The same for the supplier.
+        // advance; G4 of C2 pays DO3. The same for the supplier.
         Money("Gathering", "G1", 30, {{"DO1", 30}});
         Money("Gathering", "G2", 40, {{"DO2", 50}, {"RI1", -10}});
         Money("Gathering", "G3", 20, {{"DO1", 20}});
         Money("Gathering", "GA", 15, {});
+        Money("Gathering", "G4", 20, {{"DO3", 20}}, "C2");
         Money("Payment", "P1", 40, {{"PI1", 40}});
         Money("Payment", "P2", 8, {{"PI2", 16}, {"RO1", -8}});
         Money("Payment", "PA", 5, {});
     }
 
     void Money(const char* pszTable, const char* pszCode, double dAmount,
-               const std::vector<std::pair<const char*, double>>& lines)
+               const std::vector<std::pair<const char*, double>>& lines,
+               const char* pszCust = "C1")
     {
         const bool bReceipt = CString(pszTable) == "Gathering";
         CString strSql;
         strSql.Format("INSERT INTO %s(Code, %s, %s, Amount, %s) VALUES(?, ?, ?, ?, ?)", pszTable,
                       bReceipt ? "GatheringDate" : "PaymentDate", bReceipt ? "CustCode" : "SuppCode",
                       bReceipt ? "IsPreRev" : "IsPrePay");
-        Build().Row(strSql, {_variant_t(pszCode), PageDate(), _variant_t(bReceipt ? "C1" : "S1"),
+        Build().Row(strSql, {_variant_t(pszCode), PageDate(), _variant_t(bReceipt ? pszCust : "S1"),
                              _variant_t(dAmount), _variant_t(lines.empty() ? 1 : 0)});
         for (const auto& [pszGoods, dLine] : lines)
         {
@@ -123,6 +153,79 @@ protected:
                           pszTable, pszTable, bReceipt ? "SaleOutCode" : "PurcInCode");
             Build().Row(strSql, {_variant_t(pszCode), _variant_t(pszGoods), _variant_t(dLine)});
         }
+    }
+
+    // Whether a line of the money page pays a goods page of a partner
+    // other than the money page's.
+    bool PaysAnotherPartner(const CPropertyPage& page)
+    {
+        const bool bReceipt = CString(page.pszTable) == "Gathering";
+        CString strSql;
+        strSql.Format("SELECT COUNT(*) FROM %sDtl INNER JOIN %s ON %sDtl.%sCode=%s.Code INNER "
+                      "JOIN InOut ON InOut.Code=%sDtl.%s WHERE %s.Code='%s' AND "
+                      "InOut.%s<>%s.%s",
+                      page.pszTable, page.pszTable, page.pszTable, page.pszTable, page.pszTable,
+                      page.pszTable, bReceipt ? "SaleOutCode" : "PurcInCode", page.pszTable,
+                      page.pszCode, bReceipt ? "CustCode" : "SuppCode", page.pszTable,
+                      bReceipt ? "CustCode" : "SuppCode");
+        return Number(strSql) > 0;
+    }
+    // Whether any row of the account names the partner or it holds money.
+    bool IsNamed(const char* pszTable, const char* pszCode)
+    {
+        const bool bCustomer = CString(pszTable) == "Cust";
+        CString strSql;
+        strSql.Format("SELECT (SELECT COUNT(*) FROM InOut WHERE %s='%s') + (SELECT COUNT(*) FROM "
+                      "%s WHERE %s='%s') + (SELECT COUNT(*) FROM %s WHERE %s='%s') + (SELECT "
+                      "COUNT(*) FROM %s WHERE %s='%s') + (SELECT COUNT(*) FROM %s WHERE Code='%s' "
+                      "AND (Balance<>0 OR PreBalance<>0))",
+                      bCustomer ? "CustCode" : "SuppCode", pszCode, bCustomer ? "Sale" : "Purc",
+                      bCustomer ? "CustCode" : "SuppCode", pszCode,
+                      bCustomer ? "Gathering" : "Payment", bCustomer ? "CustCode" : "SuppCode",
+                      pszCode, bCustomer ? "RevAccTrans" : "PayAccTrans",
+                      bCustomer ? "CustCode" : "SuppCode", pszCode, pszTable, pszCode);
+        return Number(strSql) > 0;
+    }
+    // A step that deletes a partner through its list's delete, or moves an
+    // unchecked receipt to the other customer.
+    void PartnerStep(std::mt19937& random, bool bDelete)
+    {
+        if (bDelete)
+        {
+            const auto& p =
+                kDeletablePartners[std::uniform_int_distribution<size_t>(
+                    0, std::size(kDeletablePartners) - 1)(random)];
+            SCOPED_TRACE(::testing::Message() << "delete " << p.pszCode);
+            const bool bNamed = IsNamed(p.pszTable, p.pszCode);
+            BeginTrans();
+            const BOOL bDeleted = DeletePartner(p.side, p.pszCode);
+            if (bDeleted)
+                CommitTrans();
+            else
+                RollbackTrans();
+            TakeBoxes();
+            EXPECT_EQ(bDeleted != FALSE, !bNamed);
+            CString strSql;
+            strSql.Format("SELECT COUNT(*) FROM %s WHERE Code='%s'", p.pszTable, p.pszCode);
+            EXPECT_EQ(Number(strSql), bDeleted ? 0 : 1);
+            // The unnamed partner comes back for the next try.
+            if (bDeleted && !bNamed)
+            {
+                if (CString(p.pszTable) == "Cust")
+                    Build().Cust(p.pszCode);
+                else
+                    Build().Supp(p.pszCode);
+            }
+            return;
+        }
+        const char* pszCode = kMovableReceipts[std::uniform_int_distribution<size_t>(
+            0, std::size(kMovableReceipts) - 1)(random)];
+        SCOPED_TRACE(::testing::Message() << "move " << pszCode);
+        CString strSql;
+        strSql.Format("UPDATE Gathering SET CustCode=CASE WHEN CustCode='C1' THEN 'C2' ELSE 'C1' "
+                      "END WHERE Code='%s' AND Checked=0",
+                      pszCode);
+        Exec(strSql);
     }
 
     bool IsChecked(const CPropertyPage& page)
@@ -140,19 +243,36 @@ TEST_P(MoneyPropertyTest, EveryStepOfARandomSequenceReconciles)
     {
         SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
         std::mt19937 random(nSeed);
-        std::uniform_int_distribution<size_t> pick(0, std::size(kMoneyPages) - 1);
+        // The pages, then the two partner steps.
+        std::uniform_int_distribution<size_t> pick(0, std::size(kMoneyPages) + 1);
         int nMoneyChecked = 0;
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
-            const CPropertyPage& page = kMoneyPages[pick(random)];
+            const size_t nPick = pick(random);
+            if (nPick >= std::size(kMoneyPages))
+            {
+                SCOPED_TRACE(::testing::Message() << "step " << nStep);
+                PartnerStep(random, nPick == std::size(kMoneyPages));
+                ASSERT_TRUE(AccountReconciles(Conn()));
+                continue;
+            }
+            const CPropertyPage& page = kMoneyPages[nPick];
             const int nDirection = IsChecked(page) ? -1 : 1;
             SCOPED_TRACE(::testing::Message() << "step " << nStep << ": "
                                               << (nDirection == 1 ? "check " : "uncheck ")
                                               << page.pszCode);
+            const bool bForeign = nDirection == 1 &&
+                                  (page.pfnRoutine == CheckGathering ||
+                                   page.pfnRoutine == CheckPayment) &&
+                                  PaysAnotherPartner(page);
             const int nResult =
                 RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, nDirection);
             TakeBoxes();
             EXPECT_EQ(IsChecked(page), (nDirection == 1) == (nResult == 1));
+            if (bForeign)
+            {
+                EXPECT_EQ(nResult, 0) << "it pays another partner's page";
+            }
             if (nResult == 1 && nDirection == 1 &&
                 (page.pfnRoutine == CheckGathering || page.pfnRoutine == CheckPayment))
                 ++nMoneyChecked;
@@ -167,8 +287,8 @@ TEST_P(MoneyPropertyTest, EveryStepOfARandomSequenceReconciles)
                     RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, -1);
         TakeBoxes();
         EXPECT_TRUE(AccountReconciles(Conn()));
-        EXPECT_NEAR(Number("SELECT Balance FROM Cust"), 0, 1e-9);
-        EXPECT_NEAR(Number("SELECT Balance FROM Supp"), 0, 1e-9);
+        EXPECT_NEAR(Number("SELECT SUM(ABS(Balance)) FROM Cust"), 0, 1e-9);
+        EXPECT_NEAR(Number("SELECT SUM(ABS(Balance)) FROM Supp"), 0, 1e-9);
     }
 }
 
