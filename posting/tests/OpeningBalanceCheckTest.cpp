@@ -154,7 +154,8 @@ TEST_P(OpeningBalanceCheckTest, GoodsRowsCarryARunningBalance)
     EXPECT_EQ(PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Lower, "NOBODY",
                                   "2004-01-15", "A", "", 1, 15, "SaleRetIn"),
               0);
-    EXPECT_EQ(TakeBoxes().back(), "Check failed!\nCustomer NOBODY does not exist!");
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Check failed!\nCustomer NOBODY does not exist!"});
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 25);
     EXPECT_EQ(Column("SELECT OutportQty FROM RevAccTrans WHERE PageCode='T1' ORDER BY ID"),
               (std::vector<std::string>{"15"}));
