@@ -303,6 +303,9 @@ BOOL CAccountCreator::CreateDatabase(CADODatabase& db, const CString& strDBType,
 {
     CWaitCursor wait;
     const bool bServer = Upper(strDBType) == kServerType;
+    CString strLead;
+    strLead.Format(TranslateText("Account %s was not created."), strDBName.GetString());
+    const CDatabaseErrorLead lead(strLead);
     CMadeAccount made;
     try
     {
