@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 #include "common/SqlText.h"
 #include "common/app/DBWinApp.h"
+#include "common/db/DatabaseError.h"
 #include "common/db/ADODatabase.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/OpenSet.h"
@@ -210,6 +211,23 @@ BOOL CreateFormTables(CADODatabase& db)
     return TRUE;
 }
 
+// Rolls the creation's transaction back when it is still open (a failed
+// commit has already ended it). Shows nothing: the failure that led here
+// has been shown, and the caller removes the account.
+void RollBackCreation(const ConnectionPtr& pConnection, int nLevel)
+{
+    if (!pConnection || nLevel <= 0) return;
+    try
+    {
+        while (pConnection->GetTransactionLevel() >= nLevel)
+            pConnection->RollbackTrans();
+    }
+    catch (const _com_error& e)
+    {
+        LogDatabaseError(e, "CAccountCreator::CreateTables", "rollback");
+    }
+}
+
 // The version test on a connection: TRUE for this program's version.
 BOOL TestAccountVersion(const ConnectionPtr& pConnection)
 {
@@ -285,6 +303,9 @@ BOOL CAccountCreator::CreateDatabase(CADODatabase& db, const CString& strDBType,
 {
     CWaitCursor wait;
     const bool bServer = Upper(strDBType) == kServerType;
+    CString strLead;
+    strLead.Format(TranslateText("Account %s was not created."), strDBName.GetString());
+    const CDatabaseErrorLead lead(strLead);
     CMadeAccount made;
     try
     {
@@ -318,21 +339,34 @@ BOOL CAccountCreator::CreateTables(CADODatabase& db, const CString& strUserName,
                                    const CString& strUserPass)
 {
     CWaitCursor wait;
+    // Tables, seed rows, templates and layouts go in together: one
+    // transaction, so a failure half-way leaves none of them, and the engine
+    // writes the new account to disk once instead of once per statement.
+    const ConnectionPtr pConnection = db.GetConnection();
+    int nLevel = 0;
     try
     {
+        if (!pConnection) _com_issue_error(E_POINTER);
+        nLevel = pConnection->BeginTrans();
         const CDBWinApp* pApp = GetDBApp();
         const CAccountSeedValues seed = CAccountSeedValues::ForToday(
             strUserName, strUserPass, pApp ? pApp->GetAppName() : CString(),
             pApp ? pApp->GetVersionStyle() : CString());
+        BOOL bDone = TRUE;
         for (const CAccountScriptStep& step : CAccountSchema::BuildCreationScript(seed))
         {
-            const BOOL bDone = step.kind == CAccountScriptStep::Kind::FormTables
-                                   ? CreateFormTables(db)
-                                   : db.Execute(step.strSql, step.params, TRUE);
-            if (!bDone) return FALSE;
+            bDone = step.kind == CAccountScriptStep::Kind::FormTables
+                        ? CreateFormTables(db)
+                        : db.Execute(step.strSql, step.params, TRUE);
+            if (!bDone) break;
         }
-        return ImportReportTemplates(db, 0) && ImportReportTemplates(db, 1) &&
-               InsertFormLayouts(db);
+        bDone = bDone && ImportReportTemplates(db, 0) && ImportReportTemplates(db, 1) &&
+                InsertFormLayouts(db);
+        if (bDone)
+        {
+            pConnection->CommitTrans();
+            return TRUE;
+        }
     }
     catch (const _com_error& e)
     {
@@ -346,6 +380,7 @@ BOOL CAccountCreator::CreateTables(CADODatabase& db, const CString& strUserName,
     {
         AfxMessageBox(TranslateText("*** 不可知的错误! ***"), MB_OK | MB_ICONEXCLAMATION);
     }
+    RollBackCreation(pConnection, nLevel);
     return FALSE;
 }
 

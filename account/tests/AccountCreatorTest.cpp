@@ -5,6 +5,8 @@
 
 #include "platform/data/SqlQuote.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -98,9 +100,12 @@ TEST_P(CreateAccountTest, AFailureHalfWayLeavesNothingAndSaysWhy)
         Connection::FailStatementAfter(k);
         EXPECT_FALSE(Create());
         Connection::FailStatementAfter(0);
-        // One short message; the provider's text goes to the log only.
+        // One short message that says the account was not made; the
+        // provider's text goes to the log only.
         const std::vector<std::string> boxes = TakeBoxes();
         ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Account " + m_strDBName.str() + " was not created.\n", 0), 0u)
+            << boxes[0];
         EXPECT_EQ(boxes[0].find("Statement failed by the test hook."), std::string::npos)
             << boxes[0];
         const std::string log = DatabaseLogText();
@@ -113,6 +118,47 @@ TEST_P(CreateAccountTest, AFailureHalfWayLeavesNothingAndSaysWhy)
                 << "the folders made for the account are removed too";
         }
     }
+}
+
+// Tables, seed rows, templates and layouts are written in one transaction:
+// none of them is left half made, and the engine syncs the file once, not
+// once per statement.
+TEST_P(CreateAccountTest, EveryTableRowAndTemplateIsWrittenInOneTransaction)
+{
+    m_program.Write("Langs/eng/Report/Sale Order.rpt", "layout");
+    struct Seen
+    {
+        std::string sql;
+        int nLevel;
+        long long nTransaction;
+    };
+    std::vector<Seen> seen;
+    const ConnectionPtr pConnection = m_app.GetConnection();
+    Connection::ObserveStatements(
+        [&](const CString& strSql, const std::vector<_variant_t>&, bool)
+        {
+            seen.push_back({strSql.str(), pConnection->GetTransactionLevel(),
+                            pConnection->GetTransactionNumber()});
+        });
+    const BOOL bMade = Create();
+    Connection::ObserveStatements(nullptr);
+    ASSERT_TRUE(bMade);
+    TakeBoxes();
+    // From the first table on (a server account's database is made before,
+    // outside any transaction).
+    const auto first = std::find_if(seen.begin(), seen.end(), [](const Seen& s)
+                                    { return s.sql.rfind("CREATE TABLE", 0) == 0; });
+    ASSERT_NE(first, seen.end());
+    bool bTemplate = false;
+    for (auto it = first; it != seen.end(); ++it)
+    {
+        SCOPED_TRACE(it->sql);
+        EXPECT_GE(it->nLevel, 1);
+        EXPECT_EQ(it->nTransaction, first->nTransaction);
+        bTemplate = bTemplate || it->sql.find("_vqys_ReportTemplateList") != std::string::npos;
+    }
+    EXPECT_TRUE(bTemplate);
+    EXPECT_EQ(pConnection->GetTransactionLevel(), 0);
 }
 
 TEST_P(CreateAccountTest, AnExistingAccountIsReplacedOnlyAfterYes)

@@ -14,6 +14,7 @@
 #include "account/SampleData.h"
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 
@@ -46,13 +47,14 @@ int main(int argc, char** argv)
         CAccountCreator creator;
         bMade = creator.CreateAccount("ACCESS", "", "", "", part.c_str(), "admin",
                                       EncodePassword(""), FALSE);
-        // The demonstration rows; any statement refused (a box) fails the
-        // build.
+        // The demonstration rows, in one transaction (written to disk once);
+        // any statement refused (a box) fails the build.
         if (bMade)
         {
             const int nBoxes = boxes.GetCount();
-            CSampleData().Fill(CSampleData::kSampleEmployees);
-            bMade = boxes.GetCount() == nBoxes;
+            bMade = BeginTrans() > 0;
+            if (bMade) CSampleData().Fill(CSampleData::kSampleEmployees);
+            bMade = bMade && boxes.GetCount() == nBoxes && SUCCEEDED(CommitTrans());
         }
         app.GetDatabase().Close();
     }

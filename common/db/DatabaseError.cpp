@@ -20,6 +20,8 @@ namespace
 {
 // Set while a database message box is shown.
 bool g_bShowing = false;
+// The lead of the innermost CDatabaseErrorLead of this thread.
+thread_local CString t_strLead;
 
 // Whether the character can belong to a stored password hash
 // ("$argon2id$v=19$m=...,t=...,p=...$<salt>$<hash>", base64 without padding).
@@ -140,5 +142,17 @@ void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszD
         Showing() { g_bShowing = true; }
         ~Showing() { g_bShowing = false; }
     } showing;
-    AfxMessageBox(ShortDatabaseErrorText(e), MB_OK | MB_ICONEXCLAMATION);
+    const CString strText = ShortDatabaseErrorText(e);
+    AfxMessageBox(t_strLead.IsEmpty() ? strText : t_strLead + "\n" + strText,
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+CDatabaseErrorLead::CDatabaseErrorLead(const CString& strLead) : m_strOuter(t_strLead)
+{
+    t_strLead = strLead;
+}
+
+CDatabaseErrorLead::~CDatabaseErrorLead()
+{
+    t_strLead = m_strOuter;
 }

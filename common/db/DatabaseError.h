@@ -23,6 +23,22 @@ void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDe
 // second failure is only logged, so two boxes never stand over each other.
 void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
 
+// While one lives, the short text of a database failure shown on this
+// thread (ShowDatabaseError) is led by the given text on a line of its own,
+// so a failure inside a larger piece of work (making an account) says which
+// work failed. Leads nest: the innermost is shown.
+class CDatabaseErrorLead
+{
+public:
+    explicit CDatabaseErrorLead(const CString& strLead);
+    ~CDatabaseErrorLead();
+    CDatabaseErrorLead(const CDatabaseErrorLead&) = delete;
+    CDatabaseErrorLead& operator=(const CDatabaseErrorLead&) = delete;
+
+private:
+    CString m_strOuter;
+};
+
 // The log file: <state folder>/<program title>.log, readable by this user
 // only. When an entry would take it past kDatabaseLogLimitBytes it is
 // renamed to the earlier file (EarlierDatabaseLogPath, replacing the one

@@ -2,6 +2,7 @@
 
 #include "common/Allowment.h"
 #include "common/Rights.h"
+#include "common/business/CodeColumns.h"
 #include "grid/DLGrid.h"
 #include "modules/masterdata/MasterRecordPage.h"
 #include "platform/win/framework/CmdUI.h"
@@ -25,19 +26,30 @@ constexpr ListColumnSpec kListColumns[] = {
     {"Notes", "", "Notes", GridFieldNotes, kMasterListWidth},
     {"CreateDate", "", "CreateDate", GridFieldDate, kMasterListWidth}};
 
-// Every place that names a stock: a material's main stock, both ends of a
-// stock page, the on-hand rows, the employees' per-stock rights and the
-// stock journal with its in and out stocks.
-constexpr MasterCodeColumn kStockRenames[] = {
-    {"Mate", "StockCode"},           {"InOut", "InStock"},
-    {"InOut", "OutStock"},           {"OnHand", "StockCode"},
-    {"StockAllowment", "StockCode"}, {"StockInOutTrans", "StockCode"},
-    {"TransTotal", "StockCode"},     {"StockInOutTrans", "InStockCode"},
-    {"StockInOutTrans", "OutStockCode"}};
+// Every place that names a stock or a workroom (they share one table): a
+// material's main stock and workroom, both ends of a stock page, the
+// on-hand rows, the employees' per-stock rights, the stock journal with its
+// in and out stocks, and the workroom of produce orders, routing lines and
+// finished quantities. An outsourcing order names its supplier in the
+// workroom column and keeps it.
+bool HoldsStockCode(const CString& strTable, const CString& strColumn, CString& strAlso)
+{
+    if (NameEndsWith(strColumn, "Workroom") || NameEndsWith(strColumn, "WorkroomCode"))
+    {
+        if (strTable.CompareNoCase("ProduceOrder") == 0)
+            strAlso.Format("COALESCE(TypeCode,'')<>'%d'", ProduceOrderTypeCode::ExtProduce);
+        return true;
+    }
+    return NameEndsWith(strColumn, "StockCode") || strColumn.CompareNoCase("InStock") == 0 ||
+           strColumn.CompareNoCase("OutStock") == 0;
+}
 
-// Routing lines, stock held per procedure and finished quantities.
-constexpr MasterCodeColumn kWorkProcedureRenames[] = {
-    {"WPListDtl", "WP"}, {"OnHand", "WP"}, {"ProduceFinishDtl", "WP"}};
+// Every place that names a work procedure: routing lines, bills, order,
+// page and finished lines, on-hand rows and the stock journal.
+bool HoldsWorkProcedureCode(const CString&, const CString& strColumn, CString&)
+{
+    return strColumn.CompareNoCase("WP") == 0;
+}
 
 constexpr ListColumnSpec kStockDropColumns[] = {
     {"Code", "", "ShortName", GridFieldString, kMasterListWidth},
@@ -68,7 +80,8 @@ const MasterRecordKind kStockKind = {"StockWorkroom",     "Select * from StockWo
                                      "Stock List",        RightsByte::SetupStock,
                                      &OnUpdateStockRight, RUNTIME_CLASS(CStkNameDlg),
                                      "StockWorkroom",     "Stock",
-                                     kStockRenames,       &kStockDropDown};
+                                     {},                  &kStockDropDown,
+                                     &HoldsStockCode};
 
 // A department's code is carried into no other table.
 const MasterRecordKind kDepartmentKind = {"Department",
@@ -80,9 +93,9 @@ const MasterRecordKind kDepartmentKind = {"Department",
                                           "Department",
                                           "Department",
                                           {},
+                                          nullptr,
                                           nullptr};
 
-// A work procedure's code stays as it was in BOM.WP and StockInOutTrans.WP.
 const MasterRecordKind kWorkProcedureKind = {"WorkProcedure",
                                              "Select * from WorkProcedure",
                                              "WorkProcedure List",
@@ -91,8 +104,9 @@ const MasterRecordKind kWorkProcedureKind = {"WorkProcedure",
                                              RUNTIME_CLASS(CWorkProcedureDlg),
                                              "WorkProcedure",
                                              "WorkProcedure",
-                                             kWorkProcedureRenames,
-                                             &kWorkProcedureDropDown};
+                                             {},
+                                             &kWorkProcedureDropDown,
+                                             &HoldsWorkProcedureCode};
 
 std::span<const ListColumnSpec> MasterListColumns()
 {

@@ -55,6 +55,13 @@ struct MasterRecordKind
     std::span<const MasterCodeColumn> renames;
     // Null when the kind's combo lives elsewhere.
     const MasterDropDown* pDropDown;
+    // Null, or which columns of the account's catalogue also follow a
+    // changed code (after the list above), so tables added later follow as
+    // well: true for a column that holds the kind's codes. strAlso may be
+    // given a condition on the table's other columns that the rows must
+    // meet as well (the rows of that table whose column holds codes of
+    // another kind are left as they are).
+    bool (*pfnHoldsCode)(const CString& strTable, const CString& strColumn, CString& strAlso);
 };
 
 // Stocks and workrooms, departments, work procedures.

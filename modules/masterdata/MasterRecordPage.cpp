@@ -1,6 +1,7 @@
 #include "modules/masterdata/MasterRecordPage.h"
 
 #include "common/LanguageTable.h"
+#include "common/business/CodeColumns.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "modules/masterdata/MasterRecordKinds.h"
@@ -63,6 +64,25 @@ BOOL CMasterRecordPage::OnRenameCode(const CString& strNewCode, const CString& s
 {
     for (const MasterCodeColumn& c : m_kind.renames)
         if (!RenameCodeColumn(c.pszTable, c.pszColumn, strOldCode, strNewCode)) return FALSE;
+    if (!m_kind.pfnHoldsCode) return TRUE;
+    const auto holdsCode = [this](const CString& strTable, const CString& strColumn)
+    {
+        CString strAlso;
+        return m_kind.pfnHoldsCode(strTable, strColumn, strAlso);
+    };
+    std::vector<CodeColumn> columns;
+    if (!ListCodeColumns(holdsCode, columns, "CMasterRecordPage::OnRenameCode")) return FALSE;
+    for (const auto& [strTable, strColumn] : columns)
+    {
+        CString strAlso;
+        m_kind.pfnHoldsCode(strTable, strColumn, strAlso);
+        CString strSql;
+        strSql.Format("Update %s Set %s=%s Where %s=%s", strTable.GetString(),
+                      strColumn.GetString(), SqlQuote(strNewCode).GetString(),
+                      strColumn.GetString(), SqlQuote(strOldCode).GetString());
+        if (!strAlso.IsEmpty()) strSql += " AND " + strAlso;
+        if (!ExecuteSQL(strSql)) return FALSE;
+    }
     return TRUE;
 }
 

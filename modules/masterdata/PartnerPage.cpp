@@ -63,11 +63,11 @@ constexpr GridColumnRow kContactColumns[] = {
 
 const MasterRecordKind kCustPageKind = {
     "Cust",     "",         "Customer List", 14,     nullptr, RUNTIME_CLASS(CCustDlg),
-    "Customer", "Customer", kCustRenames,    nullptr};
+    "Customer", "Customer", kCustRenames,    nullptr, nullptr};
 
 const MasterRecordKind kSuppPageKind = {
     "Supp",     "",         "Supplier List", 16,     nullptr, RUNTIME_CLASS(CSuppDlg),
-    "Supplier", "Supplier", kSuppRenames,    nullptr};
+    "Supplier", "Supplier", kSuppRenames,    nullptr, nullptr};
 
 // ------------------------------------------------------------- the pages
 

@@ -15,6 +15,9 @@
 #include "modules/masterdata/MasterRecordPage.h"
 #include "modules/masterdata/MasterRecordView.h"
 #include "platform/data/SqlQuote.h"
+#include "posting/GoodBadCheck.h"
+#include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "platform/win/framework/CmdUI.h"
 
 #include <array>
@@ -60,11 +63,12 @@ std::string FieldsOf(const CDLDBGrid& grid)
 class MasterRecordTest : public MasterDataTest
 {
 protected:
-    // Every table that can name stock S1, department D1, and the tables
-    // that name work procedure W1.
+    // Every table that can name stock or workroom S1, department D1, and
+    // the tables that name work procedure W1.
     void BuildReferences()
     {
         Build().Stock("S1", "Main").Stock("S2", "Other").Mate("M1", {.stockCode = "S1"});
+        Exec("UPDATE Mate SET WorkroomCode='S1' WHERE Code='M1'");
         Build().StockPage("P1", {.inStock = "S1", .outStock = "S2"});
         Build().StockPage("P2", {.inStock = "S2", .outStock = "S1"});
         Build().OnHand("S1", "M1", "L1", 3, "W1");
@@ -78,7 +82,17 @@ protected:
             .Row("INSERT INTO WPListDtl(MateCode, WP) VALUES('M1', 'W1')")
             .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, WP) VALUES('PO1', "
                  "'M1', 'W1')")
-            .Row("INSERT INTO BOM(ProdCode, WP, MateCode) VALUES('M1', 'W1', 'M2')");
+            .Row("INSERT INTO BOM(ProdCode, WP, MateCode) VALUES('M1', 'W1', 'M2')")
+            .Row("INSERT INTO ProduceOrder(Code, WorkRoomCode, TypeCode) VALUES('PO1', 'S1', '0')")
+            .Row("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, WP) VALUES('PO1', "
+                 "'M1', 'W1')")
+            .Row("INSERT INTO ProduceFinish(Code, WorkRoomCode) VALUES('PF1', 'S1')")
+            .Row("UPDATE WPListDtl SET Workroom='S1'")
+            .Row("UPDATE ProduceFinishDtl SET Workroom='S1'")
+            .Row("INSERT INTO InOutDtl(InOutCode, MateCode, WP) VALUES('P1', 'M1', 'W1')")
+            // An outsourcing order names its supplier, here one whose code
+            // is also a stock's.
+            .Row("INSERT INTO ProduceOrder(Code, WorkRoomCode, TypeCode) VALUES('EX1', 'S1', '1')");
     }
 
     // Where stock S1 (or its new code) stands: one count per column that
@@ -90,13 +104,17 @@ protected:
             {"InOut", "OutStock"},           {"OnHand", "StockCode"},
             {"StockAllowment", "StockCode"}, {"StockInOutTrans", "StockCode"},
             {"TransTotal", "StockCode"},     {"StockInOutTrans", "InStockCode"},
-            {"StockInOutTrans", "OutStockCode"}, {"StockWorkroom", "Code"}};
+            {"StockInOutTrans", "OutStockCode"}, {"StockWorkroom", "Code"},
+            {"Mate", "WorkroomCode"},            {"ProduceOrder", "WorkRoomCode"},
+            {"ProduceFinish", "WorkRoomCode"},   {"ProduceFinishDtl", "Workroom"},
+            {"WPListDtl", "Workroom"}};
         std::vector<double> counts;
         for (const auto& c : columns)
         {
             CString strSql;
-            strSql.Format("SELECT COUNT(*) FROM %s WHERE %s=%s", c[0], c[1],
-                          SqlQuote(pszCode).GetString());
+            strSql.Format("SELECT COUNT(*) FROM %s WHERE %s=%s%s", c[0], c[1],
+                          SqlQuote(pszCode).GetString(),
+                          CString(c[0]) == "ProduceOrder" ? " AND TypeCode='0'" : "");
             counts.push_back(Number(strSql));
         }
         return counts;
@@ -327,16 +345,17 @@ TEST_P(MasterRecordTest, AStockRenameCarriesTheCodeIntoEveryColumnNamingIt)
     Type(*v, 248, "S1'X");
     ASSERT_EQ(v->Save(), 1);
     EXPECT_TRUE(TakeBoxes().empty());
-    EXPECT_EQ(StockRefs("S1'X"), std::vector<double>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(StockRefs("S1"), std::vector<double>(10, 0));
+    EXPECT_EQ(StockRefs("S1'X"), std::vector<double>(15, 1));
+    EXPECT_EQ(StockRefs("S1"), std::vector<double>(15, 0));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE InStock='S2' OR OutStock='S2'"), 2);
+    EXPECT_EQ(Text("SELECT WorkRoomCode FROM ProduceOrder WHERE Code='EX1'"), "S1");
 }
 
 TEST_P(MasterRecordTest, AFailedStockRenameLeavesEverythingOnTheOldCode)
 {
     BuildReferences();
     const std::vector<double> before = StockRefs("S1");
-    ASSERT_EQ(before, std::vector<double>(10, 1));
+    ASSERT_EQ(before, std::vector<double>(15, 1));
 
     CStkNameDlg* v = OpenStock("S1");
     ASSERT_NE(v, nullptr);
@@ -346,7 +365,7 @@ TEST_P(MasterRecordTest, AFailedStockRenameLeavesEverythingOnTheOldCode)
     Connection::FailStatementAfter(0);
     EXPECT_FALSE(TakeBoxes().empty());
     EXPECT_EQ(StockRefs("S1"), before);
-    EXPECT_EQ(StockRefs("S9"), std::vector<double>(10, 0));
+    EXPECT_EQ(StockRefs("S9"), std::vector<double>(15, 0));
     EXPECT_TRUE(v->IsRecordModified());
 
     // Sixteen bytes (eight Chinese characters) do not fit the stock pages'
@@ -375,18 +394,21 @@ TEST_P(MasterRecordTest, AStockNoPageNamesTakesALongCode)
     EXPECT_EQ(Text("SELECT StockCode FROM Mate"), "WAREHOUSE-NORTH-01");
 }
 
-TEST_P(MasterRecordTest, WorkProcedureAndDepartmentRenamesTouchOnlyTheirTables)
+TEST_P(MasterRecordTest, AWorkProcedureRenameReachesEveryColumnNamingItADepartmentOnlyItsRow)
 {
     BuildReferences();
+    // A table added to the account later follows too.
+    Exec("CREATE TABLE ShiftPlan (Code VARCHAR(15), WP VARCHAR(15))");
+    Exec("INSERT INTO ShiftPlan(Code, WP) VALUES('A', 'W1')");
     auto* pWP = Open<CMasterRecordPage>(RUNTIME_CLASS(CWorkProcedureDlg), "WorkProcedure", "W1");
     ASSERT_NE(pWP, nullptr);
     Type(*pWP, 248, "W9");
     ASSERT_EQ(pWP->Save(), 1);
-    EXPECT_EQ(Text("SELECT WP FROM WPListDtl"), "W9");
-    EXPECT_EQ(Text("SELECT WP FROM OnHand"), "W9");
-    EXPECT_EQ(Text("SELECT WP FROM ProduceFinishDtl"), "W9");
-    EXPECT_EQ(Text("SELECT WP FROM BOM"), "W1");
-    EXPECT_EQ(Text("SELECT WP FROM StockInOutTrans"), "W1");
+    for (const char* pszTable : {"WPListDtl", "OnHand", "ProduceFinishDtl", "BOM", "StockInOutTrans",
+                                 "ProduceOrderDtl", "InOutDtl", "ShiftPlan"})
+    {
+        EXPECT_EQ(Text(CString("SELECT WP FROM ") + pszTable), "W9") << pszTable;
+    }
     EXPECT_EQ(Number("SELECT COUNT(*) FROM WorkProcedure WHERE Code='W9'"), 1);
 
     auto* pDept = Open<CMasterRecordPage>(RUNTIME_CLASS(CDepartmentDlg), "Department", "D1");
@@ -395,6 +417,40 @@ TEST_P(MasterRecordTest, WorkProcedureAndDepartmentRenamesTouchOnlyTheirTables)
     ASSERT_EQ(pDept->Save(), 1);
     EXPECT_EQ(Text("SELECT Code FROM Department"), "D9");
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Goods checked into a workroom under a work procedure, both renamed, then
+// the page unchecked: it takes back from the renamed cell, and no cell under
+// an old code appears.
+TEST_P(MasterRecordTest, AnUncheckAfterRenamesTakesBackFromTheRenamedCell)
+{
+    Build()
+        .Stock("K1", "Workroom")
+        .Mate("M", {.price = 2, .total = 20})
+        .Lot("M", "L1", 20, 2)
+        .OnHand("K1", "M", "L1", 10, "W1")
+        .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('W1', 'Cutting')")
+        .StockPage("G1", {.typeCode = "16384", .inStock = "K1"})
+        .StockLine("G1", "M", "L1", 3);
+    Exec("UPDATE InOutDtl SET WP='W1'");
+    ASSERT_EQ(RunInTransaction(CheckGoodBad, "InOut", "G1", 1), 1);
+
+    auto* pWP = Open<CMasterRecordPage>(RUNTIME_CLASS(CWorkProcedureDlg), "WorkProcedure", "W1");
+    ASSERT_NE(pWP, nullptr);
+    Type(*pWP, 248, "W9");
+    ASSERT_EQ(pWP->Save(), 1);
+    CStkNameDlg* pStock = OpenStock("K1");
+    ASSERT_NE(pStock, nullptr);
+    Type(*pStock, 248, "K9");
+    ASSERT_EQ(pStock->Save(), 1);
+
+    ASSERT_EQ(RunInTransaction(CheckGoodBad, "InOut", "G1", -1), 1);
+    EXPECT_EQ(Column("SELECT StockCode || '/' || WP || ' ' || CAST(Qty AS int) || ' ' || "
+                     "CAST(OnHandBad AS int) FROM OnHand ORDER BY ID"),
+              std::vector<std::string>{"K9/W9 10 0"});
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans WHERE StockCode<>'K9' OR WP<>'W9'"), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 } // namespace
