@@ -15,6 +15,7 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/AppLoop.h"
+#include "platform/win/wm/Paint.h"
 #include "platform/win/wm/WinKeys.h"
 #include "DialogTestSupport.h"
 #include "MenuTestSupport.h"
@@ -1921,9 +1922,27 @@ TEST_F(TablovexProgram, EveryPictureBarButtonHasItsOwnCleanPictureAndADisabledLo
 
 // A template three pages long in the preview: its bar's buttons follow
 // the page shown and the zoom, and Escape ends it.
+// The bytes of a file.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
 {
     m_pDoc->GetReport()->m_TopMainBody.m_nHeight = 40000;
+    m_pView->UpdatePageLayout();
+    m_pView->UpdateScrollSizes();
+    ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RunUntilIdle();
+    // The main window above its status bar, whose text follows the pages.
+    CRect rcWindow, rcStatus;
+    m_pFrame->GetWindowRect(&rcWindow);
+    m_pFrame->m_wndStatusBar.GetWindowRect(&rcStatus);
+    rcWindow.bottom = rcStatus.top;
+    const std::string before = ::testing::TempDir() + "tablovex-before-preview.png";
+    ASSERT_TRUE(SaveScreenImage(rcWindow, before.c_str()));
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     RunUntilIdle();
     auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
@@ -1984,6 +2003,13 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
     EXPECT_EQ(m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
     EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
     EXPECT_TRUE(m_boxes.m_texts.empty());
+    // The window is back as it was: nothing of the preview's pages is left
+    // between its bars.
+    RunUntilIdle();
+    const std::string after = ::testing::TempDir() + "tablovex-after-preview.png";
+    ASSERT_TRUE(SaveScreenImage(rcWindow, after.c_str()));
+    std::printf("before and after the preview: %s %s\n", before.c_str(), after.c_str());
+    EXPECT_TRUE(FileBytes(before) == FileBytes(after));
 }
 
 // Escape in the caption editor: a label just made is taken back, an
@@ -2359,8 +2385,24 @@ TEST_F(TablovexConnected, ABoundTextBoxShowsItsWholeFieldAndTheDataRowsExplainTh
     CPropTreeItem* pSql = sheet.FindRow(&pSource->m_strSQL);
     ASSERT_NE(pSql, nullptr);
     EXPECT_NE(pSql->GetDescription().Find("first row only"), -1) << pSql->GetDescription().GetString();
-    // The description shows below the rows while the row has the focus.
-    sheet.GetTree().SetFocusedItem(pSql);
+    // The description shows whole below the rows while the row has the
+    // focus: its pane grows to several lines, and a row with a short
+    // description gives the room back.
+    CPropTree& tree = sheet.GetTree();
+    auto paneHeight = [&tree]
+    {
+        CRect rcTree, rcRows;
+        tree.GetClientRect(&rcTree);
+        tree.GetRowsWnd().GetClientRect(&rcRows);
+        return rcTree.Height() - rcRows.Height();
+    };
+    const int nShortPane = paneHeight();
+    tree.SetFocusedItem(pSql);
+    EXPECT_GT(paneHeight(), nShortPane + 40);
+    tree.SetFocusedItem(sheet.FindRow(&pSource->m_nNumber));
+    EXPECT_EQ(paneHeight(), nShortPane);
+    tree.SetFocusedItem(pSql);
+    RunUntilIdle();
     CRect rcSheet;
     sheet.GetWindowRect(&rcSheet);
     const std::string shot = ::testing::TempDir() + "tablovex-source-hint.png";

@@ -174,6 +174,15 @@ for field in Code Name; do
     fail "no text box of the sub-body bound to $field"
 done
 
+# A click on the paper outside the bands shows the report's properties, as
+# the preview does; the window as it is then, above its status bar.
+click_at 420 650
+shot before-preview
+# The window above its tab bar (whose two top rows, under the edge of the
+# windows' area, a closed preview still leaves grey).
+window_part() { convert "$OUT/$1.png" -crop 1024x689+0+0 +repage "$OUT/$1-part.png"; }
+window_part before-preview
+
 # The tool bar's Print Preview button: the preview covers the design view.
 for ((try = 0; try < 3; try++)); do
   click_at 169 55
@@ -184,9 +193,14 @@ for ((try = 0; try < 3; try++)); do
   done
 done
 [ "$(differ design preview)" -gt 100000 ] || fail "the preview did not open"
-# The preview bar's Close button.
+# The preview bar's Close button: the window is back as it was, with
+# nothing of the preview's page left between its bars.
 click_at 715 40
 sleep 1
+shot after-preview
+window_part after-preview
+[ "$(differ before-preview-part after-preview-part)" -eq 0 ] ||
+  fail "the closed preview left $(differ before-preview-part after-preview-part) pixels behind"
 
 # Ctrl+P, the PDF file's name in the print dialog, Enter.
 for ((try = 0; try < 3; try++)); do
