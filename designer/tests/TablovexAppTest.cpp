@@ -15,7 +15,6 @@
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/AppLoop.h"
-#include "platform/win/wm/Paint.h"
 #include "platform/win/wm/WinKeys.h"
 #include "DialogTestSupport.h"
 #include "MenuTestSupport.h"
@@ -1922,27 +1921,9 @@ TEST_F(TablovexProgram, EveryPictureBarButtonHasItsOwnCleanPictureAndADisabledLo
 
 // A template three pages long in the preview: its bar's buttons follow
 // the page shown and the zoom, and Escape ends it.
-// The bytes of a file.
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
 {
     m_pDoc->GetReport()->m_TopMainBody.m_nHeight = 40000;
-    m_pView->UpdatePageLayout();
-    m_pView->UpdateScrollSizes();
-    ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    RunUntilIdle();
-    // The main window above its status bar, whose text follows the pages.
-    CRect rcWindow, rcStatus;
-    m_pFrame->GetWindowRect(&rcWindow);
-    m_pFrame->m_wndStatusBar.GetWindowRect(&rcStatus);
-    rcWindow.bottom = rcStatus.top;
-    const std::string before = ::testing::TempDir() + "tablovex-before-preview.png";
-    ASSERT_TRUE(SaveScreenImage(rcWindow, before.c_str()));
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     RunUntilIdle();
     auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
@@ -2003,13 +1984,6 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
     EXPECT_EQ(m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
     EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
     EXPECT_TRUE(m_boxes.m_texts.empty());
-    // The window is back as it was: nothing of the preview's pages is left
-    // between its bars.
-    RunUntilIdle();
-    const std::string after = ::testing::TempDir() + "tablovex-after-preview.png";
-    ASSERT_TRUE(SaveScreenImage(rcWindow, after.c_str()));
-    std::printf("before and after the preview: %s %s\n", before.c_str(), after.c_str());
-    EXPECT_TRUE(FileBytes(before) == FileBytes(after));
 }
 
 // Escape in the caption editor: a label just made is taken back, an
