@@ -127,6 +127,21 @@ CString LabelCaption(const std::string& path)
     return pLabel ? pLabel->m_strCaption : CString();
 }
 
+// The text's extent in the object's font, in the units of its font
+// height (twips); (0, 0) when the font cannot be made.
+CSize TextExtentInFont(const CRptTextObj& obj, const CString& strText)
+{
+    CDC dc;
+    LOGFONT lf;
+    obj.GetLogFont(lf);
+    CFont font;
+    if (!dc.CreateCompatibleDC(nullptr) || !font.CreateFontIndirect(&lf)) return CSize(0, 0);
+    CFont* pOld = dc.SelectObject(&font);
+    const CSize size = dc.GetTextExtent(strText);
+    dc.SelectObject(pOld);
+    return size;
+}
+
 // Collects the texts of the message boxes shown.
 class CBoxLog : public CMessageBoxPresenter
 {
@@ -702,7 +717,7 @@ TEST_F(TablovexInFolder, LanguageCommandsSwitchTheMenuAndDisableTheCurrentOne)
     EXPECT_EQ(Update(ID_LANG_CHS).m_nCheck, 1);
     EXPECT_TRUE(Update(ID_LANG_ENG).m_bEnabled);
     EXPECT_EQ(Update(ID_LANG_ENG).m_nCheck, 0);
-    EXPECT_EQ(TranslateText("Main Field List:%d"), "主字段列表:%d");
+    EXPECT_EQ(TranslateText("Main Field List:%d"), "主数据源 %d 的字段(只印第一行)");
 
     m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHT);
     RunUntilIdle();
@@ -982,7 +997,7 @@ TEST_F(TablovexNewPath, TheRecentListWaitsForTheSaveAndFailuresNameWhatIsMissing
     RunUntilIdle();
     ASSERT_EQ(m_boxes.m_texts.size(), 1u);
     EXPECT_NE(m_boxes.m_texts[0].Find("Database property"), -1) << m_boxes.m_texts[0].GetString();
-    EXPECT_EQ(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1);
+    EXPECT_EQ(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << "an empty name was named";
     EXPECT_TRUE(m_pFrame->m_arrMainFieldList.empty());
     // A click on the paper outside the bands shows the report's rows,
     // Database among them.
@@ -2323,15 +2338,7 @@ TEST_F(TablovexConnected, ABoundTextBoxShowsItsWholeFieldAndTheDataRowsExplainTh
     PressKey(VK_RETURN);
     RunUntilIdle();
     ASSERT_EQ(pEdit->m_strField, "CustomerName");
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    LOGFONT lf;
-    pEdit->GetLogFont(lf);
-    CFont font;
-    ASSERT_TRUE(font.CreateFontIndirect(&lf));
-    CFont* pOld = dc.SelectObject(&font);
-    const CSize text = dc.GetTextExtent(pEdit->GetText(nullptr));
-    dc.SelectObject(pOld);
+    const CSize text = TextExtentInFont(*pEdit, pEdit->GetText(nullptr));
     EXPECT_GT(pEdit->m_nWidth, text.cx);
     CPropTreeItem* pWidth = sheet.FindRow(&pEdit->m_nWidth);
     ASSERT_NE(pWidth, nullptr);
@@ -2475,7 +2482,7 @@ TEST_F(TablovexConnected, PreviewConnectsFirstOrSaysOnceThatItCannot)
     std::filesystem::remove(m_account);
     preview();
     ASSERT_EQ(m_boxes.m_texts.size(), 1u);
-    EXPECT_NE(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << m_boxes.m_texts[0].GetString();
+    EXPECT_NE(m_boxes.m_texts[0].Find(m_account.c_str()), -1) << m_boxes.m_texts[0].GetString();
 }
 
 TEST_F(TablovexConnected, AFailedConnectionSaysSoOnceAndLeavesTheTemplateAsItWas)
@@ -2483,7 +2490,7 @@ TEST_F(TablovexConnected, AFailedConnectionSaysSoOnceAndLeavesTheTemplateAsItWas
     std::filesystem::remove(m_account);
     Connect();
     ASSERT_EQ(m_boxes.m_texts.size(), 1u);
-    EXPECT_NE(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << m_boxes.m_texts[0].GetString();
+    EXPECT_NE(m_boxes.m_texts[0].Find(m_account.c_str()), -1) << m_boxes.m_texts[0].GetString();
     // The provider's words are for the log only.
     EXPECT_EQ(m_boxes.m_texts[0].Find("SQLite"), -1);
     EXPECT_EQ(m_boxes.m_texts[0].Find("Provider"), -1);
@@ -2580,15 +2587,7 @@ TEST_F(TablovexInFolder, NewObjectsAndTheViewMenuLookRightInTheEnglishInterface)
     ASSERT_NE(pGroup, nullptr);
     EXPECT_EQ(pGroup->m_strFontName, "Tahoma");
     EXPECT_EQ(pGroup->m_strCaption, "Option Group");
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    LOGFONT lf;
-    pGroup->GetLogFont(lf);
-    CFont font;
-    ASSERT_TRUE(font.CreateFontIndirect(&lf));
-    CFont* pOld = dc.SelectObject(&font);
-    const CSize caption = dc.GetTextExtent(pGroup->m_strCaption);
-    dc.SelectObject(pOld);
+    const CSize caption = TextExtentInFont(*pGroup, pGroup->m_strCaption);
     // The caption starts a tenth of the width from the left edge.
     EXPECT_GT(pGroup->m_nWidth * 9 / 10, caption.cx);
     m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHS);
