@@ -474,8 +474,7 @@ void CMainFrame::ShowMainFieldList(CRptDataSource* pSource, int nIndex)
     if (!pBar) return;
     pBar->m_pDataSource = pSource;
     pBar->FillFields();
-    m_wndPanel.RecalcLayout();
-    m_wndPanel.Invalidate();
+    OpenFilledList(pBar);
 }
 
 void CMainFrame::ShowSubFieldList(CSubDataSource* pSource, int nIndex)
@@ -485,6 +484,18 @@ void CMainFrame::ShowSubFieldList(CSubDataSource* pSource, int nIndex)
     if (!pBar) return;
     pBar->m_pDataSource = pSource;
     pBar->FillFields();
+    OpenFilledList(pBar);
+}
+
+void CMainFrame::OpenFilledList(CFieldListBar* pBar)
+{
+    // A list that shows fields is opened, so a connect ends with the fields
+    // in sight rather than behind a caption at the bottom of the side bar;
+    // the Properties caption brings the property sheet back.
+    if (pBar->m_wndList.GetItemCount() > 0)
+        for (int i = 0; i < m_wndPanel.GetPageCount(); ++i)
+            if (m_wndPanel.m_arrPages[static_cast<size_t>(i)].pWnd == pBar)
+                m_wndPanel.SetActivePage(i);
     m_wndPanel.RecalcLayout();
     m_wndPanel.Invalidate();
 }

@@ -133,6 +133,8 @@ private:
                         CSize sizeImage, const CString& strTitle);
     CFieldListBar* FieldListBar(std::vector<CFieldListBar*>& bars, int nIndex,
                                 const char* pszTitleFormat, int nNumber);
+    // Opens the bar's page of the side bar when its list holds fields.
+    void OpenFilledList(CFieldListBar* pBar);
 };
 
 class CChildFrame : public CMDIChildWnd

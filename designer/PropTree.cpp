@@ -9,6 +9,7 @@
 #include "platform/win/wm/Cursor.h"
 #include "resources/designer/DesignerResource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -457,10 +458,36 @@ void CPropTree::SetFocusedItem(CPropTreeItem* pItem)
     EnsureVisible(pItem);
     if (m_hWnd)
     {
+        FitDescription();
         Invalidate();
         m_wndRows.Invalidate();
         m_wndDesc.Invalidate();
     }
+}
+
+void CPropTree::FitDescription()
+{
+    if (!m_bShowDescription || !m_wndDesc.m_hWnd || !m_pFocus) return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    // The title line and the description wrapped to the pane's width,
+    // inside the pane's 4-pixel border; never below the usual height, nor
+    // more than half the tree.
+    CClientDC dc(&m_wndDesc);
+    CFont* pOldFont = dc.SelectObject(GetBoldFont());
+    CRect rcTitle(0, 0, rcClient.Width() - 8, 0);
+    const int nTitle = dc.DrawText(m_pFocus->GetLabel(), rcTitle,
+                                   DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    dc.SelectObject(GetNormalFont());
+    CRect rcDesc(0, 0, rcClient.Width() - 8, 0);
+    const int nDesc = dc.DrawText(m_pFocus->GetDescription(), rcDesc,
+                                  DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    dc.SelectObject(pOldFont);
+    const int nHeight =
+        std::clamp(nTitle + nDesc + 10, kMinDescHeight, std::max(kMinDescHeight, rcClient.Height() / 2));
+    if (nHeight == m_nDescHeight) return;
+    m_nDescHeight = nHeight;
+    LayoutChildren(rcClient.Width(), rcClient.Height());
 }
 
 void CPropTree::SetColumn(LONG nColumn)

@@ -236,6 +236,10 @@ public:
     CPropTreeItem* GetRootItem() { return &m_Root; }
     CPropTreeItem* GetFocusedItem() const { return m_pFocus; }
     void SetFocusedItem(CPropTreeItem* pItem);
+    // The description pane takes the height the focused row's description
+    // needs to show whole (at least its usual height, at most half the
+    // tree).
+    void FitDescription();
 
     // The column split, in rows-window pixels.
     LONG GetColumn() const { return m_Origin.x; }
@@ -305,7 +309,8 @@ private:
     CPropTreeRows m_wndRows;
     CPropTreeDesc m_wndDesc;
     BOOL m_bShowDescription = TRUE;
-    int m_nDescHeight = 50;
+    static constexpr int kMinDescHeight = 50;
+    int m_nDescHeight = kMinDescHeight;
     CPropTreeItem m_Root;
     CPropTreeItem* m_pVisibleHead = nullptr;
     CPropTreeItem* m_pVisibleTail = nullptr;

@@ -3,6 +3,7 @@
 #include "designer/PropTreeSheet.h"
 
 #include "designer/PropTreeItems.h"
+#include "designer/TextFit.h"
 
 #include "common/LanguageTable.h"
 #include "platform/win/framework/DCWindow.h"
@@ -66,6 +67,8 @@ constexpr PageDef kPages[CPropTreeSheet::kPageCount] = {
     {"Space", 1, false}, {"Event", -1, false}, {"Other", -1, false},
 };
 
+constexpr UINT kRebuildRowsMessage = WM_APP + 0x31;
+
 } // namespace
 
 CStringArray CPropTreeSheet::s_YesNo;
@@ -85,6 +88,7 @@ BEGIN_MESSAGE_MAP(CPropTreeSheet, CDialog)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_NOTIFY(PTN_ITEMCHANGED, CPropTreeSheet::kTreeID, OnItemChanged)
+ON_MESSAGE(kRebuildRowsMessage, OnRebuildRows)
 END_MESSAGE_MAP()
 
 CPropTreeSheet::CPropTreeSheet() : CDialog(IDD_PROPTREE_SHEET) {}
@@ -292,6 +296,7 @@ struct RowAdder
 
 void CPropTreeSheet::ShowObject(CObject* pObj)
 {
+    m_pShown = pObj;
     m_wndTree.DeleteAllItems();
     for (CPropTreeItem*& pPage : m_pPages)
         pPage = nullptr;
@@ -410,6 +415,11 @@ void CPropTreeSheet::AddOptionGrpItems(CObject* pObj)
 
 namespace
 {
+// What the data source type of a field means for its rows.
+constexpr const char* kFieldSourceHint =
+    "Main DB: the field prints the first row of a main data source. Sub DB: it prints every "
+    "row of a sub-body; put it in the sub-body's content band.";
+
 // The report a band belongs to, through its group and sub-body; none for a
 // band outside a report.
 CReport* ReportOf(const CRptSection* pBand)
@@ -443,6 +453,7 @@ void CPropTreeSheet::AddEditItems(CObject* pObj)
     add.YesNo(kPageFormat, "Shorten", p->m_nShorten);
     add.List(kPageData, "Data Src Type", p->m_nDataSrcType, s_SourceType);
     add.Int16(kPageData, "Data Src", p->m_nDataSrc);
+    Describe(&p->m_nDataSrcType, kFieldSourceHint);
     // Once connected the field row offers the data source's fields.
     ConnectedFieldNames(*p, m_fieldNames);
     if (m_fieldNames.IsEmpty())
@@ -530,6 +541,9 @@ void CPropTreeSheet::AddDataSourceItems(CObject* pObj)
     add.Text(kPageData, "SQL", p->m_strSQL);
     add.List(kPageData, "Data Src Type", p->m_nKind, s_SourceType);
     add.Int16(kPageData, "Data Src", p->m_nNumber);
+    Describe(&p->m_strSQL, "A main data source gives the page one row: its fields print the "
+                           "first row only. For a line per row, add a sub-body and give it the "
+                           "SQL.");
 }
 
 void CPropTreeSheet::AddSubBodyItems(CObject* pObj)
@@ -541,6 +555,9 @@ void CPropTreeSheet::AddSubBodyItems(CObject* pObj)
     add.Text(kPageData, "SQL", src.m_strSQL);
     add.List(kPageData, "Data Src Type", src.m_nKind, s_SourceType);
     add.Int16(kPageData, "Data Src Index", src.m_nNumber);
+    Describe(&src.m_strSQL, "The sub-body prints its content band once for every row this SQL "
+                            "gives: put the text boxes of the rows there, with Data Src Type "
+                            "Sub DB.");
     add.Text(kPageData, "Field Link to Main", src.m_strLinkField);
     add.Text(kPageData, "Main Key Field", src.m_strMainKeyField);
     add.YesNo(kPageData, "SubBody Header Visible", p->m_nHeaderVisible);
@@ -596,5 +613,64 @@ void CPropTreeSheet::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
             break;
         }
     }
+    // A text box bound to a field widens to show the field's whole name,
+    // and its Width row follows.
+    if (auto* pEdit = dynamic_cast<CRptEdit*>(pItem->m_pObject);
+        pEdit && pItem->m_pMember == &pEdit->m_strField)
+    {
+        WidenToShowText(*pEdit);
+        ShowMemberValue(&pEdit->m_nWidth, pEdit->m_nWidth);
+    }
+    // Another data source gives the Field row other fields to offer: the
+    // rows are built again once this one has finished its edit.
+    if (auto* pEdit = dynamic_cast<CRptEdit*>(pItem->m_pObject);
+        pEdit && (pItem->m_pMember == &pEdit->m_nDataSrcType ||
+                  pItem->m_pMember == &pEdit->m_nDataSrc))
+        PostMessage(kRebuildRowsMessage, 0, reinterpret_cast<LPARAM>(pEdit));
     if (g_RepaintActiveView) g_RepaintActiveView();
+}
+
+LRESULT CPropTreeSheet::OnRebuildRows(WPARAM, LPARAM lParam)
+{
+    // Only while the same object is shown (it may have been deleted since).
+    if (!m_pShown || reinterpret_cast<CObject*>(lParam) != m_pShown) return 0;
+    const CPropTreeItem* pFocus = m_wndTree.GetFocusedItem();
+    const void* pMember = pFocus ? pFocus->m_pMember : nullptr;
+    ShowObject(m_pShown);
+    if (CPropTreeItem* pRow = pMember ? FindRow(pMember) : nullptr)
+    {
+        pRow->Select();
+        m_wndTree.SetFocusedItem(pRow);
+    }
+    return 0;
+}
+
+CPropTreeItem* CPropTreeSheet::FindRow(const void* pMember) const
+{
+    auto find = [pMember](auto&& self, CPropTreeItem* pParent) -> CPropTreeItem*
+    {
+        for (CPropTreeItem* p = pParent ? pParent->GetChild() : nullptr; p; p = p->GetSibling())
+        {
+            if (p->m_pMember == pMember) return p;
+            if (CPropTreeItem* pFound = self(self, p)) return pFound;
+        }
+        return nullptr;
+    };
+    for (CPropTreeItem* pPage : m_pPages)
+        if (CPropTreeItem* pRow = find(find, pPage)) return pRow;
+    return nullptr;
+}
+
+void CPropTreeSheet::ShowMemberValue(const void* pMember, int nValue)
+{
+    if (CPropTreeItem* pRow = FindRow(pMember))
+    {
+        pRow->SetValue(nValue);
+        m_wndTree.Invalidate();
+    }
+}
+
+void CPropTreeSheet::Describe(const void* pMember, const char* pszText)
+{
+    if (CPropTreeItem* pRow = FindRow(pMember)) pRow->SetDescription(TranslateText(pszText));
 }

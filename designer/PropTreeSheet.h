@@ -91,11 +91,23 @@ public:
     using DebugTrace = std::function<void(const CString&)>;
     static void SetDebugTrace(DebugTrace fn);
 
+    // The row bound to the member, on any page; none when no row is.
+    CPropTreeItem* FindRow(const void* pMember) const;
+
 protected:
     BOOL OnInitDialog() override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    // The row bound to the member shows the value (the member changed
+    // beside its row).
+    void ShowMemberValue(const void* pMember, int nValue);
+    // Gives the row bound to the member a description of its own (shown
+    // below the rows when it is focused), in the user's language.
+    void Describe(const void* pMember, const char* pszText);
+    // Builds the rows of the shown object again (posted after a text box's
+    // data source changed, once the row that changed is done with).
+    afx_msg LRESULT OnRebuildRows(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -122,6 +134,7 @@ private:
 
     CPropTree m_wndTree;
     CPropTreeItem* m_pPages[kPageCount] = {};
+    CObject* m_pShown = nullptr; // the object whose rows are shown
     // The field names a field row offers: those of the shown object's data
     // source while it is connected.
     CStringArray m_fieldNames;

@@ -100,7 +100,9 @@ BOOL CTablovexDoc::OnNewDocument()
     // so that Save writes where the caller waits for the file.
     if (CTablovexApp* pApp = GetTablovexApp(); pApp && !pApp->GetTemplatePath().IsEmpty())
     {
-        SetPathName(pApp->GetTemplatePath(), TRUE);
+        // The file does not exist until it is saved: the recent-file list
+        // takes it then, not now.
+        SetPathName(pApp->GetTemplatePath(), FALSE);
         pApp->SetTemplatePath("");
     }
     ApplyStartupConnection();
@@ -110,8 +112,23 @@ BOOL CTablovexDoc::OnNewDocument()
 
 BOOL CTablovexDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
-    if (!CDocument::OnOpenDocument(lpszPathName)) return FALSE;
-    ApplyStartupConnection();
+    // A failure names the file and says whether it is missing or unreadable.
+    const CString strPath = lpszPathName ? lpszPathName : "";
+    CString strText;
+    if (strPath.IsEmpty() || ::access(strPath, F_OK) != 0)
+        strText.Format(TranslateText("The template %s was not found.").GetString(),
+                       strPath.GetString());
+    else if (!LoadQuietly(strPath))
+        strText.Format(
+            TranslateText("The template %s could not be read: it is damaged or not a template.")
+                .GetString(),
+            strPath.GetString());
+    if (!strText.IsEmpty())
+    {
+        AfxMessageBox(strText, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "designer/DesignTools.h"
 #include "designer/TablovexApp.h"
+#include "designer/TextFit.h"
 
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/DCWindow.h"
@@ -867,30 +868,6 @@ void CTablovexView::ForgetDeletedObjects()
     }
 }
 
-namespace
-{
-// A new option group is made wide enough for its caption, which stands in a
-// gap of its frame a tenth of its width from the left edge and would be cut
-// at the default width in the English interface ("Option Gro"). The text is
-// measured in the units its font height is given in, which are twips.
-void FitCaptionWidth(CRptOptionGrp& group)
-{
-    CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr)) return;
-    LOGFONT lf;
-    group.GetLogFont(lf);
-    CFont font;
-    if (!font.CreateFontIndirect(&lf)) return;
-    CFont* pOldFont = dc.SelectObject(&font);
-    CRect rcText(0, 0, 0, 0);
-    dc.DrawText(group.m_strCaption, &rcText, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    dc.SelectObject(pOldFont);
-    // The caption, a character's room after it, and the left tenth.
-    const int nText = std::abs(rcText.Width()) + std::abs(lf.lfHeight);
-    const int nNeeded = nText * 10 / 9 + 1;
-    group.m_nWidth = std::max(group.m_nWidth, nNeeded);
-}
-} // namespace
 
 CObject* CTablovexView::InsertObject(int x, int y)
 {
@@ -957,6 +934,7 @@ CObject* CTablovexView::InsertObject(int x, int y)
         pField->SetPos(p.x + static_cast<int>(pLabel->m_nWidth * 1.2), p.y);
         pField->m_nSelected = 1;
         CRptCtrlObj* pPlaced = pBand->AddObject(std::move(pField));
+        WidenToShowText(static_cast<CRptEdit&>(*pPlaced));
         CRect rc;
         pPlaced->GetRectInView(rc);
         rc = DesignToClient(rc);

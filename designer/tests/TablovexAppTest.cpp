@@ -39,6 +39,7 @@
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/docview/PreviewView.h"
 #include "platform/win/docview/FrameIds.h"
+#include "platform/win/docview/RecentFileList.h"
 #include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/framework/ToolTipInfo.h"
 #include "platform/win/docview/PrintInfo.h"
@@ -124,6 +125,21 @@ CString LabelCaption(const std::string& path)
     report.Serialize(ar);
     auto* pLabel = dynamic_cast<CRptLabel*>(report.m_PageHeader.GetObjects().at(0).get());
     return pLabel ? pLabel->m_strCaption : CString();
+}
+
+// The text's extent in the object's font, in the units of its font
+// height (twips); (0, 0) when the font cannot be made.
+CSize TextExtentInFont(const CRptTextObj& obj, const CString& strText)
+{
+    CDC dc;
+    LOGFONT lf;
+    obj.GetLogFont(lf);
+    CFont font;
+    if (!dc.CreateCompatibleDC(nullptr) || !font.CreateFontIndirect(&lf)) return CSize(0, 0);
+    CFont* pOld = dc.SelectObject(&font);
+    const CSize size = dc.GetTextExtent(strText);
+    dc.SelectObject(pOld);
+    return size;
 }
 
 // Collects the texts of the message boxes shown.
@@ -701,7 +717,7 @@ TEST_F(TablovexInFolder, LanguageCommandsSwitchTheMenuAndDisableTheCurrentOne)
     EXPECT_EQ(Update(ID_LANG_CHS).m_nCheck, 1);
     EXPECT_TRUE(Update(ID_LANG_ENG).m_bEnabled);
     EXPECT_EQ(Update(ID_LANG_ENG).m_nCheck, 0);
-    EXPECT_EQ(TranslateText("Main Field List:%d"), "主字段列表:%d");
+    EXPECT_EQ(TranslateText("Main Field List:%d"), "主数据源 %d 的字段(只印第一行)");
 
     m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHT);
     RunUntilIdle();
@@ -958,6 +974,71 @@ TEST_F(TablovexServerTemplate, KeepsItsTypeButTakesTheDesignersConnectionValues)
     EXPECT_EQ(db.m_strServerName, "");
     EXPECT_EQ(db.m_strServerAcc, "");
     EXPECT_EQ(db.m_strDBName, "");
+}
+
+// Whether the recent-file list names the path.
+bool RecentListNames(CWinApp& app, const std::string& path)
+{
+    CRecentFileList* pList = app.m_pRecentFileList;
+    for (int i = 0; pList && i < pList->GetSize(); ++i)
+        if ((*pList)[i] == CString(path.c_str())) return true;
+    return false;
+}
+
+TEST_F(TablovexNewPath, TheRecentListWaitsForTheSaveAndFailuresNameWhatIsMissing)
+{
+    ASSERT_NE(m_app.m_pRecentFileList, nullptr);
+    EXPECT_FALSE(RecentListNames(m_app, m_newPath)) << "named before it was saved";
+
+    // The template names no database: the message says which property to
+    // fill in, where the report's properties are, and names no empty
+    // database.
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_CONNECT);
+    RunUntilIdle();
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_NE(m_boxes.m_texts[0].Find("Database property"), -1) << m_boxes.m_texts[0].GetString();
+    EXPECT_EQ(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << "an empty name was named";
+    EXPECT_TRUE(m_pFrame->m_arrMainFieldList.empty());
+    // A click on the paper outside the bands shows the report's rows,
+    // Database among them.
+    const CPoint pt = m_pView->DesignToClient(CRect(200, 200, 200, 200)).TopLeft();
+    m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    m_pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    RunUntilIdle();
+    EXPECT_NE(m_pFrame->m_pPropSheet->FindRow(&m_pDoc->GetReport()->GetDBSetting().m_strDBName),
+              nullptr);
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    RunUntilIdle();
+    ASSERT_TRUE(std::filesystem::exists(m_newPath));
+    EXPECT_TRUE(RecentListNames(m_app, m_newPath));
+
+    // The file goes away; opening it from the list names it and says it
+    // is missing, and the list lets it go.
+    m_pDoc->OnCloseDocument();
+    RunUntilIdle();
+    std::filesystem::remove(m_newPath);
+    CRecentFileList& list = *m_app.m_pRecentFileList;
+    int nEntry = -1;
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list[i] == CString(m_newPath.c_str())) nEntry = i;
+    ASSERT_GE(nEntry, 0);
+    m_boxes.m_texts.clear();
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + static_cast<UINT>(nEntry));
+    RunUntilIdle();
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_EQ(m_boxes.m_texts[0], CString(("The template " + m_newPath + " was not found.").c_str()));
+    EXPECT_FALSE(RecentListNames(m_app, m_newPath));
+
+    // A file that is there but is no template is named as unreadable.
+    { std::ofstream(m_newPath) << "not a template"; }
+    m_boxes.m_texts.clear();
+    EXPECT_EQ(m_app.OpenDocumentFile(m_newPath.c_str()), nullptr);
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_NE(m_boxes.m_texts[0].Find(m_newPath.c_str()), -1) << m_boxes.m_texts[0].GetString();
+    EXPECT_NE(m_boxes.m_texts[0].Find("could not be read"), -1);
+    std::filesystem::remove(m_newPath);
+    m_pFrame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
 }
 
 TEST_F(TablovexNewPath, TakesThePathOnceAndLaterNewTemplatesAreUnnamed)
@@ -2111,6 +2192,15 @@ protected:
         m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_CONNECT);
         RunUntilIdle();
     }
+    // A click on the Properties caption of the side bar, which a connect
+    // leaves showing a field list.
+    void ShowProperties()
+    {
+        const CPoint pt = m_pFrame->m_wndPanel.GetCaptionRect(0).CenterPoint();
+        m_pFrame->m_wndPanel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        m_pFrame->m_wndPanel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        RunUntilIdle();
+    }
     std::string m_account;
 };
 
@@ -2130,6 +2220,20 @@ TEST_F(TablovexConnected, ConnectOnTheViewMenuFillsTheFieldListAndKeepsTheBandCa
     Connect();
     EXPECT_TRUE(m_boxes.m_texts.empty());
     EXPECT_EQ(ListedFields(0), (std::set<std::string>{"Code", "Name"}));
+    // The side bar opens the list, so the fields are in sight at once.
+    VQPanelCtrl& panel = m_pFrame->m_wndPanel;
+    ASSERT_GE(panel.m_nActivePage, 0);
+    CFieldListBar* pBar = m_pFrame->m_arrMainFieldList.at(0);
+    EXPECT_EQ(panel.m_arrPages[static_cast<size_t>(panel.m_nActivePage)].pWnd, pBar);
+    EXPECT_TRUE(pBar->IsWindowVisible());
+    CRect rcList;
+    pBar->m_wndList.GetClientRect(&rcList);
+    EXPECT_GT(rcList.Height(), 100);
+    CRect rcPanel;
+    panel.GetWindowRect(&rcPanel);
+    const std::string shot = ::testing::TempDir() + "tablovex-connected-fields.png";
+    EXPECT_TRUE(SaveScreenImage(rcPanel, shot.c_str()));
+    std::printf("connected field list picture: %s\n", shot.c_str());
     CRptDataSource* pSource = m_pDoc->GetReport()->GetDataSource(0);
     ASSERT_NE(pSource, nullptr);
     EXPECT_TRUE(pSource->GetRecordset().IsOpen());
@@ -2166,6 +2270,7 @@ TEST_F(TablovexConnected, TheFieldRowOffersTheConnectedFieldsAndMarksAnotherName
     EXPECT_NE(dynamic_cast<CPropTreeItemEdit*>(fieldRow()), nullptr);
 
     Connect();
+    ShowProperties();
     m_pView->SetCurObject(nullptr);
     m_pView->SetCurObject(pCode);
     auto* pRow = dynamic_cast<CPropTreeItemFieldCombo*>(fieldRow());
@@ -2208,6 +2313,149 @@ TEST_F(TablovexConnected, TheFieldRowOffersTheConnectedFieldsAndMarksAnotherName
         pBar->m_pDataSource = nullptr;
 }
 
+TEST_F(TablovexConnected, ABoundTextBoxShowsItsWholeFieldAndTheDataRowsExplainTheirRows)
+{
+    // A new text box from the tool box, in the Top Main Body band.
+    CRptSection& band = m_pDoc->GetReport()->m_TopMainBody;
+    m_pFrame->SendMessage(WM_COMMAND, ToolCommand(kToolEdit));
+    const CPoint o = band.GetOrigin();
+    const CPoint pt =
+        m_pView->DesignToClient(CRect(o.x + 5000, o.y - 700, o.x + 5000, o.y - 700)).TopLeft();
+    m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    m_pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    RunUntilIdle();
+    auto* pEdit = dynamic_cast<CRptEdit*>(m_pView->GetCurObject());
+    ASSERT_NE(pEdit, nullptr);
+    CPropTreeSheet& sheet = *m_pFrame->m_pPropSheet;
+
+    // Its field typed into the Field row: the box widens to show the whole
+    // bracketed name in its font, and the Width row shows the new width.
+    auto* pField = dynamic_cast<CPropTreeItemEdit*>(sheet.FindRow(&pEdit->m_strField));
+    ASSERT_NE(pField, nullptr);
+    pField->BeginEdit();
+    RunUntilIdle();
+    TypeText("CustomerName");
+    PressKey(VK_RETURN);
+    RunUntilIdle();
+    ASSERT_EQ(pEdit->m_strField, "CustomerName");
+    const CSize text = TextExtentInFont(*pEdit, pEdit->GetText(nullptr));
+    EXPECT_GT(pEdit->m_nWidth, text.cx);
+    CPropTreeItem* pWidth = sheet.FindRow(&pEdit->m_nWidth);
+    ASSERT_NE(pWidth, nullptr);
+    EXPECT_EQ(static_cast<int>(pWidth->GetValue()), pEdit->m_nWidth);
+    const int nWide = pEdit->m_nWidth;
+    // A shorter name does not narrow it again.
+    pField = dynamic_cast<CPropTreeItemEdit*>(sheet.FindRow(&pEdit->m_strField));
+    ASSERT_NE(pField, nullptr);
+    pField->BeginEdit();
+    RunUntilIdle();
+    PressKey(VK_END);
+    for (int i = 0; i < 8; ++i)
+        PressKey(VK_BACK);
+    PressKey(VK_RETURN);
+    RunUntilIdle();
+    EXPECT_EQ(pEdit->m_strField, "Cust");
+    EXPECT_EQ(pEdit->m_nWidth, nWide);
+
+    // The data rows say what a main data source and a sub-body give.
+    CPropTreeItem* pType = sheet.FindRow(&pEdit->m_nDataSrcType);
+    ASSERT_NE(pType, nullptr);
+    EXPECT_NE(pType->GetDescription().Find("sub-body"), -1) << pType->GetDescription().GetString();
+    CRptDataSource* pSource = m_pDoc->GetReport()->GetDataSource(0);
+    m_pView->SetCurObject(pSource);
+    CPropTreeItem* pSql = sheet.FindRow(&pSource->m_strSQL);
+    ASSERT_NE(pSql, nullptr);
+    EXPECT_NE(pSql->GetDescription().Find("first row only"), -1) << pSql->GetDescription().GetString();
+    // The description shows whole below the rows while the row has the
+    // focus: its pane grows to several lines, and a row with a short
+    // description gives the room back.
+    CPropTree& tree = sheet.GetTree();
+    auto paneHeight = [&tree]
+    {
+        CRect rcTree, rcRows;
+        tree.GetClientRect(&rcTree);
+        tree.GetRowsWnd().GetClientRect(&rcRows);
+        return rcTree.Height() - rcRows.Height();
+    };
+    const int nShortPane = paneHeight();
+    tree.SetFocusedItem(pSql);
+    EXPECT_GT(paneHeight(), nShortPane + 40);
+    tree.SetFocusedItem(sheet.FindRow(&pSource->m_nNumber));
+    EXPECT_EQ(paneHeight(), nShortPane);
+    tree.SetFocusedItem(pSql);
+    RunUntilIdle();
+    CRect rcSheet;
+    sheet.GetWindowRect(&rcSheet);
+    const std::string shot = ::testing::TempDir() + "tablovex-source-hint.png";
+    EXPECT_TRUE(SaveScreenImage(rcSheet, shot.c_str()));
+    std::printf("data source hint picture: %s\n", shot.c_str());
+    for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
+        pBar->m_pDataSource = nullptr;
+}
+
+TEST_F(TablovexConnected, OneClickOnAListRowDropsItsListAndASecondPicks)
+{
+    Connect();
+    ShowProperties();
+    CReportEx& report = *m_pDoc->GetReport();
+    auto* pCode = dynamic_cast<CRptEdit*>(report.m_TopMainBody.GetObjects().at(1).get());
+    ASSERT_NE(pCode, nullptr);
+    // Bound to a sub-body the template does not have: the Field row has
+    // no fields to offer yet.
+    pCode->m_nDataSrcType = 1;
+    m_pView->SetCurObject(pCode);
+    RunUntilIdle();
+    CPropTreeSheet& sheet = *m_pFrame->m_pPropSheet;
+    EXPECT_EQ(dynamic_cast<CComboBox*>(sheet.FindRow(&pCode->m_strField)), nullptr);
+    CWnd& rows = sheet.GetTree().GetRowsWnd();
+    auto clickValue = [&rows](CPropTreeItem* pRow)
+    {
+        CPoint pt = pRow->GetValueRect().CenterPoint();
+        rows.ClientToScreen(&pt);
+        MouseMove(pt);
+        MouseDown(pt);
+        MouseUp(pt);
+        RunUntilIdle();
+    };
+    // The list of a choice row drops at the first click and a click on
+    // its item takes it: Main DB. The Field row then offers that source's
+    // fields at once, and drops them at its first click too.
+    struct Case
+    {
+        void* pMember;
+        int nItem;
+    } cases[] = {{&pCode->m_nDataSrcType, 0}, {&pCode->m_strField, 1}};
+    for (const Case& c : cases)
+    {
+        auto* pRow = dynamic_cast<CComboBox*>(sheet.FindRow(c.pMember));
+        ASSERT_NE(pRow, nullptr);
+        clickValue(sheet.FindRow(c.pMember));
+        EXPECT_TRUE(pRow->GetDroppedState()) << sheet.FindRow(c.pMember)->GetLabel().GetString();
+        const std::string shot = ::testing::TempDir() + "tablovex-dropped-" +
+                                 std::to_string(c.nItem) + "-" + std::to_string(&c - cases) + ".png";
+        CRect rcSheet;
+        sheet.GetWindowRect(&rcSheet);
+        rcSheet.bottom += 150;
+        SaveScreenImage(rcSheet, shot.c_str());
+        std::printf("dropped list picture: %s\n", shot.c_str());
+        if (!pRow->GetDroppedState()) continue;
+        // The item's place in the dropped list, from its top.
+        CRect rcList;
+        pRow->GetDroppedControlRect(&rcList);
+        const int nItemHeight = pRow->GetItemHeight(0);
+        const CPoint pt(rcList.CenterPoint().x,
+                        rcList.top + 1 + nItemHeight * c.nItem + nItemHeight / 2);
+        MouseMove(pt);
+        MouseDown(pt);
+        MouseUp(pt);
+        RunUntilIdle();
+    }
+    EXPECT_EQ(pCode->m_nDataSrcType, 0);
+    EXPECT_EQ(pCode->m_strField, "Name");
+    for (CFieldListBar* pBar : m_pFrame->m_arrMainFieldList)
+        pBar->m_pDataSource = nullptr;
+}
+
 TEST_F(TablovexConnected, PreviewConnectsFirstOrSaysOnceThatItCannot)
 {
     auto preview = [this]()
@@ -2234,7 +2482,7 @@ TEST_F(TablovexConnected, PreviewConnectsFirstOrSaysOnceThatItCannot)
     std::filesystem::remove(m_account);
     preview();
     ASSERT_EQ(m_boxes.m_texts.size(), 1u);
-    EXPECT_NE(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << m_boxes.m_texts[0].GetString();
+    EXPECT_NE(m_boxes.m_texts[0].Find(m_account.c_str()), -1) << m_boxes.m_texts[0].GetString();
 }
 
 TEST_F(TablovexConnected, AFailedConnectionSaysSoOnceAndLeavesTheTemplateAsItWas)
@@ -2242,7 +2490,7 @@ TEST_F(TablovexConnected, AFailedConnectionSaysSoOnceAndLeavesTheTemplateAsItWas
     std::filesystem::remove(m_account);
     Connect();
     ASSERT_EQ(m_boxes.m_texts.size(), 1u);
-    EXPECT_NE(m_boxes.m_texts[0].Find("FAIL To Open DB"), -1) << m_boxes.m_texts[0].GetString();
+    EXPECT_NE(m_boxes.m_texts[0].Find(m_account.c_str()), -1) << m_boxes.m_texts[0].GetString();
     // The provider's words are for the log only.
     EXPECT_EQ(m_boxes.m_texts[0].Find("SQLite"), -1);
     EXPECT_EQ(m_boxes.m_texts[0].Find("Provider"), -1);
@@ -2339,15 +2587,7 @@ TEST_F(TablovexInFolder, NewObjectsAndTheViewMenuLookRightInTheEnglishInterface)
     ASSERT_NE(pGroup, nullptr);
     EXPECT_EQ(pGroup->m_strFontName, "Tahoma");
     EXPECT_EQ(pGroup->m_strCaption, "Option Group");
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-    LOGFONT lf;
-    pGroup->GetLogFont(lf);
-    CFont font;
-    ASSERT_TRUE(font.CreateFontIndirect(&lf));
-    CFont* pOld = dc.SelectObject(&font);
-    const CSize caption = dc.GetTextExtent(pGroup->m_strCaption);
-    dc.SelectObject(pOld);
+    const CSize caption = TextExtentInFont(*pGroup, pGroup->m_strCaption);
     // The caption starts a tenth of the width from the left edge.
     EXPECT_GT(pGroup->m_nWidth * 9 / 10, caption.cx);
     m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHS);

@@ -64,6 +64,19 @@ void CRptDBSetting::Serialize(CArchive& ar)
 
 int CRptDBSetting::OpenDB()
 {
+    // A template that names no database (a new one made without the main
+    // program's connection values) is told which property to fill in,
+    // rather than that an empty name failed to open.
+    CString strName = m_strDBName;
+    if (strName.Trim().IsEmpty())
+    {
+        m_pConnection.reset();
+        AfxMessageBox(RptTranslateText("The template names no database: fill in the Database "
+                                       "property of the report (click the paper outside the "
+                                       "bands), then connect again."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     CWaitCursor wait;
     CDBWinApp* pApp = GetDBApp();
     // The template names the database and its own credentials; no employee

@@ -267,10 +267,17 @@ Region GetVisibleRegion(HWND hWnd, VisibleArea area)
     Region vis(own);
     if (rec->style & WS_CLIPCHILDREN)
     {
+        // A child shows only inside this window's client area: the part of
+        // it that lies over this window's frame (a maximised MDI child's
+        // borders over the client edge) is not shown, so the frame is.
+        const RECT client = winsys::ScreenClientRect(*rec);
         for (HWND h : rec->children)
         {
             winsys::WindowRecord* c = winsys::Lookup(h);
-            if (c && (c->style & WS_VISIBLE)) vis.Subtract(winsys::ScreenWindowRect(*c));
+            if (!c || !(c->style & WS_VISIBLE)) continue;
+            RECT shown{};
+            const RECT childRect = winsys::ScreenWindowRect(*c);
+            if (IntersectRect(&shown, &childRect, &client)) vis.Subtract(shown);
         }
     }
     for (winsys::WindowRecord* w = rec; w && !winsys::IsTopLevel(*w);)

@@ -151,6 +151,22 @@ TEST_F(Painting, ClipChildrenKeepsChildrenOutOfTheParentsPaint)
     EXPECT_EQ(CRect(GetVisibleRegion(top, VisibleArea::Client).GetBounds()), CRect(0, 0, 300, 200));
 }
 
+TEST_F(Painting, AChildOverItsParentsBorderLeavesTheBorderShown)
+{
+    // A maximised MDI child lies with its own frame over its parent's edge;
+    // only what lies inside the parent's client area shows, so the parent's
+    // edge is still the parent's to paint.
+    HWND top = Make("top", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 200);
+    HWND area = Make("area", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 10, 10, 100, 100,
+                     top);
+    Make("child", WS_CHILD | WS_VISIBLE, -1, -1, 100, 100, area);
+    RunUntilIdle();
+    const Region frame = GetVisibleRegion(area, VisibleArea::Window);
+    EXPECT_EQ(frame.Area(), 100 * 100 - 98 * 98);
+    EXPECT_TRUE(frame.Contains(POINT{0, 0}));
+    EXPECT_FALSE(frame.Contains(POINT{50, 50}));
+}
+
 TEST_F(Painting, RedrawOffHoldsPaintingUntilTurnedOn)
 {
     HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
