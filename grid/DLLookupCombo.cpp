@@ -371,9 +371,16 @@ void CDLLookupCombo::FocusEdit()
 void CDLLookupCombo::PostFieldChanged()
 {
     if (!m_hWnd) return;
-    if (CWnd* pParent = GetParent())
-        pParent->PostMessage(WM_FIELDCHANGED, reinterpret_cast<WPARAM>(this),
-                             static_cast<LPARAM>(GetDlgCtrlID()));
+    CWnd* pParent = GetParent();
+    if (!pParent) return;
+    const auto wParam = reinterpret_cast<WPARAM>(this);
+    const auto lParam = static_cast<LPARAM>(GetDlgCtrlID());
+    // Taken on the way to a save, the change is told at once: told later,
+    // it would mark the record changed again after the save.
+    if (m_bTakingTyped)
+        pParent->SendMessage(WM_FIELDCHANGED, wParam, lParam);
+    else
+        pParent->PostMessage(WM_FIELDCHANGED, wParam, lParam);
 }
 
 void CDLLookupCombo::NotifyParentChanged(int nValue)
@@ -609,6 +616,8 @@ BOOL CDLLookupCombo::TakeTypedText()
     if (!m_bTyped) return TRUE;
     CString strText = GetEditText();
     strText.Trim();
+    m_bTakingTyped = 1;
+    BOOL bTaken = TRUE;
     if (strText.IsEmpty())
     {
         // The user emptied the field: it holds no code, whatever the
@@ -617,8 +626,10 @@ BOOL CDLLookupCombo::TakeTypedText()
         m_bModified = 1;
         PostFieldChanged();
     }
-    else if (!CommitEditText(TRUE))
-        return FALSE;
+    else
+        bTaken = CommitEditText(TRUE);
+    m_bTakingTyped = 0;
+    if (!bTaken) return FALSE;
     HideDropDown();
     NotifyParentChanged();
     return TRUE;

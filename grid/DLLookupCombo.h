@@ -179,4 +179,5 @@ protected:
     int m_bTyped = 0;     // the user typed since the code was last set or committed
     int m_bListMoved = 0; // the user moved the list's current row by key since then
     int m_bUnmatched = 0; // the typed text named no row when the combo was left
+    int m_bTakingTyped = 0; // TakeTypedText runs: the parent is told at once
 };

@@ -205,6 +205,7 @@ TEST_P(TypedEntryTest, ACodeOrNameTypedIntoTheCustomerPageIsSavedHoweverTheField
         v->SendMessage(WM_COMMAND, kCmdSave);
         Pump();
         EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_FALSE(v->IsRecordModified()) << "what the save took is saved";
         EXPECT_EQ(CustRow(code.c_str()), n % 2 ? "1/cn/0001" : "2/hk/0002");
         EXPECT_STREQ(pType->GetCode(), n % 2 ? "1" : "2");
         CloseAll();
