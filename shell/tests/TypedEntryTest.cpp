@@ -12,17 +12,11 @@
 #include "account/AccountSchema.h"
 #include "common/LanguageTable.h"
 #include "grid/DLLookupCombo.h"
-#include "modules/finance/FinanceModule.h"
-#include "modules/masterdata/MasterDataModule.h"
 #include "modules/masterdata/MatePage.h"
 #include "modules/masterdata/PartnerPage.h"
-#include "modules/planning/PlanningModule.h"
-#include "modules/production/ProductionModule.h"
-#include "modules/purchasing/PurchasingModule.h"
 #include "modules/sales/SaleDlg.h"
+#include "shell/MainActions.h"
 #include "pages/BasicSaleDlg.h"
-#include "modules/sales/SalesModule.h"
-#include "modules/stock/StockModule.h"
 #include "platform/data/SqlQuote.h"
 
 #include <algorithm>
@@ -74,13 +68,8 @@ class TypedEntryTest : public PageFrameTest
 protected:
     void SetUpAccount() override
     {
-        RegisterMasterDataModule();
-        RegisterStockModule();
-        RegisterSalesModule();
-        RegisterPurchasingModule();
-        RegisterPlanningModule();
-        RegisterProductionModule();
-        RegisterFinanceModule();
+        // Every library's classes and actions, as the program registers them.
+        RegisterMainActions();
         std::fill_n(m_app.GetAllowment(), m_app.GetAllowmentSize(), BYTE(0xFF));
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
             if (row.strTable == "Form_11" || row.strTable == "Form_16" ||
