@@ -139,7 +139,13 @@ public:
 
     // Commands.
     int Save();
-    int SaveModified();
+    int SaveModified() override;
+    BOOL HasUnsavedChanges() const override { return m_bRecordModified; }
+    // Every lookup of the form takes the text typed into it and not yet
+    // taken (a save from the keyboard leaves no field). FALSE, after naming
+    // the field and giving it the focus, when a typed text names no row of
+    // its list: the save is refused.
+    BOOL TakeTypedLookups();
     void OnNewRecord();
     void OnRestore();
     void GoToRow(int nRow);

@@ -9,6 +9,8 @@
 #include "common/business/Numbering.h"
 #include "forms/FormFont.h"
 #include "grid/DLDBGrid.h"
+#include "grid/DLLookupCombo.h"
+#include "forms/DbObject.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/DateTimeCtrl.h"
 #include "platform/win/ctrl/TabCtrl.h"
@@ -83,8 +85,31 @@ CString BytesToHexLiteral(const BYTE* pBytes, int nCount)
 
 // ---- commands ----
 
+BOOL CDataInputView::TakeTypedLookups()
+{
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        auto* pCombo = dynamic_cast<CDLLookupCombo*>(pObj->GetCtrlWnd());
+        if (!pCombo || !pCombo->m_hWnd || pCombo->IsReadOnly() || pCombo->TakeTypedText())
+            continue;
+        CString strMsg;
+        strMsg.Format(TranslateText("%s: \"%s\" is not in the list. Pick an item from the list, or "
+                                    "clear the field."),
+                      TranslateText(pObj->Caption).GetString(), pCombo->GetEditText().GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        if (CWnd* pEdit = pCombo->GetEditPart(); pEdit && pEdit->m_hWnd)
+        {
+            pEdit->SetFocus();
+            pEdit->SendMessage(EM_SETSEL, 0, -1);
+        }
+        return FALSE;
+    }
+    return TRUE;
+}
+
 int CDataInputView::SaveFromFields()
 {
+    if (!TakeTypedLookups()) return 0;
     UpdateCodeFromKeyField();
     return SaveRecord();
 }
@@ -99,6 +124,7 @@ int CDataInputView::Save()
     // The insert itself leaves add-new mode, so whether this save made a
     // new record is taken before it.
     const BOOL bWasNew = m_bAddNew;
+    if (!TakeTypedLookups()) return 0;
     UpdateCodeFromKeyField();
     if (!SaveRecord()) return 0;
     if (m_bAddNew) SetAddNewMode(FALSE);

@@ -311,6 +311,13 @@ void CDbObject::ClearValue()
         p->SetTimeOle(COleDateTime::GetCurrentTime());
     else if (auto* p = As<CComboBoxMC>(pWnd))
         p->SetCode("");
+    else if (auto* p = As<CDLLookupCombo>(pWnd))
+    {
+        // A new record starts without the code the last record was given:
+        // what the lookup shows is what the record gets.
+        p->SetCode("");
+        p->NotifyParentChanged(1);
+    }
 }
 
 int CDbObject::GetModify()

@@ -15,6 +15,8 @@
 #include "ui/controls/FieldLook.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CLookupComboEdit, CPrintEdit)
 IMPLEMENT_SERIAL(CDLLookupCombo, CRegisterWnd, 1)
@@ -69,6 +71,45 @@ bool RowHoldsText(const CDLDBGrid& grid, int nRow, const CString& strText)
         if (strCell.Find(strWanted) >= 0) return true;
     }
     return false;
+}
+// The code of the tree's item the text names: the item whose code equals
+// it, then the one whose text equals it, then the one item whose code or
+// text holds it (all without regard to case); empty when none does or the
+// text is held by several items.
+CString FindTreeCode(const CDLDBTreeCtrl& tree, const CString& strText)
+{
+    if (strText.IsEmpty()) return CString();
+    CString strWanted = strText;
+    strWanted.MakeLower();
+    std::vector<std::pair<CString, CString>> items; // code, text
+    std::vector<HTREEITEM> stack;
+    for (HTREEITEM h = tree.GetRootItem(); h; h = tree.GetNextSiblingItem(h))
+        for (HTREEITEM c = tree.GetChildItem(h); c; c = tree.GetNextSiblingItem(c))
+            stack.push_back(c);
+    while (!stack.empty())
+    {
+        const HTREEITEM h = stack.back();
+        stack.pop_back();
+        items.emplace_back(tree.GetItemCode(h), tree.GetItemText(h));
+        for (HTREEITEM c = tree.GetChildItem(h); c; c = tree.GetNextSiblingItem(c))
+            stack.push_back(c);
+    }
+    for (const auto& [code, text] : items)
+        if (!code.IsEmpty() && code.CompareNoCase(strText) == 0) return code;
+    for (const auto& [code, text] : items)
+        if (!code.IsEmpty() && text.CompareNoCase(strText) == 0) return code;
+    CString strOnly;
+    for (const auto& [code, text] : items)
+    {
+        CString strCode = code, strName = text;
+        strCode.MakeLower();
+        strName.MakeLower();
+        if (code.IsEmpty() || (strCode.Find(strWanted) < 0 && strName.Find(strWanted) < 0))
+            continue;
+        if (!strOnly.IsEmpty() && strOnly != code) return CString();
+        strOnly = code;
+    }
+    return strOnly;
 }
 } // namespace
 
@@ -206,6 +247,7 @@ void CDLLookupCombo::SetCode(const CString& strCode)
     if (std::strcmp(strCode.GetString(), m_strCode.GetString()) != 0) m_strCode = strCode;
     m_bTyped = 0;
     m_bListMoved = 0;
+    m_bUnmatched = 0;
 
     if (CDLDBGrid* pGrid = GetListGrid())
     {
@@ -329,9 +371,16 @@ void CDLLookupCombo::FocusEdit()
 void CDLLookupCombo::PostFieldChanged()
 {
     if (!m_hWnd) return;
-    if (CWnd* pParent = GetParent())
-        pParent->PostMessage(WM_FIELDCHANGED, reinterpret_cast<WPARAM>(this),
-                             static_cast<LPARAM>(GetDlgCtrlID()));
+    CWnd* pParent = GetParent();
+    if (!pParent) return;
+    const auto wParam = reinterpret_cast<WPARAM>(this);
+    const auto lParam = static_cast<LPARAM>(GetDlgCtrlID());
+    // Taken on the way to a save, the change is told at once: told later,
+    // it would mark the record changed again after the save.
+    if (m_bTakingTyped)
+        pParent->SendMessage(WM_FIELDCHANGED, wParam, lParam);
+    else
+        pParent->PostMessage(WM_FIELDCHANGED, wParam, lParam);
 }
 
 void CDLLookupCombo::NotifyParentChanged(int nValue)
@@ -464,7 +513,7 @@ int CDLLookupCombo::FindShownRow(const CString& strText, int nCol) const
     return -1;
 }
 
-void CDLLookupCombo::CommitEditText()
+BOOL CDLLookupCombo::CommitEditText(BOOL bRefuseUnmatched)
 {
     CString strCode = GetEditText();
     if (CDLDBGrid* pGrid = GetListGrid())
@@ -500,7 +549,15 @@ void CDLLookupCombo::CommitEditText()
             for (int r = 0; !bFound && nRow < 0 && r < pGrid->GetRowCount(); ++r)
                 if (pGrid->GetRowState(r) != GridRowDeleted && RowHoldsText(*pGrid, r, strTyped))
                     nRow = r;
-            if (!bFound && nRow < 0) strCode = strTyped;
+            if (!bFound && nRow < 0)
+            {
+                if (bRefuseUnmatched && !strTyped.IsEmpty())
+                {
+                    m_bUnmatched = 1;
+                    return FALSE;
+                }
+                strCode = strTyped;
+            }
         }
         if (!bFound && nRow >= 0)
         {
@@ -515,7 +572,26 @@ void CDLLookupCombo::CommitEditText()
     }
     else if (CDLDBTreeCtrl* pTree = m_pDropDown ? m_pDropDown->GetTree() : nullptr)
     {
-        if (pTree->m_hWnd && pTree->GetSelectedItem())
+        if (m_bTyped && pTree->m_hWnd)
+        {
+            // The typed text names the item, not the item left selected
+            // from before.
+            const CString strTyped = strCode.Trim();
+            const CString strItemCode = FindTreeCode(*pTree, strTyped);
+            if (!strItemCode.IsEmpty())
+            {
+                strCode = strItemCode;
+                SetCode(strCode);
+            }
+            else if (bRefuseUnmatched && !strTyped.IsEmpty())
+            {
+                m_bUnmatched = 1;
+                return FALSE;
+            }
+            else
+                strCode = strTyped;
+        }
+        else if (pTree->m_hWnd && pTree->GetSelectedItem())
         {
             strCode = pTree->GetSelectedCode();
             SetCode(strCode);
@@ -524,6 +600,7 @@ void CDLLookupCombo::CommitEditText()
     m_strCode = strCode;
     m_bTyped = 0;
     m_bListMoved = 0;
+    m_bUnmatched = 0;
     if (m_pEdit && m_pEdit->m_hWnd)
     {
         m_pEdit->SendMessage(EM_SETSEL, 0, -1);
@@ -531,6 +608,31 @@ void CDLLookupCombo::CommitEditText()
     }
     m_bModified = 1;
     PostFieldChanged();
+    return TRUE;
+}
+
+BOOL CDLLookupCombo::TakeTypedText()
+{
+    if (!m_bTyped) return TRUE;
+    CString strText = GetEditText();
+    strText.Trim();
+    m_bTakingTyped = 1;
+    BOOL bTaken = TRUE;
+    if (strText.IsEmpty())
+    {
+        // The user emptied the field: it holds no code, whatever the
+        // list's current row.
+        SetCode("");
+        m_bModified = 1;
+        PostFieldChanged();
+    }
+    else
+        bTaken = CommitEditText(TRUE);
+    m_bTakingTyped = 0;
+    if (!bTaken) return FALSE;
+    HideDropDown();
+    NotifyParentChanged();
+    return TRUE;
 }
 
 // -------------------------------------------------------------------- keys
@@ -751,6 +853,13 @@ void CDLLookupCombo::OnKillFocus(CWnd* pNewWnd)
             return;
     }
     HideDropDown();
+    // The focus went to another field or button of the window: what was
+    // typed is taken as Enter takes it, so that the field shows what will
+    // be saved. A grid ends its cell editor itself; a window being
+    // destroyed or losing the focus to nothing takes nothing here (its
+    // save takes it).
+    if (m_bTyped && hNew && IsWindowVisible() && !dynamic_cast<CDLGrid*>(GetParent()))
+        TakeTypedText();
 }
 
 // ------------------------------------------------------ size and painting

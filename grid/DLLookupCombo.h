@@ -107,8 +107,18 @@ public:
     // the row: an exact code first, then an exact name, otherwise the
     // list's first row as shown. Without typing the list's current row is
     // taken. The typed text itself becomes the code when the list shows no
-    // row.
-    void CommitEditText();
+    // row. With bRefuseUnmatched a typed text that names no row changes
+    // nothing, leaves the combo unmatched and gives FALSE.
+    BOOL CommitEditText(BOOL bRefuseUnmatched = FALSE);
+    // Leaving the combo (Tab, Shift+Tab, a click elsewhere, the form's
+    // save or close): a typed text not yet taken is taken as Enter takes
+    // it, the drop-down closes and the parent is told; an emptied text
+    // empties the code. A text that names no row of the list leaves the
+    // code as it was, keeps the text and the combo unmatched, and gives
+    // FALSE. TRUE when nothing was typed.
+    BOOL TakeTypedText();
+    // The typed text named no row when the combo was last left.
+    int IsUnmatched() const { return m_bUnmatched; }
     // The list narrows itself to the edit part's text.
     void FindInList(int n);
 
@@ -168,4 +178,6 @@ protected:
     int m_bModified = 0;
     int m_bTyped = 0;     // the user typed since the code was last set or committed
     int m_bListMoved = 0; // the user moved the list's current row by key since then
+    int m_bUnmatched = 0; // the typed text named no row when the combo was left
+    int m_bTakingTyped = 0; // TakeTypedText runs: the parent is told at once
 };

@@ -211,6 +211,7 @@ void CAccountCommands::ShowNoAccount()
 
 BOOL CAccountCommands::CreateAccount()
 {
+    if (!AskUnsavedPages()) return FALSE;
     CWaitCursor wait;
     CAccountCreator creator;
     CAccountDlg dlg;
@@ -264,8 +265,17 @@ BOOL CAccountCommands::CreateAccount()
     return bOpened;
 }
 
+BOOL CAccountCommands::AskUnsavedPages()
+{
+    CMultiViewFrame* pFrame = m_site.GetAccountFrame();
+    return !IsDBOpen() || !pFrame || pFrame->SaveModifiedViews();
+}
+
 BOOL CAccountCommands::OpenAccount()
 {
+    // Another account replaces this one's pages: those with unsaved
+    // changes are asked about first.
+    if (!AskUnsavedPages()) return FALSE;
     CAccountDlg dlg;
     dlg.m_nMode = CAccountDlg::kOpen;
     CAccountCreator creator;

@@ -113,6 +113,9 @@ private:
     // After a failed login the program's connection is closed: the frame
     // is brought into the state without an account.
     void ShowNoAccount();
+    // The open account's pages with unsaved changes asked about before the
+    // account is left; FALSE when the user chose to stay.
+    BOOL AskUnsavedPages();
 
     CAccountCommandSite& m_site;
 };

@@ -503,6 +503,9 @@ void CMainFrame::OnDeleteAccount()
 
 void CMainFrame::OnCloseAccount()
 {
+    // The pages with unsaved changes are asked about before their account
+    // goes; Cancel keeps the account open.
+    if (!SaveModifiedViews()) return;
     // Without an account the warnings have nothing to look at.
     if (m_pReminders) m_pReminders->StopTimers();
     CAccountCommands(*this).CloseAccount();

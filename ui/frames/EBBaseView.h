@@ -25,6 +25,13 @@ public:
     virtual void CloseView();
     // Saves the record; non-zero on success. Nothing is saved here.
     virtual BOOL SaveRecord();
+    // Whether the view holds changes that are not saved; none here.
+    virtual BOOL HasUnsavedChanges() const { return FALSE; }
+    // Asks the user about unsaved changes before the view is closed with
+    // the others (quitting, another account), as closing the view itself
+    // asks: 0 when the user chose to stay (Cancel, or a save that failed).
+    // Nothing to ask here.
+    virtual int SaveModified() { return 1; }
 
     CString m_strTitle;
 

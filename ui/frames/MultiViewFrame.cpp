@@ -13,8 +13,11 @@
 #include "platform/win/docview/View.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/wm/Clock.h"
+#include "ui/frames/EBBaseView.h"
 #include "ui/frames/ViewHooks.h"
 #include "ui/frames/ViewTitle.h"
+
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CMultiViewFrame, CFrameWnd)
 
@@ -267,6 +270,29 @@ void CMultiViewFrame::CloseAllViews()
         RemoveEntry(pos);
         pView->SendMessage(WM_CLOSE);
     }
+}
+
+BOOL CMultiViewFrame::SaveModifiedViews()
+{
+    // The entries are copied first: a save may rename the view's entry.
+    std::vector<ViewEntry> entries;
+    for (POSITION pos = m_listViews.GetHeadPosition(); pos;)
+        entries.push_back(*static_cast<ViewEntry*>(m_listViews.GetNext(pos)));
+    for (const ViewEntry& entry : entries)
+    {
+        auto* pView = dynamic_cast<CEBBaseView*>(entry.view);
+        if (!pView || !::IsWindow(pView->m_hWnd) || !pView->HasUnsavedChanges()) continue;
+        // The user sees the page the question is about.
+        ActivateView(pView, entry.title, entry.code);
+        if (!pView->SaveModified()) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CMultiViewFrame::CanCloseFrame()
+{
+    if (!SaveModifiedViews()) return FALSE;
+    return CFrameWnd::CanCloseFrame();
 }
 
 void CMultiViewFrame::SetBackView(CView* pView)

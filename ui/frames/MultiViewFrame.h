@@ -68,6 +68,12 @@ public:
     // Closes the shown view (never the back view) and shows its neighbour.
     void CloseActiveView(int nUnused = 0, LPCTSTR pszUnused = nullptr);
     void CloseAllViews();
+    // Before the views are closed together (quitting, another account):
+    // every view with unsaved changes is shown and asks, as closing it
+    // does. FALSE when the user chose to stay with one of them.
+    BOOL SaveModifiedViews();
+    // The frame closes only after its views with unsaved changes agreed.
+    BOOL CanCloseFrame() override;
     void SetBackView(CView* pView);
     void ShowBackView();
     void SetActiveViewCode(LPCTSTR pszCode);

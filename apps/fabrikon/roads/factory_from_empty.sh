@@ -17,7 +17,12 @@
 # an outsourcing order, the material issued to the firm, the semi-product
 # received with the firm's charge), each page checked and printed to PDF;
 # then a transfer and a count, every list the road opened printed to PDF,
-# and End Month. After each road the partners' balances and the
+# and End Month; last, Alt+F4 over a new customer not yet saved asks about
+# it (Cancel stays, Yes saves it and ends the program). Lookups are left
+# with Enter, with Tab (the quote's customer, a material's type and main
+# supplier), with a click (the return's customer, the purchase order's
+# supplier) or not at all before the save (a main supplier), and take the
+# typed code each way. After each road the partners' balances and the
 # materials' on-hand and value are those worked by hand in its comment,
 # and the books reconcile; at the end every row holds what was typed.
 #
@@ -64,6 +69,14 @@ field() {
 pick() {
   field "$1" "$2" "$3"
   road_keys Return
+}
+
+# pick_tab <x> <y> <code>: the same, the lookup left with Tab instead: the
+# typed code is taken all the same. (A lookup left with a click is typed
+# with field and left by the click of the step after it.)
+pick_tab() {
+  field "$1" "$2" "$3"
+  road_keys Tab
 }
 
 # type_cell <x> <y> <text>: a grid cell clicked, the text typed, Enter.
@@ -156,32 +169,39 @@ road_shot customer
 road_tool save
 road_wait_query "SELECT Name FROM Cust WHERE Code='CU-01'" "Oak Cafe Ltd"
 
-# material <code> <name> <stock>: the material page's code, name, unit,
-# main stock and main supplier typed; the quantity and price decimals are
-# left at what a new material starts with (its table's defaults, 2 and 2).
+# material <code> <name> <stock> <leave>: the material page's code, name,
+# unit, main stock and main supplier typed; the quantity and price decimals
+# are left at what a new material starts with (its table's defaults, 2 and
+# 2). The supplier's lookup is left with Enter, with Tab, or not at all
+# before the save ("enter", "tab", "save").
 material() {
   field 160 138 "$1"
   field 620 138 "$2"
   field 150 175 "pcs"
   pick 612 178 "$3"
-  pick 885 178 "SU-01"
+  case "$4" in
+    enter) pick 885 178 "SU-01" ;;
+    tab) pick_tab 885 178 "SU-01" ;;
+    save) field 885 178 "SU-01" ;;
+  esac
 }
 road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 road_tool new
 road_wait_title "^Material - "
-material BOARD "Oak board" ST-RAW
+material BOARD "Oak board" ST-RAW tab
 road_shot material-board
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='BOARD'" "Oak board"
 road_expect "SELECT QtyDot, PriceDot FROM Mate WHERE Code='BOARD'" "2|2"
 road_tool new
 sleep 1
-material SCREW "Wood screw" ST-RAW
+material SCREW "Wood screw" ST-RAW save
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='SCREW'" "Wood screw"
-# The made product: its type 1 Prod picked in the type tree first (a type
-# chosen after the code would generate a code of its own), then the rest,
+# The made product: its type 1 Prod typed into the type lookup and left
+# with Tab first (a type chosen after the code would generate a code of its
+# own), then the rest,
 # the sale price with cents and its source SelfMake (the second item of the
 # Source list). Its bill of materials on the BOM tab: 4 BOARD cut at WP-CUT
 # and 16 SCREW put in at WP-ASM (BomTotal 4 x 1 + 16 x 1 = 20.00: before
@@ -191,9 +211,8 @@ road_wait_query "SELECT Name FROM Mate WHERE Code='SCREW'" "Wood screw"
 # Enter (a second Enter moves on) or on Tab.
 road_tool new
 sleep 1
-road_open_popup 473 139
-road_click 451 192 1 2
-material TABLE "Oak table" ST-FG
+pick_tab 420 139 1
+material TABLE "Oak table" ST-FG enter
 field 960 210 "150.25"
 road_open_popup 392 278
 road_keys Down Return
@@ -316,7 +335,7 @@ transmit_from_list() {
 
 # The quote, checked; 4800 from its right-click menu makes the order.
 new_page s "$MENU_QUOTE" "Sale Quote"
-pick 765 189 CU-01
+pick_tab 765 189 CU-01
 sale_line 473 10
 road_tool save
 road_wait_query "SELECT s.Code, s.CustCode, s.Total, d.MateCode, d.Qty, d.Price
@@ -341,9 +360,10 @@ road_wait_query "SELECT Checked FROM Sale WHERE Code='SO0001'" "2"
 road_shot sale-out
 road_print_pdf sale-out
 
-# The return of 2, checked; 4809 from the return list takes it in.
+# The return of 2, checked; 4809 from the return list takes it in. Its
+# customer is left by the click into the first line.
 new_page s "$MENU_RETURN" "Sale Return"
-pick 383 375 CU-01
+field 383 375 CU-01
 sale_line 473 2
 road_tool save
 road_wait_query "SELECT s.Code, s.Total, d.MateCode, d.Qty, d.Price FROM Sale s
@@ -385,10 +405,10 @@ MENU_PURCHASE_ORDER=2
 MENU_PAYMENT=(279 12 311 340)
 
 # The order, checked; the receipt from the order list's transmit, checked.
-# The price is typed into the cell the Enter in Qty opened: a click into
+# The supplier is left by the click into the first line. The price is typed into the cell the Enter in Qty opened: a click into
 # it first would lose the typing.
 new_page u "$MENU_PURCHASE_ORDER" "Purchase Order"
-pick 790 188 SU-01
+field 790 188 SU-01
 type_cell 75 471 SCREW
 type_cell 629 471 1000
 road_type 0.38
@@ -856,7 +876,28 @@ road_answer "after End Month"
 road_wait_query "SELECT CurAccYear, CurAccMonth FROM UserInfo" "2027|1"
 road_shot month-ended
 
-road_quit
+# quit_with_unsaved_page: a new customer typed and not saved; Alt+F4 asks
+# about it, Cancel keeps the program and the page, and Yes to the second
+# Alt+F4 saves the customer before the program ends.
+quit_with_unsaved_page() {
+  road_menu b "$MENU_CUSTOMER"
+  road_wait_title "^Customer List - "
+  road_tool new
+  road_wait_title "^Customer - "
+  road_type "CU-02"
+  road_click 265 174
+  road_type "Pine Shop"
+  xdotool key alt+F4
+  road_answer "about the unsaved customer" Escape
+  sleep 1
+  road_wait_title "^Customer - "
+  road_expect "SELECT COUNT(*) FROM Cust WHERE Code='CU-02'" "0"
+  xdotool key alt+F4
+  road_answer "about the unsaved customer, again" Return
+  xvfb_wait_exit || fail "the program did not end"
+  [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
+}
+quit_with_unsaved_page
 
 # Everything as typed.
 road_expect "SELECT Code, Name FROM StockWorkroom ORDER BY Code" "ST-FG|Goods Store
@@ -867,7 +908,8 @@ road_expect "SELECT Code, Name FROM WorkProcedure WHERE Code<>'AllWP' ORDER BY C
 WP-CUT|Cutting"
 road_expect "SELECT Code, Name, TypeCode FROM Supp ORDER BY Code" "SU-01|Timber Supply Co|0
 SU-02|Bright Plating Co|2"
-road_expect "SELECT Code, Name FROM Cust" "CU-01|Oak Cafe Ltd"
+road_expect "SELECT Code, Name FROM Cust ORDER BY Code" "CU-01|Oak Cafe Ltd
+CU-02|Pine Shop"
 road_expect "SELECT Code, Name, Unit, TypeCode, StockCode, LastSuppCode, QtyDot, PriceDot, SalePrice
   FROM Mate ORDER BY Code" "BOARD|Oak board|pcs|2|ST-RAW|SU-01|2|2|0
 BRASS|Brass screw|pcs|3|ST-RAW|SU-02|2|2|0
