@@ -3,6 +3,8 @@
 
 #include "common/NumberParse.h"
 
+#include <charconv>
+
 namespace
 {
 
@@ -66,6 +68,40 @@ void FormatNumberText(CString& str, int nDecimals, BOOL bKeepZeros)
 void RemoveCommas(CString& str)
 {
     str.Remove(',');
+}
+
+bool ReadNumberText(const CString& str, double& dValue)
+{
+    CString strText = str;
+    strText.Trim();
+    RemoveCommas(strText);
+    const char* p = strText.GetString();
+    const char* pEnd = p + strText.GetLength();
+    if (p < pEnd && *p == '+') ++p;
+    const char* pNumber = p;
+    if (p < pEnd && *p == '-') ++p;
+    int nDigits = 0;
+    int nPoints = 0;
+    for (; p < pEnd; ++p)
+    {
+        if (*p >= '0' && *p <= '9')
+            ++nDigits;
+        else if (*p == '.' && nPoints == 0)
+            ++nPoints;
+        else
+            return false;
+    }
+    if (nDigits == 0) return false;
+    double d = 0;
+    const auto [ptr, ec] = std::from_chars(pNumber, pEnd, d, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != pEnd) return false;
+    dValue = d;
+    return true;
+}
+
+bool IsNumberTextChar(unsigned int ch)
+{
+    return (ch >= '0' && ch <= '9') || ch == '.' || ch == ',' || ch == '-' || ch == '+';
 }
 
 CString IntToString(int nValue)

@@ -29,6 +29,14 @@ void FormatNumberText(CString& str, int nDecimals, BOOL bKeepZeros);
 // Deletes every ','.
 void RemoveCommas(CString& str);
 
+// Reads a number as a user types it into a number cell or field: blanks
+// around it aside, an optional sign, digits with group ',' and at most one
+// '.', at least one digit, and nothing else ("5o", "SHOP", "1.2.3" and ""
+// are no numbers). The value is read in the C locale.
+bool ReadNumberText(const CString& str, double& dValue);
+// Whether a typed character can be part of such a number.
+bool IsNumberTextChar(unsigned int ch);
+
 // The decimal text of the number.
 CString IntToString(int nValue);
 CString LongToString(long nValue);

@@ -5,6 +5,7 @@
 #include "common/DateText.h"
 #include "account/AccountSchema.h"
 #include "common/LanguageTable.h"
+#include "common/NumberText.h"
 #include "common/Rights.h"
 #include "common/Shell.h"
 #include "common/app/DBWinApp.h"
@@ -59,20 +60,6 @@ bool IsWrittenType(int nType)
     default:
         return false;
     }
-}
-
-// The number the text holds, read in the C locale; the whole text (blanks
-// around it aside) must be the number.
-bool ParseNumber(const CString& strText, double& d)
-{
-    CString str = strText;
-    str.Trim();
-    if (str.IsEmpty()) return false;
-    const char* p = str.GetString();
-    const char* pEnd = p + str.GetLength();
-    if (*p == '+') ++p;
-    auto [ptr, ec] = std::from_chars(p, pEnd, d);
-    return ec == std::errc() && ptr == pEnd;
 }
 
 // The number written back in the C locale, as short as reads back exactly.
@@ -419,7 +406,7 @@ void CDataInputView::UpdateCodeFromKeyField()
             pKey->SetModify(bModified);
         }
     }
-    if (m_sCode.IsEmpty()) ShowTranslated("m_sCode为空!请注意");
+    // An empty code is told by the save that refuses it, once.
 }
 
 BOOL CDataInputView::SqlValueOf(CDbObject* pObj, CString& strSql)
@@ -467,7 +454,7 @@ BOOL CDataInputView::SqlValueOf(CDbObject* pObj, CString& strSql)
             return TRUE;
         }
         double d = 0;
-        if (!ParseNumber(strValue, d)) return refuse("The value of '%s' is not a number!");
+        if (!ReadNumberText(strValue, d)) return refuse("The value of '%s' is not a number!");
         strSql = NumberSql(d);
         return TRUE;
     }

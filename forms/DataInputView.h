@@ -223,7 +223,8 @@ protected:
     // Shows the duplicate-code message once, then puts the focus back into
     // the key edit with its whole text selected.
     void ReportDuplicateCode(const CString& strCode);
-    int RecordEditable() const;
+    // Whether the user may change the record shown: rights, then its state.
+    virtual int RecordEditable() const;
     void DrawStamp(CDC* pDC);
 
     CFont m_fontCaption;

@@ -192,6 +192,9 @@ int CDbObject::CreateFieldCtrl()
     }
     if (!pWnd) return 1;
     m_pCtrlWnd = pWnd;
+    if (auto* pEdit = dynamic_cast<CPrintEdit*>(pWnd))
+        pEdit->SetNumberInput(FieldType == kFieldNumber || FieldType == kFieldMoney ||
+                              FieldType == kFieldTotalMoney || FieldType == kFieldDouble);
     if (m_pParent) m_pParent->AddAnchor(pWnd->m_hWnd, LayoutAlign, X2, Y2, W2, H2);
     return 1;
 }

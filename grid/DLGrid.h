@@ -224,6 +224,9 @@ public:
     virtual void OnLeaveRow(int nOldRow);
     virtual void OnLeaveCol(int nOldCol);
     virtual BOOL ValidateCell(int nRow, int nCol);
+    // Whether a text typed into the column may stand in its cell: in a
+    // number column only a number, or nothing.
+    BOOL IsNumberCellText(int nCol, const CString& strText) const;
     virtual void OnRowChanged();
     virtual void OnColChanged();
     virtual void BeginEdit();

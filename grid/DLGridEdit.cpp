@@ -7,10 +7,12 @@
 // lookup combo (kind 4).
 #include "grid/DLGrid.h"
 
+#include "common/LanguageTable.h"
 #include "common/NumberText.h"
 #include "grid/ComboBoxMC.h"
 #include "grid/DLLookupCombo.h"
 #include "grid/GridInPlaceEdit.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/gdi/Text.h"
@@ -100,6 +102,7 @@ void CDLGrid::RecreateInPlaceEdit(int nCol)
     m_pEdit->Create(WS_CHILD | WS_TABSTOP | dwAlign, CRect(0, 0, 10, 10), this,
                     IDC_GRID_INPLACE_EDIT);
     m_pEdit->SetFont(&m_fontNormal, FALSE);
+    m_pEdit->SetNumberInput(IsNumericFieldType(m_fields[nCol].FieldType));
 }
 
 void CDLGrid::BeginEdit()
@@ -289,6 +292,17 @@ BOOL CDLGrid::OnCellCommitted(int)
     return TRUE;
 }
 
+BOOL CDLGrid::IsNumberCellText(int nCol, const CString& strText) const
+{
+    if (m_fields[nCol].EditType != GridEditInPlace || !IsNumericFieldType(m_fields[nCol].FieldType))
+        return TRUE;
+    CString strTrimmed = strText;
+    strTrimmed.Trim();
+    double d = 0;
+    // An emptied cell stands for 0.
+    return strTrimmed.IsEmpty() || ReadNumberText(strTrimmed, d);
+}
+
 BOOL CDLGrid::ValidateCell(int nRow, int nCol)
 {
     if (!IsValidCell(nRow, nCol)) return TRUE;
@@ -341,6 +355,17 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
     {
         ShowEditor(nRow, nCol, FALSE);
         return TRUE;
+    }
+    if (!IsNumberCellText(nCol, strText))
+    {
+        // A pasted "5o" is not read as 5: the editor keeps the text and the
+        // focus until the user makes it a number or empties it.
+        CString strMsg;
+        strMsg.Format(TranslateText("The value of '%s' is not a number!"),
+                      TranslateText(field.FieldCaption).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        if (pEditor && pEditor->m_hWnd) pEditor->SetFocus();
+        return FALSE;
     }
 
     SetCellText(nRow, nCol, strText);

@@ -368,13 +368,13 @@ void CDLGrid::MoveDown()
     int nCol = m_nCurCol;
     if (!IsLastRow(m_nCurRow))
     {
-        ValidateCell(m_nCurRow, m_nCurCol);
+        if (!ValidateCell(m_nCurRow, m_nCurCol)) return;
         nTarget = GetNextLiveRow(m_nCurRow);
     }
     else
     {
         if (!m_bEditable) return;
-        ValidateCell(m_nCurRow, m_nCurCol);
+        if (!ValidateCell(m_nCurRow, m_nCurCol)) return;
         if (IsValidRow(m_nCurRow) && IsRowBlank(m_nCurRow))
         {
             SetCurCell(m_nCurRow, GetFirstVisibleField());
@@ -396,7 +396,7 @@ void CDLGrid::MoveUp()
     if (m_nCurRow < 1) return;
     int nTarget = GetPrevLiveRow(m_nCurRow);
     if (nTarget < 0) nTarget = 0;
-    ValidateCell(m_nCurRow, m_nCurCol);
+    if (!ValidateCell(m_nCurRow, m_nCurCol)) return;
     SetCurCell(nTarget, m_nCurCol);
 }
 
@@ -420,7 +420,7 @@ void CDLGrid::MoveLeft()
             if (nCol < 0) nCol = GetFieldCount() - 1;
         }
     }
-    ValidateCell(m_nCurRow, m_nCurCol);
+    if (!ValidateCell(m_nCurRow, m_nCurCol)) return;
     SetCurCell(nRow, nCol);
 }
 
@@ -441,14 +441,14 @@ void CDLGrid::MoveRight()
         {
             // A last row still without key and first cell: back to its
             // start instead of adding another.
-            ValidateCell(m_nCurRow, m_nCurCol);
+            if (!ValidateCell(m_nCurRow, m_nCurCol)) return;
             SetCurCell(m_nCurRow, GetFirstVisibleField());
             ShowEditor(m_nCurRow, m_nCurCol, TRUE);
             return;
         }
         else if (m_bEditable)
         {
-            ValidateCell(m_nCurRow, m_nCurCol);
+            if (!ValidateCell(m_nCurRow, m_nCurCol)) return;
             if (!AddRow()) return;
             nRow = GetRowCount() - 1;
         }
@@ -461,6 +461,6 @@ void CDLGrid::MoveRight()
             if (nCol >= GetFieldCount()) nCol = 0;
         }
     }
-    ValidateCell(m_nCurRow, m_nCurCol);
+    if (!ValidateCell(m_nCurRow, m_nCurCol)) return;
     SetCurCell(nRow, nCol);
 }

@@ -1,10 +1,12 @@
 // The record list with report templates and stored columns.
 #include "lists/BasicListViewEx.h"
 
+#include "common/LanguageTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridColumnDesign.h"
 #include "lists/ListReport.h"
 #include "lists/ListViewShared.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/res/Menu.h"
 
 IMPLEMENT_DYNCREATE(CBasicListViewEx, CDLTreeListView)
@@ -12,6 +14,7 @@ IMPLEMENT_DYNCREATE(CBasicListViewEx, CDLTreeListView)
 BEGIN_MESSAGE_MAP(CBasicListViewEx, CDLTreeListView)
 ON_COMMAND(ID_LIST_EDIT_REPORT, OnEditReport)
 ON_COMMAND_RANGE(ID_GRID_ADD_FIELD_BEFORE, ID_GRID_MOVE_FIELD_RIGHT, OnColumnCommand)
+ON_COMMAND(ID_GRID_PROPERTIES, OnGridProperties)
 ON_COMMAND(ID_LIST_PRINT, OnFilePrint)
 ON_COMMAND(ID_LIST_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
@@ -55,7 +58,33 @@ void CBasicListViewEx::OnEditReport()
 
 void CBasicListViewEx::OnColumnCommand(UINT nID)
 {
-    if (m_pGrid) ListReport::RunColumnCommand(nID, *m_pGrid, this);
+    if (!m_pGrid) return;
+    ListReport::RunColumnCommand(nID, *m_pGrid, this);
+    // The columns are kept, but without a SELECT they show no rows.
+    TellMissingQuery();
+}
+
+void CBasicListViewEx::OnGridProperties()
+{
+    if (TellMissingQuery()) return;
+    AfxMessageBox(TranslateText("The query of this list is fixed; its columns are set with the "
+                                "other commands of Setup Grid."),
+                  MB_OK | MB_ICONINFORMATION);
+}
+
+BOOL CBasicListViewEx::TellMissingQuery()
+{
+    if (!m_pGrid) return FALSE;
+    CString strSql = m_pGrid->SQLText;
+    strSql.Trim();
+    if (!strSql.IsEmpty()) return FALSE;
+    CString strMsg;
+    strMsg.Format(TranslateText("Data sheet '%s' has no SQL yet. In Basic > Custom Lists select it, "
+                                "right-click > Properties, give it its SQL and table, then open it "
+                                "again."),
+                  m_pGrid->GetTitle().GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONINFORMATION);
+    return TRUE;
 }
 
 void CBasicListViewEx::PrintList(BOOL bPreview)

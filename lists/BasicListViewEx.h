@@ -43,5 +43,13 @@ protected:
     afx_msg void OnFilePrintPreview();
     afx_msg void OnEditReport();
     afx_msg void OnColumnCommand(UINT nID);
+    // "Grid Properties" of the Setup Grid popup: a list's query is not
+    // edited here; the user is told where it is set.
+    afx_msg void OnGridProperties();
     DECLARE_MESSAGE_MAP()
+
+private:
+    // A list without a SELECT (a data sheet not yet given one) tells the
+    // user where to give it one; TRUE when it did.
+    BOOL TellMissingQuery();
 };

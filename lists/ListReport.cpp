@@ -54,7 +54,13 @@ void RunColumnCommand(UINT nID, CDLDBGrid& grid, CWnd* pParent)
                              {
                                  LoadListLayout(grid);
                                  grid.LoadColumnState();
-                                 if (grid.m_hWnd) grid.Requery();
+                                 if (!grid.m_hWnd) return;
+                                 grid.Requery();
+                                 // Drawn again even when the list has no
+                                 // query to fill it (a new data sheet):
+                                 // the columns show at once.
+                                 grid.UpdateHScrollBar();
+                                 grid.Invalidate();
                              });
     design.RunCommand(nID);
 }

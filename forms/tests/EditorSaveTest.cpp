@@ -160,6 +160,44 @@ TEST_P(EditorSaveTest, NewThenExistingSaveAndNothingToSave)
     EXPECT_NE(boxes[0].find("Notes"), std::string::npos) << boxes[0];
 }
 
+// A number field takes no letter from the keyboard, and a text in it that
+// is no number (pasted) stops the save, naming the field, instead of being
+// saved as the number it starts with; an empty code is told once.
+TEST_P(EditorSaveTest, ANumberFieldRefusesLettersAndAnEmptyCodeIsToldOnce)
+{
+    CTestEditor& v = Editor();
+    OpenNew();
+    TypeInto(v, 248, "A01");
+    CWnd* pQty = FieldWnd(v, 102);
+    pQty->SetFocus();
+    TypeText("5o0");
+    RunUntilIdle();
+    EXPECT_EQ(Shown(102), "50");
+    TypeInto(v, 101, "So"); // a text field takes letters
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    for (const char* pszPasted : {"5o", "SHOP", "1.2.3"})
+    {
+        SCOPED_TRACE(pszPasted);
+        TypeInto(v, 102, pszPasted);
+        EXPECT_EQ(v.Save(), 0);
+        const auto boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "The value of 'Qty' is not a number!");
+        EXPECT_EQ(Count("FormT"), 0);
+    }
+
+    TypeInto(v, 102, "50");
+    TypeInto(v, 248, "");
+    EXPECT_EQ(v.Save(), 0);
+    EXPECT_EQ(TakeBoxes().size(), 1u) << "one message for an empty code";
+    EXPECT_EQ(Count("FormT"), 0);
+
+    TypeInto(v, 248, "A01");
+    ASSERT_EQ(v.Save(), 1);
+    EXPECT_EQ(Number("SELECT Qty FROM FormT WHERE Code='A01'"), 50);
+}
+
 TEST_P(EditorSaveTest, PictureIsWrittenWhenNoOtherFieldChanged)
 {
     Row("A01");

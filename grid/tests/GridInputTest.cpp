@@ -425,3 +425,61 @@ TEST_F(GridTest, ScrollBarsFollowRowsAndColumns)
     g.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
     EXPECT_EQ(g.GetFirstShownColumn(), g.GetFirstColumnForEnd());
 }
+
+// A number cell takes only what can make a number: a letter typed is
+// refused with a beep, and a text put in whole (pasted) that is not a
+// number is refused with a message naming the column, the cell keeping its
+// value and the editor its text; a number or nothing is taken.
+TEST_F(GridTest, ANumberCellRefusesWhatIsNoNumber)
+{
+    CTestGrid& g = MakeGrid(2);
+    g.SetCurCell(0, 2);
+    Pump();
+    ASSERT_TRUE(EditVisible());
+    const int nBeeps = m_host.BeepCount();
+    Type("5o");
+    EXPECT_STREQ(EditText(), "5");
+    EXPECT_EQ(m_host.BeepCount(), nBeeps + 1);
+    Type("0");
+    Press(VK_RETURN);
+    EXPECT_STREQ(g.GetCellText(0, 2), "50");
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+
+    // Text cells take letters as they are.
+    g.SetCurCell(1, 1);
+    Pump();
+    Type("So");
+    Press(VK_RETURN);
+    EXPECT_STREQ(g.GetCellText(1, 1), "So");
+
+    for (const char* pszPasted : {"SHOP", "5o", "1.2.3", "-", "1e3"})
+    {
+        SCOPED_TRACE(pszPasted);
+        m_boxes.Clear();
+        g.SetCellText(1, 2, "2");
+        g.SetCurCell(1, 2);
+        Pump();
+        CWnd* pEdit = g.GetInPlaceEdit();
+        pEdit->SendMessage(EM_SETSEL, 0, -1);
+        pEdit->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pszPasted));
+        pEdit->SendMessage(EM_SETMODIFY, TRUE);
+        Press(VK_DOWN);
+        EXPECT_EQ(g.GetCurRow(), 1) << "the move is refused";
+        EXPECT_STREQ(g.GetCellText(1, 2), "2");
+        EXPECT_STREQ(EditText(), pszPasted);
+        ASSERT_EQ(m_boxes.GetCount(), 1);
+        EXPECT_STREQ(m_boxes.GetLast().strText, "The value of 'Qty' is not a number!");
+        pEdit->SendMessage(EM_SETSEL, 0, -1);
+        pEdit->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
+        pEdit->SendMessage(EM_SETMODIFY, TRUE);
+        Press(VK_RETURN);
+    }
+    EXPECT_STREQ(g.GetCellText(1, 2), "") << "an emptied cell is taken";
+    g.SetCurCell(1, 2);
+    Pump();
+    g.GetInPlaceEdit()->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("-1,234.5"));
+    g.GetInPlaceEdit()->SendMessage(EM_SETMODIFY, TRUE);
+    Press(VK_RETURN);
+    EXPECT_STREQ(g.GetCellText(1, 2), "-1,234.5");
+    EXPECT_EQ(m_boxes.GetCount(), 1);
+}

@@ -14,6 +14,7 @@
 #include "transmit/TransmitRoutines.h"
 #include "platform/base/Places.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/ctrl/ListView.h"
 #include "platform/win/dlg/Dialog.h"
@@ -364,6 +365,81 @@ TEST_P(DataSheetTest, AnOpenedSheetsMenuSeparatesItsGroups)
     EXPECT_EQ(shape,
               "Setup Grid;|Add Row;Delete Selected Row;Copy;Find;Find Next;|->Export to Excel;"
               "->Import from Excel;|Show Image;SQL;");
+}
+
+} // namespace
+
+namespace
+{
+
+// Whether the header band of the grid, as it is on the screen, holds dark
+// (caption) pixels.
+bool HeaderShowsText(CDLDBGrid& grid)
+{
+    ::UpdateWindow(::GetAncestor(grid.m_hWnd, GA_ROOT));
+    HDC hdc = ::GetDC(grid.m_hWnd);
+    bool bText = false;
+    for (int y = 4; y < 22 && !bText; ++y)
+        for (int x = 0; x < 200 && !bText; ++x)
+        {
+            const COLORREF c = ::GetPixel(hdc, x, y);
+            bText = GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+        }
+    ::ReleaseDC(grid.m_hWnd, hdc);
+    return bText;
+}
+
+// A new sheet (a title, nothing else) opened: the right-click menu's
+// "Setup Grid" popup reaches the sheet's columns, and a sheet that has no
+// SELECT yet says where to give it one.
+TEST_P(DataSheetTest, ANewSheetGetsColumnsFromTheSetupGridPopup)
+{
+    Materials();
+    Build().Row("INSERT INTO _vqys_DataSheetList(Title) VALUES('Fresh')");
+    CBasicListViewEx* pList = OpenDataSheet("Fresh");
+    ASSERT_NE(pList, nullptr);
+    CDLDBGrid& grid = *pList->GetGrid();
+    ASSERT_EQ(grid.GetFieldCount(), 0);
+    EXPECT_FALSE(HeaderShowsText(grid));
+    TakeBoxes();
+
+    // Right-click, Setup Grid, the n-th item of its popup.
+    auto choose = [&](int nItem)
+    {
+        CRect rc;
+        grid.GetClientRect(&rc);
+        const POINT at = ClientToScreenPoint(grid.m_hWnd, rc.CenterPoint());
+        MouseMove(at);
+        MouseDown(at, MouseButton::Right);
+        MouseUp(at, MouseButton::Right);
+        PressKey(VK_DOWN);
+        PressKey(VK_RIGHT);
+        for (int i = 0; i < nItem; ++i)
+            PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+        Pump();
+        RunUntilIdle();
+    };
+    m_dialogs.Push(
+        [](CDialog* p)
+        {
+            p->SetDlgItemText(IDC_INPUT_EDIT, "Code");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    choose(2); // AddFieldAfterFocused
+    EXPECT_EQ(Text("SELECT FieldName FROM _vqys_DataSheetList_Fields WHERE DSheetTitle='Fresh'"),
+              "Code");
+    ASSERT_EQ(grid.GetFieldCount(), 1);
+    EXPECT_EQ(grid.GetFieldName(0), "Code");
+    EXPECT_TRUE(HeaderShowsText(grid)) << "the new column's caption is drawn at once";
+    auto boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << "the sheet without a SELECT says so";
+    EXPECT_NE(boxes[0].find("Properties"), std::string::npos) << boxes[0];
+
+    choose(0); // Grid Properties: a list has none, and says where to look
+    boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Properties"), std::string::npos) << boxes[0];
 }
 
 } // namespace

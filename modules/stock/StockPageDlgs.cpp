@@ -1,12 +1,15 @@
 // The stock page editors and the stock-in journal page.
 #include "modules/stock/StockPageDlgs.h"
 
+#include "common/LanguageTable.h"
 #include "common/Rights.h"
+#include "common/business/AccountSettings.h"
 #include "forms/DbObject.h"
 #include "grid/ComboBoxMC.h"
 #include "grid/DLDBGrid.h"
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageKinds.h"
+#include "platform/base/MessageBox.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintEdit.h"
 
@@ -54,6 +57,33 @@ ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CStockInitDlg::CStockInitDlg() : CBasicInOutDlg(StockInitKind()) {}
+
+namespace
+{
+
+BOOL IsSystemStarted()
+{
+    int nAccState = 0;
+    GetUserInfoInt("CurAccState", nAccState);
+    return nAccState != 0;
+}
+
+} // namespace
+
+void CStockInitDlg::OnRecordLoaded()
+{
+    CBasicInOutDlg::OnRecordLoaded();
+    // Told before anything is typed, not by the check of a page saved.
+    if (IsAddNewMode() && IsSystemStarted())
+        AfxMessageBox(TranslateText("The system is started: opening stock can no longer be "
+                                    "entered or checked."),
+                      MB_OK | MB_ICONEXCLAMATION);
+}
+
+int CStockInitDlg::RecordEditable() const
+{
+    return CBasicInOutDlg::RecordEditable() && !IsSystemStarted();
+}
 
 // ---------------------------------------------------- good/bad exchange
 

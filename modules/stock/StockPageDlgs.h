@@ -45,6 +45,11 @@ class CStockInitDlg : public CBasicInOutDlg
 public:
     CStockInitDlg();
 
+    // Once the system is started the opening stock is fixed: a new page
+    // says so as it opens, and no opening page can be changed.
+    void OnRecordLoaded() override;
+    int RecordEditable() const override;
+
 protected:
     DECLARE_MESSAGE_MAP()
 };

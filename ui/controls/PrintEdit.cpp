@@ -1,8 +1,10 @@
 // CPrintEdit and its three variants.
 #include "ui/controls/PrintEdit.h"
 
+#include "common/NumberText.h"
 #include "platform/base/Archive.h"
 #include "platform/win/framework/DCWindow.h"
+#include "platform/win/wm/Beep.h"
 
 namespace
 {
@@ -27,6 +29,7 @@ ON_WM_PAINT()
 ON_WM_SETFOCUS()
 ON_WM_LBUTTONDOWN()
 ON_WM_KEYDOWN()
+ON_WM_CHAR()
 ON_WM_VSCROLL()
 ON_WM_HSCROLL()
 ON_CONTROL_REFLECT(EN_UPDATE, OnUpdate)
@@ -137,6 +140,18 @@ void CPrintEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     RedrawBackground();
     CMyEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CPrintEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Control characters (Backspace, Ctrl+V and the like) keep their
+    // meaning; a letter in a number field is refused, not dropped later.
+    if (m_bNumberInput && nChar >= 0x20 && nChar != 0x7F && !IsNumberTextChar(nChar))
+    {
+        MessageBeep(0xFFFFFFFF);
+        return;
+    }
+    CMyEdit::OnChar(nChar, nRepCnt, nFlags);
 }
 
 void CPrintEdit::EstimateScroll()

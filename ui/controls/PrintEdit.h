@@ -34,6 +34,13 @@ public:
     // edit with a background colour.
     void RedrawBackground();
 
+    // A number field takes only the keys that can make a number (digits,
+    // sign, point, group comma); any other character is refused with a
+    // beep, as a number edit does. Pasted text is not filtered: whoever
+    // reads the field checks that the whole text is a number.
+    void SetNumberInput(BOOL bNumber) { m_bNumberInput = bNumber; }
+    BOOL IsNumberInput() const { return m_bNumberInput; }
+
     COLORREF m_crText = RGB(0, 0, 0);
     COLORREF m_crBack; // CLR_NONE (-1): transparent; may change at any time
     int m_nBorderType; // FieldBorder
@@ -49,6 +56,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnUpdate();
@@ -60,6 +68,7 @@ protected:
     // The transparent background must be repainted after the next update of
     // the text (it may have scrolled).
     BOOL m_bRepaintPending = TRUE;
+    BOOL m_bNumberInput = FALSE;
 
 private:
     // Left or Right without a selection: whether the text may scroll.

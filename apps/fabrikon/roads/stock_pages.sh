@@ -3,7 +3,8 @@
 # row set "stock_pages" (two materials with a lot each, the account not yet
 # started), a user enters an opening stock page for a sample stock and
 # checks it in its list, starts the system, enters an exchange page from
-# that stock to another and checks it, sees both pages checked in the list
+# that stock to another (its quantity first typed with a letter, which is
+# refused) and checks it, sees both pages checked in the list
 # of every stock page and their lines in the list of every stock line, and
 # prints the exchange page to a PDF file. Afterwards the account holds the
 # moved quantities in its on-hand.
@@ -93,7 +94,15 @@ road_tool new
 road_wait_title "^Stock Transfer - "
 type_cell 80 325 "RS-001"
 type_cell 374 325 "LOT-A"
-type_cell 577 325 "5"
+# The quantity typed carelessly: the letter is refused as it is typed, and
+# "5.." left as it stands is refused with a message; the cell keeps the
+# text selected, so the 5 typed then replaces it.
+road_click 577 325
+road_type "o5.."
+road_keys Return
+road_answer "after a quantity that is no number"
+road_type "5"
+road_keys Return
 pick_stock 770 190 "$STOCK_A"
 pick_stock 290 228 "$STOCK_B"
 road_tool save

@@ -46,6 +46,8 @@ TEST_P(PlanListsTest, TheMaterialRequestListByPlanAndByTree)
     ASSERT_NE(v, nullptr);
     CDLDBGrid& g = *v->GetGrid();
     EXPECT_EQ(g.GetFieldCount(), 32);
+    // The column of the plan's code is captioned as a plan's code.
+    EXPECT_EQ(g.GetFieldCaption(g.GetFieldIndex("POCode")), "Produce Plan Code");
     EXPECT_EQ(RowTexts(g, {"POCode", "MateCode", "NeedToAdd"}),
               (Strings{"K1|M1|2.00", "K2|M2|6.00"}));
     v->m_strPOCode = "K2";

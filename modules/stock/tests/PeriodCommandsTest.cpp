@@ -34,7 +34,12 @@ TEST_P(PeriodCommandsTest, StartUnstartAndEndMonthRunUnderTheirCommandIds)
 
     m_boxes.PushAnswer(IDYES);
     EXPECT_EQ(CNamedActions::Run(kSysStartCommand), 1);
-    EXPECT_EQ(TakeBoxes().back(), "The system is started.");
+    const Strings started = TakeBoxes();
+    ASSERT_EQ(started.size(), 2u);
+    // The question says what the start ends: entering the opening stock.
+    EXPECT_NE(started[0].find("opening stock can no longer be entered"), std::string::npos)
+        << started[0];
+    EXPECT_EQ(started[1], "The system is started.");
     EXPECT_EQ(Number("SELECT CurAccState FROM UserInfo"), 1);
     EXPECT_EQ(Number("SELECT BalQty FROM OnHand"), 10);
 

@@ -153,6 +153,49 @@ TEST_P(StockPagesTest, LinesTypedIntoTheGridAreSavedWithTheDefaultLotAndWorkProc
     }
 }
 
+// Once the system is started, a new opening stock page says at once that
+// opening stock can no longer be entered, and takes nothing: not after a
+// whole page was typed and saved, at its check. Before the start it is an
+// ordinary page.
+TEST_P(StockPagesTest, ANewOpeningPageAfterTheStartSaysSoAtOnce)
+{
+    Build().Stock("A").Mate("M1");
+    const Kind& init = kKinds[2];
+    for (int nState : {1, 0})
+    {
+        SCOPED_TRACE(nState);
+        Exec(CString("UPDATE UserInfo SET CurAccState=") + (nState ? "1" : "0"));
+        CBasicInOutDlg* v = NewFromList(init);
+        ASSERT_NE(v, nullptr);
+        const Strings boxes = TakeBoxes();
+        if (nState)
+        {
+            EXPECT_EQ(boxes, Strings{"The system is started: opening stock can no longer be "
+                                     "entered or checked."});
+            EXPECT_TRUE(v->IsReadOnly());
+            EXPECT_FALSE(Lines(*v)->IsEditable()) << "no line can be typed";
+        }
+        else
+        {
+            EXPECT_EQ(boxes, Strings());
+            EXPECT_FALSE(v->IsReadOnly());
+            Type(*v, 248, "K1");
+            Type(*v, 254, "A");
+            TypeLine(*Lines(*v), {{"MateCode", "M1"}, {"Qty", "3"}});
+            ASSERT_EQ(v->Save(), 1);
+        }
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+    EXPECT_EQ(Count("InOut"), 1);
+    // The page saved before the start opens read-only once it is started.
+    Exec("UPDATE UserInfo SET CurAccState=1");
+    auto* v = Open<CStockInitDlg>(RUNTIME_CLASS(CStockInitDlg), "OnHand Initial", "K1");
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->IsReadOnly());
+    EXPECT_EQ(TakeBoxes(), Strings());
+}
+
 TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
 {
     Exec("UPDATE UserInfo SET CurAccState=0");
