@@ -98,7 +98,7 @@ TEST_F(GridExcelTest, ExportWritesTheVisibleCaptionsAndOneRowPerLiveRowReplacing
     ChooseFile(path);
     m_boxes.PushAnswer(IDYES); // replace it
     g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
-    EXPECT_EQ(m_proposed, "parent Items") << "the window's title, then the grid's";
+    EXPECT_EQ(m_proposed, "parent") << "the window's title alone";
     const std::vector<std::string> expected{"Code|Name|Qty", "C1|Name 1|1", "C3|O'Brien 名称|3"};
     EXPECT_EQ(ReadSheet(path), expected);
     ASSERT_EQ(Boxes().size(), 1u) << "the dialog's question only, no message on success";
@@ -118,6 +118,18 @@ TEST_F(GridExcelTest, ExportWritesTheVisibleCaptionsAndOneRowPerLiveRowReplacing
     g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
     EXPECT_EQ(m_proposed, "Items-Parts List");
     EXPECT_EQ(ReadSheet(path), expected);
+    // A window without a title: the grid's own.
+    g.GetParent()->SetWindowText("");
+    m_dialogs.Push(
+        [this](CDialog* p)
+        {
+            CString str;
+            p->GetDlgItemText(edt1, str);
+            m_proposed = str.str();
+            p->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+    g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+    EXPECT_EQ(m_proposed, "Items");
 }
 
 TEST_F(GridExcelTest, ExportOfDuplicateCaptionsFailsWithTheReasonAndKeepsTheOldFile)

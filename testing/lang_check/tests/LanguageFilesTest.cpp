@@ -36,13 +36,13 @@ struct Program
 const Program kFabrikon{"Fabrikon",
                         "Langs",
                         {"framework", "common", "ui", "shell", "stock", "production"},
-                        {"account", "common", "posting", "transmit", "ui", "grid", "lists", "forms",
-                         "pages", "modules", "shell", "report/model", "report/print",
-                         "apps/fabrikon"}};
+                        {"platform/win", "account", "common", "posting", "transmit", "ui", "grid",
+                         "lists", "forms", "pages", "modules", "shell", "report/model",
+                         "report/print", "apps/fabrikon"}};
 const Program kTablovex{"Tablovex",
                         "RptLangs",
                         {"framework", "designer"},
-                        {"designer", "report/model", "apps/tablovex"}};
+                        {"platform/win", "designer", "report/model", "apps/tablovex"}};
 
 // The capital numerals of amounts in words are Chinese in every language.
 const std::string kCapitalNumerals = "report/model/CapitalNumerals.cpp";
