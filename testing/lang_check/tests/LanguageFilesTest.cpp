@@ -109,6 +109,13 @@ std::vector<ShownText> ProgramTexts(const Program& program)
         const std::vector<ShownText> tables = CaptionTables();
         texts.insert(texts.end(), tables.begin(), tables.end());
     }
+    else
+    {
+        // The property sheet's page names, translated row by row.
+        const std::vector<ShownText> pages =
+            langcheck::TableTexts(TestSourceRoot(), "designer/PropTreeSheet.cpp", "kPages", 0);
+        texts.insert(texts.end(), pages.begin(), pages.end());
+    }
     return texts;
 }
 
