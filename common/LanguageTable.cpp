@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -128,6 +129,15 @@ CString TranslateText(LPCTSTR pszText)
     CLanguageTable& table = GetLangTable();
     if (!table.IsLoaded()) return CString(pszText);
     return table.GetString(pszText);
+}
+
+int GetPassedOnCodePage()
+{
+    const char* psz = std::getenv(kLanguageEnvVar);
+    if (!psz) return -1;
+    for (int nCodePage : {936, 950, 437})
+        if (std::strcmp(psz, std::to_string(nCodePage).c_str()) == 0) return nCodePage;
+    return -1;
 }
 
 CString GetLangPath()

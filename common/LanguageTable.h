@@ -113,6 +113,13 @@ private:
 // The program's one language table.
 CLanguageTable& GetLangTable();
 
+// The variable in which a program passes the language it shows (its code
+// page, "936") to a program it starts, so that both speak the same one.
+inline constexpr const char* kLanguageEnvVar = "FABRIKON_LANG";
+// The code page passed on in kLanguageEnvVar when it names one of the
+// three languages; -1 without one.
+int GetPassedOnCodePage();
+
 // The translation of the text in the current language; the text itself for
 // an empty text, a text the file lacks, or when no language file could be
 // read. English has a file of its own, like the other languages.

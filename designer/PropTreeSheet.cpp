@@ -17,6 +17,7 @@
 #include "report/model/RptTextObj.h"
 
 #include <algorithm>
+#include <iterator>
 #include "resources/designer/DesignerResource.h"
 
 #include <cstdio>
@@ -61,11 +62,13 @@ struct PageDef
     bool bExpanded;
 };
 
-constexpr PageDef kPages[CPropTreeSheet::kPageCount] = {
+// The names are translated as they are shown.
+constexpr PageDef kPages[] = {
     {"Data", -1, true},  {"Format", -1, true}, {"Position", 1, false},
     {"Font", 1, false},  {"Color", 1, false},  {"Frame", 1, false},
     {"Space", 1, false}, {"Event", -1, false}, {"Other", -1, false},
 };
+static_assert(std::size(kPages) == CPropTreeSheet::kPageCount);
 
 constexpr UINT kRebuildRowsMessage = WM_APP + 0x31;
 

@@ -94,6 +94,10 @@ BOOL CTablovexApp::InitInstance()
     LoadStdProfileSettings(4);
     InstallLanguageWindowHooks();
     GetLangTable().Init("RptLangs/", 437, IDR_MAINFRAME, FALSE);
+    // Started from the main program: its language, which then stays the
+    // designer's choice; on its own, the language last chosen here.
+    if (const int nCodePage = GetPassedOnCodePage(); nCodePage > 0)
+        GetLangTable().SetLanguage(nCodePage, FALSE);
 
     AddDocTemplate(new CMultiDocTemplate(IDR_TABLOVEX_TYPE, RUNTIME_CLASS(CTablovexDoc),
                                          RUNTIME_CLASS(CChildFrame),

@@ -22,11 +22,10 @@ CString CDLGrid::AskExportPath()
 {
     CString strParent;
     if (CWnd* pParent = GetParent()) pParent->GetWindowText(strParent);
-    // The proposed name: the window's title, with the grid's own title after
-    // it when the window's does not already say it.
-    CString strName = strParent;
-    if (!m_strTitle.IsEmpty() && strParent.Find(m_strTitle) < 0)
-        strName = strParent.IsEmpty() ? m_strTitle : strParent + " " + m_strTitle;
+    // The proposed name: the window's title, which is in the user's language
+    // (the grid's own title is the untranslated name of its list); the
+    // grid's, translated, only for a window without a title.
+    CString strName = strParent.IsEmpty() ? TranslateText(m_strTitle) : strParent;
     strName.Replace('/', '-');
     CFileDialog dlg(FALSE, "xlsx", strName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     kGridWorkbookSaveFilter, this);

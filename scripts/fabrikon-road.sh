@@ -61,7 +61,7 @@ road_start() {
   "$program" "$ROAD_ACCOUNT" > "$ROAD_OUT/fabrikon.out" 2>&1 &
   APP_PID=$!
   ROAD_WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
-  xvfb_wait_window 60 '^Tips On Day$' > /dev/null || fail "no tip of the day"
+  xvfb_wait_window 60 '^Tip of the Day$' > /dev/null || fail "no tip of the day"
   sleep 0.5
   xdotool key Escape
   xvfb_wait_window 60 '^Open Account$' > /dev/null || fail "no account dialog"

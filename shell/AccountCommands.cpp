@@ -654,7 +654,13 @@ CString SettingsFolderSampleAccount()
 CString InstallSampleAccount()
 {
     namespace fs = std::filesystem;
-    const CString strSource = GetProgramFolder() + kSampleFile;
+    // The sample of the language the user works in (its rows and report
+    // templates are in that language); the program folder's own, English,
+    // when the language folder has none.
+    CString strSource = GetLangPath() + kSampleFile;
+    std::error_code ecLang;
+    if (GetLangTable().GetLangSubFolder().IsEmpty() || !fs::exists(strSource.str(), ecLang))
+        strSource = GetProgramFolder() + kSampleFile;
     const CString strCopy = AfxGetDataFolder() + kSampleFile;
     std::error_code ec;
     if (fs::exists(strCopy.str(), ec)) return strCopy;

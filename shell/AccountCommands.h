@@ -120,8 +120,8 @@ private:
     CAccountCommandSite& m_site;
 };
 
-// The account file a new user starts on: SampleDB.edb of the program
-// folder, copied (mode 0600) to the per-user data folder when that has none
+// The account file a new user starts on: SampleDB.edb of the current
+// language's folder (else of the program folder, the English one), copied (mode 0600) to the per-user data folder when that has none
 // yet (the program folder may be read-only, and the copy is the user's
 // own). A copy that an earlier version kept in the settings folder is moved
 // there instead, journals with it; when it cannot be moved it stays and its

@@ -867,11 +867,19 @@ void CMainFrame::ChangeLanguage(int nCodePage)
     if (auto* pMain = dynamic_cast<CMirolan2007View*>(GetBackView()))
     {
         pMain->LoadMainPagePictures();
-        pMain->SetWindowText(TranslateText("Main Page"));
+        // The window text and the document's title, which the caption shows.
+        const CString strTitle = TranslateText("Main Page");
+        pMain->SetWindowText(strTitle);
+        if (CDocument* pDoc = pMain->GetDocument()) pDoc->SetTitle(ViewDocumentTitle(strTitle));
         pMain->Invalidate();
     }
     UpdateViewTabs(TRUE);
     ShowBackView();
+    // Every text in sight changes at once: the caption and the status bar's
+    // message too, not at the next login or menu.
+    OnUpdateFrameTitle(TRUE);
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+    m_wndStatusBar.Invalidate();
 }
 
 // Password

@@ -96,7 +96,7 @@ bool ReadUserOption(LPCTSTR lpszColumn, bool& bValue)
 CString NumberedText(UINT nID, const char* pszEnglish)
 {
     CString str;
-    if (!str.LoadString(nID)) str = pszEnglish;
+    if (!str.LoadString(nID)) return TranslateText(pszEnglish);
     return TranslateText(str);
 }
 

@@ -4,8 +4,12 @@
 // first employee is "admin" with the empty password, filled with the
 // demonstration rows of the Add Test Data command.
 //
-//     fab_make_sample_account <program folder>
+//     fab_make_sample_account <program folder> [chs|cht|eng]
 //
+// Without a language the account is made in English as SampleDB.edb of the
+// program folder; with one, in that language (seed rows, report templates
+// and demonstration rows) as Langs/<language>/SampleDB.edb, the copy a
+// first start in that language gives the user.
 // The program folder must hold the empty account template AccessSrc.edb.
 // The account is made under another name and renamed over SampleDB.edb only
 // once it is whole. Exit code 1 with the creation's messages on failure.
@@ -24,14 +28,17 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const std::string lang = argc == 3 ? argv[2] : "";
+    const int nCodePage = lang == "chs" ? 936 : lang == "cht" ? 950 : 437;
+    if (argc < 2 || argc > 3 || (!lang.empty() && lang != "eng" && nCodePage == 437))
     {
-        std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <program folder> [chs|cht|eng]\n", argv[0]);
         return 2;
     }
     std::string folder = argv[1];
     if (folder.empty() || folder.back() != '/') folder += '/';
-    const std::string target = folder + "SampleDB.edb";
+    const std::string target =
+        folder + (lang.empty() ? std::string() : "Langs/" + lang + "/") + "SampleDB.edb";
     const std::string part = target + ".new";
     std::error_code ec;
     std::filesystem::remove(part, ec);
@@ -43,7 +50,14 @@ int main(int argc, char** argv)
         CDBWinApp app("Fabrikon");
         app.SetAppName("__MIROLAN_CLIENT__");
         app.SetVersionStyle("PRO");
+        // The language asked for, whatever the tool's profile or locale say.
         GetLangTable().Init("Langs/", 437, 123, FALSE);
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        if (GetLangTable().GetCurCodePage() != nCodePage)
+        {
+            std::fprintf(stderr, "%s: no language file for %s\n", target.c_str(), lang.c_str());
+            return 1;
+        }
         CAccountCreator creator;
         bMade = creator.CreateAccount("ACCESS", "", "", "", part.c_str(), "admin",
                                       EncodePassword(""), FALSE);

@@ -1,6 +1,7 @@
 // Fabrikon, the main program: makes the window host (real windows on a
 // display, off-screen when the tests ask; without a display it says so and
-// ends with status 1), registers the resources and the runtime
+// ends with status 1; --help and --version are answered before that),
+// registers the resources and the runtime
 // classes, has report parameters asked for with the prompt dialogs and the
 // report's texts translated and converted by the language table, and runs
 // the application object.
@@ -33,6 +34,11 @@ int main(int argc, char** argv)
 {
     AfxSetProgramArgs(argc, argv);
     AfxSetProgramTitle("Fabrikon");
+    if (AfxAnswerInfoArgs(argc, argv,
+                          {"fabrikon", "3.6", "[ACCOUNT.edb]",
+                           "Fabrikon, production management for small factories: opens the "
+                           "account file given, else the last one used."}))
+        return 0;
     RegisterShellResources();
     RegisterShellClasses();
     std::unique_ptr<IWindowHost> host = AfxCreateHost();

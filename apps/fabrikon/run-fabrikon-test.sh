@@ -35,7 +35,7 @@ WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
 # The task bar shows the program's icon.
 xprop -id "$WIN" _NET_WM_ICON | grep -qE 'Icon \(32 x 32\)|= 32, 32,' ||
   fail "the main window has no icon"
-TIP=$(xvfb_wait_window 60 '^Tips On Day$') || fail "no tip of the day"
+TIP=$(xvfb_wait_window 60 '^Tip of the Day$') || fail "no tip of the day"
 sleep 1
 import -window root "$OUT/tip.png" || fail "no screenshot of the tip"
 eval "$(xdotool getwindowgeometry --shell "$TIP")"

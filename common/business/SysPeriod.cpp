@@ -13,8 +13,8 @@
 
 namespace
 {
-// Yes/No, stop icon, No as default.
-constexpr UINT kQuestion = MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2;
+// Yes/No with the question icon (a question, not an error), No as default.
+constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
 
 bool Ask(const char* pszText)
 {

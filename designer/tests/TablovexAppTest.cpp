@@ -54,6 +54,8 @@
 #include "platform/win/print/Printers.h"
 #include "PrintTestSupport.h"
 
+#include "platform/base/tests/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -61,6 +63,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -732,6 +735,30 @@ TEST_F(TablovexInFolder, LanguageCommandsSwitchTheMenuAndDisableTheCurrentOne)
     EXPECT_EQ(TranslateText("对象属性表"), "物件屬性表");
     // No window closed.
     EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
+}
+
+// Started from the main program, the designer speaks the language it is
+// told, whatever it last chose itself, and keeps it as its own choice.
+class TablovexToldChinese : public TablovexInFolder
+{
+protected:
+    void BeforeStart() override
+    {
+        TablovexInFolder::BeforeStart();
+        m_lang.emplace(kLanguageEnvVar, "936");
+    }
+    std::optional<ScopedEnv> m_lang;
+};
+
+TEST_F(TablovexToldChinese, ShowsTheLanguageItIsToldAndKeepsIt)
+{
+    EXPECT_EQ(GetLangTable().GetCurCodePage(), 936);
+    HMENU hBar = ::GetMenu(m_pFrame->m_hWnd);
+    CString strFile;
+    ::GetMenuString(hBar, TopMenuWith(hBar, ID_FILE_NEW), strFile.GetBuffer(64), 64, MF_BYPOSITION);
+    strFile.ReleaseBuffer();
+    EXPECT_EQ(strFile, "文件(&F)");
+    EXPECT_EQ(m_app.GetProfileInt("Langs", "CurLang", -1), 936u);
 }
 
 TEST_F(TablovexInFolder, SkinItemsNameTheFilesAndChoosingOneAppliesIt)

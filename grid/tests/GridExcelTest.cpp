@@ -35,6 +35,18 @@ protected:
                 p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             });
     }
+    // Cancels the next file dialog, remembering the name it proposed.
+    void CancelFileDialog()
+    {
+        m_dialogs.Push(
+            [this](CDialog* p)
+            {
+                CString str;
+                p->GetDlgItemText(edt1, str);
+                m_proposed = str.str();
+                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            });
+    }
     // The sheet "Sheet1" of a workbook, row by row, values joined by "|".
     static std::vector<std::string> ReadSheet(const std::string& path)
     {
@@ -98,7 +110,7 @@ TEST_F(GridExcelTest, ExportWritesTheVisibleCaptionsAndOneRowPerLiveRowReplacing
     ChooseFile(path);
     m_boxes.PushAnswer(IDYES); // replace it
     g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
-    EXPECT_EQ(m_proposed, "parent Items") << "the window's title, then the grid's";
+    EXPECT_EQ(m_proposed, "parent") << "the window's title alone";
     const std::vector<std::string> expected{"Code|Name|Qty", "C1|Name 1|1", "C3|O'Brien 名称|3"};
     EXPECT_EQ(ReadSheet(path), expected);
     ASSERT_EQ(Boxes().size(), 1u) << "the dialog's question only, no message on success";
@@ -107,17 +119,15 @@ TEST_F(GridExcelTest, ExportWritesTheVisibleCaptionsAndOneRowPerLiveRowReplacing
     // A cancelled dialog writes nothing. A window whose title already says
     // the grid's proposes its own title alone, with no folder separator.
     g.GetParent()->SetWindowText("Items/Parts List");
-    m_dialogs.Push(
-        [this](CDialog* p)
-        {
-            CString str;
-            p->GetDlgItemText(edt1, str);
-            m_proposed = str.str();
-            p->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        });
+    CancelFileDialog();
     g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
     EXPECT_EQ(m_proposed, "Items-Parts List");
     EXPECT_EQ(ReadSheet(path), expected);
+    // A window without a title: the grid's own.
+    g.GetParent()->SetWindowText("");
+    CancelFileDialog();
+    g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+    EXPECT_EQ(m_proposed, "Items");
 }
 
 TEST_F(GridExcelTest, ExportOfDuplicateCaptionsFailsWithTheReasonAndKeepsTheOldFile)

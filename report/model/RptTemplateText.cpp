@@ -212,7 +212,8 @@ BOOL CRptTemplateText::Parse(const CString& strText)
     return TRUE;
 }
 
-void CRptTemplateText::Build(CReport& report, const Translate& translate) const
+void CRptTemplateText::Build(CReport& report, const Translate& translate,
+                             AmountForm amounts) const
 {
     report.SetPaperSize(9);
     report.SetOrientation(m_bLandscape ? 2 : 1);
@@ -293,7 +294,7 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate) const
                 1;
             CRptEdit& amount =
                 PlaceField(bottom, capital.strField, 2000, nTop, nPrintWidth - 2000, kRowHeight);
-            amount.m_nFormat = 9;
+            amount.m_nFormat = amounts == AmountForm::CapitalNumerals ? 9 : 8;
             amount.m_nAlignMode = 3;
             nTop += kRowHeight;
         }

@@ -30,18 +30,22 @@ constexpr int kPwdFd = 3;
 constexpr size_t kMaxPwdBytes = 4096;
 
 // This program's environment without the designer's variables (a password
-// variable of an earlier hand-over among them), and the descriptor's number
-// when a password goes through it.
+// variable of an earlier hand-over among them), the descriptor's number
+// when a password goes through it, and the language the user works in, so
+// that the designer speaks it too.
 std::vector<std::string> ChildEnvironment(bool bPwdPipe)
 {
     std::vector<std::string> env;
     const std::string pwd = std::string(kDesignerPwdEnvVar) + "=";
     const std::string fd = std::string(kDesignerPwdFdEnvVar) + "=";
+    const std::string lang = std::string(kLanguageEnvVar) + "=";
     for (char** p = environ; p && *p; ++p)
         if (std::strncmp(*p, pwd.c_str(), pwd.size()) != 0 &&
-            std::strncmp(*p, fd.c_str(), fd.size()) != 0)
+            std::strncmp(*p, fd.c_str(), fd.size()) != 0 &&
+            std::strncmp(*p, lang.c_str(), lang.size()) != 0)
             env.emplace_back(*p);
     if (bPwdPipe) env.push_back(fd + std::to_string(kPwdFd));
+    env.push_back(lang + std::to_string(GetLangTable().GetCurCodePage()));
     return env;
 }
 

@@ -25,7 +25,9 @@
 #include "resources/framework/AfxRes.h"
 #include "ui/dialogs/XFolderDialog.h"
 #include "ui/frames/MultiViewFrame.h"
+#include "ui/frames/ViewTitle.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -59,6 +61,16 @@ ON_UPDATE_COMMAND_UI(ID_RPTLIST_CLOSE, OnUpdateEnable)
 ON_UPDATE_COMMAND_UI(ID_BACKUP_CUSTOM_REPORT_TEMPLATE, OnUpdateRightAndSelection)
 ON_UPDATE_COMMAND_UI(ID_IMPORT_EXT_REPORT_TEMPLATE, OnUpdateRight)
 END_MESSAGE_MAP()
+
+namespace
+{
+// What an empty report centre tells a new user.
+constexpr const char* kEmptyHint =
+    "No report templates yet. New (Ctrl+N) starts the designer Tablovex on a new template; "
+    "once you save it there, it is listed here.";
+constexpr int kEmptyHintHeight = 40;
+constexpr int kEmptyHintInset = 12;
+} // namespace
 
 CRptListView::CRptListView() = default;
 
@@ -95,6 +107,7 @@ int CRptListView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     }
     m_pList->SetImageList(&m_imageList, LVSIL_NORMAL);
     m_pList->SetIconSpacing(100, 100);
+    m_wndEmptyHint.Create(TranslateText(kEmptyHint), WS_CHILD | SS_LEFT, CRect(0, 0, 200, 40), this);
     FillList();
     SetWindowText(TranslateText("ExtReportCenter"));
     return 0;
@@ -114,22 +127,32 @@ void CRptListView::OnDestroy()
 void CRptListView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    // Titled with its own name, the account and the user, as every view.
     if (CDocument* pDoc = GetDocument())
-    {
-        CDBWinApp* pApp = GetDBApp();
-        CString strTitle;
-        strTitle.Format("%s - %s - %s - %s", TranslateText("Main Page").GetString(),
-                        pApp ? pApp->GetDBName().GetString() : "",
-                        pApp ? pApp->GetUserName().GetString() : "",
-                        TranslateText("ExtReportCenter").GetString());
-        pDoc->SetTitle(strTitle);
-    }
+        pDoc->SetTitle(ViewDocumentTitle(TranslateText("ExtReportCenter")));
 }
 
 void CRptListView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);
-    if (m_pList && m_pList->GetSafeHwnd()) m_pList->MoveWindow(0, 0, cx, cy);
+    LayOut();
+}
+
+void CRptListView::LayOut()
+{
+    if (!m_pList || !m_pList->GetSafeHwnd()) return;
+    CRect rc;
+    GetClientRect(&rc);
+    const bool bEmpty = m_pList->GetItemCount() == 0;
+    const int nHint = bEmpty && m_wndEmptyHint.GetSafeHwnd() ? kEmptyHintHeight : 0;
+    if (m_wndEmptyHint.GetSafeHwnd())
+    {
+        m_wndEmptyHint.MoveWindow(kEmptyHintInset, kEmptyHintInset / 2,
+                                  std::max(0, rc.Width() - 2 * kEmptyHintInset),
+                                  kEmptyHintHeight - kEmptyHintInset);
+        m_wndEmptyHint.ShowWindow(bEmpty ? SW_SHOW : SW_HIDE);
+    }
+    m_pList->MoveWindow(0, nHint, rc.Width(), std::max(0, rc.Height() - nHint));
 }
 
 void CRptListView::OnSetFocus(CWnd* pOldWnd)
@@ -161,6 +184,7 @@ void CRptListView::FillList()
     m_pList->SetRedraw(TRUE);
     m_pList->Invalidate();
     rs.Close();
+    LayOut();
 }
 
 int CRptListView::GetSelectedIndex() const

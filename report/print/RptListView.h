@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/win/ctrl/Static.h"
 #include "platform/win/docview/View.h"
 #include "platform/win/image/ImageList.h"
 
@@ -59,6 +60,9 @@ public:
     static CString GetTemplateFolder();
 
     CListCtrl* GetListCtrl() const { return m_pList; }
+    // The line above an empty list that says what New does; hidden while
+    // the list holds a template.
+    CStatic& GetEmptyHint() { return m_wndEmptyHint; }
     // The selected item's text ("" when none) and every selected item's
     // text in list order.
     CString GetSelectedText() const;
@@ -93,8 +97,11 @@ protected:
     // load.
     void PrintOrPreview(BOOL bPreview);
     int GetSelectedIndex() const;
+    // The hint above an empty list, the list below it (or alone).
+    void LayOut();
 
     CListCtrl* m_pList = nullptr;
+    CStatic m_wndEmptyHint; // owned by the view
     CString m_strTitle;
     CImageList m_imageList;
 };

@@ -15,6 +15,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/base/tests/ScopedEnv.h"
+#include "platform/data/SqlQuote.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/dlg/DialogRun.h"
@@ -790,6 +791,44 @@ TEST_F(AccountCommandsTest, FirstStartCopiesTheSampleIntoTheUserFolder)
     Recordset rs;
     rs.Open("SELECT Code FROM Empl WHERE Code='mine'", pConn);
     EXPECT_FALSE(rs.IsEOF());
+}
+
+// A first start gives the user the sample of the language they work in:
+// its seed and demonstration rows and its report templates are in that
+// language; English gets the program folder's own.
+TEST_F(AccountCommandsTest, FirstStartGivesTheSampleOfTheCurrentLanguage)
+{
+    struct Case
+    {
+        int nCodePage;
+        const char* pszStock; // the first stock's code
+        const char* pszLang;  // the folder of its report templates
+    } const cases[] = {{936, "成品仓", "chs"}, {437, "Product Stock", "eng"}};
+    for (const Case& c : cases)
+    {
+        CTestUserFolder user;
+        GetLangTable().SetLanguage(c.nCodePage, FALSE);
+        const CString strCopy = InstallSampleAccount();
+        ASSERT_TRUE(Exists(strCopy.str())) << c.nCodePage;
+        auto pConn = std::make_shared<Connection>();
+        pConn->Open(SqliteConnectionString(strCopy.str()));
+        Recordset rs;
+        rs.Open("SELECT Code FROM StockWorkroom WHERE Code=" + SqlQuote(CString(c.pszStock)),
+                pConn);
+        EXPECT_FALSE(rs.IsEOF()) << c.nCodePage;
+        // The sale order's template is the one of the language's folder.
+        const std::string strTemplate =
+            std::string(TestProgramFolder()) + "Langs/" + c.pszLang + "/Report/Sale Order.rpt";
+        Recordset layout;
+        layout.Open("SELECT LENGTH(LayOut) AS n FROM _vqys_ReportTemplateList "
+                    "WHERE Title='Sale Order'",
+                    pConn);
+        ASSERT_FALSE(layout.IsEOF()) << c.nCodePage;
+        EXPECT_EQ(std::stol(static_cast<CString>(layout.GetCollect("n")).str()),
+                  static_cast<long>(std::filesystem::file_size(strTemplate)))
+            << c.nCodePage;
+    }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 // The permission bits of a file or folder.

@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -330,6 +331,49 @@ TEST_F(MainProgramTest, MenusFollowTheAccountState)
     EXPECT_EQ(MenuTitles(m_pFrame->m_hMenuDefault).front(), "文件(&F)");
 }
 
+// A switch changes every text in sight at once: the caption, the status
+// bar and the menus; the language menu names each language in its own
+// words, in every language.
+TEST_F(MainProgramTest, ALanguageSwitchChangesCaptionStatusBarAndMenusAtOnce)
+{
+    Start();
+    auto caption = [this]
+    {
+        CString str;
+        m_pFrame->GetWindowText(str);
+        return str;
+    };
+    auto item = [this](UINT nID)
+    {
+        char sz[64] = {};
+        ::GetMenuString(::GetMenu(m_pFrame->m_hWnd), nID, sz, sizeof(sz), MF_BYCOMMAND);
+        return std::string(sz);
+    };
+    auto message = [this]
+    {
+        CString str;
+        m_pFrame->m_wndStatusBar.GetPaneText(
+            m_pFrame->m_wndStatusBar.CommandToIndex(ID_SEPARATOR), str);
+        return str;
+    };
+    const struct
+    {
+        UINT nCommand;
+        const char* pszCaption;
+        const char* pszMessage;
+    } steps[] = {{167, "主页", "就绪"}, {169, "Main Page", "Ready"}};
+    for (const auto& step : steps)
+    {
+        m_pFrame->SendMessage(WM_COMMAND, step.nCommand);
+        EXPECT_EQ(caption().Left(static_cast<int>(std::strlen(step.pszCaption))), step.pszCaption)
+            << caption().GetString();
+        EXPECT_EQ(message(), step.pszMessage);
+        EXPECT_EQ(item(167), "简体中文");
+        EXPECT_EQ(item(168), "繁體中文");
+        EXPECT_EQ(item(169), "English");
+    }
+}
+
 TEST_F(MainProgramTest, SkinsNoneAndDefaultAreStoredAsZeroAndOne)
 {
     Start();
@@ -450,8 +494,8 @@ TEST_F(MainProgramTest, SetViewFrameTitleNamesViewAccountAndUser)
     CString strText;
     pMainPage->GetWindowText(strText);
     EXPECT_EQ(strText, "Main Page");
-    // No account is open: the name the settings propose is not shown.
-    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page - Admin");
+    // No account is open: the names the settings propose are not shown.
+    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page");
 
     // A view without a document: only its window text changes.
     const CString strDocTitle = pMainPage->GetDocument()->GetTitle();
@@ -464,14 +508,11 @@ TEST_F(MainProgramTest, SetViewFrameTitleNamesViewAccountAndUser)
     EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), strDocTitle);
     pLoose->DestroyWindow();
 
-    // Before login the account and the user are empty: no empty fields.
-    m_app.SetDBName("");
-    m_app.SetUserName("");
-    SetViewFrameTitle(pMainPage, "Main Page");
-    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page");
+    // Logged in: the account and the user follow the view's name.
+    CFreshAccount account(TestProvider::Sqlite, m_app);
     m_app.SetUserName("Admin");
     SetViewFrameTitle(pMainPage, "Main Page");
-    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page - Admin");
+    EXPECT_EQ(pMainPage->GetDocument()->GetTitle(), "Main Page - " + m_app.GetDBName() + " - Admin");
 }
 
 TEST_F(MainProgramTest, BandLayoutOrdersAndSizesTheBands)

@@ -136,11 +136,21 @@ const std::set<std::string, std::less<>> kKeptWords = {
     "Ctrl",     "Alt",      "Shift",   "Del",     "Ins", "Home",    "End",       "PgUp",
     "PgDn",     "Enter",    "Esc",     "Tab",     "sa",  "English", "edb",       "rpt",
     "xls",      "txt",      "csv",     "Windows", "BOM", "QQ",      "ICQ",       "MRP",
-    "Email",    "E-mail",   "Web",     "admin",   "MSN"};
+    "Email",    "E-mail",   "Web",     "admin",   "MSN", "PDF"};
 
-// Texts a Simplified interface shows in Traditional characters on purpose:
-// the Traditional language's own name in the language menu.
-const char* const kNativeNames[] = {"繁體中文"};
+// The two Chinese languages' own names: the language menu of every
+// interface names each language in its own words (and script).
+const char* const kNativeNames[] = {"简体中文", "繁體中文"};
+
+// The text without the languages' own names, which every interface shows
+// as they are (the language menu names each language in its own words).
+std::string WithoutNativeNames(std::string text)
+{
+    for (const char* name : kNativeNames)
+        for (size_t p; (p = text.find(name)) != std::string::npos;)
+            text.erase(p, std::strlen(name));
+    return text;
+}
 
 // A programmer's name in a message (CMultiViewFrame, GetTempPath): a
 // capital after a small letter.
@@ -464,7 +474,7 @@ std::string Judge(const LanguageFile& file, const ShownText& text, Language lang
 
     if (lang == Language::English)
     {
-        for (char32_t ch : Decode(shown))
+        for (char32_t ch : Decode(WithoutNativeNames(shown)))
             if (IsChineseScript(ch)) return "Chinese in the English interface";
         // Single letters (an axis, a column) need no entry.
         int nLetters = 0;
@@ -489,16 +499,12 @@ std::string Judge(const LanguageFile& file, const ShownText& text, Language lang
     }
     if (lang == Language::Traditional)
     {
-        const std::string chars = SimplifiedCharacters(shown);
+        const std::string chars = SimplifiedCharacters(WithoutNativeNames(shown));
         if (!chars.empty()) return "Simplified characters " + chars;
     }
     else
     {
-        std::string simplified = shown;
-        for (const char* name : kNativeNames)
-            for (size_t p; (p = simplified.find(name)) != std::string::npos;)
-                simplified.erase(p, std::strlen(name));
-        const std::string chars = TraditionalCharacters(simplified);
+        const std::string chars = TraditionalCharacters(WithoutNativeNames(shown));
         if (!chars.empty()) return "Traditional characters " + chars;
     }
     return {};
@@ -930,10 +936,13 @@ void TextsHandedTo(const std::string& s, const std::string& rel, const Translati
     }
 }
 
-// The translator itself; and the calls that show their first argument as
+// The translators (the programs' own and the one behind the framework's and
+// the common dialogs' texts); and the calls that show their first argument as
 // it stands, where Chinese written in is shown in every language.
 const std::vector<TranslatingFunction> kTranslators = {{"TranslateText", 0},
-                                                       {"RptTranslateText", 0}};
+                                                       {"RptTranslateText", 0},
+                                                       {"AfxTranslateFrameworkText", 0},
+                                                       {"AfxCommDlgText", 0}};
 const std::vector<TranslatingFunction> kShownAsWritten = {{"AfxMessageBox", 0}, {"Format", 0}};
 
 } // namespace

@@ -161,19 +161,23 @@ TEST_P(IssueTransmitTest, OnlyCheckedOrFinishedOrdersWithTheirOutsourcerAreIssue
         {"not checked",
          0,
          "X1",
-         {"Page EP9 is be not checked, can't generate any 'take material'!", kNoTakeMate}},
+         {"Page EP9 is not checked yet: no material issue can be generated from it.",
+          kNoTakeMate}},
         {"stopped",
          -1,
          "X1",
-         {"Page EP9 is be unchecked, can't generate any 'take material'!", kNoTakeMate}},
+         {"Page EP9 is unchecked: no material issue can be generated from it.",
+          kNoTakeMate}},
         {"missing",
          -2,
          "X1",
-         {"Page EP9 is be not checked, can't generate any 'take material'!", kNoTakeMate}},
+         {"Page EP9 is not checked yet: no material issue can be generated from it.",
+          kNoTakeMate}},
         {"without outsourcer",
          1,
          "",
-         {"Page EP9 have no workroom, can't generate any 'take material'!", kNoTakeMate}},
+         {"Page EP9 has no workroom: no material issue can be generated from it.",
+          kNoTakeMate}},
         {"finished", 2, "X1", {Generated(1)}},
     };
     for (const OrderCheckCase& c : cases)
@@ -201,8 +205,8 @@ TEST_P(IssueTransmitTest, AMaterialWithoutMainStockStopsTheRunAndNothingIsKept)
     Bom("P1", "PAINT", "MV2", 1);
     const CTableSnapshot before = SnapshotTables(Conn());
     EXPECT_FALSE(TakeMateByWP("PT1"));
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Goods(MN) have no 'Main Stock'. To continue, "
-                                                     "setup it in Material input page.",
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Material MN has no main stock. Set one on its "
+                                                     "material page to go on.",
                                                      kNoTakeMate}));
     EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
 }
@@ -305,7 +309,8 @@ TEST_P(IssueTransmitTest, OutsourcingListIssuesTheWorkProcedureProductsFirst)
     OrderLine("EP1", "", "P1", "WELD", 4);
     Build().ProduceOrder("EP0", {.typeCode = "1", .suppCode = "X1"});
     EXPECT_TRUE(RunTransmitCommand(ExtProduceTakeMateCommand(), {"EP0", "EP1"}, &m_opener));
-    const std::string refused = "Page EP0 is be not checked, can't generate any 'take material'!";
+    const std::string refused =
+        "Page EP0 is not checked yet: no material issue can be generated from it.";
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{
                   refused, "No outsourcing procedure transfer is needed.", refused, kNoTakeMate,
@@ -322,7 +327,7 @@ TEST_P(IssueTransmitTest, ProduceOrderListIssuesEveryCheckedOrder)
     App().GetAllowment()[33] = 1;
     EXPECT_TRUE(RunTransmitCommand(ProduceOrderTakeMateCommand(), {"PT0", "PT1"}, &m_opener));
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
-                               "Page PT0 is be not checked, can't generate any 'take material'!",
+                               "Page PT0 is not checked yet: no material issue can be generated from it.",
                                kNoTakeMate, Generated(2), kQuestion}));
     EXPECT_EQ(Count("InOut"), 2);
 }

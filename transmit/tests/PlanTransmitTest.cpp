@@ -292,8 +292,8 @@ TEST_P(ProdRequestToPOTest, OneProdAtPOMakesOnePlanOrOnePerRequest)
         Exec(bOneProd ? "UPDATE UserInfo SET OneProdAtPO=1" : "UPDATE UserInfo SET OneProdAtPO=0");
         EXPECT_TRUE(ToPlans("SO1"));
         EXPECT_EQ(TakeBoxes(),
-                  std::vector<std::string>{bOneProd ? "Caculate result:Generate 4 produce plan!"
-                                                    : "Caculate result:Generate 1 produce plan!"});
+                  std::vector<std::string>{bOneProd ? "Production plans generated: 4."
+                                                    : "Production plans generated: 1."});
         EXPECT_EQ(Rows("SELECT POCode, SaleCode, MateCode, Qty FROM PODtl WHERE POCode<>'PL1' "
                        "ORDER BY POCode, MateCode"),
                   bOneProd ? (std::vector<std::string>{"PP0001|SO1|PS|1", "PP0002|SO1|PS2|2",
@@ -339,7 +339,7 @@ TEST_P(ProdRequestToPOTest, TheMadePlanIsOfferedWithReadRight28)
     m_boxes.PushAnswer(IDYES);
     EXPECT_TRUE(ToPlans(""));
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"Caculate result:Generate 1 produce plan!", kQuestion}));
+              (std::vector<std::string>{"Production plans generated: 1.", kQuestion}));
     EXPECT_EQ(m_opener.calls, std::vector<std::string>{"CPOView|CPODlg|PP0001"});
     std::vector<std::string> endDates;
     for (const std::string& date :

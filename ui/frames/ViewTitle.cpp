@@ -8,10 +8,11 @@ CString ViewDocumentTitle(const CString& strCaption)
     CString strTitle = strCaption;
     CDBWinApp* pApp = GetDBApp();
     if (!pApp) return strTitle;
-    // Before an account is open the account name is the one the settings
-    // propose, which may not open at all: the title names none.
-    const CString strAccount = IsDBOpen() ? pApp->GetDBName() : CString();
-    for (const CString& strPart : {strAccount, pApp->GetUserName()})
+    // Before an account is open the account and user names are the ones
+    // the settings propose, which may not log in at all: the title names
+    // neither.
+    if (!IsDBOpen()) return strTitle;
+    for (const CString& strPart : {pApp->GetDBName(), pApp->GetUserName()})
     {
         if (strPart.IsEmpty()) continue;
         if (!strTitle.IsEmpty()) strTitle += " - ";

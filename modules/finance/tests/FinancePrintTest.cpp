@@ -47,12 +47,12 @@ TEST_P(FinancePrintTest, EachListAndPagePrintsThroughItsTemplate)
         const CRuntimeClass* pPage;
         const char* pszPage;
         const char* pszCode;
-        const char* pszCapital;
+        const char* pszAmount; // the page's amount under its lines
     } prints[] = {
         {RUNTIME_CLASS(CGatheringView), "Gathering List", {"G1", "Huaxin Trading", "130.00"},
-         RUNTIME_CLASS(CGatheringDlg), "Gathering", "G1", "壹佰叁拾元整"},
+         RUNTIME_CLASS(CGatheringDlg), "Gathering", "G1", "130.00"},
         {RUNTIME_CLASS(CPaymentView), "Payment List", {"Y1", "Delta Metals", "120.00"},
-         RUNTIME_CLASS(CPaymentDlg), "Payment", "Y1", "壹佰贰拾元整"},
+         RUNTIME_CLASS(CPaymentDlg), "Payment", "Y1", "120.00"},
         {RUNTIME_CLASS(CRevInitView), "RevAcc Initial List", {"RI1", "Opening of C1"}, nullptr,
          nullptr, nullptr, nullptr},
         {RUNTIME_CLASS(CPayInitView), "PayAcc Initial List", {"PI1", "Opening of S1"}, nullptr,
@@ -79,7 +79,10 @@ TEST_P(FinancePrintTest, EachListAndPagePrintsThroughItsTemplate)
             EXPECT_EQ(PrintToPdf(*v, pagePdf).size(), 1u);
             const std::string page = PdfText(m_files.File(pagePdf));
             EXPECT_NE(page.find(p.pszCode), std::string::npos) << page;
-            EXPECT_NE(page.find(p.pszCapital), std::string::npos) << page;
+            // The English template prints the amount in digits, not in
+            // Chinese capital numerals.
+            EXPECT_NE(page.find(p.pszAmount), std::string::npos) << page;
+            EXPECT_EQ(page.find("元整"), std::string::npos) << page;
             EXPECT_EQ(TakeBoxes(), Strings());
         }
         CloseAll();

@@ -32,3 +32,23 @@ void AfxReportNoDisplay(const char* pszProgram)
 {
     std::fprintf(stderr, "%s: cannot open display\n", pszProgram);
 }
+
+bool AfxAnswerInfoArgs(int argc, char** argv, const CProgramInfo& info)
+{
+    if (argc < 2 || !argv[1]) return false;
+    const char* pszArg = argv[1];
+    if (std::strcmp(pszArg, "--version") == 0)
+    {
+        std::printf("%s %s\n", info.pszProgram, info.pszVersion);
+        return true;
+    }
+    if (std::strcmp(pszArg, "--help") == 0 || std::strcmp(pszArg, "-h") == 0)
+    {
+        std::printf("Usage: %s %s\n%s\n\n"
+                    "  --help     show this help and exit\n"
+                    "  --version  show the version and exit\n",
+                    info.pszProgram, info.pszUsage, info.pszAbout);
+        return true;
+    }
+    return false;
+}

@@ -21,3 +21,19 @@ std::unique_ptr<IWindowHost> AfxCreateHost();
 // The message a program without a display writes to its standard error
 // before it ends with status 1: "<program>: cannot open display".
 void AfxReportNoDisplay(const char* pszProgram);
+
+// What a program says about itself on the command line, before it looks
+// for a display.
+struct CProgramInfo
+{
+    const char* pszProgram; // the name it is started by ("fabrikon")
+    const char* pszVersion; // "3.6"
+    const char* pszUsage;   // the arguments after the name, one line
+    const char* pszAbout;   // what the program is, one line
+};
+
+// Answers "--help" (or "-h") with the usage and "--version" with the
+// version on the standard output when the first argument asks for one of
+// them: TRUE then, and the program ends with status 0 without opening a
+// display. FALSE for any other command line.
+bool AfxAnswerInfoArgs(int argc, char** argv, const CProgramInfo& info);

@@ -135,10 +135,9 @@ std::vector<std::string> SplitNames(const CString& text)
 // Refuses a missing file through the message box.
 void ShowNotFound(const std::string& name)
 {
-    CString text;
-    text.Format(static_cast<LPCTSTR>(
-                    AfxCommDlgText("%s\nFile not found.\nCheck the file name and try again.")),
-                name.c_str());
+    // A line each, translated apart: a language file holds one line a text.
+    const CString text = CString(name.c_str()) + "\n" + AfxCommDlgText("File not found.") + "\n" +
+                         AfxCommDlgText("Check the file name and try again.");
     AfxMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
@@ -702,8 +701,8 @@ void CFileDialogBox::Accept()
         if (rejoined != static_cast<LPCTSTR>(nameText))
         {
             AfxMessageBox(AfxCommDlgText("A file whose name contains a double quote (\") "
-                                         "cannot be chosen together with other files.\n"
-                                         "Choose it on its own."),
+                                         "cannot be chosen together with other files.") +
+                              "\n" + AfxCommDlgText("Choose it on its own."),
                           MB_OK | MB_ICONWARNING);
             return;
         }
@@ -725,10 +724,9 @@ void CFileDialogBox::Accept()
         folder = fs::path(path).parent_path().string();
         if (!IsFolder(folder))
         {
-            CString text;
-            text.Format(static_cast<LPCTSTR>(AfxCommDlgText("%s\nThe folder does not exist.")),
-                        folder.c_str());
-            AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+            AfxMessageBox(CString(folder.c_str()) + "\n" +
+                              AfxCommDlgText("The folder does not exist."),
+                          MB_OK | MB_ICONWARNING);
             return;
         }
         const bool exists = Exists(path);
@@ -740,9 +738,9 @@ void CFileDialogBox::Accept()
         if (!m_bOpen && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists)
         {
             CString text;
-            text.Format(static_cast<LPCTSTR>(
-                            AfxCommDlgText("%s already exists.\nDo you want to replace it?")),
+            text.Format(static_cast<LPCTSTR>(AfxCommDlgText("%s already exists.")),
                         fs::path(path).filename().string().c_str());
+            text += "\n" + AfxCommDlgText("Do you want to replace it?");
             if (AfxMessageBox(text, MB_YESNO | MB_ICONWARNING) != IDYES) return;
         }
         std::error_code ec;

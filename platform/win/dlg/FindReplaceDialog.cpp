@@ -3,6 +3,7 @@
 #include "platform/win/dlg/FindReplaceDialog.h"
 
 #include "platform/win/ctrl/StandardControls.h"
+#include "platform/win/dlg/DialogTemplate.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/wm/Hooks.h"

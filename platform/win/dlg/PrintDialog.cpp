@@ -7,6 +7,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/StandardControls.h"
+#include "platform/win/dlg/DialogTemplate.h"
 #include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/print/Printers.h"
 #include "platform/win/wm/WinApi.h"

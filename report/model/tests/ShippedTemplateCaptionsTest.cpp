@@ -3,6 +3,9 @@
 // (the Traditional one is made from it), so no Chinese template prints an
 // English caption.
 #include "common/IniFile.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "report/model/RptEdit.h"
 #include "report/model/Report.h"
 #include "report/model/RptTemplateText.h"
 #include "testing/paths/TestPaths.h"
@@ -14,6 +17,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -42,6 +47,29 @@ TEST(ShippedTemplateCaptions, EveryTranslatedTextHasItsSimplifiedChineseText)
                    });
         for (const std::string& key : asked)
             EXPECT_FALSE(chs.GetValue("String", key.c_str()).IsEmpty()) << key;
+    }
+}
+
+// A page's amount under its lines: capital numerals belong to the Chinese
+// templates; the English ones print the amount in digits.
+TEST(ShippedTemplateCaptions, OnlyTheChineseTemplatesWriteAmountsInCapitalNumerals)
+{
+    for (const auto& [pszLang, nFormat] :
+         {std::pair{"chs", 9}, std::pair{"cht", 9}, std::pair{"eng", 8}})
+    {
+        const std::string path =
+            std::string(TestProgramFolder()) + "Langs/" + pszLang + "/Report/Sale Order.rpt";
+        CFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead)) << path;
+        CArchive ar(&file, CArchive::load);
+        CReport report;
+        report.Serialize(ar);
+        ar.Close();
+        std::vector<int> formats;
+        for (const auto& p : report.m_BottomMainBody.GetObjects())
+            if (const auto* pEdit = dynamic_cast<const CRptEdit*>(p.get()))
+                formats.push_back(pEdit->m_nFormat);
+        EXPECT_EQ(formats, std::vector<int>{nFormat}) << pszLang;
     }
 }
 

@@ -2,7 +2,8 @@
 // Each template text (CRptTemplateText) becomes <Title>.rpt in the Report
 // folder of each language, its captions translated through that language's
 // file; the Traditional Chinese captions are the Simplified ones through the
-// character table, as the program converts them.
+// character table, as the program converts them. The Chinese templates
+// write a page's amount in capital numerals, the English ones in digits.
 //
 // Usage: fab_make_report_templates <language files' Langs folder>
 //            <output Langs folder> <template text...>
@@ -22,13 +23,16 @@
 namespace
 {
 
+using AmountForm = CRptTemplateText::AmountForm;
+
 bool WriteTemplate(const CRptTemplateText& text, const CRptTemplateText::Translate& translate,
-                   const std::filesystem::path& folder)
+                   const std::filesystem::path& folder,
+                   AmountForm amounts = AmountForm::CapitalNumerals)
 {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     CReport report;
-    text.Build(report, translate);
+    text.Build(report, translate, amounts);
     const std::string path =
         (folder / (std::string(text.m_strTitle.GetString()) + ".rpt")).string();
     CFile file;
@@ -89,7 +93,7 @@ int main(int argc, char** argv)
         }
         if (!WriteTemplate(text, toChs, output / "chs" / "Report") ||
             !WriteTemplate(text, toCht, output / "cht" / "Report") ||
-            !WriteTemplate(text, toEng, output / "eng" / "Report"))
+            !WriteTemplate(text, toEng, output / "eng" / "Report", AmountForm::Digits))
         {
             std::fprintf(stderr, "%s: the template cannot be written\n", argv[i]);
             return 1;

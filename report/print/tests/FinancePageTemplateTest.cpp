@@ -131,12 +131,15 @@ TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumer
         EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
 
         // The page's own row and lines only: the lines' amounts add up to
-        // the receipt's amount, which prints in capital numerals too.
+        // the receipt's amount, which the Chinese template prints in
+        // capital numerals too (the English one in digits only).
         const std::string text = PdfText(path);
         for (const char* pszShown : {"G1", "Customer C1", "INV-7", "Bank transfer", "Bolt", "Nut",
                                      "200.00", "151.50", "351.50", "first half"})
             EXPECT_NE(text.find(pszShown), std::string::npos) << pszShown << " in\n" << text;
-        EXPECT_NE(text.find(AmountToCapital("351.5").GetString()), std::string::npos) << text;
+        const bool bChinese = std::string(pszLang) == "chs";
+        EXPECT_EQ(text.find(AmountToCapital("351.5").GetString()) != std::string::npos, bChinese)
+            << text;
         EXPECT_EQ(text.find("Customer C2"), std::string::npos) << text;
         KeepPrint(path);
     }

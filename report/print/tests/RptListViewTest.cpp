@@ -276,6 +276,14 @@ TEST_P(RptListViewTest, ListsTitlesDescendingAndEnablesCommandsByRightAndSelecti
     CString strText;
     pView->GetWindowText(strText);
     EXPECT_EQ(strText, "Extended Report Center");
+    // Titled with its own name, not under the main page's.
+    EXPECT_EQ(pView->GetDocument()->GetTitle().Find("Extended Report Center"), 0)
+        << pView->GetDocument()->GetTitle().GetString();
+    // Empty, it says what New does.
+    ASSERT_TRUE(::IsWindow(pView->GetEmptyHint().m_hWnd));
+    EXPECT_TRUE(pView->GetEmptyHint().IsWindowVisible());
+    pView->GetEmptyHint().GetWindowText(strText);
+    EXPECT_GT(strText.Find("New (Ctrl+N)"), 0) << strText.GetString();
     EXPECT_EQ(pView->GetReportTitle(), "");
     const UINT selectionCommands[] = {ID_FILE_PRINT,     ID_FILE_PRINT_PREVIEW,
                                       ID_RPTLIST_MODIFY, ID_RPTLIST_EDIT,
@@ -292,6 +300,7 @@ TEST_P(RptListViewTest, ListsTitlesDescendingAndEnablesCommandsByRightAndSelecti
     StoreCustom("B");
     Command(pView, ID_RPTLIST_REFRESH);
     EXPECT_EQ(Items(pView), (Strings{"B", "A"}));
+    EXPECT_FALSE(pView->GetEmptyHint().IsWindowVisible());
     Select(pView, {"A"});
     for (UINT nID : selectionCommands)
         EXPECT_TRUE(Enabled(pView, nID)) << nID;
@@ -380,6 +389,10 @@ TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
     EXPECT_EQ(record[0], "ARG " + m_program.Path() + "tablovex");
     EXPECT_EQ(record[1], "ARG " + strNew);
     EXPECT_EQ(record[2], "ARG -n");
+    // The designer is told the language the user works in.
+    EXPECT_NE(std::find(record.begin(), record.end(),
+                        "LANG " + std::to_string(GetLangTable().GetCurCodePage())),
+              record.end());
     EXPECT_EQ(Items(pView), before);
 
     // Saved: stored under the file's title and listed at once.

@@ -160,7 +160,8 @@ TEST_P(TemplateRoundTripTest, StoresTheEditedFileAndHandsThePasswordOnlyThroughA
                                                "ARG ",
                                                "ARG Sales",
                                                "CWD " + strFolder.substr(0, strFolder.size() - 1),
-                                               "PWD s3cret' pw"};
+                                               "PWD s3cret' pw",
+                                               "LANG 437"};
     // Even a password variable of this program's own is not passed on.
     EXPECT_EQ(Record(), expected)
         << "no password argument or variable, no inherited descriptor but the pipe";

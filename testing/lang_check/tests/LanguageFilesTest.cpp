@@ -36,13 +36,13 @@ struct Program
 const Program kFabrikon{"Fabrikon",
                         "Langs",
                         {"framework", "common", "ui", "shell", "stock", "production"},
-                        {"account", "common", "posting", "transmit", "ui", "grid", "lists", "forms",
-                         "pages", "modules", "shell", "report/model", "report/print",
-                         "apps/fabrikon"}};
+                        {"platform/win", "account", "common", "posting", "transmit", "ui", "grid",
+                         "lists", "forms", "pages", "modules", "shell", "report/model",
+                         "report/print", "apps/fabrikon"}};
 const Program kTablovex{"Tablovex",
                         "RptLangs",
                         {"framework", "designer"},
-                        {"designer", "report/model", "apps/tablovex"}};
+                        {"platform/win", "designer", "report/model", "apps/tablovex"}};
 
 // The capital numerals of amounts in words are Chinese in every language.
 const std::string kCapitalNumerals = "report/model/CapitalNumerals.cpp";
@@ -108,6 +108,13 @@ std::vector<ShownText> ProgramTexts(const Program& program)
     {
         const std::vector<ShownText> tables = CaptionTables();
         texts.insert(texts.end(), tables.begin(), tables.end());
+    }
+    else
+    {
+        // The property sheet's page names, translated row by row.
+        const std::vector<ShownText> pages =
+            langcheck::TableTexts(TestSourceRoot(), "designer/PropTreeSheet.cpp", "kPages", 0);
+        texts.insert(texts.end(), pages.begin(), pages.end());
     }
     return texts;
 }

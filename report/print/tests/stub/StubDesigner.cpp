@@ -1,6 +1,6 @@
 // A stand-in for the report designer in the launcher's tests. It records
-// its arguments, its working folder, the password variable of its
-// environment and the descriptors it inherited, does to the template file
+// its arguments, its working folder, the password and language variables
+// of its environment and the descriptors it inherited, does to the template file
 // what the test asks, and exits with the code the test asks for:
 //   FAB_STUB_RECORD   the file the record is written to
 //   FAB_STUB_ACTION   "copy" (FAB_STUB_SOURCE over the template), "damage"
@@ -50,6 +50,8 @@ int main(int argc, char** argv)
             out << "ARG " << argv[i] << "\n";
         out << "CWD " << std::filesystem::current_path().string() << "\n";
         if (bPipe) out << "PWD " << pipePwd << "\n";
+        if (const char* pszLang = std::getenv("FABRIKON_LANG"))
+            out << "LANG " << pszLang << "\n";
         if (const char* pszPwd = std::getenv("TABLOVEX_SERVER_PWD"))
             out << "ENVPWD " << pszPwd << "\n";
         for (int fd : inherited)

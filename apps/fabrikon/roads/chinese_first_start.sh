@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The first start of a Chinese user: Fabrikon started in Simplified Chinese
+# (the user's locale) on a fresh user folder, without an account on its
+# command line. The tip of the day and the account dialog speak Chinese,
+# the sample account the user gets is the Chinese one (its stocks and
+# templates in Chinese), the system is started, the sale order list is
+# printed to PDF with Chinese headings, and the report centre says what New
+# does and starts the designer on a new template; the designer speaks
+# Chinese too (its About box, opened from its Help menu, is titled in
+# Chinese). Both programs end normally.
+#
+# Usage: chinese_first_start.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+
+# Menu Basic, counted from its first item: 15 Start the system. Menu
+# Sale: 3 Sale Order. Menu Finance: 4 the report centre.
+MENU_START=15
+MENU_ORDER=3
+MENU_REPORT_CENTRE=4
+
+# wait_named <seconds> <pattern>: the id of the first shown window whose
+# name matches the extended regular expression, waiting up to the seconds.
+# Windows named in Chinese are found by their names as xdotool reads them:
+# its own name search does not match them.
+wait_named() {
+  local i id name
+  for ((i = 0; i <= $1 * 5; i++)); do
+    for id in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
+      name=$(xdotool getwindowname "$id" 2> /dev/null) || continue
+      if [[ "$name" =~ $2 ]]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+# gone_named <pattern>: waits up to 30 s until no shown window's name
+# matches.
+gone_named() {
+  local i
+  for ((i = 0; i < 150; i++)); do
+    wait_named 0 "$1" > /dev/null || return 0
+    sleep 0.2
+  done
+  fail "the window $1 is still open"
+}
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+FAIL_LOGS=("$OUT/fabrikon.out")
+ROAD_OUT="$OUT"
+ROAD_TOOL="$TOOL"
+xvfb_start "$OUT"
+xvfb_start_wm "$OUT"
+export CUPS_SERVER="$OUT/no-cups.sock"
+export LANG=zh_CN.UTF-8 LC_ALL= LC_MESSAGES=
+"$PROGRAM" > "$OUT/fabrikon.out" 2>&1 &
+APP_PID=$!
+ROAD_WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
+wait_named 60 '^每日提示$' > /dev/null || fail "no tip of the day in Chinese"
+road_shot tip
+xdotool key Escape
+wait_named 60 '^打开账套$' > /dev/null || fail "no account dialog in Chinese"
+sleep 0.5
+road_shot account-dialog
+xdotool key Return
+road_wait_title '^主页 - .*SampleDB.edb - admin - Mirolan$'
+road_shot main-page
+
+# The user's copy is the Chinese sample.
+ROAD_ACCOUNT="$FABRIKON_USER_DIR/SampleDB.edb"
+road_expect "SELECT COUNT(*) FROM StockWorkroom WHERE Code='成品仓'" "1"
+road_expect "SELECT COUNT(*) FROM _vqys_ReportTemplateList WHERE Title='Sale Order'" "1"
+
+road_start_system "$MENU_START"
+road_menu s "$MENU_ORDER"
+road_wait_title '^销售订单列表 - '
+road_shot sale-order-list
+
+# Printed through the Chinese print dialog into a PDF.
+road_tool print
+dialog=$(wait_named 30 '^打印$') || fail "no print dialog in Chinese"
+sleep 0.5
+xdotool mousemove --window "$dialog" 415 140 click 1
+sleep 0.3
+road_keys Home shift+End
+road_type "$OUT/sale-order-list.pdf"
+road_shot print-dialog
+xdotool key Return
+for ((i = 0; i < 150; i++)); do
+  [ -s "$OUT/sale-order-list.pdf" ] && ! wait_named 0 '^打印$' > /dev/null && break
+  sleep 0.2
+done
+road_pdf_has sale-order-list 1 "销售订单" "编号"
+if grep -qE "Sale Order|Code|Customer|Made By" "$OUT/sale-order-list.txt"; then
+  fail "the Chinese sale order list prints English: $(grep -E 'Sale Order|Code|Customer|Made By' "$OUT/sale-order-list.txt")"
+fi
+
+# The report centre: empty, it says what New does; New starts the designer,
+# which speaks the language of the program that started it.
+road_menu n "$MENU_REPORT_CENTRE"
+road_wait_title '^扩展报表中心 - '
+road_shot report-centre
+road_tool new
+# The designer's caption names it in Chinese, with the new template.
+DESIGNER=$(wait_named 120 '^Brimot 报表设计器 - \[新报表\.rpt\]$') ||
+  fail "the designer did not start, or not in Chinese"
+sleep 2
+road_shot designer
+xdotool windowactivate --sync "$DESIGNER" 2> /dev/null
+xdotool key F10
+sleep 0.5
+xdotool key h
+sleep 0.5
+road_shot designer-help-menu
+xdotool key a
+wait_named 30 '^关于 Tablovex$' > /dev/null || fail "the designer's About box is not titled in Chinese"
+road_shot designer-about
+xdotool key Escape
+sleep 0.5
+xdotool key alt+F4
+gone_named '报表设计器'
+road_wait_title '^扩展报表中心 - '
+
+road_quit
+road_reconcile
+echo "PASS"
