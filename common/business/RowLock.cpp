@@ -364,3 +364,22 @@ BOOL LockSettingsRow()
         return FALSE;
     }
 }
+
+BOOL ShareSettingsRow()
+{
+    ConnectionPtr pConnection = OpenAppConnection();
+    if (!pConnection) return FALSE;
+    try
+    {
+        if (pConnection->GetEngine() == SqlEngine::Sqlite) return TRUE;
+        Recordset rs;
+        rs.Open("SELECT CurAccState FROM UserInfo FOR SHARE", pConnection, {}, adOpenStatic,
+                adLockReadOnly);
+        return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "ShareSettingsRow", "UserInfo");
+        return FALSE;
+    }
+}
