@@ -7,6 +7,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -152,10 +153,25 @@ BOOL CDLDBGrid::MayDeletePage(const CString& strKeyField, const CString& key)
         pszFormat = "Page %s is be STOPED, can't delete it!";
     else if (nChecked == 2)
         pszFormat = "Page %s is be FINISHED, can't delete it!";
-    if (!pszFormat) return TRUE;
     CString strText;
-    strText.Format(TranslateText(pszFormat).GetString(), key.GetString());
-    AfxMessageBox(strText);
+    if (pszFormat)
+    {
+        strText.Format(TranslateText(pszFormat).GetString(), key.GetString());
+        AfxMessageBox(strText);
+        return FALSE;
+    }
+    // A stock page that a checked receipt or payment pays stays: its lines
+    // would be gone while the money page still counts them paid.
+    if (TableName.CompareNoCase("InOut") != 0) return TRUE;
+    CString strMoneyPage;
+    const int nPaid = FindPayingMoneyPage(key, strMoneyPage);
+    if (nPaid == 0) return TRUE;
+    if (nPaid > 0)
+    {
+        strText.Format(TranslateText("Page %s is paid by %s, can't delete it!").GetString(),
+                       key.GetString(), strMoneyPage.GetString());
+        AfxMessageBox(strText);
+    }
     return FALSE;
 }
 

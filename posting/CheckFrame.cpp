@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/AccountSettings.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/PageTotal.h"
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
@@ -71,7 +72,7 @@ bool CCheckFrame::TestDirection() const
 
 bool CCheckFrame::InPeriod(LPCTSTR lpszDateField) const
 {
-    if (!TestDirection()) return false;
+    if (!TestDirection() || !ShareSettingsRow()) return false;
     return IsPageInAccPeriod(m_options, m_strTable, lpszDateField, m_strCode) != 0;
 }
 
@@ -141,7 +142,39 @@ bool CCheckFrame::LoadAndTestState(CheckStateForm form)
         Refuse(strText);
         return false;
     }
-    return true;
+    return m_strTable.CompareNoCase("InOut") != 0 || TestNotPaid();
+}
+
+bool CCheckFrame::TestNotPaid() const
+{
+    CString strMoneyPage;
+    const int nFound = FindPayingMoneyPage(m_strCode, strMoneyPage);
+    if (nFound == 0) return true;
+    if (nFound > 0)
+    {
+        CString strText;
+        strText.Format(TranslateText("Page %s is paid by %s, can't UNCHECK it!"),
+                       m_strCode.GetString(), strMoneyPage.GetString());
+        Refuse(strText);
+    }
+    return false;
+}
+
+bool CCheckFrame::TestNoCheckedFollowOn(LPCTSTR lpszFollowOnTypes) const
+{
+    if (m_nDirection != -1) return true;
+    CString strSql;
+    strSql.Format("SELECT Code FROM InOut WHERE PageCode=%s AND TypeCode IN (%s) AND "
+                  "Checked IN (1, 2) ORDER BY Code",
+                  SqlQuote(m_strCode).GetString(), lpszFollowOnTypes);
+    CScopedSet pages(OpenSet(strSql));
+    if (!pages) return false;
+    if (pages.Get()->IsEOF()) return true;
+    CString strText;
+    strText.Format(TranslateText("Page %s has checked page %s made from it, can't UNCHECK it!"),
+                   m_strCode.GetString(), GetFieldString(pages.Get(), "Code").GetString());
+    Refuse(strText);
+    return false;
 }
 
 CString CCheckFrame::HeaderString(LPCTSTR lpszField) const

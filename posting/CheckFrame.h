@@ -63,12 +63,25 @@ public:
 
     // The page's date column lies in the current accounting period; the
     // test shows its own messages (none for a missing page). A direction
-    // other than 1 and -1 is refused first.
+    // other than 1 and -1 is refused first. The settings row, which holds
+    // the period, is held shared first (ShareSettingsRow) until the
+    // caller's transaction ends, so a month end waits for the run and the
+    // run sees the period a month end it waited for has left.
     bool InPeriod(LPCTSTR lpszDateField) const;
     // Locks and loads the header row (refusing a missing page with the
     // failure head and "找不到Code为%s的单!") and tests its state in the
-    // given form. A direction other than 1 and -1 is refused first.
+    // given form. A direction other than 1 and -1 is refused first. An
+    // uncheck of a stock page that a checked receipt or payment pays is
+    // refused, naming the money page: the page would owe nothing while its
+    // lines stay paid.
     bool LoadAndTestState(CheckStateForm form);
+    // On uncheck, refuses (naming the page) while a checked stock page of
+    // one of the kinds (a list of quoted InOut.TypeCode values) names this
+    // page as its source: that page was posted at this page's prices and
+    // quantities, and its own uncheck takes back what it posted. True on
+    // check, and when no such page exists; false after a refusal or a
+    // failed read (shown).
+    bool TestNoCheckedFollowOn(LPCTSTR lpszFollowOnTypes) const;
     // A column of the loaded header row as text ("" for NULL).
     CString HeaderString(LPCTSTR lpszField) const;
     // Refuses with the failure head and the text (formatted with the page
@@ -121,6 +134,9 @@ private:
     // Refuses a direction other than 1 and -1 (shown); true when it is one
     // of them.
     bool TestDirection() const;
+    // Refuses (naming the money page) when a checked receipt or payment
+    // pays a line of the page; false also after a failed read (shown).
+    bool TestNotPaid() const;
 
     // First, so the rows the run locks are remembered from the start.
     CHeldRowLocks m_heldLocks;

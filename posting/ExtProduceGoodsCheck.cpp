@@ -153,8 +153,10 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
                         TranslateText("ExtProduceIn"), line.qty, 0, strInStock, strSupplier, d))
         return frame.FailAlone();
 
-    double dPrice = 0;
-    if (!ReadProcessingPrice(frame, strOrderCode, line, dPrice)) return 0;
+    // The check prices the line from the order; an uncheck takes back what
+    // the check posted, at the line's own price.
+    double dPrice = line.price;
+    if (d == 1 && !ReadProcessingPrice(frame, strOrderCode, line, dPrice)) return 0;
 
     if (!ExecuteForm("UPDATE InOut SET SuppCode=%s WHERE InOut.Code=%s ",
                      {strSupplier, frame.Code()}))

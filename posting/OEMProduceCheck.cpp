@@ -4,6 +4,7 @@
 #include "common/LanguageTable.h"
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/PageState.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -34,7 +35,9 @@ CString PageLines(const CString& strPageCode)
 int CheckOEMProduce(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 {
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
-    if (!frame.LoadAndTestState(CheckStateForm::Order)) return 0;
+    // The OEM deliveries are charged at the order's prices.
+    if (!frame.LoadAndTestState(CheckStateForm::Order) || !frame.TestNoCheckedFollowOn("'10'"))
+        return 0;
     CString strSql;
     strSql.Format("Select * from ProduceOrderDtl Where ProduceOrderCode=%s ",
                   SqlQuote(strPageCode).GetString());
@@ -117,6 +120,7 @@ struct COutLine
     CString parentMateCode;
     double qty = 0;
     double bad = 0;
+    double price = 0; // as the page stores it
 };
 
 // The order line's price; refuses when the order has no such line.
@@ -160,7 +164,7 @@ int ChargeCustomer(const CCheckFrame& frame, const CString& strCustCode, const C
         if (cust.IsEOF()) return RefuseMissingPartner(frame, PartnerKind::Customer, strCustCode);
         dBalance = cust.GetDouble("Balance");
     }
-    const double dAmount = frame.Direction() * line.qty * dPrice;
+    const double dAmount = frame.Direction() * LineAmount(line.qty, dPrice);
     dBalance += dAmount;
     if (!ExecuteForm("Update Cust Set Balance=%f Where Code=%s", {dBalance, strCustCode}))
         return frame.FailAlone();
@@ -177,8 +181,10 @@ int ChargeCustomer(const CCheckFrame& frame, const CString& strCustCode, const C
 int PostDeliveredLine(const CCheckFrame& frame, const COutLine& line, const CString& strOrderCode)
 {
     const int d = frame.Direction();
-    double dPrice = 0;
-    if (!ReadOrderPrice(frame, strOrderCode, line, dPrice)) return 0;
+    // The check prices the line from the order; an uncheck takes back what
+    // the check posted, at the line's own price.
+    double dPrice = line.price;
+    if (d == 1 && !ReadOrderPrice(frame, strOrderCode, line, dPrice)) return 0;
     if (!ChargeCustomer(frame, frame.HeaderString("CustCode"), frame.HeaderString("InOutDate"),
                         line, dPrice))
         return 0;
@@ -226,6 +232,7 @@ int CheckOEMProduceOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
         line.parentMateCode = GetFieldString(pLines, "ParentMateCode");
         line.qty = GetFieldDouble(pLines, "Qty");
         line.bad = GetFieldDouble(pLines, "BadQty");
+        line.price = GetFieldDouble(pLines, "Price");
         if (line.lot.IsEmpty()) return RefuseLineWithoutLot(frame, line.mateCode);
         if (!PostDeliveredLine(frame, line, strOrderCode)) return 0;
     }

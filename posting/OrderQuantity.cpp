@@ -63,7 +63,8 @@ int RunOrderCheck(const COrderCheckSpec& spec, LPCTSTR lpszTable, const CString&
 {
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
     if (!frame.InPeriod(spec.pszDateField)) return 0;
-    if (!frame.LoadAndTestState(spec.form)) return 0;
+    if (!frame.LoadAndTestState(spec.form) || !frame.TestNoCheckedFollowOn(spec.pszFollowOnTypes))
+        return 0;
     if (spec.bClearProdRequest && nDirection == -1 && !ClearSaleProdRequest(strPageCode))
     {
         CString strText;

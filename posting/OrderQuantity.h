@@ -36,6 +36,9 @@ struct COrderCheckSpec
     const char* pszHistoryNote;   // notes of the history row, translated when used
     bool bCostPrice;              // refresh the sale lines' cost price
     OrderMateOpenFailure mateOpenFailure;
+    // The stock page kinds (quoted InOut.TypeCode values) made from the
+    // order: while one of them is checked the order is not unchecked.
+    const char* pszFollowOnTypes;
 };
 
 // Runs the frame and the line work of one order kind. Totals never go

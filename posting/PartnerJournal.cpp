@@ -2,6 +2,7 @@
 #include "posting/PartnerJournal.h"
 
 #include "common/LanguageTable.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -122,7 +123,8 @@ int CPartnerGoodsJournal::Post(const CString& strMateCode, const CString& strLot
         m_bRead = true;
     }
 
-    const double dAmount = m_frame.Direction() * dQty * dPrice;
+    // The line's money to the cent, as the page's total counts it.
+    const double dAmount = m_frame.Direction() * LineAmount(dQty, dPrice);
     const double dBalance =
         m_effect == BalanceEffect::Raise ? m_dBalance + dAmount : m_dBalance - dAmount;
     // The journal's table and columns are the form's; its values are bound.

@@ -46,7 +46,8 @@ int RefuseMissingPartner(const CCheckFrame& frame, PartnerKind kind,
 bool ReadPartnerBalances(const CCheckFrame& frame, PartnerKind kind, const CString& strPartnerCode,
                          double& dBalance, double& dPreBalance);
 
-// The goods row of one detail line: amount A = qty x price; the partner's
+// The goods row of one detail line: amount A = qty x price to the cent
+// (LineAmount, as the page's total counts the line); the partner's
 // row is locked and its balance moves by direction x A up or down, then the
 // row is inserted with qty and price as posted and direction x A in
 // InportQty or OutportQty. On a failed write shows the frame's failure head

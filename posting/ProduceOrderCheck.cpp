@@ -152,7 +152,11 @@ int CheckProduceOrder(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
 int CheckExtProduce(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 {
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
-    if (!frame.LoadAndTestState(CheckStateForm::Order)) return 0;
+    // Outsourced goods received and returned, and material issued to the
+    // outsourcer, are posted at the order's prices and against its lines.
+    if (!frame.LoadAndTestState(CheckStateForm::Order) ||
+        !frame.TestNoCheckedFollowOn("'65536','131072','32768'"))
+        return 0;
 
     CString strSql;
     strSql.Format("Select * from ProduceOrderDtl Where ProduceOrderCode=%s ",

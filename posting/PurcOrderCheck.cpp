@@ -3,6 +3,12 @@
 
 #include "posting/OrderQuantity.h"
 
+namespace
+{
+// Purchase receipts into stock and purchase returns out of stock.
+constexpr const char* kPurcFollowOnTypes = "'1','64'";
+} // namespace
+
 int CheckPurc(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 {
     static const COrderCheckSpec spec{
@@ -19,6 +25,7 @@ int CheckPurc(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         .pszHistoryNote = "PurchaseOrder",
         .bCostPrice = false,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
+        .pszFollowOnTypes = kPurcFollowOnTypes,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }
@@ -38,6 +45,7 @@ int CheckPurcReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         .pszHistoryNote = nullptr,
         .bCostPrice = false,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
+        .pszFollowOnTypes = kPurcFollowOnTypes,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }
@@ -58,6 +66,8 @@ int CheckStockUpOrder(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
         .pszHistoryNote = "SaleOrder",
         .bCostPrice = false,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
+        // Deliveries and sale returns, as from a sale order.
+        .pszFollowOnTypes = "'2','32'",
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }

@@ -85,13 +85,15 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
         if (!TakeFromStockCell(frame, strStock, strMate, strLot, strWP, q, 0, b, "OutQty", false))
             return 0;
-        double p = 0;
-        if (!PurcReturnPrice(frame, strOrder, strMate, p)) return 0;
+        // The check prices the line from the return order; an uncheck takes
+        // back what the check posted, at the line's own price.
+        double p = GetFieldDouble(pLines, "Price");
+        if (d == 1 && !PurcReturnPrice(frame, strOrder, strMate, p)) return 0;
         // The line carries its price, as a delivery's does: its open amount
         // is what money pages set off against the supplier's balance.
-        if (!ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
-                         "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
-                         {p, strPageCode, strMate, strLot}))
+        if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
+                                   "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
+                                   {p, strPageCode, strMate, strLot}))
             return 0;
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                             TranslateText("Purchase Return Out"), 0, q, strStock, strStock, d))

@@ -5,6 +5,7 @@
 #include "common/business/AccountSettings.h"
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/PriceHistory.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -67,7 +68,6 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
         const double q = GetFieldDouble(pLines, "Qty");
         const double b = GetFieldDouble(pLines, "BadQty");
         const double p = GetFieldDouble(pLines, "Price");
-        const double a = q * p;
         if (strLot.IsEmpty())
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
@@ -76,7 +76,7 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
         {
             if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
             if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
-            if (!AddLotTotal(strMate, strLot, d * a, &frame.Decimals())) return 0;
+            if (!AddLotTotal(strMate, strLot, d * q * p, &frame.Decimals())) return 0;
         }
         else
         {
@@ -95,7 +95,7 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
                     frame, bPurchase ? PartnerKind::Supplier : PartnerKind::Customer,
                     BalanceEffect::Raise, strPartner, strDate, strMate, strLot, q, p, pszKindWord))
                 return 0;
-            dTotal += a;
+            dTotal += LineAmount(q, p);
         }
         const int nRecord = d == 1 ? 1 : 0;
         if (bPurchase ? !AddPurcPriceHistory(strMate, strPartner, strDate, q, p,

@@ -3,6 +3,12 @@
 
 #include "posting/OrderQuantity.h"
 
+namespace
+{
+// Deliveries and sale returns into stock.
+constexpr const char* kSaleFollowOnTypes = "'2','32'";
+} // namespace
+
 int CheckSale(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 {
     static const COrderCheckSpec spec{
@@ -19,6 +25,7 @@ int CheckSale(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         .pszHistoryNote = "SaleOrder",
         .bCostPrice = true,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadWithText,
+        .pszFollowOnTypes = kSaleFollowOnTypes,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }
@@ -38,6 +45,7 @@ int CheckSaleReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         .pszHistoryNote = nullptr,
         .bCostPrice = true,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadWithText,
+        .pszFollowOnTypes = kSaleFollowOnTypes,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }

@@ -5,6 +5,7 @@
 #include "common/business/AccountSettings.h"
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/PageState.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -121,16 +122,21 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 
         double p = 0;
         if (!AdvanceOrderLine(frame, orderLines, strOrder, line, p)) return 0;
-        if (!ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
-                         "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
-                         {p, strPageCode, line.strMate, line.strLot}))
+        // The check prices the line from the order; an uncheck takes back
+        // what the check posted, at the line's own price, whatever the
+        // order says now.
+        if (d == -1)
+            p = line.dPrice;
+        else if (!ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
+                              "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
+                              {p, strPageCode, line.strMate, line.strLot}))
             return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
                             strSaleOut, 0, q + line.dViceQty, strStock, strStock, d,
                             &dCellQty))
             return frame.FailAlone();
         if (!journal.Post(line.strMate, line.strLot, q, p)) return 0;
-        dTotal += q * p;
+        dTotal += LineAmount(q, p);
         // The sale's top-level request for the material is served by what
         // leaves; a request left behind would misstate what is located.
         if (!AddProdRequestLocateSrc(strOrder, "", "", line.strMate, -d * q))

@@ -85,13 +85,15 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
         if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
         if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
-        double p = 0;
-        if (!SaleReturnPrice(frame, strOrder, strMate, p)) return 0;
+        // The check prices the line from the return order; an uncheck takes
+        // back what the check posted, at the line's own price.
+        double p = GetFieldDouble(pLines, "Price");
+        if (d == 1 && !SaleReturnPrice(frame, strOrder, strMate, p)) return 0;
         // The line carries its price, as a delivery's does: its open amount
         // is what money pages set off against the customer's balance.
-        if (!ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
-                         "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
-                         {p, strPageCode, strMate, strLot}))
+        if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutDtl.InOutCode=%s AND "
+                                   "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
+                                   {p, strPageCode, strMate, strLot}))
             return 0;
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                             TranslateText("Sale Return In"), q, 0, strStock, strStock, d))

@@ -39,6 +39,7 @@ CStockPageLine ReadStockPageLine(const RecordsetPtr& pLines)
     line.dQty = GetFieldDouble(pLines, "Qty");
     line.dViceQty = GetFieldDouble(pLines, "ViceQty");
     line.dBadQty = GetFieldDouble(pLines, "BadQty");
+    line.dPrice = GetFieldDouble(pLines, "Price");
     return line;
 }
 

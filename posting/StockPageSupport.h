@@ -32,6 +32,7 @@ struct CStockPageLine
     double dQty = 0;
     double dViceQty = 0;
     double dBadQty = 0;
+    double dPrice = 0; // as the page stores it: written by the check
 };
 
 // Reads the current line of an InOutDtl recordset.

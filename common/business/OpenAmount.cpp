@@ -2,6 +2,8 @@
 #include "common/business/OpenAmount.h"
 
 #include "common/SqlText.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
 
 #include <cmath>
 
@@ -86,4 +88,28 @@ double CentAmount(double dAmount)
     double dMagnitude = std::fabs(dAmount);
     RoundValue(dMagnitude, 2, 1);
     return dAmount < 0 ? -dMagnitude : dMagnitude;
+}
+
+double LineAmount(double dQty, double dPrice)
+{
+    return CentAmount(dQty * dPrice);
+}
+
+int FindPayingMoneyPage(const CString& strGoodsPage, CString& strMoneyPage)
+{
+    strMoneyPage.Empty();
+    const CString strCode = SqlQuote(strGoodsPage);
+    CString strSql;
+    strSql.Format("SELECT Gathering.Code AS MoneyCode FROM GatheringDtl INNER JOIN Gathering ON "
+                  "GatheringDtl.GatheringCode=Gathering.Code WHERE GatheringDtl.SaleOutCode=%s "
+                  "AND Gathering.Checked=1 UNION SELECT Payment.Code AS MoneyCode FROM PaymentDtl "
+                  "INNER JOIN Payment ON PaymentDtl.PaymentCode=Payment.Code WHERE "
+                  "PaymentDtl.PurcInCode=%s AND Payment.Checked=1 ORDER BY MoneyCode",
+                  strCode.GetString(), strCode.GetString());
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return -1;
+    const int nFound = pSet->IsEOF() ? 0 : 1;
+    if (nFound) strMoneyPage = GetFieldString(pSet, "MoneyCode");
+    CloseSet(pSet);
+    return nFound;
 }

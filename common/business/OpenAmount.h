@@ -55,3 +55,14 @@ bool IsOpenAmount(double dAmount);
 
 // The amount rounded to the cent (halves away from zero).
 double CentAmount(double dAmount);
+
+// The money of one page line: its quantity times its price, rounded to the
+// cent. A page's total is the sum of its lines' amounts, and a check moves
+// the partner's balance by the same amounts, so the two never part in the
+// cents.
+double LineAmount(double dQty, double dPrice);
+
+// A checked customer receipt or supplier payment with a line that pays a
+// line of the goods page: 1 with the money page's code in strMoneyPage, 0
+// when none does, -1 when the query failed (shown).
+int FindPayingMoneyPage(const CString& strGoodsPage, CString& strMoneyPage);

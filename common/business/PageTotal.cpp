@@ -2,6 +2,7 @@
 #include "common/business/PageTotal.h"
 
 #include "common/SqlText.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -56,16 +57,12 @@ BOOL SumLineAmounts(LPCTSTR lpszLines, LPCTSTR lpszLink, const CString& strCode,
     dTotal = 0;
     if (!SqlIsPlainName(lpszLines) || !SqlIsPlainName(lpszLink)) return FALSE;
     CString strSql;
-    strSql.Format("SELECT Qty*Price AS SubTotal FROM %s WHERE %s=%s ", lpszLines, lpszLink,
+    strSql.Format("SELECT Qty, Price FROM %s WHERE %s=%s ", lpszLines, lpszLink,
                   SqlQuote(strCode));
     RecordsetPtr pSet = OpenSet(strSql);
     if (!pSet) return FALSE;
     for (; !pSet->IsEOF(); pSet->MoveNext())
-    {
-        double dSubTotal = GetFieldDouble(pSet, "SubTotal");
-        RoundValue(dSubTotal, 2, 1);
-        dTotal += dSubTotal;
-    }
+        dTotal += LineAmount(GetFieldDouble(pSet, "Qty"), GetFieldDouble(pSet, "Price"));
     CloseSet(pSet);
     return TRUE;
 }

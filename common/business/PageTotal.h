@@ -11,8 +11,8 @@
 #include "platform/base/String.h"
 
 // The sum over the page's lines (lpszLines, linked by lpszLink) of
-// Qty*Price, each amount rounded half up to 2 decimals before it is added;
-// 0 without lines. FALSE when the lines cannot be read (shown).
+// the line amounts (LineAmount: Qty*Price to the cent, as a check posts
+// them); 0 without lines. FALSE when the lines cannot be read (shown).
 BOOL SumLineAmounts(LPCTSTR lpszLines, LPCTSTR lpszLink, const CString& strCode, double& dTotal);
 
 // Sets ProduceOrder.Total to the sum of the order's line amounts Qty*Price,

@@ -345,7 +345,12 @@ BOOL LockPartnerRow(LPCTSTR lpszTable, const CString& strCode)
     return LockRowForUpdate(lpszTable, "Code", strCode);
 }
 
-BOOL LockSettingsRow()
+namespace
+{
+// Reads the settings row on a server, for update or shared (FOR SHARE); on
+// SQLite the transaction's write lock orders the writers and nothing is
+// read.
+BOOL ReadSettingsRow(bool bShared)
 {
     ConnectionPtr pConnection = OpenAppConnection();
     if (!pConnection) return FALSE;
@@ -354,13 +359,28 @@ BOOL LockSettingsRow()
         if (pConnection->GetEngine() == SqlEngine::Sqlite) return TRUE;
         // The table holds the one row; it is read whatever its code.
         Recordset rs;
-        rs.Open("SELECT CurAccState FROM UserInfo", pConnection, {}, adOpenStatic,
-                adLockPessimistic);
+        if (bShared)
+            rs.Open("SELECT CurAccState FROM UserInfo FOR SHARE", pConnection, {}, adOpenStatic,
+                    adLockReadOnly);
+        else
+            rs.Open("SELECT CurAccState FROM UserInfo", pConnection, {}, adOpenStatic,
+                    adLockPessimistic);
         return TRUE;
     }
     catch (const _com_error& e)
     {
-        ReportComError(e, "LockRowForUpdate", "UserInfo");
+        ReportComError(e, bShared ? "ShareSettingsRow" : "LockRowForUpdate", "UserInfo");
         return FALSE;
     }
+}
+} // namespace
+
+BOOL LockSettingsRow()
+{
+    return ReadSettingsRow(false);
+}
+
+BOOL ShareSettingsRow()
+{
+    return ReadSettingsRow(true);
 }

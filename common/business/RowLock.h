@@ -125,3 +125,10 @@ BOOL LockPartnerRow(LPCTSTR lpszTable, const CString& strCode);
 // The account's settings row (UserInfo), which holds the period's state:
 // the period commands take it before they read the period.
 BOOL LockSettingsRow();
+// The settings row held shared (on a server: read FOR SHARE) until the
+// transaction ends: every check and uncheck takes it before it tests the
+// period, so the period commands, which take it for update, wait for the
+// running checks, and a check waits for a running period command and then
+// tests the period that command left. Shared holders do not wait for each
+// other. On SQLite the transaction's write lock already orders them.
+BOOL ShareSettingsRow();

@@ -228,17 +228,18 @@ protected:
     }
 
     // A list grid over the sale orders: Code (key), Checked.
-    CDLDBGrid& MakeSaleGrid(CWnd& parent)
+    CDLDBGrid& MakeSaleGrid(CWnd& parent, const CString& strTable = "Sale")
     {
         m_pGrid = std::make_unique<CDLDBGrid>();
         CDLDBGrid& g = *m_pGrid;
         EXPECT_TRUE(g.Create(CRect(10, 10, 740, 10 + 24 + 10 * 24), &parent, 100, "Sales"));
-        g.AddField("Code", "Code", GridFieldString, 80, 0, "Sale.Code", 0, 0, 0, nullptr, "Sale");
-        g.AddField("Checked", "State", GridField3State, 80, 0, "Sale.Checked", 0, 0, 0, nullptr,
-                   "Sale");
+        g.AddField("Code", "Code", GridFieldString, 80, 0, strTable + ".Code", 0, 0, 0, nullptr,
+                   strTable);
+        g.AddField("Checked", "State", GridField3State, 80, 0, strTable + ".Checked", 0, 0, 0,
+                   nullptr, strTable);
         g.AddKeyField(0);
-        g.SQLText = "SELECT * FROM Sale";
-        g.TableName = "Sale";
+        g.SQLText = "SELECT * FROM " + strTable;
+        g.TableName = strTable;
         g.OrderBy = "Code";
         g.SetReadOnly(TRUE);
         return g;
@@ -577,6 +578,35 @@ TEST_P(DBGridCommandTest, DeleteSkipsCheckedPagesAndDeletesTheOthersWithTheirLin
     EXPECT_EQ(Column("SELECT Code FROM Sale ORDER BY Code"), (std::vector<std::string>{"S2"}));
     EXPECT_EQ(Column("SELECT SaleCode FROM SaleDtl"), (std::vector<std::string>{"S2"}));
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"S2"}));
+}
+
+// A stock page that a checked receipt pays stays, whatever its own state
+// (an account may hold one unchecked before unchecking a paid page was
+// refused); the others go.
+TEST_P(DBGridCommandTest, DeleteSkipsAStockPageThatAReceiptPays)
+{
+    Build()
+        .Mate("M1")
+        .StockPage("D1", {.typeCode = "2", .custCode = "C1"})
+        .StockLine("D1", "M1", "L1", 1, 10)
+        .StockPage("D2", {.typeCode = "2", .custCode = "C1"})
+        .StockLine("D2", "M1", "L1", 1, 10)
+        .Row("INSERT INTO Gathering(Code, CustCode, Amount, Checked) VALUES('G1', 'C1', 10, 1)")
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G1', 'D2', 'M1', 'L1', 10)");
+    auto& list = NewParent<CListOwner>();
+    CDLDBGrid& g = MakeSaleGrid(list, "InOut");
+    g.Requery();
+    ASSERT_EQ(Codes(g), (std::vector<std::string>{"D1", "D2"}));
+    g.SelectRow(0, TRUE);
+    g.SelectRow(1, TRUE);
+    m_boxes.PushAnswer(IDYES);
+    g.DeleteSelectedRecords();
+
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Delete all selected items?",
+                                                     "Page D2 is paid by G1, so it can't be "
+                                                     "deleted."}));
+    EXPECT_EQ(Column("SELECT Code FROM InOut"), (std::vector<std::string>{"D2"}));
 }
 
 // Another station checks a page while this one deletes it: the delete

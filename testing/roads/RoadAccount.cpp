@@ -352,7 +352,7 @@ void StockTotalsRows(const ConnectionPtr& pConnection)
 
 // The receipts road: the account started in the current month (so pages
 // entered today can be checked), a customer owed 130 on a checked delivery
-// and a supplier owing 120 on a checked purchase receipt, and for each an
+// of today from a checked sale order and a supplier owing 120 on a checked purchase receipt, and for each an
 // unchecked return page of today taking in its checked return order.
 void FinanceReceiptRows(const ConnectionPtr& pConnection)
 {
@@ -369,10 +369,17 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
         .Mate("RM-202", {.name = "Road valve", .stockCode = strStock});
     build.Cust("CU-FIN", 130).Row("UPDATE Cust SET Name='Road Buyer Ltd' WHERE Code='CU-FIN'");
     build.Supp("SP-FIN", 120).Row("UPDATE Supp SET Name='Road Seller Ltd' WHERE Code='SP-FIN'");
-    build.StockPage("SO-FIN-1", {.checked = 1, .typeCode = "2", .custCode = "CU-FIN",
-                                 .outStock = strStock})
+    // The delivery is of today and made from a checked sale order, so that
+    // the road can try to uncheck it.
+    const CString strToday = now.Format("%Y-%m-%d");
+    build.SaleOrder("SA-FIN-1", {.date = strToday, .checked = 1, .custCode = "CU-FIN"})
+        .SaleLine("SA-FIN-1", "RM-201", 4, 25, 4)
+        .SaleLine("SA-FIN-1", "RM-202", 2, 15, 2);
+    build.StockPage("SO-FIN-1", {.date = strToday, .checked = 1, .typeCode = "2",
+                                 .custCode = "CU-FIN", .outStock = strStock})
         .StockLine("SO-FIN-1", "RM-201", "P01", 4, 25)
-        .StockLine("SO-FIN-1", "RM-202", "P01", 2, 15);
+        .StockLine("SO-FIN-1", "RM-202", "P01", 2, 15)
+        .Row("UPDATE InOut SET PageCode='SA-FIN-1' WHERE Code='SO-FIN-1'");
     build.StockPage("PI-FIN-1", {.checked = 1, .typeCode = "1", .suppCode = "SP-FIN",
                                  .inStock = strStock})
         .StockLine("PI-FIN-1", "RM-201", "P01", 10, 12);
@@ -388,7 +395,6 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
     // The returns the road checks before the money moves, each taking in
     // its checked return order: a valve back from the customer (15), two
     // pipes back to the supplier (24).
-    const CString strToday = now.Format("%Y-%m-%d");
     build.SaleOrder("SR-FIN-1", {.date = strToday, .checked = 1, .typeCode = "2",
                                  .custCode = "CU-FIN"})
         .SaleLine("SR-FIN-1", "RM-202", 1, 15);

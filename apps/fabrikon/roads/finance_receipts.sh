@@ -5,8 +5,10 @@
 # an unchecked return of each), a user first checks the customer's return
 # (a valve, 15) and the return to the supplier (two pipes, 24), then
 # enters a receipt for the customer, fills it with AutoFill, saves it and
-# checks it in the receipt list, and then pays the supplier the same way
-# through the payment list; the receipt is printed to a PDF file. AutoFill
+# checks it in the receipt list, tries to uncheck the delivery the receipt
+# has paid (refused, naming the receipt; nothing changes), and then pays
+# the supplier the same way through the payment list; the receipt is
+# printed to a PDF file. AutoFill
 # asks for what is owed after the returns, 115 and 96, so afterwards both
 # partners owe nothing, the account's books agree, and the PDF reads the
 # amount in capital numerals.
@@ -23,6 +25,9 @@ source "$HERE/../../../scripts/xvfb-test.sh"
 source "$HERE/../../../scripts/fabrikon-road.sh"
 road_require
 road_start "$PROGRAM" "$TOOL" "$OUT" finance_receipts
+# The account opens with the notice of the newly checked sale order the
+# delivery was made from; No: not again.
+road_answer "the newly checked sale order notice"
 
 # The lists are opened from the menus with the mouse, where their items
 # stand whatever other items are greyed: Sale > Gathering List and
@@ -36,6 +41,7 @@ PARTNER=(310 301)
 AUTOFILL=(152 338)
 FIRST_ROW=(130 109)
 CHECK_TOOL=(489 46)
+UNCHECK_TOOL=(522 46)
 
 # pay_partner <menu places> <list title> <page title> <table> <partner>
 # <shot prefix>: a new page from the list, the partner typed into its
@@ -108,6 +114,24 @@ road_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY Sale
 road_print_pdf receipt
 check_in_list "${MENU_GATHERING[*]}" "Receipt List" Gathering
 road_shot gathering-list
+
+# The delivery the receipt has paid: the user tries to uncheck it from the
+# Sale Out list (Stock&InOut menu). The question is answered Yes; the
+# refusal names the receipt, and the delivery stays checked and paid.
+PAYED_SQL="SELECT SUM(Payed) FROM InOutDtl WHERE InOutCode='SO-FIN-1'"
+PAYED=$(road_query "$PAYED_SQL")
+road_menu i 4
+road_wait_title "^Sale Out List - "
+road_click "${FIRST_ROW[@]}"
+xdotool mousemove --window "$ROAD_WIN" "${UNCHECK_TOOL[@]}" click 1
+road_answer "the Uncheck question"
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal of the paid delivery"
+sleep 0.3
+road_shot paid-delivery-refused
+road_answer "the refusal of the paid delivery"
+road_expect "SELECT Code, Checked FROM InOut WHERE TypeCode='2'" "SO-FIN-1|1"
+road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|0"
+road_expect "$PAYED_SQL" "$PAYED"
 
 # The customer list shows the customer owing nothing.
 road_menu s 0

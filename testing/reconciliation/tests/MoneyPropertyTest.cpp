@@ -8,7 +8,9 @@
 #include "posting/GatheringCheck.h"
 #include "posting/OpeningBalanceCheck.h"
 #include "posting/PurcInCheck.h"
+#include "posting/PurcOrderCheck.h"
 #include "posting/PurcRetOutCheck.h"
+#include "posting/SaleOrderCheck.h"
 #include "posting/SaleOutCheck.h"
 #include "posting/SaleRetInCheck.h"
 #include "common/db/SqlExec.h"
@@ -290,6 +292,110 @@ TEST_P(MoneyPropertyTest, EveryStepOfARandomSequenceReconciles)
         EXPECT_NEAR(Number("SELECT SUM(ABS(Balance)) FROM Cust"), 0, 1e-9);
         EXPECT_NEAR(Number("SELECT SUM(ABS(Balance)) FROM Supp"), 0, 1e-9);
     }
+}
+
+// The orders the sequences below reprice: unchecked, given a new price and
+// checked again, as a user corrects an order.
+struct CRepricedOrder
+{
+    CPropertyPage page;
+    const char* pszLines; // the order's detail table
+    double adPrices[3];
+};
+
+const CRepricedOrder kRepricedOrders[] = {
+    {{CheckSale, "Sale", "SO1"}, "SaleDtl", {10, 12, 8}},
+    {{CheckSaleReturn, "Sale", "SR1"}, "SaleDtl", {10, 9, 11}},
+    {{CheckPurc, "Purc", "PO1"}, "PurcDtl", {4, 5, 3}},
+    {{CheckPurcReturn, "Purc", "PR1"}, "PurcDtl", {4, 3, 5}},
+};
+
+// What users do around the happy path: besides checking and unchecking
+// pages, an order is unchecked, repriced and checked again (refused while
+// a checked page made from it exists), and a goods page is unchecked after
+// it was paid (refused while the money page that pays it is checked). The
+// account reconciles after every step.
+TEST_P(MoneyPropertyTest, RepricedOrdersAndPaidPagesKeepTheBooks)
+{
+    constexpr int kSteps = 60;
+    int nRepriced = 0;
+    int nPaidRefused = 0;
+    for (const unsigned nSeed : {148u, 31u})
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pickPage(0, std::size(kMoneyPages) - 1);
+        std::uniform_int_distribution<size_t> pickOrder(0, std::size(kRepricedOrders) - 1);
+        std::uniform_int_distribution<int> pickAction(0, 3);
+        std::uniform_int_distribution<size_t> pickPrice(0, 2);
+        for (int nStep = 0; nStep < kSteps; ++nStep)
+        {
+            if (pickAction(random) == 0)
+            {
+                const CRepricedOrder& order = kRepricedOrders[pickOrder(random)];
+                const double dPrice = order.adPrices[pickPrice(random)];
+                SCOPED_TRACE(::testing::Message() << "step " << nStep << ": reprice "
+                                                  << order.page.pszCode << " to " << dPrice);
+                CString strSql;
+                strSql.Format("SELECT COUNT(*) FROM InOut WHERE PageCode='%s' AND Checked=1",
+                              order.page.pszCode);
+                const bool bFollowed = Number(strSql) > 0;
+                const int nResult = RunInTransaction(order.page.pfnRoutine, order.page.pszTable,
+                                                     order.page.pszCode, -1);
+                TakeBoxes();
+                EXPECT_EQ(nResult, bFollowed ? 0 : 1);
+                if (nResult == 1)
+                {
+                    strSql.Format("UPDATE %s SET Price=%g", order.pszLines, dPrice);
+                    Exec(strSql);
+                    ASSERT_EQ(RunInTransaction(order.page.pfnRoutine, order.page.pszTable,
+                                               order.page.pszCode, 1),
+                              1);
+                    TakeBoxes();
+                    ++nRepriced;
+                }
+                ASSERT_TRUE(AccountReconciles(Conn()));
+                continue;
+            }
+            const CPropertyPage& page = kMoneyPages[pickPage(random)];
+            const int nDirection = IsChecked(page) ? -1 : 1;
+            SCOPED_TRACE(::testing::Message() << "step " << nStep << ": "
+                                              << (nDirection == 1 ? "check " : "uncheck ")
+                                              << page.pszCode);
+            CString strSql;
+            strSql.Format("SELECT COUNT(*) FROM GatheringDtl INNER JOIN Gathering ON "
+                          "GatheringDtl.GatheringCode=Gathering.Code WHERE Gathering.Checked=1 "
+                          "AND GatheringDtl.SaleOutCode='%s'",
+                          page.pszCode);
+            double dPaidBy = Number(strSql);
+            strSql.Format("SELECT COUNT(*) FROM PaymentDtl INNER JOIN Payment ON "
+                          "PaymentDtl.PaymentCode=Payment.Code WHERE Payment.Checked=1 "
+                          "AND PaymentDtl.PurcInCode='%s'",
+                          page.pszCode);
+            dPaidBy += Number(strSql);
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, nDirection);
+            TakeBoxes();
+            if (nDirection == -1 && dPaidBy > 0)
+            {
+                EXPECT_EQ(nResult, 0) << "a paid page is not unchecked";
+                ++nPaidRefused;
+            }
+            EXPECT_EQ(IsChecked(page), (nDirection == 1) == (nResult == 1));
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        for (int nPass = 0; nPass < 2; ++nPass)
+            for (const CPropertyPage& page : kMoneyPages)
+                if (IsChecked(page))
+                    RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, -1);
+        TakeBoxes();
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        EXPECT_NEAR(Number("SELECT Balance FROM Cust"), 0, 1e-9);
+        EXPECT_NEAR(Number("SELECT Balance FROM Supp"), 0, 1e-9);
+    }
+    // The sequences did reach both.
+    EXPECT_GT(nRepriced, 0);
+    EXPECT_GT(nPaidRefused, 0);
 }
 
 FAB_BUSINESS_PROVIDERS(MoneyPropertyTest);
