@@ -139,8 +139,9 @@ bool AddPayed(const CCheckFrame& frame, MoneySide side, const CString& strGoodsP
                   nID);
     CScopedSet line(OpenSet(strSql));
     if (!line || line.Get()->IsEOF()) return false;
+    // The line owes what its page total and the partner journal count: its amount to the cent.
     const double dLineAmount =
-        GetFieldDouble(line.Get(), "Qty") * GetFieldDouble(line.Get(), "Price");
+        LineAmount(GetFieldDouble(line.Get(), "Qty"), GetFieldDouble(line.Get(), "Price"));
     const double dAdded = OwedSign(side, GetFieldString(line.Get(), "TypeCode")) < 0 ? -dAmount
                                                                                       : dAmount;
     const double dPayed = GetFieldDouble(line.Get(), "Payed") + dAdded;

@@ -190,6 +190,19 @@ TEST_P(TakeBackTest, ABalanceMovesByTheLinesAmountsToTheCent)
     EXPECT_DOUBLE_EQ(Number("SELECT SUM(InportQty) FROM RevAccTrans"), 700);
     EXPECT_DOUBLE_EQ(Number("SELECT MAX(InportQty) FROM RevAccTrans"), 3.5);
 
+    // A receipt pays a line what the line owes to the cent, 3.50, not the
+    // 3.495 of quantity times price, and the balance goes down by as much.
+    Build()
+        .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G3', ?, 'C1', 3.5)",
+             {PageDate()})
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G3', 'DO2', 'N', 'N000', 3.5)");
+    ASSERT_EQ(Run(CheckGathering, "Gathering", "G3", 1), 1);
+    EXPECT_DOUBLE_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='DO2' AND Lot='N000'"), 3.5);
+    EXPECT_NEAR(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 696.5, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run(CheckGathering, "Gathering", "G3", -1), 1);
+
     ASSERT_EQ(Run(CheckSaleOut, "InOut", "DO2", -1), 1);
     EXPECT_NEAR(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0, 1e-6);
     EXPECT_TRUE(AccountReconciles(Conn()));
