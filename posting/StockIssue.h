@@ -57,6 +57,7 @@ struct CGoodsLine
     CString parentMateCode;
     double qty = 0;
     double bad = 0;
+    double price = 0; // the unit cost the line was posted at
 };
 
 // Which code the empty-lot refusal names: the page kinds differ.
