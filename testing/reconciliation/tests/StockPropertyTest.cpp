@@ -181,8 +181,9 @@ TEST_P(StockPropertyTest, OutsourcingRoundTripChangesTheValueByTheChargeAlone)
 FAB_BUSINESS_PROVIDERS(StockPropertyTest);
 
 // A page of a routing and the pages it needs checked first: the material
-// issue before any receipt, a step's receipt before its transfer, a
-// transfer before the next step's receipt, a receipt before its return.
+// issue before any receipt, a transfer before the next step's receipt, a
+// receipt before its return. A transfer may come before the receipt of
+// the goods it takes on.
 struct CRoutingPage
 {
     const char* pszCode;
@@ -284,20 +285,21 @@ const std::vector<CRoutingPage> kRoutingPages = {
     {"I2", CheckTakeMate, {}},
     {"M2", CheckReturnMate, {"I2"}},
     {"A2", CheckProduceIn, {"I2"}},
-    {"T2", CheckTakeMate, {"A2"}},
+    {"T2", CheckTakeMate, {}},
     {"B2", CheckProduceIn, {"T2", "I2"}},
     {"P2", CheckProduceRet, {"B2"}},
     {"I3", CheckTakeMate, {}},
     {"A3", CheckProduceIn, {"I3"}},
-    {"T3", CheckTakeMate, {"A3"}},
+    {"T3", CheckTakeMate, {}},
     {"C3", CheckProduceIn, {"T3"}},
-    {"U3", CheckTakeMate, {"C3"}},
+    {"U3", CheckTakeMate, {}},
     {"B3", CheckProduceIn, {"U3", "I3"}},
 };
 
-// The two- and three-step routings driven page by page in random order:
-// the books reconcile after every step, and what the orders made is worth
-// what went into them once everything is received.
+// The two- and three-step routings driven page by page in random order,
+// transfers checked before or after the receipts they take from: the books
+// reconcile after every step, and what the orders made is worth what went
+// into them once everything is received.
 TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
 {
     ASSERT_TRUE(AccountReconciles(Conn()));
@@ -332,8 +334,17 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
             if (!bMay) continue;
             SCOPED_TRACE(::testing::Message() << "step " << nStep << ": " << page.pszCode << " "
                                               << (bCheck ? 1 : -1));
-            ASSERT_EQ(RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, bCheck ? 1 : -1), 1)
-                << ::testing::PrintToString(TakeBoxes());
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, bCheck ? 1 : -1);
+            const std::vector<std::string> boxes = TakeBoxes();
+            // Only a step's receipt whose goods a transfer holds may refuse
+            // its uncheck.
+            if (nResult == 0 && !bCheck && page.pfnRoutine == CheckProduceIn)
+            {
+                ASSERT_EQ(boxes.size(), 1u);
+                continue;
+            }
+            ASSERT_EQ(nResult, 1) << ::testing::PrintToString(boxes);
             checked[page.pszCode] = bCheck;
             ASSERT_TRUE(AccountReconciles(Conn()));
         }
