@@ -23,9 +23,10 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
 
 // Stock: every material's value equals the sum of its lots' totals; every
 // on-hand cell (stock, material, lot, work procedure) equals its opening
-// balance plus its stock journal; every checked page's total equals the sum
-// of its lines; no produce order's receipts bring in more value than went
-// into it.
+// balance plus its stock journal; every journal row of a stock page moves
+// the page's in-stock (goods in) or out-stock (goods out); every checked
+// page's total equals the sum of its lines; no produce order's receipts
+// bring in more value than went into it.
 std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConnection);
 
 // The value of all the account's stock: the sum of its lots' totals. A

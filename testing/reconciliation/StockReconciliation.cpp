@@ -180,6 +180,38 @@ void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& pro
                                Figure(figures.dExpected));
 }
 
+// Every journal row of a stock page moves the stock the page names for
+// that side: goods come into its in-stock and leave its out-stock. A page
+// posted the wrong way round, with a journal that agrees with the cells,
+// shows here. The good/bad exchange moves goods within its one stock.
+void CheckJournalSides(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    Recordset rs;
+    rs.Open("SELECT StockInOutTrans.InOutCode AS Code, StockInOutTrans.StockCode AS StockCode, "
+            "StockInOutTrans.MateCode AS MateCode, StockInOutTrans.InportQty AS InQty, "
+            "StockInOutTrans.OutportQty AS OutQty, InOut.InStock AS InStock, InOut.OutStock AS "
+            "OutStock FROM StockInOutTrans INNER JOIN InOut ON StockInOutTrans.InOutCode=InOut.Code "
+            "WHERE InOut.TypeCode<>'16384' ORDER BY StockInOutTrans.ID",
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const std::string strStock = Text(rs, "StockCode");
+        auto wrongSide = [&](const char* pszQty, const char* pszPageStock)
+        {
+            return std::fabs(Number(rs, pszQty)) > kQtyTolerance &&
+                   CodeKey(strStock) != CodeKey(Text(rs, pszPageStock));
+        };
+        if (wrongSide("InQty", "InStock"))
+            problems.push_back("stock page " + Text(rs, "Code") + ": " + Text(rs, "MateCode") +
+                               " came into stock " + strStock + ", the page's in-stock is " +
+                               Text(rs, "InStock"));
+        if (wrongSide("OutQty", "OutStock"))
+            problems.push_back("stock page " + Text(rs, "Code") + ": " + Text(rs, "MateCode") +
+                               " left stock " + strStock + ", the page's out-stock is " +
+                               Text(rs, "OutStock"));
+    }
+}
+
 // Production makes no value: what the checked finished-goods receipts of a
 // produce order brought in (their lines' Qty x Price, intermediate steps
 // included) is never more than the value its checked take pages carried
@@ -267,6 +299,7 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckMaterialValues(pConnection, problems);
     CheckOnHand(pConnection, problems);
     CheckPageTotals(pConnection, problems);
+    CheckJournalSides(pConnection, problems);
     CheckProductionValue(pConnection, problems);
     return problems;
 }

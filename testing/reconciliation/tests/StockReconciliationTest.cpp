@@ -5,6 +5,8 @@
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
+#include <algorithm>
+
 namespace
 {
 class StockReconciliationTest : public PostingTest
@@ -79,6 +81,23 @@ TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
         EXPECT_FALSE(AccountReconciles(Conn()));
         Conn()->RollbackTrans();
     }
+    // The transfer posted the wrong way round, cells and journal agreeing
+    // with each other: only the page's sides tell.
+    Conn()->BeginTrans();
+    Exec("UPDATE StockInOutTrans SET StockCode='X' WHERE InOutCode='T1' AND StockCode='A'");
+    Exec("UPDATE StockInOutTrans SET StockCode='A', Balance=14 WHERE InOutCode='T1' AND "
+         "StockCode='B'");
+    Exec("UPDATE StockInOutTrans SET StockCode='B', Balance=-4 WHERE StockCode='X'");
+    Exec("UPDATE OnHand SET Qty=14 WHERE StockCode='A'");
+    Exec("UPDATE OnHand SET Qty=-4 WHERE StockCode='B'");
+    std::vector<std::string> problems = StockReconciliationProblems(Conn());
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "stock page T1: M came into stock A, the page's in-stock is B",
+                  "stock page T1: M left stock B, the page's out-stock is A"}));
+    Conn()->RollbackTrans();
+
     // An unchecked page's total is not held to its lines.
     Exec("UPDATE InOutDtl SET Price=2.5 WHERE InOutCode='T1'");
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 1);
