@@ -12,6 +12,8 @@
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
 
+#include <vector>
+
 namespace
 {
 // The source order test, the lines and the two stocks, in that order; then
@@ -34,19 +36,129 @@ RecordsetPtr OpenPage(CCheckFrame& frame)
     return pLines;
 }
 
-// Material cost of one unit of the product from its bill of materials,
-// waste included, at the materials' current unit cost; 0 without a bill.
-// Returns false when the bill cannot be read, so that a receipt is never
-// valued without its materials.
-bool ReadBomCost(const CString& strProdCode, double& dCost)
+// The order item's key as a condition on the page lines (InOutDtl) of
+// its order's pages.
+CString ItemLineCondition(const CString& strOrderCode, const CGoodsLine& line)
 {
-    CFormRow bom;
-    if (!bom.Open("SELECT BOM.ProdCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)*Mate.Price) AS SubTotal  "
-                  "FROM BOM LEFT JOIN Mate ON BOM.MateCode = Mate.Code  GROUP BY BOM.ProdCode "
-                  "HAVING BOM.ProdCode=%s ",
-                  {strProdCode}))
+    return "InOut.PageCode=" + SqlQuote(strOrderCode) +
+           " AND InOutDtl.SaleCode=" + SqlQuote(line.saleCode) +
+           " AND InOutDtl.TopProdCode=" + SqlQuote(line.topProdCode) +
+           " AND InOutDtl.ParentMateCode=" + SqlQuote(line.parentMateCode) +
+           " AND InOutDtl.MateCode=" + SqlQuote(line.mateCode) +
+           " AND InOutDtl.Lot=" + SqlQuote(line.lot);
+}
+
+// The quantity and value (Qty x Price) of the order item's lines at the
+// work procedure on the order's checked pages of the kinds (a list of
+// quoted type codes). False when the sum cannot be read.
+bool SumItemLines(const CString& strOrderCode, const CGoodsLine& line, const CString& strWP,
+                  const char* pszKinds, double& dQty, double& dValue)
+{
+    CString strSql;
+    strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.Qty*InOutDtl.Price) AS "
+                  "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
+                  "WHERE InOut.Checked=1 AND InOut.TypeCode IN (%s) AND InOutDtl.WP=%s AND %s",
+                  pszKinds, SqlQuote(strWP).GetString(),
+                  ItemLineCondition(strOrderCode, line).GetString());
+    CScopedSet sum(OpenSet(strSql));
+    if (!sum) return false;
+    dQty = sum.Get()->IsEOF() ? 0 : GetFieldDouble(sum.Get(), "SumOfQty");
+    dValue = sum.Get()->IsEOF() ? 0 : GetFieldDouble(sum.Get(), "SumOfValue");
+    return true;
+}
+
+constexpr const char* kTakeKinds = "'128','32768'";
+constexpr const char* kReceiptKinds = "'16','65536'";
+
+// The work procedures the order item passes, in routing order: its order's
+// progress rows, else the product's routing; "AllWP" is none of them.
+bool ReadItemSteps(const CString& strOrderCode, const CGoodsLine& line,
+                   std::vector<CString>& steps)
+{
+    steps.clear();
+    auto read = [&](RecordsetPtr pSet)
+    {
+        CScopedSet rows(std::move(pSet));
+        if (!rows) return false;
+        for (; !rows.Get()->IsEOF(); rows.Get()->MoveNext())
+        {
+            const CString strWP = GetFieldString(rows.Get(), "WP");
+            if (strWP.CompareNoCase("AllWP") != 0) steps.push_back(strWP);
+        }
+        return true;
+    };
+    if (!strOrderCode.IsEmpty() &&
+        !read(OpenForm("SELECT WP FROM ProduceFinishDtl WHERE ProduceOrderCode=%s AND "
+                       "SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND "
+                       "Lot=%s ORDER BY ID",
+                       {strOrderCode, line.saleCode, line.topProdCode, line.parentMateCode,
+                        line.mateCode, line.lot})))
         return false;
-    dCost = bom.IsEOF() ? 0 : bom.GetDouble("SubTotal");
+    if (!steps.empty()) return true;
+    return read(OpenForm("SELECT WP FROM WPListDtl WHERE MateCode=%s ORDER BY ID", {line.mateCode}));
+}
+
+// What one unit of the line's goods is worth when it comes in: the
+// materials of the bill that the line's work procedure uses (waste
+// included, at the materials' current unit cost), plus what the goods of
+// the step before were worth when this order's transfers took them into
+// the step. A step's receipt so carries what went in up to its step, and
+// the finished product ("AllWP") adds the last step's materials, and the
+// bill's lines that name no step of the routing, to what the transfers
+// brought. Without a routing the finished product is worth its whole bill.
+// False when a row cannot be read, so that a receipt is never valued
+// without its materials.
+bool ReadReceiptUnitCost(const CString& strOrderCode, const CGoodsLine& line, double& dCost)
+{
+    dCost = 0;
+    std::vector<CString> steps;
+    if (!ReadItemSteps(strOrderCode, line, steps)) return false;
+    const bool bFinished = line.wp.CompareNoCase("AllWP") == 0;
+    int nStep = -1;
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i] == line.wp) nStep = static_cast<int>(i);
+    if (bFinished && !steps.empty()) nStep = static_cast<int>(steps.size()) - 1;
+    const bool bLastStep = nStep == static_cast<int>(steps.size()) - 1;
+    auto ownsBomLine = [&](const CString& strBomWP)
+    {
+        if (nStep < 0) return bFinished || strBomWP == line.wp;
+        if (strBomWP == steps[nStep]) return true;
+        if (!bLastStep) return false;
+        for (const CString& strStep : steps)
+            if (strStep == strBomWP) return false;
+        return true;
+    };
+    CScopedSet bom(OpenForm("SELECT BOM.WP, Sum(BOM.Qty*(1+BOM.WasteRate/100)*Mate.Price) AS "
+                            "SubTotal FROM BOM LEFT JOIN Mate ON BOM.MateCode = Mate.Code WHERE "
+                            "BOM.ProdCode=%s GROUP BY BOM.WP",
+                            {line.mateCode}));
+    if (!bom) return false;
+    for (; !bom.Get()->IsEOF(); bom.Get()->MoveNext())
+        if (ownsBomLine(GetFieldString(bom.Get(), "WP")))
+            dCost += GetFieldDouble(bom.Get(), "SubTotal");
+    if (nStep <= 0 || strOrderCode.IsEmpty()) return true;
+    double dQty = 0, dValue = 0;
+    if (!SumItemLines(strOrderCode, line, steps[nStep - 1], kTakeKinds, dQty, dValue))
+        return false;
+    if (dQty > 0) dCost += dValue / dQty;
+    return true;
+}
+
+// A step's goods that the next step's transfer has taken on can no longer
+// leave the stock by an uncheck of their receipt: the receipts left checked
+// must still cover what the order's transfers took out at that step.
+bool ReceiptStillNeeded(const CCheckFrame& frame, const CString& strOrderCode,
+                        const CGoodsLine& line, bool& bNeeded)
+{
+    bNeeded = false;
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty() ||
+        line.wp.CompareNoCase("AllWP") == 0)
+        return true;
+    double dReceived = 0, dTaken = 0, dValue = 0;
+    if (!SumItemLines(strOrderCode, line, line.wp, kReceiptKinds, dReceived, dValue) ||
+        !SumItemLines(strOrderCode, line, line.wp, kTakeKinds, dTaken, dValue))
+        return false;
+    bNeeded = dTaken > 0 && QtyExceeds(dTaken, dReceived - line.qty);
     return true;
 }
 
@@ -92,6 +204,18 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line)
     const int d = frame.Direction();
     const CString strInStock = frame.HeaderString("InStock");
 
+    bool bNeeded = false;
+    if (!ReceiptStillNeeded(frame, frame.HeaderString("PageCode"), line, bNeeded))
+        return frame.FailAlone();
+    if (bNeeded)
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s): the next work procedure has taken these goods "
+                                     "on. Uncheck its procedure transfer first.")
+                           .GetString(),
+                       frame.Code().GetString());
+        return frame.Refuse(strText);
+    }
     // The receipt is not limited: an uncheck may leave the cell negative.
     if (!PutIntoStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                           "InQty"))
@@ -101,13 +225,16 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line)
                         line.qty, 0, strInStock, frame.HeaderString("OutStock"), d))
         return frame.FailAlone();
 
-    double dCost = 0;
-    if (!ReadBomCost(line.mateCode, dCost)) return 0;
+    // The check values the goods and keeps that unit cost on the line; the
+    // uncheck takes back exactly that value.
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    double dCost = line.price;
+    if (d == 1 && !ReadReceiptUnitCost(strOrderCode, line, dCost)) return 0;
     if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * dCost, &frame.Decimals())) return 0;
-    if (!ExecuteForm(
-            "UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
-            "WP=%s AND SaleCode=%s",
-            {dCost, frame.Code(), line.mateCode, line.lot, line.wp, line.saleCode}))
+    if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s "
+                               "AND Lot=%s AND WP=%s AND SaleCode=%s",
+                               {dCost, frame.Code(), line.mateCode, line.lot, line.wp,
+                                line.saleCode}))
         return frame.Refuse(TranslateText("Fail"));
 
     if (line.wp != "AllWP") return 1;

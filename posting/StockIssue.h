@@ -57,7 +57,7 @@ struct CGoodsLine
     CString parentMateCode;
     double qty = 0;
     double bad = 0;
-    double price = 0; // as the page stores it
+    double price = 0; // as the page stores it: the unit price or cost the line was posted at
 };
 
 // Which code the empty-lot refusal names: the page kinds differ.

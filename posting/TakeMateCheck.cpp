@@ -21,6 +21,7 @@ struct CMateLine
     CString wp;
     double qty = 0;
     double bad = 0;
+    double price = 0;
 };
 
 bool ReadMateLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CMateLine& line)
@@ -30,6 +31,7 @@ bool ReadMateLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CMateLin
     line.wp = GetFieldString(pLines, "WP");
     line.qty = GetFieldDouble(pLines, "Qty");
     line.bad = GetFieldDouble(pLines, "BadQty");
+    line.price = GetFieldDouble(pLines, "Price");
     if (!line.lot.IsEmpty()) return true;
     CString strText;
     strText.Format(StockPageText(IDS_LINE_NO_LOT), line.mateCode.GetString());
@@ -84,12 +86,17 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
     if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                        "OutQty"))
         return 0;
-    if (!AddLotTotalAtPrice(line.mateCode, line.lot, -d * line.qty)) return 0;
+    // The check takes the goods' value at the lot's cost and keeps that cost
+    // on the line; the uncheck gives back exactly that value, which the
+    // next work procedure's receipt may already have carried on.
+    if (d == 1 ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty)
+               : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals()))
+        return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText("Take Material"), 0, line.qty,
                         frame.HeaderString("InStock"), strStock, d))
         return frame.FailAlone();
-    if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+    if (d == 1 && !PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
     if (!bFinishedStage) return 1;
     return AddProduceMateQty(frame, strOrderCode, line.mateCode, "TakeMateQty", d * line.qty,
                              MateListOpenFailure::FailHeadAlone);

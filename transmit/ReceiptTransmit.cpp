@@ -81,12 +81,14 @@ private:
 // (a provider error with its source, text and description, anything else
 // as an unidentified error), the run is rolled back and lpszNothingMadeText
 // follows, as after a run that made nothing.
-BOOL RunReceipt(CTransmitRun& run, LPCTSTR lpszNothingMadeText, const std::function<bool()>& walk)
+// The text is read once the walk has run, so that the walk may choose it.
+BOOL RunReceipt(CTransmitRun& run, const CString& strNothingMadeText,
+                const std::function<bool()>& walk)
 {
     try
     {
         if (!walk()) return run.Fail();
-        return run.Finish(lpszNothingMadeText);
+        return run.Finish(strNothingMadeText);
     }
     catch (const _com_error& e)
     {
@@ -97,7 +99,7 @@ BOOL RunReceipt(CTransmitRun& run, LPCTSTR lpszNothingMadeText, const std::funct
         AfxMessageBox(TranslateText("*** 不可知的错误! ***"), MB_OK);
     }
     run.Fail();
-    AfxMessageBox(TranslateText(lpszNothingMadeText), MB_OK);
+    AfxMessageBox(TranslateText(strNothingMadeText), MB_OK);
     return FALSE;
 }
 } // namespace
@@ -115,13 +117,17 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
         "ProduceFinishDtl.ProduceOrderCode)  LEFT JOIN Mate ON ProduceFinishDtl.MateCode = "
         "Mate.Code WHERE ProduceOrder.Code=" +
         SqlQuote(strOrderCode) + " ORDER BY ProduceFinishDtl.Workroom, ProduceFinishDtl.ID";
+    // With nothing finished at the last procedures nothing was received
+    // before either: the user is told that, not that pages exist.
+    CString strNothingMade = "ProduceIn had been generated before!";
     return RunReceipt(
-        run, "ProduceIn had been generated before!",
+        run, strNothingMade,
         [&]
         {
             RecordsetPtr pRows = OpenSet(strSql);
             if (!pRows) return false;
             CReceiptWalk walk(run, strOrderCode, nTypeCode);
+            double dFinished = 0;
             for (; !pRows->IsEOF(); pRows->MoveNext())
             {
                 // Only the last work procedure's output is the finished
@@ -146,9 +152,12 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
                 // The step's workroom, else the order's.
                 CString strWorkroom = GetFieldString(pRows, "Workroom");
                 if (strWorkroom.IsEmpty()) strWorkroom = GetFieldString(pRows, "OrderWorkroom");
-                // Each progress row is measured against its own quantity;
+                // Each progress row is measured against what its last
+                // procedure finished good, not what it was sent to make;
                 // rows of one item, lot and work procedure in one workroom
                 // meet what was received in turn.
+                const double dFinishedGood = GetFieldDouble(pRows, "FinishedGood");
+                dFinished += dFinishedGood;
                 CString strWhere;
                 strWhere.Format("InOutDtl.SaleCode=%s AND InOutDtl.TopProdCode=%s AND "
                                 "InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s AND "
@@ -161,12 +170,15 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
                                   JoinKey({line.strSaleCode, line.strTopProdCode,
                                            line.strParentMateCode, line.strMateCode, line.strLot,
                                            line.strWP, strWorkroom}),
-                                  GetFieldDouble(pRows, "ToProduceQty"), strWhere,
+                                  dFinishedGood, strWhere,
                                   JoinKey({strWorkroom, strStock}),
                                   GetFieldDate(pRows, "FinishDate"), strWorkroom, strStock))
                     return false;
             }
             CloseSet(pRows);
+            if (dFinished <= 0)
+                strNothingMade = "Nothing is finished at the last work procedure yet: there is "
+                                 "nothing to receive.";
             return true;
         });
 }

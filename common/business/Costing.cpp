@@ -139,8 +139,12 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
     CFormRow lot;
     if (!lot.Open("Select * from MateLot Where MateCode=%s And Lot=%s ", {strMateCode, strLot}))
         return 0;
-    const double dLotTotal =
-        AtLeastZero(lot.GetDouble("Total") + lot.GetDouble("Price") * dQty);
+    // The goods move at the lot's price, its value over its quantity as the
+    // last receipt left them, so value and quantity leave (or come back)
+    // together. The value is never cut at 0: a lot taken below 0 carries
+    // the value that belongs to its quantity, and a later receipt or
+    // uncheck meets it again.
+    const double dLotTotal = lot.GetDouble("Total") + lot.GetDouble("Price") * dQty;
     if (!ExecuteForm("Update MateLot Set Total=%f Where MateCode=%s And Lot=%s ",
                      {dLotTotal, strMateCode, strLot}))
         return 0;
@@ -152,8 +156,8 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
                          "By MateCode ",
                          {strMateCode}, "SumOfTotal", dMateTotal))
         return 0;
-    return transaction.End(ExecuteForm("Update Mate Set Total=%f Where Code=%s ",
-                                       {AtLeastZero(dMateTotal), strMateCode}))
+    return transaction.End(
+               ExecuteForm("Update Mate Set Total=%f Where Code=%s ", {dMateTotal, strMateCode}))
                ? 1
                : 0;
 }

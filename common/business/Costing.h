@@ -1,7 +1,8 @@
 // Moving average cost at two levels: per lot (MateLot.Total and Price) and
 // per material (Mate.Total and Price). Goods coming in add value to the lot
 // and its price is recomputed from the lot's quantity on hand; goods going
-// out take value away at the current price. Totals never go below 0.
+// out take value away at the lot's own cost. A receipt's total is not
+// taken below 0; a take's is, with the quantity it leaves.
 //
 // The helpers that change a material's values hold its Mate row for update
 // first (see RowLock.h). They stop at the first query that cannot be opened
@@ -36,9 +37,10 @@ int UpdateMateTotalFromPrice(const CString& strMateCode);
 // Materials without lots keep their values.
 int UpdateAllMateCostsFromLots();
 
-// Adds quantity times the lot's price to the lot's total and sets the
-// material's total to the sum of its lots' totals; prices stay. Returns 1
-// when both updates ran.
+// Adds quantity times the lot's price (its total over its quantity as the
+// last receipt set it) to the lot's total, without holding the total at 0,
+// and sets the material's total to the sum of its lots' totals; prices
+// stay. Returns 1 when both updates ran.
 int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty);
 
 // Stores the lot's total and price (0 and 0 without a row). Returns 0 only

@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/RowLock.h"
+#include "common/business/WorkProcedureSeq.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -134,6 +135,30 @@ BOOL ReadProduceFinishRow(const CProduceItemKey& key, const CString& strWP,
     v.goodThisTime = v.toProduce - v.finishedAll;
     v.badThisTime = 0;
     values = v;
+    return TRUE;
+}
+
+BOOL ReadWorkProcedureIntake(const CProduceItemKey& key, const CString& strWP, double& dIntake)
+{
+    dIntake = 0;
+    if (strWP.IsEmpty() || strWP == kAllWorkProcedures) return TRUE;
+    CString strPrevWP;
+    if (!ReadPrevWP(key.orderCode, key.saleCode, key.topProdCode, key.parentMateCode, key.mateCode,
+                    key.lot, strWP, strPrevWP))
+        return FALSE;
+    if (strPrevWP.IsEmpty()) return TRUE;
+    RecordsetPtr pSet = OpenSet(
+        "SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
+        "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+        "('128','32768') AND InOut.PageCode=" +
+        SqlQuote(key.orderCode) + " AND InOutDtl.SaleCode=" + SqlQuote(key.saleCode) +
+        " AND InOutDtl.TopProdCode=" + SqlQuote(key.topProdCode) +
+        " AND InOutDtl.ParentMateCode=" + SqlQuote(key.parentMateCode) +
+        " AND InOutDtl.MateCode=" + SqlQuote(key.mateCode) + " AND InOutDtl.WP=" +
+        SqlQuote(strPrevWP));
+    if (!pSet) return FALSE;
+    if (!pSet->IsEOF()) dIntake = GetFieldDouble(pSet, "SumOfQty");
+    CloseSet(pSet);
     return TRUE;
 }
 

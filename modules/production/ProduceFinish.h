@@ -51,6 +51,12 @@ BOOL ReadItemWorkProcedures(const CString& strMateCode, std::vector<CString>& wp
 BOOL ReadProduceFinishRow(const CProduceItemKey& key, const CString& strWP,
                           CProduceFinishValues& values);
 
+// What came into the procedure from the one before it: the quantity the
+// order's checked procedure transfers (own and outsourced take pages) took
+// of the item's product at the previous procedure. 0 at the first
+// procedure and for "AllWP". FALSE when the rows cannot be read.
+BOOL ReadWorkProcedureIntake(const CProduceItemKey& key, const CString& strWP, double& dIntake);
+
 // Send to produce: the quantity to produce and the planned dates at the
 // procedure, at every procedure of the item for "AllWP". Refused with a
 // message above the order line's quantity. 1 when written, else 0.

@@ -118,6 +118,12 @@ void CProduceFinishCheckDlg::LoadRow()
 {
     CProduceFinishValues v = Values();
     if (!ReadProduceFinishRow(Key(), GetSelectedWP(), v)) return;
+    // A procedure after the first is sent what its transfers brought in
+    // from the one before, when that is more than it was sent so far.
+    double dIntake = 0;
+    if (m_nMode == kModeSendToProduce && ReadWorkProcedureIntake(Key(), GetSelectedWP(), dIntake) &&
+        dIntake > v.toProduce)
+        v.toProduce = dIntake;
     m_BeginDate = v.begin;
     m_FinishDate = v.finish;
     m_dToProduceQty = v.toProduce;

@@ -144,6 +144,20 @@ BOOL GenerateWPPage(LPCTSTR lpszTable, const CString& strKind, const CString& st
     return FALSE;
 }
 
+// What the order's checked receipts (own and outsourced) brought of the
+// item's product at the work procedure into the stock.
+BOOL SumPrevStepReceived(const CWPProgressRow& row, const CString& strWP, const CString& strStock,
+                         double& dReceived)
+{
+    CString strSql;
+    strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
+                  "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+                  "('%d','%d') AND InOut.PageCode=%s AND InOut.InStock=%s AND InOutDtl.WP=%s",
+                  kProduceInType, kExtProduceInType, SqlQuote(row.strOrderCode).GetString(),
+                  SqlQuote(strStock).GetString(), SqlQuote(strWP).GetString());
+    return SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dReceived);
+}
+
 CString WPKindText(int nKind)
 {
     CString str;
@@ -285,6 +299,22 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
     CString strPlace = row.strExtSupp;
     if (bOwn && !ResolveWPWorkroom(row.strOrderCode, row.strWP, row.strWorkroom, strPlace))
         return FALSE;
+    // The previous procedure's goods can be moved on only once they are in
+    // stock: what its checked receipts brought in.
+    CString strMainStock;
+    if (!ReadWPMainStock(row.strMateCode, strMainStock)) return FALSE;
+    double dReceived = 0;
+    if (!SumPrevStepReceived(row, strPrevWP, strMainStock, dReceived)) return FALSE;
+    if (dReceived <= 0)
+    {
+        CString str;
+        str.Format(TranslateText("Nothing of work procedure %s has been received into stock yet. "
+                                 "Receive its goods first (->Transmit to Produce In).")
+                       .GetString(),
+                   strPrevWP.GetString());
+        ShowWPResult(str);
+        return FALSE;
+    }
     CString strCode;
     const BOOL bMade = GenerateWPPage(
         "InOut", WPKindText(nKind), row.strOrderCode, strCode,
@@ -294,17 +324,21 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
             if (!ReadWPMainStock(row.strMateCode, strStock)) return FALSE;
             if (!InsertWPStockPage(strNew, row, row.strBeginDate, strPlace, strStock, nKind))
                 return FALSE;
-            // What this order's take pages of the kind already moved of the
-            // item's product at the previous work procedure out of the stock.
+            // What this order's take pages already moved of the item's
+            // product at the previous work procedure out of the stock, read
+            // with what was received under the order's lock: the page takes
+            // the rest of what came in.
             CString strSql;
             strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
-                          "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode='%d' AND "
+                          "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode IN ('%d','%d') AND "
                           "InOut.PageCode=%s AND InOut.OutStock=%s AND InOutDtl.WP=%s",
-                          nKind, SqlQuote(row.strOrderCode).GetString(),
+                          kTakeMateType, kExtTakeMateType, SqlQuote(row.strOrderCode).GetString(),
                           SqlQuote(strStock).GetString(), SqlQuote(strPrevWP).GetString());
-            double dTaken = 0;
-            if (!SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dTaken)) return FALSE;
-            double dRest = row.dToProduceQty - dTaken;
+            double dTaken = 0, dIn = 0;
+            if (!SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dTaken) ||
+                !SumPrevStepReceived(row, strPrevWP, strStock, dIn))
+                return FALSE;
+            double dRest = dIn - dTaken;
             if (!RoundByQtyDot(row.strMateCode, &dRest, 1) || dRest <= 0) return FALSE;
             return ExecuteSQL("INSERT INTO InOutDtl(InOutCode,SaleCode,TopProdCode,ParentMateCode,"
                               "MateCode,Lot,WP,Qty) VALUES(" +

@@ -4,6 +4,7 @@
 // properties.
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/CheckDispatch.h"
+#include "posting/TakeMateCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
@@ -121,8 +122,9 @@ TEST_P(ProduceGoodsCheckTest, ReceiptValuesTheLotAndAdvancesProduction)
 TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
 {
     // A work-procedure stage, and the finished word in another case, move
-    // stock and value only.
-    for (const char* pszWP : {"W1", "allwp"})
+    // stock and value only. The stage is worth the bill's lines it uses
+    // (1 B at 4); the finished word, the whole bill.
+    for (const auto& [pszWP, dValue] : {std::pair{"W1", 40.0}, std::pair{"allwp", 103.0}})
     {
         InPage({.saleCode = "S",
                 .topProdCode = "T",
@@ -132,7 +134,7 @@ TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
                 .qty = 10});
         ASSERT_EQ(In(1), 1) << pszWP;
         EXPECT_EQ(Number(CString("SELECT Qty FROM OnHand WHERE WP='") + pszWP + "'"), 10);
-        EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 103, 1e-6);
+        EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), dValue, 1e-6);
         EXPECT_EQ(OrderIn("T"), 0);
         EXPECT_EQ(Finished("T"), 0);
         EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
@@ -308,6 +310,124 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
 }
 
 FAB_BUSINESS_PROVIDERS(ProduceGoodsCheckTest);
+
+// A table made in two work procedures: ST1 uses 1 board (10.00), ST2 4 legs
+// (40 legs worth 173.33). Produce order O makes 10 tables in lot L: IS
+// issues 10 boards and 40 legs to workroom W, R1 receives the 10 tables of
+// ST1, TR transfers them into ST2, R2 receives the finished tables.
+class StepValueTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+        Build()
+            .Stock("S1")
+            .Stock("W")
+            .Mate("BOARD", {.price = 10, .total = 100})
+            .Mate("LEG", {.price = 4.33325, .total = 173.33})
+            .Mate("TABLE", {.price = 0})
+            .Lot("BOARD", "L", 100, 10)
+            .Lot("LEG", "L", 173.33, 4.33325)
+            .Lot("TABLE", "L", 0, 0)
+            .OnHand("S1", "BOARD", "L", 10)
+            .OnHand("S1", "LEG", "L", 40);
+        CProductionBuilder(Build())
+            .Bom("TABLE", "BOARD", 1, 0, "ST1")
+            .Bom("TABLE", "LEG", 4, 0, "ST2")
+            .Order("O", {.checked = 1})
+            .OrderLine("O", "TABLE", {.lot = "L", .qty = 10})
+            .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ToProduceQty) "
+                 "VALUES('O', 'TABLE', 'L', 'ST1', 10)")
+            .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ToProduceQty) "
+                 "VALUES('O', 'TABLE', 'L', 'ST2', 0)")
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O', 'BOARD', "
+                 "10)")
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O', 'LEG', 40)")
+            .Page("IS", "128", "W", "S1", "O")
+            .PageLine("IS", "BOARD", {.lot = "L", .qty = 10})
+            .PageLine("IS", "LEG", {.lot = "L", .qty = 40})
+            .Page("R1", "16", "S1", "W", "O")
+            .PageLine("R1", "TABLE", {.lot = "L", .wp = "ST1", .qty = 10})
+            .Page("TR", "128", "W", "S1", "O")
+            .PageLine("TR", "TABLE", {.lot = "L", .wp = "ST1", .qty = 10})
+            .Page("R2", "16", "S1", "W", "O")
+            .PageLine("R2", "TABLE", {.lot = "L", .qty = 10});
+    }
+    int Run(const std::string& strCode, int nDirection)
+    {
+        const bool bTake = strCode == "IS" || strCode == "TR";
+        return RunInTransaction(bTake ? CheckTakeMate : CheckProduceIn, "InOut",
+                                strCode.c_str(), nDirection);
+    }
+    double LotValue(const char* pszMate)
+    {
+        return Number(CString("SELECT Total FROM MateLot WHERE MateCode='") + pszMate + "'");
+    }
+};
+
+TEST_P(StepValueTest, AProductMadeInStepsIsWorthWhatWentIntoItInAnyOrder)
+{
+    // The transfer may be checked before the first step's receipt, the
+    // issue after both: the tables end worth the boards and legs alone.
+    const std::vector<std::vector<std::string>> sequences = {
+        {"IS", "R1", "TR", "R2"}, {"IS", "TR", "R1", "R2"}, {"TR", "R1", "IS", "R2"}};
+    for (const auto& sequence : sequences)
+    {
+        SCOPED_TRACE(::testing::PrintToString(sequence));
+        for (const std::string& strCode : sequence)
+            ASSERT_EQ(Run(strCode, 1), 1) << strCode << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+        EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE'"), 10, 1e-9);
+        EXPECT_NEAR(LotValue("BOARD"), 0, 0.005);
+        EXPECT_NEAR(LotValue("LEG"), 0, 0.005);
+        // The first step's tables carry their boards only.
+        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1'"), 10, 1e-6);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+
+        // The first step's receipt cannot go while the transfer holds its
+        // tables; everything else unchecks back to the start.
+        ASSERT_EQ(Run("R2", -1), 1);
+        EXPECT_EQ(Run("R1", -1), 0);
+        EXPECT_EQ(TakeBoxes(),
+                  Texts{"Page(R1): the next work procedure has taken these goods on. Uncheck its "
+                        "procedure transfer first."});
+        for (const char* pszCode : {"TR", "R1", "IS"})
+            ASSERT_EQ(Run(pszCode, -1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+        EXPECT_NEAR(LotValue("BOARD"), 100, 0.005);
+        EXPECT_NEAR(LotValue("LEG"), 173.33, 0.005);
+        EXPECT_EQ(Number("SELECT COUNT(*) FROM OnHand WHERE MateCode='TABLE' AND Qty<>0"), 0);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+    }
+}
+
+// A take never clamps the lot's value: it leaves at the lot's cost with
+// its quantity, also when the quantity goes below 0, and the uncheck gives
+// back exactly what it took.
+TEST_P(StepValueTest, ATakeBelowZeroTakesItsValueAlong)
+{
+    Exec("UPDATE MateLot SET Total=120, Price=12 WHERE MateCode='BOARD'");
+    Exec("UPDATE Mate SET Total=120, Price=12 WHERE Code='BOARD'");
+    Exec("UPDATE InOutDtl SET Qty=15 WHERE InOutCode='IS' AND MateCode='BOARD'");
+    Exec("DELETE FROM InOutDtl WHERE InOutCode='IS' AND MateCode='LEG'");
+    Exec("UPDATE ProduceMate SET Total=15 WHERE MateCode='BOARD'");
+    ASSERT_EQ(Run("IS", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("BOARD"), -60, 1e-6);
+    EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='BOARD'"), -60, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='IS'"), 12, 1e-9);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    // Stock that comes back meanwhile does not change what the uncheck
+    // gives back.
+    Exec("UPDATE MateLot SET Price=20 WHERE MateCode='BOARD'");
+    ASSERT_EQ(Run("IS", -1), 1);
+    EXPECT_NEAR(LotValue("BOARD"), 120, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+FAB_BUSINESS_PROVIDERS(StepValueTest);
 TEST(ProduceGoodsDispatchTest, ModuleIds)
 {
     EXPECT_EQ(GetCheckRoutine(30), CheckProduceIn);

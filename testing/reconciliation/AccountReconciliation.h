@@ -21,9 +21,12 @@
 // every checked money page's lines sum to its amount.
 std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConnection);
 
-// Stock: every material's value equals the sum of its lots' totals; on-hand
-// over stocks, lots and work procedures equals the opening balances plus the
-// stock journal; every checked page's total equals the sum of its lines.
+// Stock: every material's value equals the sum of its lots' totals; every
+// on-hand cell (stock, material, lot, work procedure) equals its opening
+// balance plus its stock journal; every journal row of a stock page moves
+// the page's in-stock (goods in) or out-stock (goods out); every checked
+// page's total equals the sum of its lines; no produce order's receipts
+// bring in more value than went into it.
 std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConnection);
 
 // The value of all the account's stock: the sum of its lots' totals. A

@@ -15,6 +15,7 @@
 #include "common/SqlText.h"
 #include "platform/data/Recordset.h"
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -78,6 +79,21 @@ void CheckMaterialValues(const ConnectionPtr& pConnection, std::vector<std::stri
 
 using CCellKey = std::tuple<std::string, std::string, std::string, std::string>; // stock, mate, lot, WP
 
+// The account compares codes without regard to case (a cell written as
+// "allwp" is found again as "AllWP"), so the cells are keyed the same way.
+std::string CodeKey(std::string str)
+{
+    for (char& c : str)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return str;
+}
+
+CCellKey CellKey(Recordset& rs)
+{
+    return {CodeKey(Text(rs, "StockCode")), CodeKey(Text(rs, "MateCode")),
+            CodeKey(Text(rs, "Lot")), CodeKey(Text(rs, "WP"))};
+}
+
 // The journal of one cell: the quantity before its first page and the sum
 // of its moves.
 struct CCellJournal
@@ -88,9 +104,9 @@ struct CCellJournal
     std::string strFirstPage;
     bool bFirstPageDone = false;
     double dFirstPageMoves = 0;
+    std::string strName; // as the journal spells the cell
 };
-// On-hand over stocks, lots and work procedures equals, per material, the
-// opening balances plus the journal's moves.
+// Every on-hand cell equals its opening balance plus its journal's moves.
 void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
     std::map<CCellKey, CCellJournal> journal;
@@ -101,13 +117,18 @@ void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& pro
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
-            const CCellKey key{Text(rs, "StockCode"), Text(rs, "MateCode"), Text(rs, "Lot"),
-                               Text(rs, "WP")};
+            const CCellKey key = CellKey(rs);
             const std::string strPage = Text(rs, "InOutCode");
             const double dMove = Number(rs, "InportQty") - Number(rs, "OutportQty");
             auto [it, bFirst] = journal.try_emplace(key);
             CCellJournal& cell = it->second;
-            if (bFirst) cell.strFirstPage = strPage;
+            if (bFirst)
+            {
+                cell.strFirstPage = strPage;
+                cell.strName = "material " + Text(rs, "MateCode") + " in stock " +
+                               Text(rs, "StockCode") + ", lot " + Text(rs, "Lot") +
+                               ", work procedure " + Text(rs, "WP");
+            }
             if (!cell.bFirstPageDone && strPage != cell.strFirstPage) cell.bFirstPageDone = true;
             if (!cell.bFirstPageDone)
             {
@@ -118,36 +139,129 @@ void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& pro
         }
     }
 
-    // Per material: what the cells hold, and what the opening balances and
-    // the journal say they should hold.
-    struct CMateFigures
+    // Per cell: what it holds, and what its opening balance and its
+    // journal say it should hold. Goods booked into the wrong stock, lot or
+    // work procedure with a journal that agrees show here, where totals
+    // per material would hide them.
+    struct CCellFigures
     {
         double dOnHand = 0;
         double dExpected = 0;
+        std::string strName; // as the cell spells it
     };
-    std::map<std::string, CMateFigures> mates;
+    std::map<CCellKey, CCellFigures> cells;
     {
         Recordset rs;
         rs.Open("SELECT StockCode, MateCode, Lot, WP, Qty FROM OnHand", pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
-            const CCellKey key{Text(rs, "StockCode"), Text(rs, "MateCode"), Text(rs, "Lot"),
-                               Text(rs, "WP")};
+            const CCellKey key = CellKey(rs);
             const double dQty = Number(rs, "Qty");
-            CMateFigures& figures = mates[std::get<1>(key)];
+            CCellFigures& figures = cells[key];
             figures.dOnHand += dQty;
+            figures.strName = "material " + Text(rs, "MateCode") + " in stock " +
+                              Text(rs, "StockCode") + ", lot " + Text(rs, "Lot") +
+                              ", work procedure " + Text(rs, "WP");
             // A cell without journal rows is all opening stock.
             if (journal.find(key) == journal.end()) figures.dExpected += dQty;
         }
     }
     for (const auto& [key, cell] : journal)
-        mates[std::get<1>(key)].dExpected += cell.dOpening + cell.dMoves;
+    {
+        CCellFigures& figures = cells[key];
+        figures.dExpected += cell.dOpening + cell.dMoves;
+        if (figures.strName.empty()) figures.strName = cell.strName;
+    }
 
-    for (const auto& [strMate, figures] : mates)
+    for (const auto& [key, figures] : cells)
         if (std::fabs(figures.dOnHand - figures.dExpected) > kQtyTolerance)
-            problems.push_back("material " + strMate + ": on hand " + Figure(figures.dOnHand) +
-                               " but opening balances and stock journal give " +
+            problems.push_back(figures.strName + ": on hand " + Figure(figures.dOnHand) +
+                               " but opening balance and stock journal give " +
                                Figure(figures.dExpected));
+}
+
+// Every journal row of a stock page moves the stock the page names for
+// that side: goods come into its in-stock and leave its out-stock. A page
+// posted the wrong way round, with a journal that agrees with the cells,
+// shows here. The good/bad exchange moves goods within its one stock.
+void CheckJournalSides(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    Recordset rs;
+    rs.Open("SELECT StockInOutTrans.InOutCode AS Code, StockInOutTrans.StockCode AS StockCode, "
+            "StockInOutTrans.MateCode AS MateCode, StockInOutTrans.InportQty AS InQty, "
+            "StockInOutTrans.OutportQty AS OutQty, InOut.InStock AS InStock, InOut.OutStock AS "
+            "OutStock FROM StockInOutTrans INNER JOIN InOut ON StockInOutTrans.InOutCode=InOut.Code "
+            "WHERE InOut.TypeCode<>'16384' ORDER BY StockInOutTrans.ID",
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const std::string strStock = Text(rs, "StockCode");
+        auto wrongSide = [&](const char* pszQty, const char* pszPageStock)
+        {
+            return std::fabs(Number(rs, pszQty)) > kQtyTolerance &&
+                   CodeKey(strStock) != CodeKey(Text(rs, pszPageStock));
+        };
+        if (wrongSide("InQty", "InStock"))
+            problems.push_back("stock page " + Text(rs, "Code") + ": " + Text(rs, "MateCode") +
+                               " came into stock " + strStock + ", the page's in-stock is " +
+                               Text(rs, "InStock"));
+        if (wrongSide("OutQty", "OutStock"))
+            problems.push_back("stock page " + Text(rs, "Code") + ": " + Text(rs, "MateCode") +
+                               " left stock " + strStock + ", the page's out-stock is " +
+                               Text(rs, "OutStock"));
+    }
+}
+
+// Production makes no value: what the checked finished-goods receipts of a
+// produce order brought in (their lines' Qty x Price, intermediate steps
+// included) is never more than the value its checked take pages carried
+// out of stock into it (materials and the previous steps' products), less
+// what its material returns gave back and its produce returns took back. Orders that
+// took nothing in are not judged (a receipt may be valued by its bill
+// alone), nor outsourcing orders and orders with outsourced receipts,
+// whose receipts add the outsourcer's charge.
+void CheckProductionValue(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    struct COrderValue
+    {
+        double dIssued = 0;
+        double dReceived = 0;
+        bool bTookIn = false;
+        bool bOutsourced = false;
+    };
+    std::map<std::string, COrderValue> orders;
+    Recordset rs;
+    rs.Open("SELECT InOut.PageCode AS OrderCode, InOut.TypeCode AS Kind, SUM(InOutDtl.Qty * "
+            "InOutDtl.Price) AS Amount FROM (InOutDtl INNER JOIN InOut ON "
+            "InOutDtl.InOutCode=InOut.Code) INNER JOIN ProduceOrder ON "
+            "InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND ProduceOrder.TypeCode<>'1' "
+            "AND InOut.TypeCode IN ('16','128','256','512','32768','65536') GROUP BY "
+            "InOut.PageCode, InOut.TypeCode ORDER BY InOut.PageCode",
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        COrderValue& order = orders[Text(rs, "OrderCode")];
+        const std::string strKind = Text(rs, "Kind");
+        const double dAmount = Number(rs, "Amount");
+        if (strKind == "16")
+            order.dReceived += dAmount;
+        else if (strKind == "512")
+            order.dReceived -= dAmount;
+        else if (strKind == "65536")
+            order.bOutsourced = true;
+        else if (strKind == "256")
+            order.dIssued -= dAmount;
+        else
+        {
+            order.dIssued += dAmount;
+            order.bTookIn = true;
+        }
+    }
+    for (const auto& [strOrder, order] : orders)
+        if (order.bTookIn && !order.bOutsourced && Cents(order.dReceived) > Cents(order.dIssued) + 0.005)
+            problems.push_back("produce order " + strOrder + ": its receipts brought in " +
+                               Figure(order.dReceived) + " but only " + Figure(order.dIssued) +
+                               " went into it");
 }
 
 // Every checked stock page's total is the sum of its lines' amounts, each
@@ -185,6 +299,8 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckMaterialValues(pConnection, problems);
     CheckOnHand(pConnection, problems);
     CheckPageTotals(pConnection, problems);
+    CheckJournalSides(pConnection, problems);
+    CheckProductionValue(pConnection, problems);
     return problems;
 }
 

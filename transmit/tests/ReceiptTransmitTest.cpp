@@ -10,6 +10,8 @@
 namespace
 {
 const char* const kNoProduceIn = "The Produce In pages were generated before.";
+const char* const kNothingFinished =
+    "Nothing is finished at the last work procedure yet: there is nothing to receive.";
 const char* const kNoExtProduceIn = "The outsourced Produce In pages were generated before.";
 const char* const kQuestion = "Transmit Success! Turn to the made page now?";
 
@@ -32,18 +34,20 @@ protected:
             .Row("UPDATE ProduceOrder SET EndDate='2004-04-01' WHERE Code='EP1'");
     }
 
-    // A work-procedure progress row of the order; no finish date when
+    // A work-procedure progress row of the order, all it was sent to make
+    // finished good unless dFinished says otherwise; no finish date when
     // pszFinishDate is null.
     void Progress(const CString& strOrder, const CString& strSale, const CString& strMate,
                   const CString& strLot, const CString& strWP, const CString& strWorkroom,
-                  double dToProduce, const char* pszFinishDate)
+                  double dToProduce, const char* pszFinishDate, double dFinished = -1)
     {
         Build().Row(
             "INSERT INTO ProduceFinishDtl(ProduceOrderCode, SaleCode, MateCode, Lot, WP, "
-            "Workroom, ToProduceQty, FinishDate) VALUES(?, ?, ?, ?, ?, ?, ?, " +
+            "Workroom, ToProduceQty, FinishedGood, FinishDate) VALUES(?, ?, ?, ?, ?, ?, ?, ?, " +
                 (pszFinishDate ? "'" + CString(pszFinishDate) + "'" : CString("NULL")) + ")",
             {_variant_t(strOrder), _variant_t(strSale), _variant_t(strMate), _variant_t(strLot),
-             _variant_t(strWP), _variant_t(strWorkroom), _variant_t(dToProduce)});
+             _variant_t(strWP), _variant_t(strWorkroom), _variant_t(dToProduce),
+             _variant_t(dFinished < 0 ? dToProduce : dFinished)});
     }
     BOOL ProduceIn(const CString& strOrder, CString& strMade)
     {
@@ -104,6 +108,22 @@ TEST_P(ReceiptTransmitTest, FinishedWorkMakesOnePagePerWorkroomAndStockRun)
     EXPECT_FALSE(ProduceIn("PT1", strMade));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kNoProduceIn});
     EXPECT_EQ(Count("InOut"), 3);
+}
+
+TEST_P(ReceiptTransmitTest, OnlyWhatTheLastStepFinishedIsReceived)
+{
+    // Sent to make 10 at the last step, nothing finished yet; then 6.
+    Progress("PT1", "", "P1", "L1", "CUT", "W1", 10, "2004-03-01", 10);
+    Progress("PT1", "", "P1", "L1", "WELD", "W1", 10, "2004-03-01", 0);
+    CString strMade;
+    EXPECT_FALSE(ProduceIn("PT1", strMade));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kNothingFinished});
+    EXPECT_EQ(Count("InOut"), 0);
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=6 WHERE WP='WELD'");
+    EXPECT_TRUE(ProduceIn("PT1", strMade));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"PRI0001||P1|L1|AllWP|6"});
+    EXPECT_FALSE(ProduceIn("PT1", strMade));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kNoProduceIn});
 }
 
 TEST_P(ReceiptTransmitTest, EachItemsFinishedProductMeetsWhatWasReceivedOfIt)
@@ -270,8 +290,9 @@ TEST_P(ReceiptTransmitTest, ListCommandsEndAtTheFirstFailureAndOfferThePageMadeL
     App().GetAllowment()[48] = 1;
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);
+    // PT2 has nothing finished: it says so and ends the run.
     EXPECT_TRUE(RunTransmitCommand(FinishToProduceInCommand(), {"PT1", "PT2", "PT3"}, &m_opener));
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kNoProduceIn, kQuestion}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{kNothingFinished, kQuestion}));
     EXPECT_EQ(Count("InOut"), 1);
     m_boxes.PushAnswer(IDYES);
     EXPECT_TRUE(RunTransmitCommand(OrderDtlToProduceInCommand(), {"EP1"}, &m_opener));

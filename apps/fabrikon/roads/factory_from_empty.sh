@@ -452,9 +452,11 @@ road_reconcile
 # request asks for 8 more, bought at 12.70 = 101.60 (BOARD back to 100 at
 # 12.70 = 1,270.00; the supplier is owed 101.60). The produce order of the
 # plan takes 100 BOARD = 1,270.00 and 400 SCREW at 0.37 = 148.00 (1,100
-# SCREW left, worth 407.00); WP-CUT makes and receives 25 TABLE cut at
-# (1,270.00 + 148.00) / 25 = 56.72, WP-ASM takes them back and receives
-# 25 finished TABLE in ST-FG worth 1,418.00.
+# SCREW left, worth 407.00); WP-CUT makes and receives 25 TABLE cut from
+# the boards it uses, 1,270.00 / 25 = 50.80 each; WP-ASM's procedure
+# transfer takes them on at that cost, its send proposes the 25 that came
+# in, and its receipt adds the screws put in there: 25 finished TABLE in
+# ST-FG worth 1,270.00 + 148.00 = 1,418.00 (56.72 each), no more.
 # Menu Plan, counted from its first item: 1 Produce Plan List, 3 Material
 # Request List, 4 Auto Gen Purchase Order. The Produce menu's items are
 # clicked at their places on the screen.
@@ -508,6 +510,18 @@ send_step() {
   sleep 0.5
   xdotool key Escape
   road_wait_gone '^Send To Produce$'
+}
+# send_proposed <row x> <row y> <qty>: Send To Produce saved with the
+# quantity the dialog proposes, which must be qty.
+send_proposed() {
+  wp_command "$1" "$2" $ITEM_SEND
+  xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  road_wait_gone '^Send To Produce$'
+  road_wait_query "SELECT ToProduceQty FROM ProduceFinishDtl WHERE WP='WP-ASM'" "$3"
 }
 # finish_step <row x> <row y> <wp>: the finish check shows the rest as
 # good this time; saved, closed.
@@ -598,20 +612,24 @@ made_page $CUT_ROW $ITEM_TO_PRODUCE_IN "Produce In"
 road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
   ON i.Code=d.InOutCode WHERE i.TypeCode=16" "PRI0001|TABLE|WP-CUT|25"
 road_check InOut PRI0001
-# WP-ASM: sent to produce (25 typed: a later step starts at 0), the cut
-# work taken back out, finished, received as the finished product.
+road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='PRI0001'" "50.8"
+# WP-ASM: the cut work received is moved on by the procedure transfer,
+# sent to produce with the 25 that came in, finished, received as the
+# finished product.
 produce_order_wp
-send_step $ASM_ROW 25
 made_page $ASM_ROW $ITEM_TAKE_WP_PROD "Take Material"
 road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
   ON i.Code=d.InOutCode WHERE i.TypeCode=128 AND d.MateCode='TABLE'" "TM0002|TABLE|WP-CUT|25"
 road_check InOut TM0002
+road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='TM0002'" "50.8"
 produce_order_wp
+send_proposed $ASM_ROW 25
 finish_step $ASM_ROW WP-ASM
 made_page $ASM_ROW $ITEM_TO_PRODUCE_IN "Produce In"
 road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
   ON i.Code=d.InOutCode WHERE i.TypeCode=16 AND d.WP='AllWP'" "PRI0002|TABLE|AllWP|25"
 road_check InOut PRI0002
+road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='PRI0002'" "56.72"
 road_shot produce-in
 road_print_pdf produce-in
 

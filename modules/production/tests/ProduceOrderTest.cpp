@@ -543,7 +543,8 @@ TEST_P(ProduceOrderListTest, TheTwoFollowOnCommands)
 {
     Build().Mate("P1", {.stockCode = "A", .fromType = 1}).ProduceOrder("PT1").ProduceOrder("PT2");
     Exec("INSERT INTO ProduceFinishDtl(ProduceOrderCode, SaleCode, MateCode, Lot, WP, Workroom, "
-         "ToProduceQty, FinishDate) VALUES('PT1', '', 'P1', 'L1', 'W1', 'R1', 10, '2004-03-01')");
+         "ToProduceQty, FinishedGood, FinishDate) VALUES('PT1', '', 'P1', 'L1', 'W1', 'R1', 10, 10, "
+         "'2004-03-01')");
     auto* pList = OpenList();
     ASSERT_NE(pList, nullptr);
     // The second fails: the first's page is offered.

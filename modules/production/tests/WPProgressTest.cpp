@@ -551,8 +551,22 @@ TEST_P(WPProgressTest, TakeWPProdMovesThePreviousProductsOnceIntoTheWorkroom)
     Command("PAINT", ID_WP_TAKE_WP_PROD);
     EXPECT_EQ(TakeBoxes(), (Strings{Translated("For ExtProduce, NOT here to generate TakeWPProd! "
                                                "You should generate them at ExtProduce list.")}));
+    // Nothing of PAINT is in stock yet: nothing to move on, and the user is
+    // told what to do first.
+    Command("WELD", ID_WP_TAKE_WP_PROD);
+    CString strFirst;
+    strFirst.Format(TranslateText("Nothing of work procedure %s has been received into stock yet. "
+                                  "Receive its goods first (->Transmit to Produce In).")
+                        .GetString(),
+                    "PAINT");
+    EXPECT_EQ(TakeBoxes(), (Strings{strFirst.str()}));
     EXPECT_EQ(Count("InOut"), 0);
 
+    // 10 of PAINT received (and 3 more on a page not checked) are moved on.
+    Page("PR1", 65536, 1, "SUP", "S1");
+    Line("PR1", "P", "P01", "PAINT", 10);
+    Page("PR2", 65536, 0, "SUP", "S1");
+    Line("PR2", "P", "P01", "PAINT", 3);
     const CString strCode = PeekCode("InOut", "128");
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);
@@ -561,26 +575,38 @@ TEST_P(WPProgressTest, TakeWPProdMovesThePreviousProductsOnceIntoTheWorkroom)
                                     Translated("Transmit Success! Turn to the made page now?")}));
     EXPECT_EQ(m_opener.m_opened, (Strings{"CTakeMate CTakeMateDlg " + strCode.str()}));
     EXPECT_EQ(Rows("SELECT Code || '|' || PageCode || '|' || TypeCode || '|' || InStock || '|' || "
-                   "OutStock || '|' || Checked || '|' || EmplCode FROM InOut"),
+                   "OutStock || '|' || Checked || '|' || EmplCode FROM InOut WHERE TypeCode='128'"),
               (Strings{strCode.str() + "|O|128|W1|S1|0|" + App().GetUserCode().str()}));
-    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE InOutDate >= '2026-03-02' AND InOutDate < "
-                     "'2026-03-03'"),
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE TypeCode='128' AND InOutDate >= "
+                     "'2026-03-02' AND InOutDate < '2026-03-03'"),
               1);
     EXPECT_EQ(Rows("SELECT MateCode || '|' || Lot || '|' || WP || '|' || " + IntText("Qty") +
-                   " FROM InOutDtl"),
+                   " FROM InOutDtl WHERE InOutCode='" + strCode + "'"),
               (Strings{"P|P01|PAINT|10"}));
     // The second run finds the first one's line.
     Command("WELD", ID_WP_TAKE_WP_PROD);
     EXPECT_EQ(TakeBoxes(), (Strings{Translated("No Need to generate any pages!")}));
-    EXPECT_EQ(Count("InOut"), 1);
-    // Without the take pages' read right nothing is offered.
-    Exec("UPDATE ProduceFinishDtl SET ToProduceQty=14 WHERE WP='WELD'");
+    EXPECT_EQ(Count("InOut"), 3);
+    // Without the take pages' read right nothing is offered; what came in
+    // since is moved on.
+    Exec("UPDATE InOut SET Checked=1 WHERE Code='PR2'");
     Allow(33, 0, false);
     m_boxes.PushAnswer(IDOK);
     Command("WELD", ID_WP_TAKE_WP_PROD);
     EXPECT_EQ(TakeBoxes(), (Strings{Counted("Caculate result:Generate %d 'take material'!")}));
     EXPECT_EQ(m_opener.m_opened.size(), 1u);
-    EXPECT_EQ(Number("SELECT Qty FROM InOutDtl ORDER BY ID DESC"), 4);
+    EXPECT_EQ(Number("SELECT Qty FROM InOutDtl ORDER BY ID DESC"), 3);
+
+    // Sending WELD to produce proposes what its checked transfers brought.
+    double dIntake = -1;
+    const CProduceItemKey key{"O", "", "", "", "P", "P01"};
+    ASSERT_TRUE(ReadWorkProcedureIntake(key, "WELD", dIntake));
+    EXPECT_EQ(dIntake, 0);
+    Exec("UPDATE InOut SET Checked=1 WHERE TypeCode='128'");
+    ASSERT_TRUE(ReadWorkProcedureIntake(key, "WELD", dIntake));
+    EXPECT_EQ(dIntake, 13);
+    ASSERT_TRUE(ReadWorkProcedureIntake(key, "CUT", dIntake));
+    EXPECT_EQ(dIntake, 0);
 }
 
 TEST_P(WPProgressTest, AStepWithoutAWorkroomTakesTheOrdersElseSaysWhatToFill)
@@ -589,6 +615,8 @@ TEST_P(WPProgressTest, AStepWithoutAWorkroomTakesTheOrdersElseSaysWhatToFill)
     Allow(30, 0, false);
     Exec("UPDATE ProduceFinishDtl SET Workroom='', FinishedGood=3, FinishedQty=3");
     Exec("UPDATE ProduceOrder SET WorkroomCode='W9' WHERE Code='O'");
+    Page("PR", 65536, 1, "SUP", "S1");
+    Line("PR", "P", "P01", "PAINT", 3);
     m_boxes.PushAnswer(IDOK);
     Command("WELD", ID_WP_TAKE_WP_PROD);
     m_boxes.PushAnswer(IDOK);
@@ -597,7 +625,7 @@ TEST_P(WPProgressTest, AStepWithoutAWorkroomTakesTheOrdersElseSaysWhatToFill)
                                     Counted("Caculate result:Generate %d 'Produce In'!")}));
     EXPECT_EQ(Rows("SELECT TypeCode || '|' || InStock || '|' || OutStock FROM InOut ORDER BY "
                    "TypeCode"),
-              (Strings{"128|W9|S1", "16|S1|W9"}));
+              (Strings{"128|W9|S1", "16|S1|W9", "65536|S1|SUP"}));
 
     // Neither the step nor the order names one: one message each, nothing
     // written.
@@ -630,6 +658,9 @@ TEST_P(WPProgressTest, AFailureAtAnyStepOfAGenerationKeepsNothingAndGivesTheCode
         {"ext produce", "PAINT", ID_WP_EXT_PRODUCE, "ProduceOrder", "1"},
     };
     Exec("UPDATE ProduceFinishDtl SET FinishedGood=3, FinishedQty=3 WHERE WP='CUT'");
+    // PAINT's goods are in stock for WELD's transfer.
+    Page("PR", 65536, 1, "SUP", "S1");
+    Line("PR", "P", "P01", "PAINT", 3);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszWhy);
@@ -668,7 +699,7 @@ TEST_P(WPProgressTest, AFailureAtAnyStepOfAGenerationKeepsNothingAndGivesTheCode
             EXPECT_EQ(PeekCode(c.pszTable, c.pszKind), strNext);
         }
     }
-    EXPECT_EQ(Count("InOutDtl"), 0);
+    EXPECT_EQ(Count("InOutDtl"), 1);
     EXPECT_EQ(Count("ProduceOrderDtl"), 1);
 }
 
@@ -728,8 +759,15 @@ TEST_P(WPProgressTest, AReceiptFromTheProgressRowOrTheOrderListAdvancesTheOrder)
     Exec("UPDATE ProduceOrderDtl SET SaleCode='S1', TopProdCode='P' WHERE ProduceOrderCode='O'");
     Exec("UPDATE ProduceFinishDtl SET SaleCode='S1', TopProdCode='P', Workroom='' WHERE "
          "ProduceOrderCode='O'");
-    Exec("UPDATE ProduceFinishDtl SET FinishedGood=6, FinishedQty=6 WHERE WP='WELD'");
     Exec("UPDATE UserInfo SET CurAccYear=2026, CurAccMonth=3");
+    // Sent to produce but nothing finished: nothing is received, and the
+    // user is told so.
+    CString strNone;
+    EXPECT_FALSE(CPageTransmit().FinishToProduceIn("O", strNone, 0));
+    EXPECT_EQ(TakeBoxes(), (Strings{Translated("Nothing is finished at the last work procedure "
+                                               "yet: there is nothing to receive.")}));
+    EXPECT_EQ(Count("InOut"), 0);
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=6, FinishedQty=6 WHERE WP='WELD'");
     auto checkNewest = [this]()
     {
         const CString strCode = Text("SELECT Code FROM InOut ORDER BY ID DESC").c_str();
@@ -745,8 +783,12 @@ TEST_P(WPProgressTest, AReceiptFromTheProgressRowOrTheOrderListAdvancesTheOrder)
     EXPECT_EQ(checkNewest(), (Strings{"S1|P|AllWP|6"}));
     EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"), 6);
 
-    // The order list receives the rest of the item's finished product only.
+    // The order list receives what the last step finished and was not
+    // received yet: nothing until 4 more are finished, then those.
     CString strMade;
+    EXPECT_FALSE(CPageTransmit().FinishToProduceIn("O", strMade, 0));
+    EXPECT_EQ(TakeBoxes(), (Strings{Translated("ProduceIn had been generated before!")}));
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=10, FinishedQty=10 WHERE WP='WELD'");
     EXPECT_TRUE(CPageTransmit().FinishToProduceIn("O", strMade, 0));
     EXPECT_EQ(checkNewest(), (Strings{"S1|P|AllWP|4"}));
     EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"), 10);

@@ -5,6 +5,8 @@
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
+#include <algorithm>
+
 namespace
 {
 class StockReconciliationTest : public PostingTest
@@ -53,11 +55,19 @@ TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
          "material M: value 50 but its lots hold 60"},
         {"cell moved without a journal row",
          "UPDATE OnHand SET Qty=5 WHERE StockCode='A' AND MateCode='M'",
-         "material M: on hand 9 but opening balances and stock journal give 10"},
+         "material M in stock A, lot L1, work procedure AllWP: on hand 5 but opening balance and "
+         "stock journal give 6"},
         {"journal row without its cell",
          "INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InportQty, OutportQty, "
          "Balance) VALUES('M', 'L1', 'AllWP', 'B', 3, 0, 7)",
-         "material M: on hand 10 but opening balances and stock journal give 13"},
+         "material M in stock B, lot L1, work procedure AllWP: on hand 4 but opening balance and "
+         "stock journal give 7"},
+        // Goods in the wrong cell with a journal that agrees: the material's
+        // totals are right, each cell is not.
+        {"goods booked into another lot",
+         "UPDATE OnHand SET Lot='L2' WHERE StockCode='B' AND MateCode='M'",
+         "material M in stock B, lot L1, work procedure AllWP: on hand 0 but opening balance and "
+         "stock journal give 4"},
         {"checked page total off its lines",
          "UPDATE InOutDtl SET Price=2.5 WHERE InOutCode='T1'",
          "stock page T1 (kind 4): total 0 but its lines sum to 10"},
@@ -71,6 +81,23 @@ TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
         EXPECT_FALSE(AccountReconciles(Conn()));
         Conn()->RollbackTrans();
     }
+    // The transfer posted the wrong way round, cells and journal agreeing
+    // with each other: only the page's sides tell.
+    Conn()->BeginTrans();
+    Exec("UPDATE StockInOutTrans SET StockCode='X' WHERE InOutCode='T1' AND StockCode='A'");
+    Exec("UPDATE StockInOutTrans SET StockCode='A', Balance=14 WHERE InOutCode='T1' AND "
+         "StockCode='B'");
+    Exec("UPDATE StockInOutTrans SET StockCode='B', Balance=-4 WHERE StockCode='X'");
+    Exec("UPDATE OnHand SET Qty=14 WHERE StockCode='A'");
+    Exec("UPDATE OnHand SET Qty=-4 WHERE StockCode='B'");
+    std::vector<std::string> problems = StockReconciliationProblems(Conn());
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "stock page T1: M came into stock A, the page's in-stock is B",
+                  "stock page T1: M left stock B, the page's out-stock is A"}));
+    Conn()->RollbackTrans();
+
     // An unchecked page's total is not held to its lines.
     Exec("UPDATE InOutDtl SET Price=2.5 WHERE InOutCode='T1'");
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 1);
