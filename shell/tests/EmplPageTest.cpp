@@ -327,7 +327,7 @@ TEST_P(EmplPageTest, PasswordsAreEncodedOnceAndOnlyWhenTyped)
     Type(*pPage, CEmplDlg::kConfirmId, "typed");
     TakeBoxes();
     EXPECT_FALSE(pPage->Save());
-    EXPECT_EQ(TakeBoxes().size(), 2u); // the empty code, twice
+    EXPECT_EQ(TakeBoxes().size(), 1u); // the empty code, told once
     EXPECT_STREQ(Value(*pPage, CEmplDlg::kPasswordId), "typed");
     Type(*pPage, CEmplDlg::kCodeId, "N2");
     ASSERT_TRUE(pPage->Save());
