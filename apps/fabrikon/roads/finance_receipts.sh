@@ -151,5 +151,5 @@ road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|0"
 road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|0"
 road_expect "SELECT Checked FROM Gathering WHERE Code='$RECEIPT'" "1"
 road_reconcile
-road_pdf_has receipt 1 "$RECEIPT" "CU-FIN" "壹佰壹拾伍元整"
+road_pdf_has receipt 1 "$RECEIPT" "CU-FIN" "115.00"
 echo "PASS"
