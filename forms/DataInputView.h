@@ -140,7 +140,9 @@ public:
     // Commands.
     int Save();
     int SaveModified() override;
-    BOOL HasUnsavedChanges() const override { return m_bRecordModified; }
+    // A record the page may not edit (checked, stopped, no right) has
+    // nothing a save could keep.
+    BOOL HasUnsavedChanges() const override { return m_bRecordModified && RecordEditable(); }
     // Every lookup of the form takes the text typed into it and not yet
     // taken (a save from the keyboard leaves no field). FALSE, after naming
     // the field and giving it the focus, when a typed text names no row of

@@ -328,7 +328,7 @@ road_pdf_has() {
 # road_quit: Alt+F4, and the program ends with 0.
 road_quit() {
   xdotool key alt+F4
-  xvfb_wait_exit || fail "the program did not end"
+  xvfb_wait_exit || { road_shot quit-not-ended 2> /dev/null; fail "the program did not end"; }
   [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 }
 

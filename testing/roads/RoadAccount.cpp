@@ -278,8 +278,12 @@ void ProductionProgressRows(const ConnectionPtr& pConnection)
     build.Row(strSql)
         .Mate("PG-P1",
               {.name = "Road cabinet", .typeCode = "1", .stockCode = strStock, .fromType = 1})
-        .Mate("PG-M1", {.name = "Road panel", .stockCode = strStock})
-        .Mate("PG-M2", {.name = "Road hinge", .stockCode = strStock})
+        // The materials on hand are worth their price: what a take issues
+        // to the order carries that value into the cabinets it makes.
+        .Mate("PG-M1", {.name = "Road panel", .stockCode = strStock, .total = 100})
+        .Mate("PG-M2", {.name = "Road hinge", .stockCode = strStock, .total = 100})
+        .Lot("PG-M1", "P01", 100, 1)
+        .Lot("PG-M2", "P01", 100, 1)
         .OnHand(strStock, "PG-M1", "P01", 100)
         .OnHand(strStock, "PG-M2", "P01", 100)
         .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PG-P1', "
