@@ -140,8 +140,8 @@ public:
     // Commands.
     int Save();
     int SaveModified() override;
-    // A record the page may not edit (checked, stopped, no right) has
-    // nothing a save could keep.
+    // Quitting asks only about records the page may edit: a checked,
+    // stopped or read-only record has nothing a save could keep.
     BOOL HasUnsavedChanges() const override { return m_bRecordModified && RecordEditable(); }
     // Every lookup of the form takes the text typed into it and not yet
     // taken (a save from the keyboard leaves no field). FALSE, after naming

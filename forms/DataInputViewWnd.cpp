@@ -136,7 +136,7 @@ int CDataInputView::Save()
 
 int CDataInputView::SaveModified()
 {
-    if (!HasUnsavedChanges()) return 1;
+    if (!m_bRecordModified) return 1;
     const int nAnswer = AfxMessageBox(
         TranslateText("The data is not saved, Save it to be continue?"), MB_YESNOCANCEL);
     if (nAnswer == IDCANCEL) return 0;
