@@ -1,64 +1,16 @@
-// The stock half of the account's reconciliation.
-//
-// Opening stock (the opening stock page, and the material page's on-hand
-// cells before the system is started) is written into the cells without a
-// journal row; every later move of a cell's good quantity writes one, and
-// each journal row records the cell's quantity as the page left it
-// (Balance). A page may write a cell twice before its rows (a transfer
-// between the same stock, two lines of one cell), so the balance before a
-// page is the Balance of its last row less the moves of all its rows. A
-// cell's opening balance is therefore the balance before the first page
-// that journalled it, and a cell the journal never touched holds nothing
-// but opening stock.
+// The stock half of the account's reconciliation. How the journal tells a
+// cell's opening balance is written down in StockJournalReading.h.
 #include "testing/reconciliation/AccountReconciliation.h"
 
-#include "common/SqlText.h"
 #include "platform/data/Recordset.h"
+#include "testing/reconciliation/StockJournalReading.h"
 
-#include <cctype>
 #include <cmath>
 #include <map>
-#include <sstream>
-#include <tuple>
 
 namespace
 {
-constexpr double kQtyTolerance = 1e-6 + 1e-9;
-
-double Number(Recordset& rs, const char* pszColumn)
-{
-    const _variant_t& value = rs.GetCollect(pszColumn);
-    return value.IsNull() ? 0.0 : static_cast<double>(value);
-}
-
-std::string Text(Recordset& rs, const char* pszColumn)
-{
-    const _variant_t& value = rs.GetCollect(pszColumn);
-    return value.IsNull() ? std::string() : static_cast<CString>(value).str();
-}
-
-double Cents(double dAmount)
-{
-    RoundValue(dAmount, 2, 1);
-    return dAmount;
-}
-
-bool DifferentAmounts(double a, double b)
-{
-    return std::fabs(Cents(a) - Cents(b)) > 0.005;
-}
-
-std::string Figure(double d)
-{
-    std::ostringstream out;
-    out.precision(6);
-    out << std::fixed << d;
-    std::string text = out.str();
-    // 12.500000 reads 12.5, 3.000000 reads 3.
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
+using namespace stock_reconciliation;
 
 // Every material's value is the sum of its lots' values.
 void CheckMaterialValues(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
@@ -77,67 +29,10 @@ void CheckMaterialValues(const ConnectionPtr& pConnection, std::vector<std::stri
     }
 }
 
-using CCellKey = std::tuple<std::string, std::string, std::string, std::string>; // stock, mate, lot, WP
-
-// The account compares codes without regard to case (a cell written as
-// "allwp" is found again as "AllWP"), so the cells are keyed the same way.
-std::string CodeKey(std::string str)
-{
-    for (char& c : str)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return str;
-}
-
-CCellKey CellKey(Recordset& rs)
-{
-    return {CodeKey(Text(rs, "StockCode")), CodeKey(Text(rs, "MateCode")),
-            CodeKey(Text(rs, "Lot")), CodeKey(Text(rs, "WP"))};
-}
-
-// The journal of one cell: the quantity before its first page and the sum
-// of its moves.
-struct CCellJournal
-{
-    double dOpening = 0;
-    double dMoves = 0;
-    // The first page's rows, until another page writes the cell.
-    std::string strFirstPage;
-    bool bFirstPageDone = false;
-    double dFirstPageMoves = 0;
-    std::string strName; // as the journal spells the cell
-};
 // Every on-hand cell equals its opening balance plus its journal's moves.
 void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
-    std::map<CCellKey, CCellJournal> journal;
-    {
-        Recordset rs;
-        rs.Open("SELECT StockCode, MateCode, Lot, WP, InOutCode, InportQty, OutportQty, Balance "
-                "FROM StockInOutTrans ORDER BY ID",
-                pConnection);
-        for (; !rs.IsEOF(); rs.MoveNext())
-        {
-            const CCellKey key = CellKey(rs);
-            const std::string strPage = Text(rs, "InOutCode");
-            const double dMove = Number(rs, "InportQty") - Number(rs, "OutportQty");
-            auto [it, bFirst] = journal.try_emplace(key);
-            CCellJournal& cell = it->second;
-            if (bFirst)
-            {
-                cell.strFirstPage = strPage;
-                cell.strName = "material " + Text(rs, "MateCode") + " in stock " +
-                               Text(rs, "StockCode") + ", lot " + Text(rs, "Lot") +
-                               ", work procedure " + Text(rs, "WP");
-            }
-            if (!cell.bFirstPageDone && strPage != cell.strFirstPage) cell.bFirstPageDone = true;
-            if (!cell.bFirstPageDone)
-            {
-                cell.dFirstPageMoves += dMove;
-                cell.dOpening = Number(rs, "Balance") - cell.dFirstPageMoves;
-            }
-            cell.dMoves += dMove;
-        }
-    }
+    const std::map<CCellKey, CCellJournal> journal = ReadCellJournals(pConnection);
 
     // Per cell: what it holds, and what its opening balance and its
     // journal say it should hold. Goods booked into the wrong stock, lot or
@@ -301,6 +196,7 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckPageTotals(pConnection, problems);
     CheckJournalSides(pConnection, problems);
     CheckProductionValue(pConnection, problems);
+    CheckLotValues(pConnection, problems);
     return problems;
 }
 

@@ -1,0 +1,407 @@
+// Every lot's value replayed from the pages that moved its goods.
+//
+// A lot's value changes only when a page that moves its goods is checked or
+// unchecked, and the stock journal (StockInOutTrans by ID) records every
+// such move in the order the account saw it, unchecks included. The replay
+// walks the journal and values each page's moves as the posting does:
+//   - goods bought or made come in at the value their lines keep (Qty x
+//     Price of the purchase receipt, quick purchase and finished-goods
+//     receipt): the value is added to the lot's (never below 0) and the
+//     lot's unit cost becomes its value over its on-hand quantity, rounded
+//     to the material's quantity decimals; an uncheck takes back what its
+//     check brought in;
+//   - the other goods pages move their goods at the lot's running unit cost
+//     (the one the last receipt set), both ways: deliveries, returns,
+//     counts, issues and production returns; a material issue keeps the
+//     cost its check took at, and its uncheck brings that value back in as
+//     a receipt does;
+//   - transfers and good/bad exchanges move no value.
+// The journal's order is the order the moves were posted, which is what a
+// moving average depends on: pages are often checked out of date order, and
+// a replay by page date would see a different average than the one the
+// account really took its goods out at.
+//
+// A lot is judged where its start is known: it held nothing before its
+// first journal row (value 0; its unit cost is the one it keeps when no
+// receipt ever set it), or what it held came from checked opening stock
+// pages (their lines' Qty x Price). Opening stock typed on the material page
+// has no page that tells its value, and a page whose value the replay
+// cannot know ends the judging of the lots it moves: a page kind valued
+// from elsewhere (outsourced goods are worth the materials issued for them
+// plus the charge), a page that is gone or a move without a page, a receipt
+// whose lines no longer hold what it moved.
+#include "testing/reconciliation/StockJournalReading.h"
+
+#include "common/business/MateFields.h"
+#include "common/db/SqlExec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace stock_reconciliation
+{
+namespace
+{
+using CLotKey = std::pair<std::string, std::string>; // material, lot
+
+// How a page kind values the goods it moves.
+enum class ValueRule
+{
+    None,          // the value stays with the lot
+    AtLotCost,     // at the lot's running unit cost, both ways
+    LineValue,     // in at the lines' Qty x Price; the uncheck takes that back
+    IssueAtCost,   // out at the running cost; the uncheck brings that cost back in
+    Unknown
+};
+
+ValueRule RuleOfKind(const std::string& strKind)
+{
+    static const std::map<std::string, ValueRule> rules = {
+        {"1", ValueRule::LineValue},       // purchase receipt
+        {"8192", ValueRule::LineValue},    // quick purchase
+        {"16", ValueRule::LineValue},      // finished-goods receipt
+        {"2", ValueRule::AtLotCost},       // delivery
+        {"32", ValueRule::AtLotCost},      // sale return
+        {"64", ValueRule::AtLotCost},      // purchase return
+        {"4096", ValueRule::AtLotCost},    // quick sale
+        {"8", ValueRule::AtLotCost},       // stock check
+        {"256", ValueRule::AtLotCost},     // material return
+        {"512", ValueRule::AtLotCost},     // production return
+        {"1024", ValueRule::AtLotCost},    // additional issue
+        {"32768", ValueRule::AtLotCost},   // issue to outsourcing
+        {"131072", ValueRule::AtLotCost},  // outsourced goods returned
+        {"128", ValueRule::IssueAtCost},   // material issue
+        {"4", ValueRule::None},            // transfer
+        {"16384", ValueRule::None},        // good/bad exchange
+    };
+    const auto it = rules.find(strKind);
+    return it == rules.end() ? ValueRule::Unknown : it->second;
+}
+
+// A page's lines of one lot: the quantity its journal rows move and the
+// value they bring in.
+struct CLineSums
+{
+    double dQty = 0;
+    double dValue = 0;
+};
+
+bool SameQty(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(a));
+}
+
+// One lot as the replay sees it.
+struct CLotReplay
+{
+    int nQtyDot = 4;
+    double dQty = 0;
+    double dTotal = 0;
+    double dPrice = 0;
+    bool bPriceKnown = false;
+    bool bJudged = true;
+    // What each page's check brought in (receipts) or the unit cost it took
+    // at (material issues), for its uncheck.
+    std::map<std::string, double> checkValues;
+
+    // Goods moving at the running unit cost. False when that cost is not
+    // known (the lot is no longer judged).
+    bool MoveAtCost(double dMove)
+    {
+        if (std::fabs(dMove) <= kQtyTolerance) return true;
+        if (!bPriceKnown)
+        {
+            bJudged = false;
+            return false;
+        }
+        dTotal = FloatAsWritten(dTotal + dPrice * dMove);
+        return true;
+    }
+
+    // Value coming in (or taken back) with the goods already counted; the
+    // unit cost follows the value over the quantity.
+    void Receive(double dAmount)
+    {
+        dTotal = FloatAsWritten(std::max(0.0, dTotal + dAmount));
+        double dRounded = dQty;
+        RoundToDecimals(&dRounded, nQtyDot, 1);
+        dPrice = dRounded > 0 ? FloatAsWritten(dTotal / dRounded) : 0;
+        bPriceKnown = true;
+    }
+};
+
+// One row of the stock journal.
+struct CJournalRow
+{
+    std::string strPage; // as keyed
+    std::string strNotes;
+    CLotKey lot;
+    double dMove = 0; // in less out
+};
+
+std::vector<CJournalRow> ReadJournal(const ConnectionPtr& pConnection)
+{
+    std::vector<CJournalRow> rows;
+    Recordset rs;
+    rs.Open("SELECT InOutCode, Notes, MateCode, Lot, InportQty, OutportQty FROM StockInOutTrans "
+            "ORDER BY ID",
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        rows.push_back({CodeKey(Text(rs, "InOutCode")), Text(rs, "Notes"),
+                        {CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))},
+                        Number(rs, "InportQty") - Number(rs, "OutportQty")});
+    return rows;
+}
+
+// Every lot's quantity before its first journal row.
+std::map<CLotKey, double> ReadOpeningQty(const ConnectionPtr& pConnection)
+{
+    const std::map<CCellKey, CCellJournal> journal = ReadCellJournals(pConnection);
+    std::map<CLotKey, double> opening;
+    for (const auto& [key, cell] : journal)
+        opening[{std::get<1>(key), std::get<2>(key)}] += cell.dOpening;
+    Recordset rs;
+    rs.Open("SELECT StockCode, MateCode, Lot, WP, Qty FROM OnHand", pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        if (journal.find(CellKey(rs)) == journal.end())
+            opening[{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))}] +=
+                Number(rs, "Qty");
+    return opening;
+}
+
+// The readings of the account the replay starts from.
+struct CReplayInput
+{
+    std::map<std::string, std::string> pageKinds; // page -> TypeCode
+    std::map<std::pair<std::string, CLotKey>, CLineSums> lineSums;
+    std::map<CLotKey, CLineSums> openingPages; // checked opening stock pages
+    std::map<std::string, int> qtyDots;
+    struct CLotRow
+    {
+        double dTotal = 0;
+        double dPrice = 0;
+        std::string strName;
+    };
+    std::map<CLotKey, CLotRow> lots;
+};
+
+CReplayInput ReadInput(const ConnectionPtr& pConnection)
+{
+    CReplayInput input;
+    {
+        Recordset rs;
+        rs.Open("SELECT Code, TypeCode FROM InOut", pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            input.pageKinds[CodeKey(Text(rs, "Code"))] = Text(rs, "TypeCode");
+    }
+    {
+        // A purchase receipt moves its free quantity (ViceQty) too, without
+        // value.
+        Recordset rs;
+        rs.Open("SELECT InOutDtl.InOutCode AS Code, InOutDtl.MateCode AS MateCode, InOutDtl.Lot "
+                "AS Lot, InOutDtl.Qty AS Qty, InOutDtl.ViceQty AS ViceQty, InOutDtl.Price AS "
+                "Price, InOut.TypeCode AS Kind, InOut.Checked AS Checked FROM InOutDtl INNER JOIN "
+                "InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode IN "
+                "('1','8192','16','128','2048')",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string strKind = Text(rs, "Kind");
+            const CLotKey lot{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))};
+            const double dQty = Number(rs, "Qty");
+            const double dValue = dQty * Number(rs, "Price");
+            if (strKind == "2048")
+            {
+                if (Number(rs, "Checked") == 0) continue;
+                CLineSums& sums = input.openingPages[lot];
+                sums.dQty += dQty;
+                sums.dValue += dValue;
+                continue;
+            }
+            CLineSums& sums = input.lineSums[{CodeKey(Text(rs, "Code")), lot}];
+            sums.dQty += dQty + (strKind == "1" ? Number(rs, "ViceQty") : 0);
+            sums.dValue += dValue;
+        }
+    }
+    {
+        Recordset rs;
+        rs.Open("SELECT Code, QtyDot FROM Mate", pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            input.qtyDots[CodeKey(Text(rs, "Code"))] =
+                static_cast<int>(std::lround(Number(rs, "QtyDot")));
+    }
+    {
+        Recordset rs;
+        rs.Open("SELECT MateCode, Lot, Total, Price FROM MateLot", pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            input.lots[{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))}] = {
+                Number(rs, "Total"), Number(rs, "Price"),
+                "material " + Text(rs, "MateCode") + ", lot " + Text(rs, "Lot")};
+    }
+    return input;
+}
+
+ValueRule RuleOfPage(const CReplayInput& input, const std::string& strPage)
+{
+    const auto it = input.pageKinds.find(strPage);
+    return it == input.pageKinds.end() ? ValueRule::Unknown : RuleOfKind(it->second);
+}
+
+// The direction of a page's move of one lot: 1 when the journal moved what
+// the lines hold the way the page moves it, -1 for the other way (an
+// uncheck), 0 when the lines no longer hold what was moved.
+int DirectionOf(double dMoved, double dLinesQty)
+{
+    if (SameQty(dMoved, dLinesQty)) return 1;
+    if (SameQty(dMoved, -dLinesQty)) return -1;
+    return 0;
+}
+
+// One page's moves of one lot, in the journal's order.
+void ReplayMove(CLotReplay& lot, ValueRule rule, const std::string& strPage, double dMove,
+                const CLineSums* pLines)
+{
+    lot.dQty += dMove;
+    if (!lot.bJudged) return;
+    switch (rule)
+    {
+    case ValueRule::None:
+        return;
+    case ValueRule::AtLotCost:
+        lot.MoveAtCost(dMove);
+        return;
+    case ValueRule::LineValue:
+    {
+        const CLineSums lines = pLines ? *pLines : CLineSums{};
+        const int nDirection = DirectionOf(dMove, lines.dQty);
+        if (nDirection == 0 || (std::fabs(lines.dQty) <= kQtyTolerance && lines.dValue != 0))
+        {
+            lot.bJudged = false;
+            return;
+        }
+        if (nDirection == 1)
+        {
+            lot.checkValues[strPage] = lines.dValue;
+            lot.Receive(lines.dValue);
+            return;
+        }
+        const auto it = lot.checkValues.find(strPage);
+        lot.Receive(-(it != lot.checkValues.end() ? it->second : lines.dValue));
+        if (it != lot.checkValues.end()) lot.checkValues.erase(it);
+        return;
+    }
+    case ValueRule::IssueAtCost:
+    {
+        const CLineSums lines = pLines ? *pLines : CLineSums{};
+        const int nDirection = DirectionOf(-dMove, lines.dQty);
+        if (nDirection == 0)
+        {
+            lot.bJudged = false;
+            return;
+        }
+        if (nDirection == 1)
+        {
+            if (lot.MoveAtCost(dMove)) lot.checkValues[strPage] = lot.dPrice;
+            return;
+        }
+        const auto it = lot.checkValues.find(strPage);
+        lot.Receive(it != lot.checkValues.end() ? dMove * it->second : lines.dValue);
+        if (it != lot.checkValues.end()) lot.checkValues.erase(it);
+        return;
+    }
+    case ValueRule::Unknown:
+        lot.bJudged = false;
+        return;
+    }
+}
+} // namespace
+
+void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    const std::vector<CJournalRow> journal = ReadJournal(pConnection);
+    if (journal.empty()) return;
+    const CReplayInput input = ReadInput(pConnection);
+    const std::map<CLotKey, double> openingQty = ReadOpeningQty(pConnection);
+
+    // Lots whose unit cost a page of the journal sets: before that, a lot
+    // that held nothing has no cost the replay knows.
+    std::set<CLotKey> costSet;
+    for (const CJournalRow& row : journal)
+    {
+        const ValueRule rule = RuleOfPage(input, row.strPage);
+        if (rule == ValueRule::LineValue || rule == ValueRule::IssueAtCost)
+            costSet.insert(row.lot);
+    }
+
+    // Where each judged lot starts.
+    std::map<CLotKey, CLotReplay> lots;
+    for (const CJournalRow& row : journal)
+    {
+        const auto itRow = input.lots.find(row.lot);
+        if (itRow == input.lots.end() || lots.count(row.lot)) continue;
+        CLotReplay& lot = lots[row.lot];
+        const auto itDot = input.qtyDots.find(row.lot.first);
+        lot.nQtyDot = itDot == input.qtyDots.end() ? 4 : itDot->second;
+        const auto itOpening = openingQty.find(row.lot);
+        lot.dQty = itOpening == openingQty.end() ? 0 : itOpening->second;
+        const auto itPages = input.openingPages.find(row.lot);
+        const CLineSums opening = itPages == input.openingPages.end() ? CLineSums{} : itPages->second;
+        if (std::fabs(lot.dQty) <= kQtyTolerance && opening.dValue == 0)
+        {
+            // An empty lot keeps the unit cost it was given until a receipt
+            // sets one.
+            lot.dTotal = 0;
+            lot.bPriceKnown = costSet.count(row.lot) == 0;
+            lot.dPrice = itRow->second.dPrice;
+        }
+        else if (SameQty(opening.dQty, lot.dQty))
+            lot.Receive(opening.dValue);
+        else
+            lot.bJudged = false;
+    }
+
+    // A page's rows of one check or uncheck follow each other and share
+    // their note ("Check ..." or "Uncheck ..."); each lot's moves of them
+    // are replayed together, as the page's lines of one lot are posted.
+    for (size_t i = 0; i < journal.size();)
+    {
+        size_t nEnd = i;
+        std::vector<std::pair<CLotKey, double>> moves;
+        for (; nEnd < journal.size() && journal[nEnd].strPage == journal[i].strPage &&
+               journal[nEnd].strNotes == journal[i].strNotes;
+             ++nEnd)
+        {
+            auto it = std::find_if(moves.begin(), moves.end(),
+                                   [&](const auto& move) { return move.first == journal[nEnd].lot; });
+            if (it == moves.end())
+                moves.emplace_back(journal[nEnd].lot, journal[nEnd].dMove);
+            else
+                it->second += journal[nEnd].dMove;
+        }
+        const std::string& strPage = journal[i].strPage;
+        const ValueRule rule = RuleOfPage(input, strPage);
+        for (const auto& [key, dMove] : moves)
+        {
+            const auto itLot = lots.find(key);
+            if (itLot == lots.end()) continue;
+            const auto itLines = input.lineSums.find({strPage, key});
+            ReplayMove(itLot->second, rule, strPage, dMove,
+                       itLines == input.lineSums.end() ? nullptr : &itLines->second);
+        }
+        i = nEnd;
+    }
+
+    for (const auto& [key, lot] : lots)
+    {
+        if (!lot.bJudged) continue;
+        const CReplayInput::CLotRow& row = input.lots.at(key);
+        if (DifferentAmounts(row.dTotal, lot.dTotal))
+            problems.push_back(row.strName + ": value " + Figure(row.dTotal) +
+                               " but the pages that moved its goods give " +
+                               Figure(lot.dTotal));
+    }
+}
+} // namespace stock_reconciliation
