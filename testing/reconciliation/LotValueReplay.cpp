@@ -21,15 +21,20 @@
 // a replay by page date would see a different average than the one the
 // account really took its goods out at.
 //
-// A lot is judged where its start is known: it held nothing before its
-// first journal row (value 0; its unit cost is the one it keeps when no
-// receipt ever set it), or what it held came from checked opening stock
-// pages (their lines' Qty x Price). Opening stock typed on the material page
-// has no page that tells its value, and a page whose value the replay
+// A lot is judged where its start is known and pages brought value into
+// it: it held nothing before its first journal row (value 0) and a receipt
+// costed it, or what it held came from checked opening stock pages (their
+// lines' Qty x Price). An empty lot's unit cost before its first receipt is
+// the one its row was given, which the replay counts in units until it
+// learns it from the cost an issue or return page kept on its lines; a
+// receipt cannot be held at 0 while the value still counts such units.
+// A lot that only ever gave goods out keeps its row's cost throughout and
+// tells nothing about what came in. Opening stock typed on the material
+// page has no page that tells its value, and a page whose value the replay
 // cannot know ends the judging of the lots it moves: a page kind valued
 // from elsewhere (outsourced goods are worth the materials issued for them
-// plus the charge), a page that is gone or a move without a page, a receipt
-// whose lines no longer hold what it moved.
+// plus the charge), a page that is gone or a move without a page, a
+// receipt whose lines no longer hold what it moved.
 #include "testing/reconciliation/StockJournalReading.h"
 
 #include "common/business/MateFields.h"
@@ -37,7 +42,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -94,42 +98,79 @@ bool SameQty(double a, double b)
     return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(a));
 }
 
+// An amount of money as the replay knows it: a fixed part plus a number
+// of units at the cost an empty lot had before any receipt costed it
+// (the cost its row was given, which the replay learns later or never).
+struct CAmount
+{
+    double dFixed = 0;
+    double dUnits = 0;
+};
+
 // One lot as the replay sees it.
 struct CLotReplay
 {
     int nQtyDot = 4;
     double dQty = 0;
-    double dTotal = 0;
+    CAmount total;
     double dPrice = 0;
     bool bPriceKnown = false;
     bool bJudged = true;
+    bool bCosted = false; // a receipt or the opening stock page set its value
     // What each page's check brought in (receipts) or the unit cost it took
     // at (material issues), for its uncheck.
-    std::map<std::string, double> checkValues;
+    std::map<std::string, CAmount> checkValues;
 
-    // Goods moving at the running unit cost. False when that cost is not
-    // known (the lot is no longer judged).
-    bool MoveAtCost(double dMove)
+    // The lot's first cost is now known: every amount that counted units
+    // of it becomes fixed.
+    void LearnFirstCost(double dCost)
     {
-        if (std::fabs(dMove) <= kQtyTolerance) return true;
+        auto fix = [dCost](CAmount& amount)
+        {
+            amount.dFixed += amount.dUnits * dCost;
+            amount.dUnits = 0;
+        };
+        fix(total);
+        for (auto& [strPage, amount] : checkValues)
+            fix(amount);
+        dPrice = dCost;
+        bPriceKnown = true;
+    }
+
+    // Goods moving at the running unit cost; returns that cost. Before any
+    // receipt costed the lot, the page's kept cost, where it keeps one,
+    // tells what it was.
+    CAmount MoveAtCost(double dMove, const double* pKeptCost)
+    {
+        if (!bPriceKnown && pKeptCost) LearnFirstCost(*pKeptCost);
         if (!bPriceKnown)
         {
-            bJudged = false;
-            return false;
+            total.dUnits += dMove;
+            return {0, 1};
         }
-        dTotal = FloatAsWritten(dTotal + dPrice * dMove);
-        return true;
+        if (std::fabs(dMove) > kQtyTolerance)
+            total.dFixed = FloatAsWritten(total.dFixed + dPrice * dMove);
+        return {dPrice, 0};
     }
 
     // Value coming in (or taken back) with the goods already counted; the
-    // unit cost follows the value over the quantity.
-    void Receive(double dAmount)
+    // value is not taken below 0, and the unit cost follows the value over
+    // the quantity. A value that still counts units of an unknown cost
+    // cannot be held at 0: the lot is no longer judged.
+    void Receive(const CAmount& amount)
     {
-        dTotal = FloatAsWritten(std::max(0.0, dTotal + dAmount));
+        if (std::fabs(total.dUnits + amount.dUnits) > 1e-9)
+        {
+            bJudged = false;
+            return;
+        }
+        total.dFixed = FloatAsWritten(std::max(0.0, total.dFixed + amount.dFixed));
+        total.dUnits = 0;
         double dRounded = dQty;
         RoundToDecimals(&dRounded, nQtyDot, 1);
-        dPrice = dRounded > 0 ? FloatAsWritten(dTotal / dRounded) : 0;
+        dPrice = dRounded > 0 ? FloatAsWritten(total.dFixed / dRounded) : 0;
         bPriceKnown = true;
+        bCosted = true;
     }
 };
 
@@ -178,6 +219,9 @@ struct CReplayInput
     std::map<std::string, std::string> pageKinds; // page -> TypeCode
     std::map<std::pair<std::string, CLotKey>, CLineSums> lineSums;
     std::map<CLotKey, CLineSums> openingPages; // checked opening stock pages
+    // The unit cost a checked page that keeps it on its lines took a lot at,
+    // when all its lines of the lot agree (else NaN).
+    std::map<std::pair<std::string, CLotKey>, double> keptCosts;
     std::map<std::string, int> qtyDots;
     struct CLotRow
     {
@@ -205,14 +249,24 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection)
                 "AS Lot, InOutDtl.Qty AS Qty, InOutDtl.ViceQty AS ViceQty, InOutDtl.Price AS "
                 "Price, InOut.TypeCode AS Kind, InOut.Checked AS Checked FROM InOutDtl INNER JOIN "
                 "InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode IN "
-                "('1','8192','16','128','2048')",
+                "('1','8192','16','128','2048','256','512','1024','32768','131072')",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const std::string strKind = Text(rs, "Kind");
             const CLotKey lot{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))};
             const double dQty = Number(rs, "Qty");
-            const double dValue = dQty * Number(rs, "Price");
+            const double dPrice = Number(rs, "Price");
+            const double dValue = dQty * dPrice;
+            // The issue and return pages keep the unit cost they moved the
+            // lot at on their lines.
+            if (strKind != "1" && strKind != "8192" && strKind != "16" && strKind != "2048" &&
+                Number(rs, "Checked") != 0)
+            {
+                const auto [it, bNew] =
+                    input.keptCosts.try_emplace({CodeKey(Text(rs, "Code")), lot}, dPrice);
+                if (!bNew && it->second != dPrice) it->second = std::nan("");
+            }
             if (strKind == "2048")
             {
                 if (Number(rs, "Checked") == 0) continue;
@@ -262,20 +316,20 @@ int DirectionOf(double dMoved, double dLinesQty)
 
 // One page's moves of one lot, in the journal's order.
 void ReplayMove(CLotReplay& lot, ValueRule rule, const std::string& strPage, double dMove,
-                const CLineSums* pLines)
+                const CLineSums* pLines, const double* pKeptCost)
 {
     lot.dQty += dMove;
     if (!lot.bJudged) return;
+    const CLineSums lines = pLines ? *pLines : CLineSums{};
     switch (rule)
     {
     case ValueRule::None:
         return;
     case ValueRule::AtLotCost:
-        lot.MoveAtCost(dMove);
+        lot.MoveAtCost(dMove, pKeptCost);
         return;
     case ValueRule::LineValue:
     {
-        const CLineSums lines = pLines ? *pLines : CLineSums{};
         const int nDirection = DirectionOf(dMove, lines.dQty);
         if (nDirection == 0 || (std::fabs(lines.dQty) <= kQtyTolerance && lines.dValue != 0))
         {
@@ -284,18 +338,18 @@ void ReplayMove(CLotReplay& lot, ValueRule rule, const std::string& strPage, dou
         }
         if (nDirection == 1)
         {
-            lot.checkValues[strPage] = lines.dValue;
-            lot.Receive(lines.dValue);
+            lot.checkValues[strPage] = {lines.dValue, 0};
+            lot.Receive({lines.dValue, 0});
             return;
         }
         const auto it = lot.checkValues.find(strPage);
-        lot.Receive(-(it != lot.checkValues.end() ? it->second : lines.dValue));
+        const CAmount brought = it != lot.checkValues.end() ? it->second : CAmount{lines.dValue, 0};
         if (it != lot.checkValues.end()) lot.checkValues.erase(it);
+        lot.Receive({-brought.dFixed, -brought.dUnits});
         return;
     }
     case ValueRule::IssueAtCost:
     {
-        const CLineSums lines = pLines ? *pLines : CLineSums{};
         const int nDirection = DirectionOf(-dMove, lines.dQty);
         if (nDirection == 0)
         {
@@ -304,12 +358,16 @@ void ReplayMove(CLotReplay& lot, ValueRule rule, const std::string& strPage, dou
         }
         if (nDirection == 1)
         {
-            if (lot.MoveAtCost(dMove)) lot.checkValues[strPage] = lot.dPrice;
+            lot.checkValues[strPage] = lot.MoveAtCost(dMove, pKeptCost);
             return;
         }
         const auto it = lot.checkValues.find(strPage);
-        lot.Receive(it != lot.checkValues.end() ? dMove * it->second : lines.dValue);
+        const CAmount cost =
+            it != lot.checkValues.end()
+                ? it->second
+                : CAmount{std::fabs(lines.dQty) > kQtyTolerance ? lines.dValue / lines.dQty : 0, 0};
         if (it != lot.checkValues.end()) lot.checkValues.erase(it);
+        lot.Receive({dMove * cost.dFixed, dMove * cost.dUnits});
         return;
     }
     case ValueRule::Unknown:
@@ -326,16 +384,6 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     const CReplayInput input = ReadInput(pConnection);
     const std::map<CLotKey, double> openingQty = ReadOpeningQty(pConnection);
 
-    // Lots whose unit cost a page of the journal sets: before that, a lot
-    // that held nothing has no cost the replay knows.
-    std::set<CLotKey> costSet;
-    for (const CJournalRow& row : journal)
-    {
-        const ValueRule rule = RuleOfPage(input, row.strPage);
-        if (rule == ValueRule::LineValue || rule == ValueRule::IssueAtCost)
-            costSet.insert(row.lot);
-    }
-
     // Where each judged lot starts.
     std::map<CLotKey, CLotReplay> lots;
     for (const CJournalRow& row : journal)
@@ -351,57 +399,77 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
         const CLineSums opening = itPages == input.openingPages.end() ? CLineSums{} : itPages->second;
         if (std::fabs(lot.dQty) <= kQtyTolerance && opening.dValue == 0)
         {
-            // An empty lot keeps the unit cost it was given until a receipt
-            // sets one.
-            lot.dTotal = 0;
-            lot.bPriceKnown = costSet.count(row.lot) == 0;
-            lot.dPrice = itRow->second.dPrice;
+            // An empty lot is worth nothing; it keeps the unit cost its row
+            // was given until a receipt sets one.
         }
         else if (SameQty(opening.dQty, lot.dQty))
-            lot.Receive(opening.dValue);
+            lot.Receive({opening.dValue, 0});
         else
+        {
             lot.bJudged = false;
+        }
     }
 
     // A page's rows of one check or uncheck follow each other and share
     // their note ("Check ..." or "Uncheck ..."); each lot's moves of them
     // are replayed together, as the page's lines of one lot are posted.
+    struct CPageMoves
+    {
+        std::string strPage;
+        std::vector<std::pair<CLotKey, double>> moves;
+    };
+    std::vector<CPageMoves> events;
     for (size_t i = 0; i < journal.size();)
     {
+        CPageMoves& event = events.emplace_back();
+        event.strPage = journal[i].strPage;
         size_t nEnd = i;
-        std::vector<std::pair<CLotKey, double>> moves;
         for (; nEnd < journal.size() && journal[nEnd].strPage == journal[i].strPage &&
                journal[nEnd].strNotes == journal[i].strNotes;
              ++nEnd)
         {
-            auto it = std::find_if(moves.begin(), moves.end(),
+            auto it = std::find_if(event.moves.begin(), event.moves.end(),
                                    [&](const auto& move) { return move.first == journal[nEnd].lot; });
-            if (it == moves.end())
-                moves.emplace_back(journal[nEnd].lot, journal[nEnd].dMove);
+            if (it == event.moves.end())
+                event.moves.emplace_back(journal[nEnd].lot, journal[nEnd].dMove);
             else
                 it->second += journal[nEnd].dMove;
         }
-        const std::string& strPage = journal[i].strPage;
+        i = nEnd;
+    }
+    // The lines of a checked page keep the cost of its last check only.
+    std::map<std::pair<std::string, CLotKey>, size_t> lastEvents;
+    for (size_t i = 0; i < events.size(); ++i)
+        for (const auto& move : events[i].moves)
+            lastEvents[{events[i].strPage, move.first}] = i;
+
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        const std::string& strPage = events[i].strPage;
         const ValueRule rule = RuleOfPage(input, strPage);
-        for (const auto& [key, dMove] : moves)
+        for (const auto& [key, dMove] : events[i].moves)
         {
             const auto itLot = lots.find(key);
             if (itLot == lots.end()) continue;
-            const auto itLines = input.lineSums.find({strPage, key});
+            const std::pair<std::string, CLotKey> pageLot{strPage, key};
+            const auto itLines = input.lineSums.find(pageLot);
+            const auto itKept = input.keptCosts.find(pageLot);
+            const bool bKept = itKept != input.keptCosts.end() && !std::isnan(itKept->second) &&
+                               lastEvents[pageLot] == i;
             ReplayMove(itLot->second, rule, strPage, dMove,
-                       itLines == input.lineSums.end() ? nullptr : &itLines->second);
+                       itLines == input.lineSums.end() ? nullptr : &itLines->second,
+                       bKept ? &itKept->second : nullptr);
         }
-        i = nEnd;
     }
 
     for (const auto& [key, lot] : lots)
     {
-        if (!lot.bJudged) continue;
+        if (!lot.bJudged || !lot.bCosted) continue;
         const CReplayInput::CLotRow& row = input.lots.at(key);
-        if (DifferentAmounts(row.dTotal, lot.dTotal))
+        if (DifferentAmounts(row.dTotal, lot.total.dFixed))
             problems.push_back(row.strName + ": value " + Figure(row.dTotal) +
                                " but the pages that moved its goods give " +
-                               Figure(lot.dTotal));
+                               Figure(lot.total.dFixed));
     }
 }
 } // namespace stock_reconciliation

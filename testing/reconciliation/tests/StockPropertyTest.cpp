@@ -64,13 +64,16 @@ protected:
             // Opening stock of a lot nothing else touches.
             .StockPage("OS", {.typeCode = "2048", .inStock = "B"})
             .StockLine("OS", "R2", "L9", 5, 4)
-            // Purchase receipt of 10 R1 at 3 against order PO.
+            // Purchase receipt of 10 R1 at 3 against order PO, and 5 more
+            // into a lot that held nothing, whose value is all its
+            // receipt's.
             .PurcOrder("PO", {.checked = 1, .suppCode = "S"})
             .PurcLine("PO", "R1", 100, 3)
             .StockPage("PI", {.typeCode = "1", .inStock = "A"})
             .StockLine("PI", "R1", "L1", 10)
+            .StockLine("PI", "R1", "L2", 5)
             .Row("UPDATE InOut SET PageCode='PO' WHERE Code='PI'")
-            .Row("UPDATE InOutDtl SET TotalQty=10 WHERE InOutCode='PI'")
+            .Row("UPDATE InOutDtl SET TotalQty=Qty WHERE InOutCode='PI'")
             // Delivery of 5 R2 against sale order SO, and a return of 2.
             .SaleOrder("SO", {.checked = 1, .custCode = "C"})
             .SaleLine("SO", "R2", 100, 9)
