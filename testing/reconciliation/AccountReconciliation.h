@@ -26,7 +26,10 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
 // balance plus its stock journal; every journal row of a stock page moves
 // the page's in-stock (goods in) or out-stock (goods out); every checked
 // page's total equals the sum of its lines; no produce order's receipts
-// bring in more value than went into it.
+// bring in more value than went into it; every lot's value equals what the
+// pages that moved its goods brought in at their lines' value and took out
+// at the lot's running cost, replayed in the order the stock journal
+// recorded the moves (LotValueReplay.cpp says which lots it can judge).
 std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConnection);
 
 // The value of all the account's stock: the sum of its lots' totals. A
