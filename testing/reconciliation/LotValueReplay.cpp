@@ -54,32 +54,32 @@ using CLotKey = std::pair<std::string, std::string>; // material, lot
 // How a page kind values the goods it moves.
 enum class ValueRule
 {
-    None,          // the value stays with the lot
-    AtLotCost,     // at the lot's running unit cost, both ways
-    LineValue,     // in at the lines' Qty x Price; the uncheck takes that back
-    IssueAtCost,   // out at the running cost; the uncheck brings that cost back in
+    None,        // the value stays with the lot
+    AtLotCost,   // at the lot's running unit cost, both ways
+    LineValue,   // in at the lines' Qty x Price; the uncheck takes that back
+    IssueAtCost, // out at the running cost; the uncheck brings that cost back in
     Unknown
 };
 
 ValueRule RuleOfKind(const std::string& strKind)
 {
     static const std::map<std::string, ValueRule> rules = {
-        {"1", ValueRule::LineValue},       // purchase receipt
-        {"8192", ValueRule::LineValue},    // quick purchase
-        {"16", ValueRule::LineValue},      // finished-goods receipt
-        {"2", ValueRule::AtLotCost},       // delivery
-        {"32", ValueRule::AtLotCost},      // sale return
-        {"64", ValueRule::AtLotCost},      // purchase return
-        {"4096", ValueRule::AtLotCost},    // quick sale
-        {"8", ValueRule::AtLotCost},       // stock check
-        {"256", ValueRule::AtLotCost},     // material return
-        {"512", ValueRule::AtLotCost},     // production return
-        {"1024", ValueRule::AtLotCost},    // additional issue
-        {"32768", ValueRule::AtLotCost},   // issue to outsourcing
-        {"131072", ValueRule::AtLotCost},  // outsourced goods returned
-        {"128", ValueRule::IssueAtCost},   // material issue
-        {"4", ValueRule::None},            // transfer
-        {"16384", ValueRule::None},        // good/bad exchange
+        {"1", ValueRule::LineValue},      // purchase receipt
+        {"8192", ValueRule::LineValue},   // quick purchase
+        {"16", ValueRule::LineValue},     // finished-goods receipt
+        {"2", ValueRule::AtLotCost},      // delivery
+        {"32", ValueRule::AtLotCost},     // sale return
+        {"64", ValueRule::AtLotCost},     // purchase return
+        {"4096", ValueRule::AtLotCost},   // quick sale
+        {"8", ValueRule::AtLotCost},      // stock check
+        {"256", ValueRule::AtLotCost},    // material return
+        {"512", ValueRule::AtLotCost},    // production return
+        {"1024", ValueRule::AtLotCost},   // additional issue
+        {"32768", ValueRule::AtLotCost},  // issue to outsourcing
+        {"131072", ValueRule::AtLotCost}, // outsourced goods returned
+        {"128", ValueRule::IssueAtCost},  // material issue
+        {"4", ValueRule::None},           // transfer
+        {"16384", ValueRule::None},       // good/bad exchange
     };
     const auto it = rules.find(strKind);
     return it == rules.end() ? ValueRule::Unknown : it->second;
@@ -191,7 +191,8 @@ std::vector<CJournalRow> ReadJournal(const ConnectionPtr& pConnection)
             "ORDER BY ID",
             pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
-        rows.push_back({CodeKey(Text(rs, "InOutCode")), Text(rs, "Notes"),
+        rows.push_back({CodeKey(Text(rs, "InOutCode")),
+                        Text(rs, "Notes"),
                         {CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))},
                         Number(rs, "InportQty") - Number(rs, "OutportQty")});
     return rows;
@@ -208,8 +209,7 @@ std::map<CLotKey, double> ReadOpeningQty(const ConnectionPtr& pConnection)
     rs.Open("SELECT StockCode, MateCode, Lot, WP, Qty FROM OnHand", pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
         if (journal.find(CellKey(rs)) == journal.end())
-            opening[{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))}] +=
-                Number(rs, "Qty");
+            opening[{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))}] += Number(rs, "Qty");
     return opening;
 }
 
@@ -396,17 +396,17 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
         const auto itOpening = openingQty.find(row.lot);
         lot.dQty = itOpening == openingQty.end() ? 0 : itOpening->second;
         const auto itPages = input.openingPages.find(row.lot);
-        const CLineSums opening = itPages == input.openingPages.end() ? CLineSums{} : itPages->second;
-        if (std::fabs(lot.dQty) <= kQtyTolerance && opening.dValue == 0)
+        const CLineSums opening =
+            itPages == input.openingPages.end() ? CLineSums{} : itPages->second;
+        // An empty lot is worth nothing and keeps the unit cost its row was
+        // given until a receipt sets one; what a lot held is known only
+        // when its opening stock pages brought all of it.
+        if (std::fabs(lot.dQty) > kQtyTolerance || opening.dValue != 0)
         {
-            // An empty lot is worth nothing; it keeps the unit cost its row
-            // was given until a receipt sets one.
-        }
-        else if (SameQty(opening.dQty, lot.dQty))
-            lot.Receive({opening.dValue, 0});
-        else
-        {
-            lot.bJudged = false;
+            if (SameQty(opening.dQty, lot.dQty))
+                lot.Receive({opening.dValue, 0});
+            else
+                lot.bJudged = false;
         }
     }
 
@@ -428,8 +428,9 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
                journal[nEnd].strNotes == journal[i].strNotes;
              ++nEnd)
         {
-            auto it = std::find_if(event.moves.begin(), event.moves.end(),
-                                   [&](const auto& move) { return move.first == journal[nEnd].lot; });
+            auto it =
+                std::find_if(event.moves.begin(), event.moves.end(),
+                             [&](const auto& move) { return move.first == journal[nEnd].lot; });
             if (it == event.moves.end())
                 event.moves.emplace_back(journal[nEnd].lot, journal[nEnd].dMove);
             else

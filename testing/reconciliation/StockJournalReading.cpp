@@ -52,8 +52,8 @@ std::string CodeKey(std::string str)
 
 CCellKey CellKey(Recordset& rs)
 {
-    return {CodeKey(Text(rs, "StockCode")), CodeKey(Text(rs, "MateCode")),
-            CodeKey(Text(rs, "Lot")), CodeKey(Text(rs, "WP"))};
+    return {CodeKey(Text(rs, "StockCode")), CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot")),
+            CodeKey(Text(rs, "WP"))};
 }
 
 std::map<CCellKey, CCellJournal> ReadCellJournals(const ConnectionPtr& pConnection)

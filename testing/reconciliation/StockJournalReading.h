@@ -1,6 +1,7 @@
 // Readers shared by the stock checks of the reconciliation: column values,
 // figures as the problems print them, codes keyed without regard to case,
-// and the stock journal of every on-hand cell.
+// and the stock journal of every on-hand cell; and the lot value replay,
+// which the stock half runs with its other checks.
 //
 // Opening stock (the opening stock page, and the material page's on-hand
 // cells before the system is started) is written into the cells without a
@@ -41,7 +42,8 @@ std::string Figure(double d);
 // "allwp" is found again as "AllWP"), so the checks key codes the same way.
 std::string CodeKey(std::string str);
 
-using CCellKey = std::tuple<std::string, std::string, std::string, std::string>; // stock, mate, lot, WP
+using CCellKey =
+    std::tuple<std::string, std::string, std::string, std::string>; // stock, mate, lot, WP
 
 // The cell key of the current row (columns StockCode, MateCode, Lot, WP).
 CCellKey CellKey(Recordset& rs);
