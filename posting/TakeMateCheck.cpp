@@ -71,6 +71,20 @@ double RemainingRation(const CCheckFrame& frame, const CString& strOrderCode,
     return dRemaining;
 }
 
+// Refuses the uncheck with the text (page code, then receipt code) naming
+// the order's latest checked receipt (of the item at the work procedure
+// when pItem is given). Returns 0.
+int RefuseForReceipt(const CCheckFrame& frame, const CString& strOrderCode,
+                     const CGoodsLine* pItem, const CString& strWP, const char* pszText)
+{
+    CString strReceipt;
+    if (!ReadLatestReceipt(strOrderCode, pItem, strWP, strReceipt)) return frame.FailAlone();
+    CString strText;
+    strText.Format(TranslateText(pszText).GetString(), frame.Code().GetString(),
+                   strReceipt.GetString());
+    return frame.Refuse(strText);
+}
+
 // A transfer of a step's goods cannot be taken back while the next work
 // procedure's checked receipts rely on it: they took these goods, and their
 // value, into what they brought in. The transfers left checked must still
@@ -100,14 +114,9 @@ int TestTransferStillNeeded(const CCheckFrame& frame, const CString& strOrderCod
         !SumItemLines(strOrderCode, item, line.wp, kTakeKinds, dTaken, dValue))
         return frame.FailAlone();
     if (dReceived <= 0 || !QtyExceeds(dReceived, dTaken - line.qty)) return 1;
-    CString strReceipt;
-    if (!ReadLatestReceipt(strOrderCode, &item, strNextWP, strReceipt)) return frame.FailAlone();
-    CString strText;
-    strText.Format(TranslateText("Page(%s): the finished-goods receipt %s of the next work "
-                                 "procedure has taken these goods on. Uncheck it first.")
-                       .GetString(),
-                   frame.Code().GetString(), strReceipt.GetString());
-    return frame.Refuse(strText);
+    return RefuseForReceipt(frame, strOrderCode, &item, strNextWP,
+                            "Page(%s): the finished-goods receipt %s of the next work procedure "
+                            "has taken these goods on. Uncheck it first.");
 }
 
 // An order's receipts bring in at most what its takes carried into
@@ -127,14 +136,9 @@ int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCo
         dPageValue = page.IsEOF() ? 0 : page.GetDouble("PageValue");
     }
     if (dPageValue <= 0.005 || dLeft >= -0.005) return 1;
-    CString strReceipt;
-    if (!ReadLatestReceipt(strOrderCode, nullptr, CString(), strReceipt)) return frame.FailAlone();
-    CString strText;
-    strText.Format(TranslateText("Page(%s): the finished-goods receipt %s has brought the value "
-                                 "of these goods in. Uncheck it first.")
-                       .GetString(),
-                   frame.Code().GetString(), strReceipt.GetString());
-    return frame.Refuse(strText);
+    return RefuseForReceipt(frame, strOrderCode, nullptr, CString(),
+                            "Page(%s): the finished-goods receipt %s has brought the value of "
+                            "these goods in. Uncheck it first.");
 }
 
 int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
