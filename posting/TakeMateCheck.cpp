@@ -71,17 +71,16 @@ double RemainingRation(const CCheckFrame& frame, const CString& strOrderCode,
     return dRemaining;
 }
 
-// Refuses the uncheck with the text (page code, then receipt code) naming
-// the order's latest checked receipt (of the item at the work procedure
-// when pItem is given). Returns 0.
+// Refuses the uncheck with the translated text (page code, then receipt
+// code) naming the order's latest checked receipt (of the item at the work
+// procedure when pItem is given). Returns 0.
 int RefuseForReceipt(const CCheckFrame& frame, const CString& strOrderCode,
-                     const CGoodsLine* pItem, const CString& strWP, const char* pszText)
+                     const CGoodsLine* pItem, const CString& strWP, const CString& strForm)
 {
     CString strReceipt;
     if (!ReadLatestReceipt(strOrderCode, pItem, strWP, strReceipt)) return frame.FailAlone();
     CString strText;
-    strText.Format(TranslateText(pszText).GetString(), frame.Code().GetString(),
-                   strReceipt.GetString());
+    strText.Format(strForm.GetString(), frame.Code().GetString(), strReceipt.GetString());
     return frame.Refuse(strText);
 }
 
@@ -115,8 +114,9 @@ int TestTransferStillNeeded(const CCheckFrame& frame, const CString& strOrderCod
         return frame.FailAlone();
     if (dReceived <= 0 || !QtyExceeds(dReceived, dTaken - line.qty)) return 1;
     return RefuseForReceipt(frame, strOrderCode, &item, strNextWP,
-                            "Page(%s): the finished-goods receipt %s of the next work procedure "
-                            "has taken these goods on. Uncheck it first.");
+                            TranslateText("Page(%s): the finished-goods receipt %s of the next "
+                                          "work procedure has taken these goods on. Uncheck it "
+                                          "first."));
 }
 
 // An order's receipts bring in at most what its takes carried into
@@ -137,8 +137,8 @@ int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCo
     }
     if (dPageValue <= 0.005 || dLeft >= -0.005) return 1;
     return RefuseForReceipt(frame, strOrderCode, nullptr, CString(),
-                            "Page(%s): the finished-goods receipt %s has brought the value of "
-                            "these goods in. Uncheck it first.");
+                            TranslateText("Page(%s): the finished-goods receipt %s has brought "
+                                          "the value of these goods in. Uncheck it first."));
 }
 
 int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
