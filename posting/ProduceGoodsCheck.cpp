@@ -9,6 +9,7 @@
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
+#include "posting/ValueThroughProduction.h"
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
 
@@ -36,78 +37,36 @@ RecordsetPtr OpenPage(CCheckFrame& frame)
     return pLines;
 }
 
-// The order item's key as a condition on the page lines (InOutDtl) of
-// its order's pages.
-CString ItemLineCondition(const CString& strOrderCode, const CGoodsLine& line)
+// What one unit of a material of the bill is worth in the order's goods:
+// what the order's checked takes carried of it (their lines' value over
+// their quantity, less returns). A material nothing was issued for adds
+// nothing: goods are never valued from materials that did not go in. A
+// receipt without an order is valued at the material's current unit cost.
+bool ReadBomMaterialCost(const CString& strOrderCode, const CString& strMateCode,
+                         double dMatePrice, double& dCost)
 {
-    return "InOut.PageCode=" + SqlQuote(strOrderCode) +
-           " AND InOutDtl.SaleCode=" + SqlQuote(line.saleCode) +
-           " AND InOutDtl.TopProdCode=" + SqlQuote(line.topProdCode) +
-           " AND InOutDtl.ParentMateCode=" + SqlQuote(line.parentMateCode) +
-           " AND InOutDtl.MateCode=" + SqlQuote(line.mateCode) +
-           " AND InOutDtl.Lot=" + SqlQuote(line.lot);
-}
-
-// The quantity and value (Qty x Price) of the order item's lines at the
-// work procedure on the order's checked pages of the kinds (a list of
-// quoted type codes). False when the sum cannot be read.
-bool SumItemLines(const CString& strOrderCode, const CGoodsLine& line, const CString& strWP,
-                  const char* pszKinds, double& dQty, double& dValue)
-{
-    CString strSql;
-    strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.Qty*InOutDtl.Price) AS "
-                  "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
-                  "WHERE InOut.Checked=1 AND InOut.TypeCode IN (%s) AND InOutDtl.WP=%s AND %s",
-                  pszKinds, SqlQuote(strWP).GetString(),
-                  ItemLineCondition(strOrderCode, line).GetString());
-    CScopedSet sum(OpenSet(strSql));
-    if (!sum) return false;
-    dQty = sum.Get()->IsEOF() ? 0 : GetFieldDouble(sum.Get(), "SumOfQty");
-    dValue = sum.Get()->IsEOF() ? 0 : GetFieldDouble(sum.Get(), "SumOfValue");
-    return true;
-}
-
-constexpr const char* kTakeKinds = "'128','32768'";
-constexpr const char* kReceiptKinds = "'16','65536'";
-
-// The work procedures the order item passes, in routing order: its order's
-// progress rows, else the product's routing; "AllWP" is none of them.
-bool ReadItemSteps(const CString& strOrderCode, const CGoodsLine& line,
-                   std::vector<CString>& steps)
-{
-    steps.clear();
-    auto read = [&](RecordsetPtr pSet)
+    dCost = 0;
+    if (strOrderCode.IsEmpty())
     {
-        CScopedSet rows(std::move(pSet));
-        if (!rows) return false;
-        for (; !rows.Get()->IsEOF(); rows.Get()->MoveNext())
-        {
-            const CString strWP = GetFieldString(rows.Get(), "WP");
-            if (strWP.CompareNoCase("AllWP") != 0) steps.push_back(strWP);
-        }
+        dCost = dMatePrice;
         return true;
-    };
-    if (!strOrderCode.IsEmpty() &&
-        !read(OpenForm("SELECT WP FROM ProduceFinishDtl WHERE ProduceOrderCode=%s AND "
-                       "SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND "
-                       "Lot=%s ORDER BY ID",
-                       {strOrderCode, line.saleCode, line.topProdCode, line.parentMateCode,
-                        line.mateCode, line.lot})))
-        return false;
-    if (!steps.empty()) return true;
-    return read(OpenForm("SELECT WP FROM WPListDtl WHERE MateCode=%s ORDER BY ID", {line.mateCode}));
+    }
+    double dQty = 0, dValue = 0;
+    if (!SumIssuedMaterial(strOrderCode, strMateCode, dQty, dValue)) return false;
+    if (dQty > 0 && dValue > 0) dCost = dValue / dQty;
+    return true;
 }
 
 // What one unit of the line's goods is worth when it comes in: the
 // materials of the bill that the line's work procedure uses (waste
-// included, at the materials' current unit cost), plus what the goods of
-// the step before were worth when this order's transfers took them into
-// the step. A step's receipt so carries what went in up to its step, and
-// the finished product ("AllWP") adds the last step's materials, and the
-// bill's lines that name no step of the routing, to what the transfers
-// brought. Without a routing the finished product is worth its whole bill.
-// False when a row cannot be read, so that a receipt is never valued
-// without its materials.
+// included, each at what the order's takes carried of it), plus what the
+// goods of the step before were worth when this order's transfers took
+// them into the step. A step's receipt so carries what went in up to its
+// step, and the finished product ("AllWP") adds the last step's materials,
+// and the bill's lines that name no step of the routing, to what the
+// transfers brought. Without a routing the finished product is worth its
+// whole bill. False when a row cannot be read, so that a receipt is never
+// valued without its materials.
 bool ReadReceiptUnitCost(const CString& strOrderCode, const CGoodsLine& line, double& dCost)
 {
     dCost = 0;
@@ -128,14 +87,21 @@ bool ReadReceiptUnitCost(const CString& strOrderCode, const CGoodsLine& line, do
             if (strStep == strBomWP) return false;
         return true;
     };
-    CScopedSet bom(OpenForm("SELECT BOM.WP, Sum(BOM.Qty*(1+BOM.WasteRate/100)*Mate.Price) AS "
-                            "SubTotal FROM BOM LEFT JOIN Mate ON BOM.MateCode = Mate.Code WHERE "
-                            "BOM.ProdCode=%s GROUP BY BOM.WP",
+    CScopedSet bom(OpenForm("SELECT BOM.WP, BOM.MateCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)) AS "
+                            "Need, MAX(Mate.Price) AS MatePrice FROM BOM LEFT JOIN Mate ON "
+                            "BOM.MateCode = Mate.Code WHERE BOM.ProdCode=%s GROUP BY BOM.WP, "
+                            "BOM.MateCode",
                             {line.mateCode}));
     if (!bom) return false;
     for (; !bom.Get()->IsEOF(); bom.Get()->MoveNext())
-        if (ownsBomLine(GetFieldString(bom.Get(), "WP")))
-            dCost += GetFieldDouble(bom.Get(), "SubTotal");
+    {
+        if (!ownsBomLine(GetFieldString(bom.Get(), "WP"))) continue;
+        double dMateCost = 0;
+        if (!ReadBomMaterialCost(strOrderCode, GetFieldString(bom.Get(), "MateCode"),
+                                 GetFieldDouble(bom.Get(), "MatePrice"), dMateCost))
+            return false;
+        dCost += GetFieldDouble(bom.Get(), "Need") * dMateCost;
+    }
     if (nStep <= 0 || strOrderCode.IsEmpty()) return true;
     double dQty = 0, dValue = 0;
     if (!SumItemLines(strOrderCode, line, steps[nStep - 1], kTakeKinds, dQty, dValue))
@@ -199,7 +165,8 @@ int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, con
                : 0;
 }
 
-int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line)
+// dPageValue: what the page's lines posted before this one brought in.
+int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& dPageValue)
 {
     const int d = frame.Direction();
     const CString strInStock = frame.HeaderString("InStock");
@@ -230,6 +197,19 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line)
     const CString strOrderCode = frame.HeaderString("PageCode");
     double dCost = line.price;
     if (d == 1 && !ReadReceiptUnitCost(strOrderCode, line, dCost)) return 0;
+    // An order's receipts together never bring in more than its takes
+    // carried into production: a receipt checked before (part of) its
+    // materials were issued, or after a costlier issue than the average,
+    // gets what is left, and the value of a later issue stays out of goods
+    // already received.
+    if (d == 1 && !strOrderCode.IsEmpty() && line.qty > 0)
+    {
+        double dLeft = 0;
+        if (!ReadOrderValueLeft(strOrderCode, frame.Code(), dLeft)) return 0;
+        dLeft -= dPageValue;
+        if (dCost * line.qty > dLeft) dCost = dLeft > 0 ? dLeft / line.qty : 0;
+    }
+    dPageValue += line.qty * dCost;
     if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * dCost, &frame.Decimals())) return 0;
     if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s "
                                "AND Lot=%s AND WP=%s AND SaleCode=%s",
@@ -247,11 +227,12 @@ int CheckProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
     RecordsetPtr pLines = OpenPage(frame);
     if (!pLines) return 0;
+    double dPageValue = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
         if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Material, line) ||
-            !PostProducedLine(frame, line))
+            !PostProducedLine(frame, line, dPageValue))
             return 0;
     }
     return frame.Mark() ? 1 : 0;

@@ -9,8 +9,11 @@
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
+#include "posting/ValueThroughProduction.h"
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
+
+#include <vector>
 
 namespace
 {
@@ -66,6 +69,76 @@ double RemainingRation(const CCheckFrame& frame, const CString& strOrderCode,
         dRemaining = ration.GetDouble("SumOfToTakeMateQty") - ration.GetDouble("SumOfTakeMateQty");
     RoundByQtyDot(strMateCode, &dRemaining, 1, &frame.Decimals());
     return dRemaining;
+}
+
+// Refuses the uncheck with the translated text (page code, then receipt
+// code) naming the order's latest checked receipt (of the item at the work
+// procedure when pItem is given). Returns 0.
+int RefuseForReceipt(const CCheckFrame& frame, const CString& strOrderCode,
+                     const CGoodsLine* pItem, const CString& strWP, const CString& strForm)
+{
+    CString strReceipt;
+    if (!ReadLatestReceipt(strOrderCode, pItem, strWP, strReceipt)) return frame.FailAlone();
+    CString strText;
+    strText.Format(strForm.GetString(), frame.Code().GetString(), strReceipt.GetString());
+    return frame.Refuse(strText);
+}
+
+// A transfer of a step's goods cannot be taken back while the next work
+// procedure's checked receipts rely on it: they took these goods, and their
+// value, into what they brought in. The transfers left checked must still
+// cover what the next step has received. Returns 0 after a refusal that
+// names the latest such receipt, or a failed read.
+int TestTransferStillNeeded(const CCheckFrame& frame, const CString& strOrderCode,
+                            const RecordsetPtr& pLines, const CMateLine& line)
+{
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty() || line.wp == "AllWP") return 1;
+    CGoodsLine item;
+    item.mateCode = line.mateCode;
+    item.lot = line.lot;
+    item.wp = line.wp;
+    item.saleCode = GetFieldString(pLines, "SaleCode");
+    item.topProdCode = GetFieldString(pLines, "TopProdCode");
+    item.parentMateCode = GetFieldString(pLines, "ParentMateCode");
+    std::vector<CString> steps;
+    if (!ReadItemSteps(strOrderCode, item, steps)) return frame.FailAlone();
+    size_t nStep = 0;
+    while (nStep < steps.size() && steps[nStep] != line.wp)
+        ++nStep;
+    if (nStep + 1 >= steps.size()) return 1;
+    // The last work procedure's goods come in as the finished product.
+    const CString strNextWP = nStep + 2 == steps.size() ? CString("AllWP") : steps[nStep + 1];
+    double dReceived = 0, dTaken = 0, dValue = 0;
+    if (!SumItemLines(strOrderCode, item, strNextWP, kReceiptKinds, dReceived, dValue) ||
+        !SumItemLines(strOrderCode, item, line.wp, kTakeKinds, dTaken, dValue))
+        return frame.FailAlone();
+    if (dReceived <= 0 || !QtyExceeds(dReceived, dTaken - line.qty)) return 1;
+    return RefuseForReceipt(frame, strOrderCode, &item, strNextWP,
+                            TranslateText("Page(%s): the finished-goods receipt %s of the next "
+                                          "work procedure has taken these goods on. Uncheck it "
+                                          "first."));
+}
+
+// An order's receipts bring in at most what its takes carried into
+// production; a take whose value they have already brought in cannot be
+// taken back. Returns 0 after a refusal that names the order's latest
+// receipt, or a failed read.
+int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)
+{
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
+    double dLeft = 0, dPageValue = 0;
+    if (!ReadOrderValueLeft(strOrderCode, frame.Code(), dLeft)) return frame.FailAlone();
+    {
+        CFormRow page;
+        if (!page.Open("SELECT SUM(Qty*Price) AS PageValue FROM InOutDtl WHERE InOutCode=%s",
+                       {frame.Code()}))
+            return frame.FailAlone();
+        dPageValue = page.IsEOF() ? 0 : page.GetDouble("PageValue");
+    }
+    if (dPageValue <= 0.005 || dLeft >= -0.005) return 1;
+    return RefuseForReceipt(frame, strOrderCode, nullptr, CString(),
+                            TranslateText("Page(%s): the finished-goods receipt %s has brought "
+                                          "the value of these goods in. Uncheck it first."));
 }
 
 int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
@@ -141,9 +214,13 @@ int CheckTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;
-        if (!ReadMateLine(frame, pLines, line) || !PostTakenLine(frame, line, strOrderCode))
+        if (!ReadMateLine(frame, pLines, line) ||
+            !TestTransferStillNeeded(frame, strOrderCode, pLines, line) ||
+            !PostTakenLine(frame, line, strOrderCode))
             return 0;
     }
+    // The page is still checked here, so its lines count among the takes.
+    if (!TestTakeValueStillNeeded(frame, strOrderCode)) return 0;
     return frame.Mark() ? 1 : 0;
 }
 

@@ -7,6 +7,8 @@
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
 
+#include <algorithm>
+
 namespace
 {
 using Texts = std::vector<std::string>;
@@ -129,6 +131,19 @@ TEST_P(ExtProduceGoodsCheckTest, OutsourcingRoundTripAddsOnlyTheCharge)
     EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='N'"), 120, 1e-6);
     EXPECT_NEAR(TotalStockValue(Conn()), 720, 1e-6);
     EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='X'"), 20, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    // Receipts of more than the materials were issued for (10 received,
+    // the order cut to 5 afterwards) would each bring in 20 of materials:
+    // the reconciliation says the goods hold more than went in and the
+    // charge.
+    Exec("UPDATE ProduceOrderDtl SET Qty=5 WHERE ProduceOrderCode='F'");
+    const std::vector<std::string> problems = StockReconciliationProblems(Conn());
+    EXPECT_NE(std::find(problems.begin(), problems.end(),
+                        "produce order F: its receipts brought in 220 but only 100 went into it "
+                        "and its outsourcers charged 20"),
+              problems.end())
+        << ::testing::PrintToString(problems);
+    Exec("UPDATE ProduceOrderDtl SET Qty=10 WHERE ProduceOrderCode='F'");
     EXPECT_TRUE(AccountReconciles(Conn()));
 
     // Unchecking gives every value back.

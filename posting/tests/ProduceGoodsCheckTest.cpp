@@ -56,6 +56,27 @@ protected:
                         .qty = 100});
     }
     CProductionBuilder Production() { return CProductionBuilder(Build()); }
+    // Issues 84 A (lot cost 2.5) and 40 B (lot cost 5) to order O: M's bill
+    // is then worth 2*1.05*2.5 + 1*5 = 10.25 a unit, not the 10.3 its
+    // materials' prices give.
+    void IssueMaterials()
+    {
+        Build()
+            .Lot("A", "L", 210, 2.5)
+            .Lot("B", "L", 200, 5)
+            .OnHand("S1", "A", "L", 84)
+            .OnHand("S1", "B", "L", 40)
+            .Row("UPDATE Mate SET Total=210 WHERE Code='A'")
+            .Row("UPDATE Mate SET Total=200 WHERE Code='B'");
+        Production()
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O', 'A', 84)")
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O', 'B', 40)")
+            .Page("IS", "128", "W", "S1", "O")
+            .PageLine("IS", "A", {.lot = "L", .qty = 84})
+            .PageLine("IS", "B", {.lot = "L", .qty = 40});
+        ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IS", 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+    }
     void InPage(const CProductionLineSpec& line, const CString& strOrder = "O")
     {
         Production().Page("I1", "2", "S1", "W", strOrder).PageLine("I1", "M", line);
@@ -76,6 +97,7 @@ protected:
 
 TEST_P(ProduceGoodsCheckTest, ReceiptValuesTheLotAndAdvancesProduction)
 {
+    IssueMaterials();
     InPage({.saleCode = "S",
             .topProdCode = "T",
             .parentMateCode = "T",
@@ -83,15 +105,16 @@ TEST_P(ProduceGoodsCheckTest, ReceiptValuesTheLotAndAdvancesProduction)
             .qty = 40,
             .badQty = 2});
     ASSERT_EQ(In(1), 1) << ::testing::PrintToString(TakeBoxes());
-    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 40);
-    EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='S1'"), 40);
-    EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='S1'"), 2);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1' AND MateCode='M'"), 40);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='S1' AND MateCode='M'"), 40);
+    EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='S1' AND MateCode='M'"), 2);
     EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
-                   "FROM StockInOutTrans"),
+                   "FROM StockInOutTrans WHERE MateCode='M'"),
               "S1 S1 W Check Produce In");
-    EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans"), 40);
-    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 412, 1e-6);
-    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl"), 10.3, 1e-9);
+    EXPECT_EQ(Number("SELECT InportQty FROM StockInOutTrans WHERE MateCode='M'"), 40);
+    // Worth what the issue carried of the bill's materials, not their prices.
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 410, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='I1'"), 10.25, 1e-9);
     // Only the order and plan lines of the page line's parent move.
     EXPECT_EQ(OrderIn("T"), 40);
     EXPECT_EQ(OrderIn("T", "InfactBad"), 2);
@@ -100,21 +123,22 @@ TEST_P(ProduceGoodsCheckTest, ReceiptValuesTheLotAndAdvancesProduction)
     EXPECT_EQ(Finished("Q"), 0);
     EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 40);
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder"), 1);
-    EXPECT_EQ(Number("SELECT Checked FROM InOut"), 1);
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='I1'"), 1);
 
     // Checked again is refused; the uncheck takes everything back.
     EXPECT_EQ(In(1), 0);
     TakeBoxes();
     ASSERT_EQ(In(-1), 1);
-    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 0);
-    EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='S1'"), 0);
-    EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='S1'"), 0);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1' AND MateCode='M'"), 0);
+    EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE StockCode='S1' AND MateCode='M'"), 0);
+    EXPECT_EQ(Number("SELECT OnHandBad FROM OnHand WHERE StockCode='S1' AND MateCode='M'"), 0);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 0, 1e-6);
     EXPECT_EQ(OrderIn("T"), 0);
     EXPECT_EQ(OrderIn("T", "InfactBad"), 0);
     EXPECT_EQ(Finished("T"), 0);
     EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
-    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans WHERE InportQty < 0"), "Uncheck Produce In");
+    EXPECT_EQ(Text("SELECT Notes FROM StockInOutTrans WHERE InportQty < 0 AND MateCode='M'"),
+              "Uncheck Produce In");
     EXPECT_EQ(TakeBoxes(), Texts{});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
@@ -123,8 +147,9 @@ TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
 {
     // A work-procedure stage, and the finished word in another case, move
     // stock and value only. The stage is worth the bill's lines it uses
-    // (1 B at 4); the finished word, the whole bill.
-    for (const auto& [pszWP, dValue] : {std::pair{"W1", 40.0}, std::pair{"allwp", 103.0}})
+    // (1 B issued at 5); the finished word, the whole bill as issued.
+    IssueMaterials();
+    for (const auto& [pszWP, dValue] : {std::pair{"W1", 50.0}, std::pair{"allwp", 102.5}})
     {
         InPage({.saleCode = "S",
                 .topProdCode = "T",
@@ -133,14 +158,16 @@ TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
                 .wp = pszWP,
                 .qty = 10});
         ASSERT_EQ(In(1), 1) << pszWP;
-        EXPECT_EQ(Number(CString("SELECT Qty FROM OnHand WHERE WP='") + pszWP + "'"), 10);
+        EXPECT_EQ(Number(CString("SELECT Qty FROM OnHand WHERE MateCode='M' AND WP='") + pszWP +
+                         "'"),
+                  10);
         EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), dValue, 1e-6);
         EXPECT_EQ(OrderIn("T"), 0);
         EXPECT_EQ(Finished("T"), 0);
         EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 0);
         ASSERT_EQ(In(-1), 1);
-        Exec("DELETE FROM InOutDtl");
-        Exec("DELETE FROM InOut");
+        Exec("DELETE FROM InOutDtl WHERE InOutCode='I1'");
+        Exec("DELETE FROM InOut WHERE Code='I1'");
     }
 
     // Without an order the request still moves; a product without a bill
@@ -151,13 +178,13 @@ TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
     EXPECT_EQ(Number("SELECT LocateSrc FROM ProdRequest"), 10);
     EXPECT_EQ(OrderIn("T"), 0);
     EXPECT_EQ(Finished("T"), 0);
-    EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 0);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='I1'"), 0);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 0, 1e-6);
 
     // Unchecking after the goods went on leaves the cell negative.
     SetStockMeanwhile("S1", "M", "L", 4);
     ASSERT_EQ(In(-1), 1);
-    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='AllWP'"), -6);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='AllWP' AND MateCode='M'"), -6);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -370,25 +397,44 @@ protected:
 
 TEST_P(StepValueTest, AProductMadeInStepsIsWorthWhatWentIntoItInAnyOrder)
 {
-    // The transfer may be checked before the first step's receipt, the
-    // issue after both: the tables end worth the boards and legs alone.
-    const std::vector<std::vector<std::string>> sequences = {
-        {"IS", "R1", "TR", "R2"}, {"IS", "TR", "R1", "R2"}, {"TR", "R1", "IS", "R2"}};
-    for (const auto& sequence : sequences)
+    // The transfer may be checked before the first step's receipt: the
+    // tables end worth the boards and legs alone. A receipt checked before
+    // the issue brings in none of its materials, and the boards issued
+    // after it stay out of the tables: they are never worth more than went
+    // in.
+    struct Case
     {
-        SCOPED_TRACE(::testing::PrintToString(sequence));
-        for (const std::string& strCode : sequence)
+        std::vector<std::string> sequence;
+        double dTables;   // what the tables end worth
+        double dFirstStep; // R1's unit cost
+    };
+    const Case cases[] = {{{"IS", "R1", "TR", "R2"}, 273.33, 10},
+                          {{"IS", "TR", "R1", "R2"}, 273.33, 10},
+                          {{"TR", "R1", "IS", "R2"}, 173.33, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.sequence));
+        for (const std::string& strCode : c.sequence)
             ASSERT_EQ(Run(strCode, 1), 1) << strCode << ::testing::PrintToString(TakeBoxes());
-        EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+        EXPECT_NEAR(LotValue("TABLE"), c.dTables, 0.005);
         EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE'"), 10, 1e-9);
         EXPECT_NEAR(LotValue("BOARD"), 0, 0.005);
         EXPECT_NEAR(LotValue("LEG"), 0, 0.005);
         // The first step's tables carry their boards only.
-        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1'"), 10, 1e-6);
+        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1'"), c.dFirstStep, 1e-6);
         EXPECT_TRUE(AccountReconciles(Conn()));
 
-        // The first step's receipt cannot go while the transfer holds its
-        // tables; everything else unchecks back to the start.
+        // Neither the transfer nor the issue can go while the finished
+        // tables hold their value; the first step's receipt cannot go while
+        // the transfer holds its tables; everything else unchecks back to
+        // the start.
+        EXPECT_EQ(Run("TR", -1), 0);
+        EXPECT_EQ(Run("IS", -1), 0);
+        EXPECT_EQ(TakeBoxes(),
+                  (Texts{"Page(TR): the finished-goods receipt R2 of the next work procedure has "
+                         "taken these goods on. Uncheck it first.",
+                         "Page(IS): the finished-goods receipt R2 has brought the value of these "
+                         "goods in. Uncheck it first."}));
         ASSERT_EQ(Run("R2", -1), 1);
         EXPECT_EQ(Run("R1", -1), 0);
         EXPECT_EQ(TakeBoxes(),
@@ -402,6 +448,45 @@ TEST_P(StepValueTest, AProductMadeInStepsIsWorthWhatWentIntoItInAnyOrder)
         EXPECT_EQ(Number("SELECT COUNT(*) FROM OnHand WHERE MateCode='TABLE' AND Qty<>0"), 0);
         EXPECT_TRUE(AccountReconciles(Conn()));
     }
+}
+
+// The legs were bought at two costs (20 at 4 in lot L, 20 at 6 in lot L2)
+// and the material's price no longer says what either cost: the tables are
+// worth the boards and the legs as they were issued, 100 + 80 + 120.
+TEST_P(StepValueTest, ReceiptsBringInWhatTheIssueCarriedNotTheMaterialPrice)
+{
+    Build().Lot("LEG", "L2", 120, 6).OnHand("S1", "LEG", "L2", 20);
+    Exec("UPDATE MateLot SET Total=80, Price=4 WHERE MateCode='LEG' AND Lot='L'");
+    Exec("UPDATE OnHand SET Qty=20 WHERE MateCode='LEG' AND Lot='L'");
+    Exec("UPDATE Mate SET Total=200, Price=5 WHERE Code='LEG'");
+    Exec("UPDATE InOutDtl SET Qty=20 WHERE InOutCode='IS' AND MateCode='LEG'");
+    CProductionBuilder(Build()).PageLine("IS", "LEG", {.lot = "L2", .qty = 20});
+    ASSERT_EQ(Run("IS", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    // Prices move after the issue; the receipts do not follow them.
+    Exec("UPDATE Mate SET Price=9 WHERE Code IN ('LEG', 'BOARD')");
+    for (const char* pszCode : {"R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 300, 0.005);
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R2'"), 30, 1e-6);
+    EXPECT_NEAR(LotValue("LEG"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Half the legs were issued when the finished tables came in: they bring in
+// the boards' value through the transfer and the 20 legs, not the 40 the
+// bill asks for. The legs issued later stay out of the tables.
+TEST_P(StepValueTest, AReceiptBringsInNoMoreThanWasIssued)
+{
+    Exec("UPDATE InOutDtl SET Qty=20 WHERE InOutCode='IS' AND MateCode='LEG'");
+    CProductionBuilder(Build())
+        .Page("IS2", "128", "W", "S1", "O")
+        .PageLine("IS2", "LEG", {.lot = "L", .qty = 20});
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 100 + 173.33 / 2, 0.005);
+    ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IS2", 1), 1);
+    EXPECT_NEAR(LotValue("TABLE"), 100 + 173.33 / 2, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // A take never clamps the lot's value: it leaves at the lot's cost with
