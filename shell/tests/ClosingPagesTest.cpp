@@ -2,14 +2,21 @@
 // with a fresh account of each provider: Close Window, Close All Windows
 // and the language switch ask about every page with unsaved changes as
 // quitting does (Yes saves, No discards, Cancel leaves every page open).
+// A page that stands open while it is checked (from its list or from the
+// page) shows the checked page and holds no changes.
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007App.h"
 
 #include "account/AccountSchema.h"
 #include "common/LanguageTable.h"
 #include "forms/DataInputView.h"
+#include "grid/DLDBGrid.h"
+#include "grid/DLLookupCombo.h"
+#include "lists/ListViewShared.h"
 #include "modules/masterdata/MatePage.h"
 #include "modules/masterdata/PartnerPage.h"
+#include "modules/stock/StockPageViews.h"
+#include "pages/BasicInOutDlg.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -21,6 +28,7 @@
 #include "testing/TestFolder.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/paths/TestPaths.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "ui/controls/FieldLook.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +87,7 @@ protected:
         std::fill_n(m_app.GetAllowment(), m_app.GetAllowmentSize(), BYTE(0xFF));
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
             if (row.strTable == "Form_11" || row.strTable == "Form_16" ||
-                row.strTable == "Form_1")
+                row.strTable == "Form_1" || row.strTable == "Form_8")
                 m_app.GetConnection()->Execute(row.strInsert);
         m_pFrame->RebuildMenu();
         m_boxes.Clear();
@@ -127,6 +135,12 @@ protected:
             texts.push_back(box.strText.str());
         m_boxes.Clear();
         return texts;
+    }
+    double Number(const CString& strSql)
+    {
+        Recordset rs;
+        rs.Open(strSql, m_app.GetConnection());
+        return rs.IsEOF() ? 0 : static_cast<double>(rs.GetFields()[0L].GetValue());
     }
     long Count(const char* pszTable)
     {
@@ -201,6 +215,88 @@ TEST_P(ClosingPagesTest, CloseWindowCloseAllAndTheLanguageSwitchAskAboutUnsavedP
     EXPECT_EQ(m_pFrame->GetEntryCount(), 0);
     EXPECT_EQ(Count("Cust"), 1);
     EXPECT_EQ(Count("Mate"), 0);
+}
+
+// A page that stands open while it is checked, from its list or from the
+// page itself, shows the checked page once it is shown again and holds no
+// changes: keys pressed in its read-only lookups (Enter, Escape) change
+// nothing, and closing its tab asks nothing.
+TEST_P(ClosingPagesTest, AnOpenPageCheckedFromItsListShowsCheckedWithoutUnsavedChanges)
+{
+    CAccountBuilder build(m_app.GetConnection());
+    build.Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 10);
+    m_app.GetConnection()->Execute("UPDATE UserInfo SET CurAccState=0");
+    constexpr int kOutStockId = 253;
+    for (const bool bFromList : {true, false})
+    {
+        SCOPED_TRACE(bFromList ? "checked from the list" : "checked from the page");
+        const char* pszCode = bFromList ? "K1" : "K2";
+        build.StockPage(pszCode, {.typeCode = "4", .inStock = "B", .outStock = "A"})
+            .StockLine(pszCode, "M1", "P01", 3);
+        m_app.GetConnection()->Execute("UPDATE InOutDtl SET WP='AllWP', BadQty=0");
+        auto* pList = dynamic_cast<CInOutView*>(m_pFrame->ActiveView(RUNTIME_CLASS(CInOutView)));
+        RunUntilIdle();
+        ASSERT_NE(pList, nullptr);
+        pList->GetGrid()->Requery();
+        pList->GetGrid()->EditRecord(pszCode);
+        RunUntilIdle();
+        auto* v = dynamic_cast<CBasicInOutDlg*>(m_pFrame->GetActiveView());
+        ASSERT_NE(v, nullptr);
+        if (bFromList)
+        {
+            m_pFrame->ActiveView(RUNTIME_CLASS(CInOutView));
+            RunUntilIdle();
+            CDLDBGrid& g = *pList->GetGrid();
+            g.Requery();
+            for (int r = 0; r < g.GetRowCount(); ++r)
+                g.SelectRow(r, g.GetCellTextByName(r, "Code") == pszCode);
+            m_boxes.PushAnswer(IDYES);
+            pList->SendMessage(WM_COMMAND, ID_LIST_CHECK);
+            RunUntilIdle();
+            // The page shown again from its list.
+            pList->GetGrid()->EditRecord(pszCode);
+            RunUntilIdle();
+            ASSERT_EQ(m_pFrame->GetActiveView(), v);
+        }
+        else
+        {
+            m_boxes.PushAnswer(IDYES);
+            v->SendMessage(WM_COMMAND, kCmdCheck);
+            RunUntilIdle();
+        }
+        EXPECT_EQ(Number(CString("SELECT Checked FROM InOut WHERE Code='") + pszCode + "'"), 1);
+        EXPECT_EQ(v->GetChecked(), 1);
+        EXPECT_TRUE(v->IsReadOnly());
+        TakeBoxes();
+
+        // In the out stock the user presses Enter, then Escape.
+        auto* pOut = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kOutStockId));
+        ASSERT_NE(pOut, nullptr);
+        const CString strShown = pOut->GetEditText();
+        pOut->SetFocus();
+        RunUntilIdle();
+        for (UINT vk : {VK_RETURN, VK_ESCAPE})
+        {
+            PressKey(vk);
+            RunUntilIdle();
+        }
+        EXPECT_STREQ(pOut->GetCode(), "A");
+        EXPECT_EQ(pOut->GetEditText(), strShown);
+        EXPECT_FALSE(v->IsRecordModified());
+        EXPECT_FALSE(v->HasUnsavedChanges());
+
+        // Closing its tab asks nothing.
+        const int nEntries = m_pFrame->GetEntryCount();
+        v->SendMessage(WM_COMMAND, 2);
+        RunUntilIdle();
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(m_pFrame->GetEntryCount(), nEntries - 1);
+        EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='A'"), bFromList ? 7 : 4);
+        EXPECT_TRUE(AccountReconciles(m_app.GetConnection()));
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+        TakeBoxes();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, ClosingPagesTest,
