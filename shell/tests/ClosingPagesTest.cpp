@@ -4,6 +4,7 @@
 // quitting does (Yes saves, No discards, Cancel leaves every page open).
 // A page that stands open while it is checked (from its list or from the
 // page) shows the checked page and holds no changes.
+#include "ProgramFolderTestSupport.h"
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007App.h"
 
@@ -51,14 +52,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_pFolder = new CTestFolder;
-        for (const char* pszLang : {"eng", "chs"})
-        {
-            const std::string strLang = std::string("Langs/") + pszLang + "/";
-            const std::string strIni = strLang + "vq_" + pszLang + ".ini";
-            std::filesystem::create_directories(s_pFolder->Path(strLang));
-            std::filesystem::copy_file(std::string(TestLangResources()) + strIni,
-                                       s_pFolder->Path(strIni));
-        }
+        FillProgramFolder(*s_pFolder, MainPagePictures::Without);
     }
     static void TearDownTestSuite()
     {
