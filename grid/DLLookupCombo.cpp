@@ -699,6 +699,10 @@ void CDLLookupCombo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CDLLookupCombo::HandleKey(UINT nChar)
 {
+    // A read-only lookup (a checked page's) keeps the code it shows: Enter
+    // would take its text again and mark the page changed, Escape would
+    // clear it, F2 would add a row.
+    if (m_bReadOnly) return;
     switch (nChar)
     {
     case VK_RETURN:

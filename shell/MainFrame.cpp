@@ -733,11 +733,13 @@ void CMainFrame::OnFrameCommand(UINT nID)
     case ID_NEXT_VIEW:
         ShowNextView();
         break;
+    // The pages closed by the menu ask about their unsaved changes as
+    // quitting does; Cancel (or a save that fails) leaves every page open.
     case ID_CLOSE_ACTIVE_VIEW:
-        CloseActiveView();
+        if (SaveModifiedActiveView()) CloseActiveView();
         break;
     case ID_CLOSE_ALL_VIEWS:
-        CloseAllViews();
+        if (SaveModifiedViews()) CloseAllViews();
         UpdateViewTabs(TRUE);
         break;
     case ID_PRODUCT_INFO:
@@ -859,6 +861,9 @@ void CMainFrame::ChangeLanguage(int nCodePage)
             TranslateText("It'll Close All Views before change the language! Are you sure?"),
             MB_YESNO) != IDYES)
         return;
+    // The pages are asked about before any of them closes: Cancel keeps
+    // them all and the language.
+    if (!SaveModifiedViews()) return;
     CloseAllViews();
     // The language manager puts the whole translated menu in place; the
     // menus are then cut to the account state again, as at start-up.

@@ -4,6 +4,7 @@
 // sent by code, the per-stock menus, view navigation, the data-input
 // message, the status panes, the help commands' missing files, the
 // language switch and Change Password through the menu.
+#include "ProgramFolderTestSupport.h"
 #include "shell/MainCommandTable.h"
 #include "shell/MainFrame.h"
 #include "shell/Mirolan2007App.h"
@@ -442,16 +443,9 @@ protected:
         InstallWindowDrawing();
         RegisterAllStandInViews();
         s_pFolder = new CTestFolder;
-        for (const char* pszLang : {"eng", "chs"})
-        {
-            const std::string strLang = std::string("Langs/") + pszLang + "/";
-            const std::string strIni = strLang + "vq_" + pszLang + ".ini";
-            std::filesystem::create_directories(s_pFolder->Path(strLang));
-            // The language files only: the main page goes without its
-            // pictures here.
-            std::filesystem::copy_file(std::string(TestLangResources()) + strIni,
-                                       s_pFolder->Path(strIni));
-        }
+        // The language files only: the main page goes without its pictures
+        // here.
+        FillProgramFolder(*s_pFolder, MainPagePictures::Without);
     }
     static void TearDownTestSuite()
     {

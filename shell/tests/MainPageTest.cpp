@@ -3,6 +3,7 @@
 // right, the hover frame, the page without an open account, design mode
 // with its message and clipboard text, and pictures of the page in Chinese
 // and English.
+#include "ProgramFolderTestSupport.h"
 #include "common/LanguageTable.h"
 #include "testing/TestFolder.h"
 #include "common/win/WindowHelpers.h"
@@ -89,17 +90,7 @@ protected:
         // decide which areas are built, whatever ran before in this process.
         RegisterMainActions();
         s_pLangs = new CTestFolder;
-        for (const char* pszLang : {"eng", "chs"})
-        {
-            const std::string strLang = std::string("Langs/") + pszLang + "/";
-            const std::string strIni = strLang + "vq_" + pszLang + ".ini";
-            std::filesystem::create_directories(s_pLangs->Path(strLang));
-            std::filesystem::copy_file(std::string(TestLangResources()) + strIni,
-                                       s_pLangs->Path(strIni));
-            CString strError;
-            EXPECT_TRUE(WriteMainPagePictures(s_pLangs->Path(strLang).c_str(), pszLang, &strError))
-                << strError.GetString();
-        }
+        FillProgramFolder(*s_pLangs, MainPagePictures::Drawn);
     }
     static void TearDownTestSuite()
     {

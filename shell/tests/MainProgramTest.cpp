@@ -3,6 +3,7 @@
 // current language, the menus by account state, the Skins menu, the view
 // tabs, the quick-find bar, SetViewFrameTitle, the band layout, the
 // runtime classes registered at start-up, and a picture of the window.
+#include "ProgramFolderTestSupport.h"
 #include "shell/MainFrame.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridColumnDesign.h"
@@ -165,17 +166,7 @@ protected:
     {
         InstallWindowDrawing();
         s_pFolder = new CTestFolder;
-        for (const char* pszLang : {"eng", "chs"})
-        {
-            const std::string strLang = std::string("Langs/") + pszLang + "/";
-            const std::string strIni = strLang + "vq_" + pszLang + ".ini";
-            std::filesystem::create_directories(s_pFolder->Path(strLang));
-            std::filesystem::copy_file(std::string(TestLangResources()) + strIni,
-                                       s_pFolder->Path(strIni));
-            CString strError;
-            EXPECT_TRUE(WriteMainPagePictures(s_pFolder->Path(strLang).c_str(), pszLang, &strError))
-                << strError.GetString();
-        }
+        FillProgramFolder(*s_pFolder, MainPagePictures::Drawn);
     }
     static void TearDownTestSuite()
     {

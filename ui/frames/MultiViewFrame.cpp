@@ -279,14 +279,25 @@ BOOL CMultiViewFrame::SaveModifiedViews()
     for (POSITION pos = m_listViews.GetHeadPosition(); pos;)
         entries.push_back(*static_cast<ViewEntry*>(m_listViews.GetNext(pos)));
     for (const ViewEntry& entry : entries)
-    {
-        auto* pView = dynamic_cast<CEBBaseView*>(entry.view);
-        if (!pView || !::IsWindow(pView->m_hWnd) || !pView->HasUnsavedChanges()) continue;
-        // The user sees the page the question is about.
-        ActivateView(pView, entry.title, entry.code);
-        if (!pView->SaveModified()) return FALSE;
-    }
+        if (!SaveModifiedEntry(entry)) return FALSE;
     return TRUE;
+}
+
+BOOL CMultiViewFrame::SaveModifiedActiveView()
+{
+    const ViewEntry* pEntry = EntryAt(m_nCurrent);
+    if (!pEntry) return TRUE;
+    const ViewEntry entry = *pEntry;
+    return SaveModifiedEntry(entry);
+}
+
+BOOL CMultiViewFrame::SaveModifiedEntry(const ViewEntry& entry)
+{
+    auto* pView = dynamic_cast<CEBBaseView*>(entry.view);
+    if (!pView || !::IsWindow(pView->m_hWnd) || !pView->HasUnsavedChanges()) return TRUE;
+    // The user sees the page the question is about.
+    ActivateView(pView, entry.title, entry.code);
+    return pView->SaveModified() != 0;
 }
 
 BOOL CMultiViewFrame::CanCloseFrame()

@@ -68,10 +68,13 @@ public:
     // Closes the shown view (never the back view) and shows its neighbour.
     void CloseActiveView(int nUnused = 0, LPCTSTR pszUnused = nullptr);
     void CloseAllViews();
-    // Before the views are closed together (quitting, another account):
-    // every view with unsaved changes is shown and asks, as closing it
-    // does. FALSE when the user chose to stay with one of them.
+    // Before the views are closed together (quitting, another account,
+    // Close All Windows, the language switch): every view with unsaved
+    // changes is shown and asks, as closing it does. FALSE when the user
+    // chose to stay with one of them.
     BOOL SaveModifiedViews();
+    // The same question for the shown view alone, before Close Window.
+    BOOL SaveModifiedActiveView();
     // The frame closes only after its views with unsaved changes agreed.
     BOOL CanCloseFrame() override;
     void SetBackView(CView* pView);
@@ -108,6 +111,9 @@ protected:
 
 private:
     ViewEntry* EntryAt(int nIndex) const;
+    // Shows the entry's view and asks about its unsaved changes; TRUE when
+    // it has none or the user let it go (saved or discarded).
+    BOOL SaveModifiedEntry(const ViewEntry& entry);
     void FreeEntries();
 
     CPtrList m_listViews{10};
