@@ -71,6 +71,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     const CString strStock = frame.HeaderString("InStock");
     const CString strOrder = frame.HeaderString("PageCode");
     const bool bNotGreater = frame.Options().GetBool("PurcInQtyNotGreat") != 0;
+    const bool bTestStock = frame.Options().GetBool("AllowNegativeOnHand") == 0;
     if (!frame.RequireHeader("PageCode", TranslateText("%s号单的采购订购单号不能为空"))) return 0;
     const int nOrderState = GetCheckedState("Purc", strOrder);
     if (nOrderState != 1 && nOrderState != 2)
@@ -121,6 +122,17 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!RegisterLot(line.strMate, line.strLot)) return frame.FailAlone();
         const double q = line.dQty;
 
+        // An uncheck gives the goods back out of the stock; unless the
+        // account allows negative stock it is refused once they have left
+        // (delivered, moved or used), so the cell never holds less than its
+        // journal says.
+        if (d == -1 && bTestStock)
+        {
+            CStockCell cell;
+            if (!ReadStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, cell) ||
+                !CellHolds(cell, line.strMate, q + line.dViceQty, line.dBadQty))
+                return 0;
+        }
         // The cell's Qty as written here is the journal's balance: nothing
         // else in the line writes it.
         double dCellQty = 0;

@@ -104,6 +104,24 @@ bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const C
                           cell.dQty + d * dGood, d * dGood, cell.dBad + d * dBad);
 }
 
+bool CellHolds(const CStockCell& cell, const CString& strMateCode, double dGood, double dBad)
+{
+    CString strText;
+    if (!cell.bExists)
+    {
+        strText.Format(StockPageText(IDS_NO_GOODS_IN_STOCK), strMateCode.GetString());
+        RefuseStop(strText);
+        return false;
+    }
+    if (QtyExceeds(dGood, cell.dQty) || QtyExceeds(dBad, cell.dBad))
+    {
+        strText.Format(StockPageText(IDS_ONHAND_NOT_ENOUGH), strMateCode.GetString());
+        RefuseStop(strText);
+        return false;
+    }
+    return true;
+}
+
 bool TakeFromStockCell(const CCheckFrame& frame, const CString& strStock,
                        const CString& strMateCode, const CString& strLot, const CString& strWP,
                        double dGood, double dExtra, double dBad, LPCTSTR lpszMoveColumn,
@@ -112,22 +130,7 @@ bool TakeFromStockCell(const CCheckFrame& frame, const CString& strStock,
     CStockCell cell;
     if (!ReadStockCell(frame, strStock, strMateCode, strLot, strWP, cell)) return false;
     const int d = frame.Direction();
-    if (bTestStock)
-    {
-        CString strText;
-        if (!cell.bExists)
-        {
-            strText.Format(StockPageText(IDS_NO_GOODS_IN_STOCK), strMateCode.GetString());
-            RefuseStop(strText);
-            return false;
-        }
-        if (QtyExceeds(d * dGood, cell.dQty) || QtyExceeds(d * dBad, cell.dBad))
-        {
-            strText.Format(StockPageText(IDS_ONHAND_NOT_ENOUGH), strMateCode.GetString());
-            RefuseStop(strText);
-            return false;
-        }
-    }
+    if (bTestStock && !CellHolds(cell, strMateCode, d * dGood, d * dBad)) return false;
     const double dNewQty = cell.dQty - d * (dGood + dExtra);
     if (pNewQty) *pNewQty = FloatAsWritten(dNewQty);
     return WriteStockCell(cell, strStock, strMateCode, strLot, strWP, lpszMoveColumn, dNewQty,

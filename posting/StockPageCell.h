@@ -39,6 +39,12 @@ bool PutIntoStockCell(const CCheckFrame& frame, const CString& strStock, const C
                       const CString& strLot, const CString& strWP, double dGood, double dBad,
                       LPCTSTR lpszPeriodColumn);
 
+// Whether the cell can give dGood good and dBad bad goods: a missing cell
+// ("There is have no goods(%s) in stock, ...") or one holding less
+// ("Goods(%s) on hand is not enough, ...") refuses with the stop icon and
+// returns false; giving exactly what is there passes.
+bool CellHolds(const CStockCell& cell, const CString& strMateCode, double dGood, double dBad);
+
 // Takes direction x (dGood + dExtra) out of the cell's Qty and direction x
 // dBad out of OnHandBad, and adds direction x dGood to lpszMoveColumn
 // (OutQty, or InQty for a return to production). With bTestStock a missing

@@ -59,8 +59,9 @@ int AddOnHandField(const CString& strStock, const CString& strMateCode, const CS
                    ? 1
                    : 0;
     }
+    // Never clamped: the journal records the whole amount, and a cell that
+    // stopped at zero would no longer agree with it.
     dValue += dAmount;
-    if (dValue < 0) dValue = 0;
     if (pNewValue) *pNewValue = FloatAsWritten(dValue);
     return transaction.End(ExecuteForm(FormWithName("UPDATE OnHand SET %s=%%f WHERE StockCode=%%s "
                                                     "And MateCode=%%s And Lot=%%s AND WP=%%s ",

@@ -16,8 +16,9 @@ double GetOnHandField(const CString& strStock, const CString& strMateCode, const
                       LPCTSTR lpszColumn, const CString& strWP);
 
 // Adds the amount to the column of the cell, holding the material's row for
-// update. A missing cell is created holding the amount as given (negative
-// too); an existing one never goes below 0. Returns non-zero when the
+// update. A missing cell is created holding the amount as given, and an
+// existing one takes the amount whole (negative too: the caller tests the
+// stock where the account forbids that). Returns non-zero when the
 // statement ran; 0 when the cell could not be read or locked, or the
 // statement failed (shown).
 // pNewValue, when given, receives the column's value as written.

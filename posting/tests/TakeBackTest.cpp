@@ -168,6 +168,31 @@ TEST_P(TakeBackTest, APaidPageIsNotUncheckedUntilItsMoneyPageIs)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A receipt whose goods were delivered again is not unchecked while the
+// account forbids negative stock; where it allows it, the cell goes below
+// zero with its journal instead of stopping at zero.
+TEST_P(TakeBackTest, AReceiptWhoseGoodsLeftIsNotUncheckedUnlessStockMayGoNegative)
+{
+    // Receipt PI1 brings 10 into the empty lot L2; delivery DO1 takes them.
+    Exec("UPDATE InOutDtl SET Lot='L2' WHERE InOutCode IN ('PI1','DO1')");
+    Build().Lot("M", "L2", 0, 10);
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    ASSERT_EQ(Run(CheckPurcIn, "InOut", "PI1", 1), 1);
+    ASSERT_EQ(Run(CheckSaleOut, "InOut", "DO1", 1), 1);
+    const char* pszCell = "SELECT Qty FROM OnHand WHERE MateCode='M' AND Lot='L2'";
+    EXPECT_EQ(Number(pszCell), 0);
+
+    EXPECT_EQ(ChangesOfRefusal(CheckPurcIn, "InOut", "PI1", -1), "");
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Not enough M on hand. Please check it."});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+    ASSERT_EQ(Run(CheckPurcIn, "InOut", "PI1", -1), 1);
+    EXPECT_EQ(Number(pszCell), -10);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // 200 lines of 1.5 at 2.33: each line is 3.50 to the cent, the page 700.00,
 // and the customer's balance moves by the same 700.00 both ways.
 TEST_P(TakeBackTest, ABalanceMovesByTheLinesAmountsToTheCent)
