@@ -65,6 +65,9 @@ int RunOrderCheck(const COrderCheckSpec& spec, LPCTSTR lpszTable, const CString&
     if (!frame.InPeriod(spec.pszDateField)) return 0;
     if (!frame.LoadAndTestState(spec.form) || !frame.TestNoCheckedFollowOn(spec.pszFollowOnTypes))
         return 0;
+    if (spec.partner &&
+        !RequirePartner(frame, *spec.partner, frame.HeaderString(PartnerCodeField(*spec.partner))))
+        return 0;
     if (spec.bClearProdRequest && nDirection == -1 && !ClearSaleProdRequest(strPageCode))
     {
         CString strText;

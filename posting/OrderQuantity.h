@@ -7,6 +7,9 @@
 #pragma once
 
 #include "posting/CheckFrame.h"
+#include "posting/PartnerJournal.h"
+
+#include <optional>
 
 enum class OrderPriceHistory
 {
@@ -25,6 +28,9 @@ enum class OrderMateOpenFailure
 struct COrderCheckSpec
 {
     const char* pszDateField; // column of the period test
+    // The partner the order is made with (its header's CustCode or
+    // SuppCode), required to check it; none for a stock-up order.
+    std::optional<PartnerKind> partner;
     CheckStateForm form;
     bool bClearProdRequest;     // uncheck first drops the order's product requests
     const char* pszLineSql;     // detail query, %s = the quoted page code

@@ -49,14 +49,34 @@ CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord)
         kNotesChars);
 }
 
+const char* PartnerCodeField(PartnerKind kind)
+{
+    return kind == PartnerKind::Customer ? "CustCode" : "SuppCode";
+}
+
 int RefuseMissingPartner(const CCheckFrame& frame, PartnerKind kind,
                          const CString& strPartnerCode)
 {
     CString strText;
+    if (strPartnerCode.IsEmpty())
+    {
+        // No row can be meant: say which field of the page is empty.
+        strText.Format(TranslateText(kind == PartnerKind::Customer ? "%s号单的客户不能为空"
+                                                                   : "%s号单的供应商不能为空"),
+                       frame.Code().GetString());
+        return frame.RefusePrefixed(strText);
+    }
     strText.Format(TranslateText(kind == PartnerKind::Customer ? "Customer %s does not exist!"
                                                                : "Supplier %s does not exist!"),
                    strPartnerCode.GetString());
     return frame.RefusePrefixed(strText);
+}
+
+bool RequirePartner(const CCheckFrame& frame, PartnerKind kind, const CString& strPartnerCode)
+{
+    if (frame.Direction() != 1 || !strPartnerCode.IsEmpty()) return true;
+    RefuseMissingPartner(frame, kind, strPartnerCode);
+    return false;
 }
 
 bool LockPartner(PartnerKind kind, const CString& strPartnerCode)

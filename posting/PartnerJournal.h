@@ -35,10 +35,21 @@ CString PartnerNotes(int nDirection, LPCTSTR lpszKindWord);
 // had (shown).
 bool LockPartner(PartnerKind kind, const CString& strPartnerCode);
 
+// The page's column that names its partner: CustCode or SuppCode.
+const char* PartnerCodeField(PartnerKind kind);
+
 // Shows the frame's failure head and that the customer (supplier) does not
-// exist; returns 0.
+// exist, or, for an empty code, that the page's customer (supplier) must not
+// be empty; returns 0.
 int RefuseMissingPartner(const CCheckFrame& frame, PartnerKind kind,
                          const CString& strPartnerCode);
+
+// A page that books goods or money to a partner names one before it is
+// checked: with an empty code, checking refuses (the frame's failure head
+// and "The customer (supplier) of document %s must not be empty.") and
+// returns false before anything is written. An uncheck is not refused here:
+// it takes back what its check posted.
+bool RequirePartner(const CCheckFrame& frame, PartnerKind kind, const CString& strPartnerCode);
 
 // Locks the partner's row and reads its Balance and PreBalance. Returns
 // false when the lock or the query fails (shown) or the partner has no row

@@ -81,7 +81,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
             strOrder));
 
     CSourceOrder source;
-    if (!ReadSourceOrder(frame, strPageCode, "Purc", "SuppCode", CreditDays::Read, source))
+    if (!ReadSourceOrder(frame, strPageCode, PartnerKind::Supplier, CreditDays::Read, source))
         return 0;
     const CString& strSupp = source.strPartner;
     const int nCreditDays = source.nCreditDays;

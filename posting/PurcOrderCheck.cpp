@@ -13,6 +13,7 @@ int CheckPurc(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 {
     static const COrderCheckSpec spec{
         .pszDateField = "PurcDate",
+        .partner = PartnerKind::Supplier,
         .form = CheckStateForm::Order,
         .bClearProdRequest = false,
         .pszLineSql = "Select PurcDtl.*,Purc.PurcDate,Purc.SuppCode from (PurcDtl INNER JOIN Purc "
@@ -34,6 +35,7 @@ int CheckPurcReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
 {
     static const COrderCheckSpec spec{
         .pszDateField = "PurcDate",
+        .partner = PartnerKind::Supplier,
         .form = CheckStateForm::Plain,
         .bClearProdRequest = false,
         .pszLineSql = "Select * from PurcDtl Where PurcCode=%s ",
@@ -54,6 +56,8 @@ int CheckStockUpOrder(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
 {
     static const COrderCheckSpec spec{
         .pszDateField = "SaleDate",
+        // A stock-up order builds stock for no customer.
+        .partner = std::nullopt,
         .form = CheckStateForm::Order,
         .bClearProdRequest = true,
         .pszLineSql = "Select SaleDtl.*,Sale.SaleDate,Sale.CustCode from (SaleDtl INNER JOIN Sale "

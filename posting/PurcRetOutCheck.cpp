@@ -61,7 +61,7 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
                                        strOrder));
 
     CSourceOrder source;
-    if (!ReadSourceOrder(frame, strPageCode, "Purc", "SuppCode", CreditDays::Skip, source))
+    if (!ReadSourceOrder(frame, strPageCode, PartnerKind::Supplier, CreditDays::Skip, source))
         return 0;
     const CString& strSupp = source.strPartner;
     const CString& strDate = source.strDate;

@@ -26,7 +26,8 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
 {
     const bool bPurchase = kind == QuickKind::Purchase;
     const char* pszStockField = bPurchase ? "InStock" : "OutStock";
-    const char* pszPartnerField = bPurchase ? "SuppCode" : "CustCode";
+    const PartnerKind partner = bPurchase ? PartnerKind::Supplier : PartnerKind::Customer;
+    const char* pszPartnerField = PartnerCodeField(partner);
     const char* pszKindWord = bPurchase ? "Purc Quick" : "Sale Quick";
 
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
@@ -43,6 +44,9 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
                                                       : PostingText(IDS_PAGE_NO_OUTSTOCK)))
         return 0;
     if (!frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
+    // A cash page books no balance, but it is still a sale to (a purchase
+    // from) the partner its price history names.
+    if (!RequirePartner(frame, partner, frame.HeaderString(pszPartnerField))) return 0;
     const CString strStock = frame.HeaderString(pszStockField);
 
     strSql.Format("Select InOutDtl.*,InOut.InOutDate,InOut.%s from (InOutDtl INNER JOIN InOut ON "
@@ -51,9 +55,7 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
     // Every line carries the page's partner; a cash page books none.
-    if (!bCash && !LockPartner(bPurchase ? PartnerKind::Supplier : PartnerKind::Customer,
-                               GetFieldString(pLines, pszPartnerField)))
-        return 0;
+    if (!bCash && !LockPartner(partner, GetFieldString(pLines, pszPartnerField))) return 0;
 
     double dTotal = 0;
     COleDateTime pageDate;
@@ -91,9 +93,8 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
             return frame.FailAlone();
         if (!bCash)
         {
-            if (!PostPartnerGoodsRow(
-                    frame, bPurchase ? PartnerKind::Supplier : PartnerKind::Customer,
-                    BalanceEffect::Raise, strPartner, strDate, strMate, strLot, q, p, pszKindWord))
+            if (!PostPartnerGoodsRow(frame, partner, BalanceEffect::Raise, strPartner, strDate,
+                                     strMate, strLot, q, p, pszKindWord))
                 return 0;
             dTotal += LineAmount(q, p);
         }

@@ -13,6 +13,7 @@ int CheckSale(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 {
     static const COrderCheckSpec spec{
         .pszDateField = "SaleDate",
+        .partner = PartnerKind::Customer,
         .form = CheckStateForm::Order,
         .bClearProdRequest = true,
         .pszLineSql = "Select SaleDtl.*,Sale.SaleDate,Sale.CustCode from (SaleDtl INNER JOIN Sale "
@@ -34,6 +35,7 @@ int CheckSaleReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
 {
     static const COrderCheckSpec spec{
         .pszDateField = "SaleDate",
+        .partner = PartnerKind::Customer,
         .form = CheckStateForm::Plain,
         .bClearProdRequest = false,
         .pszLineSql = "Select * from SaleDtl Where SaleCode=%s ",

@@ -80,7 +80,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     const CString strStock = frame.HeaderString("OutStock");
 
     CSourceOrder source;
-    if (!ReadSourceOrder(frame, strPageCode, "Sale", "CustCode", CreditDays::Read, source))
+    if (!ReadSourceOrder(frame, strPageCode, PartnerKind::Customer, CreditDays::Read, source))
         return 0;
     const CString& strCust = source.strPartner;
     const int nCreditDays = source.nCreditDays;

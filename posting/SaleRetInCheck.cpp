@@ -61,7 +61,7 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
                                        strOrder));
 
     CSourceOrder source;
-    if (!ReadSourceOrder(frame, strPageCode, "Sale", "CustCode", CreditDays::Skip, source))
+    if (!ReadSourceOrder(frame, strPageCode, PartnerKind::Customer, CreditDays::Skip, source))
         return 0;
     const CString& strCust = source.strPartner;
     const CString& strDate = source.strDate;

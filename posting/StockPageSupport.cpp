@@ -132,9 +132,11 @@ bool TestOrderQuantity(const CCheckFrame& frame, const COrderLines& orderLines, 
     return true;
 }
 
-bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, LPCTSTR lpszOrderTable,
-                     LPCTSTR lpszPartnerField, CreditDays creditDays, CSourceOrder& order)
+bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, PartnerKind partner,
+                     CreditDays creditDays, CSourceOrder& order)
 {
+    const char* const lpszOrderTable = partner == PartnerKind::Customer ? "Sale" : "Purc";
+    const char* const lpszPartnerField = PartnerCodeField(partner);
     const bool bCredit = creditDays == CreditDays::Read;
     CString strSql;
     if (bCredit)
@@ -153,5 +155,5 @@ bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, LPCTSTR lps
     order.nCreditDays = bCredit ? GetFieldInt(pSet, "CreditDays") : 0;
     order.pageDate = GetFieldDate(pSet, "InOutDate");
     order.strDate = IsoDateText(order.pageDate);
-    return true;
+    return RequirePartner(frame, partner, order.strPartner);
 }

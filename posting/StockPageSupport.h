@@ -5,6 +5,7 @@
 // deliveries.
 #pragma once
 
+#include "posting/PartnerJournal.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/base/String.h"
 #include "platform/data/Recordset.h"
@@ -122,8 +123,10 @@ enum class CreditDays
     Read
 };
 
-// Reads the partner (lpszPartnerField of the order table lpszOrderTable),
-// optionally the order's credit days, and the page date through the page's
-// PageCode. False when the query failed (shown) or the page has no row.
-bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, LPCTSTR lpszOrderTable,
-                     LPCTSTR lpszPartnerField, CreditDays creditDays, CSourceOrder& order);
+// Reads the partner (CustCode of the sale order, SuppCode of the purchase
+// order), optionally the order's credit days, and the page date through the
+// page's PageCode. The page posts to that partner, so checking it refuses
+// while the order names none (RequirePartner). False after a refusal, when
+// the query failed (shown) or the page has no row.
+bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, PartnerKind partner,
+                     CreditDays creditDays, CSourceOrder& order);

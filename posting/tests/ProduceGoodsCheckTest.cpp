@@ -79,7 +79,7 @@ protected:
     }
     void InPage(const CProductionLineSpec& line, const CString& strOrder = "O")
     {
-        Production().Page("I1", "2", "S1", "W", strOrder).PageLine("I1", "M", line);
+        Production().Page("I1", "16", "S1", "W", strOrder).PageLine("I1", "M", line);
     }
     int In(int nDirection) { return RunInTransaction(CheckProduceIn, "InOut", "I1", nDirection); }
     int Ret(int nDirection) { return RunInTransaction(CheckProduceRet, "InOut", "R1", nDirection); }
@@ -190,7 +190,7 @@ TEST_P(ProduceGoodsCheckTest, OnlyFinishedGoodsAdvanceProduction)
 
 TEST_P(ProduceGoodsCheckTest, PageRefusals)
 {
-    Production().Page("I1", "2", "", "", "O");
+    Production().Page("I1", "16", "", "", "O");
     EXPECT_EQ(In(1), 0);
     Production().PageLine("I1", "M", {.lot = "", .qty = 1});
     EXPECT_EQ(In(1), 0);

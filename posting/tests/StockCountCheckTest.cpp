@@ -100,8 +100,11 @@ TEST_P(StockCountCheckTest, SampleReturnWritesReceiptsAndTheCustomer)
     {
         SCOPED_TRACE(pszCust);
         const CString strCode = CString("R") + pszCust;
+        // A sample return books no money: its page is no purchase receipt,
+        // whose kind (the builder's default) the books read as owing a
+        // supplier.
         Build()
-            .StockPage(strCode, {.custCode = pszCust, .inStock = "S"})
+            .StockPage(strCode, {.typeCode = "8", .custCode = pszCust, .inStock = "S"})
             .StockLine(strCode, "M", "L1", 2);
         ASSERT_EQ(RunInTransaction(CheckSampleReturnIn, "InOut", strCode, 1), 1);
         EXPECT_EQ(Text("SELECT CustCode FROM InOut WHERE Code='" + strCode + "'"), pszCust);

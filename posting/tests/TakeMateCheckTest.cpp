@@ -57,7 +57,7 @@ TEST_P(TakeMateCheckTest, IssueHeldAgainstTheRoundedRation)
     // The second line is tested against what the first left, rounded to
     // two decimals: 4.006 becomes 4.01, so 4.02 is refused and 4.01 passes.
     Production()
-        .Page("T1", "1", "W", "S1", "O")
+        .Page("T1", "128", "W", "S1", "O")
         .PageLine("T1", "A", {.lot = "L", .qty = 6, .badQty = 1})
         .PageLine("T1", "A", {.lot = "L2", .qty = 4.02});
     EXPECT_EQ(Take(1), 0);
@@ -95,7 +95,7 @@ TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
 {
     // A work-procedure stage is neither held nor counted.
     Production()
-        .Page("T1", "1", "W", "S1", "O")
+        .Page("T1", "128", "W", "S1", "O")
         .PageLine("T1", "A", {.lot = "L", .wp = "W1", .qty = 50});
     Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
     ASSERT_EQ(Take(1), 1);
@@ -126,7 +126,7 @@ TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
 
 TEST_P(TakeMateCheckTest, NegativeStockRule)
 {
-    Production().Page("T1", "1", "W", "S1", "").PageLine("T1", "A", {.lot = "L", .qty = 20});
+    Production().Page("T1", "128", "W", "S1", "").PageLine("T1", "A", {.lot = "L", .qty = 20});
     struct Case
     {
         const char* set;
@@ -206,7 +206,7 @@ TEST_P(TakeMateCheckTest, ReturnAddsStockAndItsValue)
 
 TEST_P(TakeMateCheckTest, PageRefusals)
 {
-    Production().Page("T1", "1", "", "", "O").Page("R1", "3", "", "", "O");
+    Production().Page("T1", "128", "", "", "O").Page("R1", "3", "", "", "O");
     EXPECT_EQ(Take(1), 0);
     EXPECT_EQ(Back(1), 0);
     Production()
@@ -260,7 +260,7 @@ TEST_P(TakeMateCheckTest, PageRefusals)
 TEST_P(TakeMateCheckTest, UnreadableMaterialListShowsTheFailureHeadAlone)
 {
     Production()
-        .Page("T1", "1", "W", "S1", "O")
+        .Page("T1", "128", "W", "S1", "O")
         .PageLine("T1", "A", {.lot = "L", .qty = 1})
         .Page("R1", "3", "S1", "W", "O")
         .PageLine("R1", "A", {.lot = "L", .qty = 1});
@@ -285,7 +285,7 @@ TEST_P(TakeMateCheckTest, IssueOfTheWholeRationAfterArithmetic)
 {
     // The line's quantity came out of double arithmetic a hair above the
     // ration it equals.
-    Production().Page("T1", "1", "W", "S1", "O");
+    Production().Page("T1", "128", "W", "S1", "O");
     Build().Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('T1', 'A', 'L', "
                 "'AllWP', ?)",
                 {_variant_t(0.1 + 0.2)});
@@ -298,7 +298,7 @@ TEST_P(TakeMateCheckTest, IssueOfTheWholeRationAfterArithmetic)
 TEST_P(TakeMateCheckTest, RoundTripAndRollback)
 {
     Production()
-        .Page("T1", "1", "W", "S1", "O")
+        .Page("T1", "128", "W", "S1", "O")
         .PageLine("T1", "A", {.lot = "L", .qty = 6, .badQty = 1})
         .PageLine("T1", "A", {.lot = "L2", .wp = "W1", .qty = 4})
         .Page("R1", "3", "S1", "W", "O")

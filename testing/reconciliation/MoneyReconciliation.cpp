@@ -12,8 +12,10 @@
 //     (Balance - BalanceBefore of each line), plus the amounts of the
 //     checked stock pages that book to the partner (each line's Qty x
 //     Price to the cent, returns negative), less the line totals of the
-//     checked money pages; a checked page of a partner that has no row is a
-//     disagreement;
+//     checked money pages; a checked page of a partner that has no row, or
+//     that names no partner, is a disagreement;
+//   - the orders: a checked sale, sale return, purchase or purchase return
+//     order names its partner;
 //   - the advance: PreBalance is the checked advance pages' amounts less
 //     what the checked money pages took from it (their line total less
 //     their amount);
@@ -157,13 +159,36 @@ CPartner* FindPartner(CPartners& partners, const CMoneySideNames& s, const std::
 {
     auto it = partners.find(Key(strCode));
     if (it != partners.end()) return &it->second;
-    // A page that names no partner books to nobody (no check posts one any
-    // more); a journal row always names one.
-    if (strCode.empty() && strWhere.rfind(s.pszJournal, 0) != 0) return nullptr;
+    // A checked page that books to nobody: no check may pass a page
+    // without its partner.
+    if (strCode.empty() && strWhere.rfind(s.pszJournal, 0) != 0)
+    {
+        if (reported.insert("\n" + strWhere).second)
+            problems.push_back(strWhere + " is checked and names no " + s.pszPartnerWord);
+        return nullptr;
+    }
     if (reported.insert(Key(strCode) + "\n" + strWhere.substr(0, strWhere.find(' '))).second)
         problems.push_back(strWhere + " names " + s.pszPartnerWord + " " + strCode +
                            ", who has no " + s.pszPartnerTable + " row");
     return nullptr;
+}
+
+// The checked orders (sale and sale return orders, purchase and purchase
+// return orders) that name no partner: the pages made from them would book
+// to nobody.
+void CheckOrderPartners(const ConnectionPtr& pConnection, const CMoneySideNames& s,
+                        std::vector<std::string>& problems)
+{
+    const char* const pszTable = s.side == MoneySide::Receivable ? "Sale" : "Purc";
+    CString strSql;
+    strSql.Format("SELECT Code FROM %s WHERE TypeCode IN ('1','2') AND Checked IN (1,2) AND "
+                  "(%s IS NULL OR %s='') ORDER BY Code",
+                  pszTable, s.pszMoneyPartner, s.pszMoneyPartner);
+    Recordset rs;
+    rs.Open(strSql, pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        problems.push_back(std::string(pszTable) + " " + Str(rs, "Code") +
+                           " is checked and names no " + s.pszPartnerWord);
 }
 
 // Walks the journal; a row that does not follow is reported and the walk
@@ -418,6 +443,7 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
         ReadPartners(pConnection, s, partners);
         WalkJournal(pConnection, s, partners, reported, problems);
         AddPages(pConnection, s, partners, reported, problems);
+        CheckOrderPartners(pConnection, s, problems);
         for (const auto& [key, partner] : partners)
         {
             const std::string strWho = std::string(s.pszPartnerWord) + " " + partner.strCode;

@@ -198,7 +198,9 @@ struct NumberingCase
 
 TEST_P(PageCopyTest, TheCopysCodeFollowsTheLayoutOfItsKind)
 {
-    Build().StockPage("PI7", {.checked = 1, .inStock = "A"}).StockLine("PI7", "MA", "L1", 4);
+    Build()
+        .StockPage("PI7", {.checked = 1, .suppCode = "S1", .inStock = "A"})
+        .StockLine("PI7", "MA", "L1", 4);
     const NumberingCase cases[] = {
         {"a layout row", "1, 'CP', 1, '-', 0, '', 3", "CP-001"},
         {"a back logo is not used", "1, 'CP', 1, '', 1, 'Z', 3", "CP001"},
@@ -277,7 +279,9 @@ TEST_P(PageCopyTest, AnIdColumnOutOfPlaceIsNeverWrittenAndReported)
 
 TEST_P(PageCopyTest, RollbackAtEveryStatement)
 {
-    Build().StockPage("PI7", {.checked = 1, .inStock = "A"}).StockLine("PI7", "MA", "L1", 4);
+    Build()
+        .StockPage("PI7", {.checked = 1, .suppCode = "S1", .inStock = "A"})
+        .StockLine("PI7", "MA", "L1", 4);
     for (TransmitRoutine pfnRoutine : {&CopySalePage, &CopyStockPage})
     {
         const CString strSource = pfnRoutine == &CopySalePage ? "Q1" : "PI7";

@@ -102,8 +102,8 @@ TEST_P(TransmitCommandTest, OrdersAreSentOnlyCheckedOrFinishedReturnsUntested)
     Build()
         .SaleOrder("O0")
         .SaleOrder("OS", {.checked = -1})
-        .SaleOrder("O1", {.checked = 1})
-        .SaleOrder("O2", {.checked = 2});
+        .SaleOrder("O1", {.checked = 1, .custCode = "C1"})
+        .SaleOrder("O2", {.checked = 2, .custCode = "C1"});
     const std::vector<CString> selected = {"O0", "OS", "O1", "OX", "O2"};
     const std::map<std::string, std::string> made = {
         {"O0", "P"}, {"OS", "P"}, {"O1", "P"}, {"OX", "P"}, {"O2", "P"}};

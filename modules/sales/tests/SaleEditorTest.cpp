@@ -248,6 +248,50 @@ TEST_P(SaleEditorTest, CheckAndUncheckRunTheKindsRoutineFromTheListAndTheEditor)
     }
 }
 
+TEST_P(SaleEditorTest, TheListChecksTheOrdersThatNameACustomerAndSaysWhichDoesNot)
+{
+    const KindCase cases[] = {
+        {"1", RUNTIME_CLASS(CSaleView), RUNTIME_CLASS(CSaleDlg), "Sale Order"},
+        {"2", RUNTIME_CLASS(CSaleReturn), RUNTIME_CLASS(CSaleReturnDlg), "Sale Return"},
+    };
+    for (const KindCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszTitle);
+        CloseAll();
+        Exec("DELETE FROM SaleDtl");
+        Exec("DELETE FROM Sale");
+        Exec("UPDATE Mate SET OnSaleOrder=0");
+        Page("K1", c.pszType, 0, {{"M1", 4, 2}});
+        // Saved without a customer.
+        Build().SaleOrder("K2", {.typeCode = c.pszType}).SaleLine("K2", "M1", 3, 2);
+        auto* pList = dynamic_cast<CDLTreeListView*>(m_pFrame->ActiveView(c.pList));
+        RunUntilIdle();
+        ASSERT_NE(pList, nullptr);
+        TakeBoxes();
+
+        // Both selected: K1 is checked, K2 is refused naming its empty
+        // customer, and the summary counts one of two.
+        RunListCommand(*pList, ID_LIST_CHECK);
+        EXPECT_EQ(State("K1"), 1);
+        EXPECT_EQ(State("K2"), 0);
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 3u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[1], "Check failed!\nThe customer of document K2 must not be empty.");
+        EXPECT_NE(boxes[2].find("Pages selected: 2; checked: 1"), std::string::npos) << boxes[2];
+        EXPECT_EQ(OnSaleOrder("M1"), c.pszType == std::string("1") ? 4 : 0);
+
+        // Named, it is checked like the other.
+        Exec("UPDATE Sale SET CustCode='C1' WHERE Code='K2'");
+        RunListCommand(*pList, ID_LIST_CHECK);
+        EXPECT_EQ(State("K2"), 1);
+        RunListCommand(*pList, ID_LIST_UNCHECK);
+        EXPECT_EQ(State("K1"), 0);
+        EXPECT_EQ(State("K2"), 0);
+        TakeBoxes();
+        EXPECT_TRUE(AccountReconciles(Conn()));
+    }
+}
+
 TEST_P(SaleEditorTest, PicturesOfTheSaleOrderAndStockUpOrderEditors)
 {
     if (IsPostgres()) GTEST_SKIP() << "the editors draw the same on either provider";

@@ -138,6 +138,27 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
          {"of page PI1 names supplier S1, who has no Supp row",
           "InOut PI1 names supplier S1, who has no Supp row",
           "Payment P1 names supplier S1, who has no Supp row"}},
+        // Checked pages and orders that name no partner: what they book,
+        // or what the pages made from them book, goes to nobody.
+        {"UPDATE InOut SET CustCode='' WHERE Code='RT1'",
+         {"InOut RT1 is checked and names no customer",
+          "customer C1: balance 200.00, its checked opening, stock and money pages make 250.00",
+          "Gathering G1 pays RT1/M/L1, a page of customer , not of C1"}},
+        {"UPDATE Payment SET SuppCode=NULL WHERE Code='P1'",
+         {"Payment P1 is checked and names no supplier",
+          "supplier S1: advance 30.00, its checked advance pages less what was spent of them "
+          "make 0.00"}},
+        {"UPDATE Sale SET CustCode='' WHERE Code IN ('SO1', 'SR1')",
+         {"Sale SO1 is checked and names no customer", "Sale SR1 is checked and names no customer"},
+         {"INSERT INTO Sale(Code, TypeCode, CustCode, Checked) VALUES('SO1', '1', 'C1', 2)",
+          "INSERT INTO Sale(Code, TypeCode, CustCode, Checked) VALUES('SR1', '2', 'C1', 1)",
+          // Neither a stock-up order nor a quote names a customer.
+          "INSERT INTO Sale(Code, TypeCode, Checked) VALUES('SU1', '4', 1)",
+          "INSERT INTO Sale(Code, TypeCode, Checked) VALUES('SQ1', '0', 1)"}},
+        {"UPDATE Purc SET SuppCode=NULL WHERE Code='PO1'",
+         {"Purc PO1 is checked and names no supplier"},
+         {"INSERT INTO Purc(Code, TypeCode, SuppCode, Checked) VALUES('PO1', '1', 'S1', 1)",
+          "INSERT INTO Purc(Code, TypeCode, Checked) VALUES('PO2', '1', 0)"}},
         // An amount posted beyond the cent.
         {"UPDATE RevAccTrans SET InportQty=250.004, Balance=350.004 WHERE PageCode='DO1'",
          {"of page DO1 moves 250.004000, not a whole number of cents"}},
