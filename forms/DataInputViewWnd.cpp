@@ -8,6 +8,7 @@
 #include "common/app/DBWinApp.h"
 #include "common/business/Numbering.h"
 #include "forms/FormFont.h"
+#include "forms/TabOrder.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLLookupCombo.h"
 #include "forms/DbObject.h"
@@ -297,6 +298,34 @@ void CDataInputView::SortDbObjectsByPosition()
         m_arrDbObj.erase(m_arrDbObj.begin() + i);
         m_arrDbObj.insert(m_arrDbObj.begin() + nPlace, pObj);
     }
+
+    // From reading order to columns: a page whose fields stand in columns
+    // is tabbed down each column before the next.
+    std::vector<TabOrderField> fields;
+    fields.reserve(m_arrDbObj.size());
+    for (CDbObject* pObj : m_arrDbObj)
+    {
+        TabOrderField f;
+        const CWnd* pCtrl = pObj->GetCtrlWnd();
+        const CWnd* pCaption = pObj->GetCaptionWnd();
+        const bool bCtrlShown = pCtrl && pCtrl->m_hWnd && (pCtrl->GetStyle() & WS_VISIBLE);
+        const bool bCaptionShown =
+            pCaption && pCaption->m_hWnd && (pCaption->GetStyle() & WS_VISIBLE);
+        pObj->GetCtrlRect(f.rc);
+        if (bCaptionShown)
+        {
+            CRect rcCaption;
+            pObj->GetCaptionRect(rcCaption);
+            f.rc = bCtrlShown ? f.rc | rcCaption : rcCaption;
+        }
+        f.bShown = bCtrlShown || bCaptionShown;
+        fields.push_back(f);
+    }
+    std::vector<CDbObject*> sorted;
+    sorted.reserve(m_arrDbObj.size());
+    for (int i : ColumnTabOrder(fields))
+        sorted.push_back(m_arrDbObj[i]);
+    m_arrDbObj = std::move(sorted);
 }
 
 void CDataInputView::ArrangeAndSort()

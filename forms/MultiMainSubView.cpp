@@ -175,6 +175,8 @@ BOOL CMultiMainSubView::SaveRecord()
         pGrid->UpdateAllTotal();
         snapshots.push_back({pGrid, pGrid->TakeRowsSnapshot()});
     }
+    // An empty code and an unchanged record are told by the base save.
+    if (m_bRecordModified && !m_sCode.IsEmpty() && !CheckLinesBeforeSave()) return FALSE;
     if (CDataInputViewEx::SaveRecord()) return TRUE;
     if (!m_bRecordModified) return FALSE; // nothing was written
     for (const Snapshot& snap : snapshots)

@@ -66,6 +66,10 @@ public:
 
     // A sub page reported a change of its rows or totals; nothing here.
     virtual void OnSubGridChanged() {}
+    // Asked by a save of a changed record after the sub pages took their
+    // current cells and before anything is written; FALSE refuses the save
+    // (the view has told why). Every record may be saved here.
+    virtual BOOL CheckLinesBeforeSave() { return TRUE; }
 
 protected:
     CMultiMainSubView();

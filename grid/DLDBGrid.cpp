@@ -543,11 +543,23 @@ BOOL CDLDBGrid::LoadRowByKeys(const CStringArray& values, int nRow, int nPriceDo
 
 void CDLDBGrid::RefreshCurrentRow()
 {
-    if (!IsValidRow(m_nCurRow)) return;
+    RefreshRow(m_nCurRow);
+}
+
+void CDLDBGrid::RefreshRow(int nRow)
+{
+    if (!IsValidRow(nRow)) return;
+    // The key as it was written: an empty lot or work procedure was stored
+    // as its default, and the record is found by that.
     CStringArray values;
     for (int k = 0; k < KeyFieldList.GetSize(); ++k)
-        values.Add(GetCellTextByName(m_nCurRow, KeyFieldList[k]));
-    LoadRowByKeys(values, m_nCurRow, kAppDecimals, kAppDecimals);
+    {
+        const int nCol = GetFieldIndex(KeyFieldList[k]);
+        values.Add(nCol >= 0 && m_fields[nCol].FieldType == GridFieldString
+                       ? WrittenText(nRow, nCol, FALSE, kAppDecimals, kAppDecimals)
+                       : GetCellTextByName(nRow, KeyFieldList[k]));
+    }
+    LoadRowByKeys(values, nRow, kAppDecimals, kAppDecimals);
 }
 
 // ------------------------------------------------------ record identities

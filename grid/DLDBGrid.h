@@ -133,6 +133,10 @@ public:
     void FillRowFromCode(int nRow, const CString& code);
     BOOL LoadRowByKeys(const CStringArray& values, int nRow, int nPriceDot, int nQtyDot);
     void RefreshCurrentRow();
+    // Fills row n again from its record, found by the row's key fields as
+    // they were written (an empty lot as "P01", an empty work procedure as
+    // "AllWP"); the row stays as it is when no record has that key.
+    void RefreshRow(int nRow);
     // Replaces the text without repaint and without touching the row state;
     // the caller passes a valid cell.
     void SetCellTextRaw(int nRow, int nCol, const CString& strText);

@@ -372,7 +372,7 @@ BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
             FillRowFromCode(nRow, GetCellTextByName(nRow, strKeyField));
     }
     else if (bResult)
-        RefreshCurrentRow();
+        RefreshRow(nRow);
     UpdateRecordCount();
     return bResult;
 }

@@ -104,6 +104,22 @@ BOOL CBasicInOutDlg::OnRenameCode(const CString& strNewCode, const CString& strO
     return RenamePageLinks({"InOutDtl", "StockInOutTrans"}, "InOutCode", strNewCode, strOldCode);
 }
 
+BOOL CBasicInOutDlg::CheckLinesBeforeSave()
+{
+    // A kind whose line grid is not linked still saves its header.
+    auto* pGrid = dynamic_cast<CDLDBGrid*>(GetDlgItem(kInOutDetailGridId));
+    if (!pGrid) return TRUE;
+    for (int n = 0; n < pGrid->GetRowCount(); ++n)
+    {
+        const int nState = pGrid->GetRowState(n);
+        if (nState != GridRowBlank && nState != GridRowDeleted) return TRUE;
+    }
+    CString strText;
+    strText.Format(TranslateText("Page(%s)'s Dtl can't be null."), m_sCode.GetString());
+    AfxMessageBox(strText);
+    return FALSE;
+}
+
 void CBasicInOutDlg::UpdateTotal()
 {
     ShowPageLinesTotal(*this, "InOut", kInOutTotalCtrlId, kInOutDetailGridId);

@@ -53,6 +53,9 @@ public:
     BOOL OnRenameCode(const CString& strNewCode, const CString& strOldCode) override;
     void CreateHeadCtrls() override;
     void OnSubGridChanged() override { UpdateTotal(); }
+    // A page with a line grid and no line in it is not saved: it would move
+    // no goods, and its check refuses it. Says so with the page's code.
+    BOOL CheckLinesBeforeSave() override;
 
     // The page type (SetTypeCode): the kind's; nothing without a kind.
     virtual void InitTypeCode();

@@ -232,6 +232,7 @@ TEST_F(FieldObjectTest, TabOrderByPositionSkipsWhatCannotTakeTheFocusAndWraps)
     EXPECT_EQ(m_pView->PixelToPercentY(115), "25.0000%");
 
     // Two more fields on one line below the others, added right to left.
+    // The fields stand in two columns, each visited from top to bottom.
     CDbObject* pRight =
         m_pView->AddDbObject(RUNTIME_CLASS(CPrintEdit), 201, "Right", "R", kFieldString, 0, "320",
                              "200", "90", "22", "420", "200", "200", "22", 1, 1, "");
@@ -242,17 +243,18 @@ TEST_F(FieldObjectTest, TabOrderByPositionSkipsWhatCannotTakeTheFocusAndWraps)
     std::vector<int> order;
     for (int i = 0; i < m_pView->GetDbObjectCount(); ++i)
         order.push_back(m_pView->GetDbObject(i)->ID);
-    EXPECT_EQ(order, (std::vector<int>{248, 101, 102, 103, 202, 201}));
+    EXPECT_EQ(order, (std::vector<int>{248, 102, 103, 202, 101, 201}));
 
     CWnd* pCode = FieldWnd(*m_pView, 248);
-    EXPECT_EQ(m_pView->NextFocusField(pCode, FALSE), FieldWnd(*m_pView, 101));
+    EXPECT_EQ(m_pView->NextFocusField(pCode, FALSE), FieldWnd(*m_pView, 102));
     FieldWnd(*m_pView, 102)->SendMessage(EM_SETREADONLY, 1);
     pLeft->GetCtrlWnd()->ShowWindow(SW_HIDE);
     pRight->GetCtrlWnd()->EnableWindow(FALSE);
-    EXPECT_EQ(m_pView->NextFocusField(FieldWnd(*m_pView, 101), FALSE), FieldWnd(*m_pView, 103));
-    EXPECT_EQ(m_pView->NextFocusField(FieldWnd(*m_pView, 103), FALSE), pCode) << "wraps";
-    EXPECT_EQ(m_pView->NextFocusField(pCode, TRUE), FieldWnd(*m_pView, 103)) << "Shift+Tab";
-    EXPECT_EQ(m_pView->NextFocusField(FieldWnd(*m_pView, 103), TRUE), FieldWnd(*m_pView, 101));
+    EXPECT_EQ(m_pView->NextFocusField(pCode, FALSE), FieldWnd(*m_pView, 103));
+    EXPECT_EQ(m_pView->NextFocusField(FieldWnd(*m_pView, 103), FALSE), FieldWnd(*m_pView, 101));
+    EXPECT_EQ(m_pView->NextFocusField(FieldWnd(*m_pView, 101), FALSE), pCode) << "wraps";
+    EXPECT_EQ(m_pView->NextFocusField(pCode, TRUE), FieldWnd(*m_pView, 101)) << "Shift+Tab";
+    EXPECT_EQ(m_pView->NextFocusField(FieldWnd(*m_pView, 101), TRUE), FieldWnd(*m_pView, 103));
 
     // Tab and Esc through the view's key handling.
     pCode->SetFocus();
@@ -261,7 +263,7 @@ TEST_F(FieldObjectTest, TabOrderByPositionSkipsWhatCannotTakeTheFocusAndWraps)
     msg.message = WM_KEYDOWN;
     msg.wParam = VK_TAB;
     EXPECT_TRUE(m_pView->PreTranslateMessage(&msg));
-    EXPECT_EQ(CWnd::GetFocus(), FieldWnd(*m_pView, 101));
+    EXPECT_EQ(CWnd::GetFocus(), FieldWnd(*m_pView, 103));
     FieldWnd(*m_pView, 101)->SetWindowText("kept");
     msg.hwnd = FieldWnd(*m_pView, 101)->m_hWnd;
     msg.wParam = VK_ESCAPE;

@@ -2,6 +2,8 @@
 
 #include "common/Allowment.h"
 #include "common/Rights.h"
+#include "common/business/Costing.h"
+#include "forms/DataInputView.h"
 #include "grid/GridColumnRow.h"
 #include "grid/LookupCombos.h"
 #include "ui/controls/DateTimeMC.h"
@@ -107,6 +109,23 @@ void CSaleDetailGrid::SetupColumns()
     // routine's to write.
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
         AddFieldMap(kMateComboId, kSalePriceListColumn, CString("Price"));
+}
+
+BOOL CSaleDetailGrid::OnCellCommitted(int nRow)
+{
+    if (!CCustomGrid::OnCellCommitted(nRow)) return FALSE;
+    // Quotes and orders post the material's cost price into their lines at
+    // check; a return keeps none.
+    const auto* pPage = dynamic_cast<const CDataInputView*>(GetParent());
+    const int nType = pPage ? atoi(pPage->GetTypeCodeValue()) : -1;
+    if (nType != SaleTypeCode::SaleQuote && nType != SaleTypeCode::SaleOrder) return TRUE;
+    const CString strMate = GetCellTextByName(nRow, "MateCode");
+    if (strMate.IsEmpty() || GetRowState(nRow) != GridRowLoaded) return TRUE;
+    if (!UpdateSaleDtlCostPrice(GetLinkValue(0), strMate)) return FALSE;
+    FillRowFromCode(nRow, strMate);
+    UpdateAllTotal();
+    RepaintRow(nRow);
+    return TRUE;
 }
 
 void CStockUpOrderDtlGrid::SetupColumns()

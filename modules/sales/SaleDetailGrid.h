@@ -7,6 +7,8 @@
 //   of sale orders, byte 23 bit 2), the line notes, ship date, delivered
 //   quantity and the cost columns (with the price right and byte 5 bit 0).
 //   With byte 8 bit 0 a picked material brings its sale price into Price.
+//   A line of a quote or an order keeps its material's cost price from the
+//   moment the material is taken.
 // - CStockUpOrderDtlGrid, the lines of stock-up orders: no price columns,
 //   the ship date as the request date, totalling the quantity.
 #pragma once
@@ -24,6 +26,10 @@ public:
     static constexpr int kSalePriceListColumn = 5;
 
     void SetupColumns() override;
+    // After the base writes the line: on a quote or an order the line takes
+    // the material's cost price at once, as the check will post it, so the
+    // line shows what it keeps. FALSE when that write fails (shown).
+    BOOL OnCellCommitted(int nRow) override;
 };
 
 class CStockUpOrderDtlGrid : public CCustomGrid

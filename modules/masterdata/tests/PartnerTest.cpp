@@ -16,6 +16,7 @@
 #include "modules/masterdata/PartnerList.h"
 #include "modules/masterdata/PartnerPage.h"
 #include "platform/data/SqlQuote.h"
+#include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/TabCtrl.h"
 #include "platform/win/framework/CmdUI.h"
 #include "ui/controls/DateTimeMC.h"
@@ -516,6 +517,48 @@ TEST_P(PartnerTest, TheCustomerPageIsItsStoredLayoutWithFourTabs)
     auto* pEmployee = dynamic_cast<CComboBoxMC*>(v->GetDlgItem(353));
     ASSERT_NE(pEmployee, nullptr);
     EXPECT_EQ(pEmployee->GetExtraItemCount(), 0);
+}
+
+TEST_P(PartnerTest, TabRunsDownEachColumnOfTheHeaderBeforeTheNext)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the keys move the focus alike on either provider";
+    Build().Cust("C1").Supp("S1");
+    // The control ids the focus visits, from the code on, pressing Tab
+    // (Shift+Tab walks the same way back).
+    auto walk = [&](CPartnerPage& v, int nSteps, UINT nModifiers)
+    {
+        std::vector<int> ids;
+        v.GetDlgItem(248)->SetFocus();
+        RunUntilIdle();
+        for (int n = 0; n < nSteps; ++n)
+        {
+            PressKey(VK_TAB, nModifiers);
+            PumpWaitingMessages();
+            HWND h = ::GetFocus();
+            while (h && ::GetParent(h) != v.m_hWnd)
+                h = ::GetParent(h);
+            ids.push_back(h ? ::GetDlgCtrlID(h) : 0);
+        }
+        return ids;
+    };
+    const std::vector<int> custLeft{251, 354, 252, 253, 254, 249, 350, 268};
+    const std::vector<int> custRight{355, 353, 255, 256, 257, 258, 259, 260, 267};
+    std::vector<int> cust = custLeft;
+    cust.insert(cust.end(), custRight.begin(), custRight.end());
+    cust.push_back(201);
+
+    CPartnerPage* v = OpenCust("C1");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(walk(*v, static_cast<int>(cust.size()), ModNone), cust);
+    EXPECT_EQ(walk(*v, 1, ModShift), std::vector<int>{201}) << "wraps to the grid";
+    CloseAll();
+
+    // The supplier's page alike.
+    const std::vector<int> supp{251, 354, 252, 253, 254, 249, 350, 268,
+                                355, 353, 255, 256, 257, 258, 259, 260, 267};
+    v = OpenSupp("S1");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(walk(*v, static_cast<int>(supp.size()), ModNone), supp);
 }
 
 TEST_P(PartnerTest, TheContactGridsShareOneColumnSetUp)

@@ -364,12 +364,16 @@ TEST_P(ExtProducePagesTest, TheReturnGridShowsPricesWithTheReturnsRightOnly)
 
 TEST_P(ExtProducePagesTest, ASupplierCodeLongerThanTheStockColumnIsRefused)
 {
-    Build().Supp("X234567890123456");
+    Build().Supp("X234567890123456").Mate("M");
     Exec("UPDATE Supp SET TypeCode='2'");
     StoreLayouts({"Form_49"});
     CBasicInOutDlg* v = NewFromList(kIssue);
     ASSERT_NE(v, nullptr);
     Type(*v, 248, "I1");
+    // A page with a line: only the processor is wrong.
+    auto* g = dynamic_cast<CDLDBGrid*>(v->GetDlgItem(kInOutDetailGridId));
+    ASSERT_NE(g, nullptr);
+    TypeLine(*g, {{"MateCode", "M"}, {"Qty", "1"}});
     auto* pSupp = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(254));
     ASSERT_NE(pSupp, nullptr);
     pSupp->SetCode("X234567890123456");

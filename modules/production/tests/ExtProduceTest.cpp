@@ -265,6 +265,49 @@ TEST_P(ExtProduceTest, TheTotalIsWrittenAtEverySaveAndUntouchedLinesAskNothing)
     EXPECT_EQ(Number("SELECT Total FROM ProduceOrder WHERE Code='X1'"), 0.26);
 }
 
+TEST_P(ExtProduceTest, APickedProductShowsItsLineAsItIsSaved)
+{
+    Build().Mate("P1", {.name = "Frame"});
+    Exec("UPDATE Mate SET Unit='pcs' WHERE Code='P1'");
+    StoreLayouts({"Form_48"});
+    auto* v = NewOrder("X1");
+    ASSERT_NE(v, nullptr);
+    CDLDBGrid* g = Grid(*v, kExtProduceDtlGridId);
+    ASSERT_NE(g, nullptr);
+    if (g->GetRowCount() == 0 || g->GetRowState(g->GetRowCount() - 1) != GridRowBlank)
+        g->AddRow();
+    const int nRow = g->GetRowCount() - 1;
+    // The user picks the product in the line's material cell and leaves it.
+    g->SetFocus();
+    g->SetCurCell(nRow, g->GetFieldIndex("MateCode"));
+    RunUntilIdle();
+    CDLLookupCombo* pCombo = nullptr;
+    for (CWnd* p = g->GetWindow(GW_CHILD); p && !pCombo; p = p->GetWindow(GW_HWNDNEXT))
+        if (auto* c = dynamic_cast<CDLLookupCombo*>(p); c && c->IsWindowVisible()) pCombo = c;
+    ASSERT_NE(pCombo, nullptr);
+    CDLDBGrid& list = *pCombo->GetListGrid();
+    int nListRow = -1;
+    for (int n = 0; n < list.GetRowCount(); ++n)
+        if (list.GetCellText(n, 0) == "P1") nListRow = n;
+    ASSERT_GE(nListRow, 0);
+    list.SetCurCell(nListRow, 0);
+    pCombo->OnListSelect();
+    RunUntilIdle();
+    g->SetCurCell(nRow, g->GetFieldIndex("Qty"));
+    RunUntilIdle();
+    const std::initializer_list<const char*> shown{"MateCode", "Name", "Unit", "Lot", "WP",
+                                                   "SubTotal"};
+    const Strings line{"P1|Frame|pcs|P01|AllWP|0.00"};
+    EXPECT_EQ(RowTexts(*g, shown), line) << "before the page is saved";
+
+    m_boxes.PushAnswer(IDNO);
+    ASSERT_TRUE(v->OnSaveRecord());
+    TakeBoxes();
+    EXPECT_EQ(RowTexts(*g, shown), line) << "saved";
+    EXPECT_EQ(Text("SELECT MateCode || '|' || Lot || '|' || WP FROM ProduceOrderDtl"),
+              "P1|P01|AllWP");
+}
+
 TEST_P(ExtProduceTest, ARenameMovesLinesMaterialsAndProgressOrNothing)
 {
     Build().Mate("P1").ProduceOrder("A1", {.typeCode = "1"}).ProduceOrderLine("A1", "P1", 3);

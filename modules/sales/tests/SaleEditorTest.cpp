@@ -319,6 +319,42 @@ TEST_P(SaleEditorTest, PicturesOfTheSaleOrderAndStockUpOrderEditors)
     CloseAll();
 }
 
+TEST_P(SaleEditorTest, AQuoteOrOrderLineShowsAndKeepsItsCostPriceOnceItsMaterialIsTaken)
+{
+    Exec("UPDATE Mate SET Price=3.25 WHERE Code='M1'");
+    struct Kind
+    {
+        const CRuntimeClass* pClass;
+        const char* pszTitle;
+        const char* pszType;
+        const char* pszCost; // shown and kept
+    };
+    const Kind kinds[] = {{RUNTIME_CLASS(CSaleQuoteDlg), "Sale Quote", "0", "3.25"},
+                          {RUNTIME_CLASS(CSaleDlg), "Sale Order", "1", "3.25"},
+                          {RUNTIME_CLASS(CSaleReturnDlg), "Sale Return", "2", "0.00"}};
+    for (const Kind& k : kinds)
+    {
+        SCOPED_TRACE(k.pszTitle);
+        CloseAll();
+        const CString strCode = CString("P") + k.pszType;
+        Page(strCode, k.pszType, 0, {});
+        auto* v = OpenPage<CDataInputView>(k.pClass, k.pszTitle, strCode);
+        ASSERT_NE(v, nullptr);
+        CCustomGrid& g = *Lines(*v);
+        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+        const int nRow = g.GetRowCount() - 1;
+        PickMate(g, nRow, "M1");
+        // Leaving the material cell writes the line.
+        g.SetCurCell(nRow, g.GetFieldIndex("Name"));
+        RunUntilIdle();
+        EXPECT_EQ(g.GetCellTextByName(nRow, "Name"), "Bolt");
+        EXPECT_EQ(g.GetCellTextByName(nRow, "CostPrice"), k.pszCost);
+        EXPECT_EQ(Number("SELECT CostPrice FROM SaleDtl WHERE SaleCode='" + strCode + "'"),
+                  atof(k.pszCost));
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+}
+
 } // namespace
 
 FAB_BUSINESS_PROVIDERS(SaleEditorTest);

@@ -297,20 +297,38 @@ TEST_P(SaleStockPagesTest, ALotLongerThanTwelveBytesIsRefusedBeforeTheLineIsWrit
         }
 }
 
-TEST_P(SaleStockPagesTest, ALineWhoseMaterialIsNotFoundIsRefusedNamedAndKeptForCorrecting)
+// A new delivery P1 from stock A, any material allowed, with a blank line
+// started in its grid.
+class SaleOutLineTest : public SaleStockPagesTest
 {
-    Exec("UPDATE UserInfo SET SaleOut_To_Sale=0");
-    auto* v = Open<CSaleOutDlg>(RUNTIME_CLASS(CSaleOutDlg), "Sale Out");
-    ASSERT_NE(v, nullptr);
-    Type(*v, 248, "P1");
-    Type(*v, kSaleOutStockCtrlId, "A");
-    auto* g = dynamic_cast<CSaleOutDtlGrid*>(Lines(*v));
-    ASSERT_NE(g, nullptr);
-    CDLLookupCombo* pMate = g->GetMateEditor();
-    ASSERT_NE(pMate, nullptr);
-    g->AddRow();
-    const int nRow = g->GetRowCount() - 1;
-    const int nMate = g->GetFieldIndex("MateCode");
+protected:
+    void SetUp() override
+    {
+        SaleStockPagesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Exec("UPDATE UserInfo SET SaleOut_To_Sale=0");
+        v = Open<CSaleOutDlg>(RUNTIME_CLASS(CSaleOutDlg), "Sale Out");
+        ASSERT_NE(v, nullptr);
+        Type(*v, 248, "P1");
+        Type(*v, kSaleOutStockCtrlId, "A");
+        g = dynamic_cast<CSaleOutDtlGrid*>(Lines(*v));
+        ASSERT_NE(g, nullptr);
+        pMate = g->GetMateEditor();
+        ASSERT_NE(pMate, nullptr);
+        g->AddRow();
+        nRow = g->GetRowCount() - 1;
+        nMate = g->GetFieldIndex("MateCode");
+    }
+
+    CSaleOutDlg* v = nullptr;
+    CSaleOutDtlGrid* g = nullptr;
+    CDLLookupCombo* pMate = nullptr;
+    int nRow = -1;
+    int nMate = -1;
+};
+
+TEST_P(SaleOutLineTest, ALineWhoseMaterialIsNotFoundIsRefusedNamedAndKeptForCorrecting)
+{
     // The user types a code into the material cell and leaves it.
     auto typeMaterial = [&](const char* pszCode)
     {
@@ -344,6 +362,41 @@ TEST_P(SaleStockPagesTest, ALineWhoseMaterialIsNotFoundIsRefusedNamedAndKeptForC
     EXPECT_EQ(TakeBoxes(), Strings());
     EXPECT_EQ(Column("SELECT MateCode FROM InOutDtl"), Strings{"M1"});
     EXPECT_EQ(Count("InOut"), 1);
+}
+
+TEST_P(SaleOutLineTest, ADeliveryWhoseOnlyLineWasDiscardedWithEscapeIsNotSaved)
+{
+    // The user starts a line, takes its material back with Escape and
+    // leaves the blank line.
+    g->SetFocus();
+    g->SetCurCell(nRow, nMate);
+    RunUntilIdle();
+    ::SetFocus(pMate->GetEditPart()->m_hWnd);
+    PressKey(VK_ESCAPE);
+    RunUntilIdle();
+    g->SetCurCell(nRow, g->GetFieldIndex("Qty"));
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), Strings());
+
+    const Strings refused{"Page P1 has no lines."};
+    EXPECT_EQ(v->Save(), 0);
+    EXPECT_EQ(TakeBoxes(), refused);
+    EXPECT_EQ(Count("InOut"), 0);
+    EXPECT_EQ(Count("InOutDtl"), 0);
+
+    // Given a line, the same page is saved with it.
+    TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "2"}});
+    EXPECT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(Column("SELECT MateCode FROM InOutDtl WHERE InOutCode='P1'"), Strings{"M1"});
+
+    // Its line deleted again, the saved page keeps its line in the account.
+    g->DeleteRow(0);
+    g->SetModified(TRUE);
+    RunUntilIdle();
+    EXPECT_EQ(v->Save(), 0);
+    EXPECT_EQ(TakeBoxes(), refused);
+    EXPECT_EQ(Count("InOutDtl"), 1);
 }
 
 TEST_P(SaleStockPagesTest, ASavedDeliveryRestrictsItsLookupAndIsCheckedFromItsList)
@@ -658,4 +711,5 @@ TEST_P(SaleStockPagesTest, PictureOfTheDeliveryWithItsOrderLinesDroppedDown)
 
 FAB_BUSINESS_PROVIDERS(SaleLookupTest);
 FAB_BUSINESS_PROVIDERS(SaleStockPagesTest);
+FAB_BUSINESS_PROVIDERS(SaleOutLineTest);
 FAB_BUSINESS_PROVIDERS(SaleRetInTest);
