@@ -737,6 +737,69 @@ TEST_F(TablovexInFolder, LanguageCommandsSwitchTheMenuAndDisableTheCurrentOne)
     EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
 }
 
+// The About box, the print dialog's PDF printer and the property sheet's
+// option lists are in the interface's language, as the menus are.
+TEST_F(TablovexInFolder, AboutBoxPrinterAndPropertyListsSpeakTheInterfacesLanguage)
+{
+    struct Case
+    {
+        int nCodePage;
+        const char* pszCaption;
+        const char* pszOK;
+        const char* pszVersion;
+        const char* pszPdf;
+        const char* pszMainDB;
+        const char* pszSunken;
+    } cases[] = {
+        {936, "关于 Tablovex", "确定", "Tablovex 3.41 版", "打印到 PDF 文件", "主数据源", "凹陷"},
+        {437, "About Tablovex", "OK", "Tablovex 3.41", "Print to PDF file", "Main DB", "Sunken"},
+    };
+    CDialogScript dialogs;
+    for (const Case& c : cases)
+    {
+        GetLangTable().SetLanguage(c.nCodePage, FALSE);
+        CString strOK;
+        CString strVersion;
+        dialogs.Push(
+            [&](CDialog* p)
+            {
+                p->GetDlgItem(IDOK)->GetWindowText(strOK);
+                p->GetDlgItem(IDC_ABOUT_VERSION)->GetWindowText(strVersion);
+                p->EndDialog(IDOK);
+            });
+        m_pFrame->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+        EXPECT_EQ(dialogs.GetLast().strCaption, c.pszCaption);
+        EXPECT_EQ(strOK, c.pszOK);
+        EXPECT_EQ(strVersion, c.pszVersion);
+
+        std::vector<std::string> printers;
+        dialogs.Push(
+            [&](CDialog* p)
+            {
+                const HWND hList = ::GetDlgItem(p->m_hWnd, IDC_PRINT_PRINTER);
+                const auto nCount = ::SendMessage(hList, CB_GETCOUNT, 0, 0);
+                for (int i = 0; i < nCount; ++i)
+                {
+                    char buf[256] = {};
+                    ::SendMessage(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buf));
+                    printers.emplace_back(buf);
+                }
+                p->EndDialog(IDCANCEL);
+            });
+        m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        RunUntilIdle();
+        EXPECT_NE(std::find(printers.begin(), printers.end(), c.pszPdf), printers.end())
+            << printers.size() << " printers";
+
+        m_pFrame->m_pPropSheet->ShowObject(m_pDoc->GetReport());
+        ASSERT_EQ(CPropTreeSheet::s_SourceType.GetSize(), 2);
+        EXPECT_EQ(CPropTreeSheet::s_SourceType[0], c.pszMainDB);
+        ASSERT_EQ(CPropTreeSheet::s_Effect.GetSize(), 4);
+        EXPECT_EQ(CPropTreeSheet::s_Effect[2], c.pszSunken);
+        EXPECT_EQ(CPropTreeSheet::s_DBType[0], "SQLSERVER"); // a stored value, never translated
+    }
+}
+
 // Started from the main program, the designer speaks the language it is
 // told, whatever it last chose itself, and keeps it as its own choice.
 class TablovexToldChinese : public TablovexInFolder
