@@ -2091,6 +2091,55 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
     EXPECT_TRUE(m_boxes.m_texts.empty());
 }
 
+// Closing a preview gives the window back as it was: no strip of the
+// preview's bar above the tab bar, and the status bar's idle text instead
+// of the preview's last page.
+TEST_F(TablovexEditing, AClosedPreviewLeavesTheWindowAsItWas)
+{
+    m_pDoc->GetReport()->m_TopMainBody.m_nHeight = 40000;
+    m_pView->UpdateScrollSizes();
+    ASSERT_EQ(m_pView->GetCurObject(), nullptr);
+    auto picture = [&](const char* pszName)
+    {
+        m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        RunUntilIdle();
+        ::UpdateWindow(m_pFrame->m_hWnd);
+        ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
+        RunUntilIdle();
+        CRect rcFrame;
+        m_pFrame->GetWindowRect(&rcFrame);
+        const std::string shot = ::testing::TempDir() + "tablovex-around-preview-" + pszName + ".png";
+        EXPECT_TRUE(SaveScreenImage(rcFrame, shot.c_str()));
+        std::printf("window %s a preview: %s\n", pszName, shot.c_str());
+        std::ifstream in(shot, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto status = [&]
+    {
+        CString str;
+        m_pFrame->m_wndStatusBar.GetPaneText(0, str);
+        return std::string(str.GetString());
+    };
+    const std::string before = picture("before");
+    const std::string statusBefore = status();
+
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    RunUntilIdle();
+    ASSERT_EQ(pPreview->GetCurrentPage(), 2u);
+    EXPECT_NE(status(), statusBefore) << "the preview names its page";
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    RunUntilIdle();
+    ASSERT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
+
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_TRUE(picture("after") == before) << "the window differs after the preview";
+}
+
 // Escape in the caption editor: a label just made is taken back, an
 // existing label keeps its caption.
 TEST_F(TablovexEditing, EscapeInTheCaptionEditorCancelsTheEdit)
