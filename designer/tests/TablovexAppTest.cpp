@@ -2750,25 +2750,36 @@ TEST_F(TablovexInFolder, NewObjectsAndTheViewMenuLookRightInTheEnglishInterface)
     ASSERT_NE(pColour, nullptr);
     EXPECT_EQ(static_cast<COLORREF>(pColour->GetValue()), RGB(255, 255, 255));
 
-    // Save As asks with the full file dialog, offering the template's type.
+    // Save As asks with the full file dialog, offering the template's type
+    // in the interface's language.
     CDialogScript dialogs;
-    CString strType;
-    dialogs.Push(
-        [&strType](CDialog* p)
-        {
-            const LRESULT nSel = p->SendDlgItemMessage(cmb1, CB_GETCURSEL, 0, 0);
-            char szType[128] = {};
-            if (nSel >= 0 && p->SendDlgItemMessage(cmb1, CB_GETLBTEXTLEN, nSel, 0) < 127)
+    auto saveAsType = [&]
+    {
+        CString strType;
+        dialogs.Push(
+            [&strType](CDialog* p)
             {
-                p->SendDlgItemMessage(cmb1, CB_GETLBTEXT, nSel, reinterpret_cast<LPARAM>(szType));
-                strType = szType;
-            }
-            ClickDialogItem(p, IDCANCEL);
-        });
-    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+                const LRESULT nSel = p->SendDlgItemMessage(cmb1, CB_GETCURSEL, 0, 0);
+                char szType[128] = {};
+                if (nSel >= 0 && p->SendDlgItemMessage(cmb1, CB_GETLBTEXTLEN, nSel, 0) < 127)
+                {
+                    p->SendDlgItemMessage(cmb1, CB_GETLBTEXT, nSel,
+                                          reinterpret_cast<LPARAM>(szType));
+                    strType = szType;
+                }
+                ClickDialogItem(p, IDCANCEL);
+            });
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+        RunUntilIdle();
+        EXPECT_EQ(dialogs.GetLast().nResult, IDCANCEL);
+        return strType;
+    };
+    m_pFrame->SendMessage(WM_COMMAND, ID_LANG_ENG);
     RunUntilIdle();
-    EXPECT_EQ(dialogs.GetLast().nResult, IDCANCEL);
-    EXPECT_EQ(strType, "Report 文件 (*.rpt)");
+    EXPECT_EQ(saveAsType(), "Report files (*.rpt)");
+    m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHS);
+    RunUntilIdle();
+    EXPECT_EQ(saveAsType(), "报表文件 (*.rpt)");
 }
 
 } // namespace

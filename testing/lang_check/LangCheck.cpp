@@ -136,7 +136,8 @@ const std::set<std::string, std::less<>> kKeptWords = {
     "Ctrl",     "Alt",      "Shift",   "Del",     "Ins", "Home",    "End",       "PgUp",
     "PgDn",     "Enter",    "Esc",     "Tab",     "sa",  "English", "edb",       "rpt",
     "xls",      "txt",      "csv",     "Windows", "BOM", "QQ",      "ICQ",       "MRP",
-    "Email",    "E-mail",   "Web",     "admin",   "MSN", "PDF"};
+    "Email",    "E-mail",   "Web",     "admin",   "MSN", "PDF",     "bmp",       "jpg",
+    "gif"};
 
 // The two Chinese languages' own names: the language menu of every
 // interface names each language in its own words (and script).
