@@ -131,6 +131,12 @@ CString TranslateText(LPCTSTR pszText)
     return table.GetString(pszText);
 }
 
+CString WorkProcedureName(LPCTSTR pszCode)
+{
+    if (pszCode && std::strcmp(pszCode, "AllWP") == 0) return TranslateText("AllWP");
+    return CString(pszCode);
+}
+
 int GetPassedOnCodePage()
 {
     const char* psz = std::getenv(kLanguageEnvVar);

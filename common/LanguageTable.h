@@ -125,6 +125,12 @@ int GetPassedOnCodePage();
 // read. English has a file of its own, like the other languages.
 CString TranslateText(LPCTSTR pszText);
 
+// The name a user sees for a work-procedure code. "AllWP", the code stored
+// for goods past every procedure (and the row of that code), is a stored
+// value, never a word: it is shown as its translation ("All Procedures");
+// every other code is shown as it is.
+CString WorkProcedureName(LPCTSTR pszCode);
+
 // The folder of the current language with a trailing '/': program folder,
 // root and sub-folder ("…/Langs/chs/").
 CString GetLangPath();

@@ -48,11 +48,12 @@ _variant_t Tagged(VARTYPE vt, int nValue)
     return v;
 }
 
-void Fill(CStringArray& list, std::initializer_list<const char*> texts, bool bTranslate = true)
+// An option list in the current language.
+void Fill(CStringArray& list, std::initializer_list<const char*> texts)
 {
     list.RemoveAll();
     for (const char* psz : texts)
-        list.Add(bTranslate ? TranslateText(psz) : CString(psz));
+        list.Add(TranslateText(psz));
 }
 
 struct PageDef
@@ -122,9 +123,6 @@ int CPropTreeSheet::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CPropTreeSheet::FillOptionLists()
 {
-    static bool s_bFilled = false;
-    if (s_bFilled) return;
-    s_bFilled = true;
     Fill(s_YesNo, {"No", "Yes"});
     Fill(s_Effect, {"Flat", "Heave", "Sunken", "Shape"});
     Fill(s_LineStyle,
@@ -132,8 +130,10 @@ void CPropTreeSheet::FillOptionLists()
     Fill(s_Alignment, {"TopLeft", "TopCenter", "TopRight", "CenterLeft", "Center", "CenterRight",
                        "BottomLeft", "BottomCenter", "BottomRight"});
     Fill(s_SourceType, {"Main DB", "Sub DB"});
-    // The type names are what the connection settings hold.
-    Fill(s_DBType, {"SQLSERVER", "ACCESS"}, false);
+    // The type names are what the connection settings hold: not translated.
+    s_DBType.RemoveAll();
+    s_DBType.Add("SQLSERVER");
+    s_DBType.Add("ACCESS");
     Fill(s_LineDirection, {"Horizontal", "Vertical", "Bias"});
     Fill(s_FieldFormat, {"Auto",
                          "NormalNum",
@@ -308,6 +308,9 @@ void CPropTreeSheet::ShowObject(CObject* pObj)
         Invalidate();
         return;
     }
+    // The lists are filled again for every object: the language may have
+    // changed since the last one was shown.
+    FillOptionLists();
     AddPages();
     // A class's rows come after those of its base classes.
     if (pObj->IsKindOf(RUNTIME_CLASS(CRptCtrlObj))) AddCtrlObjItems(pObj);

@@ -12,6 +12,9 @@
 #include "common/win/Skin.h"
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/MessageBox.h"
+#include "platform/win/ctrl/Button.h"
+#include "platform/win/ctrl/Static.h"
+#include "platform/win/dlg/DataExchange.h"
 #include "platform/win/dlg/Dialog.h"
 #include "platform/win/docview/DocManager.h"
 #include "platform/win/docview/DocTemplate.h"
@@ -240,19 +243,31 @@ void CTablovexApp::OnHelpContent()
 
 namespace
 {
-// The About box: its icon place shows the program's icon.
+// The About box: its icon place shows the program's icon; its texts are
+// in the user's language.
 class CAboutDlg : public CDialog
 {
 public:
     CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, IDC_ABOUT_VERSION, m_stVersion);
+        DDX_Control(pDX, IDOK, m_btnOK);
+    }
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
+        TranslateDialog(this);
         if (CWnd* pIcon = GetDlgItem(IDC_ABOUT_ICON))
             if (HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME)))
                 pIcon->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon));
         return TRUE;
     }
+
+private:
+    CStatic m_stVersion;
+    CButton m_btnOK;
 };
 } // namespace
 

@@ -145,16 +145,15 @@ void CTablovexDoc::OnFileSaveAs()
 {
     // The full file dialog, as the picture tool has it, with the template's
     // file type; Cancel leaves the template where it was.
-    CString strFilter = "Report 文件 (*.rpt)";
+    // The type's name is translated here, in the language shown now: the
+    // document template read its strings in the language of the start.
+    const CString strFilter = "Report 文件 (*.rpt)";
     CString strExt = ".rpt";
     if (CDocTemplate* pTemplate = GetDocTemplate())
-    {
-        pTemplate->GetDocString(strFilter, CDocTemplate::filterName);
         pTemplate->GetDocString(strExt, CDocTemplate::filterExt);
-    }
     const CString strPattern = "*" + strExt;
-    const CString strFilters =
-        strFilter + "|" + strPattern + "|All files(*.*)|*.*||";
+    const CString strFilters = TranslateText(strFilter) + "|" + strPattern + "|" +
+                               TranslateText("All files(*.*)") + "|*.*||";
     CString strName = GetPathName();
     if (strName.IsEmpty()) strName = GetTitle();
     // The dialog keeps pointers to these texts until it has run.

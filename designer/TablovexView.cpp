@@ -886,11 +886,15 @@ CObject* CTablovexView::InsertObject(int x, int y)
     case kToolPicture:
     {
         auto pImage = std::make_unique<CRptImage>();
-        CFileDialog dlg(
-            TRUE, nullptr, nullptr, OFN_OVERWRITEPROMPT,
-            "All picture file(*.bmp,*.jpg,*.gif)|*.bmp;*.jpg;*.gif|bmp file(*.bmp)|*.bmp|"
-            "jpg file(*.jpg)|*.jpg|gif file(*.gif)|*.gif|All files(*.*)|*.*||",
-            this);
+        // The type names in the user's language.
+        CString strFilters;
+        for (const auto& [pszName, pszPattern] :
+             {std::pair{"All picture file(*.bmp,*.jpg,*.gif)", "*.bmp;*.jpg;*.gif"},
+              std::pair{"bmp file(*.bmp)", "*.bmp"}, std::pair{"jpg file(*.jpg)", "*.jpg"},
+              std::pair{"gif file(*.gif)", "*.gif"}, std::pair{"All files(*.*)", "*.*"}})
+            strFilters += TranslateText(pszName) + "|" + pszPattern + "|";
+        strFilters += "|";
+        CFileDialog dlg(TRUE, nullptr, nullptr, OFN_OVERWRITEPROMPT, strFilters, this);
         const CString strTitle = TranslateText("Please select image file");
         dlg.m_ofn.lpstrTitle = strTitle.GetString();
         if (dlg.DoModal() != IDOK || !pImage->SetPictureFile(dlg.GetPathName())) return nullptr;

@@ -107,7 +107,9 @@ void CDLDBTreeCtrl::LoadLevels()
     DeleteAllItems();
     m_ItemCodes.clear();
     m_RootLevels.clear();
-    const CString strAll = TranslateText("All");
+    // The root reads as one phrase of the user's language ("All Region",
+    // "全部地区"), not two words run together.
+    const CString strRootFormat = TranslateText("All %s");
     for (size_t i = 0; i < m_LevelCaptions.size(); ++i)
     {
         DLDBTreeLevel level;
@@ -122,7 +124,7 @@ void CDLDBTreeCtrl::LoadLevels()
         level.rights = m_LevelRights[i];
 
         CString strRoot;
-        strRoot.Format("%s%s", strAll.GetString(), level.caption.GetString());
+        strRoot.Format(strRootFormat.GetString(), level.caption.GetString());
         HTREEITEM hRoot = InsertItem(strRoot, 1, 1, TVI_ROOT, TVI_LAST);
         if (!hRoot) continue;
         m_ItemCodes[hRoot] = CString();

@@ -8,6 +8,7 @@
 // position.
 #include "grid/DLGrid.h"
 
+#include "common/LanguageTable.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
 #include "platform/win/gdi/SysColors.h"
@@ -435,7 +436,9 @@ void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)
             const int right = left + GetColumnWidth(nCol);
             if (CanDrawCellText(nRow, nCol) && nCol < row.arrCells.GetSize())
             {
-                CString strText = row.arrCells[nCol];
+                // A cell keeps the stored code; the code of every work
+                // procedure is drawn as its name in the user's language.
+                CString strText = WorkProcedureName(row.arrCells[nCol]);
                 const int nBreak = strText.Find('\n');
                 if (nBreak >= 0) strText = strText.Left(nBreak);
                 const UINT nAlign = GetColumnAlignment(nCol);

@@ -115,10 +115,10 @@ void CDLGrid::OnBuildContextMenu(CMenu* pMenu)
     pMenu->AppendMenu(MF_STRING, ID_GRID_FIND, TranslateText("Find"));
     pMenu->AppendMenu(MF_STRING, ID_GRID_FIND_NEXT, TranslateText("FindNext"));
     pMenu->AppendMenu(MF_SEPARATOR);
-    pMenu->AppendMenu(MF_STRING, ID_GRID_EXPORT_EXCEL, TranslateText("->Export to Excel"));
+    pMenu->AppendMenu(MF_STRING, ID_GRID_EXPORT_EXCEL, TranslateText("Export to Excel..."));
     const bool bListParent = dynamic_cast<IGridListOwner*>(GetParent()) != nullptr;
     pMenu->AppendMenu(MF_STRING | (m_bEditable || bListParent ? MF_ENABLED : MF_GRAYED),
-                      ID_GRID_IMPORT_EXCEL, TranslateText("->Import from Excel"));
+                      ID_GRID_IMPORT_EXCEL, TranslateText("Import from Excel..."));
 }
 
 void CDLGrid::OnAddRow()

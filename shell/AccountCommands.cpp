@@ -51,9 +51,10 @@ constexpr const char* kSaveAsFailure = "Failure to Save As the account!";
 constexpr const char* kDeleteFailure = "Failure to delete account %s!";
 constexpr const char* kDeleteSuccess = "Success to delete account %s!";
 
-constexpr const char* kServerSaveAsRefused =
-    "SQLSERVER帐套不能另存帐套!"
-    "\n如果您要备份数据，请在服务器上通过SQLSERVER的企业管理器作数据库备份.";
+// Two lines, each translated on its own: a language file's key is one line.
+constexpr const char* kServerSaveAsRefused = "SQLSERVER帐套不能另存帐套!";
+constexpr const char* kServerBackupHint =
+    "如果您要备份数据，请在服务器上通过SQLSERVER的企业管理器作数据库备份.";
 constexpr const char* kCloseViewsForNew =
     "Creating a new account closes the open windows of the account %s. Go on?";
 constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
@@ -361,7 +362,7 @@ void CAccountCommands::SaveAccountAs()
     if (!pApp) return;
     if (Upper(pApp->GetDBType()) == kServerType)
     {
-        ShowText(TranslateText(kServerSaveAsRefused));
+        ShowText(TranslateText(kServerSaveAsRefused) + "\n" + TranslateText(kServerBackupHint));
         return;
     }
     const CString strTarget = AskTargetFile();

@@ -89,6 +89,11 @@ BOOL CMirolan2007App::InitInstance()
     pFrame->SetBackView(pFrame->GetActiveView());
     // The rebuilt menu is already in the current language.
     pFrame->RebuildMenu();
+    // The bars show at once which commands can run: the tip and the account
+    // dialog come up before the first idle pass, and until then Save, Check
+    // and Delete would look enabled with no account open.
+    pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
     pFrame->UpdateWindow();
 

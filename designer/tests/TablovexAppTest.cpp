@@ -737,6 +737,69 @@ TEST_F(TablovexInFolder, LanguageCommandsSwitchTheMenuAndDisableTheCurrentOne)
     EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
 }
 
+// The About box, the print dialog's PDF printer and the property sheet's
+// option lists are in the interface's language, as the menus are.
+TEST_F(TablovexInFolder, AboutBoxPrinterAndPropertyListsSpeakTheInterfacesLanguage)
+{
+    struct Case
+    {
+        int nCodePage;
+        const char* pszCaption;
+        const char* pszOK;
+        const char* pszVersion;
+        const char* pszPdf;
+        const char* pszMainDB;
+        const char* pszSunken;
+    } cases[] = {
+        {936, "关于 Tablovex", "确定", "Tablovex 3.41 版", "打印到 PDF 文件", "主数据源", "凹陷"},
+        {437, "About Tablovex", "OK", "Tablovex 3.41", "Print to PDF file", "Main DB", "Sunken"},
+    };
+    CDialogScript dialogs;
+    for (const Case& c : cases)
+    {
+        GetLangTable().SetLanguage(c.nCodePage, FALSE);
+        CString strOK;
+        CString strVersion;
+        dialogs.Push(
+            [&](CDialog* p)
+            {
+                p->GetDlgItem(IDOK)->GetWindowText(strOK);
+                p->GetDlgItem(IDC_ABOUT_VERSION)->GetWindowText(strVersion);
+                p->EndDialog(IDOK);
+            });
+        m_pFrame->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+        EXPECT_EQ(dialogs.GetLast().strCaption, c.pszCaption);
+        EXPECT_EQ(strOK, c.pszOK);
+        EXPECT_EQ(strVersion, c.pszVersion);
+
+        std::vector<std::string> printers;
+        dialogs.Push(
+            [&](CDialog* p)
+            {
+                const HWND hList = ::GetDlgItem(p->m_hWnd, IDC_PRINT_PRINTER);
+                const auto nCount = ::SendMessage(hList, CB_GETCOUNT, 0, 0);
+                for (int i = 0; i < nCount; ++i)
+                {
+                    char buf[256] = {};
+                    ::SendMessage(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buf));
+                    printers.emplace_back(buf);
+                }
+                p->EndDialog(IDCANCEL);
+            });
+        m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        RunUntilIdle();
+        EXPECT_NE(std::find(printers.begin(), printers.end(), c.pszPdf), printers.end())
+            << printers.size() << " printers";
+
+        m_pFrame->m_pPropSheet->ShowObject(m_pDoc->GetReport());
+        ASSERT_EQ(CPropTreeSheet::s_SourceType.GetSize(), 2);
+        EXPECT_EQ(CPropTreeSheet::s_SourceType[0], c.pszMainDB);
+        ASSERT_EQ(CPropTreeSheet::s_Effect.GetSize(), 4);
+        EXPECT_EQ(CPropTreeSheet::s_Effect[2], c.pszSunken);
+        EXPECT_EQ(CPropTreeSheet::s_DBType[0], "SQLSERVER"); // a stored value, never translated
+    }
+}
+
 // Started from the main program, the designer speaks the language it is
 // told, whatever it last chose itself, and keeps it as its own choice.
 class TablovexToldChinese : public TablovexInFolder
@@ -2028,6 +2091,55 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
     EXPECT_TRUE(m_boxes.m_texts.empty());
 }
 
+// Closing a preview gives the window back as it was: no strip of the
+// preview's bar above the tab bar, and the status bar's idle text instead
+// of the preview's last page.
+TEST_F(TablovexEditing, AClosedPreviewLeavesTheWindowAsItWas)
+{
+    m_pDoc->GetReport()->m_TopMainBody.m_nHeight = 40000;
+    m_pView->UpdateScrollSizes();
+    ASSERT_EQ(m_pView->GetCurObject(), nullptr);
+    auto picture = [&](const char* pszName)
+    {
+        m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        RunUntilIdle();
+        ::UpdateWindow(m_pFrame->m_hWnd);
+        ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
+        RunUntilIdle();
+        CRect rcFrame;
+        m_pFrame->GetWindowRect(&rcFrame);
+        const std::string shot = ::testing::TempDir() + "tablovex-around-preview-" + pszName + ".png";
+        EXPECT_TRUE(SaveScreenImage(rcFrame, shot.c_str()));
+        std::printf("window %s a preview: %s\n", pszName, shot.c_str());
+        std::ifstream in(shot, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto status = [&]
+    {
+        CString str;
+        m_pFrame->m_wndStatusBar.GetPaneText(0, str);
+        return std::string(str.GetString());
+    };
+    const std::string before = picture("before");
+    const std::string statusBefore = status();
+
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+    RunUntilIdle();
+    ASSERT_EQ(pPreview->GetCurrentPage(), 2u);
+    EXPECT_NE(status(), statusBefore) << "the preview names its page";
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    RunUntilIdle();
+    ASSERT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
+
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_TRUE(picture("after") == before) << "the window differs after the preview";
+}
+
 // Escape in the caption editor: a label just made is taken back, an
 // existing label keeps its caption.
 TEST_F(TablovexEditing, EscapeInTheCaptionEditorCancelsTheEdit)
@@ -2638,25 +2750,36 @@ TEST_F(TablovexInFolder, NewObjectsAndTheViewMenuLookRightInTheEnglishInterface)
     ASSERT_NE(pColour, nullptr);
     EXPECT_EQ(static_cast<COLORREF>(pColour->GetValue()), RGB(255, 255, 255));
 
-    // Save As asks with the full file dialog, offering the template's type.
+    // Save As asks with the full file dialog, offering the template's type
+    // in the interface's language.
     CDialogScript dialogs;
-    CString strType;
-    dialogs.Push(
-        [&strType](CDialog* p)
-        {
-            const LRESULT nSel = p->SendDlgItemMessage(cmb1, CB_GETCURSEL, 0, 0);
-            char szType[128] = {};
-            if (nSel >= 0 && p->SendDlgItemMessage(cmb1, CB_GETLBTEXTLEN, nSel, 0) < 127)
+    auto saveAsType = [&]
+    {
+        CString strType;
+        dialogs.Push(
+            [&strType](CDialog* p)
             {
-                p->SendDlgItemMessage(cmb1, CB_GETLBTEXT, nSel, reinterpret_cast<LPARAM>(szType));
-                strType = szType;
-            }
-            ClickDialogItem(p, IDCANCEL);
-        });
-    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+                const LRESULT nSel = p->SendDlgItemMessage(cmb1, CB_GETCURSEL, 0, 0);
+                char szType[128] = {};
+                if (nSel >= 0 && p->SendDlgItemMessage(cmb1, CB_GETLBTEXTLEN, nSel, 0) < 127)
+                {
+                    p->SendDlgItemMessage(cmb1, CB_GETLBTEXT, nSel,
+                                          reinterpret_cast<LPARAM>(szType));
+                    strType = szType;
+                }
+                ClickDialogItem(p, IDCANCEL);
+            });
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+        RunUntilIdle();
+        EXPECT_EQ(dialogs.GetLast().nResult, IDCANCEL);
+        return strType;
+    };
+    m_pFrame->SendMessage(WM_COMMAND, ID_LANG_ENG);
     RunUntilIdle();
-    EXPECT_EQ(dialogs.GetLast().nResult, IDCANCEL);
-    EXPECT_EQ(strType, "Report 文件 (*.rpt)");
+    EXPECT_EQ(saveAsType(), "Report files (*.rpt)");
+    m_pFrame->SendMessage(WM_COMMAND, ID_LANG_CHS);
+    RunUntilIdle();
+    EXPECT_EQ(saveAsType(), "报表文件 (*.rpt)");
 }
 
 } // namespace

@@ -120,7 +120,8 @@ protected:
 TEST_P(DBTreeTest, LoadsFlatHierarchicalAndNumericLevels)
 {
     Make();
-    const std::string all = TranslateText("All").str();
+    // Each root is "All" and its level's caption as one phrase.
+    const std::string all = "All ";
     // The account comes with the customer types 1 and 2.
     EXPECT_EQ(Dump(), all +
                           "CustType|\n"
@@ -181,7 +182,7 @@ TEST_P(DBTreeTest, SelectItemByCodeTakesTheFirstAndClearsOnAMiss)
     EXPECT_TRUE(m_pTree->SelectItemByCode("1"));
     HTREEITEM hSel = m_pTree->GetSelectedItem();
     EXPECT_EQ(m_pTree->GetItemText(m_pTree->GetRootItem(hSel)).str(),
-              TranslateText("All").str() + "CustType");
+              "All CustType");
     EXPECT_EQ(m_pTree->GetSelectedCode(), "1");
     // The new caret item reached the parent as -498.
     EXPECT_NE(std::find(m_treeParent.m_codes.begin(), m_treeParent.m_codes.end(),
@@ -346,7 +347,7 @@ TEST_P(DBTreeTest, AParentCycleLoadsOnce)
                       "ParentCode", "T.Code", 1);
     ASSERT_TRUE(m_pTree->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &m_parent, 101));
     m_pTree->LoadLevels();
-    EXPECT_EQ(Dump(), TranslateText("All").str() + "Cycle|\n  X x|\n    Y y|\n");
+    EXPECT_EQ(Dump(), "All Cycle|\n  X x|\n    Y y|\n");
 }
 
 FAB_BUSINESS_PROVIDERS(DBTreeTest);

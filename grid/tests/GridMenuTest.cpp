@@ -107,7 +107,7 @@ TEST_F(GridTest, ContextMenuItemsAndTheOwnersOwnMenu)
     EXPECT_EQ(g.GetCurRow(), 1); // the right button moved the current cell
     const std::vector<CString> items = {
         "Add Row",           "Delete Sel Row",     "Copy", "Find", "FindNext", "-",
-        "->Export to Excel", "->Import from Excel"};
+        "Export to Excel...", "Import from Excel..."};
     ASSERT_EQ(m_parent.m_menuItems.size(), items.size());
     for (size_t i = 0; i < items.size(); ++i)
         EXPECT_STREQ(m_parent.m_menuItems[i], items[i]);

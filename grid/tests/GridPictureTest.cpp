@@ -3,11 +3,16 @@
 // English, and pixel checks of the drawn states.
 #include "GridTest.h"
 
+#include "common/LanguageTable.h"
+#include "platform/base/Places.h"
 #include "platform/win/gdi/DC.h"
+#include "testing/paths/TestPaths.h"
 #include "ui/controls/PrintEdit.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -61,4 +66,43 @@ TEST_F(GridTest, PictureOfAGridWithStatesAndAnOpenEditor)
     const std::string path = env && *env ? env : ::testing::TempDir() + "grid.png";
     ASSERT_TRUE(SaveWindowImage(m_parent.m_hWnd, path.c_str()));
     std::printf("grid picture: %s\n", path.c_str());
+}
+
+// A cell that holds "AllWP", the stored code of every work procedure, is
+// drawn as that code's name in the user's language, exactly as a cell
+// holding the name itself; the cell keeps the code.
+TEST_F(GridTest, TheCodeOfEveryProcedureIsDrawnAsItsName)
+{
+    AfxSetProgramFolder(TestLangResources());
+    GetLangTable().Init("Langs/", 437, 123, FALSE);
+    struct Case
+    {
+        int nCodePage;
+        const char* pszName;
+    } cases[] = {{437, "All Procedures"}, {936, "全部工序"}};
+    CTestGrid& g = MakeGrid(0, FALSE, CRect(10, 10, 410, 120));
+    CDLGridRow* pRow = g.AddRow();
+    pRow->nState = GridRowLoaded;
+    for (const Case& c : cases)
+    {
+        GetLangTable().SetLanguage(c.nCodePage, FALSE);
+        auto picture = [&](const char* pszCell, const char* pszName)
+        {
+            pRow->arrCells[0] = "P1";
+            pRow->arrCells[1] = pszCell;
+            g.Invalidate();
+            RunUntilIdle();
+            const std::string path = ::testing::TempDir() + "grid-wp-" + pszName + ".png";
+            EXPECT_TRUE(SaveWindowImage(m_parent.m_hWnd, path.c_str()));
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string name = picture(c.pszName, "name");
+        const std::string code = picture("AllWP", "code");
+        EXPECT_FALSE(code.empty());
+        EXPECT_TRUE(code == name) << "the code is drawn as it is stored in " << c.nCodePage;
+        EXPECT_STREQ(pRow->arrCells[1], "AllWP");
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    AfxSetProgramFolder(nullptr);
 }

@@ -62,7 +62,7 @@ TEST_P(ListViewTest, BasicListOffersOnlyTheGridsItemsWithoutASelectedRow)
     ASSERT_FALSE(list.m_record.popupItems.empty());
     EXPECT_EQ(list.m_record.popupItems.front(), "1008 Add Row");
     const Strings& items = list.m_record.popupItems;
-    EXPECT_NE(std::find(items.begin(), items.end(), "1003 ->Export to Excel"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "1003 Export to Excel..."), items.end());
     EXPECT_EQ(list.m_record.nBuildMenus, 0);
 }
 

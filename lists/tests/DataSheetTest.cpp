@@ -348,23 +348,33 @@ TEST_P(DataSheetTest, AnOpenedSheetsMenuSeparatesItsGroups)
     Columns("Tools");
     CBasicListViewEx* pList = OpenDataSheet("Tools");
     ASSERT_NE(pList, nullptr);
-    CMenu menu;
-    ASSERT_TRUE(menu.CreatePopupMenu());
-    pList->BuildContextMenu(&menu);
-    ListViewShared::AppendGridItems(menu, pList->GetGrid());
-    ListViewShared::TidySeparators(menu);
-    std::string shape;
-    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
+    auto shape = [&]
     {
-        const bool bSeparator = ::IsMenuSeparator(menu, i) != FALSE;
-        CString strText;
-        if (!bSeparator) menu.GetMenuString(i, strText, MF_BYPOSITION);
-        shape += bSeparator ? std::string("|") : std::string(strText.GetString()) + ";";
-    }
-    menu.DestroyMenu();
-    EXPECT_EQ(shape,
-              "Setup Grid;|Add Row;Delete Selected Row;Copy;Find;Find Next;|->Export to Excel;"
-              "->Import from Excel;|Show Image;SQL;");
+        CMenu menu;
+        EXPECT_TRUE(menu.CreatePopupMenu());
+        pList->BuildContextMenu(&menu);
+        ListViewShared::AppendGridItems(menu, pList->GetGrid());
+        ListViewShared::TidySeparators(menu);
+        std::string text;
+        for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i)
+        {
+            const bool bSeparator = ::IsMenuSeparator(menu, i) != FALSE;
+            CString strText;
+            if (!bSeparator) menu.GetMenuString(i, strText, MF_BYPOSITION);
+            text += bSeparator ? std::string("|") : std::string(strText.GetString()) + ";";
+        }
+        menu.DestroyMenu();
+        return text;
+    };
+    // The workbook items read as plain words in either language.
+    EXPECT_EQ(shape(),
+              "Setup Grid;|Add Row;Delete Selected Row;Copy;Find;Find Next;|Export to Excel...;"
+              "Import from Excel...;|Show Image;SQL;");
+    GetLangTable().SetLanguage(936, FALSE);
+    const std::string chinese = shape();
+    GetLangTable().SetLanguage(437, FALSE);
+    EXPECT_NE(chinese.find("|导出到 Excel...;从 Excel 导入...;|"), std::string::npos)
+        << chinese;
 }
 
 } // namespace

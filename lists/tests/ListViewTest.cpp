@@ -529,7 +529,7 @@ TEST_P(ListViewTest, ContextMenuHoldsTransferOnlyWithATransferRoutine)
               (std::vector<std::string>{"41035 ->Transmit to Sale Out", "-", "1008 Add Row"}))
         << "no separator first or twice";
     for (const char* pszGridItem :
-         {"57634 Copy", "41011 Find", "1003 ->Export to Excel", "1004 ->Import from Excel"})
+         {"57634 Copy", "41011 Find", "1003 Export to Excel...", "1004 Import from Excel..."})
         EXPECT_NE(std::find(items.begin(), items.end(), pszGridItem), items.end()) << pszGridItem;
     EXPECT_EQ(mate.m_record.nBuildMenus, 0);
     EXPECT_EQ(g.GetCurRow(), 1);

@@ -10,6 +10,8 @@
 #include "platform/win/dlg/DataExchange.h"
 #include "resources/production/ProductionResource.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -70,12 +72,18 @@ BOOL CProduceFinishCheckDlg::OnInitDialog()
     for (int nID : {IDC_PF_FINISHED_ALL, IDC_PF_FINISHED_GOOD, IDC_PF_FINISHED_BAD})
         if (CWnd* p = GetDlgItem(nID)) p->EnableWindow(FALSE);
 
-    std::vector<CString> wps;
-    if (ReadItemWorkProcedures(m_strMateCode, wps))
-        for (const CString& str : wps)
-            m_cbWP.AddString(str);
-    if (m_strWP.IsEmpty() || m_strWP == kAllWorkProcedures || m_cbWP.SelectString(-1, m_strWP) < 0)
+    m_wpCodes.clear();
+    if (ReadItemWorkProcedures(m_strMateCode, m_wpCodes))
+        for (const CString& str : m_wpCodes)
+            m_cbWP.AddString(WorkProcedureName(str));
+    else
+        m_wpCodes.clear();
+    const auto it = std::find_if(m_wpCodes.begin(), m_wpCodes.end(),
+                                 [&](const CString& str) { return str.CompareNoCase(m_strWP) == 0; });
+    if (m_strWP.IsEmpty() || m_strWP == kAllWorkProcedures || it == m_wpCodes.end())
         m_cbWP.SetCurSel(0);
+    else
+        m_cbWP.SetCurSel(static_cast<int>(it - m_wpCodes.begin()));
     LoadRow();
 
     const int nBit = bSend ? kSendToProduceBit : kFinishCheckBit;
@@ -87,10 +95,8 @@ BOOL CProduceFinishCheckDlg::OnInitDialog()
 CString CProduceFinishCheckDlg::GetSelectedWP() const
 {
     const int nSel = m_cbWP.m_hWnd ? m_cbWP.GetCurSel() : CB_ERR;
-    if (nSel == CB_ERR) return kAllWorkProcedures;
-    CString str;
-    m_cbWP.GetLBText(nSel, str);
-    return str;
+    if (nSel < 0 || nSel >= static_cast<int>(m_wpCodes.size())) return kAllWorkProcedures;
+    return m_wpCodes[nSel];
 }
 
 CProduceItemKey CProduceFinishCheckDlg::Key() const
@@ -143,9 +149,11 @@ void CProduceFinishCheckDlg::OnSelectWP()
 void CProduceFinishCheckDlg::OnOK()
 {
     if (!UpdateData(TRUE)) return;
-    // The procedure as the list holds it; empty when none is selected.
+    // The procedure's code; empty when none is selected.
     CString strWP;
-    if (m_cbWP.GetCurSel() != CB_ERR) m_cbWP.GetLBText(m_cbWP.GetCurSel(), strWP);
+    if (const int nSel = m_cbWP.GetCurSel();
+        nSel >= 0 && nSel < static_cast<int>(m_wpCodes.size()))
+        strWP = m_wpCodes[nSel];
     if (m_nMode == kModeSendToProduce)
         SaveSendToProduce(Key(), strWP, Values());
     else if (SaveFinishCheck(Key(), strWP, Values()))

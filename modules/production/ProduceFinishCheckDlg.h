@@ -10,6 +10,7 @@
 #include "modules/production/ProduceFinish.h"
 
 #include <array>
+#include <vector>
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/Button.h"
 #include "platform/win/ctrl/Static.h"
@@ -46,7 +47,8 @@ public:
     double m_dFinishedBad = 0;
     double m_dGoodThisTime = 0;
     double m_dBadThisTime = 0;
-    CComboBox m_cbWP; // the procedure list (445)
+    CComboBox m_cbWP; // the procedure list (445), showing the names of m_wpCodes
+    std::vector<CString> m_wpCodes;
 
     BOOL OnInitDialog() override;
     // Save: the mode's save, then the selected procedure's row again.

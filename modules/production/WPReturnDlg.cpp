@@ -11,6 +11,8 @@
 #include "platform/win/dlg/DataExchange.h"
 #include "resources/production/ProductionResource.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -182,12 +184,11 @@ CProduceItemKey CWPReturnDlg::Key() const
             m_strParentMateCode,   m_strMateCode, m_strLot};
 }
 
-CString CWPReturnDlg::SelectedText(const CComboBox& combo)
+CString CWPReturnDlg::SelectedCode(const CComboBox& combo) const
 {
-    CString str;
     const int nSel = combo.m_hWnd ? combo.GetCurSel() : CB_ERR;
-    if (nSel != CB_ERR) combo.GetLBText(nSel, str);
-    return str;
+    if (nSel < 0 || nSel >= static_cast<int>(m_wpCodes.size())) return CString();
+    return m_wpCodes[nSel];
 }
 
 BOOL CWPReturnDlg::OnInitDialog()
@@ -195,7 +196,11 @@ BOOL CWPReturnDlg::OnInitDialog()
     CDialog::OnInitDialog();
     TranslateDialog(this);
     FillWPLists();
-    if (m_strWP.IsEmpty() || m_cbFromWP.SelectString(-1, m_strWP) == CB_ERR)
+    const auto it = std::find_if(m_wpCodes.begin(), m_wpCodes.end(),
+                                 [&](const CString& str) { return str.CompareNoCase(m_strWP) == 0; });
+    if (!m_strWP.IsEmpty() && it != m_wpCodes.end())
+        m_cbFromWP.SetCurSel(static_cast<int>(it - m_wpCodes.begin()));
+    else
         m_cbFromWP.SetCurSel(m_strWP.IsEmpty() ? 0 : -1);
     OnSelectFromWP();
     const int nCount = m_cbFromWP.GetCount();
@@ -205,19 +210,21 @@ BOOL CWPReturnDlg::OnInitDialog()
 
 void CWPReturnDlg::FillWPLists()
 {
+    m_wpCodes.clear();
     std::vector<CString> wps;
     if (!ReadItemProgressWPs(Key(), wps)) return;
+    m_wpCodes = wps;
     for (const CString& str : wps)
     {
-        m_cbFromWP.AddString(str);
-        m_cbToWP.AddString(str);
+        m_cbFromWP.AddString(WorkProcedureName(str));
+        m_cbToWP.AddString(WorkProcedureName(str));
     }
 }
 
 void CWPReturnDlg::OnSelectFromWP()
 {
     double dBad = 0;
-    if (!ReadWPReturnBad(Key(), SelectedText(m_cbFromWP), dBad)) return;
+    if (!ReadWPReturnBad(Key(), SelectedCode(m_cbFromWP), dBad)) return;
     m_dBadReturn = dBad;
     m_dGoodReturn = 0;
     UpdateData(FALSE);
@@ -225,7 +232,7 @@ void CWPReturnDlg::OnSelectFromWP()
 
 int CWPReturnDlg::ReturnWP()
 {
-    return ReturnWorkProcedures(Key(), SelectedText(m_cbFromWP), SelectedText(m_cbToWP),
+    return ReturnWorkProcedures(Key(), SelectedCode(m_cbFromWP), SelectedCode(m_cbToWP),
                                 m_dGoodReturn, m_dBadReturn)
                ? 1
                : 0;

@@ -79,7 +79,11 @@ protected:
 
 private:
     CProduceItemKey Key() const;
-    static CString SelectedText(const CComboBox& combo);
+    // The code of the step selected in one of the lists; empty without one.
+    CString SelectedCode(const CComboBox& combo) const;
+
+    // The codes of the steps both lists show by name, in their order.
+    std::vector<CString> m_wpCodes;
 
     // The labels and buttons, as windows of their own so that the dialog's
     // translation reaches them.

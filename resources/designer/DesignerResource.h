@@ -23,10 +23,14 @@ void RegisterDesignerResources();
 #define IDR_TABLOVEX_TYPE 108
 #define IDD_ABOUTBOX 104
 #define IDC_ABOUT_ICON 1002
+#define IDC_ABOUT_VERSION 1003
 // The GB2BIG5 tool's folders: the source folder and the target folder.
 #define IDD_GB2BIG5 141
 #define IDC_GB2BIG5_SOURCE 202
 #define IDC_GB2BIG5_TARGET 204
+// Their labels.
+#define IDC_GB2BIG5_SOURCE_LABEL 201
+#define IDC_GB2BIG5_TARGET_LABEL 203
 #define IDS_FORMAT_BAR 119
 #define IDS_TOOLBOX_BAR 129
 #define IDS_ALIGN_BAR 138

@@ -947,8 +947,12 @@ TEST_F(AccountCommandsTest, ServerAccountRefusesSaveAsAndDeleteDropsItsDatabase)
                                database.c_str(), "Admin", kPassword, "SQLSERVER"));
 
     Commands().SaveAccountAs();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"SQLSERVER帐套不能另存帐套!\n如果您要备份数据，请在"
-                                                "服务器上通过SQLSERVER的企业管理器作数据库备份."});
+    // In the interface's language, English here (once two lines of Chinese
+    // in every language).
+    EXPECT_EQ(Boxes(), std::vector<std::string>{
+                           "A SQL Server account can't be saved as another account.\nTo keep a "
+                           "copy of its data, back up the database on the server with the SQL "
+                           "Server tools."});
     EXPECT_TRUE(m_dialogs.GetLog().empty()) << "no file is asked for";
 
     // The dialog offers only file accounts; the server type is chosen in

@@ -256,6 +256,30 @@ TEST_F(MainProgramTest, FirstStartProposesTheSampleAccountAndOpensAnAccount)
     EXPECT_TRUE(m_pFrame->IsZoomed());
 }
 
+// While the first dialog of the start is up (the tip, then the account
+// dialog), before any idle pass, the tool bar already shows Save, Check and
+// Delete disabled: no account is open.
+TEST_F(MainProgramTest, TheToolBarShowsNoPageCommandsEnabledBeforeAnAccountIsOpen)
+{
+    CDialogScript dialogs;
+    std::vector<int> enabled;
+    bool bRead = false;
+    dialogs.Push(
+        [&](CDialog* p)
+        {
+            auto* pFrame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+            bRead = pFrame != nullptr;
+            if (pFrame)
+                for (int nID : {41009, 41021, 41008})
+                    if (pFrame->m_wndToolBar.GetToolBarCtrl().IsButtonEnabled(nID))
+                        enabled.push_back(nID);
+            p->EndDialog(IDCANCEL);
+        });
+    Start();
+    EXPECT_TRUE(bRead);
+    EXPECT_EQ(enabled, std::vector<int>{});
+}
+
 TEST_F(MainProgramTest, AccountFileOnTheCommandLineBecomesTheJetAccount)
 {
     CTestFolder data;

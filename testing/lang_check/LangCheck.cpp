@@ -136,7 +136,8 @@ const std::set<std::string, std::less<>> kKeptWords = {
     "Ctrl",     "Alt",      "Shift",   "Del",     "Ins", "Home",    "End",       "PgUp",
     "PgDn",     "Enter",    "Esc",     "Tab",     "sa",  "English", "edb",       "rpt",
     "xls",      "txt",      "csv",     "Windows", "BOM", "QQ",      "ICQ",       "MRP",
-    "Email",    "E-mail",   "Web",     "admin",   "MSN", "PDF"};
+    "Email",    "E-mail",   "Web",     "admin",   "MSN", "PDF",     "bmp",       "jpg",
+    "gif"};
 
 // The two Chinese languages' own names: the language menu of every
 // interface names each language in its own words (and script).
@@ -738,6 +739,18 @@ bool IsWordChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+// The word that ends right before s[pos], blanks between them skipped.
+std::string WordBefore(const std::string& s, size_t pos)
+{
+    size_t end = pos;
+    while (end > 0 && std::isspace(static_cast<unsigned char>(s[end - 1])))
+        --end;
+    size_t begin = end;
+    while (begin > 0 && IsWordChar(s[begin - 1]))
+        --begin;
+    return s.substr(begin, end - begin);
+}
+
 // Skips a string or character literal that starts at s[pos]; returns the
 // place after it.
 size_t SkipQuoted(const std::string& s, size_t pos)
@@ -784,14 +797,43 @@ std::vector<std::pair<size_t, size_t>> CallArguments(const std::string& s, size_
     return {};
 }
 
-// The texts an argument gives: a literal, or the literals of the branches
-// of a choice ("bDone ? "Done" : "Failed"").
-std::vector<std::string> ArgumentTexts(const std::string& s, std::pair<size_t, size_t> arg)
+// Text constants ("constexpr const char* kName = "text";") by name.
+using Constants = std::map<std::string, std::string>;
+
+// The texts an argument gives: a literal, the literals of a braced list
+// ({"Main", "Sub"}), a text constant named by its (qualified) name, or the
+// literals of the branches of a choice ("bDone ? "Done" : "Failed"").
+std::vector<std::string> ArgumentTexts(const std::string& s, std::pair<size_t, size_t> arg,
+                                       const Constants& constants = {})
 {
-    const std::string a = s.substr(arg.first, arg.second - arg.first);
+    std::string a = s.substr(arg.first, arg.second - arg.first);
+    while (!a.empty() && std::isspace(static_cast<unsigned char>(a.back())))
+        a.pop_back();
+    a.erase(0, a.find_first_not_of(" \t\r\n"));
     std::vector<std::string> texts;
     size_t pos = 0;
     std::string text;
+    if (!a.empty() && a.front() == '{' && a.back() == '}')
+    {
+        for (const auto& element : CallArguments(a, 0))
+        {
+            size_t at = element.first;
+            if (!ReadLiteral(a, at, text)) return {};
+            while (at < element.second && std::isspace(static_cast<unsigned char>(a[at])))
+                ++at;
+            if (at != element.second) return {};
+            texts.push_back(text);
+        }
+        return texts;
+    }
+    if (const size_t colons = a.rfind("::"); !a.empty() && IsWordChar(a.back()))
+    {
+        const std::string name = colons == std::string::npos ? a : a.substr(colons + 2);
+        if (auto it = constants.find(name);
+            it != constants.end() && std::all_of(a.begin(), a.end(), [](char c)
+                                                 { return IsWordChar(c) || c == ':'; }))
+            return {it->second};
+    }
     if (ReadLiteral(a, pos, text))
     {
         while (pos < a.size() && std::isspace(static_cast<unsigned char>(a[pos])))
@@ -859,6 +901,23 @@ bool ParameterOwner(const std::string& s, size_t use, const std::string& param,
         if (!bFound) continue;
         const auto args = CallArguments(s, open);
         if (args.empty()) continue;
+        // A loop variable ("for (const char* psz : texts)") stands for the
+        // texts of the range it walks: the owner is the range's.
+        if (const size_t colon = s.find(':', q);
+            args.size() == 1 && WordBefore(s, open) == "for" && colon < args[0].second &&
+            s[colon + 1] != ':')
+        {
+            size_t b = colon + 1;
+            size_t e = args[0].second;
+            while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+                ++b;
+            while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+                --e;
+            bool bName = b < e;
+            for (size_t i = b; i < e; ++i)
+                bName = bName && IsWordChar(s[i]);
+            return bName && ParameterOwner(s, b, s.substr(b, e - b), out);
+        }
         size_t after = args.back().second + 1;
         while (after < s.size() && std::isspace(static_cast<unsigned char>(s[after])))
             ++after;
@@ -922,7 +981,8 @@ std::vector<TranslatingFunction> FunctionsHandingOn(const std::string& s,
 // call), the translated ones or, with bTranslated false, the Chinese ones
 // shown as they stand.
 void TextsHandedTo(const std::string& s, const std::string& rel, const TranslatingFunction& fn,
-                   std::vector<ShownText>& out, bool bTranslated = true)
+                   std::vector<ShownText>& out, bool bTranslated = true,
+                   const Constants& constants = {})
 {
     for (size_t pos = s.find(fn.name + "("); pos != std::string::npos;
          pos = s.find(fn.name + "(", pos + 1))
@@ -930,10 +990,49 @@ void TextsHandedTo(const std::string& s, const std::string& rel, const Translati
         if (pos > 0 && IsWordChar(s[pos - 1])) continue;
         const auto args = CallArguments(s, pos + fn.name.size());
         if (fn.param >= args.size()) continue;
-        for (const std::string& text : ArgumentTexts(s, args[fn.param]))
+        for (const std::string& text : ArgumentTexts(s, args[fn.param], constants))
             if (bTranslated || HasHan(text))
                 out.push_back({text, rel + ":" + std::to_string(LineOf(s, pos)), bTranslated});
     }
+}
+
+// The text constants of the sources ("constexpr const char* kName =
+// "text";"), for the arguments that name one. A name given different texts
+// in different files is left out: the walk cannot tell which one a call
+// means.
+Constants TextConstants(const std::vector<std::pair<std::string, std::string>>& sources)
+{
+    Constants found;
+    std::set<std::string> ambiguous;
+    const std::string head = "constexpr const char*";
+    for (const auto& source : sources)
+    {
+        const std::string& s = source.second;
+        for (size_t pos = s.find(head); pos != std::string::npos; pos = s.find(head, pos + 1))
+        {
+            size_t p = pos + head.size();
+            while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p])))
+                ++p;
+            const size_t nameBegin = p;
+            while (p < s.size() && IsWordChar(s[p]))
+                ++p;
+            const std::string name = s.substr(nameBegin, p - nameBegin);
+            while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p])))
+                ++p;
+            if (name.empty() || p >= s.size() || s[p] != '=') continue;
+            ++p;
+            std::string text;
+            if (!ReadLiteral(s, p, text)) continue;
+            while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p])))
+                ++p;
+            if (p >= s.size() || s[p] != ';') continue;
+            auto [it, bNew] = found.emplace(name, text);
+            if (!bNew && it->second != text) ambiguous.insert(name);
+        }
+    }
+    for (const std::string& name : ambiguous)
+        found.erase(name);
+    return found;
 }
 
 // The translators (the programs' own and the one behind the framework's and
@@ -970,12 +1069,13 @@ std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
         for (const fs::path& p : files)
             sources.emplace_back(fs::relative(p, sourceRoot).string(), ReadAll(p.string()));
     }
+    const Constants constants = TextConstants(sources);
     for (const auto& [rel, s] : sources)
     {
         for (ShownText& t : ColumnRowCaptions(s, rel))
             out.push_back(std::move(t));
         for (const TranslatingFunction& fn : kTranslators)
-            TextsHandedTo(s, rel, fn, out);
+            TextsHandedTo(s, rel, fn, out, true, constants);
         for (const TranslatingFunction& fn : kShownAsWritten)
             TextsHandedTo(s, rel, fn, out, false);
     }
@@ -1021,7 +1121,8 @@ std::vector<ShownText> TranslatedLiterals(const std::string& sourceRoot,
     }
     for (const Found& f : found)
         for (size_t i = 0; i < sources.size(); ++i)
-            if (sees(i, f.source)) TextsHandedTo(sources[i].second, sources[i].first, f.fn, out);
+            if (sees(i, f.source))
+                TextsHandedTo(sources[i].second, sources[i].first, f.fn, out, true, constants);
     return out;
 }
 

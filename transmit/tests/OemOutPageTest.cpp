@@ -7,7 +7,7 @@
 
 namespace
 {
-const char* const kNothingOpen = "OEMProduceOut had been generated before!";
+const char* const kNothingOpen = "The outsourcing pages were generated before.";
 
 class OemOutPageTest : public TransmitTest
 {

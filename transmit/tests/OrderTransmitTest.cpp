@@ -40,7 +40,7 @@ const Variant kVariants[] = {
      "C1", "32", "SRI0001", "SRI0002", true, false},
 };
 
-const char* const kNothingToSend = "Not Need to gernate pages or had been gernted before!";
+const char* const kNothingToSend = "There are no pages to generate, or they were generated before.";
 
 class OrderTransmitTest : public TransmitTest
 {

@@ -14,7 +14,7 @@
 
 namespace
 {
-const char* const kNoOrderToMake = "Not Need to gernate pages or had been gernted before!";
+const char* const kNoOrderToMake = "There are no pages to generate, or they were generated before.";
 const char* const kNoPlanToMake = "Not Need to gernate PO pages again!";
 const char* const kQuestion = "Transmit Success! Turn to the made page now?";
 const char* const kCautionBought =

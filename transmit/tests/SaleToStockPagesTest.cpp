@@ -21,7 +21,7 @@ const Variant kVariants[] = {
     {"in pages", &SaleToInPages, "5", "InStock"},
 };
 
-const char* const kNothingToSend = "Not Need to gernate pages or had been gernted before!";
+const char* const kNothingToSend = "There are no pages to generate, or they were generated before.";
 
 class SaleToStockPagesTest : public TransmitTest
 {

@@ -66,7 +66,7 @@ TEST_P(TwoStationsTest, ASaleOrderIsDeliveredOnce)
         },
         [&] { return RunTransmitCommand(SaleToSaleOutCommand(), {"SO1"}, &m_opener); }));
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"Not Need to gernate pages or had been gernted before!"});
+              std::vector<std::string>{"There are no pages to generate, or they were generated before."});
     EXPECT_EQ(Sent("SO1", 2), (std::vector<std::string>{"MA|10", "MB|5", "MV|3"}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut"), 2) << "one page per stock";
 
@@ -93,7 +93,7 @@ TEST_P(TwoStationsTest, APlanMakesItsOutsourcingOrderOnce)
     };
     EXPECT_FALSE(Race(run, run));
     EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"Not Need to gernate pages or had been gernted before!"});
+              std::vector<std::string>{"There are no pages to generate, or they were generated before."});
     EXPECT_EQ(Rows("SELECT ProduceOrderDtl.MateCode, ProduceOrderDtl.Qty FROM ProduceOrderDtl "
                    "INNER JOIN ProduceOrder ON ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code "
                    "WHERE ProduceOrder.POCode='PL1'"),

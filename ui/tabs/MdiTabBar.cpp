@@ -206,6 +206,12 @@ void CMdiTabBar::OnPaint()
     ::ExcludeClipRect(hdc, rc.right - 4, yBand, rc.right, yBand + 2);
     SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(hdc));
     ::SelectClipRgn(hdc, nullptr);
+    // Below the view the band continues the view's light bottom edge. No
+    // other window paints it: left alone, it would keep whatever was drawn
+    // there last (a print preview's page, say).
+    if (!m_bTop)
+        CDC::FromHandle(hdc)->FillSolidRect(2, yBand, rc.right - 6, cyBand,
+                                            ::GetSysColor(COLOR_BTNHIGHLIGHT));
     const int yEdge = m_bTop ? yBand : 0;
     for (int x = rc.right - 4; x < rc.right; ++x)
     {

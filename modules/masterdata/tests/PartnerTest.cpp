@@ -322,15 +322,24 @@ TEST_P(PartnerTest, TheTreeEditsTypesWithTheKindsAddRightAndRegionsWithEither)
             const HTREEITEM hRegion = pTree->GetNextSiblingItem(hType);
             ASSERT_TRUE(hType && hRegion);
             const bool bCust = pClass == RUNTIME_CLASS(CCustView);
-            EXPECT_EQ(pTree->GetItemText(hType),
-                      TranslateText("All") + TranslateText(bCust ? "CustType" : "SuppType"));
-            EXPECT_EQ(pTree->GetItemText(hRegion), TranslateText("All") + TranslateText("Region"));
+            EXPECT_EQ(pTree->GetItemText(hType), bCust ? "All Customer Type" : "All Supplier Type");
+            EXPECT_EQ(pTree->GetItemText(hRegion), "All Region");
             EXPECT_EQ(pTree->IsLevelEditable(hType), bCust ? c.bCustType : c.bSuppType);
             EXPECT_EQ(pTree->IsLevelEditable(hRegion), c.bRegion);
             m_pFrame->CloseAllViews();
             RunUntilIdle();
         }
     }
+    // In Chinese the roots read as Chinese phrases too.
+    GetLangTable().SetLanguage(936, FALSE);
+    CPartnerView* v = OpenList(RUNTIME_CLASS(CCustView));
+    ASSERT_NE(v, nullptr);
+    CDLDBTreeCtrl* pTree = v->GetTree();
+    const HTREEITEM hType = pTree->GetRootItem();
+    EXPECT_EQ(pTree->GetItemText(hType), "全部客户类别");
+    EXPECT_EQ(pTree->GetItemText(pTree->GetNextSiblingItem(hType)), "全部地区");
+    m_pFrame->CloseAllViews();
+    RunUntilIdle();
 }
 
 TEST_P(PartnerTest, DeleteRefusesAPartnerTheBooksStillName)

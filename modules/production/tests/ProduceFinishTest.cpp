@@ -101,11 +101,12 @@ protected:
 TEST_P(ProduceFinishTest, TheProcedureListAndTheRowOfTheChosenProcedure)
 {
     // A routing without "AllWP" gets it last; a material without one offers
-    // only it; a routing that holds it gets no second one.
+    // only it; a routing that holds it gets no second one. The list shows it
+    // by its name, the selection gives its code.
     RunDialog(0, "P", "WELD",
               [&](CProduceFinishCheckDlg& d)
               {
-                  EXPECT_EQ(Items(d), (Strings{"CUT", "WELD", "AllWP"}));
+                  EXPECT_EQ(Items(d), (Strings{"CUT", "WELD", "All Procedures"}));
                   EXPECT_EQ(d.GetSelectedWP(), "WELD");
                   EXPECT_EQ(d.m_dToProduceQty, 10);
                   EXPECT_EQ(d.m_dFinishedQty, 8);
@@ -117,7 +118,7 @@ TEST_P(ProduceFinishTest, TheProcedureListAndTheRowOfTheChosenProcedure)
     RunDialog(1, "Q", "",
               [&](CProduceFinishCheckDlg& d)
               {
-                  EXPECT_EQ(Items(d), (Strings{"AllWP"}));
+                  EXPECT_EQ(Items(d), (Strings{"All Procedures"}));
                   EXPECT_EQ(d.GetSelectedWP(), "AllWP");
                   CString strTitle;
                   d.GetWindowText(strTitle);
@@ -130,7 +131,7 @@ TEST_P(ProduceFinishTest, TheProcedureListAndTheRowOfTheChosenProcedure)
     RunDialog(0, "P", "",
               [&](CProduceFinishCheckDlg& d)
               {
-                  EXPECT_EQ(Items(d), (Strings{"CUT", "WELD", "AllWP"}));
+                  EXPECT_EQ(Items(d), (Strings{"CUT", "WELD", "All Procedures"}));
                   // No completion row at "AllWP": the order line's 10 and
                   // 4 finished.
                   CComboBox* p = &d.m_cbWP;

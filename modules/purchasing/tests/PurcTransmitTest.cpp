@@ -14,7 +14,7 @@ namespace
 {
 
 const char* const kAsk = "Transmit Success! Turn to the made page now?";
-const char* const kNothingMade = "Not Need to gernate pages or had been gernted before!";
+const char* const kNothingMade = "There are no pages to generate, or they were generated before.";
 
 // A translated message with the page code in it.
 std::string Formatted(const char* pszKey, const char* pszCode)

@@ -173,6 +173,8 @@ void CView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CPreviewView* 
         if (pOld && ::IsWindow(pOld->m_hWnd)) pFrame->SetActiveView(pOld);
         delete pState;
     }
+    // The status bar named the page shown; it says the idle text again.
+    pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 
 // ---------------------------------------------------------------------------

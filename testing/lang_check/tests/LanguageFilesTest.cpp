@@ -178,12 +178,19 @@ TEST(LanguageWalk, FollowsChoicesAndFunctionsThatHandTheirTextOn)
     write("User.cpp",
           "#include \"src/Ask.h\"\nvoid F() { Ask(2, \"Asked there\"); Twice(\"Twice\"); }\n");
     write("Other.cpp", "void Ask(int, const char*);\nvoid G() { Ask(3, \"Not translated\"); }\n");
+    // A list whose texts a loop hands to the translator one by one, and a
+    // text constant named where it is translated.
+    write("List.cpp", "constexpr const char* kPrinter = \"To file\";\n"
+                      "void Fill(CStringArray& list, std::initializer_list<const char*> texts)\n"
+                      "{\n    for (const char* psz : texts)\n"
+                      "        list.Add(TranslateText(psz));\n}\n"
+                      "void H() { Fill(a, {\"Main\", \"Sub\"}); Box(TranslateText(kPrinter)); }\n");
     std::set<std::string> found;
     std::set<std::string> untranslated;
     for (const ShownText& t : langcheck::TranslatedLiterals(root.string(), {"src"}))
         (t.translated ? found : untranslated).insert(t.text);
     EXPECT_EQ(found, (std::set<std::string>{"Saved.", "Not saved.", "Asked here", "Asked there",
-                                            "Twice"}));
+                                            "Twice", "Main", "Sub", "To file"}));
     // Chinese shown as written is judged as it stands; English shown so is
     // not the walk's business.
     EXPECT_EQ(untranslated, std::set<std::string>{"\xE5\x86\x99\xE6\xAD\xBB"});
