@@ -59,6 +59,13 @@ BOOL IsPlainTextType(int nType)
            nType == GridFieldNotes;
 }
 
+// Whether a value of the variant type is a whole number as the database
+// holds it (an integer column, a count).
+bool IsWholeNumberType(VARTYPE vt)
+{
+    return vt == VT_I2 || vt == VT_I4 || vt == VT_I8 || vt == VT_UI1;
+}
+
 // Formats a database value as the cell text of a column type; the types
 // not named here keep the value.
 void FormatByType(int nType, CString& str, int nPriceDot, int nQtyDot)
@@ -385,6 +392,15 @@ CString CDLDBGrid::CellTextFromRecord(CADORecordset& rs, int nCol, int nPriceDot
         return TranslateText("Image");
     default:
         break;
+    }
+    // A number column read from a whole-number column (a code such as the
+    // material's source, a count of days) shows no decimals: "1", not
+    // "1.00".
+    if (field.FieldType == GridFieldNumber)
+    {
+        _variant_t value;
+        if (rs.GetFieldValue(field.FieldName, value, FALSE) && IsWholeNumberType(value.vt))
+            nQtyDot = 0;
     }
     CString str;
     rs.GetFieldValue(field.FieldName, str, "", TRUE);

@@ -218,7 +218,7 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
         Exec("INSERT INTO CustomLabel(TableName, TypeCode) VALUES('Mate', '2')");
     Exec("UPDATE CustomLabel SET CustomLabel1='Colour', CustomLabel2='Size', CustomLabel3='Grade' "
          "WHERE TableName='Mate' AND TypeCode='2'");
-    Build().Mate("M1", {.typeCode = "T1", .stockCode = "S1"});
+    Build().Mate("M1", {.typeCode = "T1", .stockCode = "S1", .fromType = 1});
     const std::vector<std::string> all = {"Code",     "Name",       "Script",       "Unit",
                                           "TypeCode", "MateType",   "FromType",     "FromTypeName",
                                           "LeastQty", "StockCode",  "LastSuppCode", "Price",
@@ -257,6 +257,9 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
             EXPECT_EQ(total.FieldCaption, TranslateText("Stock Total"));
         }
         EXPECT_EQ(Codes(g), "M1");
+        // Whole-number columns show no decimals; a quantity keeps them.
+        EXPECT_EQ(g.GetCellText(0, g.GetFieldIndex("FromType")), "1");
+        EXPECT_EQ(g.GetCellText(0, g.GetFieldIndex("LeastQty")), "0.00");
         CDLDBTreeCtrl* pTree = v->GetTree();
         ASSERT_NE(pTree, nullptr);
         EXPECT_EQ(pTree->m_LevelTables,
