@@ -20,8 +20,8 @@ namespace
 {
 // Advances the order line of the material and reads its price (0 when the
 // order does not hold the material). Returns false after a failure.
-bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const CString& strOrder,
-                      const CStockPageLine& line, double& dPrice)
+bool AdvancePurcOrderLine(const CCheckFrame& frame, COrderLines& orderLines,
+                          const CString& strOrder, const CStockPageLine& line, double& dPrice)
 {
     dPrice = 0;
     const char* const pszMissing = "采购细项中没有Code为%s的物品!";
@@ -145,7 +145,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!AddToMateField(line.strMate, "OnPurcOrder", -d * q)) return 0;
 
         double p = 0;
-        if (!AdvanceOrderLine(frame, orderLines, strOrder, line, p)) return 0;
+        if (!AdvancePurcOrderLine(frame, orderLines, strOrder, line, p)) return 0;
         // The check prices the line from the order; an uncheck takes back
         // what the check posted, at the line's own price, whatever the
         // order says now.

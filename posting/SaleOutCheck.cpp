@@ -20,8 +20,8 @@ namespace
 // Advances the order line of the material and reads its price. A material
 // the order does not hold refuses. Returns false after a refusal or
 // failure.
-bool AdvanceOrderLine(const CCheckFrame& frame, COrderLines& orderLines, const CString& strOrder,
-                      const CStockPageLine& line, double& dPrice)
+bool AdvanceSaleOrderLine(const CCheckFrame& frame, COrderLines& orderLines,
+                          const CString& strOrder, const CStockPageLine& line, double& dPrice)
 {
     const char* const pszMissing = "销售细项中没有Code为%s的物品!";
     if (orderLines.KnowsPosting(line.strMate))
@@ -121,7 +121,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty))) return 0;
 
         double p = 0;
-        if (!AdvanceOrderLine(frame, orderLines, strOrder, line, p)) return 0;
+        if (!AdvanceSaleOrderLine(frame, orderLines, strOrder, line, p)) return 0;
         // The check prices the line from the order; an uncheck takes back
         // what the check posted, at the line's own price, whatever the
         // order says now.

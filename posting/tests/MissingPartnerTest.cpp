@@ -1,6 +1,7 @@
 // A page whose customer or supplier has no row, or that names none, is
 // refused, naming the partner or the empty field, and writes nothing: no
 // journal row without a balance to move, no goods or money for nobody.
+#include "common/db/SqlExec.h"
 #include "posting/GatheringCheck.h"
 #include "posting/OpeningBalanceCheck.h"
 #include "posting/PurcInCheck.h"
