@@ -27,15 +27,6 @@ RecordsetPtr OpenFixLines(CCheckFrame& frame)
     RecordsetPtr pLines = frame.OpenLines(strSql);
     return pLines && frame.LockLineMaterials(pLines) ? pLines : nullptr;
 }
-
-bool LineHasLot(const CCheckFrame& frame, const CString& strMate, const CString& strLot)
-{
-    if (!strLot.IsEmpty()) return true;
-    CString strText;
-    strText.Format(StockPageText(IDS_LINE_NO_LOT), strMate);
-    frame.Refuse(strText);
-    return false;
-}
 } // namespace
 
 int CheckFixIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)

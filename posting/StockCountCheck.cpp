@@ -29,16 +29,6 @@ RecordsetPtr OpenPageLines(CCheckFrame& frame)
     return pLines && frame.LockLineMaterials(pLines) ? pLines : nullptr;
 }
 
-// Refuses a line without a lot (the text names the material).
-bool LineHasLot(const CCheckFrame& frame, const CString& strMate, const CString& strLot)
-{
-    if (!strLot.IsEmpty()) return true;
-    CString strText;
-    strText.Format(StockPageText(IDS_LINE_NO_LOT), strMate);
-    frame.Refuse(strText);
-    return false;
-}
-
 // The line work of the stock check and the sample return: the signed
 // quantities are added to the cell without any limit, the journal row is
 // written and the lot is valued at its current price.

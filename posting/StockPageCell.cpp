@@ -156,3 +156,12 @@ int RefuseStop(const CString& strText)
     AfxMessageBox(strText, MB_OK | MB_ICONSTOP);
     return 0;
 }
+
+bool LineHasLot(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot)
+{
+    if (!strLot.IsEmpty()) return true;
+    CString strText;
+    strText.Format(StockPageText(IDS_LINE_NO_LOT), strMateCode.GetString());
+    frame.Refuse(strText);
+    return false;
+}

@@ -66,6 +66,10 @@ bool RegisterLot(const CString& strMateCode, const CString& strLot);
 // Shows the text with the stop icon and returns 0.
 int RefuseStop(const CString& strText);
 
+// Whether the line names a lot; a line without one refuses through the
+// frame with the empty-lot text naming its material, and gives false.
+bool LineHasLot(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot);
+
 // The translated string-table texts of the stock pages.
 CString StockPageText(UINT nID);
 

@@ -9,11 +9,6 @@
 
 namespace
 {
-_variant_t PageDate()
-{
-    return _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt);
-}
-
 class GatheringCheckTest : public PostingTest
 {
 protected:
@@ -31,7 +26,7 @@ protected:
             .Row("UPDATE Cust SET PreBalance=80")
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev, Checked) "
                  "VALUES('GA0', ?, 'C1', 80, 1, 1)",
-                 {PageDate()})
+                 {FixturePageDate()})
             .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
             .StockLine("DO1", "M", "L1", 1, 150)
             .StockLine("DO1", "N", "L1", 1, 50)
@@ -46,7 +41,7 @@ protected:
                  "VALUES('C1', 'DO1', 'M', 'L1', 100, 500)")
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, CurBal, "
                  "IsUseCurBal) VALUES('G1', ?, 'C1', 120, 80, 1)",
-                 {PageDate()})
+                 {FixturePageDate()})
             .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
                  "VALUES('G1', 'DO1', 'M', 'L1', 150)")
             .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
@@ -177,7 +172,7 @@ TEST_P(GatheringCheckTest, AdvanceReceiptOnlyRaisesTheAdvance)
 {
     Build().Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev) "
                 "VALUES('G2', ?, 'C1', 300, 1)",
-                {PageDate()});
+                {FixturePageDate()});
     ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "G2", 1), 1);
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 380);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
@@ -204,7 +199,7 @@ TEST_P(GatheringCheckTest, PaymentToASupplier)
         .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
              "VALUES('S1', 'PI1', 'M', 'L1', 90, 400)")
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, 'S1', 90)",
-             {PageDate()})
+             {FixturePageDate()})
         .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
              "VALUES('P1', 'PI1', 'M', 'L1', 90)");
     ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", 1), 1);
@@ -232,7 +227,7 @@ TEST_P(GatheringCheckTest, ALineIsNotPaidAboveItsAmount)
     Build()
         .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G3', ?, 'C1', "
              "50)",
-             {PageDate()})
+             {FixturePageDate()})
         .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
              "VALUES('G3', 'DO1', 'N', 'L1', 50)");
     const struct
@@ -293,11 +288,11 @@ TEST_P(GatheringCheckTest, AMoneyLinePaysOnlyACheckedPageOfItsOwnPartnerAndSide)
         .Supp("S1")
         .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G5', ?, 'C1', "
              "40)",
-             {PageDate()})
+             {FixturePageDate()})
         .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
              "VALUES('G5', 'DO2', 'M', 'L1', 40)")
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P5', ?, 'S1', 40)",
-             {PageDate()})
+             {FixturePageDate()})
         .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
              "VALUES('P5', 'DO2', 'M', 'L1', 40)");
     const struct
@@ -356,7 +351,7 @@ TEST_P(GatheringCheckTest, AReceiptSetsOffAReturn)
         .Row("UPDATE Cust SET Balance=450")
         .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G4', ?, 'C1', "
              "100)",
-             {PageDate()})
+             {FixturePageDate()})
         .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
              "VALUES('G4', 'DO1', 'M', 'L1', 150)")
         .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "

@@ -19,11 +19,6 @@ namespace
 class MissingPartnerTest : public PostingTest
 {
 protected:
-    static _variant_t PageDate()
-    {
-        return _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt);
-    }
-
     void SetUp() override
     {
         PostingTest::SetUp();
@@ -50,11 +45,11 @@ protected:
             .Row("UPDATE InOut SET PageCode='PO1' WHERE Code='PI1'")
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev) "
                  "VALUES('GA', ?, 'C1', 15, 1)",
-                 {PageDate()})
+                 {FixturePageDate()})
             .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount, IsPrePay) "
                  "VALUES('PA', ?, 'S1', 5, 1)",
-                 {PageDate()})
-            .Row("INSERT INTO RevInit(Code, InitDate) VALUES('OBC', ?)", {PageDate()})
+                 {FixturePageDate()})
+            .Row("INSERT INTO RevInit(Code, InitDate) VALUES('OBC', ?)", {FixturePageDate()})
             .Row("INSERT INTO RevInitDtl(RevInitCode, CustCode, Balance) VALUES('OBC', 'C1', 100)");
     }
 };
@@ -142,10 +137,10 @@ TEST_P(MissingPartnerTest, APageThatNamesNoPartnerIsNotCheckedAndTheMessageNames
         .StockLine("QPE", "M", "L1", 2, 5)
         .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev) "
              "VALUES('GAE', ?, '', 15, 1)",
-             {PageDate()})
+             {FixturePageDate()})
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount, IsPrePay) "
              "VALUES('PAE', ?, '', 5, 1)",
-             {PageDate()});
+             {FixturePageDate()});
 
     const char* const pszCustomer = "The customer of document %s must not be empty.";
     const char* const pszSupplier = "The supplier of document %s must not be empty.";

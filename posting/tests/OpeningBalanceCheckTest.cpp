@@ -49,7 +49,7 @@ TEST_P(OpeningBalanceCheckTest, CheckReplacesAndUncheckTakesOffWhatItAdded)
     // takes off the 300 the check added.
     Build()
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, 'S1', 50)",
-             {_variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)})
+             {FixturePageDate()})
         .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
              "VALUES('P1', 'PR1', 'M', 'L1', 50)");
     ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", 1), 1);

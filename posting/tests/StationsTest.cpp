@@ -133,8 +133,7 @@ TEST_P(StationsTest, DeliveriesFromOneCellAndReceiptsFromOneCustomerLoseNothing)
         Build()
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES(?, ?, 'C1', "
                  "2)",
-                 {_variant_t(Numbered("G", n)),
-                  _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)})
+                 {_variant_t(Numbered("G", n)), FixturePageDate()})
             .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
                  "VALUES(?, ?, 'M', 'L1', 2)",
                  {_variant_t(Numbered("G", n)), _variant_t(Numbered("D", n))});
@@ -234,8 +233,7 @@ TEST_P(StationsTest, TwoReceiptsPayingTheSameLinesAtOnceArePaidOnce)
             Build()
                 .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES(?, ?, "
                      "'C1', 2)",
-                     {_variant_t(Numbered(pszPrefix, n)),
-                      _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)})
+                     {_variant_t(Numbered(pszPrefix, n)), FixturePageDate()})
                 .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
                      "VALUES(?, ?, 'M', 'L1', 2)",
                      {_variant_t(Numbered(pszPrefix, n)), _variant_t(Numbered("D", n))});

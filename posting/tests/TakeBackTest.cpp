@@ -16,11 +16,6 @@
 
 namespace
 {
-_variant_t PageDate()
-{
-    return _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt);
-}
-
 // One side of the books: an order, the goods page made from it, the money
 // page that pays it and the partner's balance.
 struct CSide
@@ -84,10 +79,10 @@ protected:
             .Row("UPDATE Mate SET OnSaleOrder=20, OnPurcOrder=20 WHERE Code='M'")
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) "
                  "VALUES('G1', ?, 'C1', 100)",
-                 {PageDate()})
+                 {FixturePageDate()})
             .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) "
                  "VALUES('P1', ?, 'S1', 100)",
-                 {PageDate()});
+                 {FixturePageDate()});
     }
     int Run(CheckRoutine pfnRoutine, LPCTSTR lpszTable, LPCTSTR lpszCode, int nDirection)
     {
@@ -218,8 +213,9 @@ TEST_P(TakeBackTest, ABalanceMovesByTheLinesAmountsToTheCent)
     // A receipt pays a line what the line owes to the cent, 3.50, not the
     // 3.495 of quantity times price, and the balance goes down by as much.
     Build()
-        .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G3', ?, 'C1', 3.5)",
-             {PageDate()})
+        .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G3', ?, 'C1', "
+             "3.5)",
+             {FixturePageDate()})
         .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
              "VALUES('G3', 'DO2', 'N', 'N000', 3.5)");
     ASSERT_EQ(Run(CheckGathering, "Gathering", "G3", 1), 1);

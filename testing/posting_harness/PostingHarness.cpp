@@ -3,6 +3,7 @@
 
 #include "account/AccountSchema.h"
 #include "common/db/SqlExec.h"
+#include "platform/base/OleDateTime.h"
 #include "platform/data/Connection.h"
 
 #include <algorithm>
@@ -91,6 +92,11 @@ int CallInOpenTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CStr
     }
 }
 } // namespace
+
+_variant_t FixturePageDate()
+{
+    return _variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt);
+}
 
 int RunInTransaction(CheckRoutine pfnRoutine, LPCTSTR lpszTable, const CString& strPageCode,
                      int nDirection)

@@ -11,6 +11,7 @@
 // failure, such as a routine that begins and ends its own transaction.
 #pragma once
 
+#include "platform/base/Variant.h"
 #include "posting/CheckFrame.h"
 #include "testing/fixtures/BusinessFixture.h"
 
@@ -19,6 +20,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The date a fixture page gets by default (CPageSpec::date), as a bound value
+// for the page rows a test inserts itself.
+_variant_t FixturePageDate();
 
 // Begins a transaction on the application connection, runs the routine and
 // commits on 1, rolls back on 0 (also when the routine throws, which then
