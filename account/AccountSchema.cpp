@@ -25,6 +25,8 @@ constexpr std::string_view kSeedDirective = "@seed ";
 constexpr std::string_view kFormTablesDirective = "@formtables ";
 constexpr std::string_view kCreateTable = "CREATE TABLE ";
 constexpr std::string_view kCreateIndex = "CREATE INDEX ";
+// What follows an index's name: the table it is made on.
+constexpr std::string_view kIndexTable = " ON ";
 constexpr std::string_view kSqlLine = "sql ";
 
 [[noreturn]] void BadData(const char* pszFile, std::string_view line, const char* pszWhy)
@@ -357,6 +359,21 @@ std::vector<CString> CAccountSchema::GetFixedTableNames()
     for (std::string_view line : DataLines(kAccountTablesText))
         if (line.starts_with(kCreateTable)) names.push_back(CreatedTableName(line));
     return names;
+}
+
+std::vector<CAccountIndex> CAccountSchema::GetIndexes()
+{
+    std::vector<CAccountIndex> indexes;
+    for (std::string_view line : DataLines(kAccountTablesText))
+    {
+        if (!line.starts_with(kCreateIndex)) continue;
+        const size_t on = line.find(kIndexTable);
+        if (on == std::string_view::npos)
+            BadData("account_tables.sql", line, "no table after the index name");
+        indexes.push_back({CreatedName(line, kCreateIndex, " "),
+                           CreatedName(line.substr(on), kIndexTable, " ("), ToCString(line)});
+    }
+    return indexes;
 }
 
 CString CAccountSchema::TableSql(const CString& strName)

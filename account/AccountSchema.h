@@ -54,6 +54,14 @@ struct CAccountScriptStep
     std::vector<_variant_t> params; // the values of strSql's '?' parameters
 };
 
+// One index of the table script.
+struct CAccountIndex
+{
+    CString strName;  // the index
+    CString strTable; // the table it is made on
+    CString strSql;   // its CREATE INDEX text
+};
+
 // One default form layout row, as the form layout data gives it.
 struct CFormLayoutRow
 {
@@ -84,6 +92,9 @@ public:
     // The CREATE TABLE text of one of the fixed tables (any case); empty
     // for a name the script does not create.
     static CString TableSql(const CString& strName);
+
+    // The indexes the script makes, in creation order.
+    static std::vector<CAccountIndex> GetIndexes();
 
     // The CREATE TABLE text of the form layout table of a FormList code;
     // empty when "Form_" + code is not a plain table name.

@@ -8,6 +8,8 @@
 #include "common/LanguageTable.h"
 #include "common/Paths.h"
 #include "common/app/DBWinApp.h"
+#include "common/db/Catalogue.h"
+#include "common/db/DatabaseError.h"
 #include "common/db/ADODatabase.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
@@ -258,6 +260,7 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
         db.Close();
         return FALSE;
     }
+    AddMissingIndexes(db);
     // SQLite's locking is not safe over a network file system: the user is
     // told once, and decides.
     if (Uppercased(strDBType) != "SQLSERVER" && AfxIsOnNetworkFileSystem(strDBName))
@@ -400,4 +403,45 @@ BOOL OpenStatementTables(CADODatabase& db)
         if (!db.Execute(strSql, TRUE)) return FALSE;
     }
     return TRUE;
+}
+
+BOOL AddMissingIndexes(CADODatabase& db)
+{
+    const ConnectionPtr& pConnection = db.GetConnection();
+    if (!pConnection) return FALSE;
+    constexpr const char* kOperation = "AddMissingIndexes";
+    std::vector<CString> tables;
+    std::vector<CString> indexes;
+    try
+    {
+        tables = ListTables(pConnection);
+        indexes = ListIndexes(pConnection);
+    }
+    catch (const _com_error& e)
+    {
+        LogDatabaseError(e, kOperation, "the catalogue");
+        return FALSE;
+    }
+    // The engines keep names in their own case (PostgreSQL lowers them).
+    const auto holds = [](const std::vector<CString>& names, const CString& strName)
+    {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const CString& strHeld)
+                           { return strHeld.CompareNoCase(strName) == 0; });
+    };
+    BOOL bAll = TRUE;
+    for (const CAccountIndex& index : CAccountSchema::GetIndexes())
+    {
+        if (holds(indexes, index.strName) || !holds(tables, index.strTable)) continue;
+        try
+        {
+            pConnection->Execute(index.strSql);
+        }
+        catch (const _com_error& e)
+        {
+            LogDatabaseError(e, kOperation, index.strSql);
+            bAll = FALSE;
+        }
+    }
+    return bAll;
 }

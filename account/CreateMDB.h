@@ -133,6 +133,18 @@ protected:
 // (shown) when a table could not be made.
 BOOL OpenStatementTables(CADODatabase& db);
 
+// Makes the indexes of the account's table script that the account lacks,
+// each on a table it holds, so an account made before an index joined the
+// script gets it at its next open (a database a report template names,
+// without the account's tables, gets none). An index that exists already is
+// left as it is, so an account that has them all runs no statement but the
+// two catalogue reads. A failure is logged and the open goes on: an index
+// only makes reads quicker, and an account whose file or role may not make
+// one (a read-only file, a role that does not own the tables) opens as it
+// did; the next open tries again. OpenDB calls it after every login. TRUE
+// when the account has every index afterwards.
+BOOL AddMissingIndexes(CADODatabase& db);
+
 // Copies a stored rights block into a block of nSize bytes: a binary value
 // keeps its bytes, any other value gives the bytes of its text; what the
 // value does not cover (all of it for NULL) is zero.

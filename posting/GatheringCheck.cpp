@@ -12,6 +12,7 @@
 #include "posting/StockPageSupport.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -56,6 +57,13 @@ const CMoneyPageKind kPayment{
     "Payment",
     "Sum of detail item's amount is not equal to Payment %s pay amount.",
     "Prepay Payment Detail must be empty!(No:%s)",
+};
+
+// Orders goods page codes as the account compares them: without regard to
+// case.
+struct CGoodsPageLess
+{
+    bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
 };
 
 double Rounded2(double dValue)
@@ -199,7 +207,9 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
     }
 
     // The lines' goods pages are tested (and held) before the partner's
-    // row is locked, in the order a goods page's own check takes them.
+    // row is locked, in the order a goods page's own check takes them. Each
+    // page is read once, at its first line: the lock holds it for the
+    // others.
     strSql.Format("Select * from %s Where %s=%s ", kind.pszDtlTable, kind.pszDtlPageField,
                   SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.Open(strSql);
@@ -208,10 +218,18 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
     // The uncheck takes back what the check put on the same lines, whatever
     // became of their pages since.
     if (!bAdvance && d == 1)
+    {
+        std::set<CString, CGoodsPageLess> tested;
         for (; !pLines->IsEOF(); pLines->MoveNext())
-            if (!MayPayGoodsPage(frame, kind, strPartner, GetFieldString(pLines, kind.pszGoodsField),
+        {
+            const CString strGoodsPage = GetFieldString(pLines, kind.pszGoodsField);
+            if (tested.contains(strGoodsPage)) continue;
+            if (!MayPayGoodsPage(frame, kind, strPartner, strGoodsPage,
                                  GetFieldString(pLines, "MateCode"), GetFieldString(pLines, "Lot")))
                 return 0;
+            tested.insert(strGoodsPage);
+        }
+    }
 
     double dBalance = 0;
     double dPreBalance = 0;

@@ -4,6 +4,11 @@
 // an account.
 #include "AccountAppTest.h"
 
+#include "account/AccountSchema.h"
+#include "common/db/Catalogue.h"
+
+#include <algorithm>
+
 namespace
 {
 
@@ -302,6 +307,39 @@ TEST_P(LoginTest, DeletedAccountIsGone)
     EXPECT_FALSE(OpenDB("boss", kFirstPassword));
 }
 
+// Whether the account holds an index of the name, as its engine spells it.
+bool HoldsIndex(const std::vector<CString>& indexes, const CString& strName)
+{
+    return std::any_of(indexes.begin(), indexes.end(),
+                       [&](const CString& strHeld) { return strHeld.CompareNoCase(strName) == 0; });
+}
+
+// An account made before an index joined the script gets it at its next
+// open, its rows kept. An index whose name another object has taken cannot
+// be made: the failure is logged, the open goes on and the other indexes
+// are made.
+TEST_P(LoginTest, AnAccountWithoutAnIndexOfTheScriptGetsItWhenOpened)
+{
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    Exec("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, Amount) VALUES('G1', 'D1', 5)");
+    Exec("DROP INDEX IX_GatheringDtl_SaleOutCode");
+    Exec("DROP INDEX IX_PaymentDtl_PurcInCode");
+    Exec("DROP INDEX IX_InOut_PageCode");
+    Exec("CREATE TABLE IX_InOut_PageCode (ID int)");
+    m_app.GetDatabase().Close();
+    ClearDatabaseLog();
+
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    const std::vector<CString> indexes = ListIndexes(m_app.GetConnection());
+    for (const CAccountIndex& index : CAccountSchema::GetIndexes())
+        EXPECT_EQ(HoldsIndex(indexes, index.strName), index.strName != "IX_InOut_PageCode")
+            << index.strName;
+    EXPECT_NE(DatabaseLogText().find("CREATE INDEX IX_InOut_PageCode"), std::string::npos);
+    EXPECT_EQ(Value("SELECT SaleOutCode FROM GatheringDtl WHERE GatheringCode='G1'"), "D1");
+    EXPECT_EQ(m_app.GetUserCode(), "boss");
+}
+
 FAB_ON_BOTH_ENGINES(LoginTest);
 
 TEST(CreateMDB, AnAccountWithoutEmployeesOpensWithoutALogin)
@@ -325,6 +363,7 @@ TEST(CreateMDB, AnAccountWithoutEmployeesOpensWithoutALogin)
     EXPECT_EQ(app.HasAllowment(0, 0), 0);
     EXPECT_EQ(app.GetDBType(), "ACCESS");
     EXPECT_EQ(boxes.GetCount(), 0);
+    EXPECT_TRUE(ListIndexes(app.GetConnection()).empty()) << "none of the account's tables";
 }
 
 TEST(CreateMDB, ADatabaseNameThatIsNoPlainNameGoesIntoNoStatement)

@@ -25,6 +25,20 @@ std::vector<CString> ListTables(const ConnectionPtr& pConnection)
     return names;
 }
 
+std::vector<CString> ListIndexes(const ConnectionPtr& pConnection)
+{
+    const char* pszSql =
+        pConnection->GetEngine() == SqlEngine::Sqlite
+            ? "SELECT name AS IndexName FROM sqlite_master WHERE type='index'"
+            : "SELECT indexname AS IndexName FROM pg_indexes WHERE schemaname=current_schema()";
+    std::vector<CString> names;
+    Recordset rs;
+    rs.Open(pszSql, pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        names.push_back(static_cast<CString>(rs.GetCollect("IndexName")));
+    return names;
+}
+
 std::vector<CString> ListColumns(const ConnectionPtr& pConnection, const CString& strTable)
 {
     if (!SqlIsPlainName(strTable))

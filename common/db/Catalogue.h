@@ -12,6 +12,11 @@
 // order (compared without regard to case). Throws the provider's error.
 std::vector<CString> ListTables(const ConnectionPtr& pConnection);
 
+// The names of the indexes the account on the connection holds (those an
+// engine makes for keys included), in no set order. Throws the provider's
+// error.
+std::vector<CString> ListIndexes(const ConnectionPtr& pConnection);
+
 // The names of the table's columns in their declared order. Throws the
 // provider's error; a table name that is not a plain name throws too.
 std::vector<CString> ListColumns(const ConnectionPtr& pConnection, const CString& strTable);

@@ -3,6 +3,7 @@
 // pages, and the round-trip and rollback properties.
 #include "common/business/MateRecode.h"
 #include "common/db/SqlExec.h"
+#include "platform/data/Connection.h"
 #include "posting/GatheringCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
@@ -80,6 +81,25 @@ TEST_P(GatheringCheckTest, ReceiptUsesTheAdvanceAndPaysTheLines)
     EXPECT_EQ(Number("SELECT Balance FROM RevAccTrans ORDER BY ID DESC"), 500);
     EXPECT_EQ(Payed(), (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(Number("SELECT Checked FROM Gathering WHERE Code='G1'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// G1's two lines pay DO1: the check reads the goods page once, at its
+// first line, and holds it for the other.
+TEST_P(GatheringCheckTest, EachGoodsPageIsReadOncePerCheck)
+{
+    int nReads = 0;
+    Connection::ObserveStatements(
+        [&nReads](const CString& strSql, const std::vector<_variant_t>&, bool)
+        {
+            if (strSql.Find("From InOut Where Code=") >= 0) ++nReads;
+        });
+    const int nResult = Check(1);
+    Connection::ObserveStatements(nullptr);
+    ASSERT_EQ(nResult, 1);
+    EXPECT_EQ(nReads, 1);
+    EXPECT_EQ(Payed(), (std::vector<std::string>{"150", "50", "0"}));
+    ASSERT_EQ(Check(-1), 1);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
