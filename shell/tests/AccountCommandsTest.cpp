@@ -5,10 +5,12 @@
 // copy. Accounts are copies of the fixture template in temporary folders;
 // the settings file's text is the oracle of what was remembered.
 #include "account/AccountCreator.h"
+#include "account/AccountSchema.h"
 #include "account/Password.h"
 #include "common/LanguageTable.h"
 #include "common/ProgramDecimals.h"
 #include "common/app/DBWinApp.h"
+#include "common/db/Catalogue.h"
 #include "common/db/DatabaseError.h"
 #include "testing/TestFolder.h"
 #include "forms/LayoutTable.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -992,6 +995,9 @@ TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBac
         pConn->Open(SqliteConnectionString(path));
         pConn->Execute("UPDATE Empl SET EmplPass=?", {_variant_t(kPassword)});
         CAccountBuilder(pConn).Cust("C1").Cust("C2");
+        // Made before the money lines were indexed by the goods page.
+        pConn->Execute("DROP INDEX IX_GatheringDtl_SaleOutCode");
+        pConn->Execute("DROP INDEX IX_PaymentDtl_PurcInCode");
         // The user's own report template, kept in the account only.
         pConn->Execute("INSERT INTO _vqys_CustomReportList (Title,Notes,LayOut) VALUES (?,?,?)",
                        {_variant_t("Visit sheet"), _variant_t("mine"),
@@ -1042,6 +1048,10 @@ TEST_F(AccountCommandsTest, UpgradeRebuildsAVersion340AccountAndCopiesItsDataBac
     rs.Open("SELECT EmplPass FROM Empl WHERE Code='li'", pConn);
     EXPECT_TRUE(VerifyPassword(static_cast<CString>(rs.GetCollect("EmplPass")), kPassword));
     EXPECT_EQ(TableText(pConn, "_vqys_CustomReportList", "Title"), customTemplates);
+    const std::vector<CString> indexes = ListIndexes(pConn);
+    for (const CAccountIndex& index : CAccountSchema::GetIndexes())
+        EXPECT_NE(std::find(indexes.begin(), indexes.end(), index.strName), indexes.end())
+            << index.strName;
 }
 
 TEST_F(AccountCommandsTest, ServerAccountBackupIsAFileAccountWithTheSameRows)
