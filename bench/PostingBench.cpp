@@ -21,6 +21,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/data/Recordset.h"
 #include "platform/host/headless/HeadlessHost.h"
+#include "posting/CheckRoutine.h"
 #include "posting/FixCheck.h"
 #include "posting/SaleOrderCheck.h"
 #include "testing/fixtures/BusinessFixture.h"
@@ -60,15 +61,17 @@ private:
     std::unique_ptr<CFreshAccount> m_pAccount;
 };
 
-int RunChecked(int nDirection)
+// Checks (1) or unchecks (-1) a page in a transaction of its own, as the
+// page editor and the page lists do.
+bool RunChecked(CheckRoutine check, LPCTSTR lpszTable, const CString& strPage, int nDirection)
 {
     BeginTrans();
-    const int nResult = CheckSale("Sale", "SO1", nDirection);
+    const int nResult = check(lpszTable, strPage, nDirection);
     if (nResult)
         CommitTrans();
     else
         RollbackTrans();
-    return nResult;
+    return nResult != 0;
 }
 
 void BM_SaleOrderCheckUncheck(benchmark::State& state, TestProvider provider)
@@ -84,7 +87,8 @@ void BM_SaleOrderCheckUncheck(benchmark::State& state, TestProvider provider)
     for (auto _ : state)
     {
         const double cpuStart = benchclock::ThreadCpuSeconds();
-        const bool ok = RunChecked(1) && RunChecked(-1);
+        const bool ok =
+            RunChecked(CheckSale, "Sale", "SO1", 1) && RunChecked(CheckSale, "Sale", "SO1", -1);
         cpuSeconds += benchclock::ThreadCpuSeconds() - cpuStart;
         if (!ok)
         {
@@ -200,21 +204,10 @@ long PageCount(CDBWinApp& app)
     return static_cast<long>(rs.GetCollect("Pages"));
 }
 
-bool RunFixIn(const CString& strPage, int nDirection)
-{
-    BeginTrans();
-    const int nResult = CheckFixIn("InOut", strPage, nDirection);
-    if (nResult)
-        CommitTrans();
-    else
-        RollbackTrans();
-    return nResult != 0;
-}
-
 bool RunFixInPages(int nDirection)
 {
     for (int i = 0; i < kGuardedPages; ++i)
-        if (!RunFixIn(GuardedPageCode(i), nDirection)) return false;
+        if (!RunChecked(CheckFixIn, "InOut", GuardedPageCode(i), nDirection)) return false;
     return true;
 }
 
