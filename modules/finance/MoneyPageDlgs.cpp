@@ -14,6 +14,7 @@
 #include "grid/ComboBoxMC.h"
 #include "grid/LookupCombos.h"
 #include "modules/finance/FinanceDetailGrids.h"
+#include "platform/base/MessageBox.h"
 #include "posting/CheckDispatch.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/FieldLook.h"

@@ -412,10 +412,19 @@ TEST_P(MoneyPropertyTest, BackDatedPagesOpeningsAfterTradingAndSpentAdvancesKeep
     Exec("UPDATE Gathering SET CurBal=15, IsUseCurBal=1 WHERE Code='GU'");
     Exec("UPDATE Payment SET CurBal=5, IsUseCurBal=1 WHERE Code='PU'");
     std::vector<CPropertyPage> pages(std::begin(kMoneyPages), std::end(kMoneyPages));
-    pages.push_back({CheckGathering, "Gathering", "GU"});
-    pages.push_back({CheckPayment, "Payment", "PU"});
+    // The advances, the pages that spend them and the goods pages they
+    // pay come up more often, so a sequence reaches a spent advance.
+    for (int nCopy = 0; nCopy < 3; ++nCopy)
+    {
+        pages.push_back({CheckGathering, "Gathering", "GU"});
+        pages.push_back({CheckPayment, "Payment", "PU"});
+        pages.push_back({CheckGathering, "Gathering", "GA"});
+        pages.push_back({CheckPayment, "Payment", "PA"});
+        pages.push_back({CheckSaleOut, "InOut", "DO2"});
+        pages.push_back({CheckPurcIn, "InOut", "PI2"});
+    }
     const int kDays[] = {5, 10, 15, 20, 25};
-    constexpr int kSteps = 60;
+    constexpr int kSteps = 120;
     int nRedated = 0;
     int nAdvanceRefused = 0;
     for (const unsigned nSeed : {5u, 2026u})
@@ -424,7 +433,7 @@ TEST_P(MoneyPropertyTest, BackDatedPagesOpeningsAfterTradingAndSpentAdvancesKeep
         std::mt19937 random(nSeed);
         std::uniform_int_distribution<size_t> pickPage(0, pages.size() - 1);
         std::uniform_int_distribution<size_t> pickDay(0, std::size(kDays) - 1);
-        std::uniform_int_distribution<int> pickAction(0, 2);
+        std::uniform_int_distribution<int> pickAction(0, 4);
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
             const CPropertyPage& page = pages[pickPage(random)];
