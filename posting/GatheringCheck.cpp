@@ -27,8 +27,13 @@ struct CMoneyPageKind
     const char* pszDtlPageField; // the detail's own page column
     const char* pszGoodsField;   // the goods page the detail pays
     const char* pszKindWord;
-    const char* pszMismatchText;
     const char* pszAdvanceDtlText;
+    // What differs when the lines do not add up to the amount, in plain
+    // words: no lines, lines short of the amount, lines above it.
+    const char* pszNoLinesText;
+    const char* pszLinesShortText;
+    const char* pszLinesOverText;
+    const char* pszAdvanceUsedText;
 };
 
 const CMoneyPageKind kGathering{
@@ -41,8 +46,14 @@ const CMoneyPageKind kGathering{
     "GatheringCode",
     "SaleOutCode",
     "Gathering",
-    "Sum of detail item's amount is not equal to Gathering %s pay amount.",
     "Prerev Gathering Detail must be empty!(No:%s)",
+    "Receipt %s: the amount received is not spread over any line. To keep it as an advance, "
+    "tick Advance Receipt; to pay what is owed, use Auto Fill.",
+    "Receipt %s: its lines pay less than the amount received. Use Auto Fill, or put what is "
+    "left over on an advance receipt.",
+    "Receipt %s: its lines pay more than the amount received and the balance used. Lower the "
+    "lines or raise the amount.",
+    "Advance receipt %s can't be unchecked: receipt %s has used its money. Uncheck %s first.",
 };
 
 const CMoneyPageKind kPayment{
@@ -55,8 +66,14 @@ const CMoneyPageKind kPayment{
     "PaymentCode",
     "PurcInCode",
     "Payment",
-    "Sum of detail item's amount is not equal to Payment %s pay amount.",
     "Prepay Payment Detail must be empty!(No:%s)",
+    "Payment %s: the amount paid is not spread over any line. To keep it as a prepayment, "
+    "tick Prepayment; to pay what is owed, use Auto Fill.",
+    "Payment %s: its lines pay less than the amount paid. Use Auto Fill, or put what is left "
+    "over on a prepayment.",
+    "Payment %s: its lines pay more than the amount paid and the balance used. Lower the lines "
+    "or raise the amount.",
+    "Prepayment %s can't be unchecked: payment %s has used its money. Uncheck %s first.",
 };
 
 // Orders goods page codes as the account compares them: without regard to
@@ -166,6 +183,24 @@ bool AddPayed(const CCheckFrame& frame, MoneySide side, const CString& strGoodsP
     return ExecuteSQL(strSql) != FALSE;
 }
 
+// The latest checked money page of the partner that took money from its
+// advance (its lines pay more than its amount): the one to uncheck first.
+// Empty when none is found or the query failed (shown).
+CString LastPageUsingAdvance(const CCheckFrame& frame, const CMoneyPageKind& kind,
+                             const CString& strPartner)
+{
+    CString strSql;
+    strSql.Format("Select Code From %s Where %s=%s And Checked=1 And (%s Is Null Or %s=0) And "
+                  "(Select Sum(Amount) From %s Where %s.%s=%s.Code) - Amount >= 0.005 "
+                  "Order By %s Desc, Code Desc",
+                  frame.Table(), kind.pszPartnerField, SqlQuote(strPartner).GetString(),
+                  kind.pszAdvanceField, kind.pszAdvanceField, kind.pszDtlTable, kind.pszDtlTable,
+                  kind.pszDtlPageField, frame.Table(), kind.pszDateField);
+    CScopedSet pages(OpenSet(strSql));
+    if (!pages || pages.Get()->IsEOF()) return CString();
+    return GetFieldString(pages.Get(), "Code");
+}
+
 int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CString& strPageCode,
                       int nDirection)
 {
@@ -198,11 +233,12 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
         const double dPayRounded = Rounded2(dPay);
         if (dPayRounded != dTotal)
         {
-            CString strText;
-            strText.Format("%s PayAmount:%f DtlTotal:%f",
-                           FormatWith(TranslateText(kind.pszMismatchText), strPageCode).GetString(),
-                           dPayRounded, dTotal);
-            return frame.Refuse(strText);
+            // Nothing counted on the lines reads as "no lines" too: the
+            // amount is then spread over nothing.
+            const char* pszText = dTotal == 0            ? kind.pszNoLinesText
+                                  : dTotal < dPayRounded ? kind.pszLinesShortText
+                                                         : kind.pszLinesOverText;
+            return frame.Refuse(FormatWith(TranslateText(pszText), strPageCode));
         }
     }
 
@@ -236,6 +272,16 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
     if (!ReadPartnerBalances(frame, kind.partner, strPartner, dBalance, dPreBalance)) return 0;
     if (bAdvance)
     {
+        // An uncheck may not take back money that later pages have spent:
+        // the advance would go below zero while they stay paid.
+        if (d == -1 && Rounded2(dPreBalance - dAmount) < 0)
+        {
+            const CString strUser = LastPageUsingAdvance(frame, kind, strPartner);
+            CString strText;
+            strText.Format(TranslateText(kind.pszAdvanceUsedText), strPageCode.GetString(),
+                           strUser.GetString(), strUser.GetString());
+            return frame.Refuse(strText);
+        }
         dPreBalance += d * dAmount;
     }
     else
@@ -248,7 +294,8 @@ int RunMoneyPageCheck(const CMoneyPageKind& kind, LPCTSTR lpszTable, const CStri
         if (d == 1 && Rounded2(dUsed) > 0 && Rounded2(dUsed) > Rounded2(dPreBalance))
         {
             CString strText;
-            strText.Format(TranslateText("Page(%s) uses %f of the advance, but only %f is left!"),
+            strText.Format(TranslateText("Page %s uses %.2f of the advance, but only %.2f is "
+                                         "left: another page has used it since."),
                            strPageCode.GetString(), Rounded2(dUsed), Rounded2(dPreBalance));
             return frame.Refuse(strText);
         }

@@ -38,7 +38,6 @@ int RunOpeningCheck(const COpeningSpec& spec, LPCTSTR lpszTable, const CString& 
         const CString strPartner = GetFieldString(pLines, spec.pszPartnerField);
         const double dOpening = GetFieldDouble(pLines, "Balance");
         double dBefore = GetFieldDouble(pLines, "BalanceBefore");
-        double dNew = nDirection == 1 ? dOpening : dBefore;
 
         // The balance replaced is read under the partner's lock, so a
         // posting of another station is not lost from it.
@@ -51,13 +50,17 @@ int RunOpeningCheck(const COpeningSpec& spec, LPCTSTR lpszTable, const CString& 
         if (partner.Get()->IsEOF() || partner.Get()->IsBOF())
             return RefuseMissingPartner(frame, spec.kind, strPartner);
         const double dCurrent = GetFieldDouble(partner.Get(), "Balance");
-        // The check sets the opening balance and keeps the one it replaced;
-        // the uncheck takes off exactly what the check added, so whatever
-        // was posted since stays in the balance.
+        // The check adds the opening amount to what the partner already
+        // owes and keeps the balance it found; the uncheck takes off what
+        // the check posted, so whatever was posted since stays.
+        double dMoved = dOpening;
         if (nDirection == 1)
             dBefore = dCurrent;
-        else
-            dNew = dCurrent - (dOpening - dBefore);
+        else if (!PostedOpeningAmount(spec.kind, strPageCode, strPartner, dOpening, dBefore,
+                                      dMoved))
+            return frame.FailAlone();
+        const double dAmount = nDirection == 1 ? dOpening : -dMoved;
+        const double dNew = dCurrent + dAmount;
         if (!SetPartnerOpeningBalance(spec.kind, strPartner, dNew)) return 0;
 
         strSql.Format("Update %s Set BalanceBefore=%f Where %s=%s And %s=%s ", spec.pszLineTable,
@@ -65,7 +68,8 @@ int RunOpeningCheck(const COpeningSpec& spec, LPCTSTR lpszTable, const CString& 
                       SqlQuote(strPartner));
         if (!ExecuteSQL(strSql)) return 0;
 
-        if (!InsertPartnerOpeningRow(spec.kind, strPartner, strDate, strPageCode, strNotes, dNew))
+        if (!InsertPartnerOpeningRow(spec.kind, strPartner, strDate, strPageCode, strNotes, dAmount,
+                                     dNew))
         {
             frame.FailAlone();
             nResult = 0;

@@ -33,7 +33,8 @@ CString MakeOpeningRowForm(PartnerKind kind)
 {
     CString strForm;
     strForm.Format(
-        "Insert Into %s(%s, PageCode, Notes, Balance) Values  (%%s, %%s, %%s, %%s, %%f) ",
+        "Insert Into %s(%s, PageCode, Notes, InportQty, Balance) Values  (%%s, %%s, %%s, %%s, "
+        "%%f, %%f) ",
         JournalTable(kind), JournalPartnerColumns(kind));
     return strForm;
 }
@@ -205,12 +206,50 @@ int SetPartnerOpeningBalance(PartnerKind kind, const CString& strPartnerCode, do
 }
 
 int InsertPartnerOpeningRow(PartnerKind kind, const CString& strPartnerCode, const CString& strDate,
-                            const CString& strPageCode, const CString& strNotes, double dBalance)
+                            const CString& strPageCode, const CString& strNotes, double dAmount,
+                            double dBalance)
 {
     static const CString strCustomerForm = MakeOpeningRowForm(PartnerKind::Customer);
     static const CString strSupplierForm = MakeOpeningRowForm(PartnerKind::Supplier);
     return ExecuteForm(kind == PartnerKind::Customer ? strCustomerForm : strSupplierForm,
-                       {strPartnerCode, strDate, strPageCode, strNotes, dBalance})
+                       {strPartnerCode, strDate, strPageCode, strNotes, dAmount, dBalance})
                ? 1
                : 0;
+}
+
+bool PostedOpeningAmount(PartnerKind kind, const CString& strPageCode,
+                         const CString& strPartnerCode, double dOpening, double dBalanceBefore,
+                         double& dMoved)
+{
+    auto makeForm = [](PartnerKind k, const char* pszPattern)
+    {
+        CString strForm;
+        strForm.Format(pszPattern, JournalTable(k), PartnerCodeField(k));
+        return strForm;
+    };
+    static const char* const pszSumPattern =
+        "Select Sum(InportQty) As Moved, Sum(Case When InportQty<>0 Then 1 Else 0 End) As "
+        "Carried From %s Where PageCode=%%s And %s=%%s ";
+    static const char* const pszLastPattern =
+        "Select Balance From %s Where PageCode=%%s And %s=%%s Order By ID Desc ";
+    static const CString strSum[] = {makeForm(PartnerKind::Customer, pszSumPattern),
+                                     makeForm(PartnerKind::Supplier, pszSumPattern)};
+    static const CString strLast[] = {makeForm(PartnerKind::Customer, pszLastPattern),
+                                      makeForm(PartnerKind::Supplier, pszLastPattern)};
+    const int nKind = kind == PartnerKind::Customer ? 0 : 1;
+    CFormRow sum;
+    if (!sum.Open(strSum[nKind], {strPageCode, strPartnerCode})) return false;
+    if (!sum.IsEOF() && sum.GetDouble("Carried") > 0)
+    {
+        dMoved = sum.GetDouble("Moved");
+        return true;
+    }
+    // Rows without an amount: the page was checked when an opening set the
+    // balance. That check moved it from BalanceBefore to the opening, and
+    // its row carries the opening as the balance.
+    CFormRow last;
+    if (!last.Open(strLast[nKind], {strPageCode, strPartnerCode})) return false;
+    const bool bSetByCheck = !last.IsEOF() && !IsOpenAmount(last.GetDouble("Balance") - dOpening);
+    dMoved = bSetByCheck ? dOpening - dBalanceBefore : 0;
+    return true;
 }

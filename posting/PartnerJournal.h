@@ -105,11 +105,22 @@ int PostPartnerMoneyRow(const CCheckFrame& frame, PartnerKind kind, const CStrin
                         const CString& strDate, double dBalance, double dPreBalance, double dAmount,
                         bool bAdvance, LPCTSTR lpszKindWord);
 
-// Writes the partner's balance as an opening value replaces it. Returns 0
+// Writes the partner's balance after an opening page's line. Returns 0
 // when the statement failed (the provider's error has been shown).
 int SetPartnerOpeningBalance(PartnerKind kind, const CString& strPartnerCode, double dBalance);
 
-// The opening row: no amount, the partner's balance after the change.
-// Returns 0 when the insert failed (the provider's error has been shown).
+// The opening row: the amount the line moved the balance by (InportQty,
+// negated on uncheck) and the partner's balance after the change. Returns
+// 0 when the insert failed (the provider's error has been shown).
 int InsertPartnerOpeningRow(PartnerKind kind, const CString& strPartnerCode, const CString& strDate,
-                            const CString& strPageCode, const CString& strNotes, double dBalance);
+                            const CString& strPageCode, const CString& strNotes, double dAmount,
+                            double dBalance);
+
+// What the opening page's check posted for the partner and is still in
+// force: the sum of the amounts of its rows of the page. A page checked
+// when an opening set the balance (rows without an amount, the last
+// carrying the opening as balance) moved it by the opening less the
+// balance before. False when a query failed (shown).
+bool PostedOpeningAmount(PartnerKind kind, const CString& strPageCode,
+                         const CString& strPartnerCode, double dOpening, double dBalanceBefore,
+                         double& dMoved);

@@ -4,7 +4,6 @@
 #include "common/business/WorkTable.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
-#include "platform/base/Variant.h"
 #include "platform/data/SqlQuote.h"
 
 namespace
@@ -52,16 +51,26 @@ CString StatementRowsQuery(const StatementTables& tables, std::span<const Statem
 {
     if (!AllNamesPlain(tables, keys)) return CString();
     CString strWhere;
-    auto add = [&strWhere](const CString& strCondition)
-    { strWhere += (strWhere.IsEmpty() ? " WHERE " : " AND ") + strCondition; };
-    if (HasDay(firstDay))
-        add(CString(tables.pszDateColumn) + ">=" + DayLiteral(firstDay));
-    if (HasDay(lastDay))
-        add(CString(tables.pszDateColumn) + "<" + DayAfterLiteral(lastDay));
     for (const StatementKey& k : keys)
-        add(CString(k.pszJournalColumn) + "=" + SqlQuote(k.strValue));
-    return CString("SELECT InportQty, OutportQty, Balance FROM ") + tables.pszJournal + strWhere +
-           " ORDER BY ID";
+        strWhere += (strWhere.IsEmpty() ? " WHERE " : " AND ") + CString(k.pszJournalColumn) + "=" +
+                    SqlQuote(k.strValue);
+    // Each row moves the balance from the one the row before it (in the
+    // order of writing) left to its own; the account's first row starts
+    // from nothing or from what its amounts say stood before it.
+    const CString strBefore = tables.start == StatementStart::Zero
+                                  ? CString("0")
+                                  : CString("Balance+OutportQty-InportQty");
+    const CString strDate = tables.pszDateColumn;
+    const CString strBeforeRange =
+        HasDay(firstDay) ? strDate + "<" + DayLiteral(firstDay) : CString("1=0");
+    CString strInRange = HasDay(firstDay) ? strDate + ">=" + DayLiteral(firstDay) : CString("1=1");
+    if (HasDay(lastDay)) strInRange += " AND " + strDate + "<" + DayAfterLiteral(lastDay);
+    return "SELECT Sum(CASE WHEN " + strBeforeRange + " THEN Move ELSE 0 END) AS BalBefore, " +
+           "Sum(CASE WHEN " + strInRange + " THEN Move ELSE 0 END) AS Moved, " + "Sum(CASE WHEN " +
+           strInRange + " THEN InportQty ELSE 0 END) AS InTotal, " + "Sum(CASE WHEN " + strInRange +
+           " THEN OutportQty ELSE 0 END) AS OutTotal FROM " + "(SELECT " + strDate +
+           ", InportQty, OutportQty, Balance-Coalesce(Lag(Balance) OVER " + "(ORDER BY ID), " +
+           strBefore + ") AS Move FROM " + tables.pszJournal + strWhere + ") Moves";
 }
 
 BOOL ComputeStatement(const StatementTables& tables, std::span<const StatementKey> keys,
@@ -71,25 +80,13 @@ BOOL ComputeStatement(const StatementTables& tables, std::span<const StatementKe
     if (!AllNamesPlain(tables, keys)) return FALSE;
     RecordsetPtr pSet = OpenSet(StatementRowsQuery(tables, keys, firstDay, lastDay));
     if (!pSet) return FALSE;
-    // Each value is read by its column's place in the query, not found by
-    // name on every row.
-    auto read = [&pSet](long nColumn, LPCTSTR lpszName)
-    {
-        return GetFieldDouble(
-            [&]() -> const _variant_t*
-            { return pSet->IsEOF() ? nullptr : &pSet->GetFields().GetItem(nColumn).GetValue(); },
-            lpszName);
-    };
     StatementAmounts a;
-    for (bool bFirst = true; !pSet->IsEOF(); pSet->MoveNext(), bFirst = false)
+    if (!pSet->IsEOF())
     {
-        const double dIn = read(0, "InportQty");
-        const double dOut = read(1, "OutportQty");
-        const double dBalance = read(2, "Balance");
-        if (bFirst) a.dBalBefore = dOut + dBalance - dIn;
-        a.dInTotal += dIn;
-        a.dOutTotal += dOut;
-        a.dBalAfter = dBalance;
+        a.dBalBefore = GetFieldDouble(pSet, "BalBefore");
+        a.dBalAfter = a.dBalBefore + GetFieldDouble(pSet, "Moved");
+        a.dInTotal = GetFieldDouble(pSet, "InTotal");
+        a.dOutTotal = GetFieldDouble(pSet, "OutTotal");
     }
     CloseSet(pSet);
     amounts = a;

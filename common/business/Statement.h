@@ -6,7 +6,10 @@
 // work table the statement views read.
 //
 // The journal has the columns ID (the posting order), InportQty, OutportQty
-// and Balance (the running balance after the row). The work table has
+// and Balance (the running balance after the row). Each row moves the
+// balance by its Balance less the Balance of the row written before it;
+// the statement adds the moves up by date, so a page dated back counts on
+// its day, whenever it was posted. The work table has
 // BeginDate, EndDate, BalBefore, BalAfter, InTotal and OutTotal besides the
 // account's key columns.
 #pragma once
@@ -25,12 +28,22 @@ struct StatementKey
     CString strValue;
 };
 
+// What an account stood at before its first journal row: a partner's
+// balance starts at nothing (every change has its row); an on-hand cell may
+// hold what was there before its journal began, read from its first row.
+enum class StatementStart
+{
+    Zero,
+    FirstRow
+};
+
 // Where a kind of statement reads and writes (the program's own names).
 struct StatementTables
 {
     const char* pszJournal;
     const char* pszDateColumn;
     const char* pszWorkTable;
+    StatementStart start = StatementStart::Zero;
 };
 
 // The four amounts of one statement.
@@ -53,11 +66,10 @@ BOOL ComputeStatement(const StatementTables& tables, std::span<const StatementKe
 // Empties the work table and, when keys are given, writes the one row of
 // the statement of that account from the first day to the last day, both
 // days whole (a row at any time of the last day belongs to the range; a
-// day that is not valid leaves its end open and is written NULL). The
-// range's journal rows are read in ID order: BalBefore is OutportQty +
-// Balance - InportQty of the first, BalAfter the Balance of the last, and
-// InTotal and OutTotal the sums; a range without rows gives four zeros. No
-// keys empties the table only.
+// day that is not valid leaves its end open and is written NULL). BalBefore
+// is what the account's rows dated before the first day moved, BalAfter
+// that plus what the range's rows moved, and InTotal and OutTotal the sums
+// of the range's amounts. No keys empties the table only.
 //
 // All of it runs in one transaction that holds the work table's named
 // lock: TRUE when it was committed; FALSE (shown) after any failure, and
@@ -68,8 +80,9 @@ BOOL BuildStatement(const StatementTables& tables, std::span<const StatementKey>
                     const COleDateTime& firstDay, const COleDateTime& lastDay,
                     StatementAmounts* pAmounts = nullptr);
 
-// The query the statement reads its rows with: the three amounts of the
-// account's rows of the range in ID order. Empty for a name that is not
-// plain. The speed measurement compares the statement with it.
+// The query the statement reads its amounts with: one row of BalBefore,
+// Moved (what the range's rows moved), InTotal and OutTotal. Empty for a
+// name that is not plain. The speed measurement compares the statement
+// with it.
 CString StatementRowsQuery(const StatementTables& tables, std::span<const StatementKey> keys,
                            const COleDateTime& firstDay, const COleDateTime& lastDay);

@@ -173,19 +173,23 @@ int CSysPeriod::CheckUncheckedPages()
     const CString strFirst = FormatSQLDate(strStart);
     const CString strAfter = FormatSQLDate(dayAfterEnd.Format(VAR_DATEVALUEONLY));
 
+    // Every kind that holds an unchecked page is named in one message, one
+    // line each, so the user sees at once all that stands in the way.
     CADORecordset rs;
+    CString strText;
     for (const CPageKind& kind : kKinds)
     {
         if (!rs.Open(UncheckedPagesSql(kind, strFirst, strAfter), TRUE)) return 1;
         if (rs.IsEOF()) continue;
         CString strCode;
         rs.GetFieldValue("Code", strCode);
-        CString strText;
-        strText.Format(TranslateText(kind.pszMessage), strCode);
-        AfxMessageBox(strText, MB_OK);
-        return 1;
+        CString strLine;
+        strLine.Format(TranslateText(kind.pszMessage), strCode);
+        strText += (strText.IsEmpty() ? "" : "\n") + strLine;
     }
-    return 0;
+    if (strText.IsEmpty()) return 0;
+    AfxMessageBox(strText, MB_OK);
+    return 1;
 }
 
 int GetCurAccState()

@@ -14,6 +14,7 @@
 #include "grid/ComboBoxMC.h"
 #include "grid/LookupCombos.h"
 #include "modules/finance/FinanceDetailGrids.h"
+#include "platform/base/MessageBox.h"
 #include "posting/CheckDispatch.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/FieldLook.h"
@@ -349,10 +350,15 @@ void CMoneyPageDlg::OnAutoFill()
     const CString strLink = pGrid->GetLinkValue(0);
 
     const BOOL bAdvance = CheckState(kMoneyAdvanceCtrl) == 1;
+    // An amount the user typed is kept and the lines are filled up to it;
+    // an empty field, or one that reads as no number above 0, asks for
+    // every open line.
+    double dTyped = 0;
+    if (!ReadNumberText(strAmount, dTyped) || !(dTyped > 0)) dTyped = 0;
     const long nLevel = BeginTrans();
     if (nLevel == 0) return;
-    double dAmount = 0;
-    BOOL bDone = WriteAutoFill(*pGrid, bAdvance, dAmount);
+    CAutoFill fill;
+    BOOL bDone = WriteAutoFill(*pGrid, bAdvance, dTyped, fill);
     if (bDone)
     {
         // The header goes with its rows; a new page gets its row here. The
@@ -368,7 +374,7 @@ void CMoneyPageDlg::OnAutoFill()
         // The amount as shown, also where the header's amount field is one
         // the form does not write (the default header's total field).
         const CString strUpdate = "UPDATE " + CString(m_pKind->pszTable) +
-                                  " SET Amount=" + SqlNumber(dAmount) +
+                                  " SET Amount=" + SqlNumber(fill.dAmount) +
                                   " WHERE Code=" + SqlQuote(m_sCode);
         bDone = ExecuteSQL(strUpdate);
     }
@@ -384,6 +390,18 @@ void CMoneyPageDlg::OnAutoFill()
     pGrid->SetLinkValue(0, bDone ? m_sCode : strLink);
     pGrid->Requery();
     pGrid->UpdateAllTotal();
+    if (bDone && !bAdvance && IsOpenAmount(fill.dLeftOver))
+    {
+        // The money the open lines cannot take is named, with where it goes.
+        CString strText;
+        strText.Format(TranslateText(m_pKind->side == MoneySide::Receivable
+                                         ? "The open lines take %s; %s of the amount received is "
+                                           "left over. Enter it on an advance receipt."
+                                         : "The open lines take %s; %s of the amount paid is left "
+                                           "over. Enter it on a prepayment."),
+                       MoneyText(fill.dLines).GetString(), MoneyText(fill.dLeftOver).GetString());
+        AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+    }
 }
 
 // The materials the open lines carry into the grid's MateCode column, as
@@ -416,7 +434,8 @@ std::vector<CString> AutoFillMaterials(CMoneyDtlGrid& grid, CDLDBGrid& list)
 }
 } // namespace
 
-BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dAmountOut)
+BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double dTyped,
+                                  CAutoFill& fill)
 {
     const CMoneyPageKind& k = *m_pKind;
     // Open amounts are never computed from a NULL.
@@ -441,10 +460,7 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dA
     const int nDocCol = grid.GetFieldOfVisibleColumn(0);
     if (nKeyCol < 0 || nDocCol < 0) return FALSE;
     const CString strKeyField = pList->GetFieldName(nKeyCol);
-    // The amount column's total, summed as the grid sums it (each value
-    // rounded to 2 decimals), so the rows need not be read back for it.
     const int nAmountCol = grid.GetFieldIndex("Amount");
-    double dTotal = 0;
     CADORecordset& rs = pList->GetRecordset();
     // The lines' materials are found in one read before any line is
     // written; each line's check then finds its material held.
@@ -452,39 +468,36 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dA
     if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF()) &&
         !HoldMateRows(AutoFillMaterials(grid, *pList)))
         return FALSE;
-    if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF()))
+
+    // Each open line as the field maps carry it into a row: its document,
+    // its cells and its open amount to the cent, as every test of an open
+    // amount judges it.
+    struct COpenLine
     {
-        // One row of the grid carries each record into the detail table.
-        rs.MoveFirst();
-        for (; !rs.IsEOF(); rs.MoveNext())
+        CString strDoc;
+        std::vector<std::pair<int, CString>> cells;
+        double dOpen = 0;
+        double dPaid = 0;
+    };
+    std::vector<COpenLine> lines;
+    if (rs.IsOpen() && !(rs.IsBOF() && rs.IsEOF()))
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
         {
-            if (grid.GetRowCount() == 0 && !grid.AddRow()) return FALSE;
-            grid.SetRowState(0, GridRowAdded);
-            CString strValue;
-            rs.GetFieldValue(strKeyField, strValue);
-            grid.SetCellTextRaw(0, nDocCol, strValue);
+            COpenLine line;
+            rs.GetFieldValue(strKeyField, line.strDoc);
             for (int n = 0; n < grid.GetFieldMapCount(); ++n)
             {
                 int nCtrlId = 0, nSource = 0, nTarget = 0;
                 grid.GetFieldMap(n, &nCtrlId, &nSource, &nTarget);
                 if (nCtrlId != static_cast<int>(kFinanceGridEditorId)) continue;
+                CString strValue;
                 rs.GetFieldValue(pList->GetFieldName(nSource), strValue);
                 if (nTarget == nAmountCol)
-                {
-                    // The open amount is paid to the cent, as every test
-                    // of an open amount judges it.
-                    const double d = CentAmount(std::strtod(strValue.GetString(), nullptr));
-                    strValue = MoneyText(d);
-                    dTotal += d;
-                }
-                grid.SetCellTextRaw(0, nTarget, strValue);
+                    line.dOpen = CentAmount(std::strtod(strValue.GetString(), nullptr));
+                line.cells.emplace_back(nTarget, strValue);
             }
-            if (!grid.AddRecord(0, 0)) return FALSE;
+            lines.push_back(std::move(line));
         }
-    }
-    // The rows are written; the editor reads them back once, after the
-    // page is saved.
-    grid.SetModified(FALSE);
 
     double dUsed = 0;
     if (CheckState(kMoneyUseBalanceCtrl) == 1)
@@ -494,9 +507,55 @@ BOOL CMoneyPageDlg::WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dA
             pUsable->GetWindowText(strUsable);
             dUsed = LeadingNumber(strUsable);
         }
-    double dAmount = dTotal - dUsed;
+
+    const bool bTyped = dTyped > 0;
+    if (bTyped)
+    {
+        // The money to spread: the amount typed and the advance spent.
+        // Set-offs (returns, negative) are taken whole first, as they free
+        // money for the rest; then each line in turn up to what is left.
+        double dLeft = CentAmount(dTyped + dUsed);
+        for (COpenLine& line : lines)
+            if (line.dOpen < 0)
+            {
+                line.dPaid = line.dOpen;
+                dLeft = CentAmount(dLeft - line.dOpen);
+            }
+        for (COpenLine& line : lines)
+            if (line.dOpen > 0 && dLeft > 0)
+            {
+                line.dPaid = std::min(line.dOpen, dLeft);
+                dLeft = CentAmount(dLeft - line.dPaid);
+            }
+        fill.dLeftOver = std::max(dLeft, 0.0);
+    }
+    else
+        for (COpenLine& line : lines)
+            line.dPaid = line.dOpen;
+
+    // One row of the grid carries each line into the detail table; with an
+    // amount typed, a line that gets nothing is left out.
+    double dTotal = 0;
+    for (const COpenLine& line : lines)
+    {
+        if (bTyped && line.dPaid == 0) continue;
+        if (grid.GetRowCount() == 0 && !grid.AddRow()) return FALSE;
+        grid.SetRowState(0, GridRowAdded);
+        grid.SetCellTextRaw(0, nDocCol, line.strDoc);
+        for (const auto& [nTarget, strValue] : line.cells)
+            grid.SetCellTextRaw(0, nTarget,
+                                nTarget == nAmountCol ? MoneyText(line.dPaid) : strValue);
+        if (!grid.AddRecord(0, 0)) return FALSE;
+        dTotal += line.dPaid;
+    }
+    // The rows are written; the editor reads them back once, after the
+    // page is saved.
+    grid.SetModified(FALSE);
+    fill.dLines = CentAmount(dTotal);
+
+    double dAmount = bTyped ? dTyped : dTotal - dUsed;
     if (!(dAmount >= 0)) dAmount = 0;
-    dAmountOut = std::strtod(MoneyText(dAmount).GetString(), nullptr);
+    fill.dAmount = std::strtod(MoneyText(dAmount).GetString(), nullptr);
     if (CWnd* pAmount = HeaderCtrl(kMoneyAmountCtrl))
     {
         pAmount->SetWindowText(MoneyText(dAmount));

@@ -112,8 +112,18 @@ protected:
 
     // The AutoFill writes, inside the caller's transaction, and the page
     // amount they give (left alone on an advance page); FALSE at the first
-    // failure (shown).
-    BOOL WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double& dAmount);
+    // failure (shown). With an amount typed (dTyped above 0) the lines are
+    // filled up to it and the advance spent, set-offs first, the amount
+    // stays as typed and the left-over is what the open lines could not take;
+    // without one every open line is filled whole and the amount is their
+    // total less the advance spent.
+    struct CAutoFill
+    {
+        double dAmount = 0;   // the page amount
+        double dLines = 0;    // what the lines written pay
+        double dLeftOver = 0; // what the open lines could not take of the amount typed
+    };
+    BOOL WriteAutoFill(CMoneyDtlGrid& grid, BOOL bAdvance, double dTyped, CAutoFill& fill);
 
     const CMoneyPageKind* m_pKind;
 };

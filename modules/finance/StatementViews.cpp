@@ -204,10 +204,24 @@ void CPartnerAccGrid::SetupColumns()
 {
     const CString strTable = m_bRevenue ? "RevAccTrans" : "PayAccTrans";
     const char* pszPartner = m_bRevenue ? "CustCode" : "SuppCode";
+    const char* pszDate = m_bRevenue ? "RevDate" : "PayDate";
+    // The rows in date order, each with the balance the rows up to it in
+    // that order make: a row moves the balance by its own Balance less the
+    // Balance of the row written before it (a partner starts at nothing).
+    // The derived table keeps the journal's name, so the grid's link, range
+    // and order conditions read its columns as they read the journal's.
+    CString strMoves;
+    strMoves.Format("(SELECT Moves.*, Sum(Moves.Move) OVER (PARTITION BY Moves.%s ORDER BY "
+                    "Moves.%s, Moves.ID) AS RunBalance FROM (SELECT %s.*, "
+                    "%s.Balance-Coalesce(Lag(%s.Balance) OVER (PARTITION BY %s.%s ORDER BY %s.ID), "
+                    "0) AS Move FROM %s) Moves) %s",
+                    pszPartner, pszDate, strTable.GetString(), strTable.GetString(),
+                    strTable.GetString(), strTable.GetString(), pszPartner, strTable.GetString(),
+                    strTable.GetString(), strTable.GetString());
     SQLText = (m_bRevenue ? CString(" SELECT ") : CString(" Select ")) + strTable +
-              ".*, Mate.Name, Mate.Script, Mate.Unit  FROM (" + strTable +
-              " Left Join Mate On " + strTable + ".MateCode=Mate.Code) ";
-    OrderBy = strTable + ".ID";
+              ".*, Mate.Name, Mate.Script, Mate.Unit  FROM (" + strMoves + " Left Join Mate On " +
+              strTable + ".MateCode=Mate.Code) ";
+    OrderBy = strTable + "." + pszDate + ", " + strTable + ".ID";
     TableName = strTable;
     UniqueField = 0;
     ParentFieldList.Add(pszPartner);
@@ -215,8 +229,7 @@ void CPartnerAccGrid::SetupColumns()
     const GridColumnRow columns[] = {
         {"ID", "", "ID", GridFieldNumber, 30, kAccRight, 1},
         {pszPartner, "", pszPartner, GridFieldString, 30, kAccLeft, 1},
-        {m_bRevenue ? "RevDate" : "PayDate", "", m_bRevenue ? "RevDate" : "PayDate", GridFieldDate,
-         75, kAccCentre},
+        {pszDate, "", pszDate, GridFieldDate, 75, kAccCentre},
         {"Notes", "", "Notes", GridFieldNotes, 75, kAccLeft},
         {"PageCode", "", "PageCode", GridFieldString, 75, kAccLeft},
         {"MateCode", "", "MateCode", GridFieldString, 75, kAccLeft},
@@ -228,7 +241,7 @@ void CPartnerAccGrid::SetupColumns()
         {"Price", "", "UnitPrice", GridFieldMoney, 75, kAccRight},
         {"InportQty", "", "Add", GridFieldTotalMoney, 75, kAccRight},
         {"OutportQty", "", "Subtract", GridFieldTotalMoney, 75, kAccRight},
-        {"Balance", "", "Balance", GridFieldTotalMoney, 75, kAccRight},
+        {"RunBalance", "", "Balance", GridFieldTotalMoney, 75, kAccRight},
     };
     for (const GridColumnRow& c : columns)
         AddField(c);

@@ -39,7 +39,8 @@ namespace
 {
 
 // The stock journal and the ledger's work table, for the statement.
-constexpr StatementTables kStkAccTables = {"StockInOutTrans", "InOutDate", "StkAccList"};
+constexpr StatementTables kStkAccTables = {"StockInOutTrans", "InOutDate", "StkAccList",
+                                           StatementStart::FirstRow};
 
 // The statement keys of one on-hand cell: journal column, work-table
 // column, value.

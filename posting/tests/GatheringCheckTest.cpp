@@ -126,14 +126,21 @@ struct AmountCase
 
 TEST_P(GatheringCheckTest, AmountTestRoundsToCents)
 {
+    // The refusal says in plain words what differs, without figures.
     const AmountCase cases[] = {
         {"advance not used", "UPDATE Gathering SET IsUseCurBal=0", 0,
-         "Sum of detail item's amount is not equal to Gathering G1 pay amount. "
-         "PayAmount:120.000000 DtlTotal:200.000000"},
+         "Receipt G1: its lines pay more than the amount received and the balance used. Lower "
+         "the lines or raise the amount."},
         {"rounds to the total", "UPDATE Gathering SET IsUseCurBal=0, Amount=200.004", 1, nullptr},
         {"rounds above the total", "UPDATE Gathering SET IsUseCurBal=0, Amount=200.006", 0,
-         "Sum of detail item's amount is not equal to Gathering G1 pay amount. "
-         "PayAmount:200.010000 DtlTotal:200.000000"},
+         "Receipt G1: its lines pay less than the amount received. Use Auto Fill, or put what is "
+         "left over on an advance receipt."},
+        {"no lines and no advance tick", "DELETE FROM GatheringDtl", 0,
+         "Receipt G1: the amount received is not spread over any line. To keep it as an "
+         "advance, tick Advance Receipt; to pay what is owed, use Auto Fill."},
+        {"lines of nothing", "UPDATE GatheringDtl SET Amount=0", 0,
+         "Receipt G1: the amount received is not spread over any line. To keep it as an "
+         "advance, tick Advance Receipt; to pay what is owed, use Auto Fill."},
     };
     for (const AmountCase& c : cases)
     {
@@ -162,7 +169,8 @@ TEST_P(GatheringCheckTest, AnAdvanceIsNotSpentTwice)
     EXPECT_EQ(ChangesOfRefusal(CheckGathering, "Gathering", "G1", 1), "");
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{
-                  "Page(G1) uses 80.000000 of the advance, but only 30.000000 is left!"});
+                  "Page G1 uses 80.00 of the advance, but only 30.00 is left: another page has "
+                  "used it since."});
     Exec("UPDATE Cust SET PreBalance=80");
     EXPECT_EQ(Check(1), 1);
     EXPECT_TRUE(AccountReconciles(Conn()));
@@ -182,7 +190,8 @@ TEST_P(GatheringCheckTest, AnAdvanceBelowZeroHoldsBackNoPageThatDoesNotUseIt)
     EXPECT_EQ(ChangesOfRefusal(CheckGathering, "Gathering", "G1", 1), "");
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::string>{
-                  "Page(G1) uses 80.000000 of the advance, but only -50.000000 is left!"});
+                  "Page G1 uses 80.00 of the advance, but only -50.00 is left: another page has "
+                  "used it since."});
     // The advance the fixture made up goes back to what its page gave.
     Exec("UPDATE Cust SET PreBalance=80");
     EXPECT_TRUE(AccountReconciles(Conn()));
@@ -206,6 +215,56 @@ TEST_P(GatheringCheckTest, AdvanceReceiptOnlyRaisesTheAdvance)
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
                                "Check failed!\nPrerev Gathering Detail must be empty!(No:G2)"});
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 80);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// An advance page is not unchecked from under the pages that spent it:
+// the refusal names the page to uncheck first, and once that is unchecked
+// the advance goes back. Payments share the code.
+TEST_P(GatheringCheckTest, AnAdvanceUsedByALaterPageIsNotUnchecked)
+{
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 0);
+    EXPECT_EQ(ChangesOfRefusal(CheckGathering, "Gathering", "GA0", -1), "");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Advance receipt GA0 can't be unchecked: "
+                                                    "receipt G1 has used its money. Uncheck G1 "
+                                                    "first."});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // An advance nothing has used unchecks; so does GA0 once G1 is unchecked.
+    Build().Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev) "
+                "VALUES('GA2', ?, 'C1', 30, 1)",
+                {PageDate()});
+    ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "GA2", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "GA2", -1), 1);
+    ASSERT_EQ(Check(-1), 1);
+    ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "GA0", -1), 1);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 500);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // The supplier's side: prepayment PA1 of 40, payment P2 uses it all.
+    Build()
+        .Supp("S1", 90)
+        .StockPage("PI1", {.checked = 1, .suppCode = "S1"})
+        .StockLine("PI1", "M", "L1", 1, 90)
+        .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
+             "VALUES('S1', 'PI1', 'M', 'L1', 90, 90)")
+        .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount, IsPrePay) VALUES('PA1', "
+             "?, 'S1', 40, 1)",
+             {PageDate()})
+        .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount, CurBal, IsUseCurBal) "
+             "VALUES('P2', ?, 'S1', 50, 40, 1)",
+             {PageDate()})
+        .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
+             "VALUES('P2', 'PI1', 'M', 'L1', 90)");
+    ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "PA1", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P2", 1), 1);
+    EXPECT_EQ(ChangesOfRefusal(CheckPayment, "Payment", "PA1", -1), "");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Prepayment PA1 can't be unchecked: payment "
+                                                    "P2 has used its money. Uncheck P2 first."});
+    EXPECT_EQ(Number("SELECT PreBalance FROM Supp"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -233,9 +292,9 @@ TEST_P(GatheringCheckTest, PaymentToASupplier)
 
     Exec("UPDATE Payment SET Amount=80");
     EXPECT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", 1), 0);
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"Sum of detail item's amount is not equal to Payment P1 pay "
-                                       "amount. PayAmount:80.000000 DtlTotal:90.000000"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                               "Payment P1: its lines pay more than the amount paid and the "
+                               "balance used. Lower the lines or raise the amount."});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -33,37 +33,41 @@ protected:
     }
 };
 
-TEST_P(OpeningBalanceCheckTest, CheckReplacesAndUncheckTakesOffWhatItAdded)
+TEST_P(OpeningBalanceCheckTest, CheckAddsAndUncheckTakesOffWhatItAdded)
 {
     ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", 1), 1);
-    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 500);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 700);
     EXPECT_EQ(Number("SELECT BalanceBefore FROM PayInitDtl WHERE PayInitCode='PI1'"), 200);
     EXPECT_EQ(Text("SELECT Notes FROM PayAccTrans WHERE PageCode='PI1'"), "Check Opening Payables");
     EXPECT_EQ(Text("SELECT PageCode FROM PayAccTrans ORDER BY ID DESC"), "PI1");
     EXPECT_EQ(Text("SELECT PayDate FROM PayAccTrans WHERE PageCode='PI1'").substr(0, 10),
               "2004-01-02");
-    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE PageCode='PI1'"), 500);
+    EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans WHERE PageCode='PI1'"), 500);
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE PageCode='PI1'"), 700);
     EXPECT_TRUE(AccountReconciles(Conn()));
 
     // A payment of 50 checked in between stays in the balance: the uncheck
-    // takes off the 300 the check added.
+    // takes off the 500 the check added.
     Build()
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, 'S1', 50)",
              {FixturePageDate()})
         .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
              "VALUES('P1', 'PR1', 'M', 'L1', 50)");
     ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "P1", 1), 1);
-    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 450);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 650);
     ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", -1), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 150);
     EXPECT_EQ(Column("SELECT Notes FROM PayAccTrans WHERE PageCode='PI1' ORDER BY ID"),
               (std::vector<std::string>{"Check Opening Payables", "Uncheck Opening Payables"}));
-    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE Notes='Uncheck Opening Payables'"), 150);
+    EXPECT_EQ(Column("SELECT InportQty FROM PayAccTrans WHERE PageCode='PI1' ORDER BY ID"),
+              (std::vector<std::string>{"500", "-500"}));
+    EXPECT_EQ(Number("SELECT Balance FROM PayAccTrans WHERE Notes='Uncheck Opening Payables'"),
+              150);
     EXPECT_EQ(Number("SELECT Checked FROM PayInit WHERE Code='PI1'"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 
     ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 1);
-    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 70);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 110);
     EXPECT_EQ(Text("SELECT Notes FROM RevAccTrans WHERE PageCode='RI1'"),
               "Check Opening Receivables");
     // "Uncheck Opening Receivables" is longer than the 25 characters of the
@@ -74,6 +78,81 @@ TEST_P(OpeningBalanceCheckTest, CheckReplacesAndUncheckTakesOffWhatItAdded)
               "Uncheck Opening Receivabl");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// An opening typed after trading began adds to what the partner owes: a
+// customer owing 500 from two deliveries and given an opening of 150 owes
+// 650, and a receipt of the 500 leaves the 150; a supplier standing at -60
+// (a return's credit) given 80 stands at 20.
+TEST_P(OpeningBalanceCheckTest, AnOpeningAfterTradingAddsToWhatIsOwed)
+{
+    Build()
+        .Cust("C2", 500)
+        .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C2"})
+        .StockLine("DO1", "M", "L1", 2, 100)
+        .StockPage("DO2", {.checked = 1, .typeCode = "2", .custCode = "C2"})
+        .StockLine("DO2", "M", "L1", 3, 100)
+        .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
+             "VALUES('C2', 'DO1', 'M', 'L1', 200, 200)")
+        .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
+             "VALUES('C2', 'DO2', 'M', 'L1', 300, 500)")
+        .Supp("S2", -60)
+        .StockPage("RO1", {.checked = 1, .typeCode = "64", .suppCode = "S2"})
+        .StockLine("RO1", "M", "L1", 1, 60)
+        .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, OutportQty, Balance) "
+             "VALUES('S2', 'RO1', 'M', 'L1', 60, -60)")
+        .Row("INSERT INTO RevInit(Code, InitDate) VALUES('RI2', '2004-01-20')")
+        .Row("INSERT INTO RevInitDtl(RevInitCode, CustCode, Balance) VALUES('RI2', 'C2', 150)")
+        .Row("INSERT INTO PayInit(Code, InitDate) VALUES('PI2', '2004-01-20')")
+        .Row("INSERT INTO PayInitDtl(PayInitCode, SuppCode, Balance) VALUES('PI2', 'S2', 80)")
+        .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G1', ?, 'C2', "
+             "500)",
+             {_variant_t::FromDate(COleDateTime(2004, 1, 25, 0, 0, 0).m_dt)})
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G1', 'DO1', 'M', 'L1', 200)")
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G1', 'DO2', 'M', 'L1', 300)");
+    ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI2", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI2", 1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C2'"), 650);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S2'"), 20);
+    EXPECT_EQ(Number("SELECT InportQty FROM RevAccTrans WHERE PageCode='RI2'"), 150);
+    EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans WHERE PageCode='PI2'"), 80);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "G1", 1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C2'"), 150);
+    ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI2", -1), 1);
+    ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI2", -1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C2'"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S2'"), -60);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A page checked when an opening set the balance (its row carries no
+// amount) unchecks by what that check moved: the opening less the balance
+// it replaced.
+TEST_P(OpeningBalanceCheckTest, AnOpeningCheckedWhenItSetTheBalanceUnchecksWhatItMoved)
+{
+    Build()
+        .Supp("S3", 500)
+        .SuppOpening("S3", 120)
+        .Row("INSERT INTO PayInit(Code, InitDate, Checked) VALUES('PI3', '2004-01-02', 1)")
+        .Row("INSERT INTO PayInitDtl(PayInitCode, SuppCode, Balance, BalanceBefore) "
+             "VALUES('PI3', 'S3', 500, 120)")
+        .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, Notes, Balance) VALUES('S3', 'PI3', "
+             "'Check Pay Initial', 500)");
+    ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI3", -1), 1);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S3'"), 120);
+    EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans WHERE PageCode='PI3' ORDER BY ID DESC"),
+              -380);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    // The books agree but for the old row itself, which moved the balance
+    // without an amount.
+    const std::vector<std::string> problems = MoneyReconciliationProblems(Conn());
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("of page PI3 carries balance 500.00"), std::string::npos)
+        << problems[0];
 }
 
 TEST_P(OpeningBalanceCheckTest, Refusals)

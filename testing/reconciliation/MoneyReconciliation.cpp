@@ -4,12 +4,19 @@
 // PayAccTrans, payments):
 //   - the journal: in ID order every row's Balance follows from the one
 //     before by the row's amount (InportQty raises, OutportQty lowers; an
-//     OEM delivery raises by its OutportQty; an opening row sets the
-//     balance), every amount is a whole number of cents, and the partner's
-//     Balance is the last row's; a row of a partner that has no row is a
-//     disagreement;
-//   - the pages: Balance is what the checked opening pages changed it by
-//     (Balance - BalanceBefore of each line), plus the amounts of the
+//     OEM delivery raises by its OutportQty; an opening row carries the
+//     amount it added like any other), every amount is a whole number of
+//     cents, and the partner's Balance is the last row's; a row of a
+//     partner that has no row is a disagreement;
+//   - the statement: for ranges that start, end or lie on each day the
+//     partner's journal has rows, the statement's balance brought forward
+//     is what the rows dated before the range moved, its closing balance
+//     that plus what the range's rows moved (each row's move is its
+//     Balance less the one before it in ID order, which the walk above
+//     ties to its amount), and its in and out totals the range's amounts,
+//     whatever order the rows were posted in;
+//   - the pages: Balance is what the checked opening pages added (each
+//     line's opening amount), plus the amounts of the
 //     checked stock pages that book to the partner (each line's Qty x
 //     Price to the cent, returns negative), less the line totals of the
 //     checked money pages; a checked page of a partner that has no row, or
@@ -18,7 +25,7 @@
 //     order names its partner;
 //   - the advance: PreBalance is the checked advance pages' amounts less
 //     what the checked money pages took from it (their line total less
-//     their amount);
+//     their amount), and never below zero;
 //   - what was paid: the Payed of the lines of each goods page, material
 //     and lot is what the checked money pages' lines put there (set off on
 //     returns), no line is paid above its amount or below zero, no line of
@@ -29,6 +36,7 @@
 //     advance it spends; an advance page has no lines.
 // Amounts are compared to the cent.
 #include "common/business/OpenAmount.h"
+#include "common/business/Statement.h"
 #include "platform/data/Recordset.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
@@ -59,15 +67,17 @@ struct CMoneySideNames
     const char* pszOpeningTable;
     const char* pszOpeningDtl;
     const char* pszOpeningLink;
+    const char* pszJournalDate;
+    const char* pszStatementList;
 };
 
 const CMoneySideNames kSides[] = {
-    {MoneySide::Receivable, "customer", "Cust", "RevAccTrans", "CustCode", "CustCode",
-     "Gathering", "GatheringDtl", "GatheringCode", "SaleOutCode", "CustCode", "IsPreRev", "RevInit",
-     "RevInitDtl", "RevInitCode"},
+    {MoneySide::Receivable, "customer", "Cust", "RevAccTrans", "CustCode", "CustCode", "Gathering",
+     "GatheringDtl", "GatheringCode", "SaleOutCode", "CustCode", "IsPreRev", "RevInit",
+     "RevInitDtl", "RevInitCode", "RevDate", "RevAccList"},
     {MoneySide::Payable, "supplier", "Supp", "PayAccTrans", "SuppCode", "SuppCode", "Payment",
      "PaymentDtl", "PaymentCode", "PurcInCode", "SuppCode", "IsPrePay", "PayInit", "PayInitDtl",
-     "PayInitCode"},
+     "PayInitCode", "PayDate", "PayAccList"},
 };
 
 // The OEM delivery books its amount in OutportQty and raises the balance.
@@ -119,9 +129,22 @@ std::string Amount6(double d)
     return sz;
 }
 
+// One journal row as the statement counts it: its day (midnight), what it
+// moved the stored balance by (from the row written before it) and its two
+// amounts.
+struct CJournalMove
+{
+    double dDay = 0;
+    bool bDated = false;
+    double dMove = 0;
+    double dIn = 0;
+    double dOut = 0;
+};
+
 struct CPartner
 {
     std::string strCode;
+    std::vector<CJournalMove> moves; // in ID order
     double dBalance = 0;
     double dPreBalance = 0;
     double dJournal = 0; // the balance the journal ends with
@@ -197,12 +220,12 @@ void WalkJournal(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPa
                  std::set<std::string>& reported, std::vector<std::string>& problems)
 {
     CString strSql;
-    strSql.Format("SELECT %s.ID, %s.%s AS Partner, %s.PageCode, %s.InportQty, %s.OutportQty, "
-                  "%s.Balance, InOut.TypeCode, %s.Code AS OpeningCode FROM (%s LEFT JOIN InOut ON "
-                  "%s.PageCode=InOut.Code) LEFT JOIN %s ON %s.PageCode=%s.Code ORDER BY %s.ID",
-                  s.pszJournal, s.pszJournal, s.pszJournalPartner, s.pszJournal, s.pszJournal,
-                  s.pszJournal, s.pszJournal, s.pszOpeningTable, s.pszJournal, s.pszJournal,
-                  s.pszOpeningTable, s.pszJournal, s.pszOpeningTable, s.pszJournal);
+    strSql.Format("SELECT %s.ID, %s.%s AS Partner, %s.%s AS RowDate, %s.PageCode, %s.InportQty, "
+                  "%s.OutportQty, %s.Balance, InOut.TypeCode FROM %s LEFT JOIN InOut ON "
+                  "%s.PageCode=InOut.Code ORDER BY %s.ID",
+                  s.pszJournal, s.pszJournal, s.pszJournalPartner, s.pszJournal, s.pszJournalDate,
+                  s.pszJournal, s.pszJournal, s.pszJournal, s.pszJournal, s.pszJournal,
+                  s.pszJournal, s.pszJournal);
     Recordset rs;
     rs.Open(strSql, pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
@@ -220,17 +243,28 @@ void WalkJournal(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPa
             problems.push_back(std::string(s.pszPartnerWord) + " " + partner.strCode + ": " +
                                strRow + " moves " + Amount6(dIn - dOut) +
                                ", not a whole number of cents");
-        const bool bOpening = !Str(rs, "OpeningCode").empty() && dIn == 0 && dOut == 0;
-        if (!bOpening)
+        const double dMove = Str(rs, "TypeCode") == kOemDeliveryType ? dOut : dIn - dOut;
+        const double dExpected = partner.dJournal + dMove;
+        if (Differ(dExpected, dRowBalance))
+            problems.push_back(std::string(s.pszPartnerWord) + " " + partner.strCode + ": " +
+                               s.pszJournal + " row " + Str(rs, "ID") + " of page " +
+                               Str(rs, "PageCode") + " carries balance " + Money(dRowBalance) +
+                               ", its amount makes " + Money(dExpected));
+        CJournalMove move;
+        const _variant_t& date = rs.GetCollect("RowDate");
+        move.bDated = !date.IsNullOrEmpty();
+        if (move.bDated)
         {
-            const double dMove = Str(rs, "TypeCode") == kOemDeliveryType ? dOut : dIn - dOut;
-            const double dExpected = partner.dJournal + dMove;
-            if (Differ(dExpected, dRowBalance))
-                problems.push_back(std::string(s.pszPartnerWord) + " " + partner.strCode + ": " +
-                                   s.pszJournal + " row " + Str(rs, "ID") + " of page " +
-                                   Str(rs, "PageCode") + " carries balance " +
-                                   Money(dRowBalance) + ", its amount makes " + Money(dExpected));
+            _variant_t day;
+            day.ChangeType(VT_DATE, &date);
+            move.dDay = std::floor(day.date);
         }
+        // The statement counts what the row moved the stored balance by:
+        // where a row does not follow (reported above) it still agrees.
+        move.dMove = dRowBalance - partner.dJournal;
+        move.dIn = dIn;
+        move.dOut = dOut;
+        partner.moves.push_back(move);
         partner.dJournal = dRowBalance;
     }
 }
@@ -240,20 +274,19 @@ void AddPages(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartn
 {
     CString strSql;
     // What the checked opening pages changed.
-    strSql.Format("SELECT %s.%s AS Partner, %s.%s AS Page, %s.Balance, %s.BalanceBefore FROM %s "
+    strSql.Format("SELECT %s.%s AS Partner, %s.%s AS Page, %s.Balance FROM %s "
                   "INNER JOIN %s ON %s.%s=%s.Code WHERE %s.Checked=1",
                   s.pszOpeningDtl, s.pszJournalPartner, s.pszOpeningDtl, s.pszOpeningLink,
-                  s.pszOpeningDtl, s.pszOpeningDtl, s.pszOpeningDtl, s.pszOpeningTable,
-                  s.pszOpeningDtl, s.pszOpeningLink, s.pszOpeningTable, s.pszOpeningTable);
+                  s.pszOpeningDtl, s.pszOpeningDtl, s.pszOpeningTable, s.pszOpeningDtl,
+                  s.pszOpeningLink, s.pszOpeningTable, s.pszOpeningTable);
     {
         Recordset rs;
         rs.Open(strSql, pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
-            if (CPartner* pPartner =
-                    FindPartner(partners, s, Str(rs, "Partner"),
-                                std::string(s.pszOpeningTable) + " " + Str(rs, "Page"), reported,
-                                problems))
-                pPartner->dPages += Num(rs, "Balance") - Num(rs, "BalanceBefore");
+            if (CPartner* pPartner = FindPartner(
+                    partners, s, Str(rs, "Partner"),
+                    std::string(s.pszOpeningTable) + " " + Str(rs, "Page"), reported, problems))
+                pPartner->dPages += Num(rs, "Balance");
     }
     // The checked stock pages that book to the partner: each line's amount
     // to the cent, as the page's total counts it.
@@ -426,9 +459,67 @@ void CheckPaid(const ConnectionPtr& pConnection, std::vector<std::string>& probl
             continue;
         }
         if (Differ(group.dPayed, group.dPaid))
-            problems.push_back("goods lines " + group.strName + " are paid " +
-                               Money(group.dPayed) + ", the checked money lines pay " +
-                               Money(group.dPaid));
+            problems.push_back("goods lines " + group.strName + " are paid " + Money(group.dPayed) +
+                               ", the checked money lines pay " + Money(group.dPaid));
+    }
+}
+// The partner's statement over ranges around each day its journal has
+// rows (from the day on, up to the day, the day alone), as the program
+// computes it, against the sums of the journal's own moves by date.
+void CheckStatements(const ConnectionPtr& pConnection, const CMoneySideNames& s,
+                     const CPartner& partner, std::vector<std::string>& problems)
+{
+    std::set<double> days;
+    for (const CJournalMove& m : partner.moves)
+        if (m.bDated) days.insert(m.dDay);
+    const StatementTables tables = {s.pszJournal, s.pszJournalDate, s.pszStatementList};
+    const StatementKey key[] = {{s.pszJournalPartner, "Code", CString(partner.strCode.c_str())}};
+    auto dayText = [](double dDay) { return FormatIsoDateText(dDay).Left(10).str(); };
+    for (const double dDay : days)
+    {
+        const COleDateTime day(dDay);
+        COleDateTime open;
+        open.SetStatus(COleDateTime::invalid);
+        const struct
+        {
+            COleDateTime first;
+            COleDateTime last;
+            const char* pszName;
+        } ranges[] = {{day, open, "from"}, {open, day, "up to"}, {day, day, "on"}};
+        for (const auto& r : ranges)
+        {
+            const bool bFirst = r.first.GetStatus() == COleDateTime::valid;
+            const bool bLast = r.last.GetStatus() == COleDateTime::valid;
+            double dBefore = 0, dMoved = 0, dIn = 0, dOut = 0;
+            for (const CJournalMove& m : partner.moves)
+            {
+                if (bFirst && m.bDated && m.dDay < dDay)
+                    dBefore += m.dMove;
+                else if ((!bFirst || (m.bDated && m.dDay >= dDay)) &&
+                         (!bLast || (m.bDated && m.dDay <= dDay)))
+                {
+                    dMoved += m.dMove;
+                    dIn += m.dIn;
+                    dOut += m.dOut;
+                }
+            }
+            Recordset rs;
+            rs.Open(StatementRowsQuery(tables, key, r.first, r.last), pConnection);
+            const double dBalBefore = rs.IsEOF() ? 0 : Num(rs, "BalBefore");
+            const double dBalAfter = dBalBefore + (rs.IsEOF() ? 0 : Num(rs, "Moved"));
+            const double dInTotal = rs.IsEOF() ? 0 : Num(rs, "InTotal");
+            const double dOutTotal = rs.IsEOF() ? 0 : Num(rs, "OutTotal");
+            const std::string strWho = std::string(s.pszPartnerWord) + " " + partner.strCode +
+                                       ": the statement " + r.pszName + " " + dayText(dDay);
+            if (Differ(dBalBefore, dBefore) || Differ(dBalAfter, dBefore + dMoved))
+                problems.push_back(strWho + " brings forward " + Money(dBalBefore) +
+                                   " and closes at " + Money(dBalAfter) + ", its rows make " +
+                                   Money(dBefore) + " and " + Money(dBefore + dMoved));
+            if (Differ(dInTotal, dIn) || Differ(dOutTotal, dOut))
+                problems.push_back(strWho + " adds " + Money(dInTotal) + " and takes " +
+                                   Money(dOutTotal) + ", its rows " + Money(dIn) + " and " +
+                                   Money(dOut));
+        }
     }
 }
 } // namespace
@@ -454,6 +545,10 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
                 problems.push_back(strWho + ": balance " + Money(partner.dBalance) +
                                    ", its checked opening, stock and money pages make " +
                                    Money(partner.dPages));
+            if (partner.dPreBalance <= -kHalfCent)
+                problems.push_back(strWho + ": advance " + Money(partner.dPreBalance) +
+                                   ", below zero");
+            CheckStatements(pConnection, s, partner, problems);
             if (Differ(partner.dPreBalance, partner.dAdvance))
                 problems.push_back(strWho + ": advance " + Money(partner.dPreBalance) +
                                    ", its checked advance pages less what was spent of them make " +

@@ -4,8 +4,11 @@
 // an editor that belongs to no list.
 #include "FinanceTest.h"
 
+#include "common/NumberText.h"
 #include "common/db/SqlExec.h"
 #include "testing/reconciliation/AccountReconciliation.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -186,8 +189,8 @@ TEST_P(MoneyPageTest, AutoFillWritesOneRowPerOpenLineAndTheAmountWithThePage)
         EXPECT_EQ(TakeBoxes(), Strings());
         EXPECT_EQ(HeaderAmount(t, "F1"), 150);
 
-        // With the usable balance spent: 30 leaves 120, 200 leaves 0; rows
-        // beyond the page the grid shows go as well.
+        // With the usable balance spent and no amount typed: 30 leaves 120,
+        // 200 leaves 0; rows beyond the page the grid shows go as well.
         for (int i = 0; i < 60; ++i)
             StoreDetail(t, "F1", "OLD", "M1", "L1", 1);
         const struct
@@ -201,6 +204,7 @@ TEST_P(MoneyPageTest, AutoFillWritesOneRowPerOpenLineAndTheAmountWithThePage)
             v = OpenPage(t, "F1");
             ASSERT_NE(v, nullptr);
             Tick(*v, kMoneyUseBalanceCtrl, true);
+            Type(*v, kMoneyAmountCtrl, "");
             AutoFill(*v);
             EXPECT_EQ(DetailAmounts(t, "F1"), (Strings{"100", "0", "50"}));
             EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), s.pszAmount);
@@ -223,6 +227,84 @@ TEST_P(MoneyPageTest, AutoFillWritesOneRowPerOpenLineAndTheAmountWithThePage)
         EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), strKept);
         CloseAll();
         EXPECT_EQ(TakeBoxes(), Strings());
+        Reset();
+    }
+}
+
+// A typed amount is kept: the lines are filled up to it (and the advance
+// spent), and what the open lines cannot take is named as left over for
+// an advance page. A page so filled checks.
+TEST_P(MoneyPageTest, AutoFillFillsUpToTheTypedAmountAndKeepsIt)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        const bool bCustomer = CString(t.pszPartnerTable) == "Cust";
+        BuildOpenLines(t);
+        Exec(CString("UPDATE ") + t.pszPartnerTable + " SET PreBalance=30");
+        const struct
+        {
+            const char* pszTyped;
+            bool bUseBalance;
+            Strings lines; // by material: M1 100 open, M2 0, M3 50
+            const char* pszLeftOver;
+        } cases[] = {
+            {"120", false, {"100", "20"}, nullptr},     {"150", false, {"100", "50"}, nullptr},
+            {"100", true, {"100", "30"}, nullptr},      {"300", false, {"100", "50"}, "150.00"},
+            {"1,000.5", true, {"100", "50"}, "880.50"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.pszTyped);
+            CMoneyPageDlg* v = OpenPage(t, nullptr);
+            ASSERT_NE(v, nullptr);
+            Type(*v, kKeyFieldCtrlId, "F1");
+            PickPartner(*v, "P1");
+            Tick(*v, kMoneyUseBalanceCtrl, c.bUseBalance);
+            Type(*v, kMoneyAmountCtrl, c.pszTyped);
+            AutoFill(*v);
+            Strings expected;
+            if (c.pszLeftOver)
+                expected.push_back(
+                    "The open lines take 150.00; " + std::string(c.pszLeftOver) +
+                    (bCustomer ? " of the amount received is left over. Enter it on an advance "
+                                 "receipt."
+                               : " of the amount paid is left over. Enter it on a prepayment."));
+            EXPECT_EQ(TakeBoxes(), expected);
+            EXPECT_EQ(DetailAmounts(t, "F1"), c.lines);
+            double dTyped = 0;
+            ASSERT_TRUE(ReadNumberText(c.pszTyped, dTyped));
+            char szTyped[32];
+            std::snprintf(szTyped, sizeof szTyped, "%.2f", dTyped);
+            EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), szTyped);
+            EXPECT_EQ(HeaderAmount(t, "F1"), dTyped);
+            CloseAll();
+            EXPECT_EQ(TakeBoxes(), Strings());
+            if (std::string(c.pszTyped) == "100")
+            {
+                // Lines of 130 for 100 and the 30 of the advance: it checks.
+                Build().Row(CString("UPDATE ") + t.pszTable + " SET " + t.pszDateField + "=?",
+                            {_variant_t::FromDate(COleDateTime(2004, 1, 15, 0, 0, 0).m_dt)});
+                auto* pList = Open<CFinanceListView>(t.pList);
+                ASSERT_NE(pList, nullptr);
+                RunListCommand(*pList, ID_LIST_CHECK);
+                const Strings boxes = TakeBoxes();
+                ASSERT_EQ(boxes.size(), 2u);
+                EXPECT_NE(boxes[1].find("checked: 1"), std::string::npos) << boxes[1];
+                EXPECT_EQ(Number(CString("SELECT Balance FROM ") + t.pszPartnerTable), 20);
+                EXPECT_EQ(Number(CString("SELECT PreBalance FROM ") + t.pszPartnerTable), 0);
+                RunListCommand(*pList, ID_LIST_UNCHECK);
+                TakeBoxes();
+                EXPECT_EQ(Number(CString("SELECT Checked FROM ") + t.pszTable), 0);
+                CloseAll();
+                TakeBoxes();
+            }
+            Exec(CString("DELETE FROM ") + t.pszDtlTable);
+            Exec(CString("DELETE FROM ") + t.pszTable);
+        }
+        // The advance the fixture made up goes back to what its pages gave.
+        Exec(CString("UPDATE ") + t.pszPartnerTable + " SET PreBalance=0");
+        EXPECT_TRUE(AccountReconciles(Conn()));
         Reset();
     }
 }

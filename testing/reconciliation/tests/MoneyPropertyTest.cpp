@@ -398,5 +398,104 @@ TEST_P(MoneyPropertyTest, RepricedOrdersAndPaidPagesKeepTheBooks)
     EXPECT_GT(nPaidRefused, 0);
 }
 
+// Pages dated back, opening balances checked after trading began, and
+// advances spent by later pages: besides checking and unchecking, a step
+// gives an unchecked page another day of the month. An advance is never
+// unchecked while the money it held is spent (the advance would go below
+// zero), and the account, its statements over any range included,
+// reconciles after every step.
+TEST_P(MoneyPropertyTest, BackDatedPagesOpeningsAfterTradingAndSpentAdvancesKeepTheBooks)
+{
+    // GU spends 15 of C1's advance on DO2, PU 5 of S1's on PI2.
+    Money("Gathering", "GU", 15, {{"DO2", 30}});
+    Money("Payment", "PU", 3, {{"PI2", 8}});
+    Exec("UPDATE Gathering SET CurBal=15, IsUseCurBal=1 WHERE Code='GU'");
+    Exec("UPDATE Payment SET CurBal=5, IsUseCurBal=1 WHERE Code='PU'");
+    std::vector<CPropertyPage> pages(std::begin(kMoneyPages), std::end(kMoneyPages));
+    // The advances, the pages that spend them and the goods pages they
+    // pay come up more often, so a sequence reaches a spent advance.
+    for (int nCopy = 0; nCopy < 3; ++nCopy)
+    {
+        pages.push_back({CheckGathering, "Gathering", "GU"});
+        pages.push_back({CheckPayment, "Payment", "PU"});
+        pages.push_back({CheckGathering, "Gathering", "GA"});
+        pages.push_back({CheckPayment, "Payment", "PA"});
+        pages.push_back({CheckSaleOut, "InOut", "DO2"});
+        pages.push_back({CheckPurcIn, "InOut", "PI2"});
+    }
+    const int kDays[] = {5, 10, 15, 20, 25};
+    constexpr int kSteps = 120;
+    int nRedated = 0;
+    int nAdvanceRefused = 0;
+    for (const unsigned nSeed : {5u, 2026u})
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pickPage(0, pages.size() - 1);
+        std::uniform_int_distribution<size_t> pickDay(0, std::size(kDays) - 1);
+        std::uniform_int_distribution<int> pickAction(0, 4);
+        for (int nStep = 0; nStep < kSteps; ++nStep)
+        {
+            const CPropertyPage& page = pages[pickPage(random)];
+            if (pickAction(random) == 0)
+            {
+                const int nDay = kDays[pickDay(random)];
+                SCOPED_TRACE(::testing::Message()
+                             << "step " << nStep << ": date " << page.pszCode << " " << nDay);
+                if (IsChecked(page)) continue;
+                const CString strTable = page.pszTable;
+                const char* pszDate = strTable == "InOut"       ? "InOutDate"
+                                      : strTable == "Gathering" ? "GatheringDate"
+                                      : strTable == "Payment"   ? "PaymentDate"
+                                                                : "InitDate";
+                CString strSql;
+                strSql.Format("UPDATE %s SET %s=? WHERE Code=?", page.pszTable, pszDate);
+                Build().Row(strSql,
+                            {_variant_t::FromDate(COleDateTime(2004, 1, nDay, 0, 0, 0).m_dt),
+                             _variant_t(page.pszCode)});
+                ++nRedated;
+                continue;
+            }
+            const int nDirection = IsChecked(page) ? -1 : 1;
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << (nDirection == 1 ? "check " : "uncheck ")
+                         << page.pszCode);
+            // An advance page's uncheck takes its amount back from what is
+            // left of the advance.
+            const CString strCode = page.pszCode;
+            const bool bAdvance = strCode == "GA" || strCode == "PA";
+            bool bSpent = false;
+            if (bAdvance && nDirection == -1)
+            {
+                const bool bReceipt = strCode == "GA";
+                const double dLeft = Number(bReceipt ? "SELECT PreBalance FROM Cust WHERE Code='C1'"
+                                                     : "SELECT PreBalance FROM Supp");
+                bSpent = dLeft - (bReceipt ? 15 : 5) < -0.005;
+            }
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, nDirection);
+            TakeBoxes();
+            if (bSpent)
+            {
+                EXPECT_EQ(nResult, 0) << "the advance is spent";
+                ++nAdvanceRefused;
+            }
+            EXPECT_EQ(IsChecked(page), (nDirection == 1) == (nResult == 1));
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        for (int nPass = 0; nPass < 3; ++nPass)
+            for (const CPropertyPage& page : pages)
+                if (IsChecked(page))
+                    RunInTransaction(page.pfnRoutine, page.pszTable, page.pszCode, -1);
+        TakeBoxes();
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        EXPECT_NEAR(Number("SELECT SUM(ABS(Balance)) FROM Cust"), 0, 1e-9);
+        EXPECT_NEAR(Number("SELECT SUM(ABS(Balance)) FROM Supp"), 0, 1e-9);
+    }
+    // The sequences did reach both.
+    EXPECT_GT(nRedated, 0);
+    EXPECT_GT(nAdvanceRefused, 0);
+}
+
 FAB_BUSINESS_PROVIDERS(MoneyPropertyTest);
 } // namespace

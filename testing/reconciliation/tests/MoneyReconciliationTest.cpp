@@ -69,6 +69,11 @@ TEST_P(MoneyReconciliationTest, AConsistentAccountReconciles)
         .Row("UPDATE Cust SET Balance=200.004");
     EXPECT_TRUE(AccountReconciles(Conn()));
     EXPECT_EQ(MoneyReconciliationProblems(Conn()), std::vector<std::string>());
+    // A return dated before the delivery it was posted after: its
+    // statements bring it forward on its own day.
+    Exec("UPDATE RevAccTrans SET RevDate='2004-01-20' WHERE PageCode='DO1'");
+    Exec("UPDATE RevAccTrans SET RevDate='2004-01-05' WHERE PageCode='RT1'");
+    EXPECT_EQ(MoneyReconciliationProblems(Conn()), std::vector<std::string>());
 }
 
 TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
@@ -90,8 +95,17 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
          {"of page PI1 carries balance 40.00, its amount makes 45.00"}},
         {"UPDATE InOutDtl SET Price=130 WHERE InOutCode='DO1'",
          {"customer C1: balance 200.00, its checked opening, stock and money pages make 210.00"}},
-        {"UPDATE RevInitDtl SET BalanceBefore=10",
+        {"UPDATE RevInitDtl SET Balance=90",
          {"customer C1: balance 200.00, its checked opening, stock and money pages make 190.00"}},
+        // An opening row that moves the balance without its amount.
+        {"UPDATE RevAccTrans SET InportQty=0 WHERE PageCode='OB-C1'",
+         {"of page OB-C1 carries balance 100.00, its amount makes 0.00"}},
+        // An advance taken below zero, as an uncheck from under the pages
+        // that spent it would leave it.
+        {"UPDATE Supp SET PreBalance=-10",
+         {"supplier S1: advance -10.00, below zero",
+          "supplier S1: advance -10.00, its checked advance pages less what was spent of them "
+          "make 30.00"}},
         {"UPDATE InOutDtl SET Payed=300 WHERE InOutCode='DO1'",
          {"(DO1/M/L1) is paid 300.00, above its amount 250.00",
           "goods lines DO1/M/L1 are paid 300.00, the checked money lines pay 150.00"}},
