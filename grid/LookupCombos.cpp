@@ -285,7 +285,9 @@ CDLTreeListWnd* CExtProduceCombo::CreateDropDown()
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     CDLDBGrid& grid = *pWnd->GetListGrid();
     CString strSql;
-    strSql.Format("%s(ProduceOrder.Checked=%d) ", kProduceOrderSql, 1);
+    // The orders an outsourced page's check accepts: checked or finished.
+    strSql.Format("%s(ProduceOrder.Checked=%d OR ProduceOrder.Checked=%d) ", kProduceOrderSql, 1,
+                  2);
     SetupList(grid, "ExtProduct List", strSql, "ProduceOrder", "", "CExtProduceDlg");
     pWnd->AddTypeCode(1, FALSE);
     AddProduceOrderColumns(grid);
@@ -514,6 +516,8 @@ int COnHandCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 // ----------------------------------------------------------- produce plans
 
+// The plans an order's check accepts: checked, or finished (already made
+// into its orders).
 CDLTreeListWnd* CPOCombo::CreateDropDown()
 {
     auto* pWnd = new CDLTreeListWnd(28);
@@ -522,8 +526,8 @@ CDLTreeListWnd* CPOCombo::CreateDropDown()
     CString strSql;
     strSql.Format("Select PO.Code,PO.BeginDate,PO.EndDate,PODtl.MateCode,PODtl.Qty,Mate.Name,"
                   "Mate.Script,Mate.Unit FROM (PO LEFT JOIN PODtl ON PO.Code=PODtl.POCode) LEFT "
-                  "JOIN Mate ON PODtl.MateCode=Mate.Code WHERE (PO.Checked=%d) ",
-                  1);
+                  "JOIN Mate ON PODtl.MateCode=Mate.Code WHERE (PO.Checked=%d OR PO.Checked=%d) ",
+                  1, 2);
     SetupList(grid, "Produce Plan List", strSql, "PO", "", "CPODlg");
     AddColumn(grid, "Code", "PageCode");
     AddColumn(grid, "BeginDate", "BeginDate", Date);

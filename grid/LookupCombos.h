@@ -47,7 +47,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Checked produce orders given out (type code 1).
+// Checked and finished produce orders given out (type code 1).
 class CExtProduceCombo : public CDLLookupCombo
 {
     DECLARE_SERIAL(CExtProduceCombo)
@@ -144,7 +144,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Checked produce plans with their lines.
+// Checked and finished produce plans with their lines.
 class CPOCombo : public CDLLookupCombo
 {
     DECLARE_SERIAL(CPOCombo)

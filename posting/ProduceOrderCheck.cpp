@@ -17,11 +17,18 @@ bool TestPlan(const CCheckFrame& frame, CString& strPOCode)
 {
     strPOCode = frame.HeaderString("POCode");
     CString strText;
+    // Each refusal ends with what the user can do: which plans can be
+    // named, and where the setting is that makes a plan optional.
     if (strPOCode.IsEmpty())
     {
         if (!frame.Options().GetBool("Produce_To_PO")) return true;
         strText.Format(TranslateText("%s号单的生产计划单号不能为空"), frame.Code().GetString());
-        frame.RefusePrefixed(strText);
+        CString strWay;
+        strWay.Format(TranslateText("Name a checked or finished produce plan, or clear \"%s\" "
+                                    "under Basic > Setup System Parameter > Produce."),
+                      TranslateText("\"Produce Order\" correspend ONLY ONE \"Produce Plan\"")
+                          .GetString());
+        frame.RefusePrefixed(strText + " " + strWay);
         return false;
     }
     const int nState = GetCheckedState("PO", strPOCode);
@@ -29,7 +36,8 @@ bool TestPlan(const CCheckFrame& frame, CString& strPOCode)
     strText.Format(TranslateText("Correspending produceplan(%s)'s state is NOT CHECKED! You can't "
                                  "CHECK this page."),
                    strPOCode.GetString());
-    frame.Refuse(strText);
+    frame.Refuse(strText + " " +
+                 TranslateText("Only a checked or finished produce plan can be named."));
     return false;
 }
 

@@ -131,7 +131,7 @@ public:
         RoundToDecimals(&dRemaining, nQtyDot, 1);
         if (dRemaining <= 0) return true;
 
-        CStockPageLine line;
+        CProductionPageLine line;
         line.strMateCode = row.strMateCode;
         line.strWP = row.strWP;
         line.dQty = dRemaining;

@@ -26,7 +26,7 @@ bool CPageLineKeys::Holds(const CString& strPageCode, const CString& strKey)
     return !m_keys.insert(strKey).second;
 }
 
-bool WriteStockLine(CTransmitRun& run, CPageLineKeys& keys, const CStockPageLine& line)
+bool WriteStockLine(CTransmitRun& run, CPageLineKeys& keys, const CProductionPageLine& line)
 {
     const CString strPage = SqlQuote(run.PageCode());
     const CString strSale = SqlQuote(line.strSaleCode);

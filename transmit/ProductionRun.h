@@ -48,7 +48,7 @@ private:
 // A line of a production stock page (InOutDtl). The order columns and the
 // work procedure keep the table's defaults unless set; Notes is written
 // only when bNotes is set.
-struct CStockPageLine
+struct CProductionPageLine
 {
     CString strSaleCode, strTopProdCode, strParentMateCode;
     CString strMateCode, strLot;
@@ -61,7 +61,7 @@ struct CStockPageLine
 // Writes the line onto the run's current page: inserted, or its quantity
 // added to the line of the same key the page already holds. false when the
 // statement is refused (shown).
-bool WriteStockLine(CTransmitRun& run, CPageLineKeys& keys, const CStockPageLine& line);
+bool WriteStockLine(CTransmitRun& run, CPageLineKeys& keys, const CProductionPageLine& line);
 
 // The stock-page kind (InOut.TypeCode) a production routine makes for its
 // kind argument: 0 own production, 1 outsourced. false for any other kind.

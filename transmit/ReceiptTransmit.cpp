@@ -43,7 +43,7 @@ public:
 
     // strReceivedWhere: the conditions on the lines of the key. A new page
     // gets the date and the out and in stocks given.
-    bool Receive(CStockPageLine& line, const CString& strCountKey, double dNeed,
+    bool Receive(CProductionPageLine& line, const CString& strCountKey, double dNeed,
                  const CString& strReceivedWhere, const CString& strGroup, const COleDateTime& date,
                  const CString& strOutStock, const CString& strInStock)
     {
@@ -136,7 +136,7 @@ BOOL CPageTransmit::FinishToProduceIn(const CString& strOrderCode, CString& strM
                 // product and parent), so that its check advances the
                 // order. Earlier procedures' products are received from
                 // their progress rows, where the next procedure takes them.
-                CStockPageLine line;
+                CProductionPageLine line;
                 line.strSaleCode = GetFieldString(pRows, "SaleCode");
                 line.strTopProdCode = GetFieldString(pRows, "TopProdCode");
                 line.strParentMateCode = GetFieldString(pRows, "ParentMateCode");
@@ -211,7 +211,7 @@ BOOL CPageTransmit::OrderDtlToProduceIn(const CString& strOrderCode, CString& st
                 if (!bStateTested && !CanSendPage(GetFieldInt(pRows, "Checked"), strOrderCode))
                     return false;
                 bStateTested = true;
-                CStockPageLine line;
+                CProductionPageLine line;
                 line.strSaleCode = GetFieldString(pRows, "SaleCode");
                 line.strTopProdCode = GetFieldString(pRows, "TopProdCode");
                 line.strParentMateCode = GetFieldString(pRows, "ParentMateCode");

@@ -7,6 +7,8 @@
 #include "common/db/SqlExec.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -75,6 +77,57 @@ BOOL ReadStoredRow(RequestTable table, const CRequestKey& key, CStoredRow& row)
                          row.dLeastQty = GetFieldDouble(pSet, "LeastQty");
                          row.dNeedToAdd = GetFieldDouble(pSet, "NeedToAdd");
                      });
+}
+
+// (plan, quantity) per plan code, from a query with POCode and SumOfQty.
+using PlanQuantities = std::vector<std::pair<CString, double>>;
+
+BOOL ReadPlanQuantities(const CString& strSql, PlanQuantities& quantities)
+{
+    return ReadQuery(strSql,
+                     [&](const RecordsetPtr& pSet)
+                     {
+                         for (; !pSet->IsEOF(); pSet->MoveNext())
+                             quantities.emplace_back(GetFieldString(pSet, "POCode"),
+                                                     GetFieldDouble(pSet, "SumOfQty"));
+                     });
+}
+
+// The part of the material still to be taken by the checked produce orders
+// of other plans that the open purchases made for those plans cover. Such a
+// purchase keeps covering its plan's material until it is received or
+// nothing is left to take, whether or not the plan still has open lines
+// of its own (once a plan has become produce orders it has none, and its
+// purchase would count for no row while its material still leaves stock).
+// The row's own plan counts its purchases in OnPurc; purchases of no plan
+// stay outside.
+BOOL ReadTakeCoveredByPlanPurchases(const CRequestKey& key, double& dCovered)
+{
+    const CString strMate = SqlQuote(key.strMateCode);
+    const CString strPlan = SqlQuote(key.strPOCode);
+    CString strSql;
+    strSql.Format("SELECT ProduceOrder.POCode AS POCode, "
+                  "Sum(ProduceMate.Total-ProduceMate.TakeMateQty) AS SumOfQty FROM (ProduceMate "
+                  "INNER JOIN ProduceOrder ON ProduceMate.ProduceOrderCode=ProduceOrder.Code) "
+                  "WHERE ProduceOrder.Checked=%d AND ProduceMate.MateCode=%s AND "
+                  "ProduceOrder.POCode<>'' AND ProduceOrder.POCode<>%s GROUP BY "
+                  "ProduceOrder.POCode",
+                  1, strMate.GetString(), strPlan.GetString());
+    PlanQuantities takes;
+    if (!ReadPlanQuantities(strSql, takes)) return FALSE;
+    if (takes.empty()) return TRUE;
+    strSql.Format("SELECT Purc.POCode AS POCode, SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty "
+                  "FROM PurcDtl INNER JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked "
+                  "IN (0, 1) AND PurcDtl.MateCode=%s AND Purc.POCode<>'' AND Purc.POCode<>%s "
+                  "GROUP BY Purc.POCode",
+                  strMate.GetString(), strPlan.GetString());
+    PlanQuantities purchases;
+    if (!ReadPlanQuantities(strSql, purchases)) return FALSE;
+    for (const auto& [strTakePlan, dTake] : takes)
+        for (const auto& [strPurcPlan, dOpen] : purchases)
+            if (strTakePlan.CompareNoCase(strPurcPlan) == 0)
+                dCovered += std::min(std::max(0.0, dTake), std::max(0.0, dOpen));
+    return TRUE;
 }
 
 // What covers the need: everything but the free stock of other rows. The
@@ -150,7 +203,12 @@ BOOL ReadCover(RequestTable table, const CRequestKey& key, bool bCutOnHand, CNet
                   "(ProduceMate INNER JOIN ProduceOrder ON ProduceMate.ProduceOrderCode = "
                   "ProduceOrder.Code) WHERE ProduceOrder.Checked=%d AND ProduceMate.MateCode=%s",
                   1, strMate);
-    return ReadSumOfQty(strSql, n.dOnTakeMate);
+    if (!ReadSumOfQty(strSql, n.dOnTakeMate)) return FALSE;
+    if (table == RequestTable::ProdRequest) return TRUE;
+    double dCovered = 0;
+    if (!ReadTakeCoveredByPlanPurchases(key, dCovered)) return FALSE;
+    n.dOnTakeMate = std::max(0.0, n.dOnTakeMate - dCovered);
+    return TRUE;
 }
 
 // LocateSrc of the other rows of the material; bAny tells whether the

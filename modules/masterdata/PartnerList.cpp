@@ -5,6 +5,7 @@
 #include "common/LanguageTable.h"
 #include "common/Rights.h"
 #include "common/app/DBWinApp.h"
+#include "common/business/OnHand.h"
 #include "common/business/Statement.h"
 #include "forms/DataImport.h"
 #include "grid/CodeNameDataInputDialog.h"
@@ -126,6 +127,15 @@ constexpr PartnerUse kSuppUses[] = {
      "Supplier %s still has a balance of %s, can't delete it!"},
     {"SELECT PreBalance AS Found FROM Supp WHERE Code=%s AND ABS(PreBalance)>=0.005",
      "Supplier %s still has an advance of %s, can't delete it!"},
+    // An outsourcer: its outsourcing orders, the pages that issue material to
+    // it or receive goods from it (it stands in for their stock), and the
+    // material lying in its stock cells.
+    {"SELECT Code AS Found FROM ProduceOrder WHERE WorkRoomCode=%s AND TypeCode='1'",
+     "Supplier %s is on page %s, can't delete it!"},
+    {"SELECT Code AS Found FROM InOut WHERE InStock=%s", "Supplier %s is on page %s, can't delete it!"},
+    {"SELECT Code AS Found FROM InOut WHERE OutStock=%s", "Supplier %s is on page %s, can't delete it!"},
+    {"SELECT MateCode AS Found FROM OnHand WHERE StockCode=%s AND ",
+     "Supplier %s still holds %s, can't delete it!"},
 };
 
 } // namespace
@@ -294,10 +304,13 @@ BOOL DeletePartner(PartnerListSide side, const CString& strCode)
     // post to it meanwhile.
     if (!LockPartnerRow(strTable, strCode)) return FALSE;
     std::vector<CRecordUse> uses;
-    for (const PartnerUse& use : bCustomer ? std::span(kCustUses) : std::span(kSuppUses))
+    for (const PartnerUse& use : bCustomer ? std::span<const PartnerUse>(kCustUses)
+                                            : std::span<const PartnerUse>(kSuppUses))
     {
         CString strSql;
         strSql.Format(use.pszQuery, SqlQuote(strCode).GetString());
+        // A cell that holds nothing any more does not keep the partner.
+        if (strSql.Right(5) == " AND ") strSql += kOnHandHoldsStockSql;
         uses.push_back({strSql, use.pszRefusal});
     }
     if (!MayDeleteRecord(strCode, uses)) return FALSE;

@@ -1,10 +1,15 @@
 #include "modules/masterdata/PartnerPage.h"
 
 #include "common/LanguageTable.h"
+#include "common/Rights.h"
+#include "common/business/CodeColumns.h"
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
 #include "common/business/DataAdjust.h"
 #include "forms/DbObject.h"
 #include "grid/ComboBoxMC.h"
 #include "modules/masterdata/MasterRecordKinds.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/ctrl/DateTimeCtrl.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintEdit.h"
@@ -23,21 +28,51 @@ END_MESSAGE_MAP()
 namespace
 {
 
-// Every table that names a customer: orders, sale prices, contacts,
-// actions, receipts, the receivable journal, opening balances, material
-// prices, receivable rows and stock pages.
-constexpr MasterCodeColumn kCustRenames[] = {
-    {"Sale", "CustCode"},       {"SalePrice", "CustCode"}, {"CustContact", "CustCode"},
-    {"CustAction", "CustCode"}, {"Gathering", "CustCode"}, {"RevAccTrans", "CustCode"},
-    {"RevInitDtl", "CustCode"}, {"MatePrice", "CustCode"}, {"ReceivableAccount", "CustCode"},
-    {"InOut", "CustCode"}};
+// Every column that names a customer: its orders, prices, contacts,
+// actions, receipts, journal, opening balances and stock pages, found in
+// the account's catalogue.
+bool HoldsCustCode(const CString&, const CString& strColumn, CString&)
+{
+    return NameEndsWith(strColumn, "CustCode");
+}
 
-// The same for a supplier, and the materials it was last bought from.
-constexpr MasterCodeColumn kSuppRenames[] = {
-    {"Purc", "SuppCode"},       {"PurcPrice", "SuppCode"}, {"SuppContact", "SuppCode"},
-    {"SuppAction", "SuppCode"}, {"Payment", "SuppCode"},   {"PayAccTrans", "SuppCode"},
-    {"PayInitDtl", "SuppCode"}, {"SuppRev", "SuppCode"},   {"InOut", "SuppCode"},
-    {"Mate", "LastSuppCode"}};
+// Whether the column names a stock or a workroom, as the stock rename sees
+// it: an outsourcer stands in for a stock there.
+bool IsStockColumn(const CString& strColumn)
+{
+    return NameEndsWith(strColumn, "StockCode") || strColumn.CompareNoCase("InStock") == 0 ||
+           strColumn.CompareNoCase("OutStock") == 0;
+}
+
+// Every column that names a supplier: its pages, prices, contacts, actions,
+// payments, journal and opening balances and the materials last bought from
+// it (the SuppCode columns), the outside supplier of routing steps and
+// completion rows (ExtSupp), the processor of an outsourcing order (its
+// workroom column), and where an outsourcer stands in for a stock: the
+// stocks of pages, the on-hand cells and the stock journal.
+bool HoldsSuppCode(const CString& strTable, const CString& strColumn, CString& strAlso)
+{
+    if (NameEndsWith(strColumn, "SuppCode") || NameEndsWith(strColumn, "ExtSupp")) return true;
+    if (strTable.CompareNoCase("ProduceOrder") == 0 &&
+        strColumn.CompareNoCase("WorkRoomCode") == 0)
+    {
+        strAlso.Format("TypeCode='%d'", ProduceOrderTypeCode::ExtProduce);
+        return true;
+    }
+    return IsStockColumn(strColumn);
+}
+
+// Whether a stock or workroom has the code; TRUE also when the question
+// could not be asked (shown), so no rename goes past it.
+bool StockHasCode(const CString& strCode)
+{
+    RecordsetPtr pSet = OpenSet("SELECT COUNT(*) AS N FROM StockWorkroom WHERE Code=?",
+                                {_variant_t(strCode.GetString())});
+    if (!pSet) return true;
+    const bool bHas = pSet->IsEOF() || GetFieldDouble(pSet, "N") > 0;
+    CloseSet(pSet);
+    return bHas;
+}
 
 // The grid's default column width.
 constexpr int kDefaultWidth = 75;
@@ -63,11 +98,11 @@ constexpr GridColumnRow kContactColumns[] = {
 
 const MasterRecordKind kCustPageKind = {
     "Cust",     "",         "Customer List", 14,     nullptr, RUNTIME_CLASS(CCustDlg),
-    "Customer", "Customer", kCustRenames,    nullptr, nullptr};
+    "Customer", "Customer", {},              nullptr, &HoldsCustCode};
 
 const MasterRecordKind kSuppPageKind = {
     "Supp",     "",         "Supplier List", 16,     nullptr, RUNTIME_CLASS(CSuppDlg),
-    "Supplier", "Supplier", kSuppRenames,    nullptr, nullptr};
+    "Supplier", "Supplier", {},              nullptr, &HoldsSuppCode};
 
 // ------------------------------------------------------------- the pages
 
@@ -104,6 +139,24 @@ BOOL CPartnerPage::SaveRecord()
 CCustDlg::CCustDlg() : CPartnerPage(kCustPageKind, &SyncCustContact) {}
 
 CSuppDlg::CSuppDlg() : CPartnerPage(kSuppPageKind, &SyncSuppContact) {}
+
+BOOL CSuppDlg::OnRenameCode(const CString& strNewCode, const CString& strOldCode)
+{
+    // The on-hand cells, pages and journal rows of a stock with the old or
+    // the new code could not be told from the supplier's own.
+    for (const CString& strCode : {strOldCode, strNewCode})
+        if (StockHasCode(strCode))
+        {
+            CString strText;
+            strText.Format(TranslateText("A stock or workroom has the code %s: its stock cells "
+                                         "could not be told from the supplier's, so the code "
+                                         "can't be changed!"),
+                           strCode.GetString());
+            AfxMessageBox(strText);
+            return FALSE;
+        }
+    return CPartnerPage::OnRenameCode(strNewCode, strOldCode);
+}
 
 void CSuppDlg::CreateHeadCtrls()
 {

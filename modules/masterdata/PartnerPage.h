@@ -49,6 +49,10 @@ class CSuppDlg : public CPartnerPage
 public:
     CSuppDlg();
     void CreateHeadCtrls() override;
+    // Refused (shown) while a stock or workroom has the old code: the
+    // places where the supplier stands in for a stock could not be told
+    // from that stock's.
+    BOOL OnRenameCode(const CString& strNewCode, const CString& strOldCode) override;
 };
 
 // The contact persons of a partner: one column set-up for both kinds, the

@@ -1,6 +1,6 @@
 // The lookups that point a page at a produce order: CProduceOrderCombo
-// offers the checked produce orders (not outsourcing ones), one row per
-// order line; CProduceOrderDtlCombo offers the lines of one order and is
+// offers the checked and finished produce orders (not outsourcing ones),
+// one row per order line; CProduceOrderDtlCombo offers the lines of one order and is
 // empty until its page sets the order's condition. Both open the produce
 // order editor by its class name.
 //

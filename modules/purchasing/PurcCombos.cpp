@@ -17,12 +17,13 @@ namespace
 {
 constexpr int kComboColumnWidth = 75;
 
-// The open lines of checked purchase pages, one row each.
+// The open lines of checked and finished purchase pages (the states a
+// receipt's or return's check accepts), one row each.
 constexpr const char* kOpenLinesSql =
     "Select Purc.*,PurcDtl.MateCode,PurcDtl.Qty,PurcDtl.PostedQty,(PurcDtl.Qty-PurcDtl.PostedQty) "
     "AS NotPosted,Mate.Name,Mate.Script,Mate.Unit, Supp.Name As SuppName FROM ((Purc Left Join "
     "Supp On Purc.SuppCode=Supp.Code) LEFT JOIN PurcDtl ON Purc.Code=PurcDtl.PurcCode) LEFT JOIN "
-    "Mate ON PurcDtl.MateCode=Mate.Code  WHERE ( Purc.Checked=%d AND "
+    "Mate ON PurcDtl.MateCode=Mate.Code  WHERE ( (Purc.Checked=%d OR Purc.Checked=%d) AND "
     "(PurcDtl.Qty-PurcDtl.PostedQty)>0) ";
 
 constexpr ListColumnSpec kOpenLineColumns[] = {
@@ -75,7 +76,7 @@ CDLTreeListWnd* OpenLinesDropDown(int nTypeCode)
     CDLDBGrid& grid = *pWnd->GetListGrid();
     grid.SetTitle("Purchase Order List");
     CString strSql;
-    strSql.Format(kOpenLinesSql, 1);
+    strSql.Format(kOpenLinesSql, 1, 2);
     grid.SQLText = strSql;
     grid.TableName = "Purc";
     grid.EditorClass = RUNTIME_CLASS(CPurcDlg);

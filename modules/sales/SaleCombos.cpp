@@ -19,13 +19,14 @@ namespace
 {
 constexpr int kSaleLookupWidth = 75;
 
-// The open lines of checked sale pages, one row each; formatted with the
-// checked state.
+// The open lines of checked and finished sale pages (the states a
+// delivery's or return's check accepts), one row each; formatted with the
+// two states.
 constexpr const char* kSaleOpenLinesSql =
     "Select Sale.*,SaleDtl.MateCode,SaleDtl.Qty,SaleDtl.PostedQty,(SaleDtl.Qty-SaleDtl.PostedQty) "
     "AS NotPosted,Mate.Name,Mate.Script,Mate.Unit, Cust.Name As CustName FROM ((Sale Left Join "
     "Cust On Sale.CustCode=Cust.Code) LEFT JOIN SaleDtl ON Sale.Code=SaleDtl.SaleCode) LEFT JOIN "
-    "Mate ON SaleDtl.MateCode=Mate.Code  WHERE ( Sale.Checked=%d AND "
+    "Mate ON SaleDtl.MateCode=Mate.Code  WHERE ( (Sale.Checked=%d OR Sale.Checked=%d) AND "
     "(SaleDtl.Qty-SaleDtl.PostedQty)>0 ) ";
 
 constexpr ListColumnSpec kSaleOpenLineColumns[] = {
@@ -72,7 +73,7 @@ CDLTreeListWnd* SaleOpenLinesDropDown(LPCTSTR pszTitle, int nTypeCode, const CRu
     CDLDBGrid& grid = *pWnd->GetListGrid();
     grid.SetTitle(pszTitle);
     CString strSql;
-    strSql.Format(kSaleOpenLinesSql, 1);
+    strSql.Format(kSaleOpenLinesSql, 1, 2);
     grid.SQLText = strSql;
     grid.TableName = "Sale";
     pWnd->m_sTypeField = "Sale.TypeCode";

@@ -156,7 +156,10 @@ TEST_P(ProduceOrderCheckTest, PlanAndHeaderTests)
         .OrderLine("NOLOT", "M", {.lot = "A", .qty = 1})
         .OrderLine("NOLOT", "N", {.lot = "", .qty = 1})
         .Order("EMPTY");
-    const std::string strCantCheck = " is not checked, so this page can't be checked.";
+    // Each refusal says which plans can be named, or where the setting is
+    // that makes a plan optional.
+    const std::string strCantCheck = " is not checked, so this page can't be checked. Only a "
+                                     "checked or finished production plan can be named.";
     EXPECT_EQ(Produce("ONPU", 1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"The related production plan (PU)" + strCantCheck});
     EXPECT_EQ(Produce("ONPS", -1), 0);
@@ -168,10 +171,11 @@ TEST_P(ProduceOrderCheckTest, PlanAndHeaderTests)
 
     Exec("UPDATE UserInfo SET Produce_To_PO=1");
     EXPECT_EQ(Produce("NOPLAN", 1), 0);
-    const Texts boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Check failed!\n", 0), 0u) << boxes[0];
-    EXPECT_NE(boxes[0].find("NOPLAN"), std::string::npos);
+    EXPECT_EQ(TakeBoxes(),
+              Texts{"Check failed!\nThe production plan number of document NOPLAN must not be "
+                    "empty. Name a checked or finished production plan, or clear \"A production "
+                    "order refers to one production plan only\" under Basic > Setup System "
+                    "Parameter > Produce."});
     EXPECT_EQ(Count("MateLot"), 0);
     EXPECT_EQ(Count("ProduceFinishDtl"), 0);
 }

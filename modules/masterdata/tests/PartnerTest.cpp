@@ -23,6 +23,7 @@
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
 
+#include <iterator>
 #include <vector>
 
 // Stand-ins for the sales module's grids that the customer form names, the
@@ -771,6 +772,141 @@ TEST_P(PartnerTest, RenamesMoveExactlyTheListedColumnsOfTheirOwnKind)
     EXPECT_EQ(suppRefs("P8"), std::vector<double>(10, 1));
     EXPECT_EQ(suppRefs("P1"), std::vector<double>(10, 0));
     EXPECT_EQ(custRefs("P9"), std::vector<double>(10, 1));
+}
+
+// An outsourcer's code also stands where it is the processor of an
+// outsourcing order and where it stands in for a stock: the pages that
+// issue material to it or receive goods from it, its on-hand cells, the
+// stock journal, the routing steps and completion rows it does. A rename
+// reaches all of them; a stock's own rows and a customer with the same code
+// stay. A stock or workroom with the old or the new code refuses the
+// rename, as their rows could not be told apart.
+TEST_P(PartnerTest, ASupplierRenameReachesEveryPlaceThatNamesItsCode)
+{
+    Build().Supp("X").Cust("X").Stock("S1").Mate("M");
+    struct Place
+    {
+        const char* pszTable;
+        const char* pszColumn;
+        const char* pszRow;
+    };
+    const Place places[] = {
+        {"ProduceOrder", "WorkRoomCode",
+         "INSERT INTO ProduceOrder(Code, TypeCode, WorkRoomCode) VALUES('E1', '1', 'X')"},
+        {"InOut", "InStock",
+         "INSERT INTO InOut(Code, TypeCode, OutStock, InStock) VALUES('I1', '32768', 'S1', 'X')"},
+        {"InOut", "OutStock",
+         "INSERT INTO InOut(Code, TypeCode, OutStock, InStock, SuppCode) VALUES('G1', '65536', "
+         "'X', 'S1', 'X')"},
+        {"OnHand", "StockCode",
+         "INSERT INTO OnHand(StockCode, MateCode, Lot, Qty) VALUES('X', 'M', 'L', 20)"},
+        {"StockInOutTrans", "StockCode",
+         "INSERT INTO StockInOutTrans(MateCode, StockCode, InOutCode, InStockCode) VALUES('M', "
+         "'X', 'I1', 'X')"},
+        {"StockInOutTrans", "InStockCode", nullptr},
+        {"WPListDtl", "ExtSupp", "INSERT INTO WPListDtl(MateCode, WP, ExtSupp) VALUES('M', 'W1', 'X')"},
+        {"ProduceFinishDtl", "ExtSupp",
+         "INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, WP, ExtSupp) VALUES('O1', 'M', "
+         "'W1', 'X')"},
+        {"Mate", "ExtSupp", "UPDATE Mate SET ExtSupp='X'"},
+    };
+    for (const Place& p : places)
+        if (p.pszRow) Exec(p.pszRow);
+    // The stock's own rows and the customer's.
+    Exec("INSERT INTO OnHand(StockCode, MateCode, Lot, Qty) VALUES('S1', 'M', 'L', 5)");
+    Exec("INSERT INTO Sale(Code, CustCode) VALUES('SO1', 'X')");
+    const auto named = [&](const char* pszCode)
+    {
+        std::vector<double> n;
+        for (const Place& p : places)
+        {
+            CString strSql;
+            strSql.Format("SELECT COUNT(*) FROM %s WHERE %s=%s", p.pszTable, p.pszColumn,
+                          SqlQuote(pszCode).GetString());
+            n.push_back(Number(strSql));
+        }
+        return n;
+    };
+    const std::vector<double> once(std::size(places), 1);
+    ASSERT_EQ(named("X"), once);
+
+    CPartnerPage* v = OpenSupp("X");
+    ASSERT_NE(v, nullptr);
+    Type(*v, 248, "X9");
+    ASSERT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(named("X9"), once);
+    EXPECT_EQ(named("X"), std::vector<double>(std::size(places), 0));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM OnHand WHERE StockCode='S1'"), 1);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE OutStock='S1' OR InStock='S1'"), 2);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Sale WHERE CustCode='X'"), 1);
+
+    // A code a stock has, old or new, is refused and nothing moves.
+    for (const char* pszStock : {"X9", "S2"})
+    {
+        SCOPED_TRACE(pszStock);
+        Exec(CString("DELETE FROM StockWorkroom WHERE Code='X9'"));
+        Build().Stock(pszStock);
+        CPartnerPage* s = OpenSupp("X9");
+        ASSERT_NE(s, nullptr);
+        Type(*s, 248, "S2");
+        EXPECT_EQ(s->Save(), 0);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                                   std::string("A stock or workroom has the code ") + pszStock +
+                                   ": its stock cells could not be told from the supplier's, so "
+                                   "the code can't be changed!"});
+        EXPECT_EQ(named("X9"), once);
+        EXPECT_EQ(Number("SELECT COUNT(*) FROM Supp WHERE Code='X9'"), 1);
+        s->SetRecordModified(FALSE);
+        CloseAll();
+    }
+}
+
+// The supplier list keeps an outsourcer while its outsourcing orders, the
+// pages that move material to or from it, or its stock cells name it.
+TEST_P(PartnerTest, DeleteRefusesAnOutsourcerWithOpenWork)
+{
+    Build().Supp("X").Mate("M");
+    const std::pair<const char*, const char*> cases[] = {
+        {"INSERT INTO ProduceOrder(Code, TypeCode, WorkRoomCode) VALUES('E1', '1', 'X')",
+         "Supplier X is on page E1, can't delete it!"},
+        {"INSERT INTO InOut(Code, TypeCode, InStock) VALUES('I1', '32768', 'X')",
+         "Supplier X is on page I1, can't delete it!"},
+        {"INSERT INTO InOut(Code, TypeCode, OutStock) VALUES('G1', '65536', 'X')",
+         "Supplier X is on page G1, can't delete it!"},
+        {"INSERT INTO OnHand(StockCode, MateCode, Lot, Qty) VALUES('X', 'M', 'L', 20)",
+         "Supplier X still holds M, can't delete it!"},
+    };
+    for (const auto& [pszRow, pszRefusal] : cases)
+    {
+        SCOPED_TRACE(pszRefusal);
+        Exec(pszRow);
+        CPartnerView* v = OpenList(RUNTIME_CLASS(CSuppView));
+        ASSERT_NE(v, nullptr);
+        CDLDBGrid& g = *v->GetGrid();
+        g.Requery();
+        Select(g, "X");
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, ID_LIST_DELETE);
+        RunUntilIdle();
+        EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Delete all selected items?", pszRefusal}));
+        EXPECT_EQ(Count("Supp"), 1);
+        for (const char* pszTable : {"ProduceOrder", "InOut", "OnHand"})
+            Exec(CString("DELETE FROM ") + pszTable);
+    }
+    // A produce order whose workroom has the code, and an empty cell, keep
+    // nothing.
+    Exec("INSERT INTO ProduceOrder(Code, TypeCode, WorkRoomCode) VALUES('O1', '0', 'X')");
+    Exec("INSERT INTO OnHand(StockCode, MateCode, Lot, Qty) VALUES('X', 'M', 'L', 0)");
+    CPartnerView* v = OpenList(RUNTIME_CLASS(CSuppView));
+    ASSERT_NE(v, nullptr);
+    v->GetGrid()->Requery();
+    Select(*v->GetGrid(), "X");
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, ID_LIST_DELETE);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Delete all selected items?"});
+    EXPECT_EQ(Count("Supp"), 0);
 }
 
 } // namespace

@@ -4,9 +4,20 @@
 // order.
 #include "ProductionTest.h"
 
+#include "common/db/SqlExec.h"
 #include "grid/CustomGrid.h"
 #include "grid/DLTreeListWnd.h"
+#include "grid/LookupCombos.h"
 #include "modules/production/ProduceOrderCombos.h"
+#include "platform/host/headless/TestInput.h"
+#include "posting/ExtProduceGoodsCheck.h"
+#include "posting/ProduceOrderCheck.h"
+#include "posting/TakeMateCheck.h"
+#include "testing/reconciliation/AccountReconciliation.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -42,7 +53,7 @@ protected:
     CCustomGrid m_grid;
 };
 
-TEST_P(ProductionLookupsTest, OnlyCheckedProduceOrdersAreOfferedOncePerLine)
+TEST_P(ProductionLookupsTest, CheckedAndFinishedProduceOrdersAreOfferedOncePerLine)
 {
     Build().Mate("A", {.name = "Axle"}).Mate("B").Mate("C");
     Build()
@@ -64,10 +75,10 @@ TEST_P(ProductionLookupsTest, OnlyCheckedProduceOrdersAreOfferedOncePerLine)
     EXPECT_EQ(g->GetTitle(), "Product Order List");
     EXPECT_FALSE(combo.GetDropDown()->m_bAddEditEnabled);
     g->SortText = "ProduceOrder.Code, ProduceOrderDtl.MateCode";
-    EXPECT_EQ(ListColumn(combo, "Code"), (Strings{"O1", "O1", "O1", "O2"}));
-    EXPECT_EQ(ListColumn(combo, "MateCode"), (Strings{"A", "B", "C", ""}));
-    EXPECT_EQ(ListColumn(combo, "Name"), (Strings{"Axle", "Material", "Material", ""}));
-    EXPECT_EQ(ListColumn(combo, "Lot"), (Strings{"L1", "P01", "P01", ""}));
+    EXPECT_EQ(ListColumn(combo, "Code"), (Strings{"O1", "O1", "O1", "O2", "F"}));
+    EXPECT_EQ(ListColumn(combo, "MateCode"), (Strings{"A", "B", "C", "", ""}));
+    EXPECT_EQ(ListColumn(combo, "Name"), (Strings{"Axle", "Material", "Material", "", ""}));
+    EXPECT_EQ(ListColumn(combo, "Lot"), (Strings{"L1", "P01", "P01", "", ""}));
     EXPECT_EQ(g->GetFieldCount(), 9);
     EXPECT_EQ(g->GetFieldInfo(8).FieldFormat, 1);
     // Any of the order's rows gives the order's code.
@@ -139,6 +150,120 @@ TEST_P(ProductionLookupsTest, ADesignedWPColumnListsTheRowsMaterialsStepsInStepO
     EXPECT_EQ(steps(0), (Strings{"PAINT/", "CUT/Cut", "ASM/"}));
     EXPECT_EQ(steps(1), Strings());
     EXPECT_TRUE(pList->GetFieldInfo(0).IsHidden);
+}
+
+// A lookup offers exactly what the check of its page accepts: for each
+// lookup whose choice a check later tests, a source the check accepts
+// (checked, finished) and one it refuses (unchecked, stopped), the check's
+// verdict on a page naming it and the lookup's (listed in its drop-down,
+// taken when typed). The checks run in a transaction that is rolled back.
+TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
+{
+    Exec("UPDATE UserInfo SET CurAccState=0, AllowNegativeOnHand=0, TakeMate_To_Produce=0, "
+         "Produce_To_PO=0");
+    Build().Stock("S1").Stock("W").Supp("X").Mate("M").OnHand("W", "M", "L", 20);
+    struct Source
+    {
+        const char* pszCode;
+        int nState;
+        bool bAccepted;
+    };
+    const Source sources[] = {
+        {"OPEN", 1, true}, {"DONE", 2, true}, {"NEW", 0, false}, {"STOPPED", -1, false}};
+    struct Lookup
+    {
+        const char* pszName;
+        std::function<CDLLookupCombo*()> make;
+        // Makes the source in the given state and points the page at it.
+        std::function<void(const Source&)> source;
+        CheckRoutine pfnCheck;
+        const char* pszTable;
+        const char* pszPage;
+    };
+    const auto order = [this](const Source& src, const char* pszType)
+    {
+        Build()
+            .ProduceOrder(src.pszCode, {.checked = src.nState, .typeCode = pszType, .suppCode = "X"})
+            .Row("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, Lot, WP, Qty, Price) "
+                 "VALUES(?, 'M', 'L', 'AllWP', 10, 2)",
+                 {_variant_t(src.pszCode)});
+    };
+    const Lookup lookups[] = {
+        {"produce plans of an outsourcing order", [] { return new CPOCombo; },
+         [this](const Source& src)
+         {
+             Build().ProducePlan(src.pszCode, {.checked = src.nState});
+             Exec(CString("UPDATE ProduceOrder SET POCode='") + src.pszCode + "' WHERE Code='E'");
+         },
+         CheckExtProduce, "ProduceOrder", "E"},
+        {"produce plans of a produce order", [] { return new CPOCombo; },
+         [this](const Source& src)
+         {
+             Build().ProducePlan(src.pszCode, {.checked = src.nState}).ProducePlanLine(src.pszCode, "M", 10);
+             Exec(CString("UPDATE ProduceOrder SET POCode='") + src.pszCode + "' WHERE Code='P'");
+         },
+         CheckProduceOrder, "ProduceOrder", "P"},
+        {"produce orders of a material return", [] { return new CProduceOrderCombo; },
+         [&, this](const Source& src)
+         {
+             order(src, "0");
+             Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='R'");
+         },
+         CheckReturnMate, "InOut", "R"},
+        {"outsourcing orders of an outsourced receipt", [] { return new CExtProduceCombo; },
+         [&, this](const Source& src)
+         {
+             order(src, "1");
+             Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='G'");
+         },
+         CheckExtProduceIn, "InOut", "G"},
+    };
+    // The pages that name the sources: an outsourcing order and a produce
+    // order naming a plan, a material return and an outsourced receipt
+    // naming an order.
+    Build()
+        .ProduceOrder("E", {.typeCode = "1", .suppCode = "X"})
+        .ProduceOrderLine("E", "M", 1, 0, 0, "L")
+        .ProduceOrder("P")
+        .ProduceOrderLine("P", "M", 1, 0, 0, "L")
+        .StockPage("R", {.typeCode = "256", .inStock = "S1", .outStock = "W"})
+        .StockLine("R", "M", "L", 1)
+        .StockPage("G", {.typeCode = "65536", .inStock = "S1", .outStock = "X"})
+        .StockLine("G", "M", "L", 1);
+    Exec("UPDATE InOutDtl SET WP='AllWP', BadQty=0");
+
+    for (const Lookup& l : lookups)
+        for (const Source& src : sources)
+        {
+            SCOPED_TRACE(std::string(l.pszName) + ", " + src.pszCode);
+            Exec("DELETE FROM PO");
+            Exec("DELETE FROM PODtl");
+            Exec(CString("DELETE FROM ProduceOrderDtl WHERE ProduceOrderCode NOT IN ('E', 'P')"));
+            Exec(CString("DELETE FROM ProduceOrder WHERE Code NOT IN ('E', 'P')"));
+            l.source(src);
+
+            ASSERT_GT(BeginTrans(), 0);
+            const int nChecked = l.pfnCheck(l.pszTable, l.pszPage, 1);
+            RollbackTrans();
+            const Strings boxes = TakeBoxes();
+            EXPECT_EQ(nChecked == 1, src.bAccepted) << ::testing::PrintToString(boxes);
+
+            std::unique_ptr<CDLLookupCombo> pCombo(l.make());
+            Make(*pCombo);
+            const Strings listed = ListColumn(*pCombo, "Code");
+            EXPECT_EQ(std::find(listed.begin(), listed.end(), src.pszCode) != listed.end(),
+                      src.bAccepted)
+                << "listed";
+            ::SetFocus(pCombo->GetEditPart()->m_hWnd);
+            ::SendMessage(pCombo->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+            TypeText(src.pszCode);
+            RunUntilIdle();
+            const bool bTaken = pCombo->TakeTypedText() && pCombo->GetCode() == src.pszCode;
+            EXPECT_EQ(bTaken, src.bAccepted) << "taken when typed";
+            RunUntilIdle();
+            pCombo->DestroyWindow();
+        }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 } // namespace

@@ -3,10 +3,15 @@
 // picking a line gives, their drop-downs, and the sort by a joined column.
 #include "PurchasingTest.h"
 
+#include "common/db/SqlExec.h"
 #include "grid/DLTreeListWnd.h"
-#include "platform/win/ctrl/Button.h"
 #include "modules/purchasing/PurcCombos.h"
+#include "platform/host/headless/TestInput.h"
+#include "platform/win/ctrl/Button.h"
+#include "posting/PurcInCheck.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -63,6 +68,11 @@ protected:
             if (g.GetRowState(n) == GridRowLoaded) texts.push_back(g.GetCellText(n, nCol).str());
         return texts;
     }
+    static std::vector<std::string> Sorted(std::vector<std::string> texts)
+    {
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
     static void ExpectDropDown(CDLLookupCombo& combo)
     {
         EXPECT_EQ(combo.GetDropDownWidth(), 500);
@@ -86,19 +96,60 @@ protected:
     std::vector<std::unique_ptr<CDLLookupCombo>> m_combos;
 };
 
-TEST_P(PurcComboTest, TheOrderLookupListsEachOpenLineOfCheckedOrdersOnly)
+TEST_P(PurcComboTest, TheOrderLookupListsEachOpenLineOfCheckedAndFinishedOrdersOnly)
 {
     CPurcCombo& combo = Make<CPurcCombo>();
     ExpectDropDown(combo);
-    EXPECT_EQ(ListColumn(combo, 0), (std::vector<std::string>{"P1"}));
-    EXPECT_EQ(ListColumn(combo, 4), (std::vector<std::string>{"M2"}));
+    EXPECT_EQ(Sorted(ListColumn(combo, 0)), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(ListColumn(combo, 4), (std::vector<std::string>{"M2", "M2"}));
     EXPECT_EQ(std::stod(ListColumn(combo, 10).at(0)), 3);
     EXPECT_EQ(combo.GetListGrid()->GetTitle(), "Purchase Order List");
 
     // Lines of the same order are listed once each.
     Build().PurcLine("P1", "M3", 2, 1, 0);
-    EXPECT_EQ(ListColumn(combo, 0), (std::vector<std::string>{"P1", "P1"}));
+    EXPECT_EQ(Sorted(ListColumn(combo, 0)), (std::vector<std::string>{"P1", "P1", "P2"}));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+}
+
+// The order lookup of a receipt offers exactly the orders the receipt's
+// check accepts: checked (P1) or finished (P2), not stopped (P3) or
+// unchecked (P4). The check's verdict on a receipt naming the order, and
+// the lookup's (listed, taken when typed); the checks are rolled back.
+TEST_P(PurcComboTest, TheOrderLookupOffersExactlyWhatTheReceiptsCheckAccepts)
+{
+    Exec("UPDATE UserInfo SET CurAccState=0, PurcInQtyNotGreat=0");
+    Exec("UPDATE Purc SET SuppCode='S1'");
+    Build()
+        .Stock("K")
+        .StockPage("G", {.typeCode = "1", .suppCode = "S1", .inStock = "K"})
+        .StockLine("G", "M2", "L1", 1, 1);
+    Exec("UPDATE InOutDtl SET TotalQty=Qty");
+    const std::pair<const char*, bool> sources[] = {
+        {"P1", true}, {"P2", true}, {"P3", false}, {"P4", false}};
+    CPurcCombo& combo = Make<CPurcCombo>();
+    for (const auto& [pszCode, bAccepted] : sources)
+    {
+        SCOPED_TRACE(pszCode);
+        Exec(CString("UPDATE InOut SET PageCode='") + pszCode + "'");
+        ASSERT_GT(BeginTrans(), 0);
+        const int nChecked = CheckPurcIn("InOut", "G", 1);
+        RollbackTrans();
+        const std::vector<std::string> boxes = TakeBoxes();
+        EXPECT_EQ(nChecked == 1, bAccepted) << ::testing::PrintToString(boxes);
+
+        const std::vector<std::string> listed = ListColumn(combo, 0);
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), pszCode) != listed.end(), bAccepted)
+            << "listed";
+        combo.SetCode("");
+        ::SetFocus(combo.GetEditPart()->m_hWnd);
+        ::SendMessage(combo.GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+        TypeText(pszCode);
+        RunUntilIdle();
+        const bool bTaken = combo.TakeTypedText() && combo.GetCode() == pszCode;
+        EXPECT_EQ(bTaken, bAccepted) << "taken when typed";
+        RunUntilIdle();
+    }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(PurcComboTest, TheReturnLookupListsOpenReturnOrdersAndSortsByTheLinesMaterial)

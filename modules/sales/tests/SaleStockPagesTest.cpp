@@ -4,6 +4,7 @@
 #include "SaleStockPagesTest.h"
 
 #include "common/LanguageTable.h"
+#include "common/db/SqlExec.h"
 #include "forms/DataInputViewEx.h"
 #include "forms/DbObject.h"
 #include "grid/DLTreeListWnd.h"
@@ -14,6 +15,7 @@
 #include "modules/sales/SaleInOutGrids.h"
 #include "modules/sales/SaleInOutViews.h"
 #include "platform/host/headless/TestInput.h"
+#include "posting/SaleOutCheck.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include <algorithm>
@@ -71,14 +73,19 @@ TEST_P(SaleLookupTest, PageLookupsListEachOpenLineOfCheckedPagesOfTheirType)
     EXPECT_EQ(list.GetFieldCount(), 11);
     EXPECT_EQ(list.NameColumn, 0);
     EXPECT_FALSE(orders.GetDropDown()->m_bAddEditEnabled);
-    EXPECT_EQ(ListCodes(orders), (Strings{"A", "A"}));
-    EXPECT_EQ(Sorted(ListCodes(orders, 4)), (Strings{"M1", "M2"}));
+    // The finished order E is still open to a delivery's check.
+    EXPECT_EQ(Sorted(ListCodes(orders)), (Strings{"A", "A", "E"}));
+    EXPECT_EQ(Sorted(ListCodes(orders, 4)), (Strings{"M1", "M1", "M2"}));
     Strings open = ListCodes(orders, 10);
     std::transform(open.begin(), open.end(), open.begin(),
                    [](const std::string& s) { return std::to_string(std::atoi(s.c_str())); });
-    EXPECT_EQ(Sorted(open), (Strings{"4", "7"}));
+    EXPECT_EQ(Sorted(open), (Strings{"4", "5", "7"}));
     // Either row gives the order's bare code.
-    list.SetCurCell(1, 0);
+    int nSecondA = -1;
+    for (int r = 0, nSeen = 0; r < list.GetRowCount(); ++r)
+        if (list.GetCellText(r, 0) == "A" && nSeen++ == 1) nSecondA = r;
+    ASSERT_GE(nSecondA, 0);
+    list.SetCurCell(nSecondA, 0);
     orders.OnListSelect();
     RunUntilIdle();
     EXPECT_EQ(orders.GetCode(), "A");
@@ -92,6 +99,54 @@ TEST_P(SaleLookupTest, PageLookupsListEachOpenLineOfCheckedPagesOfTheirType)
     EXPECT_EQ(samples.GetListGrid()->EditorClass, nullptr);
     EXPECT_EQ(ListCodes(samples), Strings());
     EXPECT_EQ(TakeBoxes(), Strings());
+}
+
+// The sale order lookup of a delivery offers exactly the orders the
+// delivery's check accepts: checked or finished, not unchecked or stopped.
+// The check's verdict on a delivery naming the order, and the lookup's
+// (listed, taken when typed); the checks are rolled back.
+TEST_P(SaleLookupTest, TheOrderLookupOffersExactlyWhatTheDeliverysCheckAccepts)
+{
+    struct Source
+    {
+        const char* pszCode;
+        int nState;
+        bool bAccepted;
+    };
+    const Source sources[] = {
+        {"OPEN", 1, true}, {"DONE", 2, true}, {"NEW", 0, false}, {"STOPPED", -1, false}};
+    Build()
+        .OnHand("A", "M1", "L1", 10)
+        .StockPage("D", {.typeCode = "2", .custCode = "C1", .outStock = "A"})
+        .StockLine("D", "M1", "L1", 1, 2);
+    for (const Source& src : sources)
+        SalePage(src.pszCode, "1", src.nState, {{"M1", 5}});
+    CSaleCombo& orders = Make<CSaleCombo>();
+    for (const Source& src : sources)
+    {
+        SCOPED_TRACE(src.pszCode);
+        Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "'");
+        ASSERT_GT(BeginTrans(), 0);
+        const int nChecked = CheckSaleOut("InOut", "D", 1);
+        RollbackTrans();
+        const Strings boxes = TakeBoxes();
+        EXPECT_EQ(nChecked == 1, src.bAccepted) << ::testing::PrintToString(boxes);
+
+        orders.RequeryList();
+        const Strings listed = ListCodes(orders);
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), src.pszCode) != listed.end(),
+                  src.bAccepted)
+            << "listed";
+        orders.SetCode("");
+        ::SetFocus(orders.GetEditPart()->m_hWnd);
+        ::SendMessage(orders.GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+        TypeText(src.pszCode);
+        RunUntilIdle();
+        const bool bTaken = orders.TakeTypedText() && orders.GetCode() == src.pszCode;
+        EXPECT_EQ(bTaken, src.bAccepted) << "taken when typed";
+        RunUntilIdle();
+    }
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 TEST_P(SaleLookupTest, LineLookupsAreEmptyUntilTheOwnerSetsTheirCondition)
