@@ -2,6 +2,8 @@
 #include "posting/CheckFrame.h"
 
 #include "common/LanguageTable.h"
+#include "common/NumberText.h"
+#include "common/ProgramDecimals.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/OpenAmount.h"
 #include "common/business/PageTotal.h"
@@ -9,6 +11,8 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
+
+#include <cmath>
 
 namespace
 {
@@ -34,6 +38,14 @@ void ShowBox(const CString& strText)
     AfxMessageBox(strText, MB_OK);
 }
 } // namespace
+
+CString QtyText(double dQty)
+{
+    CString str;
+    str.Format("%.*f", GetProgramQtyDot(), dQty);
+    FormatNumberText(str, -1, FALSE);
+    return str;
+}
 
 CString PostingText(UINT nID)
 {
@@ -206,6 +218,32 @@ RecordsetPtr CCheckFrame::Open(const CString& strSql)
     RecordsetPtr pSet = OpenSet(strSql);
     if (pSet) m_openSets.push_back(pSet);
     return pSet;
+}
+
+bool CCheckFrame::RefuseLineWithoutQuantity(const RecordsetPtr& pLines,
+                                            std::initializer_list<LPCTSTR> quantityColumns,
+                                            bool bNameLot) const
+{
+    if (m_nDirection != 1) return true;
+    MoveFirstSet(pLines);
+    for (; !pLines->IsEOF(); pLines->MoveNext())
+    {
+        bool bMoves = false;
+        for (LPCTSTR lpszColumn : quantityColumns)
+            bMoves = bMoves || std::fabs(GetFieldDouble(pLines, lpszColumn)) > kQtyTolerance;
+        if (bMoves) continue;
+        CString strLine = GetFieldString(pLines, "MateCode");
+        if (bNameLot) strLine += " / " + GetFieldString(pLines, "Lot");
+        CString strText;
+        strText.Format(TranslateText("Page(%s): the line of %s has quantity 0. Enter its "
+                                     "quantity, or delete the line."),
+                       m_strCode.GetString(), strLine.GetString());
+        Refuse(strText);
+        MoveFirstSet(pLines);
+        return false;
+    }
+    MoveFirstSet(pLines);
+    return true;
 }
 
 bool CCheckFrame::LockLineMaterials(const RecordsetPtr& pLines, LPCTSTR lpszMateField) const

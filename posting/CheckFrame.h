@@ -42,6 +42,7 @@
 #include "platform/base/String.h"
 #include "platform/data/Recordset.h"
 
+#include <initializer_list>
 #include <vector>
 
 // Plain: check from 0 or 2, uncheck from 1. Order: check from 0, uncheck
@@ -92,6 +93,14 @@ public:
     // set, refuses with the failure head and "Page(%s)'s Dtl can't be
     // null." (a failed open has shown the provider's error first).
     RecordsetPtr OpenLines(const CString& strSql, bool bRequireRows = true);
+    // On check, refuses the first line whose quantity columns (those named)
+    // are all 0, naming the page and the line's material (and lot, when
+    // bNameLot): a line that moves nothing is a line whose quantity was
+    // not typed. An uncheck is never refused for it. Leaves the lines at
+    // the first row; true when every line moves something.
+    bool RefuseLineWithoutQuantity(const RecordsetPtr& pLines,
+                                   std::initializer_list<LPCTSTR> quantityColumns,
+                                   bool bNameLot) const;
     // Any other recordset, closed with the frame; empty after a failure
     // (shown by the opener).
     RecordsetPtr Open(const CString& strSql);
@@ -180,6 +189,10 @@ enum class MateState
 // Reads the material's IsVirtualMate. A failed query is not taken for a
 // missing material, so a read failure can never pass a line over silently.
 MateState LookupMate(const CString& strMateCode);
+
+// A quantity as messages name it: rounded to the program's quantity
+// decimals, digits grouped, trailing zeros cut ("1,250", "2.5").
+CString QtyText(double dQty);
 
 // The translated string-table texts of the frame.
 CString PostingText(UINT nID);

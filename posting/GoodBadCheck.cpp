@@ -24,6 +24,7 @@ int CheckGoodBad(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode));
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
 
     const CString strNote = TranslateText("GoodBad Exchange");
     const int d = nDirection;

@@ -6,6 +6,7 @@
 #include "common/business/PriceHistory.h"
 #include "common/business/ProdRequest.h"
 #include "common/db/SqlExec.h"
+#include "posting/ReturnLimit.h"
 
 #include <algorithm>
 
@@ -80,7 +81,12 @@ int RunOrderCheck(const COrderCheckSpec& spec, LPCTSTR lpszTable, const CString&
     RecordsetPtr pLines = frame.OpenLines(strSql);
     // The running totals are read and written back under the materials'
     // locks.
-    if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
+    if (!pLines || !frame.LockLineMaterials(pLines) ||
+        !frame.RefuseLineWithoutQuantity(pLines, {"Qty"}, false))
+        return 0;
+    if (spec.bReturnOrder && spec.partner && nDirection == 1 &&
+        !ConfirmReturnBeyondDelivered(frame, *spec.partner, pLines))
+        return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostOrderLine(spec, frame, pLines)) return 0;
 

@@ -45,6 +45,9 @@ struct COrderCheckSpec
     // The stock page kinds (quoted InOut.TypeCode values) made from the
     // order: while one of them is checked the order is not unchecked.
     const char* pszFollowOnTypes;
+    // A return order: on check, what it returns beyond what the account
+    // shows went to (came from) its partner is asked about first.
+    bool bReturnOrder;
 };
 
 // Runs the frame and the line work of one order kind. Totals never go

@@ -94,6 +94,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !frame.LockLineMaterials(pLines) || !LockPartner(PartnerKind::Supplier, strSupp))
         return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
     // The order's lines are read under the locks, so what is still open is
     // what other stations have left.
     strSql.Format("Select * from PurcDtl Where PurcCode=%s", SqlQuote(strOrder).GetString());

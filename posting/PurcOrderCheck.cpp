@@ -27,6 +27,7 @@ int CheckPurc(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         .bCostPrice = false,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
         .pszFollowOnTypes = kPurcFollowOnTypes,
+        .bReturnOrder = false,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }
@@ -48,6 +49,7 @@ int CheckPurcReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         .bCostPrice = false,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
         .pszFollowOnTypes = kPurcFollowOnTypes,
+        .bReturnOrder = true,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }
@@ -72,6 +74,7 @@ int CheckStockUpOrder(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
         .mateOpenFailure = OrderMateOpenFailure::FailHeadAlone,
         // Deliveries and sale returns, as from a sale order.
         .pszFollowOnTypes = "'2','32'",
+        .bReturnOrder = false,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }

@@ -54,6 +54,7 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
                   pszPartnerField, SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !frame.LockLineMaterials(pLines)) return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
     // Every line carries the page's partner; a cash page books none.
     if (!bCash && !LockPartner(partner, GetFieldString(pLines, pszPartnerField))) return 0;
 

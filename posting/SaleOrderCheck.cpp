@@ -27,6 +27,7 @@ int CheckSale(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         .bCostPrice = true,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadWithText,
         .pszFollowOnTypes = kSaleFollowOnTypes,
+        .bReturnOrder = false,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }
@@ -48,6 +49,7 @@ int CheckSaleReturn(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         .bCostPrice = true,
         .mateOpenFailure = OrderMateOpenFailure::FailHeadWithText,
         .pszFollowOnTypes = kSaleFollowOnTypes,
+        .bReturnOrder = true,
     };
     return RunOrderCheck(spec, lpszTable, strPageCode, nDirection);
 }

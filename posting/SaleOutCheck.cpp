@@ -93,6 +93,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !frame.LockLineMaterials(pLines) || !LockPartner(PartnerKind::Customer, strCust))
         return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
     // The order's lines are read under the locks, so what is still open is
     // what other stations have left.
     strSql.Format("Select * from SaleDtl Where SaleCode=%s", SqlQuote(strOrder).GetString());

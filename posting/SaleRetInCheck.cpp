@@ -11,6 +11,7 @@
 #include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/PartnerJournal.h"
+#include "posting/ReturnLimit.h"
 #include "posting/StockPageCell.h"
 #include "posting/StockPageSupport.h"
 
@@ -72,6 +73,9 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !frame.LockLineMaterials(pLines) || !LockPartner(PartnerKind::Customer, strCust))
         return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
+    // A return takes back no more than its return order leaves open.
+    if (d == 1 && !TestReturnWithinOrder(frame, PartnerKind::Customer, strOrder, pLines)) return 0;
 
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {

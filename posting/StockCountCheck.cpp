@@ -82,6 +82,7 @@ int CheckSampleReturnIn(LPCTSTR lpszTable, const CString& strPageCode, int nDire
     const CString strCust = frame.HeaderString("CustCode");
     RecordsetPtr pLines = OpenPageLines(frame);
     if (!pLines) return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "BadQty"}, true)) return 0;
 
     static const CStockInSpec spec{"InQty", "Sample Return In"};
     if (!PostStockInLines(frame, pLines, spec, frame.HeaderString("InStock"),
@@ -119,6 +120,8 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     if (!pLines) return 0;
 
     const int d = nDirection;
+    const CString strDate = frame.HeaderString("InOutDate");
+    const CString strNote = TranslateText("Stock Initial");
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         const CString strMate = GetFieldString(pLines, "MateCode");
@@ -127,43 +130,49 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         const double q = GetFieldDouble(pLines, "Qty");
         const double b = GetFieldDouble(pLines, "BadQty");
         const double dPrice = GetFieldDouble(pLines, "Price");
-        double dReplaced = GetFieldDouble(pLines, "QtyBefore");
         const CString strSale = GetFieldString(pLines, "SaleCode");
         const CString strTopProd = GetFieldString(pLines, "TopProdCode");
         const CString strParent = GetFieldString(pLines, "ParentMateCode");
         if (!LineHasLot(frame, strMate, strLot)) return 0;
         if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
 
-        // The quantities are set, not added; the bad quantity is the line's
-        // on check and on uncheck alike.
+        // The check sets the cell's quantity to the line's and keeps the
+        // one it replaced; what it put in is the difference. The uncheck
+        // takes back exactly that from what the cell holds now, so moves
+        // posted since stay; the bad quantity is the line's both ways.
         CStockCell cell;
         if (!ReadStockCell(frame, strStock, strMate, strLot, strWP, cell)) return 0;
-        double dNewQty = d * q;
-        double dNewBad = d * b;
-        if (cell.bExists)
+        const double dReplaced = d == 1 ? cell.dQty : GetFieldDouble(pLines, "QtyBefore");
+        const double dPutIn = q - dReplaced;
+        const double dNewQty = cell.dQty + d * dPutIn;
+        if (d == -1 && dNewQty < -kQtyTolerance)
         {
-            if (d == 1)
-            {
-                dReplaced = cell.dQty;
-                dNewQty = q;
-            }
-            else
-            {
-                dNewQty = dReplaced;
-            }
-            dNewBad = b;
+            CString strText;
+            strText.Format(TranslateText("The opening stock of %s (lot %s) can't be unchecked: "
+                                         "it put in %s, but %s holds only %s now, because later "
+                                         "pages moved its goods."),
+                           strMate.GetString(), strLot.GetString(), QtyText(dPutIn).GetString(),
+                           strStock.GetString(), QtyText(cell.dQty).GetString());
+            return frame.Refuse(strText);
         }
-        if (!WriteStockCell(cell, strStock, strMate, strLot, strWP, nullptr, dNewQty, 0, dNewBad))
+        if (!WriteStockCell(cell, strStock, strMate, strLot, strWP, nullptr, dNewQty, 0, b))
             return 0;
+        // The change of the cell is journalled like any other, so the cell
+        // still equals its opening balance plus its journal after later
+        // moves and an uncheck.
+        if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode, strNote,
+                            dPutIn, 0, strStock, strStock, d, &dNewQty))
+            return frame.FailAlone();
 
         // Each line keeps its own replaced quantity, written by the line's
         // whole key: lines that differ only in work procedure are different
         // cells and must not share it.
-        if (!ExecuteForm(
-                "Update InOutDtl Set QtyBefore=%f Where InOutCode=%s And SaleCode=%s And "
-                "TopProdCode=%s And ParentMateCode=%s And MateCode=%s And Lot=%s And "
-                "WP=%s ",
-                {dReplaced, strPageCode, strSale, strTopProd, strParent, strMate, strLot, strWP}))
+        if (d == 1 && !ExecuteForm(
+                          "Update InOutDtl Set QtyBefore=%f Where InOutCode=%s And SaleCode=%s And "
+                          "TopProdCode=%s And ParentMateCode=%s And MateCode=%s And Lot=%s And "
+                          "WP=%s ",
+                          {dReplaced, strPageCode, strSale, strTopProd, strParent, strMate, strLot,
+                           strWP}))
             return 0;
 
         // The lot is valued at the line's price; a failed valuation does

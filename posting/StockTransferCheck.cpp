@@ -19,6 +19,7 @@ int CheckInOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode));
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines) return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
 
     if (!frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_INSTOCK)) ||
         !frame.RequireHeader("OutStock", PostingText(IDS_PAGE_NO_OUTSTOCK)) ||

@@ -4,6 +4,7 @@
 #include "common/ProgramDecimals.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/AccountSettings.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/win/LanguageWin.h"
@@ -96,6 +97,29 @@ std::vector<COptionColumn> OptionColumns(CSysOptionDlg& dlg)
         {"PriceDot", &o.m_nPriceDot, false, 2},
         {"QtyDot", &o.m_nQtyDot, false, 2},
     };
+}
+
+// Once the system is started, End Month has rolled the on-hand balances
+// into every month before the current one: a period set back before it
+// would reopen closed months whose pages could then be unchecked. Shows
+// why and returns true when the chosen month lies before the current one
+// of a started system.
+bool RefusePeriodSetBack(int nMonth, int nYear)
+{
+    RecordsetPtr pSet = OpenSet("Select CurAccState, CurAccMonth, CurAccYear from UserInfo");
+    if (!pSet) return false;
+    const bool bStarted = !pSet->IsEOF() && GetFieldBool(pSet, "CurAccState");
+    const int nCurMonth = bStarted ? GetFieldInt(pSet, "CurAccMonth") : 0;
+    const int nCurYear = bStarted ? GetFieldInt(pSet, "CurAccYear") : 0;
+    CloseSet(pSet);
+    if (!bStarted || nYear * 12 + nMonth >= nCurYear * 12 + nCurMonth) return false;
+    CString strText;
+    strText.Format(TranslateText("The system is started, so the period can't be set back to "
+                                 "%d-%02d, before the current one (%d-%02d): the on-hand "
+                                 "balances of the current month start from there."),
+                   nYear, nMonth, nCurYear, nCurMonth);
+    AfxMessageBox(strText, MB_OK | MB_ICONSTOP);
+    return true;
 }
 
 } // namespace
@@ -215,6 +239,12 @@ void CSysOptionDlg::OnOK()
         if (hField && ::IsChild(Page(i)->m_hWnd, hField)) ::SetFocus(hField);
         return;
     }
+    if (RefusePeriodSetBack(m_pageGeneral.m_nCurAccMonth, m_pageGeneral.m_nCurAccYear))
+    {
+        m_tabs.SetActiveTab(0);
+        if (CWnd* pMonth = m_pageGeneral.GetDlgItem(IDC_CUR_ACC_MONTH)) pMonth->SetFocus();
+        return;
+    }
     EndDialog(IDOK);
 }
 
@@ -276,7 +306,13 @@ BOOL CSysOptionDlg::SaveSettings()
     ini.SetInt(kOptions, "CheckNewVersion", m_pageGeneral.m_bCheckNewVersion);
     ini.SetInt(kOptions, "WarnNotCheck", m_pageGeneral.m_bWarnNotCheck);
     ini.SetInt(kOptions, "WarnNotCheckTime", m_pageGeneral.m_nWarnNotCheckTime);
-    const BOOL bOK = ExecuteSQL(BuildUpdateStatement());
+    // The period is tested again under the lock of the settings row: a
+    // month end of another station may have moved it since the test on Save.
+    CWriteTransaction transaction;
+    const BOOL bOK = transaction.End(
+        transaction.IsOK() && LockSettingsRow() &&
+        !RefusePeriodSetBack(m_pageGeneral.m_nCurAccMonth, m_pageGeneral.m_nCurAccYear) &&
+        ExecuteSQL(BuildUpdateStatement()));
     int nPriceDot = 2;
     int nQtyDot = 2;
     GetUserInfoInt("PriceDot", nPriceDot);

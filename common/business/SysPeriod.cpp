@@ -134,12 +134,66 @@ int CSysPeriod::SysStart()
 
 int CSysPeriod::SysUnstart()
 {
-    if (!Ask("Are you sure to SysUnstart the system? SysStart will delete the initial accounts. "
-             "You should backup the account(use 'save as') before."))
+    if (!Ask("Undo System Start only marks the system as not started: the business menus close "
+             "and the opening stock can be changed again. No page, ledger or balance is deleted. "
+             "You should backup the account(use 'save as') before. Go on?"))
         return 0;
+    // Under the lock of the settings row, so a month end of another station
+    // either ends before the test sees its month or waits for the undo.
     CWriteTransaction transaction;
-    const BOOL bOK = transaction.IsOK() && ExecuteSQL("Update UserInfo Set CurAccState=0", FALSE);
+    if (!transaction.IsOK() || !LockSettingsRow())
+    {
+        transaction.End(FALSE);
+        Notice("SysUnstart Fail!");
+        return 0;
+    }
+    CString strClosedPage;
+    const int nClosed = FindPageOfClosedMonth(strClosedPage);
+    if (nClosed != 0)
+    {
+        transaction.End(FALSE);
+        if (nClosed < 0)
+            Notice("SysUnstart Fail!");
+        else
+        {
+            CString strText;
+            strText.Format(TranslateText("A month has been ended since the system was started "
+                                         "(page %s is in a closed month), so the start can't be "
+                                         "undone: the opening stock would no longer match the "
+                                         "closed months."),
+                           strClosedPage.GetString());
+            AfxMessageBox(strText, MB_OK | MB_ICONSTOP);
+        }
+        return 0;
+    }
+    const BOOL bOK = ExecuteSQL("Update UserInfo Set CurAccState=0", FALSE);
     return Finish(transaction, bOK, "SysUnstart Fail!", "SysUnstart Success!");
+}
+
+int CSysPeriod::FindPageOfClosedMonth(CString& strPageCode)
+{
+    strPageCode.Empty();
+    CAccountOptions options;
+    if (!options.HasRow()) return -1;
+    CString strStart, strEnd;
+    GetAccPeriod(options, strStart, strEnd);
+    const CString strFirst = FormatSQLDate(strStart);
+    // A month end needs every page of its month checked, and a check needs
+    // the page inside the current period; so a checked page dated before
+    // the current period lies in a month that was ended.
+    CADORecordset rs;
+    for (const CPageKind& kind : kKinds)
+    {
+        CString strSql;
+        strSql.Format("SELECT Code FROM %s WHERE %s<%s AND Checked<>0 ", kind.pszTable,
+                      kind.pszDateColumn, strFirst.GetString());
+        if (kind.nTypeCode >= 0) strSql.AppendFormat("AND TypeCode='%d' ", kind.nTypeCode);
+        if (!rs.Open(strSql, TRUE)) return -1;
+        if (rs.IsEOF()) continue;
+        rs.GetFieldValue("Code", strPageCode);
+        return 1;
+    }
+    return 0;
 }
 
 int CSysPeriod::SysEndMonth()

@@ -17,9 +17,17 @@ public:
     // Takes the current on-hand quantities as the opening balances and marks
     // the system started. 1 when done; 0 when declined or failed.
     int SysStart();
-    // Marks the system not started; the balances stay. 1 when done; 0 when
-    // declined or failed.
+    // Marks the system not started; the balances stay. Refused (with a
+    // message naming the page) once a month has been ended since the
+    // start: the opening stock could then be changed under months whose
+    // balances were rolled from it. 1 when done; 0 when declined, refused
+    // or failed.
     int SysUnstart();
+    // 1 when a checked page of one of the 29 kinds is dated before the
+    // current period (its code in strPageCode): its month was ended. 0 when
+    // there is none; -1 when the period or a query cannot be read (shown by
+    // the data layer).
+    int FindPageOfClosedMonth(CString& strPageCode);
     // After a notice and a question: refuses while a page of the period is
     // unchecked (CheckUncheckedPages), then rolls every on-hand row (closing
     // quantities become opening balances, period counters 0) and advances

@@ -35,7 +35,10 @@ protected:
             .Cust("C1")
             .Mate("M1")
             .SaleOrder("P1", {.custCode = "C1"})
-            .SaleLine("P1", "M1", 2, 5);
+            .SaleLine("P1", "M1", 2, 5)
+            // What C1 got before, so P1 as a return asks nothing.
+            .StockPage("D0", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+            .StockLine("D0", "M1", "L1", 2);
     }
     void SetState(int nState)
     {

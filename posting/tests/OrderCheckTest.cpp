@@ -34,7 +34,14 @@ protected:
             .Supp("S1")
             .Mate("A", {.priceDot = 2, .price = 3.456})
             .Mate("B", {.price = 2})
-            .Mate("V", {.isVirtual = true});
+            .Mate("V", {.isVirtual = true})
+            // C1 got, and S1 sent, 20 of each material before: the returns
+            // here stay within that and are not asked about.
+            .StockPage("D0", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+            .StockPage("R0", {.checked = 1, .typeCode = "1", .suppCode = "S1"});
+        for (const char* pszPage : {"D0", "R0"})
+            for (const char* pszMate : {"A", "B", "V"})
+                Build().StockLine(pszPage, pszMate, "L1", 20);
     }
     double Total(const char* pszColumn, const char* pszMate)
     {

@@ -183,7 +183,10 @@ TEST_P(SaleOutCheckTest, StockTestWithoutNegativeStock)
 
 TEST_P(SaleOutCheckTest, NegativeStockAllowedCreatesTheCell)
 {
+    // The goods are gone, and their value with them.
     Exec("DELETE FROM OnHand");
+    Exec("UPDATE MateLot SET Total=0");
+    Exec("UPDATE Mate SET Total=0");
     Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
     ASSERT_EQ(Check(1), 1);
     EXPECT_EQ(Cell("Qty"), -32);

@@ -160,7 +160,9 @@ TEST_P(StockCountCheckTest, OpeningStockReplacesAndRestoresTheQuantity)
     EXPECT_EQ(Cell("Qty", "L7"), 4);
     EXPECT_EQ(LotTotal(), 50); // 20 + 10 x 3
     EXPECT_EQ(Count("MateLot"), 2);
-    EXPECT_EQ(Count("StockInOutTrans"), 0);
+    // What the check put in is journalled: 5 more of L1, 4 of the new L7.
+    EXPECT_EQ(Column("SELECT InportQty FROM StockInOutTrans ORDER BY Lot"),
+              (std::vector<std::string>{"5", "4"}));
 
     ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
     EXPECT_EQ(Cell("Qty"), 5);
@@ -169,6 +171,35 @@ TEST_P(StockCountCheckTest, OpeningStockReplacesAndRestoresTheQuantity)
     EXPECT_EQ(LotTotal(), 20);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+TEST_P(StockCountCheckTest, OpeningStockUncheckTakesBackWhatItPutInWhateverMovedSince)
+{
+    // The cell held 10; the page makes it 100, so it puts in 90 worth 300.
+    Page("K1", "2048", 100);
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", 1), 1);
+    EXPECT_EQ(Cell("Qty"), 100);
+    EXPECT_EQ(LotTotal(), 320);
+
+    // Later pages took 70 out: taking the 90 back would leave -60.
+    SetStockMeanwhile("S", "M", "L1", 30);
+    EXPECT_EQ(ChangesOfRefusal(CheckStockInit, "InOut", "K1", -1), "");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                               "The opening stock of M (lot L1) can't be unchecked: it put in "
+                               "90, but S holds only 30 now, because later pages moved its "
+                               "goods."});
+
+    // Later pages brought 80 more: the uncheck takes back its 90 and its
+    // value and leaves what the later pages moved, journalled.
+    SetStockMeanwhile("S", "M", "L1", 110);
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), 20);
+    EXPECT_EQ(LotTotal(), 20);
+    EXPECT_EQ(Column("SELECT InportQty FROM StockInOutTrans WHERE InOutCode='K1' ORDER BY ID"),
+              (std::vector<std::string>{"90", "-90"}));
+    EXPECT_EQ(Number("SELECT Balance FROM StockInOutTrans WHERE InOutCode='K1' ORDER BY ID DESC"),
+              20);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -346,6 +346,60 @@ TEST_P(SysOptionDlgTest, RefusedInputKeepsTheDialogOnThatPageAndField)
     }
 }
 
+TEST_P(SysOptionDlgTest, AStartedSystemsPeriodCannotBeSetBack)
+{
+    Exec("UPDATE UserInfo SET CurAccState=1, CurAccMonth=3, CurAccYear=2004");
+    const struct
+    {
+        const char* pszMonth;
+        const char* pszYear;
+        const char* pszMessage; // null: saved
+    } cases[] = {
+        {"2", "2004",
+         "The system is started, so the period can't be set back to 2004-02, before the current "
+         "one (2004-03): the on-hand balances of the current month start from there."},
+        {"12", "2003",
+         "The system is started, so the period can't be set back to 2003-12, before the current "
+         "one (2004-03): the on-hand balances of the current month start from there."},
+        {"3", "2004", nullptr},
+        {"4", "2004", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszYear) + "-" + c.pszMonth);
+        const BOOL bSaved = Run(
+            [&](CSysOptionDlg& dlg)
+            {
+                dlg.m_pageGeneral.SetDlgItemText(IDC_CUR_ACC_MONTH, c.pszMonth);
+                dlg.m_pageGeneral.SetDlgItemText(IDC_CUR_ACC_YEAR, c.pszYear);
+                Press(dlg, IDOK);
+                if (!c.pszMessage) return;
+                EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+                EXPECT_EQ(ActiveTab(dlg), 0);
+                EXPECT_EQ(::GetFocus(), Field(dlg.m_pageGeneral, IDC_CUR_ACC_MONTH)->m_hWnd);
+                EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+                Press(dlg, IDCANCEL);
+            });
+        EXPECT_EQ(bSaved, c.pszMessage == nullptr);
+        if (!c.pszMessage)
+            EXPECT_EQ(Text("SELECT CurAccMonth FROM UserInfo"), c.pszMonth);
+        else
+            EXPECT_EQ(Text("SELECT CurAccMonth FROM UserInfo"), "3");
+        Exec("UPDATE UserInfo SET CurAccMonth=3, CurAccYear=2004");
+    }
+    // Before the start the period is free.
+    Exec("UPDATE UserInfo SET CurAccState=0");
+    EXPECT_TRUE(Run(
+        [&](CSysOptionDlg& dlg)
+        {
+            dlg.m_pageGeneral.SetDlgItemText(IDC_CUR_ACC_MONTH, "1");
+            dlg.m_pageGeneral.SetDlgItemText(IDC_CUR_ACC_YEAR, "2003");
+            Press(dlg, IDOK);
+        }));
+    EXPECT_EQ(Text("SELECT CurAccYear FROM UserInfo"), "2003");
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 // The pages drawn headless, to be looked at: English, then Simplified
 // Chinese.
 TEST_P(SysOptionDlgTest, PagesDrawnInEnglishAndSimplifiedChinese)

@@ -5,8 +5,8 @@
 // such move in the order the account saw it, unchecks included. The replay
 // walks the journal and values each page's moves as the posting does:
 //   - goods bought or made come in at the value their lines keep (Qty x
-//     Price of the purchase receipt, quick purchase and finished-goods
-//     receipt): the value is added to the lot's (never below 0) and the
+//     Price of the purchase receipt, quick purchase, finished-goods
+//     receipt and opening stock page): the value is added to the lot's (never below 0) and the
 //     lot's unit cost becomes its value over its on-hand quantity, rounded
 //     to the material's quantity decimals; an uncheck takes back what its
 //     check brought in;
@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,7 @@ ValueRule RuleOfKind(const std::string& strKind)
         {"1", ValueRule::LineValue},      // purchase receipt
         {"8192", ValueRule::LineValue},   // quick purchase
         {"16", ValueRule::LineValue},     // finished-goods receipt
+        {"2048", ValueRule::LineValue},   // opening stock with its journal rows
         {"2", ValueRule::AtLotCost},      // delivery
         {"32", ValueRule::AtLotCost},     // sale return
         {"64", ValueRule::AtLotCost},     // purchase return
@@ -232,9 +234,14 @@ struct CReplayInput
     std::map<CLotKey, CLotRow> lots;
 };
 
-CReplayInput ReadInput(const ConnectionPtr& pConnection)
+CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJournalRow>& journal)
 {
     CReplayInput input;
+    // Opening stock pages journal their moves; those that were checked
+    // before they did are known from their lines alone.
+    std::set<std::string> journalledPages;
+    for (const CJournalRow& row : journal)
+        journalledPages.insert(row.strPage);
     {
         Recordset rs;
         rs.Open("SELECT Code, TypeCode FROM InOut", pConnection);
@@ -267,7 +274,7 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection)
                     input.keptCosts.try_emplace({CodeKey(Text(rs, "Code")), lot}, dPrice);
                 if (!bNew && it->second != dPrice) it->second = std::nan("");
             }
-            if (strKind == "2048")
+            if (strKind == "2048" && !journalledPages.count(CodeKey(Text(rs, "Code"))))
             {
                 if (Number(rs, "Checked") == 0) continue;
                 CLineSums& sums = input.openingPages[lot];
@@ -381,7 +388,7 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
 {
     const std::vector<CJournalRow> journal = ReadJournal(pConnection);
     if (journal.empty()) return;
-    const CReplayInput input = ReadInput(pConnection);
+    const CReplayInput input = ReadInput(pConnection, journal);
     const std::map<CLotKey, double> openingQty = ReadOpeningQty(pConnection);
 
     // Where each judged lot starts.

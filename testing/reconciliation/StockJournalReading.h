@@ -3,9 +3,10 @@
 // and the stock journal of every on-hand cell; and the lot value replay,
 // which the stock half runs with its other checks.
 //
-// Opening stock (the opening stock page, and the material page's on-hand
-// cells before the system is started) is written into the cells without a
-// journal row; every later move of a cell's good quantity writes one, and
+// Opening stock typed on the material page's on-hand cells before the
+// system is started, and opening stock pages checked before they were
+// journalled, are written into the cells without a journal row; every
+// other move of a cell's good quantity writes one, and
 // each journal row records the cell's quantity as the page left it
 // (Balance). A page may write a cell twice before its rows (a transfer
 // between the same stock, two lines of one cell), so the balance before a

@@ -9,8 +9,9 @@
 # the other is checked from the delivery list. The order stays checked with
 # one line open; 4810 again delivers the rest, and the order is finished.
 # A sale return for part of the goods is checked and taken in by 4809; a
-# second return is taken in by a return-in page entered by hand, picking
-# the return copies its lines. A quick sale is checked, and the customer
+# second return, typed first above what was delivered (the check asks, and
+# No leaves it unchecked), is corrected, checked and taken in by a return-in
+# page entered by hand, picking the return copies its lines. A quick sale is checked, and the customer
 # list shows the customer's balance. Then every page is unchecked in
 # reverse order, from its list and its editor by turns, and the account is
 # back where it was before the first check. Every page and list is printed
@@ -219,10 +220,35 @@ road_query "SELECT InStock, PageCode FROM InOut WHERE Code='$RETIN1'"
 check_tool InOut "$RETIN1"
 road_print_pdf sale-return-in
 
-# A second return, of one shaft, taken in by a page entered by hand: the
-# receiving stock typed, the return picked in 257 brings its line.
-sale_return RS-102 1
-RETURN2="$RETURN"
+# A second return, of one shaft, typed first as 20 where 3 were delivered:
+# the check asks, naming both, and Enter (No, the default) leaves it
+# unchecked. Corrected to 1, it is checked, and taken in by a page entered
+# by hand: the receiving stock typed, the return picked in 257 brings its
+# line.
+road_menu s "$MENU_RETURN"
+road_wait_title "^Sale Return List - "
+road_tool new
+road_wait_title "^Sale Return - "
+road_click 383 375
+road_type "CU-101"
+road_keys Return
+sale_line 473 RS-102 20
+road_tool save
+RETURN2=$(road_query "SELECT MAX(Code) FROM Sale WHERE TypeCode='2'")
+road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='$RETURN2'" "RS-102|20"
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+road_answer "Check on the return of 20"
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question on the return of 20"
+sleep 0.5
+road_shot return-beyond-delivered
+road_answer "the return of 20 where 3 were delivered"
+road_wait_query "SELECT Checked FROM Sale WHERE Code='$RETURN2'" "0"
+road_click 380 473
+road_type "1"
+road_keys Return
+road_tool save
+road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='$RETURN2'" "RS-102|1"
+check_tool Sale "$RETURN2"
 road_menu i "$MENU_SALE_RETIN"
 road_wait_title "^Sale Return In List - "
 road_tool new

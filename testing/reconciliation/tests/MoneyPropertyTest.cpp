@@ -348,10 +348,14 @@ TEST_P(MoneyPropertyTest, RepricedOrdersAndPaidPagesKeepTheBooks)
                 {
                     strSql.Format("UPDATE %s SET Price=%g", order.pszLines, dPrice);
                     Exec(strSql);
+                    // A return order beyond what the account shows
+                    // delivered asks first; the user goes on.
+                    m_boxes.PushAnswer(IDYES);
                     ASSERT_EQ(RunInTransaction(order.page.pfnRoutine, order.page.pszTable,
                                                order.page.pszCode, 1),
                               1);
                     TakeBoxes();
+                    m_boxes.Clear();
                     ++nRepriced;
                 }
                 ASSERT_TRUE(AccountReconciles(Conn()));

@@ -98,6 +98,22 @@ TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
                   "stock page T1: M left stock B, the page's out-stock is A"}));
     Conn()->RollbackTrans();
 
+    // A lot whose goods all left but whose value stayed, cells and journal
+    // agreeing: only the lot's value tells.
+    Conn()->BeginTrans();
+    Build().Lot("M", "L3", 196.25, 5);
+    Exec("UPDATE Mate SET Total=246.25 WHERE Code='M'");
+    SetStockMeanwhile("B", "M", "L3", 110);
+    SetStockMeanwhile("B", "M", "L3", 0);
+    EXPECT_EQ(StockReconciliationProblems(Conn()),
+              std::vector<std::string>{"material M, lot L3: no goods on hand but its value is "
+                                       "196.25"});
+    // What rounding its unit cost leaves is no disagreement.
+    Exec("UPDATE MateLot SET Total=0.3 WHERE Lot='L3'");
+    Exec("UPDATE Mate SET Total=50.3 WHERE Code='M'");
+    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>());
+    Conn()->RollbackTrans();
+
     // An unchecked page's total is not held to its lines.
     Exec("UPDATE InOutDtl SET Price=2.5 WHERE InOutCode='T1'");
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 1);
