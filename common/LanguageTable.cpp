@@ -137,6 +137,15 @@ CString WorkProcedureName(LPCTSTR pszCode)
     return CString(pszCode);
 }
 
+const char* PageStateKey(const CString& strValue)
+{
+    if (strValue == "1") return "Checked";
+    if (strValue == "-1") return "Stoped";
+    if (strValue == "0") return "ToCheck";
+    if (strValue == "2") return "Finished";
+    return nullptr;
+}
+
 int GetPassedOnCodePage()
 {
     const char* psz = std::getenv(kLanguageEnvVar);

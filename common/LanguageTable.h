@@ -131,6 +131,11 @@ CString TranslateText(LPCTSTR pszText);
 // every other code is shown as it is.
 CString WorkProcedureName(LPCTSTR pszCode);
 
+// The word key of a page's state as a list shows it (to be translated):
+// "1" Checked, "-1" Stoped, "0" ToCheck, "2" Finished; null for any other
+// text.
+const char* PageStateKey(const CString& strValue);
+
 // The folder of the current language with a trailing '/': program folder,
 // root and sub-folder ("…/Langs/chs/").
 CString GetLangPath();

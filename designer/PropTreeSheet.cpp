@@ -161,7 +161,8 @@ void CPropTreeSheet::FillOptionLists()
                          "Month",
                          "Day",
                          "Check's Currency",
-                         "Check Header's Currency"});
+                         "Check Header's Currency",
+                         "Page State"});
     Fill(s_DataType, {"Number", "BOOL", "String", "Date", "Binary", "Money", "TotalMoney", "3State",
                       "Image", "CurDate"});
     Fill(s_Summary,

@@ -86,14 +86,7 @@ void FormatByType(int nType, CString& str, int nPriceDot, int nQtyDot)
         FormatMoneyText(str);
         break;
     case GridField3State:
-        if (str == "1")
-            str = TranslateText("Checked");
-        else if (str == "-1")
-            str = TranslateText("Stoped");
-        else if (str == "0")
-            str = TranslateText("ToCheck");
-        else if (str == "2")
-            str = TranslateText("Finished");
+        if (const char* pszKey = PageStateKey(str)) str = TranslateText(pszKey);
         break;
     case GridFieldDouble:
         FormatNumberText(str, 4, TRUE);
@@ -309,6 +302,7 @@ void CDLDBGrid::FillPage()
 
     UpdateAllTotal();
     UpdateVScrollBar();
+    WidenNumberColumns();
     // The rows bring their numbers, and the row-number column's width, which
     // places every column, follows the last number (it shrinks on an empty
     // page): the whole grid is drawn again, not only the cells.
@@ -420,12 +414,9 @@ BOOL CDLDBGrid::IsMateCodeColumn(int nCol) const
            (strName == "code" && strLowerTable == "mate");
 }
 
-void CDLDBGrid::AppendRowFromRecord(CADORecordset& rs, int nPriceDot, int nQtyDot)
+void CDLDBGrid::RecordCellTexts(CADORecordset& rs, int nPriceDot, int nQtyDot, CStringArray& cells)
 {
-    auto pRow = std::make_unique<CDLGridRow>();
-    pRow->nState = GridRowLoaded;
-    pRow->nFlags = 0;
-    pRow->arrCells.SetSize(GetFieldCount());
+    cells.SetSize(GetFieldCount());
     CString strMate;
     BOOL bLooked = FALSE;
     for (int i = 0; i < GetFieldCount(); ++i)
@@ -438,8 +429,16 @@ void CDLDBGrid::AppendRowFromRecord(CADORecordset& rs, int nPriceDot, int nQtyDo
         const CString str = CellTextFromRecord(rs, i, nPriceDot, nQtyDot);
         if (IsPlainTextType(m_fields[i].FieldType) && strMate.IsEmpty() && IsMateCodeColumn(i))
             strMate = str;
-        pRow->arrCells[i] = str;
+        cells[i] = str;
     }
+}
+
+void CDLDBGrid::AppendRowFromRecord(CADORecordset& rs, int nPriceDot, int nQtyDot)
+{
+    auto pRow = std::make_unique<CDLGridRow>();
+    pRow->nState = GridRowLoaded;
+    pRow->nFlags = 0;
+    RecordCellTexts(rs, nPriceDot, nQtyDot, pRow->arrCells);
     m_rows.push_back(std::move(pRow));
     RememberRecordKeys(GetRowCount() - 1, rs);
 }
@@ -524,6 +523,7 @@ void CDLDBGrid::FillRowFromRecord(CADORecordset& rs, int nRow, int nPriceDot, in
         SetCellTextRaw(nRow, i, str);
     }
     RememberRecordKeys(nRow, rs);
+    WidenNumberColumns();
 }
 
 BOOL CDLDBGrid::LoadRowByCode(const CString& code, int nRow, int nPriceDot, int nQtyDot)

@@ -354,6 +354,10 @@ protected:
 
     // One row's cells from the current record of rs.
     void AppendRowFromRecord(CADORecordset& rs, int nPriceDot, int nQtyDot);
+    // The texts every column of the grid shows for the record: the
+    // decimals of its material where a column names one, the words of
+    // coded columns.
+    void RecordCellTexts(CADORecordset& rs, int nPriceDot, int nQtyDot, CStringArray& cells);
     // Replaces the cells of row nRow by the current record of rs, the way
     // a single reloaded row is formatted.
     void FillRowFromRecord(CADORecordset& rs, int nRow, int nPriceDot, int nQtyDot);

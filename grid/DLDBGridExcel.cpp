@@ -1,5 +1,5 @@
-// CDLDBGrid: the export of every record of the grid's recordset to a new
-// workbook where the user chooses, offered to the desktop's spreadsheet
+// CDLDBGrid: the export of every record of the grid's recordset, as the
+// grid shows it, to a new workbook where the user chooses, offered to the desktop's spreadsheet
 // application, and the import of a sheet's rows as new
 // records through the grid's own insert.
 #include "grid/DLDBGrid.h"
@@ -53,6 +53,7 @@ void CDLDBGrid::OnExportExcel()
     // The header: the captions of the visible columns, up to the first
     // caption met before.
     std::vector<int> columns;
+    std::vector<int> types;
     CStringArray header;
     for (int k = 0; k < GetVisibleColumnCount(); ++k)
     {
@@ -68,24 +69,23 @@ void CDLDBGrid::OnExportExcel()
         }
         header.Add(strCaption);
         columns.push_back(nCol);
+        types.push_back(m_fields[nCol].FieldType);
     }
 
-    // One sheet row per record, with the values as stored.
+    // One sheet row per record, with the texts the grid shows for it.
     std::vector<CStringArray> rows;
     try
     {
         if (Recordset.IsOpen())
         {
             Recordset.MoveFirst();
+            CStringArray cells;
             while (!Recordset.IsEOF() && static_cast<int>(rows.size()) < RecordCount)
             {
+                RecordCellTexts(Recordset, kAppDecimals, kAppDecimals, cells);
                 CStringArray& values = rows.emplace_back();
                 for (int nCol : columns)
-                {
-                    CString strValue;
-                    Recordset.GetFieldValue(m_fields[nCol].FieldName, strValue);
-                    values.Add(strValue);
-                }
+                    values.Add(ShownText(cells[nCol]));
                 Recordset.MoveNext();
             }
         }
@@ -97,7 +97,7 @@ void CDLDBGrid::OnExportExcel()
     if (Recordset.IsOpen()) MoveToRecord(GetTopRow() + 1);
 
     CString strError;
-    if (!WriteGridWorkbook(strPath, header, rows, strError))
+    if (!WriteGridWorkbook(strPath, header, rows, strError, types))
     {
         AfxMessageBox(strError, MB_ICONERROR);
         return;

@@ -51,6 +51,12 @@ BOOL IsNumericFieldType(int nFieldType)
            nFieldType == GridFieldTotalMoney || nFieldType == GridFieldDouble;
 }
 
+BOOL IsTotalledColumn(const CDLGridField& field)
+{
+    if (field.IsHidden || field.Sum == ColumnSum::Never) return FALSE;
+    return field.FieldType == GridFieldNumber || field.FieldType == GridFieldTotalMoney;
+}
+
 CDLGrid::CDLGrid() = default;
 
 CDLGrid::~CDLGrid()
@@ -144,6 +150,7 @@ void CDLGrid::AddField(const GridColumnRow& column, const CString& strCaption)
     AddField(column.pszField, strCaption, column.nType, column.nWidth, column.nAlign,
              column.pszFullName, column.nHidden, column.nEditable, column.nEditType, column.pEditor,
              column.pszTable);
+    m_fields.back().Sum = column.sum;
 }
 
 void CDLGrid::RemoveAllFields()

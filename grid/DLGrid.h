@@ -136,7 +136,16 @@ struct CDLGridField
     // still given the width it was changed from).
     ColumnWidthSource WidthSource = ColumnWidthSource::Default;
     int GivenWidth = 0;
+    // Not stored with the layout either: whether the totals line adds the
+    // column up (IsTotalledColumn).
+    ColumnSum Sum = ColumnSum::ByType;
 };
+
+// Whether the totals line adds the column up: a shown column of
+// quantities (Number) or amounts (TotalMoney) that is not marked
+// ColumnSum::Never. Prices (Money), rates (Double), hidden columns and
+// every other type are never added.
+BOOL IsTotalledColumn(const CDLGridField& field);
 
 // One row: its state, one text per column and its flags (bit 0: selected).
 struct CDLGridRow
@@ -275,6 +284,12 @@ public:
     // next fill. Columns given kCollapsedWidth or less stay collapsed.
     // Nothing without a window. Repaints when a width changed.
     void FitColumnsToContent();
+    // Widens every shown number column (not the user's, not a collapsed
+    // one) that is narrower than its widest figure on the rows shown, so
+    // that no figure is cut; never narrows one. Nothing without a window.
+    // Repaints when a width changed. Run after rows are filled or a cell
+    // is committed.
+    void WidenNumberColumns();
     // The DrawText alignment of a column's cells and caption: centred for
     // format 2, right for format 1 and for the numeric types, else left.
     UINT GetColumnAlignment(int nCol) const;
@@ -307,6 +322,10 @@ public:
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     CDLGridRow* GetRow(int nRow) const;
     CString GetCellText(int nRow, int nCol) const;
+    // The text a cell shows for the text it stores: the code of a work
+    // procedure as its name in the user's language, other texts as they are.
+    static CString ShownText(const CString& strCell);
+    CString GetShownCellText(int nRow, int nCol) const;
     void SetCellText(int nRow, int nCol, LPCTSTR lpszText);
     CString GetCurCellText() const;
     void SetCellTextAt(int nLine, int k, LPCTSTR lpszText);
@@ -363,7 +382,8 @@ public:
     // The profile value name of this grid's saved state.
     CString GetStateName() const;
 
-    // The totals line of the numeric columns.
+    // The totals line: the sum of each totalled column (IsTotalledColumn)
+    // over the rows held.
     void GetTotalText(CString& strText) const;
     // Puts the current cell's text on the clipboard.
     void OnEditCopy();
@@ -477,6 +497,10 @@ protected:
     int GetFirstVisibleField() const { return GetFieldOfVisibleColumn(0); }
     // Kind-0 edit: hides it and repaints the area it covered.
     void HideInPlaceEdit();
+    // WidenNumberColumns measuring in dc; TRUE when a width changed.
+    BOOL WidenNumberColumns(CDC& dc);
+    // After widths changed: the scroll bar, the repaint, the open editor.
+    void OnColumnWidthsChanged();
     // Makes the in-place edit again with the column's alignment.
     void RecreateInPlaceEdit(int nCol);
     // The vertical bar over nCount rows (one more in an editable grid, for

@@ -24,9 +24,33 @@ namespace
 // keeps its start and ends in an ellipsis.
 constexpr UINT kCellTextFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 
+// A figure is never shown with digits dropped: one wider than its box is
+// shown as "###", as spreadsheets do (fewer marks in a box too narrow even
+// for those).
+CString FigureThatFits(CDC* pDC, const CString& strFigure, int nWidth)
+{
+    if (pDC->GetTextExtent(strFigure).cx <= nWidth) return strFigure;
+    CString strMarks = "###";
+    while (strMarks.GetLength() > 1 && pDC->GetTextExtent(strMarks).cx > nWidth)
+        strMarks = strMarks.Left(strMarks.GetLength() - 1);
+    return strMarks;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- geometry
+
+CString CDLGrid::ShownText(const CString& strCell)
+{
+    // A cell keeps the stored code; the code of every work procedure is
+    // shown as its name in the user's language.
+    return WorkProcedureName(strCell);
+}
+
+CString CDLGrid::GetShownCellText(int nRow, int nCol) const
+{
+    return ShownText(GetCellText(nRow, nCol));
+}
 
 int CDLGrid::GetScreenColumnLeft(int k) const
 {
@@ -436,15 +460,15 @@ void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)
             const int right = left + GetColumnWidth(nCol);
             if (CanDrawCellText(nRow, nCol) && nCol < row.arrCells.GetSize())
             {
-                // A cell keeps the stored code; the code of every work
-                // procedure is drawn as its name in the user's language.
-                CString strText = WorkProcedureName(row.arrCells[nCol]);
+                CString strText = ShownText(row.arrCells[nCol]);
                 const int nBreak = strText.Find('\n');
                 if (nBreak >= 0) strText = strText.Left(nBreak);
                 const UINT nAlign = GetColumnAlignment(nCol);
                 const bool bCurrent = nRow == m_nCurRow && nCol == m_nCurCol;
                 pDC->SetTextColor(bCurrent ? GetSysColor(COLOR_WINDOWTEXT) : crText);
                 CRect rcCell(left + kTextSide, top + 1, right - kTextSide, top + kRowHeight);
+                if (IsNumericFieldType(m_fields[nCol].FieldType))
+                    strText = FigureThatFits(pDC, strText, rcCell.Width());
                 pDC->DrawText(strText, &rcCell, nAlign | kCellTextFormat);
             }
             left = right;

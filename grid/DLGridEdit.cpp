@@ -381,6 +381,8 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         pEditor->SetFocus();
         return FALSE;
     }
+    // The committed row may hold a wider figure than its column.
+    WidenNumberColumns();
 
     switch (field.EditType)
     {

@@ -1,5 +1,7 @@
-// CDLGrid: the rows to and from the sheet "Sheet1" of a workbook. Cell
-// texts go both ways as they are, in the visible columns only.
+// CDLGrid: the rows to and from the sheet "Sheet1" of a workbook, in the
+// visible columns only. An export writes what the grid shows, its figures
+// as number cells and its dates as date cells; an import takes the sheet's
+// cell texts as they are.
 #include "grid/DLGrid.h"
 
 #include "common/LanguageTable.h"
@@ -39,18 +41,23 @@ void CDLGrid::OnExportExcel()
 
     const int nVisible = GetVisibleColumnCount();
     CStringArray header;
+    std::vector<int> types;
     for (int k = 0; k < nVisible; ++k)
-        header.Add(m_fields[GetFieldOfVisibleColumn(k)].FieldCaption);
+    {
+        const CDLGridField& field = m_fields[GetFieldOfVisibleColumn(k)];
+        header.Add(field.FieldCaption);
+        types.push_back(field.FieldType);
+    }
     std::vector<CStringArray> rows;
     for (int r = 0; r < GetRowCount(); ++r)
     {
         if (m_rows[r]->nState == GridRowDeleted) continue;
         CStringArray& values = rows.emplace_back();
         for (int k = 0; k < nVisible; ++k)
-            values.Add(GetCellText(r, GetFieldOfVisibleColumn(k)));
+            values.Add(GetShownCellText(r, GetFieldOfVisibleColumn(k)));
     }
     CString strError;
-    if (!WriteGridWorkbook(strPath, header, rows, strError))
+    if (!WriteGridWorkbook(strPath, header, rows, strError, types))
         AfxMessageBox(strError, MB_ICONERROR);
 }
 

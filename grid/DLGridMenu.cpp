@@ -57,7 +57,7 @@ void CDLGrid::GetTotalText(CString& strText) const
     // their cents.
     std::vector<int> columns;
     for (int i = 0; i < GetFieldCount(); ++i)
-        if (IsNumericFieldType(m_fields[i].FieldType)) columns.push_back(i);
+        if (IsTotalledColumn(m_fields[i])) columns.push_back(i);
     std::vector<double> sums(columns.size(), 0.0);
     for (const auto& pRow : m_rows)
         for (size_t c = 0; c < columns.size(); ++c)

@@ -10,6 +10,15 @@
 class CDLGrid;
 class CWnd;
 
+// Whether the totals line adds a numeric column up: by its type (the
+// quantities and amounts, not the prices and rates), or never (a number
+// that is a code or a count of days, whose sum means nothing).
+enum class ColumnSum : int
+{
+    ByType = 0,
+    Never = 1
+};
+
 struct GridColumnRow
 {
     const char* pszField;
@@ -23,6 +32,7 @@ struct GridColumnRow
     int nEditType = 0;         // GridEditType
     CWnd* pEditor = nullptr;   // editor of kinds 1, 2 and 4; the grid owns it once added
     const char* pszTable = ""; // the table the column is read from, when not the grid's
+    ColumnSum sum = ColumnSum::ByType;
 };
 
 // A saved text column nWidth wide, edited through pLookup (a lookup combo,

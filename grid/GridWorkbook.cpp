@@ -1,47 +1,99 @@
 #include "grid/GridWorkbook.h"
 
-#include "grid/SpreadSheet.h"
+#include "common/NumberText.h"
+#include "grid/DLGrid.h"
+#include "grid/WorkbookWriter.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
+
+namespace
+{
+
+using workbook::SheetCell;
+
+// A figure as a grid shows it ("1,760.00", "-3") as a number cell with as
+// many decimals as it shows; anything else stays text.
+SheetCell FigureCell(const CString& strText)
+{
+    CString str = strText;
+    str.Trim();
+    double dValue = 0;
+    if (str.IsEmpty() || !ReadNumberText(str, dValue)) return SheetCell::Text(strText.str());
+    SheetCell cell;
+    cell.kind = SheetCell::Kind::Number;
+    cell.value = dValue;
+    const int nPoint = str.Find('.');
+    cell.nDecimals = nPoint < 0 ? 0 : str.GetLength() - nPoint - 1;
+    return cell;
+}
+
+// A date as the grid shows it, "YYYY-MM-DD" with or without " HH:MM:SS",
+// as a date cell; anything else stays text.
+SheetCell DateCell(const CString& strText)
+{
+    SheetCell cell;
+    int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+    char chEnd = 0;
+    const std::string text = strText.str();
+    const int nDate = std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &chEnd);
+    const int nFull =
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &m, &d, &h, &mi, &s, &chEnd);
+    const bool bDate = nDate == 3 && text.size() == 10;
+    const bool bDateTime = nFull == 6 && text.size() == 19;
+    if ((!bDate && !bDateTime) || y < 1900 || m < 1 || m > 12 || d < 1 || d > 31 || h > 23 ||
+        mi > 59 || s > 59)
+        return SheetCell::Text(text);
+    cell.kind = SheetCell::Kind::Date;
+    cell.nYear = y;
+    cell.nMonth = m;
+    cell.nDay = d;
+    cell.bTime = bDateTime && (h || mi || s);
+    cell.nHour = h;
+    cell.nMinute = mi;
+    cell.nSecond = s;
+    return cell;
+}
+
+SheetCell CellOfType(const CString& strText, int nType)
+{
+    if (IsNumericFieldType(nType)) return FigureCell(strText);
+    if (nType == GridFieldDate || nType == GridFieldCurDate) return DateCell(strText);
+    return SheetCell::Text(strText.str());
+}
+
+} // namespace
 
 BOOL WriteGridWorkbook(const CString& strPath, const CStringArray& header,
-                       const std::vector<CStringArray>& rows, CString& strError)
+                       const std::vector<CStringArray>& rows, CString& strError,
+                       const std::vector<int>& columnTypes)
 {
-    // The sheet is built on a fresh name beside the target, so that a file
-    // already there is replaced instead of having the rows added to it.
-    const std::string target = strPath.str();
-    const size_t nSlash = target.rfind('/');
-    const std::string folder =
-        nSlash == std::string::npos ? std::string() : target.substr(0, nSlash + 1);
-    std::string temp = folder + ".export-XXXXXX.xlsx";
-    const int fd = ::mkstemps(temp.data(), 5);
-    if (fd < 0)
+    std::vector<std::vector<SheetCell>> cells;
+    cells.reserve(rows.size() + 1);
+    std::vector<SheetCell>& head = cells.emplace_back();
+    for (INT_PTR i = 0; i < header.GetSize(); ++i)
     {
-        strError = CString("Can't create the file: ") + strPath;
-        return FALSE;
+        for (INT_PTR j = 0; j < i; ++j)
+            if (header[j] == header[i])
+            {
+                strError.Format("Duplicate header row field:%s", header[i].GetString());
+                return FALSE;
+            }
+        head.push_back(SheetCell::Text(header[i].str()));
     }
-    ::close(fd);
-    ::unlink(temp.c_str());
-
-    BOOL bOk = FALSE;
+    for (const CStringArray& values : rows)
     {
-        CSpreadSheet sheet(CString(temp.c_str()), "Sheet1");
-        sheet.BeginBatch();
-        bOk = sheet.AddHeaderRow(header);
-        for (size_t r = 0; bOk && r < rows.size(); ++r)
-            bOk = sheet.PutRow(rows[r]);
-        if (bOk) bOk = sheet.Commit();
-        if (!bOk) strError = sheet.GetLastErrorText();
+        std::vector<SheetCell>& row = cells.emplace_back();
+        for (INT_PTR c = 0; c < values.GetSize() && c < header.GetSize(); ++c)
+        {
+            const size_t n = static_cast<size_t>(c);
+            row.push_back(n < columnTypes.size() ? CellOfType(values[c], columnTypes[n])
+                                                 : SheetCell::Text(values[c].str()));
+        }
     }
-    if (bOk && std::rename(temp.c_str(), target.c_str()) != 0)
-    {
-        strError = CString("Can't create the file: ") + strPath;
-        bOk = FALSE;
-    }
-    if (!bOk) std::remove(temp.c_str());
+    std::string error;
+    if (workbook::WriteXlsxCells(strPath.str(), "Sheet1", cells, error)) return TRUE;
+    strError = CString(error);
     strError.TrimRight("\n");
-    return bOk;
+    return FALSE;
 }

@@ -17,6 +17,13 @@ inline constexpr const char* kGridWorkbookMimeType =
 
 // Writes the header and the rows as the one sheet "Sheet1" of a new .xlsx
 // at strPath, replacing whatever file is there; the old file stays whole
-// until the new one is complete. FALSE with the reason in strError.
+// until the new one is complete. The rows hold the texts the grid shows;
+// columnTypes gives each column's GridFieldType (none: every cell a text).
+// In a numeric column a figure becomes a number cell with the decimals it
+// shows and thousands separators, in a date column a date becomes a date
+// cell; anything else (words, codes, a text that is no figure) stays text.
+// Two equal captions, or a failed write, give FALSE with the reason in
+// strError.
 BOOL WriteGridWorkbook(const CString& strPath, const CStringArray& header,
-                       const std::vector<CStringArray>& rows, CString& strError);
+                       const std::vector<CStringArray>& rows, CString& strError,
+                       const std::vector<int>& columnTypes = {});

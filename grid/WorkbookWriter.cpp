@@ -16,8 +16,87 @@ namespace workbook
 constexpr size_t kRowLimit = 1048576;
 constexpr size_t kColumnLimit = 16384;
 
+std::string NumberFormat(int nDecimals)
+{
+    std::string format = "#,##0";
+    if (nDecimals > 0) format += "." + std::string(static_cast<size_t>(nDecimals), '0');
+    return format;
+}
+
+namespace
+{
+
+// The formats of a workbook's number and date cells, made once each.
+class CellFormats
+{
+public:
+    explicit CellFormats(lxw_workbook* book) : m_book(book) {}
+    lxw_format* Number(int nDecimals)
+    {
+        nDecimals = nDecimals < 0 ? 0 : (nDecimals > 10 ? 10 : nDecimals);
+        lxw_format*& f = m_numbers[static_cast<size_t>(nDecimals)];
+        if (!f) f = Make(NumberFormat(nDecimals).c_str());
+        return f;
+    }
+    lxw_format* Date(bool bTime)
+    {
+        lxw_format*& f = bTime ? m_dateTime : m_date;
+        if (!f) f = Make(bTime ? "yyyy-mm-dd hh:mm:ss" : "yyyy-mm-dd");
+        return f;
+    }
+
+private:
+    lxw_format* Make(const char* pszFormat)
+    {
+        lxw_format* f = workbook_add_format(m_book);
+        if (f) format_set_num_format(f, pszFormat);
+        return f;
+    }
+    lxw_workbook* m_book;
+    lxw_format* m_numbers[11] = {};
+    lxw_format* m_date = nullptr;
+    lxw_format* m_dateTime = nullptr;
+};
+
+lxw_error WriteCell(lxw_worksheet* sheet, CellFormats& formats, lxw_row_t r, lxw_col_t c,
+                    const SheetCell& cell)
+{
+    switch (cell.kind)
+    {
+    case SheetCell::Kind::Number:
+        return worksheet_write_number(sheet, r, c, cell.value, formats.Number(cell.nDecimals));
+    case SheetCell::Kind::Date:
+    {
+        lxw_datetime when = {cell.nYear, cell.nMonth,  cell.nDay,
+                             cell.nHour, cell.nMinute, static_cast<double>(cell.nSecond)};
+        return worksheet_write_datetime(sheet, r, c, &when, formats.Date(cell.bTime));
+    }
+    case SheetCell::Kind::Text:
+    default:
+        return cell.text.empty() ? LXW_NO_ERROR
+                                 : worksheet_write_string(sheet, r, c, cell.text.c_str(), nullptr);
+    }
+}
+
+} // namespace
+
 bool WriteXlsxSheet(const std::string& path, const std::string& sheetName,
                     const std::vector<std::vector<std::string>>& rows, std::string& errorText)
+{
+    std::vector<std::vector<SheetCell>> cells;
+    cells.reserve(rows.size());
+    for (const auto& row : rows)
+    {
+        std::vector<SheetCell>& out = cells.emplace_back();
+        out.reserve(row.size());
+        for (const auto& text : row)
+            out.push_back(SheetCell::Text(text));
+    }
+    return WriteXlsxCells(path, sheetName, cells, errorText);
+}
+
+bool WriteXlsxCells(const std::string& path, const std::string& sheetName,
+                    const std::vector<std::vector<SheetCell>>& rows, std::string& errorText)
 {
     // A unique name in the target's folder, so the final rename stays on
     // one file system.
@@ -46,16 +125,17 @@ bool WriteXlsxSheet(const std::string& path, const std::string& sheetName,
     lxw_worksheet* sheet = err == LXW_NO_ERROR ? workbook_add_worksheet(book, pszSheet) : nullptr;
     if (sheet)
     {
+        CellFormats formats(book);
         for (size_t r = 0; r < rows.size() && err == LXW_NO_ERROR; ++r)
             for (size_t c = 0; c < rows[r].size() && err == LXW_NO_ERROR; ++c)
             {
-                if (rows[r][c].empty()) continue;
+                const SheetCell& cell = rows[r][c];
+                if (cell.kind == SheetCell::Kind::Text && cell.text.empty()) continue;
                 if (r >= kRowLimit || c >= kColumnLimit)
                     err = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
                 else
-                    err = worksheet_write_string(sheet, static_cast<lxw_row_t>(r),
-                                                 static_cast<lxw_col_t>(c), rows[r][c].c_str(),
-                                                 nullptr);
+                    err = WriteCell(sheet, formats, static_cast<lxw_row_t>(r),
+                                    static_cast<lxw_col_t>(c), cell);
             }
     }
     else if (err == LXW_NO_ERROR)

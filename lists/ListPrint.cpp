@@ -6,7 +6,6 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/AppLoop.h"
 #include "report/print/RptPrintView.h"
-#include "ui/frames/MultiViewFrame.h"
 
 namespace ListReport
 {
@@ -14,12 +13,8 @@ namespace ListReport
 void PrintList(const CString& strReportName, const CString& strCondition, const CString& strFilter,
                BOOL bCustom, BOOL bPreview, const CString& strOrder)
 {
-    auto* pFrame = dynamic_cast<CMultiViewFrame*>(AfxGetMainWnd());
-    if (!pFrame) return;
-    auto* pView = dynamic_cast<CRptPrintView*>(
-        pFrame->ActiveView(RUNTIME_CLASS(CRptPrintView), TranslateText("Print")));
+    CRptPrintView* pView = OpenReportPrintView(TranslateText("Print"));
     if (!pView) return;
-    pView->ShowWindow(SW_HIDE);
     if (pView->LoadReport(strReportName, strCondition, strFilter, bCustom, strOrder))
     {
         pView->SendMessage(WM_COMMAND, bPreview ? ID_LIST_PRINT_PREVIEW : ID_LIST_PRINT);

@@ -1,8 +1,14 @@
 // The database grid's workbook export and import on a fresh account of
 // each provider: every record of the recordset exported (also those off the
-// page) in 27 columns, numbers imported without ".0" and ".00", short and
-// empty sheet rows, and a grid inside a record list passing the import on.
+// page) in 27 columns, as the grid shows them (figures as number cells that
+// add up to the list's total, dates as dates, states and yes/no as words),
+// numbers imported without ".0" and ".00", short and empty sheet rows, and
+// a grid inside a record list passing the import on.
 #include "GridTest.h"
+#include "WorkbookScript.h"
+
+#include "common/LanguageTable.h"
+#include "common/NumberText.h"
 
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
@@ -221,6 +227,64 @@ TEST_P(DBGridExcelTest, ExportCoversEveryRecordInTwentySevenColumns)
         EXPECT_DOUBLE_EQ(std::stod(rows[i][26]), i + 0.5) << "column AA";
     }
     EXPECT_EQ(g.GetTopRow(), nTop) << "the page stays where it was";
+}
+
+// The workbook holds what the list shows: its figures as number cells with
+// the decimals shown, so that a spreadsheet adds them up to the list's own
+// total; its dates as dates; its states and yes/no columns as the words.
+TEST_P(DBGridExcelTest, ExportWritesFiguresAsNumbersDatesAsDatesAndCodesAsTheirWords)
+{
+    Build().SaleOrder("S1", {.checked = 1}).SaleOrder("S2").SaleOrder("S3", {.checked = 2});
+    Exec("UPDATE Sale SET Total=1760, CaclMRP=1 WHERE Code='S1'");
+    Exec("UPDATE Sale SET Total=371.5, CaclMRP=0 WHERE Code='S2'");
+    Exec("UPDATE Sale SET Total=118.75 WHERE Code='S3'");
+    ASSERT_TRUE(m_grid.Create(CRect(10, 10, 740, 250), &m_parent, 100, "Orders"));
+    m_grid.AddField("Checked", "CurState", GridField3State, 60, 2, "Sale.Checked", 0, 0, 0, nullptr,
+                    "Sale");
+    m_grid.AddField("Code", "PageCode", GridFieldString, 60, 0, "Sale.Code", 0, 0, 0, nullptr,
+                    "Sale");
+    m_grid.AddField("SaleDate", "Order Date", GridFieldDate, 80, 2, "Sale.SaleDate", 0, 0, 0,
+                    nullptr, "Sale");
+    m_grid.AddField("Total", "SubTotal", GridFieldTotalMoney, 80, 1, "Sale.Total", 0, 0, 0, nullptr,
+                    "Sale");
+    m_grid.AddField("CaclMRP", "CaclMRP", GridFieldBool, 60, 2, "Sale.CaclMRP", 0, 0, 0, nullptr,
+                    "Sale");
+    m_grid.AddKeyField(1);
+    m_grid.SQLText = "SELECT * FROM Sale";
+    m_grid.TableName = "Sale";
+    m_grid.OrderBy = "Code";
+    m_grid.Requery();
+    ASSERT_EQ(m_grid.GetRowCount(), 3);
+
+    const std::string path = m_dir.Path("orders.xlsx");
+    Export(path);
+    // Each order as the workbook reader sees it: texts, a date cell, a
+    // number cell with its format.
+    const auto order =
+        [](const char* pszState, const char* pszCode, const char* pszAmount, const char* pszYesNo)
+    {
+        return "s:" + TranslateText(pszState).str() + "\ts:" + pszCode +
+               "\td:2004-01-15:yyyy-mm-dd\tn:" + pszAmount +
+               ":#,##0.00\ts:" + TranslateText(pszYesNo).str() + "\n";
+    };
+    const std::string expected = "s:CurState\ts:PageCode\ts:Order Date\ts:SubTotal\ts:CaclMRP\n" +
+                                 order("Checked", "S1", "1760", "Yes") +
+                                 order("ToCheck", "S2", "371.5", "No") +
+                                 order("Finished", "S3", "118.75", "No");
+    EXPECT_EQ(RunWorkbookScript("cells '" + path + "' Sheet1"), expected);
+
+    // The sum a spreadsheet makes of the amounts is the list's total.
+    double dSum = 0;
+    for (const auto& row : ReadSheet(path.c_str()))
+        if (row.size() > 3 && row[3] != "SubTotal") dSum += std::stod(row[3]);
+    CString strTotals;
+    m_grid.GetTotalText(strTotals);
+    char szSum[64];
+    std::snprintf(szSum, sizeof szSum, "%.2f", dSum);
+    CString strSum = szSum;
+    FormatMoneyText(strSum);
+    EXPECT_EQ(strSum, "2,250.25");
+    EXPECT_NE(strTotals.Find("SubTotal:" + strSum), -1) << strTotals.str();
 }
 
 // The workbook goes where the user says; it is offered to the desktop's

@@ -280,3 +280,49 @@ TEST_F(GridTest, DataTextsKeepTheirAmpersandAndNumbersStandRight)
     EXPECT_GT(rcNameCaption.Width(),
               TextWidth(g, g.GetNormalFont(), "RD Name") + 2);
 }
+
+// A figure is never cut: a number column grows to its widest figure when a
+// committed cell brings a wider one (even after its width was measured),
+// and a figure in a column the user made too narrow shows as "###",
+// never with its last digits dropped.
+TEST_F(GridTest, AFigureIsNeverCutItsColumnGrowsOrItShowsHashes)
+{
+    CTestGrid& g = MakeGrid(0, TRUE, CRect(10, 10, 630, 250));
+    g.RemoveAllFields();
+    g.AddField("Code", "Code", GridFieldString, 60, 0, "", 0, 1, 0, nullptr, "");
+    g.AddField("SubTotal", "小计", GridFieldTotalMoney, 75, 1, "", 0, 1, 0, nullptr, "");
+    g.AddField("Narrow", "N", GridFieldNumber, 75, 1, "", 0, 0, 0, nullptr, "");
+    g.AddField("Hashes", "H", GridFieldString, 75, 1, "", 0, 0, 0, nullptr, "");
+    g.AddKeyField(0);
+    CDLGridRow* pRow = g.AddRow();
+    pRow->nState = GridRowLoaded;
+    pRow->arrCells[0] = "S1";
+    pRow->arrCells[1] = "10.00";
+    pRow->arrCells[2] = "1,760.00";
+    pRow->arrCells[3] = "###";
+    g.FitColumnsToContent();
+    ASSERT_EQ(g.GetColumnWidthSource(1), ColumnWidthSource::Content);
+    ASSERT_LT(g.GetColumnWidth(1), TextWidth(g, g.GetNormalFont(), "12345678.91"));
+
+    // A wider figure typed into the measured column widens it.
+    g.SetCurCell(0, 1);
+    Pump();
+    ASSERT_TRUE(EditVisible());
+    Type("12345678.91"); // over the whole text, which the edit selects
+    const CPoint ptCode = CellPoint(0, 0);
+    Click(ptCode.x, ptCode.y); // the cell is committed as the code becomes current
+    ASSERT_EQ(g.GetCellText(0, 1), "12345678.91");
+    EXPECT_GE(g.GetColumnWidth(1) - 2 * CDLGrid::kTextSide,
+              TextWidth(g, g.GetNormalFont(), "12345678.91"));
+
+    // The user's narrow width stays; its figure shows as the hashes do.
+    g.SetColumnWidth(2, 30);
+    g.SetColumnWidth(3, 30);
+    g.ResetCurCell();
+    g.Invalidate();
+    const CRect rcNarrow = Inside(g.GetCellRect(0, 2));
+    const CRect rcHashes = Inside(g.GetCellRect(0, 3));
+    EXPECT_FALSE(InkBox(g.m_hWnd, rcNarrow).IsRectEmpty());
+    EXPECT_EQ(Pixels(g.m_hWnd, rcNarrow), Pixels(g.m_hWnd, rcHashes));
+    EXPECT_EQ(g.GetColumnWidth(2), 30);
+}

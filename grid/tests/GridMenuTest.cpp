@@ -62,30 +62,40 @@ TEST_F(GridTest, HeaderClicksCycleTheSortOfAReadOnlyGrid)
     EXPECT_EQ(g.GetCurRow(), -1);
 }
 
-TEST_F(GridTest, TotalsOfTheNumericColumns)
+// The totals line adds up only what adds up: shown quantities and amounts;
+// never a price, a rate, a code or a count of days, nor a hidden column.
+TEST_F(GridTest, TotalsAddOnlyTheShownQuantitiesAndAmounts)
 {
     CTestGrid& g = MakeGrid(0);
-    g.AddField("Amount", "Amount", GridFieldMoney, 60, 1, "", 1, 0, 0, nullptr, ""); // hidden
-    const char* cells[][2] = {{"1,234.5", "12,345,678.91"}, {"", ""}, {"abc", "0"}};
+    g.AddField("SubTotal", "SubTotal", GridFieldTotalMoney, 60, 1, "", 0, 0, 0, nullptr, "");
+    g.AddField("Price", "Price", GridFieldMoney, 60, 1, "", 0, 0, 0, nullptr, "");
+    g.AddField("Rate", "Rate", GridFieldDouble, 60, 1, "", 0, 0, 0, nullptr, "");
+    g.AddField("Cost", "Cost", GridFieldTotalMoney, 60, 1, "", 1, 0, 0, nullptr, ""); // hidden
+    g.AddField(GridColumnRow{"FromType", "", "FromType", GridFieldNumber, 60, 1, 0, 0, 0, nullptr,
+                             "", ColumnSum::Never});
+    const char* cells[][6] = {{"1,234.5", "12,345,678.91", "2", "0.5", "9", "1"},
+                              {"", "", "", "", "", ""},
+                              {"abc", "0", "1", "0.25", "9", "2"}};
     for (const auto& c : cells)
     {
         CDLGridRow* pRow = g.AddRow();
-        pRow->arrCells[2] = c[0];
-        pRow->arrCells[3] = c[1];
+        for (int i = 0; i < 6; ++i)
+            pRow->arrCells[2 + i] = c[i];
     }
     g.GetRow(1)->nState = GridRowDeleted; // every row counts, whatever its state
     g.GetRow(1)->arrCells[2] = "1";
     CString text;
     g.GetTotalText(text);
-    EXPECT_STREQ(text, "Total: Qty:1,235.50 Amount:12,345,678.91");
+    EXPECT_STREQ(text, "Total: Qty:1,235.50 SubTotal:12,345,678.91");
 
-    // Empty cells sum to zero; no numeric column leaves the word alone.
+    // Empty cells sum to zero; no totalled column leaves the word alone.
     for (int i = 0; i < 3; ++i)
         g.SetCellText(i, 2, "");
     g.GetTotalText(text);
-    EXPECT_STREQ(text, "Total: Qty:0.00 Amount:12,345,678.91");
+    EXPECT_STREQ(text, "Total: Qty:0.00 SubTotal:12,345,678.91");
     g.RemoveAllFields();
     g.AddField("Name", "Name", GridFieldString, 60, 0, "", 0, 0, 0, nullptr, "");
+    g.AddField("Price", "Price", GridFieldMoney, 60, 1, "", 0, 0, 0, nullptr, "");
     g.GetTotalText(text);
     EXPECT_STREQ(text, "Total:");
 }

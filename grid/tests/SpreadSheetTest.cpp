@@ -3,6 +3,7 @@
 // hand-zipped .xlsx with the forms other writers use.
 #include "grid/SpreadSheet.h"
 #include "grid/WorkbookReader.h"
+#include "WorkbookScript.h"
 #include "testing/FuzzSupport.h"
 #include "testing/paths/TestPaths.h"
 
@@ -25,9 +26,6 @@ void FuzzXlsReader(const uint8_t* pData, size_t nSize);
 
 namespace
 {
-
-// Debian's interpreter, where python3-xlwt and python3-openpyxl live.
-const char kPython[] = "/usr/bin/python3";
 
 std::vector<std::string> Strings(const CStringArray& a)
 {
@@ -61,23 +59,6 @@ std::string ReadFile(const std::string& path)
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs the fixture script; its standard output comes back.
-std::string RunFixtureScript(const std::string& args)
-{
-    const std::string command = std::string(kPython) + " '" +
-                                TestSourcePath("grid/tests/fixtures/workbooks.py") + "' " + args +
-                                " 2>/dev/null";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
 }
 
 // Each test's files live in a folder of its own, removed afterwards.
@@ -400,13 +381,13 @@ TEST_F(SpreadSheetFiles, WrittenWorkbookReadsBackHereAndInOpenpyxl)
     std::string expected = line({"库存"}) + line(header);
     for (const auto& r : rows)
         expected += line(r);
-    EXPECT_EQ(RunFixtureScript("dump '" + path + "' 库存"), expected);
+    EXPECT_EQ(RunWorkbookScript("dump '" + path + "' 库存"), expected);
 }
 
 TEST_F(SpreadSheetFiles, XlsFromXlwtReadsStringsNumbersDatesAndBlanks)
 {
     const std::string path = Path("from-xlwt.xls");
-    RunFixtureScript("xls '" + path + "'");
+    RunWorkbookScript("xls '" + path + "'");
     ASSERT_TRUE(std::filesystem::exists(path));
 
     CSpreadSheet sheet(CString(path.c_str()), "Sheet1");
@@ -433,7 +414,7 @@ TEST_F(SpreadSheetFiles, XlsFromXlwtReadsStringsNumbersDatesAndBlanks)
 TEST_F(SpreadSheetFiles, XlsxPartsOfOtherWritersRead)
 {
     const std::string path = Path("parts.xlsx");
-    RunFixtureScript("xlsx-parts '" + path + "'");
+    RunWorkbookScript("xlsx-parts '" + path + "'");
     ASSERT_TRUE(std::filesystem::exists(path));
 
     CSpreadSheet sheet(CString(path.c_str()), "数据");

@@ -437,10 +437,11 @@ TEST_P(ListViewTest, StatusAndTotalsTextsGoToTheMainWindow)
     Materials();
     CMateListView& mate = Open<CMateListView>();
     EXPECT_GE(mate.m_nOpenTime, 0);
-    // The grid's rows loaded: the totals of the loaded rows.
+    // The grid's rows loaded: the totals of the loaded rows, where a price
+    // is no sum.
     ASSERT_FALSE(m_pFrame->m_gather.empty());
-    EXPECT_EQ(m_pFrame->m_gather.back(), "Total: Price:32.00");
-    EXPECT_STREQ(mate.m_sGatherText, "Total: Price:32.00");
+    EXPECT_EQ(m_pFrame->m_gather.back(), "Total:");
+    EXPECT_STREQ(mate.m_sGatherText, "Total:");
 
     mate.m_nOpenTime = 1234;
     mate.GetGrid()->QueryTime = 5;
@@ -452,7 +453,7 @@ TEST_P(ListViewTest, StatusAndTotalsTextsGoToTheMainWindow)
     IsEnabled(mate, ID_LIST_STATUS);
     IsEnabled(mate, ID_LIST_GATHER);
     EXPECT_EQ(m_pFrame->m_status, (std::vector<std::string>{"3/4 1.234s 0.005s 0.060s 0.700s"}));
-    EXPECT_EQ(m_pFrame->m_gather, (std::vector<std::string>{"Total: Price:32.00"}));
+    EXPECT_EQ(m_pFrame->m_gather, (std::vector<std::string>{"Total:"}));
 }
 
 // ------------------------------------------------------ mouse, menu, close

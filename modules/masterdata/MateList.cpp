@@ -53,7 +53,9 @@ namespace
 
 // The custom columns start 1 pixel wide and take the captions the user
 // gave them. The money columns are shown only with the price right of
-// materials.
+// materials. The source is a code and the lead time a count of days: the
+// totals line leaves them out.
+constexpr ColumnSum kCodeSum = ColumnSum::Never;
 constexpr ListColumnSpec kColumns[] = {
     {"Code", "", "Code", GridFieldString, 30},
     {"Name", "", "Name", GridFieldString, 75},
@@ -61,7 +63,7 @@ constexpr ListColumnSpec kColumns[] = {
     {"Unit", "", "Unit", GridFieldString, 75},
     {"TypeCode", "", "MateTypeCode", GridFieldString, 75},
     {"MateType", "MateType.Name", "MateType", GridFieldString, 75},
-    {"FromType", "", "FromTypeCode", GridFieldNumber, 75},
+    {"FromType", "", "FromTypeCode", GridFieldNumber, 75, 0, 0, 0, 0, nullptr, "", kCodeSum},
     {"FromTypeName", "FromType.Name", "FromTypeName", GridFieldString, 75},
     {"LeastQty", "", "LeastQty", GridFieldNumber, 75, 1},
     {"StockCode", "", "MainStock", GridFieldString, 75},
@@ -70,7 +72,7 @@ constexpr ListColumnSpec kColumns[] = {
     {"Total", "", "Stock Total", GridFieldTotalMoney, 75, 1},
     {"LargestQty", "", "LargestQty", GridFieldNumber, 75, 1},
     {"PurcMinBatch", "", "PurcMinBatch", GridFieldNumber, 75, 1},
-    {"PurcAheadDay", "", "PurcAheadDay", GridFieldNumber, 75, 1},
+    {"PurcAheadDay", "", "PurcAheadDay", GridFieldNumber, 75, 1, 0, 0, 0, nullptr, "", kCodeSum},
     {"Custom1", "", nullptr, GridFieldString, 1},
     {"Custom2", "", nullptr, GridFieldString, 1},
     {"Custom3", "", nullptr, GridFieldString, 1},

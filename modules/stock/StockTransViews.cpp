@@ -258,12 +258,8 @@ void CTransTotalView::PrintRptFile(const CString& strTitle, BOOL bPreview)
         ShowMissingReport(TranslateText("Can't Find Rpt File:%s!"), strTitle);
         return;
     }
-    auto* pFrame = dynamic_cast<CMultiViewFrame*>(AfxGetMainWnd());
-    if (!pFrame) return;
-    auto* pView = dynamic_cast<CRptPrintView*>(
-        pFrame->ActiveView(RUNTIME_CLASS(CRptPrintView), TranslateText("Print")));
+    CRptPrintView* pView = OpenReportPrintView(TranslateText("Print"));
     if (!pView) return;
-    pView->ShowWindow(SW_HIDE);
     if (pView->LoadReport(strTitle, CString(), CString(), FALSE, CString()))
         pView->SendMessage(WM_COMMAND, bPreview ? ID_LIST_PRINT_PREVIEW : ID_LIST_PRINT);
     else

@@ -1,5 +1,6 @@
 #include "report/model/RptEdit.h"
 
+#include "common/LanguageTable.h"
 #include "common/NumberText.h"
 #include "common/SqlText.h"
 #include "common/app/DBWinApp.h"
@@ -157,6 +158,16 @@ CString YesNoText(const CString& strValue)
     else if (strWord.CompareNoCase("false") != 0)
         return strValue;
     return RptTranslateText(bYes ? "Yes" : "No");
+}
+
+// A page state's value as the "Page State" format prints it: the word its
+// list shows; a value that is no state as it is.
+CString PageStateText(const CString& strValue)
+{
+    CString strState = strValue;
+    strState.Trim();
+    const char* pszKey = PageStateKey(strState);
+    return pszKey ? RptTranslateText(pszKey) : strValue;
 }
 
 // The conversion of the formats that do not read dates.
@@ -330,6 +341,7 @@ CString CRptEdit::GetText(CRptDrawInfo* pInfo)
             {
                 strResult = ColumnText(*pRecordset, m_strField);
                 if (m_nFormat == kRptYesNoFormat) strResult = YesNoText(strResult);
+                if (m_nFormat == kRptPageStateFormat) strResult = PageStateText(strResult);
             }
             break;
         }

@@ -16,6 +16,9 @@ class CRptDrawInfo;
 // The "Yes/No" field format: a check box's column, printed as the
 // language's Yes or No.
 inline constexpr int kRptYesNoFormat = 5;
+// The "Page State" field format: a page's state column (-1, 0, 1, 2),
+// printed as the word its list shows (Stoped, ToCheck, Checked, Finished).
+inline constexpr int kRptPageStateFormat = 27;
 
 // The yuan sign the cheque formats put in front of an amount.
 inline constexpr const char* kYuanSign = "￥";

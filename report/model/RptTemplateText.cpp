@@ -81,8 +81,8 @@ CRptEdit& PlaceCell(CRptSection& band, const CString& strField, int nLeft, int n
     return PlaceField(band, strField, nLeft + kCellInset, 0, nWidth - 2 * kCellInset, kRowHeight);
 }
 
-// The field format and alignment of a column kind: text, dates and check
-// boxes to the left, numbers and money to the right.
+// The field format and alignment of a column kind: text, dates, check
+// boxes and page states to the left, numbers and money to the right.
 void ShapeField(CRptEdit& edit, const CString& strKind)
 {
     edit.m_nAlignMode = 3;
@@ -101,13 +101,16 @@ void ShapeField(CRptEdit& edit, const CString& strKind)
         edit.m_nFormat = 12;
     else if (strKind == "Check")
         edit.m_nFormat = kRptYesNoFormat;
+    else if (strKind == "State")
+        edit.m_nFormat = kRptPageStateFormat;
     else
         edit.m_nFormat = 2;
 }
 
 bool IsKind(const std::string& s)
 {
-    return s == "Text" || s == "Number" || s == "Date" || s == "Money" || s == "Check";
+    return s == "Text" || s == "Number" || s == "Date" || s == "Money" || s == "Check" ||
+           s == "State";
 }
 
 } // namespace

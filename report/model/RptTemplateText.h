@@ -8,8 +8,9 @@
 //     Orientation: Landscape                optional; Portrait otherwise
 //     Sql: Select ... from ...              the rows; the caller adds its filter
 //     Column: Field | Caption | Width | Kind [| Total]
-// Kind is Text, Number, Date, Money or Check (a check box's column, printed
-// as Yes or No); widths are relative and share the
+// Kind is Text, Number, Date, Money, Check (a check box's column, printed
+// as Yes or No) or State (a page's state, printed as its list's word);
+// widths are relative and share the
 // printable width of the page; a Total column gets the sum under the rows.
 //
 // A page (one document with its lines) adds to that:
@@ -40,7 +41,7 @@ struct CRptTemplateColumn
     CString strField;
     CString strCaption;
     int nWidth = 0;
-    CString strKind; // "Text", "Number", "Date", "Money" or "Check"
+    CString strKind; // "Text", "Number", "Date", "Money", "Check" or "State"
     bool bTotal = false;
 };
 

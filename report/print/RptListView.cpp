@@ -291,11 +291,8 @@ void CRptListView::OnRefresh()
 
 void CRptListView::PrintOrPreview(BOOL bPreview)
 {
-    auto* pFrame = dynamic_cast<CMultiViewFrame*>(AfxGetMainWnd());
-    if (!pFrame) return;
-    auto* pView = dynamic_cast<CRptPrintView*>(pFrame->ActiveView(RUNTIME_CLASS(CRptPrintView)));
+    CRptPrintView* pView = OpenReportPrintView();
     if (!pView) return;
-    pView->ShowWindow(SW_HIDE);
     if (pView->LoadReport(GetReportTitle(), "", "", 1, "", ""))
         pView->SendMessage(WM_COMMAND, bPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT);
     else

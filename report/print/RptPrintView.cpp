@@ -400,11 +400,50 @@ void CRptPrintView::OnPrintImage()
 
 // ---------------------------------------------------------------------------
 
-void CloseReportPrintView()
+namespace
+{
+
+CMultiViewFrame* MainViewFrame()
 {
     CWnd* pMain = AfxGetMainWnd();
-    if (!pMain || !pMain->IsKindOf(RUNTIME_CLASS(CMultiViewFrame))) return;
-    auto* pFrame = static_cast<CMultiViewFrame*>(pMain);
+    if (!pMain || !pMain->IsKindOf(RUNTIME_CLASS(CMultiViewFrame))) return nullptr;
+    return static_cast<CMultiViewFrame*>(pMain);
+}
+
+} // namespace
+
+CRptPrintView* OpenReportPrintView(LPCTSTR pszTitle)
+{
+    CMultiViewFrame* pFrame = MainViewFrame();
+    if (!pFrame) return nullptr;
+    CView* pShown = pFrame->GetActiveView();
+    auto* pView =
+        dynamic_cast<CRptPrintView*>(pFrame->ActiveView(RUNTIME_CLASS(CRptPrintView), pszTitle));
+    if (!pView) return nullptr;
+    pView->ShowWindow(SW_HIDE);
+    if (pShown != pView) pView->m_pReturnView = pShown;
+    return pView;
+}
+
+void CloseReportPrintView()
+{
+    CMultiViewFrame* pFrame = MainViewFrame();
+    if (!pFrame) return;
+    // The frame would show the neighbour of the print view's tab: the
+    // window printed is shown again instead.
+    auto* pPrintView = dynamic_cast<CRptPrintView*>(pFrame->GetActiveView());
+    CView* pReturn = pPrintView ? pPrintView->m_pReturnView : nullptr;
     pFrame->SendMessage(WM_CLOSEVIEW, 3, 0);
     pFrame->ShowViewTabs(TRUE);
+    if (!pReturn || pReturn == pFrame->GetActiveView()) return;
+    for (int i = 0; i < pFrame->GetEntryCount(); ++i)
+    {
+        const ViewEntry* pEntry = pFrame->GetEntry(i);
+        if (pEntry && pEntry->view == pReturn)
+        {
+            pFrame->ActivateView(pEntry->view, pEntry->title, pEntry->code);
+            return;
+        }
+    }
+    if (pReturn == pFrame->GetBackView()) pFrame->ShowBackView();
 }

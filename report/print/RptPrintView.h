@@ -79,8 +79,23 @@ protected:
     CString m_strTitle;
     CRptDrawInfo m_drawInfo;
     UINT m_nLaidOut = 0; // the last page laid out since printing began
+
+private:
+    friend CRptPrintView* OpenReportPrintView(LPCTSTR pszTitle);
+    friend void CloseReportPrintView();
+    // The view shown before this one opened; compared, never used, until
+    // the frame confirms it is still open.
+    CView* m_pReturnView = nullptr;
 };
 
+// Opens the print view as a tab of the main frame under the title (the
+// key that finds it again), hidden, and remembers the view shown before it
+// as the one to show again when it closes. Null when the main window is
+// not the view-tab frame or the view cannot be made.
+CRptPrintView* OpenReportPrintView(LPCTSTR pszTitle = nullptr);
+
 // Closes the current view of the main frame (the print view) and shows the
-// view tabs again; nothing when the main window is not the view-tab frame.
+// view tabs again; the view shown when the print view was opened
+// (OpenReportPrintView) is shown again, while it is still open. Nothing
+// when the main window is not the view-tab frame.
 void CloseReportPrintView();

@@ -4,7 +4,9 @@
 # command line. The tip of the day and the account dialog speak Chinese,
 # the sample account the user gets is the Chinese one (its stocks and
 # templates in Chinese), the system is started, the sale order list is
-# printed to PDF with Chinese headings, and the report centre says what New
+# printed to PDF with Chinese headings and exported to a workbook whose
+# amounts are number cells adding up to the list's total and whose states
+# are words, and the report centre says what New
 # does and starts the designer on a new template; the designer speaks
 # Chinese too (its About box, opened from its Help menu, is titled in
 # Chinese). Both programs end normally.
@@ -107,6 +109,44 @@ road_pdf_has sale-order-list 1 "销售订单" "编号"
 if grep -qE "Sale Order|Code|Customer|Made By" "$OUT/sale-order-list.txt"; then
   fail "the Chinese sale order list prints English: $(grep -E 'Sale Order|Code|Customer|Made By' "$OUT/sale-order-list.txt")"
 fi
+
+# Exported to a workbook from the list's right-click menu (its grid part
+# ends with Export, Import, a separator, Show Image and SQL: End, then three
+# up), through the Chinese save dialog. The amounts are number cells with
+# two decimals that add up to the orders' total, and every state is a word.
+road_click 130 109
+road_open_popup 200 111 3
+road_keys End Up Up Up Return
+dialog=$(wait_named 30 '^另存为$') || fail "no save dialog in Chinese"
+sleep 0.5
+road_keys Home shift+End
+road_type "$OUT/sale-orders.xlsx"
+road_shot export-dialog
+xdotool key Return
+gone_named '^另存为$'
+box=$(wait_named 30 '^Fabrikon$') || fail "no notice of the workbook saved"
+road_shot export-saved
+# "Saved" is a notice (Enter); "open it now?" a question, answered No.
+xdotool key n
+sleep 0.5
+wait_named 0 '^Fabrikon$' > /dev/null && xdotool key Return
+[ -s "$OUT/sale-orders.xlsx" ] || fail "no workbook written"
+TOTAL=$(road_query "SELECT SUM(Total) FROM Sale WHERE TypeCode=1")
+/usr/bin/python3 - "$OUT/sale-orders.xlsx" "$TOTAL" << 'PY' || fail "the workbook's figures are not the list's"
+import sys, openpyxl
+rows = list(openpyxl.load_workbook(sys.argv[1])["Sheet1"].iter_rows())
+head = [c.value for c in rows[0]]
+sub, state = head.index("小计"), head.index("当前状态")
+cells = [r[sub] for r in rows[1:]]
+assert cells, "no rows"
+for c in cells:
+    assert isinstance(c.value, (int, float)) and c.number_format == "#,##0.00", (c.value, c.number_format)
+for r in rows[1:]:
+    assert r[state].value in ("待审核", "已审核", "已完成", "已中止"), r[state].value
+total = "%.2f" % sum(c.value for c in cells)
+assert total == "%.2f" % float(sys.argv[2]), (total, sys.argv[2])
+print("workbook: %d orders, total %s" % (len(cells), total))
+PY
 
 # The report centre: empty, it says what New does; New starts the designer,
 # which speaks the language of the program that started it.

@@ -311,6 +311,25 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
                   TranslateText("You have no SETUP allowment to import material data!").str()});
 }
 
+// The status bar's totals add the stock value and the quantities up; the
+// average price, the source (a code) and the lead time (days) are no sums.
+TEST_P(MaterialTest, TheTotalsLineAddsValuesAndQuantitiesNotPricesCodesOrDays)
+{
+    Build()
+        .Mate("M1", {.price = 2, .total = 20, .fromType = 1})
+        .Mate("M2", {.price = 1, .total = 7.5, .fromType = 1});
+    Exec("UPDATE Mate SET PurcAheadDay=5, LeastQty=3");
+    CMateView* v = OpenList();
+    ASSERT_NE(v, nullptr);
+    CString strText;
+    v->GetGrid()->GetTotalText(strText);
+    const CString strExpected = TranslateText("Total:") + " " + TranslateText("LeastQty") +
+                                ":6.00 " + TranslateText("Stock Total") + ":27.50 " +
+                                TranslateText("LargestQty") + ":0.00 " +
+                                TranslateText("PurcMinBatch") + ":0.00";
+    EXPECT_EQ(strText, strExpected);
+}
+
 TEST_P(MaterialTest, ReAutoCodeRenumbersTheSelectionAndAlwaysRequeries)
 {
     CMateView* v = OpenList();

@@ -10,6 +10,8 @@
 #include "modules/sales/SaleDetailGrid.h"
 #include "modules/sales/SaleDlg.h"
 #include "modules/sales/SaleView.h"
+#include "platform/win/framework/DCWindow.h"
+#include "platform/win/gdi/DC.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 IMPLEMENT_DYNCREATE(CBOMView, VQTreeView)
@@ -314,6 +316,45 @@ TEST_P(SaleEditorTest, PicturesOfTheSaleOrderAndStockUpOrderEditors)
         ASSERT_NE(u, nullptr);
         u->UpdateTotal();
         Picture("stock-up-order-" + lang + ".png");
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    CloseAll();
+}
+
+// A saved line's subtotal is never cut, in either language: the column,
+// measured on the figures the page opened with, grows to the new widest
+// figure (the Chinese caption is short, so the first width was narrow).
+TEST_P(SaleEditorTest, ASavedLinesSubtotalWidensItsColumnInEitherLanguage)
+{
+    if (IsPostgres()) GTEST_SKIP() << "the editors draw the same on either provider";
+    Page("SO0002", "1", 0, {{"M1", 1, 10}});
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        const std::string lang = nCodePage == 936 ? "chs" : "eng";
+        SCOPED_TRACE(lang);
+        Exec("UPDATE SaleDtl SET Qty=1, Price=10 WHERE SaleCode='SO0002'");
+        CloseAll();
+        auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "SO0002");
+        ASSERT_NE(v, nullptr);
+        CCustomGrid* g = Lines(*v);
+        ASSERT_NE(g, nullptr);
+        const int nSub = g->GetFieldIndex("SubTotal");
+        ASSERT_GE(nSub, 0);
+        ASSERT_EQ(g->GetCellText(0, nSub), "10.00");
+
+        // The line saved with 176 at 10: the grid fills the row again.
+        Exec("UPDATE SaleDtl SET Qty=176 WHERE SaleCode='SO0002'");
+        g->FillRowFromCode(0, "M1");
+        RunUntilIdle();
+        ASSERT_EQ(g->GetCellText(0, nSub), "1,760.00");
+        CClientDC dc(g);
+        CFont* pOld = dc.SelectObject(g->GetNormalFont());
+        const int nFigure = dc.GetTextExtent(CString("1,760.00")).cx;
+        dc.SelectObject(pOld);
+        EXPECT_GE(g->GetColumnWidth(nSub) - 2 * CDLGrid::kTextSide, nFigure);
+        Picture("sale-order-subtotal-" + lang + ".png");
     }
     GetLangTable().SetLanguage(437, FALSE);
     CloseAll();

@@ -7,7 +7,12 @@
 #include "lists/ListViewShared.h"
 #include "modules/sales/SaleDlg.h"
 #include "modules/sales/SaleView.h"
+#include "report/model/RptTemplateText.h"
+#include "testing/paths/TestPaths.h"
 #include "testing/report_print/PdfText.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <filesystem>
 
@@ -81,6 +86,76 @@ TEST_P(SalePrintTest, EachListAndPagePrintsThroughItsTemplate)
         EXPECT_NE(text.find("Hex Bolt"), std::string::npos) << text;
         EXPECT_NE(text.find("Wing Nut"), std::string::npos) << text;
     }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+}
+
+// A printed list shows what its grid shows, column for column: the page's
+// state and the yes/no column as the words the list shows, in each
+// language; and printing leaves the user on the list printed, whatever
+// tabs were opened after it.
+TEST_P(SalePrintTest, TheSaleListsPrintTheirGridsColumnsAndStayShown)
+{
+    struct ListCase
+    {
+        const CRuntimeClass* pList;
+        const char* pszTemplateFile;
+    } lists[] = {{RUNTIME_CLASS(CSaleQuoteView), "sale-quote-list.txt"},
+                 {RUNTIME_CLASS(CSaleView), "sale-order-list.txt"},
+                 {RUNTIME_CLASS(CSaleReturn), "sale-return-list.txt"},
+                 {RUNTIME_CLASS(CStockUpOrder), "stock-up-order-list.txt"}};
+    for (const ListCase& c : lists)
+    {
+        SCOPED_TRACE(c.pszTemplateFile);
+        std::ifstream in(TestSourcePath(std::string("resources/reports/") + c.pszTemplateFile));
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        CRptTemplateText tmpl;
+        ASSERT_TRUE(tmpl.Parse(text.c_str())) << tmpl.GetError().str();
+        m_pFrame->CloseAllViews();
+        auto* pList = dynamic_cast<CDLTreeListView*>(m_pFrame->ActiveView(c.pList));
+        ASSERT_NE(pList, nullptr);
+        RunUntilIdle();
+        const CDLDBGrid& g = *pList->GetGrid();
+        std::vector<std::string> shown, printed;
+        for (int k = 0; k < g.GetVisibleColumnCount(); ++k)
+        {
+            const CDLGridField f = g.GetFieldInfo(g.GetFieldOfVisibleColumn(k));
+            const char* pszKind = f.FieldType == GridField3State ? "State"
+                                  : f.FieldType == GridFieldBool ? "Check"
+                                                                 : "";
+            shown.push_back(f.FieldName.str() + ":" + pszKind);
+        }
+        for (const CRptTemplateColumn& col : tmpl.m_Columns)
+        {
+            const bool bWord = col.strKind == "State" || col.strKind == "Check";
+            printed.push_back(col.strField.str() + ":" + (bWord ? col.strKind.str() : ""));
+        }
+        EXPECT_EQ(printed, shown);
+    }
+
+    Build().Cust("C1").SaleOrder("SO-7", {.checked = 1, .custCode = "C1"});
+    for (const char* pszLang : {"eng", "chs"})
+    {
+        SCOPED_TRACE(pszLang);
+        GetLangTable().SetLanguage(std::string(pszLang) == "chs" ? 936 : 437, FALSE);
+        StoreBuiltInTemplate(pszLang, "Sale Order List");
+        m_pFrame->CloseAllViews();
+        CView* pOrders = m_pFrame->ActiveView(RUNTIME_CLASS(CSaleView));
+        ASSERT_NE(pOrders, nullptr);
+        // Tabs opened after the list, which is then brought forward again.
+        ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CSaleQuoteView)), nullptr);
+        ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CStockUpOrder)), nullptr);
+        ASSERT_EQ(m_pFrame->ActiveView(RUNTIME_CLASS(CSaleView)), pOrders);
+        RunUntilIdle();
+        const std::string pdf = std::string("orders-") + pszLang + ".pdf";
+        EXPECT_EQ(PrintToPdf(*pOrders, pdf, ID_LIST_PRINT).size(), 1u);
+        RunUntilIdle();
+        EXPECT_EQ(m_pFrame->GetActiveView(), pOrders) << "the list printed stays shown";
+        const std::string printedText = PdfText(m_files.File(pdf));
+        EXPECT_NE(printedText.find(TranslateText("Checked").str()), std::string::npos)
+            << printedText;
+        EXPECT_NE(printedText.find(TranslateText("No").str()), std::string::npos) << printedText;
+    }
+    GetLangTable().SetLanguage(437, FALSE);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 
