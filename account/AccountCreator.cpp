@@ -20,10 +20,13 @@
 #include "platform/data/DataError.h"
 #include "platform/data/SqlQuote.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -85,30 +88,97 @@ void RemoveMade(CADODatabase& db, const CMadeAccount& made)
         ::rmdir(strDir); // only when still empty
 }
 
-void ShowCantCreateFile()
+// Why a file could not be made, in the user's words: the cause of the
+// system error and the folder or file it concerns. Anything else points to
+// the log, which holds the system's own text.
+CString FileFailureCause(int nError, const CString& strFolder, const CString& strFile)
 {
-    CString strText;
-    strText.Format(
-        "%s\n\n%s\n\n%s\n\n%s",
-        TranslateText("Can't create the Access DB, May be have this reason:").GetString(),
-        TranslateText("*Use invalid account name.").GetString(),
-        TranslateText("*Not complete install, the file AccessSrc.edb is lost.").GetString(),
-        TranslateText("*Have no disk space.").GetString());
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+    const char* pszText = nullptr;
+    CString strPath = strFolder;
+    switch (nError)
+    {
+    case EACCES:
+    case EPERM:
+        pszText = "You have no permission to write in the folder %s.";
+        break;
+    case EROFS:
+        pszText = "The folder %s is on a read-only file system.";
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        pszText = "There is no space left on the disk of the folder %s.";
+        break;
+    case ENOTDIR:
+        pszText = "A part of the path %s is a file, not a folder.";
+        strPath = strFile;
+        break;
+    default:
+        break;
+    }
+    CString strCause;
+    if (pszText)
+        strCause.Format(TranslateText(pszText), strPath.GetString());
+    else
+        strCause.Format(TranslateText("The file %s could not be written. The details are in %s."),
+                        strFile.GetString(), DatabaseLogPath().GetString());
+    return strCause;
+}
+
+// Logs the system's text of the failure and shows the account's lead with
+// the cause.
+void ShowCantCreateFile(const CString& strDBName, const CString& strCause,
+                        const CString& strLogText)
+{
+    LogFailure("CAccountCreator::CreateDatabase", strLogText);
+    CString strLead;
+    strLead.Format(TranslateText("Account %s was not created."), strDBName.GetString());
+    AfxMessageBox(strLead + "\n" + strCause, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The system's text of the error, with its number, for the log.
+CString SystemErrorText(int nError)
+{
+    CString str;
+    str.Format("%s (errno %d)", std::strerror(nError), nError);
+    return str;
+}
+
+// Makes the missing folders (deepest first in the list), shallowest first.
+// On failure gives the folder that could not be made and errno.
+bool MakeFolders(const std::vector<CString>& missing, CString& strFailed, int& nError)
+{
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (::mkdir(*it, 0777) != 0 && errno != EEXIST)
+        {
+            nError = errno;
+            strFailed = *it;
+            return false;
+        }
+    return true;
 }
 
 // The file account: the template copied to the DB name, its folders made
-// first, and the wrapper opened on it.
+// first, and the wrapper opened on it. A failure names its cause and the
+// path, and the system's text goes to the log.
 BOOL CreateFileDatabase(CADODatabase& db, const CString& strFileConnection,
                         const CString& strServerAcc, const CString& strServerPass,
                         const CString& strDBName, CMadeAccount& made)
 {
+    const CString strTemplate = GetProgramFolder() + kTemplateFile;
     CString strFolder, strTitle, strExt;
     SplitPath(strDBName, strFolder, strTitle, strExt);
     if (!strFolder.IsEmpty())
     {
         made.createdDirs = MissingFolders(strFolder);
-        CreateFolderPath(strFolder);
+        CString strFailed;
+        int nError = 0;
+        if (!MakeFolders(made.createdDirs, strFailed, nError))
+        {
+            ShowCantCreateFile(strDBName, FileFailureCause(nError, strFailed, strDBName),
+                               "cannot make the folder " + strFailed + ": " +
+                                   SystemErrorText(nError));
+            return FALSE;
+        }
     }
     // Anything at the path, also what this user cannot read, was there before.
     std::error_code ec;
@@ -116,13 +186,28 @@ BOOL CreateFileDatabase(CADODatabase& db, const CString& strFileConnection,
         std::filesystem::exists(std::filesystem::symlink_status(strDBName.str(), ec));
     // The account holds the employees' password hashes: its file is the
     // user's alone.
-    const bool bCopied =
-        AfxCopyToPrivateFile(GetProgramFolder() + kTemplateFile, strDBName.GetString());
+    const bool bCopied = AfxCopyToPrivateFile(strTemplate, strDBName.GetString());
+    const int nCopyError = errno;
     // A file that was there before and could not be replaced stays.
     if (bCopied || !bExisted) made.strFile = strDBName;
     if (!bCopied)
     {
-        ShowCantCreateFile();
+        if (::access(strTemplate, R_OK) != 0)
+        {
+            const int nError = errno;
+            CString strCause;
+            strCause.Format(TranslateText("The account template %s is missing: the program is "
+                                          "not completely installed."),
+                            strTemplate.GetString());
+            ShowCantCreateFile(strDBName, strCause,
+                               "cannot read the account template " + strTemplate + ": " +
+                                   SystemErrorText(nError));
+            return FALSE;
+        }
+        ShowCantCreateFile(
+            strDBName,
+            FileFailureCause(nCopyError, strFolder.IsEmpty() ? "." : strFolder, strDBName),
+            "cannot copy " + strTemplate + " to " + strDBName + ": " + SystemErrorText(nCopyError));
         return FALSE;
     }
     // A journal of the replaced file would be taken for the new file's.
@@ -265,8 +350,18 @@ BOOL CAccountCreator::CreateAccount(const CString& strDBType, const CString& str
         return FALSE;
     CDBWinApp* pApp = GetDBApp();
     if (!pApp) return FALSE;
-    if (!CreateDatabase(pApp->GetDatabase(), strDBType, strServerName, strServerAcc, strServerPass,
-                        strDBName, strUserName, strUserPass, bAsk))
+    // The account is made on a connection of its own: the account open on
+    // the program's connection stays open until the new one exists, and a
+    // failure leaves it as it was.
+    {
+        CADODatabase made;
+        if (!CreateDatabase(made, strDBType, strServerName, strServerAcc, strServerPass, strDBName,
+                            strUserName, strUserPass, bAsk))
+            return FALSE;
+    }
+    if (m_beforeSwitch) m_beforeSwitch();
+    if (!Connect(pApp->GetDatabase(), strServerName, strServerAcc, strServerPass, strDBName,
+                 strDBType))
         return FALSE;
     CString strText;
     strText.Format(TranslateText("Success To Create Account %s!"), strDBName.GetString());

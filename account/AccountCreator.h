@@ -12,10 +12,15 @@
 // The creation is all or nothing: it stops at the first statement that
 // fails (the wrapper's error box says which and why) and removes what it
 // made, the copied file with the folders made for it, or the new database.
+// A file that cannot be made is reported with its cause (no permission, a
+// read-only file system, no space, a missing template) and its path; the
+// system's text goes to the log.
 // An existing server database is dropped only after the user said Yes.
 #pragma once
 
 #include "account/CreateMDB.h"
+
+#include <functional>
 
 class CAccountCreator : public CCreateMDB
 {
@@ -24,15 +29,20 @@ public:
     static constexpr int kAccountVersion = 360;
 
     // The whole creation: the overwrite question for an existing file
-    // (CCreateMDB::CreateAccount), then CreateDatabase on the application's
-    // connection, then "Success To Create Account %s!". strUserPass is the
+    // (CCreateMDB::CreateAccount), then CreateDatabase on a connection of
+    // its own, then "Success To Create Account %s!". strUserPass is the
     // first employee's password already encoded by EncodePassword; it is
-    // stored as given. TRUE when the account was made; the connection is
-    // then open on it.
+    // stored as given. TRUE when the account was made; the application's
+    // connection is then open on it. Until then the application's
+    // connection stays as it was, also after a failure.
     BOOL CreateAccount(const CString& strDBType, const CString& strServerName,
                        const CString& strServerAcc, const CString& strServerPass,
                        const CString& strDBName, const CString& strUserName,
                        const CString& strUserPass, BOOL bAsk) override;
+    // Called by CreateAccount once the new account exists, before the
+    // application's connection leaves the open account for it (the caller
+    // closes the open account's windows there).
+    void SetBeforeSwitch(std::function<void()> fn) { m_beforeSwitch = std::move(fn); }
     // The overwrite question of CreateAccount asked now, before the caller
     // closes anything: FALSE on No. After a Yes the next CreateAccount of
     // this creator does not ask again.
@@ -79,4 +89,5 @@ public:
 
 private:
     BOOL m_bOverwriteConfirmed = FALSE;
+    std::function<void()> m_beforeSwitch;
 };

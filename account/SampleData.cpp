@@ -5,9 +5,12 @@
 #include "common/LanguageTable.h"
 #include "common/business/Numbering.h"
 #include "common/business/RecordCopy.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/data/SqlQuote.h"
+
+#include <set>
 
 namespace
 {
@@ -28,6 +31,34 @@ CString T(const char* psz)
 void Run(const CString& strSql)
 {
     ExecuteSQL(strSql);
+}
+
+// The fill's material codes that the account holds, upper-cased: lots,
+// bills and work-procedure lines are written only for those, so no row
+// hangs on a material the account lacks (where a material given that code
+// later would find rows it was never given).
+std::set<CString> HeldMaterials()
+{
+    std::set<CString> held;
+    RecordsetPtr pSet = OpenSet("SELECT Code FROM Mate WHERE Code IN ('PD0001','PD0002','SPD0001',"
+                                "'SPD0002','SPD0003','MA0001','MA0002','MA0003','SE0002','SE0003',"
+                                "'SE0004','SE0005')");
+    if (!pSet) return held;
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+    {
+        CString strCode = GetFieldString(pSet, "Code");
+        strCode.MakeUpper();
+        held.insert(strCode);
+    }
+    CloseSet(pSet);
+    return held;
+}
+
+bool Holds(const std::set<CString>& held, std::initializer_list<const char*> codes)
+{
+    for (const char* psz : codes)
+        if (!held.contains(CString(psz))) return false;
+    return true;
 }
 
 } // namespace
@@ -119,9 +150,12 @@ void CSampleData::InsertWorkProcedureLines()
         {"SPD0003", 1, "SemiPrdWorkroom"}, {"PD0001", 4, "Prod Workroom"},
         {"PD0001", 5, "Prod Workroom"},
     };
+    const std::set<CString> held = HeldMaterials();
     for (const Line& l : kLines)
-        Run("INSERT INTO WPListDtl(MateCode, WP, Workroom) Values(" + SqlQuote(l.pszMate) + ", " +
-            SqlQuote(Numbered("WorkProcedure", l.nWP)) + ", " + SqlQuote(T(l.pszWorkroom)) + ")");
+        if (Holds(held, {l.pszMate}))
+            Run("INSERT INTO WPListDtl(MateCode, WP, Workroom) Values(" + SqlQuote(l.pszMate) +
+                ", " + SqlQuote(Numbered("WorkProcedure", l.nWP)) + ", " +
+                SqlQuote(T(l.pszWorkroom)) + ")");
 }
 
 void CSampleData::UpdateCompany()
@@ -169,9 +203,11 @@ void CSampleData::InsertLots()
     static const Lot kLots[] = {{"PD0001", 100.0}, {"MA0001", 8.5},  {"SPD0001", 100.0},
                                 {"MA0002", 8.5},   {"MA0003", 8.5},  {"SPD0002", 8.0},
                                 {"SPD0003", 6.23}};
+    const std::set<CString> held = HeldMaterials();
     for (const Lot& l : kLots)
-        Run("Insert Into MateLot(MateCode, Lot, Price) Values(" + SqlQuote(l.pszMate) +
-            ", 'P01', " + SqlNumber(l.dPrice) + ") ");
+        if (Holds(held, {l.pszMate}))
+            Run("Insert Into MateLot(MateCode, Lot, Price) Values(" + SqlQuote(l.pszMate) +
+                ", 'P01', " + SqlNumber(l.dPrice) + ") ");
 }
 
 void CSampleData::InsertBoms()
@@ -207,11 +243,13 @@ void CSampleData::InsertBoms()
         {"SPD0002", 1, {{"MA0001", 1.5}, {"MA0002", 2.2}, {"SE0005", 9.1}}},
         {"SPD0003", 1, {{"MA0002", 1.5}, {"MA0003", 2.2}, {"SE0005", 9.1}}},
     };
+    const std::set<CString> held = HeldMaterials();
     for (const Bill& b : kBills)
     {
         const CString strWP = SqlQuote(Numbered("WorkProcedure", b.nWP));
         for (const Part& p : b.parts)
-            Run("Insert Into BOM(ProdCode, WP, MateCode, Qty) Values(" + SqlQuote(b.pszProd) +
-                ", " + strWP + ", " + SqlQuote(p.pszMate) + ", " + SqlNumber(p.dQty) + ") ");
+            if (Holds(held, {b.pszProd, p.pszMate}))
+                Run("Insert Into BOM(ProdCode, WP, MateCode, Qty) Values(" + SqlQuote(b.pszProd) +
+                    ", " + strWP + ", " + SqlQuote(p.pszMate) + ", " + SqlNumber(p.dQty) + ") ");
     }
 }

@@ -99,7 +99,8 @@ BOOL CDataImport::ImportFromExcel(CDLDBGrid* pGrid)
 {
     if (!pGrid || pGrid->TableName.IsEmpty() || !SqlIsPlainName(pGrid->TableName)) return FALSE;
     AfxMessageBox(TranslateText("Caution: Select the correct sheet name and header line."));
-    CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, kGridWorkbookFilter, nullptr);
+    CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, TranslateText(kGridWorkbookFilter),
+                    nullptr);
     if (dlg.DoModal() != IDOK) return FALSE;
     CImportWizardDlg wizard(pGrid->GetSafeHwnd() ? pGrid : nullptr);
     if (wizard.DoModal() != IDOK) return FALSE;

@@ -139,7 +139,7 @@ int CDataInputView::SaveModified()
 {
     if (!m_bRecordModified) return 1;
     const int nAnswer = AfxMessageBox(
-        TranslateText("The data is not saved, Save it to be continue?"), MB_YESNOCANCEL);
+        TranslateText("The data is not saved. Save it before going on?"), MB_YESNOCANCEL);
     if (nAnswer == IDCANCEL) return 0;
     // A save that fails keeps the editor with its edits.
     if (nAnswer == IDYES) return Save() ? 1 : 0;
@@ -159,7 +159,7 @@ void CDataInputView::OnNewRecord()
     if (m_bRecordModified)
     {
         const int nAnswer = AfxMessageBox(
-            TranslateText("The data is not saved, Save it to be continue?"), MB_YESNOCANCEL);
+            TranslateText("The data is not saved. Save it before going on?"), MB_YESNOCANCEL);
         if (nAnswer == IDCANCEL) return;
         if (nAnswer == IDYES)
         {

@@ -231,7 +231,41 @@ BOOL CDLDBGrid::OpenQuery(const CString& strExtra)
     RecordCount = static_cast<int>(Recordset.GetRecordCount());
     m_bTotalsStale = TRUE;
     m_mateDots.clear();
+    NoteFieldsMissingFromQuery();
     return TRUE;
+}
+
+void CDLDBGrid::NoteFieldsMissingFromQuery()
+{
+    m_fieldsNotInQuery.clear();
+    CStringArray names;
+    if (!Recordset.GetFieldNames(names)) return;
+    const auto holds = [](const std::vector<CString>& list, const CString& str)
+    { return std::find(list.begin(), list.end(), str) != list.end(); };
+    CString strNewNames;
+    for (const CDLGridField& field : m_fields)
+    {
+        // Picture and binary columns show a word, never their field.
+        if (field.FieldName.IsEmpty() || field.FieldType == GridFieldBinary ||
+            field.FieldType == GridFieldImage)
+            continue;
+        bool bReturned = false;
+        for (INT_PTR i = 0; i < names.GetSize() && !bReturned; ++i)
+            bReturned = names[i].CompareNoCase(field.FieldName) == 0;
+        CString strLower = field.FieldName;
+        strLower.MakeLower();
+        if (bReturned || holds(m_fieldsNotInQuery, strLower)) continue;
+        m_fieldsNotInQuery.push_back(strLower);
+        if (holds(m_fieldsNamed, strLower)) continue;
+        m_fieldsNamed.push_back(strLower);
+        strNewNames += (strNewNames.IsEmpty() ? "" : ", ") + field.FieldName;
+    }
+    if (strNewNames.IsEmpty()) return;
+    CString strText;
+    strText.Format(TranslateText("The query of the list %s has no field %s: the column stays "
+                                 "empty."),
+                   GetTitle().GetString(), strNewNames.GetString());
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDLDBGrid::Requery()
@@ -378,6 +412,11 @@ BOOL CDLDBGrid::LookupMateDots(const CString& strCode, int& nQtyDot, int& nPrice
 CString CDLDBGrid::CellTextFromRecord(CADORecordset& rs, int nCol, int nPriceDot, int nQtyDot)
 {
     const CDLGridField& field = m_fields[nCol];
+    CString strLower = field.FieldName;
+    strLower.MakeLower();
+    if (std::find(m_fieldsNotInQuery.begin(), m_fieldsNotInQuery.end(), strLower) !=
+        m_fieldsNotInQuery.end())
+        return CString();
     switch (field.FieldType)
     {
     case GridFieldBinary:

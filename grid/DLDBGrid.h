@@ -361,8 +361,14 @@ protected:
     // Replaces the cells of row nRow by the current record of rs, the way
     // a single reloaded row is formatted.
     void FillRowFromRecord(CADORecordset& rs, int nRow, int nPriceDot, int nQtyDot);
-    // The cell text of column nCol from rs by the page fill's table.
+    // The cell text of column nCol from rs by the page fill's table; empty
+    // for a column whose field the query does not return.
     CString CellTextFromRecord(CADORecordset& rs, int nCol, int nPriceDot, int nQtyDot);
+    // Notes the columns whose field the query just opened does not return
+    // (a column added by hand with a wrong name) and names those not named
+    // before in one message, so the page fill reads them as empty instead
+    // of failing once per row.
+    void NoteFieldsMissingFromQuery();
     // The material's QtyDot and PriceDot, read once per open query.
     BOOL LookupMateDots(const CString& strCode, int& nQtyDot, int& nPriceDot);
     // Reads in one statement the decimals of the materials on the nLines
@@ -406,6 +412,10 @@ protected:
     // the query is opened again, so a requery shows changed decimals.
     std::map<CString, std::pair<int, int>> m_mateDots;
     std::map<const CDLGridRow*, RecordKeys> m_recordKeys;
+    // Column fields (lower case) the open query does not return, and those
+    // already named to the user.
+    std::vector<CString> m_fieldsNotInQuery;
+    std::vector<CString> m_fieldsNamed;
     std::vector<CWnd*> m_views;
     BOOL m_bSubPageLink = TRUE;
     // Set while SaveChanges writes its rows: an update leaves the

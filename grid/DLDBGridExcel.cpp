@@ -132,7 +132,8 @@ void CDLDBGrid::OnImportExcel()
     }
 
     AfxMessageBox(TranslateText("Caution: Select the correct sheet name and header line."));
-    CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, kGridWorkbookFilter, nullptr);
+    CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, TranslateText(kGridWorkbookFilter),
+                    nullptr);
     if (dlg.DoModal() != IDOK) return;
     CImportWizardDlg wizard(this);
     if (wizard.DoModal() != IDOK) return;

@@ -30,7 +30,7 @@ CString CDLGrid::AskExportPath()
     CString strName = strParent.IsEmpty() ? TranslateText(m_strTitle) : strParent;
     strName.Replace('/', '-');
     CFileDialog dlg(FALSE, "xlsx", strName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    kGridWorkbookSaveFilter, this);
+                    TranslateText(kGridWorkbookSaveFilter), this);
     return dlg.DoModal() == IDOK ? dlg.GetPathName() : CString();
 }
 
@@ -63,7 +63,8 @@ void CDLGrid::OnExportExcel()
 
 void CDLGrid::OnImportExcel()
 {
-    CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, kGridWorkbookFilter, nullptr);
+    CFileDialog dlg(TRUE, "xls", nullptr, OFN_HIDEREADONLY, TranslateText(kGridWorkbookFilter),
+                    nullptr);
     if (dlg.DoModal() != IDOK) return;
 
     CSpreadSheet sheet(dlg.GetPathName(), "Sheet1");

@@ -59,6 +59,10 @@ void CBasicListViewEx::OnEditReport()
 void CBasicListViewEx::OnColumnCommand(UINT nID)
 {
     if (!m_pGrid) return;
+    // A column is added by the name of a field of the query: a sheet
+    // without a query is told to get one first, and no name is asked.
+    if ((nID == ID_GRID_ADD_FIELD_BEFORE || nID == ID_GRID_ADD_FIELD_AFTER) && TellMissingQuery())
+        return;
     ListReport::RunColumnCommand(nID, *m_pGrid, this);
     // The columns are kept, but without a SELECT they show no rows.
     TellMissingQuery();

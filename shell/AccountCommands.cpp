@@ -234,32 +234,35 @@ BOOL CAccountCommands::CreateAccount()
         return FALSE;
     }
 
-    if (IsDBOpen() && pFrame) pFrame->CloseAllViews();
-    BOOL bOpened = FALSE;
+    // The open account stays open, with its windows, until the new one
+    // exists: a creation that fails leaves everything as it was.
+    const BOOL bWasOpen = IsDBOpen();
+    creator.SetBeforeSwitch(
+        [bWasOpen, pFrame]
+        {
+            if (bWasOpen && pFrame) pFrame->CloseAllViews();
+        });
     const BOOL bMade = creator.CreateAccount(
         dlg.m_strDBType, dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
         dlg.m_strDBName, dlg.m_strUserName, EncodePassword(dlg.m_strUserPass), TRUE);
-    m_site.SetSysStarted(0);
-    if (bMade)
+    if (!bMade)
     {
-        bOpened =
-            creator.OpenDB(dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
-                           dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass, dlg.m_strDBType);
-        if (bOpened)
-        {
-            GetDBApp()->SetServerPass(dlg.m_strServerPass);
-            m_site.SetSysStarted(GetCurAccState());
-            dlg.RememberLogin();
-        }
+        dlg.m_strUserPass.Empty();
+        return FALSE;
     }
-    else
+    m_site.SetSysStarted(0);
+    const BOOL bOpened =
+        creator.OpenDB(dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
+                       dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass, dlg.m_strDBType);
+    if (bOpened)
     {
-        // The creation may have left the connection open on what it could
-        // not finish, or on the old account with its rights.
-        creator.Logout();
+        GetDBApp()->SetServerPass(dlg.m_strServerPass);
+        m_site.SetSysStarted(GetCurAccState());
+        dlg.RememberLogin();
     }
     dlg.m_strUserPass.Empty();
-    // The main page names the new account at once (none after a failure).
+    // The main page names the new account at once (none after a failed
+    // login).
     TitleMainPage();
     m_site.UpdateViewTabs(TRUE);
     m_site.RebuildMenu();

@@ -3,9 +3,13 @@
 // the user's Yes, and a creation that fails part-way leaving nothing behind.
 #include "AccountAppTest.h"
 
+#include "common/db/DatabaseError.h"
+#include "platform/base/PrivateFile.h"
 #include "platform/data/SqlQuote.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -133,14 +137,19 @@ TEST_P(CreateAccountTest, EveryTableRowAndTemplateIsWrittenInOneTransaction)
         long long nTransaction;
     };
     std::vector<Seen> seen;
-    const ConnectionPtr pConnection = m_app.GetConnection();
+    // The account is made on a connection of the creation's own.
+    CAccountCreator creator;
+    CADODatabase db;
+    const ConnectionPtr pConnection = db.GetConnection();
     Connection::ObserveStatements(
         [&](const CString& strSql, const std::vector<_variant_t>&, bool)
         {
             seen.push_back({strSql.str(), pConnection->GetTransactionLevel(),
                             pConnection->GetTransactionNumber()});
         });
-    const BOOL bMade = Create();
+    const BOOL bMade =
+        creator.CreateDatabase(db, m_strDBType, m_strServer, m_strServerAcc, m_strServerPass,
+                               m_strDBName, "admin", EncodePassword(kFirstPassword), TRUE);
     Connection::ObserveStatements(nullptr);
     ASSERT_TRUE(bMade);
     TakeBoxes();
@@ -202,17 +211,72 @@ TEST_P(CreateFileAccountTest, APathWithSeparatorsOfTheConnectionTextNamesOneFile
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{Success()});
 }
 
-TEST_P(CreateFileAccountTest, AMissingTemplateIsReportedAndNothingIsLeft)
+// A file that cannot be made says why, in the user's words, with the path
+// it concerns: the missing template, a path through a file, and the errors
+// a read-only folder, a read-only file system, a full disk or any other
+// failure of the system give (injected: tests run as root, whom permission
+// bits do not stop). The system's own text goes to the log; nothing is
+// left, and the account that was open stays open.
+TEST_P(CreateFileAccountTest, AFileThatCannotBeMadeNamesItsCauseAndPath)
 {
-    std::filesystem::remove(m_program.Path("AccessSrc.edb"));
-    EXPECT_FALSE(Create());
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"Can't create the Access DB, May be have this reason:\n\n"
-                                       "*Use invalid account name.\n\n"
-                                       "*Not complete install, the file AccessSrc.edb is lost.\n\n"
-                                       "*Have no disk space."});
-    EXPECT_FALSE(AccountExists());
-    EXPECT_FALSE(FileExists(m_files.Path("made").c_str()));
+    const CString strMade = m_strDBName;
+    m_strDBName = m_files.Path("open.edb").c_str();
+    ASSERT_TRUE(Create());
+    TakeBoxes();
+    m_files.Write("plain", "a file, not a folder");
+    const std::string madeFolder = m_files.Path("made/for/it");
+    const std::string log = DatabaseLogPath().str();
+
+    struct Case
+    {
+        const char* name;
+        int nInjected;       // the errno the copy fails with, 0 for none
+        bool bNoTemplate;    // the program folder lacks AccessSrc.edb
+        std::string dbName;  // the account asked for
+        std::string cause;   // the box's second line
+        std::string logText; // what the log says besides
+    };
+    const std::string underFile = m_files.Path("plain/sub/account.edb");
+    const std::vector<Case> cases = {
+        {"no permission", EACCES, false, strMade.str(),
+         "You have no permission to write in the folder " + madeFolder + ".",
+         std::strerror(EACCES)},
+        {"read-only file system", EROFS, false, strMade.str(),
+         "The folder " + madeFolder + " is on a read-only file system.", std::strerror(EROFS)},
+        {"full disk", ENOSPC, false, strMade.str(),
+         "There is no space left on the disk of the folder " + madeFolder + ".",
+         std::strerror(ENOSPC)},
+        {"another failure", EIO, false, strMade.str(),
+         "The file " + strMade.str() + " could not be written. The details are in " + log + ".",
+         std::strerror(EIO)},
+        {"a path through a file", 0, false, underFile,
+         "A part of the path " + underFile + " is a file, not a folder.", std::strerror(ENOTDIR)},
+        {"no template", 0, true, strMade.str(),
+         "The account template " + m_program.Path("AccessSrc.edb") +
+             " is missing: the program is not completely installed.",
+         "cannot read the account template"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearDatabaseLog();
+        if (c.bNoTemplate)
+            std::filesystem::rename(m_program.Path("AccessSrc.edb"), m_program.Path("kept"));
+        m_strDBName = c.dbName.c_str();
+        AfxFailNextPrivateCopy(c.nInjected);
+        EXPECT_FALSE(Create());
+        AfxFailNextPrivateCopy(0);
+        if (c.bNoTemplate)
+            std::filesystem::rename(m_program.Path("kept"), m_program.Path("AccessSrc.edb"));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Account " + c.dbName +
+                                                        " was not created.\n" + c.cause});
+        EXPECT_NE(DatabaseLogText().find(c.logText), std::string::npos) << DatabaseLogText();
+        EXPECT_FALSE(FileExists(c.dbName.c_str()));
+        EXPECT_FALSE(FileExists(m_files.Path("made").c_str()));
+        EXPECT_TRUE(m_app.GetDatabase().IsOpen());
+        EXPECT_EQ(Value("SELECT AccountVer FROM UserInfo"), "360");
+        EXPECT_NE(m_app.GetDatabase().GetConnectionString().Find("open.edb"), -1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CreateFileAccountTest, ::testing::Values(TestProvider::Sqlite),

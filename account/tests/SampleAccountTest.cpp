@@ -33,12 +33,42 @@ TEST(SampleAccountTest, TheBuiltSampleAccountHoldsTheSampleRows)
               1);
     EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM Empl WHERE Name LIKE 'Employee%'"), 10);
     EXPECT_EQ(
-        CountRows(conn, "SELECT COUNT(*) AS n FROM WorkProcedure WHERE Name LIKE 'Work Procedure%'"),
+        CountRows(conn,
+                  "SELECT COUNT(*) AS n FROM WorkProcedure WHERE Name LIKE 'Work Procedure%'"),
         5);
-    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM WPListDtl"), 7);
-    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM MateLot"), 7);
-    EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM BOM"), 24);
     conn->Close();
+}
+
+// Each language's sample holds no lot, bill or work-procedure line of a
+// material it does not have: a material a user names PD0001 would find
+// bill rows that its BOM tab does not show. The samples and the account
+// template are program files, readable by every user of the machine.
+TEST(SampleAccountTest, TheSamplesHoldNoRowsOfMissingMaterialsAndAreProgramFiles)
+{
+    const std::string folder = TestProgramFolder();
+    for (const std::string& path : {folder + "SampleDB.edb", folder + "Langs/chs/SampleDB.edb",
+                                   folder + "Langs/cht/SampleDB.edb"})
+    {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(std::filesystem::exists(path));
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                  static_cast<std::filesystem::perms>(0644));
+        auto conn = std::make_shared<Connection>();
+        conn->Open(CString("Provider=SQLite;Data Source=\"") + path.c_str() + "\";");
+        EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM BOM WHERE ProdCode NOT IN (SELECT "
+                                  "Code FROM Mate) OR MateCode NOT IN (SELECT Code FROM Mate)"),
+                  0);
+        EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM MateLot WHERE MateCode NOT IN "
+                                  "(SELECT Code FROM Mate)"),
+                  0);
+        EXPECT_EQ(CountRows(conn, "SELECT COUNT(*) AS n FROM WPListDtl WHERE MateCode NOT IN "
+                                  "(SELECT Code FROM Mate)"),
+                  0);
+        conn->Close();
+    }
+    EXPECT_EQ(std::filesystem::status(folder + "AccessSrc.edb").permissions() &
+                  std::filesystem::perms::all,
+              static_cast<std::filesystem::perms>(0644));
 }
 
 // Every template of the program folder's English Report folder is a row,

@@ -30,6 +30,33 @@ protected:
         return {a.stocks - b.stocks, a.workrooms - b.workrooms, a.empl - b.empl, a.wp - b.wp,
                 a.wpLines - b.wpLines, a.lots - b.lots, a.boms - b.boms};
     }
+    // Every material the fill names, of the types its updates select, and
+    // a device.
+    void AllMaterials()
+    {
+        for (const char* psz : {"PD0001", "PD0002"})
+            Build().Mate(psz, {.typeCode = "1"});
+        for (const char* psz : {"SPD0001", "SPD0002", "SPD0003"})
+            Build().Mate(psz, {.typeCode = "16"});
+        for (const char* psz :
+             {"MA0001", "MA0002", "MA0003", "SE0002", "SE0003", "SE0004", "SE0005"})
+            Build().Mate(psz, {.typeCode = "2"});
+        Build().Mate("DV0001", {.typeCode = "4"});
+    }
+    // Rows of lots, bills and work-procedure lines that name a material the
+    // account does not hold.
+    long RowsOfMissingMaterials()
+    {
+        return CountWhere("WPListDtl", "MateCode NOT IN (SELECT Code FROM Mate)") +
+               CountWhere("MateLot", "MateCode NOT IN (SELECT Code FROM Mate)") +
+               CountWhere("BOM", "ProdCode NOT IN (SELECT Code FROM Mate) OR MateCode NOT IN "
+                                 "(SELECT Code FROM Mate)");
+    }
+    long CountWhere(const char* pszTable, const char* pszCondition)
+    {
+        return static_cast<long>(
+            Number(CString("SELECT COUNT(*) FROM ") + pszTable + " WHERE " + pszCondition));
+    }
 };
 
 // Stops the set after a given number of rows, as Cancel does.
@@ -47,12 +74,7 @@ private:
 
 TEST_P(SampleDataTest, FillWritesEveryStepsRows)
 {
-    Build()
-        .Mate("SPD0002", {.typeCode = "16"})
-        .Mate("PD0001", {.typeCode = "1"})
-        .Mate("MA0002", {.typeCode = "2"})
-        .Mate("MA0003", {.typeCode = "2"})
-        .Mate("DV0001", {.typeCode = "4"});
+    AllMaterials();
     const Counts before = Now();
     CSampleData().Fill(3);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
@@ -80,6 +102,24 @@ TEST_P(SampleDataTest, FillWritesEveryStepsRows)
     EXPECT_EQ(Number("SELECT Price FROM Mate WHERE Code='DV0001'"), 90);
 }
 
+// Lots, bills and work-procedure lines are written for the materials the
+// account holds only: none hangs on a code the account lacks, where a
+// material given that code later would find rows it was never given.
+TEST_P(SampleDataTest, RowsOfMaterialsTheAccountLacksAreNotWritten)
+{
+    Build()
+        .Mate("PD0001", {.typeCode = "1"})
+        .Mate("SPD0002", {.typeCode = "16"})
+        .Mate("MA0002", {.typeCode = "2"});
+    CSampleData().Fill(1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(RowsOfMissingMaterials(), 0);
+    EXPECT_EQ(Number("SELECT Qty FROM BOM WHERE ProdCode='PD0001' AND MateCode='SPD0002'"), 3);
+    EXPECT_EQ(Number("SELECT Qty FROM BOM WHERE ProdCode='SPD0002' AND MateCode='MA0002'"), 2.2);
+    EXPECT_EQ(Number("SELECT Price FROM MateLot WHERE MateCode='SPD0002' AND Lot='P01'"), 8);
+    EXPECT_EQ(CountWhere("WPListDtl", "MateCode='PD0001'"), 2);
+}
+
 TEST_P(SampleDataTest, NoEmployeesWithACountOfZero)
 {
     const long nEmpl = Count("Empl");
@@ -93,11 +133,12 @@ TEST_P(SampleDataTest, AStoppedSetEndsItAndTheRestIsStillWritten)
     const Counts before = Now();
     StopAfter hook(2);
     CSampleData(&hook).Fill(10);
-    EXPECT_EQ(Minus(Now(), before), (Counts{4, 2, 2, CSampleData::kWorkProcedures, 7, 7, 24}));
+    EXPECT_EQ(Minus(Now(), before), (Counts{4, 2, 2, CSampleData::kWorkProcedures, 0, 0, 0}));
 }
 
 TEST_P(SampleDataTest, ASecondRunReportsEachRefusalAndGoesOn)
 {
+    AllMaterials();
     CSampleData().Fill(2);
     ASSERT_EQ(TakeBoxes(), std::vector<std::string>{});
     const Counts before = Now();

@@ -10,6 +10,12 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace
+{
+// Program files are readable by every user of the machine.
+constexpr auto kProgramFilePerms = static_cast<std::filesystem::perms>(0644);
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -32,6 +38,15 @@ int main(int argc, char** argv)
     catch (const DataError& e)
     {
         std::fprintf(stderr, "%s: %s\n", argv[1], e.Description().GetString());
+        std::filesystem::remove(argv[1], ec);
+        return 1;
+    }
+    // A program file, readable by every user of the machine (it holds no
+    // data); the accounts copied from it are their users' alone.
+    std::filesystem::permissions(argv[1], kProgramFilePerms, ec);
+    if (ec)
+    {
+        std::fprintf(stderr, "%s: %s\n", argv[1], ec.message().c_str());
         std::filesystem::remove(argv[1], ec);
         return 1;
     }

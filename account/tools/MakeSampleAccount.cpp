@@ -26,6 +26,12 @@
 #include <filesystem>
 #include <string>
 
+namespace
+{
+// Program files are readable by every user of the machine.
+constexpr auto kProgramFilePerms = static_cast<std::filesystem::perms>(0644);
+} // namespace
+
 int main(int argc, char** argv)
 {
     const std::string lang = argc == 3 ? argv[2] : "";
@@ -78,6 +84,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", box.strText.GetString());
         std::fprintf(stderr, "%s: the sample account could not be made\n", target.c_str());
         std::filesystem::remove(part, ec);
+        return 1;
+    }
+    // A program file, readable by every user of the machine; each user's
+    // own copy of it is made theirs alone (0600) when it is taken.
+    std::filesystem::permissions(target, kProgramFilePerms, ec);
+    if (ec)
+    {
+        std::fprintf(stderr, "%s: %s\n", target.c_str(), ec.message().c_str());
         return 1;
     }
     return 0;

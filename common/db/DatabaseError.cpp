@@ -62,6 +62,9 @@ CString WithoutSecrets(const CString& strText)
     }
     return CString(text.c_str());
 }
+// Appends the entry, cleaned of secrets, with the time to the log; a log
+// that would grow past its limit becomes the earlier file first.
+void AppendLogEntry(const CString& strText);
 } // namespace
 
 CString ShortDatabaseErrorText(const _com_error& e)
@@ -110,7 +113,19 @@ void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDe
         pData && !pData->Statement().IsEmpty())
         strEntry += "\n  statement: " + pData->Statement();
     if (lpszDetail && *lpszDetail) strEntry += CString("\n  ") + lpszDetail;
-    strEntry = WithoutSecrets(strEntry);
+    AppendLogEntry(strEntry);
+}
+
+void LogFailure(LPCTSTR lpszOperation, const CString& strText)
+{
+    AppendLogEntry(CString("failure in ") + (lpszOperation ? lpszOperation : "") + ": " + strText);
+}
+
+namespace
+{
+void AppendLogEntry(const CString& strText)
+{
+    const CString strEntry = WithoutSecrets(strText);
 
     char szTime[32] = {};
     const std::time_t now = std::time(nullptr);
@@ -132,6 +147,7 @@ void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDe
     (void)nWritten; // a log that cannot be written is given up silently
     ::close(fd);
 }
+} // namespace
 
 void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail)
 {

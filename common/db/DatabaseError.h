@@ -19,6 +19,11 @@ CString ShortDatabaseErrorText(const _com_error& e);
 // the texts are cut out first.
 void LogDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);
 
+// Appends one entry to the same log for a failure outside the database (a
+// file that could not be written): the time, the operation and the text,
+// cleaned of secrets as above.
+void LogFailure(LPCTSTR lpszOperation, const CString& strText);
+
 // Logs the failure and shows its short text once. While such a box is up, a
 // second failure is only logged, so two boxes never stand over each other.
 void ShowDatabaseError(const _com_error& e, LPCTSTR lpszOperation, LPCTSTR lpszDetail);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -265,4 +266,58 @@ TEST(ShippedLanguageFiles, EveryKeyOnceAndEveryLineEndedByCrLf)
         }
         EXPECT_GT(keys.size(), 100u);
     }
+}
+
+// The key=value pairs of a shipped language file (CR before the line end
+// dropped).
+static std::map<std::string, std::string> ReadLanguageFile(const std::string& path)
+{
+    std::map<std::string, std::string> pairs;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) pairs.emplace(line.substr(0, eq), line.substr(eq + 1));
+    }
+    return pairs;
+}
+
+// Words the framework and the lists show in both programs' windows (the
+// buttons of a question, the preview's page, the filter's value lists, the
+// workbook dialogs' file types, a parameter on the design surface) are
+// translated in each Chinese file and present in the English one.
+TEST(ShippedLanguageFiles, TheWordsOfBoxesPreviewFilterAndDesignSurfaceAreTranslated)
+{
+    struct Case
+    {
+        const char* folder;
+        std::vector<const char*> keys;
+    };
+    const std::vector<Case> cases = {
+        {"Langs/",
+         {"&Yes", "&No", "Cancel", "Page %u", "Pages %u-%u", "Not Checked", "Checked", "True",
+          "False", "Excel Files(*.xlsx)|*.xlsx||", "Excel Files(*.xlsx;*.xls)|*.xlsx;*.xls||",
+          "The data is not saved. Save it before going on?"}},
+        {"RptLangs/", {"&Yes", "&No", "Cancel", "Page %u", "Pages %u-%u", "Para"}},
+    };
+    for (const Case& c : cases)
+        for (const char* lang : {"chs", "cht", "eng"})
+        {
+            const std::string path =
+                std::string(TestLangResources()) + c.folder + lang + "/vq_" + lang + ".ini";
+            SCOPED_TRACE(path);
+            const auto pairs = ReadLanguageFile(path);
+            ASSERT_FALSE(pairs.empty());
+            for (const char* key : c.keys)
+            {
+                const auto it = pairs.find(key);
+                ASSERT_NE(it, pairs.end()) << "no entry for \"" << key << "\"";
+                if (std::string(lang) != "eng")
+                {
+                    EXPECT_NE(it->second, key) << "\"" << key << "\" left in English";
+                }
+            }
+        }
 }

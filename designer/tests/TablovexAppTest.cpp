@@ -38,6 +38,7 @@
 #include "platform/win/res/Resource.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/docview/PreviewView.h"
+#include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/docview/FrameIds.h"
 #include "platform/win/docview/RecentFileList.h"
 #include "platform/win/ctrl/ToolTipCtrl.h"
@@ -152,9 +153,10 @@ public:
     int Show(const CMessageBoxRequest& request) override
     {
         m_texts.push_back(request.strText);
-        return IDOK;
+        return m_nAnswer;
     }
     std::vector<CString> m_texts;
+    int m_nAnswer = IDOK;
 };
 
 std::vector<CString> Args(std::initializer_list<const char*> list)
@@ -500,6 +502,39 @@ TEST_F(TablovexProgram, TabBarHasATabPerChildAndActivatesTheChosenOne)
     EXPECT_EQ(tabs.GetItemCount(), 1);
 }
 
+// Closing the designer (Alt+F4, File > Exit) asks once for each changed
+// template: Cancel keeps everything open, No drops the changes and closes.
+TEST_F(TablovexProgram, ClosingAsksOnceForEachChangedTemplate)
+{
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    RunUntilIdle();
+    CMDIChildWnd* pSecond = m_pFrame->MDIGetActive();
+    ASSERT_NE(pSecond, nullptr);
+    CDocument* pSecondDoc = pSecond->GetActiveDocument();
+    ASSERT_NE(pSecondDoc, nullptr);
+    ASSERT_NE(pSecondDoc, m_pDoc);
+    m_pDoc->SetModifiedFlag(TRUE);
+    pSecondDoc->SetModifiedFlag(TRUE);
+    const HWND hFrame = m_pFrame->m_hWnd;
+
+    m_boxes.m_texts.clear();
+    m_boxes.m_nAnswer = IDCANCEL;
+    m_pFrame->SendMessage(WM_CLOSE);
+    RunUntilIdle();
+    EXPECT_EQ(m_boxes.m_texts.size(), 1u);
+    ASSERT_TRUE(::IsWindow(hFrame));
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    m_boxes.m_texts.clear();
+    m_boxes.m_nAnswer = IDNO;
+    m_pFrame->SendMessage(WM_CLOSE);
+    RunUntilIdle();
+    EXPECT_FALSE(::IsWindow(hFrame));
+    if (!::IsWindow(hFrame)) m_pFrame = nullptr;
+    ASSERT_EQ(m_boxes.m_texts.size(), 2u);
+    EXPECT_NE(m_boxes.m_texts[0], m_boxes.m_texts[1]) << "each template is named in its question";
+}
+
 TEST_F(TablovexProgram, ChildFrameOffersNoSizingOrNextWindowItems)
 {
     // The program's icon is there for the frames and the About box.
@@ -798,6 +833,26 @@ TEST_F(TablovexInFolder, AboutBoxPrinterAndPropertyListsSpeakTheInterfacesLangua
         EXPECT_EQ(CPropTreeSheet::s_Effect[2], c.pszSunken);
         EXPECT_EQ(CPropTreeSheet::s_DBType[0], "SQLSERVER"); // a stored value, never translated
     }
+}
+
+// In Chinese the save question's buttons and the preview's page are
+// Chinese too, as the rest of the designer is.
+TEST_F(TablovexInFolder, SaveQuestionButtonsAndPreviewPageSpeakTheInterfacesLanguage)
+{
+    GetLangTable().SetLanguage(936, FALSE);
+    EXPECT_EQ(AfxTranslateFrameworkText("&Yes"), "是(&Y)");
+    EXPECT_EQ(AfxTranslateFrameworkText("&No"), "否(&N)");
+    EXPECT_EQ(AfxTranslateFrameworkText("Cancel"), "取消");
+
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    auto* pPreview = dynamic_cast<CPreviewView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    CString strStatus;
+    m_pFrame->m_wndStatusBar.GetPaneText(0, strStatus);
+    EXPECT_EQ(strStatus, "第 1 页");
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    RunUntilIdle();
 }
 
 // Started from the main program, the designer speaks the language it is

@@ -514,7 +514,7 @@ TEST_P(EditorSaveTest, CommandEnablingNewRecordAndFontTexts)
     EXPECT_EQ(Text("SELECT Notes FROM FormT WHERE Code='A01'"), "n");
     const auto boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "The data is not saved, Save it to be continue?");
+    EXPECT_EQ(boxes[0], "The data is not saved. Save it before going on?");
 
     // A checked record cannot be saved; without bit 3 there is no New.
     Open("CHK");

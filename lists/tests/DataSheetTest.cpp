@@ -402,20 +402,24 @@ bool HeaderShowsText(CDLDBGrid& grid)
 // A new sheet (a title, nothing else) opened: the right-click menu's
 // "Setup Grid" popup reaches the sheet's columns, and a sheet that has no
 // SELECT yet says where to give it one.
-TEST_P(DataSheetTest, ANewSheetGetsColumnsFromTheSetupGridPopup)
+// Columns come from the sheet's query: on a sheet without one, Insert
+// Column says to give the query first and asks for no name; once the query
+// is there a column takes its field, and a name the query lacks is told
+// once, not once per row.
+TEST_P(DataSheetTest, ANewSheetGetsColumnsFromTheSetupGridPopupOnceItHasAQuery)
 {
     Materials();
     Build().Row("INSERT INTO _vqys_DataSheetList(Title) VALUES('Fresh')");
     CBasicListViewEx* pList = OpenDataSheet("Fresh");
     ASSERT_NE(pList, nullptr);
-    CDLDBGrid& grid = *pList->GetGrid();
-    ASSERT_EQ(grid.GetFieldCount(), 0);
-    EXPECT_FALSE(HeaderShowsText(grid));
+    ASSERT_EQ(pList->GetGrid()->GetFieldCount(), 0);
+    EXPECT_FALSE(HeaderShowsText(*pList->GetGrid()));
     TakeBoxes();
 
     // Right-click, Setup Grid, the n-th item of its popup.
     auto choose = [&](int nItem)
     {
+        CDLDBGrid& grid = *pList->GetGrid();
         CRect rc;
         grid.GetClientRect(&rc);
         const POINT at = ClientToScreenPoint(grid.m_hWnd, rc.CenterPoint());
@@ -430,26 +434,62 @@ TEST_P(DataSheetTest, ANewSheetGetsColumnsFromTheSetupGridPopup)
         Pump();
         RunUntilIdle();
     };
-    m_dialogs.Push(
-        [](CDialog* p)
-        {
-            p->SetDlgItemText(IDC_INPUT_EDIT, "Code");
-            p->SendMessage(WM_COMMAND, IDOK, 0);
-        });
-    choose(2); // AddFieldAfterFocused
-    EXPECT_EQ(Text("SELECT FieldName FROM _vqys_DataSheetList_Fields WHERE DSheetTitle='Fresh'"),
-              "Code");
-    ASSERT_EQ(grid.GetFieldCount(), 1);
-    EXPECT_EQ(grid.GetFieldName(0), "Code");
-    EXPECT_TRUE(HeaderShowsText(grid)) << "the new column's caption is drawn at once";
-    auto boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 1u) << "the sheet without a SELECT says so";
-    EXPECT_NE(boxes[0].find("Properties"), std::string::npos) << boxes[0];
+    auto typeField = [&](const char* pszName)
+    {
+        m_dialogs.Push(
+            [pszName](CDialog* p)
+            {
+                p->SetDlgItemText(IDC_INPUT_EDIT, pszName);
+                p->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+    };
+    const auto fieldRows = [&]
+    { return Text("SELECT COUNT(*) FROM _vqys_DataSheetList_Fields WHERE DSheetTitle='Fresh'"); };
 
+    for (int nItem : {1, 2}) // AddFieldBeforeFocused, AddFieldAfterFocused
+    {
+        SCOPED_TRACE(nItem);
+        choose(nItem);
+        EXPECT_TRUE(m_dialogs.GetLog().empty()) << "no field name is asked";
+        auto boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("has no SQL yet"), std::string::npos) << boxes[0];
+        EXPECT_EQ(fieldRows(), "0");
+    }
     choose(0); // Grid Properties: a list has none, and says where to look
-    boxes = TakeBoxes();
+    auto boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Properties"), std::string::npos) << boxes[0];
+
+    // The sheet gets its query and is opened again.
+    Exec("UPDATE _vqys_DataSheetList SET SQLStament='SELECT * FROM Mate', TableName='Mate', "
+         "OrderBy='Code' WHERE Title='Fresh'");
+    pList = OpenDataSheet("Fresh");
+    ASSERT_NE(pList, nullptr);
+    TakeBoxes();
+    typeField("Code");
+    choose(2);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    CDLDBGrid* pGrid = pList->GetGrid();
+    ASSERT_EQ(pGrid->GetFieldCount(), 1);
+    EXPECT_EQ(pGrid->GetFieldName(0), "Code");
+    EXPECT_TRUE(HeaderShowsText(*pGrid)) << "the new column's caption is drawn at once";
+    EXPECT_EQ(GridColumn(*pGrid, 0), (std::vector<std::string>{"B01", "B02", "N01", "W01"}));
+
+    // A field the query lacks: named once, its column empty.
+    typeField("Nonsense");
+    choose(2);
+    boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << "one box, not one per row";
+    EXPECT_NE(boxes[0].find("Nonsense"), std::string::npos) << boxes[0];
+    ASSERT_EQ(pGrid->GetFieldCount(), 2);
+    EXPECT_EQ(GridColumn(*pGrid, pGrid->GetFieldIndex("Nonsense")),
+              (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(GridColumn(*pGrid, pGrid->GetFieldIndex("Code")),
+              (std::vector<std::string>{"B01", "B02", "N01", "W01"}));
+    // Refreshing the list does not tell it again.
+    pGrid->Requery();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
 }
 
 } // namespace

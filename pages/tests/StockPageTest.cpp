@@ -351,7 +351,7 @@ TEST_P(StockPageTest, PrintWithNoPrintsTheStoredPageByTheXTemplate)
     m_boxes.PushAnswer(IDNO);
     const std::vector<printtest::PdfPage> pages = PrintToPdf(*v, "stored-page.pdf");
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"The data is not saved, Save it to be continue?"}));
+              (std::vector<std::string>{"The data is not saved. Save it before going on?"}));
     EXPECT_EQ(pages.size(), 1u) << "the page's own filter";
     EXPECT_FALSE(v->IsRecordModified());
     CString strNotes;

@@ -24,7 +24,15 @@ bool WriteAll(int fd, const char* p, size_t n)
     return true;
 }
 
+// The errno the next copy fails with (the test hook); 0 for none.
+std::atomic<int> g_nFailNextCopy{0};
+
 } // namespace
+
+void AfxFailNextPrivateCopy(int nError)
+{
+    g_nFailNextCopy = nError;
+}
 
 int AfxCreatePrivateFile(const char* pszPath)
 {
@@ -33,6 +41,11 @@ int AfxCreatePrivateFile(const char* pszPath)
 
 bool AfxCopyToPrivateFile(const char* pszSource, const char* pszTarget)
 {
+    if (const int nError = g_nFailNextCopy.exchange(0))
+    {
+        errno = nError;
+        return false;
+    }
     const int in = ::open(pszSource, O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     static std::atomic<unsigned> s_nCounter{0};

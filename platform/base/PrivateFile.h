@@ -13,3 +13,8 @@ int AfxCreatePrivateFile(const char* pszPath);
 // there is replaced whole or not at all. FALSE with errno set when the copy
 // failed; nothing is then left beside the target.
 bool AfxCopyToPrivateFile(const char* pszSource, const char* pszTarget);
+
+// Test hook: the next AfxCopyToPrivateFile fails with the given errno
+// before it touches anything, as a full disk or a read-only file system
+// would make it fail. 0 takes a pending failure back.
+void AfxFailNextPrivateCopy(int nError);

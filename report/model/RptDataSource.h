@@ -96,7 +96,7 @@ public:
 
     // Base record, title, data type.
     void Serialize(CArchive& ar) override;
-    // The base drawing, then on screen the label "Para"; nothing on paper.
+    // The base drawing, then on screen the translated label "Para"; nothing on paper.
     int Draw(CRptDrawInfo* pInfo) override;
     // The base frame, on screen only.
     void DrawFrame(CRptDrawInfo* pInfo, int nLeft = 0, int nTop = 0, int nRight = 0,

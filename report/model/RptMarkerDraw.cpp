@@ -1,15 +1,17 @@
 // Data sources and report parameters on the design surface: a frame and an
-// underlined bold label, "MDS" or "Para"; on paper they are invisible.
+// underlined bold label, "MDS" or the translated "Para"; on paper they are
+// invisible.
 #include "report/model/RptDataSource.h"
 
 #include "platform/win/gdi/DC.h"
 #include "report/model/RptDrawInfo.h"
+#include "report/model/RptServices.h"
 
 #include <cstring>
 
 namespace
 {
-void DrawMarkerLabel(CRptCtrlObj& obj, CRptDrawInfo* pInfo, const char* pszLabel)
+void DrawMarkerLabel(CRptCtrlObj& obj, CRptDrawInfo* pInfo, const CString& strLabel)
 {
     if (!pInfo || !pInfo->m_pDC || pInfo->IsPrinting()) return;
     CDC* pDC = pInfo->m_pDC;
@@ -25,7 +27,7 @@ void DrawMarkerLabel(CRptCtrlObj& obj, CRptDrawInfo* pInfo, const char* pszLabel
     CFont font;
     CFont* pOldFont = font.CreateFontIndirect(&lf) ? pDC->SelectObject(&font) : nullptr;
     int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    pDC->DrawText(pszLabel, -1, &rc, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    pDC->DrawText(strLabel, -1, &rc, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     pDC->SetBkMode(nOldMode);
     if (pOldFont) pDC->SelectObject(pOldFont);
 }
@@ -46,7 +48,7 @@ void CRptDataSource::DrawFrame(CRptDrawInfo* pInfo, int nLeft, int nTop, int nRi
 int CRptParameter::Draw(CRptDrawInfo* pInfo)
 {
     int nDrawn = CRptCtrlObj::Draw(pInfo);
-    if (nDrawn) DrawMarkerLabel(*this, pInfo, "Para");
+    if (nDrawn) DrawMarkerLabel(*this, pInfo, RptTranslateText("Para"));
     return nDrawn;
 }
 

@@ -12,10 +12,12 @@
 #include "common/app/DBWinApp.h"
 #include "common/db/Catalogue.h"
 #include "common/db/DatabaseError.h"
+#include "common/db/OpenSet.h"
 #include "testing/TestFolder.h"
 #include "forms/LayoutTable.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
+#include "platform/base/PrivateFile.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -515,42 +517,69 @@ TEST_F(AccountCommandsTest, CreateMakesTheAccountAndLogsInAsAdmin)
 }
 
 // No to the overwrite question changes nothing: the open account stays
-// open with its views. After a Yes, a creation that fails half-way logs out
-// and shows no account; the question is asked once.
-TEST_F(AccountCommandsTest, DecliningTheOverwriteKeepsTheOpenAccountAndAFailedCreateLogsOut)
+// open with its views. After a Yes, a creation that fails half-way (a
+// statement, or the file's copy on a read-only file system) says why once
+// and leaves the open account open with its windows; the question is asked
+// once.
+TEST_F(AccountCommandsTest, DecliningTheOverwriteOrAFailedCreateKeepsTheOpenAccount)
 {
     const std::string open = MakeAccount("open.edb");
     Open(open);
     const CString strUser = m_app.GetUserCode();
     ASSERT_FALSE(strUser.IsEmpty());
+    ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CAccountTestView), "Stock List"), nullptr);
+    m_pFrame->TakeCalls();
+    const std::string title = m_pView->GetDocument()->GetTitle().str();
     const std::string existing = MakeAccount("existing.edb");
     const auto before = std::filesystem::last_write_time(existing);
+    const auto keptOpen = [&]
+    {
+        EXPECT_TRUE(IsDBOpen());
+        EXPECT_EQ(m_app.GetDBName(), open.c_str());
+        EXPECT_EQ(m_app.GetUserCode(), strUser);
+        EXPECT_NE(m_app.HasAllowment(1, 0), 0);
+        EXPECT_EQ(m_pFrame->GetEntryCount(), 1) << "the open account's window stays";
+        EXPECT_EQ(m_pFrame->TakeCalls(), std::vector<std::string>{});
+        EXPECT_EQ(m_pView->GetDocument()->GetTitle(), title.c_str());
+        RecordsetPtr pSet = OpenSet("SELECT AccountVer FROM UserInfo");
+        EXPECT_TRUE(pSet && !pSet->IsEOF()) << "the connection still reads the open account";
+    };
     AnswerAccount(existing, "admin", "x");
-    m_boxes.PushAnswer(IDNO);
+    m_boxes.PushAnswer(IDYES); // the windows close for the new account
+    m_boxes.PushAnswer(IDNO);  // not over the existing file
     EXPECT_FALSE(Commands().CreateAccount());
-    EXPECT_TRUE(IsDBOpen());
-    EXPECT_EQ(m_app.GetDBName(), open.c_str());
-    EXPECT_EQ(m_app.GetUserCode(), strUser);
-    EXPECT_EQ(m_pFrame->TakeCalls(), std::vector<std::string>{});
-    EXPECT_EQ(Boxes().size(), 1u) << "the question alone";
+    keptOpen();
+    EXPECT_EQ(Boxes().size(), 2u) << "the two questions alone";
     EXPECT_EQ(std::filesystem::last_write_time(existing), before);
 
     AnswerAccount(existing, "admin", "x");
     m_boxes.PushAnswer(IDYES);
+    m_boxes.PushAnswer(IDYES);
     Connection::FailStatementAfter(5);
     EXPECT_FALSE(Commands().CreateAccount());
     Connection::FailStatementAfter(0);
-    EXPECT_FALSE(IsDBOpen());
-    EXPECT_EQ(m_app.GetUserCode(), "");
-    EXPECT_EQ(m_app.HasAllowment(1, 0), 0);
-    EXPECT_EQ(m_pFrame->TakeCalls(),
-              (std::vector<std::string>{"Started 0", "ViewTabs", "Menu none"}));
-    EXPECT_EQ(m_pView->GetDocument()->GetTitle(), "Main Page") << "no account is open";
+    keptOpen();
     const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_TRUE(log[0].bScripted) << "the question";
-    for (size_t i = 1; i < log.size(); ++i)
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2].strText.Find("Account " + existing + " was not created."), 0)
+        << log[2].strText.str();
+    for (size_t i = 2; i < log.size(); ++i)
         EXPECT_EQ(log[i].strText.Find("Overwrite"), -1) << "asked twice: " << log[i].strText.str();
+    m_boxes.Clear();
+
+    const std::string fresh = m_dir.Path("fresh.edb");
+    AnswerAccount(fresh, "admin", "x");
+    m_boxes.PushAnswer(IDYES);
+    AfxFailNextPrivateCopy(EROFS);
+    EXPECT_FALSE(Commands().CreateAccount());
+    AfxFailNextPrivateCopy(0);
+    keptOpen();
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Account " + fresh + " was not created.\nThe folder " +
+                            std::filesystem::path(fresh).parent_path().string() +
+                            " is on a read-only file system.");
+    EXPECT_FALSE(Exists(fresh));
 }
 
 // The windows of the open account are closed for a new one only after a

@@ -155,7 +155,7 @@ protected:
 
 TEST_P(ClosingPagesTest, CloseWindowCloseAllAndTheLanguageSwitchAskAboutUnsavedPages)
 {
-    const std::string question = "The data is not saved, Save it to be continue?";
+    const std::string question = "The data is not saved. Save it before going on?";
     CDataInputView* c = NewRecord(RUNTIME_CLASS(CCustDlg), "Customer", "CU-01");
     ASSERT_NE(c, nullptr);
     Type(*c, kCustNameId, "Pine Shop");

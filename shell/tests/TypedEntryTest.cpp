@@ -286,7 +286,8 @@ TEST_P(TypedEntryTest, TheMaterialTypeAndStockAndTheOrdersCustomerTakeWhatIsType
 TEST_P(TypedEntryTest, ClosingTheWindowAsksForEveryPageWithUnsavedChanges)
 {
     Build().Stock("S1");
-    const std::string question = TranslateText("The data is not saved, Save it to be continue?").str();
+    const std::string question =
+        TranslateText("The data is not saved. Save it before going on?").str();
     CPartnerPage* c = NewCustomer("CU-02");
     ASSERT_NE(c, nullptr);
     Type(*c, kNameId, "Pine Shop");

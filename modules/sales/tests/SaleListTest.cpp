@@ -388,7 +388,7 @@ TEST_P(SaleListTest, TheQuoteEditorOffersToSaveFirstAndOpensTheMadeOrder)
     Send(*v, ID_SALE_QUOTE_TO_ORDER);
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{
-                  TranslateText("The data is not saved, Save it to be continue?").str()}));
+                  TranslateText("The data is not saved. Save it before going on?").str()}));
     EXPECT_TRUE(Orders().empty());
 
     // No drops the edit (a checked page keeps what it has), then the order

@@ -221,9 +221,35 @@ void CDocument::OnCloseDocument()
 
 void CDocument::DeleteContents() {}
 
+namespace
+{
+thread_local CSaveModifiedRound* t_pRound = nullptr;
+} // namespace
+
+CSaveModifiedRound::CSaveModifiedRound() : m_pOuter(t_pRound)
+{
+    t_pRound = this;
+}
+
+CSaveModifiedRound::~CSaveModifiedRound()
+{
+    t_pRound = m_pOuter;
+}
+
+bool CSaveModifiedRound::IsAnswered(const CDocument* pDoc)
+{
+    return t_pRound && std::find(t_pRound->m_answered.begin(), t_pRound->m_answered.end(), pDoc) !=
+                           t_pRound->m_answered.end();
+}
+
+void CSaveModifiedRound::MarkAnswered(const CDocument* pDoc)
+{
+    if (t_pRound && !IsAnswered(pDoc)) t_pRound->m_answered.push_back(pDoc);
+}
+
 BOOL CDocument::SaveModified()
 {
-    if (!IsModified()) return TRUE;
+    if (!IsModified() || CSaveModifiedRound::IsAnswered(this)) return TRUE;
     CString strName = m_strPathName.IsEmpty() ? m_strTitle : PathFileName(m_strPathName);
     if (strName.IsEmpty()) strName = AfxTranslateFrameworkText("Untitled");
     CString strPrompt = AfxTranslateFrameworkText("Save changes to %1?");
@@ -233,10 +259,13 @@ BOOL CDocument::SaveModified()
     case IDCANCEL:
         return FALSE;
     case IDYES:
-        return DoFileSave();
+        if (!DoFileSave()) return FALSE;
+        break;
     default:
-        return TRUE;
+        break;
     }
+    CSaveModifiedRound::MarkAnswered(this);
+    return TRUE;
 }
 
 BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)

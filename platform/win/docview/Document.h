@@ -18,6 +18,8 @@
 #include "platform/win/res/Accelerator.h"
 #include "platform/win/wm/WinTypes.h"
 
+#include <vector>
+
 // The file-name field of the Open and Save As question.
 #define AFX_IDC_FILE_NAME 1152
 
@@ -25,6 +27,29 @@ class CArchive;
 class CView;
 class CFrameWnd;
 class CDocTemplate;
+
+// While one lives on this thread, SaveModified asks each document at most
+// once: closing the main window asks the documents of its frames and then
+// every document of the program, and a document the user has answered
+// (saved, or its changes dropped) is not asked again. Rounds nest; the
+// innermost one counts.
+class CSaveModifiedRound
+{
+public:
+    CSaveModifiedRound();
+    ~CSaveModifiedRound();
+    CSaveModifiedRound(const CSaveModifiedRound&) = delete;
+    CSaveModifiedRound& operator=(const CSaveModifiedRound&) = delete;
+
+    // Whether the document was answered in the current round (none: false).
+    static bool IsAnswered(const CDocument* pDoc);
+    // Notes the answer in the current round, if there is one.
+    static void MarkAnswered(const CDocument* pDoc);
+
+private:
+    std::vector<const CDocument*> m_answered;
+    CSaveModifiedRound* m_pOuter;
+};
 
 class CDocument : public CCmdTarget
 {
@@ -74,7 +99,8 @@ public:
     // Removes the document's data; the base does nothing.
     virtual void DeleteContents();
     // Asks to save a modified document: TRUE to go on (saved or changes
-    // dropped), FALSE to stop (cancelled or the save failed).
+    // dropped), FALSE to stop (cancelled or the save failed). Within a
+    // CSaveModifiedRound a document already answered gives TRUE unasked.
     virtual BOOL SaveModified();
     // Whether a frame may close: when it is the document's last frame, the
     // answer of SaveModified.

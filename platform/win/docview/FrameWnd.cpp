@@ -350,6 +350,9 @@ BOOL CFrameWnd::CanCloseFrame()
 
 void CFrameWnd::OnClose()
 {
+    // The frame's documents and then, for the main window, every document
+    // are asked: each changed one once.
+    CSaveModifiedRound round;
     if (!CanCloseFrame()) return;
     CWinApp* pApp = AfxGetApp();
     if (pApp && pApp->m_pMainWnd == this)

@@ -185,7 +185,8 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     // Asks the documents (CanCloseFrame; for the main window every document
-    // through SaveAllModified) and closes only when they agree.
+    // through SaveAllModified), each changed one once, and closes only when
+    // they agree.
     afx_msg void OnClose();
     // Opens each dropped file as a document (through the application) and
     // comes to the front.

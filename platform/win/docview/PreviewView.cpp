@@ -349,12 +349,14 @@ void CPreviewView::OnSize(UINT nType, int cx, int cy)
 CString CPreviewView::GetPageDescription() const
 {
     // "Page %u\nPages %u-%u\n": the first part for one page, the second
-    // for two.
-    CString desc = AfxTranslateFrameworkText(m_pPreviewInfo->m_strPageDesc);
+    // for two. Each part is translated on its own: a language file's key is
+    // one line.
+    const CString desc = m_pPreviewInfo->m_strPageDesc;
     const int cut = desc.Find('\n');
-    const CString one = cut < 0 ? desc : desc.Left(cut);
+    const CString one = AfxTranslateFrameworkText(cut < 0 ? desc : desc.Left(cut));
     CString two = cut < 0 ? desc : desc.Mid(cut + 1);
     if (const int end = two.Find('\n'); end >= 0) two = two.Left(end);
+    two = AfxTranslateFrameworkText(two);
     CString text;
     const UINT last = m_nCurrentPage + m_nPages - 1;
     if (m_nPages == 2 && last <= m_pPreviewInfo->GetMaxPage())
