@@ -74,27 +74,53 @@ bool ReadNumberText(const CString& str, double& dValue)
 {
     CString strText = str;
     strText.Trim();
-    RemoveCommas(strText);
     const char* p = strText.GetString();
     const char* pEnd = p + strText.GetLength();
-    if (p < pEnd && *p == '+') ++p;
-    const char* pNumber = p;
-    if (p < pEnd && *p == '-') ++p;
+    // One sign at most.
+    bool bNegative = false;
+    if (p < pEnd && (*p == '+' || *p == '-')) bNegative = *p++ == '-';
+    // The whole part: plain digits, or one to three digits followed by
+    // groups of ',' and three digits. A comma anywhere else is a slip ("1,5"
+    // meant one and a half), never a separator to drop.
+    CString strDigits = bNegative ? "-" : "";
     int nDigits = 0;
-    int nPoints = 0;
-    for (; p < pEnd; ++p)
+    int nGroup = 0;
+    bool bGrouped = false;
+    for (; p < pEnd && *p != '.'; ++p)
     {
         if (*p >= '0' && *p <= '9')
+        {
+            strDigits += *p;
             ++nDigits;
-        else if (*p == '.' && nPoints == 0)
-            ++nPoints;
+            ++nGroup;
+        }
+        else if (*p == ',')
+        {
+            if (nGroup == 0 || (bGrouped && nGroup != 3) || nGroup > 3) return false;
+            bGrouped = true;
+            nGroup = 0;
+        }
         else
             return false;
     }
+    if (bGrouped && nGroup != 3) return false;
+    // The fraction: digits only.
+    if (p < pEnd)
+    {
+        strDigits += *p++;
+        for (; p < pEnd; ++p)
+        {
+            if (*p < '0' || *p > '9') return false;
+            strDigits += *p;
+            ++nDigits;
+        }
+    }
     if (nDigits == 0) return false;
     double d = 0;
-    const auto [ptr, ec] = std::from_chars(pNumber, pEnd, d, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != pEnd) return false;
+    const char* pNumber = strDigits.GetString();
+    const char* pNumberEnd = pNumber + strDigits.GetLength();
+    const auto [ptr, ec] = std::from_chars(pNumber, pNumberEnd, d, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != pNumberEnd) return false;
     dValue = d;
     return true;
 }

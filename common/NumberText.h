@@ -30,9 +30,11 @@ void FormatNumberText(CString& str, int nDecimals, BOOL bKeepZeros);
 void RemoveCommas(CString& str);
 
 // Reads a number as a user types it into a number cell or field: blanks
-// around it aside, an optional sign, digits with group ',' and at most one
-// '.', at least one digit, and nothing else ("5o", "SHOP", "1.2.3" and ""
-// are no numbers). The value is read in the C locale.
+// around it aside, one optional sign, digits and at most one '.', at least
+// one digit, and nothing else ("5o", "SHOP", "1.2.3", "+-5" and "" are no
+// numbers). A ',' may only stand between groups of three digits before the
+// point ("1,234.5"); "1,5", ",5", "5," and "1,00,0" are no numbers. The
+// value is read in the C locale.
 bool ReadNumberText(const CString& str, double& dValue);
 // Whether a typed character can be part of such a number.
 bool IsNumberTextChar(unsigned int ch);

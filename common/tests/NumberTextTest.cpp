@@ -97,3 +97,37 @@ TEST(NumberText, RemoveCommasAndIntToString)
     EXPECT_EQ(IntToString(-42), "-42");
     EXPECT_EQ(LongToString(-2147483648L), "-2147483648");
 }
+
+// What a number cell takes from typed text: a ',' only between groups of
+// three digits before the point, one sign; every other text is refused.
+TEST(NumberText, ReadNumberTextTakesOnlyGroupedCommas)
+{
+    struct ReadCase
+    {
+        const char* input;
+        bool ok;
+        double value;
+    };
+    const ReadCase cases[] = {
+        {"15", true, 15},          {" 1.5 ", true, 1.5},       {"-2", true, -2},
+        {"+3", true, 3},           {".5", true, 0.5},          {"5.", true, 5},
+        {"1,000", true, 1000},     {"12,345.25", true, 12345.25},
+        {"-1,234,567.5", true, -1234567.5},                    {"999,999", true, 999999},
+        {"1,5", false, 0},         {",5", false, 0},           {"5,", false, 0},
+        {"1,00,0", false, 0},      {"1000,000", false, 0},     {"1,0000", false, 0},
+        {"1,000.000,5", false, 0}, {"1.5,000", false, 0},      {"-,123", false, 0},
+        {"+-5", false, 0},         {"--5", false, 0},          {"-+5", false, 0},
+        {"5-", false, 0},          {"1.2.3", false, 0},        {"5o", false, 0},
+        {"", false, 0},            {"-", false, 0},            {",", false, 0},
+        {"1,,000", false, 0},
+    };
+    for (const ReadCase& c : cases)
+    {
+        double d = -99;
+        EXPECT_EQ(ReadNumberText(c.input, d), c.ok) << c.input;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(d, c.value) << c.input;
+        else
+            EXPECT_EQ(d, -99) << c.input << ": a refused text leaves the value alone";
+    }
+}
