@@ -234,7 +234,7 @@ TEST_P(GatheringCheckTest, AnAdvanceUsedByALaterPageIsNotUnchecked)
     // An advance nothing has used unchecks; so does GA0 once G1 is unchecked.
     Build().Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev) "
                 "VALUES('GA2', ?, 'C1', 30, 1)",
-                {PageDate()});
+                {FixturePageDate()});
     ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "GA2", 1), 1);
     ASSERT_EQ(RunInTransaction(CheckGathering, "Gathering", "GA2", -1), 1);
     ASSERT_EQ(Check(-1), 1);
@@ -253,10 +253,10 @@ TEST_P(GatheringCheckTest, AnAdvanceUsedByALaterPageIsNotUnchecked)
              "VALUES('S1', 'PI1', 'M', 'L1', 90, 90)")
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount, IsPrePay) VALUES('PA1', "
              "?, 'S1', 40, 1)",
-             {PageDate()})
+             {FixturePageDate()})
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount, CurBal, IsUseCurBal) "
              "VALUES('P2', ?, 'S1', 50, 40, 1)",
-             {PageDate()})
+             {FixturePageDate()})
         .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
              "VALUES('P2', 'PI1', 'M', 'L1', 90)");
     ASSERT_EQ(RunInTransaction(CheckPayment, "Payment", "PA1", 1), 1);
