@@ -291,7 +291,7 @@ road_expect "SELECT (SELECT COUNT(*) FROM InOut WHERE 'EX-X2' IN (InStock, OutSt
   + (SELECT COUNT(*) FROM PayAccTrans WHERE SuppCode='EX-X2')" "0"
 road_expect "SELECT OutStock || '/' || SuppCode FROM InOut WHERE Code='$HAND_RECEIPT'" "EX-X9/EX-X9"
 # The outsourcer is owed both charges: 125.00 and 2 x 15.00.
-road_expect "SELECT Balance FROM Supp WHERE Code='EX-X9'" "155.0"
+road_expect "SELECT Balance FROM Supp WHERE Code='EX-X9'" "155"
 road_expect "SELECT MateCode || '/' || Qty FROM OnHand WHERE StockCode='$STOCK' AND MateCode LIKE 'EX-%' ORDER BY MateCode" \
   "EX-C1/488.0
 EX-C2/494.0
