@@ -181,6 +181,8 @@ road_tool new
 road_wait_title "^Outsourcing Order - "
 road_click 310 190
 road_type "EX-PP"
+sleep 1
+road_shot hand-order-plan-lookup
 road_keys Tab
 road_click 760 190
 road_type "EX-X2"
