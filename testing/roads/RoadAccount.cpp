@@ -212,7 +212,8 @@ void ProductionOrderRows(const ConnectionPtr& pConnection)
 // then coated) with a bill of materials of two bought components on hand in
 // the first sample stock at 2.00 and 4.00 (where the semi-product is kept
 // too), an outside supplier (type 2) and an ordinary one (type 1), and a
-// checked produce plan of ten of the semi-product.
+// checked produce plan of ten of the semi-product. Every order of the
+// factory names its plan (Produce_To_PO).
 void OutsourcingRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
@@ -221,7 +222,7 @@ void OutsourcingRows(const ConnectionPtr& pConnection)
     const CString strToday = now.Format("%Y-%m-%d");
     CString strSql;
     strSql.Format("UPDATE UserInfo SET CurAccState=1, CurAccMonth=%d, CurAccYear=%d, "
-                  "LastAccDayOfMonth=0, Produce_To_PO=0",
+                  "LastAccDayOfMonth=0, Produce_To_PO=1",
                   now.GetMonth(), now.GetYear());
     CAccountBuilder build(pConnection);
     build.Row(strSql)

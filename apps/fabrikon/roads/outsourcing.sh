@@ -10,10 +10,15 @@
 # material list be rebuilt, checks the order in its list, generates the
 # material issue and checks it, turns the order into a receipt from the
 # outside firm and checks that, sees the goods received in the outsourcing
-# detail list, and prints the order to a PDF file. Afterwards the account
-# holds the order checked with its total, the issue and the receipt
-# checked, the goods received on the order line and the stock moved with
-# its value, the semi-product on hand under one key, and the account's
+# detail list, and prints the order to a PDF file. Then the user types a
+# second outsourcing order by hand: names the factory's plan (already made
+# into the first order) through the plan lookup, types the processor and
+# the line, saves, checks it, issues its material, renames the outsourcer
+# on the supplier page and receives the goods from the renamed outsourcer.
+# Afterwards the account holds both orders finished with their totals, the
+# issues and the receipts checked, the goods received on the order lines
+# and the stock moved with its value, the semi-product on hand under one
+# key, nothing left under the outsourcer's old code, and the account's
 # books agree.
 #
 # Usage: outsourcing.sh <fabrikon> <fab_road_account> <work folder>
@@ -40,6 +45,15 @@ list_command() {
   road_open_popup 118 112 3
   sleep 0.6
   xdotool mousemove "$1" "$2" click 1
+  sleep 1.5
+}
+
+# list_command_at <row y> <x> <y>: the same on the list's row at that
+# height.
+list_command_at() {
+  road_open_popup 118 "$1" 3
+  sleep 0.6
+  xdotool mousemove "$2" "$3" click 1
   sleep 1.5
 }
 
@@ -157,29 +171,145 @@ road_click 525 706
 road_wait_title "^Outsourcing Order - "
 road_print_pdf ext-produce
 
+# A second order typed by hand: the factory's plan, already made into the
+# first order (so finished), is named through the plan lookup, the
+# processor typed, the product line typed; saved with its material list.
+road_expect "SELECT Checked FROM PO WHERE Code='EX-PP'" "2"
+road_click 355 706
+road_wait_title "^Outsourcing Order List - "
+road_tool new
+road_wait_title "^Outsourcing Order - "
+road_click 310 190
+road_type "EX-PP"
+sleep 1
+road_shot hand-order-plan-lookup
+road_keys Tab
+road_click 760 190
+road_type "EX-X2"
+road_keys Tab
+road_click 619 324
+road_type "EX-S1"
+road_keys Tab
+road_shot hand-order-typed
+road_click 989 641
+sleep 0.5
+road_click 989 641
+road_click 705 324
+road_type "2"
+road_keys Return
+road_click 800 324
+road_type "15"
+road_keys Return
+road_shot hand-order-line
+road_tool save
+road_answer "material list of the typed order"
+HAND=$(road_query "SELECT Code FROM ProduceOrder WHERE TypeCode='1' AND Code<>'$ORDER'")
+echo "typed order $HAND"
+road_wait_query "SELECT MateCode || '/' || Total FROM ProduceMate WHERE ProduceOrderCode='$HAND' ORDER BY MateCode" "EX-C1/2.0
+EX-C2/1.0"
+road_expect "SELECT POCode || '/' || WorkroomCode || '/' || Total FROM ProduceOrder WHERE Code='$HAND'" \
+  "EX-PP/EX-X2/30.0"
+road_shot hand-order-saved
+road_check ProduceOrder "$HAND"
+road_shot hand-order-checked
+
+# Its material issued: generated from its row (the second) of the list,
+# the issue opened from the second row of the issue list and checked.
+road_click 355 706
+road_wait_title "^Outsourcing Order List - "
+road_keys F5
+sleep 1
+road_shot hand-order-list
+list_command_at 136 259 379
+road_shot hand-take-mate-result-1
+xdotool key Return
+sleep 1
+xdotool key Return
+road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='32768' AND PageCode='$HAND'" "1"
+HAND_ISSUE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='32768' AND PageCode='$HAND'")
+echo "issue page $HAND_ISSUE"
+road_menu_at d $EXT_TAKE_ITEM
+road_wait_title "^Outsourcing Material Issue List - "
+road_keys F5
+sleep 1
+road_click 88 136 1 2
+road_wait_title "^Outsourcing Material Issue - "
+road_shot hand-take-mate
+road_check InOut "$HAND_ISSUE"
+
+# The outsourcer renamed on its page: the supplier list from menu Basic,
+# the supplier found by its code in the list's search box.
+road_menu b 9
+road_wait_title "^Supplier List - "
+road_click 200 112
+road_tool edit
+road_wait_title "^Supplier - "
+road_keys Home shift+End
+road_type "EX-X9"
+road_shot supplier-rename
+road_tool save
+road_wait_query "SELECT Name FROM Supp WHERE Code='EX-X9'" "Harbour Coating"
+road_shot supplier-renamed
+
+# The goods received from the renamed outsourcer: the typed order turned
+# into a receipt from its row of the list, the receipt checked.
+road_click 355 706
+road_wait_title "^Outsourcing Order List - "
+road_keys F5
+sleep 1
+road_shot hand-order-list-renamed
+list_command_at 136 234 407
+road_shot hand-produce-in-question
+xdotool key Return
+road_wait_title "^Outsourced In - "
+HAND_RECEIPT=$(road_query "SELECT Code FROM InOut WHERE TypeCode='65536' AND PageCode='$HAND'")
+echo "receipt $HAND_RECEIPT"
+road_shot hand-produce-in
+road_check InOut "$HAND_RECEIPT"
+road_shot hand-produce-in-checked
+
 road_quit
 
-# All ten received: the receipt's check marks the order finished.
-road_expect "SELECT Checked || '/' || WorkroomCode || '/' || Total FROM ProduceOrder WHERE Code='$ORDER'" \
-  "2/EX-X2/125.0"
-road_expect "SELECT Code || '/' || Checked FROM InOut ORDER BY TypeCode" "$ISSUE/1
-$RECEIPT/1"
-road_expect "SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='$ORDER'" "10"
+# All ten received: the receipt's check marks the order finished; the
+# typed order, both received, is finished too. Both name the outsourcer by
+# its new code.
+road_expect "SELECT Code || '/' || Checked || '/' || POCode || '/' || WorkroomCode || '/' || Total FROM ProduceOrder ORDER BY Code" \
+  "$ORDER/2/EX-PP/EX-X9/125.0
+$HAND/2/EX-PP/EX-X9/30.0"
+road_expect "SELECT Code || '/' || Checked FROM InOut ORDER BY TypeCode, Code" "$ISSUE/1
+$HAND_ISSUE/1
+$RECEIPT/1
+$HAND_RECEIPT/1"
+road_expect "SELECT ProduceOrderCode || '/' || InfactQty FROM ProduceOrderDtl ORDER BY ProduceOrderCode" \
+  "$ORDER/10.0
+$HAND/2.0"
+# Nothing names the outsourcer's old code: the pages it stands in for a
+# stock on, its orders, its routing steps and the payables.
+road_expect "SELECT (SELECT COUNT(*) FROM InOut WHERE 'EX-X2' IN (InStock, OutStock, SuppCode))
+  + (SELECT COUNT(*) FROM ProduceOrder WHERE WorkroomCode='EX-X2')
+  + (SELECT COUNT(*) FROM OnHand WHERE StockCode='EX-X2')
+  + (SELECT COUNT(*) FROM StockInOutTrans WHERE 'EX-X2' IN (StockCode, InStockCode, OutStockCode))
+  + (SELECT COUNT(*) FROM WPListDtl WHERE ExtSupp='EX-X2')
+  + (SELECT COUNT(*) FROM PayAccTrans WHERE SuppCode='EX-X2')" "0"
+road_expect "SELECT OutStock || '/' || SuppCode FROM InOut WHERE Code='$HAND_RECEIPT'" "EX-X9/EX-X9"
+# The outsourcer is owed both charges: 125.00 and 2 x 15.00.
+road_expect "SELECT Balance FROM Supp WHERE Code='EX-X9'" "155"
 road_expect "SELECT MateCode || '/' || Qty FROM OnHand WHERE StockCode='$STOCK' AND MateCode LIKE 'EX-%' ORDER BY MateCode" \
-  "EX-C1/490.0
-EX-C2/495.0
-EX-S1/10.0"
+  "EX-C1/488.0
+EX-C2/494.0
+EX-S1/12.0"
 # The order's line is the whole product, not a step of its two-step
 # routing: it is received under AllWP, the one key it is on hand under.
-road_expect "SELECT WP, Qty FROM OnHand WHERE MateCode='EX-S1'" "AllWP|10"
-road_expect "SELECT InOut.TypeCode, InOutDtl.WP FROM InOut JOIN InOutDtl ON InOutCode=InOut.Code
+road_expect "SELECT WP, Qty FROM OnHand WHERE MateCode='EX-S1'" "AllWP|12"
+road_expect "SELECT DISTINCT InOut.TypeCode, InOutDtl.WP FROM InOut JOIN InOutDtl ON InOutCode=InOut.Code
   WHERE MateCode='EX-S1'" "65536|AllWP"
-# Worked by hand: the issue takes 10 x 2.00 and 5 x 4.00 = 40.00 out of
-# the components; the semi-product comes in worth that plus the charge of
-# 10 x 12.50, 165.00.
-road_expect "SELECT Code, Total FROM Mate WHERE Code LIKE 'EX-%' ORDER BY Code" "EX-C1|980
-EX-C2|1980
-EX-S1|165"
+# Worked by hand: the first issue takes 10 x 2.00 and 5 x 4.00 = 40.00 out
+# of the components, the second 2 x 2.00 and 1 x 4.00 = 8.00; the
+# semi-product comes in worth that plus the charges of 10 x 12.50 and
+# 2 x 15.00: 165.00 and 38.00.
+road_expect "SELECT Code, Total FROM Mate WHERE Code LIKE 'EX-%' ORDER BY Code" "EX-C1|976
+EX-C2|1976
+EX-S1|203"
 road_pdf_has ext-produce 1 "$ORDER" "Harbour Coating" "125.00"
 road_reconcile
 echo "PASS"
