@@ -25,7 +25,6 @@
 #include "platform/win/docview/CreateContext.h"
 #include "platform/win/docview/Document.h"
 #include "platform/win/docview/View.h"
-#include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "shell/AccountCommands.h"
 #include "testing/fixtures/AccountTemplate.h"
@@ -578,36 +577,6 @@ TEST_F(AccountCommandsTest, DecliningTheOverwriteOrAFailedCreateKeepsTheOpenAcco
                             std::filesystem::path(fresh).parent_path().string() +
                             " is on a read-only file system.");
     EXPECT_FALSE(Exists(fresh));
-
-    // The box as the program draws it, in English and in Chinese, for a
-    // look at the long path.
-    for (const int nCodePage : {437, 936})
-    {
-        GetLangTable().SetLanguage(nCodePage, FALSE);
-        CString strLead, strCause;
-        strLead.Format(TranslateText("Account %s was not created."), fresh.c_str());
-        strCause.Format(TranslateText("The folder %s is on a read-only file system."),
-                        std::filesystem::path(fresh).parent_path().string().c_str());
-        static std::string s_shot;
-        s_shot = ::testing::TempDir() + "create-account-failed-" + std::to_string(nCodePage) +
-                 ".png";
-        SetTimer(nullptr, 0, 10,
-                 [](HWND, UINT, UINT_PTR id, DWORD)
-                 {
-                     KillTimer(nullptr, id);
-                     const HWND hBox = GetActiveWindow();
-                     UpdateWindow(hBox);
-                     EXPECT_TRUE(WriteWindowImage(hBox, s_shot.c_str()));
-                     ::PostMessage(hBox, WM_KEYDOWN, VK_ESCAPE, 0);
-                 });
-        CMessageBoxRequest request;
-        request.strText = strLead + "\n" + strCause;
-        request.strCaption = "Fabrikon";
-        request.nType = MB_OK | MB_ICONEXCLAMATION;
-        CWindowMessageBox().Show(request);
-        std::printf("failed creation: %s\n", s_shot.c_str());
-    }
-    GetLangTable().SetLanguage(437, FALSE);
 }
 
 // The windows of the open account are closed for a new one only after a
