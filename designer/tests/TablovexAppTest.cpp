@@ -39,6 +39,7 @@
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/docview/PreviewView.h"
 #include "platform/win/framework/WindowMessageBox.h"
+#include "platform/win/gdi/GdiWindowPainter.h"
 #include "platform/win/docview/FrameIds.h"
 #include "platform/win/docview/RecentFileList.h"
 #include "platform/win/ctrl/ToolTipCtrl.h"
@@ -843,6 +844,26 @@ TEST_F(TablovexInFolder, SaveQuestionButtonsAndPreviewPageSpeakTheInterfacesLang
     EXPECT_EQ(AfxTranslateFrameworkText("&Yes"), "是(&Y)");
     EXPECT_EQ(AfxTranslateFrameworkText("&No"), "否(&N)");
     EXPECT_EQ(AfxTranslateFrameworkText("Cancel"), "取消");
+
+    // The save question as the program draws it, for a look at its buttons.
+    static std::string s_shot;
+    s_shot = ::testing::TempDir() + "tablovex-save-question-chs.png";
+    SetTimer(nullptr, 0, 10,
+             [](HWND, UINT, UINT_PTR id, DWORD)
+             {
+                 KillTimer(nullptr, id);
+                 const HWND hBox = GetActiveWindow();
+                 UpdateWindow(hBox);
+                 EXPECT_TRUE(WriteWindowImage(hBox, s_shot.c_str()));
+                 ::PostMessage(hBox, WM_KEYDOWN, VK_ESCAPE, 0);
+             });
+    CMessageBoxRequest request;
+    request.strText = AfxTranslateFrameworkText("Save changes to %1?");
+    request.strText.Replace("%1", m_pDoc->GetTitle());
+    request.strCaption = "Tablovex";
+    request.nType = MB_YESNOCANCEL | MB_ICONEXCLAMATION;
+    EXPECT_EQ(CWindowMessageBox().Show(request), IDCANCEL);
+    std::printf("save question: %s\n", s_shot.c_str());
 
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     RunUntilIdle();

@@ -561,7 +561,7 @@ TEST_F(AccountCommandsTest, DecliningTheOverwriteOrAFailedCreateKeepsTheOpenAcco
     keptOpen();
     const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[2].strText.Find("Account " + existing + " was not created."), 0)
+    EXPECT_EQ(log[2].strText.Find(("Account " + existing + " was not created.").c_str()), 0)
         << log[2].strText.str();
     for (size_t i = 2; i < log.size(); ++i)
         EXPECT_EQ(log[i].strText.Find("Overwrite"), -1) << "asked twice: " << log[i].strText.str();
