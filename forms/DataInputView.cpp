@@ -592,7 +592,15 @@ BOOL CDataInputView::SaveRecord()
 {
     if (m_sCode.IsEmpty())
     {
-        ShowTranslated("Key Field can't be null!");
+        // The field is named as the form shows it, so the user knows which
+        // one to fill in.
+        const CDbObject* pKey = FindKeyObject();
+        CString strName = pKey ? TranslateText(pKey->Caption) : CString();
+        strName.Trim();
+        if (strName.IsEmpty()) strName = m_strKeyFieldName;
+        CString strMsg;
+        strMsg.Format(TranslateText("%s can't be empty. Enter a code."), strName.GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     if (!m_bRecordModified) return 0;

@@ -190,7 +190,8 @@ TEST_P(EditorSaveTest, ANumberFieldRefusesLettersAndAnEmptyCodeIsToldOnce)
     TypeInto(v, 102, "50");
     TypeInto(v, 248, "");
     EXPECT_EQ(v.Save(), 0);
-    EXPECT_EQ(TakeBoxes().size(), 1u) << "one message for an empty code";
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Code can't be empty. Enter a code."}))
+        << "one message for an empty code, naming the field";
     EXPECT_EQ(Count("FormT"), 0);
 
     TypeInto(v, 248, "A01");
