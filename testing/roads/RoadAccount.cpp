@@ -500,6 +500,24 @@ void SalesRows(const ConnectionPtr& pConnection)
         .Row("UPDATE Mate SET SalePrice=30, Unit='pcs' WHERE Code='RS-102'");
 }
 
+// The Chinese first-start road: two sale orders of a Chinese customer, not
+// yet checked, each total its lines', for the order list it prints and
+// exports.
+void ChineseOrderRows(const ConnectionPtr& pConnection)
+{
+    CAccountBuilder(pConnection)
+        .Cust("KH-01")
+        .Row("UPDATE Cust SET Name='华东机械' WHERE Code='KH-01'")
+        .Mate("WL-01", {.name = "齿轮"})
+        .Mate("WL-02", {.name = "传动轴"})
+        .SaleOrder("XS-01", {.custCode = "KH-01"})
+        .SaleLine("XS-01", "WL-01", 176, 10)
+        .SaleOrder("XS-02", {.custCode = "KH-01"})
+        .SaleLine("XS-02", "WL-02", 3, 123.75)
+        .Row("UPDATE Sale SET Total=(SELECT SUM(Qty*Price) FROM SaleDtl WHERE "
+             "SaleDtl.SaleCode=Sale.Code) WHERE Code IN ('XS-01', 'XS-02')");
+}
+
 // The sale due-lists road, after "sales": a third material, kept in the
 // first one's stock, for the order's third line.
 void SalesDueRows(const ConnectionPtr& pConnection)
@@ -567,6 +585,7 @@ const std::map<std::string, std::function<void(const ConnectionPtr&)>>& RowSets(
         {"purchase-receipts", PurchaseReceiptRows},
         {"sales", SalesRows},
         {"sales-due", SalesDueRows},
+        {"chinese-orders", ChineseOrderRows},
         {"planning", PlanningRows}};
     return sets;
 }

@@ -87,6 +87,8 @@ road_expect "SELECT COUNT(*) FROM StockWorkroom WHERE Code='成品仓'" "1"
 road_expect "SELECT COUNT(*) FROM _vqys_ReportTemplateList WHERE Title='Sale Order'" "1"
 
 road_start_system "$MENU_START"
+# Two orders of a Chinese customer, for the list printed and exported.
+"$TOOL" "$ROAD_ACCOUNT" chinese-orders || fail "the orders were not written"
 road_menu s "$MENU_ORDER"
 road_wait_title '^销售订单列表 - '
 road_shot sale-order-list

@@ -318,7 +318,7 @@ TEST_P(MaterialTest, TheTotalsLineAddsValuesAndQuantitiesNotPricesCodesOrDays)
     Build()
         .Mate("M1", {.price = 2, .total = 20, .fromType = 1})
         .Mate("M2", {.price = 1, .total = 7.5, .fromType = 1});
-    Exec("UPDATE Mate SET PurcAheadDay=5, LeastQty=3");
+    Exec("UPDATE Mate SET PurcAheadDay=5, LeastQty=3, PurcMinBatch=4");
     CMateView* v = OpenList();
     ASSERT_NE(v, nullptr);
     CString strText;
@@ -326,7 +326,7 @@ TEST_P(MaterialTest, TheTotalsLineAddsValuesAndQuantitiesNotPricesCodesOrDays)
     const CString strExpected = TranslateText("Total:") + " " + TranslateText("LeastQty") +
                                 ":6.00 " + TranslateText("Stock Total") + ":27.50 " +
                                 TranslateText("LargestQty") + ":0.00 " +
-                                TranslateText("PurcMinBatch") + ":0.00";
+                                TranslateText("PurcMinBatch") + ":8.00";
     EXPECT_EQ(strText, strExpected);
 }
 

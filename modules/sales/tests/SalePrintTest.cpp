@@ -4,6 +4,7 @@
 #include "SalesTest.h"
 
 #include "account/AccountSchema.h"
+#include "common/LanguageTable.h"
 #include "lists/ListViewShared.h"
 #include "modules/sales/SaleDlg.h"
 #include "modules/sales/SaleView.h"
