@@ -248,22 +248,8 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
                             frame.HeaderString("InOutDate"), strPageCode,
                             TranslateText("Produce Ret"), 0, line.qty, strSupplier, strStock, d))
             return frame.FailAlone();
-        // The bad quantity carries no value. The check sends the goods back
-        // at the lot's unit cost and keeps it on the line; the uncheck takes
-        // back exactly that value.
-        if (d == 1 ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty)
-                   : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price,
-                                  &frame.Decimals()))
-            return 0;
-        if (d == 1 && !PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+        if (!MoveReturnedGoodsValue(frame, line)) return 0;
     }
-    // The uncheck takes the goods' value out of production: the receipts
-    // that brought them in again must be unchecked first.
-    if (d == -1)
-    {
-        double dPageValue = 0;
-        if (!ReadPageValue(strPageCode, dPageValue)) return frame.FailAlone();
-        if (!TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0)) return 0;
-    }
+    if (!TestReturnStillNeeded(frame, strOrderCode)) return 0;
     return frame.Mark() ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/NumberText.h"
+#include "common/business/Costing.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
@@ -299,4 +300,22 @@ int RefuseIssueFirst(const CCheckFrame& frame, const CReceiptNeed& need)
                    frame.Code().GetString(), QtyText(need.dNeeded).GetString(),
                    need.strShortGoods.GetString(), QtyText(need.dTaken).GetString());
     return frame.Refuse(strText);
+}
+
+int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line)
+{
+    if (frame.Direction() == 1)
+        return AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty) &&
+                       PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)
+                   ? 1
+                   : 0;
+    return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals());
+}
+
+int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)
+{
+    if (frame.Direction() != -1) return 1;
+    double dPageValue = 0;
+    if (!ReadPageValue(frame.Code(), dPageValue)) return frame.FailAlone();
+    return TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0);
 }

@@ -125,3 +125,15 @@ bool ReadReceivedValue(const CString& strOrderCode, const CString& strPageCode,
 // in (need.strShortGoods given), naming the goods and both quantities.
 // Returns 0.
 int RefuseIssueFirst(const CCheckFrame& frame, const CReceiptNeed& need);
+
+// A produce return's line (own or outsourced goods back to production):
+// the check sends the goods' value out at the lot's unit cost and keeps
+// that cost on the line, the uncheck takes back exactly that value; the
+// bad quantity carries none. Returns 0 after a failure (shown).
+int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line);
+
+// The uncheck of a produce return takes the goods' value out of
+// production: refused (TestProductionKeepsValue) while the receipts that
+// brought them in again hold it. Returns 1 on check and when the uncheck
+// may go on.
+int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode);
