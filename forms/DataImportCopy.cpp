@@ -69,6 +69,37 @@ bool Run(const ConnectionPtr& pConnection, const CString& strSql,
     }
 }
 
+// TRUE when the column can be read from the table (plain names only).
+bool ColumnExists(const ConnectionPtr& pConnection, const CString& strTable,
+                  const CString& strColumn)
+{
+    if (!pConnection || !pConnection->IsOpen() || !SqlIsPlainName(strTable) ||
+        !SqlIsPlainName(strColumn))
+        return false;
+    try
+    {
+        Recordset rs;
+        rs.Open("SELECT " + strColumn + " FROM " + strTable + " WHERE 1=0", pConnection);
+        return true;
+    }
+    catch (const _com_error&)
+    {
+        return false;
+    }
+}
+
+// An outsourced receipt's line of an account from before its lines kept
+// their material value: the value its check brought in, as the check then
+// reckoned it (its quantity's share of what the order's checked
+// outsourcing issues sent, over the order's quantity).
+constexpr const char* kFillOutsourcedMateValue =
+    "UPDATE InOutDtl SET MateValue=COALESCE(InOutDtl.Qty*(SELECT SUM(d.Qty*d.Price) FROM "
+    "InOutDtl d INNER JOIN InOut i ON d.InOutCode=i.Code WHERE i.TypeCode='32768' AND "
+    "i.Checked=1 AND i.PageCode=(SELECT r.PageCode FROM InOut r WHERE r.Code=InOutDtl.InOutCode))"
+    "/(SELECT SUM(o.Qty) FROM ProduceOrderDtl o WHERE o.ProduceOrderCode=(SELECT r.PageCode FROM "
+    "InOut r WHERE r.Code=InOutDtl.InOutCode) HAVING SUM(o.Qty)>0), 0) WHERE InOutCode IN "
+    "(SELECT Code FROM InOut WHERE TypeCode='65536' AND Checked=1)";
+
 // TRUE when the target already holds the record of the source's current
 // row: a row with the same values in every key column (the declared key
 // and the identity) that the copy writes. A refused row of that kind keeps
@@ -583,6 +614,7 @@ void CDataImport::CopyAccountTables(const ConnectionPtr& pSource, const Connecti
     for (const char* pszTable : {"Department", "OnHand", "StockInOutTrans", "InOut", "InOutDtl",
                                  "WorkProcedure", "WPListDtl", "ProduceFinish", "ProduceFinishDtl"})
         copy(pszTable);
+    if (!ColumnExists(pSource, "InOutDtl", "MateValue")) run(kFillOutsourcedMateValue, "InOutDtl");
 
     run("Delete from NextNewCode", "NextNewCode");
     copy("NextNewCode");

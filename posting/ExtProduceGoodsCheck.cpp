@@ -12,6 +12,7 @@
 #include "posting/PartnerJournal.h"
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
+#include "posting/ValueThroughProduction.h"
 
 namespace
 {
@@ -77,33 +78,6 @@ bool ReadProcessingPrice(const CCheckFrame& frame, const CString& strOrderCode,
     return true;
 }
 
-// The material value the outsourcer was given for the order, per unit the
-// order asks for: what the order's checked material issues took out of
-// stock (each line's quantity at the cost it left at) over the quantity of
-// the order's lines. 0 for a page without an order, an order nothing was
-// issued for, or an order without quantity: goods are never valued from
-// materials that did not leave the stock. Returns false when the issues or
-// the order cannot be read, so the lot is never valued without them.
-bool ReadIssuedValuePerUnit(const CString& strOrderCode, double& dValue)
-{
-    dValue = 0;
-    if (strOrderCode.IsEmpty()) return true;
-    CFormRow issued;
-    if (!issued.Open("SELECT SUM(InOutDtl.Qty*InOutDtl.Price) AS Issued FROM InOutDtl INNER JOIN "
-                     "InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.PageCode=%s AND "
-                     "InOut.TypeCode='32768' AND InOut.Checked=1 ",
-                     {strOrderCode}))
-        return false;
-    const double dIssued = issued.IsEOF() ? 0 : issued.GetDouble("Issued");
-    CFormRow order;
-    if (!order.Open("SELECT SUM(Qty) AS OrderQty FROM ProduceOrderDtl WHERE ProduceOrderCode=%s ",
-                    {strOrderCode}))
-        return false;
-    const double dOrderQty = order.IsEOF() ? 0 : order.GetDouble("OrderQty");
-    if (dOrderQty > 0) dValue = dIssued / dOrderQty;
-    return true;
-}
-
 // Finished goods advance the plan of the order and the sale's product
 // request. Returns false when a step failed (shown); the routine goes on
 // with the page and refuses the marking.
@@ -137,13 +111,28 @@ bool AdvancePlan(const CCheckFrame& frame, const CString& strOrderCode, const CG
 
 // Posts one received line; returns 0 at a failure that ends the routine.
 // Progress failures are noted in bProgressFailed.
+// dPageMateValue: the material value the page's lines before this one
+// brought out of production.
 int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& strOrderCode,
-                     bool& bProgressFailed)
+                     double& dPageMateValue, bool& bProgressFailed)
 {
     const int d = frame.Direction();
     const CString strInStock = frame.HeaderString("InStock");
     const CString strSupplier = frame.HeaderString("OutStock");
     const CString strDate = frame.HeaderString("InOutDate");
+
+    // The check refuses goods whose materials the outsourcer has not yet
+    // been sent: their value would be missing from the goods, and an issue
+    // checked later would find no receipt to carry it.
+    CReceiptNeed need;
+    if (d == 1 && !strOrderCode.IsEmpty())
+    {
+        double dReceived = 0;
+        if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
+            !ReadReceiptNeed(strOrderCode, line, dReceived + line.qty, need))
+            return frame.FailAlone();
+        if (!need.strShortGoods.IsEmpty()) return RefuseIssueFirst(frame, need);
+    }
 
     // The receipt is not limited: an uncheck may leave the cell negative.
     if (!PutIntoStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
@@ -165,20 +154,8 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
                              strDate, line.mateCode, line.lot, line.qty, dPrice, "ExtProduceIn"))
         return 0;
 
-    // The goods are worth the materials issued for them plus the charge.
-    double dIssuedValue = 0;
-    if (!ReadIssuedValuePerUnit(strOrderCode, dIssuedValue)) return frame.FailAlone();
-    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * (dIssuedValue + dPrice),
-                     &frame.Decimals()))
-        return 0;
-
-    // The line is priced at the processing charge alone.
-    if (!ExecuteForm(
-            "UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
-            "WP=%s AND SaleCode=%s",
-            {dPrice, frame.Code(), line.mateCode, line.lot, line.wp, line.saleCode}))
-        return frame.Refuse(TranslateText("Fail"));
-
+    // The order's progress first: a receipt that finishes the order brings
+    // out all the material value left with the outsourcer.
     if (!ExecuteForm(OrderLineFormsOf(line).pszAdvance,
                      {d * line.qty, d * line.bad, line.mateCode, line.lot, line.wp, strOrderCode,
                       line.saleCode, line.topProdCode, line.parentMateCode}))
@@ -188,6 +165,26 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     }
     if (UpdateProduceOrderFinishState(strOrderCode) < 0) bProgressFailed = true;
     if (line.wp == "AllWP" && !AdvancePlan(frame, strOrderCode, line)) bProgressFailed = true;
+
+    // The goods are worth the material value the outsourcer was sent and no
+    // earlier receipt brought back (what this line's quantity needs of it,
+    // all of it when the receipt finishes the order), plus the charge. The
+    // line keeps that material value; the uncheck takes back exactly it.
+    double dMateValue = line.mateValue;
+    if (d == 1 && !ReadReceivedValue(strOrderCode, frame.Code(), line, need.dUnitCost,
+                                     dPageMateValue, dMateValue))
+        return frame.FailAlone();
+    dPageMateValue += dMateValue;
+    if (!AddLotTotal(line.mateCode, line.lot, d * (dMateValue + line.qty * dPrice),
+                     &frame.Decimals()))
+        return 0;
+
+    // The line is priced at the processing charge alone.
+    if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f, MateValue=%f WHERE InOutCode=%s AND "
+                               "MateCode=%s AND Lot=%s AND WP=%s AND SaleCode=%s",
+                               {dPrice, dMateValue, frame.Code(), line.mateCode, line.lot, line.wp,
+                                line.saleCode}))
+        return frame.Refuse(TranslateText("Fail"));
     return 1;
 }
 } // namespace
@@ -209,11 +206,12 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
         return 0;
 
     bool bProgressFailed = false;
+    double dPageMateValue = 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
         if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line) ||
-            !PostReceivedLine(frame, line, strOrderCode, bProgressFailed))
+            !PostReceivedLine(frame, line, strOrderCode, dPageMateValue, bProgressFailed))
             return 0;
     }
     // Every line has been posted; a progress failure still refuses the page
@@ -250,9 +248,8 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
                             frame.HeaderString("InOutDate"), strPageCode,
                             TranslateText("Produce Ret"), 0, line.qty, strSupplier, strStock, d))
             return frame.FailAlone();
-        // The bad quantity carries no value.
-        if (!AddLotTotalAtPrice(line.mateCode, line.lot, -d * line.qty)) return 0;
-        if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+        if (!MoveReturnedGoodsValue(frame, line)) return 0;
     }
+    if (!TestReturnStillNeeded(frame, strOrderCode)) return 0;
     return frame.Mark() ? 1 : 0;
 }

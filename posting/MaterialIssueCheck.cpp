@@ -9,6 +9,7 @@
 #include "posting/CheckFrame.h"
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
+#include "posting/ValueThroughProduction.h"
 
 namespace
 {
@@ -53,6 +54,7 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
     const CString strWP = GetFieldString(pLines, "WP");
     const double dQty = GetFieldDouble(pLines, "Qty");
     const double dBad = GetFieldDouble(pLines, "BadQty");
+    const double dPrice = GetFieldDouble(pLines, "Price");
     CString strText;
     if (strLot.IsEmpty())
     {
@@ -64,9 +66,12 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
     const int d = frame.Direction();
     if (!IssueFromCell(frame, strOutStock, strMateCode, strLot, strWP, dQty, dBad, "OutQty"))
         return 0;
-    // The goods leave with their value at the lot's moving-average cost: the
-    // produce-in or outsourced-goods receipt values what was issued again.
-    if (!AddLotTotalAtPrice(strMateCode, strLot, -d * dQty)) return 0;
+    // The goods leave with their value at the lot's moving-average cost,
+    // which the line keeps; the uncheck gives back exactly that value, which
+    // the order's receipts carry into its goods.
+    if (d == 1 ? !AddLotTotalAtPrice(strMateCode, strLot, -dQty)
+               : !AddLotTotal(strMateCode, strLot, dQty * dPrice, &frame.Decimals()))
+        return 0;
     // The bad quantity is not journalled.
     if (!PostStockTrans(strMateCode, strLot, strWP, strOutStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText(kind.pszJournalNote), 0, dQty, strInStock,
@@ -77,7 +82,7 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
         !AddProduceMateQty(frame, strOrderCode, strMateCode, kind.pszCountColumn, d * dQty,
                            MateListOpenFailure::OnHandText))
         return 0;
-    return PriceLineAtLotCost(frame, strMateCode, strLot, strWP);
+    return d == 1 ? PriceLineAtLotCost(frame, strMateCode, strLot, strWP) : 1;
 }
 
 int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
@@ -89,9 +94,19 @@ int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageC
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines) return 0;
     CString strOrderCode;
-    if (!TestHeader(frame, kind, strOrderCode) || !frame.LockLineMaterials(pLines)) return 0;
+    if (!TestHeader(frame, kind, strOrderCode) || (nDirection == 1 && !TestOrderStillOpen(frame, strOrderCode)) ||
+        !frame.LockLineMaterials(pLines))
+        return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostIssueLine(frame, kind, pLines, strOrderCode)) return 0;
+    // An uncheck takes the page's value out of production: the order's
+    // checked receipts must not have brought it in already.
+    if (nDirection == -1)
+    {
+        double dPageValue = 0;
+        if (!ReadPageValue(strPageCode, dPageValue)) return frame.FailAlone();
+        if (!TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0)) return 0;
+    }
     return frame.Mark() ? 1 : 0;
 }
 } // namespace

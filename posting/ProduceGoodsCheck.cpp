@@ -37,79 +37,6 @@ RecordsetPtr OpenPage(CCheckFrame& frame)
     return pLines;
 }
 
-// What one unit of a material of the bill is worth in the order's goods:
-// what the order's checked takes carried of it (their lines' value over
-// their quantity, less returns). A material nothing was issued for adds
-// nothing: goods are never valued from materials that did not go in. A
-// receipt without an order is valued at the material's current unit cost.
-bool ReadBomMaterialCost(const CString& strOrderCode, const CString& strMateCode,
-                         double dMatePrice, double& dCost)
-{
-    dCost = 0;
-    if (strOrderCode.IsEmpty())
-    {
-        dCost = dMatePrice;
-        return true;
-    }
-    double dQty = 0, dValue = 0;
-    if (!SumIssuedMaterial(strOrderCode, strMateCode, dQty, dValue)) return false;
-    if (dQty > 0 && dValue > 0) dCost = dValue / dQty;
-    return true;
-}
-
-// What one unit of the line's goods is worth when it comes in: the
-// materials of the bill that the line's work procedure uses (waste
-// included, each at what the order's takes carried of it), plus what the
-// goods of the step before were worth when this order's transfers took
-// them into the step. A step's receipt so carries what went in up to its
-// step, and the finished product ("AllWP") adds the last step's materials,
-// and the bill's lines that name no step of the routing, to what the
-// transfers brought. Without a routing the finished product is worth its
-// whole bill. False when a row cannot be read, so that a receipt is never
-// valued without its materials.
-bool ReadReceiptUnitCost(const CString& strOrderCode, const CGoodsLine& line, double& dCost)
-{
-    dCost = 0;
-    std::vector<CString> steps;
-    if (!ReadItemSteps(strOrderCode, line, steps)) return false;
-    const bool bFinished = line.wp.CompareNoCase("AllWP") == 0;
-    int nStep = -1;
-    for (size_t i = 0; i < steps.size(); ++i)
-        if (steps[i] == line.wp) nStep = static_cast<int>(i);
-    if (bFinished && !steps.empty()) nStep = static_cast<int>(steps.size()) - 1;
-    const bool bLastStep = nStep == static_cast<int>(steps.size()) - 1;
-    auto ownsBomLine = [&](const CString& strBomWP)
-    {
-        if (nStep < 0) return bFinished || strBomWP == line.wp;
-        if (strBomWP == steps[nStep]) return true;
-        if (!bLastStep) return false;
-        for (const CString& strStep : steps)
-            if (strStep == strBomWP) return false;
-        return true;
-    };
-    CScopedSet bom(OpenForm("SELECT BOM.WP, BOM.MateCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)) AS "
-                            "Need, MAX(Mate.Price) AS MatePrice FROM BOM LEFT JOIN Mate ON "
-                            "BOM.MateCode = Mate.Code WHERE BOM.ProdCode=%s GROUP BY BOM.WP, "
-                            "BOM.MateCode",
-                            {line.mateCode}));
-    if (!bom) return false;
-    for (; !bom.Get()->IsEOF(); bom.Get()->MoveNext())
-    {
-        if (!ownsBomLine(GetFieldString(bom.Get(), "WP"))) continue;
-        double dMateCost = 0;
-        if (!ReadBomMaterialCost(strOrderCode, GetFieldString(bom.Get(), "MateCode"),
-                                 GetFieldDouble(bom.Get(), "MatePrice"), dMateCost))
-            return false;
-        dCost += GetFieldDouble(bom.Get(), "Need") * dMateCost;
-    }
-    if (nStep <= 0 || strOrderCode.IsEmpty()) return true;
-    double dQty = 0, dValue = 0;
-    if (!SumItemLines(strOrderCode, line, steps[nStep - 1], kTakeKinds, dQty, dValue))
-        return false;
-    if (dQty > 0) dCost += dValue / dQty;
-    return true;
-}
-
 // A step's goods that the next step's transfer has taken on can no longer
 // leave the stock by an uncheck of their receipt: the receipts left checked
 // must still cover what the order's transfers took out at that step.
@@ -183,6 +110,23 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& d
                        frame.Code().GetString());
         return frame.Refuse(strText);
     }
+    // A finished order makes no more of a step's goods, and their uncheck
+    // would put their value back where no receipt is left to carry it.
+    if (line.wp != "AllWP" && !TestOrderStillOpen(frame, frame.HeaderString("PageCode")))
+        return 0;
+    // The check refuses goods whose materials the order has not yet been
+    // given: their value would be missing from the goods, and an issue
+    // checked later would find no receipt to carry it.
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    CReceiptNeed need;
+    if (d == 1)
+    {
+        double dReceived = 0;
+        if (!strOrderCode.IsEmpty() && !ReadItemReceivedQty(strOrderCode, line, dReceived))
+            return frame.FailAlone();
+        if (!ReadReceiptNeed(strOrderCode, line, dReceived + line.qty, need)) return 0;
+        if (!need.strShortGoods.IsEmpty()) return RefuseIssueFirst(frame, need);
+    }
     // The receipt is not limited: an uncheck may leave the cell negative.
     if (!PutIntoStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                           "InQty"))
@@ -191,34 +135,26 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& d
                         frame.HeaderString("InOutDate"), frame.Code(), TranslateText("Produce In"),
                         line.qty, 0, strInStock, frame.HeaderString("OutStock"), d))
         return frame.FailAlone();
+    // The order's progress first: a receipt that finishes the order brings
+    // out all that is left in its production.
+    if (line.wp == "AllWP" && !AdvanceProduction(frame, strOrderCode, line)) return 0;
 
-    // The check values the goods and keeps that unit cost on the line; the
-    // uncheck takes back exactly that value.
-    const CString strOrderCode = frame.HeaderString("PageCode");
-    double dCost = line.price;
-    if (d == 1 && !ReadReceiptUnitCost(strOrderCode, line, dCost)) return 0;
-    // An order's receipts together never bring in more than its takes
-    // carried into production: a receipt checked before (part of) its
-    // materials were issued, or after a costlier issue than the average,
-    // gets what is left, and the value of a later issue stays out of goods
-    // already received.
-    if (d == 1 && !strOrderCode.IsEmpty() && line.qty > 0)
-    {
-        double dLeft = 0;
-        if (!ReadOrderValueLeft(strOrderCode, frame.Code(), dLeft)) return 0;
-        dLeft -= dPageValue;
-        if (dCost * line.qty > dLeft) dCost = dLeft > 0 ? dLeft / line.qty : 0;
-    }
-    dPageValue += line.qty * dCost;
-    if (!AddLotTotal(line.mateCode, line.lot, d * line.qty * dCost, &frame.Decimals())) return 0;
+    // The check values the goods at what their materials carried into
+    // production, never more than is left there, and keeps that unit cost
+    // on the line; the uncheck takes back exactly that value.
+    double dValue = line.qty * line.price;
+    if (d == 1 && !ReadReceivedValue(strOrderCode, frame.Code(), line, need.dUnitCost, dPageValue,
+                                     dValue))
+        return frame.FailAlone();
+    const double dCost = d == 1 ? (line.qty != 0 ? dValue / line.qty : need.dUnitCost) : line.price;
+    dPageValue += dValue;
+    if (!AddLotTotal(line.mateCode, line.lot, d * dValue, &frame.Decimals())) return 0;
     if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s "
                                "AND Lot=%s AND WP=%s AND SaleCode=%s",
                                {dCost, frame.Code(), line.mateCode, line.lot, line.wp,
                                 line.saleCode}))
         return frame.Refuse(TranslateText("Fail"));
-
-    if (line.wp != "AllWP") return 1;
-    return AdvanceProduction(frame, frame.HeaderString("PageCode"), line);
+    return 1;
 }
 } // namespace
 
@@ -259,9 +195,8 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
                             TranslateText("Produce Ret"), 0, line.qty,
                             frame.HeaderString("InStock"), strStock, d))
             return frame.FailAlone();
-        // The bad quantity carries no value.
-        if (!AddLotTotalAtPrice(line.mateCode, line.lot, -d * line.qty)) return 0;
-        if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+        if (!MoveReturnedGoodsValue(frame, line)) return 0;
     }
+    if (!TestReturnStillNeeded(frame, frame.HeaderString("PageCode"))) return 0;
     return frame.Mark() ? 1 : 0;
 }

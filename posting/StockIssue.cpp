@@ -94,6 +94,7 @@ bool ReadGoodsLine(const CCheckFrame& frame, const RecordsetPtr& pLines, EmptyLo
     line.qty = GetFieldDouble(pLines, "Qty");
     line.bad = GetFieldDouble(pLines, "BadQty");
     line.price = GetFieldDouble(pLines, "Price");
+    line.mateValue = GetFieldDouble(pLines, "MateValue");
     if (!line.lot.IsEmpty()) return true;
     CString strText;
     strText.Format(StockPageText(IDS_LINE_NO_LOT), names == EmptyLotNames::Page

@@ -58,6 +58,7 @@ struct CGoodsLine
     double qty = 0;
     double bad = 0;
     double price = 0; // as the page stores it: the unit price or cost the line was posted at
+    double mateValue = 0; // an outsourced receipt's: the material value its check brought in
 };
 
 // Which code the empty-lot refusal names: the page kinds differ.

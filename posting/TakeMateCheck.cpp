@@ -126,19 +126,9 @@ int TestTransferStillNeeded(const CCheckFrame& frame, const CString& strOrderCod
 int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)
 {
     if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
-    double dLeft = 0, dPageValue = 0;
-    if (!ReadOrderValueLeft(strOrderCode, frame.Code(), dLeft)) return frame.FailAlone();
-    {
-        CFormRow page;
-        if (!page.Open("SELECT SUM(Qty*Price) AS PageValue FROM InOutDtl WHERE InOutCode=%s",
-                       {frame.Code()}))
-            return frame.FailAlone();
-        dPageValue = page.IsEOF() ? 0 : page.GetDouble("PageValue");
-    }
-    if (dPageValue <= 0.005 || dLeft >= -0.005) return 1;
-    return RefuseForReceipt(frame, strOrderCode, nullptr, CString(),
-                            TranslateText("Page(%s): the finished-goods receipt %s has brought "
-                                          "the value of these goods in. Uncheck it first."));
+    double dPageValue = 0;
+    if (!ReadPageValue(frame.Code(), dPageValue)) return frame.FailAlone();
+    return TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0);
 }
 
 int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
@@ -183,14 +173,16 @@ int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CStr
     if (!PutIntoStockCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                           "InQty"))
         return 0;
-    // The material comes back with the value its issue took out, at the
-    // lot's unit cost.
-    if (!AddLotTotalAtPrice(line.mateCode, line.lot, d * line.qty)) return 0;
+    // The check brings the material back at the lot's unit cost and keeps
+    // that cost on the line; the uncheck takes back exactly that value.
+    if (d == 1 ? !AddLotTotalAtPrice(line.mateCode, line.lot, line.qty)
+               : !AddLotTotal(line.mateCode, line.lot, -line.qty * line.price, &frame.Decimals()))
+        return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText("Return Material"), line.qty, 0, strStock,
                         frame.HeaderString("OutStock"), d))
         return frame.FailAlone();
-    if (!PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+    if (d == 1 && !PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
     if (strOrderCode.IsEmpty() || line.wp != "AllWP") return 1;
     return AddProduceMateQty(frame, strOrderCode, line.mateCode, "ReturnMateQty", d * line.qty,
                              MateListOpenFailure::FailHeadAlone);
@@ -210,7 +202,9 @@ int CheckTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
         return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!TestSourceOrder(frame, strOrderCode) || !frame.LockLineMaterials(pLines)) return 0;
+    if (!TestSourceOrder(frame, strOrderCode) || (nDirection == 1 && !TestOrderStillOpen(frame, strOrderCode)) ||
+        !frame.LockLineMaterials(pLines))
+        return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;
@@ -244,12 +238,25 @@ int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
         return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!TestSourceOrder(frame, strOrderCode) || !frame.LockLineMaterials(pLines)) return 0;
+    // A finished order's production holds no material to return, and the
+    // uncheck would put the material's value back where no receipt is left
+    // to carry it.
+    if (!TestSourceOrder(frame, strOrderCode) || !TestOrderStillOpen(frame, strOrderCode) ||
+        !frame.LockLineMaterials(pLines))
+        return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;
         if (!ReadMateLine(frame, pLines, line) || !PostReturnedLine(frame, line, strOrderCode))
             return 0;
+    }
+    // A return takes value out of production: the order's checked receipts
+    // must still hold no more than its takes carried in without it.
+    if (nDirection == 1)
+    {
+        double dPageValue = 0;
+        if (!ReadPageValue(strPageCode, dPageValue)) return frame.FailAlone();
+        if (!TestProductionKeepsValue(frame, strOrderCode, 0, -dPageValue)) return 0;
     }
     return frame.Mark() ? 1 : 0;
 }

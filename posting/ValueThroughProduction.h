@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CCheckFrame;
 struct CGoodsLine;
 
 // The page kinds that take goods into production (material issues and
@@ -23,6 +24,11 @@ inline constexpr const char* kReceiptKinds = "'16','65536'";
 bool SumItemLines(const CString& strOrderCode, const CGoodsLine& line, const CString& strWP,
                   const char* pszKinds, double& dQty, double& dValue);
 
+// What the order's checked receipts of the item at its work procedure hold,
+// less what its produce returns gave back to production. False when the
+// sum cannot be read.
+bool ReadItemReceivedQty(const CString& strOrderCode, const CGoodsLine& line, double& dQty);
+
 // The work procedures the order item passes, in routing order: its order's
 // progress rows, else the product's routing; "AllWP" is none of them.
 // False when a row cannot be read.
@@ -30,22 +36,104 @@ bool ReadItemSteps(const CString& strOrderCode, const CGoodsLine& line,
                    std::vector<CString>& steps);
 
 // What the order's checked takes carried of the finished material (its
-// "AllWP" cells) into production, less what its checked material returns
-// brought back: the quantity and the value as the lines were posted.
-// False when the sum cannot be read.
+// "AllWP" cells) into production (material issues, additional issues and
+// outsourcing issues), less what its checked material returns brought
+// back: the quantity and the value as the lines were posted. False when
+// the sum cannot be read.
 bool SumIssuedMaterial(const CString& strOrderCode, const CString& strMateCode, double& dQty,
                        double& dValue);
 
-// The value the order's checked takes carried into production, less what
-// its material returns brought back, less what its checked finished-goods
-// receipts brought in (produce returns giving back to production): what
-// its receipts may still bring in; strLeavingPage (a page being unchecked)
-// counts as gone. False when the sum cannot be read.
+// The value still in production for the order: what its checked takes
+// carried in (material, additional and outsourcing issues, procedure
+// transfers, and the goods produce returns gave back), less what its
+// material returns brought back, less what its checked receipts brought
+// in (a finished-goods receipt its lines' value, an outsourced receipt the
+// material value its lines stored). strLeavingPage (a page being
+// unchecked or checked) is left out. False when the sum cannot be read.
 bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPage,
                         double& dLeft);
 
-// The code of the order's latest checked finished-goods receipt, of the
+// The code of the order's latest checked receipt (own or outsourced), of the
 // item at the work procedure when pItem is given (empty when there is
 // none). False when it cannot be read.
 bool ReadLatestReceipt(const CString& strOrderCode, const CGoodsLine* pItem, const CString& strWP,
                        CString& strCode);
+
+// Whether the order's goods have all come in (its state is finished).
+// False when the order cannot be read.
+bool ReadOrderFinished(const CString& strOrderCode, bool& bFinished);
+
+// The value the page's lines hold (their Qty x Price). False when the
+// lines cannot be read.
+bool ReadPageValue(const CString& strPageCode, double& dValue);
+
+
+// A page that gives value back to stock from an order (a material return,
+// the uncheck of an issue or of a produce return) may not leave the
+// order's checked receipts holding more than its takes carried in.
+// dPageBefore and dPageAfter: what the page adds to the order's value in
+// production before and after the step (an uncheck of a take: its value,
+// then 0; a return's check: 0, then less its value). Returns 1 when the
+// step may go on; 0 after a refusal that names the order's latest receipt,
+// or a failed read.
+int TestProductionKeepsValue(const CCheckFrame& frame, const CString& strOrderCode,
+                             double dPageBefore, double dPageAfter);
+
+// A page that would put value into a finished order's production (the
+// check of an issue or a transfer, a material return or a work
+// procedure's receipt either way) is refused: no receipt is left to carry that value. Returns 1
+// when the order is not finished; 0 after a refusal or a failed read.
+int TestOrderStillOpen(const CCheckFrame& frame, const CString& strOrderCode);
+
+// What a receipt's line of goods needs from its order and is worth a unit.
+struct CReceiptNeed
+{
+    double dUnitCost = 0; // the bill's materials at what the takes carried, and the step before
+    CString strShortGoods; // a material the order has not had enough of; empty when none
+    double dTaken = 0;     // how much of them the order's takes carried in
+    double dNeeded = 0;    // how much its receipts, this one with them, need
+};
+
+// What one unit of the line's goods is worth when it comes in: the
+// materials of the bill that the line's work procedure uses (waste
+// included, each at what the order's takes carried of it), plus what the
+// goods of the step before were worth when this order's transfers took
+// them into the step. The finished product ("AllWP") adds the last step's
+// materials, and the bill's lines that name no step of the routing, to
+// what the transfers brought; without a routing it is worth its whole
+// bill. A receipt without an order is valued at the materials' current
+// unit costs. dReceivedQty is what the order's receipts of the item at the
+// work procedure hold with this line: the first material of the bill that
+// the order's takes have not carried in enough of for it is named in
+// need.strShortGoods (the goods of the step before are not held to it: a
+// step's receipt without them brings in what its own materials carried). False when a row cannot be read, so that a
+// receipt is never valued without its materials.
+bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double dReceivedQty,
+                     CReceiptNeed& need);
+
+// The value of what a receipt's line brings out of the order's production:
+// dUnitCost x its quantity, never more than is still in production for the
+// order (less dPageValue, what the page's lines before it brought out);
+// the finished goods of a receipt that finishes the order bring out all of
+// it, so that an order whose goods have all come in holds no value. False
+// when the order cannot be read.
+bool ReadReceivedValue(const CString& strOrderCode, const CString& strPageCode,
+                       const CGoodsLine& line, double dUnitCost, double dPageValue,
+                       double& dValue);
+
+// Refuses a receipt whose goods need more than the order's takes carried
+// in (need.strShortGoods given), naming the goods and both quantities.
+// Returns 0.
+int RefuseIssueFirst(const CCheckFrame& frame, const CReceiptNeed& need);
+
+// A produce return's line (own or outsourced goods back to production):
+// the check sends the goods' value out at the lot's unit cost and keeps
+// that cost on the line, the uncheck takes back exactly that value; the
+// bad quantity carries none. Returns 0 after a failure (shown).
+int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line);
+
+// The uncheck of a produce return takes the goods' value out of
+// production: refused (TestProductionKeepsValue) while the receipts that
+// brought them in again hold it. Returns 1 on check and when the uncheck
+// may go on.
+int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode);

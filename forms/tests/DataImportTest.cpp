@@ -263,6 +263,36 @@ TEST_P(DataImportTest, WholeImportOverwritesUserInfoAndCopiesLayoutTables)
     EXPECT_EQ(Text("SELECT EmplPass FROM Empl WHERE Code='li'").rfind("$argon2", 0), 0u);
 }
 
+// An account from before an outsourced receipt's lines kept the material
+// value their check brought in: each checked receipt's line gets the value
+// that check reckoned, its quantity's share of the order's checked
+// outsourcing issues over the order's quantity; an unchecked one none.
+TEST_P(DataImportTest, OutsourcedReceiptsOfAnOlderAccountGetTheMaterialValueTheyBroughtIn)
+{
+    ConnectionPtr pSource = MakeSource(350);
+    pSource->Execute("ALTER TABLE InOutDtl DROP COLUMN MateValue");
+    pSource->Execute("INSERT INTO ProduceOrder (Code,TypeCode,Checked) VALUES ('E1','1',1)");
+    pSource->Execute("INSERT INTO ProduceOrderDtl (ProduceOrderCode,MateCode,Lot,WP,Qty) VALUES "
+                     "('E1','P','L','AllWP',10)");
+    for (const char* pszPage : {"('I1','32768','E1',1)", "('I2','32768','E1',0)",
+                                "('G1','65536','E1',1)", "('G2','65536','E1',0)"})
+        pSource->Execute(CString("INSERT INTO InOut (Code,TypeCode,PageCode,Checked) VALUES ") +
+                         pszPage);
+    for (const char* pszLine : {"('I1','A',20,3)", "('I2','A',20,3)", "('G1','P',5,2)",
+                                "('G2','P',5,2)"})
+        pSource->Execute(CString("INSERT INTO InOutDtl (InOutCode,MateCode,Qty,Price) VALUES ") +
+                         pszLine);
+
+    ASSERT_TRUE(ImportSource()) << ::testing::PrintToString(TakeBoxes());
+    for (const auto& [pszPage, dValue] :
+         {std::pair{"G1", 30.0}, std::pair{"G2", 0.0}, std::pair{"I1", 0.0}})
+        EXPECT_NEAR(Number(CString("SELECT MateValue FROM InOutDtl WHERE InOutCode='") + pszPage +
+                           "'"),
+                    dValue, 1e-9)
+            << pszPage;
+    TakeBoxes();
+}
+
 TEST_P(DataImportTest, OlderVersionsMoveDepartmentsReencodePasswordsAndSkipExtraTables)
 {
     struct Case

@@ -17,7 +17,8 @@ class ExtProduceGoodsCheckTest : public PostingTest
 {
 protected:
     // Outsourcing order E (checked, plan P, supplier X) making M in lot L at
-    // processing price 2; M's bill of materials costs 10.3 a unit.
+    // processing price 2; M has no bill of materials, so its goods need no
+    // issue first.
     void SetUp() override
     {
         PostingTest::SetUp();
@@ -31,8 +32,6 @@ protected:
             .Lot("M", "L", 0, 0)
             .Row("INSERT INTO ProdRequest(SaleCode, MateCode) VALUES('S', 'M')");
         Production()
-            .Bom("M", "A", 2, 5)
-            .Bom("M", "B", 1, 0, "W1")
             .Plan("P")
             .PlanLine("P", "M", {.saleCode = "S", .qty = 100})
             .Order("E", {.typeCode = "1", .checked = 1, .poCode = "P", .supplier = "X"})
@@ -132,18 +131,17 @@ TEST_P(ExtProduceGoodsCheckTest, OutsourcingRoundTripAddsOnlyTheCharge)
     EXPECT_NEAR(TotalStockValue(Conn()), 720, 1e-6);
     EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='X'"), 20, 1e-6);
     EXPECT_TRUE(AccountReconciles(Conn()));
-    // Receipts of more than the materials were issued for (10 received,
-    // the order cut to 5 afterwards) would each bring in 20 of materials:
-    // the reconciliation says the goods hold more than went in and the
-    // charge.
-    Exec("UPDATE ProduceOrderDtl SET Qty=5 WHERE ProduceOrderCode='F'");
+    EXPECT_NEAR(Number("SELECT MateValue FROM InOutDtl WHERE InOutCode='G2'"), 40, 1e-6);
+    // A receipt whose stored material value says more than the issues
+    // carried in: the reconciliation names the order.
+    Exec("UPDATE InOutDtl SET MateValue=70 WHERE InOutCode='G3'");
     const std::vector<std::string> problems = StockReconciliationProblems(Conn());
     EXPECT_NE(std::find(problems.begin(), problems.end(),
-                        "produce order F: its receipts brought in 220 but only 100 went into it "
-                        "and its outsourcers charged 20"),
+                        "produce order F: its receipts brought in 110 but its takes carried in "
+                        "only 100"),
               problems.end())
         << ::testing::PrintToString(problems);
-    Exec("UPDATE ProduceOrderDtl SET Qty=10 WHERE ProduceOrderCode='F'");
+    Exec("UPDATE InOutDtl SET MateValue=60 WHERE InOutCode='G3'");
     EXPECT_TRUE(AccountReconciles(Conn()));
 
     // Unchecking gives every value back.
@@ -154,6 +152,95 @@ TEST_P(ExtProduceGoodsCheckTest, OutsourcingRoundTripAddsOnlyTheCharge)
     EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='N'"), 0, 1e-6);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
+
+// Order K asks X for 10 of P made of 2 A each (A at 3.00), for a charge of
+// 2 a unit; the material is sent and the goods come back in two batches.
+class ExtBatchTest : public ExtProduceGoodsCheckTest
+{
+protected:
+    void SetUp() override
+    {
+        ExtProduceGoodsCheckTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Mate("P", {.price = 0})
+            .Lot("P", "LP", 0, 0)
+            .Lot("A", "LA", 120, 3)
+            .OnHand("S1", "A", "LA", 40)
+            .Row("UPDATE Mate SET Total=120 WHERE Code='A'");
+        Production()
+            .Bom("P", "A", 2, 0)
+            .Order("K", {.typeCode = "1", .checked = 1, .supplier = "X"})
+            .OrderLine("K", "P", {.lot = "LP", .qty = 10, .price = 2});
+        for (const char* pszCode : {"I1", "I2"})
+            Production().Page(pszCode, "32768", "X", "S1", "K").PageLine(pszCode, "A",
+                                                                         {.lot = "LA", .qty = 10});
+        for (const char* pszCode : {"G1", "G2"})
+            Production().Page(pszCode, "65536", "S1", "X", "K").PageLine(pszCode, "P",
+                                                                         {.lot = "LP", .qty = 5});
+    }
+    int Run(const char* pszCode, int nDirection)
+    {
+        return RunInTransaction(pszCode[0] == 'I' ? CheckExtTakeMate : CheckExtProduceIn, "InOut",
+                                pszCode, nDirection);
+    }
+    double LotValue(const char* pszMate)
+    {
+        return Number(CString("SELECT Total FROM MateLot WHERE MateCode='") + pszMate + "'");
+    }
+};
+
+// Each receipt carries what was sent and not yet received, up to what its
+// quantity needs, and keeps it on its line: the goods are worth 60 of
+// material and 20 of charge, and each uncheck takes back what its check
+// brought in, in any order. The material cannot come back while the goods
+// hold its value, and comes back at what it left at.
+TEST_P(ExtBatchTest, GoodsReceivedInBatchesCarryAllTheMaterialSent)
+{
+    for (const char* pszCode : {"I1", "G1", "I2", "G2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("P"), 80, 1e-6);
+    EXPECT_NEAR(Number("SELECT MateValue FROM InOutDtl WHERE InOutCode='G1'"), 30, 1e-6);
+    EXPECT_NEAR(Number("SELECT MateValue FROM InOutDtl WHERE InOutCode='G2'"), 30, 1e-6);
+    EXPECT_NEAR(LotValue("A"), 60, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    EXPECT_EQ(Run("I1", -1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(I1): the finished-goods receipt G2 has brought the value of "
+                                 "these goods in. Uncheck it first."});
+    ASSERT_EQ(Run("G1", -1), 1);
+    EXPECT_NEAR(LotValue("P"), 40, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run("G2", -1), 1);
+    EXPECT_NEAR(LotValue("P"), 0, 1e-6);
+    // The material's cost moved meanwhile; the issues give back what they
+    // took.
+    Exec("UPDATE MateLot SET Price=7 WHERE MateCode='A'");
+    ASSERT_EQ(Run("I2", -1), 1);
+    ASSERT_EQ(Run("I1", -1), 1);
+    EXPECT_NEAR(LotValue("A"), 120, 1e-6);
+    EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='X'"), 0, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Goods sent for before their material: refused with what is missing, as
+// for own production.
+TEST_P(ExtBatchTest, GoodsWaitForTheirMaterial)
+{
+    EXPECT_EQ(Run("G1", 1), 0);
+    ASSERT_EQ(Run("I1", 1), 1);
+    Exec("UPDATE InOutDtl SET Qty=10 WHERE InOutCode='G1'");
+    EXPECT_EQ(Run("G1", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"Page(G1): its goods need 10 of A, and the order's issues have carried in 0. "
+                     "Issue them first.",
+                     "Page(G1): its goods need 20 of A, and the order's issues have carried in "
+                     "10. Issue them first."}));
+    EXPECT_EQ(Count("PayAccTrans"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+FAB_BUSINESS_PROVIDERS(ExtBatchTest);
 
 TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
 {
@@ -270,7 +357,7 @@ TEST_P(ExtProduceGoodsCheckTest, RoundTripAndRollback)
         .PageLine("R1", "M", {.lot = "L", .qty = 4, .badQty = 0});
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans", "PayAccTrans"};
-    ex.columns["InOutDtl"] = {"Price"};
+    ex.columns["InOutDtl"] = {"Price", "MateValue"};
     ex.columns["InOut"] = {"SuppCode", "Total"};
     // Lot and material prices are recomputed from the totals.
     ex.columns["MateLot"] = {"Price"};

@@ -211,6 +211,10 @@ TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};
     ex.columns["InOut"] = {"Total"}; // the priced lines' total
+    // The uncheck gives back the value the line kept; lot and material
+    // prices are recomputed from the totals.
+    ex.columns["MateLot"] = {"Price"};
+    ex.columns["Mate"] = {"Price"};
     for (const IssueKind& kind : kIssueKinds)
     {
         SCOPED_TRACE(kind.pszName);

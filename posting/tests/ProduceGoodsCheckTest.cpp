@@ -4,6 +4,7 @@
 // properties.
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/CheckDispatch.h"
+#include "posting/MaterialIssueCheck.h"
 #include "posting/TakeMateCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
@@ -217,7 +218,9 @@ TEST_P(ProduceGoodsCheckTest, PageRefusals)
     EXPECT_EQ(Count("OnHand"), 0);
 
     // A finished page may be checked again but not unchecked; a checked page
-    // whose order was stopped cannot be unchecked.
+    // whose order was stopped cannot be unchecked. (M without its bill needs
+    // no issue first.)
+    Exec("DELETE FROM BOM");
     Exec("UPDATE ProduceOrder SET Checked=2");
     Exec("UPDATE InOutDtl SET Lot='L'");
     Exec("UPDATE InOut SET Checked=2");
@@ -301,8 +304,10 @@ TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
 
 TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
 {
+    IssueMaterials();
     Build().OnHand("S1", "M", "L", 50).OnHand("S1", "M", "L", 0, "W1");
-    Exec("UPDATE MateLot SET Total=500, Price=10");
+    Exec("UPDATE MateLot SET Total=500, Price=10 WHERE MateCode='M'");
+    Exec("UPDATE Mate SET Total=500 WHERE Code='M'");
     InPage({.saleCode = "S",
             .topProdCode = "T",
             .parentMateCode = "T",
@@ -398,30 +403,20 @@ protected:
 TEST_P(StepValueTest, AProductMadeInStepsIsWorthWhatWentIntoItInAnyOrder)
 {
     // The transfer may be checked before the first step's receipt: the
-    // tables end worth the boards and legs alone. A receipt checked before
-    // the issue brings in none of its materials, and the boards issued
-    // after it stay out of the tables: they are never worth more than went
-    // in.
-    struct Case
+    // tables end worth the boards and legs alone.
+    const std::vector<std::string> sequences[] = {{"IS", "R1", "TR", "R2"},
+                                                  {"IS", "TR", "R1", "R2"}};
+    for (const std::vector<std::string>& sequence : sequences)
     {
-        std::vector<std::string> sequence;
-        double dTables;   // what the tables end worth
-        double dFirstStep; // R1's unit cost
-    };
-    const Case cases[] = {{{"IS", "R1", "TR", "R2"}, 273.33, 10},
-                          {{"IS", "TR", "R1", "R2"}, 273.33, 10},
-                          {{"TR", "R1", "IS", "R2"}, 173.33, 0}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(::testing::PrintToString(c.sequence));
-        for (const std::string& strCode : c.sequence)
+        SCOPED_TRACE(::testing::PrintToString(sequence));
+        for (const std::string& strCode : sequence)
             ASSERT_EQ(Run(strCode, 1), 1) << strCode << ::testing::PrintToString(TakeBoxes());
-        EXPECT_NEAR(LotValue("TABLE"), c.dTables, 0.005);
+        EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
         EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE'"), 10, 1e-9);
         EXPECT_NEAR(LotValue("BOARD"), 0, 0.005);
         EXPECT_NEAR(LotValue("LEG"), 0, 0.005);
         // The first step's tables carry their boards only.
-        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1'"), c.dFirstStep, 1e-6);
+        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1'"), 10, 1e-6);
         EXPECT_TRUE(AccountReconciles(Conn()));
 
         // Neither the transfer nor the issue can go while the finished
@@ -450,6 +445,132 @@ TEST_P(StepValueTest, AProductMadeInStepsIsWorthWhatWentIntoItInAnyOrder)
     }
 }
 
+// A receipt waits for the materials its goods need: one checked before the
+// issue (or the transfer) would bring in nothing of them, and an issue
+// checked after it would find no receipt to carry its value. Part of the
+// materials issued lets part of the goods in.
+TEST_P(StepValueTest, AReceiptWaitsUntilItsMaterialsAreIssued)
+{
+    EXPECT_EQ(Run("R1", 1), 0);
+    EXPECT_EQ(Run("R2", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"Page(R1): its goods need 10 of BOARD, and the order's issues have carried "
+                     "in 0. Issue them first.",
+                     "Page(R2): its goods need 40 of LEG, and the order's issues have carried in "
+                     "0. Issue them first."}));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans"), 0);
+
+    // 5 boards of 10 issued: 5 tables of the first step may come in, not 10.
+    Exec("UPDATE InOutDtl SET Qty=5 WHERE InOutCode='IS' AND MateCode='BOARD'");
+    CProductionBuilder(Build())
+        .Page("IS2", "128", "W", "S1", "O")
+        .PageLine("IS2", "BOARD", {.lot = "L", .qty = 5})
+        .Page("R0", "16", "S1", "W", "O")
+        .PageLine("R0", "TABLE", {.lot = "L", .wp = "ST1", .qty = 5});
+    ASSERT_EQ(Run("IS", 1), 1);
+    EXPECT_EQ(Run("R1", 1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(R1): its goods need 10 of BOARD, and the order's issues "
+                                 "have carried in 5. Issue them first."});
+    ASSERT_EQ(Run("R0", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IS2", 1), 1);
+    Exec("UPDATE InOutDtl SET Qty=5 WHERE InOutCode='R1'");
+    ASSERT_EQ(Run("R1", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("TR", 1), 1);
+    ASSERT_EQ(Run("R2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Five boards more (50.00) on an "Add Material" page: checked before the
+// last receipt, they reach the finished tables; once the order is
+// finished, no page can add to it or take them back without the receipt
+// going first.
+TEST_P(StepValueTest, AnAdditionalIssueReachesTheFinishedGoods)
+{
+    Exec("UPDATE OnHand SET Qty=15 WHERE MateCode='BOARD'");
+    Exec("UPDATE MateLot SET Total=150 WHERE MateCode='BOARD'");
+    Exec("UPDATE Mate SET Total=150 WHERE Code='BOARD'");
+    CProductionBuilder(Build())
+        .Page("AM", "1024", "W", "S1", "O")
+        .PageLine("AM", "BOARD", {.lot = "L", .qty = 5})
+        .Page("AM2", "1024", "W", "S1", "O")
+        .PageLine("AM2", "BOARD", {.lot = "L", .qty = 1});
+    auto addMate = [&](const char* pszCode, int nDirection)
+    { return RunInTransaction(CheckAddMate, "InOut", pszCode, nDirection); };
+    for (const char* pszCode : {"IS", "R1", "TR"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode;
+    ASSERT_EQ(addMate("AM", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("R2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 323.33, 0.005);
+    EXPECT_NEAR(LotValue("BOARD"), 0, 0.005);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    EXPECT_EQ(addMate("AM", -1), 0);
+    EXPECT_EQ(addMate("AM2", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"Page(AM): the finished-goods receipt R2 has brought the value of these "
+                     "goods in. Uncheck it first.",
+                     "Page(AM2): the order O is finished, all its goods have come in. Uncheck "
+                     "its last receipt first."}));
+    ASSERT_EQ(Run("R2", -1), 1);
+    ASSERT_EQ(addMate("AM", -1), 1);
+    EXPECT_NEAR(LotValue("BOARD"), 50, 0.005);
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Pages that give value back to stock from the order after its goods came
+// in: a material return, and the uncheck of a produce return whose goods
+// were received again. Each would leave the tables holding value that is
+// back in stock; each is refused until the receipt goes.
+TEST_P(StepValueTest, NoValueComesBackWhileTheGoodsHoldIt)
+{
+    CProductionBuilder(Build())
+        .Page("RM", "256", "S1", "W", "O")
+        .PageLine("RM", "BOARD", {.lot = "L", .qty = 5})
+        .Page("PR", "512", "W", "S1", "O")
+        .PageLine("PR", "TABLE", {.lot = "L", .qty = 10})
+        .Page("R3", "16", "S1", "W", "O")
+        .PageLine("R3", "TABLE", {.lot = "L", .qty = 10});
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode;
+    EXPECT_EQ(RunInTransaction(CheckReturnMate, "InOut", "RM", 1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(RM): the order O is finished, all its goods have come in. "
+                                 "Uncheck its last receipt first."});
+    EXPECT_NEAR(LotValue("BOARD"), 0, 0.005);
+
+    // The tables go back to production and come in again.
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run("R3", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+    EXPECT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(PR): the finished-goods receipt R3 has brought the value of "
+                                 "these goods in. Uncheck it first."});
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // In the right order everything goes back, each page by what it moved,
+    // whatever the lots' costs say meanwhile.
+    ASSERT_EQ(Run("R3", -1), 1);
+    Exec("UPDATE MateLot SET Price=99 WHERE MateCode='TABLE'");
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 1);
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+    ASSERT_EQ(Run("R2", -1), 1);
+    ASSERT_EQ(Run("TR", -1), 1);
+    ASSERT_EQ(Run("R1", -1), 1);
+    ASSERT_EQ(RunInTransaction(CheckReturnMate, "InOut", "RM", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckReturnMate, "InOut", "RM", -1), 1);
+    ASSERT_EQ(Run("IS", -1), 1);
+    EXPECT_NEAR(LotValue("BOARD"), 100, 0.005);
+    EXPECT_NEAR(LotValue("LEG"), 173.33, 0.005);
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // The legs were bought at two costs (20 at 4 in lot L, 20 at 6 in lot L2)
 // and the material's price no longer says what either cost: the tables are
 // worth the boards and the legs as they were issued, 100 + 80 + 120.
@@ -469,23 +590,6 @@ TEST_P(StepValueTest, ReceiptsBringInWhatTheIssueCarriedNotTheMaterialPrice)
     EXPECT_NEAR(LotValue("TABLE"), 300, 0.005);
     EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R2'"), 30, 1e-6);
     EXPECT_NEAR(LotValue("LEG"), 0, 0.005);
-    EXPECT_TRUE(AccountReconciles(Conn()));
-}
-
-// Half the legs were issued when the finished tables came in: they bring in
-// the boards' value through the transfer and the 20 legs, not the 40 the
-// bill asks for. The legs issued later stay out of the tables.
-TEST_P(StepValueTest, AReceiptBringsInNoMoreThanWasIssued)
-{
-    Exec("UPDATE InOutDtl SET Qty=20 WHERE InOutCode='IS' AND MateCode='LEG'");
-    CProductionBuilder(Build())
-        .Page("IS2", "128", "W", "S1", "O")
-        .PageLine("IS2", "LEG", {.lot = "L", .qty = 20});
-    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
-        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
-    EXPECT_NEAR(LotValue("TABLE"), 100 + 173.33 / 2, 0.005);
-    ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IS2", 1), 1);
-    EXPECT_NEAR(LotValue("TABLE"), 100 + 173.33 / 2, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -176,31 +176,44 @@ TEST_P(TakeMateCheckTest, NegativeStockRule)
 
 TEST_P(TakeMateCheckTest, ReturnAddsStockAndItsValue)
 {
+    // 5 of lot L issued to the order (25 into production) first.
     Production()
+        .Page("T1", "128", "W", "S1", "O")
+        .PageLine("T1", "A", {.lot = "L", .qty = 5})
         .Page("R1", "3", "S1", "W", "O")
         .PageLine("R1", "A", {.lot = "L", .qty = 3, .badQty = 1})
         .PageLine("R1", "A", {.lot = "L4", .qty = 2});
+    ASSERT_EQ(Take(1), 1) << ::testing::PrintToString(TakeBoxes());
     ASSERT_EQ(Back(1), 1) << ::testing::PrintToString(TakeBoxes());
-    EXPECT_EQ(Cell("L"), 23);
+    EXPECT_EQ(Cell("L"), 18);
     EXPECT_EQ(Cell("L", "InQty"), 3);
     EXPECT_EQ(Cell("L", "OnHandBad"), 2);
     EXPECT_EQ(Cell("L4"), 2);
     // Back at the lot's cost; a lot without a row has no cost to add.
-    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 115, 1e-6);
-    EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='A'"), 165, 1e-6);
-    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE Lot='L'"), 5, 1e-9);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 90, 1e-6);
+    EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='A'"), 140, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1' AND Lot='L'"), 5, 1e-9);
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE Lot='L4'"), 0);
     EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 5);
     EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
-                   "FROM StockInOutTrans WHERE Lot='L'"),
+                   "FROM StockInOutTrans WHERE Lot='L' AND InOutCode='R1'"),
               "S1 S1 W Check Return Material");
     // Unchecking after the material went on again leaves the cell negative.
     SetStockMeanwhile("S1", "A", "L4", 0);
     ASSERT_EQ(Back(-1), 1);
-    EXPECT_EQ(Cell("L"), 20);
+    EXPECT_EQ(Cell("L"), 15);
     EXPECT_EQ(Cell("L4"), -2);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 75, 1e-6);
     EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 0);
     EXPECT_EQ(TakeBoxes(), Texts{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // A return of more than the order's issues carried in would bring value
+    // out of production that never went in.
+    Exec("UPDATE InOutDtl SET Qty=6 WHERE InOutCode='R1' AND Lot='L'");
+    EXPECT_EQ(Back(1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(R1): the order O's issues have carried in less value than "
+                                 "this page gives back."});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -248,12 +261,20 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     Exec("UPDATE InOut SET PageCode='O', Checked=2");
     Exec("UPDATE ProduceOrder SET Checked=2");
     EXPECT_EQ(Take(-1), 0);
+    Exec("UPDATE ProduceOrder SET Checked=1");
     EXPECT_EQ(Take(1), 1);
     Exec("UPDATE ProduceOrder SET Checked=-1");
     EXPECT_EQ(Take(-1), 0);
     const Texts boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], pszSource);
+    // Nothing more goes into an order whose goods have all come in.
+    Exec("UPDATE ProduceOrder SET Checked=1");
+    ASSERT_EQ(Take(-1), 1);
+    Exec("UPDATE ProduceOrder SET Checked=2");
+    EXPECT_EQ(Take(1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(T1): the order O is finished, all its goods have come in. "
+                                 "Uncheck its last receipt first."});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -25,8 +25,10 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
 // on-hand cell (stock, material, lot, work procedure) equals its opening
 // balance plus its stock journal; every journal row of a stock page moves
 // the page's in-stock (goods in) or out-stock (goods out); every checked
-// page's total equals the sum of its lines; no produce order's receipts
-// bring in more value than went into it; every lot's value equals what the
+// page's total equals the sum of its lines; what every produce order's
+// takes carried into production equals what its receipts brought in plus
+// what is still in production for it, never less than 0, and none once
+// the order is finished; every lot's value equals what the
 // pages that moved its goods brought in at their lines' value and took out
 // at the lot's running cost, replayed in the order the stock journal
 // recorded the moves (LotValueReplay.cpp says which lots it can judge).

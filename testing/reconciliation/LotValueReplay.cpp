@@ -6,15 +6,18 @@
 // walks the journal and values each page's moves as the posting does:
 //   - goods bought or made come in at the value their lines keep (Qty x
 //     Price of the purchase receipt, quick purchase, finished-goods
-//     receipt and opening stock page): the value is added to the lot's (never below 0) and the
-//     lot's unit cost becomes its value over its on-hand quantity, rounded
-//     to the material's quantity decimals; an uncheck takes back what its
-//     check brought in;
+//     receipt and opening stock page; the charge and the stored material
+//     value of an outsourced receipt): the value is added to the lot's
+//     (never below 0) and the lot's unit cost becomes its value over its
+//     on-hand quantity, rounded to the material's quantity decimals; an
+//     uncheck takes back what its check brought in;
 //   - the other goods pages move their goods at the lot's running unit cost
-//     (the one the last receipt set), both ways: deliveries, returns,
-//     counts, issues and production returns; a material issue keeps the
-//     cost its check took at, and its uncheck brings that value back in as
-//     a receipt does;
+//     (the one the last receipt set), both ways: deliveries, sale and
+//     purchase returns and counts;
+//   - the pages between stock and production (material, additional and
+//     outsourcing issues, production returns, outsourced goods returned,
+//     material returns) move their goods at the running cost and keep it;
+//     their uncheck moves that value back as a receipt does;
 //   - transfers and good/bad exchanges move no value.
 // The journal's order is the order the moves were posted, which is what a
 // moving average depends on: pages are often checked out of date order, and
@@ -31,9 +34,10 @@
 // A lot that only ever gave goods out keeps its row's cost throughout and
 // tells nothing about what came in. Opening stock typed on the material
 // page has no page that tells its value, and a page whose value the replay
-// cannot know ends the judging of the lots it moves: a page kind valued
-// from elsewhere (outsourced goods are worth the materials issued for them
-// plus the charge), a page that is gone or a move without a page, a
+// cannot know ends the judging of the lots it moves: a page kind the
+// replay does not know, a check of a finished-goods or outsourced receipt
+// that was later unchecked and checked again (its lines keep the value of
+// the last check only), a page that is gone or a move without a page, a
 // receipt whose lines no longer hold what it moved.
 #include "testing/reconciliation/StockJournalReading.h"
 
@@ -59,6 +63,7 @@ enum class ValueRule
     AtLotCost,   // at the lot's running unit cost, both ways
     LineValue,   // in at the lines' Qty x Price; the uncheck takes that back
     IssueAtCost, // out at the running cost; the uncheck brings that cost back in
+    ReturnAtCost, // in at the running cost; the uncheck takes that cost back out
     Unknown
 };
 
@@ -69,17 +74,18 @@ ValueRule RuleOfKind(const std::string& strKind)
         {"8192", ValueRule::LineValue},   // quick purchase
         {"16", ValueRule::LineValue},     // finished-goods receipt
         {"2048", ValueRule::LineValue},   // opening stock with its journal rows
+        {"65536", ValueRule::LineValue},  // outsourced receipt
         {"2", ValueRule::AtLotCost},      // delivery
         {"32", ValueRule::AtLotCost},     // sale return
         {"64", ValueRule::AtLotCost},     // purchase return
         {"4096", ValueRule::AtLotCost},   // quick sale
         {"8", ValueRule::AtLotCost},      // stock check
-        {"256", ValueRule::AtLotCost},    // material return
-        {"512", ValueRule::AtLotCost},    // production return
-        {"1024", ValueRule::AtLotCost},   // additional issue
-        {"32768", ValueRule::AtLotCost},  // issue to outsourcing
-        {"131072", ValueRule::AtLotCost}, // outsourced goods returned
-        {"128", ValueRule::IssueAtCost},  // material issue
+        {"256", ValueRule::ReturnAtCost},   // material return
+        {"512", ValueRule::IssueAtCost},    // production return
+        {"1024", ValueRule::IssueAtCost},   // additional issue
+        {"32768", ValueRule::IssueAtCost},  // issue to outsourcing
+        {"131072", ValueRule::IssueAtCost}, // outsourced goods returned
+        {"128", ValueRule::IssueAtCost},    // material issue
         {"4", ValueRule::None},           // transfer
         {"16384", ValueRule::None},       // good/bad exchange
     };
@@ -254,9 +260,10 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
         Recordset rs;
         rs.Open("SELECT InOutDtl.InOutCode AS Code, InOutDtl.MateCode AS MateCode, InOutDtl.Lot "
                 "AS Lot, InOutDtl.Qty AS Qty, InOutDtl.ViceQty AS ViceQty, InOutDtl.Price AS "
-                "Price, InOut.TypeCode AS Kind, InOut.Checked AS Checked FROM InOutDtl INNER JOIN "
-                "InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode IN "
-                "('1','8192','16','128','2048','256','512','1024','32768','131072')",
+                "Price, InOutDtl.MateValue AS MateValue, InOut.TypeCode AS Kind, InOut.Checked AS "
+                "Checked FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+                "InOut.TypeCode IN "
+                "('1','8192','16','65536','128','2048','256','512','1024','32768','131072')",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
@@ -264,10 +271,14 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
             const CLotKey lot{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))};
             const double dQty = Number(rs, "Qty");
             const double dPrice = Number(rs, "Price");
-            const double dValue = dQty * dPrice;
+            // An outsourced receipt's goods are worth the charge on its
+            // lines and the material value they stored.
+            const double dValue =
+                dQty * dPrice + (strKind == "65536" ? Number(rs, "MateValue") : 0.0);
             // The issue and return pages keep the unit cost they moved the
             // lot at on their lines.
-            if (strKind != "1" && strKind != "8192" && strKind != "16" && strKind != "2048" &&
+            if (strKind != "1" && strKind != "8192" && strKind != "16" && strKind != "65536" &&
+                strKind != "2048" &&
                 Number(rs, "Checked") != 0)
             {
                 const auto [it, bNew] =
@@ -356,8 +367,10 @@ void ReplayMove(CLotReplay& lot, ValueRule rule, const std::string& strPage, dou
         return;
     }
     case ValueRule::IssueAtCost:
+    case ValueRule::ReturnAtCost:
     {
-        const int nDirection = DirectionOf(-dMove, lines.dQty);
+        const int nDirection =
+            DirectionOf(rule == ValueRule::IssueAtCost ? -dMove : dMove, lines.dQty);
         if (nDirection == 0)
         {
             lot.bJudged = false;
@@ -423,6 +436,7 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     struct CPageMoves
     {
         std::string strPage;
+        bool bCheck = false; // a check, not an uncheck
         std::vector<std::pair<CLotKey, double>> moves;
     };
     std::vector<CPageMoves> events;
@@ -430,6 +444,7 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     {
         CPageMoves& event = events.emplace_back();
         event.strPage = journal[i].strPage;
+        event.bCheck = journal[i].strNotes.rfind("Check", 0) == 0;
         size_t nEnd = i;
         for (; nEnd < journal.size() && journal[nEnd].strPage == journal[i].strPage &&
                journal[nEnd].strNotes == journal[i].strNotes;
@@ -447,9 +462,13 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     }
     // The lines of a checked page keep the cost of its last check only.
     std::map<std::pair<std::string, CLotKey>, size_t> lastEvents;
+    std::map<std::pair<std::string, CLotKey>, size_t> lastChecks;
     for (size_t i = 0; i < events.size(); ++i)
         for (const auto& move : events[i].moves)
+        {
             lastEvents[{events[i].strPage, move.first}] = i;
+            if (events[i].bCheck) lastChecks[{events[i].strPage, move.first}] = i;
+        }
 
     for (size_t i = 0; i < events.size(); ++i)
     {
@@ -464,6 +483,13 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
             const auto itKept = input.keptCosts.find(pageLot);
             const bool bKept = itKept != input.keptCosts.end() && !std::isnan(itKept->second) &&
                                lastEvents[pageLot] == i;
+            // A receipt valued from production brings in what was left
+            // there at its check: its lines tell the value of its last check
+            // only, so an earlier check of it leaves the lot unjudged.
+            const auto itKind = input.pageKinds.find(strPage);
+            if (events[i].bCheck && lastChecks[pageLot] != i && itKind != input.pageKinds.end() &&
+                (itKind->second == "16" || itKind->second == "65536"))
+                itLot->second.bJudged = false;
             ReplayMove(itLot->second, rule, strPage, dMove,
                        itLines == input.lineSums.end() ? nullptr : &itLines->second,
                        bKept ? &itKept->second : nullptr);

@@ -140,84 +140,65 @@ void CheckJournalSides(const ConnectionPtr& pConnection, std::vector<std::string
     }
 }
 
-// Production makes no value: what the checked finished-goods receipts of a
-// produce or outsourcing order brought in (their lines' Qty x Price,
-// intermediate steps included, less what produce returns took back) is
-// never more than the value its checked take pages carried out of stock
-// into it (materials and the previous steps' products, less what its
-// material returns gave back), plus what its outsourcers charged.
-//
-// An outsourced receipt keeps the outsourcer's charge on its lines (the
-// amount its supplier journal row carries, what the supplier is owed); the
-// materials it brought in with the goods are the order's outsourcing issues
-// per unit of the order's quantity, the rule the receipt was posted by. So
-// its lines count as charge, and its materials as received, and goods
-// received beyond what was issued for them show here.
+// Production makes no value and loses none. For every produce and
+// outsourcing order, the value its checked takes carried into production
+// (material, additional and outsourcing issues, procedure transfers, and
+// the goods produce returns gave back, less what its material returns
+// brought back) equals what its checked receipts brought in of it (a
+// finished-goods receipt its lines' Qty x Price, an outsourced receipt the
+// material value its lines stored; the charge on its lines is the
+// outsourcer's) plus what is still in production for it. That remainder is
+// never negative, and an order whose goods have all come in (finished)
+// holds none, except what produce returns gave back to it after its last
+// receipt: goods returned to production wait there for their next receipt.
 void CheckProductionValue(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
     struct COrderValue
     {
-        double dIssued = 0;
+        double dTaken = 0;
         double dReceived = 0;
-        double dCharge = 0;
-        double dExtIssued = 0;   // the outsourcing issues (kind 32768)
-        double dExtReceived = 0; // the quantity outsourced receipts brought in
-        double dOrderQty = 0;
+        double dGivenBack = 0; // by produce returns
+        bool bFinished = false;
     };
     std::map<std::string, COrderValue> orders;
+    Recordset rs;
+    rs.Open("SELECT InOut.PageCode AS OrderCode, InOut.TypeCode AS Kind, ProduceOrder.Checked AS "
+            "OrderState, SUM(InOutDtl.Qty * InOutDtl.Price) AS Amount, SUM(InOutDtl.MateValue) "
+            "AS MateValue FROM (InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code) "
+            "INNER JOIN ProduceOrder ON InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 "
+            "AND InOut.TypeCode IN ('16','128','256','512','1024','32768','65536','131072') "
+            "GROUP BY InOut.PageCode, InOut.TypeCode, ProduceOrder.Checked ORDER BY "
+            "InOut.PageCode",
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
     {
-        Recordset rs;
-        rs.Open("SELECT InOut.PageCode AS OrderCode, InOut.TypeCode AS Kind, SUM(InOutDtl.Qty * "
-                "InOutDtl.Price) AS Amount, SUM(InOutDtl.Qty) AS Qty FROM (InOutDtl INNER JOIN "
-                "InOut ON InOutDtl.InOutCode=InOut.Code) INNER JOIN ProduceOrder ON "
-                "InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
-                "('16','128','256','512','32768','65536','131072') GROUP BY InOut.PageCode, "
-                "InOut.TypeCode ORDER BY InOut.PageCode",
-                pConnection);
-        for (; !rs.IsEOF(); rs.MoveNext())
+        COrderValue& order = orders[Text(rs, "OrderCode")];
+        order.bFinished = Number(rs, "OrderState") == 2;
+        const std::string strKind = Text(rs, "Kind");
+        const double dAmount = Number(rs, "Amount");
+        if (strKind == "16")
+            order.dReceived += dAmount;
+        else if (strKind == "65536")
+            order.dReceived += Number(rs, "MateValue");
+        else if (strKind == "256")
+            order.dTaken -= dAmount;
+        else
         {
-            COrderValue& order = orders[Text(rs, "OrderCode")];
-            const std::string strKind = Text(rs, "Kind");
-            const double dAmount = Number(rs, "Amount");
-            if (strKind == "16")
-                order.dReceived += dAmount;
-            else if (strKind == "512" || strKind == "131072")
-                order.dReceived -= dAmount;
-            else if (strKind == "65536")
-            {
-                order.dCharge += dAmount;
-                order.dReceived += dAmount;
-                order.dExtReceived += Number(rs, "Qty");
-            }
-            else if (strKind == "256")
-                order.dIssued -= dAmount;
-            else
-            {
-                order.dIssued += dAmount;
-                if (strKind == "32768") order.dExtIssued += dAmount;
-            }
+            order.dTaken += dAmount;
+            if (strKind == "512" || strKind == "131072") order.dGivenBack += dAmount;
         }
     }
+    for (const auto& [strOrder, order] : orders)
     {
-        Recordset rs;
-        rs.Open("SELECT ProduceOrderCode, SUM(Qty) AS Qty FROM ProduceOrderDtl GROUP BY "
-                "ProduceOrderCode",
-                pConnection);
-        for (; !rs.IsEOF(); rs.MoveNext())
-        {
-            auto it = orders.find(Text(rs, "ProduceOrderCode"));
-            if (it != orders.end()) it->second.dOrderQty = Number(rs, "Qty");
-        }
-    }
-    for (auto& [strOrder, order] : orders)
-    {
-        if (order.dExtReceived != 0 && order.dOrderQty > 0)
-            order.dReceived += order.dExtReceived * order.dExtIssued / order.dOrderQty;
-        if (Cents(order.dReceived) > Cents(order.dIssued + order.dCharge) + 0.005)
+        const double dInProduction = Cents(order.dTaken) - Cents(order.dReceived);
+        if (dInProduction < -0.005)
             problems.push_back("produce order " + strOrder + ": its receipts brought in " +
-                               Figure(order.dReceived) + " but only " + Figure(order.dIssued) +
-                               " went into it and its outsourcers charged " +
-                               Figure(order.dCharge));
+                               Figure(order.dReceived) + " but its takes carried in only " +
+                               Figure(order.dTaken));
+        else if (order.bFinished && dInProduction > Cents(order.dGivenBack) + 0.005)
+            problems.push_back("produce order " + strOrder + " is finished, but " +
+                               Figure(dInProduction) + " of the " + Figure(order.dTaken) +
+                               " its takes carried in reached none of its receipts");
     }
 }
 

@@ -760,6 +760,8 @@ TEST_P(WPProgressTest, AReceiptFromTheProgressRowOrTheOrderListAdvancesTheOrder)
     Exec("UPDATE ProduceFinishDtl SET SaleCode='S1', TopProdCode='P', Workroom='' WHERE "
          "ProduceOrderCode='O'");
     Exec("UPDATE UserInfo SET CurAccYear=2026, CurAccMonth=3");
+    // No material was issued here: without a bill the goods need none.
+    Exec("DELETE FROM BOM");
     // Sent to produce but nothing finished: nothing is received, and the
     // user is told so.
     CString strNone;

@@ -28,7 +28,8 @@ struct CPageUnderTest
     bool bInsideFactory; // a move inside the factory: the value stays
 };
 
-// Two bought materials R1 and R2, a half-finished H made of 2 R1, and a
+// Two bought materials R1 and R2, a half-finished H (no bill: its
+// outsourced receipt waits for no issue and brings in what was sent), a
 // product P made of 1 H and 1 R2; stock A and B, workroom W, supplier S
 // (also the outsourcer), customer C.
 class StockPropertyTest : public PostingTest
@@ -55,8 +56,6 @@ protected:
             .OnHand("A", "R1", "L1", 100)
             .OnHand("A", "R2", "L1", 100)
             .OnHand("A", "H", "L1", 10)
-            .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('H', 'R1', 2, 0, "
-                 "'')")
             .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('P', 'H', 1, 0, "
                  "'')")
             .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('P', 'R2', 1, 0, "
@@ -183,21 +182,21 @@ TEST_P(StockPropertyTest, OutsourcingRoundTripChangesTheValueByTheChargeAlone)
 
 FAB_BUSINESS_PROVIDERS(StockPropertyTest);
 
-// A page of a routing and the pages it needs checked first: the material
-// issue before any receipt, a transfer before the next step's receipt, a
-// receipt before its return. A transfer may come before the receipt of
-// the goods it takes on.
+// A page of a routing, an order's additional issue, returns or outsourcing,
+// and the receipt whose goods it takes on: checked first and unchecked
+// last, so that a transfer or a produce return never takes goods below 0.
 struct CRoutingPage
 {
     const char* pszCode;
     CheckRoutine pfnRoutine;
-    std::vector<const char*> needs;
+    const char* pszNeeds = nullptr;
 };
 
-// Q is made of R1 at K1 and R2 at K2 (order O2, 4 of them, one R1 too many
-// issued and returned); Z of 2 R1 at
-// Z1, nothing at Z2 and R2 at Z3 (order O3, 3 of them). Workroom W, stock
-// A; negative on-hand allowed.
+// Q is made of R1 at K1 and R2 at K2 (order O2, 4 of them; one R1 too many
+// issued and returned, one more added); Z of 2 R1 at Z1, nothing at Z2 and
+// R2 at Z3 (order O3, 3 of them); Y of 2 R1 by supplier S for a charge of
+// 1 a unit (outsourcing order O4, 4 of them, sent and received in two
+// batches each). Workroom W, stock A; negative on-hand allowed.
 class RoutingPropertyTest : public PostingTest
 {
 protected:
@@ -210,24 +209,32 @@ protected:
         Build()
             .Stock("A")
             .Stock("W")
+            .Supp("S")
             .Mate("R1", {.price = 3, .total = 300})
             .Mate("R2", {.price = 4.5, .total = 450})
             .Mate("Q", {.price = 0})
             .Mate("Z", {.price = 0})
+            .Mate("Y", {.price = 0})
             .Lot("R1", "L1", 300, 3)
             .Lot("R2", "L1", 450, 4.5)
             .Lot("Q", "L1", 0, 0)
             .Lot("Z", "L1", 0, 0)
+            .Lot("Y", "L1", 0, 0)
             .OnHand("A", "R1", "L1", 100)
             .OnHand("A", "R2", "L1", 100);
         Bom("Q", "R1", 1, "K1");
         Bom("Q", "R2", 1, "K2");
         Bom("Z", "R1", 2, "Z1");
         Bom("Z", "R2", 1, "Z3");
-        Order("O2", "Q", 4, {"K1", "K2"}, {{"R1", 5}, {"R2", 4}});
+        Bom("Y", "R1", 2, "");
+        Order("O2", "Q", 4, {"K1", "K2"}, {{"R1", 6}, {"R2", 4}});
         Order("O3", "Z", 3, {"Z1", "Z2", "Z3"}, {{"R1", 6}, {"R2", 3}});
+        Order("O4", "Y", 4, {}, {{"R1", 8}});
+        Exec("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='S' WHERE Code='O4'");
+        Exec("UPDATE ProduceOrderDtl SET Price=1 WHERE ProduceOrderCode='O4'");
         Page("I2", "128", "W", "A", "O2", {{"R1", "AllWP", 5}, {"R2", "AllWP", 4}});
         Page("M2", "256", "A", "W", "O2", {{"R1", "AllWP", 1}});
+        Page("X2", "1024", "W", "A", "O2", {{"R1", "AllWP", 1}});
         Page("A2", "16", "A", "W", "O2", {{"Q", "K1", 4}});
         Page("T2", "128", "W", "A", "O2", {{"Q", "K1", 4}});
         Page("B2", "16", "A", "W", "O2", {{"Q", "AllWP", 4}});
@@ -238,6 +245,10 @@ protected:
         Page("C3", "16", "A", "W", "O3", {{"Z", "Z2", 3}});
         Page("U3", "128", "W", "A", "O3", {{"Z", "Z2", 3}});
         Page("B3", "16", "A", "W", "O3", {{"Z", "AllWP", 3}});
+        Page("E4", "32768", "S", "A", "O4", {{"R1", "AllWP", 4}});
+        Page("F4", "32768", "S", "A", "O4", {{"R1", "AllWP", 4}});
+        Page("G4", "65536", "A", "S", "O4", {{"Y", "AllWP", 2}});
+        Page("H4", "65536", "A", "S", "O4", {{"Y", "AllWP", 2}});
     }
     void Bom(const char* pszProd, const char* pszMate, double dQty, const char* pszWP)
     {
@@ -285,28 +296,26 @@ protected:
 };
 
 const std::vector<CRoutingPage> kRoutingPages = {
-    {"I2", CheckTakeMate, {}},
-    {"M2", CheckReturnMate, {"I2"}},
-    {"A2", CheckProduceIn, {"I2"}},
-    {"T2", CheckTakeMate, {}},
-    {"B2", CheckProduceIn, {"T2", "I2"}},
-    {"P2", CheckProduceRet, {"B2"}},
-    {"I3", CheckTakeMate, {}},
-    {"A3", CheckProduceIn, {"I3"}},
-    {"T3", CheckTakeMate, {}},
-    {"C3", CheckProduceIn, {"T3"}},
-    {"U3", CheckTakeMate, {}},
-    {"B3", CheckProduceIn, {"U3", "I3"}},
+    {"I2", CheckTakeMate},    {"M2", CheckReturnMate},  {"X2", CheckAddMate},
+    {"A2", CheckProduceIn},   {"T2", CheckTakeMate, "A2"}, {"B2", CheckProduceIn},
+    {"P2", CheckProduceRet, "B2"}, {"I3", CheckTakeMate}, {"A3", CheckProduceIn},
+    {"T3", CheckTakeMate, "A3"}, {"C3", CheckProduceIn}, {"U3", CheckTakeMate, "C3"},
+    {"B3", CheckProduceIn},   {"E4", CheckExtTakeMate}, {"F4", CheckExtTakeMate},
+    {"G4", CheckExtProduceIn}, {"H4", CheckExtProduceIn},
 };
 
-// The two- and three-step routings driven page by page in random order,
-// transfers checked before or after the receipts they take from: the books
-// reconcile after every step, and what the orders made is worth what went
-// into them once everything is received.
+// Every page of the three orders checked and unchecked in random order:
+// receipts before their issues, returns and additional issues after the
+// receipts, outsourcing in batches; a transfer waits for the receipt of
+// the goods it takes on. A step may be refused (with one message), never
+// fail; the books reconcile after every step and after every uncheck
+// that follows; made and received in the plain order, the goods are worth
+// what went into them.
 TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
 {
     ASSERT_TRUE(AccountReconciles(Conn()));
     const double dStart = TotalStockValue(Conn());
+    std::map<std::string, int> posted;
     for (const unsigned nSeed : kSeeds)
     {
         SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
@@ -314,68 +323,83 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
         std::mt19937 random(nSeed);
         std::uniform_int_distribution<size_t> pick(0, kRoutingPages.size() - 1);
         std::map<std::string, bool> checked;
-        auto isChecked = [&](const char* pszCode) { return checked[pszCode]; };
-        for (int nStep = 0; nStep < 80; ++nStep)
+        // A page another checked page takes goods from waits for it.
+        auto heldByOther = [&](const CRoutingPage& page)
         {
-            const CRoutingPage& page = kRoutingPages[pick(random)];
-            const bool bCheck = !checked[page.pszCode];
-            // A check waits for what it needs; an uncheck for the pages that
-            // need it to go first.
-            bool bMay = true;
-            if (bCheck)
+            return std::any_of(kRoutingPages.begin(), kRoutingPages.end(),
+                               [&](const CRoutingPage& other)
+                               {
+                                   return other.pszNeeds && checked[other.pszCode] &&
+                                          std::string(other.pszNeeds) == page.pszCode;
+                               });
+        };
+        bool bRandomPart = true;
+        auto step = [&](const CRoutingPage& page, int nDirection)
+        {
+            const int nResult = RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
+            const std::vector<std::string> boxes = TakeBoxes();
+            if (nResult == 1)
             {
-                for (const char* pszNeed : page.needs)
-                    bMay = bMay && isChecked(pszNeed);
+                checked[page.pszCode] = nDirection == 1;
+                if (bRandomPart) ++posted[page.pszCode];
             }
             else
             {
-                for (const CRoutingPage& other : kRoutingPages)
-                    for (const char* pszNeed : other.needs)
-                        if (std::string(pszNeed) == page.pszCode && isChecked(other.pszCode))
-                            bMay = false;
+                EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
             }
-            if (!bMay) continue;
+            return nResult;
+        };
+        for (int nStep = 0; nStep < 100; ++nStep)
+        {
+            const CRoutingPage& page = kRoutingPages[pick(random)];
+            const int nDirection = checked[page.pszCode] ? -1 : 1;
+            if (nDirection == 1 && page.pszNeeds && !checked[page.pszNeeds]) continue;
+            if (nDirection == -1 && heldByOther(page)) continue;
             SCOPED_TRACE(::testing::Message() << "step " << nStep << ": " << page.pszCode << " "
-                                              << (bCheck ? 1 : -1));
-            const int nResult =
-                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, bCheck ? 1 : -1);
-            const std::vector<std::string> boxes = TakeBoxes();
-            // Only a step's receipt whose goods a transfer holds may refuse
-            // its uncheck.
-            if (nResult == 0 && !bCheck && page.pfnRoutine == CheckProduceIn)
-            {
-                ASSERT_EQ(boxes.size(), 1u);
-                continue;
-            }
-            ASSERT_EQ(nResult, 1) << ::testing::PrintToString(boxes);
-            checked[page.pszCode] = bCheck;
+                                              << nDirection);
+            step(page, nDirection);
             ASSERT_TRUE(AccountReconciles(Conn()));
         }
-        // Everything made and received, the surplus material returned and
-        // no product: the stock is worth what it was.
-        auto run = [&](const char* pszCode, int nDirection)
+        // Pages taken back, as many rounds as the guards ask for, the books
+        // reconciling after each; once none is left checked, the stock is
+        // worth what it was.
+        bRandomPart = false;
+        for (int nRound = 0; nRound < 20; ++nRound)
+            for (const CRoutingPage& page : kRoutingPages)
+                if (checked[page.pszCode] && !heldByOther(page))
+                {
+                    SCOPED_TRACE(::testing::Message() << "back: " << page.pszCode);
+                    step(page, -1);
+                    ASSERT_TRUE(AccountReconciles(Conn()));
+                }
+        if (std::none_of(kRoutingPages.begin(), kRoutingPages.end(),
+                         [&](const CRoutingPage& page) { return checked[page.pszCode]; }))
         {
-            const auto& page = *std::find_if(kRoutingPages.begin(), kRoutingPages.end(),
-                                             [&](const CRoutingPage& p)
-                                             { return std::string(p.pszCode) == pszCode; });
-            return RunInTransaction(page.pfnRoutine, "InOut", pszCode, nDirection);
-        };
-        if (checked["P2"])
-        {
-            ASSERT_EQ(run("P2", -1), 1);
+            EXPECT_NEAR(TotalStockValue(Conn()), dStart, 0.005);
         }
-        for (const char* pszCode : {"I2", "M2", "A2", "T2", "B2", "I3", "A3", "T3", "C3", "U3", "B3"})
-            if (!checked[pszCode])
-            {
-                ASSERT_EQ(run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
-                checked[pszCode] = true;
-            }
-        EXPECT_NEAR(TotalStockValue(Conn()), dStart, 0.005);
-        // 4 Q of 3 + 4.5 and 3 Z of 2 x 3 + 4.5.
-        EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Q'"), 30, 0.005);
-        EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Z'"), 31.5, 0.005);
-        EXPECT_TRUE(AccountReconciles(Conn()));
         Conn()->RollbackTrans();
+    }
+    // Everything made and received in the plain order.
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    for (const CRoutingPage& page : kRoutingPages)
+    {
+        if (std::string(page.pszCode) == "P2") continue;
+        SCOPED_TRACE(page.pszCode);
+        ASSERT_EQ(RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+    }
+    // 4 Q of 3 + 4.5 and the one R1 added; 3 Z of 2 x 3 + 4.5; 4 Y of 2 x 3
+    // and the charge of 1.
+    EXPECT_NEAR(TotalStockValue(Conn()), dStart + 4, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Q'"), 33, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Z'"), 31.5, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Y'"), 28, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    Conn()->RollbackTrans();
+    // Every page was posted in the random part too, not only refused.
+    for (const CRoutingPage& page : kRoutingPages)
+    {
+        EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
     }
 }
 

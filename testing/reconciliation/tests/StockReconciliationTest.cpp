@@ -139,5 +139,64 @@ TEST_P(StockReconciliationTest, PurchaseReceiptReconcilesAndAddsItsValue)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// What an order's takes carried into production is what its receipts
+// brought out plus what is still there: value that appears and value that
+// stays behind in a finished order are both named. The pages are marked
+// checked by hand; only the production check is read here.
+TEST_P(StockReconciliationTest, ProductionValueIsKeptByEveryOrder)
+{
+    struct CPage
+    {
+        const char* pszKind;
+        double dValue;
+    };
+    struct Case
+    {
+        const char* pszName;
+        int nOrderState;
+        std::vector<CPage> pages;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"all that went in came out", 2, {{"128", 100}, {"1024", 50}, {"16", 150}}, {}},
+        {"part still in production", 1, {{"128", 100}, {"256", 20}, {"16", 30}}, {}},
+        {"outsourced receipt's stored material value", 2, {{"32768", 60}, {"65536", 60}}, {}},
+        {"goods given back to production wait for their receipt", 2,
+         {{"128", 100}, {"16", 100}, {"512", 30}}, {}},
+        {"receipts bring in more than went in", 1, {{"128", 100}, {"256", 30}, {"16", 80}},
+         {"produce order O: its receipts brought in 80 but its takes carried in only 70"}},
+        {"value left behind in a finished order", 2, {{"128", 100}, {"1024", 50}, {"16", 100}},
+         {"produce order O is finished, but 50 of the 150 its takes carried in reached none of "
+          "its receipts"}},
+        {"outsourced material value beyond what was sent", 1, {{"32768", 60}, {"65536", 80}},
+         {"produce order O: its receipts brought in 80 but its takes carried in only 60"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Conn()->BeginTrans();
+        Build().ProduceOrder("O", {.checked = c.nOrderState});
+        int nPage = 0;
+        for (const CPage& page : c.pages)
+        {
+            const CString strCode = "P" + std::to_string(++nPage);
+            const bool bOutsourced = std::string(page.pszKind) == "65536";
+            Build()
+                .StockPage(strCode, {.typeCode = page.pszKind, .inStock = "A", .outStock = "B"})
+                .StockLine(strCode, "M", "L1", 1, bOutsourced ? 0 : page.dValue)
+                .Row("UPDATE InOut SET PageCode='O', Checked=1 WHERE Code=?",
+                     {_variant_t(strCode.GetString())});
+            if (bOutsourced)
+                Build().Row("UPDATE InOutDtl SET MateValue=? WHERE InOutCode=?",
+                            {_variant_t(page.dValue), _variant_t(strCode.GetString())});
+        }
+        std::vector<std::string> problems;
+        for (const std::string& strProblem : StockReconciliationProblems(Conn()))
+            if (strProblem.rfind("produce order", 0) == 0) problems.push_back(strProblem);
+        EXPECT_EQ(problems, c.problems);
+        Conn()->RollbackTrans();
+    }
+}
+
 FAB_BUSINESS_PROVIDERS(StockReconciliationTest);
 } // namespace
