@@ -261,6 +261,7 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
         return FALSE;
     }
     AddMissingIndexes(db);
+    AddMissingColumns(db);
     // SQLite's locking is not safe over a network file system: the user is
     // told once, and decides.
     if (Uppercased(strDBType) != "SQLSERVER" && AfxIsOnNetworkFileSystem(strDBName))
@@ -444,4 +445,59 @@ BOOL AddMissingIndexes(CADODatabase& db)
         }
     }
     return bAll;
+}
+
+const char* const kFillOutsourcedMateValue =
+    "UPDATE InOutDtl SET MateValue=COALESCE(InOutDtl.Qty*(SELECT SUM(d.Qty*d.Price) FROM "
+    "InOutDtl d INNER JOIN InOut i ON d.InOutCode=i.Code WHERE i.TypeCode='32768' AND "
+    "i.Checked=1 AND i.PageCode=(SELECT r.PageCode FROM InOut r WHERE r.Code=InOutDtl.InOutCode))"
+    "/(SELECT SUM(o.Qty) FROM ProduceOrderDtl o WHERE o.ProduceOrderCode=(SELECT r.PageCode FROM "
+    "InOut r WHERE r.Code=InOutDtl.InOutCode) HAVING SUM(o.Qty)>0), 0) WHERE InOutCode IN "
+    "(SELECT Code FROM InOut WHERE TypeCode='65536' AND Checked=1)";
+
+BOOL AddMissingColumns(CADODatabase& db)
+{
+    const ConnectionPtr& pConnection = db.GetConnection();
+    if (!pConnection) return FALSE;
+    constexpr const char* kOperation = "AddMissingColumns";
+    std::vector<CString> columns;
+    try
+    {
+        if (!IsTableExist(db, "InOutDtl")) return TRUE;
+        columns = ListColumns(pConnection, "InOutDtl");
+    }
+    catch (const _com_error& e)
+    {
+        LogDatabaseError(e, kOperation, "the catalogue");
+        return FALSE;
+    }
+    const bool bHolds = std::any_of(columns.begin(), columns.end(), [](const CString& strName)
+                                    { return strName.CompareNoCase("MateValue") == 0; });
+    if (bHolds) return TRUE;
+    // The column and the values its checked pages brought in go in together:
+    // an outsourced receipt whose line held 0 would give nothing back at its
+    // uncheck.
+    const char* pszSql = "ALTER TABLE InOutDtl ADD MateValue float default 0";
+    try
+    {
+        pConnection->BeginTrans();
+        try
+        {
+            pConnection->Execute(pszSql);
+            pszSql = kFillOutsourcedMateValue;
+            pConnection->Execute(pszSql);
+            pConnection->CommitTrans();
+        }
+        catch (...)
+        {
+            pConnection->RollbackTrans();
+            throw;
+        }
+    }
+    catch (const _com_error& e)
+    {
+        LogDatabaseError(e, kOperation, pszSql);
+        return FALSE;
+    }
+    return TRUE;
 }

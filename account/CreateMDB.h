@@ -145,6 +145,21 @@ BOOL OpenStatementTables(CADODatabase& db);
 // when the account has every index afterwards.
 BOOL AddMissingIndexes(CADODatabase& db);
 
+// Adds the columns later versions of the account script gave a table that an
+// account of the same version made before them lacks: an outsourced
+// receipt's line keeps the material value it brought in (InOutDtl.MateValue),
+// and the lines of receipts checked before get the value their check
+// reckoned. Column and values go in one transaction; a failure is logged and
+// the open goes on (the next open tries again). OpenDB calls it after every
+// login. TRUE when the account has every such column afterwards.
+BOOL AddMissingColumns(CADODatabase& db);
+
+// The statement that gives the checked outsourced receipts of an account made
+// before their lines kept their material value the value their check brought
+// in: their quantity's share of what the order's checked outsourcing issues
+// sent, over the order's quantity (the rule the check then followed).
+extern const char* const kFillOutsourcedMateValue;
+
 // Copies a stored rights block into a block of nSize bytes: a binary value
 // keeps its bytes, any other value gives the bytes of its text; what the
 // value does not cover (all of it for NULL) is zero.

@@ -3,6 +3,7 @@
 // older versions, and the copy of every table a backup makes.
 #include "forms/DataImport.h"
 
+#include "account/CreateMDB.h"
 #include "account/Password.h"
 #include "common/app/DBWinApp.h"
 #include "common/db/Catalogue.h"
@@ -87,18 +88,6 @@ bool ColumnExists(const ConnectionPtr& pConnection, const CString& strTable,
         return false;
     }
 }
-
-// An outsourced receipt's line of an account from before its lines kept
-// their material value: the value its check brought in, as the check then
-// reckoned it (its quantity's share of what the order's checked
-// outsourcing issues sent, over the order's quantity).
-constexpr const char* kFillOutsourcedMateValue =
-    "UPDATE InOutDtl SET MateValue=COALESCE(InOutDtl.Qty*(SELECT SUM(d.Qty*d.Price) FROM "
-    "InOutDtl d INNER JOIN InOut i ON d.InOutCode=i.Code WHERE i.TypeCode='32768' AND "
-    "i.Checked=1 AND i.PageCode=(SELECT r.PageCode FROM InOut r WHERE r.Code=InOutDtl.InOutCode))"
-    "/(SELECT SUM(o.Qty) FROM ProduceOrderDtl o WHERE o.ProduceOrderCode=(SELECT r.PageCode FROM "
-    "InOut r WHERE r.Code=InOutDtl.InOutCode) HAVING SUM(o.Qty)>0), 0) WHERE InOutCode IN "
-    "(SELECT Code FROM InOut WHERE TypeCode='65536' AND Checked=1)";
 
 // TRUE when the target already holds the record of the source's current
 // row: a row with the same values in every key column (the declared key

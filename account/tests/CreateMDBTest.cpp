@@ -340,6 +340,30 @@ TEST_P(LoginTest, AnAccountWithoutAnIndexOfTheScriptGetsItWhenOpened)
     EXPECT_EQ(m_app.GetUserCode(), "boss");
 }
 
+// An account made before an outsourced receipt's line kept its material
+// value gets the column at its next open, and its checked receipts the value
+// their check brought in: their share of what the order's checked issues
+// sent, over the order's quantity. Unchecked receipts keep 0.
+TEST_P(LoginTest, AnAccountWithoutTheReceiptsMaterialValueGetsItWhenOpened)
+{
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    Exec("ALTER TABLE InOutDtl DROP COLUMN MateValue");
+    Exec("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, Qty) VALUES('EP1', 'T', 10)");
+    Exec("INSERT INTO InOut(Code, TypeCode, PageCode, Checked) VALUES('MI1', '32768', 'EP1', 1)");
+    Exec("INSERT INTO InOutDtl(InOutCode, MateCode, Qty, Price) VALUES('MI1', 'A', 20, 3)");
+    Exec("INSERT INTO InOut(Code, TypeCode, PageCode, Checked) VALUES('ER1', '65536', 'EP1', 1)");
+    Exec("INSERT INTO InOutDtl(InOutCode, MateCode, Qty, Price) VALUES('ER1', 'T', 5, 2)");
+    Exec("INSERT INTO InOut(Code, TypeCode, PageCode, Checked) VALUES('ER2', '65536', 'EP1', 0)");
+    Exec("INSERT INTO InOutDtl(InOutCode, MateCode, Qty, Price) VALUES('ER2', 'T', 5, 2)");
+    m_app.GetDatabase().Close();
+
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Value("SELECT MateValue FROM InOutDtl WHERE InOutCode='ER1'"), "30");
+    EXPECT_EQ(Value("SELECT MateValue FROM InOutDtl WHERE InOutCode='ER2'"), "0");
+    EXPECT_EQ(Value("SELECT MateValue FROM InOutDtl WHERE InOutCode='MI1'"), "0");
+}
+
 FAB_ON_BOTH_ENGINES(LoginTest);
 
 TEST(CreateMDB, AnAccountWithoutEmployeesOpensWithoutALogin)
