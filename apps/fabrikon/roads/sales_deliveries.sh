@@ -184,9 +184,9 @@ road_print_pdf sale-order-list
 
 STOCK=$(road_query "SELECT Code FROM StockWorkroom ORDER BY ID LIMIT 1")
 
-# sale_return <material> <qty>: a sale return of one line, saved and
-# checked from its editor; its code in RETURN.
-sale_return() {
+# new_sale_return <material> <qty>: a sale return of one line, saved in its
+# editor; its code in RETURN.
+new_sale_return() {
   road_menu s "$MENU_RETURN"
   road_wait_title "^Sale Return List - "
   road_tool new
@@ -198,6 +198,11 @@ sale_return() {
   road_tool save
   RETURN=$(road_query "SELECT MAX(Code) FROM Sale WHERE TypeCode='2'")
   road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='$RETURN'" "$1|$2"
+}
+
+# sale_return <material> <qty>: the same, checked from its editor.
+sale_return() {
+  new_sale_return "$1" "$2"
   check_tool Sale "$RETURN"
 }
 
@@ -225,17 +230,8 @@ road_print_pdf sale-return-in
 # unchecked. Corrected to 1, it is checked, and taken in by a page entered
 # by hand: the receiving stock typed, the return picked in 257 brings its
 # line.
-road_menu s "$MENU_RETURN"
-road_wait_title "^Sale Return List - "
-road_tool new
-road_wait_title "^Sale Return - "
-road_click 383 375
-road_type "CU-101"
-road_keys Return
-sale_line 473 RS-102 20
-road_tool save
-RETURN2=$(road_query "SELECT MAX(Code) FROM Sale WHERE TypeCode='2'")
-road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='$RETURN2'" "RS-102|20"
+new_sale_return RS-102 20
+RETURN2="$RETURN"
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
 road_answer "Check on the return of 20"
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question on the return of 20"

@@ -75,16 +75,20 @@ TEST_P(PeriodCommandsTest, StartUnstartAndEndMonthRunUnderTheirCommandIds)
     EXPECT_EQ(Number("SELECT CurAccMonth FROM UserInfo"), 1);
     EXPECT_EQ(Number("SELECT CurAccYear FROM UserInfo"), 2005);
 
-    // Unstart only clears the flag.
+    // Once a month was ended the start is not undone: X1 lies in it.
     m_boxes.PushAnswer(IDYES);
-    EXPECT_EQ(CNamedActions::Run(kSysUnstartCommand), 1);
-    EXPECT_EQ(Number("SELECT CurAccState FROM UserInfo"), 0);
+    EXPECT_EQ(CNamedActions::Run(kSysUnstartCommand), 0);
+    EXPECT_EQ(TakeBoxes().back(),
+              "A month has been ended since the system was started (page X1 is in a closed "
+              "month), so the start can't be undone: the opening stock would no longer match the "
+              "closed months.");
+    EXPECT_EQ(Number("SELECT CurAccState FROM UserInfo"), 1);
     EXPECT_EQ(Number("SELECT BalQty FROM OnHand WHERE StockCode='A'"), 7);
 
     // Declined: nothing changes.
     m_boxes.PushAnswer(IDNO);
     EXPECT_EQ(OnSysStart(), 0);
-    EXPECT_EQ(Number("SELECT CurAccState FROM UserInfo"), 0);
+    EXPECT_EQ(Number("SELECT CurAccState FROM UserInfo"), 1);
 }
 
 TEST_P(PeriodCommandsTest, ALotOfTwelveBytesIsCheckedIntoTheOnHandAndOutAgain)
