@@ -148,13 +148,16 @@ public:
     bool IsReady() const { return m_account.IsReady(); }
     bool MakeCurrent() { return m_account.Reopen(); }
 
-    // The fix-in pages FI0000 ... of one line each, unchecked.
+    // The fix-in pages FI0000 ... of one line each, unchecked, written in
+    // one transaction.
     void AddPages()
     {
+        BeginTrans();
         CAccountBuilder build(m_app.GetConnection());
         for (int i = 0; i < kGuardedPages; ++i)
             build.StockPage(GuardedPageCode(i), {.typeCode = "57", .inStock = "S"})
                 .StockLine(GuardedPageCode(i), "A", "L1", 1, 0);
+        CommitTrans();
     }
 
 private:
