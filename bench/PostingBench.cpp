@@ -141,20 +141,27 @@ public:
             .Mate("A", {.price = 2, .total = 2000})
             .Lot("A", "L1", 2000, 2)
             .OnHand("S", "A", "L1", 1000);
-        if (bMoneyLines)
-            for (const char* pszKind : {"Gathering", "Payment"})
-                FillMoneyLines(pszKind);
+        if (!bMoneyLines) return;
+        for (const char* pszKind : {"Gathering", "Payment"})
+            FillMoneyLines(pszKind);
+        // The statistics a server's autovacuum gathers after a bulk load,
+        // gathered before the clock starts: without them the planner joins
+        // the money pages first and probes the index once per page.
+        if (provider == TestProvider::Postgres) app.GetConnection()->Execute("ANALYZE");
     }
     bool IsReady() const { return m_account.IsReady(); }
     bool MakeCurrent() { return m_account.Reopen(); }
 
-    // The fix-in pages FI0000 ... of one line each, unchecked.
+    // The fix-in pages FI0000 ... of one line each, unchecked, written in
+    // one transaction.
     void AddPages()
     {
+        BeginTrans();
         CAccountBuilder build(m_app.GetConnection());
         for (int i = 0; i < kGuardedPages; ++i)
             build.StockPage(GuardedPageCode(i), {.typeCode = "57", .inStock = "S"})
                 .StockLine(GuardedPageCode(i), "A", "L1", 1, 0);
+        CommitTrans();
     }
 
 private:
@@ -275,11 +282,14 @@ void BM_GuardedStockPageListDelete(benchmark::State& state, TestProvider provide
         state.SkipWithError("no PostgreSQL test server configured");
         return;
     }
+    // The grid shows every page at once, so that all of them can be
+    // selected.
+    const int nGridHeight = 24 + kGuardedPages * 24;
     CBenchPageList list;
-    list.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
-                  nullptr);
+    list.CreateEx(0, AfxRegisterWndClass(0), "list", WS_POPUP | WS_VISIBLE, 0, 0, 900,
+                  nGridHeight + 20, nullptr, nullptr);
     CDLDBGrid grid;
-    grid.Create(CRect(0, 0, 880, 24 + 20 * 24), &list, 100, "Pages");
+    grid.Create(CRect(0, 0, 880, nGridHeight), &list, 100, "Pages");
     grid.AddField("Code", "Code", GridFieldString, 80, 0, "InOut.Code", 0, 0, 0, nullptr, "InOut");
     grid.AddKeyField(0);
     grid.SQLText = "SELECT * FROM InOut";

@@ -2,6 +2,7 @@
 #include "modules/stock/OnHandTotalViews.h"
 
 #include "common/Allowment.h"
+#include "common/LanguageTable.h"
 #include "common/Rights.h"
 #include "common/db/OpenSet.h"
 #include "grid/DLDBGrid.h"

@@ -1,6 +1,7 @@
 // The stock journal and the period totals of one stock.
 #include "modules/stock/StockTransViews.h"
 
+#include "common/LanguageTable.h"
 #include "common/Rights.h"
 #include "common/SqlText.h"
 #include "common/db/OpenSet.h"

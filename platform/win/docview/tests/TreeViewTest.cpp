@@ -9,6 +9,7 @@
 #include "platform/win/docview/TreeView.h"
 #include "platform/win/framework/WndMsgMap.h"
 #include "platform/win/gdi/Bitmap.h"
+#include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/SysColors.h"
 
 #include <gtest/gtest.h>
