@@ -242,6 +242,13 @@ void CPartnerView::SetupList()
     m_pTree = std::move(pTree);
 }
 
+void CPartnerView::OnInitialUpdate()
+{
+    CBasicListViewEx::OnInitialUpdate();
+    if (CDLDBTreeCtrl* pTree = GetTree(); pTree && pTree->m_hWnd)
+        if (const HTREEITEM hRoot = pTree->GetRootItem()) pTree->SelectItem(hRoot);
+}
+
 BOOL CPartnerView::IsStatementLinked() const
 {
     return CRuntimeClass::FromName(m_kind.pszStatementView) != nullptr &&

@@ -81,6 +81,8 @@ public:
     void SetupList() override;
     // Sets the grid's title; the page class that edits the rows.
     const CRuntimeClass* SetupPageKind() override;
+    // The list opens on every partner: its tree's type root selected.
+    void OnInitialUpdate() override;
     // A partner the books still name (orders, pages, opening lines,
     // journal rows) or with a balance or advance is refused, naming it and
     // what names it; otherwise its row is deleted.

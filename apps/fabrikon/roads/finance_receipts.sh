@@ -4,7 +4,10 @@
 # checked delivery, a supplier owed 120 on a checked purchase receipt, and
 # an unchecked return of each), a user first checks the customer's return
 # (a valve, 15) and the return to the supplier (two pipes, 24), then
-# enters a receipt for the customer, fills it with AutoFill, saves it and
+# enters a receipt for the customer, types an amount above what is owed
+# and fills it with AutoFill (the amount stays as typed and a box tells
+# what is left over for an advance receipt), types what is owed instead,
+# saves it and
 # checks it in the receipt list, tries to uncheck the delivery the receipt
 # has paid (refused, naming the receipt; nothing changes), and then pays
 # the supplier the same way through the payment list; the receipt is
@@ -35,19 +38,33 @@ road_answer "the newly checked sale order notice"
 MENU_GATHERING=(170 12 221 266)
 MENU_PAYMENT=(279 12 311 340)
 
-# Places in the page editor (the stored layout): the partner combo's field
-# and the AutoFill button; the list's first row; the tool bar's Check.
+# Places in the page editor (the stored layout): the partner combo's field,
+# the amount field and the AutoFill button; the list's first row; the tool
+# bar's Check.
 PARTNER=(310 301)
+AMOUNT=(820 219)
 AUTOFILL=(152 338)
 FIRST_ROW=(130 109)
 CHECK_TOOL=(489 46)
 UNCHECK_TOOL=(522 46)
 
+# type_amount <amount>: the amount field's text replaced by the amount,
+# left with Tab.
+type_amount() {
+  road_click "${AMOUNT[@]}"
+  road_keys Home shift+End BackSpace
+  [ -z "$1" ] || road_type "$1"
+  road_keys Tab
+}
+
 # pay_partner <menu places> <list title> <page title> <table> <partner>
-# <shot prefix>: a new page from the list, the partner typed into its
-# lookup and taken with Enter, AutoFill, saved; the page's code is left in
-# PAGE.
+# <shot prefix> [amount typed first]: a new page from the list, the partner
+# typed into its lookup and taken with Enter; with an amount, that amount
+# is typed and AutoFilled first, the box telling what is left over is read
+# and answered, and the amount is cleared again; AutoFill, saved; the
+# page's code is left in PAGE.
 pay_partner() {
+  local typed="${7:-}"
   local places=($1)
   road_click "${places[0]}" "${places[1]}"
   road_click "${places[2]}" "${places[3]}"
@@ -58,6 +75,16 @@ pay_partner() {
   road_type "$5"
   road_keys Return
   road_shot "$6-partner"
+  if [ -n "$typed" ]; then
+    type_amount "$typed"
+    road_click "${AUTOFILL[@]}"
+    xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no left-over box"
+    sleep 0.3
+    road_shot "$6-left-over"
+    road_answer "the left-over box"
+    road_wait_query "SELECT Amount FROM $4" "$typed"
+    type_amount ""
+  fi
   road_click "${AUTOFILL[@]}"
   PAGE=$(road_query "SELECT Code FROM $4")
   [ -n "$PAGE" ] || fail "AutoFill wrote no $4 page"
@@ -107,7 +134,9 @@ road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|115"
 road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|96"
 
 # The receipt: what the customer owes after the return, 115.
-pay_partner "${MENU_GATHERING[*]}" "Receipt List" "Receipt" Gathering CU-FIN receipt
+# 200 is typed first: AutoFill fills the two open lines (115) and keeps the
+# 200, telling that 85.00 is left over for an advance receipt.
+pay_partner "${MENU_GATHERING[*]}" "Receipt List" "Receipt" Gathering CU-FIN receipt 200
 RECEIPT="$PAGE"
 road_wait_query "SELECT CustCode, Amount FROM Gathering" "CU-FIN|115"
 road_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY SaleOutCode, MateCode"

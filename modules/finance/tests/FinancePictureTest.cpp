@@ -85,6 +85,10 @@ TEST_P(FinancePictureTest, TheStatementAfterQueryAndTheOverdueReceivableList)
     } rows[] = {{3, "SO-101", "M1", 12, 2.5, 30, 0, 1280},
                 {10, "GA-7", "", 0, 0, 0, 1000, 280},
                 {17, "SO-115", "M2", 100, 0.4, 40, 0, 320}};
+    // What C1 owed before March: its opening of 1,250.
+    Build().Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, InportQty, Balance, Notes) "
+                "VALUES(?, 'C1', 'OB-C1', 1250, 1250, '')",
+                {_variant_t::FromDate(COleDateTime(2024, 2, 20, 0, 0, 0).m_dt)});
     for (const auto& r : rows)
         Build().Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, MateCode, Qty, Price, "
                     "InportQty, OutportQty, Balance, Notes) VALUES(?, 'C1', ?, ?, ?, ?, ?, ?, ?, "

@@ -344,7 +344,8 @@ TEST_P(MoneyPageTest, AFailedAutoFillKeepsTheRowsAndTheHeader)
     {
         SCOPED_TRACE(t.pszName);
         BuildOpenLines(t);
-        StorePage(t, "F1", "P1", 7);
+        // No amount typed: AutoFill pays every open line.
+        StorePage(t, "F1", "P1", 0);
         StoreDetail(t, "F1", "OLD", "M1", "L1", 7);
         // Each statement of AutoFill fails once in turn, until it goes
         // through.
@@ -360,8 +361,8 @@ TEST_P(MoneyPageTest, AFailedAutoFillKeepsTheRowsAndTheHeader)
             bDone = DetailAmounts(t, "F1") != Strings{"7"};
             if (!bDone)
             {
-                EXPECT_EQ(HeaderAmount(t, "F1"), 7);
-                EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "7.00");
+                EXPECT_EQ(HeaderAmount(t, "F1"), 0);
+                EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "0.00");
                 EXPECT_EQ(Lines(*v)->GetRowCount(), 1);
             }
             CloseAll();
@@ -463,8 +464,8 @@ TEST_P(MoneyPageTest, PagesAreCheckedFromTheListAndFromAnEditorWithoutAList)
         EXPECT_EQ(Number(strPayed), 0);
         bool bRefused = false;
         for (const std::string& box : TakeBoxes())
-            if (box.find(std::string("Sum of detail item's amount is not equal to ") + t.pszTable +
-                         " F1 pay amount.") != std::string::npos)
+            if (box.find(std::string(CString(t.pszTable) == "Gathering" ? "Receipt" : "Payment") +
+                         " F1: its lines pay more than the amount") != std::string::npos)
                 bRefused = true;
         EXPECT_TRUE(bRefused);
 

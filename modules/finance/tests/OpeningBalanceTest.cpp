@@ -87,7 +87,8 @@ protected:
     }
 };
 
-TEST_P(OpeningBalanceTest, CheckingSetsTheBalancesAndUncheckingRestoresThem)
+// The openings add to what the partners owe already (5 and 7).
+TEST_P(OpeningBalanceTest, CheckingAddsTheOpeningsAndUncheckingTakesThemOff)
 {
     for (const InitTwin& t : kTwins)
     {
@@ -96,7 +97,7 @@ TEST_P(OpeningBalanceTest, CheckingSetsTheBalancesAndUncheckingRestoresThem)
         auto* pList = Open<CFinanceListView>(t.pList);
         ASSERT_NE(pList, nullptr);
         RunListCommand(*pList, ID_LIST_CHECK);
-        EXPECT_EQ(Balances(t), (Strings{"100", "-20"}));
+        EXPECT_EQ(Balances(t), (Strings{"105", "-13"}));
         EXPECT_EQ(Before(t), (Strings{"5", "7"}));
         EXPECT_TRUE(AccountReconciles(Conn()));
         RunListCommand(*pList, ID_LIST_UNCHECK);
@@ -112,7 +113,7 @@ TEST_P(OpeningBalanceTest, CheckingSetsTheBalancesAndUncheckingRestoresThem)
         m_boxes.PushAnswer(IDYES);
         v->SendMessage(WM_COMMAND, kCmdCheck);
         RunUntilIdle();
-        EXPECT_EQ(Balances(t), (Strings{"100", "-20"}));
+        EXPECT_EQ(Balances(t), (Strings{"105", "-13"}));
         EXPECT_EQ(Number(CString("SELECT Checked FROM ") + t.pszTable), 1);
         m_boxes.PushAnswer(IDYES);
         v->SendMessage(WM_COMMAND, kCmdUncheck);

@@ -114,9 +114,10 @@ TEST_P(StatementTest, QueryComputesTheFourAmountsAndListsTheRowsOfAnyRange)
     for (const StatementTwin& t : kTwins)
     {
         SCOPED_TRACE(t.pszName);
-        // A purchase of 100 raising the balance to 350, a payment of 80 at
-        // a time of day (270), a later purchase of 30 (300); B's row in
-        // the range is not A's.
+        // An opening of 250 in February, a purchase of 100 raising the
+        // balance to 350, a payment of 80 at a time of day (270), a later
+        // purchase of 30 (300); B's row in the range is not A's.
+        Journal(t, "A", COleDateTime(2024, 2, 1, 0, 0, 0), 250, 0, 250);
         Journal(t, "A", COleDateTime(2024, 3, 1, 0, 0, 0), 100, 0, 350);
         Journal(t, "A", COleDateTime(2024, 3, 10, 14, 30, 0), 0, 80, 270);
         Journal(t, "A", COleDateTime(2024, 4, 2, 0, 0, 0), 30, 0, 300);
@@ -126,8 +127,8 @@ TEST_P(StatementTest, QueryComputesTheFourAmountsAndListsTheRowsOfAnyRange)
         ASSERT_NE(v, nullptr);
         CDLDBGrid* pGrid = Grid(*v);
         ASSERT_NE(pGrid, nullptr);
-        // This month has no rows.
-        EXPECT_EQ(Amounts(*v), (Strings{"0.00", "0.00", "0.00", "0.00"}));
+        // This month has no rows: it brings forward what A owes.
+        EXPECT_EQ(Amounts(*v), (Strings{"300.00", "0.00", "0.00", "300.00"}));
         struct Case
         {
             const char* pszBegin;
@@ -138,9 +139,9 @@ TEST_P(StatementTest, QueryComputesTheFourAmountsAndListsTheRowsOfAnyRange)
         const Case cases[] = {
             {"2024-03-01", "2024-03-10", 2, {"250.00", "100.00", "80.00", "270.00"}},
             {"2024-03-05", "", 2, {"350.00", "30.00", "80.00", "300.00"}},
-            {"", "2024-03-10", 2, {"250.00", "100.00", "80.00", "270.00"}},
-            {"", "", 3, {"250.00", "130.00", "80.00", "300.00"}},
-            {"2025-01-01", "2025-01-31", 0, {"0.00", "0.00", "0.00", "0.00"}},
+            {"", "2024-03-10", 3, {"0.00", "350.00", "80.00", "270.00"}},
+            {"", "", 4, {"0.00", "380.00", "80.00", "300.00"}},
+            {"2025-01-01", "2025-01-31", 0, {"300.00", "0.00", "0.00", "300.00"}},
         };
         for (const Case& c : cases)
         {
@@ -157,6 +158,41 @@ TEST_P(StatementTest, QueryComputesTheFourAmountsAndListsTheRowsOfAnyRange)
             EXPECT_EQ(Number("SELECT InTotal FROM " + strTable), std::atof(c.amounts[1].c_str()));
         }
         EXPECT_EQ(Count(t.pszWorkTable), 1);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        CloseAll();
+        Reset();
+        Build().Cust("A").Cust("B").Supp("A").Supp("B");
+    }
+}
+
+// Rows posted out of date order are listed by date, each with the balance
+// the rows up to it in that order make.
+TEST_P(StatementTest, TheGridListsTheRowsByDateWithTheirRunningBalance)
+{
+    for (const StatementTwin& t : kTwins)
+    {
+        SCOPED_TRACE(t.pszName);
+        Journal(t, "A", COleDateTime(2024, 3, 16, 0, 0, 0), 500, 0, 500);
+        Journal(t, "A", COleDateTime(2024, 3, 16, 0, 0, 0), 0, 500, 0);
+        Journal(t, "A", COleDateTime(2024, 3, 10, 0, 0, 0), 100, 0, 100);
+        CPartnerAccList* v = OpenStatement(t, "A");
+        ASSERT_NE(v, nullptr);
+        CDLDBGrid* pGrid = Grid(*v);
+        ASSERT_NE(pGrid, nullptr);
+        SetDates(*v, "2024-03-11", "2024-03-31");
+        Query(*v);
+        EXPECT_EQ(Amounts(*v), (Strings{"100.00", "500.00", "500.00", "100.00"}));
+        SetDates(*v, "", "");
+        Query(*v);
+        ASSERT_EQ(pGrid->GetRowCount(), 3);
+        const int nBalance = pGrid->GetFieldIndex("RunBalance");
+        const int nIn = pGrid->GetFieldIndex("InportQty");
+        ASSERT_GE(nBalance, 0);
+        Strings rows;
+        for (int nRow = 0; nRow < 3; ++nRow)
+            rows.push_back(std::string(pGrid->GetCellText(nRow, nIn).GetString()) + " " +
+                           pGrid->GetCellText(nRow, nBalance).GetString());
+        EXPECT_EQ(rows, (Strings{"100.00 100.00", "500.00 600.00", "0.00 100.00"}));
         EXPECT_EQ(TakeBoxes(), Strings());
         CloseAll();
         Reset();

@@ -343,6 +343,41 @@ TEST_P(PartnerTest, TheTreeEditsTypesWithTheKindsAddRightAndRegionsWithEither)
     RunUntilIdle();
 }
 
+// A partner saved as a new user saves it, with the page's own type, is
+// in the list as it next opens: the list opens on every type.
+TEST_P(PartnerTest, APartnerSavedWithThePagesDefaultTypeIsInTheListAsItOpens)
+{
+    struct
+    {
+        const CRuntimeClass* pPage;
+        const char* pszTitle;
+        const CRuntimeClass* pList;
+        const char* pszCode;
+    } cases[] = {{RUNTIME_CLASS(CCustDlg), "Customer", RUNTIME_CLASS(CCustView), "NEWC"},
+                 {RUNTIME_CLASS(CSuppDlg), "Supplier", RUNTIME_CLASS(CSuppView), "NEWS"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszTitle);
+        auto* v = Open<CPartnerPage>(c.pPage, c.pszTitle);
+        ASSERT_NE(v, nullptr);
+        v->OnNewRecord();
+        RunUntilIdle();
+        Type(*v, 248, c.pszCode);
+        Type(*v, 251, "New partner");
+        ASSERT_EQ(v->Save(), 1);
+        EXPECT_TRUE(TakeBoxes().empty());
+        CloseAll();
+
+        CPartnerView* l = OpenList(c.pList);
+        ASSERT_NE(l, nullptr);
+        CDLDBTreeCtrl* pTree = l->GetTree();
+        ASSERT_NE(pTree, nullptr);
+        EXPECT_EQ(pTree->GetSelectedItem(), pTree->GetRootItem());
+        EXPECT_EQ(Codes(*l->GetGrid()), c.pszCode);
+        CloseAll();
+    }
+}
+
 TEST_P(PartnerTest, DeleteRefusesAPartnerTheBooksStillName)
 {
     struct Case
