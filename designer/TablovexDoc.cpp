@@ -14,6 +14,7 @@
 #include "platform/win/dlg/FileDialog.h"
 #include "platform/win/dlg/PrintDialog.h"
 #include "platform/win/docview/DocTemplate.h"
+#include "platform/win/framework/AppLoop.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/print/DevMode.h"
 #include "report/model/RptServices.h"

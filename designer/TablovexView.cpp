@@ -11,6 +11,7 @@
 #include "platform/win/wm/Cursor.h"
 #include "platform/win/wm/WinKeys.h"
 #include "common/LanguageTable.h"
+#include "resources/designer/DesignerResource.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/dlg/FileDialog.h"
 #include "platform/win/framework/CmdUI.h"
