@@ -216,15 +216,6 @@ void NoteShortGoods(CReceiptNeed& need, const CString& strGoods, double dTaken, 
     need.dTaken = dTaken;
     need.dNeeded = dNeeded;
 }
-
-// A quantity as a message shows it: grouped digits, no trailing zeros.
-CString QtyText(double dQty)
-{
-    CString str;
-    str.Format("%.6f", dQty);
-    FormatNumberText(str, -1, FALSE);
-    return str;
-}
 } // namespace
 
 bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double dReceivedQty,
