@@ -27,6 +27,7 @@ class CArchive;
 class CView;
 class CFrameWnd;
 class CDocTemplate;
+class CDocument;
 
 // While one lives on this thread, SaveModified asks each document at most
 // once: closing the main window asks the documents of its frames and then
