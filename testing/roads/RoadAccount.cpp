@@ -413,6 +413,28 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
         .StockLine("RO-FIN-1", "RM-201", "P01", 2, 12);
     build.Row("UPDATE InOut SET PageCode='SR-FIN-1' WHERE Code='RI-FIN-1'");
     build.Row("UPDATE InOut SET PageCode='PR-FIN-1' WHERE Code='RO-FIN-1'");
+    // A second customer whose advance receipt of 100 a later receipt of 40
+    // has used up, paying a delivery of 140: both receipts checked, the
+    // customer owing nothing and holding no advance.
+    build.Cust("CU-ADV").Row("UPDATE Cust SET Name='Road Advance Ltd' WHERE Code='CU-ADV'");
+    build.StockPage("SO-ADV-1", {.date = strToday, .checked = 1, .typeCode = "2",
+                                 .custCode = "CU-ADV", .outStock = strStock})
+        .StockLine("SO-ADV-1", "RM-201", "P01", 1, 140)
+        .Row("UPDATE InOutDtl SET Payed=140 WHERE InOutCode='SO-ADV-1'");
+    build.Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, IsPreRev, Amount, Checked) "
+              "VALUES('GA-ADV-1', ?, 'CU-ADV', 1, 100, 1)",
+              {day});
+    build.Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, CurBal, IsUseCurBal, Amount, "
+              "Checked) VALUES('GA-ADV-2', ?, 'CU-ADV', 100, 1, 40, 1)",
+              {day});
+    build.Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+              "VALUES('GA-ADV-2', 'SO-ADV-1', 'RM-201', 'P01', 140)");
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-ADV', 'SO-ADV-1', 'Delivery', 140, 0, 140)",
+              {day});
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-ADV', 'GA-ADV-2', 'Receipt', 0, 140, 0)",
+              {day});
 }
 
 // The statements road: the account started with its period the current
