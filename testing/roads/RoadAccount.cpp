@@ -466,6 +466,25 @@ void FinanceStatementRows(const ConnectionPtr& pConnection)
     build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
               "Balance) VALUES(?, 'CU-STM', 'SO-STM-1', 'Delivery', 130, 0, 130)",
               {day});
+    // A second customer owing 130: a delivery of 50 of today, then one of
+    // 80 entered after it but dated last year, so that a statement of this
+    // year brings forward 80.
+    const CString strToday = now.Format("%Y-%m-%d");
+    CString strLastYear;
+    strLastYear.Format("%d-12-20", now.GetYear() - 1);
+    build.Cust("CU-TBK", 130).Row("UPDATE Cust SET Name='Road Back-dated Ltd' WHERE Code='CU-TBK'");
+    build.StockPage("SO-TBK-1", {.date = strToday, .checked = 1, .typeCode = "2",
+                                 .custCode = "CU-TBK", .outStock = strStock})
+        .StockLine("SO-TBK-1", "RM-301", "P01", 2, 25);
+    build.StockPage("SO-TBK-2", {.date = strLastYear, .checked = 1, .typeCode = "2",
+                                 .custCode = "CU-TBK", .outStock = strStock})
+        .StockLine("SO-TBK-2", "RM-302", "P01", 4, 20);
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-TBK', 'SO-TBK-1', 'Delivery', 50, 0, 50)",
+              {_variant_t(strToday.GetString())});
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-TBK', 'SO-TBK-2', 'Delivery', 80, 0, 130)",
+              {_variant_t(strLastYear.GetString())});
 }
 
 // The purchase receipt road: the account started with its period the
