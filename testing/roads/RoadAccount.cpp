@@ -414,6 +414,28 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
         .StockLine("RO-FIN-1", "RM-201", "P01", 2, 12);
     build.Row("UPDATE InOut SET PageCode='SR-FIN-1' WHERE Code='RI-FIN-1'");
     build.Row("UPDATE InOut SET PageCode='PR-FIN-1' WHERE Code='RO-FIN-1'");
+    // A second customer whose advance receipt of 100 a later receipt of 40
+    // has used up, paying a delivery of 140: both receipts checked, the
+    // customer owing nothing and holding no advance.
+    build.Cust("CU-ADV").Row("UPDATE Cust SET Name='Road Advance Ltd' WHERE Code='CU-ADV'");
+    build.StockPage("SO-ADV-1", {.date = strToday, .checked = 1, .typeCode = "2",
+                                 .custCode = "CU-ADV", .outStock = strStock})
+        .StockLine("SO-ADV-1", "RM-201", "P01", 1, 140)
+        .Row("UPDATE InOutDtl SET Payed=140 WHERE InOutCode='SO-ADV-1'");
+    build.Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, IsPreRev, Amount, Checked) "
+              "VALUES('GA-ADV-1', ?, 'CU-ADV', 1, 100, 1)",
+              {day});
+    build.Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, CurBal, IsUseCurBal, Amount, "
+              "Checked) VALUES('GA-ADV-2', ?, 'CU-ADV', 100, 1, 40, 1)",
+              {day});
+    build.Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+              "VALUES('GA-ADV-2', 'SO-ADV-1', 'RM-201', 'P01', 140)");
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-ADV', 'SO-ADV-1', 'Delivery', 140, 0, 140)",
+              {day});
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-ADV', 'GA-ADV-2', 'Receipt', 0, 140, 0)",
+              {day});
 }
 
 // The statements road: the account started with its period the current
@@ -445,6 +467,25 @@ void FinanceStatementRows(const ConnectionPtr& pConnection)
     build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
               "Balance) VALUES(?, 'CU-STM', 'SO-STM-1', 'Delivery', 130, 0, 130)",
               {day});
+    // A second customer owing 130: a delivery of 50 of today, then one of
+    // 80 entered after it but dated last year, so that a statement of this
+    // year brings forward 80.
+    const CString strToday = now.Format("%Y-%m-%d");
+    CString strLastYear;
+    strLastYear.Format("%d-12-20", now.GetYear() - 1);
+    build.Cust("CU-TBK", 130).Row("UPDATE Cust SET Name='Road Back-dated Ltd' WHERE Code='CU-TBK'");
+    build.StockPage("SO-TBK-1", {.date = strToday, .checked = 1, .typeCode = "2",
+                                 .custCode = "CU-TBK", .outStock = strStock})
+        .StockLine("SO-TBK-1", "RM-301", "P01", 2, 25);
+    build.StockPage("SO-TBK-2", {.date = strLastYear, .checked = 1, .typeCode = "2",
+                                 .custCode = "CU-TBK", .outStock = strStock})
+        .StockLine("SO-TBK-2", "RM-302", "P01", 4, 20);
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-TBK', 'SO-TBK-1', 'Delivery', 50, 0, 50)",
+              {_variant_t(strToday.GetString())});
+    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
+              "Balance) VALUES(?, 'CU-TBK', 'SO-TBK-2', 'Delivery', 80, 0, 130)",
+              {_variant_t(strLastYear.GetString())});
 }
 
 // The purchase receipt road: the account started with its period the

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The receipts road: on a fresh copy of the sample account holding the row
 # set "finance_receipts" (the account started, a customer owed 130 on a
-# checked delivery, a supplier owed 120 on a checked purchase receipt, and
-# an unchecked return of each), a user first checks the customer's return
+# checked delivery, a supplier owed 120 on a checked purchase receipt, an
+# unchecked return of each, and a second customer's advance receipt used
+# up by a later receipt, both checked), a user first checks the customer's return
 # (a valve, 15) and the return to the supplier (two pipes, 24), then
 # enters a receipt for the customer, types an amount above what is owed
 # and fills it with AutoFill (the amount stays as typed and a box tells
 # what is left over for an advance receipt), types what is owed instead,
 # saves it and
-# checks it in the receipt list, tries to uncheck the delivery the receipt
+# checks it in the receipt list, tries there to uncheck a second
+# customer's advance receipt that a later receipt has used (refused, naming
+# that receipt; nothing changes), tries to uncheck the delivery the receipt
 # has paid (refused, naming the receipt; nothing changes), and then pays
 # the supplier the same way through the payment list; the receipt is
 # printed to a PDF file. AutoFill
@@ -45,6 +48,7 @@ PARTNER=(310 301)
 AMOUNT=(820 219)
 AUTOFILL=(152 338)
 FIRST_ROW=(130 109)
+ROW_HEIGHT=24
 CHECK_TOOL=(489 46)
 UNCHECK_TOOL=(522 46)
 
@@ -82,26 +86,26 @@ pay_partner() {
     sleep 0.3
     road_shot "$6-left-over"
     road_answer "the left-over box"
-    road_wait_query "SELECT Amount FROM $4" "$typed"
+    road_wait_query "SELECT Amount FROM $4 WHERE Code NOT LIKE '%-ADV-%'" "$typed"
     type_amount ""
   fi
   road_click "${AUTOFILL[@]}"
-  PAGE=$(road_query "SELECT Code FROM $4")
+  PAGE=$(road_query "SELECT Code FROM $4 WHERE Code NOT LIKE '%-ADV-%'")
   [ -n "$PAGE" ] || fail "AutoFill wrote no $4 page"
   road_shot "$6-autofill"
   road_tool save
 }
 
-# check_in_list <menu places> <list title> <table>: the list again from its
-# menu item (which brings the open list forward, wherever its tab stands),
-# its first row, the tool bar's Check with Yes, and the box telling the
+# check_in_list <menu places> <list title> <table> [row]: the list again
+# from its menu item (which brings the open list forward, wherever its tab
+# stands), the page's row (the first unless told), the tool bar's Check with Yes, and the box telling the
 # count.
 check_in_list() {
   local places=($1)
   road_click "${places[0]}" "${places[1]}"
   road_click "${places[2]}" "${places[3]}"
   road_wait_title "^$2 - "
-  road_click "${FIRST_ROW[@]}"
+  road_click "${FIRST_ROW[0]}" $((FIRST_ROW[1] + ${4:-0} * ROW_HEIGHT))
   xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
   sleep 1
   road_keys Return
@@ -115,7 +119,7 @@ check_in_list() {
 check_return() {
   road_menu i "$1"
   road_wait_title "^$2 - "
-  road_click "${FIRST_ROW[@]}"
+  road_click "${FIRST_ROW[0]}" $((FIRST_ROW[1] + ${4:-0} * ROW_HEIGHT))
   xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
   sleep 1
   road_keys Return
@@ -138,11 +142,25 @@ road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|96"
 # 200, telling that 85.00 is left over for an advance receipt.
 pay_partner "${MENU_GATHERING[*]}" "Receipt List" "Receipt" Gathering CU-FIN receipt 200
 RECEIPT="$PAGE"
-road_wait_query "SELECT CustCode, Amount FROM Gathering" "CU-FIN|115"
+road_wait_query "SELECT CustCode, Amount FROM Gathering WHERE CustCode='CU-FIN'" "CU-FIN|115"
 road_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY SaleOutCode, MateCode"
 road_print_pdf receipt
-check_in_list "${MENU_GATHERING[*]}" "Receipt List" Gathering
+check_in_list "${MENU_GATHERING[*]}" "Receipt List" Gathering 2
 road_shot gathering-list
+
+# The advance receipt of the second customer, which the later receipt
+# (the list's second row) has used: its uncheck, answered Yes, is refused,
+# naming that receipt; nothing changes.
+road_click "${FIRST_ROW[@]}"
+xdotool mousemove --window "$ROAD_WIN" "${UNCHECK_TOOL[@]}" click 1
+road_answer "the Uncheck question of the advance receipt"
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal of the used advance"
+sleep 0.3
+road_shot used-advance-refused
+road_answer "the refusal of the used advance"
+road_expect "SELECT Code, Checked FROM Gathering WHERE CustCode='CU-ADV' ORDER BY Code" "GA-ADV-1|1
+GA-ADV-2|1"
+road_expect "SELECT Balance, PreBalance FROM Cust WHERE Code='CU-ADV'" "0|0"
 
 # The delivery the receipt has paid: the user tries to uncheck it from the
 # Sale Out list (Stock&InOut menu). The question is answered Yes; the
@@ -158,7 +176,7 @@ xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal o
 sleep 0.3
 road_shot paid-delivery-refused
 road_answer "the refusal of the paid delivery"
-road_expect "SELECT Code, Checked FROM InOut WHERE TypeCode='2'" "SO-FIN-1|1"
+road_expect "SELECT Code, Checked FROM InOut WHERE TypeCode='2' AND CustCode='CU-FIN'" "SO-FIN-1|1"
 road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|0"
 road_expect "$PAYED_SQL" "$PAYED"
 

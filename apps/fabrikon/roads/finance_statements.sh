@@ -8,7 +8,9 @@
 # list, refreshed, no longer shows the delivery. The customer list's
 # statement item opens this month's statement with the receipt; Cur Year
 # changes the dates and Query recomputes; the statement is printed to a
-# PDF file through the print dialog.
+# PDF file through the print dialog. A second customer's statement of this
+# year brings forward the delivery dated last year, though it was entered
+# after the one of today.
 #
 # Usage: finance_statements.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -34,6 +36,7 @@ CHECK_TOOL=(489 46)
 REFRESH_TOOL=(321 46)
 # The customer list's first row, right of its tree.
 CUST_ROW=(200 111)
+ROW_HEIGHT=24
 # Its row menu's statement item, below Setup Grid and its separator.
 STATEMENT_ITEM=(275 167)
 # The statement's Cur Year and Query buttons (the stored layout).
@@ -104,12 +107,31 @@ sleep 1
 road_shot statement-after-query
 road_print_pdf statement
 
+# The second customer's statement of this year: its delivery of last year,
+# entered after the one of today, is brought forward.
+road_menu s 0
+road_wait_title "^Customer List - "
+road_click "${CUST_ROW[0]}" $((CUST_ROW[1] + ROW_HEIGHT))
+road_shot back-dated-customer-list
+road_click "${CUST_ROW[0]}" $((CUST_ROW[1] + ROW_HEIGHT)) 3
+road_shot back-dated-customer-menu
+road_click "${STATEMENT_ITEM[0]}" $((STATEMENT_ITEM[1] + ROW_HEIGHT))
+road_wait_title "^Customer Receivables - "
+road_click "${CUR_YEAR[@]}"
+road_click "${QUERY[@]}"
+sleep 1
+road_shot back-dated-statement
+road_print_pdf back-dated-statement
+
 road_quit
 
 road_expect "SELECT Checked FROM Gathering WHERE Code='$RECEIPT'" "1"
 road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-STM'" "CU-STM|0"
-road_expect "SELECT PageCode, InportQty, OutportQty, Balance FROM RevAccTrans ORDER BY ID" \
+road_expect "SELECT PageCode, InportQty, OutportQty, Balance FROM RevAccTrans WHERE CustCode='CU-STM' ORDER BY ID" \
   "SO-STM-1|130|0|130
 $RECEIPT|0|130|0"
 road_pdf_has statement 1 "CU-STM" "130.00"
+# Brought forward 80.00, 50.00 added, 130.00 at the end.
+road_pdf_has back-dated-statement 1 "CU-TBK" "SO-TBK-1" "80.00" "50.00" "130.00"
+road_reconcile
 echo "PASS"
