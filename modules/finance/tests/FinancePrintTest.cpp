@@ -150,9 +150,20 @@ TEST_P(FinancePrintTest, TheDueListsAndTheStatementPrintThroughTheirTemplates)
     CTime first, last;
     GetThisMonthRange(first, last);
     const COleDateTime day(first.GetYear(), first.GetMonth(), first.GetDay(), 0, 0, 0);
-    Build().Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, InportQty, Balance) "
-                "VALUES(?, 'C1', 'SO-77', 321.5, 321.5)",
-                {_variant_t::FromDate(day.m_dt)});
+    // SO-78, typed after SO-77 but dated the day before the range, comes
+    // first by date: the printed running balance follows the dates (SO-77
+    // reads 401.50, not the 321.50 it was written with).
+    const COleDateTime dayBefore = day - COleDateTimeSpan(1, 0, 0, 0);
+    Build()
+        .Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, InportQty, Balance) "
+             "VALUES(?, 'C1', 'SO-77', 321.5, 321.5)",
+             {_variant_t::FromDate(day.m_dt)})
+        .Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, InportQty, Balance) "
+             "VALUES(?, 'C1', 'SO-78', 80, 401.5)",
+             {_variant_t::FromDate(dayBefore.m_dt)})
+        .Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, InportQty, Balance) "
+             "VALUES(?, 'C1', 'SO-79', 10, 411.5)",
+             {_variant_t::FromDate(day.m_dt)});
     const StatementTables tables = {"RevAccTrans", "RevDate", "RevAccList"};
     const StatementKey key[] = {{"CustCode", "Code", "C1"}};
     ASSERT_TRUE(BuildStatement(tables, key, day,
@@ -163,6 +174,9 @@ TEST_P(FinancePrintTest, TheDueListsAndTheStatementPrintThroughTheirTemplates)
     EXPECT_EQ(PrintToPdf(*v, "statement.pdf").size(), 1u);
     const std::string text = PdfText(m_files.File("statement.pdf"));
     EXPECT_NE(text.find("321.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("401.50"), std::string::npos) << "SO-77's running balance\n" << text;
+    EXPECT_EQ(text.find("SO-78"), std::string::npos) << "dated before the range\n" << text;
+    EXPECT_LT(text.find("SO-77"), text.find("SO-79")) << text;
     EXPECT_EQ(TakeBoxes(), Strings());
 }
 
