@@ -137,7 +137,7 @@ const std::set<std::string, std::less<>> kKeptWords = {
     "PgDn",     "Enter",    "Esc",     "Tab",     "sa",  "English", "edb",       "rpt",
     "xls",      "txt",      "csv",     "Windows", "BOM", "QQ",      "ICQ",       "MRP",
     "Email",    "E-mail",   "Web",     "admin",   "MSN", "PDF",     "bmp",       "jpg",
-    "gif"};
+    "gif",      "xlsx"};
 
 // The two Chinese languages' own names: the language menu of every
 // interface names each language in its own words (and script).
