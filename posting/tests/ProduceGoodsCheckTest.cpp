@@ -539,6 +539,7 @@ TEST_P(StepValueTest, NoValueComesBackWhileTheGoodsHoldIt)
     EXPECT_EQ(TakeBoxes(), Texts{"Page(RM): the order O is finished, all its goods have come in. "
                                  "Uncheck its last receipt first."});
     EXPECT_NEAR(LotValue("BOARD"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn())) << "a return let through would be named here";
 
     // The tables go back to production and come in again.
     ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", 1), 1)
