@@ -313,7 +313,7 @@ TEST_P(MainSubViewTest, DeclinedChangesPutTheLinesBackAsLastSaved)
         EXPECT_EQ(ids(), idsBefore);
     }
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>(3, "The data is not saved, Save it to be continue?")))
+              (std::vector<std::string>(3, "The data is not saved. Save it before going on?")))
         << "a question at each close and New, none at Restore";
 }
 
