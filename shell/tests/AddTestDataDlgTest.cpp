@@ -80,7 +80,9 @@ TEST_P(AddTestDataDlgTest, CountsAndAFill)
     EXPECT_EQ(m_nLastStop, 1);
     EXPECT_EQ(Count("Empl"), nEmpl + 3);
     EXPECT_EQ(Count("WorkProcedure"), nWP + 5);
-    EXPECT_EQ(Count("BOM"), 24);
+    // The bills, lots and procedure lines of the test data are written only
+    // for materials the account holds; this account holds none of them.
+    EXPECT_EQ(Count("BOM"), 0);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
@@ -100,7 +102,7 @@ TEST_P(AddTestDataDlgTest, CancelDuringTheEmployeesStopsThemAndTheRestIsWritten)
               IDOK);
     EXPECT_EQ(Count("Empl"), nEmpl + 1);
     EXPECT_EQ(Count("WorkProcedure"), nWP + 5);
-    EXPECT_EQ(Count("MateLot"), 7);
+    EXPECT_EQ(Count("MateLot"), 0) << "none of the lots' materials is in the account";
 }
 
 TEST_P(AddTestDataDlgTest, CancelWhileIdleClosesAndWritesNothing)

@@ -1157,10 +1157,15 @@ TEST_F(MainCommandsTest, ThePeriodCommandsOfTheStockModuleRunAndRebuildTheMenus)
     CloseSet(pSet);
     EXPECT_TRUE(AccountReconciles(m_app.GetConnection()));
 
+    // Once a month is ended the start stays: its opening stock must keep
+    // matching the closed months.
     m_boxes.PushAnswer(IDYES);
     Command(41936);
-    EXPECT_EQ(Boxes().back(), "The system start is undone.");
-    EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 4);
-    EXPECT_EQ(m_pFrame->m_nCurAccState, 0);
+    EXPECT_EQ(Boxes().back(),
+              "A month has been ended since the system was started (page X1 is in a closed "
+              "month), so the start can't be undone: the opening stock would no longer match "
+              "the closed months.");
+    EXPECT_EQ(GetMenuItemCount(m_pFrame->m_hMenuDefault), 13);
+    EXPECT_EQ(m_pFrame->m_nCurAccState, 1);
     EXPECT_TRUE(AccountReconciles(m_app.GetConnection()));
 }
