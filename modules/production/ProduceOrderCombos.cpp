@@ -38,16 +38,16 @@ CDLTreeListWnd* CProduceOrderCombo::CreateDropDown()
     CDLTreeListWnd* pWnd = NewListWindow();
     CDLDBGrid& g = *pWnd->GetListGrid();
     g.SetTitle("Product Order List");
-    // The orders the checks of the pages that name one accept: checked or
-    // finished.
+    // The orders the checks of the pages that name one accept: checked
+    // ones. A finished order's production holds nothing left to take from
+    // or give back to.
     g.SQLText.Format(
         "Select ProduceOrder.Code,ProduceOrder.BeginDate,ProduceOrder.EndDate, "
         "ProduceOrderDtl.MateCode,ProduceOrderDtl.Lot,ProduceOrderDtl.Qty,Mate.Name,Mate.Script,"
         "Mate.Unit FROM (ProduceOrder LEFT JOIN ProduceOrderDtl ON "
         "ProduceOrder.Code=ProduceOrderDtl.ProduceOrderCode) LEFT JOIN Mate ON "
-        "ProduceOrderDtl.MateCode=Mate.Code  WHERE (ProduceOrder.Checked=%d OR "
-        "ProduceOrder.Checked=%d) ",
-        1, 2);
+        "ProduceOrderDtl.MateCode=Mate.Code  WHERE (ProduceOrder.Checked=%d) ",
+        1);
     g.TableName = "ProduceOrder";
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     pWnd->AddTypeCode(0, FALSE);

@@ -53,7 +53,7 @@ protected:
     CCustomGrid m_grid;
 };
 
-TEST_P(ProductionLookupsTest, CheckedAndFinishedProduceOrdersAreOfferedOncePerLine)
+TEST_P(ProductionLookupsTest, OnlyCheckedProduceOrdersAreOfferedOncePerLine)
 {
     Build().Mate("A", {.name = "Axle"}).Mate("B").Mate("C");
     Build()
@@ -75,10 +75,10 @@ TEST_P(ProductionLookupsTest, CheckedAndFinishedProduceOrdersAreOfferedOncePerLi
     EXPECT_EQ(g->GetTitle(), "Product Order List");
     EXPECT_FALSE(combo.GetDropDown()->m_bAddEditEnabled);
     g->SortText = "ProduceOrder.Code, ProduceOrderDtl.MateCode";
-    EXPECT_EQ(ListColumn(combo, "Code"), (Strings{"O1", "O1", "O1", "O2", "F"}));
-    EXPECT_EQ(ListColumn(combo, "MateCode"), (Strings{"A", "B", "C", "", ""}));
-    EXPECT_EQ(ListColumn(combo, "Name"), (Strings{"Axle", "Material", "Material", "", ""}));
-    EXPECT_EQ(ListColumn(combo, "Lot"), (Strings{"L1", "P01", "P01", "", ""}));
+    EXPECT_EQ(ListColumn(combo, "Code"), (Strings{"O1", "O1", "O1", "O2"}));
+    EXPECT_EQ(ListColumn(combo, "MateCode"), (Strings{"A", "B", "C", ""}));
+    EXPECT_EQ(ListColumn(combo, "Name"), (Strings{"Axle", "Material", "Material", ""}));
+    EXPECT_EQ(ListColumn(combo, "Lot"), (Strings{"L1", "P01", "P01", ""}));
     EXPECT_EQ(g->GetFieldCount(), 9);
     EXPECT_EQ(g->GetFieldInfo(8).FieldFormat, 1);
     // Any of the order's rows gives the order's code.
@@ -179,6 +179,9 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
         CheckRoutine pfnCheck;
         const char* pszTable;
         const char* pszPage;
+        // A page that takes from or gives back to an order refuses a
+        // finished one: nothing is left in its production to move.
+        bool bFinishedAccepted = true;
     };
     const auto order = [this](const Source& src, const char* pszType)
     {
@@ -209,7 +212,7 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
              order(src, "0");
              Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='R'");
          },
-         CheckReturnMate, "InOut", "R"},
+         CheckReturnMate, "InOut", "R", false},
         {"outsourcing orders of an outsourced receipt", [] { return new CExtProduceCombo; },
          [&, this](const Source& src)
          {
@@ -236,6 +239,7 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
         for (const Source& src : sources)
         {
             SCOPED_TRACE(std::string(l.pszName) + ", " + src.pszCode);
+            const bool bAccepted = src.nState == 2 ? l.bFinishedAccepted : src.bAccepted;
             Exec("DELETE FROM PO");
             Exec("DELETE FROM PODtl");
             Exec(CString("DELETE FROM ProduceOrderDtl WHERE ProduceOrderCode NOT IN ('E', 'P')"));
@@ -246,20 +250,20 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
             const int nChecked = l.pfnCheck(l.pszTable, l.pszPage, 1);
             RollbackTrans();
             const Strings boxes = TakeBoxes();
-            EXPECT_EQ(nChecked == 1, src.bAccepted) << ::testing::PrintToString(boxes);
+            EXPECT_EQ(nChecked == 1, bAccepted) << ::testing::PrintToString(boxes);
 
             std::unique_ptr<CDLLookupCombo> pCombo(l.make());
             Make(*pCombo);
             const Strings listed = ListColumn(*pCombo, "Code");
             EXPECT_EQ(std::find(listed.begin(), listed.end(), src.pszCode) != listed.end(),
-                      src.bAccepted)
+                      bAccepted)
                 << "listed";
             ::SetFocus(pCombo->GetEditPart()->m_hWnd);
             ::SendMessage(pCombo->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
             TypeText(src.pszCode);
             RunUntilIdle();
             const bool bTaken = pCombo->TakeTypedText() && pCombo->GetCode() == src.pszCode;
-            EXPECT_EQ(bTaken, src.bAccepted) << "taken when typed";
+            EXPECT_EQ(bTaken, bAccepted) << "taken when typed";
             RunUntilIdle();
             pCombo->DestroyWindow();
         }
