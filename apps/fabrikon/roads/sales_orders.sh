@@ -182,7 +182,14 @@ road_keys Return
 sale_line 473 RS-101 1
 road_tool save
 road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SR0001'" "RS-101|1"
-check_from_tool_bar SR0001
+# CU-101 has had nothing delivered in this account, so the check asks
+# whether the return is right (goods from before the account may come back):
+# Yes.
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+road_answer "Check on the return"
+road_answer "the return beyond what was delivered" y
+road_wait_query "SELECT Checked FROM Sale WHERE Code='SR0001'" "1"
+sleep 0.5
 road_shot return-checked
 road_print_pdf sale-return
 road_menu s "$MENU_RETURN"
