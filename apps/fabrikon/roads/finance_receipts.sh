@@ -5,19 +5,25 @@
 # unchecked return of each, and a second customer's advance receipt used
 # up by a later receipt, both checked), a user first checks the customer's return
 # (a valve, 15) and the return to the supplier (two pipes, 24), then
+# types an opening receivable of 150 for the customer, who already owes
+# 115 (Basic > Opening Receivables, a new page, the customer and the
+# amount, saved and checked on the page): the 150 is added to what is
+# owed, 265, which the customer's statement (from the customer list)
+# reads row by row, 130 - 15 + 150. The user then
 # enters a receipt for the customer, types an amount above what is owed
-# and fills it with AutoFill (the amount stays as typed and a box tells
-# what is left over for an advance receipt), types what is owed instead,
-# saves it and
+# on the delivery and fills it with AutoFill (the amount stays as typed
+# and a box tells what is left over for an advance receipt), types what
+# the delivery's lines are owed instead, saves it and
 # checks it in the receipt list, tries there to uncheck a second
 # customer's advance receipt that a later receipt has used (refused, naming
 # that receipt; nothing changes), tries to uncheck the delivery the receipt
 # has paid (refused, naming the receipt; nothing changes), and then pays
 # the supplier the same way through the payment list; the receipt is
 # printed to a PDF file. AutoFill
-# asks for what is owed after the returns, 115 and 96, so afterwards both
-# partners owe nothing, the account's books agree, and the PDF reads the
-# amount in capital numerals.
+# asks for what the lines are owed after the returns, 115 and 96: the
+# opening amount stands on no line, so afterwards the customer owes the
+# 150 (265 - 115) and the supplier nothing, the account's books agree,
+# and the PDF reads the amount in capital numerals.
 #
 # Usage: finance_receipts.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -40,6 +46,8 @@ road_answer "the newly checked sale order notice"
 # Purchase > Payment List (menu title, then item).
 MENU_GATHERING=(170 12 221 266)
 MENU_PAYMENT=(279 12 311 340)
+# Basic > Opening Receivables.
+MENU_REV_INITIAL=(121 12 188 425)
 
 # Places in the page editor (the stored layout): the partner combo's field,
 # the amount field and the AutoFill button; the list's first row; the tool
@@ -51,6 +59,13 @@ FIRST_ROW=(130 109)
 ROW_HEIGHT=24
 CHECK_TOOL=(489 46)
 UNCHECK_TOOL=(522 46)
+# The opening-receivable page's first line: its customer and amount cells.
+OPENING_CUSTOMER=(112 286)
+OPENING_AMOUNT=(349 286)
+# The customer list's first row, right of its tree, and its row menu's
+# statement item.
+CUST_ROW=(200 111)
+STATEMENT_ITEM=(275 167)
 
 # type_amount <amount>: the amount field's text replaced by the amount,
 # left with Tab.
@@ -137,7 +152,48 @@ road_shot return-out-checked
 road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|115"
 road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|96"
 
-# The receipt: what the customer owes after the return, 115.
+# The opening receivable, typed after trading began: a new page from its
+# list, the customer taken from its lookup with Enter, 150 typed, saved,
+# and checked on the page. The 150 is added to the 115 owed.
+road_click "${MENU_REV_INITIAL[0]}" "${MENU_REV_INITIAL[1]}"
+road_click "${MENU_REV_INITIAL[2]}" "${MENU_REV_INITIAL[3]}"
+road_wait_title "^Opening Receivable List - "
+road_tool new
+road_wait_title "^Opening Receivables - "
+road_click "${OPENING_CUSTOMER[@]}"
+road_type CU-FIN
+road_keys Return
+road_click "${OPENING_AMOUNT[@]}"
+road_type 150
+road_keys Return
+road_shot opening-typed
+road_tool save
+road_wait_query "SELECT CustCode, Balance FROM RevInitDtl" "CU-FIN|150"
+OPENING=$(road_query "SELECT Code FROM RevInit")
+[ -n "$OPENING" ] || fail "the opening receivable was not saved"
+road_check RevInit "$OPENING"
+road_shot opening-checked
+road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|265"
+# The journal's opening row carries the 150, so the customer's rows add up
+# to the balance.
+road_expect "SELECT PageCode, InportQty, OutportQty, Balance FROM RevAccTrans WHERE CustCode='CU-FIN' ORDER BY ID" \
+  "SO-FIN-1|130|0|130
+RI-FIN-1|0|15|115
+$OPENING|150|0|265"
+
+# The customer's statement of this month, from the customer list's row
+# menu, printed: 130 delivered, 15 returned, the opening 150, and 265 owed.
+road_menu s 0
+road_wait_title "^Customer List - "
+road_click "${CUST_ROW[@]}"
+road_click "${CUST_ROW[@]}" 3
+road_click "${STATEMENT_ITEM[@]}"
+road_wait_title "^Customer Receivables - "
+sleep 1
+road_shot opening-statement
+road_print_pdf opening-statement
+
+# The receipt: what the delivery's lines are owed after the return, 115.
 # 200 is typed first: AutoFill fills the two open lines (115) and keeps the
 # 200, telling that 85.00 is left over for an advance receipt.
 pay_partner "${MENU_GATHERING[*]}" "Receipt List" "Receipt" Gathering CU-FIN receipt 200
@@ -177,10 +233,10 @@ sleep 0.3
 road_shot paid-delivery-refused
 road_answer "the refusal of the paid delivery"
 road_expect "SELECT Code, Checked FROM InOut WHERE TypeCode='2' AND CustCode='CU-FIN'" "SO-FIN-1|1"
-road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|0"
+road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|150"
 road_expect "$PAYED_SQL" "$PAYED"
 
-# The customer list shows the customer owing nothing.
+# The customer list shows the customer owing the opening 150.
 road_menu s 0
 road_wait_title "^Customer List - "
 road_shot customer-list
@@ -194,9 +250,14 @@ road_shot payment-list
 
 road_quit
 
-road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|0"
+road_expect "SELECT Code, Balance FROM Cust WHERE Code='CU-FIN'" "CU-FIN|150"
 road_expect "SELECT Code, Balance FROM Supp WHERE Code='SP-FIN'" "SP-FIN|0"
 road_expect "SELECT Checked FROM Gathering WHERE Code='$RECEIPT'" "1"
 road_reconcile
 road_pdf_has receipt 1 "$RECEIPT" "CU-FIN" "115.00"
+# The statement: the opening row's 150, Add Total 280.00 (130 + 150),
+# Subtract Total 15.00, and the balance 265.00.
+road_pdf_has opening-statement 1 "CU-FIN" "$OPENING" "150.00" "280.00" "15.00" "265.00"
+grep -qE "$OPENING +0\.00 +0\.00 +150\.00 +0\.00 +265\.00" "$ROAD_OUT/opening-statement.txt" ||
+  fail "the statement has no opening row adding 150.00 to reach 265.00"
 echo "PASS"
