@@ -460,8 +460,8 @@ TEST_P(SaleEditorTest, NoLeavesTheOrderAndItsLinesAsLastSaved)
     CCustomGrid& g = *Lines(*again);
     for (int nRow = 0; nRow < g.GetRowCount(); ++nRow)
         EXPECT_EQ(g.GetRowState(nRow), GridRowBlank) << "a line the new order did not make";
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>(2, "The data is not saved, Save it to be "
-                                                        "continue?")));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>(2, "The data is not saved. Save it before going on?")));
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
