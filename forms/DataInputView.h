@@ -91,6 +91,11 @@ public:
     virtual void OnPageKind(const CString&) {}
     virtual int OnDbObjectRemoved() { return 1; }
     virtual int SaveFromFields();
+    // The user declined the changes (No, Restore, closing a new record):
+    // whatever the view wrote since the last load or save besides the
+    // record itself is put back. FALSE (shown) when that failed; the view
+    // then keeps its edits. Nothing to put back here.
+    virtual BOOL PutBackLines() { return TRUE; }
 
     // IDataEntryView.
     void OnOpenTitle(const CString& strTitle) override;
@@ -150,6 +155,10 @@ public:
     BOOL TakeTypedLookups();
     void OnNewRecord();
     void OnRestore();
+    // Puts back what was written since the last load or save and shows the
+    // record as stored (a new record afresh). FALSE when putting back
+    // failed: the record keeps its edits.
+    BOOL RestoreStored();
     void GoToRow(int nRow);
     void OnFirst();
     void OnPrevious();

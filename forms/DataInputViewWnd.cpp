@@ -91,11 +91,13 @@ BOOL CDataInputView::TakeTypedLookups()
     for (CDbObject* pObj : m_arrDbObj)
     {
         auto* pCombo = dynamic_cast<CDLLookupCombo*>(pObj->GetCtrlWnd());
-        if (!pCombo || !pCombo->m_hWnd || pCombo->IsReadOnly() || pCombo->TakeTypedText())
-            continue;
+        if (!pCombo || !pCombo->m_hWnd || pCombo->IsReadOnly() || pCombo->TakeTypedText()) continue;
         CString strMsg;
-        strMsg.Format(TranslateText("%s: \"%s\" is not in the list. Pick an item from the list, or "
-                                    "clear the field."),
+        strMsg.Format(TranslateText(pCombo->IsAmbiguous()
+                                        ? "%s: \"%s\" fits more than one item. Pick one from the "
+                                          "list."
+                                        : "%s: \"%s\" is not in the list. Pick an item from the "
+                                          "list, or clear the field."),
                       TranslateText(pObj->Caption).GetString(), pCombo->GetEditText().GetString());
         AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         if (CWnd* pEdit = pCombo->GetEditPart(); pEdit && pEdit->m_hWnd)
@@ -141,15 +143,18 @@ int CDataInputView::SaveModified()
     const int nAnswer = AfxMessageBox(
         TranslateText("The data is not saved. Save it before going on?"), MB_YESNOCANCEL);
     if (nAnswer == IDCANCEL) return 0;
-    // A save that fails keeps the editor with its edits.
+    // A save that fails keeps the editor with its edits, and so does a
+    // failure to put the declined edits back.
     if (nAnswer == IDYES) return Save() ? 1 : 0;
-    OnRestore();
-    return 1;
+    return RestoreStored() ? 1 : 0;
 }
 
 void CDataInputView::CloseView()
 {
     if (!SaveModified()) return;
+    // A new record that was never saved leaves nothing behind before its
+    // number is given back for the next new record.
+    if (m_bAddNew && !PutBackLines()) return;
     CancelNewCode(m_strTableName);
     if (CWnd* pParent = GetParent()) pParent->PostMessage(WM_CLOSEVIEW, m_nCloseCode, 0);
 }
@@ -166,7 +171,10 @@ void CDataInputView::OnNewRecord()
             if (!Save()) return;
         }
         else
+        {
+            if (!PutBackLines()) return;
             m_bRecordModified = FALSE;
+        }
     }
     SetAddNewMode(TRUE);
     SetCode("", FALSE);
@@ -175,8 +183,15 @@ void CDataInputView::OnNewRecord()
 
 void CDataInputView::OnRestore()
 {
+    RestoreStored();
+}
+
+BOOL CDataInputView::RestoreStored()
+{
+    if (!PutBackLines()) return FALSE;
     m_bRecordModified = FALSE;
     ShowRecord();
+    return TRUE;
 }
 
 void CDataInputView::OnUpdateNewRecord(CCmdUI* pCmdUI)
@@ -523,7 +538,8 @@ void CDataInputView::DrawStamp(CDC* pDC)
 HBRUSH CDataInputView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     // Captions are text on the page itself, without a box of their own.
-    if (nCtlColor == CTLCOLOR_STATIC && pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(kCaptionCtrlId))
+    if (nCtlColor == CTLCOLOR_STATIC && pWnd &&
+        pWnd->GetDlgCtrlID() == static_cast<int>(kCaptionCtrlId))
     {
         pDC->SetBkMode(TRANSPARENT);
         return ::GetSysColorBrush(COLOR_WINDOW);
@@ -534,8 +550,10 @@ HBRUSH CDataInputView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
 {
     if (ShowsStoredPlaces()) return;
-    const auto it = std::find_if(m_arrDbObj.begin(), m_arrDbObj.end(), [&](CDbObject* p)
-                                 { return p->GetCaptionWnd() && p->GetCaptionWnd()->m_hWnd == anchor.hWnd; });
+    const auto it =
+        std::find_if(m_arrDbObj.begin(), m_arrDbObj.end(),
+                     [&](CDbObject* p)
+                     { return p->GetCaptionWnd() && p->GetCaptionWnd()->m_hWnd == anchor.hWnd; });
     // A tab page's caption is its button's place: it stays where it is.
     if (it == m_arrDbObj.end() ||
         std::find(m_arrTabGroupMembers.begin(), m_arrTabGroupMembers.end(), *it) !=
@@ -545,7 +563,8 @@ void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
     ::GetWindowText(anchor.hWnd, strText.GetBuffer(256), 256);
     strText.ReleaseBuffer();
     CClientDC dc(this);
-    CFont* pFont = CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(anchor.hWnd, WM_GETFONT, 0, 0)));
+    CFont* pFont =
+        CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(anchor.hWnd, WM_GETFONT, 0, 0)));
     CFont* pOld = pFont && pFont->GetSafeHandle() ? dc.SelectObject(pFont) : nullptr;
     const CSize size = dc.GetTextExtent(strText.IsEmpty() ? CString("Ag") : strText);
     if (pOld) dc.SelectObject(pOld);
@@ -582,9 +601,11 @@ void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
                 const CRect rcOther = CalcAnchorRect(m_arrAnchors[nOther]);
                 if (rcOther.top < rcCtrl.bottom && rcOther.bottom > rcCtrl.top &&
                     rcOther.right <= rc.left + kFormCaptionGap)
-                    nLimit = std::max(nLimit, static_cast<int>(rcOther.right) + 2 * kFormCaptionGap);
+                    nLimit =
+                        std::max(nLimit, static_cast<int>(rcOther.right) + 2 * kFormCaptionGap);
             }
-            rc.left = std::min(rc.left, std::max(nLimit, rcCtrl.left - kFormCaptionGap - nTextWidth));
+            rc.left =
+                std::min(rc.left, std::max(nLimit, rcCtrl.left - kFormCaptionGap - nTextWidth));
             rc.right = rcCtrl.left - kFormCaptionGap;
         }
     }
@@ -592,7 +613,8 @@ void CDataInputView::AdjustAnchorRect(const LayoutAnchor& anchor, CRect& rc)
     {
         int nWidth = nTextWidth;
         if (bOnTextLine)
-            nWidth = std::min(nWidth, std::max(rc.Width(), rcCtrl.left - kFormCaptionGap - rc.left));
+            nWidth =
+                std::min(nWidth, std::max(rc.Width(), rcCtrl.left - kFormCaptionGap - rc.left));
         if (anchor.nAlignment == kAlignTopRight || anchor.nAlignment == kAlignBottomRight)
             rc.left = rc.right - nWidth;
         else

@@ -1,6 +1,8 @@
 #include "forms/MultiMainSubView.h"
 
 #include "common/LanguageTable.h"
+#include "common/business/RowLock.h"
+#include "common/db/SqlExec.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListReport.h"
 #include "platform/data/SqlQuote.h"
@@ -124,8 +126,81 @@ BOOL CMultiMainSubView::SaveSubPages(BOOL bRewriteAll)
 int CMultiMainSubView::LoadRecord(const CString& strCode)
 {
     const int nResult = CDataInputViewEx::LoadRecord(strCode);
-    if (nResult) LinkSubPages(FALSE);
+    if (nResult)
+    {
+        LinkSubPages(FALSE);
+        TakeSavedLines();
+    }
     return nResult;
+}
+
+void CMultiMainSubView::TakeSavedLines()
+{
+    m_savedLines.clear();
+    m_linkedCodes.clear();
+    m_strSavedLinesCode = m_sCode;
+    m_bSavedLinesNew = m_bAddNew;
+    for (CWnd* pWnd : m_arrSubPages)
+    {
+        CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (!pGrid || !pGrid->GetSubPageLink() || !pGrid->HasStoredLines()) continue;
+        CSavedLines saved{pGrid, {}};
+        saved.lines.strLink = m_sCode;
+        // A new record has no lines yet; one that cannot be read has
+        // nothing to put back.
+        if (m_bAddNew)
+            saved.lines.bRead = TRUE;
+        else
+            pGrid->ReadStoredLines(m_sCode, saved.lines);
+        m_savedLines.push_back(std::move(saved));
+    }
+}
+
+BOOL CMultiMainSubView::PutBackLines()
+{
+    if (m_savedLines.empty() || (m_strSavedLinesCode.IsEmpty() && m_linkedCodes.empty()))
+        return TRUE;
+    if (!SqlIsPlainName(m_strTableName)) return FALSE;
+    const long nLevel = BeginTrans();
+    if (nLevel == 0) return FALSE;
+    auto fail = [&]()
+    {
+        RollbackTransTo(nLevel);
+        return FALSE;
+    };
+    // The record is held while its lines are put back; a record no longer
+    // stored (a new one, or one another station deleted) keeps no lines.
+    int nStored = 0;
+    if (!m_strSavedLinesCode.IsEmpty())
+    {
+        if (!LockRowForUpdate(m_strTableName, "Code", m_strSavedLinesCode)) return fail();
+        nStored = CountRowsWithCode(m_strSavedLinesCode);
+        if (nStored < 0) return fail();
+    }
+    // Lines written under a code the page was given since go, unless a
+    // record holds that code (they cannot be told from its own lines).
+    std::vector<CString> clearCodes;
+    for (const CString& strCode : m_linkedCodes)
+    {
+        if (strCode.IsEmpty() || strCode.CompareNoCase(m_strSavedLinesCode) == 0) continue;
+        const int nHeld = CountRowsWithCode(strCode);
+        if (nHeld < 0) return fail();
+        if (nHeld == 0) clearCodes.push_back(strCode);
+    }
+    for (const CSavedLines& saved : m_savedLines)
+    {
+        CDLDBGrid::CStoredLines lines = saved.lines;
+        if (nStored == 0) lines.rows.clear();
+        // A new record without a code yet had none to hang lines on; one
+        // whose code another record took since cannot tell them apart.
+        if (m_strSavedLinesCode.IsEmpty() || (nStored > 0 && m_bSavedLinesNew)) lines.bRead = FALSE;
+        if (!saved.pGrid->PutBackStoredLines(lines, clearCodes)) return fail();
+    }
+    if (FAILED(CommitTrans())) return fail();
+    for (const CSavedLines& saved : m_savedLines)
+        if (saved.pGrid->m_hWnd) saved.pGrid->DropPendingEdit();
+    m_linkedCodes.clear();
+    return TRUE;
 }
 
 void CMultiMainSubView::OnRecordLoaded()
@@ -144,6 +219,10 @@ void CMultiMainSubView::PrepareNewRecord()
             pGrid->SetLinkValue(0, m_sCode);
             pGrid->DeleteAllRows();
         }
+    TakeSavedLines();
+    // Lines stored under the new code without a record (a page that was
+    // never saved) are not this page's: they go before it shows a row.
+    if (m_bAddNew) PutBackLines();
 }
 
 void CMultiMainSubView::OnCodeChanged(const CString& strNewCode, const CString& strOldCode)
@@ -151,6 +230,8 @@ void CMultiMainSubView::OnCodeChanged(const CString& strNewCode, const CString& 
     CDataInputViewEx::OnCodeChanged(strNewCode, strOldCode);
     for (CWnd* pWnd : m_arrSubPages)
         if (CDLDBGrid* pGrid = AsGrid(pWnd)) pGrid->SetLinkValue(0, strNewCode);
+    if (std::find(m_linkedCodes.begin(), m_linkedCodes.end(), strNewCode) == m_linkedCodes.end())
+        m_linkedCodes.push_back(strNewCode);
 }
 
 BOOL CMultiMainSubView::SaveRecord()
@@ -177,7 +258,11 @@ BOOL CMultiMainSubView::SaveRecord()
     }
     // An empty code and an unchanged record are told by the base save.
     if (m_bRecordModified && !m_sCode.IsEmpty() && !CheckLinesBeforeSave()) return FALSE;
-    if (CDataInputViewEx::SaveRecord()) return TRUE;
+    if (CDataInputViewEx::SaveRecord())
+    {
+        TakeSavedLines();
+        return TRUE;
+    }
     if (!m_bRecordModified) return FALSE; // nothing was written
     for (const Snapshot& snap : snapshots)
     {

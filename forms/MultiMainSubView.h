@@ -10,15 +10,22 @@
 // A grid whose sub-page link flag is cleared is kept on the key and
 // reloaded with the record, but never written by the view.
 //
+// The grids write each committed row at once. So that declining a change
+// (No, Restore, closing a new record unsaved) leaves the lines as the last
+// load or save left them, the view keeps a copy of every linked grid's
+// stored lines from then and writes it back in one transaction; a new
+// record's copy is empty, so its lines are deleted before its number is
+// given back, and lines under a code no record holds never stay.
+//
 // CMultiMainSubViewEx adds printing, previewing and editing the record's
 // report template, all named by GetReportName.
 #pragma once
 
 #include "forms/DataInputViewEx.h"
+#include "grid/DLDBGrid.h"
 
 #include <vector>
 
-class CDLDBGrid;
 class CTabCtrl;
 
 // The control ids the sub pages may have, and the range whose change
@@ -60,6 +67,7 @@ public:
     int UpdateRecord() override;
     int InsertRecord() override;
     int OnDbObjectRemoved() override { return CollectSubPages(); }
+    BOOL PutBackLines() override;
     void CreateHeadCtrls() override;
     int DoLoadLayout() override;
     void OnControlReplaced(CWnd* pOldCtrl, CWnd* pNewCtrl) override;
@@ -78,6 +86,9 @@ protected:
     void LinkSubPages(BOOL bLinkedOnly);
     // Writes every linked sub page; FALSE at the first failed grid.
     BOOL SaveSubPages(BOOL bRewriteAll);
+    // Copies every linked sub page's lines as stored now (none for a new
+    // record) as what a declined change puts back.
+    void TakeSavedLines();
 
     afx_msg void OnDestroy();
     afx_msg void OnSubGridNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
@@ -86,6 +97,18 @@ protected:
 
     CTabCtrl* m_pSubPageTabs = nullptr;
     std::vector<CWnd*> m_arrSubPages;
+
+    // The lines of the last load or save, and every code the sub pages were
+    // linked to since (lines may have been written under each).
+    struct CSavedLines
+    {
+        CDLDBGrid* pGrid;
+        CDLDBGrid::CStoredLines lines;
+    };
+    std::vector<CSavedLines> m_savedLines;
+    CString m_strSavedLinesCode;
+    BOOL m_bSavedLinesNew = FALSE;
+    std::vector<CString> m_linkedCodes;
 };
 
 class CMultiMainSubViewEx : public CMultiMainSubView

@@ -323,9 +323,10 @@ protected:
         CStringArray values; // one per entry of RecordKeyFields()
         CString unique;      // the UniqueField column's value
         BOOL hasUnique = FALSE;
-        std::vector<CString> cells;                   // per column, as loaded
-        std::vector<std::optional<_variant_t>> read;  // per column, as read
+        std::vector<CString> cells;                  // per column, as loaded
+        std::vector<std::optional<_variant_t>> read; // per column, as read
     };
+
 public:
     // The rows as they stand, with what each was loaded from. A page save
     // that rolls back puts them back (and reopens the query on the rows as
@@ -340,7 +341,35 @@ public:
     CRowsSnapshot TakeRowsSnapshot() const;
     void RestoreRowsSnapshot(const CRowsSnapshot& snapshot);
 
+    // The records of the grid's table under a value of its first link
+    // field, every column as stored, in the order of the unique column. A
+    // page takes them when it is loaded or saved; as the grid writes each
+    // committed row at once, declining the page's changes puts them back.
+    struct CStoredLines
+    {
+        CString strLink;                           // the link value read
+        std::vector<CString> columns;              // the table's columns
+        std::vector<std::vector<_variant_t>> rows; // per record, per column
+        BOOL bRead = FALSE;                        // FALSE: leave strLink's alone
+    };
+    // Whether the grid has a table and link field to take them from.
+    BOOL HasStoredLines() const;
+    // FALSE (shown) when the records could not be read.
+    BOOL ReadStoredLines(const CString& strLink, CStoredLines& lines) const;
+    // Inside the caller's transaction: deletes every record under each of
+    // clearLinks, then makes the records under lines.strLink exactly the
+    // stored ones again (a stored line written under another link value
+    // since comes back, found by the unique column). Writes nothing more
+    // when they stand so already. FALSE (shown) after a failed statement.
+    BOOL PutBackStoredLines(const CStoredLines& lines, const std::vector<CString>& clearLinks);
+
 protected:
+    // The FieldName of the unique column when it is a plain name, else
+    // empty.
+    CString UniqueColumnName() const;
+    // Refuses a row the table's key already holds on another line of the
+    // page (shown, naming the line and its code); the row keeps its cells.
+    void RefuseDuplicateLine(int nRow) const;
     // Refuses a row whose record another user changed or deleted since it
     // was read (shown); the row keeps its cells.
     void RefuseChangedRow() const;

@@ -144,14 +144,24 @@ BOOL CDLDBGrid::AddRecord(int nRow, int)
             if (IsWrittenColumn(i, nLastLinkCol))
                 Recordset.PutFieldValue(m_fields[i].FieldName,
                                         WrittenText(nRow, i, FALSE, kAppDecimals, kAppDecimals));
-        if (Recordset.Update())
+        ::Recordset& rs = *Recordset.m_pRecordset;
+        try
         {
-            SetRowState(nRow, GridRowLoaded);
-            m_bTotalsStale = TRUE;
-            return TRUE;
+            rs.Update();
         }
-        Recordset.CancelUpdate();
-        return FALSE;
+        catch (const DataError& e)
+        {
+            Recordset.CancelUpdate();
+            if (e.Kind() == DataErrorKind::DuplicateKey)
+                RefuseDuplicateLine(nRow);
+            else
+                ReportComError(e, "CDLDBGrid::AddRecord", "");
+            return FALSE;
+        }
+        Recordset.CancelUpdate(); // the wrapper's edit status: written
+        SetRowState(nRow, GridRowLoaded);
+        m_bTotalsStale = TRUE;
+        return TRUE;
     }
     catch (const _com_error& e)
     {
@@ -173,6 +183,17 @@ void CDLDBGrid::RefuseChangedRow() const
     AfxMessageBox(TranslateText("This row has been changed or deleted by another user since it "
                                 "was read; nothing was saved. Your entries are kept."),
                   MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CDLDBGrid::RefuseDuplicateLine(int nRow) const
+{
+    const CString strKey =
+        KeyFieldList.GetSize() > 0 ? GetCellTextByName(nRow, KeyFieldList[0]) : CString();
+    CString strMsg;
+    strMsg.Format(TranslateText("Line %d: %s is on another line already. Change this line or "
+                                "that one."),
+                  GetRowNumberBase() + GetRowLine(nRow) + 1, strKey.GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CDLDBGrid::UpdateRecord(int nRow)
@@ -257,6 +278,8 @@ BOOL CDLDBGrid::UpdateRecord(int nRow)
                 Recordset.CancelUpdate();
                 if (e.Kind() == DataErrorKind::RowChanged)
                     RefuseChangedRow();
+                else if (e.Kind() == DataErrorKind::DuplicateKey)
+                    RefuseDuplicateLine(nRow);
                 else
                     ReportComError(e, "CDLDBGrid::UpdateRecord", "");
                 return FALSE;
@@ -532,8 +555,8 @@ void CDLDBGrid::GetFieldMap(int n, int* pnCtrlId, int* pnSourceCol, int* pnTarge
     if (pnCtrlId) *pnCtrlId = MapCtrlIds[n];
     if (pnSourceCol) *pnSourceCol = MapSourceCols[n];
     if (pnTargetCol)
-        *pnTargetCol = MapTargetFields[n].IsEmpty() ? MapTargetCols[n]
-                                                    : GetFieldIndex(MapTargetFields[n]);
+        *pnTargetCol =
+            MapTargetFields[n].IsEmpty() ? MapTargetCols[n] : GetFieldIndex(MapTargetFields[n]);
 }
 
 LRESULT CDLDBGrid::OnLookupPick(WPARAM nCtrlId, LPARAM lParam)
@@ -545,8 +568,8 @@ LRESULT CDLDBGrid::OnLookupPick(WPARAM nCtrlId, LPARAM lParam)
         CWnd* pChild = m_hWnd ? GetDlgItem(static_cast<int>(nCtrlId)) : nullptr;
         auto* pSource = dynamic_cast<IGridLookupSource*>(pChild);
         if (!pSource) continue;
-        const int nTarget = MapTargetFields[k].IsEmpty() ? MapTargetCols[k]
-                                                         : GetFieldIndex(MapTargetFields[k]);
+        const int nTarget =
+            MapTargetFields[k].IsEmpty() ? MapTargetCols[k] : GetFieldIndex(MapTargetFields[k]);
         if (nTarget < 0) continue;
         const CString str = pSource->GetListCurrentText(MapSourceCols[k]);
         SetCellText(m_nCurRow, nTarget, str);

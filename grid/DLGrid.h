@@ -358,6 +358,10 @@ public:
     BOOL IsEditable() const { return m_bEditable; }
     // Sets the flag; TRUE also posts WM_FIELDCHANGED (3024) to the parent.
     void SetModified(BOOL bModified);
+    // Drops what the current cell's editor holds uncommitted (the editor
+    // is emptied and hidden) and clears the modified flag: the page the
+    // grid belongs to declined its changes.
+    void DropPendingEdit();
     BOOL IsModified() const { return m_bModified; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
     CString GetTitle() const { return m_strTitle; }
@@ -413,6 +417,9 @@ public:
     // 0 elsewhere.
     int HitTestBorder(int x, int y, int& nScreenCol) const;
     void ShowEditor(int nRow, int nCol, BOOL bShow);
+    // Empties the column's editor and clears its changed flag, as after a
+    // commit.
+    void ClearEditor(int nCol);
     BOOL IsEditorVisible(int nRow, int nCol) const;
     // The editor window of a column's kind, when it exists and is of the
     // class its kind names; null otherwise.

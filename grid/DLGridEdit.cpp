@@ -303,6 +303,46 @@ BOOL CDLGrid::IsNumberCellText(int nCol, const CString& strText) const
     return strTrimmed.IsEmpty() || ReadNumberText(strTrimmed, d);
 }
 
+void CDLGrid::ClearEditor(int nCol)
+{
+    if (nCol < 0 || nCol >= GetFieldCount()) return;
+    CWnd* pEditor = GetColumnEditor(nCol);
+    if (!pEditor || !pEditor->m_hWnd) return;
+    switch (m_fields[nCol].EditType)
+    {
+    case GridEditInPlace:
+        pEditor->SetWindowText("");
+        pEditor->SendMessage(EM_SETMODIFY, FALSE);
+        break;
+    case GridEditCodeName:
+        static_cast<CComboBoxMC*>(pEditor)->SetCode("");
+        static_cast<CComboBoxMC*>(pEditor)->SetModified(FALSE);
+        break;
+    case GridEditLookup:
+    {
+        auto* pLookup = static_cast<CDLLookupCombo*>(pEditor);
+        pLookup->HideDropDown();
+        pLookup->SetCode("");
+        pLookup->SetModified(FALSE);
+        pLookup->SetEditTextQuiet("");
+        break;
+    }
+    default:
+        static_cast<CDateTimeMC*>(pEditor)->SetModify(FALSE);
+        break;
+    }
+}
+
+void CDLGrid::DropPendingEdit()
+{
+    if (IsValidCell(m_nCurRow, m_nCurCol))
+    {
+        ClearEditor(m_nCurCol);
+        ShowEditor(m_nCurRow, m_nCurCol, FALSE);
+    }
+    m_bModified = FALSE;
+}
+
 BOOL CDLGrid::ValidateCell(int nRow, int nCol)
 {
     if (!IsValidCell(nRow, nCol)) return TRUE;
@@ -342,7 +382,15 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         // columns copied.
         if (pLookup->IsTyped())
         {
-            pLookup->CommitEditText();
+            // A text that several rows hold takes none of them and leaves
+            // the line as it was: the editor and its list stay open for the
+            // user to pick.
+            if (!pLookup->CommitEditText() && pLookup->IsAmbiguous())
+            {
+                pLookup->ShowDropDown();
+                if (CWnd* pEdit = pLookup->GetEditPart(); pEdit && pEdit->m_hWnd) pEdit->SetFocus();
+                return FALSE;
+            }
             pLookup->NotifyParentChanged();
             pLookup->HideDropDown();
         }
@@ -384,28 +432,7 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
     // The committed row may hold a wider figure than its column.
     WidenNumberColumns();
 
-    switch (field.EditType)
-    {
-    case GridEditInPlace:
-        pEditor->SetWindowText("");
-        pEditor->SendMessage(EM_SETMODIFY, FALSE);
-        break;
-    case GridEditCodeName:
-        static_cast<CComboBoxMC*>(pEditor)->SetCode("");
-        static_cast<CComboBoxMC*>(pEditor)->SetModified(FALSE);
-        break;
-    case GridEditLookup:
-    {
-        auto* pLookup = static_cast<CDLLookupCombo*>(pEditor);
-        pLookup->SetCode("");
-        pLookup->SetModified(FALSE);
-        pLookup->SetEditTextQuiet("");
-        break;
-    }
-    default:
-        static_cast<CDateTimeMC*>(pEditor)->SetModify(FALSE);
-        break;
-    }
+    ClearEditor(nCol);
 
     // A new key reaches the lookup lists linked to it.
     if (nCol == GetKeyColumn())
@@ -476,8 +503,8 @@ void CDLGrid::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     GetScrollInfo(SB_VERT, &si, SIF_ALL);
-    int n = ScrollRequestTarget(nSBCode, si.nPos, 1, static_cast<int>(si.nPage), static_cast<int>(nPos),
-                                si.nMin, si.nMax);
+    int n = ScrollRequestTarget(nSBCode, si.nPos, 1, static_cast<int>(si.nPage),
+                                static_cast<int>(nPos), si.nMin, si.nMax);
     if (n < 0) n = 0;
     if (n > si.nMax) n = si.nMax - 1;
     SetScrollPos(SB_VERT, n, TRUE);
@@ -491,8 +518,8 @@ void CDLGrid::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     GetScrollInfo(SB_HORZ, &si, SIF_ALL);
-    int n = ScrollRequestTarget(nSBCode, si.nPos, 1, static_cast<int>(si.nPage), static_cast<int>(nPos),
-                                si.nMin, si.nMax);
+    int n = ScrollRequestTarget(nSBCode, si.nPos, 1, static_cast<int>(si.nPage),
+                                static_cast<int>(nPos), si.nMin, si.nMax);
     if (n < 0) n = 0;
     if (n > si.nMax) n = si.nMax;
     if (nSBCode != SB_ENDSCROLL)

@@ -491,6 +491,7 @@ void CDLLookupCombo::OnEditChanged()
     FindInList(1);
     m_bModified = 1;
     m_bTyped = 1;
+    m_bAmbiguous = 0;
     m_bListMoved = 0;
     g_bEditChangeBusy = false;
 }
@@ -543,12 +544,28 @@ BOOL CDLLookupCombo::CommitEditText(BOOL bRefuseUnmatched)
                 if (bFound) SetCode(strCode);
             }
             if (!bFound && nRow < 0) nRow = FindShownRow(strTyped, pGrid->NameColumn);
-            // The first row as shown that the text narrows the list to; the
-            // list narrows itself in the background, so a row it still
-            // shows from before the typing is passed over.
-            for (int r = 0; !bFound && nRow < 0 && r < pGrid->GetRowCount(); ++r)
-                if (pGrid->GetRowState(r) != GridRowDeleted && RowHoldsText(*pGrid, r, strTyped))
-                    nRow = r;
+            // Otherwise the one row as shown that the text narrows the list
+            // to; the list narrows itself in the background, so a row it
+            // still shows from before the typing is passed over. Text that
+            // several rows hold names none of them: nothing is taken, the
+            // list stays open for the user to pick.
+            if (!bFound && nRow < 0)
+            {
+                int nHolding = -1;
+                for (int r = 0; r < pGrid->GetRowCount(); ++r)
+                {
+                    if (pGrid->GetRowState(r) == GridRowDeleted ||
+                        !RowHoldsText(*pGrid, r, strTyped))
+                        continue;
+                    if (nHolding >= 0)
+                    {
+                        m_bAmbiguous = 1;
+                        return FALSE;
+                    }
+                    nHolding = r;
+                }
+                nRow = nHolding;
+            }
             if (!bFound && nRow < 0)
             {
                 if (bRefuseUnmatched && !strTyped.IsEmpty())
@@ -601,6 +618,7 @@ BOOL CDLLookupCombo::CommitEditText(BOOL bRefuseUnmatched)
     m_bTyped = 0;
     m_bListMoved = 0;
     m_bUnmatched = 0;
+    m_bAmbiguous = 0;
     if (m_pEdit && m_pEdit->m_hWnd)
     {
         m_pEdit->SendMessage(EM_SETSEL, 0, -1);
@@ -706,9 +724,13 @@ void CDLLookupCombo::HandleKey(UINT nChar)
     switch (nChar)
     {
     case VK_RETURN:
-        CommitEditText();
-        NotifyParentChanged();
-        HideDropDown();
+        // Text that several rows hold takes none: the list stays open on
+        // them for the user to pick.
+        if (CommitEditText() || !m_bAmbiguous)
+        {
+            NotifyParentChanged();
+            HideDropDown();
+        }
         FocusEdit();
         break;
     case VK_ESCAPE:

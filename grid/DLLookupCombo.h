@@ -104,11 +104,13 @@ public:
     void NotifyParentChanged(int nValue = 0);
     // Enter. A row the user chose in the list (moved to by key, or Enter
     // pressed in the list) is taken. After typing, the typed text names
-    // the row: an exact code first, then an exact name, otherwise the
-    // list's first row as shown. Without typing the list's current row is
-    // taken. The typed text itself becomes the code when the list shows no
-    // row. With bRefuseUnmatched a typed text that names no row changes
-    // nothing, leaves the combo unmatched and gives FALSE.
+    // the row: an exact code first, then an exact name, otherwise the one
+    // row as shown that holds the text. A text that several shown rows hold
+    // takes none: nothing changes, the combo is ambiguous and the result is
+    // FALSE. Without typing the list's current row is taken. The typed text
+    // itself becomes the code when the list shows no row. With
+    // bRefuseUnmatched a typed text that names no row changes nothing,
+    // leaves the combo unmatched and gives FALSE.
     BOOL CommitEditText(BOOL bRefuseUnmatched = FALSE);
     // Leaving the combo (Tab, Shift+Tab, a click elsewhere, the form's
     // save or close): a typed text not yet taken is taken as Enter takes
@@ -119,6 +121,8 @@ public:
     BOOL TakeTypedText();
     // The typed text named no row when the combo was last left.
     int IsUnmatched() const { return m_bUnmatched; }
+    // The typed text was held by several rows of the list, so none was taken.
+    int IsAmbiguous() const { return m_bAmbiguous; }
     // The list narrows itself to the edit part's text.
     void FindInList(int n);
 
@@ -179,5 +183,6 @@ protected:
     int m_bTyped = 0;     // the user typed since the code was last set or committed
     int m_bListMoved = 0; // the user moved the list's current row by key since then
     int m_bUnmatched = 0; // the typed text named no row when the combo was left
+    int m_bAmbiguous = 0; // the typed text was held by several rows: none was taken
     int m_bTakingTyped = 0; // TakeTypedText runs: the parent is told at once
 };

@@ -231,6 +231,92 @@ TEST_P(MainSubViewTest, AFailedLineWriteRollsTheMainRowBackAndKeepsTheEdits)
     EXPECT_EQ(Lines("P9"), (std::vector<std::string>{"A1=8", "A2=2"}));
 }
 
+// The grids write each committed line at once: No, Restore and closing a
+// new page unsaved put the lines back as the last load or save left them,
+// under their own ids, and a declined new page leaves no line behind.
+TEST_P(MainSubViewTest, DeclinedChangesPutTheLinesBackAsLastSaved)
+{
+    CStockMainSubView& v = View();
+    Grid(203).SetSubPageLink(FALSE); // it shows the same rows
+    const auto ids = [this]()
+    { return Column("SELECT CAST(ID AS varchar(10)) FROM InOutDtl ORDER BY ID"); };
+    const std::vector<std::string> idsBefore = ids();
+    auto commit = [this](int nRow, int nCol, const char* pszText, int nState)
+    {
+        EditCell(Grid(201), nRow, nCol, pszText, nState);
+        ASSERT_TRUE(Grid(201).OnCellCommitted(nRow));
+    };
+    auto addLine = [&](const char* pszMate, const char* pszQty)
+    {
+        ASSERT_NE(Grid(201).AddRow(), nullptr);
+        const int nNew = Grid(201).GetRowCount() - 1;
+        Grid(201).SetCellText(nNew, 0, pszMate);
+        commit(nNew, 3, pszQty, GridRowAdded);
+    };
+
+    // A changed line, an added one and a deleted one, each written at once;
+    // No on closing puts all three back.
+    Open("P1");
+    commit(0, 3, "5", GridRowChanged);
+    addLine("A3", "7");
+    Grid(201).SelectRow(1, TRUE);
+    Grid(201).DeleteSelectedRows();
+    RunUntilIdle();
+    ASSERT_EQ(Lines("P1"), (std::vector<std::string>{"A1=5", "A3=7"}));
+    ASSERT_TRUE(v.IsRecordModified());
+    m_boxes.PushAnswer(IDNO);
+    v.CloseView();
+    RunUntilIdle();
+    EXPECT_EQ(m_host.m_closeCodes.size(), 1u);
+    EXPECT_EQ(Lines("P1"), (std::vector<std::string>{"A1=1", "A2=2"}));
+    EXPECT_EQ(ids(), idsBefore);
+
+    // A save moves the mark: Restore goes back to the saved lines, also
+    // after the code was changed and a line written under the new one.
+    Open("P1");
+    commit(0, 3, "4", GridRowChanged);
+    RunUntilIdle();
+    ASSERT_EQ(v.Save(), 1);
+    TypeInto(v, 248, "P9");
+    commit(0, 3, "6", GridRowChanged);
+    addLine("A3", "8");
+    RunUntilIdle();
+    ASSERT_EQ(Lines("P9"), (std::vector<std::string>{"A1=6", "A3=8"}));
+    v.OnRestore();
+    RunUntilIdle();
+    EXPECT_EQ(Lines("P1"), (std::vector<std::string>{"A1=4", "A2=2"}));
+    EXPECT_TRUE(Lines("P9").empty());
+    EXPECT_EQ(ids(), idsBefore);
+    EXPECT_EQ(v.GetCode(), "P1");
+    EXPECT_EQ(Grid(201).GetRowCount(), 2);
+    EXPECT_FALSE(v.IsRecordModified());
+
+    // A new page's lines go when it is closed unsaved, and with New, No.
+    for (bool bClose : {true, false})
+    {
+        SCOPED_TRACE(bClose ? "closed" : "New");
+        v.SetAddNewMode(TRUE);
+        v.SetCode("", FALSE);
+        v.ShowRecord();
+        TypeInto(v, 248, "P5");
+        addLine("A3", "7");
+        RunUntilIdle();
+        ASSERT_EQ(Lines("P5"), (std::vector<std::string>{"A3=7"}));
+        m_boxes.PushAnswer(IDNO);
+        if (bClose)
+            v.CloseView();
+        else
+            v.OnNewRecord();
+        RunUntilIdle();
+        EXPECT_TRUE(Lines("P5").empty());
+        EXPECT_EQ(Count("InOut"), 1);
+        EXPECT_EQ(ids(), idsBefore);
+    }
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>(3, "The data is not saved. Save it before going on?")))
+        << "a question at each close and New, none at Restore";
+}
+
 TEST_P(MainSubViewTest, ReportNameReplacesLeadingDigits)
 {
     if (IsPostgres()) GTEST_SKIP() << "no data of the provider is involved";

@@ -320,28 +320,31 @@ TEST_P(LookupComboTest, TypingOpensTheDropDownAndNarrowsTheList)
     EXPECT_EQ(m_parent.m_nFieldChanged, 0);
 }
 
-// Enter after typing: an exact code wins, then an exact name, otherwise
-// the first row of the list as shown; a row the user moved to is taken;
-// with no row shown the text is the code.
-TEST_P(LookupComboTest, EnterAfterTypingTakesTheCodeThenTheNameThenTheFirstRow)
+// Enter after typing: an exact code wins, then an exact name, then the one
+// row as shown that holds the text; a text several rows hold takes none and
+// keeps the list open until the user moves to a row; with no row shown the
+// text is the code.
+TEST_P(LookupComboTest, EnterAfterTypingTakesTheCodeThenTheNameThenTheOneRow)
 {
     Build()
         .Mate("LEG", {.name = "Table leg", .typeCode = "1"})
-        .Mate("TABLE", {.name = "Table", .typeCode = "1"});
+        .Mate("TABLE", {.name = "Dining table", .typeCode = "1"});
     auto& combo = Make();
     struct Case
     {
         const char* typed;
-        int nDowns; // Down keys after the list narrowed
-        const char* code;
+        int nDowns;       // Down keys after the list narrowed
+        const char* code; // null: nothing taken
         const char* text;
     };
     const Case cases[] = {
-        {"table", 0, "TABLE", "TABLE Table"},
-        {"TABLE", 0, "TABLE", "TABLE Table"},
+        {"table", 0, "TABLE", "TABLE Dining table"},
+        {"TABLE", 0, "TABLE", "TABLE Dining table"},
         {"table leg", 0, "LEG", "LEG Table leg"},
-        {"abl", 0, "LEG", "LEG Table leg"},
-        {"abl", 1, "TABLE", "TABLE Table"},
+        {"ash", 0, "M03", "M03 Washer"},
+        {"tab", 0, nullptr, "tab"},
+        {"t", 0, nullptr, "t"},
+        {"tab", 1, "TABLE", "TABLE Dining table"},
         {"zzz", 0, "zzz", "zzz"},
     };
     for (const Case& c : cases)
@@ -359,8 +362,17 @@ TEST_P(LookupComboTest, EnterAfterTypingTakesTheCodeThenTheNameThenTheFirstRow)
         for (int i = 0; i < c.nDowns; ++i)
             Key(VK_DOWN);
         Key(VK_RETURN);
-        EXPECT_STREQ(combo.GetCode(), c.code);
         EXPECT_STREQ(Text(), c.text);
+        if (!c.code)
+        {
+            EXPECT_STREQ(combo.GetCode(), "M02") << "nothing taken";
+            EXPECT_TRUE(combo.IsAmbiguous());
+            EXPECT_TRUE(combo.IsDropDownVisible()) << "the user picks from the list";
+            EXPECT_EQ(m_parent.m_nLookupChanged, 0);
+            Key(VK_ESCAPE);
+            continue;
+        }
+        EXPECT_STREQ(combo.GetCode(), c.code);
         EXPECT_EQ(m_parent.m_nLookupChanged, 1);
         // The list stands on the row taken: a parent grid copies from it.
         if (List().GetCurRow() >= 0)

@@ -355,6 +355,10 @@ void CMoneyPageDlg::OnAutoFill()
     // every open line.
     double dTyped = 0;
     if (!ReadNumberText(strAmount, dTyped) || !(dTyped > 0)) dTyped = 0;
+    // The lines a later No puts back, kept through a fill that fails.
+    const auto savedLines = m_savedLines;
+    const CString strSavedLinesCode = m_strSavedLinesCode;
+    const BOOL bSavedLinesNew = m_bSavedLinesNew;
     const long nLevel = BeginTrans();
     if (nLevel == 0) return;
     CAutoFill fill;
@@ -385,11 +389,16 @@ void CMoneyPageDlg::OnAutoFill()
         m_bAddNew = bWasNew;
         m_strOldCode = strOldCode;
         m_bRecordModified = bWasModified;
+        m_savedLines = savedLines;
+        m_strSavedLinesCode = strSavedLinesCode;
+        m_bSavedLinesNew = bSavedLinesNew;
         if (pAmount) pAmount->SetWindowText(strAmount);
     }
     pGrid->SetLinkValue(0, bDone ? m_sCode : strLink);
     pGrid->Requery();
     pGrid->UpdateAllTotal();
+    // The filled lines are what a later No puts back.
+    if (bDone) TakeSavedLines();
     if (bDone && !bAdvance && IsOpenAmount(fill.dLeftOver))
     {
         // The money the open lines cannot take is named, with where it goes.

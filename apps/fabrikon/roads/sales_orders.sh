@@ -7,8 +7,10 @@
 # editor's popup (4800); Yes opens the order list and the order. The order
 # is checked in its list, and the customer page's sale history lists the
 # quote's and the order's lines. A second quote goes through 4800 from the
-# quote list; its order is checked, then stopped in the order list (4822),
-# which shows it "Stopped". A stock-up order and a sale return are entered
+# quote list; its line is typed over and declined with New, No; in the new
+# order a material typed in part is picked from the list and the order
+# closed with No; the second order is checked, then stopped in the order
+# list (4822), which shows it "Stopped". A stock-up order and a sale return are entered
 # and checked. Every list and page is printed to PDF. Afterwards the account
 # holds the pages' states, each material's on-order quantity as the checked
 # pages book it (the stopped order gave its share back) and the price
@@ -137,8 +139,44 @@ ORDER2=$(road_query "SELECT Code FROM Sale WHERE TypeCode='1' AND Code<>'$ORDER1
 echo "the second order is $ORDER2"
 road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='$ORDER2'" "RS-101|6"
 
-# That order checked from its editor, then stopped in the order list: its
-# row, the popup's "Stop Execute".
+# Its line typed over (6 becomes 9, written as the cell is left); New and
+# No to the question: the order keeps its 6 and a new order opens.
+OTHER_LINES="SELECT COUNT(*) FROM SaleDtl WHERE SaleCode NOT IN ('SQ0001', 'SQ0002', '$ORDER1', '$ORDER2')"
+road_click 380 473
+road_type "9"
+road_keys Return
+road_wait_query "SELECT Qty FROM SaleDtl WHERE SaleCode='$ORDER2'" "9"
+road_keys ctrl+n
+road_answer "the typed-over order" n
+road_wait_title "^Sale Order - "
+road_wait_query "SELECT Qty FROM SaleDtl WHERE SaleCode='$ORDER2'" "6"
+
+# In the new order a material typed in part: "RS-10" fits both materials,
+# so Enter takes neither and the list stays open; Down and Enter pick one,
+# and its line is written with the quantity. Closing the order, No: the
+# line goes with it.
+road_click 75 473
+road_type "RS-10"
+road_keys Return
+road_shot order-partial-code
+road_wait_query "$OTHER_LINES" "0"
+road_keys Down Return
+road_click 380 473
+road_type "2"
+road_keys Return
+road_wait_query "$OTHER_LINES" "1"
+road_shot order-picked-line
+road_keys alt+x
+road_answer "the new order" n
+road_wait_query "$OTHER_LINES" "0"
+
+# That order checked from its editor, opened again from its list, then
+# stopped in the order list: its row, the popup's "Stop Execute".
+road_menu s "$MENU_ORDER"
+road_wait_title "^Sale Order List - "
+road_click 200 135
+road_tool edit
+road_wait_title "^Sale Order - "
 check_from_tool_bar "$ORDER2"
 road_menu s "$MENU_ORDER"
 road_wait_title "^Sale Order List - "
@@ -201,6 +239,7 @@ road_print_pdf sale-quote-list
 
 road_quit
 
+road_reconcile
 road_expect "SELECT Code, TypeCode, Checked FROM Sale ORDER BY Code" \
   "$ORDER1|1|1
 $ORDER2|1|-1

@@ -365,6 +365,12 @@ TEST_P(MoneyPageTest, AFailedAutoFillKeepsTheRowsAndTheHeader)
                 EXPECT_EQ(TextOf(*v, kMoneyAmountCtrl), "0.00");
                 EXPECT_EQ(Lines(*v)->GetRowCount(), 1);
             }
+            // Undo leaves the rows as the last save that held left them,
+            // also after a line the grid wrote since.
+            if (bDone) StoreDetail(t, "F1", "NEW", "M1", "L1", 9);
+            v->OnRestore();
+            EXPECT_EQ(DetailAmounts(t, "F1"),
+                      bDone ? (Strings{"100", "0", "50"}) : (Strings{"7"}));
             CloseAll();
             TakeBoxes();
         }

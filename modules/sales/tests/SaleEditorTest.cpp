@@ -10,6 +10,7 @@
 #include "modules/sales/SaleDetailGrid.h"
 #include "modules/sales/SaleDlg.h"
 #include "modules/sales/SaleView.h"
+#include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
 #include "testing/reconciliation/AccountReconciliation.h"
@@ -402,6 +403,117 @@ TEST_P(SaleEditorTest, AQuoteOrOrderLineShowsAndKeepsItsCostPriceOnceItsMaterial
                   atof(k.pszCost));
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+}
+
+// Lines are written as they are committed. No on closing puts a saved
+// order's lines and total back as saved; a new order's lines go before its
+// number is given back, so the next new order starts with none.
+TEST_P(SaleEditorTest, NoLeavesTheOrderAndItsLinesAsLastSaved)
+{
+    Page("P1", "1", 0, {{"M1", 1, 118.75}});
+    Exec("UPDATE Sale SET Total=118.75 WHERE Code='P1'");
+    auto addLine = [this](CCustomGrid& g, const char* pszMate)
+    {
+        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+        const int nRow = g.GetRowCount() - 1;
+        PickMate(g, nRow, pszMate);
+        g.SetCurCell(nRow, g.GetFieldIndex("Name")); // leaving the cell writes the line
+        RunUntilIdle();
+    };
+    auto mates = [this](const CString& strCode)
+    {
+        return Column("SELECT MateCode FROM SaleDtl WHERE SaleCode='" + strCode +
+                      "' ORDER BY MateCode");
+    };
+
+    auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1");
+    ASSERT_NE(v, nullptr);
+    addLine(*Lines(*v), "M2");
+    ASSERT_EQ(mates("P1"), (std::vector<std::string>{"M1", "M2"}));
+    ASSERT_TRUE(v->IsRecordModified());
+    m_boxes.PushAnswer(IDNO);
+    v->CloseView();
+    RunUntilIdle();
+    EXPECT_EQ(mates("P1"), (std::vector<std::string>{"M1"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Total FROM Sale WHERE Code='P1'"), 118.75);
+
+    CloseAll();
+    auto* n = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", nullptr);
+    ASSERT_NE(n, nullptr);
+    n->OnNewRecord();
+    RunUntilIdle();
+    const CString strNew = n->GetCode();
+    ASSERT_FALSE(strNew.IsEmpty());
+    addLine(*Lines(*n), "M1");
+    ASSERT_EQ(mates(strNew), (std::vector<std::string>{"M1"}));
+    m_boxes.PushAnswer(IDNO);
+    n->CloseView();
+    RunUntilIdle();
+    EXPECT_TRUE(mates(strNew).empty());
+
+    CloseAll();
+    auto* again = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", nullptr);
+    ASSERT_NE(again, nullptr);
+    again->OnNewRecord();
+    RunUntilIdle();
+    EXPECT_EQ(again->GetCode(), strNew) << "the number was given back";
+    CCustomGrid& g = *Lines(*again);
+    for (int nRow = 0; nRow < g.GetRowCount(); ++nRow)
+        EXPECT_EQ(g.GetRowState(nRow), GridRowBlank) << "a line the new order did not make";
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>(2, "The data is not saved. Save it before going on?")));
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A partial code that several materials hold takes none: the line keeps
+// nothing of either and the list stays open until the user picks. The
+// same material on a second line is refused naming the line and the code.
+TEST_P(SaleEditorTest, APartialCodeInALineTakesNoRowUntilTheUserPicks)
+{
+    Build()
+        .Mate("LEG", {.name = "Table leg", .stockCode = "A"})
+        .Mate("TABLE", {.name = "Dining table", .stockCode = "A"});
+    Exec("UPDATE Mate SET SalePrice=7.5 WHERE Code='LEG'");
+    Page("P1", "1", 0, {});
+    auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1");
+    ASSERT_NE(v, nullptr);
+    CCustomGrid& g = *Lines(*v);
+    if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+    const int nRow = g.GetRowCount() - 1;
+    const int nMateCol = g.GetFieldIndex("MateCode");
+    auto* pCombo = dynamic_cast<CMateCombo*>(g.GetDlgItem(CSaleDetailGrid::kMateComboId));
+    ASSERT_NE(pCombo, nullptr);
+    for (const char* pszTyped : {"TAB", "t"})
+    {
+        SCOPED_TRACE(pszTyped);
+        g.SetFocus();
+        g.SetCurCell(nRow, nMateCol);
+        RunUntilIdle();
+        pCombo->GetEditPart()->SetFocus();
+        TypeText(pszTyped);
+        RunUntilIdle();
+        EXPECT_EQ(g.SetCurCell(nRow, g.GetFieldIndex("Name")), 0) << "the cell is not left";
+        RunUntilIdle();
+        EXPECT_TRUE(pCombo->IsDropDownVisible());
+        EXPECT_EQ(g.GetCellText(nRow, nMateCol), "");
+        EXPECT_EQ(g.GetCellTextByName(nRow, "Price"), "");
+        EXPECT_EQ(Count("SaleDtl"), 0);
+        pCombo->HideDropDown();
+        pCombo->SetCode("");
+    }
+    PickMate(g, nRow, "TABLE");
+    g.SetCurCell(nRow, g.GetFieldIndex("Name"));
+    RunUntilIdle();
+    EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl"), (std::vector<std::string>{"TABLE"}));
+
+    g.AddRow();
+    const int nSecond = g.GetRowCount() - 1;
+    PickMate(g, nSecond, "TABLE");
+    g.SetCurCell(nSecond, g.GetFieldIndex("Name"));
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Line 2: TABLE is on another line already. "
+                                                     "Change this line or that one."}));
+    EXPECT_EQ(Count("SaleDtl"), 1);
 }
 
 } // namespace

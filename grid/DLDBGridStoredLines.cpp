@@ -1,0 +1,106 @@
+// CDLDBGrid: the records under the grid's link value as stored, taken when
+// the page that owns the grid is loaded or saved, and written back when the
+// user declines what was typed since. The grid writes each committed row at
+// once, so declining a page's changes means putting its lines back.
+#include "grid/DLDBGrid.h"
+
+#include "common/db/OpenSet.h"
+#include "common/db/SqlExec.h"
+#include "platform/data/Recordset.h"
+#include "platform/data/SqlQuote.h"
+
+namespace
+{
+
+// The column of a record that identifies it, or -1.
+int ColumnIndex(const std::vector<CString>& columns, const CString& strName)
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].CompareNoCase(strName) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+BOOL CDLDBGrid::HasStoredLines() const
+{
+    return ParentFieldList.GetSize() > 0 && SqlIsPlainName(TableName) &&
+           SqlIsPlainName(ParentFieldList[0]);
+}
+
+CString CDLDBGrid::UniqueColumnName() const
+{
+    if (UniqueField < 0 || UniqueField >= GetFieldCount()) return CString();
+    const CString& strName = m_fields[UniqueField].FieldName;
+    return SqlIsPlainName(strName) ? strName : CString();
+}
+
+BOOL CDLDBGrid::ReadStoredLines(const CString& strLink, CStoredLines& lines) const
+{
+    lines = CStoredLines();
+    lines.strLink = strLink;
+    if (!HasStoredLines()) return TRUE;
+    CString strSql = "SELECT * FROM " + TableName + " WHERE " + ParentFieldList[0] + "=?";
+    const CString strUnique = UniqueColumnName();
+    if (!strUnique.IsEmpty()) strSql += " ORDER BY " + strUnique;
+    RecordsetPtr pSet = OpenSet(strSql, {_variant_t(strLink)});
+    if (!pSet) return FALSE;
+    Fields& fields = pSet->GetFields();
+    for (long i = 0; i < fields.GetCount(); ++i)
+        lines.columns.push_back(fields.GetItem(i).GetName());
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+    {
+        std::vector<_variant_t> row;
+        row.reserve(lines.columns.size());
+        for (long i = 0; i < fields.GetCount(); ++i)
+            row.push_back(fields.GetItem(i).GetValue());
+        lines.rows.push_back(std::move(row));
+    }
+    CloseSet(pSet);
+    lines.bRead = TRUE;
+    return TRUE;
+}
+
+BOOL CDLDBGrid::PutBackStoredLines(const CStoredLines& lines,
+                                   const std::vector<CString>& clearLinks)
+{
+    if (!HasStoredLines()) return TRUE;
+    const CString strLinkCol = ParentFieldList[0];
+    for (const CString& strLink : clearLinks)
+        if (!ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strLinkCol + "=?",
+                        {_variant_t(strLink)}))
+            return FALSE;
+    if (!lines.bRead) return TRUE;
+
+    // Nothing is written when the lines stand as they were.
+    CStoredLines now;
+    if (!ReadStoredLines(lines.strLink, now)) return FALSE;
+    if (now.columns == lines.columns && now.rows == lines.rows) return TRUE;
+
+    for (const CString& strName : lines.columns)
+        if (!SqlIsPlainName(strName)) return FALSE;
+    // A line moved under another link value (the page's code was changed
+    // and the line written since) is found by its unique column.
+    const CString strUnique = UniqueColumnName();
+    const int nUnique = strUnique.IsEmpty() ? -1 : ColumnIndex(lines.columns, strUnique);
+    if (nUnique >= 0)
+        for (const std::vector<_variant_t>& row : lines.rows)
+            if (!ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strUnique + "=?",
+                            {row[static_cast<size_t>(nUnique)]}))
+                return FALSE;
+    if (!ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strLinkCol + "=?",
+                    {_variant_t(lines.strLink)}))
+        return FALSE;
+    CString strColumns;
+    CString strMarks;
+    for (const CString& strName : lines.columns)
+    {
+        strColumns += (strColumns.IsEmpty() ? "" : ",") + strName;
+        strMarks += strMarks.IsEmpty() ? "?" : ",?";
+    }
+    const CString strInsert =
+        "INSERT INTO " + TableName + " (" + strColumns + ") VALUES (" + strMarks + ")";
+    for (const std::vector<_variant_t>& row : lines.rows)
+        if (!ExecuteSQL(strInsert, row)) return FALSE;
+    return TRUE;
+}
