@@ -11,15 +11,16 @@
 # saved) and starts the system. Then the sale road (quote, order,
 # delivery, return, return-in, receipt by AutoFill), the purchase road
 # (order, receipt, payment by AutoFill) and the production road (plan,
-# purchase order from its material request, produce order, issue, both
-# routing steps, five boards more on an "Add Material" page, finished-goods
-# receipt) and the outsourcing road (an
-# outside firm and the semi-product it makes typed in, a plan turned into
-# an outsourcing order, the material issued to the firm, the semi-product
-# received with the firm's charge), each page checked and printed to PDF;
-# then a transfer and a count, every list the road opened printed to PDF,
-# and End Month; last, Alt+F4 over a new customer not yet saved asks about
-# it (Cancel stays, Yes saves it and ends the program). Lookups are left
+# purchase order from its material request, a second one typed for five
+# boards more, produce order, issue, both routing steps, the five boards
+# sent to the order on an "Add Material" page, finished-goods receipt) and
+# the outsourcing road (an outside firm and the semi-product it makes typed
+# in, a plan turned into an outsourcing order, the material issued to the
+# firm, the semi-product received with the firm's charge), each page
+# checked and printed to PDF; then a transfer and a count, every list the
+# road opened printed to PDF, and End Month; last, Alt+F4 over a new
+# customer not yet saved asks about it (Cancel stays, Yes saves it and
+# ends the program). Lookups are left
 # with Enter, with Tab (the quote's customer, a material's type and main
 # supplier), with a click (the return's customer, the purchase order's
 # supplier) or not at all before the save (a main supplier), and take the
@@ -931,6 +932,7 @@ print_list produce-plan-list "Produce Plan List" road_menu l "$MENU_PLANS"
 print_list produce-order-list "Produce Order List" road_menu_at d $PRODUCE_ORDER_ITEM
 print_list take-material-list "Take Material List" take_material_list
 print_list produce-in-list "Produce In List" road_menu_at d $PRODUCE_IN_ITEM
+print_list add-material-list "Add Material List" road_menu_at d $ADD_MATERIAL_ITEM
 print_list outsourcing-order-list "Outsourcing Order List" road_menu_at d $EXT_ORDER_ITEM
 print_list outsourcing-issue-list "Outsourcing Material Issue List" road_menu_at d $EXT_ISSUE_ITEM
 print_list outsourced-in-list "Outsourced In List" road_menu_at d $EXT_IN_ITEM
@@ -1016,7 +1018,7 @@ road_pdf_has produce-plan 1 "PP0001" "TABLE"
 road_pdf_has produce-order 1 "PT0001" "TABLE"
 road_pdf_has take-material 1 "TM0001" "BOARD" "SCREW"
 road_pdf_has produce-in 1 "PRI0002" "TABLE"
-road_pdf_has add-material 1 "AM0001" "PT0001" "BOARD"
+road_pdf_has add-material 1 "AM0001" "PT0001" "Workshop" "BOARD"
 road_pdf_has outsourcing-order 1 "EP0001" "PP0002" "Bright Plating Co" "BRASS" "15.00"
 road_pdf_has outsourcing-issue 1 "ETM0001" "EP0001" "SCREW"
 road_pdf_has outsourced-in 1 "EPI0001" "EP0001" "BRASS"
@@ -1042,6 +1044,7 @@ road_pdf_has produce-plan-list 1 "PP0001" "PP0002"
 road_pdf_has produce-order-list 1 "PT0001" "PP0001"
 road_pdf_has take-material-list 1 "TM0001" "TM0002"
 road_pdf_has produce-in-list 1 "PRI0001" "PRI0002"
+road_pdf_has add-material-list 1 "AM0001" "PT0001"
 road_pdf_has outsourcing-order-list 1 "EP0001" "PP0002" "15.00"
 road_pdf_has outsourcing-issue-list 1 "ETM0001" "EP0001"
 road_pdf_has outsourced-in-list 1 "EPI0001" "EP0001"
