@@ -11,14 +11,16 @@
 # saved) and starts the system. Then the sale road (quote, order,
 # delivery, return, return-in, receipt by AutoFill), the purchase road
 # (order, receipt, payment by AutoFill) and the production road (plan,
-# purchase order from its material request, produce order, issue, both
-# routing steps, finished-goods receipt) and the outsourcing road (an
-# outside firm and the semi-product it makes typed in, a plan turned into
-# an outsourcing order, the material issued to the firm, the semi-product
-# received with the firm's charge), each page checked and printed to PDF;
-# then a transfer and a count, every list the road opened printed to PDF,
-# and End Month; last, Alt+F4 over a new customer not yet saved asks about
-# it (Cancel stays, Yes saves it and ends the program). Lookups are left
+# purchase order from its material request, a second one typed for five
+# boards more, produce order, issue, both routing steps, the five boards
+# sent to the order on an "Add Material" page, finished-goods receipt) and
+# the outsourcing road (an outside firm and the semi-product it makes typed
+# in, a plan turned into an outsourcing order, the material issued to the
+# firm, the semi-product received with the firm's charge), each page
+# checked and printed to PDF; then a transfer and a count, every list the
+# road opened printed to PDF, and End Month; last, Alt+F4 over a new
+# customer not yet saved asks about it (Cancel stays, Yes saves it and
+# ends the program). Lookups are left
 # with Enter, with Tab (the quote's customer, a material's type and main
 # supplier), with a click (the return's customer, the purchase order's
 # supplier) or not at all before the save (a main supplier), and take the
@@ -450,13 +452,18 @@ road_reconcile
 # The production road. Worked by hand: a plan of 25 TABLE needs 25 x 4 =
 # 100 BOARD and 25 x 16 = 400 SCREW; 92 BOARD are on hand, so the material
 # request asks for 8 more, bought at 12.70 = 101.60 (BOARD back to 100 at
-# 12.70 = 1,270.00; the supplier is owed 101.60). The produce order of the
+# 12.70 = 1,270.00); a purchase order of 5 BOARD more typed, for the scrap
+# the cut will make, at 12.70 = 63.50 (105 on hand, worth 1,333.50; the
+# supplier is owed 101.60 + 63.50 = 165.10). The produce order of the
 # plan takes 100 BOARD = 1,270.00 and 400 SCREW at 0.37 = 148.00 (1,100
 # SCREW left, worth 407.00); WP-CUT makes and receives 25 TABLE cut from
 # the boards it uses, 1,270.00 / 25 = 50.80 each; WP-ASM's procedure
-# transfer takes them on at that cost, its send proposes the 25 that came
-# in, and its receipt adds the screws put in there: 25 finished TABLE in
-# ST-FG worth 1,270.00 + 148.00 = 1,418.00 (56.72 each), no more.
+# transfer takes them on at that cost. Then an "Add Material" page sends 5
+# BOARD more to the order (scrap at the cut), at 12.70 = 63.50, the last
+# boards on hand. WP-ASM's send proposes the 25 that came in, and its
+# receipt, which finishes the order, brings in the screws put in there and
+# all that is still in production: 25 finished TABLE in ST-FG worth
+# 1,270.00 + 148.00 + 63.50 = 1,481.50 (59.26 each), no more.
 # Menu Plan, counted from its first item: 1 Produce Plan List, 3 Material
 # Request List, 4 Auto Gen Purchase Order. The Produce menu's items are
 # clicked at their places on the screen.
@@ -465,6 +472,7 @@ MENU_REQUESTS=3
 MENU_GEN_PURC=4
 PRODUCE_ORDER_ITEM="790 62"
 TAKE_MATERIAL_ITEM="786 155"
+ADD_MATERIAL_ITEM="786 183"
 PRODUCE_IN_ITEM="778 267"
 # The produce order editor's progress tab, its two steps' rows (window
 # places), and the items of a row's right-click menu (screen places).
@@ -578,6 +586,24 @@ transmit_from_list u "$MENU_PURCHASE_ORDER" "Purchase Order List" "Purchase In" 
 road_wait_query "SELECT Code FROM InOut WHERE TypeCode=1 AND PageCode='PO0002'" "PI0002"
 road_check InOut PI0002
 road_expect "SELECT Qty FROM OnHand WHERE MateCode='BOARD'" "100"
+# Five boards more, on a purchase order typed as the first was, received
+# from the list's transmit.
+new_page u "$MENU_PURCHASE_ORDER" "Purchase Order"
+field 790 188 SU-01
+type_cell 75 471 BOARD
+type_cell 629 471 5
+road_type 12.70
+road_keys Return
+road_tool save
+road_wait_query "SELECT p.Code, p.SuppCode, p.Total, d.MateCode, d.Qty, d.Price
+  FROM Purc p JOIN PurcDtl d ON d.PurcCode=p.Code WHERE p.Code='PO0003'" \
+  "PO0003|SU-01|63.5|BOARD|5|12.7"
+road_check Purc PO0003
+transmit_from_list u "$MENU_PURCHASE_ORDER" "Purchase Order List" "Purchase In" 3
+road_wait_query "SELECT Code FROM InOut WHERE TypeCode=1 AND PageCode='PO0003'" "PI0003"
+road_check InOut PI0003
+road_expect "SELECT Qty FROM OnHand WHERE MateCode='BOARD'" "105"
+road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "165.1"
 
 # The produce order from the plan list: its workroom DP-MK, saved, checked.
 transmit_from_list l "$MENU_PLANS" "Produce Plan List" "Produce Order" 1 2
@@ -602,7 +628,8 @@ road_wait_query "SELECT d.MateCode, d.Qty FROM InOut i JOIN InOutDtl d ON d.InOu
 SCREW|400"
 road_check InOut TM0001
 road_print_pdf take-material
-road_expect "SELECT MateCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" "SCREW|1100"
+road_expect "SELECT MateCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" "BOARD|5
+SCREW|1100"
 
 # WP-CUT: sent to produce (25), finished, received as cut work, checked.
 produce_order_wp
@@ -622,6 +649,32 @@ road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOI
   ON i.Code=d.InOutCode WHERE i.TypeCode=128 AND d.MateCode='TABLE'" "TM0002|TABLE|WP-CUT|25"
 road_check InOut TM0002
 road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='TM0002'" "50.8"
+# Add Material from the Produce menu: a new page, the raw store, the
+# workroom (the order's department, as on the issue) and the order picked
+# by their codes, a line of 5 BOARD of lot L1; saved, checked: the last
+# boards leave the store at 12.70.
+road_menu_at d $ADD_MATERIAL_ITEM
+road_wait_title "^Add Material List - "
+road_tool new
+road_wait_title "^Add Material - "
+sleep 1
+pick_tab 250 195 ST-RAW
+pick_tab 515 195 DP-MK
+pick_tab 815 195 PT0001
+type_cell 160 286 BOARD
+type_cell 425 286 L1
+type_cell 630 286 5
+road_shot add-material
+road_tool save
+road_wait_query "SELECT i.Code, i.OutStock, i.InStock, i.PageCode, d.MateCode, d.Lot, d.WP, d.Qty
+  FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=1024" \
+  "AM0001|ST-RAW|DP-MK|PT0001|BOARD|L1|AllWP|5"
+road_check InOut AM0001
+road_print_pdf add-material
+road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='AM0001'" "12.7"
+road_expect "SELECT MateCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" "SCREW|1100"
+road_expect "SELECT Price, Total FROM Mate WHERE Code='BOARD'" "12.7|0"
+road_reconcile
 produce_order_wp
 send_proposed $ASM_ROW 25
 finish_step $ASM_ROW WP-ASM
@@ -629,18 +682,18 @@ made_page $ASM_ROW $ITEM_TO_PRODUCE_IN "Produce In"
 road_wait_query "SELECT d.InOutCode, d.MateCode, d.WP, d.Qty FROM InOutDtl d JOIN InOut i
   ON i.Code=d.InOutCode WHERE i.TypeCode=16 AND d.WP='AllWP'" "PRI0002|TABLE|AllWP|25"
 road_check InOut PRI0002
-road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='PRI0002'" "56.72"
+road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='PRI0002'" "59.26"
 road_shot produce-in
 road_print_pdf produce-in
 
 # After the production road, as worked by hand.
-road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "101.6"
+road_expect "SELECT Balance FROM Supp WHERE Code='SU-01'" "165.1"
 road_expect "SELECT MateCode, WP, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
   "SCREW|AllWP|ST-RAW|1100
 TABLE|AllWP|ST-FG|25"
 road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
 SCREW|0.37|407
-TABLE|56.72|1418"
+TABLE|59.26|1481.5"
 road_reconcile
 
 # The outsourcing road: the wood screws are brass-plated by an outside
@@ -779,7 +832,7 @@ road_wait_query "SELECT Checked, InfactQty FROM ProduceOrder JOIN ProduceOrderDt
   ON ProduceOrderCode=Code WHERE Code='EP0001'" "2|100"
 
 # After the outsourcing road, as worked by hand.
-road_expect "SELECT Code, Balance FROM Supp ORDER BY Code" "SU-01|101.6
+road_expect "SELECT Code, Balance FROM Supp ORDER BY Code" "SU-01|165.1
 SU-02|15"
 road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
   "BRASS|ST-RAW|100
@@ -788,13 +841,13 @@ TABLE|ST-FG|25"
 road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
 BRASS|0.52|52
 SCREW|0.37|370
-TABLE|56.72|1418"
+TABLE|59.26|1481.5"
 road_reconcile
 
 # A transfer, a count and End Month. Worked by hand: 100 SCREW moved from
 # ST-RAW to ST-FG keep their value (900 + 100 on hand, still 370.00);
 # the count of ST-FG finds 24 TABLE, one short: its line corrects the book
-# stock by -1, at the lot's 56.72 (24 TABLE worth 1,361.28). End Month
+# stock by -1, at the lot's 59.26 (24 TABLE worth 1,422.24). End Month
 # closes December 2026: the account's period is January 2027.
 # Menu Stock&InOut, counted from its first item: 1 Purchase In, 4 Sale
 # Out, 5 Sale Return In, 6 Exchange, 7 Stock Check; menu Basic: 17 End
@@ -836,7 +889,7 @@ TABLE|ST-FG|24"
 road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
 BRASS|0.52|52
 SCREW|0.37|370
-TABLE|56.72|1361.28"
+TABLE|59.26|1422.24"
 road_reconcile
 
 # Every list the road opened, made the active window again from its menu,
@@ -879,6 +932,7 @@ print_list produce-plan-list "Produce Plan List" road_menu l "$MENU_PLANS"
 print_list produce-order-list "Produce Order List" road_menu_at d $PRODUCE_ORDER_ITEM
 print_list take-material-list "Take Material List" take_material_list
 print_list produce-in-list "Produce In List" road_menu_at d $PRODUCE_IN_ITEM
+print_list add-material-list "Add Material List" road_menu_at d $ADD_MATERIAL_ITEM
 print_list outsourcing-order-list "Outsourcing Order List" road_menu_at d $EXT_ORDER_ITEM
 print_list outsourcing-issue-list "Outsourcing Material Issue List" road_menu_at d $EXT_ISSUE_ITEM
 print_list outsourced-in-list "Outsourced In List" road_menu_at d $EXT_IN_ITEM
@@ -948,7 +1002,7 @@ TABLE|WP-ASM|DP-MK|1.25"
 road_expect "SELECT MateCode, Lot, Price, Total FROM MateLot WHERE Total<>0 ORDER BY MateCode" \
   "BRASS|P01|0.52|52
 SCREW|L1|0.37|370
-TABLE|P01|56.72|1361.28"
+TABLE|P01|59.26|1422.24"
 road_reconcile
 road_pdf_has onhand-initial 1 "BOARD" "SCREW"
 road_pdf_has sale-quote 1 "SQ0001" "BOARD" "184.50"
@@ -964,6 +1018,7 @@ road_pdf_has produce-plan 1 "PP0001" "TABLE"
 road_pdf_has produce-order 1 "PT0001" "TABLE"
 road_pdf_has take-material 1 "TM0001" "BOARD" "SCREW"
 road_pdf_has produce-in 1 "PRI0002" "TABLE"
+road_pdf_has add-material 1 "AM0001" "PT0001" "Workshop" "BOARD"
 road_pdf_has outsourcing-order 1 "EP0001" "PP0002" "Bright Plating Co" "BRASS" "15.00"
 road_pdf_has outsourcing-issue 1 "ETM0001" "EP0001" "SCREW"
 road_pdf_has outsourced-in 1 "EPI0001" "EP0001" "BRASS"
@@ -982,13 +1037,14 @@ road_pdf_has sale-out-list 1 "SOUT0001"
 road_pdf_has sale-return-list 1 "SR0001" "36.90"
 road_pdf_has sale-return-in-list 1 "SRI0001"
 road_pdf_has receipt-list 1 "GA0001" "147.60"
-road_pdf_has purchase-order-list 1 "PO0001" "PO0002" "481.60"
-road_pdf_has purchase-in-list 1 "PI0001" "PI0002"
+road_pdf_has purchase-order-list 1 "PO0001" "PO0002" "PO0003" "545.10"
+road_pdf_has purchase-in-list 1 "PI0001" "PI0002" "PI0003"
 road_pdf_has payment-list 1 "PA0001" "380.00"
 road_pdf_has produce-plan-list 1 "PP0001" "PP0002"
 road_pdf_has produce-order-list 1 "PT0001" "PP0001"
 road_pdf_has take-material-list 1 "TM0001" "TM0002"
 road_pdf_has produce-in-list 1 "PRI0001" "PRI0002"
+road_pdf_has add-material-list 1 "AM0001" "PT0001"
 road_pdf_has outsourcing-order-list 1 "EP0001" "PP0002" "15.00"
 road_pdf_has outsourcing-issue-list 1 "ETM0001" "EP0001"
 road_pdf_has outsourced-in-list 1 "EPI0001" "EP0001"
