@@ -204,6 +204,7 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     if (!frame.LockLineMaterials(pLines) ||
         !LockPartner(PartnerKind::Supplier, frame.HeaderString("OutStock")))
         return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
 
     bool bProgressFailed = false;
     double dPageMateValue = 0;
@@ -232,6 +233,7 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !TestStocks(frame) || !frame.LockLineMaterials(pLines)) return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
 
     const int d = nDirection;
     const CString strSupplier = frame.HeaderString("InStock");

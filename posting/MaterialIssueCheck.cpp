@@ -97,6 +97,7 @@ int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageC
     if (!TestHeader(frame, kind, strOrderCode) || (nDirection == 1 && !TestOrderStillOpen(frame, strOrderCode)) ||
         !frame.LockLineMaterials(pLines))
         return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostIssueLine(frame, kind, pLines, strOrderCode)) return 0;
     // An uncheck takes the page's value out of production: the order's

@@ -32,7 +32,8 @@ RecordsetPtr OpenPage(CCheckFrame& frame)
     if (!pLines) return nullptr;
     if (!frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_STOCK)) ||
         !frame.RequireHeader("OutStock", TranslateText("%s号单的车间不能为空")) ||
-        !frame.LockLineMaterials(pLines))
+        !frame.LockLineMaterials(pLines) ||
+        !frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true))
         return nullptr;
     return pLines;
 }

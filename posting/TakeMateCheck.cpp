@@ -205,6 +205,7 @@ int CheckTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     if (!TestSourceOrder(frame, strOrderCode) || (nDirection == 1 && !TestOrderStillOpen(frame, strOrderCode)) ||
         !frame.LockLineMaterials(pLines))
         return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;
@@ -244,6 +245,7 @@ int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     if (!TestSourceOrder(frame, strOrderCode) || !TestOrderStillOpen(frame, strOrderCode) ||
         !frame.LockLineMaterials(pLines))
         return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;

@@ -4,6 +4,8 @@
 // rollback properties.
 #include "posting/TakeMateCheck.h"
 #include "posting/CheckDispatch.h"
+#include "posting/MaterialIssueCheck.h"
+#include "posting/ProduceGoodsCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
@@ -353,3 +355,36 @@ TEST(TakeMateDispatchTest, ModuleIds)
     EXPECT_EQ(GetCheckRoutine(35), CheckReturnMate);
 }
 } // namespace
+
+TEST_P(TakeMateCheckTest, AProductionLineWithoutQuantityIsRefused)
+{
+    // An issue, a return, an additional issue and a receipt of order O, each
+    // with a line of A that moves nothing.
+    Production()
+        .Page("T1", "128", "W", "S1", "O")
+        .Page("R1", "3", "S1", "W", "O")
+        .Page("AM", "1024", "W", "S1", "O")
+        .Page("PI", "16", "S1", "W", "O");
+    for (const char* pszPage : {"T1", "R1", "AM", "PI"})
+        Production().PageLine(pszPage, "A", {.lot = "L", .qty = 0});
+    Exec("UPDATE InOutDtl SET ViceQty=0, BadQty=0");
+    const struct
+    {
+        const char* pszCode;
+        CheckRoutine pfn;
+    } pages[] = {{"T1", CheckTakeMate}, {"R1", CheckReturnMate}, {"AM", CheckAddMate},
+                 {"PI", CheckProduceIn}};
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.pszCode);
+        EXPECT_EQ(ChangesOfRefusal(page.pfn, "InOut", page.pszCode, 1), "");
+        EXPECT_EQ(TakeBoxes(), Texts{std::string("Page ") + page.pszCode +
+                                     ": the line of A / L has quantity 0. Enter its quantity, "
+                                     "or delete the line."});
+    }
+    // One taken: the issue goes through.
+    Exec("UPDATE InOutDtl SET Qty=1 WHERE InOutCode='T1'");
+    EXPECT_EQ(Take(1), 1);
+    EXPECT_EQ(TakeBoxes(), Texts{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
