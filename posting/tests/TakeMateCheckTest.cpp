@@ -105,18 +105,19 @@ TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
     EXPECT_EQ(Number("SELECT TakeMateQty FROM ProduceMate"), 0);
     ASSERT_EQ(Take(-1), 1);
 
-    // A material off the order's list has no ration; a zero line passes and
-    // gets a list row.
+    // A material off the order's list has no ration; a line of it that
+    // moves nothing is refused as such and adds no list row.
     Exec("DELETE FROM InOutDtl");
     Production().PageLine("T1", "B", {.lot = "L", .qty = 1});
     EXPECT_EQ(Take(1), 0);
     EXPECT_EQ(
         TakeBoxes(),
         Texts{"The quantity of material B to take can't be greater than its ration quantity."});
-    Exec("UPDATE InOutDtl SET Qty=0");
-    ASSERT_EQ(Take(1), 1);
-    EXPECT_EQ(Count("ProduceMate"), 2);
-    ASSERT_EQ(Take(-1), 1);
+    Exec("UPDATE InOutDtl SET Qty=0, ViceQty=0, BadQty=0");
+    EXPECT_EQ(Take(1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page T1: the line of B / L has quantity 0. Enter its quantity, "
+                                 "or delete the line."});
+    EXPECT_EQ(Count("ProduceMate"), 1);
 
     // Without an order nothing is held or counted.
     Exec("UPDATE InOut SET PageCode=''");
