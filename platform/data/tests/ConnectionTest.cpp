@@ -351,7 +351,8 @@ TEST_P(ConnectionTest, AWriteTheDiskHasNoRoomForIsADiskFullError)
         m_pConn->Execute("CREATE TABLE Big (Txt VARCHAR(4000))");
         const std::string pages = Column("PRAGMA page_count", "page_count").front();
         m_pConn->Execute(CString("PRAGMA max_page_count = ") + pages.c_str());
-        strFill = "INSERT INTO Big (Txt) VALUES (" + SqlQuote(CString(std::string(3000, 'x'))) + ")";
+        strFill =
+            "INSERT INTO Big (Txt) VALUES (" + SqlQuote(CString(std::string(3000, 'x'))) + ")";
     }
     try
     {
