@@ -124,6 +124,36 @@ TEST_P(CreateAccountTest, AFailureHalfWayLeavesNothingAndSaysWhy)
     }
 }
 
+// A disk that fills while the tables are written (the template copied, the
+// engine writing) names the cause, not the general database message; the
+// engine's text goes to the log, nothing of the new account is left, and
+// the account that was open stays open.
+TEST_P(CreateAccountTest, ADiskThatFillsWhileTheTablesAreMadeSaysSoAndKeepsTheOpenAccount)
+{
+    ASSERT_TRUE(Create());
+    TakeBoxes();
+    const CString strOpen = m_app.GetDatabase().GetConnectionString();
+    UseAnotherAccount(1);
+    ClearDatabaseLog();
+    Connection::FailStatementAfter(250, DataErrorKind::DiskFull);
+    EXPECT_FALSE(Create());
+    Connection::FailStatementAfter(0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Account " + m_strDBName.str() +
+                                       " was not created.\nThere is no space left on the disk "
+                                       "that holds the account."});
+    EXPECT_NE(DatabaseLogText().find("Statement failed by the test hook."), std::string::npos)
+        << DatabaseLogText();
+    EXPECT_FALSE(AccountExists());
+    if (!IsServer())
+    {
+        EXPECT_FALSE(FileExists(m_files.Path("try1").c_str()));
+    }
+    ASSERT_TRUE(m_app.GetDatabase().IsOpen());
+    EXPECT_EQ(m_app.GetDatabase().GetConnectionString(), strOpen);
+    EXPECT_EQ(Value("SELECT AccountVer FROM UserInfo"), "360");
+}
+
 // Tables, seed rows, templates and layouts are written in one transaction:
 // none of them is left half made, and the engine syncs the file once, not
 // once per statement.

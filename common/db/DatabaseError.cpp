@@ -84,6 +84,8 @@ CString ShortDatabaseErrorText(const _com_error& e)
         return TranslateText("The database can't be opened.");
     case DataErrorKind::Constraint:
         return TranslateText("The database refused a value: it is missing or too long.");
+    case DataErrorKind::DiskFull:
+        return TranslateText("There is no space left on the disk that holds the account.");
     default:
         break;
     }

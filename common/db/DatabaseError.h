@@ -10,7 +10,7 @@
 
 // The short, translated text for a failure of this kind: a duplicate key,
 // a busy or deadlocked database, a lost connection, a database that cannot
-// be opened, or any other refusal.
+// be opened, a full disk, or any other refusal.
 CString ShortDatabaseErrorText(const _com_error& e);
 
 // Appends one entry to the log: the time, the operation, the provider's

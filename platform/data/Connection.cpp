@@ -9,6 +9,7 @@
 namespace
 {
 std::atomic<int> g_nFailAfter{0};
+std::atomic<DataErrorKind> g_failKind{DataErrorKind::Injected};
 std::atomic<long long> g_nStatements{0};
 std::atomic<long long> g_nRoundTrips{0};
 std::atomic<long long> g_nLifts{0};
@@ -24,8 +25,7 @@ void CountStatement(const CString& strSql)
     {
     }
     if (n == 1)
-        throw DataError(E_FAIL, DataErrorKind::Injected, "Statement failed by the test hook.",
-                        strSql);
+        throw DataError(E_FAIL, g_failKind.load(), "Statement failed by the test hook.", strSql);
 }
 
 // The number of parameter markers in an adapted text: '?' on SQLite, $n on
@@ -405,8 +405,9 @@ void Connection::RollbackTrans()
     --m_nLevel;
 }
 
-void Connection::FailStatementAfter(int k)
+void Connection::FailStatementAfter(int k, DataErrorKind kind)
 {
+    g_failKind.store(kind);
     g_nFailAfter.store(k > 0 ? k : 0);
 }
 

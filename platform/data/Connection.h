@@ -98,11 +98,12 @@ public:
     long long GetTransactionNumber() const { return m_nTransactionNumber; }
 
     // Test hook: the k-th statement from now (1 = the next one), on any
-    // connection, fails with a provider error (DataErrorKind::Injected);
-    // 0 switches the hook off. Statements are the texts run by Execute,
-    // Query (recordset opens) and the recordset's writes; transaction
-    // control is not counted. The hook fires once.
-    static void FailStatementAfter(int k);
+    // connection, fails with a provider error of the kind (Injected unless
+    // a test plays a provider's own failure, such as DiskFull); 0 switches
+    // the hook off. Statements are the texts run by Execute, Query
+    // (recordset opens) and the recordset's writes; transaction control is
+    // not counted. The hook fires once.
+    static void FailStatementAfter(int k, DataErrorKind kind = DataErrorKind::Injected);
 
     // Statements run so far in this process on any connection, counted as
     // the failure hook counts them; benchmarks read it before and after a

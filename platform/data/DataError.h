@@ -36,6 +36,7 @@ enum class DataErrorKind
     Refused,      // the layer refused the request before reaching the provider
     RowChanged,   // a row to update or delete was not found as it was read: another
                   // writer changed or deleted it
+    DiskFull,     // the disk that holds the database has no space left for the write
     Injected,     // the test failure hook
 };
 

@@ -752,6 +752,9 @@ void SqliteSession::Fail(int rc, const std::string& sql)
         throw DataError(DB_E_NOTABLE, DataErrorKind::NoTable, CString(msg), CString(sql));
     if (primary == SQLITE_ERROR)
         throw DataError(DB_E_ERRORSINCOMMAND, DataErrorKind::Syntax, CString(msg), CString(sql));
+    if (primary == SQLITE_FULL)
+        throw DataError(E_FAIL, DataErrorKind::DiskFull, CString(msg) + ": " + m_path,
+                        CString(sql));
     if (primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN || primary == SQLITE_CORRUPT)
         throw DataError(E_FAIL, DataErrorKind::CannotOpen, CString(msg) + ": " + m_path,
                         CString(sql));

@@ -332,6 +332,41 @@ TEST_P(ConnectionTest, LockedDataIsAClearRetryableError)
     EXPECT_EQ(Column("SELECT Qty FROM T", "Qty"), (std::vector<std::string>{"3"}));
 }
 
+// A write the disk has no room for is told apart from other failures, on
+// each engine: SQLite's full database file (its page limit stands in for
+// the disk) and PostgreSQL's disk_full, as the server raises it when it
+// cannot extend a file.
+TEST_P(ConnectionTest, AWriteTheDiskHasNoRoomForIsADiskFullError)
+{
+    CString strFill;
+    if (IsPostgres())
+    {
+        m_pConn->Execute("CREATE FUNCTION FillDisk() RETURNS integer LANGUAGE plpgsql AS 'BEGIN "
+                         "RAISE EXCEPTION ''could not extend file'' USING ERRCODE = ''53100''; "
+                         "END'");
+        strFill = "SELECT FillDisk()";
+    }
+    else
+    {
+        m_pConn->Execute("CREATE TABLE Big (Txt VARCHAR(4000))");
+        const std::string pages = Column("PRAGMA page_count", "page_count").front();
+        m_pConn->Execute(CString("PRAGMA max_page_count = ") + pages.c_str());
+        strFill =
+            "INSERT INTO Big (Txt) VALUES (" + SqlQuote(CString(std::string(3000, 'x'))) + ")";
+    }
+    try
+    {
+        for (int i = 0; i < 20; ++i)
+            m_pConn->Execute(strFill);
+        FAIL() << "the write found room";
+    }
+    catch (const DataError& e)
+    {
+        EXPECT_EQ(e.Kind(), DataErrorKind::DiskFull) << e.Description().str();
+        EXPECT_FALSE(e.IsRetryable());
+    }
+}
+
 // Two stations add to one quantity at once: each reads the row for update,
 // adds one and writes it back inside its transaction.
 TEST_P(ConnectionTest, ReadForUpdateLosesNoUpdate)
