@@ -4,20 +4,29 @@
 // grid's title, and the template prints the grid's columns in the grid's
 // order, the page's state and the yes/no columns as the words the list
 // shows; the widest list prints its state's word across a landscape page
-// in each language.
+// in each language. The line lists (production details, due lines, finish
+// details) add the account's own and the rights' price columns to their
+// grids, so their templates print a part of the grid: in the grid's order,
+// with every state and yes/no column the grid shows, as its words.
 #include "pages/tests/PageFrameTest.h"
 
 #include "common/LanguageTable.h"
+#include "lists/BasicListViewEx.h"
+#include "lists/DetailLists.h"
 #include "lists/ListViewShared.h"
+#include "modules/finance/FinanceDueLists.h"
 #include "modules/finance/FinanceViews.h"
 #include "modules/planning/POView.h"
 #include "modules/production/ExtProduce.h"
 #include "modules/production/ExtProducePages.h"
 #include "modules/production/ProduceOrder.h"
+#include "modules/production/ProduceFinishDtlView.h"
 #include "modules/production/ProductionPageViews.h"
 #include "modules/production/Routings.h"
+#include "modules/purchasing/PurcDueLists.h"
 #include "modules/purchasing/PurcInOutViews.h"
 #include "modules/purchasing/PurcView.h"
+#include "modules/sales/SaleDueLists.h"
 #include "modules/sales/SaleInOutViews.h"
 #include "modules/stock/StockPageViews.h"
 #include "report/model/RptTemplateText.h"
@@ -171,6 +180,55 @@ TEST_P(ListPrintColumnsTest, EveryPageListPrintsItsGridsColumnsAsTheGridShowsThe
         const auto it = besides.find(g.GetTitle().GetString());
         const Strings shown = ShownColumns(g);
         EXPECT_EQ(PrintedColumns(tmpl, it == besides.end() ? Strings() : it->second, shown), shown);
+    }
+    EXPECT_EQ(TakeBoxes(), Strings());
+}
+
+// What a line list's template should print of the grid's columns: the
+// ones it prints that the grid shows, and every column the grid shows as
+// words, all in the grid's order.
+Strings PartOfTheGrid(const Strings& printed, const Strings& shown)
+{
+    Strings part;
+    for (const std::string& key : shown)
+        if (key.back() != ':' || std::find(printed.begin(), printed.end(), key) != printed.end())
+            part.push_back(key);
+    return part;
+}
+
+TEST_P(ListPrintColumnsTest, EveryLineListPrintsItsGridsStateInTheGridsOrder)
+{
+    // The six production detail lists open from their commands' table, the
+    // others as their classes.
+    const CRuntimeClass* const lists[] = {
+        RUNTIME_CLASS(CSaleDtlOutDateView),   RUNTIME_CLASS(CSaleDtlTodayView),
+        RUNTIME_CLASS(CSaleDtlRecentDayView), RUNTIME_CLASS(CSaleDtlView),
+        RUNTIME_CLASS(CPurcDtlOutDateView),   RUNTIME_CLASS(CPurcDtlTodayView),
+        RUNTIME_CLASS(CPurcDtlRecentDayView), RUNTIME_CLASS(CPurcDtlView),
+        RUNTIME_CLASS(CPayOutdateView),       RUNTIME_CLASS(CPayTodayView),
+        RUNTIME_CLASS(CPayRecentView),        RUNTIME_CLASS(CRevOutdateView),
+        RUNTIME_CLASS(CRevTodayView),         RUNTIME_CLASS(CRevRecentView),
+        RUNTIME_CLASS(CProduceFinishDtlView)};
+    const size_t nDetails = GetDetailLists().size();
+    for (size_t i = 0; i < nDetails + std::size(lists); ++i)
+    {
+        SCOPED_TRACE(i < nDetails ? GetDetailLists()[i].pszTitle
+                                  : lists[i - nDetails]->m_lpszClassName);
+        CloseAll();
+        CBasicListViewEx* pList = i < nDetails ? OpenDetailList(GetDetailLists()[i])
+                                               : Open<CBasicListViewEx>(lists[i - nDetails]);
+        ASSERT_NE(pList, nullptr);
+        ASSERT_NE(pList->GetGrid(), nullptr);
+        CString strName;
+        pList->GetReportName(strName);
+        SCOPED_TRACE(strName.GetString());
+        const std::string text = TemplateSourceOfTitle(strName);
+        ASSERT_FALSE(text.empty()) << "no template of the list's report name";
+        CRptTemplateText tmpl;
+        ASSERT_TRUE(tmpl.Parse(text.c_str())) << tmpl.GetError().str();
+        const Strings shown = ShownColumns(*pList->GetGrid());
+        const Strings printed = PrintedColumns(tmpl, {}, shown);
+        EXPECT_EQ(printed, PartOfTheGrid(printed, shown));
     }
     EXPECT_EQ(TakeBoxes(), Strings());
 }
