@@ -23,8 +23,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace
@@ -177,8 +179,9 @@ protected:
         RunUntilIdle();
         return bTaken;
     }
-    // The other station does its work in a transaction of its own and ends.
-    void OnOtherStation(const std::function<bool()>& work)
+    // The other station does its work in a transaction of its own, which
+    // it commits when the work says it was done, and ends.
+    void OnOtherStation(const std::function<bool()>& work, bool bMustBeDone = true)
     {
         COtherStation other(Account(), App(),
                             [&](COtherStation&)
@@ -192,7 +195,9 @@ protected:
                                     pConnection->RollbackTrans();
                                 return bDone ? 0 : 1;
                             });
-        EXPECT_EQ(other.Join(), 0) << "the other station's work";
+        const int nStatus = other.Join();
+        EXPECT_TRUE(nStatus == 0 || (!bMustBeDone && nStatus == 1))
+            << "the other station's work ended with " << nStatus;
     }
     void OtherStationChecks(const CString& strCode, int nDirection)
     {
@@ -660,6 +665,71 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code FROM "
                      "InOut)"),
               0);
+}
+
+// This editor types quantities, answers No and saves while the other
+// station checks and unchecks the same pages, in an order each fixed seed
+// draws: after every step the books reconcile. A failure names its seed
+// and step.
+TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
+{
+    constexpr unsigned kSeeds[] = {1, 2, 3, 5, 8};
+    constexpr int kSteps = 16;
+    Deliveries(3);
+    View();
+    for (const unsigned nSeed : kSeeds)
+    {
+        std::mt19937 random(nSeed);
+        for (int nStep = 0; nStep < kSteps; ++nStep)
+        {
+            const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
+            const int nAction = static_cast<int>(random() % 6);
+            const int nQty = 1 + static_cast<int>(random() % 5);
+            SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
+                                              << ", action " << nAction << " on "
+                                              << strCode.str());
+            std::printf("seed %u step %d: action %d on %s\n", nSeed, nStep, nAction,
+                        strCode.GetString());
+            switch (nAction)
+            {
+            case 0: // this editor opens the page (declining what it held)
+                if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                m_pView->SetAddNewMode(FALSE);
+                m_pView->SetCode(strCode, FALSE);
+                m_pView->ShowRecord();
+                break;
+            case 1: // and types a quantity into the page it shows, whatever
+                    // the other station did to it since
+                if (!m_pView->IsReadOnly() && Lines().GetRowCount() > 0 &&
+                    !m_pView->GetCode().IsEmpty())
+                {
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    Type(0, 3, strQty, GridRowChanged);
+                    m_pView->SetRecordModified(TRUE);
+                }
+                break;
+            case 2: // No
+                m_pView->OnRestore();
+                break;
+            case 3:
+                m_pView->Save();
+                break;
+            default: // the other station checks or unchecks the page shown
+            {
+                const CString strPage = m_pView->GetCode().IsEmpty() ? strCode : m_pView->GetCode();
+                OnOtherStation([&]()
+                               { return CheckSaleOut("InOut", strPage, nAction == 4 ? 1 : -1) == 1; },
+                               false);
+                break;
+            }
+            }
+            RunUntilIdle();
+            TakeBoxes();
+            EXPECT_EQ(Level(), 0);
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+    }
 }
 
 } // namespace
