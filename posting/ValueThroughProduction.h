@@ -96,18 +96,21 @@ struct CReceiptNeed
 
 // What one unit of the line's goods is worth when it comes in: the
 // materials of the bill that the line's work procedure uses (waste
-// included, each at what the order's takes carried of it), plus what the
-// goods of the step before were worth when this order's transfers took
-// them into the step. The finished product ("AllWP") adds the last step's
-// materials, and the bill's lines that name no step of the routing, to
-// what the transfers brought; without a routing it is worth its whole
-// bill. A receipt without an order is valued at the materials' current
-// unit costs. dReceivedQty is what the order's receipts of the item at the
-// work procedure hold with this line: the first material of the bill that
-// the order's takes have not carried in enough of for it is named in
-// need.strShortGoods (the goods of the step before are not held to it: a
-// step's receipt without them brings in what its own materials carried). False when a row cannot be read, so that a
-// receipt is never valued without its materials.
+// included, each at what the order's takes carried of it), plus, for the
+// units the order's transfers took into that step, what those goods were
+// worth when the transfers took them. Units no transfer brought in (a
+// receipt typed by hand, goods an outsourcer made through all the steps)
+// carry the earlier steps' materials instead, so a finished product without
+// transfers behind it carries its whole bill, own or outsourced alike. The
+// finished product ("AllWP") is the last step's goods with the bill's lines
+// that name no step; without a routing it is worth its whole bill. A
+// receipt without an order is valued at the materials' current unit costs.
+// dReceivedQty is what the order's receipts of the item at the work
+// procedure hold with this line. The first material the line uses that the
+// order's takes have not carried in enough of, for the receipts of all the
+// order's items with this line (each item needs its own part), is named in
+// need.strShortGoods. False when a row cannot be read, so that a receipt is
+// never valued without its materials.
 bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double dReceivedQty,
                      CReceiptNeed& need);
 

@@ -456,8 +456,8 @@ TEST_P(StepValueTest, AReceiptWaitsUntilItsMaterialsAreIssued)
     EXPECT_EQ(TakeBoxes(),
               (Texts{"Page(R1): its goods need 10 of BOARD, and the order's issues have carried "
                      "in 0. Issue them first.",
-                     "Page(R2): its goods need 40 of LEG, and the order's issues have carried in "
-                     "0. Issue them first."}));
+                     "Page(R2): its goods need 10 of BOARD, and the order's issues have carried "
+                     "in 0. Issue them first."}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans"), 0);
 
     // 5 boards of 10 issued: 5 tables of the first step may come in, not 10.
@@ -614,6 +614,50 @@ TEST_P(StepValueTest, ATakeBelowZeroTakesItsValueAlong)
     Exec("UPDATE MateLot SET Price=20 WHERE MateCode='BOARD'");
     ASSERT_EQ(Run("IS", -1), 1);
     EXPECT_NEAR(LotValue("BOARD"), 120, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Finished tables typed in by hand, no step advanced: no transfer brought
+// the first step's tables in, so the 4 tables carry their boards as well as
+// their legs (27.33 a table), not their legs alone (17.33). The boards'
+// value is not left in production for a later receipt to sweep up.
+TEST_P(StepValueTest, FinishedGoodsTypedInByHandCarryTheWholeBill)
+{
+    CProductionBuilder(Build())
+        .Page("RH", "16", "S1", "W", "O")
+        .PageLine("RH", "TABLE", {.lot = "L", .qty = 4});
+    ASSERT_EQ(Run("IS", 1), 1);
+    ASSERT_EQ(Run("RH", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RH'"), 27.33325, 1e-3);
+    EXPECT_NEAR(LotValue("TABLE"), 109.33, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A second product of the order (a stool of 2 legs) shares the legs: the
+// 40 legs issued are the tables' own, so the stools wait for theirs.
+TEST_P(StepValueTest, EachProductOfAnOrderWaitsForItsOwnShareOfTheMaterial)
+{
+    Build().Mate("STOOL", {.price = 0}).Lot("STOOL", "L", 0, 0);
+    Exec("UPDATE OnHand SET Qty=50 WHERE MateCode='LEG'");
+    Exec("UPDATE MateLot SET Total=216.6625 WHERE MateCode='LEG'");
+    Exec("UPDATE Mate SET Total=216.6625 WHERE Code='LEG'");
+    CProductionBuilder(Build())
+        .Bom("STOOL", "LEG", 2)
+        .OrderLine("O", "STOOL", {.lot = "L", .qty = 5})
+        .Page("RS", "16", "S1", "W", "O")
+        .PageLine("RS", "STOOL", {.lot = "L", .qty = 5})
+        .Page("IL", "128", "W", "S1", "O")
+        .PageLine("IL", "LEG", {.lot = "L", .qty = 10});
+    Exec("UPDATE ProduceMate SET Total=50 WHERE MateCode='LEG'");
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Run("RS", 1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(RS): its goods need 50 of LEG, and the order's issues "
+                                 "have carried in 40. Issue them first."});
+    ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IL", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("RS", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RS'"), 8.6665, 1e-3);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
