@@ -227,7 +227,8 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
     if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce"))
+    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce",
+                                                            StoppedOrder::Accepted))
         return 0;
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());

@@ -7,6 +7,7 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
+#include "common/business/WorkProcedureSeq.h"
 #include "posting/CheckFrame.h"
 #include "posting/StockIssue.h"
 
@@ -108,6 +109,44 @@ bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPa
                   {strOrderCode, strLeavingPage}))
         return false;
     dLeft = sum.IsEOF() ? 0 : sum.GetDouble("ValueLeft");
+    return true;
+}
+
+bool ReadOrderStillInProduction(const CString& strOrderCode, double& dValue,
+                                double& dFinishedNotIn)
+{
+    dFinishedNotIn = 0;
+    if (!ReadOrderValueLeft(strOrderCode, CString(), dValue)) return false;
+    struct CFinished
+    {
+        CString mateCode, lot, wp;
+        double dQty = 0;
+    };
+    std::vector<CFinished> rows;
+    {
+        CScopedSet finished(OpenForm("SELECT MateCode, Lot, WP, FinishedGood FROM "
+                                     "ProduceFinishDtl WHERE ProduceOrderCode=%s",
+                                     {strOrderCode}));
+        if (!finished) return false;
+        for (; !finished.Get()->IsEOF(); finished.Get()->MoveNext())
+            rows.push_back({GetFieldString(finished.Get(), "MateCode"),
+                            GetFieldString(finished.Get(), "Lot"),
+                            GetFieldString(finished.Get(), "WP"),
+                            GetFieldDouble(finished.Get(), "FinishedGood")});
+    }
+    double dFinished = 0;
+    for (const CFinished& row : rows)
+    {
+        CString strLastWP;
+        if (!ReadLastProduceWP(strOrderCode, row.mateCode, row.lot, strLastWP)) return false;
+        if (row.wp == strLastWP) dFinished += row.dQty;
+    }
+    CFormRow received;
+    if (!received.Open("SELECT SUM(InFactQty) AS Received FROM ProduceOrderDtl WHERE "
+                       "ProduceOrderCode=%s AND WP='AllWP'",
+                       {strOrderCode}))
+        return false;
+    dFinishedNotIn = std::max(0.0, dFinished - (received.IsEOF() ? 0 : received.GetDouble("Received")));
     return true;
 }
 

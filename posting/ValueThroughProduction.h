@@ -53,6 +53,13 @@ bool SumIssuedMaterial(const CString& strOrderCode, const CString& strMateCode, 
 bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPage,
                         double& dLeft);
 
+// What a produce order still has in production: the value its takes
+// carried in that no receipt brought out (ReadOrderValueLeft), and the
+// goods its items' last work procedures finished that no finished-goods
+// receipt brought in yet. False when a row cannot be read.
+bool ReadOrderStillInProduction(const CString& strOrderCode, double& dValue,
+                                double& dFinishedNotIn);
+
 // The code of the order's latest checked receipt (own or outsourced), of the
 // item at the work procedure when pItem is given (empty when there is
 // none). False when it cannot be read.
