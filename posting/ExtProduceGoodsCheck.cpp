@@ -124,6 +124,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     // The check refuses goods whose materials the outsourcer has not yet
     // been sent: their value would be missing from the goods, and an issue
     // checked later would find no receipt to carry it.
+    if (!TestReceiptNotReturned(frame, strOrderCode, line)) return 0;
     CReceiptNeed need;
     if (d == 1 && !strOrderCode.IsEmpty())
     {

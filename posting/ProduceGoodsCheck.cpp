@@ -156,7 +156,9 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& d
     // would put their value back where no receipt is left to carry it.
     if (line.wp != "AllWP" && !TestOrderStillOpen(frame, frame.HeaderString("PageCode")))
         return 0;
-    if (!TestStoppedReceipt(frame, frame.HeaderString("PageCode"), line)) return 0;
+    if (!TestStoppedReceipt(frame, frame.HeaderString("PageCode"), line) ||
+        !TestReceiptNotReturned(frame, frame.HeaderString("PageCode"), line))
+        return 0;
     // The check refuses goods whose materials the order has not yet been
     // given: their value would be missing from the goods, and an issue
     // checked later would find no receipt to carry it.

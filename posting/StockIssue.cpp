@@ -77,9 +77,8 @@ bool TestSourceOrderState(const CCheckFrame& frame, const CString& strOrderCode,
     CString strText;
     if (nState == -1)
     {
-        strText.Format(TranslateText("Page(%s): the order %s is stopped. Only the return of its "
-                                     "material or goods, and the receipt of goods its last work "
-                                     "procedure finished, may name it.")
+        strText.Format(TranslateText("Page(%s): the order %s is stopped; this page cannot name "
+                                     "it.")
                            .GetString(),
                        frame.Code().GetString(), strOrderCode.GetString());
         frame.Refuse(strText);

@@ -471,3 +471,34 @@ int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)
     if (!ReadPageValue(frame.Code(), dPageValue)) return frame.FailAlone();
     return TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0);
 }
+
+int TestReceiptNotReturned(const CCheckFrame& frame, const CString& strOrderCode,
+                           const CGoodsLine& line)
+{
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
+    constexpr const char* kReturnKinds = "'512','131072'";
+    double dReceived = 0, dReturned = 0, dValue = 0;
+    if (!SumItemLines(strOrderCode, line, line.wp, kReceiptKinds, dReceived, dValue) ||
+        !SumItemLines(strOrderCode, line, line.wp, kReturnKinds, dReturned, dValue))
+        return frame.FailAlone();
+    // The page is still checked: its own line counts among the receipts.
+    if (dReturned <= 0 || !QtyExceeds(dReturned, dReceived - line.qty)) return 1;
+    CString strForm = "SELECT MAX(InOut.Code) AS LastCode FROM InOut INNER JOIN InOutDtl ON "
+                      "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+                      "('512','131072') AND InOutDtl.WP=%s AND ";
+    strForm += kItemCondition;
+    CString strReturn;
+    {
+        CScopedSet last(OpenForm(strForm.GetString(),
+                                 {line.wp, strOrderCode, line.saleCode, line.topProdCode,
+                                  line.parentMateCode, line.mateCode, line.lot}));
+        if (!last) return frame.FailAlone();
+        if (!last.Get()->IsEOF()) strReturn = GetFieldString(last.Get(), "LastCode");
+    }
+    CString strText;
+    strText.Format(TranslateText("Page(%s): the produce return %s has given these goods back to "
+                                 "production. Uncheck it first.")
+                       .GetString(),
+                   frame.Code().GetString(), strReturn.GetString());
+    return frame.Refuse(strText);
+}

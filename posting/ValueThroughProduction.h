@@ -147,3 +147,13 @@ int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line);
 // brought them in again hold it. Returns 1 on check and when the uncheck
 // may go on.
 int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode);
+
+// The uncheck of a receipt (own or outsourced) would take goods back out of
+// stock that a checked produce return has already given back to production:
+// their value would come into production twice. Refused, naming the
+// latest such return, while the order's other checked receipts of the item
+// at its work procedure no longer cover what its produce returns gave back.
+// Returns 1 on check and when the uncheck may go on; 0 after a refusal or
+// a failed read.
+int TestReceiptNotReturned(const CCheckFrame& frame, const CString& strOrderCode,
+                           const CGoodsLine& line);

@@ -327,8 +327,7 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptRefusals)
     EXPECT_EQ(In(1), 0);
     EXPECT_EQ(TakeBoxes(), (Texts{"Check failed!\nThe warehouse of document G1 must not be empty.",
                                   "Check failed!\nThe workshop of document G1 must not be empty.",
-                                  "Correspending ExtProduce(E)'s state is NOT CHECKED! You can't "
-                                  "CHECK this page.",
+                                  "Page(G1): the order E is stopped; this page cannot name it.",
                                   "The lot in the lines of document G1 must not be empty."}));
     EXPECT_EQ(Count("StockInOutTrans"), 0);
     EXPECT_EQ(Count("OnHand"), 0);

@@ -660,6 +660,29 @@ TEST_P(StepValueTest, EachProductOfAnOrderWaitsForItsOwnShareOfTheMaterial)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// The tables go back to production on a produce return: their receipt
+// cannot be unchecked while the return holds them (the tables' value would
+// come into production twice), and the refusal names the return.
+TEST_P(StepValueTest, AReceiptWaitsForTheProduceReturnOfItsGoods)
+{
+    CProductionBuilder(Build())
+        .Page("PR", "512", "W", "S1", "O")
+        .PageLine("PR", "TABLE", {.lot = "L", .qty = 10});
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode;
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Run("R2", -1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(R2): the produce return PR has given these goods back to "
+                                 "production. Uncheck it first."});
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 1);
+    ASSERT_EQ(Run("R2", -1), 1);
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // The order is stopped with 6 tables through the first step and 6 finished
 // at the last: the finished tables may still come in (no more than 6), the
 // unused material goes back (no more than production holds), and nothing
@@ -697,9 +720,7 @@ TEST_P(StepValueTest, AStoppedOrderReceivesWhatItFinishedAndGivesTheRestBack)
                      "have come in; 8 more cannot.",
                      "Page(RM2): the finished-goods receipt R2 has brought the value of these "
                      "goods in. Uncheck it first.",
-                     "Page(IS2): the order O is stopped. Only the return of its material or "
-                     "goods, and the receipt of goods its last work procedure finished, may name "
-                     "it.",
+                     "Page(IS2): the order O is stopped; this page cannot name it.",
                      "Page O is stopped: it can be neither checked nor unchecked."}));
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), -1);
     EXPECT_TRUE(AccountReconciles(Conn()));
