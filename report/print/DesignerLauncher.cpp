@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/app/DBWinApp.h"
 #include "platform/base/MessageBox.h"
+#include "platform/win/docview/FrameWnd.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/wm/MessageQueue.h"
 #include "platform/win/wm/WinMessages.h"
@@ -207,6 +208,10 @@ BOOL CDesignerLauncher::RunAndWait(const CString& strTemplate, const CString& st
     CWnd* pMain = AfxGetMainWnd();
     const BOOL bDisabled = pMain && pMain->m_hWnd && pMain->IsWindowEnabled();
     if (bDisabled) pMain->EnableWindow(FALSE);
+    // A main window that takes no input would look hung: its status line
+    // says what it waits for.
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pMain);
+    if (pFrame && pFrame->m_hWnd) pFrame->SetMessageText(TranslateText(kDesignerOpenText));
     bool bQuit = false;
     int nQuitCode = 0;
     while (!bEnded)
@@ -227,6 +232,7 @@ BOOL CDesignerLauncher::RunAndWait(const CString& strTemplate, const CString& st
         ::DispatchMessage(&msg);
     }
     waiter.join();
+    if (pFrame && pFrame->m_hWnd) pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
     if (bDisabled && pMain->m_hWnd)
     {
         pMain->EnableWindow(TRUE);
