@@ -18,6 +18,7 @@
 #include "resources/framework/AfxRes.h"
 #include "report/print/DesignerLauncher.h"
 #include "report/print/TemplateRoundTrip.h"
+#include "ui/frames/MultiViewFrame.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/paths/TestPaths.h"
 
@@ -299,6 +300,7 @@ class CStatusRecordingFrame : public CFrameWnd
 {
 public:
     std::vector<std::string> m_texts;
+    std::vector<std::string> m_panes; // the main window's wide status pane
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -306,6 +308,8 @@ protected:
         if (message == WM_SETMESSAGESTRING)
             m_texts.push_back(lParam ? std::string(reinterpret_cast<LPCTSTR>(lParam))
                                      : "id " + std::to_string(wParam));
+        if (message == WM_SET_TIMING_TEXT)
+            m_panes.push_back(reinterpret_cast<LPCTSTR>(wParam));
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -326,6 +330,8 @@ TEST_P(TemplateRoundTripTest, TheMainWindowSaysWhileTheDesignerIsOpen)
     ASSERT_GE(pMain->m_texts.size(), 2u);
     EXPECT_EQ(pMain->m_texts.front(), "Tablovex is open on this template; close it to come back.");
     EXPECT_EQ(pMain->m_texts.back(), "id " + std::to_string(AFX_IDS_IDLEMESSAGE));
+    EXPECT_EQ(pMain->m_panes, (std::vector<std::string>{
+                                  "Tablovex is open on this template; close it to come back.", ""}));
     App().m_pMainWnd = nullptr;
     pMain->DestroyWindow();
 }
