@@ -4,7 +4,7 @@
 #include "designer/TablovexApp.h"
 
 #include "common/LanguageTable.h"
-#include "platform/data/DataTypes.h"
+#include "platform/data/DataTypeKinds.h"
 #include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/ToolTipInfo.h"
@@ -54,18 +54,9 @@ namespace
 // The word for the kind of value a field of this data type holds.
 CString FieldKindText(short nType)
 {
+    if (IsNumberDataType(nType)) return TranslateText("Number");
     switch (nType)
     {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adDecimal:
-    case adUnsignedTinyInt:
-    case adBigInt:
-    case adNumeric:
-        return TranslateText("Number");
     case adDate:
     case adDBTimeStamp:
         return TranslateText("Date");
