@@ -94,6 +94,7 @@ public:
     // Overrides of the grid.
     void UpdateVScrollBar() override;
     BOOL OnCellCommitted(int nRow) override;
+    void DropLookupValues(int nRow, int nCtrlId) override;
     BOOL IsLastRow(int nRow) override;
     int GetMaxRows() override;
     void SetMaxRows(int n) override;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -336,7 +337,9 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckJournalSides(pConnection, problems);
     CheckPageJournals(pConnection, problems);
     CheckProductionValue(pConnection, problems);
-    CheckLotValues(pConnection, problems);
+    std::set<std::pair<std::string, std::string>> replayedLots;
+    CheckLotValues(pConnection, problems, &replayedLots);
+    CheckPeriodFigures(pConnection, replayedLots, problems);
     return problems;
 }
 
