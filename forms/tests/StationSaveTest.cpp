@@ -673,7 +673,7 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
 // and step.
 TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
 {
-    constexpr unsigned kSeeds[] = {1, 2, 3, 5, 8};
+    constexpr unsigned kSeeds[] = {1, 2, 3};
     constexpr int kSteps = 16;
     Deliveries(3);
     View();

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The two-windows road: on a fresh copy of the sample account holding the
+# row set "sales" (the account started, a customer, materials with sale
+# prices), a user enters a sale quote of 2 RS-101 and saves it, leaving its
+# editor open. A colleague opens the same account in a second program
+# window, opens the quote from its list and checks it. Back in the first
+# window the user types 10 over the quantity and leaves the cell: the
+# program refuses with the message the save gives, and the line shows 2
+# again. Afterwards the quote is checked with its line of 2 and its total
+# as saved, and the account's books agree.
+#
+# Usage: two_windows.sh <fabrikon> <fab_road_account> <work folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+HERE="$(dirname "$0")"
+source "$HERE/../../../scripts/xvfb-test.sh"
+source "$HERE/../../../scripts/fabrikon-road.sh"
+road_require
+road_start "$PROGRAM" "$TOOL" "$OUT" sales
+
+# Menu Sale, counted from its first item: 2 Sale Quote.
+MENU_QUOTE=2
+WIN1="$ROAD_WIN"
+
+# The quote in the first window: the customer picked in its lookup, one
+# line of 2 RS-101, saved; the editor stays open.
+road_menu s "$MENU_QUOTE"
+road_wait_title "^Sale Quote List - "
+road_tool new
+road_wait_title "^Sale Quote - "
+road_click 765 189
+road_type "CU-101"
+road_keys Return
+road_click 75 473
+road_type RS-101
+road_keys Return
+road_click 380 473
+road_type 2
+road_keys Return
+road_tool save
+road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
+TOTAL=$(road_query "SELECT Total FROM Sale WHERE Code='SQ0001'")
+road_shot window1-saved
+
+# The second window on the same account, logged in as admin.
+"$PROGRAM" "$ROAD_ACCOUNT" > "$ROAD_OUT/fabrikon2.out" 2>&1 &
+APP2_PID=$!
+WIN2=""
+for ((i = 0; i < 300; i++)); do
+  WIN2=$(xdotool search --onlyvisible --name 'Mirolan$' 2> /dev/null | grep -vx "$WIN1" | head -n 1)
+  [ -z "$WIN2" ] || break
+  sleep 0.2
+done
+[ -n "$WIN2" ] || fail "no second program window"
+xvfb_wait_window 60 '^Tip of the Day$' > /dev/null || fail "no tip of the day in the second window"
+sleep 0.5
+xdotool key Escape
+xvfb_wait_window 60 '^Open Account$' > /dev/null || fail "no account dialog in the second window"
+sleep 0.5
+xdotool key shift+Tab
+sleep 0.3
+xdotool type admin
+xdotool key Tab Return
+sleep 2
+ROAD_WIN="$WIN2"
+xdotool windowactivate --sync "$WIN2"
+sleep 0.5
+
+# The colleague opens the quote from its list and checks it.
+road_menu s "$MENU_QUOTE"
+road_wait_title "^Sale Quote List - "
+road_click 200 113
+road_tool edit
+road_wait_title "^Sale Quote - "
+road_check Sale SQ0001
+road_shot window2-checked
+
+# Back in the first window: 10 typed over the quantity, the cell left.
+ROAD_WIN="$WIN1"
+xdotool windowactivate --sync "$WIN1"
+sleep 0.5
+road_click 380 473
+road_type 10
+road_keys Tab
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal of the line"
+sleep 0.3
+road_shot window1-refusal
+road_answer "refusing the line of the checked quote"
+road_shot window1-refused
+
+road_expect "SELECT Checked FROM Sale WHERE Code='SQ0001'" "1"
+road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
+road_expect "SELECT Total FROM Sale WHERE Code='SQ0001'" "$TOTAL"
+
+# Both windows closed: the first one's question about its unsaved change
+# answered No, and the put-back refused with the same message (nothing is
+# written on a checked page).
+ROAD_WIN="$WIN2"
+xdotool windowactivate --sync "$WIN2"
+xdotool key alt+F4
+for ((i = 0; i < 150; i++)); do
+  kill -0 "$APP2_PID" 2> /dev/null || break
+  sleep 0.2
+done
+ROAD_WIN="$WIN1"
+xdotool windowactivate --sync "$WIN1"
+xdotool key alt+F4
+road_answer "the question about the unsaved quote" n
+road_shot window1-put-back-refused
+road_answer "the put-back refused on the checked quote"
+xvfb_wait_exit || { road_shot quit-not-ended 2> /dev/null; fail "the program did not end"; }
+[ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
+
+road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
+road_reconcile
+echo "PASS"
