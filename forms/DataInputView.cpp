@@ -9,6 +9,7 @@
 #include "common/Rights.h"
 #include "common/Shell.h"
 #include "common/app/DBWinApp.h"
+#include "common/business/AccountSettings.h"
 #include "common/business/Numbering.h"
 #include "common/business/RowLock.h"
 #include "common/db/ADORecordset.h"
@@ -335,7 +336,8 @@ void CDataInputView::PrepareNewRecord()
         ShowTranslated("KeyFieldName can't be empty!");
         return;
     }
-    const CString strToday = DateTextFromToday(0);
+    // New pages propose a date in the open period, so they can be checked.
+    const CString strToday = ProposedPageDate();
     // A field without a layout default starts from its column's default, so
     // that the insert, which writes every field, keeps what the table gives.
     const std::vector<SqlColumnDefault> columnDefaults =

@@ -1,6 +1,7 @@
 // The settings row readers and the accounting period.
 #include "common/business/AccountSettings.h"
 
+#include "common/DateText.h"
 #include "common/LanguageTable.h"
 #include "common/SqlText.h"
 #include "common/db/ADORecordset.h"
@@ -85,6 +86,18 @@ void GetAccPeriod(CAccountOptions& options, CString& strStart, CString& strEnd)
     }
     strStart = start.Format(VAR_DATEVALUEONLY);
     strEnd = end.Format(VAR_DATEVALUEONLY);
+}
+
+CString ProposedPageDate()
+{
+    const CString strToday = DateTextFromToday(0);
+    CAccountOptions options;
+    if (!options.HasRow()) return strToday;
+    CString strStart, strEnd;
+    GetAccPeriod(options, strStart, strEnd);
+    if (strToday < strStart) return strStart;
+    if (strToday > strEnd) return strEnd;
+    return strToday;
 }
 
 int IsPageInAccPeriod(LPCTSTR lpszTable, LPCTSTR lpszDateField, const CString& strPageCode)

@@ -49,6 +49,12 @@ void GetAccPeriod(CString& strStart, CString& strEnd);
 // The same from the options row at hand.
 void GetAccPeriod(CAccountOptions& options, CString& strStart, CString& strEnd);
 
+// The date a new page proposes, "YYYY-MM-DD": today when it lies in the
+// current period, else the period's day nearest to it (the open month's
+// first day once the month of today has been ended), so that the page can
+// be checked as it comes. Today when the account has no settings row.
+CString ProposedPageDate();
+
 // 1 when the page with Code strPageCode in the table has its date column
 // inside the current period (both ends included, the last day whole: a date
 // with a time of day on it is inside too). 0 for a failed query or

@@ -1,13 +1,17 @@
 #include "modules/planning/PlanCommands.h"
 
 #include "common/LanguageTable.h"
+#include "common/business/MateRequest.h"
 #include "common/db/OpenSet.h"
 #include "modules/planning/BOMView.h"
+#include "modules/planning/PlanLists.h"
 #include "pages/PageListTransmit.h"
 #include "platform/base/MessageBox.h"
 #include "transmit/PageTransmit.h"
 #include "ui/frames/MultiViewFrame.h"
 #include "ui/frames/NamedActions.h"
+
+#include <vector>
 
 namespace
 {
@@ -58,6 +62,18 @@ int GenPurchaseOrders(const NamedActionArgs& args)
     CPageTransmit transmit(&opener);
     transmit.MateRequestToPurc(1);
     ReinitActiveView(args);
+    // The open Material Request Lists showed the needs the generation has
+    // just bought for: the requests are recomputed and the lists read
+    // again, so they show what is left to buy.
+    auto* pFrame = dynamic_cast<CMultiViewFrame*>(args.pParent);
+    if (!pFrame) return 1;
+    std::vector<CMateRequest*> lists;
+    for (int n = 0; n < pFrame->GetEntryCount(); ++n)
+        if (const ViewEntry* pEntry = pFrame->GetEntry(n))
+            if (auto* pList = dynamic_cast<CMateRequest*>(pEntry->view)) lists.push_back(pList);
+    if (!lists.empty() && CalcMateRequest())
+        for (CMateRequest* pList : lists)
+            pList->RefreshByCode();
     return 1;
 }
 

@@ -9,8 +9,10 @@
 # components on the material tab, checks the plan from the editor, opens
 # the material request list, generates the purchase order from it and
 # finds it in the purchase order list, and prints the plan to a PDF file.
-# Afterwards the account holds the plan checked, its material rows, the
-# components' needed quantities and the purchase order.
+# The plan then becomes its produce order, checked, and the purchase
+# generation, run twice more, finds nothing more to buy. Afterwards the
+# account holds the plan checked, its material rows, the components' needed
+# quantities and the one purchase order.
 #
 # Usage: planning.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -128,6 +130,42 @@ road_shot purchase-order-list
 road_click 493 705
 road_wait_title "^Produce Plan - "
 road_print_pdf produce-plan
+
+# The plan becomes its produce order from the plan list's right-click
+# menu (its second item), in the first workroom, saved and checked. Then
+# Auto Gen Purchase Order twice: the purchase made for the plan still
+# counts for its materials while it is open, so nothing more is bought
+# (each time the notice says so).
+WORKROOM=$(road_query "SELECT Code FROM Department ORDER BY Code LIMIT 1")
+road_click 360 705
+road_wait_title "^Produce Plan List - "
+road_click 130 109
+road_open_popup 200 111 3
+road_click 300 $((109 + 225 + 28))
+road_answer "after the transmit from the plan list"
+road_wait_title "^Produce Order - "
+road_click 810 227
+road_keys Home shift+End
+road_type "$WORKROOM"
+road_keys Return
+road_tool save
+ORDER=$(road_query "SELECT Code FROM ProduceOrder WHERE POCode='$PLAN'")
+echo "produce order $ORDER"
+[ -n "$ORDER" ] || fail "the plan made no produce order"
+road_check ProduceOrder "$ORDER"
+road_shot produce-order
+PURCHASES=$(road_query "SELECT COUNT(*) FROM Purc")
+for run in 1 2; do
+  road_menu l "$MENU_GEN_PURC"
+  road_answer "after purchase generation $run"
+  road_shot "purchase-again-$run"
+  road_expect "SELECT COUNT(*) FROM Purc" "$PURCHASES"
+done
+road_wait_query "SELECT COUNT(*) FROM MateRequest WHERE NeedToAdd>0" "0"
+# The material request list opened before shows the needs as they are now.
+road_click 636 705
+road_wait_title "^Material Request List - "
+road_shot material-requests-after
 
 road_quit
 

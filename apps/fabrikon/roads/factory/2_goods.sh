@@ -9,7 +9,8 @@
 # supplier) or not at all before the save (a main supplier), and take the
 # typed code each way. The account is saved for the stages after it.
 #
-# Worked by hand (opening stock in ST-RAW, lot L1):
+# Worked by hand (opening stock in ST-RAW, lot L1; BOARD typed on two
+# pages, 60 and 40, which add up):
 #   BOARD  100 pcs at 12.70 = 1,270.00
 #   SCREW  500 pcs at  0.35 =   175.00
 #   TABLE  nothing yet
@@ -94,21 +95,28 @@ road_shot material-table-routing
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='TABLE'" "Oak table"
 
+# new_opening_page: a new opening-stock page from its list, its stock the
+# raw store.
+new_opening_page() {
+  road_menu b "$MENU_ONHAND_INITIAL"
+  road_wait_title "^Opening Stock List - "
+  road_tool new
+  road_wait_title "^Opening Stock - "
+  pick 730 191 ST-RAW
+}
+# opening_line <row y> <code> <qty> <price>: a line of lot L1.
+opening_line() {
+  type_cell 80 "$1" "$2"
+  type_cell 374 "$1" L1
+  type_cell 577 "$1" "$3"
+  type_cell 726 "$1" "$4"
+}
+
 # The opening stock of the two bought materials in the raw store: Check is
 # greyed until the page is saved, then checked from the page itself.
-road_menu b "$MENU_ONHAND_INITIAL"
-road_wait_title "^Opening Stock List - "
-road_tool new
-road_wait_title "^Opening Stock - "
-pick 730 191 ST-RAW
-type_cell 80 288 BOARD
-type_cell 374 288 L1
-type_cell 577 288 100
-type_cell 726 288 12.70
-type_cell 80 312 SCREW
-type_cell 374 312 L1
-type_cell 577 312 500
-type_cell 726 312 0.35
+new_opening_page
+opening_line 288 BOARD 60 12.70
+opening_line 312 SCREW 500 0.35
 road_shot onhand-typed
 # Check on the unsaved page does nothing.
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
@@ -116,7 +124,7 @@ sleep 1
 road_expect "SELECT COUNT(*) FROM InOut" "0"
 xvfb_wait_window 1 --onlyvisible '^Fabrikon$' > /dev/null && fail "Check ran on an unsaved page"
 road_tool save
-road_wait_query "SELECT MateCode, Lot, Qty, Price FROM InOutDtl ORDER BY MateCode" "BOARD|L1|100|12.7
+road_wait_query "SELECT MateCode, Lot, Qty, Price FROM InOutDtl ORDER BY MateCode" "BOARD|L1|60|12.7
 SCREW|L1|500|0.35"
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
 sleep 1
@@ -124,6 +132,19 @@ road_keys Return
 road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=2048" "1"
 road_shot onhand-checked
 road_print_pdf onhand-initial
+# The other 40 boards of the lot on a second page: they add to the 60, and
+# the lot stays at 12.70 a board.
+new_opening_page
+opening_line 288 BOARD 40 12.70
+road_tool save
+road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode=2048" "2"
+PAGE2=$(road_query "SELECT i.Code FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code
+  WHERE i.TypeCode=2048 AND d.Qty=40")
+[ -n "$PAGE2" ] || fail "the second opening stock page was not saved"
+road_check InOut "$PAGE2"
+road_shot onhand-second-page
+road_expect "SELECT StockCode, Lot, Qty FROM OnHand WHERE MateCode='BOARD'" "ST-RAW|L1|100"
+road_expect "SELECT Price, Total FROM MateLot WHERE MateCode='BOARD'" "12.7|1270"
 
 # Start the system.
 road_start_system "$MENU_START"
