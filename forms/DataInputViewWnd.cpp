@@ -114,11 +114,15 @@ BOOL CDataInputView::TakeTypedLookups()
         auto* pCombo = dynamic_cast<CDLLookupCombo*>(pObj->GetCtrlWnd());
         if (!pCombo || !pCombo->m_hWnd || pCombo->IsReadOnly() || pCombo->TakeTypedText()) continue;
         CString strMsg;
-        strMsg.Format(TranslateText(pCombo->IsAmbiguous()
-                                        ? "%s: \"%s\" fits more than one item. Pick one from the "
-                                          "list."
-                                        : "%s: \"%s\" is not in the list. Pick an item from the "
-                                          "list, or clear the field."),
+        const CString strReason =
+            pCombo->IsAmbiguous() ? CString() : pCombo->NotInListReason(pCombo->GetEditText());
+        strMsg.Format(!strReason.IsEmpty()
+                          ? strReason
+                          : TranslateText(pCombo->IsAmbiguous()
+                                              ? "%s: \"%s\" fits more than one item. Pick one "
+                                                "from the list."
+                                              : "%s: \"%s\" is not in the list. Pick an item "
+                                                "from the list, or clear the field."),
                       TranslateText(pObj->Caption).GetString(), pCombo->GetEditText().GetString());
         AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         if (CWnd* pEdit = pCombo->GetEditPart(); pEdit && pEdit->m_hWnd)

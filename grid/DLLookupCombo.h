@@ -55,6 +55,15 @@ public:
     // Runs right after CreateDropDown, before any window of the drop-down
     // exists; the base does nothing.
     virtual void SetupDropDown();
+    // Why the typed text names nothing the list offers, when the combo can
+    // tell (a page that exists but is in a state the list leaves out), as
+    // a translated text with the field's caption for its first %s and the
+    // typed text for its second; empty when it cannot tell.
+    virtual CString NotInListReason(const CString& strTyped) const
+    {
+        (void)strTyped;
+        return CString();
+    }
 
     // The value. SetCode shows the code with its name (read from the
     // list's query) and moves the list to it; it neither marks the combo

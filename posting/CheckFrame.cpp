@@ -113,13 +113,23 @@ bool CCheckFrame::LoadAndTestState(CheckStateForm form)
 
     const int nState = GetFieldInt(m_pPage, "Checked");
     const CString& strCode = m_strCode;
+    // A stopped order is neither checked nor unchecked: the message says
+    // it is stopped.
+    if (nState == -1)
+    {
+        strText.Format(TranslateText("Page %s is stopped: it can be neither checked nor "
+                                     "unchecked.")
+                           .GetString(),
+                       strCode.GetString());
+        Refuse(strText);
+        return false;
+    }
     if (m_nDirection == 1)
     {
-        if (nState == 1 || nState == -1)
+        if (nState == 1)
         {
             strText.Format(PostingText(IDS_PAGE_STATE_AGAIN), strCode.GetString(),
-                           (nState == 1 ? m_strCheckWord : m_strUncheckWord).GetString(),
-                           m_strCheckWord.GetString());
+                           m_strCheckWord.GetString(), m_strCheckWord.GetString());
             Refuse(strText);
             return false;
         }
@@ -133,13 +143,6 @@ bool CCheckFrame::LoadAndTestState(CheckStateForm form)
         return true;
     }
 
-    if (nState == -1)
-    {
-        strText.Format(PostingText(IDS_PAGE_STATE_AGAIN), strCode.GetString(),
-                       m_strUncheckWord.GetString(), m_strUncheckWord.GetString());
-        Refuse(strText);
-        return false;
-    }
     if (nState == 2 && form == CheckStateForm::Order)
     {
         strText.Format(TranslateText("Page %s had been finished, can't UNCHECK it again!"),

@@ -124,6 +124,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     // The check refuses goods whose materials the outsourcer has not yet
     // been sent: their value would be missing from the goods, and an issue
     // checked later would find no receipt to carry it.
+    if (!TestReceiptNotReturned(frame, strOrderCode, line)) return 0;
     CReceiptNeed need;
     if (d == 1 && !strOrderCode.IsEmpty())
     {
@@ -227,7 +228,8 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
     if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce"))
+    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce",
+                                                            StoppedOrder::Accepted))
         return 0;
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());

@@ -5,6 +5,7 @@
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/business/PageState.h"
+#include "common/business/WorkProcedureSeq.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
@@ -19,12 +20,16 @@ namespace
 {
 // The source order test, the lines and the two stocks, in that order; then
 // the lines' materials are locked.
+// Both kinds may name a stopped order: a return gives goods back to it,
+// and a receipt brings in what its last work procedure finished
+// (TestStoppedReceipt).
 RecordsetPtr OpenPage(CCheckFrame& frame)
 {
     if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain))
         return nullptr;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ProduceOrder"))
+    if (!strOrderCode.IsEmpty() &&
+        !TestSourceOrderState(frame, strOrderCode, "ProduceOrder", StoppedOrder::Accepted))
         return nullptr;
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(frame.Code()).GetString());
@@ -54,6 +59,42 @@ bool ReceiptStillNeeded(const CCheckFrame& frame, const CString& strOrderCode,
         return false;
     bNeeded = dTaken > 0 && QtyExceeds(dTaken, dReceived - line.qty);
     return true;
+}
+
+// A stopped order makes nothing more: its receipt may bring in only the
+// finished goods its last work procedure has finished and no receipt has
+// brought in yet. Returns 1 when the line may go on.
+int TestStoppedReceipt(const CCheckFrame& frame, const CString& strOrderCode,
+                       const CGoodsLine& line)
+{
+    if (frame.Direction() != 1 || strOrderCode.IsEmpty() ||
+        GetCheckedState("ProduceOrder", strOrderCode) != -1)
+        return 1;
+    double dFinished = 0, dReceived = 0;
+    if (line.wp == "AllWP")
+    {
+        CString strLastWP;
+        if (!ReadLastProduceWP(strOrderCode, line.mateCode, line.lot, strLastWP))
+            return frame.FailAlone();
+        CFormRow finished;
+        if (!finished.Open("SELECT SUM(FinishedGood) AS Finished FROM ProduceFinishDtl WHERE "
+                           "ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND "
+                           "ParentMateCode=%s AND MateCode=%s AND Lot=%s AND WP=%s",
+                           {strOrderCode, line.saleCode, line.topProdCode, line.parentMateCode,
+                            line.mateCode, line.lot, strLastWP}) ||
+            !ReadItemReceivedQty(strOrderCode, line, dReceived))
+            return frame.FailAlone();
+        dFinished = finished.IsEOF() ? 0 : finished.GetDouble("Finished");
+        if (!QtyExceeds(dReceived + line.qty, dFinished)) return 1;
+    }
+    CString strText;
+    strText.Format(TranslateText("Page(%s): the order %s is stopped. Of %s its last work "
+                                 "procedure finished, %s have come in; %s more cannot.")
+                       .GetString(),
+                   frame.Code().GetString(), strOrderCode.GetString(),
+                   QtyText(dFinished).GetString(), QtyText(dReceived).GetString(),
+                   QtyText(line.qty).GetString());
+    return frame.Refuse(strText);
 }
 
 // Finished goods advance the produce order, its plan and the sale's product
@@ -114,6 +155,9 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& d
     // A finished order makes no more of a step's goods, and their uncheck
     // would put their value back where no receipt is left to carry it.
     if (line.wp != "AllWP" && !TestOrderStillOpen(frame, frame.HeaderString("PageCode")))
+        return 0;
+    if (!TestStoppedReceipt(frame, frame.HeaderString("PageCode"), line) ||
+        !TestReceiptNotReturned(frame, frame.HeaderString("PageCode"), line))
         return 0;
     // The check refuses goods whose materials the order has not yet been
     // given: their value would be missing from the goods, and an issue

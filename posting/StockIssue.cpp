@@ -69,14 +69,24 @@ int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, con
 }
 
 bool TestSourceOrderState(const CCheckFrame& frame, const CString& strOrderCode,
-                          const char* pszOrderWord)
+                          const char* pszOrderWord, StoppedOrder stopped)
 {
     const int nState = GetCheckedState("ProduceOrder", strOrderCode);
-    if (nState == 1 || nState == 2) return true;
+    if (nState == 1 || nState == 2 || (nState == -1 && stopped == StoppedOrder::Accepted))
+        return true;
+    CString strText;
+    if (nState == -1)
+    {
+        strText.Format(TranslateText("Page(%s): the order %s is stopped; this page cannot name "
+                                     "it.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString());
+        frame.Refuse(strText);
+        return false;
+    }
     CString strFormat;
     strFormat.Format("Correspending %s(%%s)'s state is NOT CHECKED! You can't CHECK this page.",
                      pszOrderWord);
-    CString strText;
     strText.Format(TranslateText(strFormat), strOrderCode.GetString());
     frame.Refuse(strText);
     return false;

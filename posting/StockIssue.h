@@ -39,11 +39,22 @@ int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
 int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot,
                        const CString& strWP);
 
+// Whether a page kind may name a stopped order: the returns (material and
+// goods back from production) and the receipt of goods already finished
+// at the last work procedure give back what the stopped order still holds.
+enum class StoppedOrder
+{
+    Refused,
+    Accepted
+};
+
 // A page that names its order may be posted (either way) only while the
-// order is checked or finished; otherwise shows "Correspending
-// <word>(<order>)'s state is NOT CHECKED! ..." and returns false.
+// order is checked or finished, or stopped where the kind accepts that;
+// otherwise shows "Correspending <word>(<order>)'s state is NOT CHECKED!
+// ..." (not checked) or that the order is stopped, and returns false.
 bool TestSourceOrderState(const CCheckFrame& frame, const CString& strOrderCode,
-                          const char* pszOrderWord);
+                          const char* pszOrderWord,
+                          StoppedOrder stopped = StoppedOrder::Refused);
 
 // One goods line of a production stock page (InOutDtl) with the order line
 // it belongs to.

@@ -44,9 +44,11 @@ bool ReadMateLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CMateLin
 
 // With TakeMate_To_Produce set the page must name its order; a named order
 // must be checked or finished, in both directions.
-bool TestSourceOrder(const CCheckFrame& frame, const CString& strOrderCode)
+bool TestSourceOrder(const CCheckFrame& frame, const CString& strOrderCode,
+                     StoppedOrder stopped = StoppedOrder::Refused)
 {
-    if (!strOrderCode.IsEmpty()) return TestSourceOrderState(frame, strOrderCode, "ProduceOrder");
+    if (!strOrderCode.IsEmpty())
+        return TestSourceOrderState(frame, strOrderCode, "ProduceOrder", stopped);
     if (!frame.Options().GetBool("TakeMate_To_Produce")) return true;
     CString strText;
     strText.Format(TranslateText("Page(%s)'s Produce Order can't be null!"),
@@ -242,7 +244,9 @@ int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     // A finished order's production holds no material to return, and the
     // uncheck would put the material's value back where no receipt is left
     // to carry it.
-    if (!TestSourceOrder(frame, strOrderCode) || !TestOrderStillOpen(frame, strOrderCode) ||
+    // A stopped order gives its unused material back through a return.
+    if (!TestSourceOrder(frame, strOrderCode, StoppedOrder::Accepted) ||
+        !TestOrderStillOpen(frame, strOrderCode) ||
         !frame.LockLineMaterials(pLines))
         return 0;
     if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;

@@ -7,6 +7,7 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
+#include "common/business/WorkProcedureSeq.h"
 #include "posting/CheckFrame.h"
 #include "posting/StockIssue.h"
 
@@ -14,32 +15,30 @@
 
 namespace
 {
-// The order item's key as a condition on the page lines (InOutDtl) of
-// its order's pages.
-CString ItemLineCondition(const CString& strOrderCode, const CGoodsLine& line)
-{
-    return "InOut.PageCode=" + SqlQuote(strOrderCode) +
-           " AND InOutDtl.SaleCode=" + SqlQuote(line.saleCode) +
-           " AND InOutDtl.TopProdCode=" + SqlQuote(line.topProdCode) +
-           " AND InOutDtl.ParentMateCode=" + SqlQuote(line.parentMateCode) +
-           " AND InOutDtl.MateCode=" + SqlQuote(line.mateCode) +
-           " AND InOutDtl.Lot=" + SqlQuote(line.lot);
-}
+// The order item's key on the page lines (InOutDtl) of its order's pages,
+// as a form's condition: its values are the order code and the line's
+// sale-tree key, material and lot (ItemKeyValues).
+constexpr const char* kItemCondition =
+    "InOut.PageCode=%s AND InOutDtl.SaleCode=%s AND InOutDtl.TopProdCode=%s AND "
+    "InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s AND InOutDtl.Lot=%s";
 } // namespace
 
 bool SumItemLines(const CString& strOrderCode, const CGoodsLine& line, const CString& strWP,
                   const char* pszKinds, double& dQty, double& dValue)
 {
-    CString strSql;
-    strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.Qty*InOutDtl.Price) AS "
-                  "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
-                  "WHERE InOut.Checked=1 AND InOut.TypeCode IN (%s) AND InOutDtl.WP=%s AND %s",
-                  pszKinds, SqlQuote(strWP).GetString(),
-                  ItemLineCondition(strOrderCode, line).GetString());
-    CScopedSet sum(OpenSet(strSql));
-    if (!sum) return false;
-    dQty = sum.Get()->IsEOF() ? 0 : GetFieldDouble(sum.Get(), "SumOfQty");
-    dValue = sum.Get()->IsEOF() ? 0 : GetFieldDouble(sum.Get(), "SumOfValue");
+    // The kinds are the code's own lists of quoted type codes: the form
+    // is one text per list.
+    CString strForm;
+    strForm.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.Qty*InOutDtl.Price) AS "
+                   "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
+                   "WHERE InOut.Checked=1 AND InOut.TypeCode IN (%s) AND InOutDtl.WP=%%s AND %s",
+                   pszKinds, kItemCondition);
+    CFormRow sum;
+    if (!sum.Open(strForm.GetString(), {strWP, strOrderCode, line.saleCode, line.topProdCode,
+                                        line.parentMateCode, line.mateCode, line.lot}))
+        return false;
+    dQty = sum.IsEOF() ? 0 : sum.GetDouble("SumOfQty");
+    dValue = sum.IsEOF() ? 0 : sum.GetDouble("SumOfValue");
     return true;
 }
 
@@ -113,16 +112,57 @@ bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPa
     return true;
 }
 
+bool ReadOrderStillInProduction(const CString& strOrderCode, double& dValue,
+                                double& dFinishedNotIn)
+{
+    dFinishedNotIn = 0;
+    if (!ReadOrderValueLeft(strOrderCode, CString(), dValue)) return false;
+    struct CFinished
+    {
+        CString mateCode, lot, wp;
+        double dQty = 0;
+    };
+    std::vector<CFinished> rows;
+    {
+        CScopedSet finished(OpenForm("SELECT MateCode, Lot, WP, FinishedGood FROM "
+                                     "ProduceFinishDtl WHERE ProduceOrderCode=%s",
+                                     {strOrderCode}));
+        if (!finished) return false;
+        for (; !finished.Get()->IsEOF(); finished.Get()->MoveNext())
+            rows.push_back({GetFieldString(finished.Get(), "MateCode"),
+                            GetFieldString(finished.Get(), "Lot"),
+                            GetFieldString(finished.Get(), "WP"),
+                            GetFieldDouble(finished.Get(), "FinishedGood")});
+    }
+    double dFinished = 0;
+    for (const CFinished& row : rows)
+    {
+        CString strLastWP;
+        if (!ReadLastProduceWP(strOrderCode, row.mateCode, row.lot, strLastWP)) return false;
+        if (row.wp == strLastWP) dFinished += row.dQty;
+    }
+    CFormRow received;
+    if (!received.Open("SELECT SUM(InFactQty) AS Received FROM ProduceOrderDtl WHERE "
+                       "ProduceOrderCode=%s AND WP='AllWP'",
+                       {strOrderCode}))
+        return false;
+    dFinishedNotIn = std::max(0.0, dFinished - (received.IsEOF() ? 0 : received.GetDouble("Received")));
+    return true;
+}
+
 bool ReadLatestReceipt(const CString& strOrderCode, const CGoodsLine* pItem, const CString& strWP,
                        CString& strCode)
 {
     strCode.Empty();
-    CString strSql = "SELECT MAX(InOut.Code) AS LastCode FROM InOut INNER JOIN InOutDtl ON "
-                     "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND "
-                     "InOut.TypeCode IN ('16','65536') AND ";
-    strSql += pItem ? ItemLineCondition(strOrderCode, *pItem) + " AND InOutDtl.WP=" + SqlQuote(strWP)
-                    : "InOut.PageCode=" + SqlQuote(strOrderCode);
-    CScopedSet last(OpenSet(strSql));
+    constexpr const char* kLast = "SELECT MAX(InOut.Code) AS LastCode FROM InOut INNER JOIN "
+                                  "InOutDtl ON InOutDtl.InOutCode=InOut.Code WHERE "
+                                  "InOut.Checked=1 AND InOut.TypeCode IN ('16','65536') AND ";
+    CString strForm = kLast;
+    strForm += pItem ? CString(kItemCondition) + " AND InOutDtl.WP=%s" : CString("InOut.PageCode=%s");
+    CScopedSet last(pItem ? OpenForm(strForm.GetString(),
+                                     {strOrderCode, pItem->saleCode, pItem->topProdCode,
+                                      pItem->parentMateCode, pItem->mateCode, pItem->lot, strWP})
+                          : OpenForm(strForm.GetString(), {strOrderCode}));
     if (!last) return false;
     if (!last.Get()->IsEOF()) strCode = GetFieldString(last.Get(), "LastCode");
     return true;
@@ -207,22 +247,30 @@ bool ReadBomMaterialCost(const CString& strOrderCode, const CString& strMateCode
     return true;
 }
 
-// Notes the goods when the order's takes carried in less of them than the
-// receipts need (the first such goods only).
-void NoteShortGoods(CReceiptNeed& need, const CString& strGoods, double dTaken, double dNeeded)
+// One material of a product's bill as a receipt of the product at a work
+// procedure uses it: per unit of the goods, waste included.
+struct CBillShare
 {
-    if (!need.strShortGoods.IsEmpty() || dNeeded <= 0 || !QtyExceeds(dNeeded, dTaken)) return;
-    need.strShortGoods = strGoods;
-    need.dTaken = dTaken;
-    need.dNeeded = dNeeded;
-}
-} // namespace
+    CString mateCode;
+    double dMatePrice = 0;
+    double dOwn = 0;     // the step's own lines: every unit received needs them
+    double dEarlier = 0; // the earlier steps' lines: the units no transfer brought in need them
+};
 
-bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double dReceivedQty,
-                     CReceiptNeed& need)
+// The item's bill at the line's work procedure, and the goods the order's
+// transfers took into that step (the quantity and what they carried). The
+// finished product ("AllWP") is the last step's goods, with the bill's
+// lines that name no step; without a routing it uses the whole bill.
+struct CStepBill
 {
-    need = CReceiptNeed{};
-    double& dCost = need.dUnitCost;
+    std::vector<CBillShare> shares;
+    double dTransferredQty = 0;
+    double dTransferredValue = 0;
+};
+
+bool ReadStepBill(const CString& strOrderCode, const CGoodsLine& line, CStepBill& bill)
+{
+    bill = CStepBill{};
     std::vector<CString> steps;
     if (!ReadItemSteps(strOrderCode, line, steps)) return false;
     const bool bFinished = line.wp.CompareNoCase("AllWP") == 0;
@@ -231,38 +279,151 @@ bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double
         if (steps[i] == line.wp) nStep = static_cast<int>(i);
     if (bFinished && !steps.empty()) nStep = static_cast<int>(steps.size()) - 1;
     const bool bLastStep = nStep == static_cast<int>(steps.size()) - 1;
-    auto ownsBomLine = [&](const CString& strBomWP)
+    auto stepOf = [&](const CString& strBomWP)
     {
-        if (nStep < 0) return bFinished || strBomWP == line.wp;
-        if (strBomWP == steps[nStep]) return true;
-        if (!bLastStep) return false;
-        for (const CString& strStep : steps)
-            if (strStep == strBomWP) return false;
-        return true;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (steps[i] == strBomWP) return static_cast<int>(i);
+        return -1;
     };
     CScopedSet bom(OpenForm("SELECT BOM.WP, BOM.MateCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)) AS "
                             "Need, MAX(Mate.Price) AS MatePrice FROM BOM LEFT JOIN Mate ON "
                             "BOM.MateCode = Mate.Code WHERE BOM.ProdCode=%s GROUP BY BOM.WP, "
-                            "BOM.MateCode",
+                            "BOM.MateCode ORDER BY BOM.WP, BOM.MateCode",
                             {line.mateCode}));
     if (!bom) return false;
     for (; !bom.Get()->IsEOF(); bom.Get()->MoveNext())
     {
-        if (!ownsBomLine(GetFieldString(bom.Get(), "WP"))) continue;
+        const CString strBomWP = GetFieldString(bom.Get(), "WP");
+        const int nBomStep = stepOf(strBomWP);
+        const bool bOwn = nStep < 0 ? bFinished || strBomWP == line.wp
+                                    : nBomStep == nStep || (bLastStep && nBomStep < 0);
+        const bool bEarlier = !bOwn && nStep > 0 && nBomStep >= 0 && nBomStep < nStep;
+        if (!bOwn && !bEarlier) continue;
         const CString strMateCode = GetFieldString(bom.Get(), "MateCode");
-        const double dNeed = GetFieldDouble(bom.Get(), "Need");
-        double dMateCost = 0, dIssued = 0;
-        if (!ReadBomMaterialCost(strOrderCode, strMateCode, GetFieldDouble(bom.Get(), "MatePrice"),
-                                 dMateCost, dIssued))
-            return false;
-        dCost += dNeed * dMateCost;
-        if (!strOrderCode.IsEmpty()) NoteShortGoods(need, strMateCode, dIssued, dNeed * dReceivedQty);
+        auto it = std::find_if(bill.shares.begin(), bill.shares.end(),
+                               [&](const CBillShare& s) { return s.mateCode == strMateCode; });
+        if (it == bill.shares.end())
+        {
+            bill.shares.push_back({strMateCode, GetFieldDouble(bom.Get(), "MatePrice")});
+            it = bill.shares.end() - 1;
+        }
+        (bOwn ? it->dOwn : it->dEarlier) += GetFieldDouble(bom.Get(), "Need");
     }
     if (nStep <= 0 || strOrderCode.IsEmpty()) return true;
-    double dQty = 0, dValue = 0;
-    if (!SumItemLines(strOrderCode, line, steps[nStep - 1], kTakeKinds, dQty, dValue))
+    return SumItemLines(strOrderCode, line, steps[nStep - 1], kTakeKinds, bill.dTransferredQty,
+                        bill.dTransferredValue);
+}
+
+// Of dReceived units of a step's goods, those no transfer into the step
+// brought in: they were typed in by hand (or the goods were made outside)
+// and carry the earlier steps' materials themselves.
+double UntransferredQty(const CStepBill& bill, double dReceived)
+{
+    return std::max(0.0, dReceived - std::max(0.0, bill.dTransferredQty));
+}
+
+// What the order's checked receipts of all its items (net of produce
+// returns), with dAddedQty more of the line's goods, need of each material
+// (CBillShare's rule per item and work procedure). Two products of one
+// order share its takes: each needs its own part of them.
+bool ReadOrderMaterialNeed(const CString& strOrderCode, const CGoodsLine& added, double dAddedQty,
+                           std::vector<std::pair<CString, double>>& needs)
+{
+    needs.clear();
+    std::vector<std::pair<CGoodsLine, double>> items;
+    {
+        CScopedSet received(OpenForm(
+            "SELECT InOutDtl.SaleCode, InOutDtl.TopProdCode, InOutDtl.ParentMateCode, "
+            "InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP, SUM(CASE WHEN InOut.TypeCode IN "
+            "('16','65536') THEN InOutDtl.Qty ELSE -InOutDtl.Qty END) AS NetQty FROM InOutDtl "
+            "INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND "
+            "InOut.TypeCode IN ('16','65536','512','131072') AND InOut.PageCode=%s GROUP BY "
+            "InOutDtl.SaleCode, InOutDtl.TopProdCode, InOutDtl.ParentMateCode, InOutDtl.MateCode, "
+            "InOutDtl.Lot, InOutDtl.WP",
+            {strOrderCode}));
+        if (!received) return false;
+        for (; !received.Get()->IsEOF(); received.Get()->MoveNext())
+        {
+            CGoodsLine item;
+            item.saleCode = GetFieldString(received.Get(), "SaleCode");
+            item.topProdCode = GetFieldString(received.Get(), "TopProdCode");
+            item.parentMateCode = GetFieldString(received.Get(), "ParentMateCode");
+            item.mateCode = GetFieldString(received.Get(), "MateCode");
+            item.lot = GetFieldString(received.Get(), "Lot");
+            item.wp = GetFieldString(received.Get(), "WP");
+            items.emplace_back(item, GetFieldDouble(received.Get(), "NetQty"));
+        }
+    }
+    auto sameItem = [&](const CGoodsLine& item)
+    {
+        return item.saleCode == added.saleCode && item.topProdCode == added.topProdCode &&
+               item.parentMateCode == added.parentMateCode && item.mateCode == added.mateCode &&
+               item.lot == added.lot && item.wp == added.wp;
+    };
+    auto found = std::find_if(items.begin(), items.end(),
+                              [&](const auto& item) { return sameItem(item.first); });
+    if (found == items.end())
+        items.emplace_back(added, dAddedQty);
+    else
+        found->second += dAddedQty;
+    for (const auto& [item, dReceived] : items)
+    {
+        if (dReceived <= 0) continue;
+        CStepBill bill;
+        if (!ReadStepBill(strOrderCode, item, bill)) return false;
+        const double dUntransferred = UntransferredQty(bill, dReceived);
+        for (const CBillShare& share : bill.shares)
+        {
+            const double dNeed = dReceived * share.dOwn + dUntransferred * share.dEarlier;
+            auto it = std::find_if(needs.begin(), needs.end(),
+                                   [&](const auto& n) { return n.first == share.mateCode; });
+            if (it == needs.end())
+                needs.emplace_back(share.mateCode, dNeed);
+            else
+                it->second += dNeed;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double dReceivedQty,
+                     CReceiptNeed& need)
+{
+    need = CReceiptNeed{};
+    CStepBill bill;
+    if (!ReadStepBill(strOrderCode, line, bill)) return false;
+    // The units of this line that the step's transfers brought in carry
+    // what the transfers carried; the rest carry the earlier steps'
+    // materials (a receipt typed by hand, goods made outside).
+    const double dBefore = dReceivedQty - line.qty;
+    const double dCovered =
+        strOrderCode.IsEmpty()
+            ? 0
+            : std::clamp(bill.dTransferredQty - dBefore, 0.0, std::max(0.0, line.qty));
+    const double dCoveredShare = line.qty > 0 ? dCovered / line.qty : 0;
+    std::vector<std::pair<CString, double>> needs;
+    if (!strOrderCode.IsEmpty() && !ReadOrderMaterialNeed(strOrderCode, line, line.qty, needs))
         return false;
-    if (dQty > 0) dCost += dValue / dQty;
+    for (const CBillShare& share : bill.shares)
+    {
+        double dMateCost = 0, dIssued = 0;
+        if (!ReadBomMaterialCost(strOrderCode, share.mateCode, share.dMatePrice, dMateCost,
+                                 dIssued))
+            return false;
+        const double dPerUnit = share.dOwn + (1 - dCoveredShare) * share.dEarlier;
+        need.dUnitCost += dPerUnit * dMateCost;
+        if (strOrderCode.IsEmpty() || dPerUnit <= 0 || !need.strShortGoods.IsEmpty()) continue;
+        for (const auto& [strMate, dNeeded] : needs)
+            if (strMate == share.mateCode && dNeeded > 0 && QtyExceeds(dNeeded, dIssued))
+            {
+                need.strShortGoods = strMate;
+                need.dTaken = dIssued;
+                need.dNeeded = dNeeded;
+            }
+    }
+    if (bill.dTransferredQty > 0)
+        need.dUnitCost += dCoveredShare * bill.dTransferredValue / bill.dTransferredQty;
     return true;
 }
 
@@ -309,4 +470,35 @@ int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)
     double dPageValue = 0;
     if (!ReadPageValue(frame.Code(), dPageValue)) return frame.FailAlone();
     return TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0);
+}
+
+int TestReceiptNotReturned(const CCheckFrame& frame, const CString& strOrderCode,
+                           const CGoodsLine& line)
+{
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
+    constexpr const char* kReturnKinds = "'512','131072'";
+    double dReceived = 0, dReturned = 0, dValue = 0;
+    if (!SumItemLines(strOrderCode, line, line.wp, kReceiptKinds, dReceived, dValue) ||
+        !SumItemLines(strOrderCode, line, line.wp, kReturnKinds, dReturned, dValue))
+        return frame.FailAlone();
+    // The page is still checked: its own line counts among the receipts.
+    if (dReturned <= 0 || !QtyExceeds(dReturned, dReceived - line.qty)) return 1;
+    CString strForm = "SELECT MAX(InOut.Code) AS LastCode FROM InOut INNER JOIN InOutDtl ON "
+                      "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+                      "('512','131072') AND InOutDtl.WP=%s AND ";
+    strForm += kItemCondition;
+    CString strReturn;
+    {
+        CScopedSet last(OpenForm(strForm.GetString(),
+                                 {line.wp, strOrderCode, line.saleCode, line.topProdCode,
+                                  line.parentMateCode, line.mateCode, line.lot}));
+        if (!last) return frame.FailAlone();
+        if (!last.Get()->IsEOF()) strReturn = GetFieldString(last.Get(), "LastCode");
+    }
+    CString strText;
+    strText.Format(TranslateText("Page(%s): the produce return %s has given these goods back to "
+                                 "production. Uncheck it first.")
+                       .GetString(),
+                   frame.Code().GetString(), strReturn.GetString());
+    return frame.Refuse(strText);
 }

@@ -53,6 +53,13 @@ bool SumIssuedMaterial(const CString& strOrderCode, const CString& strMateCode, 
 bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPage,
                         double& dLeft);
 
+// What a produce order still has in production: the value its takes
+// carried in that no receipt brought out (ReadOrderValueLeft), and the
+// goods its items' last work procedures finished that no finished-goods
+// receipt brought in yet. False when a row cannot be read.
+bool ReadOrderStillInProduction(const CString& strOrderCode, double& dValue,
+                                double& dFinishedNotIn);
+
 // The code of the order's latest checked receipt (own or outsourced), of the
 // item at the work procedure when pItem is given (empty when there is
 // none). False when it cannot be read.
@@ -96,18 +103,21 @@ struct CReceiptNeed
 
 // What one unit of the line's goods is worth when it comes in: the
 // materials of the bill that the line's work procedure uses (waste
-// included, each at what the order's takes carried of it), plus what the
-// goods of the step before were worth when this order's transfers took
-// them into the step. The finished product ("AllWP") adds the last step's
-// materials, and the bill's lines that name no step of the routing, to
-// what the transfers brought; without a routing it is worth its whole
-// bill. A receipt without an order is valued at the materials' current
-// unit costs. dReceivedQty is what the order's receipts of the item at the
-// work procedure hold with this line: the first material of the bill that
-// the order's takes have not carried in enough of for it is named in
-// need.strShortGoods (the goods of the step before are not held to it: a
-// step's receipt without them brings in what its own materials carried). False when a row cannot be read, so that a
-// receipt is never valued without its materials.
+// included, each at what the order's takes carried of it), plus, for the
+// units the order's transfers took into that step, what those goods were
+// worth when the transfers took them. Units no transfer brought in (a
+// receipt typed by hand, goods an outsourcer made through all the steps)
+// carry the earlier steps' materials instead, so a finished product without
+// transfers behind it carries its whole bill, own or outsourced alike. The
+// finished product ("AllWP") is the last step's goods with the bill's lines
+// that name no step; without a routing it is worth its whole bill. A
+// receipt without an order is valued at the materials' current unit costs.
+// dReceivedQty is what the order's receipts of the item at the work
+// procedure hold with this line. The first material the line uses that the
+// order's takes have not carried in enough of, for the receipts of all the
+// order's items with this line (each item needs its own part), is named in
+// need.strShortGoods. False when a row cannot be read, so that a receipt is
+// never valued without its materials.
 bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double dReceivedQty,
                      CReceiptNeed& need);
 
@@ -137,3 +147,13 @@ int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line);
 // brought them in again hold it. Returns 1 on check and when the uncheck
 // may go on.
 int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode);
+
+// The uncheck of a receipt (own or outsourced) would take goods back out of
+// stock that a checked produce return has already given back to production:
+// their value would come into production twice. Refused, naming the
+// latest such return, while the order's other checked receipts of the item
+// at its work procedure no longer cover what its produce returns gave back.
+// Returns 1 on check and when the uncheck may go on; 0 after a refusal or
+// a failed read.
+int TestReceiptNotReturned(const CCheckFrame& frame, const CString& strOrderCode,
+                           const CGoodsLine& line);

@@ -21,6 +21,8 @@
 #include "pages/PageListTransmit.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/SqlQuote.h"
+#include "posting/CheckFrame.h"
+#include "posting/ValueThroughProduction.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
 #include "transmit/ProductionCommand.h"
@@ -267,12 +269,14 @@ void CProduceOrderView::BuildContextMenu(CMenu* pMenu)
     CBasicPageViewEx::BuildContextMenu(pMenu);
     const UINT nState = MayEditKind(ProduceOrderKind()) ? 0 : MF_GRAYED;
     pMenu->AppendMenu(MF_SEPARATOR);
-    pMenu->AppendMenu(MF_STRING | nState, ID_PRODUCE_ORDER_STOP_EXECUTE,
-                      TranslateText("Stop Execute"));
     pMenu->AppendMenu(MF_STRING | nState, ID_PRODUCE_ORDER_TO_PRODUCE_IN,
                       TranslateText("->Transmit to Produce In"));
     pMenu->AppendMenu(MF_STRING | nState, ID_PRODUCE_ORDER_TAKE_MATE,
                       TranslateText("Generate 'Take Material'"));
+    // The stop cannot be undone: apart from the everyday commands.
+    pMenu->AppendMenu(MF_SEPARATOR);
+    pMenu->AppendMenu(MF_STRING | nState, ID_PRODUCE_ORDER_STOP_EXECUTE,
+                      TranslateText("Stop Execute"));
     pMenu->AppendMenu(MF_SEPARATOR);
 }
 
@@ -304,10 +308,34 @@ void CProduceOrderView::OnUpdateCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(MayEditKind(ProduceOrderKind()) ? TRUE : FALSE);
 }
 
+namespace
+{
+// A stop cannot be undone, and what the order still holds stays in
+// production until its returns and receipts bring it out: the user is told
+// what that is and asked first. No: the order is left as it is.
+int AskAndStopProduceOrder(const CString& strOrderCode)
+{
+    double dValue = 0, dFinished = 0;
+    if (!ReadOrderStillInProduction(strOrderCode, dValue, dFinished)) return 0;
+    CString strValue;
+    strValue.Format("%.2f", dValue);
+    CString strText;
+    strText.Format(TranslateText("Stop the order %s? It still has %s of value in production and "
+                                 "%s finished goods not received. A stopped order cannot be "
+                                 "started again: return its material and receive its finished "
+                                 "goods after the stop.")
+                       .GetString(),
+                   strOrderCode.GetString(), strValue.GetString(),
+                   QtyText(dFinished).GetString());
+    if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    return StopExecuteProduceOrder(strOrderCode);
+}
+} // namespace
+
 void CProduceOrderView::OnStopExecute()
 {
     if (!MayChange()) return;
-    RunPageListStop(*this, "ProduceOrder", StopExecuteProduceOrder);
+    RunPageListStop(*this, "ProduceOrder", AskAndStopProduceOrder);
 }
 
 void CProduceOrderView::OnTransmitToProduceIn()

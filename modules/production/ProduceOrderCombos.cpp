@@ -2,6 +2,7 @@
 #include "modules/production/ProduceOrderCombos.h"
 
 #include "common/LanguageTable.h"
+#include "common/db/SqlForm.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLTreeListWnd.h"
 #include "lists/ListColumns.h"
@@ -39,15 +40,16 @@ CDLTreeListWnd* CProduceOrderCombo::CreateDropDown()
     CDLDBGrid& g = *pWnd->GetListGrid();
     g.SetTitle("Product Order List");
     // The orders the checks of the pages that name one accept: checked
-    // ones. A finished order's production holds nothing left to take from
-    // or give back to.
+    // ones, and stopped ones for the pages that give back or receive. A
+    // finished order's production holds nothing left to take from or give
+    // back to.
     g.SQLText.Format(
         "Select ProduceOrder.Code,ProduceOrder.BeginDate,ProduceOrder.EndDate, "
         "ProduceOrderDtl.MateCode,ProduceOrderDtl.Lot,ProduceOrderDtl.Qty,Mate.Name,Mate.Script,"
         "Mate.Unit FROM (ProduceOrder LEFT JOIN ProduceOrderDtl ON "
         "ProduceOrder.Code=ProduceOrderDtl.ProduceOrderCode) LEFT JOIN Mate ON "
-        "ProduceOrderDtl.MateCode=Mate.Code  WHERE (ProduceOrder.Checked=%d) ",
-        1);
+        "ProduceOrderDtl.MateCode=Mate.Code  WHERE (ProduceOrder.Checked IN (%s)) ",
+        OfferedStates());
     g.TableName = "ProduceOrder";
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     pWnd->AddTypeCode(0, FALSE);
@@ -67,6 +69,27 @@ CDLTreeListWnd* CProduceOrderCombo::CreateDropDown()
     g.NameColumn = 0;
     return pWnd;
 }
+
+CString CProduceOrderCombo::NotInListReason(const CString& strTyped) const
+{
+    CFormRow order;
+    if (strTyped.IsEmpty() ||
+        !order.Open("SELECT Checked FROM ProduceOrder WHERE Code=%s AND TypeCode=0",
+                    {strTyped}, FALSE) ||
+        order.IsEOF())
+        return CString();
+    const int nState = static_cast<int>(order.GetDouble("Checked", FALSE));
+    const char* pszText = nState == 2    ? "%s: the order \"%s\" is finished, all its goods have "
+                                           "come in. Pick an order still in production."
+                          : nState == -1 ? "%s: the order \"%s\" is stopped. Only its returns "
+                                           "and receipts may name it."
+                          : nState == 0  ? "%s: the order \"%s\" is not checked yet. Check it "
+                                           "first."
+                                         : nullptr;
+    return pszText ? TranslateText(pszText) : CString();
+}
+
+IMPLEMENT_SERIAL(CProduceOrderOrStoppedCombo, CProduceOrderCombo, 1)
 
 // ----------------------------------------------------- produce order line
 

@@ -1,5 +1,5 @@
 // The lookups that point a page at a produce order: CProduceOrderCombo
-// offers the checked and finished produce orders (not outsourcing ones),
+// offers the checked produce orders (not outsourcing ones),
 // one row per order line; CProduceOrderDtlCombo offers the lines of one order and is
 // empty until its page sets the order's condition. Both open the produce
 // order editor by its class name.
@@ -16,6 +16,24 @@ class CProduceOrderCombo : public CDLLookupCombo
     DECLARE_SERIAL(CProduceOrderCombo)
 public:
     CDLTreeListWnd* CreateDropDown() override;
+    // A produce order the list leaves out: finished, stopped or not
+    // checked, said in those words.
+    CString NotInListReason(const CString& strTyped) const override;
+
+protected:
+    // The order states the list offers, as an SQL list of numbers.
+    virtual const char* OfferedStates() const { return "1"; }
+};
+
+// The lookup of the pages that give back to an order or receive from it
+// (material returns, produce returns, finished-goods receipts): their
+// checks accept a stopped order as well as a checked one.
+class CProduceOrderOrStoppedCombo : public CProduceOrderCombo
+{
+    DECLARE_SERIAL(CProduceOrderOrStoppedCombo)
+
+protected:
+    const char* OfferedStates() const override { return "1,-1"; }
 };
 
 class CProduceOrderDtlCombo : public CDLLookupCombo

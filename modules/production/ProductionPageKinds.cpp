@@ -17,9 +17,9 @@ constexpr PageKindHeadCtrl kTakeHead[] = {{253, "Out Stock", "OutStock", "CStkNa
 constexpr PageKindHeadCtrl kReturnHead[] = {
     {254, "In Stock", "InStock", "CStkNameCombo"},
     {253, "Workroom", "OutStock", "CStkNameCombo"},
-    {257, "Produce Order", "PageCode", "CProduceOrderCombo"}};
+    {257, "Produce Order", "PageCode", "CProduceOrderOrStoppedCombo"}};
 constexpr PageKindHeadCtrl kProduceRetHead[] = {
-    {257, "Produce Order", "PageCode", "CProduceOrderCombo"},
+    {257, "Produce Order", "PageCode", "CProduceOrderOrStoppedCombo"},
     {253, "Out Stock", "OutStock", "CStkNameCombo"},
     {254, "In Stock", "InStock", "CStkNameCombo"}};
 
@@ -28,7 +28,7 @@ constexpr PageKindHeadCtrl kProduceRetHead[] = {
 // order of its default controls.
 constexpr PageKindHeadCtrl kProduceInHead[] = {
     {253, "Out Stock", "OutStock", "CStkNameCombo"},
-    {257, "Produce Order", "PageCode", "CProduceOrderCombo"},
+    {257, "Produce Order", "PageCode", "CProduceOrderOrStoppedCombo"},
     {254, "In Stock", "InStock", "CStkNameCombo"}};
 constexpr PageKindHeadCtrl kAddMateHead[] = {
     {253, "Out Stock", "OutStock", "CStkNameCombo"},

@@ -240,6 +240,46 @@ TEST_P(ExtBatchTest, GoodsWaitForTheirMaterial)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// P made in two work procedures (2 A at ST1, then 1 B at ST2), all of
+// them outside: no transfer ever takes the first step's goods on, so each
+// receipt needs and carries every line of the bill, 2 x 3.00 + 5.00 a unit.
+TEST_P(ExtBatchTest, AnOutsourcedProductWithARoutingCarriesEveryStepsMaterial)
+{
+    Build().Lot("B", "LB", 50, 5).OnHand("S1", "B", "LB", 10);
+    Exec("UPDATE Mate SET Price=5, Total=50 WHERE Code='B'");
+    Exec("UPDATE BOM SET WP='ST1' WHERE ProdCode='P'");
+    Production()
+        .RoutingStep("P", "ST1", 1, "", "X")
+        .RoutingStep("P", "ST2", 1, "", "X")
+        .Bom("P", "B", 1, 0, "ST2")
+        .Page("I3", "32768", "X", "S1", "K")
+        .PageLine("I3", "B", {.lot = "LB", .qty = 10});
+    // All of the last step's material and half of the first step's sent:
+    // 10 of P need 20 of A.
+    ASSERT_EQ(Run("I3", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("I1", 1), 1);
+    Exec("UPDATE InOutDtl SET Qty=10 WHERE InOutCode='G1'");
+    EXPECT_EQ(Run("G1", 1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(G1): its goods need 20 of A, and the order's issues have "
+                                 "carried in 10. Issue them first."});
+    Exec("UPDATE InOutDtl SET Qty=5 WHERE InOutCode='G1'");
+    ASSERT_EQ(Run("I2", 1), 1);
+    for (const char* pszCode : {"G1", "G2"})
+    {
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(Number(CString("SELECT MateValue FROM InOutDtl WHERE InOutCode='") + pszCode +
+                           "'"),
+                    55, 1e-6)
+            << pszCode;
+        EXPECT_TRUE(AccountReconciles(Conn())) << pszCode;
+    }
+    EXPECT_NEAR(LotValue("P"), 130, 1e-6);
+    ASSERT_EQ(Run("G2", -1), 1);
+    ASSERT_EQ(Run("G1", -1), 1);
+    EXPECT_NEAR(LotValue("P"), 0, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 FAB_BUSINESS_PROVIDERS(ExtBatchTest);
 
 TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
@@ -287,8 +327,7 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptRefusals)
     EXPECT_EQ(In(1), 0);
     EXPECT_EQ(TakeBoxes(), (Texts{"Check failed!\nThe warehouse of document G1 must not be empty.",
                                   "Check failed!\nThe workshop of document G1 must not be empty.",
-                                  "Correspending ExtProduce(E)'s state is NOT CHECKED! You can't "
-                                  "CHECK this page.",
+                                  "Page(G1): the order E is stopped; this page cannot name it.",
                                   "The lot in the lines of document G1 must not be empty."}));
     EXPECT_EQ(Count("StockInOutTrans"), 0);
     EXPECT_EQ(Count("OnHand"), 0);

@@ -5,6 +5,8 @@
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/CheckDispatch.h"
 #include "posting/MaterialIssueCheck.h"
+#include "posting/ProduceOrderCheck.h"
+#include "common/business/StopExecute.h"
 #include "posting/TakeMateCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
@@ -212,14 +214,14 @@ TEST_P(ProduceGoodsCheckTest, PageRefusals)
                      "The lot in the lines of document M must not be empty.",
                      "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
                      "page.",
-                     "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
-                     "page."}));
+                     // A stopped order may still receive: the line is read.
+                     "The lot in the lines of document M must not be empty."}));
     EXPECT_EQ(Count("StockInOutTrans"), 0);
     EXPECT_EQ(Count("OnHand"), 0);
 
     // A finished page may be checked again but not unchecked; a checked page
-    // whose order was stopped cannot be unchecked. (M without its bill needs
-    // no issue first.)
+    // whose order was stopped may be (its goods go back to the order, to be
+    // received again). (M without its bill needs no issue first.)
     Exec("DELETE FROM BOM");
     Exec("UPDATE ProduceOrder SET Checked=2");
     Exec("UPDATE InOutDtl SET Lot='L'");
@@ -227,11 +229,8 @@ TEST_P(ProduceGoodsCheckTest, PageRefusals)
     EXPECT_EQ(In(-1), 0);
     EXPECT_EQ(In(1), 1);
     Exec("UPDATE ProduceOrder SET Checked=-1");
-    EXPECT_EQ(In(-1), 0);
-    const Texts boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK "
-                        "this page.");
+    EXPECT_EQ(In(-1), 1);
+    EXPECT_EQ(TakeBoxes().size(), 1u);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -456,8 +455,8 @@ TEST_P(StepValueTest, AReceiptWaitsUntilItsMaterialsAreIssued)
     EXPECT_EQ(TakeBoxes(),
               (Texts{"Page(R1): its goods need 10 of BOARD, and the order's issues have carried "
                      "in 0. Issue them first.",
-                     "Page(R2): its goods need 40 of LEG, and the order's issues have carried in "
-                     "0. Issue them first."}));
+                     "Page(R2): its goods need 10 of BOARD, and the order's issues have carried "
+                     "in 0. Issue them first."}));
     EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans"), 0);
 
     // 5 boards of 10 issued: 5 tables of the first step may come in, not 10.
@@ -614,6 +613,126 @@ TEST_P(StepValueTest, ATakeBelowZeroTakesItsValueAlong)
     Exec("UPDATE MateLot SET Price=20 WHERE MateCode='BOARD'");
     ASSERT_EQ(Run("IS", -1), 1);
     EXPECT_NEAR(LotValue("BOARD"), 120, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Finished tables typed in by hand, no step advanced: no transfer brought
+// the first step's tables in, so the 4 tables carry their boards as well as
+// their legs (27.33 a table), not their legs alone (17.33). The boards'
+// value is not left in production for a later receipt to sweep up.
+TEST_P(StepValueTest, FinishedGoodsTypedInByHandCarryTheWholeBill)
+{
+    CProductionBuilder(Build())
+        .Page("RH", "16", "S1", "W", "O")
+        .PageLine("RH", "TABLE", {.lot = "L", .qty = 4});
+    ASSERT_EQ(Run("IS", 1), 1);
+    ASSERT_EQ(Run("RH", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RH'"), 27.33325, 1e-3);
+    EXPECT_NEAR(LotValue("TABLE"), 109.33, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A second product of the order (a stool of 2 legs) shares the legs: the
+// 40 legs issued are the tables' own, so the stools wait for theirs.
+TEST_P(StepValueTest, EachProductOfAnOrderWaitsForItsOwnShareOfTheMaterial)
+{
+    Build().Mate("STOOL", {.price = 0}).Lot("STOOL", "L", 0, 0);
+    Exec("UPDATE OnHand SET Qty=50 WHERE MateCode='LEG'");
+    Exec("UPDATE MateLot SET Total=216.6625 WHERE MateCode='LEG'");
+    Exec("UPDATE Mate SET Total=216.6625 WHERE Code='LEG'");
+    CProductionBuilder(Build())
+        .Bom("STOOL", "LEG", 2)
+        .OrderLine("O", "STOOL", {.lot = "L", .qty = 5})
+        .Page("RS", "16", "S1", "W", "O")
+        .PageLine("RS", "STOOL", {.lot = "L", .qty = 5})
+        .Page("IL", "128", "W", "S1", "O")
+        .PageLine("IL", "LEG", {.lot = "L", .qty = 10});
+    Exec("UPDATE ProduceMate SET Total=50 WHERE MateCode='LEG'");
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Run("RS", 1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(RS): its goods need 50 of LEG, and the order's issues "
+                                 "have carried in 40. Issue them first."});
+    ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IL", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("RS", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RS'"), 8.6665, 1e-3);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The tables go back to production on a produce return: their receipt
+// cannot be unchecked while the return holds them (the tables' value would
+// come into production twice), and the refusal names the return.
+TEST_P(StepValueTest, AReceiptWaitsForTheProduceReturnOfItsGoods)
+{
+    CProductionBuilder(Build())
+        .Page("PR", "512", "W", "S1", "O")
+        .PageLine("PR", "TABLE", {.lot = "L", .qty = 10});
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode;
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Run("R2", -1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(R2): the produce return PR has given these goods back to "
+                                 "production. Uncheck it first."});
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 1);
+    ASSERT_EQ(Run("R2", -1), 1);
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The order is stopped with 6 tables through the first step and 6 finished
+// at the last: the finished tables may still come in (no more than 6), the
+// unused material goes back (no more than production holds), and nothing
+// else names the order; each refusal says the order is stopped.
+TEST_P(StepValueTest, AStoppedOrderReceivesWhatItFinishedAndGivesTheRestBack)
+{
+    Exec("UPDATE InOutDtl SET Qty=6 WHERE InOutCode IN ('R1', 'TR')");
+    Exec("UPDATE InOutDtl SET Qty=8 WHERE InOutCode='R2'");
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=6 WHERE WP='ST2'");
+    CProductionBuilder(Build())
+        .Page("RM", "256", "S1", "W", "O")
+        .PageLine("RM", "BOARD", {.lot = "L", .qty = 4})
+        .PageLine("RM", "LEG", {.lot = "L", .qty = 16})
+        .Page("RM2", "256", "S1", "W", "O")
+        .PageLine("RM2", "BOARD", {.lot = "L", .qty = 1})
+        .Page("IS2", "128", "W", "S1", "O")
+        .PageLine("IS2", "BOARD", {.lot = "L", .qty = 1});
+    for (const char* pszCode : {"IS", "R1", "TR"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode;
+    ASSERT_EQ(StopExecuteProduceOrder("O"), 1);
+
+    EXPECT_EQ(Run("R2", 1), 0);
+    Exec("UPDATE InOutDtl SET Qty=6 WHERE InOutCode='R2'");
+    ASSERT_EQ(Run("R2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 6 * 27.33325, 0.005);
+    ASSERT_EQ(RunInTransaction(CheckReturnMate, "InOut", "RM", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("BOARD"), 40, 0.005);
+    EXPECT_NEAR(LotValue("LEG"), 69.33, 0.005);
+    EXPECT_EQ(RunInTransaction(CheckReturnMate, "InOut", "RM2", 1), 0);
+    EXPECT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IS2", 1), 0);
+    EXPECT_EQ(RunInTransaction(CheckProduceOrder, "ProduceOrder", "O", -1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"Page(R2): the order O is stopped. Of 6 its last work procedure finished, 0 "
+                     "have come in; 8 more cannot.",
+                     "Page(RM2): the finished-goods receipt R2 has brought the value of these "
+                     "goods in. Uncheck it first.",
+                     "Page(IS2): the order O is stopped; this page cannot name it.",
+                     "Page O is stopped: it can be neither checked nor unchecked."}));
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), -1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // Each page still unchecks, the return and the receipt alike.
+    for (const char* pszCode : {"RM", "R2"})
+        ASSERT_EQ(pszCode[0] == 'R' && pszCode[1] == 'M'
+                      ? RunInTransaction(CheckReturnMate, "InOut", pszCode, -1)
+                      : Run(pszCode, -1),
+                  1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -270,7 +270,7 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     EXPECT_EQ(Take(-1), 0);
     const Texts boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], pszSource);
+    EXPECT_EQ(boxes[1], "Page(T1): the order O is stopped; this page cannot name it.");
     // Nothing more goes into an order whose goods have all come in.
     Exec("UPDATE ProduceOrder SET Checked=1");
     ASSERT_EQ(Take(-1), 1);

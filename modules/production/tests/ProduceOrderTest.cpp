@@ -515,11 +515,31 @@ TEST_P(ProduceOrderListTest, StopExecuteStopsOnlyTheCheckedOrder)
     Exec("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O1', 'M1', 6)");
     auto* pList = OpenList();
     ASSERT_NE(pList, nullptr);
-    SelectCodes(*pList->GetGrid(), {"O1", "O0", "O2", "O3"});
+    // The stop asks first, naming what the order still holds; No leaves it
+    // checked.
+    Exec("INSERT INTO InOut(Code, TypeCode, PageCode, InStock, OutStock, Checked) VALUES('T1', "
+         "'128', 'O1', 'W', 'S', 1)");
+    Exec("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, Price) VALUES('T1', 'M1', "
+         "'L', 'AllWP', 4, 2.5)");
+    Exec("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, FinishedGood) "
+         "VALUES('O1', 'P1', '', 'W1', 2)");
+    const std::string strAsk = "Stop the order O1? It still has 10.00 of value in production and "
+                               "2 finished goods not received. A stopped order cannot be started "
+                               "again: return its material and receive its finished goods after "
+                               "the stop.";
+    SelectCodes(*pList->GetGrid(), {"O1"});
     TakeBoxes();
+    m_boxes.PushAnswer(IDNO);
     pList->SendMessage(WM_COMMAND, ID_PRODUCE_ORDER_STOP_EXECUTE);
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), (Strings{"Page O0 is not checked, so it can't be stopped.",
+    EXPECT_EQ(TakeBoxes(), Strings{strAsk});
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O1'"), 1);
+
+    SelectCodes(*pList->GetGrid(), {"O1", "O0", "O2", "O3"});
+    m_boxes.PushAnswer(IDYES);
+    pList->SendMessage(WM_COMMAND, ID_PRODUCE_ORDER_STOP_EXECUTE);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), (Strings{"Page O0 is not checked, so it can't be stopped.", strAsk,
                                     "Page O2 is stopped already and can't be stopped again!",
                                     "Page O3 is finished, so it can't be stopped."}));
     EXPECT_EQ(Column("SELECT Code || ':' || CAST(Checked AS VARCHAR(4)) FROM ProduceOrder ORDER "

@@ -182,6 +182,8 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
         // A page that takes from or gives back to an order refuses a
         // finished one: nothing is left in its production to move.
         bool bFinishedAccepted = true;
+        // A material return gives a stopped order's material back.
+        bool bStoppedAccepted = false;
     };
     const auto order = [this](const Source& src, const char* pszType)
     {
@@ -206,13 +208,13 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
              Exec(CString("UPDATE ProduceOrder SET POCode='") + src.pszCode + "' WHERE Code='P'");
          },
          CheckProduceOrder, "ProduceOrder", "P"},
-        {"produce orders of a material return", [] { return new CProduceOrderCombo; },
+        {"produce orders of a material return", [] { return new CProduceOrderOrStoppedCombo; },
          [&, this](const Source& src)
          {
              order(src, "0");
              Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='R'");
          },
-         CheckReturnMate, "InOut", "R", false},
+         CheckReturnMate, "InOut", "R", false, true},
         {"outsourcing orders of an outsourced receipt", [] { return new CExtProduceCombo; },
          [&, this](const Source& src)
          {
@@ -239,7 +241,9 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
         for (const Source& src : sources)
         {
             SCOPED_TRACE(std::string(l.pszName) + ", " + src.pszCode);
-            const bool bAccepted = src.nState == 2 ? l.bFinishedAccepted : src.bAccepted;
+            const bool bAccepted = src.nState == 2    ? l.bFinishedAccepted
+                                   : src.nState == -1 ? l.bStoppedAccepted
+                                                      : src.bAccepted;
             Exec("DELETE FROM PO");
             Exec("DELETE FROM PODtl");
             Exec(CString("DELETE FROM ProduceOrderDtl WHERE ProduceOrderCode NOT IN ('E', 'P')"));

@@ -153,7 +153,14 @@ TEST_P(ProductionPagesTest, NewOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
             CDbObject* p = v->FindDbObjectByID(nID);
             EXPECT_EQ(p->Caption, pszCaption);
             EXPECT_EQ(p->ExtWidth, 650);
-            EXPECT_EQ(p->GetClassName(), nID == 257 ? "CProduceOrderCombo" : "CStkNameCombo");
+            // The pages that give back to an order or receive from it offer
+            // stopped orders too.
+            if (nID == 257)
+                EXPECT_TRUE(p->GetClassName() == "CProduceOrderCombo" ||
+                            p->GetClassName() == "CProduceOrderOrStoppedCombo")
+                    << p->GetClassName();
+            else
+                EXPECT_EQ(p->GetClassName(), "CStkNameCombo");
         }
         CDbObject* pFirst = v->FindDbObjectByID(k->head[0].first);
         EXPECT_EQ(pFirst->X1, "10.1961%");
