@@ -369,7 +369,7 @@ TEST_P(DataSheetTest, AnOpenedSheetsMenuSeparatesItsGroups)
     // The workbook items read as plain words in either language.
     EXPECT_EQ(shape(),
               "Setup Grid;|Add Row;Delete Selected Row;Copy;Find;Find Next;|Export to Excel...;"
-              "Import from Excel...;|Show Image;SQL;");
+              "Import from Excel...;|Show Image;Copy the List's Query;");
     GetLangTable().SetLanguage(936, FALSE);
     const std::string chinese = shape();
     GetLangTable().SetLanguage(437, FALSE);

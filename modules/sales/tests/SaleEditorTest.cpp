@@ -58,6 +58,13 @@ protected:
         pCombo->OnListSelect();
         RunUntilIdle();
     }
+    // Picks the material in the row and leaves the cell, which takes it.
+    void TakeMate(CDLDBGrid& g, int nRow, const char* pszCode)
+    {
+        PickMate(g, nRow, pszCode);
+        g.SetCurCell(nRow, g.GetFieldIndex("Name"));
+        RunUntilIdle();
+    }
 };
 
 struct GridRightsCase
@@ -501,16 +508,12 @@ TEST_P(SaleEditorTest, APartialCodeInALineTakesNoRowUntilTheUserPicks)
         pCombo->HideDropDown();
         pCombo->SetCode("");
     }
-    PickMate(g, nRow, "TABLE");
-    g.SetCurCell(nRow, g.GetFieldIndex("Name"));
-    RunUntilIdle();
+    TakeMate(g, nRow, "TABLE");
     EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl"), (std::vector<std::string>{"TABLE"}));
 
     g.AddRow();
     const int nSecond = g.GetRowCount() - 1;
-    PickMate(g, nSecond, "TABLE");
-    g.SetCurCell(nSecond, g.GetFieldIndex("Name"));
-    RunUntilIdle();
+    TakeMate(g, nSecond, "TABLE");
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Line 2: TABLE is on another line already. "
                                                      "Change this line or that one."}));
     EXPECT_EQ(Count("SaleDtl"), 1);
@@ -550,18 +553,14 @@ TEST_P(SaleEditorTest, SaveNamesALineWithAPartialCodeAndAnEmptiedLineKeepsNoRefu
     EXPECT_TRUE(pCombo->IsDropDownVisible());
     EXPECT_EQ(Count("SaleDtl"), 0);
     pCombo->HideDropDown();
-    PickMate(g, nRow, "LEG");
-    g.SetCurCell(nRow, g.GetFieldIndex("Name"));
-    RunUntilIdle();
+    TakeMate(g, nRow, "LEG");
     ASSERT_EQ(Column("SELECT MateCode FROM SaleDtl"), (std::vector<std::string>{"LEG"}));
 
     // LEG again on line 2: refused as on line 1 already, its price brought
     // into the line. The code emptied, the price goes with it.
     g.AddRow();
     const int nSecond = g.GetRowCount() - 1;
-    PickMate(g, nSecond, "LEG");
-    g.SetCurCell(nSecond, g.GetFieldIndex("Name"));
-    RunUntilIdle();
+    TakeMate(g, nSecond, "LEG");
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Line 2: LEG is on another line already. "
                                                      "Change this line or that one."}));
     EXPECT_EQ(g.GetCellTextByName(nSecond, "Price"), "7.50");
