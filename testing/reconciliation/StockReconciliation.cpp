@@ -3,6 +3,7 @@
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include "platform/data/Recordset.h"
+#include "testing/reconciliation/ProductionShares.h"
 #include "testing/reconciliation/StockJournalReading.h"
 
 #include <cmath>
@@ -240,6 +241,8 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckPageTotals(pConnection, problems);
     CheckJournalSides(pConnection, problems);
     CheckProductionValue(pConnection, problems);
+    CheckProductionShares(pConnection, problems);
+    CheckProducedLots(pConnection, problems);
     CheckLotValues(pConnection, problems);
     return problems;
 }
