@@ -31,28 +31,21 @@ set(FAB_TEST_SHARDS 4 CACHE STRING "CTest shards per test executable")
 option(FAB_TEST_SOURCES_O0 "Compile the test executables' own sources without optimisation" OFF)
 
 # fab_unity_folder()
-#   The targets of the calling folder and of its subfolders compile their
-#   sources in batches (CMake's unity build): one compiler run per batch of
-#   FAB_UNITY_BATCH_SIZE files parses each header, and compiles each inline
-#   function and template the files share, once instead of once per file,
-#   which makes the sanitizer build of such a folder two to three times
-#   cheaper. The files of a batch share one translation unit, so the
-#   file-local names (anonymous namespaces, statics) of a folder's files
-#   differ from each other. FAB_UNITY_BUILD=OFF compiles file by file, which
+#   The targets of the calling folder and of its subfolders, test
+#   executables included, compile their sources in batches (CMake's unity
+#   build): one compiler run per batch of FAB_UNITY_BATCH_SIZE files parses
+#   each header, and compiles each inline function and template the files
+#   share, once instead of once per file, which makes the sanitizer build of
+#   such a folder two to three times cheaper (a test file alone spends some
+#   three quarters of its compile time reading the headers it includes). The
+#   files of a batch share one translation unit, so the file-local names
+#   (anonymous namespaces, statics) of a target's files differ from each
+#   other, or the file is named in fab_compile_alone(). The top folder calls
+#   it for the whole tree. FAB_UNITY_BUILD=OFF compiles file by file, which
 #   is quicker while one file is edited and rebuilt over and over.
 option(FAB_UNITY_BUILD "Compile the folders that call fab_unity_folder() in batches of files" ON)
 set(FAB_UNITY_BATCH_SIZE 8 CACHE STRING "Files per compiler run in a unity build")
 macro(fab_unity_folder)
-  set(FAB_UNITY_TESTS ON)
-  fab_unity_libraries()
-endmacro()
-
-# fab_unity_libraries()
-#   As fab_unity_folder(), for the libraries and programs only: test
-#   executables compile file by file unless their folder calls
-#   fab_unity_folder(), since test files tend to name their fixtures and
-#   helpers alike. The top folder calls it for the whole tree.
-macro(fab_unity_libraries)
   set(CMAKE_UNITY_BUILD ${FAB_UNITY_BUILD})
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${FAB_UNITY_BATCH_SIZE})
   if(FAB_UNITY_BUILD)
@@ -61,6 +54,22 @@ macro(fab_unity_libraries)
     add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endmacro()
+
+# fab_compile_alone(<target> <files...>)
+#   Files of the target (paths from its folder) that compile on their own,
+#   outside its batches: each names a file-local class, constant or helper
+#   as another file of the target does. Called from the top folder once
+#   every folder has made its targets; a target not built is passed over.
+function(fab_compile_alone target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(file IN LISTS ARGN)
+    set_source_files_properties("${dir}/${file}" TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
 
 # Test executables that add print queues to the one private CUPS scheduler of
 # the run and read its default printer: their shards never run at the same
@@ -89,9 +98,6 @@ function(fab_tests name)
     set(ARG_SHARDS ${FAB_TEST_SHARDS})
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  if(NOT FAB_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
-  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} fab_test_paths
                         GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")

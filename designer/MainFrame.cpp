@@ -4,6 +4,7 @@
 #include "designer/TablovexApp.h"
 
 #include "common/LanguageTable.h"
+#include "platform/data/DataTypeKinds.h"
 #include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/framework/ToolTipInfo.h"
@@ -47,6 +48,38 @@ int CFieldListBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+namespace
+{
+
+// The word for the kind of value a field of this data type holds.
+CString FieldKindText(short nType)
+{
+    if (IsNumberDataType(nType)) return TranslateText("Number");
+    switch (nType)
+    {
+    case adDate:
+    case adDBTimeStamp:
+        return TranslateText("Date");
+    case adBoolean:
+        return TranslateText("BOOL");
+    case adChar:
+    case adWChar:
+    case adVarChar:
+    case adLongVarChar:
+    case adVarWChar:
+    case adLongVarWChar:
+        return TranslateText("String");
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary:
+        return TranslateText("Binary");
+    default:
+        return CString();
+    }
+}
+
+} // namespace
+
 void CFieldListBar::FillFields()
 {
     ClearFields();
@@ -55,9 +88,13 @@ void CFieldListBar::FillFields()
     if (!rs.IsOpen() && !m_pDataSource->Open()) return;
     CStringArray names;
     if (!rs.GetFieldNames(names)) return;
-    const CString strDesc = TranslateText("Field Desc");
+    // Each field is described by the kind of value it holds.
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        m_wndList.AddRow({names[i], strDesc});
+    {
+        CADORecordset::CADOFieldInfo info{};
+        const BOOL bInfo = rs.GetFieldInfo(static_cast<int>(i), &info);
+        m_wndList.AddRow({names[i], bInfo ? FieldKindText(info.m_nType) : CString()});
+    }
 }
 
 void CFieldListBar::ClearFields()

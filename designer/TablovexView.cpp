@@ -123,6 +123,22 @@ std::vector<CRptSection*> AllBands(CReportEx& report)
     return bands;
 }
 
+// The first of kind1, kind2, ... that no object of the template is named.
+CString FreeObjectName(CReportEx& report, const CString& strKind)
+{
+    const std::vector<CRptSection*> bands = AllBands(report);
+    for (int n = 1;; ++n)
+    {
+        CString strName;
+        strName.Format("%s%d", strKind.GetString(), n);
+        bool bTaken = false;
+        for (CRptSection* pBand : bands)
+            for (const auto& pObject : pBand->GetObjects())
+                bTaken = bTaken || pObject->m_strName == strName;
+        if (!bTaken) return strName;
+    }
+}
+
 // The four geometry fields an undo entry changes, by number.
 int* GeometryField(CRptCtrlObj* pObject, int nField)
 {
@@ -962,6 +978,11 @@ CObject* CTablovexView::InsertObject(int x, int y)
     }
     }
     if (auto* pGroup = dynamic_cast<CRptOptionGrp*>(pNew.get())) FitCaptionWidth(*pGroup);
+    // Named after its tool and numbered (Label1, Label2, ...), so that the
+    // property sheet tells the objects apart.
+    if (const DesignBarButton* pButton = FindBarButton(ToolCommand(m_nTool));
+        pButton && pButton->pszTip)
+        pNew->m_strName = FreeObjectName(*pReport, TranslateText(pButton->pszTip));
     pNew->SetPos(p.x, p.y);
     CRptCtrlObj* pObject = pBand->AddObject(std::move(pNew));
     if (auto* pSource = dynamic_cast<CRptDataSource*>(pObject)) pReport->AddDataSource(pSource);

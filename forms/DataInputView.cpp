@@ -527,21 +527,35 @@ int CDataInputView::SaveImages()
     return 1;
 }
 
-BOOL CDataInputView::LockStoredRecord()
+BOOL CDataInputView::LockRecordForLines()
 {
+    if (m_bAddNew || m_strOldCode.IsEmpty() || m_bRecordHeld) return TRUE;
+    return LockStoredRecord();
+}
+
+BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound)
+{
+    m_nClosedState = 0;
+    if (pbFound) *pbFound = FALSE;
     if (!NamesArePlain()) return FALSE;
-    if (!LockRowForUpdate(m_strTableName, "Code", m_strOldCode)) return FALSE;
+    if (!LockRowForUpdate(m_strTableName, "Code", strCode)) return FALSE;
     RecordsetPtr pSet =
-        OpenSet("Select * From " + m_strTableName + " " + WhereByCode(m_strOldCode, FALSE));
+        OpenSet("Select * From " + m_strTableName + " " + WhereByCode(strCode, FALSE));
     if (!pSet) return FALSE;
+    if (pbFound) *pbFound = !pSet->IsEOF();
     const char* pszRefusal = nullptr;
     if (pSet->IsEOF())
-        pszRefusal = "The record %s has been deleted since it was opened; nothing was saved.";
+    {
+        if (!pbFound)
+            pszRefusal = "The record %s has been deleted since it was opened; nothing was saved.";
+    }
     else if (pSet->GetFields().Find("Checked") >= 0)
     {
         // Only an open page may change: a checked page's lines are posted
         // stock, and a stopped or finished one is closed.
-        switch (GetFieldInt(pSet, "Checked"))
+        const int nState = GetFieldInt(pSet, "Checked");
+        if (nState == 1 || nState == 2 || nState == -1) m_nClosedState = nState;
+        switch (nState)
         {
         case 1:
             pszRefusal = "Page %s has been checked since it was opened; nothing was saved.";
@@ -559,7 +573,7 @@ BOOL CDataInputView::LockStoredRecord()
     CloseSet(pSet);
     if (!pszRefusal) return TRUE;
     CString strMsg;
-    strMsg.Format(TranslateText(pszRefusal), m_strOldCode.GetString());
+    strMsg.Format(TranslateText(pszRefusal), strCode.GetString());
     AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
@@ -639,8 +653,13 @@ BOOL CDataInputView::SaveRecord()
     {
         // The row as stored now decides, not the state it was loaded in.
         if (!LockStoredRecord()) return rollBack();
-        if (!UpdateRecord()) return rollBack();
-        if (m_sCode != m_strOldCode && !OnRenameCode(m_sCode, m_strOldCode)) return rollBack();
+        // The lines the update writes find the record held already, under
+        // whichever code it has by then.
+        m_bRecordHeld = TRUE;
+        const BOOL bUpdated = UpdateRecord() &&
+                              (m_sCode == m_strOldCode || OnRenameCode(m_sCode, m_strOldCode));
+        m_bRecordHeld = FALSE;
+        if (!bUpdated) return rollBack();
         if (FAILED(CommitTrans())) return rollBack();
         m_strOldCode = m_sCode;
         if (CDLDBGrid* pGrid = GetListGrid()) pGrid->LocateRecord(m_sCode);

@@ -86,8 +86,21 @@ public:
     // Inside the save's transaction: locks the stored row of an existing
     // record and reads it again; refuses (shown) when another station has
     // deleted it, or checked, stopped or finished its page, since it was
-    // loaded.
-    BOOL LockStoredRecord();
+    // loaded. A refusal for the page's state leaves that state in
+    // GetClosedState.
+    BOOL LockStoredRecord() { return LockStoredRecord(m_strOldCode, nullptr); }
+    // The same for the row of strCode; with pbFound a missing row is no
+    // refusal and *pbFound tells whether the row is stored.
+    BOOL LockStoredRecord(const CString& strCode, BOOL* pbFound);
+    // Inside the caller's transaction, before a line of the record is
+    // written: a stored record is held and must still be open for editing
+    // (LockStoredRecord, refused with its message); a new record has no row
+    // yet and is never refused.
+    BOOL LockRecordForLines();
+    // The state (1 checked, 2 finished, -1 stopped) for which the last
+    // LockStoredRecord refused the record; 0 when it did not refuse it for
+    // its state.
+    int GetClosedState() const { return m_nClosedState; }
     virtual void OnPageKind(const CString&) {}
     virtual int OnDbObjectRemoved() { return 1; }
     virtual int SaveFromFields();
@@ -256,6 +269,9 @@ protected:
     CView* m_pListView = nullptr;
     BOOL m_bRecordModified = FALSE;
     BOOL m_bBuildRefused = FALSE;
+    int m_nClosedState = 0;
+    // Set while the save writes an existing record it holds.
+    BOOL m_bRecordHeld = FALSE;
     // The code last reported as a duplicate, and whether that box is up.
     CString m_strReportedCode;
     BOOL m_bReportingCode = FALSE;

@@ -86,6 +86,27 @@ CString BytesToHexLiteral(const BYTE* pBytes, int nCount)
 
 // ---- commands ----
 
+namespace
+{
+
+// The lines' lookup cells under hParent take the text typed into them (a
+// grid's own children are its editors, not grids).
+BOOL TakeTypedLineLookups(HWND hParent)
+{
+    for (HWND h = ::GetWindow(hParent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    {
+        if (auto* pGrid = dynamic_cast<CDLGrid*>(CWnd::FromHandlePermanent(h)))
+        {
+            if (!pGrid->TakeTypedLookupText()) return FALSE;
+            continue;
+        }
+        if (!TakeTypedLineLookups(h)) return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
 BOOL CDataInputView::TakeTypedLookups()
 {
     for (CDbObject* pObj : m_arrDbObj)
@@ -111,7 +132,9 @@ BOOL CDataInputView::TakeTypedLookups()
         }
         return FALSE;
     }
-    return TRUE;
+    // A line's lookup cell still holding typed text: taken as leaving the
+    // cell would, or the save stops with the line named.
+    return TakeTypedLineLookups(m_hWnd);
 }
 
 int CDataInputView::SaveFromFields()

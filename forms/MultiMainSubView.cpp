@@ -43,9 +43,17 @@ void CMultiMainSubView::AttachSubPageTabs(CTabCtrl* pTabs)
     m_pSubPageTabs = pTabs;
 }
 
+void CMultiMainSubView::GuardSubPage(CWnd* pWnd)
+{
+    // Every line the grid writes holds the record first and is refused once
+    // it is no longer open for editing.
+    if (CDLDBGrid* pGrid = AsGrid(pWnd)) pGrid->SetPageGuard([this]() { return LockRecordForLines(); });
+}
+
 void CMultiMainSubView::AddSubPage(CWnd* pWnd)
 {
     if (!pWnd) return;
+    GuardSubPage(pWnd);
     m_arrSubPages.push_back(pWnd);
     if (m_pSubPageTabs && m_pSubPageTabs->m_hWnd)
     {
@@ -74,6 +82,7 @@ void CMultiMainSubView::ReplaceSubPage(CWnd* pOld, CWnd* pNew)
     const auto it = std::find(m_arrSubPages.begin(), m_arrSubPages.end(), pOld);
     if (it == m_arrSubPages.end()) return;
     *it = pNew;
+    GuardSubPage(pNew);
     if (m_pSubPageTabs && m_pSubPageTabs->m_hWnd)
     {
         const CDLDBGrid* pGrid = AsGrid(pNew);
@@ -143,6 +152,7 @@ void CMultiMainSubView::TakeSavedLines()
     for (CWnd* pWnd : m_arrSubPages)
     {
         CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (pGrid) pGrid->ForgetWrittenLines();
         if (!pGrid || !pGrid->GetSubPageLink() || !pGrid->HasStoredLines()) continue;
         CSavedLines saved{pGrid, {}};
         saved.lines.strLink = m_sCode;
@@ -156,26 +166,61 @@ void CMultiMainSubView::TakeSavedLines()
     }
 }
 
+void CMultiMainSubView::DropSubPageEdits()
+{
+    for (const CSavedLines& saved : m_savedLines)
+        if (saved.pGrid->m_hWnd) saved.pGrid->DropPendingEdit();
+}
+
 BOOL CMultiMainSubView::PutBackLines()
 {
     if (m_savedLines.empty() || (m_strSavedLinesCode.IsEmpty() && m_linkedCodes.empty()))
         return TRUE;
     if (!SqlIsPlainName(m_strTableName)) return FALSE;
+    // A put-back that does not go through says so; the view keeps its edits.
+    auto tell = [this]()
+    {
+        CString strMsg;
+        strMsg.Format(TranslateText("The lines of page %s could not be put back as last saved; "
+                                    "nothing was changed."),
+                      (m_strSavedLinesCode.IsEmpty() ? m_sCode : m_strSavedLinesCode).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    };
     const long nLevel = BeginTrans();
-    if (nLevel == 0) return FALSE;
+    if (nLevel == 0) return tell();
     auto fail = [&]()
     {
         RollbackTransTo(nLevel);
-        return FALSE;
+        return tell();
     };
     // The record is held while its lines are put back; a record no longer
     // stored (a new one, or one another station deleted) keeps no lines.
+    // A page another station checked, stopped or finished meanwhile keeps
+    // its lines as they stand (its check posted them): nothing is written,
+    // the user is told why, and the declined edits are dropped.
     int nStored = 0;
     if (!m_strSavedLinesCode.IsEmpty())
     {
-        if (!LockRowForUpdate(m_strTableName, "Code", m_strSavedLinesCode)) return fail();
-        nStored = CountRowsWithCode(m_strSavedLinesCode);
-        if (nStored < 0) return fail();
+        if (m_bSavedLinesNew)
+        {
+            if (!LockRowForUpdate(m_strTableName, "Code", m_strSavedLinesCode)) return fail();
+            nStored = CountRowsWithCode(m_strSavedLinesCode);
+            if (nStored < 0) return fail();
+        }
+        else
+        {
+            BOOL bFound = FALSE;
+            if (!LockStoredRecord(m_strSavedLinesCode, &bFound))
+            {
+                if (GetClosedState() == 0) return fail();
+                RollbackTransTo(nLevel);
+                DropSubPageEdits();
+                m_linkedCodes.clear();
+                return TRUE;
+            }
+            nStored = bFound ? 1 : 0;
+        }
     }
     // Lines written under a code the page was given since go, unless a
     // record holds that code (they cannot be told from its own lines).
@@ -194,11 +239,16 @@ BOOL CMultiMainSubView::PutBackLines()
         // A new record without a code yet had none to hang lines on; one
         // whose code another record took since cannot tell them apart.
         if (m_strSavedLinesCode.IsEmpty() || (nStored > 0 && m_bSavedLinesNew)) lines.bRead = FALSE;
-        if (!saved.pGrid->PutBackStoredLines(lines, clearCodes)) return fail();
+        // Only the lines this station wrote go back; a record no longer
+        // stored loses every line under its code.
+        CDLDBGrid::CWrittenLines written = saved.pGrid->GetWrittenLines();
+        if (nStored == 0) written.bUnnamed = TRUE;
+        if (!saved.pGrid->PutBackStoredLines(lines, clearCodes, written)) return fail();
     }
     if (FAILED(CommitTrans())) return fail();
+    DropSubPageEdits();
     for (const CSavedLines& saved : m_savedLines)
-        if (saved.pGrid->m_hWnd) saved.pGrid->DropPendingEdit();
+        saved.pGrid->ForgetWrittenLines();
     m_linkedCodes.clear();
     return TRUE;
 }
@@ -243,6 +293,7 @@ BOOL CMultiMainSubView::SaveRecord()
     {
         CDLDBGrid* pGrid;
         CDLDBGrid::CRowsSnapshot rows;
+        CDLDBGrid::CWrittenLines written;
     };
     std::vector<Snapshot> snapshots;
     for (CWnd* pWnd : m_arrSubPages)
@@ -254,8 +305,9 @@ BOOL CMultiMainSubView::SaveRecord()
         // line stays on screen as typed, for correcting.
         if (!pGrid->CommitCurCell()) return FALSE;
         pGrid->UpdateAllTotal();
-        snapshots.push_back({pGrid, pGrid->TakeRowsSnapshot()});
+        snapshots.push_back({pGrid, pGrid->TakeRowsSnapshot(), pGrid->GetWrittenLines()});
     }
+    m_nClosedState = 0;
     // An empty code and an unchanged record are told by the base save.
     if (m_bRecordModified && !m_sCode.IsEmpty() && !CheckLinesBeforeSave()) return FALSE;
     if (CDataInputViewEx::SaveRecord())
@@ -266,7 +318,18 @@ BOOL CMultiMainSubView::SaveRecord()
     if (!m_bRecordModified) return FALSE; // nothing was written
     for (const Snapshot& snap : snapshots)
     {
+        // The lines the rolled-back save wrote are not stored.
+        snap.pGrid->SetWrittenLines(snap.written);
         if (!snap.pGrid->m_hWnd) continue;
+        // A page no longer open takes none of the edits: its lines show
+        // what is stored (what its check posted), and none is written.
+        if (GetClosedState() != 0)
+        {
+            snap.pGrid->DropPendingEdit();
+            snap.pGrid->Requery();
+            snap.pGrid->UpdateAllTotal();
+            continue;
+        }
         // The query is opened again on the rows as they are stored, under
         // the key they are stored with.
         snap.pGrid->SetLinkValue(0, m_strOldCode);

@@ -87,8 +87,13 @@ protected:
     // Writes every linked sub page; FALSE at the first failed grid.
     BOOL SaveSubPages(BOOL bRewriteAll);
     // Copies every linked sub page's lines as stored now (none for a new
-    // record) as what a declined change puts back.
+    // record) as what a declined change puts back, and forgets the lines
+    // the sub pages wrote.
     void TakeSavedLines();
+    // Gives a sub page the record's guard for its line writes.
+    void GuardSubPage(CWnd* pWnd);
+    // Drops the edits the linked sub pages hold but have not written.
+    void DropSubPageEdits();
 
     afx_msg void OnDestroy();
     afx_msg void OnSubGridNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);

@@ -906,3 +906,17 @@ void CDLDBGrid::RequeryAndLocate(const CString& key)
         Invalidate();
     }
 }
+
+void CDLDBGrid::DropLookupValues(int nRow, int nCtrlId)
+{
+    if (!IsValidRow(nRow)) return;
+    for (size_t k = 0; k < MapCtrlIds.size(); ++k)
+    {
+        if (MapCtrlIds[k] != nCtrlId) continue;
+        const int nTarget =
+            MapTargetFields[k].IsEmpty() ? MapTargetCols[k] : GetFieldIndex(MapTargetFields[k]);
+        if (nTarget < 0 || nTarget == GetKeyColumn()) continue;
+        SetCellText(nRow, nTarget, CString());
+        InvalidateCell(nRow, nTarget);
+    }
+}

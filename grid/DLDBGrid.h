@@ -20,9 +20,11 @@
 #include "common/db/ADORecordset.h"
 #include "grid/DLGrid.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -92,6 +94,7 @@ public:
     // Overrides of the grid.
     void UpdateVScrollBar() override;
     BOOL OnCellCommitted(int nRow) override;
+    void DropLookupValues(int nRow, int nCtrlId) override;
     BOOL IsLastRow(int nRow) override;
     int GetMaxRows() override;
     void SetMaxRows(int n) override;
@@ -352,21 +355,51 @@ public:
         std::vector<std::vector<_variant_t>> rows; // per record, per column
         BOOL bRead = FALSE;                        // FALSE: leave strLink's alone
     };
+    // The lines the grid wrote since ForgetWrittenLines, by the text of
+    // their unique column (a line added, changed, deleted or moved under
+    // another link value): only these are put back. bUnnamed is set when a
+    // line was written that could not be named (a grid without a unique
+    // column, a new line whose record was not found again); a put-back then
+    // makes every line as stored.
+    struct CWrittenLines
+    {
+        std::set<CString> ids;
+        BOOL bUnnamed = FALSE;
+    };
+    const CWrittenLines& GetWrittenLines() const { return m_written; }
+    void ForgetWrittenLines() { m_written = CWrittenLines(); }
+    void SetWrittenLines(const CWrittenLines& written) { m_written = written; }
+
+    // The guard of the page that owns the grid's lines: asked inside the
+    // transaction of every write of a line (a cell left, a row added or
+    // deleted, a page save), before anything is written; FALSE refuses the
+    // write (the guard told why), and the rows then show what is stored
+    // again. Without a guard the lines are written as they come.
+    void SetPageGuard(std::function<BOOL()> guard) { m_pageGuard = std::move(guard); }
+    // Whether the page guard refused the last write of a line.
+    BOOL WasRefusedByPage() const { return m_bPageRefused; }
+
     // Whether the grid has a table and link field to take them from.
     BOOL HasStoredLines() const;
     // FALSE (shown) when the records could not be read.
     BOOL ReadStoredLines(const CString& strLink, CStoredLines& lines) const;
     // Inside the caller's transaction: deletes every record under each of
-    // clearLinks, then makes the records under lines.strLink exactly the
-    // stored ones again (a stored line written under another link value
-    // since comes back, found by the unique column). Writes nothing more
-    // when they stand so already. FALSE (shown) after a failed statement.
-    BOOL PutBackStoredLines(const CStoredLines& lines, const std::vector<CString>& clearLinks);
+    // clearLinks, then puts back the lines written: each line of written
+    // (found by its unique column, under any link value) is made as stored
+    // in lines again, or deleted when lines does not hold it; every other
+    // line stays as it stands, whoever wrote it. When written names no line
+    // (bUnnamed) or the grid has no unique column, the records under
+    // lines.strLink are made exactly the stored ones (nothing is written
+    // when they stand so already). FALSE (shown) after a failed statement.
+    BOOL PutBackStoredLines(const CStoredLines& lines, const std::vector<CString>& clearLinks,
+                            const CWrittenLines& written);
 
 protected:
     // The FieldName of the unique column when it is a plain name, else
     // empty.
     CString UniqueColumnName() const;
+    // A unique column's value as the grid's rows hold it as text.
+    static CString UniqueText(const _variant_t& value);
     // Refuses a row the table's key already holds on another line of the
     // page (shown, naming the line and its code); the row keeps its cells.
     void RefuseDuplicateLine(int nRow) const;
@@ -450,6 +483,21 @@ protected:
     // Set while SaveChanges writes its rows: an update leaves the
     // recordset open as it is.
     BOOL m_bBatchWrite = FALSE;
+
+    // Runs write in one transaction (the caller's when one is open) after
+    // the page guard held the page. FALSE when the guard refused (the rows
+    // then show what is stored), the transaction could not begin or end, or
+    // write failed; when a transaction begun here ends without its writes,
+    // the rows are as before, with their edits.
+    BOOL WriteUnderPage(const std::function<BOOL()>& write);
+    // Notes a line written: its unique column's text, or bUnnamed.
+    void NoteWrittenLine(const CString& strUnique);
+    // After an insert: finds the new record's unique value by the row's key
+    // under the link value and notes it.
+    void NoteAddedLine(int nRow);
+    CWrittenLines m_written;
+    std::function<BOOL()> m_pageGuard;
+    BOOL m_bPageRefused = FALSE;
 
     // The running find: its serial number (a result of another is
     // dropped), its filter (made on the user-interface thread before the

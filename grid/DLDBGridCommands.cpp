@@ -313,5 +313,6 @@ void CDLDBGrid::OnBuildContextMenu(CMenu* pMenu)
     CDLGrid::OnBuildContextMenu(pMenu);
     pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING, ID_GRID_SHOW_IMAGE, TranslateText("Show Image"));
-    pMenu->AppendMenu(MF_STRING, ID_GRID_COPY_SQL, TranslateText("SQL"));
+    // The command copies the list's query to the clipboard: its text says so.
+    pMenu->AppendMenu(MF_STRING, ID_GRID_COPY_SQL, TranslateText("Copy the List's Query"));
 }

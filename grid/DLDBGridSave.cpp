@@ -2,10 +2,14 @@
 // the grid's recordset, deletes through SQL), the row operations that lead
 // to writing, and the lookup mappings.
 //
-// Every committed cell writes its row at once; there is no transaction, each
-// record is written by itself. An update writes only the cells the user
-// changed and finds its record only while those columns still hold the
-// values read, so another user's change is never overwritten unseen.
+// Every committed cell writes its row at once. A grid whose page gave it a
+// guard writes each row (and each page save its rows) in one transaction
+// that holds the page first, so no line reaches a page another station has
+// checked, stopped or finished meanwhile. An update writes only the cells
+// the user changed and finds its record only while those columns still
+// hold the values read, so another user's change is never overwritten
+// unseen. The lines written are noted by their unique column, so that a
+// declined change puts back those lines alone.
 #include "grid/DLDBGrid.h"
 
 #include "common/LanguageTable.h"
@@ -13,6 +17,7 @@
 #include "common/Shell.h"
 #include "common/SqlText.h"
 #include "common/business/RowLock.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Time.h"
@@ -94,6 +99,68 @@ CString CDLDBGrid::WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, in
 
 // ------------------------------------------------------------ the writes
 
+BOOL CDLDBGrid::WriteUnderPage(const std::function<BOOL()>& write)
+{
+    m_bPageRefused = FALSE;
+    if (!m_pageGuard) return write();
+    CWriteTransaction transaction;
+    if (!transaction.IsOK()) return FALSE;
+    if (!m_pageGuard())
+    {
+        transaction.End(FALSE);
+        m_bPageRefused = TRUE;
+        // Nothing was written: the rows show what is stored.
+        DropPendingEdit();
+        Requery();
+        return FALSE;
+    }
+    if (!transaction.IsOwn()) return write();
+    // Rows written and then rolled back are as they were before, and the
+    // lines noted as written are those that stayed.
+    const CWrittenLines written = m_written;
+    const CRowsSnapshot rows = TakeRowsSnapshot();
+    const BOOL bWritten = write();
+    if (transaction.End(bWritten)) return TRUE;
+    m_written = written;
+    if (bWritten || m_bBatchWrite) RestoreRowsSnapshot(rows);
+    return FALSE;
+}
+
+void CDLDBGrid::NoteWrittenLine(const CString& strUnique)
+{
+    if (strUnique.IsEmpty() || UniqueColumnName().IsEmpty())
+        m_written.bUnnamed = TRUE;
+    else
+        m_written.ids.insert(strUnique);
+}
+
+void CDLDBGrid::NoteAddedLine(int nRow)
+{
+    // The page's key (the material) names one line of the page: the
+    // newest record under the link value with that key is the one just
+    // written, as the page is held while its lines are written.
+    const CString strUnique = UniqueColumnName();
+    const int nKeyCol = KeyFieldList.GetSize() == 1 ? GetFieldIndex(KeyFieldList[0]) : -1;
+    if (strUnique.IsEmpty() || nKeyCol < 0 || !HasStoredLines() || !IsWrittenColumn(nKeyCol) ||
+        !SqlIsPlainName(m_fields[nKeyCol].FieldName) || ParentFieldValues.GetSize() < 1)
+    {
+        m_written.bUnnamed = TRUE;
+        return;
+    }
+    RecordsetPtr pSet =
+        OpenSet("SELECT MAX(" + strUnique + ") AS LineId FROM " + TableName + " WHERE " +
+                    ParentFieldList[0] + "=? AND " + m_fields[nKeyCol].FieldName + "=?",
+                {_variant_t(ParentFieldValues[0]),
+                 _variant_t(WrittenText(nRow, nKeyCol, FALSE, kAppDecimals, kAppDecimals))});
+    CString strId;
+    if (pSet)
+    {
+        if (!pSet->IsEOF()) strId = UniqueText(pSet->GetFields().GetItem(0L).GetValue());
+        CloseSet(pSet);
+    }
+    NoteWrittenLine(strId);
+}
+
 BOOL CDLDBGrid::CanWriteRow(int nRow)
 {
     return RowMaterialFound(nRow, TRUE);
@@ -161,6 +228,7 @@ BOOL CDLDBGrid::AddRecord(int nRow, int)
         Recordset.CancelUpdate(); // the wrapper's edit status: written
         SetRowState(nRow, GridRowLoaded);
         m_bTotalsStale = TRUE;
+        NoteAddedLine(nRow);
         return TRUE;
     }
     catch (const _com_error& e)
@@ -285,6 +353,7 @@ BOOL CDLDBGrid::UpdateRecord(int nRow)
                 return FALSE;
             }
             Recordset.CancelUpdate(); // the wrapper's edit status: written
+            NoteWrittenLine(pKeys && pKeys->hasUnique ? pKeys->unique : CString());
         }
         if (!m_bBatchWrite)
         {
@@ -311,6 +380,7 @@ BOOL CDLDBGrid::DeleteRecord(int nRow)
     // another record.
     const RecordKeys* pKeys = GetRecordKeys(nRow);
     CString strValue = pKeys && pKeys->hasUnique ? pKeys->unique : GetCellText(nRow, UniqueField);
+    const CString strUnique = strValue;
     if (field.FieldType == GridFieldString || field.FieldType == GridFieldDate)
         strValue = SqlQuote(strValue);
     else
@@ -330,6 +400,7 @@ BOOL CDLDBGrid::DeleteRecord(int nRow)
     if (!ExecuteSQL(strSql, TRUE)) return FALSE;
     SetRowState(nRow, GridRowLoaded);
     m_bTotalsStale = TRUE;
+    NoteWrittenLine(strUnique);
     return TRUE;
 }
 
@@ -352,27 +423,32 @@ BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
 
     BOOL bResult = FALSE;
     const int nState = GetRowState(nRow);
-    switch (nState)
-    {
-    case GridRowLoaded:
-        if (bAll) bResult = UpdateRecord(nRow);
-        break;
-    case GridRowBlank:
-        return TRUE;
-    case GridRowAdded:
-        bResult = AddRecord(nRow, 0);
-        if (!bResult) SetRowState(nRow, GridRowBlank);
-        break;
-    case GridRowChanged:
-        bResult = UpdateRecord(nRow);
-        break;
-    case GridRowDeleted:
-        bResult = DeleteRecord(nRow);
-        break;
-    default:
-        break;
-    }
+    if (nState == GridRowBlank) return TRUE;
+    if (nState != GridRowLoaded || bAll)
+        bResult = WriteUnderPage(
+            [&]()
+            {
+                switch (nState)
+                {
+                case GridRowLoaded:
+                case GridRowChanged:
+                    return UpdateRecord(nRow);
+                case GridRowAdded:
+                    return AddRecord(nRow, 0);
+                case GridRowDeleted:
+                    return DeleteRecord(nRow);
+                default:
+                    return FALSE;
+                }
+            });
     m_bTotalsStale = TRUE;
+    // A page no longer open refused the row: the rows were read again.
+    if (m_bPageRefused)
+    {
+        UpdateRecordCount();
+        return FALSE;
+    }
+    if (!bResult && nState == GridRowAdded) SetRowState(nRow, GridRowBlank);
 
     CString strNewKey;
     if (bResult && nState == GridRowAdded)
@@ -424,37 +500,43 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
         // rewrite under a changed link value must still find every row's
         // record, so nothing is reopened until the last row is written.
         m_bBatchWrite = TRUE;
-        // The materials the lines name are held in code order before any
-        // line is written, so two stations saving lines never wait for each
-        // other's materials in a circle; each line's check then finds its
-        // material held (on SQLite the materials are found in one read).
-        CHeldRowLocks heldMates;
-        std::vector<CString> mateCodes;
-        for (int i = 0; i < GetRowCount(); ++i)
-            if (GetRowState(i) == GridRowAdded || GetRowState(i) == GridRowChanged)
-                if (CString strCode = TypedLineMaterial(i); !strCode.IsEmpty())
-                    mateCodes.push_back(strCode);
-        BOOL bAllWritten = HoldMateRows(std::move(mateCodes));
-        for (int i = 0; i < GetRowCount() && bAllWritten; ++i)
-        {
-            switch (GetRowState(i))
+        const BOOL bAllWritten = WriteUnderPage(
+            [&]()
             {
-            case GridRowLoaded:
-                if (bAll) bAllWritten = UpdateRecord(i);
-                break;
-            case GridRowAdded:
-                bAllWritten = AddRecord(i, 0);
-                break;
-            case GridRowChanged:
-                bAllWritten = UpdateRecord(i);
-                break;
-            case GridRowDeleted:
-                bAllWritten = DeleteRecord(i);
-                break;
-            default:
-                break;
-            }
-        }
+                // The materials the lines name are held in code order before
+                // any line is written, so two stations saving lines never
+                // wait for each other's materials in a circle; each line's
+                // check then finds its material held (on SQLite the
+                // materials are found in one read).
+                CHeldRowLocks heldMates;
+                std::vector<CString> mateCodes;
+                for (int i = 0; i < GetRowCount(); ++i)
+                    if (GetRowState(i) == GridRowAdded || GetRowState(i) == GridRowChanged)
+                        if (CString strCode = TypedLineMaterial(i); !strCode.IsEmpty())
+                            mateCodes.push_back(strCode);
+                BOOL bWritten = HoldMateRows(std::move(mateCodes));
+                for (int i = 0; i < GetRowCount() && bWritten; ++i)
+                {
+                    switch (GetRowState(i))
+                    {
+                    case GridRowLoaded:
+                        if (bAll) bWritten = UpdateRecord(i);
+                        break;
+                    case GridRowAdded:
+                        bWritten = AddRecord(i, 0);
+                        break;
+                    case GridRowChanged:
+                        bWritten = UpdateRecord(i);
+                        break;
+                    case GridRowDeleted:
+                        bWritten = DeleteRecord(i);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                return bWritten;
+            });
         m_bBatchWrite = FALSE;
         // A failed write stops at that row and keeps the rows as they
         // stand, so the caller can roll back and the user keep the edits.
@@ -468,7 +550,12 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
 BOOL CDLDBGrid::OnCellCommitted(int nRow)
 {
     if (nRow < 0 || !Recordset.IsOpen()) return FALSE;
-    if (!SaveRow(nRow, TRUE, FALSE)) return FALSE;
+    if (!SaveRow(nRow, TRUE, FALSE))
+    {
+        // The rows show what is stored again, and so do the totals.
+        if (m_bPageRefused) UpdateAllTotal();
+        return FALSE;
+    }
     UpdateAllTotal();
     RepaintRow(nRow);
     return TRUE;

@@ -1,13 +1,17 @@
 // CDLDBGrid: the records under the grid's link value as stored, taken when
 // the page that owns the grid is loaded or saved, and written back when the
 // user declines what was typed since. The grid writes each committed row at
-// once, so declining a page's changes means putting its lines back.
+// once, so declining a page's changes means putting back the lines it
+// wrote; lines another station saved meanwhile stay.
 #include "grid/DLDBGrid.h"
 
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/SqlQuote.h"
+
+#include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -26,6 +30,28 @@ BOOL CDLDBGrid::HasStoredLines() const
 {
     return ParentFieldList.GetSize() > 0 && SqlIsPlainName(TableName) &&
            SqlIsPlainName(ParentFieldList[0]);
+}
+
+CString CDLDBGrid::UniqueText(const _variant_t& value)
+{
+    switch (value.vt)
+    {
+    case VT_NULL:
+    case VT_EMPTY:
+        return CString();
+    case VT_I2:
+    case VT_UI1:
+    case VT_I4:
+    {
+        CString str;
+        str.Format("%ld", static_cast<long>(value));
+        return str;
+    }
+    case VT_BSTR:
+        return CString(value.bstrVal);
+    default:
+        return static_cast<CString>(value);
+    }
 }
 
 CString CDLDBGrid::UniqueColumnName() const
@@ -62,7 +88,8 @@ BOOL CDLDBGrid::ReadStoredLines(const CString& strLink, CStoredLines& lines) con
 }
 
 BOOL CDLDBGrid::PutBackStoredLines(const CStoredLines& lines,
-                                   const std::vector<CString>& clearLinks)
+                                   const std::vector<CString>& clearLinks,
+                                   const CWrittenLines& written)
 {
     if (!HasStoredLines()) return TRUE;
     const CString strLinkCol = ParentFieldList[0];
@@ -71,26 +98,13 @@ BOOL CDLDBGrid::PutBackStoredLines(const CStoredLines& lines,
                         {_variant_t(strLink)}))
             return FALSE;
     if (!lines.bRead) return TRUE;
-
-    // Nothing is written when the lines stand as they were.
-    CStoredLines now;
-    if (!ReadStoredLines(lines.strLink, now)) return FALSE;
-    if (now.columns == lines.columns && now.rows == lines.rows) return TRUE;
-
     for (const CString& strName : lines.columns)
         if (!SqlIsPlainName(strName)) return FALSE;
-    // A line moved under another link value (the page's code was changed
-    // and the line written since) is found by its unique column.
     const CString strUnique = UniqueColumnName();
     const int nUnique = strUnique.IsEmpty() ? -1 : ColumnIndex(lines.columns, strUnique);
-    if (nUnique >= 0)
-        for (const std::vector<_variant_t>& row : lines.rows)
-            if (!ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strUnique + "=?",
-                            {row[static_cast<size_t>(nUnique)]}))
-                return FALSE;
-    if (!ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strLinkCol + "=?",
-                    {_variant_t(lines.strLink)}))
-        return FALSE;
+    const bool bByLine = nUnique >= 0 && !written.bUnnamed;
+    if (bByLine && written.ids.empty()) return TRUE;
+
     CString strColumns;
     CString strMarks;
     for (const CString& strName : lines.columns)
@@ -100,6 +114,41 @@ BOOL CDLDBGrid::PutBackStoredLines(const CStoredLines& lines,
     }
     const CString strInsert =
         "INSERT INTO " + TableName + " (" + strColumns + ") VALUES (" + strMarks + ")";
+    const CString strDeleteLine = "DELETE FROM " + TableName + " WHERE " + strUnique + "=?";
+    if (bByLine)
+    {
+        // Each line written goes, wherever it stands now (under another link
+        // value when the page's code was changed), and comes back as stored
+        // when the page held it; every other line stays as it is.
+        std::map<CString, const std::vector<_variant_t>*> stored;
+        for (const std::vector<_variant_t>& row : lines.rows)
+            stored[UniqueText(row[static_cast<size_t>(nUnique)])] = &row;
+        const bool bNumeric = UniqueField >= 0 && m_fields[UniqueField].FieldType != GridFieldString &&
+                              m_fields[UniqueField].FieldType != GridFieldDate;
+        for (const CString& strId : written.ids)
+        {
+            const auto it = stored.find(strId);
+            _variant_t id = it != stored.end() ? (*it->second)[static_cast<size_t>(nUnique)]
+                            : bNumeric          ? _variant_t(std::atol(strId.GetString()))
+                                                : _variant_t(strId);
+            if (!ExecuteSQL(strDeleteLine, {id})) return FALSE;
+            if (it != stored.end() && !ExecuteSQL(strInsert, *it->second)) return FALSE;
+        }
+        return TRUE;
+    }
+
+    // Nothing is written when the lines stand as they were.
+    CStoredLines now;
+    if (!ReadStoredLines(lines.strLink, now)) return FALSE;
+    if (now.columns == lines.columns && now.rows == lines.rows) return TRUE;
+    // A line moved under another link value (the page's code was changed
+    // and the line written since) is found by its unique column.
+    if (nUnique >= 0)
+        for (const std::vector<_variant_t>& row : lines.rows)
+            if (!ExecuteSQL(strDeleteLine, {row[static_cast<size_t>(nUnique)]})) return FALSE;
+    if (!ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strLinkCol + "=?",
+                    {_variant_t(lines.strLink)}))
+        return FALSE;
     for (const std::vector<_variant_t>& row : lines.rows)
         if (!ExecuteSQL(strInsert, row)) return FALSE;
     return TRUE;

@@ -218,6 +218,15 @@ public:
     virtual void ResetCurCell();
     virtual void DeleteAllRows();
     virtual BOOL CommitCurCell();
+    // Takes text typed into the current cell's lookup editor and not yet
+    // taken (Save before leaving the cell), as leaving the cell would.
+    // FALSE when the cell refused it: a text that several items hold is
+    // named in a message with its line, and the list is opened for the
+    // pick; the other refusals say their own reason.
+    BOOL TakeTypedLookupText();
+    // A line's lookup cell was emptied: the values its pick copied into the
+    // line go with it (the grids with lookup mappings).
+    virtual void DropLookupValues(int nRow, int nCtrlId);
     virtual void UpdateVScrollBar();
     virtual void UpdateHScrollBar();
     virtual BOOL OnCellCommitted(int nRow);

@@ -343,6 +343,32 @@ void CDLGrid::DropPendingEdit()
     m_bModified = FALSE;
 }
 
+void CDLGrid::DropLookupValues(int, int) {}
+
+BOOL CDLGrid::TakeTypedLookupText()
+{
+    if (!IsValidCell(m_nCurRow, m_nCurCol) || m_fields[m_nCurCol].EditType != GridEditLookup)
+        return TRUE;
+    auto* pLookup = static_cast<CDLLookupCombo*>(GetColumnEditor(m_nCurCol));
+    if (!pLookup || !pLookup->m_hWnd || !pLookup->IsWindowVisible() || !pLookup->IsTyped())
+        return TRUE;
+    if (ValidateCell(m_nCurRow, m_nCurCol)) return TRUE;
+    if (!pLookup->IsAmbiguous()) return FALSE;
+    pLookup->HideDropDown();
+    CString strMsg;
+    strMsg.Format(TranslateText("Line %d, %s: \"%s\" fits more than one item. Pick one from the "
+                                "list.")
+                      .GetString(),
+                  GetRowNumberBase() + GetRowLine(m_nCurRow) + 1,
+                  m_fields[m_nCurCol].FieldCaption.GetString(),
+                  pLookup->GetEditText().Trim().GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    if (!pLookup->m_hWnd) return FALSE;
+    pLookup->ShowDropDown();
+    if (CWnd* pEdit = pLookup->GetEditPart(); pEdit && pEdit->m_hWnd) pEdit->SetFocus();
+    return FALSE;
+}
+
 BOOL CDLGrid::ValidateCell(int nRow, int nCol)
 {
     if (!IsValidCell(nRow, nCol)) return TRUE;
@@ -398,6 +424,9 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         strText = pLookup->GetCode();
         const CDLDBGrid* pList = pLookup->GetListGrid();
         if (strText.IsEmpty() || !pList || pList->GetCurRow() < 0) strText = pLookup->GetEditText();
+        // Emptied: what the last pick copied into the line (a code the
+        // line refused may have brought its price) goes too.
+        if (CString(strText).Trim().IsEmpty()) DropLookupValues(nRow, pLookup->GetDlgCtrlID());
     }
     if (!bHasChange)
     {

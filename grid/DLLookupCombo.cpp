@@ -527,8 +527,11 @@ BOOL CDLLookupCombo::CommitEditText(BOOL bRefuseUnmatched)
         if (m_bTyped && !m_bListMoved && !bInList)
         {
             const CString strTyped = strCode.Trim();
-            nRow = FindShownRow(strTyped, nKeyCol);
-            if (nRow < 0)
+            // Text emptied names no row: the field is cleared, not a pick
+            // among every row that holds "".
+            const bool bEmptied = strTyped.IsEmpty();
+            nRow = bEmptied ? -1 : FindShownRow(strTyped, nKeyCol);
+            if (nRow < 0 && !bEmptied)
             {
                 // A code the narrowed list holds beyond the rows it shows.
                 CDBWinApp* pApp = GetDBApp();
@@ -543,13 +546,13 @@ BOOL CDLLookupCombo::CommitEditText(BOOL bRefuseUnmatched)
                 // and the edit part shows the code with its name.
                 if (bFound) SetCode(strCode);
             }
-            if (!bFound && nRow < 0) nRow = FindShownRow(strTyped, pGrid->NameColumn);
+            if (!bFound && nRow < 0 && !bEmptied) nRow = FindShownRow(strTyped, pGrid->NameColumn);
             // Otherwise the one row as shown that the text narrows the list
             // to; the list narrows itself in the background, so a row it
             // still shows from before the typing is passed over. Text that
             // several rows hold names none of them: nothing is taken, the
             // list stays open for the user to pick.
-            if (!bFound && nRow < 0)
+            if (!bFound && nRow < 0 && !bEmptied)
             {
                 int nHolding = -1;
                 for (int r = 0; r < pGrid->GetRowCount(); ++r)

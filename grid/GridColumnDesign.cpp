@@ -2,9 +2,11 @@
 #include "grid/GridColumnDesign.h"
 
 #include "common/LanguageTable.h"
+#include "grid/DLDBGrid.h"
 #include "grid/DLGrid.h"
 #include "grid/FieldInfoDlg.h"
 #include "platform/base/MessageBox.h"
+#include "platform/data/DataTypeKinds.h"
 #include "platform/win/res/Menu.h"
 #include "ui/dialogs/PromptDialogs.h"
 
@@ -88,6 +90,27 @@ void CGridColumnDesign::Reload() const
     if (m_reload) m_reload();
 }
 
+namespace
+{
+
+// Whether the grid's open query has a number column of that name.
+bool IsNumberQueryField(CDLGrid& grid, const CString& strName)
+{
+    auto* pDBGrid = dynamic_cast<CDLDBGrid*>(&grid);
+    if (!pDBGrid) return false;
+    CADORecordset& rs = pDBGrid->GetRecordset();
+    if (!rs.IsOpen()) return false;
+    for (int i = 0; i < rs.GetFieldCount(); ++i)
+    {
+        CADORecordset::CADOFieldInfo info{};
+        if (!rs.GetFieldInfo(i, &info) || strName.CompareNoCase(info.m_strName) != 0) continue;
+        return IsNumberDataType(info.m_nType);
+    }
+    return false;
+}
+
+} // namespace
+
 void CGridColumnDesign::AddField(BOOL bAfter)
 {
     const int nCount = m_grid.GetFieldCount();
@@ -100,7 +123,14 @@ void CGridColumnDesign::AddField(BOOL bAfter)
     // The name is asked first, so that Cancel leaves every row where it was.
     CString strName;
     if (!AskText("Please input field name", strName)) return;
-    if (m_store.InsertField(nPos, nCount, strName)) Reload();
+    // A number of the list's query is shown as a number, to the right.
+    int nType = GridFieldString, nFormat = 0;
+    if (IsNumberQueryField(m_grid, strName))
+    {
+        nType = GridFieldDouble;
+        nFormat = 1;
+    }
+    if (m_store.InsertField(nPos, nCount, strName, nType, nFormat)) Reload();
 }
 
 void CGridColumnDesign::DeleteField()

@@ -122,8 +122,10 @@ BOOL CGridLayoutStore::ReadRow(int nPos, CGridLayoutRow& row) const
     return bFound;
 }
 
-BOOL CGridLayoutStore::InsertField(int nPos, int nCount, const CString& strName) const
+BOOL CGridLayoutStore::InsertField(int nPos, int nCount, const CString& strName, int nType,
+                                   int nFormat) const
 {
+    if (nType < 0) nType = GridFieldString;
     if (!CheckTable()) return FALSE;
     CLayoutTransaction trans;
     if (!trans.IsOpen()) return FALSE;
@@ -135,10 +137,10 @@ BOOL CGridLayoutStore::InsertField(int nPos, int nCount, const CString& strName)
         if (!ExecuteSQL(strSql)) return FALSE;
     }
     strSql.Format(" INSERT INTO %s(ParentTitle, DSheetTitle, FieldName, FieldCaption, IsVisible, "
-                  "FieldType, SortIndex) VALUES(%s,%s,%s,%s,1, %d, %d) ",
+                  "FieldType, FieldFormat, SortIndex) VALUES(%s,%s,%s,%s,1, %d, %d, %d) ",
                   m_strTable.GetString(), SqlQuote(m_strParentTitle).GetString(),
                   SqlQuote(m_strSheetTitle).GetString(), SqlQuote(strName).GetString(),
-                  SqlQuote(strName).GetString(), static_cast<int>(GridFieldString), nPos);
+                  SqlQuote(strName).GetString(), nType, nFormat, nPos);
     if (!ExecuteSQL(strSql)) return FALSE;
     return trans.Commit();
 }

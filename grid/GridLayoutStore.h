@@ -69,10 +69,12 @@ public:
     // failed); row is then all empty and 0 but for SortIndex.
     BOOL ReadRow(int nPos, CGridLayoutRow& row) const;
 
-    // Inserts a text column named strName (also its caption) at position
-    // nPos, visible, after moving the rows at nPos and later one place on
+    // Inserts a column named strName (also its caption) at position nPos,
+    // visible, of the type and alignment given (a left-aligned text column
+    // unless told), after moving the rows at nPos and later one place on
     // when nPos is below nCount (the grid's column count). One transaction.
-    BOOL InsertField(int nPos, int nCount, const CString& strName) const;
+    BOOL InsertField(int nPos, int nCount, const CString& strName, int nType = -1,
+                     int nFormat = 0) const;
 
     // Deletes the row at position nPos; later rows keep their SortIndex.
     BOOL DeleteField(int nPos) const;

@@ -43,9 +43,11 @@ void ShowPageLinesTotal(CDataInputView& view, const char* pszTable, UINT nTotalC
     }
     else
         dTotal = pGrid->GetColumnTotal(0);
+    // Only an open page takes a new total: a checked page's total is what
+    // its check posted, whatever another station's editor still shows.
     CString strSql;
-    strSql.Format("UPDATE %s SET Total=%f WHERE Code=%s;", pszTable, dTotal,
-                  SqlQuote(view.GetCode()).GetString());
+    strSql.Format("UPDATE %s SET Total=%f WHERE Code=%s AND COALESCE(Checked, 0)=0;", pszTable,
+                  dTotal, SqlQuote(view.GetCode()).GetString());
     ExecuteSQL(strSql, FALSE);
 }
 

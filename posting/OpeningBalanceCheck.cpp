@@ -22,7 +22,12 @@ int RunOpeningCheck(const COpeningSpec& spec, LPCTSTR lpszTable, const CString& 
 {
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
     if (!frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
-    if (!frame.RequireHeader("InitDate", PostingText(IDS_PAGE_NO_DATE))) return 0;
+    // The page writes its journal rows on its date, so that date must lie in
+    // the open period like every other page's: a month that was ended keeps
+    // the balances its statements were printed with.
+    if (!frame.RequireHeader("InitDate", PostingText(IDS_PAGE_NO_DATE)) ||
+        !frame.InPeriod("InitDate"))
+        return 0;
     const CString strDate = frame.HeaderString("InitDate");
 
     CString strSql;

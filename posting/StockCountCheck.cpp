@@ -11,6 +11,10 @@
 #include "posting/CheckFrame.h"
 #include "posting/StockPageCell.h"
 
+#include <cmath>
+#include <map>
+#include <string>
+
 namespace
 {
 // What tells the stock check and the sample return apart.
@@ -97,6 +101,81 @@ int CheckSampleReturnIn(LPCTSTR lpszTable, const CString& strPageCode, int nDire
     return 1;
 }
 
+namespace
+{
+// What an uncheck of an opening stock page takes back, line by line.
+// Pages checked under the current rule put in each line's quantity, and
+// their journal rows for a cell add up to the cell's lines. Pages checked
+// when an opening set the cell's quantity put in the difference to what the
+// cell held: their journal rows tell that difference, or, checked before
+// they were journalled, the first line of the cell and the quantity it
+// replaced do. That difference is taken back once per cell.
+class COpeningTakeBack
+{
+public:
+    explicit COpeningTakeBack(const CString& strPageCode) : m_strPageCode(strPageCode) {}
+
+    // The good quantity the line's uncheck takes out of its cell, and
+    // whether the line's bad quantity goes with it (the old rule set the
+    // bad quantity instead of adding it, so it stays). False when a read
+    // failed (shown).
+    bool ForLine(RecordsetPtr pLines, const CString& strStock, const CString& strMate,
+                 const CString& strLot, const CString& strWP, double& dGood, bool& bBadToo)
+    {
+        const double q = GetFieldDouble(pLines, "Qty");
+        const std::string strKey =
+            strStock.str() + '\x1f' + strMate.str() + '\x1f' + strLot.str() + '\x1f' + strWP.str();
+        auto it = m_cells.find(strKey);
+        const bool bFirstOfCell = it == m_cells.end();
+        if (bFirstOfCell)
+        {
+            CCell cell;
+            if (!ReadCell(strStock, strMate, strLot, strWP, cell)) return false;
+            if (!cell.bJournalled)
+                cell.dOldRuleMove = q - GetFieldDouble(pLines, "QtyBefore");
+            it = m_cells.emplace(strKey, cell).first;
+        }
+        const CCell& cell = it->second;
+        bBadToo = cell.bAddedLines;
+        dGood = cell.bAddedLines ? q : (bFirstOfCell ? cell.dOldRuleMove : 0.0);
+        return true;
+    }
+
+private:
+    struct CCell
+    {
+        bool bJournalled = false;
+        bool bAddedLines = false; // checked under the current rule
+        double dOldRuleMove = 0;
+    };
+
+    bool ReadCell(const CString& strStock, const CString& strMate, const CString& strLot,
+                  const CString& strWP, CCell& cell) const
+    {
+        CFormRow journal;
+        if (!journal.Open("Select Sum(InportQty-OutportQty) As Moved, Count(*) As Written From "
+                          "StockInOutTrans Where InOutCode=%s And StockCode=%s And MateCode=%s "
+                          "And Lot=%s And WP=%s ",
+                          {m_strPageCode, strStock, strMate, strLot, strWP}))
+            return false;
+        CFormRow lines;
+        if (!lines.Open("Select Sum(Qty) As Qty From InOutDtl Where InOutCode=%s And "
+                        "MateCode=%s And Lot=%s And WP=%s ",
+                        {m_strPageCode, strMate, strLot, strWP}))
+            return false;
+        const double dMoved = journal.IsEOF() ? 0 : journal.GetDouble("Moved");
+        const double dLines = lines.IsEOF() ? 0 : lines.GetDouble("Qty");
+        cell.bJournalled = !journal.IsEOF() && journal.GetDouble("Written") > 0;
+        cell.bAddedLines = cell.bJournalled && std::fabs(dMoved - dLines) <= kQtyTolerance;
+        cell.dOldRuleMove = dMoved;
+        return true;
+    }
+
+    CString m_strPageCode;
+    std::map<std::string, CCell> m_cells;
+};
+} // namespace
+
 int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
 {
     // Starting the system takes the on-hand quantities as the first period
@@ -110,10 +189,14 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         return 0;
     }
 
+    // The page journals what it moves on its own date, so that date must lie
+    // in the open period: a month that was ended keeps the figures it was
+    // closed with, also after the start has been undone.
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
     if (!frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
     if (!frame.RequireHeader("InStock", StockPageText(IDS_PAGE_NO_STOCK)) ||
-        !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)))
+        !frame.RequireHeader("InOutDate", PostingText(IDS_PAGE_NO_DATE)) ||
+        !frame.InPeriod("InOutDate"))
         return 0;
     const CString strStock = frame.HeaderString("InStock");
     RecordsetPtr pLines = OpenPageLines(frame);
@@ -122,6 +205,7 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     const int d = nDirection;
     const CString strDate = frame.HeaderString("InOutDate");
     const CString strNote = TranslateText("Stock Initial");
+    COpeningTakeBack takeBack(strPageCode);
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         const CString strMate = GetFieldString(pLines, "MateCode");
@@ -136,15 +220,19 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         if (!LineHasLot(frame, strMate, strLot)) return 0;
         if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
 
-        // The check sets the cell's quantity to the line's and keeps the
-        // one it replaced; what it put in is the difference. The uncheck
-        // takes back exactly that from what the cell holds now, so moves
-        // posted since stay; the bad quantity is the line's both ways.
+        // The check adds the line's goods to what the cell holds, with their
+        // value: quantity and value move together, so the lot's unit cost
+        // stays a cost of goods that are there. The uncheck takes back what
+        // the check put in, refused while later pages have taken so much
+        // that the cell would fall below zero.
         CStockCell cell;
         if (!ReadStockCell(frame, strStock, strMate, strLot, strWP, cell)) return 0;
-        const double dReplaced = d == 1 ? cell.dQty : GetFieldDouble(pLines, "QtyBefore");
-        const double dPutIn = q - dReplaced;
+        double dPutIn = q;
+        bool bBadToo = true;
+        if (d == -1 && !takeBack.ForLine(pLines, strStock, strMate, strLot, strWP, dPutIn, bBadToo))
+            return frame.FailAlone();
         const double dNewQty = cell.dQty + d * dPutIn;
+        const double dNewBad = cell.dBad + (bBadToo ? d * b : 0.0);
         if (d == -1 && dNewQty < -kQtyTolerance)
         {
             CString strText;
@@ -155,7 +243,7 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
                            strStock.GetString(), QtyText(cell.dQty).GetString());
             return frame.Refuse(strText);
         }
-        if (!WriteStockCell(cell, strStock, strMate, strLot, strWP, nullptr, dNewQty, 0, b))
+        if (!WriteStockCell(cell, strStock, strMate, strLot, strWP, nullptr, dNewQty, 0, dNewBad))
             return 0;
         // The change of the cell is journalled like any other, so the cell
         // still equals its opening balance plus its journal after later
@@ -164,19 +252,20 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
                             dPutIn, 0, strStock, strStock, d, &dNewQty))
             return frame.FailAlone();
 
-        // Each line keeps its own replaced quantity, written by the line's
-        // whole key: lines that differ only in work procedure are different
-        // cells and must not share it.
+        // Each line keeps what its cell held before the check, written by
+        // the line's whole key: lines that differ only in work procedure
+        // are different cells.
         if (d == 1 && !ExecuteForm(
                           "Update InOutDtl Set QtyBefore=%f Where InOutCode=%s And SaleCode=%s And "
                           "TopProdCode=%s And ParentMateCode=%s And MateCode=%s And Lot=%s And "
                           "WP=%s ",
-                          {dReplaced, strPageCode, strSale, strTopProd, strParent, strMate, strLot,
-                           strWP}))
+                          {cell.dQty, strPageCode, strSale, strTopProd, strParent, strMate,
+                           strLot, strWP}))
             return 0;
 
-        // The lot is valued at the line's price; a failed valuation does
-        // not stop the posting.
+        // The lot is valued at the line's price both ways (every rule this
+        // page was ever checked under added that value); a failed valuation
+        // does not stop the posting.
         AddLotTotal(strMate, strLot, dPrice * q * d, &frame.Decimals());
     }
     return frame.Mark() ? 1 : 0;

@@ -8,6 +8,7 @@
 #   source scripts/fabrikon-road.sh
 #   road_require                            # exit 77 (skipped) without the tools
 #   road_start "$PROGRAM" "$TOOL" "$OUT" masterdata   # row sets after the work folder
+#   road_start_saved "$PROGRAM" "$TOOL" "$OUT" "$SAVED/x.edb" pw  # an account a road saved
 #   road_menu b 5                           # F10, B, five times Down, Enter
 #   road_wait_title "^Stock List - "        # the page the command opened
 #   road_shot stock-list
@@ -42,18 +43,44 @@ road_require() {
 
 # road_start <fabrikon> <fab_road_account> <work folder> [row sets...]
 road_start() {
-  local program="$1" tool="$2" set
-  ROAD_OUT="$3"
-  ROAD_TOOL="$tool"
+  local program="$1" tool="$2" out="$3" set
   shift 3
-  rm -rf "$ROAD_OUT"
-  mkdir -p "$ROAD_OUT"
-  FAIL_LOGS=("$ROAD_OUT/fabrikon.out")
+  road_prepare "$tool" "$out"
   ROAD_ACCOUNT="$ROAD_OUT/RoadDB.edb"
   cp "$(dirname "$program")/SampleDB.edb" "$ROAD_ACCOUNT" || fail "no sample account beside $program"
   for set in "$@"; do
     "$ROAD_TOOL" "$ROAD_ACCOUNT" "$set" || fail "the row set $set was not written"
   done
+  road_launch "$program" ""
+}
+
+# road_start_saved <fabrikon> <fab_road_account> <work folder> <account>
+# <password>: the same on a copy of an account an earlier road saved (into
+# the work folder under the account's own file name), logged in as admin
+# with that password.
+road_start_saved() {
+  local program="$1" tool="$2" out="$3" saved="$4"
+  road_prepare "$tool" "$out"
+  [ -s "$saved" ] || fail "no saved account $saved"
+  ROAD_ACCOUNT="$ROAD_OUT/$(basename "$saved")"
+  cp "$saved" "$ROAD_ACCOUNT" || fail "the account $saved was not copied"
+  road_launch "$program" "$5"
+}
+
+# road_prepare <fab_road_account> <work folder>: an empty work folder.
+road_prepare() {
+  ROAD_TOOL="$1"
+  ROAD_OUT="$2"
+  rm -rf "$ROAD_OUT"
+  mkdir -p "$ROAD_OUT"
+  FAIL_LOGS=("$ROAD_OUT/fabrikon.out")
+}
+
+# road_launch <fabrikon> <password>: the display, its window manager and
+# the program on $ROAD_ACCOUNT; past the tip of the day, logged in as
+# admin with the password.
+road_launch() {
+  local program="$1" password="$2"
   xvfb_start "$ROAD_OUT"
   xvfb_start_wm "$ROAD_OUT"
   # No print queue: the PDF printer is the one offered.
@@ -71,8 +98,10 @@ road_start() {
   xdotool key shift+Tab
   sleep 0.3
   xdotool type admin
-  xdotool key Tab Return
-  xvfb_wait_window 60 'RoadDB.edb - admin - Mirolan$' > /dev/null ||
+  xdotool key Tab
+  [ -z "$password" ] || xdotool type "$password"
+  xdotool key Return
+  xvfb_wait_window 60 "$(basename "$ROAD_ACCOUNT" | sed 's/\./\\./g') - admin - Mirolan\$" > /dev/null ||
     fail "not logged in on the account copy"
   sleep 0.5
 }

@@ -68,10 +68,15 @@ tests_start=$SECONDS
 # four fifths of its time), so three go at once there.
 DISPLAY_JOBS="${DISPLAY_JOBS:-$((JOBS > 6 ? JOBS / 2 : 3))}"
 display_log="build/asan/display-tests.log"
-ctest --preset asan -j "$DISPLAY_JOBS" -L display > "$display_log" 2>&1 &
+# Each run writes its tests' times to a JUnit file of its own (the two
+# share the build folder's Testing/ log).
+main_junit="$PWD/build/asan/tests.xml"
+display_junit="$PWD/build/asan/display-tests.xml"
+rm -f "$main_junit" "$display_junit"
+ctest --preset asan -j "$DISPLAY_JOBS" -L display --output-junit "$display_junit" > "$display_log" 2>&1 &
 display_pid=$!
 status=0
-ctest --preset asan -j "$JOBS" -LE display || status=$?
+ctest --preset asan -j "$JOBS" -LE display --output-junit "$main_junit" || status=$?
 display_status=0
 wait "$display_pid" || display_status=$?
 display_pid=""
@@ -80,4 +85,8 @@ cat "$display_log"
 [ "$display_status" -eq 0 ] || status=$display_status
 tests_seconds=$((SECONDS - tests_start))
 echo "Wall time: build ${build_seconds} s, tests ${tests_seconds} s"
+echo "Longest tests:"
+sed -n 's/.*<testcase name="\([^"]*\)"[^>]* time="\([0-9.]*\)".*/\2 \1/p' \
+  "$main_junit" "$display_junit" 2> /dev/null | sort -rn | head -n 5 |
+  awk '{ printf "  %7.1f s  %s\n", $1, $2 }'
 exit "$status"

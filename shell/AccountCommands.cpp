@@ -57,6 +57,8 @@ constexpr const char* kServerBackupHint =
     "如果您要备份数据，请在服务器上通过SQLSERVER的企业管理器作数据库备份.";
 constexpr const char* kCloseViewsForNew =
     "Creating a new account closes the open windows of the account %s. Go on?";
+constexpr const char* kOpenAccountRefused =
+    "This is the account you have open; choose another name.";
 constexpr const char* kWrongLogin = "User name or Password is wrong! Please try again.";
 constexpr const char* kCantCreateBackup = "未能建立备份的帐套!";
 constexpr const char* kCantOpenBackupSource = "未能正常开启待备份的帐套. 可能是用户名或密码错误!";
@@ -85,6 +87,23 @@ bool IsSameFile(const CString& a, const CString& b)
     struct stat sa, sb;
     return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+// Whether the account the dialog names is the one open now: the same file
+// (under any name), or the same database of the same server.
+bool NamesTheOpenAccount(const CAccountDlg& dlg)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp || !IsDBOpen()) return false;
+    const CString strType = Upper(dlg.m_strDBType);
+    if (strType != Upper(pApp->GetDBType())) return false;
+    if (strType == kServerType)
+        return dlg.m_strServerName.CompareNoCase(pApp->GetServerName()) == 0 &&
+               dlg.m_strDBName.CompareNoCase(pApp->GetDBName()) == 0;
+    const CString strOpen = pApp->GetDBName();
+    return IsSameFile(dlg.m_strServerName + WithAccountExtension(dlg.m_strDBName),
+                      WithAccountExtension(strOpen)) ||
+           IsSameFile(dlg.m_strServerName + dlg.m_strDBName, strOpen);
 }
 
 // The online copy of an account file into the target. FALSE after the
@@ -218,7 +237,14 @@ BOOL CAccountCommands::CreateAccount()
     CAccountDlg dlg;
     dlg.m_nMode = CAccountDlg::kCreate;
     dlg.m_strServerName.Empty();
-    if (dlg.DoModal() != IDOK) return FALSE;
+    for (;;)
+    {
+        if (dlg.DoModal() != IDOK) return FALSE;
+        // Creating an account over the one in use would wipe what the user
+        // is working on: another name is asked for.
+        if (!NamesTheOpenAccount(dlg)) break;
+        AfxMessageBox(TranslateText(kOpenAccountRefused), MB_OK | MB_ICONEXCLAMATION);
+    }
     // The windows of the open account cannot stay over the new one: they
     // are closed only after the user agreed. An existing file is
     // overwritten only after a Yes. A No to either leaves the open account

@@ -93,15 +93,19 @@ BOOL ReadPlanQuantities(const CString& strSql, PlanQuantities& quantities)
                      });
 }
 
-// The part of the material still to be taken by the checked produce orders
-// of other plans that the open purchases made for those plans cover. Such a
-// purchase keeps covering its plan's material until it is received or
-// nothing is left to take, whether or not the plan still has open lines
-// of its own (once a plan has become produce orders it has none, and its
-// purchase would count for no row while its material still leaves stock).
-// The row's own plan counts its purchases in OnPurc; purchases of no plan
+// The open purchases other plans made for the material (unchecked: all of
+// it; checked: what is not yet received), for the row of plan
+// key.strPOCode. A plan that still has an open line needing the material
+// counts its purchase in that line's own row; of such a purchase only the
+// part that the plan's checked produce orders have yet to take is counted
+// here (dCovered), so that those takes, which every row counts, do not
+// eat stock the purchase will bring. A plan with no such open line (it has
+// become produce orders, or its lines are done) has no row of its own: its
+// open purchase counts whole for the material (dWhole), once, until it is
+// received or closed, or the next run would buy it again (a safety stock
+// or a minimum batch it was rounded up to included). Purchases of no plan
 // stay outside.
-BOOL ReadTakeCoveredByPlanPurchases(const CRequestKey& key, double& dCovered)
+BOOL ReadOtherPlansPurchases(const CRequestKey& key, double& dCovered, double& dWhole)
 {
     const CString strMate = SqlQuote(key.strMateCode);
     const CString strPlan = SqlQuote(key.strPOCode);
@@ -115,18 +119,34 @@ BOOL ReadTakeCoveredByPlanPurchases(const CRequestKey& key, double& dCovered)
                   1, strMate.GetString(), strPlan.GetString());
     PlanQuantities takes;
     if (!ReadPlanQuantities(strSql, takes)) return FALSE;
-    if (takes.empty()) return TRUE;
-    strSql.Format("SELECT Purc.POCode AS POCode, SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty "
-                  "FROM PurcDtl INNER JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked "
-                  "IN (0, 1) AND PurcDtl.MateCode=%s AND Purc.POCode<>'' AND Purc.POCode<>%s "
-                  "GROUP BY Purc.POCode",
-                  strMate.GetString(), strPlan.GetString());
-    PlanQuantities purchases;
-    if (!ReadPlanQuantities(strSql, purchases)) return FALSE;
-    for (const auto& [strTakePlan, dTake] : takes)
+    // The open lines of a checked plan whose products need the material.
+    const CString strOpenLine =
+        "EXISTS (SELECT PODtl.ID FROM (PODtl INNER JOIN PO ON PODtl.POCode=PO.Code) INNER JOIN "
+        "BOM ON BOM.ProdCode=PODtl.MateCode WHERE PODtl.POCode=Purc.POCode AND PO.Checked=1 AND "
+        "PO.TypeCode='0' AND PODtl.Qty-PODtl.InFactQty>0 AND BOM.MateCode=PurcDtl.MateCode)";
+    for (const bool bOpenLine : {true, false})
+    {
+        strSql.Format("SELECT Purc.POCode AS POCode, SUM(CASE WHEN Purc.Checked=1 THEN "
+                      "PurcDtl.Qty-PurcDtl.PostedQty ELSE PurcDtl.Qty END) AS SumOfQty FROM "
+                      "PurcDtl INNER JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked "
+                      "IN (0, 1) AND PurcDtl.Qty>PurcDtl.PostedQty AND PurcDtl.MateCode=%s AND "
+                      "Purc.POCode<>'' AND Purc.POCode<>%s AND %s%s GROUP BY Purc.POCode",
+                      strMate.GetString(), strPlan.GetString(), bOpenLine ? "" : "NOT ",
+                      strOpenLine.GetString());
+        PlanQuantities purchases;
+        if (!ReadPlanQuantities(strSql, purchases)) return FALSE;
         for (const auto& [strPurcPlan, dOpen] : purchases)
-            if (strTakePlan.CompareNoCase(strPurcPlan) == 0)
-                dCovered += std::min(std::max(0.0, dTake), std::max(0.0, dOpen));
+        {
+            if (!bOpenLine)
+            {
+                dWhole += std::max(0.0, dOpen);
+                continue;
+            }
+            for (const auto& [strTakePlan, dTake] : takes)
+                if (strTakePlan.CompareNoCase(strPurcPlan) == 0)
+                    dCovered += std::min(std::max(0.0, dTake), std::max(0.0, dOpen));
+        }
+    }
     return TRUE;
 }
 
@@ -205,9 +225,10 @@ BOOL ReadCover(RequestTable table, const CRequestKey& key, bool bCutOnHand, CNet
                   1, strMate);
     if (!ReadSumOfQty(strSql, n.dOnTakeMate)) return FALSE;
     if (table == RequestTable::ProdRequest) return TRUE;
-    double dCovered = 0;
-    if (!ReadTakeCoveredByPlanPurchases(key, dCovered)) return FALSE;
+    double dCovered = 0, dWhole = 0;
+    if (!ReadOtherPlansPurchases(key, dCovered, dWhole)) return FALSE;
     n.dOnTakeMate = std::max(0.0, n.dOnTakeMate - dCovered);
+    n.dOnPurc += dWhole;
     return TRUE;
 }
 

@@ -43,6 +43,9 @@ public:
     // FALSE when the application has no open connection or the transaction
     // could not begin (shown).
     BOOL IsOK() const { return m_bOK; }
+    // Whether this object began a transaction that is still open (FALSE
+    // when it works in the caller's).
+    BOOL IsOwn() const { return m_pConnection != nullptr; }
     // Ends the transaction: commits when bResult is non-zero, else rolls
     // back. Returns bResult, or FALSE when the commit failed (shown).
     BOOL End(BOOL bResult);

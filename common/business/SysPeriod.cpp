@@ -11,6 +11,8 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/OleDateTime.h"
 
+#include <vector>
+
 namespace
 {
 // Yes/No with the question icon (a question, not an error), No as default.
@@ -118,6 +120,42 @@ BOOL RollAndAdvance()
     strSql.Format("Update UserInfo Set CurAccMonth=%d, CurAccYear=%d", nMonth, nYear);
     return ExecuteSQL(strSql, FALSE);
 }
+
+// The current period's first day and the day after its last, as date
+// literals.
+void PeriodBounds(CAccountOptions& options, CString& strFirst, CString& strAfter)
+{
+    CString strStart, strEnd;
+    GetAccPeriod(options, strStart, strEnd);
+    COleDateTime dayAfterEnd;
+    dayAfterEnd.ParseDateTime(strEnd, VAR_DATEVALUEONLY);
+    dayAfterEnd += COleDateTimeSpan(1, 0, 0, 0);
+    strFirst = FormatSQLDate(strStart);
+    strAfter = FormatSQLDate(dayAfterEnd.Format(VAR_DATEVALUEONLY));
+}
+
+// The current period's opening balances: what each cell holds less what the
+// period's pages moved into and out of it (their stock journal rows dated
+// in the period). A start undone and done again in a month with moves so
+// opens the month where it opened, and the moves are not counted twice.
+// Opening stock pages are part of the opening, not moves of the period. The
+// journal keeps no bad goods; the bad opening is what is on hand.
+BOOL TakeOpeningBalances()
+{
+    CAccountOptions options;
+    if (!options.HasRow()) return FALSE;
+    CString strFirst, strAfter;
+    PeriodBounds(options, strFirst, strAfter);
+    CString strSql;
+    strSql.Format(
+        "Update OnHand Set BalBad=OnHandBad, BalQty=Qty-COALESCE((Select "
+        "Sum(T.InportQty-T.OutportQty) From StockInOutTrans T Where T.StockCode=OnHand.StockCode "
+        "And T.MateCode=OnHand.MateCode And T.Lot=OnHand.Lot And T.WP=OnHand.WP And "
+        "T.InOutDate>=%s And T.InOutDate<%s And Not Exists (Select P.Code From InOut P Where "
+        "P.Code=T.InOutCode And P.TypeCode='2048')), 0)",
+        strFirst.GetString(), strAfter.GetString());
+    return ExecuteSQL(strSql, FALSE);
+}
 } // namespace
 
 int CSysPeriod::SysStart()
@@ -126,8 +164,7 @@ int CSysPeriod::SysStart()
              "You should backup the account(use 'save as') before."))
         return 0;
     CWriteTransaction transaction;
-    const BOOL bOK = transaction.IsOK() &&
-                     ExecuteSQL("Update OnHand Set BalQty=Qty, BalBad=OnHandBad", FALSE) &&
+    const BOOL bOK = transaction.IsOK() && LockSettingsRow() && TakeOpeningBalances() &&
                      ExecuteSQL("Update UserInfo Set CurAccState=1", FALSE);
     return Finish(transaction, bOK, "SysStart Fail!", "SysStart Success!");
 }
@@ -181,9 +218,16 @@ int CSysPeriod::FindPageOfClosedMonth(CString& strPageCode)
     // A month end needs every page of its month checked, and a check needs
     // the page inside the current period; so a checked page dated before
     // the current period lies in a month that was ended.
+    // Opening stock pages are checked in the open period too, so one
+    // dated before it was checked in a month that has been ended since.
+    static constexpr CPageKind kOpeningStock{"InOut", "InOutDate", 2048, ""};
     CADORecordset rs;
+    std::vector<const CPageKind*> kinds{&kOpeningStock};
     for (const CPageKind& kind : kKinds)
+        kinds.push_back(&kind);
+    for (const CPageKind* pKind : kinds)
     {
+        const CPageKind& kind = *pKind;
         CString strSql;
         strSql.Format("SELECT Code FROM %s WHERE %s<%s AND Checked<>0 ", kind.pszTable,
                       kind.pszDateColumn, strFirst.GetString());
@@ -217,15 +261,10 @@ int CSysPeriod::CheckUncheckedPages()
 {
     CAccountOptions options;
     if (!options.HasRow()) return 1;
-    CString strStart, strEnd;
-    GetAccPeriod(options, strStart, strEnd);
     // The last day is included whole (a date with a time of day on it is
     // inside), so the bound is the start of the next day.
-    COleDateTime dayAfterEnd;
-    dayAfterEnd.ParseDateTime(strEnd, VAR_DATEVALUEONLY);
-    dayAfterEnd += COleDateTimeSpan(1, 0, 0, 0);
-    const CString strFirst = FormatSQLDate(strStart);
-    const CString strAfter = FormatSQLDate(dayAfterEnd.Format(VAR_DATEVALUEONLY));
+    CString strFirst, strAfter;
+    PeriodBounds(options, strFirst, strAfter);
 
     // Every kind that holds an unchecked page is named in one message, one
     // line each, so the user sees at once all that stands in the way.

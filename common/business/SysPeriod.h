@@ -14,8 +14,10 @@ class CSysPeriod
 public:
     virtual ~CSysPeriod() = default;
 
-    // Takes the current on-hand quantities as the opening balances and marks
-    // the system started. 1 when done; 0 when declined or failed.
+    // Takes the current period's opening balances (what is on hand less the
+    // moves the stock journal dates in the period, opening stock pages not
+    // counted as moves) and marks the system started. 1 when done; 0 when
+    // declined or failed.
     int SysStart();
     // Marks the system not started; the balances stay. Refused (with a
     // message naming the page) once a month has been ended since the
@@ -23,8 +25,8 @@ public:
     // balances were rolled from it. 1 when done; 0 when declined, refused
     // or failed.
     int SysUnstart();
-    // 1 when a checked page of one of the 29 kinds is dated before the
-    // current period (its code in strPageCode): its month was ended. 0 when
+    // 1 when a checked page of one of the 29 kinds, or a checked opening
+    // stock page, is dated before the current period (its code in strPageCode): its month was ended. 0 when
     // there is none; -1 when the period or a query cannot be read (shown by
     // the data layer).
     int FindPageOfClosedMonth(CString& strPageCode);

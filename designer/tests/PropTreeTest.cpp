@@ -33,8 +33,8 @@ TEST_F(PropTreeTest, EmptyTreePaintsFrameWhiteAreaGutterAndDescriptionTexts)
     CString strTitle, strDesc;
     ASSERT_TRUE(strTitle.LoadString(IDS_PROPTREE_NO_ITEM));
     ASSERT_TRUE(strDesc.LoadString(IDS_PROPTREE_SELECT_ITEM));
-    EXPECT_STREQ(strTitle, "No Item Selected");
-    EXPECT_STREQ(strDesc, "Select an item to see its description");
+    EXPECT_STREQ(strTitle, "No Property Selected");
+    EXPECT_STREQ(strDesc, "Click a property to see what it does");
     // The pane shows them: dark text pixels on the title line and below.
     CPropTreeDesc& desc = m_tree->GetDescWnd();
     desc.UpdateWindow();

@@ -2435,6 +2435,12 @@ TEST_F(TablovexConnected, ConnectOnTheViewMenuFillsTheFieldListAndKeepsTheBandCa
     Connect();
     EXPECT_TRUE(m_boxes.m_texts.empty());
     EXPECT_EQ(ListedFields(0), (std::set<std::string>{"Code", "Name"}));
+    // Each field is described by the kind of value it holds.
+    {
+        CLayoutListCtrl& list = m_pFrame->m_arrMainFieldList.at(0)->m_wndList;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            EXPECT_EQ(list.GetItemText(i, 1), TranslateText("String")) << list.GetItemText(i, 0).GetString();
+    }
     // The side bar opens the list, so the fields are in sight at once.
     VQPanelCtrl& panel = m_pFrame->m_wndPanel;
     ASSERT_GE(panel.m_nActivePage, 0);
@@ -2541,6 +2547,9 @@ TEST_F(TablovexConnected, ABoundTextBoxShowsItsWholeFieldAndTheDataRowsExplainTh
     RunUntilIdle();
     auto* pEdit = dynamic_cast<CRptEdit*>(m_pView->GetCurObject());
     ASSERT_NE(pEdit, nullptr);
+    // Named after its tool and numbered: the template's bound boxes keep
+    // their names, the new one is the first text box so named.
+    EXPECT_EQ(pEdit->m_strName, TranslateText("文字框") + "1");
     CPropTreeSheet& sheet = *m_pFrame->m_pPropSheet;
 
     // Its field typed into the Field row: the box widens to show the whole

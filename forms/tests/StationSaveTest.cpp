@@ -18,12 +18,15 @@
 #include "posting/SaleOutCheck.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/fixtures/OtherStation.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "ui/UiClasses.h"
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace
@@ -95,6 +98,7 @@ protected:
         Build()
             .Stock("W1")
             .Cust("C1", 1000)
+            .CustOpening("C1", 1000)
             .Mate("M", {.price = 1, .total = 100})
             .Lot("M", "L1", 100, 1)
             .OnHand("W1", "M", "L1", 100)
@@ -157,6 +161,63 @@ protected:
         EditCell(Lines(), 0, 3, pszQty, GridRowChanged);
         TypeInto(*m_pView, 256, pszNotes);
         RunUntilIdle();
+    }
+    // Opens the page as stored, typing nothing.
+    void Open(const CString& strCode)
+    {
+        m_pView->SetAddNewMode(FALSE);
+        m_pView->SetCode(strCode, FALSE);
+        m_pView->ShowRecord();
+        RunUntilIdle();
+        ASSERT_FALSE(m_pView->IsReadOnly()) << strCode.str();
+    }
+    // Types into a line's cell and leaves it: the grid writes the line.
+    BOOL Type(int nRow, int nCol, const char* pszText, int nState)
+    {
+        EditCell(Lines(), nRow, nCol, pszText, nState);
+        const BOOL bTaken = Lines().OnCellCommitted(nRow);
+        RunUntilIdle();
+        return bTaken;
+    }
+    // The other station does its work in a transaction of its own, which
+    // it commits when the work says it was done, and ends.
+    void OnOtherStation(const std::function<bool()>& work, bool bMustBeDone = true)
+    {
+        COtherStation other(Account(), App(),
+                            [&](COtherStation&)
+                            {
+                                ConnectionPtr pConnection = GetDBApp()->GetConnection();
+                                pConnection->BeginTrans();
+                                const bool bDone = work();
+                                if (bDone)
+                                    pConnection->CommitTrans();
+                                else
+                                    pConnection->RollbackTrans();
+                                return bDone ? 0 : 1;
+                            });
+        const int nStatus = other.Join();
+        EXPECT_TRUE(nStatus == 0 || (!bMustBeDone && nStatus == 1))
+            << "the other station's work ended with " << nStatus;
+    }
+    void OtherStationChecks(const CString& strCode, int nDirection)
+    {
+        OnOtherStation([&]() { return CheckSaleOut("InOut", strCode, nDirection) == 1; });
+    }
+    void OtherStationRuns(const CString& strSql)
+    {
+        OnOtherStation(
+            [&]()
+            {
+                GetDBApp()->GetConnection()->Execute(strSql);
+                return true;
+            });
+    }
+    // Material = quantity for every line of the page, in material order.
+    std::vector<std::string> StoredLines(const CString& strCode)
+    {
+        return Column("SELECT MateCode || '=' || CAST(CAST(Qty AS int) AS varchar(20)) FROM "
+                      "InOutDtl WHERE InOutCode='" +
+                      strCode + "' ORDER BY MateCode");
     }
     std::string StoredPage(const CString& strCode)
     {
@@ -238,15 +299,167 @@ TEST_P(StationSaveTest, APageCheckedStoppedFinishedOrDeletedMeanwhileIsNotSaved)
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
         EXPECT_EQ(Level(), 0);
         EXPECT_EQ(StoredPage(strCode), c.stored);
-        // The edits stay in the editor.
+        // The header's edits stay in the editor. The lines of a page no
+        // longer open show what is stored (its check posted them); those of
+        // a deleted record stay as typed.
         EXPECT_TRUE(m_pView->IsRecordModified());
-        EXPECT_EQ(Lines().GetRowState(0), GridRowChanged);
-        EXPECT_STREQ(Lines().GetCellText(0, 3), "5");
+        const bool bClosed = n <= 3;
+        EXPECT_EQ(Lines().GetRowState(0), bClosed ? GridRowLoaded : GridRowChanged);
+        EXPECT_EQ(atof(Lines().GetCellText(0, 3)), bClosed ? 1 : 5);
     }
     // The check went through whole: one M left W1 for C1.
     EXPECT_EQ(Number("SELECT OutQty FROM OnHand"), 1);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl"), 1);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1002);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A page open in this editor is checked, stopped or finished on the other
+// station: every line write of this editor is refused with the save's
+// message, a cell left, a row added and a row deleted alike; nothing
+// reaches the page and the lines show what is stored. Unchecked again, the
+// page leaves the books as they were.
+TEST_P(StationSaveTest, ALineWriteOnAPageNoLongerOpenIsRefusedAndShowsWhatIsStored)
+{
+    struct CCase
+    {
+        const char* pszWhat;
+        const char* pszState; // the other station's statement, or checked
+        const char* pszMessage;
+    };
+    const CCase cases[] = {
+        {"checked", nullptr, "Page D01 has been checked since it was opened; nothing was saved."},
+        {"stopped", "UPDATE InOut SET Checked=-1 WHERE Code='D02'",
+         "Page D02 has been stopped since it was opened; nothing was saved."},
+        {"finished", "UPDATE InOut SET Checked=2 WHERE Code='D03'",
+         "Page D03 has been finished since it was opened; nothing was saved."},
+    };
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    Deliveries(3);
+    View();
+    int n = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const CString strCode = PageCode(++n);
+        Open(strCode);
+        const CString strShown = Lines().GetCellText(0, 3);
+        if (c.pszState)
+            OtherStationRuns(c.pszState);
+        else
+            OtherStationChecks(strCode, 1);
+
+        EXPECT_FALSE(Type(0, 3, "10", GridRowChanged)) << "a cell left";
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+        EXPECT_EQ(Lines().GetRowState(0), GridRowLoaded);
+        EXPECT_EQ(Lines().GetCellText(0, 3), strShown);
+
+        ASSERT_NE(Lines().AddRow(), nullptr);
+        const int nNew = Lines().GetRowCount() - 1;
+        Lines().SetCellText(nNew, 1, "L1");
+        EXPECT_FALSE(Type(nNew, 0, "N", GridRowAdded)) << "a row added";
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+
+        Lines().SelectRow(0, TRUE);
+        Lines().DeleteSelectedRows();
+        RunUntilIdle();
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage}) << "a row deleted";
+        EXPECT_EQ(Lines().GetRowCount() > 0 ? Lines().GetCellText(0, 3) : CString(), strShown);
+
+        EXPECT_EQ(StoredLines(strCode), std::vector<std::string>{"M=1"});
+        EXPECT_EQ(Level(), 0);
+        m_pView->SetRecordModified(FALSE);
+    }
+    EXPECT_EQ(Number("SELECT OutQty FROM OnHand WHERE MateCode='M'"), 1);
+    OtherStationChecks(PageCode(1), -1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='M'"), 100);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// No on a page whose line this editor wrote and the other station checked
+// meanwhile writes nothing: the check posted the line as it stood, and its
+// uncheck takes back exactly that.
+TEST_P(StationSaveTest, NoOnAPageCheckedElsewhereWritesNothing)
+{
+    Deliveries(1);
+    View();
+    Open(PageCode(1));
+    ASSERT_TRUE(Type(0, 3, "5", GridRowChanged));
+    ASSERT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=5"});
+    ASSERT_TRUE(m_pView->IsRecordModified());
+    OtherStationChecks(PageCode(1), 1);
+    EXPECT_EQ(Number("SELECT OutQty FROM OnHand"), 5);
+
+    m_pView->OnRestore();
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                               "Page D01 has been checked since it was opened; nothing was saved."});
+    EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=5"});
+    EXPECT_EQ(Level(), 0);
+    EXPECT_FALSE(m_pView->IsRecordModified());
+    EXPECT_TRUE(m_pView->IsReadOnly()) << "the page shows as checked";
+
+    OtherStationChecks(PageCode(1), -1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 100);
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// No puts back the lines this editor wrote since the page was loaded, and
+// leaves the lines the other station saved meanwhile: a line it changed and
+// a line it added stay.
+TEST_P(StationSaveTest, NoPutsBackOnlyTheLinesThisStationWrote)
+{
+    Build()
+        .Mate("N", {.price = 1})
+        .Mate("P", {.price = 1})
+        .StockPage("D01", {.typeCode = "2", .outStock = "W1"})
+        .StockLine("D01", "M", "L1", 1)
+        .StockLine("D01", "N", "L1", 2);
+    View();
+    Open("D01");
+    ASSERT_EQ(Lines().GetRowCount(), 2);
+    ASSERT_TRUE(Type(0, 3, "5", GridRowChanged));
+    OtherStationRuns("UPDATE InOutDtl SET Qty=4 WHERE InOutCode='D01' AND MateCode='N'");
+    OtherStationRuns("INSERT INTO InOutDtl (InOutCode, MateCode, Lot, WP, Qty) VALUES ('D01', "
+                     "'P', 'L1', 'AllWP', 3)");
+    ASSERT_EQ(StoredLines("D01"), (std::vector<std::string>{"M=5", "N=4", "P=3"}));
+
+    m_pView->OnRestore();
+    RunUntilIdle();
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLines("D01"), (std::vector<std::string>{"M=1", "N=4", "P=3"}));
+    EXPECT_FALSE(m_pView->IsRecordModified());
+    EXPECT_EQ(Lines().GetRowCount(), 3) << "the lines as stored now";
+}
+
+// A put-back whose first statement fails says so, writes nothing and keeps
+// the editor's edits; the next No puts the line back.
+TEST_P(StationSaveTest, APutBackThatFailsSaysSoAndKeepsTheEdits)
+{
+    Deliveries(1);
+    View();
+    Open(PageCode(1));
+    ASSERT_TRUE(Type(0, 3, "5", GridRowChanged));
+    Connection::FailStatementAfter(1);
+    m_pView->OnRestore();
+    RunUntilIdle();
+    Connection::FailStatementAfter(0);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(),
+              "The lines of page D01 could not be put back as last saved; nothing was changed.");
+    EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=5"});
+    EXPECT_TRUE(m_pView->IsRecordModified());
+    EXPECT_EQ(Level(), 0);
+
+    m_pView->OnRestore();
+    RunUntilIdle();
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
+    EXPECT_FALSE(m_pView->IsRecordModified());
 }
 
 // The commit is refused (on SQLite another program still reads the file
@@ -452,6 +665,71 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code FROM "
                      "InOut)"),
               0);
+}
+
+// This editor types quantities, answers No and saves while the other
+// station checks and unchecks the same pages, in an order each fixed seed
+// draws: after every step the books reconcile. A failure names its seed
+// and step.
+TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
+{
+    constexpr unsigned kSeeds[] = {1, 2, 3, 5, 8};
+    constexpr int kSteps = 16;
+    Deliveries(3);
+    View();
+    for (const unsigned nSeed : kSeeds)
+    {
+        std::mt19937 random(nSeed);
+        for (int nStep = 0; nStep < kSteps; ++nStep)
+        {
+            const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
+            const int nAction = static_cast<int>(random() % 6);
+            const int nQty = 1 + static_cast<int>(random() % 5);
+            SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
+                                              << ", action " << nAction << " on "
+                                              << strCode.str());
+            std::printf("seed %u step %d: action %d on %s\n", nSeed, nStep, nAction,
+                        strCode.GetString());
+            switch (nAction)
+            {
+            case 0: // this editor opens the page (declining what it held)
+                if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                m_pView->SetAddNewMode(FALSE);
+                m_pView->SetCode(strCode, FALSE);
+                m_pView->ShowRecord();
+                break;
+            case 1: // and types a quantity into the page it shows, whatever
+                    // the other station did to it since
+                if (!m_pView->IsReadOnly() && Lines().GetRowCount() > 0 &&
+                    !m_pView->GetCode().IsEmpty())
+                {
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    Type(0, 3, strQty, GridRowChanged);
+                    m_pView->SetRecordModified(TRUE);
+                }
+                break;
+            case 2: // No
+                m_pView->OnRestore();
+                break;
+            case 3:
+                m_pView->Save();
+                break;
+            default: // the other station checks or unchecks the page shown
+            {
+                const CString strPage = m_pView->GetCode().IsEmpty() ? strCode : m_pView->GetCode();
+                OnOtherStation([&]()
+                               { return CheckSaleOut("InOut", strPage, nAction == 4 ? 1 : -1) == 1; },
+                               false);
+                break;
+            }
+            }
+            RunUntilIdle();
+            TakeBoxes();
+            EXPECT_EQ(Level(), 0);
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+    }
 }
 
 } // namespace

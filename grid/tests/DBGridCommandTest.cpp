@@ -1036,7 +1036,7 @@ TEST_P(DBGridCommandTest, ContextMenuOffersShowImageAndSqlAndTransferGoesToThePa
     EXPECT_STREQ(str, "Show Image");
     EXPECT_EQ(menu.GetMenuItemID(n - 1), ID_GRID_COPY_SQL);
     menu.GetMenuString(n - 1, str, MF_BYPOSITION);
-    EXPECT_STREQ(str, "SQL");
+    EXPECT_STREQ(str, "Copy the List's Query");
 
     g.SendMessage(WM_COMMAND, ID_LIST_TRANSFER, 0);
     EXPECT_EQ(parent.m_commands, (std::vector<UINT>{ID_LIST_TRANSFER}));

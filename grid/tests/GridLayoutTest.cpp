@@ -2,6 +2,7 @@
 // loads, and the column-design commands (add, delete, edit in the Field
 // Info dialog, save, move) with their prompts, messages and transactions.
 #include "common/LanguageTable.h"
+#include "grid/DLDBGrid.h"
 #include "grid/DLGrid.h"
 #include "grid/FieldInfoDlg.h"
 #include "grid/GridClasses.h"
@@ -161,6 +162,28 @@ TEST_P(GridLayoutTest, AddAsksFirstAndPutsTheColumnWhereTheCommandSays)
     Connection::FailStatementAfter(0);
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(m_dialogs.GetLast().nTemplateID, static_cast<UINT>(IDD_TEXTINPUT));
+}
+
+// A column added to a list by the name of a number of its query is a
+// number column, right-aligned (a data sheet shows 2.50, not "2.500000");
+// any other name stays a text column.
+TEST_P(GridLayoutTest, AddingANumberOfTheQueryMakesARightAlignedNumberColumn)
+{
+    Build().Mate("M1", {.price = 2.5});
+    CDLDBGrid grid;
+    ASSERT_TRUE(grid.GetRecordset().Open("SELECT Code, Price FROM Mate"));
+    CGridLayoutStore store{kGridLayoutTable, "", kSheet};
+    CGridColumnDesign design(grid, store, nullptr, [] {});
+    for (const char* pszName : {"Price", "Code", "Other"})
+    {
+        AnswerText(pszName);
+        EXPECT_TRUE(design.RunCommand(ID_GRID_ADD_FIELD_AFTER));
+    }
+    EXPECT_EQ(Column("SELECT FieldName || ':' || CAST(FieldType AS VARCHAR(10)) || ':' || "
+                     "CAST(FieldFormat AS VARCHAR(10)) FROM _vqys_DataSheetList_Fields WHERE "
+                     "DSheetTitle='Materials' ORDER BY FieldName"),
+              (std::vector<std::string>{"Code:2:0", "Other:2:0", "Price:11:1"}));
+    grid.GetRecordset().Close();
 }
 
 TEST_P(GridLayoutTest, DeleteLeavesAGapThatEditSkipsAndSaveCloses)

@@ -544,7 +544,7 @@ TEST_P(ListViewTest, ContextMenuHoldsTransferOnlyWithATransferRoutine)
     PressKey(VK_RETURN);
     Pump();
     EXPECT_EQ(mate.m_record.nPopups, 2);
-    EXPECT_EQ(items.back(), "1012 SQL");
+    EXPECT_EQ(items.back(), "1012 Copy the List's Query");
     EXPECT_EQ(ClipboardText(), g.SQLText);
 }
 

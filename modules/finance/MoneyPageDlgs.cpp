@@ -361,6 +361,13 @@ void CMoneyPageDlg::OnAutoFill()
     const BOOL bSavedLinesNew = m_bSavedLinesNew;
     const long nLevel = BeginTrans();
     if (nLevel == 0) return;
+    // The page is held before its lines go: one another station checked,
+    // stopped or finished meanwhile is refused with the save's message.
+    if (!LockRecordForLines())
+    {
+        RollbackTransTo(nLevel);
+        return;
+    }
     CAutoFill fill;
     BOOL bDone = WriteAutoFill(*pGrid, bAdvance, dTyped, fill);
     if (bDone)

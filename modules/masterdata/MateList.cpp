@@ -53,8 +53,9 @@ namespace
 
 // The custom columns start 1 pixel wide and take the captions the user
 // gave them. The money columns are shown only with the price right of
-// materials. The source is a code and the lead time a count of days: the
-// totals line leaves them out.
+// materials. The source is a code, the lead time a count of days and the
+// minimum, maximum and least purchase quantities are limits of each
+// material: the totals line leaves them out.
 constexpr ColumnSum kCodeSum = ColumnSum::Never;
 constexpr ListColumnSpec kColumns[] = {
     {"Code", "", "Code", GridFieldString, 30},
@@ -65,13 +66,13 @@ constexpr ListColumnSpec kColumns[] = {
     {"MateType", "MateType.Name", "MateType", GridFieldString, 75},
     {"FromType", "", "FromTypeCode", GridFieldNumber, 75, 0, 0, 0, 0, nullptr, "", kCodeSum},
     {"FromTypeName", "FromType.Name", "FromTypeName", GridFieldString, 75},
-    {"LeastQty", "", "LeastQty", GridFieldNumber, 75, 1},
+    {"LeastQty", "", "LeastQty", GridFieldNumber, 75, 1, 0, 0, 0, nullptr, "", kCodeSum},
     {"StockCode", "", "MainStock", GridFieldString, 75},
     {"LastSuppCode", "", "MainSupp", GridFieldString, 75},
     {"Price", "", "Avg Price", GridFieldMoney, 75, 1},
     {"Total", "", "Stock Total", GridFieldTotalMoney, 75, 1},
-    {"LargestQty", "", "LargestQty", GridFieldNumber, 75, 1},
-    {"PurcMinBatch", "", "PurcMinBatch", GridFieldNumber, 75, 1},
+    {"LargestQty", "", "LargestQty", GridFieldNumber, 75, 1, 0, 0, 0, nullptr, "", kCodeSum},
+    {"PurcMinBatch", "", "PurcMinBatch", GridFieldNumber, 75, 1, 0, 0, 0, nullptr, "", kCodeSum},
     {"PurcAheadDay", "", "PurcAheadDay", GridFieldNumber, 75, 1, 0, 0, 0, nullptr, "", kCodeSum},
     {"Custom1", "", nullptr, GridFieldString, 1},
     {"Custom2", "", nullptr, GridFieldString, 1},

@@ -136,6 +136,14 @@ constexpr PartnerUse kSuppUses[] = {
     {"SELECT Code AS Found FROM InOut WHERE OutStock=%s", "Supplier %s is on page %s, can't delete it!"},
     {"SELECT MateCode AS Found FROM OnHand WHERE StockCode=%s AND ",
      "Supplier %s still holds %s, can't delete it!"},
+    // The outsourcer of a routing step, or of a step of an order not yet
+    // finished or stopped: those steps would name nobody.
+    {"SELECT MateCode AS Found FROM WPListDtl WHERE ExtSupp=%s",
+     "Supplier %s does a step of the routing of %s, can't delete it!"},
+    {"SELECT ProduceFinishDtl.ProduceOrderCode AS Found FROM ProduceFinishDtl INNER JOIN "
+     "ProduceOrder ON ProduceFinishDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
+     "ProduceFinishDtl.ExtSupp=%s AND ProduceOrder.Checked IN (0,1)",
+     "Supplier %s is on page %s, can't delete it!"},
 };
 
 } // namespace

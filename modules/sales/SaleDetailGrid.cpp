@@ -121,7 +121,8 @@ BOOL CSaleDetailGrid::OnCellCommitted(int nRow)
     if (nType != SaleTypeCode::SaleQuote && nType != SaleTypeCode::SaleOrder) return TRUE;
     const CString strMate = GetCellTextByName(nRow, "MateCode");
     if (strMate.IsEmpty() || GetRowState(nRow) != GridRowLoaded) return TRUE;
-    if (!UpdateSaleDtlCostPrice(GetLinkValue(0), strMate)) return FALSE;
+    if (!WriteUnderPage([&]() { return UpdateSaleDtlCostPrice(GetLinkValue(0), strMate); }))
+        return FALSE;
     FillRowFromCode(nRow, strMate);
     UpdateAllTotal();
     RepaintRow(nRow);

@@ -103,7 +103,11 @@ void CInOutTransView::SetupList()
         {"Lot", "", "Lot", GridFieldString, 75, kAlignLeft},
         {"InportQty", "", "In Qty", GridFieldNumber, 75, kAlignRight},
         {"OutportQty", "", "Out Qty", GridFieldNumber, 75, kAlignRight},
-        {"Balance", "", "Balance", GridFieldTotalMoney, 75, kAlignRight}};
+        // Each row's balance is the cell's quantity after it: a running
+        // figure, which the totals line leaves out (a sum of balances
+        // means nothing).
+        {"Balance", "", "Balance", GridFieldTotalMoney, 75, kAlignRight, 0, 0, 0, nullptr, "",
+         ColumnSum::Never}};
     AddListColumns(g, columns);
     g.AddKeyField(g.GetFieldIndex("InOutDate"));
 }

@@ -169,7 +169,7 @@ TEST_P(OpeningBalanceCheckTest, Refusals)
     Exec("DELETE FROM RevInitDtl WHERE RevInitCode='RI1'");
     Exec("UPDATE RevInit SET Checked=0 WHERE Code='RI1'");
     EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 0);
-    // No period test: a missing page is reported by the page load.
+    // A missing page is reported by the page load.
     EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "NONE", 1), 0);
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Check failed!\nThe date of document PI1 must not be empty.",
@@ -180,6 +180,43 @@ TEST_P(OpeningBalanceCheckTest, Refusals)
     EXPECT_EQ(Number("SELECT COUNT(*) FROM PayAccTrans WHERE PageCode='PI1'") +
                   Number("SELECT COUNT(*) FROM RevAccTrans WHERE PageCode='RI1'"),
               0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// An opening balance dated in a month that was ended is neither unchecked
+// nor checked again: the closed month's statement keeps what it was printed
+// with, and no journal row is dated into it.
+TEST_P(OpeningBalanceCheckTest, AnOpeningOutsideTheOpenPeriodIsRefusedBothWays)
+{
+    ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", 1), 1);
+    Exec("UPDATE UserInfo SET CurAccMonth=2, CurAccYear=2004"); // January ended
+    // February's opening of C1 checks.
+    Build()
+        .Row("INSERT INTO RevInit(Code, InitDate) VALUES('RI3', '2004-02-03')")
+        .Row("INSERT INTO RevInitDtl(RevInitCode, CustCode, Balance) VALUES('RI3', 'C1', 1)")
+        .Row("INSERT INTO PayInit(Code, InitDate) VALUES('PI3', '2004-02-03')")
+        .Row("INSERT INTO PayInitDtl(PayInitCode, SuppCode, Balance) VALUES('PI3', 'S1', 1)");
+    ASSERT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI3", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI3", 1), 1);
+    const std::string strBefore =
+        Column("SELECT Balance FROM Cust WHERE Code='C1'")[0] + "/" +
+        Column("SELECT Balance FROM Supp WHERE Code='S1'")[0];
+    EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI1", -1), 0);
+    EXPECT_EQ(RunInTransaction(CheckPayInit, "PayInit", "PI1", -1), 0);
+    Build()
+        .Row("INSERT INTO RevInit(Code, InitDate) VALUES('RI2', '2004-01-20')")
+        .Row("INSERT INTO RevInitDtl(RevInitCode, CustCode, Balance) VALUES('RI2', 'C1', 5)");
+    EXPECT_EQ(RunInTransaction(CheckRevInit, "RevInit", "RI2", 1), 0);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 6u);
+    for (size_t i = 0; i < boxes.size(); i += 2)
+        EXPECT_EQ(boxes[i].rfind("Page ", 0), 0u) << boxes[i];
+    EXPECT_EQ(Column("SELECT Balance FROM Cust WHERE Code='C1'")[0] + "/" +
+                  Column("SELECT Balance FROM Supp WHERE Code='S1'")[0],
+              strBefore);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM RevAccTrans WHERE PageCode IN ('RI1', 'RI2')"), 1);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM PayAccTrans WHERE PageCode='PI1'"), 1);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -146,58 +146,116 @@ TEST_P(StockCountCheckTest, Refusals)
     }
 }
 
-TEST_P(StockCountCheckTest, OpeningStockReplacesAndRestoresTheQuantity)
+TEST_P(StockCountCheckTest, OpeningStockAddsItsQuantityAndValueAndUncheckTakesThemBack)
 {
-    Exec("UPDATE OnHand SET Qty=5");
+    Exec("UPDATE OnHand SET Qty=5, OnHandBad=2");
     Page("K1", "2048", 10);
     Build().StockLine("K1", "M", "L7", 4);
     Exec("UPDATE InOutDtl SET BadQty=1");
     ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", 1), 1);
-    EXPECT_EQ(Cell("Qty"), 10);
-    EXPECT_EQ(Cell("OnHandBad"), 1);
+    EXPECT_EQ(Cell("Qty"), 15);
+    EXPECT_EQ(Cell("OnHandBad"), 3);
     EXPECT_EQ(Cell("InQty") + Cell("UseOther"), 0);
     EXPECT_EQ(Number("SELECT QtyBefore FROM InOutDtl WHERE Lot='L1'"), 5);
     EXPECT_EQ(Cell("Qty", "L7"), 4);
     EXPECT_EQ(LotTotal(), 50); // 20 + 10 x 3
     EXPECT_EQ(Count("MateLot"), 2);
-    // What the check put in is journalled: 5 more of L1, 4 of the new L7.
+    // The journal rows are the lines' quantities.
     EXPECT_EQ(Column("SELECT InportQty FROM StockInOutTrans ORDER BY Lot"),
-              (std::vector<std::string>{"5", "4"}));
+              (std::vector<std::string>{"10", "4"}));
 
     ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
     EXPECT_EQ(Cell("Qty"), 5);
-    EXPECT_EQ(Cell("OnHandBad"), 1); // the line's bad quantity stays
-    EXPECT_EQ(Cell("Qty", "L7"), 0); // the new cell's replaced quantity was none
+    EXPECT_EQ(Cell("OnHandBad"), 2);
+    EXPECT_EQ(Cell("Qty", "L7"), 0);
     EXPECT_EQ(LotTotal(), 20);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// Opening stock typed on two pages: the second adds to the first, and the
+// lot's unit cost stays the one both pages were typed at.
+TEST_P(StockCountCheckTest, OpeningStockOnTwoPagesOfOneLotKeepsItsUnitCost)
+{
+    Exec("DELETE FROM OnHand");
+    Exec("UPDATE MateLot SET Total=0, Price=0");
+    Exec("UPDATE Mate SET Total=0, Price=0");
+    Build()
+        .StockPage("SI1", {.typeCode = "2048", .inStock = "S"})
+        .StockLine("SI1", "M", "L1", 100, 12.7)
+        .StockPage("SI2", {.typeCode = "2048", .inStock = "S"})
+        .StockLine("SI2", "M", "L1", 10, 12.7);
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "SI1", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "SI2", 1), 1);
+    EXPECT_EQ(Cell("Qty"), 110);
+    EXPECT_NEAR(LotTotal(), 1397, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM MateLot WHERE Lot='L1'"), 12.7, 1e-6);
+    EXPECT_EQ(Column("SELECT InportQty FROM StockInOutTrans ORDER BY ID"),
+              (std::vector<std::string>{"100", "10"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "SI1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), 10);
+    EXPECT_NEAR(LotTotal(), 127, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Pages checked when an opening set the cell's quantity uncheck what they
+// moved: what their journal rows say, or, checked before they journalled,
+// the quantity they replaced; their value is their lines' either way.
+TEST_P(StockCountCheckTest, OpeningStockCheckedUnderTheSettingRuleUnchecksWhatItMoved)
+{
+    // K1 set the cell from 10 to 100 and journalled the 90; K2 set a cell of
+    // lot L2 from 0 to 6 before pages journalled.
+    Exec("UPDATE OnHand SET Qty=100");
+    Exec("UPDATE MateLot SET Total=320");
+    Exec("UPDATE Mate SET Total=320");
+    Build()
+        .StockPage("K1", {.checked = 1, .typeCode = "2048", .inStock = "S"})
+        .StockLine("K1", "M", "L1", 100, 3)
+        .Row("UPDATE InOutDtl SET QtyBefore=10 WHERE InOutCode='K1'")
+        .Row("INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InOutDate, InOutCode, "
+             "Notes, InportQty, OutportQty, Balance) VALUES('M', 'L1', 'AllWP', 'S', "
+             "'2004-01-15', 'K1', 'Check Stock Initial', 90, 0, 100)")
+        .Lot("M", "L2", 12, 2)
+        .OnHand("S", "M", "L2", 6)
+        .StockPage("K2", {.checked = 1, .typeCode = "2048", .inStock = "S"})
+        .StockLine("K2", "M", "L2", 6, 2);
+    Exec("UPDATE Mate SET Total=332");
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
+    EXPECT_EQ(Cell("Qty"), 10);
+    EXPECT_EQ(LotTotal(), 20);
+    ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K2", -1), 1);
+    EXPECT_EQ(Cell("Qty", "L2"), 0);
+    EXPECT_EQ(LotTotal("L2"), 0);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 TEST_P(StockCountCheckTest, OpeningStockUncheckTakesBackWhatItPutInWhateverMovedSince)
 {
-    // The cell held 10; the page makes it 100, so it puts in 90 worth 300.
+    // The cell held 10; the page puts in 100 more, worth 300.
     Page("K1", "2048", 100);
     ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", 1), 1);
-    EXPECT_EQ(Cell("Qty"), 100);
+    EXPECT_EQ(Cell("Qty"), 110);
     EXPECT_EQ(LotTotal(), 320);
 
-    // Later pages took 70 out: taking the 90 back would leave -60.
+    // Later pages took 80 out: taking the 100 back would leave -70.
     SetStockMeanwhile("S", "M", "L1", 30);
     EXPECT_EQ(ChangesOfRefusal(CheckStockInit, "InOut", "K1", -1), "");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
                                "The opening stock of M (lot L1) can't be unchecked: it put in "
-                               "90, but S holds only 30 now, because later pages moved its "
+                               "100, but S holds only 30 now, because later pages moved its "
                                "goods."});
 
-    // Later pages brought 80 more: the uncheck takes back its 90 and its
+    // Later pages brought 90 more: the uncheck takes back its 100 and its
     // value and leaves what the later pages moved, journalled.
-    SetStockMeanwhile("S", "M", "L1", 110);
+    SetStockMeanwhile("S", "M", "L1", 120);
     ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
     EXPECT_EQ(Cell("Qty"), 20);
     EXPECT_EQ(LotTotal(), 20);
     EXPECT_EQ(Column("SELECT InportQty FROM StockInOutTrans WHERE InOutCode='K1' ORDER BY ID"),
-              (std::vector<std::string>{"90", "-90"}));
+              (std::vector<std::string>{"100", "-100"}));
     EXPECT_EQ(Number("SELECT Balance FROM StockInOutTrans WHERE InOutCode='K1' ORDER BY ID DESC"),
               20);
     EXPECT_TRUE(AccountReconciles(Conn()));
@@ -211,12 +269,31 @@ TEST_P(StockCountCheckTest, OpeningStockLinesOfDifferentWorkProceduresKeepTheirO
     Build().Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, Price) "
                 "VALUES('K1', 'M', 'L1', 'WP1', 20, 0)");
     ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", 1), 1);
-    EXPECT_EQ(Cell("Qty", "L1", "WP1"), 20);
+    EXPECT_EQ(Cell("Qty"), 15);
+    EXPECT_EQ(Cell("Qty", "L1", "WP1"), 27);
     EXPECT_EQ(Number("SELECT QtyBefore FROM InOutDtl WHERE WP='AllWP'"), 5);
     EXPECT_EQ(Number("SELECT QtyBefore FROM InOutDtl WHERE WP='WP1'"), 7);
     ASSERT_EQ(RunInTransaction(CheckStockInit, "InOut", "K1", -1), 1);
     EXPECT_EQ(Cell("Qty"), 5);
     EXPECT_EQ(Cell("Qty", "L1", "WP1"), 7);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The page journals on its own date: a page dated outside the open period
+// (a month already ended, after an undone start) is refused both ways.
+TEST_P(StockCountCheckTest, OpeningStockOutsideThePeriodIsRefused)
+{
+    Page("K1", "2048", 10);
+    Exec("UPDATE UserInfo SET CurAccMonth=2, CurAccYear=2004");
+    for (int nDirection : {1, -1})
+    {
+        if (nDirection == -1) Exec("UPDATE InOut SET Checked=1");
+        EXPECT_EQ(ChangesOfRefusal(CheckStockInit, "InOut", "K1", nDirection), "");
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].rfind("Page K1 ", 0), 0u) << boxes[0];
+    }
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -5,6 +5,8 @@
 #include "common/Paths.h"
 #include "common/app/DBWinApp.h"
 #include "platform/base/MessageBox.h"
+#include "platform/win/docview/FrameWnd.h"
+#include "ui/frames/MultiViewFrame.h"
 #include "platform/win/framework/AppLoop.h"
 #include "platform/win/wm/MessageQueue.h"
 #include "platform/win/wm/WinMessages.h"
@@ -207,6 +209,17 @@ BOOL CDesignerLauncher::RunAndWait(const CString& strTemplate, const CString& st
     CWnd* pMain = AfxGetMainWnd();
     const BOOL bDisabled = pMain && pMain->m_hWnd && pMain->IsWindowEnabled();
     if (bDisabled) pMain->EnableWindow(FALSE);
+    // A main window that takes no input would look hung: its status line
+    // says what it waits for.
+    // The main program's frame shows it in its wide status pane, which an
+    // active list fills otherwise.
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pMain);
+    const CString strWaiting = TranslateText(kDesignerOpenText);
+    if (pFrame && pFrame->m_hWnd)
+    {
+        pFrame->SetMessageText(strWaiting);
+        pFrame->SendMessage(WM_SET_TIMING_TEXT, reinterpret_cast<WPARAM>(strWaiting.GetString()));
+    }
     bool bQuit = false;
     int nQuitCode = 0;
     while (!bEnded)
@@ -227,6 +240,11 @@ BOOL CDesignerLauncher::RunAndWait(const CString& strTemplate, const CString& st
         ::DispatchMessage(&msg);
     }
     waiter.join();
+    if (pFrame && pFrame->m_hWnd)
+    {
+        pFrame->SendMessage(WM_SET_TIMING_TEXT, reinterpret_cast<WPARAM>(""));
+        pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
     if (bDisabled && pMain->m_hWnd)
     {
         pMain->EnableWindow(TRUE);

@@ -24,6 +24,10 @@ inline constexpr const char* kDesignerPwdFdEnvVar = "TABLOVEX_SERVER_PWD_FD";
 // The variable that once carried the password itself: never passed on.
 inline constexpr const char* kDesignerPwdEnvVar = "TABLOVEX_SERVER_PWD";
 
+// The main window's status line while it waits for the designer.
+inline constexpr const char* kDesignerOpenText =
+    "Tablovex is open on this template; close it to come back.";
+
 // What the designer is told about the account it designs for.
 struct CDesignerAccount
 {
@@ -62,7 +66,8 @@ public:
                       const CDesignerAccount& account);
 
     // Starts the designer and waits, without a time limit, until it ends.
-    // Meanwhile the main window is disabled but messages keep being
+    // Meanwhile the main window is disabled, its status line says so
+    // (kDesignerOpenText) and messages keep being
     // dispatched, so windows repaint and timers fire; a quit request that
     // arrives is passed on afterwards. nExitCode is the designer's exit code
     // (-1 when it did not exit normally). FALSE when it could not be

@@ -233,9 +233,11 @@ void CRptListView::OnNewReport()
 {
     // The designer is waited for, so that the template it saves is stored
     // in the account and shown here (an icon lists a row, not a file).
+    // A new template gets a name of its own (新报表, 新报表1, ...): one made
+    // before is never replaced.
     const CString strFolder = GetTemplateFolder();
-    if (MakeNewTemplate(strFolder + TranslateText(RPTLIST_NEW_TEMPLATE), strFolder,
-                        GetCurrentDesignerAccount()) == TemplateEditResult::Stored)
+    if (MakeNewTemplate(FreeNewTemplatePath(strFolder, TranslateText(RPTLIST_NEW_TEMPLATE)),
+                        strFolder, GetCurrentDesignerAccount()) == TemplateEditResult::Stored)
         FillList();
 }
 

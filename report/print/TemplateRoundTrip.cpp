@@ -17,9 +17,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -95,21 +98,64 @@ BOOL IsReadableTemplate(const BYTE* pBytes, size_t nBytes)
     return TRUE;
 }
 
-TemplateEditResult MakeNewTemplate(const CString& strPath, const CString& strFolder,
-                                   const CDesignerAccount& account)
+namespace
 {
-    CDBWinApp* pApp = GetDBApp();
-    if (!pApp) return TemplateEditResult::NoTemplate;
-    CString strFileFolder, strTitle, strExt;
-    SplitPath(strPath, strFileFolder, strTitle, strExt);
+
+BOOL IsStoredCustomTemplate(const CString& strTitle)
+{
     CString strSql;
     strSql.Format("SELECT Title FROM %s WHERE Title=%s", kCustomTemplateTable,
                   SqlQuote(strTitle).GetString());
     CADORecordset rs;
     const BOOL bListed = rs.Open(strSql, FALSE) && !rs.IsEOF();
     rs.Close();
-    std::vector<BYTE> before;
-    const BOOL bHadFile = ReadWholeFile(strPath, before);
+    return bListed;
+}
+
+// The .rpt files of a folder with their size and time of last writing:
+// what the designer saved is what is new or changed afterwards.
+using FolderState = std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>>;
+
+FolderState ReadFolderState(const CString& strFolder)
+{
+    FolderState state;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(strFolder.GetString(), ec), end; !ec && it != end;
+         it.increment(ec))
+    {
+        std::error_code ecEntry;
+        if (!it->is_regular_file(ecEntry) || it->path().extension() != ".rpt") continue;
+        const auto size = it->file_size(ecEntry);
+        if (ecEntry) continue;
+        const auto time = it->last_write_time(ecEntry);
+        if (ecEntry) continue;
+        state[it->path().filename().string()] = {size, time};
+    }
+    return state;
+}
+
+} // namespace
+
+CString FreeNewTemplatePath(const CString& strFolder, const CString& strFileName)
+{
+    const std::filesystem::path name(strFileName.GetString());
+    const CString strTitle = name.stem().string().c_str();
+    const CString strExt = name.extension().string().c_str();
+    for (int n = 0;; ++n)
+    {
+        CString strCandidate = strTitle;
+        if (n > 0) strCandidate.AppendFormat("%d", n);
+        const CString strPath = strFolder + strCandidate + strExt;
+        if (!FileExists(strPath) && !IsStoredCustomTemplate(strCandidate)) return strPath;
+    }
+}
+
+TemplateEditResult MakeNewTemplate(const CString& strPath, const CString& strFolder,
+                                   const CDesignerAccount& account)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return TemplateEditResult::NoTemplate;
+    const FolderState before = ReadFolderState(strFolder);
 
     int nExitCode = -1;
     if (!CDesignerLauncher::RunAndWait(strPath, strFolder, account, nExitCode))
@@ -121,18 +167,52 @@ TemplateEditResult MakeNewTemplate(const CString& strPath, const CString& strFol
         ShowMessage("The designer ended with code %s; the template was not stored.", strCode);
         return TemplateEditResult::DesignerFailed;
     }
-    std::vector<BYTE> after;
-    // Closed without saving: no file, or the one listed already.
-    if (!ReadWholeFile(strPath, after) || (bHadFile && bListed && after == before))
-        return TemplateEditResult::Unchanged;
-    if (!IsReadableTemplate(after.data(), after.size()))
+    // Every template file the designer wrote in the folder during the round,
+    // the one it was started on and those saved with Save As under other
+    // names, is stored under its own name.
+    const std::string strProposed = std::filesystem::path(strPath.GetString()).filename().string();
+    std::vector<std::string> saved;
+    for (const auto& [name, entry] : ReadFolderState(strFolder))
     {
-        ShowMessage("The edited template cannot be read; it was not stored.");
-        return TemplateEditResult::Damaged;
+        const auto it = before.find(name);
+        if (it != before.end() && it->second == entry) continue;
+        if (name == strProposed)
+            saved.insert(saved.begin(), name);
+        else
+            saved.push_back(name);
     }
-    return ImportTemplatesInto(kCustomTemplateTable, {strPath}, TRUE) == 1
-               ? TemplateEditResult::Stored
-               : TemplateEditResult::StoreFailed;
+    // Closed without saving.
+    if (saved.empty()) return TemplateEditResult::Unchanged;
+    TemplateEditResult result = TemplateEditResult::Unchanged;
+    for (const std::string& name : saved)
+    {
+        const CString strFile = strFolder + name.c_str();
+        std::vector<BYTE> bytes;
+        if (!ReadWholeFile(strFile, bytes) || !IsReadableTemplate(bytes.data(), bytes.size()))
+        {
+            ShowMessage(name == strProposed ? "The edited template cannot be read; it was not stored."
+                                            : "The template file %s cannot be read; it was not stored.",
+                        strFile);
+            if (result == TemplateEditResult::Unchanged) result = TemplateEditResult::Damaged;
+            continue;
+        }
+        // A template stored already is replaced only after the user's Yes.
+        const CString strTitle = std::filesystem::path(name).stem().string().c_str();
+        if (IsStoredCustomTemplate(strTitle))
+        {
+            CString strAsk;
+            strAsk.Format(TranslateText("A template named \"%s\" is stored already. Replace it with the "
+                                        "one saved in the designer?")
+                              .GetString(),
+                          strTitle.GetString());
+            if (AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) continue;
+        }
+        if (ImportTemplatesInto(kCustomTemplateTable, {strFile}, TRUE) == 1)
+            result = TemplateEditResult::Stored;
+        else if (result != TemplateEditResult::Stored)
+            result = TemplateEditResult::StoreFailed;
+    }
+    return result;
 }
 
 TemplateEditResult EditStoredTemplate(const CString& strTitle, BOOL bCustom)

@@ -48,12 +48,20 @@ TemplateEditResult EditStoredTemplate(const CString& strTitle, BOOL bCustom);
 TemplateEditResult EditStoredTemplate(const CString& strTitle, BOOL bCustom,
                                       const CString& strFolder, const CDesignerAccount& account);
 
+// The path New of the report centre proposes: strFileName (新报表.rpt in
+// Chinese) in strFolder, or the first of its title followed by 1, 2, ...
+// that names neither a file there nor a stored template, so that a new
+// template never replaces one made before.
+CString FreeNewTemplatePath(const CString& strFolder, const CString& strFileName);
+
 // New template of the report centre: starts the designer on the file at
-// strPath (in strFolder) and waits for it, as Edit does, so that what it
-// saves is stored in _vqys_CustomReportList under the file's title (a row
-// added when there is none) and the centre lists it. Nothing is stored
-// when the designer did not end normally (message), saved nothing new
-// (Unchanged, no message) or saved a file that does not read as a template
-// (message).
+// strPath (in strFolder) and waits for it, as Edit does. Every template
+// file the designer saved in strFolder during the round, the proposed one
+// and those saved with Save As under other names, is stored in
+// _vqys_CustomReportList under its file's title (a row added when there is
+// none) and the centre lists it; a title stored already is replaced only
+// after the user's Yes. Nothing is stored when the designer did not end
+// normally (message), saved nothing (Unchanged, no message) or saved a
+// file that does not read as a template (message).
 TemplateEditResult MakeNewTemplate(const CString& strPath, const CString& strFolder,
                                    const CDesignerAccount& account);

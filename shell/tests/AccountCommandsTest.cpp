@@ -584,6 +584,42 @@ TEST_F(AccountCommandsTest, DecliningTheOverwriteOrAFailedCreateKeepsTheOpenAcco
 
 // The windows of the open account are closed for a new one only after a
 // Yes; a No changes nothing.
+// The open account's own file, by its name, without its extension or
+// through another path, is refused with a message that says so; the dialog
+// comes back for another name and the account keeps its data.
+TEST_F(AccountCommandsTest, CreateRefusesTheOpenAccountsOwnFile)
+{
+    const std::string open = MakeAccount("open.edb");
+    Open(open);
+    ASSERT_NE(m_pFrame->ActiveView(RUNTIME_CLASS(CAccountTestView), "Stock List"), nullptr);
+    m_pFrame->TakeCalls();
+    const long nEmployees = RowCount(m_app.GetConnection(), "Empl");
+    const auto before = std::filesystem::last_write_time(open);
+    std::filesystem::create_directory(m_dir.Path("other"));
+    for (const std::string& name :
+         {open, m_dir.Path("open"), m_dir.Path("other/../open.edb")})
+    {
+        AnswerAccount(name, "admin", "x");
+        m_dialogs.Push([](CDialog* p) { p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0); });
+        // Yes to whatever a creation would ask.
+        for (int i = 0; i < 3; ++i)
+            m_boxes.PushAnswer(IDYES);
+        EXPECT_FALSE(Commands().CreateAccount()) << name;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"This is the account you have open; choose another "
+                                                    "name."})
+            << name;
+        m_boxes.Clear();
+        EXPECT_EQ(m_dialogs.GetPendingCount(), 0) << "the dialog came back: " << name;
+        m_dialogs.Clear();
+        EXPECT_TRUE(IsDBOpen());
+        EXPECT_EQ(m_app.GetDBName(), open.c_str());
+        EXPECT_EQ(m_pFrame->GetEntryCount(), 1) << "the open account's window stays";
+        EXPECT_EQ(RowCount(m_app.GetConnection(), "Empl"),
+                  nEmployees);
+        EXPECT_EQ(std::filesystem::last_write_time(open), before);
+    }
+}
+
 TEST_F(AccountCommandsTest, CreateAsksBeforeClosingTheOpenAccountsWindows)
 {
     const std::string open = MakeAccount("open.edb");

@@ -397,7 +397,8 @@ void ReplayMove(CLotReplay& lot, ValueRule rule, const std::string& strPage, dou
 }
 } // namespace
 
-void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& problems,
+                    std::set<std::pair<std::string, std::string>>* pJudged)
 {
     const std::vector<CJournalRow> journal = ReadJournal(pConnection);
     if (journal.empty()) return;
@@ -499,6 +500,7 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     for (const auto& [key, lot] : lots)
     {
         if (!lot.bJudged || !lot.bCosted) continue;
+        if (pJudged) pJudged->insert(key);
         const CReplayInput::CLotRow& row = input.lots.at(key);
         if (DifferentAmounts(row.dTotal, lot.total.dFixed))
             problems.push_back(row.strName + ": value " + Figure(row.dTotal) +

@@ -20,6 +20,7 @@
 #include "platform/data/Recordset.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -67,5 +68,16 @@ std::map<CCellKey, CCellJournal> ReadCellJournals(const ConnectionPtr& pConnecti
 
 // Every lot's value equals what the pages that moved its goods brought in
 // and took out, replayed from the stock journal (LotValueReplay.cpp).
-void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
+// pJudged, when given, receives the lots (material, lot; keyed as CodeKey
+// keys codes) whose value the replay could judge.
+void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& problems,
+                    std::set<std::pair<std::string, std::string>>* pJudged = nullptr);
+
+// The unit cost of the lots the replay could not judge within the prices
+// their goods came in at, the current month's stock totals of a started
+// account (opening + in - out = on hand per material and stock), and no
+// journal row written into a month already ended (PeriodReconciliation.cpp).
+void CheckPeriodFigures(const ConnectionPtr& pConnection,
+                        const std::set<std::pair<std::string, std::string>>& replayedLots,
+                        std::vector<std::string>& problems);
 } // namespace stock_reconciliation

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -230,6 +231,101 @@ void CheckPageTotals(const ConnectionPtr& pConnection, std::vector<std::string>&
                                Figure(dLines));
     }
 }
+
+// Every stock page's rows in the stock journal are what its checks posted
+// and its unchecks took back. A page that is not checked nets nothing, per
+// material and side; a checked page moves, on each side its rows touch,
+// exactly its lines' good quantity of each material (Qty and the spare
+// ViceQty; virtual materials move nothing). A line written after the
+// check, or an uncheck that took back another quantity than the check
+// posted, shows here with the page and the material. The good/bad exchange
+// moves goods within one stock and is not judged; an opening stock page
+// replaces what its cells held, so only its uncheck's net of zero is.
+void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    struct CMaterialMoves
+    {
+        std::string strMate; // as the journal or the lines spell it
+        double dIn = 0;
+        double dOut = 0;
+        double dLines = 0;
+    };
+    struct CPageMoves
+    {
+        std::string strCode;
+        std::string strKind;
+        int nChecked = 0;
+        bool bIn = false; // the page's rows touch that side
+        bool bOut = false;
+        std::map<std::string, CMaterialMoves> materials;
+    };
+    std::map<std::string, CPageMoves> pages;
+    {
+        Recordset rs;
+        rs.Open("SELECT Code, TypeCode, Checked FROM InOut WHERE TypeCode<>'16384'", pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            CPageMoves& page = pages[CodeKey(Text(rs, "Code"))];
+            page.strCode = Text(rs, "Code");
+            page.strKind = Text(rs, "TypeCode");
+            page.nChecked = static_cast<int>(Number(rs, "Checked"));
+        }
+    }
+    {
+        Recordset rs;
+        rs.Open("SELECT InOutCode, MateCode, InportQty, OutportQty FROM StockInOutTrans ORDER BY "
+                "ID",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const auto it = pages.find(CodeKey(Text(rs, "InOutCode")));
+            if (it == pages.end()) continue;
+            CMaterialMoves& mate = it->second.materials[CodeKey(Text(rs, "MateCode"))];
+            mate.strMate = Text(rs, "MateCode");
+            mate.dIn += Number(rs, "InportQty");
+            mate.dOut += Number(rs, "OutportQty");
+            if (std::fabs(Number(rs, "InportQty")) > kQtyTolerance) it->second.bIn = true;
+            if (std::fabs(Number(rs, "OutportQty")) > kQtyTolerance) it->second.bOut = true;
+        }
+    }
+    {
+        Recordset rs;
+        rs.Open("SELECT InOutDtl.InOutCode AS Code, InOutDtl.MateCode AS MateCode, InOutDtl.Qty "
+                "+ COALESCE(InOutDtl.ViceQty, 0) AS Qty FROM InOutDtl INNER JOIN InOut ON "
+                "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked IN (1, 2) AND NOT EXISTS "
+                "(SELECT Mate.Code FROM Mate WHERE Mate.Code=InOutDtl.MateCode AND "
+                "Mate.IsVirtualMate=1)",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const auto it = pages.find(CodeKey(Text(rs, "Code")));
+            if (it == pages.end()) continue;
+            CMaterialMoves& mate = it->second.materials[CodeKey(Text(rs, "MateCode"))];
+            if (mate.strMate.empty()) mate.strMate = Text(rs, "MateCode");
+            mate.dLines += Number(rs, "Qty");
+        }
+    }
+    for (const auto& [key, page] : pages)
+    {
+        const bool bChecked = page.nChecked == 1 || page.nChecked == 2;
+        if (bChecked && page.strKind == "2048") continue;
+        const std::string strPage = "stock page " + page.strCode + " (kind " + page.strKind + ")";
+        for (const auto& [mateKey, mate] : page.materials)
+        {
+            auto judge = [&](const char* pszSide, bool bTouched, double dMoved)
+            {
+                const double dOwed = bChecked && bTouched ? mate.dLines : 0;
+                if (std::fabs(dMoved - dOwed) <= kQtyTolerance) return;
+                problems.push_back(strPage + ", material " + mate.strMate + ": its journal " +
+                                   pszSide + " " + Figure(dMoved) + " but " +
+                                   (bChecked ? "its lines hold " + Figure(dOwed)
+                                             : std::string("it is not checked")));
+            };
+            judge("brought in", page.bIn, mate.dIn);
+            judge("took out", page.bOut, mate.dOut);
+        }
+    }
+}
 } // namespace
 
 std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConnection)
@@ -240,10 +336,13 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckEmptyLots(pConnection, problems);
     CheckPageTotals(pConnection, problems);
     CheckJournalSides(pConnection, problems);
+    CheckPageJournals(pConnection, problems);
     CheckProductionValue(pConnection, problems);
     CheckProductionShares(pConnection, problems);
     CheckProducedLots(pConnection, problems);
-    CheckLotValues(pConnection, problems);
+    std::set<std::pair<std::string, std::string>> replayedLots;
+    CheckLotValues(pConnection, problems, &replayedLots);
+    CheckPeriodFigures(pConnection, replayedLots, problems);
     return problems;
 }
 

@@ -9,7 +9,10 @@
 # are words, and the report centre says what New
 # does and starts the designer on a new template; the designer speaks
 # Chinese too (its About box, opened from its Help menu, is titled in
-# Chinese). Both programs end normally.
+# Chinese). Two templates made with New in a row are both listed, each with
+# its own content, and one saved with Save As under its own name. Create
+# New Account on the open account's own file is refused and the account
+# keeps its data. Both programs end normally.
 #
 # Usage: chinese_first_start.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -151,7 +154,8 @@ print("workbook: %d orders, total %s" % (len(cells), total))
 PY
 
 # The report centre: empty, it says what New does; New starts the designer,
-# which speaks the language of the program that started it.
+# which speaks the language of the program that started it. Meanwhile the
+# main window says why it takes no input.
 road_menu n "$MENU_REPORT_CENTRE"
 road_wait_title '^扩展报表中心 - '
 road_shot report-centre
@@ -161,7 +165,11 @@ DESIGNER=$(wait_named 120 '^Brimot 报表设计器 - \[新报表\.rpt\]$') ||
   fail "the designer did not start, or not in Chinese"
 sleep 2
 road_shot designer
+xdotool windowminimize --sync "$DESIGNER" 2> /dev/null
+sleep 0.5
+road_shot main-window-waits
 xdotool windowactivate --sync "$DESIGNER" 2> /dev/null
+sleep 0.5
 xdotool key F10
 sleep 0.5
 xdotool key h
@@ -172,9 +180,93 @@ wait_named 30 '^关于 Tablovex$' > /dev/null || fail "the designer's About box 
 road_shot designer-about
 xdotool key Escape
 sleep 0.5
+
+# wait_file <path>: waits up to 30 s for the designer to write the file.
+wait_file() {
+  local i
+  for ((i = 0; i < 150; i++)); do
+    [ -s "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# Saved under the proposed name, in the per-user template folder, and
+# closed: listed.
+xdotool key ctrl+s
+for ((i = 0; i < 150; i++)); do
+  FIRST_FILE=$(find "$FABRIKON_USER_DIR" -name '新报表.rpt' -size +0 2> /dev/null | head -1)
+  [ -n "$FIRST_FILE" ] && break
+  sleep 0.2
+done
+[ -n "$FIRST_FILE" ] || fail "the designer did not save 新报表.rpt"
+TEMPLATES=$(dirname "$FIRST_FILE")
 xdotool key alt+F4
 gone_named '报表设计器'
 road_wait_title '^扩展报表中心 - '
+road_expect "SELECT COUNT(*) FROM _vqys_CustomReportList WHERE Title='新报表'" "1"
+FIRST=$(road_query "SELECT LENGTH(LayOut) FROM _vqys_CustomReportList WHERE Title='新报表'")
+
+# New again: a name of its own, never the first template's. A text box
+# makes it a template of its own; saved, then saved as mats too.
+road_tool new
+DESIGNER=$(wait_named 120 '^Brimot 报表设计器 - \[新报表1\.rpt\]$') ||
+  fail "the second New did not propose a name of its own"
+sleep 2
+xdotool windowactivate --sync "$DESIGNER" 2> /dev/null
+xdotool mousemove 14 187 click 1
+sleep 0.5
+xdotool mousemove 300 320 click 1
+sleep 0.5
+road_shot designer-text-box
+xdotool key ctrl+s
+wait_file "$TEMPLATES/新报表1.rpt" || fail "the designer did not save 新报表1.rpt"
+xdotool key F10
+sleep 0.5
+xdotool key f
+sleep 0.5
+xdotool key a
+dialog=$(wait_named 30 '^另存为$') || fail "no Save As dialog in the designer"
+sleep 0.5
+xdotool key ctrl+a
+road_type "$TEMPLATES/mats.rpt"
+road_shot designer-save-as
+xdotool key Return
+wait_file "$TEMPLATES/mats.rpt" || fail "the designer did not save mats.rpt"
+wait_named 30 '^Brimot 报表设计器 - \[mats\.rpt\]$' > /dev/null || fail "the designer is not on mats.rpt"
+xdotool key alt+F4
+gone_named '报表设计器'
+road_wait_title '^扩展报表中心 - '
+road_shot report-centre-three
+# Each template under its own name; the first kept its own content.
+road_expect "SELECT Title FROM _vqys_CustomReportList ORDER BY Title" "mats
+新报表
+新报表1"
+road_expect "SELECT LENGTH(LayOut) FROM _vqys_CustomReportList WHERE Title='新报表'" "$FIRST"
+road_expect "SELECT COUNT(*) FROM _vqys_CustomReportList WHERE Title='新报表1' AND LENGTH(LayOut)>$FIRST" "1"
+
+# Create New Account on the open account's own file is refused with a
+# message that says so; the dialog comes back, Cancel keeps everything.
+CUSTOMERS=$(road_query "SELECT COUNT(*) FROM Cust")
+ORDERS=$(road_query "SELECT COUNT(*) FROM Sale")
+[ "$CUSTOMERS" -gt 0 ] && [ "$ORDERS" -gt 0 ] || fail "no customers or orders to keep"
+road_menu f 2
+dialog=$(wait_named 30 '^新建账套$') || fail "no Create New Account dialog in Chinese"
+sleep 0.5
+road_shot create-account-dialog
+# The name field has the focus, its proposal selected.
+road_keys Home shift+End
+road_type "$ROAD_ACCOUNT"
+xdotool key Return
+wait_named 30 '^Fabrikon$' > /dev/null || fail "no refusal of the open account's file"
+road_shot create-account-refused
+xdotool key Return
+dialog=$(wait_named 30 '^新建账套$') || fail "the dialog did not come back for another name"
+xdotool key Escape
+gone_named '^新建账套$'
+road_wait_title '^扩展报表中心 - '
+road_expect "SELECT COUNT(*) FROM Cust" "$CUSTOMERS"
+road_expect "SELECT COUNT(*) FROM Sale" "$ORDERS"
+road_expect "SELECT COUNT(*) FROM _vqys_CustomReportList" "3"
 
 road_quit
 road_reconcile

@@ -367,7 +367,15 @@ TEST_P(MoneyPageTest, AFailedAutoFillKeepsTheRowsAndTheHeader)
             }
             // Undo leaves the rows as the last save that held left them,
             // also after a line the grid wrote since.
-            if (bDone) StoreDetail(t, "F1", "NEW", "M1", "L1", 9);
+            if (bDone)
+            {
+                StoreDetail(t, "F1", "NEW", "M1", "L1", 9);
+                CDLDBGrid::CWrittenLines written = Lines(*v)->GetWrittenLines();
+                written.ids.insert(Text(CString("SELECT CAST(ID AS varchar(20)) FROM ") +
+                                        t.pszDtlTable + " WHERE " + t.pszDocField + "='NEW'")
+                                       .c_str());
+                Lines(*v)->SetWrittenLines(written);
+            }
             v->OnRestore();
             EXPECT_EQ(DetailAmounts(t, "F1"),
                       bDone ? (Strings{"100", "0", "50"}) : (Strings{"7"}));

@@ -311,9 +311,10 @@ TEST_P(MaterialTest, ListColumnsTreeAndMenuFollowTheRights)
                   TranslateText("You have no SETUP allowment to import material data!").str()});
 }
 
-// The status bar's totals add the stock value and the quantities up; the
-// average price, the source (a code) and the lead time (days) are no sums.
-TEST_P(MaterialTest, TheTotalsLineAddsValuesAndQuantitiesNotPricesCodesOrDays)
+// The status bar's totals add the stock value up; the average price, the
+// source (a code), the lead time (days) and each material's minimum,
+// maximum and least purchase quantities are no sums.
+TEST_P(MaterialTest, TheTotalsLineAddsValuesNotPricesCodesDaysOrLimits)
 {
     Build()
         .Mate("M1", {.price = 2, .total = 20, .fromType = 1})
@@ -323,10 +324,8 @@ TEST_P(MaterialTest, TheTotalsLineAddsValuesAndQuantitiesNotPricesCodesOrDays)
     ASSERT_NE(v, nullptr);
     CString strText;
     v->GetGrid()->GetTotalText(strText);
-    const CString strExpected = TranslateText("Total:") + " " + TranslateText("LeastQty") +
-                                ":6.00 " + TranslateText("Stock Total") + ":27.50 " +
-                                TranslateText("LargestQty") + ":0.00 " +
-                                TranslateText("PurcMinBatch") + ":8.00";
+    const CString strExpected =
+        TranslateText("Total:") + " " + TranslateText("Stock Total") + ":27.50";
     EXPECT_EQ(strText, strExpected);
 }
 

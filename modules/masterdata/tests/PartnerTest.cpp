@@ -378,6 +378,20 @@ TEST_P(PartnerTest, APartnerSavedWithThePagesDefaultTypeIsInTheListAsItOpens)
     }
 }
 
+// The statements of a test row, split at ';'.
+std::vector<CString> SplitStatements(const char* pszRows)
+{
+    std::vector<CString> rows;
+    std::string text(pszRows);
+    for (size_t start = 0, end; start < text.size(); start = end + 1)
+    {
+        end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        rows.push_back(text.substr(start, end - start).c_str());
+    }
+    return rows;
+}
+
 TEST_P(PartnerTest, DeleteRefusesAPartnerTheBooksStillName)
 {
     struct Case
@@ -420,11 +434,21 @@ TEST_P(PartnerTest, DeleteRefusesAPartnerTheBooksStillName)
          "Supplier S1 has journal rows of page PI2, can't delete it!"},
         {RUNTIME_CLASS(CSuppView), "S1", "UPDATE Supp SET Balance=0.01",
          "Supplier S1 still has a balance of 0.01, can't delete it!"},
+        // The outsourcer of a routing step, and of a step of an open order.
+        {RUNTIME_CLASS(CSuppView), "S1",
+         "INSERT INTO WPListDtl(MateCode, WP, ProduceType, ExtSupp) VALUES('M1', 'W1', 1, 'S1')",
+         "Supplier S1 does a step of the routing of M1, can't delete it!"},
+        {RUNTIME_CLASS(CSuppView), "S1",
+         "INSERT INTO ProduceOrder(Code, WorkRoomCode, Checked) VALUES('PO1', 'D1', 1);"
+         "INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, WP, ProduceType, ExtSupp) "
+         "VALUES('PO1', 'M1', 'W1', 1, 'S1')",
+         "Supplier S1 is on page PO1, can't delete it!"},
     };
     const auto clear = [this]
     {
-        for (const char* pszTable : {"Sale", "InOut", "Gathering", "RevInitDtl", "RevAccTrans",
-                                     "Purc", "Payment", "PayInitDtl", "PayAccTrans"})
+        for (const char* pszTable :
+             {"Sale", "InOut", "Gathering", "RevInitDtl", "RevAccTrans", "Purc", "Payment",
+              "PayInitDtl", "PayAccTrans", "WPListDtl", "ProduceFinishDtl", "ProduceOrder"})
             Exec(CString("DELETE FROM ") + pszTable);
         Exec("UPDATE Cust SET Balance=0, PreBalance=0");
         Exec("UPDATE Supp SET Balance=0, PreBalance=0");
@@ -444,16 +468,23 @@ TEST_P(PartnerTest, DeleteRefusesAPartnerTheBooksStillName)
         SCOPED_TRACE(c.pszRefusal);
         CPartnerView* v = OpenList(c.pList);
         ASSERT_NE(v, nullptr);
-        Exec(c.pszRow);
+        for (const CString& strRow : SplitStatements(c.pszRow))
+            Exec(strRow);
         remove(*v, c.pszCode);
         EXPECT_EQ(TakeBoxes(),
                   (std::vector<std::string>{"Delete all selected items?", c.pszRefusal}));
         EXPECT_EQ(Count(c.pList == RUNTIME_CLASS(CCustView) ? "Cust" : "Supp"), 1);
         clear();
     }
-    // A balance within half a cent is none; with nothing left in the books
-    // both partners go.
+    // A balance within half a cent is none, a finished or stopped order's
+    // step keeps nobody; with nothing left in the books both partners go.
     Exec("UPDATE Cust SET Balance=0.004");
+    Exec("INSERT INTO ProduceOrder(Code, WorkRoomCode, Checked) VALUES('PO2', 'D1', 2)");
+    Exec("INSERT INTO ProduceOrder(Code, WorkRoomCode, Checked) VALUES('PO3', 'D1', -1)");
+    for (const char* pszOrder : {"PO2", "PO3"})
+        Exec(CString("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, WP, ProduceType, "
+                     "ExtSupp) VALUES('") +
+             pszOrder + "', 'M1', 'W1', 1, 'S1')");
     for (const CRuntimeClass* pList : {RUNTIME_CLASS(CCustView), RUNTIME_CLASS(CSuppView)})
     {
         CPartnerView* v = OpenList(pList);

@@ -516,6 +516,69 @@ TEST_P(SaleEditorTest, APartialCodeInALineTakesNoRowUntilTheUserPicks)
     EXPECT_EQ(Count("SaleDtl"), 1);
 }
 
+// Save with a partial code left in a line names the line and the reason
+// and opens the list for the pick. A line whose code was refused and then
+// emptied keeps nothing that code brought, and Save goes on.
+TEST_P(SaleEditorTest, SaveNamesALineWithAPartialCodeAndAnEmptiedLineKeepsNoRefusedPrice)
+{
+    Build()
+        .Mate("LEG", {.name = "Table leg", .stockCode = "A"})
+        .Mate("TABLE", {.name = "Dining table", .stockCode = "A"});
+    Exec("UPDATE Mate SET SalePrice=7.5 WHERE Code='LEG'");
+    Allow(8, 0, true);
+    Page("P1", "1", 0, {});
+    auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1");
+    ASSERT_NE(v, nullptr);
+    CCustomGrid& g = *Lines(*v);
+    if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+    const int nRow = g.GetRowCount() - 1;
+    const int nMateCol = g.GetFieldIndex("MateCode");
+    auto* pCombo = dynamic_cast<CMateCombo*>(g.GetDlgItem(CSaleDetailGrid::kMateComboId));
+    ASSERT_NE(pCombo, nullptr);
+    g.SetFocus();
+    g.SetCurCell(nRow, nMateCol);
+    RunUntilIdle();
+    pCombo->GetEditPart()->SetFocus();
+    TypeText("t");
+    RunUntilIdle();
+    EXPECT_EQ(v->Save(), 0);
+    RunUntilIdle();
+    CString strMessage;
+    strMessage.Format("Line 1, %s: \"t\" fits more than one item. Pick one from the list.",
+                      g.GetFieldCaption(nMateCol).GetString());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strMessage.str()});
+    EXPECT_TRUE(pCombo->IsDropDownVisible());
+    EXPECT_EQ(Count("SaleDtl"), 0);
+    pCombo->HideDropDown();
+    PickMate(g, nRow, "LEG");
+    g.SetCurCell(nRow, g.GetFieldIndex("Name"));
+    RunUntilIdle();
+    ASSERT_EQ(Column("SELECT MateCode FROM SaleDtl"), (std::vector<std::string>{"LEG"}));
+
+    // LEG again on line 2: refused as on line 1 already, its price brought
+    // into the line. The code emptied, the price goes with it.
+    g.AddRow();
+    const int nSecond = g.GetRowCount() - 1;
+    PickMate(g, nSecond, "LEG");
+    g.SetCurCell(nSecond, g.GetFieldIndex("Name"));
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Line 2: LEG is on another line already. "
+                                                     "Change this line or that one."}));
+    EXPECT_EQ(g.GetCellTextByName(nSecond, "Price"), "7.50");
+    pCombo->GetEditPart()->SetFocus();
+    pCombo->GetEditPart()->SendMessage(EM_SETSEL, 0, -1);
+    PressKey(VK_DELETE);
+    RunUntilIdle();
+    g.SetCurCell(nSecond, g.GetFieldIndex("Name"));
+    RunUntilIdle();
+    EXPECT_EQ(g.GetCellText(nSecond, nMateCol), "");
+    EXPECT_EQ(g.GetCellTextByName(nSecond, "Price"), "");
+    EXPECT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl"), (std::vector<std::string>{"LEG"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 } // namespace
 
 FAB_BUSINESS_PROVIDERS(SaleEditorTest);

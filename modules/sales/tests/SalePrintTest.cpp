@@ -155,6 +155,11 @@ TEST_P(SalePrintTest, TheSaleListsPrintTheirGridsColumnsAndStayShown)
         EXPECT_NE(printedText.find(TranslateText("Checked").str()), std::string::npos)
             << printedText;
         EXPECT_NE(printedText.find(TranslateText("No").str()), std::string::npos) << printedText;
+        // Every caption whole.
+        for (const char* pszCaption : {"Customer Code", "CaclMRP", "Customer Name", "CreateDate"})
+            EXPECT_NE(printedText.find(TranslateText(pszCaption).str()), std::string::npos)
+                << pszCaption << "\n"
+                << printedText;
     }
     GetLangTable().SetLanguage(437, FALSE);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
@@ -176,6 +181,8 @@ TEST_P(SalePrintTest, AnOrderPagePrintsIntoASmallFileInEachLanguage)
     for (const char* pszLang : {"eng", "chs", "cht"})
     {
         SCOPED_TRACE(pszLang);
+        const std::string lang(pszLang);
+        GetLangTable().SetLanguage(lang == "chs" ? 936 : lang == "cht" ? 950 : 437, FALSE);
         StoreBuiltInTemplate(pszLang, "Sale Order");
         m_pFrame->CloseAllViews();
         CView* pPage = m_pFrame->ActiveView(RUNTIME_CLASS(CSaleDlg), "Sale Order", "SO-7");
@@ -186,8 +193,14 @@ TEST_P(SalePrintTest, AnOrderPagePrintsIntoASmallFileInEachLanguage)
         const std::string text = PdfText(m_files.File(pdf));
         EXPECT_NE(text.find("SO-7"), std::string::npos) << text;
         EXPECT_NE(text.find("六角螺栓"), std::string::npos) << text;
+        // The delivered column's caption whole; the amount in words is
+        // captioned as such, the order's total named once besides the
+        // lines' totals row.
+        EXPECT_NE(text.find(TranslateText("DeliverQty").str()), std::string::npos) << text;
+        EXPECT_NE(text.find(TranslateText("Amount In Words").str()), std::string::npos) << text;
         EXPECT_LT(std::filesystem::file_size(m_files.File(pdf)), 100u * 1024);
     }
+    GetLangTable().SetLanguage(437, FALSE);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 }
 

@@ -212,9 +212,9 @@ TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
          "SELECT Qty FROM OnHand WHERE StockCode='A'", 7, 10},
         {kKinds[1], {.typeCode = "8", .inStock = "B"},
          "SELECT Qty FROM OnHand WHERE StockCode='B'", 13, 10},
-        // Opening stock replaces the on-hand and gives it back on uncheck.
+        // Opening stock adds to the on-hand and takes it back on uncheck.
         {kKinds[2], {.typeCode = "2048", .inStock = "B"},
-         "SELECT Qty FROM OnHand WHERE StockCode='B'", 3, 10},
+         "SELECT Qty FROM OnHand WHERE StockCode='B'", 13, 10},
         {kKinds[3], {.typeCode = "16384", .inStock = "B"},
          "SELECT Qty FROM OnHand WHERE StockCode='B'", 7, 10},
     };

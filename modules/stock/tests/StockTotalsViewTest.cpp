@@ -344,6 +344,11 @@ TEST_P(StockTotalsViewTest, TheJournalOverTheChosenRange)
     auto* pB = OpenStock<CInOutTransView>(RUNTIME_CLASS(CInOutTransView), "InOut Trans", "B");
     ASSERT_NE(pB, nullptr);
     EXPECT_EQ(inQty(*pB->GetGrid()), 32);
+    // The totals line adds the moves, not the running balances.
+    CString strTotals;
+    pB->GetGrid()->GetTotalText(strTotals);
+    EXPECT_NE(strTotals.Find(TranslateText("In Qty") + ":"), -1) << strTotals;
+    EXPECT_EQ(strTotals.Find(TranslateText("Balance") + ":"), -1) << strTotals;
     const size_t nAsked = m_dialogs.GetLog().size();
     EXPECT_EQ(OpenStock<CInOutTransView>(RUNTIME_CLASS(CInOutTransView), "InOut Trans", "A"), pA);
     EXPECT_EQ(m_dialogs.GetLog().size(), nAsked);

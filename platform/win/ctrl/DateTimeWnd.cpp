@@ -173,7 +173,10 @@ void ChooseField(HWND h, PickerState& s, int field)
 
 // A digit typed into the current field: the field takes the number once it
 // is complete (four digits of a year; two of a month or day, or one that
-// cannot start a longer number) and the next field is chosen.
+// cannot start a longer number) and the next field is chosen. A month or
+// day digit that may still start a longer number is taken at once too, so
+// that "1" then Tab makes January, and a second digit replaces it ("1",
+// "2": December).
 void TypeDigit(HWND h, PickerState& s, int digit)
 {
     s.typed.push_back(static_cast<char>('0' + digit));
@@ -185,6 +188,13 @@ void TypeDigit(HWND h, PickerState& s, int digit)
     const bool complete = s.typed.size() >= full || value * 10 > hi;
     if (!complete)
     {
+        if (s.field != Year && value >= lo && value <= hi)
+        {
+            SYSTEMTIME d = s.date;
+            SetField(d, s.field, value);
+            UserSets(h, s, d);
+            return;
+        }
         Redraw(h);
         return;
     }

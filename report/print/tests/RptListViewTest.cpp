@@ -154,7 +154,8 @@ protected:
             if (::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
         }
         for (const char* psz :
-             {"FAB_STUB_RECORD", "FAB_STUB_SOURCE", "FAB_STUB_ACTION", "FAB_STUB_EXIT"})
+             {"FAB_STUB_RECORD", "FAB_STUB_SOURCE", "FAB_STUB_ACTION", "FAB_STUB_EXIT",
+              "FAB_STUB_SAVEAS"})
             ::unsetenv(psz);
         AfxSetProgramFolder(nullptr);
         BusinessTest::TearDown();
@@ -362,7 +363,10 @@ TEST_P(RptListViewTest, PrintsAndPreviewsThroughTheTitleWithoutLeadingDigits)
 }
 
 // New waits for the designer and lists the template it saved, stored
-// under the file's title; Modify starts it on the file and does not wait.
+// under the file's title; each New proposes a name of its own, so a
+// template made before is never replaced; what is saved with Save As under
+// another name is stored and listed under it. Modify starts the designer
+// on the file and does not wait.
 TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
 {
     StoreCustom("Sales");
@@ -402,18 +406,51 @@ TEST_P(RptListViewTest, NewListsTheTemplateTheDesignerSavedAndModifyDoesNotWait)
     EXPECT_EQ(sorted(Items(pView)), sorted(Strings{strTitle, before[0], before[1]}));
     EXPECT_TRUE(TakeBoxes().empty());
 
-    // A failed designer or a damaged file stores nothing, and says so; the
-    // next New opens the file that is there.
-    Stub("copy", 1);
+    // New again: a name of its own, a new template; the first keeps its
+    // content.
     WriteFile(m_work.Path("edited.rpt"), m_original);
     Command(pView, ID_RPTLIST_NEW);
-    EXPECT_EQ(Record().at(2), "ARG -o") << "the file is there now";
+    record = Record();
+    ASSERT_GE(record.size(), 3u);
+    EXPECT_EQ(record[1], "ARG " + strFolder + strTitle + "1.rpt");
+    EXPECT_EQ(record[2], "ARG -n");
+    EXPECT_EQ(Stored(kCustomTemplateTable, strTitle.c_str()), m_edited);
+    EXPECT_EQ(Stored(kCustomTemplateTable, (strTitle + "1").c_str()), m_original);
+    EXPECT_EQ(sorted(Items(pView)), sorted(Strings{strTitle, strTitle + "1", before[0], before[1]}));
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    // A failed designer or a damaged file stores nothing, and says so; the
+    // file the failed one left is not taken over by the next New.
+    Stub("copy", 1);
+    Command(pView, ID_RPTLIST_NEW);
+    EXPECT_EQ(Record().at(1), "ARG " + strFolder + strTitle + "2.rpt");
     Stub("damage", 0);
     Command(pView, ID_RPTLIST_NEW);
+    EXPECT_EQ(Record().at(1), "ARG " + strFolder + strTitle + "3.rpt");
     EXPECT_EQ(TakeBoxes(), (Strings{"The designer ended with code 1; the template was not stored.",
                                     "The edited template cannot be read; it was not stored."}));
-    EXPECT_EQ(Stored(kCustomTemplateTable, strTitle.c_str()), m_edited);
+    EXPECT_EQ(Stored(kCustomTemplateTable, (strTitle + "2").c_str()), "");
+    EXPECT_EQ(Stored(kCustomTemplateTable, (strTitle + "3").c_str()), "");
+
+    // Saved with Save As under another name: stored and listed under it.
+    ::setenv("FAB_STUB_SAVEAS", "mats.rpt", 1);
+    Stub("saveas", 0);
+    Command(pView, ID_RPTLIST_NEW);
+    EXPECT_EQ(Stored(kCustomTemplateTable, "mats"), m_original);
+    EXPECT_NE(std::find(Items(pView).begin(), Items(pView).end(), "mats"), Items(pView).end());
+    EXPECT_TRUE(TakeBoxes().empty());
+    // Saved as a stored template's name: replaced only after a Yes.
+    StoreCustom("Plan");
+    ::setenv("FAB_STUB_SAVEAS", "Plan.rpt", 1);
+    Command(pView, ID_RPTLIST_NEW);
+    EXPECT_EQ(TakeBoxes(), Strings{"A template named \"Plan\" is stored already. Replace it with "
+                                   "the one saved in the designer?"});
+    EXPECT_EQ(Stored(kCustomTemplateTable, "Plan"), "layout");
+    m_boxes.PushAnswer(IDYES);
     WriteFile(m_work.Path("edited.rpt"), m_edited);
+    Command(pView, ID_RPTLIST_NEW);
+    EXPECT_EQ(Stored(kCustomTemplateTable, "Plan"), m_edited);
+    TakeBoxes();
     std::filesystem::remove(m_work.Path("record.txt"));
 
     Select(pView, {"Sales"});

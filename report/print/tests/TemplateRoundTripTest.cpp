@@ -10,11 +10,15 @@
 #include "platform/data/SqlQuote.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/docview/FrameWnd.h"
+#include "platform/win/framework/FrameworkMessages.h"
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/wm/Timer.h"
 #include "report/model/Report.h"
+#include "resources/framework/AfxRes.h"
 #include "report/print/DesignerLauncher.h"
 #include "report/print/TemplateRoundTrip.h"
+#include "ui/frames/MultiViewFrame.h"
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/paths/TestPaths.h"
 
@@ -289,6 +293,47 @@ TEST_P(TemplateRoundTripTest, TheWaitKeepsOtherWindowsRunningWithTheMainWindowDi
     tick.DestroyWindow();
     App().m_pMainWnd = nullptr;
     main.DestroyWindow();
+}
+
+// A main frame that records what its status line is told.
+class CStatusRecordingFrame : public CFrameWnd
+{
+public:
+    std::vector<std::string> m_texts;
+    std::vector<std::string> m_panes; // the main window's wide status pane
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SETMESSAGESTRING)
+            m_texts.push_back(lParam ? std::string(reinterpret_cast<LPCTSTR>(lParam))
+                                     : "id " + std::to_string(wParam));
+        if (message == WM_SET_TIMING_TEXT)
+            m_panes.push_back(reinterpret_cast<LPCTSTR>(wParam));
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// While the main window waits for the designer, its status line says why
+// it takes no input; afterwards it shows the idle text again.
+TEST_P(TemplateRoundTripTest, TheMainWindowSaysWhileTheDesignerIsOpen)
+{
+    if (IsPostgres()) GTEST_SKIP() << "no data involved";
+    HeadlessHost host{SIZE{640, 480}};
+    auto* pMain = new CStatusRecordingFrame;
+    ASSERT_TRUE(pMain->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    App().m_pMainWnd = pMain;
+    Stub("none", 0);
+    int nExit = -1;
+    ASSERT_TRUE(CDesignerLauncher::RunAndWait(m_work.Path("t.rpt").c_str(), m_work.Path().c_str(),
+                                              m_account, nExit));
+    ASSERT_GE(pMain->m_texts.size(), 2u);
+    EXPECT_EQ(pMain->m_texts.front(), "Tablovex is open on this template; close it to come back.");
+    EXPECT_EQ(pMain->m_texts.back(), "id " + std::to_string(AFX_IDS_IDLEMESSAGE));
+    EXPECT_EQ(pMain->m_panes, (std::vector<std::string>{
+                                  "Tablovex is open on this template; close it to come back.", ""}));
+    App().m_pMainWnd = nullptr;
+    pMain->DestroyWindow();
 }
 
 FAB_BUSINESS_PROVIDERS(TemplateRoundTripTest);

@@ -1,6 +1,7 @@
 // Checking and unchecking the stock page kinds in a random order keeps the
 // books reconciled after every step, and a move inside the factory leaves
 // the total stock value as it was.
+#include "common/business/SysPeriod.h"
 #include "posting/ExtProduceGoodsCheck.h"
 #include "posting/GoodBadCheck.h"
 #include "posting/MaterialIssueCheck.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <random>
 
@@ -178,6 +180,92 @@ TEST_P(StockPropertyTest, OutsourcingRoundTripChangesTheValueByTheChargeAlone)
     ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", "ER", 1), 1);
     EXPECT_NEAR(TotalStockValue(Conn()) - dBefore, 10, 1e-6);
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Opening stock typed on two pages, one of them into a cell that already
+// holds goods, the system started, its start undone and started again, and
+// months ended, between checks and unchecks of goods pages: the books
+// reconcile after every step. A page is dated into the open month before it
+// is checked, as its user would; the month end moves the pages still
+// unchecked into the next month, so they do not hold it up.
+TEST_P(StockPropertyTest, OpeningPagesStartsAndMonthEndsKeepTheBooks)
+{
+    Build()
+        .StockPage("OS2", {.typeCode = "2048", .inStock = "A"})
+        .StockLine("OS2", "R2", "L1", 20, 4);
+    const CPageUnderTest pages[] = {
+        {"OS", CheckStockInit, false}, {"OS2", CheckStockInit, false},
+        {"PI", CheckPurcIn, false},    {"SD", CheckSaleOut, false},
+        {"TR", CheckInOut, true},      {"CT", CheckStockCheck, false},
+    };
+    const size_t nPages = std::size(pages);
+    auto periodDay = [&](int nMonthsAhead)
+    {
+        int nMonth = static_cast<int>(Number("SELECT CurAccMonth FROM UserInfo")) + nMonthsAhead;
+        int nYear = static_cast<int>(Number("SELECT CurAccYear FROM UserInfo"));
+        if (nMonth > 12)
+        {
+            nMonth -= 12;
+            ++nYear;
+        }
+        CString strDay;
+        strDay.Format("%04d-%02d-10", nYear, nMonth);
+        return strDay;
+    };
+    ASSERT_TRUE(AccountReconciles(Conn()));
+    for (const unsigned nSeed : {1u, 2u, 3u, 5u, 8u, 13u})
+    {
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        Exec("UPDATE UserInfo SET CurAccState=0, CurAccMonth=1, CurAccYear=2004, "
+             "LastAccDayOfMonth=0");
+        std::mt19937 random(nSeed);
+        // Page checks and unchecks twice as often as the period commands;
+        // a start or its undo three times as often as a month end.
+        std::uniform_int_distribution<size_t> pick(0, 2 * nPages + 3);
+        std::map<std::string, bool> checked;
+        int nStarts = 0, nUnstarts = 0, nMonthEnds = 0;
+        for (int nStep = 0; nStep < 50; ++nStep)
+        {
+            const size_t nPick = pick(random);
+            const bool bStarted = Number("SELECT CurAccState FROM UserInfo") != 0;
+            std::string strStep;
+            CSysPeriod period;
+            if (nPick < 2 * nPages)
+            {
+                const CPageUnderTest& page = pages[nPick % nPages];
+                const int nDirection = checked[page.pszCode] ? -1 : 1;
+                strStep = std::string(page.pszCode) + (nDirection == 1 ? " check" : " uncheck");
+                if (nDirection == 1)
+                    Exec("UPDATE InOut SET InOutDate='" + periodDay(0) + "' WHERE Code='" +
+                         page.pszCode + "'");
+                if (RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection) == 1)
+                    checked[page.pszCode] = nDirection == 1;
+            }
+            else if (nPick < 2 * nPages + 3)
+            {
+                strStep = bStarted ? "undo start" : "start";
+                m_boxes.PushAnswer(IDYES);
+                const int nDone = bStarted ? period.SysUnstart() : period.SysStart();
+                (bStarted ? nUnstarts : nStarts) += nDone;
+            }
+            else if (bStarted)
+            {
+                strStep = "end month";
+                Exec("UPDATE InOut SET InOutDate='" + periodDay(1) + "' WHERE Checked=0");
+                m_boxes.PushAnswer(IDOK);
+                m_boxes.PushAnswer(IDYES);
+                nMonthEnds += period.SysEndMonth();
+            }
+            TakeBoxes();
+            m_boxes.Clear();
+            if (strStep.empty()) continue;
+            ASSERT_TRUE(AccountReconciles(Conn()))
+                << "seed " << nSeed << ", step " << nStep << ": " << strStep;
+        }
+        std::cout << "seed " << nSeed << ": " << nStarts << " starts, " << nUnstarts
+                  << " undone, " << nMonthEnds << " months ended\n";
+        Conn()->RollbackTrans();
+    }
 }
 
 FAB_BUSINESS_PROVIDERS(StockPropertyTest);

@@ -120,6 +120,19 @@ TEST_F(DatePicker, KeysEditFieldByField)
     Type("9");  // day 9 after the month
     Type("99"); // no day 99: nothing changes
     EXPECT_EQ(Value(h), "2025-11-09");
+
+    // A month digit that could start a longer number is taken at once:
+    // "1" makes January, and leaving the field keeps it.
+    Press(VK_LEFT);
+    Notes();
+    Type("1");
+    EXPECT_EQ(Value(h), "2025-01-09");
+    Press(VK_RIGHT);
+    Type("2"); // the day field takes 2 at once
+    EXPECT_EQ(Value(h), "2025-01-02");
+    EXPECT_EQ(Notes(),
+              (Log{"DTN_DATETIMECHANGE 301 2025-01-09", "DTN_DATETIMECHANGE 301 2025-01-02"}));
+    Set(h, Date(2025, 11, 9));
     Notes();
 
     // Space toggles the box; editing without a date checks it again.

@@ -5,8 +5,10 @@
 //   FAB_STUB_RECORD   the file the record is written to
 //   FAB_STUB_ACTION   "copy" (FAB_STUB_SOURCE over the template), "damage"
 //                     (a few bytes that are no template), "crash" (the
-//                     template copied over, then killed by a signal), else
-//                     nothing
+//                     template copied over, then killed by a signal),
+//                     "saveas" (FAB_STUB_SOURCE saved as FAB_STUB_SAVEAS, a
+//                     file name in the template's folder, the template
+//                     left as it was), else nothing
 //   FAB_STUB_EXIT     the exit code (0 by default)
 //   FAB_STUB_SLEEP_MS how long to wait before ending
 //   FAB_STUB_SEEN     where a copy of the template as received goes
@@ -67,6 +69,12 @@ int main(int argc, char** argv)
     if (argc > 1 && action == "copy" && std::getenv("FAB_STUB_SOURCE"))
         std::filesystem::copy_file(std::getenv("FAB_STUB_SOURCE"), argv[1],
                                    std::filesystem::copy_options::overwrite_existing);
+    else if (argc > 1 && action == "saveas" && std::getenv("FAB_STUB_SOURCE") &&
+             std::getenv("FAB_STUB_SAVEAS"))
+        std::filesystem::copy_file(
+            std::getenv("FAB_STUB_SOURCE"),
+            std::filesystem::path(argv[1]).parent_path() / std::getenv("FAB_STUB_SAVEAS"),
+            std::filesystem::copy_options::overwrite_existing);
     else if (argc > 1 && action == "damage")
         std::ofstream(argv[1], std::ios::binary) << "no template";
     else if (argc > 1 && action == "crash" && std::getenv("FAB_STUB_SOURCE"))

@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The shared part of the factory road's stages (sourced by each). The
+# factory road sets a factory up from an empty account through the windows
+# alone and walks it through a month: its stages run one after another where
+# each needs what the one before typed, and side by side where they do not.
+# The first stage creates the account and types it; each later stage starts
+# the program on a copy of the account an earlier stage of the same run
+# saved, as a user opens yesterday's account, and saves its own for the
+# stages after it (ctest's fixtures order them):
+#
+#   1_account     the new account, an employee, stocks, a department, work
+#                 procedures, a supplier and a customer
+#   2_goods       (from 1_account) materials with a bill and a routing,
+#                 opening stock, the system started
+#   3_sale        (from 2_goods) quote, order, delivery, return, receipt
+#   4_purchase    (from 3_sale) order, receipt, payment
+#   5_plan        (from 4_purchase) plan, the purchase orders of its
+#                 material request and for scrap, received
+#   6_production  (from 5_plan) produce order, issue, both steps, Add
+#                 Material, finished goods
+#   7_outsourcing (from 6_production) the outside firm, its semi-product,
+#                 outsourcing order, issue and receipt
+#   8_stock       (from 7_outsourcing) a transfer and a count
+#   9_month_end   (from 8_stock) their lists printed, End Month, Alt+F4
+#                 over an unsaved customer, every row as typed
+#   lists_sale    (from 3_sale) the master-data and sale lists printed
+#   lists_goods   (from 7_outsourcing) the purchase, production and
+#                 outsourcing lists, suppliers and materials printed
+#
+# Each stage's figures are those worked by hand in the comments of the
+# stage that made them, and each stage that checks pages ends with the
+# books reconciled.
+#
+# Usage: <stage>.sh <fabrikon> <fab_road_account> <work folder> <saved accounts folder>
+# Exit code 77 (skipped) when the virtual display or its tools are missing.
+set -uo pipefail
+
+PROGRAM="$1"
+TOOL="$2"
+OUT="$3"
+SAVED="$4"
+FACTORY_HERE="$(dirname "${BASH_SOURCE[0]}")"
+source "$FACTORY_HERE/../../../../scripts/xvfb-test.sh"
+source "$FACTORY_HERE/../../../../scripts/fabrikon-road.sh"
+road_require
+
+# The account's admin password, typed when the first stage created it.
+FACTORY_PASSWORD="road-1"
+
+# factory_start <stage>: the program on a copy of the account the stage
+# saved, logged in as admin.
+factory_start() {
+  road_start_saved "$PROGRAM" "$TOOL" "$OUT" "$SAVED/$1/Factory.edb" "$FACTORY_PASSWORD"
+}
+
+# factory_forget <stage>: what this stage saved in an earlier run is gone
+# before it starts, so a later stage never starts from a stale account.
+factory_forget() {
+  rm -rf "${SAVED:?}/$1"
+}
+
+# factory_save <stage>: the program ended with Alt+F4 (status 0), and the
+# account as this stage left it kept for the stages after it.
+factory_save() {
+  road_quit
+  mkdir -p "$SAVED/$1"
+  cp "$ROAD_ACCOUNT" "$SAVED/$1/Factory.edb.part" || fail "the account was not saved for the stages after $1"
+  mv "$SAVED/$1/Factory.edb.part" "$SAVED/$1/Factory.edb"
+}
+
+# Menu Basic, counted from its first item: 5 Setup Stock, 6 Setup
+# Department, 7 Setup Empl Allowment, 8 Setup WorkProcedure, 9 Supplier, 10 Material, 11 Customer,
+# 12 OnHand Initial, 15 Start the system.
+MENU_STOCK=5
+MENU_DEPARTMENT=6
+MENU_EMPLOYEE=7
+MENU_WORK_PROCEDURE=8
+MENU_SUPPLIER=9
+MENU_MATERIAL=10
+MENU_CUSTOMER=11
+MENU_ONHAND_INITIAL=12
+MENU_START=15
+
+# field <x> <y> <text>: a field of a page clicked, its text replaced.
+field() {
+  road_click "$1" "$2"
+  road_keys Home shift+End
+  road_type "$3"
+}
+
+# pick <x> <y> <code>: a lookup's text replaced by the code; Enter takes
+# the row the typing found.
+pick() {
+  field "$1" "$2" "$3"
+  road_keys Return
+}
+
+# pick_tab <x> <y> <code>: the same, the lookup left with Tab instead: the
+# typed code is taken all the same. (A lookup left with a click is typed
+# with field and left by the click of the step after it.)
+pick_tab() {
+  field "$1" "$2" "$3"
+  road_keys Tab
+}
+
+# type_cell <x> <y> <text>: a grid cell clicked, the text typed, Enter.
+type_cell() {
+  road_click "$1" "$2"
+  road_type "$3"
+  road_keys Return
+}
+
+# click_item <menu x> <menu y> <item x> <item y>: a menu's title clicked,
+# then its item.
+click_item() {
+  road_click "$1" "$2"
+  road_click "$3" "$4"
+}
+
+# new_page <menu letter> <downs> <title>: a page's list from the menu, New.
+new_page() {
+  road_menu "$1" "$2"
+  road_wait_title "^$3 List - "
+  road_tool new
+  road_wait_title "^$3 - "
+}
+
+# transmit_from_list <menu letter> <downs> <list title> <page title> [row]
+# [item]: the list's row (1 unless told), the transmit item of its
+# right-click menu (the first below the column commands unless told, 2 for
+# the second), Yes to the question; the page made opens.
+transmit_from_list() {
+  local y=$((109 + 24 * (${5:-1} - 1)))
+  road_menu "$1" "$2"
+  road_wait_title "^$3 - "
+  road_click 130 "$y"
+  road_open_popup 200 $((y + 2)) 3
+  road_click 300 $((y + 225 + 28 * (${6:-1} - 1)))
+  road_answer "after the transmit from $3"
+  road_wait_title "^$4 - "
+}
+
+# Menu Sale, counted from its first item: 2 Sale Quote, 3 Sale Order,
+# 5 Sale Return; its Gathering List is clicked (menu title, then item).
+MENU_QUOTE=2
+MENU_ORDER=3
+MENU_RETURN=5
+MENU_GATHERING=(170 12 221 266)
+# Menu Purchase, counted from its first item: 2 Purchase Order; its
+# Payment List is clicked.
+MENU_PURCHASE_ORDER=2
+MENU_PAYMENT=(279 12 311 340)
+# Menu Plan, counted from its first item: 1 Produce Plan List, 3 Material
+# Request List, 4 Auto Gen Purchase Order. The Produce menu's items are
+# clicked at their places on the screen.
+MENU_PLANS=1
+MENU_REQUESTS=3
+MENU_GEN_PURC=4
+PRODUCE_ORDER_ITEM="790 62"
+TAKE_MATERIAL_ITEM="786 155"
+ADD_MATERIAL_ITEM="786 183"
+PRODUCE_IN_ITEM="778 267"
+# The Produce menu's outsourcing items are clicked at their places on the
+# screen.
+EXT_ORDER_ITEM="803 360"
+EXT_ISSUE_ITEM="827 416"
+EXT_IN_ITEM="789 472"
+# The outsourcing list's right-click menu: Generate Outsourcing Material
+# Issue and ->Transmit to Outsourced In (screen places).
+ITEM_EXT_ISSUE="259 355"
+ITEM_EXT_IN="234 383"
+
+# Menu Stock&InOut, counted from its first item: 1 Purchase In, 4 Sale
+# Out, 5 Sale Return In, 6 Exchange, 7 Stock Check; menu Basic: 17 End
+# Month.
+MENU_PURCHASE_IN=1
+MENU_SALE_OUT=4
+MENU_SALE_RETURN_IN=5
+MENU_EXCHANGE=6
+MENU_STOCK_CHECK=7
+MENU_END_MONTH=17
+
+# produce_order_list: the produce order list from the Produce menu, its
+# first row chosen.
+produce_order_list() {
+  road_menu_at d $PRODUCE_ORDER_ITEM
+  road_wait_title "^Produce Order List - "
+  road_click 88 111
+}
+# ext_order_command <item x> <item y>: the outsourcing order list from the
+# Produce menu, its first row's right-click menu, the item.
+ext_order_command() {
+  road_menu_at d $EXT_ORDER_ITEM
+  road_wait_title "^Outsourcing Order List - "
+  road_click 130 111
+  road_open_popup 130 113 3
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.5
+}
+
+# print_list <name> <title> <command...>: the command brings the list up;
+# refreshed and printed.
+print_list() {
+  local name="$1" title="$2"
+  shift 2
+  "$@"
+  road_wait_title "^$title - "
+  road_keys F5
+  sleep 0.5
+  road_print_pdf "$name"
+}
