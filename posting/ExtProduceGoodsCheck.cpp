@@ -130,7 +130,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     {
         double dReceived = 0;
         if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
-            !ReadReceiptNeed(strOrderCode, line, dReceived + line.qty, need))
+            !ReadReceiptNeed(strOrderCode, frame.Code(), line, dReceived + line.qty, need))
             return frame.FailAlone();
         if (!need.strShortGoods.IsEmpty()) return RefuseIssueFirst(frame, need);
     }

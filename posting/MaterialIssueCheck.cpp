@@ -106,7 +106,9 @@ int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageC
     {
         double dPageValue = 0;
         if (!ReadPageValue(strPageCode, dPageValue)) return frame.FailAlone();
-        if (!TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0)) return 0;
+        if (!TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0) ||
+            !TestMaterialStillNeeded(frame, strOrderCode))
+            return 0;
     }
     return frame.Mark() ? 1 : 0;
 }

@@ -169,7 +169,7 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& d
         double dReceived = 0;
         if (!strOrderCode.IsEmpty() && !ReadItemReceivedQty(strOrderCode, line, dReceived))
             return frame.FailAlone();
-        if (!ReadReceiptNeed(strOrderCode, line, dReceived + line.qty, need)) return 0;
+        if (!ReadReceiptNeed(strOrderCode, frame.Code(), line, dReceived + line.qty, need)) return 0;
         if (!need.strShortGoods.IsEmpty()) return RefuseIssueFirst(frame, need);
     }
     // The receipt is not limited: an uncheck may leave the cell negative.

@@ -130,7 +130,10 @@ int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCo
     if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
     double dPageValue = 0;
     if (!ReadPageValue(frame.Code(), dPageValue)) return frame.FailAlone();
-    return TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0);
+    return TestProductionKeepsValue(frame, strOrderCode, dPageValue, 0) &&
+                   TestMaterialStillNeeded(frame, strOrderCode)
+               ? 1
+               : 0;
 }
 
 int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
@@ -262,7 +265,9 @@ int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     {
         double dPageValue = 0;
         if (!ReadPageValue(strPageCode, dPageValue)) return frame.FailAlone();
-        if (!TestProductionKeepsValue(frame, strOrderCode, 0, -dPageValue)) return 0;
+        if (!TestProductionKeepsValue(frame, strOrderCode, 0, -dPageValue) ||
+            !TestMaterialStillNeeded(frame, strOrderCode))
+            return 0;
     }
     return frame.Mark() ? 1 : 0;
 }

@@ -326,7 +326,8 @@ double UntransferredQty(const CStepBill& bill, double dReceived)
 // returns), with dAddedQty more of the line's goods, need of each material
 // (CBillShare's rule per item and work procedure). Two products of one
 // order share its takes: each needs its own part of them.
-bool ReadOrderMaterialNeed(const CString& strOrderCode, const CGoodsLine& added, double dAddedQty,
+bool ReadOrderMaterialNeed(const CString& strOrderCode, const CString& strPageCode,
+                           const CGoodsLine& added, double dAddedQty,
                            std::vector<std::pair<CString, double>>& needs)
 {
     needs.clear();
@@ -336,11 +337,11 @@ bool ReadOrderMaterialNeed(const CString& strOrderCode, const CGoodsLine& added,
             "SELECT InOutDtl.SaleCode, InOutDtl.TopProdCode, InOutDtl.ParentMateCode, "
             "InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP, SUM(CASE WHEN InOut.TypeCode IN "
             "('16','65536') THEN InOutDtl.Qty ELSE -InOutDtl.Qty END) AS NetQty FROM InOutDtl "
-            "INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND "
-            "InOut.TypeCode IN ('16','65536','512','131072') AND InOut.PageCode=%s GROUP BY "
-            "InOutDtl.SaleCode, InOutDtl.TopProdCode, InOutDtl.ParentMateCode, InOutDtl.MateCode, "
-            "InOutDtl.Lot, InOutDtl.WP",
-            {strOrderCode}));
+            "INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE (InOut.Checked=1 OR "
+            "InOut.Code=%s) AND InOut.TypeCode IN ('16','65536','512','131072') AND "
+            "InOut.PageCode=%s GROUP BY InOutDtl.SaleCode, InOutDtl.TopProdCode, "
+            "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP",
+            {strPageCode, strOrderCode}));
         if (!received) return false;
         for (; !received.Get()->IsEOF(); received.Get()->MoveNext())
         {
@@ -366,6 +367,8 @@ bool ReadOrderMaterialNeed(const CString& strOrderCode, const CGoodsLine& added,
         items.emplace_back(added, dAddedQty);
     else
         found->second += dAddedQty;
+    // The page being checked counts with all its lines (they are on it
+    // already): the caller adds nothing more for it.
     for (const auto& [item, dReceived] : items)
     {
         if (dReceived <= 0) continue;
@@ -387,8 +390,8 @@ bool ReadOrderMaterialNeed(const CString& strOrderCode, const CGoodsLine& added,
 }
 } // namespace
 
-bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double dReceivedQty,
-                     CReceiptNeed& need)
+bool ReadReceiptNeed(const CString& strOrderCode, const CString& strPageCode,
+                     const CGoodsLine& line, double dReceivedQty, CReceiptNeed& need)
 {
     need = CReceiptNeed{};
     CStepBill bill;
@@ -403,7 +406,9 @@ bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double
             : std::clamp(bill.dTransferredQty - dBefore, 0.0, std::max(0.0, line.qty));
     const double dCoveredShare = line.qty > 0 ? dCovered / line.qty : 0;
     std::vector<std::pair<CString, double>> needs;
-    if (!strOrderCode.IsEmpty() && !ReadOrderMaterialNeed(strOrderCode, line, line.qty, needs))
+    if (!strOrderCode.IsEmpty() &&
+        !ReadOrderMaterialNeed(strOrderCode, strPageCode, line, strPageCode.IsEmpty() ? line.qty : 0,
+                               needs))
         return false;
     for (const CBillShare& share : bill.shares)
     {
@@ -501,4 +506,45 @@ int TestReceiptNotReturned(const CCheckFrame& frame, const CString& strOrderCode
                        .GetString(),
                    frame.Code().GetString(), strReturn.GetString());
     return frame.Refuse(strText);
+}
+
+int TestMaterialStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)
+{
+    if (strOrderCode.IsEmpty()) return 1;
+    std::vector<std::pair<CString, double>> leaving;
+    {
+        CScopedSet lines(OpenForm("SELECT MateCode, SUM(Qty) AS Qty FROM InOutDtl WHERE "
+                                  "InOutCode=%s AND WP='AllWP' GROUP BY MateCode",
+                                  {frame.Code()}));
+        if (!lines) return frame.FailAlone();
+        for (; !lines.Get()->IsEOF(); lines.Get()->MoveNext())
+            leaving.emplace_back(GetFieldString(lines.Get(), "MateCode"),
+                                 GetFieldDouble(lines.Get(), "Qty"));
+    }
+    if (leaving.empty()) return 1;
+    std::vector<std::pair<CString, double>> needs;
+    if (!ReadOrderMaterialNeed(strOrderCode, frame.Code(), CGoodsLine{}, 0, needs))
+        return frame.FailAlone();
+    for (const auto& [strMate, dLeaving] : leaving)
+        for (const auto& [strNeeded, dNeeded] : needs)
+        {
+            if (strNeeded != strMate || dNeeded <= 0) continue;
+            double dIssued = 0, dValue = 0;
+            if (!SumIssuedMaterial(strOrderCode, strMate, dIssued, dValue))
+                return frame.FailAlone();
+            if (!QtyExceeds(dNeeded, dIssued - dLeaving)) continue;
+            CString strReceipt;
+            if (!ReadLatestReceipt(strOrderCode, nullptr, CString(), strReceipt))
+                return frame.FailAlone();
+            CString strText;
+            strText.Format(TranslateText("Page(%s): the order's receipts need %s of %s, and "
+                                         "without this page its issues carry %s. Uncheck the "
+                                         "receipt %s first.")
+                               .GetString(),
+                           frame.Code().GetString(), QtyText(dNeeded).GetString(),
+                           strMate.GetString(), QtyText(dIssued - dLeaving).GetString(),
+                           strReceipt.GetString());
+            return frame.Refuse(strText);
+        }
+    return 1;
 }

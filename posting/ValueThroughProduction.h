@@ -115,11 +115,12 @@ struct CReceiptNeed
 // dReceivedQty is what the order's receipts of the item at the work
 // procedure hold with this line. The first material the line uses that the
 // order's takes have not carried in enough of, for the receipts of all the
-// order's items with this line (each item needs its own part), is named in
+// order's items with this line and all of strPageCode's lines (the page
+// being checked; each item needs its own part), is named in
 // need.strShortGoods. False when a row cannot be read, so that a receipt is
 // never valued without its materials.
-bool ReadReceiptNeed(const CString& strOrderCode, const CGoodsLine& line, double dReceivedQty,
-                     CReceiptNeed& need);
+bool ReadReceiptNeed(const CString& strOrderCode, const CString& strPageCode,
+                     const CGoodsLine& line, double dReceivedQty, CReceiptNeed& need);
 
 // The value of what a receipt's line brings out of the order's production:
 // dUnitCost x its quantity, never more than is still in production for the
@@ -157,3 +158,12 @@ int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)
 // a failed read.
 int TestReceiptNotReturned(const CCheckFrame& frame, const CString& strOrderCode,
                            const CGoodsLine& line);
+
+// A page that takes material out of an order's production (the uncheck of
+// an issue, additional issue or outsourcing issue, the check of a material
+// return) may not leave the order's issues short of what its checked
+// receipts' goods need of that material (each item's own share): the goods
+// would hold material no page gave them. Refused naming the quantities and
+// the order's latest receipt. Returns 1 when the step may go on; 0 after a
+// refusal or a failed read.
+int TestMaterialStillNeeded(const CCheckFrame& frame, const CString& strOrderCode);

@@ -57,9 +57,8 @@ struct StateCase
 };
 
 constexpr const char* kAgainCheck = "Page P1 is already checked and can't be checked again.";
-constexpr const char* kStoppedCheck = "Page P1 is already unchecked and can't be checked again.";
-constexpr const char* kStoppedUncheck =
-    "Page P1 is already unchecked and can't be unchecked again.";
+constexpr const char* kStoppedCheck = "Page P1 is stopped: it can be neither checked nor unchecked.";
+constexpr const char* kStoppedUncheck = kStoppedCheck;
 constexpr const char* kNotChecked = "Page P1 has not been checked, so it can't be unchecked.";
 
 const StateCase kStateCases[] = {

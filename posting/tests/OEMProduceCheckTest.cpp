@@ -135,8 +135,7 @@ TEST_P(OEMProduceCheckTest, ProduceInOnlyTests)
                      "Check failed!\nPage I1 has no lines.",
                      "Check failed!\nThe warehouse of document I1 must not be empty.",
                      "The lot in the lines of document M must not be empty.",
-                     "Correspending ProduceOrder(O)'s state is NOT CHECKED! You can't CHECK this "
-                     "page."}));
+                     "Page(I1): the order O is stopped; this page cannot name it."}));
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -304,6 +304,12 @@ TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
 TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
 {
     IssueMaterials();
+    // The work procedure's goods of the page need 5 B more.
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+    Production().Page("IB", "128", "W", "S1", "O").PageLine("IB", "B", {.lot = "L", .qty = 5});
+    Exec("UPDATE ProduceMate SET Total=45 WHERE MateCode='B'");
+    ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IB", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
     Build().OnHand("S1", "M", "L", 50).OnHand("S1", "M", "L", 0, "W1");
     Exec("UPDATE MateLot SET Total=500, Price=10 WHERE MateCode='M'");
     Exec("UPDATE Mate SET Total=500 WHERE Code='M'");

@@ -3,6 +3,7 @@
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include "platform/data/Recordset.h"
+#include "testing/reconciliation/ProductionShares.h"
 #include "testing/reconciliation/StockJournalReading.h"
 
 #include <cmath>
@@ -337,6 +338,8 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckJournalSides(pConnection, problems);
     CheckPageJournals(pConnection, problems);
     CheckProductionValue(pConnection, problems);
+    CheckProductionShares(pConnection, problems);
+    CheckProducedLots(pConnection, problems);
     std::set<std::pair<std::string, std::string>> replayedLots;
     CheckLotValues(pConnection, problems, &replayedLots);
     CheckPeriodFigures(pConnection, replayedLots, problems);

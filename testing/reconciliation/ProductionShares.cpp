@@ -1,0 +1,276 @@
+// The production half of the stock checks that weighs goods against their
+// own bills: value conserved through an order is not enough when it lands
+// on the wrong goods.
+#include "testing/reconciliation/AccountReconciliation.h"
+
+#include "platform/data/Recordset.h"
+#include "platform/data/SqlQuote.h"
+#include "testing/reconciliation/ProductionShares.h"
+#include "testing/reconciliation/StockJournalReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace stock_reconciliation
+{
+namespace
+{
+// A text as the statements below write it: through the one quoting helper.
+std::string Quoted(const std::string& str)
+{
+    return SqlQuote(str.c_str()).GetString();
+}
+
+struct CBomLine
+{
+    std::string wp;
+    std::string mate;
+    double dQty = 0;
+    double dWaste = 0; // percent
+};
+
+// One item of an order at one work procedure, as its checked receipts
+// (less its produce returns) hold it.
+struct CReceivedGoods
+{
+    std::string order;
+    std::string sale, top, parent, mate, lot, wp;
+    double dQty = 0;
+    double dValue = 0; // material value: a receipt's Qty x Price, an outsourced one's MateValue
+};
+
+// The steps of the item: its order's progress rows, else the product's
+// routing ("AllWP" is none of them).
+std::vector<std::string> ItemSteps(const ConnectionPtr& pConnection, const CReceivedGoods& goods)
+{
+    std::vector<std::string> steps;
+    auto read = [&](Recordset& rs)
+    {
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (CodeKey(Text(rs, "WP")) != CodeKey("AllWP")) steps.push_back(Text(rs, "WP"));
+    };
+    {
+        Recordset rs;
+        rs.Open(CString(("SELECT WP FROM ProduceFinishDtl WHERE ProduceOrderCode=" + Quoted(goods.order) +
+                    " AND SaleCode=" + Quoted(goods.sale) + " AND TopProdCode=" +
+                    Quoted(goods.top) + " AND ParentMateCode=" + Quoted(goods.parent) +
+                    " AND MateCode=" + Quoted(goods.mate) + " AND Lot=" + Quoted(goods.lot) +
+                    " ORDER BY ID").c_str()),
+                pConnection);
+        read(rs);
+    }
+    if (!steps.empty()) return steps;
+    Recordset rs;
+    rs.Open(CString(("SELECT WP FROM WPListDtl WHERE MateCode=" + Quoted(goods.mate) +
+                     " ORDER BY ID")
+                        .c_str()),
+            pConnection);
+    read(rs);
+    return steps;
+}
+} // namespace
+
+// For every produce and outsourcing order, the goods of each item at each
+// work procedure carried what their own bill needs of the order's takes:
+// the bill's lines up to that step (all of it for the finished product),
+// each at what the order's takes carried a unit of that material, times
+// the quantity held, between the bill without its waste and the bill with
+// it. A finished order's last receipt brings in all that was left (more
+// material issued than the bill needed): its goods are held to the lower
+// bound only, and the remainder above the bill is named in the problem
+// when they fall short.
+void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    // What a unit of each material issued for each order carried.
+    std::map<std::pair<std::string, std::string>, std::pair<double, double>> issued;
+    {
+        Recordset rs;
+        rs.Open("SELECT InOut.PageCode AS OrderCode, InOutDtl.MateCode AS MateCode, "
+                "SUM(CASE WHEN InOut.TypeCode='256' THEN -InOutDtl.Qty ELSE InOutDtl.Qty END) AS "
+                "Qty, SUM(CASE WHEN InOut.TypeCode='256' THEN -InOutDtl.Qty*InOutDtl.Price ELSE "
+                "InOutDtl.Qty*InOutDtl.Price END) AS Amount FROM InOutDtl INNER JOIN InOut ON "
+                "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+                "('128','32768','1024','256') AND InOutDtl.WP='AllWP' AND InOut.PageCode<>'' "
+                "GROUP BY InOut.PageCode, InOutDtl.MateCode",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            issued[{CodeKey(Text(rs, "OrderCode")), CodeKey(Text(rs, "MateCode"))}] = {
+                Number(rs, "Qty"), Number(rs, "Amount")};
+    }
+    std::map<std::string, int> orderStates;
+    {
+        Recordset rs;
+        rs.Open("SELECT Code, Checked FROM ProduceOrder", pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            orderStates[CodeKey(Text(rs, "Code"))] = static_cast<int>(Number(rs, "Checked"));
+    }
+    std::vector<CReceivedGoods> received;
+    {
+        Recordset rs;
+        rs.Open("SELECT InOut.PageCode AS OrderCode, InOutDtl.SaleCode AS SaleCode, "
+                "InOutDtl.TopProdCode AS TopProdCode, InOutDtl.ParentMateCode AS ParentMateCode, "
+                "InOutDtl.MateCode AS MateCode, InOutDtl.Lot AS Lot, InOutDtl.WP AS WP, "
+                "SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
+                "-InOutDtl.Qty END) AS Qty, SUM(CASE WHEN InOut.TypeCode='16' THEN "
+                "InOutDtl.Qty*InOutDtl.Price WHEN InOut.TypeCode='65536' THEN InOutDtl.MateValue "
+                "ELSE -InOutDtl.Qty*InOutDtl.Price END) AS Amount FROM InOutDtl INNER JOIN InOut "
+                "ON InOutDtl.InOutCode=InOut.Code INNER JOIN ProduceOrder ON "
+                "InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+                "('16','65536','512','131072') GROUP BY InOut.PageCode, InOutDtl.SaleCode, "
+                "InOutDtl.TopProdCode, InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, "
+                "InOutDtl.WP ORDER BY InOut.PageCode, InOutDtl.MateCode, InOutDtl.WP",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            received.push_back({Text(rs, "OrderCode"), Text(rs, "SaleCode"),
+                                Text(rs, "TopProdCode"), Text(rs, "ParentMateCode"),
+                                Text(rs, "MateCode"), Text(rs, "Lot"), Text(rs, "WP"),
+                                Number(rs, "Qty"), Number(rs, "Amount")});
+    }
+    // What the order's takes carried on of each item's step goods (their
+    // quantity and value): those goods left the step's stock for the next.
+    std::map<std::string, std::pair<double, double>> takenOn;
+    auto goodsKey = [](const std::string& order, const std::string& sale, const std::string& top,
+                       const std::string& parent, const std::string& mate, const std::string& lot,
+                       const std::string& wp)
+    {
+        return CodeKey(order) + '\x1f' + sale + '\x1f' + top + '\x1f' + parent + '\x1f' +
+               CodeKey(mate) + '\x1f' + lot + '\x1f' + wp;
+    };
+    {
+        Recordset rs;
+        rs.Open("SELECT InOut.PageCode AS OrderCode, InOutDtl.SaleCode AS SaleCode, "
+                "InOutDtl.TopProdCode AS TopProdCode, InOutDtl.ParentMateCode AS ParentMateCode, "
+                "InOutDtl.MateCode AS MateCode, InOutDtl.Lot AS Lot, InOutDtl.WP AS WP, "
+                "SUM(InOutDtl.Qty) AS Qty, SUM(InOutDtl.Qty*InOutDtl.Price) AS Amount FROM "
+                "InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 "
+                "AND InOut.TypeCode IN ('128','32768') AND InOutDtl.WP<>'AllWP' AND "
+                "InOut.PageCode<>'' GROUP BY InOut.PageCode, InOutDtl.SaleCode, "
+                "InOutDtl.TopProdCode, InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, "
+                "InOutDtl.WP",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            takenOn[goodsKey(Text(rs, "OrderCode"), Text(rs, "SaleCode"), Text(rs, "TopProdCode"),
+                             Text(rs, "ParentMateCode"), Text(rs, "MateCode"), Text(rs, "Lot"),
+                             Text(rs, "WP"))] = {Number(rs, "Qty"), Number(rs, "Amount")};
+    }
+    // Per item and lot (its goods at every step together: a transfer taken
+    // before its step's receipt moves value between the steps, not out of
+    // the item): the value its goods still hold, and their bill's share.
+    struct CItemFigures
+    {
+        std::string name;
+        std::string order;
+        double dValue = 0, dLow = 0, dHigh = 0, dQty = 0;
+    };
+    std::map<std::string, CItemFigures> items;
+    for (const CReceivedGoods& goods : received)
+    {
+        if (std::fabs(goods.dQty) <= kQtyTolerance && std::fabs(goods.dValue) <= 0.005) continue;
+        std::vector<CBomLine> bom;
+        {
+            Recordset rs;
+            rs.Open(CString(("SELECT WP, MateCode, Qty, WasteRate FROM BOM WHERE ProdCode=" +
+                             Quoted(goods.mate))
+                                .c_str()),
+                    pConnection);
+            for (; !rs.IsEOF(); rs.MoveNext())
+                bom.push_back({Text(rs, "WP"), Text(rs, "MateCode"), Number(rs, "Qty"),
+                               Number(rs, "WasteRate")});
+        }
+        // Goods with no bill are valued by no rule of their order's takes.
+        if (bom.empty()) continue;
+        const std::vector<std::string> steps = ItemSteps(pConnection, goods);
+        auto stepOf = [&](const std::string& wp)
+        {
+            for (size_t i = 0; i < steps.size(); ++i)
+                if (steps[i] == wp) return static_cast<int>(i);
+            return -1;
+        };
+        const bool bFinished = CodeKey(goods.wp) == CodeKey("AllWP");
+        const int nStep = bFinished ? static_cast<int>(steps.size()) - 1 : stepOf(goods.wp);
+        double dLow = 0, dHigh = 0;
+        for (const CBomLine& line : bom)
+        {
+            const int nLineStep = stepOf(line.wp);
+            const bool bUsed = bFinished ? true
+                               : nStep < 0 ? line.wp == goods.wp
+                                           : nLineStep >= 0 && nLineStep <= nStep;
+            if (!bUsed) continue;
+            const auto it = issued.find({CodeKey(goods.order), CodeKey(line.mate)});
+            const double dCost = it == issued.end() || it->second.first <= kQtyTolerance
+                                     ? 0
+                                     : it->second.second / it->second.first;
+            dLow += goods.dQty * line.dQty * dCost;
+            dHigh += goods.dQty * line.dQty * (1 + line.dWaste / 100) * dCost;
+        }
+        double dTakenQty = 0, dTakenValue = 0;
+        if (const auto it = takenOn.find(goodsKey(goods.order, goods.sale, goods.top, goods.parent,
+                                                  goods.mate, goods.lot, goods.wp));
+            it != takenOn.end())
+        {
+            dTakenQty = it->second.first;
+            dTakenValue = it->second.second;
+        }
+        const double dHeld = goods.dQty - dTakenQty;
+        const double dShare = std::fabs(goods.dQty) > kQtyTolerance ? dHeld / goods.dQty : 0;
+        CItemFigures& item = items[goodsKey(goods.order, goods.sale, goods.top, goods.parent,
+                                            goods.mate, goods.lot, std::string())];
+        item.name = "produce order " + goods.order + ": " + goods.mate + " (lot " + goods.lot + ")";
+        item.order = goods.order;
+        item.dValue += goods.dValue - dTakenValue;
+        item.dLow += dLow * dShare;
+        item.dHigh += dHigh * dShare;
+        item.dQty += std::fabs(goods.dQty);
+    }
+    for (const auto& [strKey, item] : items)
+    {
+        const double dTolerance = 0.01 + 0.005 * item.dQty;
+        const int nState = orderStates[CodeKey(item.order)];
+        if (item.dValue < std::min(item.dLow, item.dHigh) - dTolerance)
+            problems.push_back(item.name + ": its goods hold " + Figure(item.dValue) +
+                               " of material, their bill's share of the order's takes is " +
+                               Figure(item.dLow) +
+                               (nState == 2 || nState == -1
+                                    ? std::string(" (the order is ") +
+                                          (nState == 2 ? "finished" : "stopped") + ")"
+                                    : std::string()));
+        else if (nState != 2 && item.dValue > std::max(item.dLow, item.dHigh) + dTolerance)
+            problems.push_back(item.name + ": its goods hold " + Figure(item.dValue) +
+                               " of material, more than their bill's share of the order's "
+                               "takes, " +
+                               Figure(item.dHigh));
+    }
+}
+
+// A lot that production or outsourcing moved holds no value once none of
+// its goods are on hand at any work procedure: what came in left with its
+// goods. What may stay is what rounding leaves, at most half a cent per
+// unit its journal moved.
+void CheckProducedLots(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    Recordset rs;
+    rs.Open("SELECT MateLot.MateCode AS MateCode, MateLot.Lot AS Lot, MateLot.Total AS Total, "
+            "(SELECT SUM(OnHand.Qty)+SUM(OnHand.OnHandBad) FROM OnHand WHERE "
+            "OnHand.MateCode=MateLot.MateCode AND OnHand.Lot=MateLot.Lot) AS OnHandQty, (SELECT "
+            "SUM(ABS(StockInOutTrans.InportQty))+SUM(ABS(StockInOutTrans.OutportQty)) FROM "
+            "StockInOutTrans WHERE StockInOutTrans.MateCode=MateLot.MateCode AND "
+            "StockInOutTrans.Lot=MateLot.Lot) AS Moved FROM MateLot WHERE EXISTS (SELECT "
+            "InOutDtl.InOutCode FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
+            "WHERE InOut.Checked=1 AND InOut.TypeCode IN ('16','65536') AND "
+            "InOutDtl.MateCode=MateLot.MateCode AND InOutDtl.Lot=MateLot.Lot) ORDER BY "
+            "MateLot.MateCode, MateLot.Lot",
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const double dMoved = Number(rs, "Moved");
+        const double dTotal = Number(rs, "Total");
+        if (std::fabs(Number(rs, "OnHandQty")) > kQtyTolerance) continue;
+        if (std::fabs(dTotal) > 0.005 + 0.005 * dMoved)
+            problems.push_back("material " + Text(rs, "MateCode") + ", lot " + Text(rs, "Lot") +
+                               ": production brought its goods in, none are on hand, but its "
+                               "value is " +
+                               Figure(dTotal));
+    }
+}
+} // namespace stock_reconciliation

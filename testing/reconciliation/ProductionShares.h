@@ -1,0 +1,20 @@
+// The stock checks that weigh produced goods against their own bills (see
+// ProductionShares.cpp): run by the stock half of the reconciliation.
+#pragma once
+
+#include "platform/data/Connection.h"
+
+#include <string>
+#include <vector>
+
+namespace stock_reconciliation
+{
+// Each item's goods at each work procedure of every produce and
+// outsourcing order carried their bill's share of the order's takes for
+// the quantity held (within the bill's waste; a finished order's goods at
+// least that, its remainder named).
+void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
+
+// A lot production brought goods into holds no value with none on hand.
+void CheckProducedLots(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
+} // namespace stock_reconciliation
