@@ -90,7 +90,7 @@ road_shot produce-order-list
 road_open_popup 88 111 3
 sleep 0.5
 road_shot produce-order-menu
-xdotool mousemove 192 410 click 1
+xdotool mousemove 192 386 click 1
 sleep 1.5
 road_shot take-mate-result
 xdotool key Return

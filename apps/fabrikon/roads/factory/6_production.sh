@@ -108,7 +108,7 @@ road_print_pdf produce-order
 # menu, the page opened and checked.
 produce_order_list
 road_open_popup 88 111 3
-xdotool mousemove 192 410 click 1
+xdotool mousemove 192 386 click 1
 road_answer "with the count of take-material pages"
 road_answer "to open the take-material page"
 road_wait_title "^Take Material - "
