@@ -249,6 +249,7 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
         double dIn = 0;
         double dOut = 0;
         double dLines = 0;
+        bool bCheckRow = false; // a row that brought goods in (a check's, not an uncheck's)
     };
     struct CPageMoves
     {
@@ -284,6 +285,7 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
             mate.strMate = Text(rs, "MateCode");
             mate.dIn += Number(rs, "InportQty");
             mate.dOut += Number(rs, "OutportQty");
+            if (Number(rs, "InportQty") > kQtyTolerance) mate.bCheckRow = true;
             if (std::fabs(Number(rs, "InportQty")) > kQtyTolerance) it->second.bIn = true;
             if (std::fabs(Number(rs, "OutportQty")) > kQtyTolerance) it->second.bOut = true;
         }
@@ -312,6 +314,11 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
         const std::string strPage = "stock page " + page.strCode + " (kind " + page.strKind + ")";
         for (const auto& [mateKey, mate] : page.materials)
         {
+            // An opening page checked before opening stock was journalled
+            // wrote no row; its uncheck's row then stands alone.
+            if (page.strKind == "2048" && !mate.bCheckRow && mate.dIn <= kQtyTolerance &&
+                std::fabs(mate.dOut) <= kQtyTolerance)
+                continue;
             auto judge = [&](const char* pszSide, bool bTouched, double dMoved)
             {
                 const double dOwed = bChecked && bTouched ? mate.dLines : 0;
