@@ -5,6 +5,7 @@
 #include "FormTest.h"
 
 #include "common/DateText.h"
+#include "common/business/AccountSettings.h"
 #include "common/LanguageTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
@@ -135,8 +136,8 @@ TEST_P(EditorSaveTest, NewThenExistingSaveAndNothingToSave)
     EXPECT_EQ(Text("SELECT CreateDate FROM FormT WHERE Code='A01'").substr(0, 10),
               DateTextFromToday(0).GetString());
     EXPECT_EQ(Text("SELECT BillDate FROM FormT WHERE Code='A01'").substr(0, 10),
-              DateTextFromToday(0).GetString())
-        << "a new record's date field shows today";
+              ProposedPageDate().GetString())
+        << "a new record's date field shows today, or the open period's nearest day";
 
     TypeInto(v, 101, "changed");
     ASSERT_EQ(v.Save(), 1);

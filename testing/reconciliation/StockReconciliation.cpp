@@ -250,6 +250,8 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
         double dOut = 0;
         double dLines = 0;
         bool bCheckRow = false; // a row that brought goods in (a check's, not an uncheck's)
+        bool bJournalled = false;
+        bool bVirtual = false;
     };
     struct CPageMoves
     {
@@ -283,6 +285,7 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
             if (it == pages.end()) continue;
             CMaterialMoves& mate = it->second.materials[CodeKey(Text(rs, "MateCode"))];
             mate.strMate = Text(rs, "MateCode");
+            mate.bJournalled = true;
             mate.dIn += Number(rs, "InportQty");
             mate.dOut += Number(rs, "OutportQty");
             if (Number(rs, "InportQty") > kQtyTolerance) mate.bCheckRow = true;
@@ -293,10 +296,10 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
     {
         Recordset rs;
         rs.Open("SELECT InOutDtl.InOutCode AS Code, InOutDtl.MateCode AS MateCode, InOutDtl.Qty "
-                "+ COALESCE(InOutDtl.ViceQty, 0) AS Qty FROM InOutDtl INNER JOIN InOut ON "
-                "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked IN (1, 2) AND NOT EXISTS "
-                "(SELECT Mate.Code FROM Mate WHERE Mate.Code=InOutDtl.MateCode AND "
-                "Mate.IsVirtualMate=1)",
+                "+ COALESCE(InOutDtl.ViceQty, 0) AS Qty, CASE WHEN EXISTS (SELECT Mate.Code FROM "
+                "Mate WHERE Mate.Code=InOutDtl.MateCode AND Mate.IsVirtualMate=1) THEN 1 ELSE 0 "
+                "END AS IsVirtual FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
+                "WHERE InOut.Checked IN (1, 2)",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
@@ -305,6 +308,7 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
             CMaterialMoves& mate = it->second.materials[CodeKey(Text(rs, "MateCode"))];
             if (mate.strMate.empty()) mate.strMate = Text(rs, "MateCode");
             mate.dLines += Number(rs, "Qty");
+            if (Number(rs, "IsVirtual") != 0) mate.bVirtual = true;
         }
     }
     for (const auto& [key, page] : pages)
@@ -314,6 +318,9 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
         const std::string strPage = "stock page " + page.strCode + " (kind " + page.strKind + ")";
         for (const auto& [mateKey, mate] : page.materials)
         {
+            // Pages that journal a virtual material are held to its lines;
+            // the pages that move no stock for one write no row for it.
+            if (mate.bVirtual && !mate.bJournalled) continue;
             // An opening page checked before opening stock was journalled
             // wrote no row; its uncheck's row then stands alone.
             if (page.strKind == "2048" && !mate.bCheckRow && mate.dIn <= kQtyTolerance &&
