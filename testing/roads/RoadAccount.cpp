@@ -467,9 +467,10 @@ void FinanceStatementRows(const ConnectionPtr& pConnection)
     build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
               "Balance) VALUES(?, 'CU-STM', 'SO-STM-1', 'Delivery', 130, 0, 130)",
               {day});
-    // A second customer owing 130: a delivery of 50 of today, then one of
-    // 80 entered after it but dated last year, so that a statement of this
-    // year brings forward 80.
+    // A second customer owing 130: a delivery of 50 of today and one of 80
+    // dated last year, so that a statement of this year brings forward 80.
+    // Last year's month has ended, so its row was written before any row of
+    // the open period: it takes the journal's first place.
     const CString strToday = now.Format("%Y-%m-%d");
     CString strLastYear;
     strLastYear.Format("%d-12-20", now.GetYear() - 1);
@@ -481,10 +482,10 @@ void FinanceStatementRows(const ConnectionPtr& pConnection)
                                  .custCode = "CU-TBK", .outStock = strStock})
         .StockLine("SO-TBK-2", "RM-302", "P01", 4, 20);
     build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
-              "Balance) VALUES(?, 'CU-TBK', 'SO-TBK-1', 'Delivery', 50, 0, 50)",
+              "Balance) VALUES(?, 'CU-TBK', 'SO-TBK-1', 'Delivery', 50, 0, 130)",
               {_variant_t(strToday.GetString())});
-    build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
-              "Balance) VALUES(?, 'CU-TBK', 'SO-TBK-2', 'Delivery', 80, 0, 130)",
+    build.Row("INSERT INTO RevAccTrans(ID, RevDate, CustCode, PageCode, Notes, InportQty, "
+              "OutportQty, Balance) VALUES(0, ?, 'CU-TBK', 'SO-TBK-2', 'Delivery', 80, 0, 80)",
               {_variant_t(strLastYear.GetString())});
 }
 
