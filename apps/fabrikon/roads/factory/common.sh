@@ -24,6 +24,8 @@
 #   9_month_end   (from 8_stock) their lists printed, End Month, Alt+F4
 #                 over an unsaved customer, every row as typed
 #   lists_sale    (from 3_sale) the master-data and sale lists printed
+#   outsourcing_steps (from 7_outsourcing) an outsourced product with a
+#                 two-step routing received in two batches
 #   lists_goods   (from 7_outsourcing) the purchase, production and
 #                 outsourcing lists, suppliers and materials printed
 #
