@@ -189,6 +189,25 @@ produce_order_list() {
   road_wait_title "^Produce Order List - "
   road_click 88 111
 }
+# The produce order list's right-click menu (a screen place): Generate
+# 'Take Material'.
+ITEM_TAKE_MATERIAL="192 386"
+# produce_order_command <item x> <item y>: the produce order list, its first
+# row's right-click menu, the item.
+produce_order_command() {
+  produce_order_list
+  road_open_popup 88 111 3
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.5
+}
+# generate_take_material: Generate 'Take Material' for the first order, the
+# count told, Yes to open the page made.
+generate_take_material() {
+  produce_order_command $ITEM_TAKE_MATERIAL
+  road_answer "with the count of take-material pages"
+  road_answer "to open the take-material page"
+  road_wait_title "^Take Material - "
+}
 # ext_order_command <item x> <item y>: the outsourcing order list from the
 # Produce menu, its first row's right-click menu, the item.
 ext_order_command() {
