@@ -150,6 +150,22 @@ bool ReadOrderStillInProduction(const CString& strOrderCode, double& dValue,
     return true;
 }
 
+bool ReadOutsourcedStillOut(const CString& strOrderCode, double& dValue, double& dNotIn)
+{
+    if (!ReadOrderValueLeft(strOrderCode, CString(), dValue)) return false;
+    CFormRow open;
+    // Virtual materials are no goods: nothing of them comes in.
+    if (!open.Open("SELECT SUM(CASE WHEN ProduceOrderDtl.Qty>ProduceOrderDtl.InFactQty THEN "
+                   "ProduceOrderDtl.Qty-ProduceOrderDtl.InFactQty ELSE 0 END) AS NotIn FROM "
+                   "ProduceOrderDtl LEFT JOIN Mate ON ProduceOrderDtl.MateCode=Mate.Code WHERE "
+                   "ProduceOrderDtl.ProduceOrderCode=%s AND (Mate.IsVirtualMate IS NULL OR "
+                   "Mate.IsVirtualMate=0)",
+                   {strOrderCode}))
+        return false;
+    dNotIn = open.IsEOF() ? 0 : open.GetDouble("NotIn");
+    return true;
+}
+
 bool ReadLatestReceipt(const CString& strOrderCode, const CGoodsLine* pItem, const CString& strWP,
                        CString& strCode)
 {
