@@ -302,8 +302,7 @@ CString CExtProduceCombo::NotInListReason(const CString& strTyped) const
     return OrderNotOfferedReason(strTyped, "1", OfferedStates());
 }
 
-CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes,
-                              const char* pszOffered)
+CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes, const char* pszOffered)
 {
     if (strTyped.IsEmpty()) return CString();
     // The kinds and states are the code's own lists of numbers: one form

@@ -95,7 +95,8 @@ int TestStoppedReceipt(const CCheckFrame& frame, const CString& strOrderCode,
                                 {line.mateCode, line.lot, line.wp, strOrderCode, line.saleCode,
                                  line.topProdCode, line.parentMateCode}));
         if (!row) return frame.FailAlone();
-        for (; !row.Get()->IsEOF(); row.Get()->MoveNext()) dOrdered += GetFieldDouble(row.Get(), "Qty");
+        for (; !row.Get()->IsEOF(); row.Get()->MoveNext())
+            dOrdered += GetFieldDouble(row.Get(), "Qty");
     }
     CFormRow page;
     if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
@@ -271,8 +272,8 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
     if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce",
-                                                            StoppedOrder::Accepted))
+    if (!strOrderCode.IsEmpty() &&
+        !TestSourceOrderState(frame, strOrderCode, "ExtProduce", StoppedOrder::Accepted))
         return 0;
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());

@@ -53,7 +53,8 @@ CDLTreeListWnd* CProduceOrderCombo::CreateDropDown()
         OfferedStates());
     g.TableName = "ProduceOrder";
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
-    for (const int nType : OfferedTypeList()) pWnd->AddTypeCode(nType, FALSE);
+    for (const int nType : OfferedTypeList())
+        pWnd->AddTypeCode(nType, FALSE);
     g.EditorClass = ProduceOrderEditor();
     static const ListColumnSpec columns[] = {
         {"Code", "", "PageCode", GridFieldString, kWidth, kLeft},
