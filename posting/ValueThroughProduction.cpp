@@ -460,7 +460,32 @@ bool ReadReceivedValue(const CString& strOrderCode, const CString& strPageCode,
         !ReadOrderFinished(strOrderCode, bFinished))
         return false;
     dLeft = std::max(0.0, dLeft - dPageValue);
-    if ((bFinished && line.wp.CompareNoCase("AllWP") == 0) || dValue > dLeft) dValue = dLeft;
+    if (bFinished && line.wp.CompareNoCase("AllWP") == 0)
+    {
+        // The goods a produce return gave back and no receipt brought in
+        // again wait in production with their value: the receipts beyond
+        // the quantity ordered are theirs. The rest is swept into the goods.
+        double dOrdered = 0, dReceived = 0, dReceivedValue = 0, dReturned = 0,
+               dReturnedValue = 0;
+        CFormRow ordered;
+        if (!ordered.Open("SELECT SUM(Qty) AS Ordered FROM ProduceOrderDtl WHERE "
+                          "ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND "
+                          "ParentMateCode=%s AND MateCode=%s AND Lot=%s AND WP IN ('AllWP', '')",
+                          {strOrderCode, line.saleCode, line.topProdCode, line.parentMateCode,
+                           line.mateCode, line.lot}) ||
+            !SumItemLines(strOrderCode, line, line.wp, kReceiptKinds, dReceived,
+                          dReceivedValue) ||
+            !SumItemLines(strOrderCode, line, line.wp, "'512','131072'", dReturned,
+                          dReturnedValue))
+            return false;
+        dOrdered = ordered.IsEOF() ? 0 : ordered.GetDouble("Ordered");
+        const double dWaiting =
+            std::max(0.0, dReturned - std::max(0.0, dReceived + line.qty - dOrdered));
+        const double dHeld = dReturned > 0 ? dWaiting * dReturnedValue / dReturned : 0;
+        dValue = std::max(0.0, dLeft - dHeld);
+    }
+    else if (dValue > dLeft)
+        dValue = dLeft;
     return true;
 }
 

@@ -283,6 +283,27 @@ TEST_P(ExtBatchTest, AnOutsourcedProductWithARoutingCarriesEveryStepsMaterial)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// One of the first 5 P goes back to X (worth 8 with its charge) before the
+// last 5 come in: the receipt that finishes K carries what is left less
+// the returned unit's value, which waits in production for that unit, so
+// that the first receipt's uncheck (the last one covers the returned unit)
+// leaves the lot worth its goods on hand.
+TEST_P(ExtBatchTest, TheFinishingReceiptLeavesTheReturnedGoodsValueInProduction)
+{
+    Production().Page("B1", "131072", "X", "S1", "K").PageLine("B1", "P", {.lot = "LP", .qty = 1});
+    for (const char* pszCode : {"I1", "I2", "G1"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "B1", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("G2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT MateValue FROM InOutDtl WHERE InOutCode='G2'"), 30, 1e-6);
+    EXPECT_NEAR(LotValue("P"), 72, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run("G1", -1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("P"), 32, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // K is stopped with all 20 A sent and 5 P received: the outsourcer's goods
 // already made still come in, no more than the 10 ordered; the unused
 // material comes back through a material return naming K, never more than

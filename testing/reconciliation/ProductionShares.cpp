@@ -259,7 +259,11 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                 "SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
                 "-InOutDtl.Qty END) AS Qty, SUM(CASE WHEN InOut.TypeCode='16' THEN "
                 "InOutDtl.Qty*InOutDtl.Price WHEN InOut.TypeCode='65536' THEN InOutDtl.MateValue "
-                "ELSE -InOutDtl.Qty*InOutDtl.Price END) AS Amount FROM InOutDtl INNER JOIN InOut "
+                "ELSE -InOutDtl.Qty*InOutDtl.Price END) AS Amount, SUM(CASE WHEN "
+                "InOut.TypeCode='65536' THEN InOutDtl.Qty ELSE 0 END) AS OutsourcedIn, SUM(CASE "
+                "WHEN InOut.TypeCode='65536' THEN InOutDtl.Qty*InOutDtl.Price ELSE 0 END) AS "
+                "Charge, SUM(CASE WHEN InOut.TypeCode='131072' THEN InOutDtl.Qty ELSE 0 END) AS "
+                "OutsourcedBack FROM InOutDtl INNER JOIN InOut "
                 "ON InOutDtl.InOutCode=InOut.Code INNER JOIN ProduceOrder ON "
                 "InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
                 "('16','65536','512','131072') GROUP BY InOut.PageCode, InOutDtl.SaleCode, "
@@ -267,10 +271,21 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                 "InOutDtl.WP ORDER BY InOut.PageCode, InOutDtl.MateCode, InOutDtl.WP",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            // Outsourced goods given back to the outsourcer leave at their
+            // lot's cost, the outsourcer's charge with it: the goods that
+            // stay lose only the material part, the returned units' value
+            // less the charge each received unit carried.
+            const double dOutsourcedIn = Number(rs, "OutsourcedIn");
+            const double dChargeBack =
+                dOutsourcedIn > kQtyTolerance
+                    ? Number(rs, "OutsourcedBack") * Number(rs, "Charge") / dOutsourcedIn
+                    : 0;
             received.push_back({Text(rs, "OrderCode"), Text(rs, "SaleCode"),
                                 Text(rs, "TopProdCode"), Text(rs, "ParentMateCode"),
                                 Text(rs, "MateCode"), Text(rs, "Lot"), Text(rs, "WP"),
-                                Number(rs, "Qty"), Number(rs, "Amount")});
+                                Number(rs, "Qty"), Number(rs, "Amount") + dChargeBack});
+        }
     }
     // What the order's takes carried on of each item's step goods (their
     // quantity and value): those goods left the step's stock for the next.
