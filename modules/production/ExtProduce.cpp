@@ -25,7 +25,6 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
-#include "posting/CheckFrame.h"
 #include "posting/ValueThroughProduction.h"
 #include "transmit/ProductionCommand.h"
 #include "ui/controls/DateTimeMC.h"
@@ -337,25 +336,17 @@ void CExtProduceView::OnTransmitToProduceIn()
 
 namespace
 {
-// A stop cannot be undone, and what the outsourcer still holds stays with
-// the order until its material returns and receipts bring it back: the
-// user is told what that is and asked first. No: the order is left as it
-// is.
+// The material value the outsourcer holds and the goods not come in.
 int AskAndStopExtProduce(const CString& strOrderCode)
 {
     double dValue = 0, dNotIn = 0;
     if (!ReadOutsourcedStillOut(strOrderCode, dValue, dNotIn)) return 0;
-    CString strValue;
-    strValue.Format("%.2f", dValue);
-    CString strText;
-    strText.Format(TranslateText("Stop the outsourcing order %s? Its outsourcer still holds %s "
-                                 "of material value, and %s of the goods ordered have not come "
-                                 "in. A stopped order cannot be started again: return its "
-                                 "material and receive the goods already made after the stop.")
-                       .GetString(),
-                   strOrderCode.GetString(), strValue.GetString(), QtyText(dNotIn).GetString());
-    if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
-    return StopExtProduce(strOrderCode);
+    return AskAndStopOrder(strOrderCode,
+                           "Stop the outsourcing order %s? Its outsourcer still holds %s of "
+                           "material value, and %s of the goods ordered have not come in. A "
+                           "stopped order cannot be started again: return its material and "
+                           "receive the goods already made after the stop.",
+                           dValue, dNotIn, StopExtProduce);
 }
 } // namespace
 
