@@ -1003,9 +1003,11 @@ TEST_F(TablovexInFolder, SkinItemsNameTheFilesAndChoosingOneAppliesIt)
 
 TEST_F(TablovexInFolder, HelpOpensTheLanguagesPageOrNamesTheMissingOne)
 {
-    // A stand-in for the desktop's opener writes what it was asked to open.
+    // A stand-in for the desktop's opener writes what it was asked to open,
+    // under another name first, so the file is whole once it is there.
     const std::string strOut = m_folder.Path("opened.txt");
-    m_folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + strOut + "'\n");
+    m_folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + strOut + ".part' && mv '" +
+                                       strOut + ".part' '" + strOut + "'\n");
     std::filesystem::permissions(m_folder.Path("bin/xdg-open"), std::filesystem::perms::owner_all);
     const std::string strOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (m_folder.Path("bin") + ":" + strOldPath).c_str(), 1);
