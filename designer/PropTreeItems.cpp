@@ -164,7 +164,9 @@ void CPropTreeItemStrCombo::SetValue(LPARAM lValue)
     const CString strText = reinterpret_cast<LPCTSTR>(lValue);
     const CStringArray* pTexts = m_pValues ? m_pValues : m_pOptions;
     m_nValue = -1;
-    for (INT_PTR i = 0; pTexts && i < pTexts->GetSize() && m_nValue < 0; ++i)
+    // An empty text names no entry, though every entry begins with it.
+    const INT_PTR nCount = pTexts && !strText.IsEmpty() ? pTexts->GetSize() : 0;
+    for (INT_PTR i = 0; i < nCount && m_nValue < 0; ++i)
         if (pTexts->GetAt(i).Left(strText.GetLength()).CompareNoCase(strText) == 0)
             m_nValue = static_cast<int>(i);
     RefreshEditor();

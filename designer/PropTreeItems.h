@@ -69,7 +69,7 @@ public:
     LPARAM GetValue() override;
     // Chooses the first entry, in option order, whose text (or the text it
     // stands for) begins with the text lValue points to, without regard to
-    // case; none when no entry does.
+    // case; none when no entry does or the text is empty.
     void SetValue(LPARAM lValue) override;
     void RefreshEditor() override;
     void CommitEditor() override;

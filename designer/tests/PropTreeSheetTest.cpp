@@ -247,12 +247,16 @@ TEST_F(PropSheetTest, ReportShowsBandFlagsAndConnectionRows)
     pPwd->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_STREQ(report.m_DBSetting.m_strServerPwd, "n3w");
 
-    // A stored type that begins neither entry shows no choice.
-    report.m_DBSetting.m_strDBType = "ORACLE";
-    m_sheet.ShowObject(&report);
-    pType = static_cast<CPropTreeItemStrCombo*>(Row(CPropTreeSheet::kPageData, "DB Type"));
-    EXPECT_EQ(pType->GetCurSel(), -1);
-    EXPECT_STREQ(reinterpret_cast<LPCTSTR>(pType->GetValue()), "");
+    // A stored type that begins neither entry, or none at all, shows no
+    // choice.
+    for (const char* pszType : {"ORACLE", ""})
+    {
+        report.m_DBSetting.m_strDBType = pszType;
+        m_sheet.ShowObject(&report);
+        pType = static_cast<CPropTreeItemStrCombo*>(Row(CPropTreeSheet::kPageData, "DB Type"));
+        EXPECT_EQ(pType->GetCurSel(), -1) << pszType;
+        EXPECT_STREQ(reinterpret_cast<LPCTSTR>(pType->GetValue()), "") << pszType;
+    }
 }
 
 TEST_F(PropSheetTest, SectionGroupSubBodyParameterAndDataSourceRows)

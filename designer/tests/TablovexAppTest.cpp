@@ -891,8 +891,7 @@ TEST_F(TablovexInFolder, TheReportNamesItsDatabaseTypeAsWhatItOpens)
         sheet.GetTree().SetFocusedItem(pRow);
         RunUntilIdle();
 
-        const std::string shot =
-            ::testing::TempDir() + "tablovex-db-type-" + c.pszLang + ".png";
+        const std::string shot = ::testing::TempDir() + "tablovex-db-type-" + c.pszLang + ".png";
         CRect rcSheet;
         sheet.GetWindowRect(&rcSheet);
         EXPECT_TRUE(SaveScreenImage(rcSheet, shot.c_str()));
