@@ -25,6 +25,8 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
+#include "posting/CheckFrame.h"
+#include "posting/ValueThroughProduction.h"
 #include "transmit/ProductionCommand.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintButton.h"
@@ -283,6 +285,8 @@ void CExtProduceView::BuildContextMenu(CMenu* pMenu)
                       TranslateText("Generate ExtTakeMate"));
     pMenu->AppendMenu(MF_STRING | nState, ID_EXT_PRODUCE_TO_PRODUCE_IN,
                       TranslateText("->Transmit to ExtProduceIn"));
+    // The stop cannot be undone: apart from the everyday commands.
+    pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_EXT_PRODUCE_STOP_EXECUTE,
                       TranslateText("Stop Execute"));
     pMenu->AppendMenu(MF_SEPARATOR);
@@ -331,8 +335,32 @@ void CExtProduceView::OnTransmitToProduceIn()
     RunPageListTransmit(*this, OrderDtlToProduceInCommand(), m_pMadePageOpener);
 }
 
+namespace
+{
+// A stop cannot be undone, and what the outsourcer still holds stays with
+// the order until its material returns and receipts bring it back: the
+// user is told what that is and asked first. No: the order is left as it
+// is.
+int AskAndStopExtProduce(const CString& strOrderCode)
+{
+    double dValue = 0, dNotIn = 0;
+    if (!ReadOutsourcedStillOut(strOrderCode, dValue, dNotIn)) return 0;
+    CString strValue;
+    strValue.Format("%.2f", dValue);
+    CString strText;
+    strText.Format(TranslateText("Stop the outsourcing order %s? Its outsourcer still holds %s "
+                                 "of material value, and %s of the goods ordered have not come "
+                                 "in. A stopped order cannot be started again: return its "
+                                 "material and receive the goods already made after the stop.")
+                       .GetString(),
+                   strOrderCode.GetString(), strValue.GetString(), QtyText(dNotIn).GetString());
+    if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    return StopExtProduce(strOrderCode);
+}
+} // namespace
+
 void CExtProduceView::OnStopExecute()
 {
     if (!MayChange()) return;
-    RunPageListStop(*this, "ProduceOrder", StopExtProduce);
+    RunPageListStop(*this, "ProduceOrder", AskAndStopExtProduce);
 }
