@@ -141,13 +141,19 @@ void CPropTreeItemCombo::OnKillFocus()
 
 IMPLEMENT_DYNCREATE(CPropTreeItemStrCombo, CPropTreeItemCombo)
 
+CString CPropTreeItemStrCombo::ValueAt(int nIndex) const
+{
+    const CStringArray* pTexts = m_pValues ? m_pValues : m_pOptions;
+    return pTexts && nIndex >= 0 && nIndex < pTexts->GetSize() ? pTexts->GetAt(nIndex) : CString();
+}
+
 LPARAM CPropTreeItemStrCombo::GetValue()
 {
     m_strText.Empty();
     if (m_hWnd)
     {
         const int nSel = GetCurSel();
-        if (nSel >= 0) GetLBText(nSel, m_strText);
+        if (nSel >= 0) m_strText = ValueAt(static_cast<int>(GetItemData(nSel)));
     }
     return reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(m_strText));
 }
@@ -155,22 +161,31 @@ LPARAM CPropTreeItemStrCombo::GetValue()
 void CPropTreeItemStrCombo::SetValue(LPARAM lValue)
 {
     if (!m_hWnd || !lValue) return;
-    // From the second entry on, round to the first.
-    SelectString(0, reinterpret_cast<LPCTSTR>(lValue));
+    const CString strText = reinterpret_cast<LPCTSTR>(lValue);
+    const CStringArray* pTexts = m_pValues ? m_pValues : m_pOptions;
+    m_nValue = -1;
+    // An empty text names no entry, though every entry begins with it.
+    const INT_PTR nCount = pTexts && !strText.IsEmpty() ? pTexts->GetSize() : 0;
+    for (INT_PTR i = 0; i < nCount && m_nValue < 0; ++i)
+        if (pTexts->GetAt(i).Left(strText.GetLength()).CompareNoCase(strText) == 0)
+            m_nValue = static_cast<int>(i);
+    RefreshEditor();
 }
 
 void CPropTreeItemStrCombo::RefreshEditor()
 {
-    CPropTreeItemCombo::RefreshEditor();
+    if (!m_hWnd) return;
+    if (m_nValue < 0)
+        SetCurSel(-1);
+    else
+        CPropTreeItemCombo::RefreshEditor();
 }
 
 void CPropTreeItemStrCombo::CommitEditor()
 {
     if (!m_hWnd) return;
     const int nSel = GetCurSel();
-    m_nValue = nSel >= 0 ? static_cast<int>(GetItemData(nSel)) : 0;
-    m_strText.Empty();
-    if (nSel >= 0) GetLBText(nSel, m_strText);
+    m_nValue = nSel >= 0 ? static_cast<int>(GetItemData(nSel)) : -1;
     ShowWindow(SW_HIDE);
 }
 

@@ -6,7 +6,8 @@
 //
 //   CPropTreeItemCombo     a list whose value is the position of the choice
 //                          in the option list, whatever order it shows
-//   CPropTreeItemStrCombo  a list whose value is the text of the choice
+//   CPropTreeItemStrCombo  a list whose value is the text of the choice, or
+//                          the text it stands for where it shows a name
 //   CPropTreeItemEdit      a text, or an integer (the leading decimal
 //                          integer of the text)
 //   CPropTreeItemColor     a colour swatch with a popup palette and the
@@ -58,15 +59,26 @@ class CPropTreeItemStrCombo : public CPropTreeItemCombo
 public:
     CPropTreeItemStrCombo() = default;
 
-    // A pointer to the text of the choice; empty text without one.
+    // The texts the choices stand for, by option position, where the list
+    // shows each by a name of its own (a stored code shown by what it names,
+    // in the user's language); without them a choice stands for its own
+    // text. Choose the value again (SetValue) after giving them.
+    void SetValues(const CStringArray* pValues) { m_pValues = pValues; }
+
+    // A pointer to the text the choice stands for; empty text without one.
     LPARAM GetValue() override;
-    // Chooses the entry that begins with the text (lValue points to it),
-    // without regard to case.
+    // Chooses the first entry, in option order, whose text (or the text it
+    // stands for) begins with the text lValue points to, without regard to
+    // case; none when no entry does or the text is empty.
     void SetValue(LPARAM lValue) override;
     void RefreshEditor() override;
     void CommitEditor() override;
 
 private:
+    // The text option nIndex stands for.
+    CString ValueAt(int nIndex) const;
+
+    const CStringArray* m_pValues = nullptr;
     CString m_strText;
 };
 

@@ -73,6 +73,12 @@ static_assert(std::size(kPages) == CPropTreeSheet::kPageCount);
 
 constexpr UINT kRebuildRowsMessage = WM_APP + 0x31;
 
+// The names of the database types are short for the value column; the
+// description below the rows says what each opens.
+constexpr const char* kDBTypeDescription =
+    "Account file: the report reads the account file named under Database. Database server: it "
+    "reads the PostgreSQL database named under Database, on the server named under Server Name.";
+
 } // namespace
 
 CStringArray CPropTreeSheet::s_YesNo;
@@ -81,6 +87,7 @@ CStringArray CPropTreeSheet::s_LineStyle;
 CStringArray CPropTreeSheet::s_Alignment;
 CStringArray CPropTreeSheet::s_SourceType;
 CStringArray CPropTreeSheet::s_DBType;
+CStringArray CPropTreeSheet::s_DBTypeValue;
 CStringArray CPropTreeSheet::s_LineDirection;
 CStringArray CPropTreeSheet::s_FieldFormat;
 CStringArray CPropTreeSheet::s_DataType;
@@ -130,10 +137,13 @@ void CPropTreeSheet::FillOptionLists()
     Fill(s_Alignment, {"TopLeft", "TopCenter", "TopRight", "CenterLeft", "Center", "CenterRight",
                        "BottomLeft", "BottomCenter", "BottomRight"});
     Fill(s_SourceType, {"Main DB", "Sub DB"});
-    // The type names are what the connection settings hold: not translated.
-    s_DBType.RemoveAll();
-    s_DBType.Add("SQLSERVER");
-    s_DBType.Add("ACCESS");
+    // The connection settings hold the type as a code that templates and
+    // stored rows keep; the list names what each code opens here: a server
+    // database, or an account file.
+    Fill(s_DBType, {"Database server", "Account file"});
+    s_DBTypeValue.RemoveAll();
+    s_DBTypeValue.Add("SQLSERVER");
+    s_DBTypeValue.Add("ACCESS");
     Fill(s_LineDirection, {"Horizontal", "Vertical", "Bias"});
     Fill(s_FieldFormat, {"Auto",
                          "NormalNum",
@@ -582,8 +592,15 @@ void CPropTreeSheet::AddReportItems(CObject* pObj)
     add.YesNo(kPageFormat, "Page Footer Visible", p->m_nPageFooterVisible);
     add.YesNo(kPageFormat, "Top Main Body Visible", p->m_nTopMainBodyVisible);
     add.YesNo(kPageFormat, "Bottom Main Body Visible", p->m_nBottomMainBodyVisible);
-    AddItem(pObj, kKindTextList, kPageData, "DB Type", &db.m_strDBType, _variant_t(db.m_strDBType),
-            &s_DBType);
+    // The row shows the type's name and stores its code.
+    if (auto* pType = static_cast<CPropTreeItemStrCombo*>(
+            AddItem(pObj, kKindTextList, kPageData, "DB Type", &db.m_strDBType,
+                    _variant_t(db.m_strDBType), &s_DBType)))
+    {
+        pType->SetValues(&s_DBTypeValue);
+        pType->SetValue(reinterpret_cast<LPARAM>(db.m_strDBType.GetString()));
+    }
+    Describe(&db.m_strDBType, kDBTypeDescription);
     add.Text(kPageData, "Server Name", db.m_strServerName);
     add.Text(kPageData, "Server Account", db.m_strServerAcc);
     // The password is never shown: the row draws bullets and its edit hides

@@ -72,7 +72,10 @@ public:
     static CStringArray s_LineStyle;
     static CStringArray s_Alignment;
     static CStringArray s_SourceType;
+    // The database types by their names, and the codes the connection
+    // settings store for them, by the same position.
     static CStringArray s_DBType;
+    static CStringArray s_DBTypeValue;
     static CStringArray s_LineDirection;
     static CStringArray s_FieldFormat;
     static CStringArray s_DataType;

@@ -26,8 +26,8 @@
 namespace
 {
 
-// A Chinese language file with the sheet's words; the database types are
-// in it too, to show that they are not translated.
+// A Chinese language file with the sheet's words; a database type's code
+// is in it too, to show that the code a row stores is never translated.
 const char* const kChineseEntries[] = {
     "Data=数据",
     "Format=格式",
@@ -57,7 +57,8 @@ const char* const kChineseEntries[] = {
     "Summary=汇总",
     "Field=字段",
     "ACCESS=访问",
-    "SQLSERVER=数据库服务器",
+    "Account file=账套文件",
+    "Database server=数据库服务器",
 };
 
 class PropSheetTest : public PropTreeTest
@@ -131,6 +132,13 @@ protected:
         m_sheet.GetTree().GetRowsWnd().SendMessage(WM_COMMAND,
                                                    MAKEWPARAM(pItem->GetCtrlID(), CBN_SELCHANGE),
                                                    reinterpret_cast<LPARAM>(pCombo->m_hWnd));
+    }
+    // The text a list row shows for its choice; empty without one.
+    static std::string ShownChoice(CPropTreeItemCombo* pCombo)
+    {
+        CString strText;
+        if (const int nSel = pCombo->GetCurSel(); nSel >= 0) pCombo->GetLBText(nSel, strText);
+        return strText.GetString();
     }
     // Types into an edit row and presses Enter.
     void Type(CPropTreeItem* pItem, const char* pszText)
@@ -207,16 +215,27 @@ TEST_F(PropSheetTest, ReportShowsBandFlagsAndConnectionRows)
         Labels(CPropTreeSheet::kPageData),
         Translated({"DB Type", "Server Name", "Server Account", "Server Password", "Database"}));
 
-    // The type list holds the names themselves; the stored one is chosen.
+    // The type list names what each code opens, in the user's language;
+    // the row shows the stored code by its name and stores the code of the
+    // name picked, whatever order the list shows.
     auto* pType = static_cast<CPropTreeItemStrCombo*>(Row(CPropTreeSheet::kPageData, "DB Type"));
     ASSERT_NE(pType, nullptr);
-    EXPECT_STREQ(CPropTreeSheet::s_DBType[0], "SQLSERVER");
-    EXPECT_STREQ(CPropTreeSheet::s_DBType[1], "ACCESS");
+    ASSERT_EQ(CPropTreeSheet::s_DBType.GetSize(), 2);
+    EXPECT_STREQ(CPropTreeSheet::s_DBType[0], "数据库服务器");
+    EXPECT_STREQ(CPropTreeSheet::s_DBType[1], "账套文件");
     EXPECT_STREQ(reinterpret_cast<LPCTSTR>(pType->GetValue()), "ACCESS");
-    Pick(pType, "SQLSERVER");
+    EXPECT_EQ(ShownChoice(pType), "账套文件");
+    Pick(pType, "数据库服务器");
     EXPECT_STREQ(report.m_DBSetting.m_strDBType, "SQLSERVER");
-    Pick(pType, "ACCESS");
+    Pick(pType, "账套文件");
     EXPECT_STREQ(report.m_DBSetting.m_strDBType, "ACCESS");
+    // A code kept in another case is named too; the template keeps it as it
+    // is until another type is picked.
+    report.m_DBSetting.m_strDBType = "sqlserver";
+    m_sheet.ShowObject(&report);
+    pType = static_cast<CPropTreeItemStrCombo*>(Row(CPropTreeSheet::kPageData, "DB Type"));
+    EXPECT_EQ(ShownChoice(pType), "数据库服务器");
+    EXPECT_STREQ(report.m_DBSetting.m_strDBType, "sqlserver");
 
     // The password is masked: bullets drawn, the typed text hidden.
     auto* pPwd = static_cast<CPropTreeItemEdit*>(Row(CPropTreeSheet::kPageData, "Server Password"));
@@ -228,12 +247,16 @@ TEST_F(PropSheetTest, ReportShowsBandFlagsAndConnectionRows)
     pPwd->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_STREQ(report.m_DBSetting.m_strServerPwd, "n3w");
 
-    // A stored type that begins neither entry shows no choice.
-    report.m_DBSetting.m_strDBType = "ORACLE";
-    m_sheet.ShowObject(&report);
-    pType = static_cast<CPropTreeItemStrCombo*>(Row(CPropTreeSheet::kPageData, "DB Type"));
-    EXPECT_EQ(pType->GetCurSel(), -1);
-    EXPECT_STREQ(reinterpret_cast<LPCTSTR>(pType->GetValue()), "");
+    // A stored type that begins neither entry, or none at all, shows no
+    // choice.
+    for (const char* pszType : {"ORACLE", ""})
+    {
+        report.m_DBSetting.m_strDBType = pszType;
+        m_sheet.ShowObject(&report);
+        pType = static_cast<CPropTreeItemStrCombo*>(Row(CPropTreeSheet::kPageData, "DB Type"));
+        EXPECT_EQ(pType->GetCurSel(), -1) << pszType;
+        EXPECT_STREQ(reinterpret_cast<LPCTSTR>(pType->GetValue()), "") << pszType;
+    }
 }
 
 TEST_F(PropSheetTest, SectionGroupSubBodyParameterAndDataSourceRows)

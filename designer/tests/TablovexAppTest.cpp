@@ -302,6 +302,14 @@ protected:
         MouseUp(pt);
         RunUntilIdle();
     }
+    // Opens the panel's property sheet, as a click on its caption does.
+    void ShowProperties()
+    {
+        const CPoint pt = m_pFrame->m_wndPanel.GetCaptionRect(0).CenterPoint();
+        m_pFrame->m_wndPanel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        m_pFrame->m_wndPanel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        RunUntilIdle();
+    }
     void ShiftClickOn(CRptCtrlObj* pObject)
     {
         CPoint pt = Centre(pObject);
@@ -786,9 +794,12 @@ TEST_F(TablovexInFolder, AboutBoxPrinterAndPropertyListsSpeakTheInterfacesLangua
         const char* pszPdf;
         const char* pszMainDB;
         const char* pszSunken;
+        const char* pszAccountFile;
     } cases[] = {
-        {936, "关于 Tablovex", "确定", "Tablovex 3.41 版", "打印到 PDF 文件", "主数据源", "凹陷"},
-        {437, "About Tablovex", "OK", "Tablovex 3.41", "Print to PDF file", "Main DB", "Sunken"},
+        {936, "关于 Tablovex", "确定", "Tablovex 3.41 版", "打印到 PDF 文件", "主数据源", "凹陷",
+         "账套文件"},
+        {437, "About Tablovex", "OK", "Tablovex 3.41", "Print to PDF file", "Main DB", "Sunken",
+         "Account file"},
     };
     CDialogScript dialogs;
     for (const Case& c : cases)
@@ -832,8 +843,61 @@ TEST_F(TablovexInFolder, AboutBoxPrinterAndPropertyListsSpeakTheInterfacesLangua
         EXPECT_EQ(CPropTreeSheet::s_SourceType[0], c.pszMainDB);
         ASSERT_EQ(CPropTreeSheet::s_Effect.GetSize(), 4);
         EXPECT_EQ(CPropTreeSheet::s_Effect[2], c.pszSunken);
-        EXPECT_EQ(CPropTreeSheet::s_DBType[0], "SQLSERVER"); // a stored value, never translated
+        // The database types by what they open; the codes stored stay.
+        ASSERT_EQ(CPropTreeSheet::s_DBType.GetSize(), 2);
+        EXPECT_EQ(CPropTreeSheet::s_DBType[1], c.pszAccountFile);
+        EXPECT_EQ(CPropTreeSheet::s_DBTypeValue[1], "ACCESS");
     }
+}
+
+// The report's database type is named as what it opens, in the
+// interface's language: the designer the main program starts on its
+// account file (type "access" on the command line) says account file, and
+// the other type is the database server.
+TEST_F(TablovexInFolder, TheReportNamesItsDatabaseTypeAsWhatItOpens)
+{
+    CReport& report = *m_pDoc->GetReport();
+    EXPECT_EQ(report.GetDBSetting().m_strDBType, "access");
+    struct Case
+    {
+        int nCodePage;
+        const char* pszLang;
+        const char* pszFile;
+        const char* pszServer;
+    } cases[] = {
+        {936, "chs", "账套文件", "数据库服务器"},
+        {950, "cht", "帳套檔案", "資料庫伺服器"},
+        {437, "eng", "Account file", "Database server"},
+    };
+    ShowProperties();
+    CPropTreeSheet& sheet = *m_pFrame->m_pPropSheet;
+    for (const Case& c : cases)
+    {
+        GetLangTable().SetLanguage(c.nCodePage, FALSE);
+        sheet.ShowObject(&report);
+        RunUntilIdle();
+        auto* pRow =
+            dynamic_cast<CPropTreeItemStrCombo*>(sheet.FindRow(&report.m_DBSetting.m_strDBType));
+        ASSERT_NE(pRow, nullptr) << c.pszLang;
+        EXPECT_EQ(pRow->GetCount(), 2) << c.pszLang;
+        CString strShown;
+        if (pRow->GetCurSel() >= 0) pRow->GetLBText(pRow->GetCurSel(), strShown);
+        EXPECT_EQ(strShown, c.pszFile) << c.pszLang;
+        EXPECT_GE(pRow->FindStringExact(-1, c.pszServer), 0) << c.pszLang;
+        EXPECT_STREQ(reinterpret_cast<LPCTSTR>(pRow->GetValue()), "ACCESS") << c.pszLang;
+        // Focused, the row says below the rows what each type opens.
+        EXPECT_NE(pRow->GetDescription().Find(c.pszServer), -1) << c.pszLang;
+        pRow->Select();
+        sheet.GetTree().SetFocusedItem(pRow);
+        RunUntilIdle();
+
+        const std::string shot = ::testing::TempDir() + "tablovex-db-type-" + c.pszLang + ".png";
+        CRect rcSheet;
+        sheet.GetWindowRect(&rcSheet);
+        EXPECT_TRUE(SaveScreenImage(rcSheet, shot.c_str()));
+        std::printf("database type picture: %s\n", shot.c_str());
+    }
+    EXPECT_EQ(report.GetDBSetting().m_strDBType, "access"); // showing changes nothing
 }
 
 // In Chinese the save question's buttons and the preview's page are
@@ -938,9 +1002,11 @@ TEST_F(TablovexInFolder, SkinItemsNameTheFilesAndChoosingOneAppliesIt)
 
 TEST_F(TablovexInFolder, HelpOpensTheLanguagesPageOrNamesTheMissingOne)
 {
-    // A stand-in for the desktop's opener writes what it was asked to open.
+    // A stand-in for the desktop's opener writes what it was asked to open,
+    // under another name first, so the file is whole once it is there.
     const std::string strOut = m_folder.Path("opened.txt");
-    m_folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + strOut + "'\n");
+    m_folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + strOut + ".part' && mv '" +
+                                       strOut + ".part' '" + strOut + "'\n");
     std::filesystem::permissions(m_folder.Path("bin/xdg-open"), std::filesystem::perms::owner_all);
     const std::string strOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (m_folder.Path("bin") + ":" + strOldPath).c_str(), 1);
@@ -2409,13 +2475,6 @@ protected:
     }
     // A click on the Properties caption of the side bar, which a connect
     // leaves showing a field list.
-    void ShowProperties()
-    {
-        const CPoint pt = m_pFrame->m_wndPanel.GetCaptionRect(0).CenterPoint();
-        m_pFrame->m_wndPanel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-        m_pFrame->m_wndPanel.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-        RunUntilIdle();
-    }
     std::string m_account;
 };
 

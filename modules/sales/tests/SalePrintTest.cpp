@@ -193,13 +193,13 @@ TEST_P(SalePrintTest, AnOrderPagePrintsIntoASmallFileInEachLanguage)
         const std::string text = PdfText(m_files.File(pdf));
         EXPECT_NE(text.find("SO-7"), std::string::npos) << text;
         EXPECT_NE(text.find("六角螺栓"), std::string::npos) << text;
-        // In English the delivered column's caption prints whole, and the
-        // amount in words is captioned as such, not as a second "Total".
-        if (lang == "eng")
-        {
-            for (const char* pszCaption : {"Delivered Qty", "Amount In Words"})
-                EXPECT_NE(text.find(pszCaption), std::string::npos) << pszCaption << "\n" << text;
-        }
+        // The delivered column's caption prints whole, in the words the
+        // program shows for it, and the amount in words is captioned as
+        // such, not as a second "Total".
+        for (const char* pszCaption : {"DeliverQty", "Amount In Words"})
+            EXPECT_NE(text.find(TranslateText(pszCaption).str()), std::string::npos)
+                << pszCaption << "\n"
+                << text;
         EXPECT_LT(std::filesystem::file_size(m_files.File(pdf)), 100u * 1024);
     }
     GetLangTable().SetLanguage(437, FALSE);

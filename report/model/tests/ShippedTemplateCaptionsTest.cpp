@@ -1,7 +1,7 @@
 // The built-in templates are made in each language from English captions:
 // every text a shipped template translates has its Simplified Chinese text
-// (the Traditional one is made from it), so no Chinese template prints an
-// English caption.
+// (the Traditional one is made from it where the Traditional file has no
+// text of its own), so no Chinese template prints an English caption.
 #include "common/IniFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"

@@ -1,8 +1,9 @@
 // fab_make_report_templates: writes the program's built-in report templates.
 // Each template text (CRptTemplateText) becomes <Title>.rpt in the Report
 // folder of each language, its captions translated through that language's
-// file; the Traditional Chinese captions are the Simplified ones through the
-// character table, as the program converts them. The Chinese templates
+// file, so that a page prints the words the program shows; a text the
+// Traditional Chinese file lacks is the Simplified one through the
+// character table, as the program converts it. The Chinese templates
 // write a page's amount in capital numerals, the English ones in digits.
 //
 // Usage: fab_make_report_templates <language files' Langs folder>
@@ -55,8 +56,9 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path langs = argv[1];
     const std::filesystem::path output = argv[2];
-    CIniFile chs, eng;
+    CIniFile chs, cht, eng;
     if (!chs.Open((langs / "chs" / "vq_chs.ini").string().c_str()) ||
+        !cht.Open((langs / "cht" / "vq_cht.ini").string().c_str()) ||
         !eng.Open((langs / "eng" / "vq_eng.ini").string().c_str()))
     {
         std::fprintf(stderr, "fab_make_report_templates: the language files cannot be read\n");
@@ -72,9 +74,11 @@ int main(int argc, char** argv)
     };
     const CRptTemplateText::Translate toChs = through(chs);
     const CRptTemplateText::Translate toEng = through(eng);
-    const CRptTemplateText::Translate toCht = [&toChs](const CString& str)
+    const CRptTemplateText::Translate toCht = [&toChs, &cht](const CString& str)
     {
-        CString strValue = toChs(str);
+        CString strValue = cht.GetValue("String", str);
+        if (!strValue.IsEmpty()) return strValue;
+        strValue = toChs(str);
         ConvertGBToBig5(strValue);
         return strValue;
     };
