@@ -303,6 +303,19 @@ BOOL CDLGrid::IsNumberCellText(int nCol, const CString& strText) const
     return strTrimmed.IsEmpty() || ReadNumberText(strTrimmed, d);
 }
 
+void CDLGrid::SetColumnsNotBelowZero(std::span<const char* const> names)
+{
+    m_notBelowZero.assign(names.begin(), names.end());
+}
+
+BOOL CDLGrid::IsColumnNotBelowZero(int nCol) const
+{
+    if (nCol < 0 || nCol >= GetFieldCount()) return FALSE;
+    for (const CString& strName : m_notBelowZero)
+        if (m_fields[nCol].FieldName.CompareNoCase(strName) == 0) return TRUE;
+    return FALSE;
+}
+
 void CDLGrid::ClearEditor(int nCol)
 {
     if (nCol < 0 || nCol >= GetFieldCount()) return;
@@ -439,6 +452,18 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         // focus until the user makes it a number or empties it.
         CString strMsg;
         strMsg.Format(TranslateText("The value of '%s' is not a number!"),
+                      TranslateText(field.FieldCaption).GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        if (pEditor && pEditor->m_hWnd) pEditor->SetFocus();
+        return FALSE;
+    }
+    if (double d = 0; IsColumnNotBelowZero(nCol) && ReadNumberText(CString(strText).Trim(), d) &&
+                      d < 0)
+    {
+        // A quantity below 0 would move the line's goods the other way
+        // than the page's kind: refused as a text that is not a number is.
+        CString strMsg;
+        strMsg.Format(TranslateText("The value of '%s' can't be below 0!"),
                       TranslateText(field.FieldCaption).GetString());
         AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         if (pEditor && pEditor->m_hWnd) pEditor->SetFocus();
