@@ -74,7 +74,7 @@ CString CProduceOrderCombo::NotInListReason(const CString& strTyped) const
 {
     CFormRow order;
     if (strTyped.IsEmpty() ||
-        !order.Open("SELECT Checked FROM ProduceOrder WHERE Code=%s AND TypeCode=0",
+        !order.Open("SELECT Checked FROM ProduceOrder WHERE Code=%s AND TypeCode='0'",
                     {strTyped}, FALSE) ||
         order.IsEOF())
         return CString();
