@@ -347,21 +347,25 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
 }
 
 // A line's statements run bound to statements known from the line before:
-// once a receipt has been checked, a receipt of four lines reads no more
-// statement texts for their literals than a receipt of one line.
+// once a receipt of both items has been checked, a receipt of the order's
+// two items reads no more statement texts for their literals than a
+// receipt of one.
 TEST_P(ProduceGoodsCheckTest, LinesAfterTheFirstReadNoStatementTextForItsLiterals)
 {
     IssueMaterials();
     const CProductionLineSpec line{
         .saleCode = "S", .topProdCode = "T", .parentMateCode = "T", .lot = "L", .qty = 1};
+    CProductionLineSpec other = line;
+    other.parentMateCode = "Q";
     Production()
         .Page("I1", "16", "S1", "W", "O")
         .PageLine("I1", "M", line)
+        .PageLine("I1", "M", other)
         .Page("I2", "16", "S1", "W", "O")
         .PageLine("I2", "M", line)
-        .Page("I3", "16", "S1", "W", "O");
-    for (int i = 0; i < 4; ++i)
-        Production().PageLine("I3", "M", line);
+        .Page("I3", "16", "S1", "W", "O")
+        .PageLine("I3", "M", line)
+        .PageLine("I3", "M", other);
     ASSERT_EQ(In(1), 1) << ::testing::PrintToString(TakeBoxes());
     auto liftsOfCheck = [](const char* pszPage)
     {
